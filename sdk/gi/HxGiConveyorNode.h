@@ -36,9 +36,12 @@ public:
 class HxGiEmptyGeometry : public HxGiConveyorGeometry
 {
 public:
-  static HxGiEmptyGeometry& instance();
+  // The one empty geometry outputs fall back to.
+  static HxGiEmptyGeometry kVoid;
+  static HxGiEmptyGeometry& instance() { return kVoid; }
   void polylineProc(int, const HxGePoint3d*, const HxGeVector3d*, const HxGeVector3d*, int64_t) override {}
   void polygonProc(int, const HxGePoint3d*, const HxGeVector3d*, const HxGeVector3d*) override {}
   void polypointProc(int, const HxGePoint3d*, const HxCmEntityColor*, const HxCmTransparency*, const HxGeVector3d*,
-                     const HxGeVector3d*, const int64_t*, int) override {}
+                     const HxGeVector3d*, const int64_t*, int) override
+  {}
 };

@@ -23,7 +23,7 @@ private:
     void removeSourceNode(HxGiConveyorOutput& source) override
     {
       if (&source.destinationGeometry() == &m_owner)
-        source.setDestinationGeometry(HxGiEmptyGeometry::instance());
+        source.setDestinationGeometry(HxGiEmptyGeometry::kVoid);
     }
 
   private:
@@ -36,7 +36,7 @@ private:
     HxGiConveyorGeometry& destinationGeometry() const override { return *m_pDestination; }
 
   private:
-    HxGiConveyorGeometry* m_pDestination = &HxGiEmptyGeometry::instance();
+    HxGiConveyorGeometry* m_pDestination = &HxGiEmptyGeometry::kVoid;
   };
 
   Input m_input{*this};

@@ -12,6 +12,7 @@
 class HxFont;
 class HxGiRasterImage;
 class HxGiSelfGdiDrawable;
+struct HxGiLineweightOverride;
 
 // How a text is drawn: its font (a TrueType file, or a shape font when `shapeFont` is set),
 // its height and width factor in drawing units, and the styles a font program lacks.
@@ -90,4 +91,9 @@ public:
   virtual void ownerDrawDc(const HxGePoint3d& origin, const HxGeVector3d& u, const HxGeVector3d& v,
                            const HxGiSelfGdiDrawable* pDrawable, bool dcAligned, bool allowClipping)
   {}
+  // The lines drawn from here on take their widths by the override (copied) until it is
+  // popped; overrides nest, the innermost holding. A geometry that draws no lineweights
+  // ignores them.
+  virtual void pushLineweightOverride(const HxGiLineweightOverride& lineweightOverride) {}
+  virtual void popLineweightOverride() {}
 };

@@ -13,11 +13,7 @@ HX_CONS_DEFINE_MEMBERS(HxGiOrthoClipperEx, HxRxObject)
 HxGiConveyorInput::~HxGiConveyorInput() = default;
 HxGiConveyorOutput::~HxGiConveyorOutput() = default;
 
-HxGiEmptyGeometry& HxGiEmptyGeometry::instance()
-{
-  static HxGiEmptyGeometry empty;
-  return empty;
-}
+HxGiEmptyGeometry HxGiEmptyGeometry::kVoid;
 
 HxGiOrthoClipperEx::HxGiOrthoClipperEx() = default;
 

@@ -70,7 +70,7 @@ private:
     void addSourceNode(HxGiConveyorOutput& source) override { source.setDestinationGeometry(m_owner); }
     void removeSourceNode(HxGiConveyorOutput& source) override
     {
-      source.setDestinationGeometry(HxGiEmptyGeometry::instance());
+      source.setDestinationGeometry(HxGiEmptyGeometry::kVoid);
     }
 
   private:
@@ -83,7 +83,7 @@ private:
     HxGiConveyorGeometry& destinationGeometry() const override { return *m_pDestination; }
 
   private:
-    HxGiConveyorGeometry* m_pDestination = &HxGiEmptyGeometry::instance();
+    HxGiConveyorGeometry* m_pDestination = &HxGiEmptyGeometry::kVoid;
   };
 
   using ClipOperation =

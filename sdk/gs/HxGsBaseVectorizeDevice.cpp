@@ -31,3 +31,11 @@ void HxGsBaseVectorizeDevice::update(HxGsDCRect*)
   for (const HxGsViewImplPtr& pView : m_views)
     pView->update();
 }
+
+HxGsUpdateManager* HxGsBaseVectorizeDevice::getUpdateManager(bool createIfNotExist)
+{
+  std::lock_guard<std::mutex> lock(m_updateManagerMutex);
+  if (!m_pUpdateManager && createIfNotExist)
+    m_pUpdateManager = std::make_unique<HxGsUpdateManager>();
+  return m_pUpdateManager.get();
+}

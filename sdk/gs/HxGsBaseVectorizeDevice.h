@@ -2,8 +2,11 @@
 
 #include "gi/HxGiContext.h"
 #include "gs/HxGsDCRect.h"
+#include "gs/HxGsUpdateManager.h"
 #include "gs/HxGsViewImpl.h"
 
+#include <memory>
+#include <mutex>
 #include <vector>
 
 class HxGsBaseModule;
@@ -53,6 +56,10 @@ public:
   uint32_t flags(FlagWord word = kFirstFlags) const { return m_flags[word]; }
   bool isFlagSet(FlagWord word, uint32_t bits) const { return (m_flags[word] & bits) == bits; }
 
+  // The device's update manager, made when asked for with `createIfNotExist` and kept for
+  // the device's life; null while it has none.
+  HxGsUpdateManager* getUpdateManager(bool createIfNotExist = false);
+
 private:
   HxGsBaseModule* m_pModule = nullptr;
   std::vector<HxGsViewImplPtr> m_views;
@@ -61,6 +68,8 @@ private:
   const uint32_t* m_pPalette = nullptr;
   int m_numColors = 0;
   uint32_t m_flags[2] = {0, 0};
+  std::unique_ptr<HxGsUpdateManager> m_pUpdateManager;
+  std::mutex m_updateManagerMutex;
 };
 
 typedef HxSmartPtr<HxGsBaseVectorizeDevice> HxGsBaseVectorizeDevicePtr;

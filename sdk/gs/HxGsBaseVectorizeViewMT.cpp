@@ -1,6 +1,10 @@
 #include "gs/HxGsBaseVectorizeViewMT.h"
 #include "gs/HxGsBaseVectorizeDevice.h"
 
+#include <algorithm>
+#include <climits>
+#include <cmath>
+
 HxGsBaseVectorizer* HxGsBaseVectorizeViewMT::getVectorizer(int index)
 {
   if (index < 0 || index >= numVectorizers())
@@ -41,4 +45,21 @@ bool HxGsBaseVectorizeView::viewExtents(HxGeBoundBlock3d& extents) const
     return false;
   extents.set(box.minPoint(), box.maxPoint());
   return true;
+}
+
+double HxGsBaseVectorizeView::lineweightToPixelsOverride(double lineweight, bool wholeUnits) const
+{
+  const HxGiLineweightOverride* pOverride = currentLineweightOverride();
+  // A factor that is no number leaves the widths as they are.
+  const double scale = pOverride && !std::isnan(pOverride->m_scale) ? std::max(pOverride->m_scale, 0.0) : 1.0;
+  const double width = lineweightToPixels(lineweight) * scale;
+  if (!(width > 0.0))
+    return 0.0;
+  return wholeUnits ? std::floor(width + 0.5) : width;
+}
+
+long HxGsBaseVectorizeView::lineweightToPixelsOverrideInt(double lineweight) const
+{
+  const double width = lineweightToPixelsOverride(lineweight, true);
+  return width < double(LONG_MAX) ? long(width) : LONG_MAX;
 }

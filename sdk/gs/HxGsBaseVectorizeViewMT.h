@@ -16,6 +16,13 @@ public:
   }
   // Runs the drawables through the vectorizer in an extents-only pass, in world coordinates.
   bool viewExtents(HxGeBoundBlock3d& extents) const override;
+
+  // A lineweight's device width under the lineweight override in force: the view's width of
+  // it times the override's scale (the view's width without an override), whole device units
+  // when asked, never negative.
+  double lineweightToPixelsOverride(double lineweight, bool wholeUnits) const;
+  // The same in whole device units, halves rounded up.
+  long lineweightToPixelsOverrideInt(double lineweight) const;
 };
 
 // A view that is its own first vectorizer and may hand out more: further ones are clones
@@ -38,7 +45,7 @@ public:
   int numVectorizersInUse() const { return m_inUse; }
 
   void setRegenType(RegenType type) { m_regenType = type; }
-  RegenType regenType() const { return m_regenType; }
+  RegenType getRegenType() const { return m_regenType; }
 
 protected:
   // A vectorizer of its own for index > 0; none here.

@@ -17,6 +17,7 @@ HxGsBaseVectorizer::~HxGsBaseVectorizer() = default;
 void HxGsBaseVectorizer::beginViewVectorization()
 {
   m_traitsChanged = false;
+  m_lineweightOverrides.clear();
 }
 
 void HxGsBaseVectorizer::endViewVectorization()
@@ -47,12 +48,34 @@ void HxGsBaseVectorizer::draw(const HxGiDrawable* pDrawable)
     m_viewDependencyFlags = 0;
   if (!pDrawable)
     return;
+  // What a root drawable leaves pushed ends with it.
   struct Depth
   {
-    int& depth;
-    ~Depth() { --depth; }
-  } depth{++m_drawDepth};
+    HxGsBaseVectorizer& vectorizer;
+    std::size_t overrides;
+    ~Depth()
+    {
+      if (--vectorizer.m_drawDepth == 0)
+        while (vectorizer.m_lineweightOverrides.size() > overrides)
+          vectorizer.popLineweightOverride();
+    }
+  } depth{*this, m_lineweightOverrides.size()};
+  ++m_drawDepth;
   pDrawable->worldDraw(this);
+}
+
+void HxGsBaseVectorizer::pushLineweightOverride(const HxGiLineweightOverride& lineweightOverride)
+{
+  m_lineweightOverrides.push_back(lineweightOverride);
+  m_traitsChanged = true;
+}
+
+void HxGsBaseVectorizer::popLineweightOverride()
+{
+  if (m_lineweightOverrides.empty())
+    return;
+  m_lineweightOverrides.pop_back();
+  m_traitsChanged = true;
 }
 
 void HxGsBaseVectorizer::setUpdateExtentsOnly(bool on)

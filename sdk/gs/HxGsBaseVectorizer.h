@@ -5,6 +5,7 @@
 #include "ge/HxGePoint2d.h"
 #include "gi/HxGiDrawable.h"
 #include "gi/HxGiGeometrySimplifier.h"
+#include "gi/HxGiLineweightOverride.h"
 #include "gi/HxGiPerspectivePreprocessor.h"
 #include "gi/HxGiSubEntityTraitsData.h"
 
@@ -128,6 +129,17 @@ public:
                    const HxGiSelfGdiDrawable* pDrawable, bool dcAligned, bool allowClipping) override;
   void text(const HxGePoint3d& position, const HxGeVector3d& direction, const HxGeVector3d& up, const HxString& text,
             const HxGiTextStyle& style) override;
+  // Overrides a drawable pushes hold for what it draws next, the innermost one; they end
+  // with the root drawable that pushed them at the latest, and with the view's vectorization.
+  // A push or pop counts as a traits change. Popping with none pushed does nothing.
+  void pushLineweightOverride(const HxGiLineweightOverride& lineweightOverride) override;
+  void popLineweightOverride() override;
+  bool hasLineweightOverride() const { return !m_lineweightOverrides.empty(); }
+  // The override in force; null when there is none.
+  const HxGiLineweightOverride* currentLineweightOverride() const
+  {
+    return m_lineweightOverrides.empty() ? nullptr : &m_lineweightOverrides.back();
+  }
 
   void setMaterial(HxDbStub* pMaterialId) override;
   HxDbStub* material() const override { return m_pMaterial; }
@@ -183,5 +195,6 @@ private:
   HxCmEntityColor m_secondaryColor{std::uint32_t(HxCmEntityColor::kNone) << 24};
   uint8_t m_transparency = 255;
   bool m_traitsChanged = false;
+  std::vector<HxGiLineweightOverride> m_lineweightOverrides;
   std::vector<HxGePoint3d> m_transformed;
 };

@@ -111,7 +111,22 @@ void HxGsViewImpl::setLineweightToDcScale(double scale)
   m_lineweightToDcScale = std::isfinite(scale) && scale > 0.0 ? scale : 0.0;
 }
 
+int HxGsViewImpl::lineweightIndex(double lineweight)
+{
+  static const double kStandard[] = {0,  5,  9,  13, 15, 18,  20,  25,  30,  35,  40,  50,
+                                     53, 60, 70, 80, 90, 100, 106, 120, 140, 158, 200, 211};
+  const double weight = std::fabs(lineweight);
+  if (std::isnan(weight))
+    return 0;
+  const auto above = std::upper_bound(std::begin(kStandard), std::end(kStandard), weight);
+  return above == std::begin(kStandard) ? 0 : int(above - std::begin(kStandard)) - 1;
+}
+
 double HxGsViewImpl::lineweightToPixels(double lineweight) const
 {
+  if (!m_lineweightEnum.empty()) {
+    const std::size_t index = std::size_t(lineweightIndex(lineweight));
+    return m_lineweightEnum[std::min(index, m_lineweightEnum.size() - 1)];
+  }
   return std::fabs(lineweight) * m_lineweightToDcScale;
 }

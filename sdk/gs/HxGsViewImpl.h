@@ -97,8 +97,19 @@ public:
   // no lineweights. A negative or not finite scale counts as 0.
   void setLineweightToDcScale(double scale);
   double lineweightToDcScale() const { return m_lineweightToDcScale; }
-  // A lineweight's width in device units (never negative): 0 without a scale.
-  double lineweightToPixels(double lineweight) const;
+  // A lineweight table: the device width of each standard lineweight (0, 5, 9, 13, 15, 18,
+  // 20, 25, 30, 35, 40, 50, 53, 60, 70, 80, 90, 100, 106, 120, 140, 158, 200 and 211
+  // hundredths of a millimetre), in that order. A weight takes the width of the largest
+  // standard weight not above it, the table's last width past its end. While the view has
+  // a table it draws by it, whatever its scale; an empty table ends that.
+  void setLineweightEnum(const std::vector<std::uint8_t>& widths) { m_lineweightEnum = widths; }
+  const std::vector<std::uint8_t>& lineweightEnum() const { return m_lineweightEnum; }
+  // The standard lineweight at or below the weight (hundredths of a millimetre), as its index
+  // among the standard weights.
+  static int lineweightIndex(double lineweight);
+  // A lineweight's width in device units (never negative): by the table, else by the scale;
+  // 0 without either.
+  virtual double lineweightToPixels(double lineweight) const;
 
   // The box of what the view's drawables draw, in world coordinates; false, with the box
   // left as it was, when they draw nothing. A view of no vectorizer of its own has none.
@@ -125,6 +136,7 @@ private:
   std::vector<HxGsDCPoint> m_clipPoints;
   bool m_visible = true;
   double m_lineweightToDcScale = 0.0;
+  std::vector<std::uint8_t> m_lineweightEnum;
 };
 
 typedef HxSmartPtr<HxGsViewImpl> HxGsViewImplPtr;

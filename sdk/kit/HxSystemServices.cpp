@@ -11,6 +11,7 @@
 #include <cstring>
 
 #include "kit/HxError.h"
+#include "kit/HxErrorFileException.h"
 #include "kit/HxFileStream.h"
 #include "kit/HxRxClass.h"
 
@@ -69,7 +70,7 @@ public:
     struct stat info;
     if (fstat(fd, &info) != 0 || S_ISDIR(info.st_mode)) {
       ::close(fd);
-      throw HxError(kFileAccessError, path + L" is a folder, not a file");
+      throw HxError_FileException(kFileAccessError, path, path + L" is a folder, not a file");
     }
     std::FILE* pFile = fdopen(fd, fileMode(accessMode));
     if (!pFile) {
@@ -116,10 +117,10 @@ public:
   HxCodePageId systemCodePage() const override { return CP_UTF_8; }
 
 private:
-  static HxError openError(const HxString& path, int error)
+  static HxError_FileException openError(const HxString& path, int error)
   {
     HxResult code = error == ENOENT || error == ENOTDIR ? kFileNotFound : kFileAccessError;
-    return HxError(code, L"Cannot open " + path + L": " + HxString(std::strerror(error)));
+    return HxError_FileException(code, path, L"Cannot open " + path + L": " + HxString(std::strerror(error)));
   }
 };
 

@@ -63,7 +63,8 @@ const SceneLayout& layout(const HxRxObject* p)
   return *static_cast<const SceneLayout*>(p);
 }
 
-// Pages are the caller's paper, without margins, at the scale the views frame.
+// Pages are the caller's paper, without margins, at the scale the views frame. Lineweights,
+// which the drawables give in hundredths of a millimetre, are printed at their width on paper.
 class SceneLayoutPE : public HxDbBaseLayoutPE
 {
 public:
@@ -79,7 +80,7 @@ public:
     left = right = top = bottom = 0.0;
   }
   int plotRotation(const HxRxObject*) const override { return 0; }
-  bool scaleLineweights(const HxRxObject*) const override { return false; }
+  bool scaleLineweights(const HxRxObject*) const override { return true; }
   bool useStandardScale(const HxRxObject*) const override { return false; }
   double standardScale(const HxRxObject*) const override { return 1.0; }
   void customScale(const HxRxObject*, double& paperUnits, double& drawingUnits) const override

@@ -167,9 +167,12 @@ HxGsViewImpl* SceneDrawing::addPageView(HxGsBaseVectorizeDevice& device, const H
     return SceneEntityDrawable::Highlight{colour(style->getFacesColor(entry)), colour(style->getEdgesColor(entry)),
                                           style->getFacesTransparency(entry), style->getEdgesTransparency(entry)};
   };
+  const double lineweightScale = view->getLineweightScale();
+  const bool pointLineweights =
+      view->getDevice().openObject()->getLineWeightConfiguration(HxSkGsDevice::kLineWeightPoints) == 1;
   for (const HxSkModelId& model : pageModels(*view))
     for (const HxSkEntityId& entity : model.openObject()->getEntities())
-      pView->add(drawableFor(entity, filled, highlightOf(entity)));
+      pView->add(drawableFor(entity, filled, highlightOf(entity), lineweightScale, pointLineweights));
   device.addView(pView);
   m_pageViews.push_back({viewId, camera, minX, minY, maxX, maxY});
   for (const HxString& name : farEntities(*view))
@@ -181,12 +184,15 @@ HxGsViewImpl* SceneDrawing::addPageView(HxGsBaseVectorizeDevice& device, const H
 }
 
 const HxGiDrawable* SceneDrawing::drawableFor(const HxSkEntityId& entity, bool filled,
-                                              const std::optional<SceneEntityDrawable::Highlight>& highlight)
+                                              const std::optional<SceneEntityDrawable::Highlight>& highlight,
+                                              double lineweightScale, bool pointLineweights)
 {
   const std::uint64_t key = highlight ? std::uint64_t(highlight->faces.word()) << 32 | highlight->edges.word() : 0;
-  std::unique_ptr<SceneEntityDrawable>& drawable = m_drawables[{entity.getHandle(), filled, key}];
+  std::unique_ptr<SceneEntityDrawable>& drawable =
+      m_drawables[{entity.getHandle(), filled, key, lineweightScale, pointLineweights}];
   if (!drawable) {
     drawable = std::make_unique<SceneEntityDrawable>(entity, filled, highlight);
+    drawable->setLineweights(lineweightScale, pointLineweights);
     drawable->setLeftOut(&m_leftOut);
     drawable->setPlacementBudget(&m_placementsLeft);
   }

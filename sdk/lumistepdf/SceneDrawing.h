@@ -92,13 +92,18 @@ private:
   // units) when one is given; answers the export view, null when the scene view is gone.
   HxGsViewImpl* addPageView(HxGsBaseVectorizeDevice& device, const HxSkGsViewId& viewId, const ViewCamera& camera,
                             double minX, double minY, double maxX, double maxY);
+  // The entity's drawable as the view shows it: filled or not, highlighted or not, with the
+  // view's lineweight scale and whether points take their lineweights.
   const HxGiDrawable* drawableFor(const HxSkEntityId& entity, bool filled,
-                                  const std::optional<SceneEntityDrawable::Highlight>& highlight);
+                                  const std::optional<SceneEntityDrawable::Highlight>& highlight,
+                                  double lineweightScale, bool pointLineweights);
 
   HxSkDatabaseId m_database;
   std::vector<PageView> m_pageViews;
-  // By entity handle, filled, and the highlight's face and edge colour words (0 for none).
-  std::map<std::tuple<std::uint64_t, bool, std::uint64_t>, std::unique_ptr<SceneEntityDrawable>> m_drawables;
+  // By entity handle, filled, the highlight's face and edge colour words (0 for none), the
+  // lineweight scale and whether points take lineweights.
+  std::map<std::tuple<std::uint64_t, bool, std::uint64_t, double, bool>, std::unique_ptr<SceneEntityDrawable>>
+      m_drawables;
   SceneRenderServices m_services;
   std::set<HxString> m_leftOut;
   // The entities placed by blocks that one export draws at most, over all its pages and passes.

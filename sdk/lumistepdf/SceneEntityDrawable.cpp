@@ -259,11 +259,22 @@ HxString SceneEntityDrawable::fontFileFor(const HxString& fontName)
 
 void SceneEntityDrawable::worldDraw(HxGiWorldDraw* pWorldDraw) const
 {
-  drawEntity(m_entity, HxGeMatrix3d(), pWorldDraw, 0);
+  drawEntity(m_entity, HxGeMatrix3d(), m_pen, pWorldDraw, 0);
+}
+
+double SceneEntityDrawable::lineweightFor(const HxSkGeometryData& geometry, const HxSkEntity& entity,
+                                          const lumistedevice::PenSettings& pen) const
+{
+  if (geometry.getType() == HxSkGeometryData::kPointCloud && !pen.pointLineweights)
+    return 0.0;
+  const HxSkLineWeightDef weight = lumistedevice::lineweightOf(geometry, entity, pen);
+  if (weight.getType() != HxSkLineWeightDef::kWeight || !(pen.lineweightScale > 0.0))
+    return 0.0;
+  return weight.getValue() * pen.lineweightScale;
 }
 
 void SceneEntityDrawable::drawEntity(const HxSkEntityId& entityId, const HxGeMatrix3d& placement,
-                                     HxGiWorldDraw* pWorldDraw, int depth) const
+                                     const lumistedevice::PenSettings& pen, HxGiWorldDraw* pWorldDraw, int depth) const
 {
   auto entity = entityId.isNull() ? HxSkSmartPtr<HxSkEntity>() : entityId.openObject();
   if (!entity || !entity->getVisibility())
@@ -292,6 +303,7 @@ void SceneEntityDrawable::drawEntity(const HxSkEntityId& entityId, const HxGeMat
                                       faces ? m_highlight->facesTransparency : m_highlight->edgesTransparency));
     }
     traits.setFillType(HxGiSubEntityTraits::kHxFillNever);
+    traits.setLineWeight(lineweightFor(*data, *entity, pen));
     const HxGeMatrix3d matrix = placement * data->getModelingMatrix();
     switch (data->getType()) {
     case HxSkGeometryData::kPolyline:
@@ -374,7 +386,7 @@ void SceneEntityDrawable::drawEntity(const HxSkEntityId& entityId, const HxGeMat
     case HxSkGeometryData::kSubInsert:
       if (depth < kMaxInsertDepth)
         if (auto insert = id.openAsInsert())
-          drawBlock(insert->getBlock(), matrix, pWorldDraw, depth + 1);
+          drawBlock(insert->getBlock(), matrix, lumistedevice::blockPenOf(*entity, pen), pWorldDraw, depth + 1);
       break;
     default: break;
     }
@@ -382,11 +394,12 @@ void SceneEntityDrawable::drawEntity(const HxSkEntityId& entityId, const HxGeMat
   // An insert entity places its block; the block may hold inserts in turn.
   if (entityId.getType() == kHxSkInsert && depth < kMaxInsertDepth)
     if (auto insert = entityId.openObjectAsInsert())
-      drawBlock(insert->getBlock(), placement * insert->getBlockTransform(), pWorldDraw, depth + 1);
+      drawBlock(insert->getBlock(), placement * insert->getBlockTransform(), lumistedevice::blockPenOf(*entity, pen),
+                pWorldDraw, depth + 1);
 }
 
 void SceneEntityDrawable::drawBlock(const HxSkBlockId& blockId, const HxGeMatrix3d& placement,
-                                    HxGiWorldDraw* pWorldDraw, int depth) const
+                                    const lumistedevice::PenSettings& pen, HxGiWorldDraw* pWorldDraw, int depth) const
 {
   auto block = blockId.isNull() ? HxSkSmartPtr<HxSkBlock>() : blockId.openObject();
   if (!block)
@@ -400,7 +413,7 @@ void SceneEntityDrawable::drawBlock(const HxSkBlockId& blockId, const HxGeMatrix
       }
       --*m_pPlacementsLeft;
     }
-    drawEntity(inner, placement, pWorldDraw, depth);
+    drawEntity(inner, placement, pen, pWorldDraw, depth);
   }
 }
 

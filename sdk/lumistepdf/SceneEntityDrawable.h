@@ -4,6 +4,7 @@
 #include "ge/HxGeMatrix3d.h"
 #include "gi/HxGiDrawable.h"
 #include "lumiste/HxSkObjectIds.h"
+#include "lumistedevice/vectorizer/EntityPen.h"
 
 #include <cstdint>
 #include <optional>
@@ -12,8 +13,9 @@
 namespace lumistepdf {
 
 // An entity of a scene database as the PDF export draws it: its polylines, polygons, circles,
-// shells, meshes and texts, each in its own colour and layer (inherited from the entity and
-// then from the layer). Geometry that is hidden, or on a layer that is off, is left out.
+// shells, meshes and texts, each in its own colour, layer and lineweight (inherited from the
+// entity, then from the layer or, inside a block, from the placing insert, as on screen).
+// Geometry that is hidden, or on a layer that is off, is left out.
 class SceneEntityDrawable : public HxGiDrawable
 {
 public:
@@ -33,6 +35,15 @@ public:
       : m_entity(entity), m_filled(filled), m_highlight(highlight)
   {}
 
+  // How the view the entity is drawn in shows lineweights: its scale (0 draws every line
+  // thin) and whether points take their lineweight. Weights go out in hundredths of a
+  // millimetre on paper, times the scale.
+  void setLineweights(double scale, bool points)
+  {
+    m_pen.lineweightScale = scale;
+    m_pen.pointLineweights = points;
+  }
+
   // An entity lying farther out than this (in any coordinate, placed by its blocks) is left
   // out: no drawing reaches so far, and its page numbers would overflow.
   static constexpr double kFarthestCoordinate = 1e20;
@@ -50,16 +61,21 @@ public:
   static HxString fontFileFor(const HxString& fontName);
 
 private:
-  // Draws one entity placed by a block's transform (identity for the entity itself); blocks
-  // it places draw their entities in turn.
-  void drawEntity(const HxSkEntityId& entity, const HxGeMatrix3d& placement, HxGiWorldDraw* pWorldDraw,
-                  int depth) const;
+  // Draws one entity placed by a block's transform (identity for the entity itself) with the
+  // pen its placing insert hands on; blocks it places draw their entities in turn.
+  void drawEntity(const HxSkEntityId& entity, const HxGeMatrix3d& placement, const lumistedevice::PenSettings& pen,
+                  HxGiWorldDraw* pWorldDraw, int depth) const;
   // Draws the entities of a block placed by `placement`.
-  void drawBlock(const HxSkBlockId& block, const HxGeMatrix3d& placement, HxGiWorldDraw* pWorldDraw, int depth) const;
+  void drawBlock(const HxSkBlockId& block, const HxGeMatrix3d& placement, const lumistedevice::PenSettings& pen,
+                 HxGiWorldDraw* pWorldDraw, int depth) const;
+  // The lineweight traits take for the geometry, in hundredths of a millimetre.
+  double lineweightFor(const HxSkGeometryData& geometry, const HxSkEntity& entity,
+                       const lumistedevice::PenSettings& pen) const;
 
   HxSkEntityId m_entity;
   bool m_filled = true;
   std::optional<Highlight> m_highlight;
+  lumistedevice::PenSettings m_pen;
   std::set<HxString>* m_pLeftOut = nullptr;
   std::uint64_t* m_pPlacementsLeft = nullptr;
 };

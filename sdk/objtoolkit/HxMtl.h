@@ -3,10 +3,9 @@
 #include "kit/HxRxClass.h"
 #include "kit/HxSmartPtr.h"
 #include "kit/HxString.h"
-#include "objtoolkit/HxMtlValue.h"
+#include "kit/HxVariant.h"
 
-namespace ObjKit
-{
+namespace ObjKit {
 
 // Statement codes of an MTL library; also the keys of a material's values and maps.
 enum HxMtlTokens
@@ -88,7 +87,7 @@ class HxMtlOptions : public HxRxObject
   HX_DECLARE_MEMBERS(HxMtlOptions);
 
   // The stored value, or an empty value when the option is absent.
-  virtual HxMtlValue getOption(HxMtlOptVal kind) const = 0;
+  virtual HxVariant getOption(HxMtlOptVal kind) const = 0;
 };
 
 // One named material of an MTL library.
@@ -118,14 +117,10 @@ class HxMtl : public HxRxObject
   virtual bool hasIllumination() const = 0;
   // Each colour getter fills the numbers, the spectral file (beside the library) and
   // the factor, and answers the form (HxMtlColorForm).
-  virtual unsigned getAmbientReflectivity(double& x, double& y, double& z, HxString& file,
-                                          double& factor) const = 0;
-  virtual unsigned getDiffuseReflectivity(double& x, double& y, double& z, HxString& file,
-                                          double& factor) const = 0;
-  virtual unsigned getSpecularReflectivity(double& x, double& y, double& z, HxString& file,
-                                           double& factor) const = 0;
-  virtual unsigned getTransmissionFilter(double& x, double& y, double& z, HxString& file,
-                                         double& factor) const = 0;
+  virtual unsigned getAmbientReflectivity(double& x, double& y, double& z, HxString& file, double& factor) const = 0;
+  virtual unsigned getDiffuseReflectivity(double& x, double& y, double& z, HxString& file, double& factor) const = 0;
+  virtual unsigned getSpecularReflectivity(double& x, double& y, double& z, HxString& file, double& factor) const = 0;
+  virtual unsigned getTransmissionFilter(double& x, double& y, double& z, HxString& file, double& factor) const = 0;
   virtual HxSmartPtr<HxMtlOptions> getOptions(HxMtlTokens token) const = 0;
 };
 

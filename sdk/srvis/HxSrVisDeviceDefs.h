@@ -45,10 +45,16 @@ struct HxSrVisTextureDef
   HxSmartPtr<HxRxObject> resolver;
 };
 
+// A colour as materials and lights carry it: red, green, blue and alpha, each 0 to 1.
+struct HxSrVisMaterialColor
+{
+  float rgba[4] = {0, 0, 0, 0};
+};
+
 // Fog of a viewport: bit 0 of `flags` fog on, bit 1 fog background; the colour red, green,
 // blue, alpha (the greatest fog opacity); the distances from the eye where fog starts and
 // where it is full, and the opacity factors at those distances.
-struct HxSrVisViewportFogDef
+struct HxSrVisFogDef
 {
   uint8_t flags = 0;
   uint8_t color[4] = {0, 0, 0, 255};

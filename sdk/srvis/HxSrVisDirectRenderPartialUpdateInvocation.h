@@ -18,6 +18,9 @@ public:
   }
   std::uint64_t viewportId() const { return m_viewportId; }
   std::uint64_t overlayId() const { return m_overlayId; }
+  // The sink the invocation's render data goes to: an invocation may put a sink of its own
+  // in front of the presentation's; this one hands the target itself.
+  virtual HxSrVisRenderDataInvoke* wrapInvoke(HxSrVisRenderDataInvoke* target) const { return target; }
 
 private:
   std::uint64_t m_viewportId;

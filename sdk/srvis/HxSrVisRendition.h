@@ -1,5 +1,6 @@
 #pragma once
 
+#include "kit/HxAnsiString.h"
 #include "kit/HxRxObject.h"
 #include "srvis/HxSrVisPropertyDef.h"
 
@@ -18,7 +19,8 @@ struct HxSrVisOverlayDef;
 struct HxSrVisViewportDef;
 struct HxSrVisViewParamsDef;
 struct HxSrVisViewportShadingDef;
-struct HxSrVisViewportFogDef;
+struct HxSrVisFogDef;
+struct HxSrVisMaterialColor;
 struct HxSrVisSectionDef;
 struct HxSrVisViewportClipDef;
 struct HxSrVisViewportLineStyleDef;
@@ -48,6 +50,43 @@ public:
   // of its own: the bit pattern of the smallest normal double.
   static constexpr std::uint64_t kDisplayMultiDrawOrderMarker = 0x0010000000000000ull;
 
+  // The kinds of object the device hands the rendition, as `mtDataTypeProcessing` and the
+  // property queries name them.
+  enum DataType : std::uint32_t
+  {
+    kDataMetafile = 6,
+    kDataGroup = 24
+  };
+
+  // What the rendition learnt of the context it draws with: its vendor, renderer, version,
+  // shading-language version and extension strings, in that order (an absent one is empty).
+  struct ClientInfo
+  {
+    enum String
+    {
+      kVendor,
+      kRenderer,
+      kVersion,
+      kShadingLanguageVersion,
+      kExtensions,
+      kNumStrings
+    };
+    HxAnsiString infoStrings[kNumStrings];
+  };
+  // The client settings a rendition reports: whether they were obtained, the client info,
+  // feature flags (0x2: textures of any size) and the context's limits.
+  struct ClientSettings
+  {
+    bool obtained = false;
+    ClientInfo clientInfo;
+    std::uint32_t featureFlags = 0;
+    std::uint32_t maxTextureSize = 0;
+    std::uint32_t value = 0;
+    float maxLineWidth = 0;
+    float maxPointSize = 0;
+    std::uint32_t limits[2] = {}; // fragment texture units, lights the shaders take
+  };
+
   virtual bool isContextCreated() const = 0;
   virtual void makeCurrentContext(HxSrVisRenderClient* client) = 0;
   virtual void finalizeCurrentContext(HxSrVisRenderClient* client) = 0;
@@ -68,6 +107,9 @@ public:
   {}
 
   // Services.
+  // Copies the rendition's client settings into `settings`; a rendition without any leaves
+  // it alone.
+  virtual void obtainClientSettings(ClientSettings& settings) const {}
   virtual std::uint32_t mtDataTypeProcessing(std::uint32_t dataType) const { return 1; }
   virtual bool queryMetafileStream(std::uint64_t viewportId, std::uint64_t overlayId, std::uint64_t metafileId,
                                    void** container)
@@ -126,7 +168,7 @@ public:
   virtual void onViewportSSAOChanged(std::uint64_t id, bool on) {}
   virtual void onViewportAntiAliasingChanged(std::uint64_t id, std::uint32_t value) {}
   virtual void onViewportClipModified(std::uint64_t id, const HxSrVisViewportClipDef& def) {}
-  virtual void onViewportFogChanged(std::uint64_t id, const HxSrVisViewportFogDef& def) {}
+  virtual void onViewportFogChanged(std::uint64_t id, const HxSrVisFogDef& def) {}
   virtual void onViewportSectioningChanged(std::uint64_t id, const HxSrVisSectionDef& def) {}
   virtual void onViewportLineStylesModified(std::uint64_t id, const HxSrVisViewportLineStyleDef& def) {}
   virtual void onViewportFadingModified(std::uint64_t id, const HxSrVisViewportFadingDef& def) {}
@@ -136,7 +178,7 @@ public:
                                            const std::shared_ptr<HxSrVisFlatMetafileContainer>& background)
   {}
   // Red, green, blue and a fourth value, as the device's material colour holds them.
-  virtual void onViewportAmbientLightChanged(std::uint64_t id, const float color[4]) {}
+  virtual void onViewportAmbientLightChanged(std::uint64_t id, const HxSrVisMaterialColor& color) {}
 
   // Viewport lights.
   virtual void onViewportDefaultLightsChanged(std::uint64_t viewportId, bool defaultLightingOn,

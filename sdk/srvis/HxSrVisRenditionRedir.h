@@ -49,6 +49,11 @@ public:
   {
     return m_deviceTarget && m_deviceTarget->loadRenditionState(filer, idMap);
   }
+  void obtainClientSettings(ClientSettings& settings) const override
+  {
+    if (m_deviceTarget)
+      m_deviceTarget->obtainClientSettings(settings);
+  }
   void onPartialUpdateInvalidRects(std::uint64_t overlayId, const HxArray<HxGsDCRect>& rects, bool invalid) override
   {
     device(&R::onPartialUpdateInvalidRects, overlayId, rects, invalid);
@@ -131,7 +136,7 @@ public:
   {
     event(&R::onViewportBackgroundChanged, id, background);
   }
-  void onViewportAmbientLightChanged(std::uint64_t id, const float color[4]) override
+  void onViewportAmbientLightChanged(std::uint64_t id, const HxSrVisMaterialColor& color) override
   {
     event(&R::onViewportAmbientLightChanged, id, color);
   }
@@ -139,7 +144,7 @@ public:
   {
     event(&R::onViewportClipModified, id, def);
   }
-  void onViewportFogChanged(std::uint64_t id, const HxSrVisViewportFogDef& def) override
+  void onViewportFogChanged(std::uint64_t id, const HxSrVisFogDef& def) override
   {
     event(&R::onViewportFogChanged, id, def);
   }

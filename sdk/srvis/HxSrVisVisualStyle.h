@@ -8,23 +8,17 @@
 #include <cwchar>
 #include <memory>
 
+#include "gi/HxGiVariant.h"
 #include "kit/HxError.h"
 #include "kit/HxVector.h"
 
 class HxGsFiler;
 
-class HxSrVisVisualStyleProperty
+// A property is one of the graphics system's variants: its type is a variant type.
+class HxSrVisVisualStyleProperty : public HxGiVariant
 {
 public:
-  enum Type : uint32_t
-  {
-    kNone = 0,
-    kBool = 1,
-    kInt = 2,
-    kDouble = 3,
-    kColor = 4,
-    kString = 5
-  };
+  using Type = VariantType;
   enum HeaderBits : uint16_t
   {
     kTypeMask = 0xF,

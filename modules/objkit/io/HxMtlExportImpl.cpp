@@ -6,13 +6,12 @@
 
 #include "db/HxDbBaseHostAppServices.h"
 
-namespace ObjKit
-{
-namespace
-{
+namespace ObjKit {
+namespace {
 const char* mapKeyword(unsigned token)
 {
-  static const char* const kKeywords[] = {"map_Ka", "map_Kd", "map_Ks", "map_d", "map_Ns", "decal", "disp", "bump", "refl"};
+  static const char* const kKeywords[] = {"map_Ka", "map_Kd", "map_Ks", "map_d", "map_Ns",
+                                          "decal",  "disp",   "bump",   "refl"};
   return token >= kMapKa && token <= kRefl ? kKeywords[token - kMapKa] : nullptr;
 }
 } // namespace
@@ -29,16 +28,13 @@ HxResult HxMtlExportImpl::exportFile(const HxSmartPtr<HxStreamBuf>& stream, cons
   if (m_pMtlDb.isNull() || m_pMtlDb->getMaterialsCount() == 0)
     return kNothingToWrite;
   m_pStream = stream;
-  try
-  {
+  try {
     HxObjTextWriter out(m_pStream.get());
     out << "# " << header << "\r\n\r\n";
     for (const auto& entry : m_pMtlDb->materials())
       if (!entry.second.isNull())
         exportMaterial(out, *entry.second);
-  }
-  catch (...)
-  {
+  } catch (...) {
     m_pStream.release();
     return kWriteFailed;
   }
@@ -114,63 +110,55 @@ void HxMtlExportImpl::exportOptions(HxObjTextWriter& out, unsigned token, const 
   if (!keyword || options.isEmpty())
     return;
   out << keyword;
-  const HxMtlValue file = options.getOption(kOptFileName);
+  const HxVariant file = options.getOption(kOptFileName);
   if (!file.isEmpty())
     out << " " << file.asString();
   out << "\r\n";
 }
 
-void HxMtlExportImpl::updateTexturesPaths(HxRxObject* pDb, HxDbBaseHostAppServices* pHostApp,
-                                          const HxString& folder, bool copy)
+void HxMtlExportImpl::updateTexturesPaths(HxRxObject* pDb, HxDbBaseHostAppServices* pHostApp, const HxString& folder,
+                                          bool copy)
 {
   m_folder = folder;
   if (m_pMtlDb.isNull())
     return;
-  for (const auto& entry : m_pMtlDb->materials())
-  {
+  for (const auto& entry : m_pMtlDb->materials()) {
     if (entry.second.isNull())
       continue;
-    for (const auto& map : entry.second->maps())
-    {
-      const HxMtlValue file = map.second->getOption(kOptFileName);
+    for (const auto& map : entry.second->maps()) {
+      HxVariant file = map.second->getOption(kOptFileName);
       if (file.isEmpty())
         continue;
-      HxString name = file.asString();
-      if (exportTextureFile(pDb, pHostApp, name, copy))
-        map.second->setOption(kOptFileName, name);
+      if (exportTextureFile(pDb, pHostApp, file, copy))
+        map.second->setOption(kOptFileName, file.asString());
     }
   }
 }
 
-bool HxMtlExportImpl::exportTextureFile(HxRxObject* pDb, HxDbBaseHostAppServices* pHostApp, HxString& fileName,
+bool HxMtlExportImpl::exportTextureFile(HxRxObject* pDb, HxDbBaseHostAppServices* pHostApp, HxVariant& fileName,
                                         bool copy)
 {
   if (!pHostApp)
     return false;
-  HxString found = pHostApp->findFile(fileName, pDb, HxDbBaseHostAppServices::kTextureMapFile);
+  HxString found = pHostApp->findFile(fileName.asString(), pDb, HxDbBaseHostAppServices::kTextureMapFile);
   if (found.isEmpty())
     return false;
   found.replace(L'\\', L'/');
   if (!HxObjFiles::isReadable(found))
     return true;
-  if (!copy)
-  {
-    fileName = found;
+  if (!copy) {
+    fileName = HxVariant(found);
     return true;
   }
   const HxString baseName = HxObjPaths::fileNameOf(found);
-  switch (copyTexture(found, HxObjPaths::join(m_folder, baseName)))
-  {
+  switch (copyTexture(found, HxObjPaths::join(m_folder, baseName))) {
   case kCopied:
-  case kInPlace:
-    fileName = baseName;
-    break;
+  case kInPlace: fileName = HxVariant(baseName); break;
   case kProtected:
     // The copy would replace a file of the export: the library names the original instead.
-    fileName = found;
+    fileName = HxVariant(found);
     break;
-  case kNotCopied:
-    break;
+  case kNotCopied: break;
   }
   return true;
 }

@@ -8,8 +8,7 @@
 #include <string>
 #include <vector>
 
-namespace ObjKit
-{
+namespace ObjKit {
 
 class HxObjTextWriter;
 
@@ -28,13 +27,19 @@ class HxMtlExportImpl : public HxMtlExport
   void protectPath(const HxString& path) { m_protectedPaths.push_back(path); }
   // Copies every texture into folder (copy true) or names it by its full path (copy false).
   void updateTexturesPaths(HxRxObject* pDb, HxDbBaseHostAppServices* pHostApp, const HxString& folder, bool copy);
-  bool exportTextureFile(HxRxObject* pDb, HxDbBaseHostAppServices* pHostApp, HxString& fileName, bool copy);
+  bool exportTextureFile(HxRxObject* pDb, HxDbBaseHostAppServices* pHostApp, HxVariant& fileName, bool copy);
 
 private:
   void exportMaterial(HxObjTextWriter& out, const HxMtlImpl& material);
   void exportFilter(HxObjTextWriter& out, HxMtlTokens token, const HxMtlImpl::HxMtlFilter& filter);
   void exportOptions(HxObjTextWriter& out, unsigned token, const HxMtlOptionsImpl& options);
-  enum CopyResult { kCopied, kInPlace, kProtected, kNotCopied };
+  enum CopyResult
+  {
+    kCopied,
+    kInPlace,
+    kProtected,
+    kNotCopied
+  };
   CopyResult copyTexture(const HxString& source, const HxString& target) const;
 
   HxSmartPtr<HxMtlDbImpl> m_pMtlDb;

@@ -1,16 +1,15 @@
 #include "io/HxObjFiles.h"
 
+#include "kit/HxError.h"
+#include "kit/HxErrorFileException.h"
 #include "kit/HxMemoryStream.h"
 #include "kit/HxSystemServices.h"
 
 #include <sys/stat.h>
 
-namespace ObjKit
-{
-namespace HxObjFiles
-{
-namespace
-{
+namespace ObjKit {
+namespace HxObjFiles {
+namespace {
 std::string native(const HxString& path)
 {
   return path.toStdString();
@@ -18,27 +17,16 @@ std::string native(const HxString& path)
 
 bool access(const HxString& path, unsigned mode)
 {
-  try
-  {
+  try {
     return !path.isEmpty() && hxrxSystemServices()->accessFile(path, mode);
-  }
-  catch (...)
-  {
+  } catch (...) {
     return false;
   }
 }
 
 HxSmartPtr<HxStreamBuf> open(const HxString& path, unsigned mode, int share, int disposition)
 {
-  try
-  {
-    return path.isEmpty() ? HxSmartPtr<HxStreamBuf>()
-                          : hxrxSystemServices()->createFile(path, mode, share, disposition);
-  }
-  catch (...)
-  {
-    return HxSmartPtr<HxStreamBuf>();
-  }
+  return path.isEmpty() ? HxSmartPtr<HxStreamBuf>() : hxrxSystemServices()->createFile(path, mode, share, disposition);
 }
 } // namespace
 
@@ -73,13 +61,22 @@ bool isSameFile(const HxString& a, const HxString& b)
 
 HxSmartPtr<HxStreamBuf> openForReading(const HxString& path)
 {
-  return isRegularFile(path) ? open(path, Hx::kFileRead, Hx::kShareDenyNo, Hx::kOpenExisting)
-                             : HxSmartPtr<HxStreamBuf>();
+  if (!isRegularFile(path))
+    return HxSmartPtr<HxStreamBuf>();
+  try {
+    return open(path, Hx::kFileRead, Hx::kShareDenyNo, Hx::kOpenExisting);
+  } catch (const HxError_FileException&) {
+    return HxSmartPtr<HxStreamBuf>();
+  }
 }
 
 HxSmartPtr<HxStreamBuf> createForWriting(const HxString& path)
 {
-  return open(path, Hx::kFileWrite, Hx::kShareDenyReadWrite, Hx::kCreateAlways);
+  try {
+    return open(path, Hx::kFileWrite, Hx::kShareDenyReadWrite, Hx::kCreateAlways);
+  } catch (...) {
+    return HxSmartPtr<HxStreamBuf>();
+  }
 }
 
 HxSmartPtr<HxStreamBuf> newMemoryStream()
@@ -89,21 +86,17 @@ HxSmartPtr<HxStreamBuf> newMemoryStream()
 
 bool copyAll(HxStreamBuf* pSource, HxStreamBuf* pTarget)
 {
-  try
-  {
+  try {
     pSource->seek(0, HxDb::kSeekFromStart);
     char buffer[2048];
-    for (HxUInt64 left = pSource->length(); left > 0;)
-    {
+    for (HxUInt64 left = pSource->length(); left > 0;) {
       const std::uint32_t chunk = left > sizeof(buffer) ? sizeof(buffer) : static_cast<std::uint32_t>(left);
       pSource->getBytes(buffer, chunk);
       pTarget->putBytes(buffer, chunk);
       left -= chunk;
     }
     return true;
-  }
-  catch (...)
-  {
+  } catch (...) {
     return false;
   }
 }

@@ -169,7 +169,12 @@ HxResult HxObjImportImpl::importFile(const HxString& path, HxObjImportOptions* p
   // The file is read straight from disk, a block at a time, never held whole.
   if (!HxObjFiles::isRegularFile(m_fullPath))
     return kFileAccessError;
-  HxSmartPtr<HxStreamBuf> pFile = HxObjFiles::openForReading(m_fullPath);
+  HxSmartPtr<HxStreamBuf> pFile;
+  try {
+    pFile = HxObjFiles::openForReading(m_fullPath);
+  } catch (...) {
+    return kFileAccessError;
+  }
   if (pFile.isNull())
     return kFileAccessError;
   return importFile(pFile, pOptions);
@@ -568,8 +573,13 @@ void HxObjImportImpl::parseMtlLib(const HxString& rest)
     name = HxMtlText::fileNameOf(name);
     if (!m_readLibraries.insert(std::wstring(name.c_str())).second)
       continue;
+    // A library that cannot be read is passed over: its materials are missing, the model is not.
     HxSmartPtr<HxMtlImportImpl> pImporter = HxMtlImportImpl::createObject();
-    if (pImporter->importFile(m_folder + name) == kOk)
+    HxResult result = kFileAccessError;
+    try {
+      result = pImporter->importFile(m_folder + name);
+    } catch (const HxError&) {}
+    if (result == kOk)
       m_pObjDb->m_pMtlDb->appendMaterials(pImporter->mtlDb());
   }
 }

@@ -2,8 +2,7 @@
 
 #include <cstdint>
 
-namespace ObjKit
-{
+namespace ObjKit {
 
 void HxMtlImpl::init(const HxString& name, const HxString& path)
 {
@@ -11,7 +10,7 @@ void HxMtlImpl::init(const HxString& name, const HxString& path)
   m_path = path;
 }
 
-const HxMtlValue* HxMtlImpl::value(HxMtlTokens token) const
+const HxVariant* HxMtlImpl::value(HxMtlTokens token) const
 {
   const auto it = m_values.find(token);
   return it == m_values.end() ? nullptr : &it->second;
@@ -21,22 +20,15 @@ bool HxMtlImpl::setValue(HxMtlTokens token, const void* value)
 {
   if (!value)
     return false;
-  switch (token)
-  {
-  case kNs: case kNi: case kTr: case kD:
-    m_values[token] = HxMtlValue(*static_cast<const double*>(value));
-    return true;
-  case kIllum:
-    m_values[token] = HxMtlValue(*static_cast<const std::uint8_t*>(value));
-    return true;
-  case kSharpness:
-    m_values[token] = HxMtlValue(*static_cast<const std::uint16_t*>(value));
-    return true;
-  case kMapAat:
-    m_values[token] = HxMtlValue(*static_cast<const bool*>(value));
-    return true;
-  default:
-    return false;
+  switch (token) {
+  case kNs:
+  case kNi:
+  case kTr:
+  case kD: m_values[token] = HxVariant(*static_cast<const double*>(value)); return true;
+  case kIllum: m_values[token] = HxVariant(*static_cast<const std::uint8_t*>(value)); return true;
+  case kSharpness: m_values[token] = HxVariant(*static_cast<const std::uint16_t*>(value)); return true;
+  case kMapAat: m_values[token] = HxVariant(*static_cast<const bool*>(value)); return true;
+  default: return false;
   }
 }
 
@@ -56,8 +48,7 @@ bool HxMtlImpl::setValue(HxMtlTokens token, HxMtlVal part, const void* value)
   HxMtlFilter* pFilter = mutableFilter(token);
   if (!pFilter || !value)
     return false;
-  switch (part)
-  {
+  switch (part) {
   case kValForm: pFilter->form = *static_cast<const unsigned*>(value); return true;
   case kValX: pFilter->x = *static_cast<const double*>(value); return true;
   case kValY: pFilter->y = *static_cast<const double*>(value); return true;
@@ -76,22 +67,46 @@ bool HxMtlImpl::setOptions(HxMtlTokens token, HxMtlOptions* pOptions)
   return true;
 }
 
-double HxMtlImpl::getNs() const { const HxMtlValue* v = value(kNs); return v ? v->asDouble() : 0.0; }
-double HxMtlImpl::getNi() const { const HxMtlValue* v = value(kNi); return v ? v->asDouble() : 0.0; }
-double HxMtlImpl::getTr() const { const HxMtlValue* v = value(kTr); return v ? v->asDouble() : 0.0; }
-double HxMtlImpl::getD() const { const HxMtlValue* v = value(kD); return v ? v->asDouble() : 1.0; }
-bool HxMtlImpl::getDHalo() const { const HxMtlValue* v = value(kDHalo); return v && v->asBool(); }
-bool HxMtlImpl::getAntiAliasing() const { const HxMtlValue* v = value(kMapAat); return v && v->asBool(); }
+double HxMtlImpl::getNs() const
+{
+  const HxVariant* v = value(kNs);
+  return v ? v->asDouble() : 0.0;
+}
+double HxMtlImpl::getNi() const
+{
+  const HxVariant* v = value(kNi);
+  return v ? v->asDouble() : 0.0;
+}
+double HxMtlImpl::getTr() const
+{
+  const HxVariant* v = value(kTr);
+  return v ? v->asDouble() : 0.0;
+}
+double HxMtlImpl::getD() const
+{
+  const HxVariant* v = value(kD);
+  return v ? v->asDouble() : 1.0;
+}
+bool HxMtlImpl::getDHalo() const
+{
+  const HxVariant* v = value(kDHalo);
+  return v && v->asBool();
+}
+bool HxMtlImpl::getAntiAliasing() const
+{
+  const HxVariant* v = value(kMapAat);
+  return v && v->asBool();
+}
 
 unsigned short HxMtlImpl::getSharpness() const
 {
-  const HxMtlValue* v = value(kSharpness);
+  const HxVariant* v = value(kSharpness);
   return v ? static_cast<unsigned short>(v->asInt64()) : 60;
 }
 
 unsigned char HxMtlImpl::getIllumination() const
 {
-  const HxMtlValue* v = value(kIllum);
+  const HxVariant* v = value(kIllum);
   return v ? static_cast<unsigned char>(v->asInt64()) : 0;
 }
 
@@ -101,8 +116,7 @@ double HxMtlImpl::getOpacity() const
   return hasTr() ? 1.0 - getTr() : getD();
 }
 
-unsigned HxMtlImpl::readFilter(HxMtlTokens token, double& x, double& y, double& z, HxString& file,
-                               double& factor) const
+unsigned HxMtlImpl::readFilter(HxMtlTokens token, double& x, double& y, double& z, HxString& file, double& factor) const
 {
   const HxMtlFilter& f = filter(token);
   x = f.x;

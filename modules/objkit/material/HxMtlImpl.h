@@ -4,8 +4,7 @@
 
 #include <map>
 
-namespace ObjKit
-{
+namespace ObjKit {
 
 // One material: scalar values by token, map statements by token and four colour records.
 class HxMtlImpl : public HxMtl
@@ -22,7 +21,6 @@ class HxMtlImpl : public HxMtl
     HxString file;
     double factor = 0.0;
   };
-
 
   void init(const HxString& name, const HxString& path);
   void setName(const HxString& name) { m_name = name; }
@@ -63,13 +61,13 @@ class HxMtlImpl : public HxMtl
 
 private:
   bool has(HxMtlTokens token) const { return m_values.count(token) != 0; }
-  const HxMtlValue* value(HxMtlTokens token) const;
+  const HxVariant* value(HxMtlTokens token) const;
   HxMtlFilter* mutableFilter(HxMtlTokens token);
   unsigned readFilter(HxMtlTokens token, double& x, double& y, double& z, HxString& file, double& factor) const;
 
   HxString m_path;
   HxString m_name;
-  std::map<unsigned, HxMtlValue> m_values;
+  std::map<unsigned, HxVariant> m_values;
   std::map<unsigned, HxSmartPtr<HxMtlOptionsImpl>> m_maps;
   HxMtlFilter m_filters[4];
 };

@@ -69,8 +69,8 @@ HxGsDevice* Hx2dExportDevice::drawingDeviceAt(int index) const
 
 int Hx2dExportDevice::renderDeviceIndexOf(uint64_t viewportObjectId) const
 {
-  const auto it = m_viewportDevices.find(viewportObjectId);
-  return it == m_viewportDevices.end() ? -1 : it->second;
+  const auto it = viewportDevices().find(viewportObjectId);
+  return it == viewportDevices().end() ? -1 : it->second;
 }
 
 int Hx2dExportDevice::getSupportedColorBits(int colorBits, bool)

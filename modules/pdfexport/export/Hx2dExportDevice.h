@@ -52,7 +52,7 @@ public:
   virtual HxGsDevicePtr createRenderDevice(HxGsViewImpl* pView) const;
   // Visible views in hidden-line or any shaded mode.
   virtual bool isRenderDeviceRequired(const HxGsViewImpl& view) const;
-  int numRenderDevices() const { return int(m_renderDevices.size()); }
+  int numRenderDevices() const { return int(renderDevices().size()); }
   // HxError_InvalidIndex beyond numRenderDevices().
   HxGsDevice* renderDeviceAt(int index) const;
   HxGsDevice* renderLayoutHelperAt(int index) const;
@@ -94,6 +94,9 @@ protected:
     HxGsDevicePtr layoutHelper;
     SavedGsModelData savedModel;
   };
+  const std::vector<RenderDeviceInfo>& renderDevices() const { return m_renderDevices; }
+  // The render device of each viewport object, as an index into renderDevices().
+  const std::map<uint64_t, int>& viewportDevices() const { return m_viewportDevices; }
 
   virtual std::unique_ptr<Hx2dExportGeometry> createGeometry() const = 0;
   // Makes the render devices of all candidate views at once; false leaves them to

@@ -218,7 +218,15 @@ void Hx2dExportView::beginMetafile(HxGiGeometryMetafile* pMetafile)
 void Hx2dExportView::endMetafile(HxGiGeometryMetafile*)
 {
   const HxGiGeometryMetafile* pRecorded = m_pMetafiler->metafile();
-  m_recordedSize = !pRecorded || pRecorded->isEmpty() ? 0 : int64_t(pRecorded->size());
+  // Only a device's update manager keeps account of what recordings take.
+  HxGsUpdateManager* pManager = device() ? device()->getUpdateManager(false) : nullptr;
+  if (!pRecorded || pRecorded->isEmpty())
+    m_recordedSize = 0;
+  else if (pManager) {
+    m_recordedSize = int64_t(pRecorded->size());
+    pManager->recordingEnded(m_recordedSize);
+  } else
+    m_recordedSize = -1;
   m_pMetafiler->setMetafile(nullptr);
   m_pMetafiler->input().removeSourceNode(m_pConnector->output());
   if (m_perspectiveWired)

@@ -84,13 +84,16 @@ public:
   // Whether drawables are recorded into metafiles and drawn by playing them.
   virtual bool useMetafileAsGeometry() const { return false; }
   bool playingMetafile() const { return m_playingMetafile; }
-  // What the last recording left: -1 without an update manager, 0 for nothing recorded.
+  // What the last recording left: the size it reports (handed to the device's update
+  // manager), -1 when the device has no update manager, 0 for nothing recorded.
   int64_t recordedSize() const { return m_recordedSize; }
   // The transforms metafiles are played under; bit 0x02 of the flags leaves them alone.
   void pushMetafileTransform(const HxGeMatrix3d& matrix, uint32_t flags = 0);
   void popMetafileTransform(uint32_t flags = 0);
   HxGeMatrix3d metafileTransform() const { return getMetafileTransform(); }
   const HxGeMatrix3d& getMetafileTransform() const;
+  // The pushed transforms, innermost last; each holds those below it.
+  const std::vector<HxGeMatrix3d>& transformStack() const { return m_transformStack; }
   void setTransformForMetafileGeometry(const HxGeMatrix3d& matrix);
   HxGeMatrix3d getTransformForMetafileGeometry() const { return m_baseTransform; }
   HxGiConveyorOutput& outputForMetafileGeometry() { return m_pMetafileXform->output(); }

@@ -159,6 +159,7 @@ void PDF2dExportView::beginViewVectorization()
   output().setDestinationGeometry(*this);
   m_decisions.attachGeometry(m_pGeometry);
   m_bColorMergeDisabled = false;
+  m_bRestoredLineweightOverride = false;
   // The host hears of every view's vectorization, in either pass.
   if (PdfVectorizationCallback* pCallback = vectorizationCallback())
     pCallback->vectorizationStarted(this);
@@ -219,15 +220,22 @@ void PDF2dExportView::applyLineweightScale()
 {
   const PdfExportParamsHolder* pHolder = paramsHolder();
   const double scale = pdfGeometry().lineweightScale();
-  if (pHolder && pHolder->params().hasFlag(kZoomToExtents) && scale != 0.0)
+  if (pHolder && pHolder->params().hasFlag(kZoomToExtents) && scale != 0.0 && lineweightEnum().empty())
     setLineweightToDcScale(scale);
 }
 
 double PDF2dExportView::lineweightToPixels(double weight) const
 {
-  if (lineweightToDcScale() != 0.0)
+  if (lineweightToDcScale() != 0.0 || !lineweightEnum().empty())
     return static_cast<double>(HxSafeRoundToLong(HxGsViewImpl::lineweightToPixels(weight)));
   return weight * eyeToOutputTransform().scale();
+}
+
+double PDF2dExportView::traitsLineweightToPixels() const
+{
+  if (hasLineweightOverride())
+    return double(lineweightToPixelsOverrideInt(lineWeight()));
+  return lineweightToPixels(lineWeight());
 }
 
 bool PDF2dExportView::applyTraits()
@@ -242,7 +250,7 @@ bool PDF2dExportView::applyTraits()
     g.set_ColorIndex(color.colorIndex());
   else
     g.set_Color(packed(color));
-  g.set_LineWeight(lineweightToPixels(lineWeight()));
+  g.set_LineWeight(traitsLineweightToPixels());
   g.setDrawFlags(drawFlags());
   const HxCmEntityColor secondary = secondaryColor();
   if (secondary.colorMethod() == HxCmEntityColor::kByACI)
@@ -457,7 +465,7 @@ void PDF2dExportView::ellipArcProc(const HxGePoint3d& center, const HxGeVector3d
     const HxGeEllipArc3d plotted(
         HxGePoint3d(center.x, center.y, 0.0), HxGeVector3d(arc.majorAxis.x, arc.majorAxis.y, 0.0),
         HxGeVector3d(arc.minorAxis.x, arc.minorAxis.y, 0.0), arc.majorRadius, arc.minorRadius, startAngle, endAngle);
-    plotGenerator().ellipArcProc(plotted, lineweightToPixels(lineWeight()));
+    plotGenerator().ellipArcProc(plotted, traitsLineweightToPixels());
     return;
   }
   pdfGeometry().dc_ellipse(arc);

@@ -57,6 +57,8 @@ struct PdfExportTraits
   // Areas filled in the secondary colour (the draw flag alone; merging has its own record).
   bool secondaryFill = false;
   HxCmEntityColor secondaryColor;
+  // The lineweight override in force when recorded.
+  std::optional<HxGiLineweightOverride> lineweightOverride;
 
   bool operator==(const PdfExportTraits& other) const;
   bool operator!=(const PdfExportTraits& other) const { return !(*this == other); }
@@ -151,12 +153,15 @@ public:
   void restoreTraits(const PdfExportTraits& traits);
   // Opens the frozen layer's content under the name, or closes it for an empty name.
   void processFrozenLayer(const HxString& name);
-  // A drawable's line weight in device units. With the view's lineweight scale set (a
-  // layout that prints lineweights at their size) the weight is in hundredths of a
-  // millimetre and comes out in whole device units; without it the weight is in drawing
+  // A drawable's line weight in device units. With the view's lineweight table or scale set
+  // (a layout that prints lineweights at their size) the weight is in hundredths of a
+  // millimetre and comes out in whole device units; without them the weight is in drawing
   // units and scales with the view.
-  double lineweightToPixels(double weight) const;
-  // Sets the view's lineweight scale from the geometry's when the page fits the drawing.
+  double lineweightToPixels(double weight) const override;
+  // The traits' line weight in device units, under the lineweight override in force.
+  double traitsLineweightToPixels() const;
+  // Sets the view's lineweight scale from the geometry's when the page fits the drawing and
+  // the view has no lineweight table.
   void applyLineweightScale();
   // Hands the traits in force to the page (recorded in a cache pass, done when played).
   void exportTraits();
@@ -386,6 +391,8 @@ private:
   PDF2dExportGeometry* m_pGeometry = nullptr;
   // The next traits written overlap what lies below without darkening it.
   bool m_bColorMergeDisabled = false;
+  // Whether played-back traits pushed the lineweight override they were recorded under.
+  bool m_bRestoredLineweightOverride = false;
   bool m_bClipRegionPushed = false;
   bool m_bClipRectPushed = false;
   // The viewport's clip rectangle on the device: its viewport within the output and the

@@ -15,7 +15,9 @@ bool PdfExportTraits::operator==(const PdfExportTraits& other) const
 {
   return color.word() == other.color.word() && layer == other.layer && lineWeight == other.lineWeight &&
          transparency == other.transparency && fillType == other.fillType && secondaryFill == other.secondaryFill &&
-         secondaryColor.word() == other.secondaryColor.word();
+         secondaryColor.word() == other.secondaryColor.word() &&
+         lineweightOverride.has_value() == other.lineweightOverride.has_value() &&
+         (!lineweightOverride || lineweightOverride->m_scale == other.lineweightOverride->m_scale);
 }
 
 void PDF2dExportView::update()
@@ -141,6 +143,8 @@ PdfExportTraits PDF2dExportView::currentTraits() const
   traits.fillType = fillType();
   traits.secondaryFill = (drawFlags() & HxGiSubEntityTraits::kDrawSecondaryFill) != 0;
   traits.secondaryColor = secondaryColor();
+  if (const HxGiLineweightOverride* pOverride = currentLineweightOverride())
+    traits.lineweightOverride = *pOverride;
   return traits;
 }
 
@@ -154,6 +158,12 @@ void PDF2dExportView::restoreTraits(const PdfExportTraits& traits)
   setDrawFlags((drawFlags() & ~uint32_t(HxGiSubEntityTraits::kDrawSecondaryFill)) |
                (traits.secondaryFill ? uint32_t(HxGiSubEntityTraits::kDrawSecondaryFill) : 0u));
   setSecondaryColor(traits.secondaryColor);
+  // The override the traits were recorded under takes the place of the one played before.
+  if (m_bRestoredLineweightOverride)
+    popLineweightOverride();
+  m_bRestoredLineweightOverride = traits.lineweightOverride.has_value();
+  if (traits.lineweightOverride)
+    pushLineweightOverride(*traits.lineweightOverride);
 }
 
 void PDF2dExportView::exportTraits()

@@ -59,7 +59,7 @@ void PDF2dExportView::switchTextOnlyGeomForDisplay(bool on)
     HxGiConveyorGeometry& destination = m_pTextOnlyGeometry->destination();
     m_textOnlyConnector->input().removeSourceNode(generatorOutput);
     generatorOutput.setDestinationGeometry(destination);
-    m_textOnlyConnector->output().setDestinationGeometry(HxGiEmptyGeometry::instance());
+    m_textOnlyConnector->output().setDestinationGeometry(HxGiEmptyGeometry::kVoid);
     m_pTextOnlyGeometry.reset();
   }
   m_bTextOnlyGeometryOn = on;

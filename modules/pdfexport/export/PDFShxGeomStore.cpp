@@ -1,6 +1,8 @@
 // One stroke-font character captured as geometry and written as a Type 3 glyph procedure.
 #include "export/PDFShxGeomStore.h"
 
+#include "ge/HxGeCircArc3d.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -68,6 +70,19 @@ void PDFShxGeomStore::circularArcProc(const HxGePoint3d& center, double radius, 
   // Seen from +z an arc about -z turns the other way.
   const double turn = normal.z < 0.0 ? -sweep : sweep;
   m_arcs.push_back({HxGePoint2d(center.x, center.y), radius, std::atan2(startVector.y, startVector.x), turn});
+}
+
+void PDFShxGeomStore::circularArcProc(const HxGePoint3d& start, const HxGePoint3d& point, const HxGePoint3d& end,
+                                      ArcType arcType, const HxGeVector3d* pExtrusion)
+{
+  HxGeCircArc3d arc;
+  if (!arc.set(start, point, end)) {
+    const HxGePoint3d stroke[3] = {start, point, end};
+    polylineProc(3, stroke, nullptr, pExtrusion);
+    return;
+  }
+  circularArcProc(arc.center(), arc.radius(), arc.normal(), start - arc.center(), arc.endAng() - arc.startAng(),
+                  arcType, pExtrusion);
 }
 
 bool PDFShxGeomStore::getBBox(Box& box) const

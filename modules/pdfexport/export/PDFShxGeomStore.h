@@ -46,6 +46,10 @@ public:
   void circularArcProc(const HxGePoint3d& center, double radius, const HxGeVector3d& normal,
                        const HxGeVector3d& startVector, double sweep, ArcType arcType,
                        const HxGeVector3d* pExtrusion) override;
+  // The arc through three points, as the arc about its centre; points on one line give the
+  // stroke through them.
+  void circularArcProc(const HxGePoint3d& start, const HxGePoint3d& point, const HxGePoint3d& end, ArcType arcType,
+                       const HxGeVector3d* pExtrusion) override;
 
   // The glyph's box as the font reported it (scaled); false when it reported none.
   bool getBBox(Box& box) const;

@@ -1,5 +1,7 @@
 #include "export/PdfExportClipper.h"
 
+#include <cstdint>
+#include <limits>
 #include <vector>
 
 #include "kit/HxError.h"
@@ -58,13 +60,21 @@ PdfExportClipper::PdfExportClipper()
 
 bool PdfExportClipper::push(const HxGsDCPoint* points, const int* loopSizes, int numLoops)
 {
-  int total = 0;
-  for (int i = 0; i < numLoops; ++i)
+  // Sizes that cannot describe loops of the points given would read past them.
+  if (numLoops > 0 && !loopSizes)
+    throw HxError(kInvalidInput);
+  int64_t total = 0;
+  for (int i = 0; i < numLoops; ++i) {
+    if (loopSizes[i] < 0 || total + loopSizes[i] > std::numeric_limits<int>::max())
+      throw HxError(kInvalidInput);
     total += loopSizes[i];
+  }
+  if (total > 0 && !points)
+    throw HxError(kInvalidInput);
   std::vector<HxGePoint2d> converted(size_t(total > 0 ? total : 0));
   for (size_t i = 0; i < converted.size(); ++i)
     converted[i] = HxGePoint2d(double(points[i].x), double(points[i].y));
-  m_pClipper->pushClipStage(numLoops < 1 ? 0 : numLoops, loopSizes, total, converted.data(), nullptr,
+  m_pClipper->pushClipStage(numLoops < 1 ? 0 : numLoops, loopSizes, int(total), converted.data(), nullptr,
                             kDevicePointStage);
   m_pClipper->enable();
   return true;

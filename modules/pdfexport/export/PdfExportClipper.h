@@ -25,7 +25,8 @@ public:
   void setDeviation(const HxGiDeviation* pDeviation) { m_pClipper->setDeviation(pDeviation); }
 
   // A boundary of `numLoops` loops of device points; `loopSizes` gives each loop's count
-  // and the points follow loop after loop.
+  // and the points follow loop after loop. Sizes that describe no loops of the points (a
+  // negative size, a total beyond an int, no sizes or no points) raise HxError 5.
   bool push(const HxGsDCPoint* points, const int* loopSizes, int numLoops);
   // A rectangular boundary, counter-clockwise from its minimum corner.
   bool push(const HxGePoint2d& min, const HxGePoint2d& max);

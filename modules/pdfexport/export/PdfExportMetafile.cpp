@@ -122,7 +122,7 @@ PdfExportMetafile::PdfExportMetafile() : m_pMetafile(HxRxObjectImpl<HxGiGeometry
 void PdfExportMetafile::play(const PdfExportPlayback& to) const
 {
   // The records reach the page through the context; the conveyor takes nothing here.
-  m_pMetafile->play(HxGiEmptyGeometry::instance(), const_cast<PdfExportPlayback*>(&to));
+  m_pMetafile->play(HxGiEmptyGeometry::kVoid, const_cast<PdfExportPlayback*>(&to));
 }
 
 namespace {

@@ -108,24 +108,48 @@ TEST_F(Hx2dExportViewTest, APerspectiveViewPutsThePerspectiveStagesInFrontAndAPa
 
 TEST_F(Hx2dExportViewTest, AMetafileRecordsTheConveyorsInputAndPlaysItThroughTheMetafileTransform)
 {
+  // The device's update manager is told of what the recording takes.
+  auto pDevice = HxRxObjectImpl<HxGsBaseVectorizeDevice>::createObject();
+  HxGsUpdateManager* pManager = pDevice->getUpdateManager(true);
+  view->setDevice(pDevice.get());
   HxGiGeometryMetafilePtr metafile = view->newGsMetafile();
   view->beginMetafile(metafile.get());
   sendLine(4);
   EXPECT_TRUE(sink.polylines.empty()) << "recorded, not drawn";
   view->endMetafile(metafile.get());
   EXPECT_GT(view->recordedSize(), 0);
+  EXPECT_EQ(pManager->numRecordings(), 1);
+  EXPECT_EQ(pManager->memoryUsage(), view->recordedSize());
   EXPECT_EQ(&view->firstStage(), static_cast<HxGiConveyorGeometry*>(&view->mainClipper()));
 
   view->pushMetafileTransform(HxGeMatrix3d::translation({10, 0, 0}));
+  ASSERT_EQ(view->transformStack().size(), 1u);
   view->playMetafile(metafile.get());
   EXPECT_FALSE(view->playingMetafile());
   ASSERT_EQ(sink.polylines.size(), 1u);
   EXPECT_DOUBLE_EQ(sink.polylines[0][0].x, 14.0);
+  // A transform pushed over another holds both.
+  view->pushMetafileTransform(HxGeMatrix3d::translation({0, 5, 0}));
+  ASSERT_EQ(view->transformStack().size(), 2u);
+  EXPECT_TRUE(sameMatrix(view->transformStack().back(), HxGeMatrix3d::translation({10, 5, 0})));
+  view->popMetafileTransform();
+  view->popMetafileTransform();
+  EXPECT_TRUE(view->transformStack().empty());
 
   // An empty recording leaves a size of 0.
   view->beginMetafile(metafile.get());
   view->endMetafile(metafile.get());
   EXPECT_EQ(view->recordedSize(), 0);
+
+  // On a device without an update manager nobody keeps account: the size is unknown.
+  auto pPlainDevice = HxRxObjectImpl<HxGsBaseVectorizeDevice>::createObject();
+  view->setDevice(pPlainDevice.get());
+  view->beginMetafile(metafile.get());
+  sendLine(5);
+  view->endMetafile(metafile.get());
+  EXPECT_EQ(view->recordedSize(), -1);
+  EXPECT_EQ(pManager->numRecordings(), 1);
+  view->setDevice(nullptr);
 }
 
 TEST_F(Hx2dExportViewTest, PicturesNeedMoreThanAPlacementUnlessTheyLieAlongTheAxes)
@@ -176,7 +200,7 @@ TEST_F(Hx2dExportViewTest, OnlyAViewOfSomeWidthAndHeightIsVectorizedAndOnlyHidde
     view->setMode(c.mode);
     pDevice->setUseHLR(c.useHLR);
     view->adjustRenderMode();
-    EXPECT_EQ(view->regenType(), c.regen) << c.mode << " " << c.useHLR;
+    EXPECT_EQ(view->getRegenType(), c.regen) << c.mode << " " << c.useHLR;
   }
   // A view left to its searchable text says so in its client view information.
   EXPECT_FALSE(view->exportSearchableTextOnly());

@@ -1,6 +1,8 @@
 #include "export/PdfExportClipper.h"
 
 #include <cmath>
+#include <functional>
+#include <limits>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -111,6 +113,15 @@ TEST_F(ClipperStage, DevicePointPushesConvertLoopsAndAllowNone)
   EXPECT_TRUE(m_stage->clipper().clipStage(0).isEmpty());
   EXPECT_TRUE(m_stage->clipper().enabled());
   EXPECT_NEAR(lengthThrough(10), 0.0, 1e-9);
+
+  // Sizes that describe no loops of the points are refused, and push no stage.
+  const int negative[] = {4, -4};
+  const int huge[] = {std::numeric_limits<int>::max(), 4};
+  for (const auto& push : std::vector<std::function<void()>>{
+           [&] { m_stage->push(points, negative, 2); }, [&] { m_stage->push(points, huge, 2); },
+           [&] { m_stage->push(points, nullptr, 1); }, [&] { m_stage->push(nullptr, sizes, 2); }})
+    EXPECT_THROW(push(), HxError);
+  EXPECT_EQ(m_stage->clipper().numClipStages(), 1);
 }
 
 // A host that only loads the module reaches the stage by its class name.

@@ -83,6 +83,7 @@ public:
       if (HxGsViewImplPtr pView = pDevice->createView()) {
         pView->setView(d.m_viewCenter + HxGeVector3d::kZAxis, d.m_viewCenter, HxGeVector3d::kYAxis, d.m_viewWidth,
                        d.m_viewHeight);
+        pView->setLineweightEnum(d.m_lineweightEnum);
         for (const HxGiDrawable* pDrawable : d.m_drawables)
           pView->add(pDrawable);
         pDevice->addView(pView);

@@ -81,6 +81,8 @@ class TestDrawing : public HxRxObject
   std::vector<const HxGiDrawable*> m_drawables;
   HxGePoint3d m_viewCenter;
   double m_viewWidth = 210.0, m_viewHeight = 297.0;
+  // That view's lineweight table; none when empty.
+  std::vector<std::uint8_t> m_lineweightEnum;
   // Further views every layout shows, after the one above.
   std::vector<TestViewport> m_viewports;
   // The host's services (not owned); none when null.

@@ -394,4 +394,24 @@ TEST(ShxGlyphStore, StrokesJoinAreasFillOverTheirHolesAndEverythingScales)
   EXPECT_FALSE(store.getBBox(box));
   store.fillContent(0.5);
   EXPECT_NE(content.text().find(" c\n"), std::string::npos) << "the circle is drawn as curves: " << content.text();
+
+  // An arc through three points is the arc about its centre; three points on a line, a stroke.
+  const auto written = [](const std::function<void(PDFShxGeomStore&)>& draw) {
+    SX_PDF::PDFContentText text;
+    PDFShxGeomStore glyph(text);
+    draw(glyph);
+    glyph.fillContent(1.0);
+    return text.text();
+  };
+  const std::string throughPoints = written([](PDFShxGeomStore& s) {
+    s.circularArcProc({2, 0, 0}, {0, 2, 0}, {-2, 0, 0}, HxGiGeometrySimplifier::kOpenArc, nullptr);
+  });
+  EXPECT_EQ(throughPoints, written([](PDFShxGeomStore& s) {
+              s.circularArcProc({0, 0, 0}, 2.0, {0, 0, 1}, {2, 0, 0}, M_PI, HxGiGeometrySimplifier::kOpenArc, nullptr);
+            }));
+  EXPECT_NE(throughPoints.find(" c\n"), std::string::npos) << throughPoints;
+  EXPECT_EQ(written([](PDFShxGeomStore& s) {
+              s.circularArcProc({0, 0, 0}, {1, 1, 0}, {2, 2, 0}, HxGiGeometrySimplifier::kOpenArc, nullptr);
+            }),
+            "1 w\n1 j\n1 J\n0 0 m\n1 1 l\n2 2 l\nS\n");
 }

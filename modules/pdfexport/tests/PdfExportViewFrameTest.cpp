@@ -4,6 +4,7 @@
 
 #include "export/PdfExportClipStatus.h"
 #include "export/TextOnlyGeometry.h"
+#include "gi/HxGiLineweightOverride.h"
 #include "module/PdfExportModule.h"
 
 #include <gtest/gtest.h>
@@ -215,6 +216,78 @@ TEST_F(PdfExportViewFrame, ALayoutThatScalesLineweightsPrintsThemAtTheirSizeInHu
   EXPECT_NE(std::find(widths.begin(), widths.end(), "12"), widths.end()) << content;
   for (const std::string& width : widths)
     EXPECT_LE(std::stod(width), 12.0) << content;
+}
+
+namespace {
+// Lines 0.5 mm wide at three heights: the first under a lineweight override of the factor,
+// the second after it is popped; the third drawable leaves its override pushed.
+class OverriddenLines : public HxGiDrawable
+{
+public:
+  OverriddenLines(double scale, double y, bool pop) : m_scale(scale), m_y(y), m_pop(pop) {}
+  void worldDraw(HxGiWorldDraw* pWd) const override
+  {
+    pWd->subEntityTraits().setTrueColor(HxCmEntityColor(0, 0, 0));
+    pWd->subEntityTraits().setLineWeight(50.0);
+    pWd->geometry().pushLineweightOverride(HxGiLineweightOverride{m_scale});
+    const HxGePoint3d line[] = {{20, m_y, 0}, {180, m_y, 0}};
+    pWd->geometry().polyline(2, line);
+    if (!m_pop)
+      return;
+    pWd->geometry().popLineweightOverride();
+    const HxGePoint3d after[] = {{20, m_y + 10, 0}, {180, m_y + 10, 0}};
+    pWd->geometry().polyline(2, after);
+  }
+
+private:
+  double m_scale, m_y;
+  bool m_pop;
+};
+} // namespace
+
+TEST_F(PdfExportViewFrame, LineweightOverridesAndTablesGiveTheWidthsOnThePage)
+{
+  addSquareSheet();
+  m_pDrawing->m_viewCenter = {100, 100, 0};
+  m_pDrawing->m_viewWidth = m_pDrawing->m_viewHeight = 200.0;
+  m_pDrawing->m_layouts[0]->m_scaleLineweights = true;
+  std::vector<std::uint8_t> table;
+  for (std::uint8_t i = 0; i < 24; ++i)
+    table.push_back(std::uint8_t(30 + i));
+  const struct
+  {
+    double scale;
+    std::vector<std::uint8_t> table;
+    // The widths set, in order: under the override, after its pop, then the line of the
+    // drawable that left its override pushed, under it, and a plain line after that.
+    std::vector<std::string> widths;
+  } cases[] = {
+      // 0.5 mm at 600 dpi is 11.8 device units.
+      {2.0, {}, {"24", "12", "24", "12"}},
+      {0.5, {}, {"6", "12", "6", "12"}},
+      {0.0, {}, {"0", "12", "0", "12"}},
+      // By the table (50 is its twelfth weight), whatever the layout's scale.
+      {2.0, table, {"82", "41", "82", "41"}},
+  };
+  WeightedLine plain(50.0);
+  for (const auto& c : cases) {
+    const OverriddenLines popping(c.scale, 20, true), leftPushed(c.scale, 60, false);
+    m_pDrawing->m_drawables = {&popping, &leftPushed, &plain};
+    m_pDrawing->m_lineweightEnum = c.table;
+    for (const bool cache : {false, true}) {
+      SCOPED_TRACE(std::to_string(c.scale) + (c.table.empty() ? "" : " by table") + (cache ? " cached" : ""));
+      const std::string path = exportSquareSheet("lineweight-override.pdf", kZoomToExtents, cache);
+      ASSERT_FALSE(path.empty());
+      std::vector<std::string> widths = strokeWidths(PdfTest::objectsText(path));
+      widths.erase(std::unique(widths.begin(), widths.end()), widths.end());
+      // The thinnest width at the start may be the content's own, never set.
+      std::vector<std::string> expected = c.widths;
+      for (std::vector<std::string>* list : {&widths, &expected})
+        if (!list->empty() && list->front() == "0")
+          list->erase(list->begin());
+      EXPECT_EQ(widths, expected);
+    }
+  }
 }
 
 namespace {

@@ -14,6 +14,7 @@
 #include "srvis/HxSrVisPlotStyles.h"
 #include "textures/HxSrVisBmNormalMap.h"
 #include "textures/HxSrVisTexture.h"
+#include "geometry/HxSrVisCamera.h"
 
 #include <GL/gl.h>
 #include <GL/glext.h>
@@ -34,7 +35,7 @@ HxSrRndNoGLLocalRendition::HxSrRndNoGLLocalRendition()
   renderStateManager = &m_reader;
   // Partial updates, composite metafiles, visual styles and overlays, besides what the base
   // rendition can do.
-  m_renditionCaps |= 0x6F;
+  renditionCaps |= 0x6F;
   // The rendition's streams are read off the GL thread (the scene graph's workers): their
   // arrays read the mapped buffer instead of a copy of their own.
   m_reader.setMappedArrays([this](const HxSrVisFlatMetafileContainer& container) {
@@ -58,14 +59,8 @@ HxSrRndNoGLLocalRendition::~HxSrRndNoGLLocalRendition()
     effects->abandon();
   if (m_backgroundTarget)
     m_backgroundTarget->abandon();
-  if (m_sectionPass.buffer)
-    m_sectionPass.buffer->abandon();
-}
-
-const HxSrVisViewportClipDef* HxSrRndNoGLLocalRendition::viewportClip(std::uint64_t id) const
-{
-  const ViewportRec* viewport = findViewport(id);
-  return viewport ? &viewport->clip : nullptr;
+  if (sectionPass.buffer)
+    sectionPass.buffer->abandon();
 }
 
 // Context and device update --------------------------------------------------------------
@@ -76,7 +71,8 @@ void HxSrRndNoGLLocalRendition::LocalContextChanged(HxSrRndLocalContext* context
     clearContextResources();
     return;
   }
-  m_reader.setup(m_shaders, context);
+  contextHolders.SetContext(context);
+  m_reader.setup(shadersRuntime, context);
 }
 
 void HxSrRndNoGLLocalRendition::clearContextResources()
@@ -88,17 +84,17 @@ void HxSrRndNoGLLocalRendition::clearContextResources()
     m_localContext->makeCurrentContext();
   takeBackMappedArrays();
   forgetMadeStreamsBuffers();
-  m_shaders.setRenderClient(nullptr);
+  shadersRuntime.setRenderClient(nullptr);
   resetSelection();
   GPUSelection::clearSelectionArray(m_pendingBuffers, m_selection.arrays);
   // The arenas go with the context; names given back later are deleted once each.
   m_reader.bufferArenas().clear();
   if (gl) {
-    m_shaders.clear();
+    shadersRuntime.clear();
     m_reader.releaseStreamingBuffers();
   }
   m_pendingBuffers.release(gl);
-  m_predefinedTextures.clearPredefinedTextures(gl);
+  predefinedTextures.clearPredefinedTextures(gl);
   destroyFrameBuffers(gl);
   clearTextures(gl);
   clearDetachedTextures(gl);
@@ -109,6 +105,10 @@ void HxSrRndNoGLLocalRendition::destroyFrameBuffers(const GLFunctions* gl)
 {
   releaseOverlayBuffers(gl, true);
   m_shadows.release(gl);
+  // The records' names go while the context is current; without it they are forgotten when
+  // the next one comes.
+  if (gl)
+    contextHolders.SetContext(nullptr);
 }
 
 void HxSrRndNoGLLocalRendition::clearTextures(const GLFunctions* gl)
@@ -119,17 +119,31 @@ void HxSrRndNoGLLocalRendition::clearTextures(const GLFunctions* gl)
 }
 
 HxSrRndNoGLLocalRendition::TextureRecGL2::TextureRecGL2(const HxSrVisTextureDef& d) : TextureRec(d)
-{
-  const auto* texture = dynamic_cast<const HxSrVisTexture*>(d.texture.get());
-  const auto* deviceResolver = dynamic_cast<const HxSrVisTextureResolver*>(d.resolver.get());
-  resolver = deviceResolver ? HxSrVisTextureResolver::createOnceTexturePreserver(texture, deviceResolver)
-                            : HxSrVisTextureResolver::createSimplePreserver(texture);
-  def.texture = nullptr;
-}
+{}
 
 TextureRec* HxSrRndNoGLLocalRendition::newTextureRec(std::uint64_t, const HxSrVisTextureDef& def)
 {
-  return new TextureRecGL2(def);
+  auto record = std::make_unique<TextureRecGL2>(def);
+  onTextureAddedGL2(*record, def);
+  return record.release();
+}
+
+// The record keeps the pixels only through its resolver: the texture alone is kept by a
+// simple preserver; a texture with the device's resolver is handed out once, the device's
+// resolver answering afterwards; the device's resolver alone answers by itself.
+void HxSrRndNoGLLocalRendition::onTextureAddedGL2(TextureRecGL2& record, const HxSrVisTextureDef& def)
+{
+  const auto* texture = dynamic_cast<const HxSrVisTexture*>(def.texture.get());
+  auto* deviceResolver = dynamic_cast<HxSrVisTextureResolver*>(def.resolver.get());
+  if (!deviceResolver)
+    record.resolver = HxSrVisTextureResolver::createSimplePreserver(texture);
+  else if (texture)
+    record.resolver = HxSrVisTextureResolver::createOnceTexturePreserver(texture, deviceResolver);
+  else
+    record.resolver = HxSmartPtr<HxSrVisTextureResolver>(deviceResolver);
+  record.def.texture = nullptr;
+  for (TextureBinding& slot : record.slots)
+    slot = TextureBinding();
 }
 
 void HxSrRndNoGLLocalRendition::finalizeTexture(TextureRecGL2& record, const GLFunctions* gl)
@@ -176,7 +190,7 @@ void HxSrRndNoGLLocalRendition::beginDeviceProcessing(HxSrVisRenderClient* clien
   const bool staticBefore = m_properties.vboLevel & 2;
   m_properties.read(*client);
   m_hasSelectionLevel = client->readProperty(L"GPUSelectionLevel", m_requestedSelectionLevel);
-  static_cast<HxSrRndNoGLBlendingMode&>(m_blendingPass) = HxSrRndNoGLBlendingMode();
+  static_cast<HxSrRndNoGLBlendingMode&>(blendingPass) = HxSrRndNoGLBlendingMode();
   const bool staticNow = m_properties.vboLevel & 2;
   // The scene graph reads its streams' arrays on threads of its own, where no buffer is read.
   const bool releaseUploaded = staticNow && !(m_renditionFlags & kSceneGraphInUse);
@@ -195,7 +209,7 @@ void HxSrRndNoGLLocalRendition::beginDeviceProcessing(HxSrVisRenderClient* clien
   m_reader.setHardwareModifiersAllowed(m_properties.useColorModifiersShader);
   if (staticBefore && !staticNow)
     unbindStaticBuffers();
-  m_shaders.setRenderClient(client);
+  shadersRuntime.setRenderClient(client);
   if (m_localContext && m_localContext->isContextCreated()) {
     if (!m_extensionsReady) {
       m_extensionsReady = GLES2_Extensions_Initialize(client, true);
@@ -231,9 +245,9 @@ unsigned HxSrRndNoGLLocalRendition::prepareBlendingMode(HxSrVisRenderClient& cli
 {
   // Both order-independent modes are drawn in separate passes.
   HxSrRndNoGLExtensionsRegistry* registry = m_localContext->extensionsRegistry();
-  static_cast<HxSrRndNoGLBlendingMode&>(m_blendingPass) =
+  static_cast<HxSrRndNoGLBlendingMode&>(blendingPass) =
       HxSrRndNoGLBlendingMode::settle(client.blendingMode(), HxSrRndNoGLBlendingMode::caps(registry));
-  return m_blendingPass.capability;
+  return blendingPass.capability;
 }
 
 // The geometry-shader extension, or desktop GL 3.2 and later, where geometry shaders are core.
@@ -359,7 +373,7 @@ HxSrRndNoGLMetafileReader::PersistentState HxSrRndNoGLLocalRendition::persistent
     state.edgesOpacity = settings.floatValue(HxSrRndRenderSettings::kOpacityAmount);
   }
   if (viewport.fog.flags & 1) {
-    const HxSrVisViewportFogDef& fog = viewport.fog;
+    const HxSrVisFogDef& fog = viewport.fog;
     state.fog = true;
     state.fogColor = std::uint32_t(fog.color[0]) | std::uint32_t(fog.color[1]) << 8 |
                      std::uint32_t(fog.color[2]) << 16 | std::uint32_t(fog.color[3]) << 24;
@@ -378,7 +392,7 @@ void HxSrRndNoGLLocalRendition::presentViewportGL2(OverlayPresentationContext& c
   {
     ClipStencil limit(*this, &viewport.clip);
     const OverlayRec* overlay = findOverlay(ref->overlayId);
-    const unsigned effects = viewportEffects(overlay, *ref);
+    const unsigned effects = settledEffects(*ref);
     if (composesEffects(*ref)) {
       presentViewportComposed(context, ref, rect, effects);
     } else {
@@ -443,7 +457,7 @@ void HxSrRndNoGLLocalRendition::presentViewportDepth(OverlayPresentationContext&
 // float and depth textures; never in the selection pass.
 bool HxSrRndNoGLLocalRendition::usesFxaa(const ViewportRec& viewport) const
 {
-  return (viewport.antiAliasing & 2) && m_blendingPass.capability != 0 && !m_selection.recording;
+  return (viewport.antiAliasing & 2) && blendingPass.capability != 0 && !m_selection.recording;
 }
 
 // Filter passes take desktop GLSL where the context is desktop GL.
@@ -662,7 +676,7 @@ bool HxSrRndNoGLLocalRendition::drawsBorder(const OverlayRef& ref) const
 }
 
 // The fog background: the viewport covered with the fog colour at its own opacity.
-void HxSrRndNoGLLocalRendition::drawFogBackground(const HxSrVisViewportFogDef& fog, int width, int height)
+void HxSrRndNoGLLocalRendition::drawFogBackground(const HxSrVisFogDef& fog, int width, int height)
 {
   HxSrRndNoGLBlendingState& blending = m_reader.glStates().blending;
   blending.push();
@@ -819,6 +833,28 @@ void HxSrRndNoGLLocalRendition::setExploded(bool on)
 void HxSrRndNoGLLocalRendition::metafilePlayMetafile(std::uint64_t id)
 {
   mfPlayMetafile(id);
+}
+
+const HxGeMatrix3d* HxSrRndNoGLLocalRendition::cachedFontTransform() const
+{
+  const OverlayRef* ref = currentOverlayRef();
+  if (!ref || !ref->viewport)
+    return nullptr;
+  const HxGeMatrix3d& transform = viewParamsOf(*ref).matrices[HxSrVisCamera::kMetafile];
+  return transform.isEqualTo(HxGeMatrix3d::kIdentity) ? nullptr : &transform;
+}
+
+HxSrVisTtfFontsCacheClient* HxSrRndNoGLLocalRendition::metafileBeginCachedTtfFont()
+{
+  if (const HxGeMatrix3d* transform = cachedFontTransform())
+    mfPushTransform(transform->inverse());
+  return ttfFontsCache();
+}
+
+void HxSrRndNoGLLocalRendition::metafileEndCachedTtfFont(HxSrVisTtfFontsCacheClient*)
+{
+  if (cachedFontTransform())
+    mfPopTransform();
 }
 
 std::uint8_t HxSrRndNoGLLocalRendition::metafileCheckMarker(std::uint64_t marker, std::uint8_t state)
@@ -1094,7 +1130,7 @@ void HxSrRndNoGLLocalRendition::onTextureDeletedGL2(std::uint64_t, TextureRecGL2
 void HxSrRndNoGLLocalRendition::metafileGetPredefinedTextureBinding(PredefinedTextureType type, unsigned index,
                                                                     TextureBinding& binding)
 {
-  HxSrVisClientSettings settings;
+  HxSrVisRendition::ClientSettings settings;
   obtainClientSettings(settings);
   HxSrRndNoGLPredefinedTextures::Setup setup;
   setup.samplers = &m_reader.samplers();
@@ -1113,7 +1149,7 @@ void HxSrRndNoGLLocalRendition::metafileGetPredefinedTextureBinding(PredefinedTe
     fill.fillStyle = 64 + slot;
     return generateFilltypeTexture(&fill, bytes, 32, 32, 1);
   };
-  m_predefinedTextures.binding(type, index, setup, binding);
+  predefinedTextures.binding(type, index, setup, binding);
 }
 
 // The largest point size and line width the context draws: the upper ends of its ranges. An ES
@@ -1125,9 +1161,9 @@ void HxSrRndNoGLLocalRendition::readPointAndLineLimits()
   float range[2] = {1.0f, 1.0f};
   if (desktop) {
     m_localContext->noglGetFloatv(kLineWidthRange, range);
-    m_clientSettings.maxLineWidth = std::max(range[1], 1.0f);
+    clientSettings.maxLineWidth = std::max(range[1], 1.0f);
   }
   range[0] = range[1] = 1.0f;
   m_localContext->noglGetFloatv(desktop ? kPointSizeRange : kAliasedPointSizeRange, range);
-  m_clientSettings.maxPointSize = std::max(range[1], 1.0f);
+  clientSettings.maxPointSize = std::max(range[1], 1.0f);
 }

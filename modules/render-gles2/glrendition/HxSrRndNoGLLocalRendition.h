@@ -6,6 +6,7 @@
 #include "HxSrRndNoGLOverlayBuffer.h"
 #include "HxSrRndNoGLOverlayDepthMerger.h"
 #include "HxSrRndNoGLOverlayEffectBuffers.h"
+#include "HxSrRndNoGLContextHolder.h"
 #include "HxSrRndNoGLMetafileReader.h"
 #include "HxSrRndNoGLOffscreenTarget.h"
 #include "HxSrRndNoGLPendingBuffers.h"
@@ -39,16 +40,11 @@ class HxSrRndNoGLPaintDefaultShader;
 class HxSrRndNoGLLocalRendition : public HxSrRndBaseLocalRendition,
                                   public HxSrRndMetafileReaderIface,
                                   public HxSrRndNoGLMetafileReaderCallback,
-                                  public HxSrRndLocalRenditionHost,
                                   private HxSrRndNoGLSelectionRecorder
 {
 public:
   HxSrRndNoGLLocalRendition();
   ~HxSrRndNoGLLocalRendition() override;
-
-  // The viewport's clip as last announced, or null.
-  const HxSrVisViewportClipDef* viewportClip(std::uint64_t id) const override;
-  HxSrVisRendition* rendition() override { return this; }
 
   const HxSrRndNoGLDeviceProperties& deviceProperties() const { return m_properties; }
   HxSrRndNoGLMetafileReader& reader() { return m_reader; }
@@ -77,8 +73,10 @@ public:
   // True when the kept selection drawing is of this viewport at the level a pick uses now.
   bool isSelectTextureValid(std::uint64_t viewportId) const;
   const GPUSelection::Data& gpuSelection() const { return m_selection; }
-  const HxSrRndNoGLBlendingMode& blendingMode() const { return m_blendingPass; }
+  const HxSrRndNoGLBlendingMode& blendingMode() const { return blendingPass; }
   const HxSrRndNoGLShadowMaps& shadowMaps() const { return m_shadows; }
+  // The shadow maps of the viewports' lights that hold one.
+  std::vector<const HxSrRndNoGLShadowMaps::Light*> shadowLights() const;
   void setSelectionID(std::uint64_t id, const HxSrVisMetafileContainer* container, int) override;
   // The buffers the streams give up while the context goes away go with it; the arrays that
   // let their client copy go read it back first.
@@ -138,7 +136,12 @@ public:
   void switchVisualStyle() override;
   // A metafile list names the style of the highlighted metafiles that follow.
   void setSelectionStyle(std::uint32_t index) override { m_reader.playMetafileSelectionStyle(index); }
-  HxSrGL2ScShadersRuntime* metafileGetShadersRuntime() override { return &m_shaders; }
+  HxSrGL2ScShadersRuntime* metafileGetShadersRuntime() override { return &shadersRuntime; }
+  HxSrVisTtfFontsCacheClient* metafileTtfFontsCache() override { return ttfFontsCache(); }
+  // The cache's glyphs are drawn without the camera's metafile transform: its inverse is
+  // pushed while the text plays.
+  HxSrVisTtfFontsCacheClient* metafileBeginCachedTtfFont() override;
+  void metafileEndCachedTtfFont(HxSrVisTtfFontsCacheClient* client) override;
   bool metafileProcessLineweight(std::uint64_t value, std::uint8_t kind, bool overrides) override;
   void metafileProcessLinestyle(std::uint8_t isDefault, std::uint8_t cap, std::uint8_t join, bool overrides) override;
   int metafileGetLineweightConfiguration(std::uint8_t* style) override { return m_lwd.lineweightConfiguration(style); }
@@ -177,6 +180,7 @@ protected:
     HxSmartPtr<HxSrVisTextureResolver> resolver;
   };
   TextureRec* newTextureRec(std::uint64_t id, const HxSrVisTextureDef& def) override;
+  void onTextureAddedGL2(TextureRecGL2& record, const HxSrVisTextureDef& def);
   // Deletes the record's GL names now, each with its palette in one call, and empties its slots.
   void finalizeTexture(TextureRecGL2& record, const GLFunctions* gl);
   // The frame buffers of every overlay, the work targets and the shadow maps.
@@ -217,8 +221,35 @@ protected:
   void finalizeTextureRec(std::uint64_t id, TextureRec* record) override;
   void invalidateSelectionTexture(std::uint64_t viewportId) override;
   void presentMetafile(HxSrVisMetafileContainer* container, bool nested) override;
-  void updateLightRef(LightRef* ref) override { m_shadows.markForUpdate(ref); }
+  void updateLightRef(LightRef* ref) override;
   void finalizeLightRef(LightRef* ref) override;
+  // A light's reference in a viewport, with its shadow map kept between frames; the map's GL
+  // names go with the context that made them.
+  struct LightRefGL2 : LightRef
+  {
+    LightRefGL2(HxSrRndNoGLContextHolderSetter& holders, LightRec* record, std::uint64_t viewportId,
+                const HxSrVisLightDef& def, std::uint32_t index, std::uint32_t overrideMask)
+        : LightRef(record, viewportId, def, index, overrideMask), holder(holders, *this)
+    {}
+    HxSrRndNoGLShadowMaps::Light shadow;
+
+  private:
+    class Holder : public HxSrRndNoGLContextHolderSetter::VirtualContextHolder
+    {
+    public:
+      Holder(HxSrRndNoGLContextHolderSetter& holders, LightRefGL2& ref) : VirtualContextHolder(holders), m_ref(ref) {}
+
+    private:
+      void contextChanged(const GLFunctions* previous) override;
+      LightRefGL2& m_ref;
+    } holder;
+  };
+  LightRef* newLightRef(LightRec* record, std::uint64_t viewportId, const HxSrVisLightDef& def, std::uint32_t index,
+                        std::uint32_t overrideMask) override;
+  static HxSrRndNoGLShadowMaps::Light& shadowOf(const LightRef& ref)
+  {
+    return const_cast<LightRefGL2&>(static_cast<const LightRefGL2&>(ref)).shadow;
+  }
 
 private:
   // Posts the buffer objects made for the container's arrays, for deletion at the next update.
@@ -304,6 +335,34 @@ private:
   // The screen-space effects a viewport draws in an overlay: none in a two-dimensional overlay
   // (one without a depth buffer) or in the selection pass.
   unsigned viewportEffects(const OverlayRec* overlay, const OverlayRef& ref);
+  // A viewport's binding to an overlay, with the screen-space effects settled for it as the
+  // frame begins (none while it is hidden).
+  struct OverlayRefGL2 : OverlayRef
+  {
+    enum GLFlags : std::uint16_t
+    {
+      kOitOn = 0x10,
+      kSsaoOn = 0x40,
+      kFxaaOn = 0x80
+    };
+    using OverlayRef::OverlayRef;
+    std::uint16_t glFlags = 0;
+    // `HxSrRndNoGLOverlayEffectBuffers::Effect` bits.
+    unsigned effects() const;
+    void setEffects(unsigned effects);
+  };
+  OverlayRef* newOverlayRef(std::uint64_t overlayId, ViewportRec* viewport) override;
+  // How each screen-space effect (transparency, occlusion, anti-aliasing) is settled for the
+  // references and overlays of a frame.
+  class EffectClientMthAccessor;
+  class OITClientMthAccessor;
+  class SSAOClientMthAccessor;
+  class FXAAClientMthAccessor;
+  struct EffectAccessors;
+  std::array<unsigned, 3> effectsLogicArguments(const OverlayRec& overlay, const OverlayRef& ref);
+  // What the reference's viewport draws with in this frame: its settled effects, none in the
+  // selection pass.
+  unsigned settledEffects(const OverlayRef& ref) const;
   // `HxSrRndNoGLViewportMode` bits of the reference's viewport.
   unsigned viewportMode(const OverlayRef& ref);
   // A flat viewport drawn from a scene graph whose settings flatten the drawing order (a
@@ -387,7 +446,7 @@ private:
   const HxSrRndRenderSettings::Ptr& shadowSettings();
   // `layerTransforms`: the six cube faces' matrices of a layered pass (false when the reader
   // cannot draw one), or null.
-  bool drawShadowPass(const OverlayRef& ref, const HxSrVisMatrix4f& matrix, const HxSrRndLight& light,
+  bool drawShadowPass(const OverlayRef& ref, const HxSrVisMatrix4x4Impl<float>& matrix, const HxSrRndLight& light,
                       double farDistance, std::uint32_t side, bool variance, const float* layerTransforms = nullptr);
   bool renderLayeredCube(const OverlayRef& ref, const HxSrRndLight& light, const HxSrVisExtentsDef& extents,
                          std::uint32_t side, double farDistance, bool variance);
@@ -440,7 +499,7 @@ private:
   bool keepsBackground(const ViewportRec& viewport) const;
   // The texture holding the viewport's background, 0 when it was not kept for it.
   std::uint32_t keptBackground(const ViewportRec& viewport) const;
-  void drawFogBackground(const HxSrVisViewportFogDef& fog, int width, int height);
+  void drawFogBackground(const HxSrVisFogDef& fog, int width, int height);
   bool drawsBorder(const OverlayRef& ref) const;
   // The texture as the channel `type` samples it: colours, an opacity in red, or a normal map.
   std::uint32_t uploadTexture(const TextureRecGL2& record, TextureType type);
@@ -524,7 +583,10 @@ private:
   };
   LwdAxes lineweightAxes() const;
   void readPointAndLineLimits();
-  // The wrap modes of texture entries the context can sample (`m_wraps`).
+  // The metafile transform of the camera of the viewport being drawn, or null where it is the
+  // identity.
+  const HxGeMatrix3d* cachedFontTransform() const;
+  // The wrap modes of texture entries the context can sample (`mtlCfg`).
   void settleTextureWraps();
   // Before every frame: the lights limit from the context's uniform vectors while it waits for
   // them, then the shaders built for the lights of the lit viewports as the limit counts them.
@@ -533,6 +595,8 @@ private:
   // The most lights a lit viewport holds now (the walk stops at a light that is off).
   unsigned countActiveLights() const;
 
+  // The GL records (light references, overlay references) learn of every change of context here.
+  HxSrRndNoGLContextHolderSetter contextHolders;
   HxSrRndRenderConfig m_config;
   GPUSelection::Data m_selection;
   LwdState m_lwd;
@@ -545,7 +609,7 @@ private:
   {
     HxSrRndNoGLOverlayBuffer* currentOitBuffer = nullptr;
   };
-  BlendingRenderPass m_blendingPass;
+  BlendingRenderPass blendingPass;
   // The viewport is being drawn as normals and depth for ambient occlusion.
   bool m_normalsPass = false;
   bool m_hasSelectionLevel = false;
@@ -554,7 +618,7 @@ private:
   // The style the reader highlights with now (null for its default).
   const HxSrRndHighlightingStyle* m_highlightingStyle = nullptr;
   HxSrRndReaderState m_state;
-  HxSrGL2ScShadersRuntime m_shaders;
+  HxSrGL2ScShadersRuntime shadersRuntime;
   HxSrRndNoGLMetafileReader m_reader;
   HxSrRndNoGLDeviceProperties m_properties;
   HxSrRndNoGLPendingBuffers m_pendingBuffers;
@@ -563,14 +627,14 @@ private:
   std::mutex m_releasedStreamsLock;
   std::vector<const void*> m_releasedStreams;
   std::thread::id m_deviceThread = std::this_thread::get_id();
-  HxSrRndNoGLPredefinedTextures m_predefinedTextures;
+  HxSrRndNoGLPredefinedTextures predefinedTextures;
   // The device may delete a texture while another context is current: its names wait for ours.
   std::vector<std::uint32_t> m_pendingTextures;
   // The buffers of deleted overlays, released at the next frame.
   std::vector<std::unique_ptr<HxSrRndNoGLOverlayBuffer>> m_retiredOverlayBuffers;
   // The screening-point grid that merges an overlay's depth into the surface's.
   using OverlayDepthMerger = HxSrRndNoGLOverlayDepthMerger;
-  OverlayDepthMerger m_depthMerger;
+  OverlayDepthMerger depthMerger;
   std::vector<std::unique_ptr<HxSrRndNoGLOverlayEffectBuffers>> m_retiredOverlayEffects;
   // The last background kept for faces to sample, at window size, and its viewport.
   std::unique_ptr<HxSrRndNoGLOffscreenTarget> m_backgroundTarget;
@@ -599,7 +663,7 @@ private:
     const OverlayRef* ref = nullptr;
     HxGsDCRect rect;
   };
-  SectionRenderPass m_sectionPass;
+  SectionRenderPass sectionPass;
   bool m_backgroundKept = false;
   bool m_extensionsReady = false;
   unsigned m_skippedFrames = 0;
@@ -619,5 +683,5 @@ private:
   unsigned m_shaderNumLights = 0;
   HxSrRndMaterialEntry m_defaultMaterial;
   // The GL wrap modes handed to the reader with every material, as the context samples them.
-  MtlCfgCtx m_wraps{{0x2901, 0x812F, 0x812D, 0x8370}};
+  MtlCfgCtx mtlCfg{{0x2901, 0x812F, 0x812D, 0x8370}};
 };

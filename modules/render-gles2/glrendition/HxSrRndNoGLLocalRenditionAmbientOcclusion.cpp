@@ -68,7 +68,7 @@ bool HxSrRndNoGLLocalRendition::onPartialUpdateCheckLimit(std::uint64_t viewport
 bool HxSrRndNoGLLocalRendition::usesSsao(const ViewportRec& viewport) const
 {
   return m_properties.ssaoEnable && (viewport.viewportFlags() & ViewportRec::kAmbientOcclusion) &&
-         m_blendingPass.capability != 0 && !m_selection.recording;
+         blendingPass.capability != 0 && !m_selection.recording;
 }
 
 void HxSrRndNoGLLocalRendition::presentViewportSsao(OverlayPresentationContext& context, OverlayRef* ref,

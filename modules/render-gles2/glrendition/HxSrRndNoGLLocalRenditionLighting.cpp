@@ -31,7 +31,7 @@ HxSrRndMaterialEntry defaultMaterialEntry()
 const void* HxSrRndNoGLLocalRendition::metafileGetMaterial(std::uint64_t id, const MtlCfgCtx** wraps)
 {
   if (wraps)
-    *wraps = &m_wraps;
+    *wraps = &mtlCfg;
   // Settings with "Shading materials" draw the shading component of materials.
   constexpr std::uint32_t kShadingMaterials = 27;
   auto it = materials().find(id);
@@ -50,13 +50,13 @@ void HxSrRndNoGLLocalRendition::settleTextureWraps()
   auto supported = [registry](R::ExtensionName extension) {
     return !registry || registry->isExtensionSupported(extension);
   };
-  m_wraps = MtlCfgCtx{{GL_REPEAT, GL_CLAMP_TO_EDGE, GL_CLAMP_TO_BORDER, GL_MIRRORED_REPEAT}};
+  mtlCfg = MtlCfgCtx{{GL_REPEAT, GL_CLAMP_TO_EDGE, GL_CLAMP_TO_BORDER, GL_MIRRORED_REPEAT}};
   if (!supported(R::TextureMirroredRepeat))
-    m_wraps.wraps[3] = GL_REPEAT;
+    mtlCfg.wraps[3] = GL_REPEAT;
   if (!supported(R::TextureEdgeClamp))
-    m_wraps.wraps[1] = GL_CLAMP;
+    mtlCfg.wraps[1] = GL_CLAMP;
   if (!supported(R::TextureBorderClamp))
-    m_wraps.wraps[2] = m_wraps.wraps[1];
+    mtlCfg.wraps[2] = mtlCfg.wraps[1];
 }
 
 void HxSrRndNoGLLocalRendition::prepareLights(HxSrRndNoGLMetafileReader::PersistentState& state,
@@ -64,7 +64,7 @@ void HxSrRndNoGLLocalRendition::prepareLights(HxSrRndNoGLMetafileReader::Persist
 {
   if (!(state.settingsOptions & (std::uint64_t(1) << HxSrRndTransitionSettings::kDrawLighting)))
     return;
-  std::copy(viewport.ambientLight, viewport.ambientLight + 4, state.ambientLight);
+  std::copy(std::begin(viewport.ambientLight.rgba), std::end(viewport.ambientLight.rgba), state.ambientLight);
   // Default lights follow the camera: the branch turns them into world space first.
   const LightsBranch& branch = viewport.lightsBranch(true, false);
   for (const LightsBranch::Block& block : branch.packedLights) {
@@ -93,7 +93,7 @@ void HxSrRndNoGLLocalRendition::initializeLightsLimit()
     vertex /= 4;
   }
   // What every uniform of the shaders needs with no light and with one.
-  HxSrGL2ScGeneratedShaders::MoveableValues values = m_shaders.getMoveableValues();
+  HxSrGL2ScGeneratedShaders::MoveableValues values = shadersRuntime.getMoveableValues();
   values.numbers[G::numLights] = 0;
   const unsigned none = m_reader.shaderState().calcUniformVectors(false, false, &values);
   values.numbers[G::numLights] = 1;

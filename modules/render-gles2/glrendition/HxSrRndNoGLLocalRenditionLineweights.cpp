@@ -30,7 +30,7 @@ void HxSrRndNoGLLocalRendition::beginLineweights(const OverlayRef& ref, const Hx
   m_lwdCamera.deviceTransform = persistentState(ref, rect).deviceTransform;
   m_lwdCamera.width = double(rect.m_max.x - rect.m_min.x);
   m_lwdCamera.height = double(rect.m_min.y - rect.m_max.y);
-  HxSrVisClientSettings settings;
+  HxSrVisRendition::ClientSettings settings;
   obtainClientSettings(settings);
   m_lwd.m_maxPointSize = std::max(1, int(settings.maxPointSize));
   m_lwd.m_maxLineWidth = std::max(1, int(settings.maxLineWidth));

@@ -16,6 +16,8 @@
 #include <GL/gl.h>
 #include <GL/glext.h>
 
+#include <array>
+
 namespace {
 
 constexpr std::uint32_t kClearBuffers = 0x1; // colour (without rectangles) and depth
@@ -85,37 +87,164 @@ void HxSrRndNoGLLocalRendition::configureSceneGraphQuery(const OverlayRef& ref, 
     queryFlags |= kSingleRenders;
 }
 
-// Transparency is ordered independently in three-dimensional viewports (and flat ones the scene
-// graph sorts), occlusion darkens shaded ones, and anti-aliasing follows "FXAAEnable" in three
-// dimensions and "FXAA2dEnable" in two.
+// How one screen-space effect is settled: whether a viewport in `mode` of an overlay that is
+// three-dimensional (it has a depth buffer) draws it (`logic`, `extra` being what the effect
+// takes from the device), what the viewport itself asks (`set` on a reference) and the flag of
+// the overlay that holds it (`get`, `set` on an overlay).
+class HxSrRndNoGLLocalRendition::EffectClientMthAccessor
+{
+public:
+  explicit EffectClientMthAccessor(const HxSrRndNoGLLocalRendition& rendition, unsigned effect)
+      : m_rendition(rendition), m_effect(effect)
+  {}
+  virtual ~EffectClientMthAccessor() = default;
+  virtual bool logic(bool overlay3d, unsigned mode, unsigned extra) const = 0;
+  // What the viewport asks of the effect where the frame allows it.
+  virtual bool asked(const ViewportRec&) const { return true; }
+  void set(OverlayRefGL2& ref, bool on) const
+  {
+    on = on && ref.viewport && asked(*ref.viewport);
+    ref.setEffects(on ? ref.effects() | m_effect : ref.effects() & ~m_effect);
+  }
+  bool get(const OverlayRec& overlay) const { return overlay.overlayFlags & overlayFlag(); }
+  void set(OverlayRec& overlay, bool on) const
+  {
+    overlay.overlayFlags =
+        on ? std::uint16_t(overlay.overlayFlags | overlayFlag()) : std::uint16_t(overlay.overlayFlags & ~overlayFlag());
+  }
+  unsigned effect() const { return m_effect; }
+
+protected:
+  std::uint16_t overlayFlag() const { return std::uint16_t(m_effect << kOverlayEffectsShift); }
+  const HxSrRndNoGLLocalRendition& m_rendition;
+  unsigned m_effect;
+};
+
+// Transparency is ordered independently in three-dimensional viewports and flat ones the scene
+// graph sorts, where the settled blending mode does so.
+class HxSrRndNoGLLocalRendition::OITClientMthAccessor : public EffectClientMthAccessor
+{
+public:
+  explicit OITClientMthAccessor(const HxSrRndNoGLLocalRendition& rendition)
+      : EffectClientMthAccessor(rendition, HxSrRndNoGLOverlayEffectBuffers::kTransparency)
+  {}
+  bool logic(bool overlay3d, unsigned mode, unsigned) const override
+  {
+    using Mode = HxSrRndNoGLViewportMode;
+    return overlay3d && m_rendition.blendingPass.oit() && (mode & (Mode::k3d | Mode::k2dSortedTransparency));
+  }
+};
+
+// Occlusion darkens shaded viewports that switched it on.
+class HxSrRndNoGLLocalRendition::SSAOClientMthAccessor : public EffectClientMthAccessor
+{
+public:
+  explicit SSAOClientMthAccessor(const HxSrRndNoGLLocalRendition& rendition)
+      : EffectClientMthAccessor(rendition, HxSrRndNoGLOverlayEffectBuffers::kAmbientOcclusion)
+  {}
+  bool logic(bool overlay3d, unsigned mode, unsigned) const override
+  {
+    return overlay3d && (mode & HxSrRndNoGLViewportMode::kShaded);
+  }
+  bool asked(const ViewportRec& viewport) const override { return m_rendition.usesSsao(viewport); }
+};
+
+// Anti-aliasing follows "FXAAEnable" in three dimensions and "FXAA2dEnable" in two (`extra`:
+// the viewport modes they let it into), in viewports whose anti-aliasing asks for it.
+class HxSrRndNoGLLocalRendition::FXAAClientMthAccessor : public EffectClientMthAccessor
+{
+public:
+  explicit FXAAClientMthAccessor(const HxSrRndNoGLLocalRendition& rendition)
+      : EffectClientMthAccessor(rendition, HxSrRndNoGLOverlayEffectBuffers::kAntiAliasing)
+  {}
+  bool logic(bool overlay3d, unsigned mode, unsigned extra) const override { return overlay3d && (mode & extra); }
+  bool asked(const ViewportRec& viewport) const override { return m_rendition.usesFxaa(viewport); }
+};
+
+// The three effects' accessors, in the order they are settled.
+struct HxSrRndNoGLLocalRendition::EffectAccessors
+{
+  explicit EffectAccessors(const HxSrRndNoGLLocalRendition& rendition)
+      : oit(rendition), ssao(rendition), fxaa(rendition)
+  {}
+  std::array<const EffectClientMthAccessor*, 3> all() const { return {&oit, &ssao, &fxaa}; }
+  OITClientMthAccessor oit;
+  SSAOClientMthAccessor ssao;
+  FXAAClientMthAccessor fxaa;
+};
+
+// Whether the overlay is three-dimensional, the viewport's mode and the modes anti-aliasing is
+// let into; the mode only where an effect may need it.
+std::array<unsigned, 3> HxSrRndNoGLLocalRendition::effectsLogicArguments(const OverlayRec& overlay,
+                                                                         const OverlayRef& ref)
+{
+  using Mode = HxSrRndNoGLViewportMode;
+  const bool overlay3d = overlay.def.flags & kOverlayHasDepth;
+  const unsigned fxaaModes = (m_properties.fxaaEnable ? Mode::k3d : 0u) | (m_properties.fxaa2dEnable ? Mode::k2d : 0u);
+  return {overlay3d ? 1u : 0u, overlay3d && ref.viewport ? viewportMode(ref) : 0u, fxaaModes};
+}
+
+// The effects the reference's viewport draws, as the accessors settle them; none in the
+// selection pass.
 unsigned HxSrRndNoGLLocalRendition::viewportEffects(const OverlayRec* overlay, const OverlayRef& ref)
 {
-  using Effects = HxSrRndNoGLOverlayEffectBuffers;
-  using Mode = HxSrRndNoGLViewportMode;
-  if (!overlay || !(overlay->def.flags & kOverlayHasDepth) || m_selection.recording || !ref.viewport)
+  if (!overlay || m_selection.recording || !ref.viewport)
     return 0;
-  const ViewportRec& viewport = *ref.viewport;
-  const unsigned mode = viewportMode(ref);
+  const std::array<unsigned, 3> arguments = effectsLogicArguments(*overlay, ref);
   unsigned effects = 0;
-  if (m_blendingPass.oit() && (mode & (Mode::k3d | Mode::k2dSortedTransparency)))
-    effects |= Effects::kTransparency;
-  if ((mode & Mode::kShaded) && usesSsao(viewport))
-    effects |= Effects::kAmbientOcclusion;
-  const unsigned fxaaModes = (m_properties.fxaaEnable ? Mode::k3d : 0u) | (m_properties.fxaa2dEnable ? Mode::k2d : 0u);
-  if ((mode & fxaaModes) && usesFxaa(viewport))
-    effects |= Effects::kAntiAliasing;
+  const EffectAccessors accessors(*this);
+  for (const EffectClientMthAccessor* accessor : accessors.all())
+    if (accessor->logic(arguments[0], arguments[1], arguments[2]) && accessor->asked(*ref.viewport))
+      effects |= accessor->effect();
   return effects;
 }
 
-// An overlay holds the buffers of the effects its visible viewports draw.
+OverlayRef* HxSrRndNoGLLocalRendition::newOverlayRef(std::uint64_t overlayId, ViewportRec* viewport)
+{
+  return new OverlayRefGL2(overlayId, viewport);
+}
+
+unsigned HxSrRndNoGLLocalRendition::OverlayRefGL2::effects() const
+{
+  using Effects = HxSrRndNoGLOverlayEffectBuffers;
+  return ((glFlags & kOitOn) ? Effects::kTransparency : 0u) | ((glFlags & kSsaoOn) ? Effects::kAmbientOcclusion : 0u) |
+         ((glFlags & kFxaaOn) ? Effects::kAntiAliasing : 0u);
+}
+
+void HxSrRndNoGLLocalRendition::OverlayRefGL2::setEffects(unsigned effects)
+{
+  using Effects = HxSrRndNoGLOverlayEffectBuffers;
+  glFlags = std::uint16_t(glFlags & ~(kOitOn | kSsaoOn | kFxaaOn));
+  if (effects & Effects::kTransparency)
+    glFlags |= kOitOn;
+  if (effects & Effects::kAmbientOcclusion)
+    glFlags |= kSsaoOn;
+  if (effects & Effects::kAntiAliasing)
+    glFlags |= kFxaaOn;
+}
+
+unsigned HxSrRndNoGLLocalRendition::settledEffects(const OverlayRef& ref) const
+{
+  return m_selection.recording ? 0u : static_cast<const OverlayRefGL2&>(ref).effects();
+}
+
+// Every reference settles the effects its viewport draws with in this frame; an overlay holds
+// the buffers of those its visible viewports draw.
 void HxSrRndNoGLLocalRendition::prepareOverlayEffects()
 {
+  const EffectAccessors accessors(*this);
   for (const auto& [id, overlay] : overlays()) {
     unsigned wanted = 0;
     for (const auto& [viewportId, ref] : overlay->viewportRefs) {
-      if (!ref || !ref->viewport || !(ref->viewport->viewportFlags() & ViewportRec::kVisible))
+      if (!ref)
         continue;
-      wanted |= viewportEffects(overlay.get(), *ref);
+      const bool visible = ref->viewport && (ref->viewport->viewportFlags() & ViewportRec::kVisible);
+      auto& settled = static_cast<OverlayRefGL2&>(*ref);
+      const std::array<unsigned, 3> arguments = effectsLogicArguments(*overlay, *ref);
+      for (const EffectClientMthAccessor* accessor : accessors.all())
+        accessor->set(settled,
+                      visible && !m_selection.recording && accessor->logic(arguments[0], arguments[1], arguments[2]));
+      wanted |= settled.effects();
     }
     switchOverlayEffects(*overlay, wanted);
     auto& record = static_cast<OverlayRecGL2&>(*overlay);
@@ -163,7 +292,10 @@ void HxSrRndNoGLLocalRendition::switchOverlayEffects(OverlayRec& overlay, unsign
   if (HxSrRndNoGLOverlayBuffer* buffer = overlayBuffer(overlay.overlayId))
     buffer->hasPicture = false;
   const bool had = flags & OverlayRec::kOwnBuffer;
-  flags = std::uint16_t((flags & ~kOverlayEffectsMask) | bits);
+  const EffectAccessors accessors(*this);
+  for (const EffectClientMthAccessor* accessor : accessors.all())
+    if (accessor->get(overlay) != bool(effects & accessor->effect()))
+      accessor->set(overlay, effects & accessor->effect());
   if (had && !effects) {
     flags &= ~OverlayRec::kOwnBuffer;
     if (overlays().size() == 1)
@@ -262,11 +394,11 @@ void HxSrRndNoGLLocalRendition::releaseOverlayBuffers(const GLFunctions* gl, boo
     m_backgroundTarget->abandon();
   m_backgroundTarget.reset();
   m_backgroundKept = false;
-  if (m_sectionPass.buffer && !gl)
-    m_sectionPass.buffer->abandon();
-  m_sectionPass.buffer.reset();
-  m_sectionPass.flags &= std::uint16_t(~SectionRenderPass::kBufferConfigured);
-  m_depthMerger.clear(gl);
+  if (sectionPass.buffer && !gl)
+    sectionPass.buffer->abandon();
+  sectionPass.buffer.reset();
+  sectionPass.flags &= std::uint16_t(~SectionRenderPass::kBufferConfigured);
+  depthMerger.clear(gl);
   for (const auto& [id, record] : overlays())
     if (auto& buffer = static_cast<OverlayRecGL2&>(*record).buffer) {
       buffer->release(gl);
@@ -338,10 +470,10 @@ void HxSrRndNoGLLocalRendition::presentOverlayGL2(OverlayRec* overlay)
   // The overlay's viewports leave their transparency and occlusion in its buffer's bundles.
   auto& record = static_cast<OverlayRecGL2&>(*overlay);
   const OverlayComposition outer = m_composition;
-  HxSrRndNoGLOverlayBuffer* const outerOitBuffer = m_blendingPass.currentOitBuffer;
+  HxSrRndNoGLOverlayBuffer* const outerOitBuffer = blendingPass.currentOitBuffer;
   m_composition = OverlayComposition{&record, &buffer, whole ? nullptr : &overlay->invalidRects, {}};
   constexpr std::uint16_t kOit = HxSrRndNoGLOverlayEffectBuffers::kTransparency << kOverlayEffectsShift;
-  m_blendingPass.currentOitBuffer = m_blendingPass.oit() && (overlay->overlayFlags & kOit) ? &buffer : nullptr;
+  blendingPass.currentOitBuffer = blendingPass.oit() && (overlay->overlayFlags & kOit) ? &buffer : nullptr;
   if (whole)
     record.drawnWithoutBlended = true;
   struct Leave
@@ -353,7 +485,7 @@ void HxSrRndNoGLLocalRendition::presentOverlayGL2(OverlayRec* overlay)
     ~Leave()
     {
       r.m_composition = outer;
-      r.m_blendingPass.currentOitBuffer = outerOitBuffer;
+      r.blendingPass.currentOitBuffer = outerOitBuffer;
       r.m_reader.glStates().pop(false);
       buffer.detach();
       // The surface's stencil is not the one the overlay left.
@@ -569,7 +701,7 @@ void HxSrRndNoGLLocalRendition::mergeOverlayDepth(HxSrRndNoGLPaintDefaultShader&
   using G = HxSrGL2ScGeneratedShaders;
   HxSrRndNoGLMultiBufOperation& states = m_reader.glStates();
   HxSrRndNoGLSamplersManager& samplers = m_reader.samplers();
-  m_depthMerger.setup(*m_localContext, std::uint32_t(m_outputWidth), std::uint32_t(m_outputHeight));
+  depthMerger.setup(*m_localContext, std::uint32_t(m_outputWidth), std::uint32_t(m_outputHeight));
   states.depth.setFunction(HxSrRndNoGLBufDefs::kLequal);
   states.depth.setWriteMask(true);
   // The surface's depth holds what was merged before, whatever drew in between.
@@ -584,7 +716,7 @@ void HxSrRndNoGLLocalRendition::mergeOverlayDepth(HxSrRndNoGLPaintDefaultShader&
     m_reader.uniforms()->setInts(G::u_DepthTextureUnit, &depthUnit, 1);
     const std::uint64_t merge = (std::uint64_t(1) << G::depthMerge) | options;
     for (const HxGsDCRect& area : areas) {
-      const HxSrRndNoGLOverlayDepthMerger::Cover cover = m_depthMerger.cover(area);
+      const HxSrRndNoGLOverlayDepthMerger::Cover cover = depthMerger.cover(area);
       if (cover.runs.empty())
         continue;
       // Blocks reaching past the rectangle are cut to it.
@@ -593,7 +725,7 @@ void HxSrRndNoGLLocalRendition::mergeOverlayDepth(HxSrRndNoGLPaintDefaultShader&
         states.scissor.set(area);
         states.scissor.enable();
       }
-      paint.drawTexturedPoints(shownUnit, m_depthMerger.points(), m_depthMerger.pointsBuffer(), cover.runs, merge);
+      paint.drawTexturedPoints(shownUnit, depthMerger.points(), depthMerger.pointsBuffer(), cover.runs, merge);
       if (cover.overhangs)
         states.scissor.pop();
     }

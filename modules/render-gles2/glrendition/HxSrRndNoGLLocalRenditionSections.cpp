@@ -93,12 +93,12 @@ void HxSrRndNoGLLocalRendition::presentViewportCapped(OverlayPresentationContext
 void HxSrRndNoGLLocalRendition::beginSectionsPass(const ViewportRec& viewport, const HxGsDCRect& rect)
 {
   using Pass = SectionRenderPass;
-  m_sectionPass.stored.clearRecording();
-  m_sectionPass.flags &= std::uint16_t(~(Pass::kRequested | Pass::kAcceptStores | Pass::kAccumulated));
+  sectionPass.stored.clearRecording();
+  sectionPass.flags &= std::uint16_t(~(Pass::kRequested | Pass::kAcceptStores | Pass::kAccumulated));
   if (!capsSections(viewport) || m_normalsPass || m_shadowPass)
     return;
-  m_sectionPass.flags |= Pass::kRequested | Pass::kAcceptStores;
-  m_sectionPass.rect = rect;
+  sectionPass.flags |= Pass::kRequested | Pass::kAcceptStores;
+  sectionPass.rect = rect;
 }
 
 // A metafile drawn at the list's level, cut: kept with its transform for the face counts.
@@ -106,50 +106,50 @@ void HxSrRndNoGLLocalRendition::beginSectionsPass(const ViewportRec& viewport, c
 // is not counted.
 void HxSrRndNoGLLocalRendition::storeSectioned(HxSrVisMetafileContainer* container)
 {
-  if (!(m_sectionPass.flags & SectionRenderPass::kAcceptStores) || (nestLevel() & 0x00ffffffu) > 1 ||
+  if (!(sectionPass.flags & SectionRenderPass::kAcceptStores) || (nestLevel() & 0x00ffffffu) > 1 ||
       (container->displayFlags() & HxSrVisSectionDef::kUncappedMetafile))
     return;
-  storeMetafileForNextPass(m_sectionPass.stored, container, false, false);
+  storeMetafileForNextPass(sectionPass.stored, container, false, false);
 }
 
 void HxSrRndNoGLLocalRendition::finishMetafileList(OverlayRef& ref)
 {
-  if (!(m_sectionPass.flags & SectionRenderPass::kAcceptStores))
+  if (!(sectionPass.flags & SectionRenderPass::kAcceptStores))
     return;
-  m_sectionPass.flags &= std::uint16_t(~SectionRenderPass::kAcceptStores);
-  storeMetafileForNextPass(m_sectionPass.stored, nullptr, false, false); // closes its transform
-  if (m_sectionPass.stored.displayStream.empty() || !accumulateSectionsPass())
+  sectionPass.flags &= std::uint16_t(~SectionRenderPass::kAcceptStores);
+  storeMetafileForNextPass(sectionPass.stored, nullptr, false, false); // closes its transform
+  if (sectionPass.stored.displayStream.empty() || !accumulateSectionsPass())
     return;
-  m_sectionPass.ref = &ref;
-  if (!m_sectionPass.userFunction)
-    m_sectionPass.userFunction = hxSrRndBuildUserFunctionMetafile(&presentSectionsPassFcn, this);
-  presentMetafile(m_sectionPass.userFunction.get(), false);
+  sectionPass.ref = &ref;
+  if (!sectionPass.userFunction)
+    sectionPass.userFunction = hxSrRndBuildUserFunctionMetafile(&presentSectionsPassFcn, this);
+  presentMetafile(sectionPass.userFunction.get(), false);
 }
 
 // The caps live for one list: the next one may see other planes, extents or camera.
 void HxSrRndNoGLLocalRendition::endSectionsPass()
 {
-  m_sectionPass.flags &= std::uint16_t(~(SectionRenderPass::kRequested | SectionRenderPass::kAcceptStores));
-  m_sectionPass.stored.clearRecording();
-  m_sectionPass.ref = nullptr;
-  if (!m_sectionPass.caps)
+  sectionPass.flags &= std::uint16_t(~(SectionRenderPass::kRequested | SectionRenderPass::kAcceptStores));
+  sectionPass.stored.clearRecording();
+  sectionPass.ref = nullptr;
+  if (!sectionPass.caps)
     return;
-  HxSrVisMetafileContainer* caps = m_sectionPass.caps.get();
+  HxSrVisMetafileContainer* caps = sectionPass.caps.get();
   sceneGraph().detachStreamExpand(static_cast<HxSrRndSgStream*>(caps));
   finalizeStream(caps);
-  m_sectionPass.caps = HxSmartPtr<HxSrVisMetafileContainer>();
+  sectionPass.caps = HxSmartPtr<HxSrVisMetafileContainer>();
 }
 
 // The kept sectioned metafiles drawn once more into the sections buffer, counting faces per
 // pixel. False where the context can draw into none of the buffer's formats.
 bool HxSrRndNoGLLocalRendition::accumulateSectionsPass()
 {
-  if (!m_sectionPass.buffer)
-    m_sectionPass.buffer = std::make_unique<HxSrRndNoGLSectionsBuffer>(*m_localContext);
-  HxSrRndNoGLSectionsBuffer& buffer = *m_sectionPass.buffer;
+  if (!sectionPass.buffer)
+    sectionPass.buffer = std::make_unique<HxSrRndNoGLSectionsBuffer>(*m_localContext);
+  HxSrRndNoGLSectionsBuffer& buffer = *sectionPass.buffer;
   if (!buffer.bind(std::uint32_t(m_outputWidth), std::uint32_t(m_outputHeight)))
     return false;
-  m_sectionPass.flags |= SectionRenderPass::kBufferConfigured;
+  sectionPass.flags |= SectionRenderPass::kBufferConfigured;
   HxSrRndNoGLMultiBufOperation& states = m_reader.glStates();
   states.push();
   // A pass that writes depths alone still counts faces: its caps write depths too.
@@ -169,7 +169,7 @@ bool HxSrRndNoGLLocalRendition::accumulateSectionsPass()
       r.m_accumulatingSections = false;
       r.m_reader.glStates().pop(false);
       r.m_reader.glStates().color.lock(colorLocked);
-      r.m_sectionPass.buffer->restorePrevious();
+      r.sectionPass.buffer->restorePrevious();
     }
   } accumulating{*this, colorLocked};
   const bool passPushed = pushSectionsAccumulationPass();
@@ -185,9 +185,9 @@ bool HxSrRndNoGLLocalRendition::accumulateSectionsPass()
   } popPass{m_reader, passPushed};
   m_accumulatingSections = true;
   m_reader.beginSectionsAccumulation(range);
-  const std::vector<std::uint64_t> stored = m_sectionPass.stored.displayStream;
+  const std::vector<std::uint64_t> stored = sectionPass.stored.displayStream;
   presentMetafilesList(stored.data(), std::uint32_t(stored.size()));
-  m_sectionPass.flags |= SectionRenderPass::kAccumulated;
+  sectionPass.flags |= SectionRenderPass::kAccumulated;
   return true;
 }
 
@@ -200,7 +200,7 @@ bool HxSrRndNoGLLocalRendition::pushSectionsAccumulationPass()
   HxSrRndRenderState* current = m_reader.current();
   if (!current || !current->settings)
     return false;
-  Settings::Ptr& settings = m_sectionPass.accumulationSettings;
+  Settings::Ptr& settings = sectionPass.accumulationSettings;
   if (!settings) {
     constexpr std::int32_t kSectionsRenderMode = 7;
     constexpr std::uint32_t k3dFacets = 1, kDrawOrder2d = 10, kFacesColorOverride = 19, kOpacityOverride = 20,
@@ -231,8 +231,8 @@ void HxSrRndNoGLLocalRendition::metafileProcessUserEntry(unsigned size, const st
 
 HxSrVisMetafileContainer* HxSrRndNoGLLocalRendition::capsMetafile(const OverlayRef& ref)
 {
-  if (m_sectionPass.caps)
-    return m_sectionPass.caps.get();
+  if (sectionPass.caps)
+    return sectionPass.caps.get();
   const HxSrVisExtentsDef& scene = ref.overlayExtents;
   const HxGeExtents3d& box = scene.extents[0].isValidExtents() ? scene.extents[0] : scene.extents[1];
   if (!box.isValidExtents())
@@ -252,7 +252,7 @@ HxSrVisMetafileContainer* HxSrRndNoGLLocalRendition::capsMetafile(const OverlayR
   camera.setViewParams(viewParamsOf(ref), false);
   camera.attachSurface(&surfaceDef().deviceRect);
   HxSrRndSgCameraQueryBuilder volumeBuilder;
-  const HxSrRndSgQuery* query = activeQuery() ? activeQuery() : volumeBuilder.setCamera(camera, &m_sectionPass.rect);
+  const HxSrRndSgQuery* query = activeQuery() ? activeQuery() : volumeBuilder.setCamera(camera, &sectionPass.rect);
   const HxSrRndSgShape* volume = query ? query->basicShape() : nullptr;
   if (volume && volume->shapeType() == HxSrRndSgShape::kVolumeShape)
     builder.clipByShape(static_cast<const HxSrRndSgVolume*>(volume));
@@ -275,9 +275,9 @@ HxSrVisMetafileContainer* HxSrRndNoGLLocalRendition::capsMetafile(const OverlayR
   builder.buildPlanarFansMetafile(caps, writer.get());
   if (!caps.metafile)
     return nullptr;
-  m_sectionPass.caps = caps.metafile;
+  sectionPass.caps = caps.metafile;
   sceneGraph().setExtents(static_cast<HxSrRndSgStream*>(caps.metafile.get()), caps.extents);
-  return m_sectionPass.caps.get();
+  return sectionPass.caps.get();
 }
 
 // The caps of the viewport's planes drawn in the fill colour where the counts show the inside
@@ -285,15 +285,15 @@ HxSrVisMetafileContainer* HxSrRndNoGLLocalRendition::capsMetafile(const OverlayR
 // drawn and take part in its transparency and highlighting passes.
 void HxSrRndNoGLLocalRendition::presentSectionsPass()
 {
-  const OverlayRef* ref = m_sectionPass.ref;
-  if (!ref || !(m_sectionPass.flags & SectionRenderPass::kAccumulated) || !m_sectionPass.buffer)
+  const OverlayRef* ref = sectionPass.ref;
+  if (!ref || !(sectionPass.flags & SectionRenderPass::kAccumulated) || !sectionPass.buffer)
     return;
   HxSrVisMetafileContainer* caps = capsMetafile(*ref);
   if (!caps)
     return;
   const HxSrVisSectionDef& sectioning = ref->viewport->sectioning;
   HxSrRndNoGLSamplersManager& samplers = m_reader.samplers();
-  const int unit = samplers.activateTextureUnitForDraw(m_sectionPass.buffer->colorTexture(), 1, GL_TEXTURE_2D);
+  const int unit = samplers.activateTextureUnitForDraw(sectionPass.buffer->colorTexture(), 1, GL_TEXTURE_2D);
   if (unit < 0)
     return;
   // A pattern the rendition has no fill style for leaves the caps plain.
@@ -326,7 +326,7 @@ void HxSrRndNoGLLocalRendition::presentSectionsPass()
     }
   } popSettings{m_reader, settingsPushed};
   m_reader.uniforms()->setInts(G::u_SectionAccumUnit, &unit, 1);
-  const float range[4] = {m_sectionPass.buffer->applyThreshold(), kCapCeiling, 1.0f / float(m_outputWidth),
+  const float range[4] = {sectionPass.buffer->applyThreshold(), kCapCeiling, 1.0f / float(m_outputWidth),
                           1.0f / float(m_outputHeight)};
   m_reader.uniforms()->setFloats(G::u_SectionApplyRange, range, 4);
   m_reader.setOption(G::sectionApply, true);
@@ -347,7 +347,7 @@ bool HxSrRndNoGLLocalRendition::pushCapsSettings(std::uint32_t fill)
   const HxSrRndRenderState* current = m_reader.current();
   if (!current || !current->settings)
     return false;
-  Settings::Ptr& settings = m_sectionPass.applicationSettings;
+  Settings::Ptr& settings = sectionPass.applicationSettings;
   if (settings)
     *settings = *current->settings;
   else

@@ -50,9 +50,9 @@ std::uint64_t bit(unsigned option)
 }
 
 // Window scale and offset after the light's projection: clip space to texture space.
-HxSrVisMatrix4f biased(const HxSrVisMatrix4f& matrix)
+HxSrVisMatrix4x4Impl<float> biased(const HxSrVisMatrix4x4Impl<float>& matrix)
 {
-  HxSrVisMatrix4f bias;
+  HxSrVisMatrix4x4Impl<float> bias;
   for (int i = 0; i < 3; ++i) {
     bias.at(i, i) = 0.5f;
     bias.at(i, 3) = 0.5f;
@@ -61,9 +61,9 @@ HxSrVisMatrix4f biased(const HxSrVisMatrix4f& matrix)
   return bias * matrix;
 }
 
-HxSrVisMatrix4f identity()
+HxSrVisMatrix4x4Impl<float> identity()
 {
-  HxSrVisMatrix4f m;
+  HxSrVisMatrix4x4Impl<float> m;
   for (int i = 0; i < 4; ++i)
     m.at(i, i) = 1.0f;
   return m;
@@ -73,21 +73,56 @@ HxSrVisMatrix4f identity()
 // axes are those the sphere map is read along: its x is the world's x, its y the world's -z
 // and its z the world's y): the light's face projection that looks the same way, the faces
 // along the world's z and -z taking each other's place.
-HxSrVisMatrix4f cubeFaceMatrix(const HxSrRndLight& light, const HxSrVisExtentsDef& extents, unsigned face)
+HxSrVisMatrix4x4Impl<float> cubeFaceMatrix(const HxSrRndLight& light, const HxSrVisExtentsDef& extents, unsigned face)
 {
   static const int kLightFace[6] = {0, 1, 3, 2, 4, 5};
   HxSrVisViewBasis basis;
-  HxSrVisMatrix4f matrix;
+  HxSrVisMatrix4x4Impl<float> matrix;
   hxSrRndSetupPerspectiveLightProjection(light, extents, basis, &matrix, nullptr, kLightFace[face]);
   return matrix;
 }
 
 } // namespace
 
+LightRef* HxSrRndNoGLLocalRendition::newLightRef(LightRec* record, std::uint64_t viewportId, const HxSrVisLightDef& def,
+                                                 std::uint32_t index, std::uint32_t overrideMask)
+{
+  return new LightRefGL2(contextHolders, record, viewportId, def, index, overrideMask);
+}
+
+void HxSrRndNoGLLocalRendition::updateLightRef(LightRef* ref)
+{
+  if (ref)
+    shadowOf(*ref).update |= HxSrRndNoGLShadowMaps::kRenderAgain;
+}
+
 void HxSrRndNoGLLocalRendition::finalizeLightRef(LightRef* ref)
 {
+  if (!ref)
+    return;
   const GLFunctions* gl = m_localContext && m_localContext->isContextCreated() ? m_localContext.get() : nullptr;
-  m_shadows.forget(ref, gl);
+  HxSrRndNoGLShadowMaps::Light& shadow = shadowOf(*ref);
+  shadow.map.release(gl);
+  shadow.update = 0;
+}
+
+// Given up with the context while it is still current; a map made in another context holds
+// names that are no longer ours.
+void HxSrRndNoGLLocalRendition::LightRefGL2::Holder::contextChanged(const GLFunctions* previous)
+{
+  m_ref.shadow.map.release(context() ? nullptr : previous);
+  m_ref.shadow.update = 0;
+}
+
+std::vector<const HxSrRndNoGLShadowMaps::Light*> HxSrRndNoGLLocalRendition::shadowLights() const
+{
+  std::vector<const HxSrRndNoGLShadowMaps::Light*> made;
+  for (const TPtr<ViewportRec>& viewport : viewports())
+    for (const LightsBranch* branch : {&viewport->defaultLights, &viewport->attachedLights})
+      for (const auto& [key, ref] : branch->lights)
+        if (ref && shadowOf(*ref).update)
+          made.push_back(&shadowOf(*ref));
+  return made;
 }
 
 // The overlay receives shadows, some light casts them, the device and the render settings ask
@@ -115,7 +150,7 @@ void HxSrRndNoGLLocalRendition::renderShadowMaps(OverlayRef& ref)
         branch.sourceIndices[i] >= branch.lights.size())
       continue;
     const LightRef* lightRef = std::next(branch.lights.begin(), std::ptrdiff_t(branch.sourceIndices[i]))->second.get();
-    HxSrRndNoGLShadowMaps::Light& shadow = m_shadows.light(lightRef);
+    HxSrRndNoGLShadowMaps::Light& shadow = shadowOf(*lightRef);
     // A map made under other settings (its kind, softness or size), or for the light where it
     // was before, is made again.
     const std::array<std::uint32_t, 3> settings = {m_properties.shadowsRenderMode & (kVarianceMaps | kSoftShadows),
@@ -149,7 +184,7 @@ bool HxSrRndNoGLLocalRendition::prepareLight(const OverlayRef& ref, const HxSrRn
   }
   if (!extents.extents[0].isValidExtents())
     return false;
-  HxSrVisClientSettings settings;
+  HxSrVisRendition::ClientSettings settings;
   obtainClientSettings(settings);
   const std::uint32_t largest = settings.maxTextureSize ? settings.maxTextureSize : 2048;
   const std::uint32_t side = HxSrRndNoGLShadowMaps::mapSide(light.shadowMapSize(), m_properties.shadowMapSizeOverride,
@@ -173,7 +208,7 @@ bool HxSrRndNoGLLocalRendition::prepareLight(const OverlayRef& ref, const HxSrRn
     return renderCubeShadowMap(ref, light, extents, shadow, side, farDistance, variance);
   for (unsigned pass = 0; pass < passes; ++pass) {
     HxSrVisViewBasis basis;
-    HxSrVisMatrix4f matrix;
+    HxSrVisMatrix4x4Impl<float> matrix;
     if (type == 0)
       hxSrRndSetupOrthogonalLightProjection(light, extents, basis, &matrix, nullptr);
     else
@@ -249,7 +284,7 @@ bool HxSrRndNoGLLocalRendition::renderLayeredCube(const OverlayRef& ref, const H
   const RestorePrevious restore{cube};
   float transforms[96];
   for (unsigned face = 0; face < 6; ++face) {
-    const HxSrVisMatrix4f matrix = cubeFaceMatrix(light, extents, face);
+    const HxSrVisMatrix4x4Impl<float> matrix = cubeFaceMatrix(light, extents, face);
     std::copy(matrix.m, matrix.m + 16, transforms + 16 * face);
   }
   return drawShadowPass(ref, identity(), light, farDistance, side, variance, transforms);
@@ -304,7 +339,7 @@ void HxSrRndNoGLLocalRendition::blurShadowMap(HxSrRndNoGLShadowMap& map, unsigne
 
 // The viewport's shadow-casting overlays seen from the light, each fragment writing its depth
 // (or the depth and its square) into the bound map.
-bool HxSrRndNoGLLocalRendition::drawShadowPass(const OverlayRef& ref, const HxSrVisMatrix4f& matrix,
+bool HxSrRndNoGLLocalRendition::drawShadowPass(const OverlayRef& ref, const HxSrVisMatrix4x4Impl<float>& matrix,
                                                const HxSrRndLight& light, double farDistance, std::uint32_t side,
                                                bool variance, const float* layerTransforms)
 {
@@ -371,7 +406,8 @@ bool HxSrRndNoGLLocalRendition::drawShadowPass(const OverlayRef& ref, const HxSr
     // A copy of the reference seen from the light: its scene graph is solved in the light's
     // view, so that what lies outside the viewer's view still casts. Only the reference's
     // placing flags go with it.
-    OverlayRef fromLight(*each);
+    OverlayRefGL2 fromLight(static_cast<const OverlayRefGL2&>(*each));
+    fromLight.setEffects(0);
     fromLight.viewParams = m_lightView;
     fromLight.refFlags = std::uint16_t((fromLight.refFlags & kShadowPassRefFlags) | OverlayRef::kOwnViewParams);
     const CurrentOverlayScope current(*this, &fromLight);
@@ -385,7 +421,7 @@ bool HxSrRndNoGLLocalRendition::drawShadowPass(const OverlayRef& ref, const HxSr
 bool HxSrRndNoGLLocalRendition::convertToSphereMap(HxSrRndNoGLShadowMaps::Light& shadow, std::uint32_t side,
                                                    unsigned softRadius, bool fromCube)
 {
-  HxSrVisClientSettings settings;
+  HxSrVisRendition::ClientSettings settings;
   obtainClientSettings(settings);
   const std::uint32_t largest = settings.maxTextureSize ? settings.maxTextureSize : 2048;
   const std::uint32_t width = std::min(4 * side, largest), height = std::min(2 * side, largest);
@@ -419,13 +455,13 @@ void HxSrRndNoGLLocalRendition::bindShadowMaps(HxSrRndNoGLMetafileReader::Persis
   const unsigned stage = (state.settingsOptions & bit(S::kPerVertexLighting)) ? 0 : 1;
   for (std::size_t i = 0; i < count; ++i) {
     LightsBranch::Block block = i < branch.extendedLights.size() ? branch.extendedLights[i] : LightsBranch::Block{};
-    HxSrVisMatrix4f matrix = identity();
+    HxSrVisMatrix4x4Impl<float> matrix = identity();
     const bool casts = i < branch.sourceIndices.size() && branch.sourceIndices[i] < branch.lights.size() &&
                        state.lights[i * kLightFloats + 3] > 0.5f && block[HxSrRndLight::kCastsShadows] > 0.5f;
     if (casts) {
       const LightRef* lightRef =
           std::next(branch.lights.begin(), std::ptrdiff_t(branch.sourceIndices[i]))->second.get();
-      HxSrRndNoGLShadowMaps::Light& shadow = m_shadows.light(lightRef);
+      HxSrRndNoGLShadowMaps::Light& shadow = shadowOf(*lightRef);
       if (shadow.update & HxSrRndNoGLShadowMaps::kValid) {
         units[i] = m_reader.samplers().activateTextureUnitForDraw(shadow.map.texture(), stage, GL_TEXTURE_2D);
         if (units[i] >= 0)

@@ -1,5 +1,6 @@
 #include "HxSrRndNoGLPaintDefaultShader.h"
 
+#include "HxSrGL2DefaultTextureDraw.h"
 #include "HxSrRndNoGLMetafileReader.h"
 #include "HxSrRndNoGLOffscreenTarget.h"
 #include "ge/HxGeMatrix3d.h"
@@ -242,6 +243,16 @@ void HxSrRndNoGLPaintDefaultShader::drawTexture(int unit, const float rect[4], s
   });
 }
 
+void HxSrRndNoGLPaintDefaultShader::renderTextureRect(const float area[4], std::uint64_t filters)
+{
+  drawFiltered(filters, [&] {
+    const float x0 = area ? area[0] : 0, y0 = area ? area[1] : 0;
+    const float x1 = area ? area[2] : m_size[0], y1 = area ? area[3] : m_size[1];
+    const std::vector<float> strip = {x0, y0, x0, y1, x1, y0, x1, y1};
+    drawArray(GL_TRIANGLE_STRIP, strip, &strip);
+  });
+}
+
 void HxSrRndNoGLPaintDefaultShader::drawRect(const float rect[4], std::uint64_t filters)
 {
   drawFiltered(filters, [&] {
@@ -440,14 +451,11 @@ bool HxSrRndNoGLPaintDefaultShader::sphereMapOnProcessor(const GLFunctions& gl, 
 void HxSrRndNoGLPaintDefaultShader::copyTexture(HxSrRndNoGLMetafileReader& reader, std::uint32_t texture, int width,
                                                 int height, const float area[4], bool linear, std::uint64_t filters)
 {
-  const GLFunctions* gl = reader.shaderBase()->gl();
-  if (!gl)
-    return;
-  const WrapForDrawFPApplicable wrap(reader.samplers(), *gl, texture, GL_TEXTURE_2D, linear ? GL_LINEAR : GL_NEAREST);
-  if (wrap.unit() < 0)
-    return;
   HxSrRndNoGLPaintDefaultShader paint(reader, width, height, 0xFFFFFFFF, true);
-  paint.drawTexture(wrap.unit(), area, filters);
+  const HxSrGL2DefaultTextureDraw source(paint, texture, std::uint32_t(std::max(width, 0)),
+                                         std::uint32_t(std::max(height, 0)), 0.0f, linear);
+  if (source.unit() >= 0)
+    paint.renderTextureRect(area, filters);
 }
 
 void HxSrRndNoGLPaintDefaultShader::blurFbo(HxSrRndNoGLMetafileReader& reader, unsigned radius, float power,

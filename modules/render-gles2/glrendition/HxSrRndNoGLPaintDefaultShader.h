@@ -42,6 +42,13 @@ public:
   // the like, which sample neighbours one texel apart).
   void drawTexture(int unit, const float rect[4], std::uint64_t filters);
 
+  // The rectangle `area` (x0, y0, x1, y1 in pixels; the whole surface when null) as one strip
+  // whose pixel coordinates are also its texture coordinates, for the texture an
+  // `HxSrGL2DefaultTextureDraw` binds, with the shader options `filters` added.
+  void renderTextureRect(const float area[4], std::uint64_t filters);
+
+  HxSrRndNoGLMetafileReader& reader() const { return m_reader; }
+
   // The rectangle (x0, y0, x1, y1 in pixels) in the paint colour, with the shader options
   // `filters` added.
   void drawRect(const float rect[4], std::uint64_t filters);

@@ -17,6 +17,6 @@ public:
   std::size_t size() const;
 
 private:
-  mutable std::mutex m_lock;
+  mutable std::mutex pendingBuffersMutex;
   std::vector<std::uint32_t> m_names;
 };

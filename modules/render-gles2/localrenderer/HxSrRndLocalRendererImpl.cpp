@@ -605,7 +605,7 @@ std::uint32_t HxSrRndLocalRendererBase<Face>::select(std::uint64_t viewportId, s
   if (!ref || !ref->sceneGraph)
     return 0;
   HxSrRndBaseLocalRendition::CurrentOverlayScope current(*r, ref);
-  r->prepareLayers();
+  r->prepareLayers(viewport);
   m_selectionInfo = info;
   m_selectionViewport = viewportId;
   m_selectionOverlay = overlayId;

@@ -1,5 +1,6 @@
 #include "HxSrGL2MakeLinesAntialias.h"
 #include "HxSrNoGLPlayMarkersStateProc.h"
+#include "HxSrRndNoGLMetafilReaderHelper.h"
 #include "HxSrRndNoGLMetafileReader.h"
 #include "HxSrRndNoGLSelectionArrays.h"
 
@@ -7,12 +8,14 @@
 #include "format/HxSrVisFlatMetafileContainer.h"
 #include "format/HxSrVisMetafileParser.h"
 #include "format/SrVisError.h"
+#include "playback/HxSrVisTtfFontsCacheClient.h"
 
 #include <GL/gl.h>
 #include <GL/glext.h>
 
 #include <algorithm>
 #include <cstring>
+#include <optional>
 #include <utility>
 
 // One play of one container: the parser position and the registers local to the play.
@@ -34,8 +37,11 @@ public:
         m_highlighted(highlighted),
         m_regs(reader.m_registers)
   {
-    // Without a font cache of its own the player reads text as glyph metafiles.
-    m_parser.initialize(&container, Parser::kScheme1);
+    // Text is written by character where the owner has a fonts cache, else by glyph metafile.
+    m_fontsCached = m_cb.metafileTtfFontsCache() != nullptr;
+    m_parser.initialize(&container, m_fontsCached ? Parser::kScheme0 : Parser::kScheme1);
+    if (reader.m_recorder)
+      m_selection.emplace(reader, container, *reader.m_recorder);
   }
 
   void run()
@@ -74,12 +80,8 @@ private:
 
   void record(std::uint32_t type)
   {
-    if (m_r.m_recorder) {
-      // Highlighting never changes what the selection pass draws.
-      m_r.resetHltState(false, &m_regs, kHltRequest);
-      if (selectionRecord(type))
-        return;
-    }
+    if (m_selection && m_selection->playChunk(m_recordIndex, HxSrVisMetaRecType(type), *this, m_inprocMarkers, m_regs))
+      return;
     switch (type) {
     case kMrEnableOpt: enableOpt(read<std::uint8_t>()); break;
     case kMrDisableOpt: disableOpt(read<std::uint8_t>()); break;
@@ -229,19 +231,41 @@ private:
     }
   }
 
-  // Text as glyph metafiles: each one played nested under the glyph's matrix, the matrix
-  // moving along the direction by the glyph's advance.
+  // Text as glyph metafiles (those of the fonts cache's characters where the text names a
+  // font): each played nested under the glyph's matrix, the matrix moving along the direction
+  // by the glyph's advance. Hidden text reads its operands and draws nothing.
   void text()
   {
+    HxSrVisTtfFontsCacheClient* cache = m_cb.metafileBeginCachedTtfFont();
+    struct End
+    {
+      HxSrRndNoGLMetafileReaderCallback& cb;
+      HxSrVisTtfFontsCacheClient* cache;
+      ~End() { cb.metafileEndCachedTtfFont(cache); }
+    } end{m_cb, cache};
+    void* font = nullptr;
+    if (m_fontsCached) {
+      const auto key1 = read<std::uint64_t>();
+      const auto key2 = read<std::uint64_t>();
+      font = cache ? cache->getFontCache(key1, key2) : nullptr;
+    }
     HxGeMatrix3d m;
     std::memcpy(&m, field().data, sizeof m);
     HxGeVector3d direction;
     std::memcpy(&direction, field().data, sizeof direction);
     const auto count = read<std::uint32_t>();
-    const bool hidden = (m_regs.flags & kSkipMask) || m_r.m_prev.markerHidden;
+    const bool hidden = (m_regs.flags & kSkipMask) || m_r.m_prev.markerHidden || (m_fontsCached && !font);
     for (std::uint32_t i = 0; i < count; ++i) {
-      const auto glyph = read<std::uint64_t>();
-      const auto advance = read<double>();
+      std::uint64_t glyph = 0;
+      double advance = 0;
+      if (m_fontsCached) {
+        const auto code = read<std::uint32_t>();
+        if (!hidden)
+          glyph = cache->getCharMetafile(font, code, advance);
+      } else {
+        glyph = read<std::uint64_t>();
+        advance = read<double>();
+      }
       if (hidden)
         continue;
       m_r.playMetafilePushMatrix(m);
@@ -432,15 +456,18 @@ private:
   // material forgotten, applies them again and hands its registers back.
   void updateContextStates()
   {
+    // The refresh is played from the stack: nothing is allocated for it.
+    class StaticMetafileContainer : public HxSrVisFlatMetafileContainer
+    {
+    public:
+      StaticMetafileContainer(std::uint8_t* data, std::uint32_t size) { borrowBuffer(data, size); }
+      ~StaticMetafileContainer() override { detachBuffer(); }
+    };
     std::uint8_t records[32] = {}; // empty records around a Material and a register hand-back
     records[7] = kMrMaterial;
     std::memcpy(records + 8, &m_r.m_prev.materialId, sizeof m_r.m_prev.materialId);
     records[23] = kMrVisualStyle;
-    HxSrVisFlatMetafileContainer refresh;
-    HxFlatMetafileContainerWriter writer;
-    writer.setContainer(&refresh);
-    writer.write(records, sizeof records, true);
-    writer.completeWriting();
+    StaticMetafileContainer refresh(records, sizeof records);
 
     const bool visible = m_r.geomTypeVisible(m_regs.geometryType);
     setRegister(kGeomTypeHidden, !visible);
@@ -843,107 +870,12 @@ private:
     drawPending(end);
   }
 
-  // Selection pass ------------------------------------------------------------------------
-
+  // Selection pass: the companion records the objects met.
   using Recorder = HxSrRndNoGLSelectionRecorder;
-
   void recordObject(Recorder::Kind kind, std::uint64_t value)
   {
-    if (m_r.m_recorder)
-      m_r.m_recorder->selectionObject(kind, value);
-  }
-
-  // The records the selection pass plays its own way; true when the record is consumed.
-  bool selectionRecord(std::uint32_t type)
-  {
-    switch (type) {
-    case kMrColor:
-      for (int c = 0; c < 4; ++c)
-        read<std::uint8_t>();
-      return true;
-    case kMrHLRStencil: read<std::uint8_t>(); return true;
-    // Textures do not decide what covers a pixel, and the selection shaders read no texture
-    // coordinates.
-    case kMrInitTexture:
-      read<std::uint64_t>();
-      read<std::uint8_t>();
-      return true;
-    case kMrUninitTexture: return true;
-    case kMrEnableArray: {
-      // Only positions decide what covers a pixel.
-      const auto arrayType = read<std::uint8_t>();
-      const auto position = read<std::uint32_t>();
-      const HxSrVisArrayWrapper* array = arrayAt(position);
-      if (array && array->type() == HxSrVisArrayWrapper::kVertexes) {
-        m_r.enableArray(arrayType, *array);
-        m_vertexArray = position;
-      }
-      return true;
-    }
-    case kMrDrawArrays: {
-      const auto mode = read<std::uint8_t>();
-      const auto first = read<std::int32_t>();
-      const auto count = read<std::int32_t>();
-      if (first >= 0 && count > 0)
-        selectionDraw(mode, first, std::int64_t(first) + count, -1);
-      return true;
-    }
-    case kMrDrawElements: {
-      const auto mode = read<std::uint8_t>();
-      const auto count = read<std::int32_t>();
-      const auto position = read<std::uint32_t>();
-      const HxSrVisArrayWrapper* indexes = arrayAt(position);
-      if (indexes && count > 0 && std::uint32_t(count) <= indexes->count())
-        selectionDraw(mode, 0, count, position);
-      return true;
-    }
-    default: return false;
-    }
-  }
-
-  void selectionDraw(unsigned mode, std::int64_t start, std::int64_t end, std::int64_t indexPosition)
-  {
-    Recorder& recorder = *m_r.m_recorder;
-    // The entry comes first, also for a draw that is then skipped, so that the list matches
-    // the records whichever draws are hidden.
-    recorder.selectionDraw(indexPosition < 0 ? std::uint64_t(start) : 0);
-    const HxSrVisArrayWrapper* indexes = indexPosition < 0 ? nullptr : arrayAt(std::uint32_t(indexPosition));
-    HxSrRndNoGLSelectionArrays* arrays = recorder.selectionArrays();
-    const bool numbered = arrays && numberVertices(*arrays, indexes, std::uint32_t(indexPosition));
-    if ((m_regs.flags & kSkipMask) || (arrays && !numbered)) {
-      if (m_regs.markersEnabled)
-        annihilateInprocMarkers(m_regs, start, end - start);
-    } else if (m_regs.markersEnabled && m_inprocMarkers) {
-      splitAtMarkers(mode, start, end, indexes, numbered && indexes);
-    } else if (!m_r.m_prev.markerHidden) {
-      drawRange(mode, start, end, indexes, numbered && indexes);
-    }
-    if (numbered) {
-      m_r.disableArray(kArrSelectionIds);
-      // A later draw of the same positions without indexes reads the original array again.
-      if (indexes)
-        if (const HxSrVisArrayWrapper* vertices = arrayAt(std::uint32_t(m_vertexArray)))
-          m_r.enableArray(kArrVertexes, *vertices);
-    }
-  }
-
-  // Binds the vertex array the draw reads (its de-indexed copy for an indexed draw) and the
-  // vertex numbering. Without a position array met yet there is nothing to number: the
-  // draw is refused rather than reading array -1.
-  bool numberVertices(HxSrRndNoGLSelectionArrays& arrays, const HxSrVisArrayWrapper* indexes,
-                      std::uint32_t indexPosition)
-  {
-    const HxSrVisArrayWrapper* vertices = m_vertexArray < 0 ? nullptr : arrayAt(std::uint32_t(m_vertexArray));
-    if (!vertices)
-      return false;
-    if (indexes) {
-      vertices = arrays.deindexed(&m_container, std::uint32_t(m_vertexArray), indexPosition, *vertices, *indexes);
-      if (!vertices)
-        return false;
-      m_r.enableArray(kArrVertexes, *vertices);
-    }
-    m_r.enableArray(kArrSelectionIds, arrays.numbering(vertices->byteSize() / 12));
-    return true;
+    if (m_selection)
+      m_selection->recordObject(kind, value);
   }
 
 public:
@@ -983,11 +915,116 @@ private:
   const HxSrVisFlatMetafileContainer* m_arrays;
   bool m_inprocMarkers;
   bool m_highlighted;
+  // The owner has a fonts cache: text records name font keys and character codes.
+  bool m_fontsCached = false;
   Registers m_regs;
   std::uint64_t m_recordIndex = 0;
   Parser m_parser;
-  std::int64_t m_vertexArray = -1; // the position array the selection pass last enabled
+  // The selection pass's companion for this metafile, in that pass only.
+  std::optional<GPUSelection::HxSrRndNoGLMetafilReaderHelper> m_selection;
+  friend class GPUSelection::HxSrRndNoGLMetafilReaderHelper;
 };
+
+// Selection pass ---------------------------------------------------------------------------
+
+bool GPUSelection::HxSrRndNoGLMetafilReaderHelper::playChunk(std::uint64_t, HxSrVisMetaRecType type,
+                                                             Reader::Play& cursor, bool inprocMarkers,
+                                                             Reader::InprocRegisters& registers)
+{
+  // Highlighting never changes what the selection pass draws.
+  m_reader.resetHltState(false, &registers, Reader::kHltRequest);
+  switch (type) {
+  case kMrColor:
+    for (int c = 0; c < 4; ++c)
+      cursor.read<std::uint8_t>();
+    return true;
+  case kMrHLRStencil: cursor.read<std::uint8_t>(); return true;
+  // Textures do not decide what covers a pixel, and the selection shaders read no texture
+  // coordinates.
+  case kMrInitTexture:
+    cursor.read<std::uint64_t>();
+    cursor.read<std::uint8_t>();
+    return true;
+  case kMrUninitTexture: return true;
+  case kMrEnableArray: {
+    // Only positions decide what covers a pixel.
+    const auto arrayType = cursor.read<std::uint8_t>();
+    const auto position = cursor.read<std::uint32_t>();
+    const HxSrVisArrayWrapper* array = cursor.arrayAt(position);
+    if (array && array->type() == HxSrVisArrayWrapper::kVertexes) {
+      m_reader.enableArray(arrayType, *array);
+      m_vertexArray = position;
+    }
+    return true;
+  }
+  case kMrDrawArrays: {
+    const auto mode = cursor.read<std::uint8_t>();
+    const auto first = cursor.read<std::int32_t>();
+    const auto count = cursor.read<std::int32_t>();
+    if (first >= 0 && count > 0)
+      draw(cursor, mode, first, std::int64_t(first) + count, -1, inprocMarkers, registers);
+    return true;
+  }
+  case kMrDrawElements: {
+    const auto mode = cursor.read<std::uint8_t>();
+    const auto count = cursor.read<std::int32_t>();
+    const auto position = cursor.read<std::uint32_t>();
+    const HxSrVisArrayWrapper* indexes = cursor.arrayAt(position);
+    if (indexes && count > 0 && std::uint32_t(count) <= indexes->count())
+      draw(cursor, mode, 0, count, position, inprocMarkers, registers);
+    return true;
+  }
+  default: return false;
+  }
+}
+
+void GPUSelection::HxSrRndNoGLMetafilReaderHelper::draw(Reader::Play& play, unsigned mode, std::int64_t start,
+                                                        std::int64_t end, std::int64_t indexPosition,
+                                                        bool inprocMarkers, Reader::InprocRegisters& registers)
+{
+  // The entry comes first, also for a draw that is then skipped, so that the list matches
+  // the records whichever draws are hidden.
+  m_recorder.selectionDraw(indexPosition < 0 ? std::uint64_t(start) : 0);
+  const HxSrVisArrayWrapper* indexes = indexPosition < 0 ? nullptr : play.arrayAt(std::uint32_t(indexPosition));
+  const HxSrVisArrayWrapper* vertices = m_vertexArray < 0 ? nullptr : play.arrayAt(std::uint32_t(m_vertexArray));
+  HxSrRndNoGLSelectionArrays* arrays = m_recorder.selectionArrays();
+  const bool numbered =
+      arrays && m_reader.setSelectionArrays(*arrays, m_container, vertices, std::uint32_t(m_vertexArray), indexes,
+                                            std::uint32_t(indexPosition));
+  if ((registers.flags & Reader::kSkipMask) || (arrays && !numbered)) {
+    if (registers.markersEnabled)
+      Reader::Play::annihilateInprocMarkers(registers, start, end - start);
+  } else if (registers.markersEnabled && inprocMarkers) {
+    play.splitAtMarkers(mode, start, end, indexes, numbered && indexes);
+  } else if (!m_reader.m_prev.markerHidden) {
+    play.drawRange(mode, start, end, indexes, numbered && indexes);
+  }
+  if (numbered) {
+    m_reader.disableArray(kArrSelectionIds);
+    // A later draw of the same positions without indexes reads the original array again.
+    if (indexes && vertices)
+      m_reader.enableArray(kArrVertexes, *vertices);
+  }
+}
+
+// Without a position array met yet there is nothing to number: the draw is refused rather
+// than reading array -1.
+bool HxSrRndNoGLMetafileReader::setSelectionArrays(HxSrRndNoGLSelectionArrays& arrays,
+                                                   const HxBaseMetafileContainer& container,
+                                                   const HxSrVisArrayWrapper* vertices, std::uint32_t vertexArray,
+                                                   const HxSrVisArrayWrapper* indices, std::uint32_t indexPosition)
+{
+  if (!vertices)
+    return false;
+  if (indices) {
+    vertices = arrays.deindexed(&container, vertexArray, indexPosition, *vertices, *indices);
+    if (!vertices)
+      return false;
+    enableArray(kArrVertexes, *vertices);
+  }
+  enableArray(kArrSelectionIds, arrays.numbering(vertices->byteSize() / 12));
+  return true;
+}
 
 void HxSrRndNoGLMetafileReader::play(const HxBaseMetafileContainer* container, bool highlighted, bool inprocMarkers)
 {

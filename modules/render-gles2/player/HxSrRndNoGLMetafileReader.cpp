@@ -108,11 +108,11 @@ void HxSrRndNoGLMetafileReader::setup(HxSrGL2ScShadersRuntime& runtime, HxSrRndL
     runtime.clearUniformControl(uniform, 0);
   // Colours and materials reach the shaders through the grabbed modifier branch.
   m_uniforms->setColorPreprocessor(&m_modifiers);
-  if (!m_contextHolders.size()) {
-    m_glStates.addContextHolders(m_contextHolders);
-    m_contextHolders.add(&m_samplers);
+  if (!contextHolders.size()) {
+    m_glStates.addContextHolders(contextHolders);
+    contextHolders.add(&m_samplers);
   }
-  m_contextHolders.SetContext(context);
+  contextHolders.SetContext(context);
 }
 
 void HxSrRndNoGLMetafileReader::setCallback(HxSrRndNoGLMetafileReaderCallback* callback)

@@ -39,6 +39,10 @@ struct HxSrVisViewParamsDef;
 // It draws under a stack of render states: pushing one plays the differences between its
 // render settings and those below it, popping one plays them back.
 // Everything runs on the thread that owns the GL context.
+namespace GPUSelection {
+class HxSrRndNoGLMetafilReaderHelper;
+}
+
 class HxSrRndNoGLMetafileReader : public HxSrRndRenderStateManager, public HxSrVisArrayWrapper::BufferReader
 {
 public:
@@ -548,6 +552,14 @@ public:
 private:
   class Play;
   friend class Play;
+  friend class GPUSelection::HxSrRndNoGLMetafilReaderHelper;
+  // The numbering of a draw's vertices in a selection pass that numbers primitives, with the
+  // vertex array the draw reads: the de-indexed copy of an indexed draw's positions (array
+  // `vertexArray` of `container`, read through `indices` at `indexPosition`), else the
+  // positions as they are. False when there is nothing to number.
+  bool setSelectionArrays(HxSrRndNoGLSelectionArrays& arrays, const HxBaseMetafileContainer& container,
+                          const HxSrVisArrayWrapper* vertices, std::uint32_t vertexArray,
+                          const HxSrVisArrayWrapper* indices, std::uint32_t indexPosition);
   friend class HxSrGL2MakeLinesAntialias;
   friend class HxSrRndNoGLReaderTransitions;
   friend class HxSrRndNoGLLineweightCache;
@@ -790,7 +802,7 @@ private:
   HxSrRndNoGLSamplersManager m_samplers;
   // The GL states and the samplers: every one takes the context `setup` is given. Declared after
   // them, so that it lets go of them first.
-  HxSrRndNoGLContextHolderSetter m_contextHolders;
+  HxSrRndNoGLContextHolderSetter contextHolders;
   // A material texture channel's sampler: its texture unit (-1 while none is bound), the shader
   // option that samples it and the channel's number.
   struct MaterialTextureChannel

@@ -7,6 +7,7 @@ class HxGePoint3d;
 class HxSrGL2ScShadersRuntime;
 class HxBaseMetafileContainer;
 class HxSrRndMarkersAccessor;
+class HxSrVisTtfFontsCacheClient;
 
 // What the metafile reader asks of its owner: textures, materials, nested metafiles,
 // transforms and marker states. Every default is the answer of a reader without an owner.
@@ -102,6 +103,13 @@ public:
   virtual bool metafilePopVisualStyle() { return true; }
   virtual bool metafileSwitchSelectionStyle(unsigned index) { return true; }
   virtual HxSrGL2ScShadersRuntime* metafileGetShadersRuntime() { return nullptr; }
+  // The fonts cache whose glyphs text records name by character (text is then written with
+  // font keys and character codes), or null (text names its glyph metafiles).
+  virtual HxSrVisTtfFontsCacheClient* metafileTtfFontsCache() { return nullptr; }
+  // Brackets one text record: the cache to ask for glyphs (null without one), with whatever
+  // transform the glyphs are drawn under pushed until the end.
+  virtual HxSrVisTtfFontsCacheClient* metafileBeginCachedTtfFont() { return metafileTtfFontsCache(); }
+  virtual void metafileEndCachedTtfFont(HxSrVisTtfFontsCacheClient* client) {}
 
 protected:
   ~HxSrRndNoGLMetafileReaderCallback() = default;

@@ -4,10 +4,8 @@
 #include <vector>
 
 #include "kit/HxError.h"
-#include "kit/HxMemoryStream.h"
 #include "kit/HxRxDynamicLinker.h"
-#include "kit/HxSystemServices.h"
-#include "rasterkit/HxRxRasterKit.h"
+#include "rasterkit/HxRxRasterServices.h"
 #include "textures/HxSrVisTextureImageRGBA.h"
 #include "textures/HxSrVisTextureManager.h"
 
@@ -213,25 +211,11 @@ bool HxSrVisTextureManager::save(const HxSrVisTexture* texture, const HxString& 
   const HxRxModulePtr module = hxrxDynamicLinker()->loadModule(L"RxRasterKit", true);
   if (module.isNull())
     return false;
-  auto* services = dynamic_cast<HxRxRasterKit*>(module.get());
+  auto* services = dynamic_cast<HxRxRasterServices*>(module.get());
   if (!services)
     hxThrowNotThatKindOfClass(module->isA(), HxRxModule::desc());
   const auto image = HxSrVisTextureImageRGBA::createObject(texture);
   if (!image)
     return false;
-  HxString lower = fileName;
-  lower.makeLower();
-  const bool jpeg = lower.right(4) == HxString(L".jpg") || lower.right(5) == HxString(L".jpeg");
-  // The image is encoded first, so that a failed conversion leaves no file behind.
-  const HxSmartPtr<HxMemoryStream> encoded = HxMemoryStream::createNew();
-  if (!services->convertRasterImage(image.get(), jpeg ? HxRxRasterKit::kJpeg : HxRxRasterKit::kBmp, encoded.get()))
-    return false;
-  try {
-    HxStreamBufPtr file =
-        hxrxSystemServices()->createFile(fileName, Hx::kFileWrite, Hx::kShareDenyNo, Hx::kCreateAlways);
-    file->putBytes(encoded->data().data(), std::uint32_t(encoded->data().size()));
-  } catch (const HxError&) {
-    return false;
-  }
-  return true;
+  return services->saveRasterImage(image.get(), fileName);
 }

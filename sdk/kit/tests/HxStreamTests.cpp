@@ -6,6 +6,7 @@
 #include <string>
 
 #include "kit/HxError.h"
+#include "kit/HxErrorFileException.h"
 #include "kit/HxMemoryStream.h"
 #include "kit/HxSystemServices.h"
 
@@ -30,7 +31,8 @@ std::string readAll(HxStreamBuf* stream)
 }
 
 // A scratch folder of its own, removed with its files afterwards.
-class HxFileStreamTest : public ::testing::Test {
+class HxFileStreamTest : public ::testing::Test
+{
 protected:
   void SetUp() override
   {
@@ -109,7 +111,8 @@ TEST_F(HxFileStreamTest, RefusesWhatItCannotOpenWithClearErrors)
   HxRxSystemServices* services = hxrxSystemServices();
   HxString existing = path("exists.txt");
   services->createFile(existing, Hx::kFileWrite, Hx::kShareDenyNo, Hx::kCreateNew);
-  struct Case {
+  struct Case
+  {
     const char* name;
     HxString file;
     unsigned int access;
@@ -117,15 +120,15 @@ TEST_F(HxFileStreamTest, RefusesWhatItCannotOpenWithClearErrors)
     HxResult code;
   };
   const Case cases[] = {
-    {"missing file", path("missing.txt"), Hx::kFileRead, Hx::kOpenExisting, kFileNotFound},
-    {"missing folder", path("no/such.txt"), Hx::kFileWrite, Hx::kCreateAlways, kFileNotFound},
-    {"create new over an existing file", existing, Hx::kFileWrite, Hx::kCreateNew, kFileAccessError},
-    {"a folder", HxString(folder.c_str()), Hx::kFileRead, Hx::kOpenExisting, kFileAccessError},
-    {"empty name", HxString(), Hx::kFileRead, Hx::kOpenExisting, kInvalidInput},
-    {"zero inside the name", existing + HxString(L"\0x", 2), Hx::kFileRead, Hx::kOpenExisting, kInvalidInput},
-    {"no access asked", existing, 0, Hx::kOpenExisting, kInvalidInput},
-    {"unknown disposition", existing, Hx::kFileRead, 9, kInvalidInput},
-    {"truncating without write access", existing, Hx::kFileRead, Hx::kTruncateExisting, kInvalidInput},
+      {"missing file", path("missing.txt"), Hx::kFileRead, Hx::kOpenExisting, kFileNotFound},
+      {"missing folder", path("no/such.txt"), Hx::kFileWrite, Hx::kCreateAlways, kFileNotFound},
+      {"create new over an existing file", existing, Hx::kFileWrite, Hx::kCreateNew, kFileAccessError},
+      {"a folder", HxString(folder.c_str()), Hx::kFileRead, Hx::kOpenExisting, kFileAccessError},
+      {"empty name", HxString(), Hx::kFileRead, Hx::kOpenExisting, kInvalidInput},
+      {"zero inside the name", existing + HxString(L"\0x", 2), Hx::kFileRead, Hx::kOpenExisting, kInvalidInput},
+      {"no access asked", existing, 0, Hx::kOpenExisting, kInvalidInput},
+      {"unknown disposition", existing, Hx::kFileRead, 9, kInvalidInput},
+      {"truncating without write access", existing, Hx::kFileRead, Hx::kTruncateExisting, kInvalidInput},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -135,6 +138,11 @@ TEST_F(HxFileStreamTest, RefusesWhatItCannotOpenWithClearErrors)
     } catch (const HxError& e) {
       EXPECT_EQ(e.code(), c.code);
       EXPECT_FALSE(e.description().isEmpty());
+      // A file that cannot be reached names itself; a malformed request is no file error.
+      const HxError_FileException* pFileError = dynamic_cast<const HxError_FileException*>(&e);
+      EXPECT_EQ(pFileError != nullptr, c.code != kInvalidInput);
+      if (pFileError)
+        EXPECT_EQ(pFileError->fileName(), c.file);
     }
   }
   EXPECT_FALSE(services->accessFile(HxString(folder.c_str()), 0)) << "a folder is no file";

@@ -230,6 +230,13 @@ void forEachShellFace(ObjKit::HxObjGroup& group, Visit&& visit)
   }
 }
 
+bool noFaceIn(ObjKit::HxObjGroup& group)
+{
+  bool none = true;
+  forEachShellFace(group, [&](const ObjKit::HxObjFace&) { return none = false; });
+  return none;
+}
+
 bool noFaceHasNormals(ObjKit::HxObjGroup& group)
 {
   bool none = true;
@@ -335,8 +342,10 @@ bool everyFaceHasNormals(const GroupArrays& arrays)
                       [](const HxGeVector3d& n) { return n.x == 0.0 && n.y == 0.0 && n.z == 0.0; });
 }
 
-// The shell arrays of every group that has faces, taken from the toolkit's model.
-std::vector<GroupArrays> takeGroups(ObjKit::HxObjDb& objDb, const HxSkObjImportParams& params)
+// The shell arrays of every group that has faces, taken from the toolkit's model. A group
+// whose faces the toolkit cannot make a shell of (a corner naming a vertex, texture point or
+// normal the file lacks) is left out and counted in `refused`.
+std::vector<GroupArrays> takeGroups(ObjKit::HxObjDb& objDb, const HxSkObjImportParams& params, std::size_t& refused)
 {
   std::vector<GroupArrays> taken;
   ObjKit::HxObjGroupIteratorPtr groups = objDb.createGroupsIterator();
@@ -355,6 +364,8 @@ std::vector<GroupArrays> takeGroups(ObjKit::HxObjDb& objDb, const HxSkObjImportP
       objDb.calculateVertexNormals(group);
       shellTaken = takeShell(*group, arrays, materials);
     }
+    if (!shellTaken && !noFaceIn(*group))
+      ++refused;
     if (!shellTaken || arrays.faces.isEmpty())
       continue; // points, lines and free-form groups have no shell
     if (smoothHere && !smoothNormals(*group, arrays.vertices, arrays.faces, arrays.normals)) {
@@ -415,6 +426,11 @@ std::string cutNote(const std::wstring& path, const GroupCounts& counts)
          " read, the rest of the file is missing";
 }
 
+std::string refusedNote(std::size_t groups)
+{
+  return "OBJ: the faces of " + counted(groups, "group") + " name vertices, texture points or normals the file lacks";
+}
+
 std::string droppedNote(const GroupCounts& counts)
 {
   std::string note;
@@ -440,7 +456,9 @@ HxSkResult importObj(DatabaseData& db, const std::wstring& path, HxSkBaseImportP
   checkToolkit(importer->importFile(toHx(path), &options), path);
   ObjKit::HxObjDbPtr objDb = importer->getObjDb();
   const bool empty = objDb.isNull() || objDb->isEmpty();
-  std::vector<GroupArrays> groups = empty ? std::vector<GroupArrays>() : takeGroups(*objDb, obj ? *obj : defaults);
+  std::size_t refused = 0;
+  std::vector<GroupArrays> groups =
+      empty ? std::vector<GroupArrays>() : takeGroups(*objDb, obj ? *obj : defaults, refused);
   // The toolkit's model (its faces, their index lists) goes before the scene's shells are made:
   // a large file is not held in both at once.
   objDb = nullptr;
@@ -448,9 +466,15 @@ HxSkResult importObj(DatabaseData& db, const std::wstring& path, HxSkBaseImportP
   const GroupCounts counts = empty ? GroupCounts{} : addGroups(db, groups);
   if (counts.shells == 0 && counts.nonFiniteFaces != 0)
     throw Failure(eHxSkDamagedFile, "OBJ: every face uses a non-finite vertex");
+  if (counts.shells == 0 && refused != 0)
+    throw Failure(eHxSkDamagedFile, refusedNote(refused));
   if (counts.shells == 0)
     throw Failure(eHxSkEmptyImport, "OBJ: the file holds no faces");
   std::string warnings = cutNote(path, counts);
+  if (refused != 0)
+    warnings += std::string(warnings.empty() ? "" : "\n") + "OBJ: " + counted(refused, "group") +
+                " left out: " + (refused == 1 ? "its" : "their") +
+                " faces name vertices, texture points or normals the file lacks";
   const std::string dropped = droppedNote(counts);
   if (!dropped.empty())
     warnings += (warnings.empty() ? "" : "\n") + dropped;

@@ -76,7 +76,7 @@ TEST_F(ObjImport, FailuresGiveTheirResult)
   };
   const Case cases[] = {
       {fixture("no_such_file.obj"), eHxSkCantOpenFile},
-      {fixture("bad_index.obj"), eHxSkEmptyImport},
+      {fixture("bad_index.obj"), eHxSkDamagedFile},
       {fixture("nan_vertex.obj"), eHxSkDamagedFile},
       {std::string(HFN_SAMPLES_DIR) + "/obj/tinyobjloader/models/invalid-face-definition.obj", eHxSkEmptyImport},
   };
@@ -171,6 +171,52 @@ TEST_F(ObjImport, FacesAtANonFiniteVertexAreLeftOutAndNamed)
   const std::vector<std::int32_t> faces = second->getFaces();
   ASSERT_EQ(faces.size(), 4u);
   EXPECT_EQ(second->getVertices().at(faces[2]), HxGePoint3d(1, 1, 0)); // the sound face's middle corner
+}
+
+// A face naming a vertex or texture point the file lacks leaves its group without a shell
+// (missing normals are computed): the import says so instead of calling the file empty, and
+// keeps the sound groups.
+TEST_F(ObjImport, GroupsWhoseFacesNameMissingPointsAreNamed)
+{
+  const std::string triangle = "v 0 0 0\nv 1 0 0\nv 1 1 0\n";
+  struct Case
+  {
+    std::string text;
+    HxSkResult result;
+    std::size_t entities;
+    const char* message;
+  };
+  const Case cases[] = {
+      {triangle + "f 1/1 2/1 3/1\n", eHxSkDamagedFile, 0,
+       "OBJ: the faces of 1 group name vertices, texture points or normals the file lacks"},
+      {triangle + "g A\nf 1/5 2/5 3/5\ng B\nf 1 2 9\n", eHxSkDamagedFile, 0, "OBJ: the faces of 2 groups name"},
+      {triangle + "vt 0 0\ng A\nf 1/1 2/1 3/1\ng B\nf 1/4 2/4 3/4\n", eHxSkImportedWithWarnings, 1,
+       "OBJ: 1 group left out: its faces name vertices, texture points or normals the file lacks"},
+  };
+
+  const std::filesystem::path path =
+      std::filesystem::path(::testing::TempDir()) / ("missing-" + std::to_string(getpid()) + ".obj");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    std::ofstream(path, std::ios::binary) << c.text;
+    if (c.entities == 0) {
+      try {
+        hxSkGetFactory().importFile(hx(path.string()));
+        ADD_FAILURE() << "imported";
+      } catch (const HxSkError& e) {
+        EXPECT_EQ(e.code(), c.result);
+        EXPECT_NE(ascii(e.description()).find(c.message), std::string::npos) << ascii(e.description());
+      }
+      continue;
+    }
+    HxSkResult result = eHxSkOk;
+    const HxSkDatabaseId db = hxSkGetFactory().importFile(hx(path.string()), nullptr, nullptr, &result);
+    EXPECT_EQ(result, c.result);
+    ASSERT_FALSE(db.isNull());
+    EXPECT_EQ(ascii(db.openObject()->getImportWarnings()), c.message);
+    EXPECT_EQ(db.openObject()->getModels().at(0).openObject()->getEntities().size(), c.entities);
+  }
+  std::filesystem::remove(path);
 }
 
 // Each group is found by its place, not by a search through all groups before it: a file of

@@ -333,7 +333,9 @@ void DeviceRenderer::announceLights(Viewport& viewport, const HxSkGsDevice& devi
   }
   std::array<float, 4> ambient = ambientLight(view, device);
   if (!viewport.lightsAnnounced || ambient != viewport.ambient) {
-    m_rendition->onViewportAmbientLightChanged(display.view, ambient.data());
+    HxSrVisMaterialColor color;
+    std::copy(ambient.begin(), ambient.end(), color.rgba);
+    m_rendition->onViewportAmbientLightChanged(display.view, color);
     viewport.ambient = ambient;
   }
   viewport.lightsAnnounced = true;

@@ -212,6 +212,11 @@ std::uint16_t lineweightPixels(std::uint8_t weight, const PenSettings& settings)
   return pixels > 1.0 ? std::uint16_t(std::min(pixels, 255.0)) : 0;
 }
 
+HxSkLineWeightDef lineweightOf(const HxSkGeometryData& geometry, const HxSkEntity& entity, const PenSettings& settings)
+{
+  return lineweightOf(geometry, entity, layerPenOf(geometry, entity), settings);
+}
+
 LinePen penOf(const HxSkGeometryData& geometry, const HxSkEntity& entity, const PenSettings& settings)
 {
   LinePen pen;

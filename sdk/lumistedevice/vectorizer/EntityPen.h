@@ -53,6 +53,9 @@ std::uint8_t predefinedPattern(std::uint8_t linetype);
 // A lineweight (hundredths of a millimetre) in pixels, by the view's mode and scale.
 std::uint16_t lineweightPixels(std::uint8_t weight, const PenSettings& settings);
 
+// The lineweight a geometry is drawn with: its own, else its entity's, its layer's or (by
+// block) the placing insert's; the default when none of them sets one.
+HxSkLineWeightDef lineweightOf(const HxSkGeometryData& geometry, const HxSkEntity& entity, const PenSettings& settings);
 LinePen penOf(const HxSkGeometryData& geometry, const HxSkEntity& entity, const PenSettings& settings);
 // The pen of a placing insert, as its block's ByBlock parts take it.
 PenSettings blockPenOf(const HxSkEntity& insert, const PenSettings& settings);

@@ -5,6 +5,7 @@
 #include "gl/HxEglOffscreenContext.h"
 #include "lumiste/HxSkError.h"
 #include "lumiste/HxSkLumiste.h"
+#include "lumiste/params/HxSkDwgImportParams.h"
 #include "lumiste/params/HxSkPdfExportParams.h"
 
 #include "PdfCheckTools.h"
@@ -16,6 +17,7 @@
 #include <chrono>
 #include <cmath>
 #include <limits>
+#include <sstream>
 #include <cstdio>
 #include <fstream>
 #include <functional>
@@ -687,5 +689,113 @@ TEST_F(PdfExportTest, AnEntityNoPageCanHoldIsLeftOutAndNamed)
     EXPECT_TRUE(leftEdge) << "the square's left edge near the page's";
     if (mode == 4)
       EXPECT_LT(page.at(page.width / 2, page.height / 2)[0], 100) << "the kept square";
+  }
+}
+
+namespace {
+
+// A drawing written for the test: a layer "THICK" of 1 mm, lines across the page at four
+// heights (the layer's weight, one of their own, one taking the placing insert's and the
+// thinnest on the thick layer) and a block whose line is drawn by block.
+std::string drawingWithLineweights()
+{
+  const auto line = [](int y, const std::string& layer, const std::string& weight) {
+    return "0\nLINE\n8\n" + layer + "\n62\n7\n" + (weight.empty() ? std::string() : "370\n" + weight + "\n") +
+           "10\n-40\n20\n" + std::to_string(y) + "\n30\n0\n11\n40\n21\n" + std::to_string(y) + "\n31\n0\n";
+  };
+  const std::string tables = "0\nTABLE\n2\nLAYER\n70\n2\n0\nLAYER\n2\n0\n70\n0\n62\n7\n6\nCONTINUOUS\n"
+                             "0\nLAYER\n2\nTHICK\n70\n0\n62\n7\n6\nCONTINUOUS\n370\n100\n0\nENDTAB\n";
+  const std::string blocks =
+      "0\nBLOCK\n8\n0\n2\nBAR\n70\n0\n10\n0\n20\n0\n30\n0\n" + line(0, "0", "-2") + "0\nENDBLK\n8\n0\n";
+  const std::string entities = line(30, "THICK", "") + line(10, "0", "50") +
+                               "0\nINSERT\n8\n0\n370\n35\n2\nBAR\n10\n0\n20\n-10\n30\n0\n" + line(-30, "THICK", "0");
+  return "0\nSECTION\n2\nHEADER\n9\n$ACADVER\n1\nAC1015\n0\nENDSEC\n0\nSECTION\n2\nTABLES\n" + tables +
+         "0\nENDSEC\n0\nSECTION\n2\nBLOCKS\n" + blocks + "0\nENDSEC\n0\nSECTION\n2\nENTITIES\n" + entities +
+         "0\nENDSEC\n0\nEOF\n";
+}
+
+// The widths the content sets its strokes to, in order.
+std::vector<std::string> strokeWidths(const std::string& content)
+{
+  std::vector<std::string> widths;
+  std::istringstream lines(content);
+  for (std::string line; std::getline(lines, line);) {
+    if (line.size() < 3 || line.compare(line.size() - 2, 2, " w") != 0)
+      continue;
+    line.resize(line.size() - 2);
+    widths.push_back(line.substr(line.rfind(' ') + 1));
+  }
+  return widths;
+}
+
+} // namespace
+
+// A drawing's lineweights, shown on screen, are printed at their width on paper in the line
+// modes: by layer, of their own and by block; a view that shows no lineweights prints none.
+TEST_F(PdfExportTest, DrawingLineweightsArePrintedAtTheirWidth)
+{
+  const std::string dxf = "/tmp/hfn-lumiste-pdf-weights-" + std::to_string(getpid()) + ".dxf";
+  std::ofstream(dxf, std::ios::binary) << drawingWithLineweights();
+  HxSkDwgImportParams importParams;
+  HxSkResult imported = eHxSkImportFailed;
+  db = hxSkGetFactory().importFile(HxString(std::wstring(dxf.begin(), dxf.end()).c_str()), &importParams, nullptr,
+                                   &imported);
+  std::remove(dxf.c_str());
+  ASSERT_EQ(imported, eHxSkOk);
+  const struct
+  {
+    HxSkGsView::RenderMode mode;
+    double lineweightScale;
+    // Device units at 600 dpi of 1 mm, 0.5 mm, 0.35 mm and 0 mm, top line first.
+    std::vector<std::string> widths;
+  } cases[] = {
+      {HxSkGsView::kWireframe, 1.0, {"24", "12", "8", "0"}},
+      {HxSkGsView::kHiddenLine, 1.0, {"24", "12", "8", "0"}},
+      {HxSkGsView::kWireframe, 2.0, {"47", "24", "17", "0"}},
+      {HxSkGsView::kWireframe, 0.0, {"0", "0", "0", "0"}},
+  };
+  int n = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(int(c.mode)) + " at scale " + std::to_string(c.lineweightScale));
+    const std::string name = "Weights " + std::to_string(++n);
+    {
+      auto database = db.openObject(HxSk::kForWrite);
+      auto device = database->createGsDevice(HxString(name.c_str())).openObject(HxSk::kForWrite);
+      auto view = device->createView().openObject(HxSk::kForWrite);
+      for (const HxSkModelId& model : database->getModels())
+        view->addModel(model);
+      view->setRenderMode(c.mode);
+      view->setLineweightScale(c.lineweightScale);
+      view->setView({0, 0, 10}, {0, 0, 0}, {0, 1, 0}, 100.0, 100.0);
+    }
+    params.deviceNames()[0] = HxString(name.c_str());
+    params.setZoomToExtents(false);
+    params.setBackgroundColor(0x00FFFFFF);
+    ASSERT_EQ(hxSkExportToPdf(db, params), eHxSkOk);
+    std::string report;
+    EXPECT_TRUE(PdfTest::qpdfCheckPasses(path, &report)) << report;
+    std::vector<std::string> widths = strokeWidths(PdfTest::objectsText(path));
+    // Each line sets its width once; a width set again for the same line changes nothing.
+    widths.erase(std::unique(widths.begin(), widths.end()), widths.end());
+    // The thinnest width is the content's own until a line sets another.
+    for (const std::string& width : c.widths)
+      if (width != "0")
+        EXPECT_NE(std::find(widths.begin(), widths.end(), width), widths.end()) << width;
+    for (const std::string& width : widths)
+      EXPECT_NE(std::find(c.widths.begin(), c.widths.end(), width), c.widths.end()) << width;
+
+    // On the page at 300 dpi, half a pixel a device unit: each line is as thick as its width
+    // says, the thinnest one pixel or two.
+    const PdfTest::RenderedPixels page = PdfTest::renderFirstPage(path, 300);
+    ASSERT_GT(page.width, 1000);
+    const int heights[] = {30, 10, -10, -30};
+    for (std::size_t i = 0; i < 4; ++i) {
+      const int cx = page.width / 2, cy = int(page.height * (50 - heights[i]) / 100);
+      int thickness = 0;
+      for (int dy = -40; dy <= 40; ++dy)
+        thickness += page.at(cx, cy + dy)[0] < 128 ? 1 : 0;
+      const double expected = std::max(1.0, std::stod(c.widths[i]) / 2.0);
+      EXPECT_NEAR(thickness, expected, 2.0) << "the line at " << heights[i];
+    }
   }
 }

@@ -4,6 +4,9 @@
 #include "aggregates/AggrList.h"
 
 namespace HxDAI {
+template <class T>
+class Array;
+
 // An ARRAY instance: fixed bounds; storing past the last member grows the
 // items, the new ones unset; removing unsets, an array never loses a place.
 // This one has the widest bounds; BoundedArrayInstance narrows them.
@@ -20,6 +23,14 @@ public:
   AggrType aggrType() const override { return kArray; }
   Aggr::AggrInstance* createEmpty() const override { return createNew(); }
   Aggr::AggrInstance* defaultInstance() const override;
+  HxSharedPtr<Iterator> createIterator(Aggr& aggr) override
+  {
+    return createIteratorCollection<HxDAI::Array<T>, T>(aggr);
+  }
+  HxSharedPtr<ConstIterator> createConstIterator(const Aggr& aggr) const override
+  {
+    return createConstIteratorCollection<HxDAI::Array<T>, T>(aggr);
+  }
 
   void insertByIndex(std::int32_t, const T&) override { notSupported("insertHxRxValueByIndex"); }
   // Unsets the member at the index: an array never loses a place.

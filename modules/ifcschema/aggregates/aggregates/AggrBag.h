@@ -1,8 +1,10 @@
 #pragma once
 #include "aggregates/AggrUnordered.h"
 
-namespace HxDAI
-{
+namespace HxDAI {
+template <class T>
+class Bag;
+
 // A BAG instance: items in the order they were added, duplicates kept.
 template <class T>
 class BagInstance : public AggrUnordered::AggrUnorderedInstance<T>
@@ -17,6 +19,11 @@ public:
   }
 
   AggrType aggrType() const override { return kBag; }
+  HxSharedPtr<Iterator> createIterator(Aggr& aggr) override { return createIteratorCollection<Bag<T>, T>(aggr); }
+  HxSharedPtr<ConstIterator> createConstIterator(const Aggr& aggr) const override
+  {
+    return createConstIteratorCollection<Bag<T>, T>(aggr);
+  }
   Aggr::AggrInstance* createEmpty() const override { return createNew(); }
   Aggr::AggrInstance* defaultInstance() const override;
 };
@@ -24,12 +31,11 @@ public:
 // A handle on a BAG of T; unset until given an instance of its own.
 template <class T>
 class Bag : public AggrUnordered::AggrUnorderedHandle<T, BagInstance<T>, kBag>
-{
-};
+{};
 
 template <class T>
 Aggr::AggrInstance* BagInstance<T>::defaultInstance() const
 {
   return Bag<T>::Default::instance();
 }
-}
+} // namespace HxDAI

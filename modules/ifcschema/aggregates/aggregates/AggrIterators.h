@@ -65,8 +65,15 @@ protected:
   std::int64_t m_position = -1;
 };
 
-template <class T>
-using AggrConstIterator = AggrCursor<T, ConstIterator>;
+// The reading walk over an aggregate of the template A (Set<T>, List<T>, Array<T> or
+// Bag<T>) with items of type T. Navigation depends on the item type alone, so the walks of
+// every aggregate template of one item type share this code.
+template <class A, class T>
+class ConstIteratorCollection : public AggrCursor<T, ConstIterator>
+{
+public:
+  using AggrCursor<T, ConstIterator>::AggrCursor;
+};
 
 // The item an edit through an iterator starts from: unset and bound to no type.
 template <class T>
@@ -104,16 +111,17 @@ T processPasteValueList(const Iterator&, const HxRxValue& value, const A&)
 }
 } // namespace IteratorImpl
 
-// The writing walk: a LIST or ARRAY writes at the current position; a SET's
-// order is its own, so it only removes there. `Binding` gives the item a value
-// is taken into: a typed list's iterator binds it to the list's type first.
-template <class T, class Binding = UnboundItem<T>>
-class AggrIterator : public AggrCursor<T, Iterator>
+// The writing walk over an aggregate of the template A with items of type T: a LIST or
+// ARRAY writes at the current position; a SET's order is its own, so it only removes
+// there. `Binding` gives the item a value is taken into: a typed list's iterator binds it
+// to the list's type first.
+template <class A, class T, class Binding = UnboundItem<T>>
+class IteratorCollection : public AggrCursor<T, Iterator>
 {
   using Cursor = AggrCursor<T, Iterator>;
 
 public:
-  explicit AggrIterator(Aggr& aggr) : Cursor(aggr), m_writable(&aggr) {}
+  explicit IteratorCollection(Aggr& aggr) : Cursor(aggr), m_writable(&aggr) {}
 
   Aggr* createAggrInstanceAsCurrentMember() override { return notSupported("createAggrInstanceAsCurrentMember"); }
   Aggr* createAggrInstanceBeforeCurrentMember() override
@@ -193,4 +201,16 @@ private:
 
   Aggr* m_writable;
 };
+
+// The two walks that an instance of the aggregate template A hands out.
+template <class A, class T>
+HxSharedPtr<Iterator> createIteratorCollection(Aggr& aggr)
+{
+  return HxSharedPtr<Iterator>(new IteratorCollection<A, T>(aggr));
+}
+template <class A, class T>
+HxSharedPtr<ConstIterator> createConstIteratorCollection(const Aggr& aggr)
+{
+  return HxSharedPtr<ConstIterator>(new ConstIteratorCollection<A, T>(aggr));
+}
 } // namespace HxDAI

@@ -6,6 +6,9 @@
 #include "aggregates/AggrIterators.h"
 
 namespace HxDAI {
+template <class T>
+class List;
+
 namespace AggrOrdered {
 // A positional aggregate (LIST, ARRAY): items at indexes from a lower bound.
 template <class T>
@@ -81,12 +84,6 @@ public:
   std::int32_t getValueBoundByIndex(std::int32_t index) override { return index; }
   void createAggrInstanceByIndex(std::int32_t, Aggr*&) override { refuse("createAggrInstanceByIndex"); }
 
-  HxSharedPtr<Iterator> createIterator(Aggr& aggr) override { return HxSharedPtr<Iterator>(new AggrIterator<T>(aggr)); }
-  HxSharedPtr<ConstIterator> createConstIterator(const Aggr& aggr) const override
-  {
-    return HxSharedPtr<ConstIterator>(new AggrConstIterator<T>(aggr));
-  }
-
 protected:
   // An index from the lower to the upper bound, as an item position.
   std::uint32_t boundedPosition(std::int32_t index) const
@@ -127,6 +124,11 @@ public:
   AggrType aggrType() const override { return kList; }
   Aggr::AggrInstance* createEmpty() const override { return createNew(); }
   Aggr::AggrInstance* defaultInstance() const override;
+  HxSharedPtr<Iterator> createIterator(Aggr& aggr) override { return createIteratorCollection<List<T>, T>(aggr); }
+  HxSharedPtr<ConstIterator> createConstIterator(const Aggr& aggr) const override
+  {
+    return createConstIteratorCollection<List<T>, T>(aggr);
+  }
 
   std::int32_t getUpperBound() const override { return static_cast<std::int32_t>(this->m_array.size()); }
 

@@ -5,6 +5,9 @@
 #include "aggregates/AggrUnordered.h"
 
 namespace HxDAI {
+template <class T>
+class Set;
+
 // A SET instance: items kept sorted and without duplicates, whatever order
 // they are given in.
 template <class T>
@@ -37,6 +40,11 @@ public:
   // False when the item is in the set already.
   bool add(const T& item) override { return insertSorted(this->m_array, item); }
   AggrType aggrType() const override { return kSet; }
+  HxSharedPtr<Iterator> createIterator(Aggr& aggr) override { return createIteratorCollection<Set<T>, T>(aggr); }
+  HxSharedPtr<ConstIterator> createConstIterator(const Aggr& aggr) const override
+  {
+    return createConstIteratorCollection<Set<T>, T>(aggr);
+  }
   Aggr::AggrInstance* createEmpty() const override { return createNew(); }
   Aggr::AggrInstance* defaultInstance() const override;
 

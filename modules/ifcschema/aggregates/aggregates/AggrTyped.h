@@ -77,7 +77,7 @@ public:
   static Aggr::AggrInstance* createNew() { return new TypedListInstance(); }
   HxSharedPtr<Iterator> createIterator(Aggr& aggr) override
   {
-    return HxSharedPtr<Iterator>(new AggrIterator<Select, TypedItemBinding<P>>(aggr));
+    return HxSharedPtr<Iterator>(new IteratorCollection<List<Select>, Select, TypedItemBinding<P>>(aggr));
   }
   // A plain value (a number, a text, an id) is bound to the list's type before it is
   // stored; one that fits no member of the type is not stored.

@@ -40,12 +40,6 @@ public:
   std::int32_t getUpperBound() const override { return static_cast<std::int32_t>(this->m_array.size()) - 1; }
   Aggr::OrderedLogic* orderedLogic() override { return nullptr; }
   Aggr::UnorderedLogic* unorderedLogic() override { return this; }
-
-  HxSharedPtr<Iterator> createIterator(Aggr& aggr) override { return HxSharedPtr<Iterator>(new AggrIterator<T>(aggr)); }
-  HxSharedPtr<ConstIterator> createConstIterator(const Aggr& aggr) const override
-  {
-    return HxSharedPtr<ConstIterator>(new AggrConstIterator<T>(aggr));
-  }
 };
 
 // A handle on a BAG or SET: items are added and removed by value.

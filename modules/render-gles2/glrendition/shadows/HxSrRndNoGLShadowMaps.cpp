@@ -2,43 +2,8 @@
 
 #include <algorithm>
 
-HxSrRndNoGLShadowMaps::Light& HxSrRndNoGLShadowMaps::light(const void* lightRef)
-{
-  std::unique_ptr<Light>& record = m_lights[lightRef];
-  if (!record)
-    record = std::make_unique<Light>();
-  return *record;
-}
-
-void HxSrRndNoGLShadowMaps::markForUpdate(const void* lightRef)
-{
-  auto it = m_lights.find(lightRef);
-  if (it != m_lights.end())
-    it->second->update |= kRenderAgain;
-}
-
-std::vector<const HxSrRndNoGLShadowMaps::Light*> HxSrRndNoGLShadowMaps::lights() const
-{
-  std::vector<const Light*> all;
-  for (const auto& [ref, light] : m_lights)
-    all.push_back(light.get());
-  return all;
-}
-
-void HxSrRndNoGLShadowMaps::forget(const void* lightRef, const GLFunctions* gl)
-{
-  auto it = m_lights.find(lightRef);
-  if (it == m_lights.end())
-    return;
-  it->second->map.release(gl);
-  m_lights.erase(it);
-}
-
 void HxSrRndNoGLShadowMaps::release(const GLFunctions* gl)
 {
-  for (auto& [ref, record] : m_lights)
-    record->map.release(gl);
-  m_lights.clear();
   for (HxSrRndNoGLShadowMap& face : m_faces)
     face.release(gl);
   m_cube.release(gl);

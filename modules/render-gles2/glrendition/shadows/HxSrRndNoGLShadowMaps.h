@@ -10,13 +10,14 @@
 #include <memory>
 #include <vector>
 
-// The shadow maps of the lights that cast shadows, one per light reference of a viewport, kept
-// between frames until the light or the scene it shades changes, and the six faces a point
-// light is rendered into before they become its sphere map.
+// What the shadow maps of the lights that cast shadows share: the record a light reference of a
+// viewport keeps its map in between frames, until the light or the scene it shades changes,
+// and the six faces a point light is rendered into before they become its sphere map.
 class HxSrRndNoGLShadowMaps
 {
 public:
-  enum Update : std::uint32_t {
+  enum Update : std::uint32_t
+  {
     kValid = 0x1,       // the map holds the light's view of the scene
     kRenderAgain = 0x2, // the light or what it shades changed since
     kVariance = 0x4,    // the map holds two moments of the depth, not the depth
@@ -24,7 +25,7 @@ public:
   struct Light
   {
     HxSrRndNoGLShadowMap map;
-    HxSrVisMatrix4f matrix; // world to the light's clip space
+    HxSrVisMatrix4x4Impl<float> matrix; // world to the light's clip space
     double farDistance = 0; // 0: the map holds window depth, else distance from the light over this
     std::uint32_t update = 0;
     // The device's settings the map was made under (its kind and softness, the overrides) and
@@ -38,18 +39,12 @@ public:
     }
   };
 
-  // The record of a light reference, made on first use.
-  Light& light(const void* lightRef);
-  void markForUpdate(const void* lightRef);
-  // Every light's record, in no particular order.
-  std::vector<const Light*> lights() const;
-  void forget(const void* lightRef, const GLFunctions* gl);
   HxSrRndNoGLShadowMap& face(unsigned index) { return m_faces[index % m_faces.size()]; }
   // The faces as one cube map, where the context has float cube maps to draw into.
   HxSrRndNoGLShadowCube& cube() { return m_cube; }
   // Where a soft map is blurred across before it is blurred back up.
   HxSrRndNoGLShadowMap& blurWork() { return m_blurWork; }
-  // Every map and face goes with the context.
+  // Every face and work map goes with the context.
   void release(const GLFunctions* gl);
 
   // The side of a square map: the override when not 0, else the light's own size (1024 when it
@@ -62,7 +57,6 @@ public:
   static bool shareUnits(std::vector<int>& units);
 
 private:
-  std::map<const void*, std::unique_ptr<Light>> m_lights;
   std::array<HxSrRndNoGLShadowMap, 6> m_faces;
   HxSrRndNoGLShadowCube m_cube;
   HxSrRndNoGLShadowMap m_blurWork;

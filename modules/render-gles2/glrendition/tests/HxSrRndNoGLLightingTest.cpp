@@ -599,7 +599,7 @@ TEST_F(GlLightingTest, AViewportDrawnOverAnOccludedOneIsNotDarkenedByIt)
   HxSrVisViewParamsDef vp = viewParams();
   vp.matrices[2](2, 2) = -1.0 / 32;
   rendition->onViewportViewParamsModified(2, vp);
-  const float ambient[4] = {kAmbient, kAmbient, kAmbient, 1};
+  const HxSrVisMaterialColor ambient{{kAmbient, kAmbient, kAmbient, 1}};
   rendition->onViewportAmbientLightChanged(2, ambient);
   const HxSrVisLightDef light = distantLight(1.0f, true);
   rendition->onViewportDefaultLightsChanged(2, true, &light, 1);

@@ -424,7 +424,7 @@ TEST_F(GlRenditionTest, AClientWithItsOwnBufferReceivesTheFrame)
 
 TEST_F(GlRenditionTest, ViewportFogReachesThePlayer)
 {
-  HxSrVisViewportFogDef fog;
+  HxSrVisFogDef fog;
   fog.flags = 1;
   fog.color[0] = fog.color[1] = fog.color[2] = 255; // white, fully opaque where full
   fog.nearDistance = 0;

@@ -1,6 +1,7 @@
 // The paint shader's 2D drawing leaves the uniforms of the 3D drawing as it found them.
 #include "PlayerTestSupport.h"
 
+#include "HxSrGL2DefaultTextureDraw.h"
 #include "HxSrRndNoGLMetafileReader.h"
 #include "HxSrRndNoGLPaintDefaultShader.h"
 #include "shadows/HxSrRndNoGLShadowMap.h"
@@ -161,6 +162,44 @@ TEST_F(PaintDefaultShaderTest, CopiesReproduceOrSmoothTheirRectangle)
       EXPECT_EQ(greys, 0);
     EXPECT_EQ(pixel(2, 2), kBlue) << "outside the rectangle";
     EXPECT_EQ(pixel(62, 10), kBlue);
+  }
+  GLuint name = texture;
+  glDeleteTextures(1, &name);
+}
+
+// A texture drawn over the whole surface at its own pixels, as it is or upside down; the draw's
+// options go off and its unit comes back when it ends.
+TEST_F(PaintDefaultShaderTest, ATextureDrawnOverTheSurfaceKeepsOrFlipsItsRows)
+{
+  const std::uint64_t desktop = gl->isExtensionBasedEmulation() ? std::uint64_t(1) << G::desktop : 0;
+  const std::uint64_t textureOptions = (std::uint64_t(1) << G::texture) | (std::uint64_t(1) << G::textureTransform);
+  const std::uint32_t texture = staircaseTexture(kSize);
+  for (const float flip : {0.0f, 1.0f}) {
+    SCOPED_TRACE(flip ? "flipped" : "as it is");
+    clear(0, 0, 1);
+    beginPass();
+    {
+      HxSrRndNoGLPaintDefaultShader paint(reader, kSize, kSize, 0xFFFFFFFF, true);
+      int unit = -1;
+      {
+        const HxSrGL2DefaultTextureDraw source(paint, texture, kSize, kSize, flip, false);
+        unit = source.unit();
+        ASSERT_GE(unit, 0);
+        paint.renderTextureRect(nullptr, desktop);
+      }
+      EXPECT_FALSE(reader.shaderBase()->runtime().currentOptions() & textureOptions);
+      const HxSrGL2DefaultTextureDraw again(paint, texture, kSize, kSize, flip, false);
+      EXPECT_EQ(again.unit(), unit) << "the unit was given back";
+    }
+    endPass();
+    int wrong = 0;
+    for (int y = 0; y < kSize; ++y)
+      for (int x = 0; x < kSize; ++x) {
+        const int row = flip ? kSize - 1 - y : y;
+        if (std::abs(3 * row - x) > 3)
+          wrong += !near(pixel(x, y), 3 * row < x ? kWhite : kBlack);
+      }
+    EXPECT_EQ(wrong, 0);
   }
   GLuint name = texture;
   glDeleteTextures(1, &name);

@@ -298,7 +298,7 @@ TEST_F(GlShadowsTest, APartialUpdateSamplesTheMapsAsTheyAre)
   shadows(1);
   setLight(castingLight(kDistant, true));
   auto sizeMadeUnder = [&] {
-    const auto lights = rendition->shadowMaps().lights();
+    const auto lights = rendition->shadowLights();
     EXPECT_EQ(lights.size(), 1u);
     return lights.empty() ? ~0u : lights.front()->madeUnder[2];
   };
@@ -313,6 +313,23 @@ TEST_F(GlShadowsTest, APartialUpdateSamplesTheMapsAsTheyAre)
   rendition->onPartialUpdateInvalidRects(0, HxArray<HxGsDCRect>(), true);
   EXPECT_LT(frame({{33, 32}})[0], 30);
   EXPECT_EQ(sizeMadeUnder(), 64u) << "the whole frame made it again";
+}
+
+// A light's map is deleted with the context that made it (not kept as names of a context that
+// is gone); the next context makes it again and the shadow is back.
+TEST_F(GlShadowsTest, ALightsMapGoesWithItsContextAndComesBackWithTheNext)
+{
+  shadows(1);
+  setLight(castingLight(kDistant, true));
+  EXPECT_LT(frame({{33, 32}})[0], 30);
+  ASSERT_EQ(rendition->shadowLights().size(), 1u);
+  const std::uint32_t texture = rendition->shadowLights().front()->map.texture();
+  ASSERT_NE(texture, 0u);
+  ASSERT_TRUE(glIsTexture(texture));
+  rendition->destroyContext();
+  EXPECT_TRUE(rendition->shadowLights().empty());
+  EXPECT_LT(frame({{33, 32}})[0], 30) << "made again in the next context";
+  EXPECT_EQ(rendition->shadowLights().size(), 1u);
 }
 
 // Every device update rebuilds the reader's uniform state while the programs stay: a light
@@ -364,7 +381,7 @@ protected:
                                (casts ? HxSrVisShadowsDef::kCastsShadowsMetafile : 0));
     }
     rendition->onViewportViewParamsModified(1, topView());
-    const float ambient[4] = {kAmbient, kAmbient, kAmbient, 1};
+    const HxSrVisMaterialColor ambient{{kAmbient, kAmbient, kAmbient, 1}};
     rendition->onViewportAmbientLightChanged(1, ambient);
     shade(true);
     HxSrVisExtentsDef extents;

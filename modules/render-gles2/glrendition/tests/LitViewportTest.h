@@ -120,7 +120,7 @@ protected:
     metafile.setDisplayFlags(metafile.displayFlags() | HxSrVisShadowsDef::kCastsShadowsMetafile |
                              HxSrVisShadowsDef::kReceivesShadowsMetafile);
     rendition->onViewportViewParamsModified(1, view);
-    const float light[4] = {ambient, ambient, ambient, 1};
+    const HxSrVisMaterialColor light{{ambient, ambient, ambient, 1}};
     rendition->onViewportAmbientLightChanged(1, light);
   }
   void TearDown() override { rendition->destroyContext(); }

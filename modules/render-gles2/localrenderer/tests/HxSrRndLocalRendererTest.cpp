@@ -1327,6 +1327,17 @@ TEST(LocalTransientManager, TransientsAreBuiltOncePerViewportOrSharedOrEveryUpda
   EXPECT_EQ(untouched.maxPoint(), HxGePoint3d(4, 5, 6)) << "a viewport without transients adds nothing";
   manager.detachAll();
   EXPECT_FALSE(manager.update(*renderer, *rendition)) << "no entry is left behind";
+
+  // A static transient leaving a viewport takes nothing from a dynamic one there.
+  auto still = transient(0), moving = transient(HxSrRndLocalTransient::kDynamic);
+  manager.attachTransient(3, still.get());
+  manager.attachTransient(3, moving.get());
+  manager.update(*renderer, *rendition);
+  manager.detachTransient(3, still.get());
+  manager.update(*renderer, *rendition);
+  EXPECT_TRUE(manager.update(*renderer, *rendition));
+  EXPECT_EQ(moving->builds, 3) << "still rebuilt at every update";
+  EXPECT_EQ(still->builds, 1);
 }
 
 TEST_F(Fixture, ViewerRenderModesLightShadedViewportsAndSetTheBackground)

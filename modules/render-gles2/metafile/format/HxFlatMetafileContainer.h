@@ -7,10 +7,12 @@
 class HxBaseMetafileContainerReader;
 class HxBaseMetafileContainerWriter;
 
-class HxBaseMetafileContainer {
- public:
+class HxBaseMetafileContainer
+{
+public:
   // A byte range [start, end) left out when a container is copied; lists ascend.
-  struct Gap {
+  struct Gap
+  {
     uint32_t start;
     uint32_t end;
     const Gap* next;
@@ -30,8 +32,9 @@ class HxBaseMetafileContainer {
   virtual HxBaseMetafileContainer* clone(const Gap* gaps) const = 0;
 };
 
-class HxFlatMetafileContainer : public HxBaseMetafileContainer {
- public:
+class HxFlatMetafileContainer : public HxBaseMetafileContainer
+{
+public:
   HxFlatMetafileContainer() = default;
   ~HxFlatMetafileContainer() override;
   HxFlatMetafileContainer(const HxFlatMetafileContainer&) = delete;
@@ -52,12 +55,25 @@ class HxFlatMetafileContainer : public HxBaseMetafileContainer {
   // Frees the record bytes; the container becomes an empty stream.
   void freeBuffer();
 
- protected:
+protected:
   // Copies the stream with the gaps cut out into a container made by createMe().
   void copyStreamInto(HxFlatMetafileContainer& result, const Gap* gaps) const;
   void resizeBuffer(uint32_t size);
+  // Reads records from the caller's bytes, which are never freed here: the borrower gives
+  // them back (detachBuffer) before it ends or writes.
+  void borrowBuffer(uint8_t* data, uint32_t size)
+  {
+    freeBuffer();
+    m_data = data;
+    m_size = size;
+  }
+  void detachBuffer()
+  {
+    m_data = nullptr;
+    m_size = 0;
+  }
 
- private:
+private:
   uint8_t* m_data = nullptr;
   uint32_t m_size = 0;
 };

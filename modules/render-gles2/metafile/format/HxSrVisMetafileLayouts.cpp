@@ -192,7 +192,7 @@ const uint8_t g_gtVisTable[12][7] = {
     {1, 1, 0, 0, 0, 0, 0}, {1, 1, 1, 0, 0, 1, 1}, {1, 1, 0, 1, 1, 1, 1}, {0, 0, 1, 1, 1, 1, 1},
 };
 
-const uint8_t kArrayComponents[kArrNumTypes] = {3, 4, 2, 2, 2, 3, 3, 3, 3, 1, 2, 1, 2, 1};
+const uint8_t gGLArrayNVals[kArrNumTypes] = {3, 4, 2, 2, 2, 3, 3, 3, 3, 1, 2, 1, 2, 1};
 
 } // namespace
 
@@ -211,5 +211,5 @@ uint8_t isGeomTypeVisible(HxSrVisGeomType geomType, uint32_t renderMode)
 
 uint32_t hxSrVisArrayTypeComponents(uint32_t arrayType)
 {
-  return arrayType < kArrNumTypes ? kArrayComponents[arrayType] : 0;
+  return arrayType < kArrNumTypes ? gGLArrayNVals[arrayType] : 0;
 }

@@ -112,7 +112,7 @@ void loadRenditionDefs(const uint8_t* data, size_t size) {
   HxGsFiler filer;
   HxSmartPtr<HxSrVisIdMap> map = openFiler(filer, data, size);
   HxGsFiler again;
-  HxSrVisClientSettings settings;
+  HxSrVisRendition::ClientSettings settings;
   hxSrVisLoadClientSettings(filer, settings);
   hxSrVisSaveClientSettings(again, settings);
   HxSrVisViewportLineweightsDef weights;

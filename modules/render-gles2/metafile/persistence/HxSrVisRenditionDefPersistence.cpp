@@ -73,9 +73,11 @@ HxGeExtents3d hxSrVisLoadExtents(HxGsFiler& filer) {
   return HxGeExtents3d(HxGePoint3d(v[0], v[1], v[2]), HxGePoint3d(v[3], v[4], v[5]));
 }
 
-bool hxSrVisSaveClientSettings(HxGsFiler& filer, const HxSrVisClientSettings& def) {
+bool hxSrVisSaveClientSettings(HxGsFiler& filer, const HxSrVisRendition::ClientSettings& def)
+{
   filer.wrBool(def.obtained);
-  for (const HxAnsiString& s : def.infoStrings) filer.wrAnsiString(s);
+  for (const HxAnsiString& s : def.clientInfo.infoStrings)
+    filer.wrAnsiString(s);
   filer.wrUInt32(def.featureFlags);
   filer.wrUInt32(def.maxTextureSize);
   filer.wrUInt32(def.value);
@@ -86,10 +88,12 @@ bool hxSrVisSaveClientSettings(HxGsFiler& filer, const HxSrVisClientSettings& de
   return true;
 }
 
-bool hxSrVisLoadClientSettings(HxGsFiler& filer, HxSrVisClientSettings& def) {
-  return hxSrVisLoadDef(def, [&](HxSrVisClientSettings& d) {
+bool hxSrVisLoadClientSettings(HxGsFiler& filer, HxSrVisRendition::ClientSettings& def)
+{
+  return hxSrVisLoadDef(def, [&](HxSrVisRendition::ClientSettings& d) {
     d.obtained = filer.rdBool();
-    for (HxAnsiString& s : d.infoStrings) s = filer.rdAnsiString();
+    for (HxAnsiString& s : d.clientInfo.infoStrings)
+      s = filer.rdAnsiString();
     d.featureFlags = filer.rdUInt32();
     d.maxTextureSize = filer.rdUInt32();
     d.value = filer.rdUInt32();

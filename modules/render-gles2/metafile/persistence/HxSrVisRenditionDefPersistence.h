@@ -11,8 +11,8 @@
 class HxGsFiler;
 class HxSrVisIdMap;
 
-bool hxSrVisSaveClientSettings(HxGsFiler& filer, const HxSrVisClientSettings& def);
-bool hxSrVisLoadClientSettings(HxGsFiler& filer, HxSrVisClientSettings& def);
+bool hxSrVisSaveClientSettings(HxGsFiler& filer, const HxSrVisRendition::ClientSettings& def);
+bool hxSrVisLoadClientSettings(HxGsFiler& filer, HxSrVisRendition::ClientSettings& def);
 
 bool hxSrVisSaveSurfaceDef(HxGsFiler& filer, const HxSrVisSurfaceDef& def);
 bool hxSrVisLoadSurfaceDef(HxGsFiler& filer, HxSrVisSurfaceDef& def);

@@ -15,21 +15,8 @@
 #include "kit/HxAnsiString.h"
 #include "kit/HxSmartPtr.h"
 #include "srvis/HxSrVisLightDef.h"
+#include "srvis/HxSrVisRendition.h"
 #include "srvis/HxSrVisViewDefs.h"
-
-// What the render client reported of its device: whether it was obtained, five
-// information strings (an absent string is an empty one), features and limits.
-struct HxSrVisClientSettings
-{
-  bool obtained = false;
-  HxAnsiString infoStrings[5];
-  uint32_t featureFlags = 0;
-  uint32_t maxTextureSize = 0;
-  uint32_t value = 0;
-  float maxLineWidth = 0;
-  float maxPointSize = 0;
-  uint32_t limits[2] = {};
-};
 
 struct HxSrVisViewportLineStyleDef
 {

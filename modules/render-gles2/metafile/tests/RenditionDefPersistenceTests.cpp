@@ -81,14 +81,14 @@ void expectRoundTrip(const Def& def, const std::function<bool(HxGsFiler&, const 
 
 TEST(RenditionDefPersistence, EveryDefinitionRoundTrips)
 {
-  HxSrVisClientSettings settings;
+  HxSrVisRendition::ClientSettings settings;
   settings.obtained = true;
   for (int i = 0; i < 5; ++i)
-    settings.infoStrings[i] = HxAnsiString(std::string(size_t(i), 'a' + i));
+    settings.clientInfo.infoStrings[i] = HxAnsiString(std::string(size_t(i), 'a' + i));
   settings.featureFlags = 3, settings.maxTextureSize = 2048, settings.value = 5;
   settings.maxLineWidth = 0.5f, settings.maxPointSize = 1.5f, settings.limits[0] = 6, settings.limits[1] = 7;
-  expectRoundTrip<HxSrVisClientSettings>(settings, hxSrVisSaveClientSettings, hxSrVisLoadClientSettings,
-                                         "client settings");
+  expectRoundTrip<HxSrVisRendition::ClientSettings>(settings, hxSrVisSaveClientSettings, hxSrVisLoadClientSettings,
+                                                    "client settings");
   HxSrVisSurfaceDef surface;
   surface.deviceRect.m_min = {1, 2};
   surface.deviceRect.m_max = {-3, 4};

@@ -8,6 +8,7 @@
 #include "lights/HxSrRndMaterialEntry.h"
 #include "transitions/HxSrRndTransitionSettings.h"
 #include "writer/HxSrVisMetafileWriter.h"
+#include "playback/HxSrVisTtfFontsCacheClient.h"
 #include "kit/HxError.h"
 #include "kit/HxRxObjectImpl.h"
 #include "srvis/HxSrVisViewDefs.h"
@@ -663,6 +664,86 @@ TEST_F(MetafileReaderTest, TextPlaysItsGlyphMetafilesAlongTheDirection)
   EXPECT_EQ(owner.pushes, 3);
   EXPECT_EQ(owner.pops, 3);
   EXPECT_EQ(reader.metafileReaderState().transforms.top(), nullptr) << "every glyph's matrix is popped";
+}
+
+// A fonts cache of one font (keys 7, 8) whose characters 'A' and 'B' are glyph metafiles 40
+// and 41, each 20 units wide.
+class OneFontCache : public HxSrVisTtfFontsCacheClient
+{
+public:
+  void* getFontCache(std::uint64_t key1, std::uint64_t key2) override
+  {
+    return key1 == 7 && key2 == 8 ? this : nullptr;
+  }
+  std::uint64_t getCharMetafile(void*, std::uint32_t code, double& advance) override
+  {
+    advance = 20;
+    return code == 'A' ? 40 : code == 'B' ? 41 : 0;
+  }
+};
+
+class CachedFontsOwner : public Owner
+{
+public:
+  HxSrVisTtfFontsCacheClient* metafileTtfFontsCache() override { return &cache; }
+  HxSrVisTtfFontsCacheClient* metafileBeginCachedTtfFont() override
+  {
+    ++begun;
+    return &cache;
+  }
+  void metafileEndCachedTtfFont(HxSrVisTtfFontsCacheClient* client) override { ended += client == &cache; }
+  OneFontCache cache;
+  int begun = 0, ended = 0;
+};
+
+TEST_F(ReaderTest, TextByCharacterTakesItsGlyphsFromTheOwnersFontsCache)
+{
+  CachedFontsOwner cached;
+  cached.reader = &reader;
+  setUpReader(cached);
+  HxSrVisFlatMetafileContainer a, b;
+  {
+    RecordWriter w(a);
+    const auto v = w.floats(HxSrVisArrayWrapper::kVertexes, square(0, 0, 8, 8));
+    w.color(255, 255, 255).enableArray(kArrVertexes, v).drawArrays(kPrimTriangles, 0, 6).disableArray(kArrVertexes);
+  }
+  {
+    RecordWriter w(b);
+    const auto v = w.floats(HxSrVisArrayWrapper::kVertexes, square(0, 0, 8, 8));
+    w.color(255, 0, 0).enableArray(kArrVertexes, v).drawArrays(kPrimTriangles, 0, 6).disableArray(kArrVertexes);
+  }
+  cached.metafiles[40] = &a;
+  cached.metafiles[41] = &b;
+  const struct
+  {
+    const char* what;
+    std::uint64_t key1;
+    Pixel at14, at34, at54;
+  } rows[] = {
+      {"the cached font's glyphs along the direction", 7, kWhite, kRed, kBlack},
+      {"a font the cache lacks draws nothing", 9, kBlack, kBlack, kBlack},
+  };
+  for (const auto& row : rows) {
+    HxSrVisFlatMetafileContainer text;
+    HxSrVisMetafileWriter writer;
+    writer.beginWriting(&text, false);
+    const double at[16] = {1, 0, 0, 10, 0, 1, 0, 10, 0, 0, 1, 0, 0, 0, 0, 1};
+    const double direction[3] = {1, 0, 0};
+    const std::uint32_t codes[] = {'A', 'B', 'C'};
+    writer.appendTtfText(row.key1, 8, codes, 3, at, direction);
+    writer.completeWriting(false);
+    cached.pushes = cached.pops = cached.begun = cached.ended = 0;
+    clear(0, 0, 0);
+    beginPass();
+    reader.play(&text, false, false);
+    endPass();
+    EXPECT_TRUE(near(pixel(14, 14), row.at14)) << row.what;
+    EXPECT_TRUE(near(pixel(34, 14), row.at34)) << row.what;
+    EXPECT_TRUE(near(pixel(54, 14), row.at54)) << row.what;
+    EXPECT_EQ(cached.begun, 1) << row.what;
+    EXPECT_EQ(cached.ended, 1) << row.what << ": the record ends with the cache it began with";
+    EXPECT_EQ(cached.pushes, cached.pops) << row.what;
+  }
 }
 
 // A material whose own diffuse colour (not the object's) is lit, with an alpha multiplier.

@@ -10,6 +10,7 @@
 #include <GL/glext.h>
 
 #include <string>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -114,6 +115,39 @@ TEST(ContextHolderSetter, SetsEveryRegisteredHolderAndClearsThemWhenItEnds)
   EXPECT_EQ(extra.context(), &first);
 }
 
+// A record's holder: told of each change with the context that went, made with the set's
+// context, out of the set when it ends; a set that ends first tells it nothing.
+TEST(ContextHolderSetter, RecordsHoldersLearnOfEachChangeOfContext)
+{
+  struct Record : HxSrRndNoGLContextHolderSetter::VirtualContextHolder
+  {
+    using VirtualContextHolder::VirtualContextHolder;
+    void contextChanged(const GLFunctions* previous) override { changes.push_back({previous, context()}); }
+    std::vector<std::pair<const GLFunctions*, const GLFunctions*>> changes;
+  };
+  using Change = std::pair<const GLFunctions*, const GLFunctions*>;
+  CallLog first, second;
+  auto holders = std::make_unique<HxSrRndNoGLContextHolderSetter>();
+  Record early(*holders);
+  holders->SetContext(&first);
+  Record late(*holders);
+  EXPECT_EQ(late.context(), &first) << "made while the context is set";
+  holders->SetContext(&first);
+  EXPECT_TRUE(early.changes.size() == 1 && late.changes.empty()) << "the same context is no change";
+  {
+    Record brief(*holders);
+    EXPECT_EQ(holders->size(), 3u);
+  }
+  EXPECT_EQ(holders->size(), 2u) << "a record leaves the set when it ends";
+  holders->SetContext(nullptr);
+  holders->SetContext(&second);
+  EXPECT_EQ(early.changes, (std::vector<Change>{{nullptr, &first}, {&first, nullptr}, {nullptr, &second}}));
+  EXPECT_EQ(late.changes, (std::vector<Change>{{&first, nullptr}, {nullptr, &second}}));
+  holders.reset();
+  EXPECT_EQ(late.context(), nullptr);
+  EXPECT_EQ(late.changes.size(), 2u) << "the set's end tells the records nothing";
+}
+
 TEST_F(MultiBufOperation, DepthChangesWaitForTheTestAndAreSentOnce)
 {
   ops.depth.enable(1.0f);
@@ -147,8 +181,8 @@ TEST_F(MultiBufOperation, StencilClearsOnlyWhenInvalidOrTheClearValueChanges)
     std::uint8_t value;
     bool clears;
   };
-  for (const Step s : {Step{true, 0, true}, Step{false, 0, false}, Step{true, 0, false}, Step{false, 0, false},
-                       Step{true, 1, true}}) {
+  for (const Step s :
+       {Step{true, 0, true}, Step{false, 0, false}, Step{true, 0, false}, Step{false, 0, false}, Step{true, 1, true}}) {
     if (s.enable)
       ops.stencil.enable(s.value);
     else
@@ -219,7 +253,8 @@ TEST_F(MultiBufOperation, ClearOpensTheMasksItNeedsAndConfigureSetsFrameDefaults
   ops.depth.setWriteMask(true);
   gl.take();
   HxSrRndNoGLMultiBufOperation::clear(&ops.color, &ops.depth, nullptr, 0xFF0000FF, 1.0f, 0);
-  EXPECT_EQ(gl.take(), (Calls{"colorMask 1111", "clearColor 1 0 0 1", "clearDepth 1", "clear 0x4100", "colorMask 0000"}));
+  EXPECT_EQ(gl.take(),
+            (Calls{"colorMask 1111", "clearColor 1 0 0 1", "clearDepth 1", "clear 0x4100", "colorMask 0000"}));
 
   struct Row
   {

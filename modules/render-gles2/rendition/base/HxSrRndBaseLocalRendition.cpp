@@ -34,12 +34,12 @@ HxSrRndBaseLocalRendition::HxSrRndBaseLocalRendition()
 {
   m_sceneGraph->setRendererConnection(m_sceneGraphConnection.get());
   // What a rendition reports before a GL rendition asks its context.
-  m_clientSettings.maxTextureSize = 2048;
-  m_clientSettings.value = 4;
-  m_clientSettings.maxLineWidth = 1.0f;
-  m_clientSettings.maxPointSize = 1.0f;
-  m_clientSettings.limits[0] = 8;
-  m_clientSettings.limits[1] = 4;
+  clientSettings.maxTextureSize = 2048;
+  clientSettings.value = 4;
+  clientSettings.maxLineWidth = 1.0f;
+  clientSettings.maxPointSize = 1.0f;
+  clientSettings.limits[0] = 8;
+  clientSettings.limits[1] = 4;
 }
 
 HxSrRndBaseLocalRendition::~HxSrRndBaseLocalRendition()
@@ -59,28 +59,11 @@ HxSrRndBaseLocalRendition::~HxSrRndBaseLocalRendition()
   m_metafiles.clear();
   m_firstOverlayInOrder = nullptr;
   m_overlays.clear();
-  if (m_localClient.renderModule)
-    m_localClient.renderModule->release();
-  if (m_localClient.renditionClient)
-    m_localClient.renditionClient->release();
 }
 
 void HxSrRndBaseLocalRendition::setupClientContext(HxSrRndLocalRenditionClient* client, HxSrRndRenderModule* module)
 {
-  if (client != m_localClient.renditionClient) {
-    if (client)
-      client->addRef();
-    if (m_localClient.renditionClient)
-      m_localClient.renditionClient->release();
-    m_localClient.renditionClient = client;
-  }
-  if (module != m_localClient.renderModule) {
-    if (module)
-      module->addRef();
-    if (m_localClient.renderModule)
-      m_localClient.renderModule->release();
-    m_localClient.renderModule = module;
-  }
+  m_localClient.setup(client, module);
   m_stateBranchSource = client ? client->externalStateBranchSource() : HxSmartPtr<HxRxObject>();
   if (m_stateBranchSource)
     m_renditionFlags &= ~kOwnIdMode;
@@ -104,10 +87,7 @@ void HxSrRndBaseLocalRendition::createContext(HxSrVisRenderClient* client)
   if (m_localContext) {
     m_localContext->updateContext(client);
   } else {
-    if (m_localClient.renditionClient)
-      m_localContext = m_localClient.renditionClient->createLocalContext(client);
-    if (!m_localContext && m_localClient.renderModule)
-      m_localContext = m_localClient.renderModule->createLocalContext(client);
+    m_localContext = m_localClient.createLocalContext(client);
     if (!m_localContext && client)
       client->emitError("Can't create local context.");
   }
@@ -181,7 +161,7 @@ void HxSrRndBaseLocalRendition::initRenderProcCaps(HxSrVisRenderClient* client)
     m_renderProcCaps = 0;
     return;
   }
-  uint32_t caps = m_renditionCaps;
+  uint32_t caps = renditionCaps;
   bool partial = client->usePartialUpdate();
   if (partial && client->useSceneGraph())
     m_renditionFlags |= kSceneGraphInUse;
@@ -192,7 +172,7 @@ void HxSrRndBaseLocalRendition::initRenderProcCaps(HxSrVisRenderClient* client)
   setCap(kCompositeMetafiles, client->useCompositeMetafiles());
   setCap(kVisualStyles, client->useVisualStyles());
   setCap(kOverlays, client->useOverlays());
-  m_renderProcCaps = caps & m_renditionCaps;
+  m_renderProcCaps = caps & renditionCaps;
 }
 
 void HxSrRndBaseLocalRendition::setSceneGraphManagingState(HxSrVisRenderClient* client, uint32_t state)

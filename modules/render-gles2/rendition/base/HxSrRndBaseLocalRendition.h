@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "base/HxSrRndHighlightingStyle.h"
+#include "base/HxSrRndLocalModuleRendition.h"
 #include "base/HxSrRndMetaRenderIfaceSelector.h"
 #include "base/HxSrVisDisplayCodeKeeper.h"
 #include "base/HxSrRndMetafileReaderIface.h"
@@ -45,10 +46,11 @@ class HxRxThreadPoolService;
 class HxSrRndRenderStateManager;
 struct HxSrRndRenderState;
 class HxSrRndMarkersAccessor;
+class HxSrVisTtfFontsCacheClient;
 class HxSrRndExternalStateBranchSource;
 
 // The display codes are its own: it decodes, records and rewrites display streams.
-class HxSrRndBaseLocalRendition : public HxSrVisRendition,
+class HxSrRndBaseLocalRendition : public HxSrRndLocalModuleRendition,
                                   public HxSrRndRenderSettingsManager,
                                   public HxSrVisDisplayCodeKeeper,
                                   protected HxSrRndMetaRenderIfaceSelector
@@ -114,6 +116,16 @@ public:
     VpDepSpec& editVpDepSpec(uint64_t viewportId);
     // The properties in effect in a viewport.
     uint16_t propsIn(uint64_t viewportId) const;
+    // The word in effect in the viewport being presented: the layer's own, or its override's
+    // for that viewport. Null until a presentation points it there, and again whenever the
+    // overrides change (it points into them).
+    const uint16_t* propsInEffect = nullptr;
+    void pointPropsInEffect(uint64_t viewportId);
+    // The properties in effect in the viewport being presented (`viewportId`).
+    uint16_t propsInEffectFor(uint64_t viewportId) const
+    {
+      return propsInEffect ? *propsInEffect : propsIn(viewportId);
+    }
   };
 
   // Records metafiles, with the state changes between them, into a display stream that a
@@ -260,14 +272,14 @@ public:
   void onDeviceUpdateBegin(HxSrVisRenderClient* client) override;
   void onDeviceUpdateEnd(HxSrVisRenderClient* client, bool render) override;
   bool isWithinDeviceUpdate() const override { return m_processingDevice != nullptr; }
-  uint32_t queryRenditionCaps(uint32_t) const override { return m_renditionCaps; }
+  uint32_t queryRenditionCaps(uint32_t) const override { return renditionCaps; }
   HxSrVisRenderClient* processingDevice() const { return m_processingDevice; }
 
   // Services.
   uint32_t mtDataTypeProcessing(uint32_t dataType) const override;
   bool queryMetafileStream(uint64_t viewportId, uint64_t overlayId, uint64_t metafileId, void** container) override;
   void unlockMetafileStream(void* container) override;
-  void obtainClientSettings(HxSrVisClientSettings& settings) const { settings = m_clientSettings; }
+  void obtainClientSettings(ClientSettings& settings) const override { settings = clientSettings; }
   uint32_t getBackgroundColor() const;
   void* createSharingProvider();
   bool generateLinetypeTexture(const HxSrVisLinetype* linetype, std::vector<uint8_t>& texture, uint8_t scale);
@@ -313,11 +325,11 @@ public:
   void onViewportFadingModified(uint64_t id, const HxSrVisViewportFadingDef& def) override;
   void onViewportLineweightsModified(uint64_t id, const HxSrVisViewportLineweightsDef& def) override;
   void onViewportSectioningChanged(uint64_t id, const HxSrVisSectionDef& def) override;
-  void onViewportFogChanged(uint64_t id, const HxSrVisViewportFogDef& def) override;
+  void onViewportFogChanged(uint64_t id, const HxSrVisFogDef& def) override;
   void onViewportClipModified(uint64_t id, const HxSrVisViewportClipDef& def) override;
   void onViewportBackgroundChanged(uint64_t id,
                                    const std::shared_ptr<HxSrVisFlatMetafileContainer>& background) override;
-  void onViewportAmbientLightChanged(uint64_t id, const float color[4]) override;
+  void onViewportAmbientLightChanged(uint64_t id, const HxSrVisMaterialColor& color) override;
   // Fading bits (1 first kind, 2 second) switched on or off while a list plays.
   void fadingChanged(uint32_t bits, bool on);
   // Hands the reader the fading amount of the kinds in force (the top byte of the nesting
@@ -362,15 +374,10 @@ public:
   void onStateBranchPropertyAttached(uint64_t id, const HxSrVisPropertyDef& def) override;
   void onStateBranchPropertyDetached(uint64_t id, HxSrVisPropertyDef::PropertyType type) override;
   bool getMetafileDef(uint64_t id, HxSrVisMetafileDef& def) const;
-  // Host queries of the properties of a metafile (data type 6) or a group (24): the mask of
-  // the types set (bit n for type n), and a copy of one value the caller owns.
-  enum PropertyDataType : uint32_t
-  {
-    kDataMetafile = 6,
-    kDataGroup = 24
-  };
-  uint16_t hasProperties(uint32_t dataType, uint64_t id) const;
-  bool getPropertyDef(uint32_t dataType, uint64_t id, uint32_t propertyType, HxSrVisPropertyDef*& out) const;
+  // Host queries of the properties of a metafile or a group: the mask of the types set (bit n
+  // for type n), and a copy of one value the caller owns.
+  uint16_t hasProperties(DataType dataType, uint64_t id) const;
+  bool getPropertyDef(DataType dataType, uint64_t id, uint32_t propertyType, HxSrVisPropertyDef*& out) const;
   // A container another rendition's scene graph also holds takes that one's properties into
   // this rendition's as a copy (answers whether it did); no container shares its properties
   // with another rendition's without copying them.
@@ -502,6 +509,8 @@ public:
   const HxSrRndLentStreams& lentStreams() const { return m_lentStreams; }
   OverlayRec* firstOverlayInOrder() const { return m_firstOverlayInOrder; }
   ViewportRec* findViewport(uint64_t id) const;
+  // The viewport's clip as last announced, or null for an unknown viewport.
+  const HxSrVisViewportClipDef* viewportClip(uint64_t id) const override;
   OverlayRec* findOverlay(uint64_t id) const;
   uint32_t viewportListId(uint64_t id) const;
   uint32_t renditionFlags() const { return m_renditionFlags; }
@@ -536,7 +545,9 @@ public:
   bool hiddenByLayers(const HxSrVisMetafileContainer& part);
   // Before a viewport is presented or selected in: the layer state, the fading and the
   // layer and visual-style ids switched on by the last one's metafiles do not carry over.
-  void prepareLayers();
+  // Points every layer's properties at those in effect in the viewport, and starts the
+  // metafiles' layer and visual-style state afresh.
+  void prepareLayers(const ViewportRec* viewport);
   // After a viewport or an outermost metafile list: takes back the visual styles its
   // metafiles' properties still apply.
   void finalizeLayers();
@@ -564,6 +575,8 @@ public:
   }
   uint8_t layerState() const { return m_presentation.layerProc.layerState; }
   const OverlayRef* currentOverlayRef() const { return m_currentOverlayRef; }
+  // The render client's TrueType fonts cache for the device being processed, or null.
+  HxSrVisTtfFontsCacheClient* ttfFontsCache() const { return static_cast<HxSrVisTtfFontsCacheClient*>(m_fontsCache); }
   // Makes a reference the current one, as its presentation does, until the scope ends; the
   // branches in effect come back with the reference it replaced.
   class CurrentOverlayScope;
@@ -589,6 +602,9 @@ public:
   // Reorders a recorded stream back to front by the distance of each metafile's extents
   // centre from the viewer; metafiles without extents leave the pass.
   void sortAccumulatedPassMetafiles(MultiPassRender& recorder) const;
+  // Sorts records[first..last] by ascending depth, in place; records of equal depth end in no
+  // defined order. An empty range (first above last) is left alone.
+  static void quickSortMetafiles(MultiPassRender::MetafileSortingData* records, int64_t first, int64_t last);
   const std::vector<HighlightingRenderPass::StyleEntry>& highlightingStyles() const
   {
     return m_presentation.hlRenderPass.styleEntries;
@@ -768,19 +784,13 @@ protected:
   template <class Change>
   void changeMetafileProperty(uint64_t id, Change change);
   // The property record hasProperties and getPropertyDef read: a group's, or a metafile's own.
-  const HxSrRndSgStreamProps* propertyRecord(uint32_t dataType, uint64_t id) const;
+  const HxSrRndSgStreamProps* propertyRecord(DataType dataType, uint64_t id) const;
   void detachMetafileFromSceneGraphs(HxSrVisMetafileContainer* container);
   void editSceneGraphStreams(OverlayRef& ref, uint32_t position, uint32_t removed, const uint64_t* ids,
                              uint32_t inserted);
   void finalizeExtensionObjects();
   uint64_t metafileWordFor(uint64_t id) const;
 
-  // The client and the module given at set-up, one reference held on each.
-  struct LocalRenditionClient
-  {
-    HxSrRndLocalRenditionClient* renditionClient = nullptr;
-    HxSrRndRenderModule* renderModule = nullptr;
-  } m_localClient;
   HxSmartPtr<HxSrRndLocalContext> m_localContext;
   HxSmartPtr<HxRxObject> m_stateBranchSource;
   // The source's branch answers, when it gives them.
@@ -790,8 +800,8 @@ protected:
   int m_outputHeight = 0;
   uint32_t m_renditionFlags = 0;
   HxSrVisRenderClient* m_processingDevice = nullptr;
-  HxSrVisClientSettings m_clientSettings;
-  uint32_t m_renditionCaps = 0x10;
+  ClientSettings clientSettings;
+  uint32_t renditionCaps = 0x10;
   uint32_t m_renderProcCaps = 0;
   void* m_fontsCache = nullptr;
   HxSrVisSurfaceDef m_surfaceDef;
@@ -844,15 +854,8 @@ protected:
   uint64_t m_layerViewportId = ~uint64_t(0); // whose layer overrides are in effect
   HxSrRndSgRef<HxSrRndSgQuery> m_activeQuery;
   bool m_frameAborted = false;
-  // Tells no one of the ids: the rendition keeps its own.
-  struct IdRegistratorStub : HxSrVisIdRegistrator
-  {
-    void onIdRegistered(uint32_t, uint64_t) override {}
-    void onIdUnregistered(uint32_t, uint64_t) override {}
-    void onIdsCleared(uint32_t) override {}
-    void onIdRemapped(uint32_t, uint64_t, uint64_t) override {}
-    uint64_t queryId(uint32_t, uint64_t) const override { return 0; }
-  } m_idRegistrator; // the client stopped the frame being presented
+  // Handed out in own-id mode: the rendition keeps its own ids.
+  IdRegistratorStub m_idRegistrator;
   // The union stream presented last under exploded drawing while it has removed parts.
   const HxSrRndSgStream* m_unionWithRemovedParts = nullptr;
 
@@ -860,7 +863,7 @@ protected:
   OverlayRef* m_currentOverlayRef = nullptr;
   // Worker threads: the thread-pool service, and the worker extension objects queue work on.
   HxSrRndSgMtContext m_mtContext;
-  ExtensionsQueue m_extensionsQueue;
+  ExtensionsQueue extensionsQueue;
   friend class HxSrRndNestLevelProc;
   uint32_t m_nestLevel = 0;
   bool m_contextDataSaved = false;

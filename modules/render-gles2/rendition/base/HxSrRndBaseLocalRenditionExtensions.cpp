@@ -20,7 +20,7 @@ void HxSrRndBaseLocalRendition::onExtensionObjectAdded(uint64_t id, HxRxObject* 
 {
   m_extensionObjects[id] = TPtr<ExtensionObjectRec>(newExtensionObjectRec(id, object));
   if (m_extensionObjects.size() == 1)
-    m_extensionsQueue.start(m_mtContext.threadPool());
+    extensionsQueue.start(m_mtContext.threadPool());
 }
 
 void HxSrRndBaseLocalRendition::onExtensionObjectDeleted(uint64_t id)
@@ -35,7 +35,7 @@ void HxSrRndBaseLocalRendition::onExtensionObjectDeleted(uint64_t id)
   }
   // The last one gone: nothing it queued may outlive it.
   if (m_extensionObjects.empty())
-    m_extensionsQueue.finish();
+    extensionsQueue.finish();
 }
 
 void HxSrRndBaseLocalRendition::onExtensionObjectVisibilityChanged(uint64_t id, bool visible)
@@ -62,7 +62,7 @@ void HxSrRndBaseLocalRendition::finalizeExtensionObjects()
     finalizeExtensionObjectRec(id, record.get());
   }
   m_extensionObjects.clear();
-  m_extensionsQueue.finish();
+  extensionsQueue.finish();
 }
 
 void HxSrRndBaseLocalRendition::mfPlayExtensionObject(uint64_t id)
@@ -84,7 +84,7 @@ void HxSrRndBaseLocalRendition::mfPlayExtensionObject(uint64_t id)
     for (int r = 0; r < 4; ++r)
       for (int c = 0; c < 4; ++c)
         invocation.modelTransform(r, c) = readerState->transform[4 * r + c];
-  HxRxObjectPtr data = object->draw(invocation, m_extensionsQueue.active() ? &m_extensionsQueue : nullptr);
+  HxRxObjectPtr data = object->draw(invocation, extensionsQueue.active() ? &extensionsQueue : nullptr);
   if (data)
     presentRenderData([&](HxSrVisRenderDataInvoke& sink) { object->renderData(data.get(), sink); });
 }

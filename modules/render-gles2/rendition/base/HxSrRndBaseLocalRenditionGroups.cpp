@@ -106,7 +106,7 @@ void HxSrRndBaseLocalRendition::setGroupDisplayFlag(uint64_t id, uint32_t kind, 
   if (!group)
     return;
   if (m_renditionFlags & kSceneGraphInUse) {
-    if (m_sceneGraph->toggleStreamsGroupFlag(group, HxSrRndSgSceneGraphGlobal::StreamFlag(kind), on))
+    if (m_sceneGraph->toggleStreamsGroupFlag(group, HxSrRndSgStreamFlag(kind), on))
       for (HxSrRndSgStream* stream : groupStreams(*m_sceneGraph, group))
         invalidateMetafileOverlays(stream);
     return;

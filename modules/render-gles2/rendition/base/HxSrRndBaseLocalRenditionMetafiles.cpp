@@ -45,32 +45,32 @@ void HxSrRndBaseLocalRendition::onMetafileDeleted(uint64_t id)
 
 void HxSrRndBaseLocalRendition::onMetafileVisibilityChanged(uint64_t id, bool on)
 {
-  setMetafileDisplayFlag(id, HxSrRndSgSceneGraphGlobal::kFlagVisibility, kVisible, on);
+  setMetafileDisplayFlag(id, kSgFlagVisibility, kVisible, on);
 }
 
 void HxSrRndBaseLocalRendition::onMetafileHighlightingChanged(uint64_t id, bool on)
 {
-  setMetafileDisplayFlag(id, HxSrRndSgSceneGraphGlobal::kFlagHighlighting, kHighlighted, on);
+  setMetafileDisplayFlag(id, kSgFlagHighlighting, kHighlighted, on);
 }
 
 void HxSrRndBaseLocalRendition::onMetafileFadingChanged(uint64_t id, bool on)
 {
-  setMetafileDisplayFlag(id, HxSrRndSgSceneGraphGlobal::kFlagFading, kFaded, on);
+  setMetafileDisplayFlag(id, kSgFlagFading, kFaded, on);
 }
 
 void HxSrRndBaseLocalRendition::onGroupMetafilesVisibilityChanged(uint64_t id, bool on)
 {
-  setGroupDisplayFlag(id, HxSrRndSgSceneGraphGlobal::kFlagVisibility, kVisible, on);
+  setGroupDisplayFlag(id, kSgFlagVisibility, kVisible, on);
 }
 
 void HxSrRndBaseLocalRendition::onGroupMetafilesHighlightingChanged(uint64_t id, bool on)
 {
-  setGroupDisplayFlag(id, HxSrRndSgSceneGraphGlobal::kFlagHighlighting, kHighlighted, on);
+  setGroupDisplayFlag(id, kSgFlagHighlighting, kHighlighted, on);
 }
 
 void HxSrRndBaseLocalRendition::onGroupMetafilesFadingChanged(uint64_t id, bool on)
 {
-  setGroupDisplayFlag(id, HxSrRndSgSceneGraphGlobal::kFlagFading, kFaded, on);
+  setGroupDisplayFlag(id, kSgFlagFading, kFaded, on);
 }
 
 // Streams the scene graph holds change their flags through it, so that its unions count them.
@@ -81,7 +81,7 @@ void HxSrRndBaseLocalRendition::setMetafileDisplayFlag(uint64_t id, uint32_t kin
     return;
   HxSrRndSgStream* stream = sceneGraphStream(entry->container);
   if (stream && hxSrRndSgFindExpand(stream, m_sceneGraph.get())) {
-    if (m_sceneGraph->toggleStreamFlag(stream, HxSrRndSgSceneGraphGlobal::StreamFlag(kind), on))
+    if (m_sceneGraph->toggleStreamFlag(stream, HxSrRndSgStreamFlag(kind), on))
       invalidateMetafileOverlays(stream);
   } else {
     setDisplayFlag(entry->container, bit, on);
@@ -417,8 +417,19 @@ HxSrRndBaseLocalRendition::LayerRec::VpDepSpec& HxSrRndBaseLocalRendition::Layer
   for (VpDepSpec& spec : vpDepSpecs)
     if (spec.viewportId == viewportId)
       return spec;
+  propsInEffect = nullptr;
   vpDepSpecs.push_back({viewportId, flags});
   return vpDepSpecs.back();
+}
+
+void HxSrRndBaseLocalRendition::LayerRec::pointPropsInEffect(uint64_t viewportId)
+{
+  propsInEffect = &flags;
+  for (const VpDepSpec& spec : vpDepSpecs)
+    if (spec.viewportId == viewportId) {
+      propsInEffect = &spec.props;
+      return;
+    }
 }
 
 uint16_t HxSrRndBaseLocalRendition::LayerRec::propsIn(uint64_t viewportId) const
@@ -434,6 +445,7 @@ void HxSrRndBaseLocalRendition::onLayerAdded(uint64_t id, const HxSrVisLayerDef&
   LayerRec& layer = m_layers[id];
   layer.flags = def.flags;
   layer.vpDepSpecs.clear();
+  layer.propsInEffect = nullptr;
 }
 
 void HxSrRndBaseLocalRendition::onLayerDeleted(uint64_t id)
@@ -475,8 +487,10 @@ void HxSrRndBaseLocalRendition::onLayerVpDepPropsOverride(uint64_t layerId, uint
   } else {
     auto it = std::find_if(layer.vpDepSpecs.begin(), layer.vpDepSpecs.end(),
                            [viewportId](const LayerRec::VpDepSpec& spec) { return spec.viewportId == viewportId; });
-    if (it != layer.vpDepSpecs.end())
+    if (it != layer.vpDepSpecs.end()) {
       layer.vpDepSpecs.erase(it);
+      layer.propsInEffect = nullptr;
+    }
   }
   if (m_renditionFlags & kSceneGraphInUse)
     invalidateAllOverlays();

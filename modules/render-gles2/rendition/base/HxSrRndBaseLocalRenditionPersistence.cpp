@@ -110,7 +110,7 @@ bool HxSrRndBaseLocalRendition::saveRenditionState(HxGsFiler& filer) const
     filer.wrUInt32(uint32_t(words.size()));
     if (!words.empty())
       filer.wrUInt64Array(uint32_t(words.size()), words.data());
-    for (float f : viewport->ambientLight)
+    for (float f : viewport->ambientLight.rgba)
       filer.wrFloat(f);
     filer.wrBool(bool(viewport->background));
     if (viewport->background && !hxSrVisSaveRawMetafileData(filer, *viewport->background))
@@ -311,7 +311,7 @@ bool HxSrRndBaseLocalRendition::loadRenditionState(HxGsFiler& filer, HxSrVisIdMa
     record->lineweights = v->data.lineweights;
     record->clip = v->data.clip;
     *record->renderSettings = v->settings;
-    std::copy(std::begin(v->ambient), std::end(v->ambient), record->ambientLight);
+    std::copy(std::begin(v->ambient), std::end(v->ambient), record->ambientLight.rgba);
     record->background = v->background;
     m_viewports.push_back(record);
     OverlayRef* main = syncOverlayWithViewport(v->id, record.get(), 0, nullptr);

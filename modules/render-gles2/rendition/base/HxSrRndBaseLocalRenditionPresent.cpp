@@ -191,7 +191,7 @@ void HxSrRndBaseLocalRendition::presentViewport(OverlayPresentationContext& cont
                                                 const HxGsDCRect& rect)
 {
   ref->renderAbort = queryRenderAbort(*ref);
-  prepareLayers();
+  prepareLayers(ref->viewport);
   beginHighlightingPass();
   struct PassEnd
   {
@@ -241,10 +241,11 @@ void HxSrRndBaseLocalRendition::presentSceneGraph(OverlayRef& ref, const HxGsDCR
   m_activeQuery = query;
   if (ref.renderAbort) {
     // Drawn as the solve meets the streams, so that the client can stop it part way.
+    HxSrVisStaticDirectRenderPartialUpdateInvocation invocation(ref.viewport->viewportId, ref.overlayId);
     HxSrRndSgTraverserInvocation traverser(query, filter.get(), ref.sceneGraph, queryFlags);
     traverser.addRef(); // lives on the stack: never deleted through its count
-    presentListPasses([this, &traverser] {
-      presentRenderData([&traverser](HxSrVisRenderDataInvoke& context) { traverser.collectRenderData(context); });
+    presentListPasses([this, &invocation, &traverser] {
+      presentRenderData([&](HxSrVisRenderDataInvoke& context) { traverser.collectRenderData(invocation, context); });
     });
     return;
   }

@@ -48,7 +48,7 @@ void HxSrRndBaseLocalRendition::onGroupPropertyDetached(uint64_t id, HxSrVisProp
     m_sceneGraph->toggleStreamsGroupProperty(group, type, nullptr);
 }
 
-const HxSrRndSgStreamProps* HxSrRndBaseLocalRendition::propertyRecord(uint32_t dataType, uint64_t id) const
+const HxSrRndSgStreamProps* HxSrRndBaseLocalRendition::propertyRecord(DataType dataType, uint64_t id) const
 {
   if (dataType == kDataGroup) {
     const HxSrRndSgStreamPropsGroup* group = findGroup(id);
@@ -62,13 +62,13 @@ const HxSrRndSgStreamProps* HxSrRndBaseLocalRendition::propertyRecord(uint32_t d
   return expand ? &expand->m_props : nullptr;
 }
 
-uint16_t HxSrRndBaseLocalRendition::hasProperties(uint32_t dataType, uint64_t id) const
+uint16_t HxSrRndBaseLocalRendition::hasProperties(DataType dataType, uint64_t id) const
 {
   const HxSrRndSgStreamProps* props = propertyRecord(dataType, id);
   return props ? props->m_nativeMask : 0;
 }
 
-bool HxSrRndBaseLocalRendition::getPropertyDef(uint32_t dataType, uint64_t id, uint32_t propertyType,
+bool HxSrRndBaseLocalRendition::getPropertyDef(DataType dataType, uint64_t id, uint32_t propertyType,
                                                HxSrVisPropertyDef*& out) const
 {
   const HxSrRndSgStreamProps* props = propertyRecord(dataType, id);
@@ -156,8 +156,11 @@ bool HxSrRndBaseLocalRendition::groupIdProperty(uint64_t groupId, uint32_t type,
 // A metafile with its own layer is hidden by that layer and faded by it; one with only a
 // group layer is hidden and faded by the group's. Per-stream metafiles keep the fading of
 // the metafile before them.
-void HxSrRndBaseLocalRendition::prepareLayers()
+void HxSrRndBaseLocalRendition::prepareLayers(const ViewportRec* viewport)
 {
+  m_layerViewportId = viewport ? viewport->viewportId : kNoId;
+  for (auto& [id, layer] : m_layers)
+    layer.pointPropsInEffect(m_layerViewportId);
   m_presentation.layerProc.layerState = 0;
   m_presentation.layerProc.fadingMask = 0;
   m_presentation.layerProc.nativeLayers.appliedCount = 0;
@@ -179,6 +182,8 @@ bool HxSrRndBaseLocalRendition::isLayerVisible(const HxSrVisMetafileContainer* c
   if (viewportId != m_layerViewportId) {
     // Another viewport's overrides: what was resolved for the last one does not hold.
     m_layerViewportId = viewportId;
+    for (auto& [id, layer] : m_layers)
+      layer.pointPropsInEffect(viewportId);
     m_presentation.layerProc.nativeLayers.appliedCount = 0;
     m_presentation.layerProc.groupLayers.appliedCount = 0;
   }
@@ -249,7 +254,7 @@ void HxSrRndBaseLocalRendition::switchLayer(bool nativeChanged, bool groupChange
   auto& group = m_presentation.layerProc.groupLayers;
   const bool nativeResolved = resolveLayers(native, group, nativeChanged, find);
   const bool groupResolved = resolveLayers(group, native, groupChanged, find);
-  auto props = [this](const LayerRec* layer) { return layer->propsIn(m_layerViewportId); };
+  auto props = [this](const LayerRec* layer) { return layer->propsInEffectFor(m_layerViewportId); };
   uint8_t state = perStream ? uint8_t(kPerStream | (m_presentation.layerProc.layerState & kFadedByLayer)) : uint8_t(0);
   if (nativeResolved) {
     state |= kHasLayers;

@@ -143,8 +143,7 @@ void HxSrRndBaseLocalRendition::sortAccumulatedPassMetafiles(MultiPassRender& re
   }
   if (sorted.empty())
     return;
-  std::stable_sort(sorted.begin(), sorted.end(),
-                   [](const MetafileSortingData& a, const MetafileSortingData& b) { return a.depth < b.depth; });
+  quickSortMetafiles(sorted.data(), 0, int64_t(sorted.size()) - 1);
   sorted.push_back(running);
   stream.clear();
   MetafileSortingData previous = running;
@@ -154,4 +153,29 @@ void HxSrRndBaseLocalRendition::sortAccumulatedPassMetafiles(MultiPassRender& re
     previous = next;
   }
   sorted.clear(); // keeps its room for the next pass
+}
+
+void HxSrRndBaseLocalRendition::quickSortMetafiles(MetafileSortingData* records, int64_t first, int64_t last)
+{
+  // Partitions around the middle record's depth; the smaller side is sorted by recursion and
+  // the larger one by the loop, so the stack stays shallow whatever the depths.
+  while (first < last) {
+    const double pivot = records[first + (last - first) / 2].depth;
+    int64_t i = first, j = last;
+    while (i <= j) {
+      while (records[i].depth < pivot)
+        ++i;
+      while (records[j].depth > pivot)
+        --j;
+      if (i <= j)
+        std::swap(records[i++], records[j--]);
+    }
+    if (j - first < last - i) {
+      quickSortMetafiles(records, first, j);
+      first = i;
+    } else {
+      quickSortMetafiles(records, i, last);
+      last = j;
+    }
+  }
 }

@@ -5,6 +5,12 @@
 #include "kit/HxError.h"
 #include "state/HxSrRndRenderSettings.h"
 
+const HxSrVisViewportClipDef* HxSrRndBaseLocalRendition::viewportClip(uint64_t id) const
+{
+  const ViewportRec* viewport = findViewport(id);
+  return viewport ? &viewport->clip : nullptr;
+}
+
 ViewportRec* HxSrRndBaseLocalRendition::findViewport(uint64_t id) const {
   for (const TPtr<ViewportRec>& viewport : m_viewports)
     if (viewport->viewportId == id) return viewport.get();
@@ -104,7 +110,7 @@ void HxSrRndBaseLocalRendition::onViewportSectioningChanged(uint64_t id, const H
   }
 }
 
-void HxSrRndBaseLocalRendition::onViewportFogChanged(uint64_t id, const HxSrVisViewportFogDef& def)
+void HxSrRndBaseLocalRendition::onViewportFogChanged(uint64_t id, const HxSrVisFogDef& def)
 {
   if (ViewportRec* viewport = findViewport(id)) {
     viewport->fog = def;
@@ -128,9 +134,10 @@ void HxSrRndBaseLocalRendition::onViewportBackgroundChanged(
   invalidateOverlays(id, viewport);
 }
 
-void HxSrRndBaseLocalRendition::onViewportAmbientLightChanged(uint64_t id, const float color[4]) {
+void HxSrRndBaseLocalRendition::onViewportAmbientLightChanged(uint64_t id, const HxSrVisMaterialColor& color)
+{
   if (ViewportRec* viewport = findViewport(id)) {
-    std::copy(color, color + 4, viewport->ambientLight);
+    viewport->ambientLight = color;
     invalidateOverlays(id, viewport);
   }
 }

@@ -12,10 +12,12 @@ class HxSrRndMetafilesListRenderingInvocation : public HxSrVisRenderDataDirectAc
 public:
   HxSrRndMetafilesListRenderingInvocation(const uint64_t* words, uint32_t count) : m_words(words), m_count(count) {}
 
-  void collectRenderData(const HxSrVisDirectRenderPartialUpdateInvocation&, HxSrVisRenderDataInvoke& target) override
+  void collectRenderData(const HxSrVisDirectRenderPartialUpdateInvocation& invocation,
+                         HxSrVisRenderDataInvoke& target) override
   {
-    if (m_words && m_count)
-      target.incomeDataStream(m_words, m_count);
+    HxSrVisRenderDataInvoke* sink = invocation.wrapInvoke(&target);
+    if (sink && m_words && m_count)
+      sink->incomeDataStream(m_words, m_count);
   }
 
 private:

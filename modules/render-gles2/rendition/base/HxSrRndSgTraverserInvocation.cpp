@@ -10,8 +10,10 @@ HxSrRndSgTraverserInvocation::HxSrRndSgTraverserInvocation(HxSrRndSgQuery* query
       m_graph(graph),
       m_queryFlags(queryFlags) {}
 
-bool HxSrRndSgTraverserInvocation::collectRenderData(HxSrVisRenderDataInvoke& target) {
-  m_target = &target;
+bool HxSrRndSgTraverserInvocation::collectRenderData(const HxSrVisDirectRenderPartialUpdateInvocation& invocation,
+                                                     HxSrVisRenderDataInvoke& target)
+{
+  m_target = invocation.wrapInvoke(&target);
   struct Forget {
     HxSrVisRenderDataInvoke*& target;
     ~Forget() { target = nullptr; }

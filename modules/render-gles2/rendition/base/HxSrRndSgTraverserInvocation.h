@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "persistence/HxSrVisRenderDataInvoke.h"
+#include "srvis/HxSrVisDirectRenderPartialUpdateInvocation.h"
 #include "traversal/HxSrRndSgTraverser.h"
 
 class HxSrRndSgSceneGraph;
@@ -16,8 +17,9 @@ class HxSrRndSgTraverserInvocation : public HxSrRndSgTraverserImpl {
                                uint32_t queryFlags, HxSrRndSgTraverser* parent = nullptr,
                                const float* defDrawOrder = nullptr);
 
-  // Solves the scene graph into the target; false when the traversal stopped.
-  bool collectRenderData(HxSrVisRenderDataInvoke& target);
+  // Solves the scene graph into the sink the invocation puts in front of the target; false
+  // when the traversal stopped.
+  bool collectRenderData(const HxSrVisDirectRenderPartialUpdateInvocation& invocation, HxSrVisRenderDataInvoke& target);
 
   HxSrRndSgTraverser* copy(HxSrRndSgQuery* query, HxSrRndSgTraverseFilter* filter,
                            HxSrRndSgTraverser* parent) const override;

@@ -6,11 +6,23 @@
 HxSrRndContainerRegistry::Entry::Entry(uint64_t metafileId, HxSrVisMetafileContainer* metafile,
                                        const HxGeExtents3d& box)
     : id(metafileId), container(metafile), extents(box) {
-  if (container) container->addRef();
+  if (container)
+    HxSrVisMfContainerRelease::addRef(container);
 }
 
 HxSrRndContainerRegistry::Entry::~Entry() {
-  if (container) container->release();
+  if (container)
+    HxSrVisMfContainerRelease::release(container);
+}
+
+void HxSrVisMfContainerRelease::addRef(HxSrVisMetafileContainer* container)
+{
+  container->addRef();
+}
+
+void HxSrVisMfContainerRelease::release(HxSrVisMetafileContainer* container)
+{
+  container->release();
 }
 
 namespace {

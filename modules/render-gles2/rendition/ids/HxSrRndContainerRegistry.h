@@ -16,6 +16,14 @@
 
 class HxSrVisMetafileContainer;
 
+// How the rendition holds a metafile container: one count of the container's own, and the
+// container releases itself when its count falls to zero.
+struct HxSrVisMfContainerRelease
+{
+  static void addRef(HxSrVisMetafileContainer* container);
+  static void release(HxSrVisMetafileContainer* container);
+};
+
 class HxSrRndContainerRegistry {
  public:
   struct Entry {

@@ -186,7 +186,8 @@ int64_t HxRoundToLong(double value)
 {
   constexpr double kLimit = 9223372036854775808.0;
   double shifted = value >= 0 ? value + 0.5 : value - 0.5;
-  if (shifted >= kLimit || shifted < -kLimit)
+  // Written so that a NaN fails too: it has no integer value.
+  if (!(shifted < kLimit && shifted >= -kLimit))
     throw HxError(HxResult(309));
   return int64_t(shifted);
 }
@@ -216,6 +217,11 @@ void HxSrRndLight::loadState(HxGsFiler& filer)
   std::vector<float> more = filer.rdFloatArray();
   if (basic.size() != 16 || more.size() != 16)
     throw HxError(kInvalidInput);
+  // The shadow size, softness and samples are read back as integers: a saved state must
+  // hold numbers there.
+  for (int i = 8; i <= 10; ++i)
+    if (!std::isfinite(more[i]))
+      throw HxError(kInvalidInput);
   std::copy(basic.begin(), basic.end(), block);
   std::copy(more.begin(), more.end(), extended);
 }

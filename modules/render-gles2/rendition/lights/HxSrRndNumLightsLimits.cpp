@@ -10,7 +10,7 @@ uint32_t HxSrRndNumLightsLimits::maxUniformVectorsToNumLights(uint32_t available
     return minimum;
   const uint32_t rest = available - reserved;
   const uint32_t full = rest / perLight, half = rest / (perLight / 2);
-  const uint32_t magnitude = uint32_t(std::abs(requested));
+  const uint32_t magnitude = limitMagnitude();
   const uint32_t cap = magnitude ? std::max(magnitude, minimum) : maximum;
   if (half < minimum)
     return minimum;
@@ -28,7 +28,7 @@ uint32_t HxSrRndNumLightsLimits::getHardLimitedNumLights(uint32_t count) const
 {
   if (count == 0)
     return minimum;
-  uint32_t cap = uint32_t(std::abs(requested));
+  const uint32_t cap = limitMagnitude();
   return cap ? std::min(count, cap) : count;
 }
 

@@ -27,4 +27,6 @@ struct HxSrRndNumLightsLimits
   // The number of lights a shader is built for when `count` are asked: the minimum for none,
   // else the count capped at the computed number (0xFFFFFFFF asks for that number itself).
   uint32_t getShaderNumLights(uint32_t count) const;
+  // The magnitude of the requested limit, for every 32-bit value the device may give.
+  uint32_t limitMagnitude() const { return requested < 0 ? 0u - uint32_t(requested) : uint32_t(requested); }
 };

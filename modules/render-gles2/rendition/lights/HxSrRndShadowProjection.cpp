@@ -65,12 +65,13 @@ void HxSrRndLightBasis::makeBasis(const HxGeVector3d& direction, const HxGeVecto
   axes[0] = normalized(axes[1].crossProduct(axes[2]), HxGeVector3d(1, 0, 0));
 }
 
-HxSrVisMatrix4f HxSrVisMatrix4f::operator*(const HxSrVisMatrix4f& o) const
+template <class T>
+HxSrVisMatrix4x4Impl<T> HxSrVisMatrix4x4Impl<T>::operator*(const HxSrVisMatrix4x4Impl& o) const
 {
-  HxSrVisMatrix4f r;
+  HxSrVisMatrix4x4Impl r;
   for (int row = 0; row < 4; ++row)
     for (int column = 0; column < 4; ++column) {
-      float sum = 0;
+      T sum = 0;
       for (int k = 0; k < 4; ++k)
         sum += at(row, k) * o.at(k, column);
       r.at(row, column) = sum;
@@ -78,8 +79,10 @@ HxSrVisMatrix4f HxSrVisMatrix4f::operator*(const HxSrVisMatrix4f& o) const
   return r;
 }
 
-HxSrVisMatrix4f HxSrVisMatrix4f::lookAtMatrix(const HxGePoint3d& eyePoint, const HxGePoint3d& targetPoint,
-                                              const HxGeVector3d& upVector, float tolerance)
+template <class T>
+HxSrVisMatrix4x4Impl<T> HxSrVisMatrix4x4Impl<T>::lookAtMatrix(const HxGePoint3d& eyePoint,
+                                                              const HxGePoint3d& targetPoint,
+                                                              const HxGeVector3d& upVector, T tolerance)
 {
   const Vec3f eye{float(eyePoint.x), float(eyePoint.y), float(eyePoint.z)};
   const Vec3f target{float(targetPoint.x), float(targetPoint.y), float(targetPoint.z)};
@@ -88,7 +91,7 @@ HxSrVisMatrix4f HxSrVisMatrix4f::lookAtMatrix(const HxGePoint3d& eyePoint, const
   Vec3f s = f.cross(up);
   Vec3f u = s.cross(f);
   f = f.unit(tolerance), s = s.unit(tolerance), u = u.unit(tolerance);
-  HxSrVisMatrix4f r;
+  HxSrVisMatrix4x4Impl r;
   const Vec3f rows[3] = {{-s.x, -s.y, -s.z}, {-u.x, -u.y, -u.z}, f};
   for (int row = 0; row < 3; ++row) {
     r.at(row, 0) = rows[row].x;
@@ -101,6 +104,8 @@ HxSrVisMatrix4f HxSrVisMatrix4f::lookAtMatrix(const HxGePoint3d& eyePoint, const
   r.at(3, 3) = 1;
   return r;
 }
+
+template struct HxSrVisMatrix4x4Impl<float>;
 
 HxGeExtents3d& hxSrRndComputeAABBProjection(HxGeExtents3d& box, const HxGeExtents3d& scene,
                                             const HxSrVisViewBasis& basis)
@@ -118,7 +123,7 @@ HxGeExtents3d& hxSrRndComputeAABBProjection(HxGeExtents3d& box, const HxGeExtent
 }
 
 double hxSrRndSetupOrthogonalLightProjection(const HxSrRndLight& light, const HxSrVisExtentsDef& extents,
-                                             HxSrVisViewBasis& basis, HxSrVisMatrix4f* matrix,
+                                             HxSrVisViewBasis& basis, HxSrVisMatrix4x4Impl<float>* matrix,
                                              HxSrVisViewParamsDef* view)
 {
   const float* b = light.block;
@@ -134,12 +139,12 @@ double hxSrRndSetupOrthogonalLightProjection(const HxSrRndLight& light, const Hx
   const HxGePoint3d target(basis.origin.x + basis.axes[2].x, basis.origin.y + basis.axes[2].y,
                            basis.origin.z + basis.axes[2].z);
   if (matrix) {
-    HxSrVisMatrix4f p;
+    HxSrVisMatrix4x4Impl<float> p;
     p.at(0, 0) = float(2 / (r - l));
     p.at(1, 1) = float(2 / (bottom - t));
     p.at(2, 2) = float(-2 / (f - n));
     p.at(3, 3) = 1;
-    *matrix = p * HxSrVisMatrix4f::lookAtMatrix(basis.origin, target, basis.axes[1], 1e-8f);
+    *matrix = p * HxSrVisMatrix4x4Impl<float>::lookAtMatrix(basis.origin, target, basis.axes[1], 1e-8f);
   }
   if (view) {
     for (int i = 0; i < 3; ++i)
@@ -160,7 +165,7 @@ double hxSrRndSetupOrthogonalLightProjection(const HxSrRndLight& light, const Hx
 }
 
 double hxSrRndSetupPerspectiveLightProjection(const HxSrRndLight& light, const HxSrVisExtentsDef& extents,
-                                              HxSrVisViewBasis& basis, HxSrVisMatrix4f* matrix,
+                                              HxSrVisViewBasis& basis, HxSrVisMatrix4x4Impl<float>* matrix,
                                               HxSrVisViewParamsDef* view, int face)
 {
   static const double kFaces[6][2][3] = {{{1, 0, 0}, {0, 0, 1}},  {{-1, 0, 0}, {0, 0, 1}}, {{0, 0, 1}, {0, -1, 0}},
@@ -206,7 +211,7 @@ double hxSrRndSetupPerspectiveLightProjection(const HxSrRndLight& light, const H
   if (nearest >= farthest)
     farthest = 2 * nearest;
   if (matrix) {
-    HxSrVisMatrix4f p;
+    HxSrVisMatrix4x4Impl<float> p;
     const float n = float(nearest), f = float(farthest), half = float(fov / 2);
     if (std::fabs(n - f) < 0.001f || std::fabs(std::sin(half)) < 0.001f) {
       for (int i = 0; i < 4; ++i)
@@ -220,7 +225,7 @@ double hxSrRndSetupPerspectiveLightProjection(const HxSrRndLight& light, const H
       p.at(3, 2) = 1;
     }
     const HxGePoint3d target(position.x - basis.axes[2].x, position.y - basis.axes[2].y, position.z - basis.axes[2].z);
-    *matrix = p * HxSrVisMatrix4f::lookAtMatrix(position, target, -basis.axes[1], 1e-8f);
+    *matrix = p * HxSrVisMatrix4x4Impl<float>::lookAtMatrix(position, target, -basis.axes[1], 1e-8f);
   }
   if (view) {
     const double width = 2 * h * std::tan(fov / 2);

@@ -24,23 +24,27 @@ struct HxSrVisViewBasis : HxSrRndLightBasis {
   HxGePoint3d origin;
 };
 
-// 4 x 4 floats stored column after column: (row r, column c) at 4c + r.
-struct HxSrVisMatrix4f {
-  float m[16] = {};
-  float& at(int row, int column) { return m[4 * column + row]; }
-  float at(int row, int column) const { return m[4 * column + row]; }
-  HxSrVisMatrix4f operator*(const HxSrVisMatrix4f& other) const;
-  static HxSrVisMatrix4f lookAtMatrix(const HxGePoint3d& eye, const HxGePoint3d& target, const HxGeVector3d& up,
-                                      float tolerance);
+// A 4 x 4 matrix stored column after column: (row r, column c) at 4c + r. Points are column
+// vectors and A * B applies B first. Built for float (the shaders' precision).
+template <class T>
+struct HxSrVisMatrix4x4Impl
+{
+  T m[16] = {};
+  T& at(int row, int column) { return m[4 * column + row]; }
+  T at(int row, int column) const { return m[4 * column + row]; }
+  HxSrVisMatrix4x4Impl operator*(const HxSrVisMatrix4x4Impl& other) const;
+  static HxSrVisMatrix4x4Impl lookAtMatrix(const HxGePoint3d& eye, const HxGePoint3d& target, const HxGeVector3d& up,
+                                           T tolerance);
 };
+extern template struct HxSrVisMatrix4x4Impl<float>;
 
 HxGeExtents3d& hxSrRndComputeAABBProjection(HxGeExtents3d& box, const HxGeExtents3d& scene,
                                              const HxSrVisViewBasis& basis);
 // Both answer the far distance; the matrix and view parameters are optional.
 double hxSrRndSetupOrthogonalLightProjection(const HxSrRndLight& light, const HxSrVisExtentsDef& extents,
-                                             HxSrVisViewBasis& basis, HxSrVisMatrix4f* matrix,
+                                             HxSrVisViewBasis& basis, HxSrVisMatrix4x4Impl<float>* matrix,
                                              HxSrVisViewParamsDef* view);
 // Face: negative for a spot light, 0 to 5 for the cube faces of a point light.
 double hxSrRndSetupPerspectiveLightProjection(const HxSrRndLight& light, const HxSrVisExtentsDef& extents,
-                                              HxSrVisViewBasis& basis, HxSrVisMatrix4f* matrix,
+                                              HxSrVisViewBasis& basis, HxSrVisMatrix4x4Impl<float>* matrix,
                                               HxSrVisViewParamsDef* view, int face);

@@ -7,9 +7,17 @@
 #include <cstdint>
 #include <utility>
 
-class HxSrRndRecordBase {
- public:
-  virtual ~HxSrRndRecordBase() = default;
+// The data of a record that keeps all its fields itself.
+struct TPtrRecAdaptorEmptyBase
+{};
+
+// A counted record over its data T: the data with a virtual destructor and a count that
+// starts at 0. A copy starts uncounted.
+template <class T>
+class TPtrRecAdaptor : public T
+{
+public:
+  virtual ~TPtrRecAdaptor() = default;
   void addRef() const { m_refs.fetch_add(1, std::memory_order_relaxed); }
   void release() const {
     if (m_refs.fetch_sub(1, std::memory_order_acq_rel) == 1) delete this;
@@ -17,25 +25,56 @@ class HxSrRndRecordBase {
   uint32_t numRefs() const { return m_refs.load(std::memory_order_relaxed); }
 
  protected:
-  HxSrRndRecordBase() = default;
-  HxSrRndRecordBase(const HxSrRndRecordBase&) : m_refs(0) {}
-  HxSrRndRecordBase& operator=(const HxSrRndRecordBase&) { return *this; }
+   TPtrRecAdaptor() = default;
+   explicit TPtrRecAdaptor(const T& data) : T(data) {}
+   TPtrRecAdaptor(const TPtrRecAdaptor& other) : T(other), m_refs(0) {}
+   TPtrRecAdaptor& operator=(const TPtrRecAdaptor& other)
+   {
+     T::operator=(other);
+     return *this;
+   }
 
  private:
   mutable std::atomic<uint32_t> m_refs{0};
 };
 
-template <class T>
-class TPtr {
- public:
+// How a counted pointer holds a record: one reference more while held, and the last
+// release destroys the record.
+struct TObjRelease
+{
+  template <class R>
+  static void addRef(const R* record)
+  {
+    record->addRef();
+  }
+  template <class R>
+  static void release(const R* record)
+  {
+    record->release();
+  }
+};
+
+template <class T, class Release = TObjRelease>
+class TPtr
+{
+public:
   TPtr() = default;
   TPtr(std::nullptr_t) {}
-  TPtr(T* record) : m_record(record) { if (m_record) m_record->addRef(); }
+  TPtr(T* record) : m_record(record)
+  {
+    if (m_record)
+      Release::addRef(m_record);
+  }
   TPtr(const TPtr& other) : TPtr(other.m_record) {}
   TPtr(TPtr&& other) noexcept : m_record(std::exchange(other.m_record, nullptr)) {}
   template <class U>
-  TPtr(const TPtr<U>& other) : TPtr(other.get()) {}
-  ~TPtr() { if (m_record) m_record->release(); }
+  TPtr(const TPtr<U, Release>& other) : TPtr(other.get())
+  {}
+  ~TPtr()
+  {
+    if (m_record)
+      Release::release(m_record);
+  }
 
   TPtr& operator=(TPtr other) noexcept {
     std::swap(m_record, other.m_record);

@@ -28,7 +28,8 @@ struct LightRec;
 
 constexpr uint64_t kSrRndNoId = ~uint64_t(0);
 
-struct OverlayRec : HxSrRndRecordBase {
+struct OverlayRec : TPtrRecAdaptor<TPtrRecAdaptorEmptyBase>
+{
   enum Flags : uint16_t { kInvalid = 0x1, kSingle = 0x2, kRedrawSingle = 0x4, kSetChanged = 0x8, kOwnBuffer = 0x10 };
 
   OverlayRec(uint64_t id, const HxSrVisOverlayDef& d) : def(d), overlayId(id) {}
@@ -43,7 +44,8 @@ struct OverlayRec : HxSrRndRecordBase {
   OverlayRef* firstRef = nullptr;
 };
 
-struct OverlayRef : HxSrRndRecordBase {
+struct OverlayRef : TPtrRecAdaptor<TPtrRecAdaptorEmptyBase>
+{
   enum Flags : uint16_t { kOwnViewParams = 0x1, kFirst = 0x2, kLast = 0x4, kInheritedSceneGraph = 0x8 };
 
   OverlayRef(uint64_t overlay, ViewportRec* vp) : overlayId(overlay), viewport(vp) {}
@@ -74,7 +76,8 @@ struct OverlayRef : HxSrRndRecordBase {
   }
 };
 
-struct LightRef : HxSrRndRecordBase {
+struct LightRef : TPtrRecAdaptor<TPtrRecAdaptorEmptyBase>
+{
   // Without a light record the whole definition is the light and the mask is all ones.
   LightRef(LightRec* record, uint64_t viewport, const HxSrVisLightDef& def, uint32_t index, uint32_t overrideMask);
 
@@ -85,7 +88,8 @@ struct LightRef : HxSrRndRecordBase {
   uint32_t index;
 };
 
-struct LightRec : HxSrRndRecordBase {
+struct LightRec : TPtrRecAdaptor<TPtrRecAdaptorEmptyBase>
+{
   LightRec(uint64_t id, const HxSrVisLightDef& def) : lightId(id) { light.setFromDef(def); }
 
   HxSrRndLight light;
@@ -107,7 +111,8 @@ struct LightsBranch {
   void resize(uint32_t count);
 };
 
-struct ViewportRec : HxSrRndRecordBase {
+struct ViewportRec : TPtrRecAdaptor<TPtrRecAdaptorEmptyBase>
+{
   enum Flags : uint16_t { kVisible = 0x8, kDefaultLighting = 0x10, kAmbientOcclusion = 0x20 };
 
   ViewportRec(uint64_t id, const HxSrVisViewportDef& d);
@@ -130,30 +135,33 @@ struct ViewportRec : HxSrRndRecordBase {
   uint32_t fadingWord = 0;
   HxSrVisViewportLineweightsDef lineweights;
   HxSrVisSectionDef sectioning;
-  HxSrVisViewportFogDef fog;
+  HxSrVisFogDef fog;
   HxSrVisViewportClipDef clip;
   LightsBranch defaultLights;
   LightsBranch attachedLights;
   uint32_t antiAliasing = 3;
-  float ambientLight[4] = {};
+  HxSrVisMaterialColor ambientLight;
   std::shared_ptr<HxSrVisFlatMetafileContainer> background;
   std::shared_ptr<HxSrRndRenderSettings> renderSettings;
   HxSrVisExtentsDef extents;
   std::map<uint64_t, TPtr<OverlayRef>> overlayRefs;
 };
 
-struct TextureRec : HxSrRndRecordBase {
+struct TextureRec : TPtrRecAdaptor<TPtrRecAdaptorEmptyBase>
+{
   explicit TextureRec(const HxSrVisTextureDef& d) : def(d) {}
   HxSrVisTextureDef def;
 };
 
-struct MaterialRec : HxSrRndRecordBase {
+struct MaterialRec : TPtrRecAdaptor<TPtrRecAdaptorEmptyBase>
+{
   explicit MaterialRec(const HxSrVisMaterialDef& d) : def(d) { material.setFromDef(d); }
   HxSrVisMaterialDef def;  // as the device gave it, for getMaterialDef
   HxSrRndMaterial material;
 };
 
-struct ExtensionObjectRec : HxSrRndRecordBase {
+struct ExtensionObjectRec : TPtrRecAdaptor<TPtrRecAdaptorEmptyBase>
+{
   ExtensionObjectRec(uint64_t i, HxSmartPtr<HxRxObject> o) : id(i), object(std::move(o)) {}
   uint64_t id;
   HxSmartPtr<HxRxObject> object;

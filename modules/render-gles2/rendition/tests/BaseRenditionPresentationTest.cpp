@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "RenditionTestUtil.h"
+#include "base/HxSrRndMetafilesListRenderingInvocation.h"
 #include "../../metafile/tests/MetafileTestUtil.h"
 #include "format/HxSrVisMetaRecType.h"
 #include "graph/HxSrRndSgSceneGraph.h"
@@ -160,6 +161,46 @@ struct ListAccessor : HxSrVisRenderDataDirectAccessor
   std::vector<std::pair<uint64_t, uint64_t>> asked;
 };
 
+// Counts the metafile words it is handed.
+struct CountingSink : HxSrVisRenderDataInvoke
+{
+  bool incomeMetafile(uint64_t) override { return ++metafiles, true; }
+  bool incomeHighlight(bool) override { return true; }
+  bool incomeMatrix(const double*) override { return true; }
+  bool incomeFade(int64_t, bool) override { return true; }
+  bool incomeMarkers(BranchType, uint64_t) override { return true; }
+  bool incomeDrawOrder(const double*) override { return true; }
+  bool incomeExploded(bool) override { return true; }
+  bool incomeSelectionStyle(uint32_t) override { return true; }
+  int metafiles = 0;
+};
+
+// A device's invocation that puts a sink of its own in front of the presentation's (or none).
+struct WrappingInvocation : HxSrVisDirectRenderPartialUpdateInvocation
+{
+  using HxSrVisDirectRenderPartialUpdateInvocation::HxSrVisDirectRenderPartialUpdateInvocation;
+  HxSrVisRenderDataInvoke* wrapInvoke(HxSrVisRenderDataInvoke*) const override { return front; }
+  HxSrVisRenderDataInvoke* front = nullptr;
+};
+
+TEST(BaseRenditionPresentation, AStoredListGoesToTheSinkItsInvocationChooses)
+{
+  const uint64_t words[] = {0x1000, 0x2000};
+  HxSrRndMetafilesListRenderingInvocation list(words, 2);
+  auto plain = HxRxObjectImpl<HxSrVisDirectRenderPartialUpdateInvocation>::createObject(1, 0);
+  auto wrapping = HxRxObjectImpl<WrappingInvocation>::createObject(1, 0);
+  CountingSink target, front;
+  list.collectRenderData(*plain, target);
+  EXPECT_EQ(target.metafiles, 2) << "a plain invocation hands the target itself";
+  wrapping->front = &front;
+  list.collectRenderData(*wrapping, target);
+  EXPECT_EQ(front.metafiles, 2);
+  EXPECT_EQ(target.metafiles, 2) << "the target behind the wrapping sink is not fed";
+  wrapping->front = nullptr;
+  list.collectRenderData(*wrapping, target);
+  EXPECT_EQ(target.metafiles + front.metafiles, 4) << "no sink: nothing is fed";
+}
+
 TEST(BaseRenditionPresentation, ADirectAccessorHandsOverTheMetafilesAtEachPresentation)
 {
   ScriptedRendition r;
@@ -308,6 +349,20 @@ TEST(BaseRenditionRecords, LayerChangesOverrideViewportValues)
   ASSERT_NE(rendition.getLayerData(3), nullptr);
   EXPECT_EQ(rendition.getLayerData(3)->flags, 0);
   EXPECT_EQ(rendition.getLayerData(4), nullptr);
+
+  // While a viewport is presented each layer reads the word in effect there.
+  rendition.onLayerVpDepPropsOverride(3, 7, true, 0x2);
+  for (uint64_t id : {6u, 7u})
+    rendition.onViewportAdded(id, HxSrVisViewportDef());
+  const auto& layer = rendition.layers().at(3);
+  rendition.prepareLayers(rendition.findViewport(7));
+  ASSERT_NE(layer.propsInEffect, nullptr);
+  EXPECT_EQ(*layer.propsInEffect, 0x2);
+  rendition.prepareLayers(rendition.findViewport(6));
+  EXPECT_EQ(layer.propsInEffect, &layer.flags);
+  rendition.onLayerVpDepPropsOverride(3, 6, true, 0x1);
+  EXPECT_EQ(layer.propsInEffect, nullptr) << "the overrides moved: pointed again at the next presentation";
+  EXPECT_EQ(layer.propsInEffectFor(6), 0x1);
 }
 
 TEST(BaseRenditionRecords, StateBranchesAndIdConversion)
@@ -678,7 +733,7 @@ TEST(BaseRenditionSceneGraph, AClipOrFogChangeInvalidatesTheViewportsOverlays)
   EXPECT_FALSE(invalid(1)) << "overlay 1 is not shown in viewport 10";
   EXPECT_EQ(r.rendition.findViewport(10)->clip.counts, clip.counts);
   r.run("update");
-  HxSrVisViewportFogDef fog;
+  HxSrVisFogDef fog;
   fog.flags = 1;
   fog.farDistance = 9;
   r.rendition.onViewportFogChanged(20, fog);

@@ -331,6 +331,41 @@ TEST(MultiPassRecorder, StateChangesOnlyAndSortedDepths)
   EXPECT_EQ(s.back(), uint64_t(HxSrRndBaseLocalRendition::kCodePopMatrix)) << "back to the state after the list";
 }
 
+TEST(SortedPass, QuickSortOrdersAnyRangeByDepthAndKeepsEveryRecord)
+{
+  using Record = HxSrRndBaseLocalRendition::MultiPassRender::MetafileSortingData;
+  const std::vector<std::vector<double>> cases = {
+      {}, {4}, {2, 1}, {3, 1, 2}, {5, 4, 3, 2, 1, 0}, {1, 1, 1, 1}, {2, -1, 2, 0, -1, 7, 2}, {0, 1, 2, 3, 4, 5, 6, 7}};
+  for (const std::vector<double>& depths : cases) {
+    std::vector<Record> records(depths.size());
+    for (size_t i = 0; i < depths.size(); ++i) {
+      records[i].depth = depths[i];
+      records[i].metafile = 100 + i;
+    }
+    HxSrRndBaseLocalRendition::quickSortMetafiles(records.data(), 0, int64_t(records.size()) - 1);
+    std::vector<uint64_t> words;
+    for (size_t i = 0; i < records.size(); ++i) {
+      EXPECT_EQ(records[i].depth, depths[records[i].metafile - 100]) << "a record moves whole";
+      if (i)
+        EXPECT_LE(records[i - 1].depth, records[i].depth) << "case of " << depths.size() << " at " << i;
+      words.push_back(records[i].metafile);
+    }
+    std::sort(words.begin(), words.end());
+    for (size_t i = 0; i < words.size(); ++i)
+      EXPECT_EQ(words[i], 100 + i) << "every record once";
+  }
+  // A sub-range leaves the records around it where they were.
+  std::vector<Record> records(5);
+  const double depths[5] = {9, 3, 2, 1, -9};
+  for (int i = 0; i < 5; ++i)
+    records[i].depth = depths[i];
+  HxSrRndBaseLocalRendition::quickSortMetafiles(records.data(), 1, 3);
+  std::vector<double> got;
+  for (const Record& r : records)
+    got.push_back(r.depth);
+  EXPECT_EQ(got, (std::vector<double>{9, 1, 2, 3, -9}));
+}
+
 TEST(ReaderCallbacks, BranchesDecideHighlightingAndHiding)
 {
   ScriptedRendition r;

@@ -12,8 +12,8 @@
 namespace {
 
 using Def = HxSrVisPropertyDef;
-constexpr uint32_t kMetafile = HxSrRndBaseLocalRendition::kDataMetafile;
-constexpr uint32_t kGroup = HxSrRndBaseLocalRendition::kDataGroup;
+constexpr HxSrVisRendition::DataType kMetafile = HxSrRndBaseLocalRendition::kDataMetafile;
+constexpr HxSrVisRendition::DataType kGroup = HxSrRndBaseLocalRendition::kDataGroup;
 
 HxGeMatrix3d shift(double x)
 {
@@ -36,7 +36,8 @@ Def makeDef(Def::PropertyType type, uint64_t id)
 }
 
 // The copy answered for one property, checked against what was attached.
-void expectCopy(HxSrRndBaseLocalRendition& rendition, uint32_t dataType, uint64_t object, const Def& attached)
+void expectCopy(HxSrRndBaseLocalRendition& rendition, HxSrVisRendition::DataType dataType, uint64_t object,
+                const Def& attached)
 {
   Def* out = nullptr;
   ASSERT_TRUE(rendition.getPropertyDef(dataType, object, attached.type, out)) << "type " << attached.type;
@@ -111,7 +112,7 @@ TEST(PropertyQueries, QueriesThatFindNothingAllocateNothing)
   struct Case
   {
     const char* what;
-    uint32_t dataType;
+    HxSrVisRendition::DataType dataType;
     uint64_t id;
     uint32_t type;
   };
@@ -119,7 +120,7 @@ TEST(PropertyQueries, QueriesThatFindNothingAllocateNothing)
       {"type whose bit is clear", kMetafile, 100, Def::kOwner},
       {"type above the last", kMetafile, 100, 9},
       {"unknown metafile", kMetafile, 999, Def::kLayer},
-      {"data type neither metafile nor group", 7, 100, Def::kLayer},
+      {"data type neither metafile nor group", HxSrVisRendition::DataType(7), 100, Def::kLayer},
       {"group without properties", kGroup, 5, Def::kLayer},
       {"unknown group", kGroup, 6, Def::kLayer},
   };
@@ -128,7 +129,7 @@ TEST(PropertyQueries, QueriesThatFindNothingAllocateNothing)
     EXPECT_FALSE(r.rendition.getPropertyDef(c.dataType, c.id, c.type, out)) << c.what;
     EXPECT_EQ(out, nullptr) << c.what;
   }
-  EXPECT_EQ(r.rendition.hasProperties(7, 100), 0u);
+  EXPECT_EQ(r.rendition.hasProperties(HxSrVisRendition::DataType(7), 100), 0u);
   EXPECT_EQ(r.rendition.hasProperties(kMetafile, 999), 0u);
 }
 
@@ -248,7 +249,7 @@ TEST(LayerSwitching, MetafilesAreDrawnUnderTheirOwnLayersAndVisualStyles)
       {"a layer that does not exist hides nothing", r.device.container(104), true, 0x0, {}},
       {"back to the style", r.device.container(100), true, 0x1, {"styles 55"}},
   };
-  rendition.prepareLayers();
+  rendition.prepareLayers(nullptr);
   for (const auto& step : steps) {
     rendition.log.clear();
     EXPECT_EQ(rendition.isLayerVisible(step.container, 1), step.visible) << step.name;

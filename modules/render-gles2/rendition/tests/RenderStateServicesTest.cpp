@@ -1,6 +1,7 @@
 // Render settings, the render-state stack, the rectangles merger and the lights sorter.
 #include <gtest/gtest.h>
 #include <cmath>
+#include <limits>
 
 #include <string>
 #include <vector>
@@ -351,7 +352,7 @@ TEST(LightsLimits, HardLimitedCounts)
   {
     int32_t requested;
     uint32_t count, expected;
-  } cases[] = {{0, 0, 2}, {0, 12, 12}, {4, 12, 4}, {-3, 12, 3}, {4, 1, 1}};
+  } cases[] = {{0, 0, 2}, {0, 12, 12}, {4, 12, 4}, {-3, 12, 3}, {4, 1, 1}, {INT32_MIN, 12, 12}, {INT32_MIN + 1, 9, 9}};
   for (const auto& c : cases) {
     limits.requested = c.requested;
     EXPECT_EQ(limits.getHardLimitedNumLights(c.count), c.expected) << c.requested << " " << c.count;
@@ -420,6 +421,15 @@ TEST(Light, DefinitionRoundTripTypesAndRounding)
   EXPECT_EQ(light.lightType(), 0u);
   EXPECT_EQ(HxRoundToLong(-2.5), -3);
   EXPECT_THROW(HxRoundToLong(1e19), HxError);
+  EXPECT_THROW(HxRoundToLong(std::nan("")), HxError) << "no integer value";
+  light.extended[8] = std::numeric_limits<float>::quiet_NaN();
+  EXPECT_THROW(light.shadowMapSize(), HxError);
+  HxGsFiler filer;
+  light.saveState(filer);
+  filer.rewind();
+  HxSrRndLight loaded;
+  EXPECT_THROW(loaded.loadState(filer), HxError) << "a saved light without a shadow size is refused";
+  EXPECT_FALSE(loaded.isOn()) << "and nothing of it is taken";
 }
 
 TEST(MaterialEntry, ComponentsOnAndOff)

@@ -52,6 +52,9 @@ TEST(RenditionRedirection, PassesTheOperationsOnAndIsHarmlessWithoutTargets)
   EXPECT_EQ(redirection->idRegistrator(), nullptr);
   EXPECT_EQ(redirection->queryProgramId(), HxSrVisRendition::kNoId);
   EXPECT_FALSE(redirection->isWithinDeviceUpdate());
+  HxSrVisRendition::ClientSettings settings;
+  redirection->obtainClientSettings(settings);
+  EXPECT_EQ(settings.maxTextureSize, 0u) << "no target: the record is left alone";
 
   CountingRendition events, device;
   redirection->setTargets(&events, &device);
@@ -60,6 +63,10 @@ TEST(RenditionRedirection, PassesTheOperationsOnAndIsHarmlessWithoutTargets)
   redirection->onViewportPropertyDetached(6, HxSrVisPropertyDef::kName);
   EXPECT_EQ(events.log, (std::vector<std::string>{"material 5", "viewport 6 -7"})) << "rendition events";
   EXPECT_EQ(device.log, std::vector<std::string>{"frame 3"}) << "device operations";
+  redirection->obtainClientSettings(settings);
+  EXPECT_EQ(settings.maxTextureSize, 2048u) << "the device target's settings";
+  EXPECT_EQ(settings.limits[0], 8u);
+  EXPECT_FALSE(settings.obtained);
 }
 
 TEST(RenditionRedirection, TheBaseRenditionAnswersItsRegistratorAndFeedsExtensionObjects)

@@ -32,7 +32,7 @@ HxSrVisExtentsDef scene(HxGePoint3d lo, HxGePoint3d hi) {
 
 TEST(ShadowProjection, DistantLightFitsTheSceneBox) {
   HxSrVisViewBasis basis;
-  HxSrVisMatrix4f matrix;
+  HxSrVisMatrix4x4Impl<float> matrix;
   HxSrVisViewParamsDef view;
   double far = hxSrRndSetupOrthogonalLightProjection(light(0, {}, {0, 0, -1}), scene({0, 0, 0}, {2, 4, 6}), basis,
                                                      &matrix, &view);
@@ -49,7 +49,7 @@ TEST(ShadowProjection, DistantLightFitsTheSceneBox) {
 
 TEST(ShadowProjection, SpotAndPointRanges) {
   HxSrVisViewBasis basis;
-  HxSrVisMatrix4f matrix;
+  HxSrVisMatrix4x4Impl<float> matrix;
   // Everything behind a spot light: near 0.001, far twice that.
   double far = hxSrRndSetupPerspectiveLightProjection(light(2, {0, 0, 10}, {0, 0, 1}, 30),
                                                       scene({0, 0, 0}, {1, 1, 1}), basis, &matrix, nullptr, -1);

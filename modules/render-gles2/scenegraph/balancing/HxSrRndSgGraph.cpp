@@ -155,24 +155,15 @@ void HxSrRndSgGraphNode::processConnectedNodes() {
 
 // ---- graph
 
-void HxSrRndSgGraph::pushBack(HxSrRndSgGraphNode* node) { insertBefore(node, nullptr); }
-
 void HxSrRndSgGraph::insertBefore(HxSrRndSgGraphNode* node, HxSrRndSgGraphNode* before) {
   if (node == before) return;
-  unlink(node);  // a node is listed once: linking it twice would close the list into a ring
-  node->m_next = before;
-  node->m_prev = before ? before->m_prev : m_last;
-  (node->m_prev ? node->m_prev->m_next : m_first) = node;
-  (before ? before->m_prev : m_last) = node;
-  node->m_listed = true;
+  unlink(node);
+  m_processing.insertBefore(node, before);
 }
 
 void HxSrRndSgGraph::unlink(HxSrRndSgGraphNode* node) {
-  if (!node->m_listed) return;
-  (node->m_prev ? node->m_prev->m_next : m_first) = node->m_next;
-  (node->m_next ? node->m_next->m_prev : m_last) = node->m_prev;
-  node->m_prev = node->m_next = nullptr;
-  node->m_listed = false;
+  if (m_processing.contains(node))
+    m_processing.remove(node);
 }
 
 void HxSrRndSgGraph::addNode(HxSrRndSgGraphNode* node) {
@@ -222,25 +213,28 @@ void HxSrRndSgGraph::updateNodeInList(HxSrRndSgGraphNode* node) {
     pushBack(node);
     return;
   }
-  HxSrRndSgGraphNode* at = m_first;
-  while (at && at->m_weight.isValid() && !(at->m_weight.value > node->m_weight.value)) at = at->m_next;
+  auto* at = firstListed();
+  while (at && at->m_weight.isValid() && !(at->m_weight.value > node->m_weight.value))
+    at = static_cast<HxSrRndSgGraphNode*>(at->nextItem());
   insertBefore(node, at);
 }
 
 void HxSrRndSgGraph::solveGraph() {
-  if (!m_first) return;
+  if (m_processing.empty())
+    return;
   for (HxSrRndSgGraphNode* n : m_nodes)
     if (!(n->m_flags & HxSrRndSgGraphNode::kSettled) && (n->m_flags & HxSrRndSgGraphNode::kPreferredStart) &&
         !n->m_mergeParent)
       return solveGraph(n);
-  solveGraph(m_first);
+  solveGraph(firstListed());
 }
 
 void HxSrRndSgGraph::solveGraph(HxSrRndSgGraphNode* start) {
-  if (!m_first || !start) return;
+  if (m_processing.empty() || !start)
+    return;
   start->setCalculatedWeight({0.0, 0});
   updateNodeInList(start);
-  for (HxSrRndSgGraphNode* current = start; current; current = m_first) {
+  for (HxSrRndSgGraphNode* current = start; current; current = firstListed()) {
     current->m_flags |= HxSrRndSgGraphNode::kSettled;
     HxSrRndSgGraphNodePath candidate = current->m_path;
     candidate.addNode(current, {0.0, 0});
@@ -265,7 +259,7 @@ HxSrRndSgGraphNodePath HxSrRndSgGraph::findBestPath() const {
 }
 
 void HxSrRndSgGraph::reset(bool dropNodes) {
-  while (m_first) unlink(m_first);
+  m_processing.clear();
   m_bestPath.clear();
   for (HxSrRndSgGraphNode* n : m_nodes) {
     n->resetSearch();

@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "balancing/HxSrRndSgGraphList.h"
+
 struct HxSrRndSgGraphWeight {
   enum Flags : uint16_t { kInvalid = 1, kEqualRatio = 4 };
   double value = 0.0;
@@ -67,8 +69,10 @@ class HxSrRndSgGraphNodePath {
   };
 };
 
-class HxSrRndSgGraphNode {
- public:
+// A node is an item of its graph's processing list.
+class HxSrRndSgGraphNode : public HxSrRndSgGraphListItem
+{
+public:
   enum Flags : uint8_t { kSettled = 1, kPreferredStart = 2, kRemoving = 4, kEqualRatio = 8 };
 
   // A connection to the node; no merge test.
@@ -95,9 +99,6 @@ class HxSrRndSgGraphNode {
   friend class HxSrRndSgGraph;
   void resetSearch();
 
-  HxSrRndSgGraphNode* m_prev = nullptr;  // processing list links
-  HxSrRndSgGraphNode* m_next = nullptr;
-  bool m_listed = false;
   std::vector<HxSrRndSgGraphNodeConnection> m_out;
   std::vector<HxSrRndSgGraphNode*> m_incoming;
   std::vector<HxSrRndSgGraphNode*> m_merged;
@@ -116,19 +117,20 @@ class HxSrRndSgGraph {
   void solveGraph();
   void solveGraph(HxSrRndSgGraphNode* start);
   HxSrRndSgGraphNodePath findBestPath() const;
-  HxSrRndSgGraphNode* findNodeForProcessing() const { return m_first; }
+  HxSrRndSgGraphNode* findNodeForProcessing() const { return firstListed(); }
   void reset(bool dropNodes);
   void updateNodeInList(HxSrRndSgGraphNode* node);
   const std::vector<HxSrRndSgGraphNode*>& nodes() const { return m_nodes; }
 
  private:
   friend class HxSrRndSgGraphNode;
-  void pushBack(HxSrRndSgGraphNode* node);
+  void pushBack(HxSrRndSgGraphNode* node) { insertBefore(node, nullptr); }
+  // A node is listed once: linking it twice would close the list into a ring.
   void insertBefore(HxSrRndSgGraphNode* node, HxSrRndSgGraphNode* before);
   void unlink(HxSrRndSgGraphNode* node);
+  HxSrRndSgGraphNode* firstListed() const { return static_cast<HxSrRndSgGraphNode*>(m_processing.first()); }
 
-  HxSrRndSgGraphNode* m_first = nullptr;
-  HxSrRndSgGraphNode* m_last = nullptr;
+  HxSrRndSgGraphListController m_processing; // unsettled nodes by calculated weight, invalid last
   std::vector<HxSrRndSgGraphNode*> m_nodes;
   HxSrRndSgGraphNodePath m_bestPath;
 };

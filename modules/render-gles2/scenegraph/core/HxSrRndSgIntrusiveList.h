@@ -25,3 +25,15 @@ void hxSrRndSgListUnlink(Link*& first, Link*& last, T* item, Link* T::*prev, Lin
   (item->*next ? (item->*next)->*prev : last) = item->*prev;
   item->*prev = item->*next = nullptr;
 }
+
+// A list of items whose links are their own members prev and next.
+template <class T>
+struct HxSrRndSgList
+{
+  T* first = nullptr;
+  T* last = nullptr;
+  bool empty() const { return !first; }
+  void pushFront(T* item) { hxSrRndSgListPushFront(first, last, item, &T::prev, &T::next); }
+  void pushBack(T* item) { hxSrRndSgListAppend(first, last, item, &T::prev, &T::next); }
+  void unlink(T* item) { hxSrRndSgListUnlink(first, last, item, &T::prev, &T::next); }
+};

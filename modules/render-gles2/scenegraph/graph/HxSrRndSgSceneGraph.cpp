@@ -2,7 +2,7 @@
 #include "graph/HxSrRndSgSceneGraph.h"
 
 #include "core/HxSrRndSgError.h"
-#include "core/HxSrRndSgOptionalLock.h"
+#include "core/HxSrRndSgOptionalLocker.h"
 #include "manager/HxSrRndSgSceneGraphGlobal.h"
 #include "roots/HxSrRndSgRootNode.h"
 #include "streams/HxSrRndSgRecords.h"
@@ -244,8 +244,8 @@ void HxSrRndSgSceneGraph::detachRender(HxSrRndSgRender* render, bool update)
   // Workers apply their results to the render's tree under its locks; the render leaves
   // under them as well.
   HxSrRndSgRoot* root = rootAt(render->m_treeId);
-  HxSrRndSgOptionalLock structural(root ? root->mtSyncObject(HxSrRndSgRoot::kStructural) : nullptr);
-  HxSrRndSgOptionalLock informational(root ? root->mtSyncObject(HxSrRndSgRoot::kInformational) : nullptr);
+  HxSrRndSgOptionalLocker structural(root ? root->mtSyncObject(HxSrRndSgRoot::kStructural) : nullptr);
+  HxSrRndSgOptionalLocker informational(root ? root->mtSyncObject(HxSrRndSgRoot::kInformational) : nullptr);
   // A union must not keep a member that is gone, nor a partner its lines.
   HxSrRndSgUnion* shrunk = nullptr;
   if (HxSrRndSgUnion* u = unionLeftBy(render)) {

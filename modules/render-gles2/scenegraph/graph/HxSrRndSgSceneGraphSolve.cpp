@@ -72,7 +72,7 @@ int HxSrRndSgSceneGraph::solveSceneGraph(HxSrRndSgTraverserImpl* traverser, uint
     const int found = traverseRoots(&marker) && renderDebugHelpers(&marker) == 1 && marker.completeTraversing(this);
     return found ? traverseOrderingList(traverser, true, false) : 0;
   }
-  const uint32_t mode = traverser->traverseMode();
+  const HxSrRndSgTraverser::TraverseMode mode = traverser->traverseMode();
   if (flags & kSingleRenders)
     traverser->setTraverseMode(HxSrRndSgTraverser::kModeSingle);
   const int result = solveSceneGraph(static_cast<HxSrRndSgTraverser*>(traverser));

@@ -119,18 +119,12 @@ public:
   bool restorePurgedStream(HxSrRndSgStream* stream);
   std::size_t numPendingPurges() const { return m_purgedStreams.size(); }
 
-  enum StreamFlag : uint32_t
-  {
-    kFlagVisibility = 0,
-    kFlagHighlighting = 1,
-    kFlagFading = 2
-  };
   // Sets or clears a stream flag; the unions that hold the stream's renders count it.
   // False when the flag already had that state (or controls no bit).
-  bool toggleStreamFlag(HxSrRndSgStream* stream, StreamFlag flag, bool state);
+  bool toggleStreamFlag(HxSrRndSgStream* stream, HxSrRndSgStreamFlag flag, bool state);
 
   // The stream flag for every stream of the group; true when any changed.
-  bool toggleStreamsGroupFlag(HxSrRndSgStreamPropsGroup* group, StreamFlag flag, bool state);
+  bool toggleStreamsGroupFlag(HxSrRndSgStreamPropsGroup* group, HxSrRndSgStreamFlag flag, bool state);
 
   // Property groups of the device: created, released, and streams added and removed.
   // Every stream whose effective properties change has its renders updated in their roots.
@@ -217,6 +211,8 @@ public:
   void freeResources();
 
 private:
+  friend class HxSrRndSgSceneGraphGlobalLinker;
+
   // Empties every record pool, the records that refer to others first.
   void orderedPrefetchersClear();
   static constexpr uint32_t kWritersPoolLimit = 8;
@@ -233,6 +229,12 @@ private:
     void stateBranchModified(HxSrRndSgExpand* expand, uint64_t branchId) override;
     uint64_t managerId() const override { return uint64_t(reinterpret_cast<uintptr_t>(m_manager)); }
     void filterAndDropModifiedRenders();
+    // While suspended, a render to update is only collected; a change reported outside a
+    // property operation places its renders at once.
+    void setSuspended(bool suspended) { m_suspended = suspended; }
+    // Has the render's root place it anew (a union first takes its first member's
+    // placement), or collects it while suspended.
+    void updateRender(HxSrRndSgRender* render);
 
   private:
     void addRenders(const HxSrRndSgExpand* expand);
@@ -244,11 +246,10 @@ private:
     void updateUnionsOf(HxSrRndSgExpand* expand, uint16_t branchChange, bool styleChanged);
     // The leaves of an exploded block reference whose selection style it changed.
     void selectionStyleModified(HxSrRndSgExpand* expand);
-    // A render placed anew in its root; a union first takes its first member's placement.
-    void updateRender(HxSrRndSgRender* render);
     void updateUnion(HxSrRndSgUnion* u);
     std::set<HxSrRndSgRender*> m_modifiedRenders;
     HxSrRndSgSceneGraphGlobal* m_manager;
+    bool m_suspended = false;
   };
   // Hands connections whose last reference went back to the manager, until teardown.
   class StreamConnectionsDetacher : public HxSrRndSgStreamConnection::ConnectionDetachingClient

@@ -1,5 +1,5 @@
 // Stream flags switched by the device, counted by the unions that hold the renders.
-#include "core/HxSrRndSgOptionalLock.h"
+#include "core/HxSrRndSgOptionalLocker.h"
 #include "graph/HxSrRndSgSceneGraph.h"
 #include "manager/HxSrRndSgSceneGraphGlobal.h"
 
@@ -14,8 +14,10 @@ constexpr FlagSlot kSlots[] = {{HxSrRndSgStream::kVisible, HxSrRndSgUnion::kVisi
                                {HxSrRndSgStream::kFaded, HxSrRndSgUnion::kFaded}};
 }  // namespace
 
-bool HxSrRndSgSceneGraphGlobal::toggleStreamFlag(HxSrRndSgStream* stream, StreamFlag flag, bool state) {
-  if (flag > kFlagFading || !stream) return false;
+bool HxSrRndSgSceneGraphGlobal::toggleStreamFlag(HxSrRndSgStream* stream, HxSrRndSgStreamFlag flag, bool state)
+{
+  if (flag > kSgFlagFading || !stream)
+    return false;
   const FlagSlot slot = kSlots[flag];
   if (bool(stream->streamFlags() & slot.bit) == state) return false;
   HxSrVisAutoLock lock(m_streamsLock);
@@ -35,7 +37,7 @@ bool HxSrRndSgSceneGraphGlobal::toggleStreamFlag(HxSrRndSgStream* stream, Stream
   if (expand)
     for (HxSrRndSgRender* r = expand->m_firstRender; r; r = r->m_expandNext) {
       if (!(r->m_renderFlags & HxSrRndSgRender::kGrouped) || !r->m_union) continue;
-      HxSrRndSgOptionalLock treeLock(sgGetInformationalMutex(r));
+      HxSrRndSgOptionalLocker treeLock(sgGetInformationalMutex(r));
       HxSrRndSgUnion* u = r->m_union;
       uint16_t& count = u->m_counters[slot.counter];
       count = uint16_t(state ? count + 1 : (count ? count - 1 : 0));

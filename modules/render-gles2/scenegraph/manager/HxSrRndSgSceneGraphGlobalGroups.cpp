@@ -112,7 +112,7 @@ void HxSrRndSgSceneGraphGlobal::StreamPropsModifyMonitor::stateBranchModified(Hx
 void HxSrRndSgSceneGraphGlobal::StreamPropsModifyMonitor::addRenders(const HxSrRndSgExpand* expand)
 {
   for (HxSrRndSgRender* r = expand->m_firstRender; r; r = r->m_expandNext)
-    m_modifiedRenders.insert(r);
+    updateRender(r);
 }
 
 void HxSrRndSgSceneGraphGlobal::stateBranchExternallyUpdated(uint64_t branchId)
@@ -131,6 +131,8 @@ void HxSrRndSgSceneGraphGlobal::stateBranchExternallyDeleted(uint64_t branchId)
 
 void HxSrRndSgSceneGraphGlobal::StreamPropsModifyMonitor::filterAndDropModifiedRenders()
 {
+  if (m_modifiedRenders.empty())
+    return;
   std::set<HxSrRndSgRender*> renders;
   renders.swap(m_modifiedRenders);
   // A union whose members all changed is updated once, whole; otherwise its changed
@@ -155,6 +157,11 @@ void HxSrRndSgSceneGraphGlobal::StreamPropsModifyMonitor::filterAndDropModifiedR
 
 void HxSrRndSgSceneGraphGlobal::StreamPropsModifyMonitor::updateRender(HxSrRndSgRender* render)
 {
+  // Within an operation the render waits, so that each render and union is placed once.
+  if (m_suspended) {
+    m_modifiedRenders.insert(render);
+    return;
+  }
   if (render->isUnion()) {
     updateUnion(static_cast<HxSrRndSgUnion*>(render));
     return;
@@ -195,11 +202,18 @@ void HxSrRndSgSceneGraphGlobal::StreamPropsModifyMonitor::updateUnion(HxSrRndSgU
 template <class Work>
 auto HxSrRndSgSceneGraphGlobal::inPropsFrame(Work work) -> decltype(work())
 {
+  // The renders collected during the work are placed after the streams lock is let go,
+  // also when the work throws.
   struct Frame
   {
-    HxSrRndSgSceneGraphGlobal* m;
-    ~Frame() { m->m_propsModifyMonitor.filterAndDropModifiedRenders(); }
-  } frame{this};
+    StreamPropsModifyMonitor& monitor;
+    explicit Frame(StreamPropsModifyMonitor& m) : monitor(m) { monitor.setSuspended(true); }
+    ~Frame()
+    {
+      monitor.setSuspended(false);
+      monitor.filterAndDropModifiedRenders();
+    }
+  } frame(m_propsModifyMonitor);
   HxSrVisAutoLock lock(m_streamsLock);
   return work();
 }
@@ -330,12 +344,13 @@ bool HxSrRndSgSceneGraphGlobal::setStreamsGroupIdProperty(HxSrRndSgStreamPropsGr
   });
 }
 
-bool HxSrRndSgSceneGraphGlobal::toggleStreamsGroupFlag(HxSrRndSgStreamPropsGroup* group, StreamFlag flag, bool state)
+bool HxSrRndSgSceneGraphGlobal::toggleStreamsGroupFlag(HxSrRndSgStreamPropsGroup* group, HxSrRndSgStreamFlag flag,
+                                                       bool state)
 {
   struct GrouppedStreamsFlagDecision : HxSrRndSgStreamPropsManager::GrouppedStreamOp
   {
     HxSrRndSgSceneGraphGlobal* manager;
-    StreamFlag flag;
+    HxSrRndSgStreamFlag flag;
     bool state;
     bool changed = false;
     bool groupStreamCallback(HxSrRndSgStream* stream) override

@@ -1,6 +1,6 @@
 // Attaching streams to the manager: expansions, renders, render streams and extents.
 #include "core/HxSrRndSgError.h"
-#include "core/HxSrRndSgOptionalLock.h"
+#include "core/HxSrRndSgOptionalLocker.h"
 #include "graph/HxSrRndSgExtentsCalculator.h"
 #include "graph/HxSrRndSgSceneGraph.h"
 #include "manager/HxSrRndSgSceneGraphGlobal.h"
@@ -297,7 +297,7 @@ namespace {
 // The union that merged the render, read under its tree's informational lock.
 HxSrRndSgUnion* mergingUnion(const HxSrRndSgRender* render)
 {
-  HxSrRndSgOptionalLock lock(sgGetInformationalMutex(render));
+  HxSrRndSgOptionalLocker lock(sgGetInformationalMutex(render));
   return render->m_union;
 }
 } // namespace

@@ -4,7 +4,13 @@
 #include <cmath>
 
 bool HxSrRndSgPlane::setFromTriangle(const HxGePoint3d& a, const HxGePoint3d& b, const HxGePoint3d& c) {
-  HxGeVector3d n = (b - a).crossProduct(c - a);
+  // The edges are made unit first, so that a small triangle still gives its plane; only
+  // coinciding or collinear points give none.
+  constexpr double kZeroEdge = 1e-100;
+  HxGeVector3d e1 = b - a, e2 = c - a;
+  if (e1.normalizeGetLength(kZeroEdge) <= kZeroEdge || e2.normalizeGetLength(kZeroEdge) <= kZeroEdge)
+    return false;
+  HxGeVector3d n = e1.crossProduct(e2);
   if (n.isZeroLength()) return false;
   n.normalizeGetLength(0.0);
   set(a, n);

@@ -80,6 +80,9 @@ public:
   virtual const HxSrRndSgSphere* unifiedSphere() const { return nullptr; }
   virtual uint32_t numPlanes() const { return 0; }
   virtual void getPlane(uint32_t, HxSrRndSgPlane&) const {}
+  // Whether an axis-aligned box of n dimensions stays axis-aligned under the matrix:
+  // each of its first n axes is parallel to some world axis (scale and offset aside).
+  static bool isOrthonormal(const HxGeMatrix3d& m, int n);
 
   // Generic tests over the planes.
   QueryResult intersectWith(const HxGeExtents2d& box, QueryResult q) const override;

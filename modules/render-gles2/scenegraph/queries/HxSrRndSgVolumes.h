@@ -6,8 +6,9 @@
 
 #include "queries/HxSrRndSgShape.h"
 
-class HxSrRndSgAABB2dShape : public HxSrRndSgVolume {
- public:
+class HxSrRndSgAABB2dShape : public HxSrRndSgVolume
+{
+public:
   using HxSrRndSgVolume::intersectWith;
   explicit HxSrRndSgAABB2dShape(const HxGeExtents2d& e) : m_extents(e) {}
   VolumeClassification classify() const override { return kAABB2d; }
@@ -22,12 +23,13 @@ class HxSrRndSgAABB2dShape : public HxSrRndSgVolume {
   QueryResult intersectWith(const HxSrRndSgSphere& sphere, QueryResult q) const override;
   QueryResult intersectWith(const HxGePoint3d& point, QueryResult q) const override;
 
- private:
+private:
   HxGeExtents2d m_extents;
 };
 
-class HxSrRndSgAABBShape : public HxSrRndSgVolume {
- public:
+class HxSrRndSgAABBShape : public HxSrRndSgVolume
+{
+public:
   using HxSrRndSgVolume::intersectWith;
   explicit HxSrRndSgAABBShape(const HxGeExtents3d& e) : m_extents(e) {}
   VolumeClassification classify() const override { return kAABB; }
@@ -42,12 +44,13 @@ class HxSrRndSgAABBShape : public HxSrRndSgVolume {
   QueryResult intersectWith(const HxSrRndSgSphere& sphere, QueryResult q) const override;
   QueryResult intersectWith(const HxGePoint3d& point, QueryResult q) const override;
 
- private:
+private:
   HxGeExtents3d m_extents;
 };
 
-class HxSrRndSgOBBShape : public HxSrRndSgVolume {
- public:
+class HxSrRndSgOBBShape : public HxSrRndSgVolume
+{
+public:
   explicit HxSrRndSgOBBShape(const HxSrRndSgOBB& box) : m_box(box) {}
   VolumeClassification classify() const override { return kOBB; }
   const HxSrRndSgOBB* unifiedOBB() const override { return &m_box; }
@@ -56,12 +59,13 @@ class HxSrRndSgOBBShape : public HxSrRndSgVolume {
   HxSrRndSgShape* clone() const override;
   HxSrRndSgShape* transform(const HxGeMatrix3d& m, bool* changed) override;
 
- private:
+private:
   HxSrRndSgOBB m_box;
 };
 
-class HxSrRndSgBSphereShape : public HxSrRndSgVolume {
- public:
+class HxSrRndSgBSphereShape : public HxSrRndSgVolume
+{
+public:
   using HxSrRndSgVolume::intersectWith;
   explicit HxSrRndSgBSphereShape(const HxSrRndSgSphere& s) : m_sphere(s) {}
   VolumeClassification classify() const override { return kBSphere; }
@@ -74,12 +78,13 @@ class HxSrRndSgBSphereShape : public HxSrRndSgVolume {
   QueryResult planarApproxCheck(const HxSrRndSgVolume*, QueryResult) const override { return kUndefined; }
   QueryResult linearApproxCheck(const HxSrRndSgLinear*, QueryResult) const override { return kUndefined; }
 
- private:
+private:
   HxSrRndSgSphere m_sphere;
 };
 
-class HxSrRndSgPlanesSetShape : public HxSrRndSgVolume {
- public:
+class HxSrRndSgPlanesSetShape : public HxSrRndSgVolume
+{
+public:
   static constexpr uint32_t kMaxPlanes = 6;
 
   HxSrRndSgPlanesSetShape() = default;
@@ -101,12 +106,9 @@ class HxSrRndSgPlanesSetShape : public HxSrRndSgVolume {
   HxSrRndSgShape* clone() const override;
   HxSrRndSgShape* transform(const HxGeMatrix3d& m, bool* changed) override;
 
- private:
+private:
   HxSrRndSgPlane m_planes[kMaxPlanes];
   uint32_t m_count = 0;
   // Filled on first use by whichever thread asks first; the others take the winner's.
   mutable std::atomic<const HxSrRndSgLinearApprox*> m_cachedApprox{nullptr};
 };
-
-// Whether an axis-aligned box of n dimensions stays axis-aligned under the matrix.
-bool hxSrRndSgIsOrthonormal(const HxGeMatrix3d& m, int n);

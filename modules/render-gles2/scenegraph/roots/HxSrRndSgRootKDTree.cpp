@@ -5,7 +5,7 @@
 
 #include "core/HxSrRndSgError.h"
 #include "diagnostics/HxSrRndSgDiagnostics.h"
-#include "core/HxSrRndSgOptionalLock.h"
+#include "core/HxSrRndSgOptionalLocker.h"
 #include "graph/HxSrRndSgSceneGraph.h"
 #include "manager/HxSrRndSgSceneGraphGlobal.h"
 #include "ge/HxGeContext.h"
@@ -361,8 +361,8 @@ void HxSrRndSgRootKDTree::attach(HxSrRndSgRender* render)
   render->m_rootData = nullptr;
   if (!m_top)
     m_top = newNode(nullptr);
-  HxSrRndSgOptionalLock structural(lock(kStructural));
-  HxSrRndSgOptionalLock informational(lock(kInformational));
+  HxSrRndSgOptionalLocker structural(lock(kStructural));
+  HxSrRndSgOptionalLocker informational(lock(kInformational));
   m_top->add(*this, render); // a refused render stays in the root without a node
   ++m_changes.added;
 }
@@ -372,8 +372,8 @@ void HxSrRndSgRootKDTree::detach(HxSrRndSgRender* render)
   if (render->isUnion())
     return detachUnion(static_cast<HxSrRndSgUnion*>(render));
   if (auto* node = static_cast<HxSrRndSgKDTreeNode*>(HxSrRndSgRootNode::nodeOf(render))) {
-    HxSrRndSgOptionalLock structural(lock(kStructural));
-    HxSrRndSgOptionalLock informational(lock(kInformational));
+    HxSrRndSgOptionalLocker structural(lock(kStructural));
+    HxSrRndSgOptionalLocker informational(lock(kInformational));
     node->remove(*this, render);
     ++m_changes.removed;
   }
@@ -411,7 +411,7 @@ int HxSrRndSgRootKDTree::traverse(HxSrRndSgTraverser* traverser) const
 {
   if (!m_top || !isTraversed())
     return 1;
-  HxSrRndSgOptionalLock informational(lock(kInformational));
+  HxSrRndSgOptionalLocker informational(lock(kInformational));
   return m_top->traverse(traverser, HxSrRndSgShape::kIntersects);
 }
 
@@ -419,8 +419,8 @@ void HxSrRndSgRootKDTree::clear()
 {
   if (!m_top)
     return;
-  HxSrRndSgOptionalLock structural(lock(kStructural));
-  HxSrRndSgOptionalLock informational(lock(kInformational));
+  HxSrRndSgOptionalLocker structural(lock(kStructural));
+  HxSrRndSgOptionalLocker informational(lock(kInformational));
   m_top->clearNode(*this);
   deleteNode(m_top);
   m_top = nullptr;
@@ -448,7 +448,7 @@ void HxSrRndSgRootKDTree::updateStats()
 void HxSrRndSgRootKDTree::updateStatistics()
 {
   {
-    HxSrRndSgOptionalLock informational(lock(kInformational));
+    HxSrRndSgOptionalLocker informational(lock(kInformational));
     m_changes.foldInto(m_stats);
     m_unionChanges.foldInto(m_stats);
     m_stats.levels = m_top ? m_deepestLevel + 1 : 0;

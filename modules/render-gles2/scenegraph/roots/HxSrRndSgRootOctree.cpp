@@ -5,7 +5,7 @@
 
 #include "core/HxSrRndSgError.h"
 #include "diagnostics/HxSrRndSgDiagnostics.h"
-#include "core/HxSrRndSgOptionalLock.h"
+#include "core/HxSrRndSgOptionalLocker.h"
 #include "graph/HxSrRndSgSceneGraph.h"
 #include "manager/HxSrRndSgSceneGraphGlobal.h"
 #include "roots/HxSrRndSgUnionPlacement.h"
@@ -391,8 +391,8 @@ void HxSrRndSgRootOctree::attach(HxSrRndSgRender* render)
 {
   render->m_treeId = m_rootIndex;
   render->m_rootData = nullptr;
-  HxSrRndSgOptionalLock structural(lock(kStructural));
-  HxSrRndSgOptionalLock informational(lock(kInformational));
+  HxSrRndSgOptionalLocker structural(lock(kStructural));
+  HxSrRndSgOptionalLocker informational(lock(kInformational));
   insert(render); // a refused render stays in the root without a node
   ++m_changes.added;
 }
@@ -426,8 +426,8 @@ void HxSrRndSgRootOctree::detach(HxSrRndSgRender* render)
   if (render->isUnion())
     return detachUnion(static_cast<HxSrRndSgUnion*>(render));
   if (auto* node = static_cast<HxSrRndSgOctreeNode*>(HxSrRndSgRootNode::nodeOf(render))) {
-    HxSrRndSgOptionalLock structural(lock(kStructural));
-    HxSrRndSgOptionalLock informational(lock(kInformational));
+    HxSrRndSgOptionalLocker structural(lock(kStructural));
+    HxSrRndSgOptionalLocker informational(lock(kInformational));
     node->remove(*this, render);
     shrink();
     ++m_changes.removed;
@@ -458,7 +458,7 @@ int HxSrRndSgRootOctree::traverse(HxSrRndSgTraverser* traverser) const
 {
   if (!m_topNode || !isTraversed())
     return 1;
-  HxSrRndSgOptionalLock informational(lock(kInformational));
+  HxSrRndSgOptionalLocker informational(lock(kInformational));
   return m_topNode->traverse(traverser, HxSrRndSgShape::kIntersects);
 }
 
@@ -484,7 +484,7 @@ void HxSrRndSgRootOctree::updateStats()
 void HxSrRndSgRootOctree::updateStatistics()
 {
   {
-    HxSrRndSgOptionalLock informational(lock(kInformational));
+    HxSrRndSgOptionalLocker informational(lock(kInformational));
     m_changes.foldInto(m_stats);
     m_unionChanges.foldInto(m_stats);
     m_stats.levels = uint32_t(numLevels());

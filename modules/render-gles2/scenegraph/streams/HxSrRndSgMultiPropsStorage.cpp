@@ -2,6 +2,7 @@
 #include "streams/HxSrRndSgMultiPropsStorage.h"
 
 #include "manager/HxSrRndSgSceneGraphGlobal.h"
+#include "manager/HxSrRndSgSceneGraphGlobalLinker.h"
 #include "manager/HxSrRndStateBranchClientInterface.h"
 #include "streams/HxSrRndSgMultiPropsAccessor.h"
 
@@ -414,9 +415,8 @@ uint64_t Storage::concatenateableIdValue(uint32_t type, uint64_t ownerKey, PropS
   uint64_t v = valueOf<uint64_t>(valueNode(levels[outer], type, source));
   if (outer == 0)
     return v;
-  auto* manager = reinterpret_cast<HxSrRndSgSceneGraphGlobal*>(ownerKey);
   HxSrRndStateBranchClientInterface* branches =
-      manager ? manager->rendererConnection().stateBranchClientInterface() : nullptr;
+      HxSrRndSgSceneGraphGlobalLinker::fromOwnerKey(ownerKey).rendererConnection().stateBranchClientInterface();
   if (!branches)
     return 0;
   for (size_t i = outer; i-- > 0;) {
@@ -516,7 +516,7 @@ uint16_t Storage::diffWith(const void* other, bool otherMulti, const Manager& ma
 
 HxSrRndSgStreamPropsManager& HxSrRndSgMultiPropsWrap::propsManager() const
 {
-  return reinterpret_cast<HxSrRndSgSceneGraphGlobal*>(m_ownerKey)->streamPropsManager();
+  return HxSrRndSgSceneGraphGlobalLinker::fromOwnerKey(m_ownerKey).streamPropsManager();
 }
 
 bool HxSrRndSgMultiPropsWrap::booleanValue(uint32_t type, HxSrRndSgStreamProps::PropSource source) const

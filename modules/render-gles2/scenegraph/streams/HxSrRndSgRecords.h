@@ -21,6 +21,15 @@ enum HxSrRndSgStateBranch : uint32_t
   kSgVisibilityBranch = 2    // property type 4
 };
 
+// The display flags the manager toggles on streams; each controls one bit of the stream
+// flags word, and the unions that hold the stream's renders count their members by it.
+enum HxSrRndSgStreamFlag : uint32_t
+{
+  kSgFlagVisibility = 0,   // 0x1
+  kSgFlagHighlighting = 1, // 0x2
+  kSgFlagFading = 2        // 0x200
+};
+
 class HxSrRndSgSceneGraphGlobal;
 class HxSrRndSgStream;
 struct HxSrRndSgRender;

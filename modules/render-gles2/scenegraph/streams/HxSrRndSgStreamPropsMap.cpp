@@ -1,7 +1,7 @@
 // Layer property records keyed by id.
 #include "streams/HxSrRndSgStreamPropsMap.h"
 
-#include "manager/HxSrRndSgSceneGraphGlobal.h"
+#include "manager/HxSrRndSgSceneGraphGlobalLinker.h"
 
 const HxSrRndSgStreamProps HxSrRndSgStreamPropsMap::kEmptyStreamProps;
 
@@ -15,7 +15,7 @@ HxSrRndSgStreamPropsMap::~HxSrRndSgStreamPropsMap() {
 }
 
 HxSrRndSgStreamPropsManager* HxSrRndSgStreamPropsMap::setPropsManager(HxSrRndSgSceneGraphGlobal* manager) {
-  m_manager = manager ? &manager->streamPropsManager() : nullptr;
+  m_manager = manager ? &HxSrRndSgSceneGraphGlobalLinker(manager).streamPropsManager() : nullptr;
   return m_manager;
 }
 

@@ -34,7 +34,7 @@ const HxSrRndSgTaskExecutor::TableRow& HxSrRndSgTaskExecutor::getImplementor(con
 
 void HxSrRndSgTaskExecutor::installImplementor(int32_t type, const HxSrRndSgTaskExecutor* executor) {
   if (type < 0 || type >= HxSrRndSgTask::kNumTypes) hxSrRndSgFail(kSgInvalidIndex);
-  g_tasksExecTable[type] = {executor, executor ? &HxSrRndSgTaskActionsApplier::instance() : nullptr};
+  g_tasksExecTable[type] = {executor, executor ? &m_TaskActionsApplier : nullptr};
 }
 
 void HxSrRndSgTaskExecutor::setupTaskDependency(HxSrRndSgTask* task, HxSrRndSgTask* otherTask,

@@ -47,6 +47,8 @@ class HxSrRndSgTaskExecutor {
   static const TableRow& getImplementor(const HxSrRndSgTaskSnapshot& snapshot);
   // The performer of a type puts its executor here (null empties the row).
   static void installImplementor(int32_t type, const HxSrRndSgTaskExecutor* executor);
+  // The applier every row pairs with its executor: the scene graph's own.
+  static const HxSrRndSgTaskActionsApplier& m_TaskActionsApplier;
 
   // Dependency helpers for the performers.
   static void setupTaskDependency(HxSrRndSgTask* task, HxSrRndSgTask* otherTask, HxSrRndSgTasksQueue& queue);

@@ -25,9 +25,24 @@ void hxSrRndSgReset(HxSrRndSgRenderSnapshot& s)
     s.stream->release();
   if (s.mergedInto)
     s.mergedInto->release();
-  if (s.propsManager)
-    s.propsManager->clearProperties(s.props);
+  s.releaseStreamProps();
   s = HxSrRndSgRenderSnapshot();
+}
+
+void HxSrRndSgRenderSnapshot::cloneStreamProps(const HxSrRndSgExpand& expand, HxSrRndSgStreamPropsManager& manager)
+{
+  releaseStreamProps();
+  propsManager = &manager;
+  manager.cloneProperties(props, expand.m_props, 0xFFFF, HxSrRndSgStreamProps::kSourceNative);
+  propsGroup = expand.m_props.hasGroupLink()
+                   ? static_cast<const HxSrRndSgStreamPropsGroupAdaptor*>(expand.m_props.m_head)->m_group
+                   : nullptr;
+}
+
+void HxSrRndSgRenderSnapshot::releaseStreamProps()
+{
+  if (propsManager)
+    propsManager->clearProperties(props);
 }
 
 void hxSrRndSgReset(HxSrRndSgRootNodeShapshot& s)
@@ -267,11 +282,11 @@ void HxSrRndSgTaskActionsApplierImpl::applyAction(HxSrRndSgTaskSnapshot& snapsho
   (this->*g_actionsExecTable[action.type])(snapshot, action);
 }
 
-const HxSrRndSgTaskActionsApplier& HxSrRndSgTaskActionsApplier::instance()
-{
-  static const HxSrRndSgTaskActionsApplierImpl applier;
-  return applier;
-}
+namespace {
+const HxSrRndSgTaskActionsApplierImpl g_actionsApplier{};
+} // namespace
+
+const HxSrRndSgTaskActionsApplier& HxSrRndSgTaskExecutor::m_TaskActionsApplier = g_actionsApplier;
 
 void HxSrRndSgTaskSnapshotsManager::setMtContext(HxSrRndSgMtContext* context, HxSrRndSgSceneGraphGlobal* manager)
 {
@@ -368,7 +383,7 @@ void HxSrRndSgTaskSnapshotsManager::finalizeTask(HxSrRndSgTaskSnapshot& snapshot
 void HxSrRndSgTaskSnapshotsManager::actionsApply(HxSrRndSgTaskSnapshot& snapshot)
 {
   const HxSrRndSgTaskExecutor::TableRow& row = HxSrRndSgTaskExecutor::getImplementor(snapshot);
-  (row.applier ? *row.applier : HxSrRndSgTaskActionsApplier::instance()).applyActions(snapshot, true);
+  (row.applier ? *row.applier : HxSrRndSgTaskExecutor::m_TaskActionsApplier).applyActions(snapshot, true);
 }
 
 void HxSrRndSgTaskSnapshotsManager::cloneRootNodeData(HxSrRndSgRootNodeShapshot& out, const HxSrRndSgRootTreePtr& tree,
@@ -462,14 +477,8 @@ void HxSrRndSgTaskSnapshotsManager::cloneRenderData(HxSrRndSgRenderSnapshot& out
   out.mergedInto = merged;
   if (!expand || !expand->extents(out.extents))
     out.extents.set({1e20, 1e20, 1e20}, {-1e20, -1e20, -1e20});
-  if (expand && m_manager) {
-    out.propsManager = &m_manager->streamPropsManager();
-    out.propsManager->clearProperties(out.props);
-    out.propsManager->cloneProperties(out.props, expand->m_props, 0xFFFF, HxSrRndSgStreamProps::kSourceNative);
-    out.propsGroup = expand->m_props.hasGroupLink()
-                         ? static_cast<const HxSrRndSgStreamPropsGroupAdaptor*>(expand->m_props.m_head)->m_group
-                         : nullptr;
-  }
+  if (expand && m_manager)
+    out.cloneStreamProps(*expand, m_manager->streamPropsManager());
   out.numMembers = render->isUnion() ? static_cast<HxSrRndSgUnion*>(render)->counter(HxSrRndSgUnion::kMembers) : 0;
 }
 

@@ -56,6 +56,11 @@ struct HxSrRndSgRenderSnapshot
   HxSrRndSgStreamProps props;
   const void* propsGroup = nullptr;
   HxSrRndSgStreamPropsManager* propsManager = nullptr;
+  // Copies the expansion's own properties and notes its group, letting go of what the
+  // snapshot held before.
+  void cloneStreamProps(const HxSrRndSgExpand& expand, HxSrRndSgStreamPropsManager& manager);
+  // Gives the copied properties back to their manager.
+  void releaseStreamProps();
   uint16_t numMembers = 0; // a union's members
   uint16_t numStubs = 0;   // of which stubs
   // A union's members in member order, captured with the union.
@@ -156,8 +161,6 @@ public:
   // Applies every action in list order; clear gives them back afterwards.
   virtual void applyActions(HxSrRndSgTaskSnapshot& snapshot, bool clear) const;
   virtual void applyAction(HxSrRndSgTaskSnapshot& snapshot, HxSrRndSgTaskAction& action) const = 0;
-  // The scene graph's own applier.
-  static const HxSrRndSgTaskActionsApplier& instance();
 };
 
 // Applies the scene graph's actions to the live graph, one member per action type.

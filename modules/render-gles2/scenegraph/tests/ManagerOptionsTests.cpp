@@ -6,7 +6,10 @@
 #include <vector>
 
 #include "SceneGraphTestUtil.h"
+#include "core/HxSrRndSgError.h"
 #include "fonts/HxSrVisFont.h"
+#include "kit/HxError.h"
+#include "manager/HxSrRndSgSceneGraphGlobalLinker.h"
 
 namespace {
 
@@ -147,6 +150,42 @@ TEST(NullRendererConnection, StandsInForEveryManagerWithoutARendition)
   first.setRendererConnection(nullptr);
   EXPECT_EQ(&first.rendererConnection(), &none);
 }
+TEST(GlobalLinker, EveryWayToItReachesTheSameManagerAndNoneReachesOnlyTheNullConnection)
+{
+  HxSrRndSgRendererConnection rendition;
+  HxSrRndSgSceneGraphGlobal manager;
+  manager.setRendererConnection(&rendition);
+  HxSrRndSgSceneGraph* graph = manager.createSceneGraph();
+  const HxSrRndSgSceneGraphGlobalLinker linkers[] = {
+      HxSrRndSgSceneGraphGlobalLinker(&manager), HxSrRndSgSceneGraphGlobalLinker(graph),
+      HxSrRndSgSceneGraphGlobalLinker(manager.globalSettings()),
+      HxSrRndSgSceneGraphGlobalLinker::fromOwnerKey(manager.managerId())};
+  for (const auto& link : linkers) {
+    EXPECT_EQ(link.manager(), &manager);
+    EXPECT_EQ(&link.globalSettings(), &manager.globalSettings());
+    EXPECT_EQ(&link.rendererConnection(), &rendition);
+    EXPECT_EQ(&link.streamPropsManager(), &manager.streamPropsManager());
+    EXPECT_EQ(&link.tasksQueue(), &manager.tasksQueue());
+    EXPECT_EQ(&link.weightsMap(), &manager.weightsMap());
+    EXPECT_EQ(&link.pathsManager(), &manager.pathsManager());
+    EXPECT_EQ(&link.mtContext(), &manager.mtContext());
+    EXPECT_EQ(&link.metafileWritersPool(), &manager.metafileWritersPool());
+    EXPECT_EQ(&link.allocationCounters(), &manager.allocationCounters());
+  }
+
+  const HxSrRndSgSceneGraphGlobalLinker none(static_cast<HxSrRndSgSceneGraphGlobal*>(nullptr));
+  HxSrRndSgSceneGraphGlobal other;
+  EXPECT_EQ(&none.rendererConnection(), &other.rendererConnection());
+  EXPECT_EQ(none.rendererConnection().idConverter().metafileIdToDisplayId(42), 42u);
+  try {
+    none.streamPropsManager();
+    FAIL();
+  } catch (const HxError& e) {
+    EXPECT_EQ(e.code(), kSgMissingObject);
+  }
+  manager.releaseSceneGraph(graph);
+}
+
 // The statistics overlays' font comes from the rendition once, and goes with its resources.
 TEST(StatisticsFont, AskedOfTheRenditionOnceAndDroppedWithTheResources)
 {

@@ -56,6 +56,19 @@ TEST_F(AccessorTest, TransformsCombineOuterOnTheLeftAndPlainIdsOnlyWhenOneLevelS
   EXPECT_EQ(both.hasProperty(P::kPropLayer), 2u);
 }
 
+TEST_F(AccessorTest, AStateBranchCountsOnlyWhenItResolves)
+{
+  // An outer level's branch needs the rendition's branches to resolve for the inner owner;
+  // a manager without a rendition has none, so the branch is absent though a level names it.
+  pm().setIdProperty(props(outer), P::kPropHighlightBranch, 77, true);
+  EXPECT_EQ(Accessor(expand(inner)).hasProperty(P::kPropHighlightBranch), 0u);
+  EXPECT_EQ(Accessor(expand(inner)).idValue(P::kPropHighlightBranch, P::kSourceAny), 0u);
+  // The innermost level's own branch is its value as it stands.
+  pm().setIdProperty(props(inner), P::kPropHighlightBranch, 5, true);
+  EXPECT_EQ(Accessor(expand(inner)).hasProperty(P::kPropHighlightBranch), 1u);
+  EXPECT_EQ(Accessor(expand(inner)).idValue(P::kPropHighlightBranch, P::kSourceAny), 5u);
+}
+
 TEST_F(AccessorTest, AnExpansionWithoutPathHasNoLevels)
 {
   HxSrRndSgStream* plain = addStream();

@@ -232,11 +232,11 @@ TEST_F(PathsTest, FlagTogglesOfABlockReachTheMembersThatInheritThem) {
     return out;
   };
   ASSERT_EQ(visible(), (std::vector<bool>{true, false}));
-  EXPECT_TRUE(manager.toggleStreamFlag(ref, HxSrRndSgSceneGraphGlobal::kFlagVisibility, false));
+  EXPECT_TRUE(manager.toggleStreamFlag(ref, kSgFlagVisibility, false));
   EXPECT_EQ(visible(), (std::vector<bool>{false, false}));
-  EXPECT_TRUE(manager.toggleStreamFlag(ref, HxSrRndSgSceneGraphGlobal::kFlagVisibility, true));
+  EXPECT_TRUE(manager.toggleStreamFlag(ref, kSgFlagVisibility, true));
   EXPECT_EQ(visible(), (std::vector<bool>{true, false}));
-  EXPECT_TRUE(manager.toggleStreamFlag(ref, HxSrRndSgSceneGraphGlobal::kFlagHighlighting, true));
+  EXPECT_TRUE(manager.toggleStreamFlag(ref, kSgFlagHighlighting, true));
   for (HxSrRndSgRender* r : renders()) EXPECT_TRUE(r->m_stream->streamFlags() & HxSrRndSgStream::kHighlighted);
 }
 

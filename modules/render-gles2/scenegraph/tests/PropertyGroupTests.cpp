@@ -178,10 +178,15 @@ TEST(GroupsInTheManager, MovedGroupsMoveTheirStreamsInTheRootsAndShareFlags)
   EXPECT_EQ(visibleIn(40), (std::vector<uint64_t>{ids[0]}));
   EXPECT_EQ(visibleIn(0), (std::vector<uint64_t>{ids[1]}));
 
-  EXPECT_TRUE(scene.manager.toggleStreamsGroupFlag(group, HxSrRndSgSceneGraphGlobal::kFlagHighlighting, true));
-  EXPECT_FALSE(scene.manager.toggleStreamsGroupFlag(group, HxSrRndSgSceneGraphGlobal::kFlagHighlighting, true));
+  EXPECT_TRUE(scene.manager.toggleStreamsGroupFlag(group, kSgFlagHighlighting, true));
+  EXPECT_FALSE(scene.manager.toggleStreamsGroupFlag(group, kSgFlagHighlighting, true));
   EXPECT_EQ(member->streamFlags() & HxSrRndSgStream::kHighlighted, HxSrRndSgStream::kHighlighted);
   EXPECT_EQ(other->streamFlags() & HxSrRndSgStream::kHighlighted, 0);
+
+  // A change reported outside the manager's own operations moves the render at once.
+  ASSERT_TRUE(scene.manager.streamPropsManager().setGroupMatrixProperty(group, P::kPropTransform,
+                                                                        HxGeMatrix3d::translation({80, 0, 0}), true));
+  EXPECT_EQ(visibleIn(80), (std::vector<uint64_t>{ids[0]}));
 
   scene.manager.detachStreamsGroupStreams(group, &member, 1);
   EXPECT_EQ(visibleIn(0).size(), 2u); // back at its own place

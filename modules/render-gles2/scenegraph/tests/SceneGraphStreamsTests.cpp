@@ -313,15 +313,15 @@ TEST_F(StreamsTest, StreamFlagsToggleOnceAndReachTheirUnions)
   using M = HxSrRndSgSceneGraphGlobal;
   struct Step
   {
-    M::StreamFlag flag;
+    HxSrRndSgStreamFlag flag;
     bool state, changed;
     uint16_t flags;
     uint16_t visible, highlighted, faded;
   };
   const Step steps[] = {
-      {M::kFlagVisibility, true, true, 0x1, 1, 0, 0},    {M::kFlagVisibility, true, false, 0x1, 1, 0, 0},
-      {M::kFlagHighlighting, true, true, 0x3, 1, 1, 0},  {M::kFlagFading, true, true, 0x203, 1, 1, 1},
-      {M::kFlagVisibility, false, true, 0x202, 0, 1, 1}, {M::StreamFlag(7), true, false, 0x202, 0, 1, 1}};
+      {kSgFlagVisibility, true, true, 0x1, 1, 0, 0},    {kSgFlagVisibility, true, false, 0x1, 1, 0, 0},
+      {kSgFlagHighlighting, true, true, 0x3, 1, 1, 0},  {kSgFlagFading, true, true, 0x203, 1, 1, 1},
+      {kSgFlagVisibility, false, true, 0x202, 0, 1, 1}, {HxSrRndSgStreamFlag(7), true, false, 0x202, 0, 1, 1}};
   for (const Step& st : steps) {
     EXPECT_EQ(manager.toggleStreamFlag(s[0], st.flag, st.state), st.changed);
     EXPECT_EQ(s[0]->streamFlags(), st.flags);
@@ -337,7 +337,7 @@ TEST_F(StreamsTest, StreamFlagsToggleOnceAndReachTheirUnions)
   faded->m_filterFlags = HxSrRndSgTraverseFilter::kStreamTest | HxSrRndSgTraverseFilter::kStreamTestEqual |
                          HxSrRndSgTraverseFilter::kTestsReject | HxSrRndSgTraverseFilter::kDefaultAccept;
   EXPECT_EQ(faded->accept(render), 0);
-  manager.toggleStreamFlag(s[0], M::kFlagFading, false);
+  manager.toggleStreamFlag(s[0], kSgFlagFading, false);
   EXPECT_EQ(faded->accept(render), 1);
 }
 

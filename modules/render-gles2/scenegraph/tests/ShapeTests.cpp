@@ -61,6 +61,31 @@ TEST(PlaneTests, ContactTolerancesOfBoxesAndPoints)
   }
 }
 
+TEST(PlaneTests, TrianglesGiveTheirPlaneUnlessTheirPointsCoincideOrLineUp)
+{
+  const double tiny = 1e-7; // a cross product of 1e-14, far below the vector tolerance
+  const struct
+  {
+    const char* name;
+    HxGePoint3d a, b, c;
+    bool made;
+  } cases[] = {
+      {"unit", {0, 0, 0}, {1, 0, 0}, {0, 1, 0}, true},
+      {"tiny", {5, 5, 5}, {5 + tiny, 5, 5}, {5, 5 + tiny, 5}, true},
+      {"two equal points", {1, 2, 3}, {1, 2, 3}, {0, 1, 0}, false},
+      {"collinear", {0, 0, 0}, {1, 1, 1}, {2, 2, 2}, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    HxSrRndSgPlane plane;
+    plane.set({0, 0, 9}, HxGeVector3d::kXAxis);
+    EXPECT_EQ(plane.setFromTriangle(c.a, c.b, c.c), c.made);
+    const HxGeVector3d expected = c.made ? HxGeVector3d::kZAxis : HxGeVector3d::kXAxis; // unchanged when refused
+    EXPECT_NEAR(plane.normal.x, expected.x, 1e-12);
+    EXPECT_NEAR(plane.normal.z, expected.z, 1e-12);
+  }
+}
+
 TEST(PlaneTests, LinesSpheresAndOrientedBoxes)
 {
   const HxSrRndSgPlanesSetShape set = halfSpace();
@@ -177,6 +202,31 @@ TEST(VolumeTests, TransformsKeepOrChangeTheKind)
   EXPECT_NEAR(o->half[0], 1, 1e-12);
   EXPECT_NEAR(o->half[1], 2, 1e-12);
   EXPECT_NEAR(o->half[2], 3, 1e-12);
+}
+
+TEST(VolumeTests, AxisAlignmentSurvivesOnlyQuarterTurnsOfTheTestedAxes)
+{
+  HxGeMatrix3d rotX90; // y to z, z to -y
+  rotX90(1, 1) = 0, rotX90(1, 2) = -1;
+  rotX90(2, 1) = 1, rotX90(2, 2) = 0;
+  HxGeMatrix3d scaledAndMoved = HxGeMatrix3d::scaling(3);
+  scaledAndMoved(0, 3) = 5, scaledAndMoved(2, 3) = -2;
+  const struct
+  {
+    const char* name;
+    HxGeMatrix3d m;
+    bool upTo[3]; // answers for n = 1, 2, 3
+  } cases[] = {
+      {"identity", HxGeMatrix3d(), {true, true, true}},
+      {"scale and offset", scaledAndMoved, {true, true, true}},
+      {"z by 90", rotationZ(90), {false, true, true}},
+      {"z by 30", rotationZ(30), {false, false, false}},
+      // y lands on world z: only a 3D box stays aligned.
+      {"x by 90", rotX90, {true, false, true}},
+  };
+  for (const auto& c : cases)
+    for (int n = 1; n <= 3; ++n)
+      EXPECT_EQ(HxSrRndSgVolume::isOrthonormal(c.m, n), c.upTo[n - 1]) << c.name << ", n " << n;
 }
 
 TEST(VolumeTests, APlanesSetRefusesASeventhPlane)

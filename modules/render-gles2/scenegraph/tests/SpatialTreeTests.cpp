@@ -13,6 +13,7 @@
 #include "roots/HxSrRndSgRootKDTree.h"
 #include "roots/HxSrRndSgRootOctree.h"
 #include "tasks/HxSrRndSgTaskSnapshot.h"
+#include "traversal/HxSrRndSgTraverseFilter.h"
 #include "traversal/HxSrRndSgTraverser.h"
 
 namespace {
@@ -20,11 +21,13 @@ namespace {
 using Settings = HxSrRndSgSceneGraphGlobalSettings;
 
 std::set<const HxSrRndSgStream*> traverse(const HxSrRndSgRoot* root, const HxGeExtents3d& box,
-                                          uint32_t mode = HxSrRndSgTraverser::kModeSingle)
+                                          uint32_t mode = HxSrRndSgTraverser::kModeSingle,
+                                          HxSrRndSgTraverseFilter* filter = nullptr)
 {
   HxSrRndSgQuery query(new HxSrRndSgAABBShape(box), nullptr);
   query.addRef();
   CollectingTraverser collector(&query, mode);
+  collector.setFilter(filter);
   EXPECT_EQ(root->traverse(&collector), 1);
   EXPECT_EQ(collector.repeated, 0u) << "renders offered twice";
   return collector.seen;
@@ -326,6 +329,28 @@ TEST(KDTree, LeafAtTheDepthBoundTakesEveryRenderAndFlatRendersStayInTheirPlane)
     EXPECT_EQ(node.classify(HxGeExtents3d({c.a, 0, 0}, {c.b, 1, 1})), c.side) << c.a << ".." << c.b;
 }
 
+TEST(KDTree, RendersStraddlingEveryCandidateSplitAtTheFirstAndOnlyOctreeRendersMeetTheFilters)
+{
+  // Each candidate plane leaves all three in the node: the first one, minimum + step, wins.
+  TreeScene scene(Settings::kKdTree, 2);
+  scene.append(std::vector<HxGeExtents3d>(3, HxGeExtents3d({0, 0, 0}, {20, 1, 1})));
+  const auto* top = static_cast<HxSrRndSgRootKDTree*>(scene.root())->topNode();
+  ASSERT_NE(top, nullptr);
+  EXPECT_TRUE(top->m_hasPlane);
+  EXPECT_EQ(top->m_axis, 0u);
+  EXPECT_DOUBLE_EQ(top->m_position, 1.0);
+  EXPECT_EQ(top->numRenders(), 3u);
+
+  // The kd-tree offers its renders without asking the filters; the octree asks them.
+  auto reject = HxSrRndSgRef<HxSrRndSgTraverseFilter>::adopt(HxSrRndSgTraverseFilter::generateRejectionFilter());
+  const HxGeExtents3d all({-5, -5, -5}, {25, 5, 5});
+  EXPECT_EQ(traverse(scene.root(), all, HxSrRndSgTraverser::kModeSingle, reject.get()).size(), 3u);
+  TreeScene octree(Settings::kOctree, 2);
+  octree.append(std::vector<HxGeExtents3d>(3, HxGeExtents3d({0, 0, 0}, {20, 1, 1})));
+  EXPECT_EQ(traverse(octree.root(), all, HxSrRndSgTraverser::kModeSingle).size(), 3u);
+  EXPECT_TRUE(traverse(octree.root(), all, HxSrRndSgTraverser::kModeSingle, reject.get()).empty());
+}
+
 TEST(Octree, FirstRenderSizesTheTopCubeAndGrowthKeepsTheOldTopAsAChild)
 {
   TreeScene scene(Settings::kOctree);
@@ -353,6 +378,46 @@ TEST(Octree, FirstRenderSizesTheTopCubeAndGrowthKeepsTheOldTopAsAChild)
   scene.graph->removeStreams(&far, 1);
   EXPECT_EQ(tree->topNode(), top);
   EXPECT_EQ(traverse(tree, HxGeExtents3d({0, 0, 0}, {1, 1, 1})).size(), 1u);
+}
+
+TEST(Octree, OctantsLeanPositiveWithinTheToleranceSmallCubesNeverSplitAndGrowthKeepsTheDepthBound)
+{
+  TreeScene scene(Settings::kOctree, 2);
+  auto* tree = static_cast<HxSrRndSgRootOctree*>(scene.root());
+  scene.append({HxGeExtents3d({0, 0, 0}, {1, 2, 4})});
+  const HxSrRndSgOctreeNode* top = tree->topNode();
+  ASSERT_NE(top, nullptr);
+  // Octant bits: 1 +x, 2 +z, 4 -y; a centre within 1e-10 of the node's counts as on the plus side.
+  const struct
+  {
+    HxGePoint3d centre;
+    int octant;
+  } cases[] = {{{0.5 - 5e-11, 1 - 5e-11, 2 - 5e-11}, 1 | 2}, {{0.5 - 1e-9, 1, 2}, 2}, {{0.5, 1 - 1e-9, 2}, 1 | 2 | 4}};
+  for (const auto& c : cases)
+    EXPECT_EQ(top->octantOf(c.centre, 1e-10), c.octant) << c.centre.x << " " << c.centre.y;
+
+  // Renders piled on one spot split the cube only while half its edge reaches the tolerance
+  // (each cube on the way keeps up to the capacity of them).
+  TreeScene piled(Settings::kOctree, 2);
+  piled.root()->config().m_tolerance = 100;
+  piled.append(std::vector<HxGeExtents3d>(30, HxGeExtents3d({0, 0, 0}, {0.1, 0.1, 0.1})));
+  const auto* leaf = static_cast<const HxSrRndSgOctreeNode*>(HxSrRndSgRootNode::nodeOf(piled.renders().back()));
+  ASSERT_NE(leaf, nullptr);
+  EXPECT_LT(leaf->m_edge, 200.0);
+  EXPECT_GE(leaf->m_edge, 100.0);
+  EXPECT_GT(leaf->numRenders(), 2u) << "more than the capacity, yet no split";
+  EXPECT_EQ(leaf->m_numChildren, 0);
+
+  // With a depth bound of 2, growing over a split tree merges its bottom level upward.
+  TreeScene bounded(Settings::kOctree, 2);
+  bounded.root()->config().m_depthLimit = 2;
+  auto* small = static_cast<HxSrRndSgRootOctree*>(bounded.root());
+  bounded.append({HxGeExtents3d({0, 0, 0}, {1, 1, 1}), HxGeExtents3d({3, 3, 3}, {4, 4, 4}),
+                  HxGeExtents3d({-3, -3, -3}, {-2, -2, -2})});
+  ASSERT_EQ(small->numLevels(), 2);
+  bounded.append({HxGeExtents3d({500, 500, 500}, {501, 501, 501})});
+  EXPECT_EQ(small->numLevels(), 2);
+  EXPECT_EQ(traverse(small, HxGeExtents3d({-10, -10, -10}, {600, 600, 600})).size(), 4u);
 }
 
 TEST(Octree, InvalidOrUnboundedExtentsBuildNoTree)

@@ -364,7 +364,7 @@ TEST_F(TasksQueueTest, ActionsOutsideTheTableAreRefused)
   snapshot.manager = &queue.snapshotsManager();
   HxSrRndSgTaskAction action;
   action.type = 6;
-  EXPECT_EQ(thrownCode([&] { HxSrRndSgTaskActionsApplier::instance().applyAction(snapshot, action); }),
+  EXPECT_EQ(thrownCode([&] { HxSrRndSgTaskExecutor::m_TaskActionsApplier.applyAction(snapshot, action); }),
             long(kSgInvalidIndex));
   EXPECT_EQ(thrownCode([] { HxSrRndSgTaskExecutor::getImplementor(3); }), long(kSgInvalidIndex));
   HxSrRndSgTaskExecutor::installImplementor(2, nullptr);

@@ -10,6 +10,7 @@
 #include "transitions/HxSrRndSgTransitionStreamCoding.h"
 #include "transitions/HxSrRndSgTransitionStreamDiffCalc.h"
 #include "transitions/HxSrRndSgTransitionStreamPool.h"
+#include "transitions/HxSrRndSgTransitionStreamWritersPool.h"
 
 using namespace HxSrVisWrTouchFlags;
 
@@ -133,6 +134,24 @@ TEST(TransitionStreamCoding, IntegerLineweightComesBackAsKindTwo) {
   sgTransitionStreamToTraitsState(back, r);
   EXPECT_EQ(back.lineweight.kind, 2u);
   EXPECT_EQ(back.lineweight.bits, 0x123456789ull);
+}
+
+TEST(TransitionStreamWritersPool, GivenWritersComeBackEmptiedBeforeNewOnesAreMade)
+{
+  HxSrRndSgTransitionStreamWritersPool pool;
+  auto* a = pool.take();
+  auto* b = pool.take();
+  EXPECT_EQ(pool.inUse().first, a);
+  EXPECT_EQ(pool.inUse().last, b);
+  a->writer.wrUInt64(0xFFFF, 16);
+  const uint32_t written = a->writer.length();
+  pool.give(a);
+  EXPECT_EQ(pool.inUse().first, b);
+  EXPECT_EQ(pool.freeList().first, a);
+  EXPECT_LT(a->writer.length(), written);
+  EXPECT_EQ(pool.take(), a); // the given one is taken again before a new one is made
+  EXPECT_TRUE(pool.freeList().empty());
+  EXPECT_EQ(pool.inUse().last, a);
 }
 
 TEST(TransitionStreamPool, PlacesStreamsInBlocksBySizeClass) {

@@ -9,6 +9,9 @@
 #include "kit/HxError.h"
 #include "streams/HxSrRndSgRecords.h"
 #include "streams/HxSrRndSgStream.h"
+#include "queries/HxSrRndSgQuery.h"
+#include "queries/HxSrRndSgVolumes.h"
+#include "traversal/HxSrRndSgRedirectionTraverser.h"
 #include "traversal/HxSrRndSgTraverseFilter.h"
 #include "traversal/HxSrRndSgTraverser.h"
 
@@ -170,3 +173,95 @@ TEST(TraverseFilter, ChainsAreSharedAndEdited) {
 }
 
 }  // namespace
+
+namespace {
+
+// A target that counts what reaches it and answers its traversal calls with fixed codes.
+class CountingTarget : public HxSrRndSgTraverser
+{
+public:
+  CountingTarget(HxSrRndSgQuery* query, HxSrRndSgTraverseFilter* filter, HxSrRndSgTraverser* parent = nullptr)
+      : HxSrRndSgTraverser(query, filter, kModeSingle, parent)
+  {}
+  HxSrRndSgTraverser* copy(HxSrRndSgQuery* query, HxSrRndSgTraverseFilter* filter,
+                           HxSrRndSgTraverser* parent) const override
+  {
+    auto* t = new CountingTarget(query, filter, parent);
+    t->addRef();
+    return t;
+  }
+  int beginTraversing(HxSrRndSgSceneGraph*) override { return 5; }
+  int completeTraversing(HxSrRndSgSceneGraph*) override { return 7; }
+  int entrance(HxSrRndSgRender*) override
+  {
+    ++entered;
+    return 3;
+  }
+  int entered = 0;
+};
+
+TEST(RedirectionTraverser, ForwardsWhatTheTargetsFiltersAccept)
+{
+  auto query = HxSrRndSgRef<HxSrRndSgQuery>::adopt(
+      new HxSrRndSgQuery(new HxSrRndSgAABBShape(HxGeExtents3d({0, 0, 0}, {1, 1, 1})), nullptr));
+  query->addRef();
+  auto noAux = HxSrRndSgRef<HxSrRndSgTraverseFilter>::adopt(HxSrRndSgTraverseFilter::generateAuxRendersFilter(false));
+  auto target = HxSrRndSgRef<HxSrRndSgTraverser>::adopt(new CountingTarget(query.get(), noAux.get()));
+  target->addRef();
+  auto* counting = static_cast<CountingTarget*>(target.get());
+
+  auto redirect = HxSrRndSgRef<HxSrRndSgTraverser>::adopt(new HxSrRndSgRedirectionTraverser(target.get()));
+  redirect->addRef();
+  EXPECT_EQ(redirect->query(), query.get());
+  EXPECT_EQ(redirect->filter(), noAux.get());
+  EXPECT_EQ(redirect->traverseMode(), uint32_t(HxSrRndSgTraverser::kModeSingle));
+  EXPECT_EQ(redirect->beginTraversing(nullptr), 5);
+  EXPECT_EQ(redirect->completeTraversing(nullptr), 7);
+  HxSrRndSgRender ordered, aux;
+  aux.m_renderFlags = HxSrRndSgRender::kUnordered;
+  EXPECT_EQ(redirect->entrance(&ordered), 3);
+  EXPECT_EQ(redirect->entrance(&aux), 1); // rejected by the target's filter: passed over
+  EXPECT_EQ(counting->entered, 1);
+
+  // One level deeper, the copy redirects to the target's own deeper level.
+  auto deeper = HxSrRndSgRef<HxSrRndSgTraverser>::adopt(redirect->copy(nullptr, nullptr, nullptr));
+  auto* deeperTarget = static_cast<HxSrRndSgRedirectionTraverser*>(deeper.get())->target();
+  ASSERT_NE(deeperTarget, nullptr);
+  EXPECT_EQ(deeperTarget->parent(), target.get());
+  EXPECT_EQ(deeper->entrance(&ordered), 3);
+  EXPECT_EQ(counting->entered, 1);
+
+  // Query levels are the target's.
+  const HxGeMatrix3d shift = HxGeMatrix3d::translation({5, 0, 0});
+  HxSrRndSgQuery* inner = redirect->increaseQueryLevel(&shift);
+  EXPECT_EQ(inner, target->query());
+  EXPECT_NE(inner, query.get());
+  HxSrRndSgQuery* outer = redirect->decreaseQueryLevel();
+  EXPECT_EQ(outer, target->query());
+  EXPECT_EQ(redirect->query(), outer);
+}
+
+TEST(RedirectionTraverser, WithoutATargetOffersNothingAndATargetNeedsAQuery)
+{
+  auto lone = HxSrRndSgRef<HxSrRndSgTraverser>::adopt(new HxSrRndSgRedirectionTraverser(nullptr));
+  lone->addRef();
+  HxSrRndSgRender render;
+  EXPECT_EQ(lone->traverseMode(), uint32_t(HxSrRndSgTraverser::kModeUnions));
+  EXPECT_EQ(lone->entrance(&render), 0);
+  EXPECT_EQ(lone->beginTraversing(nullptr), 0);
+  EXPECT_EQ(lone->completeTraversing(nullptr), 0);
+  EXPECT_EQ(lone->increaseQueryLevel(nullptr), nullptr);
+  auto copy = HxSrRndSgRef<HxSrRndSgTraverser>::adopt(lone->copy(nullptr, nullptr, nullptr));
+  EXPECT_EQ(static_cast<HxSrRndSgRedirectionTraverser*>(copy.get())->target(), nullptr);
+
+  auto blind = HxSrRndSgRef<HxSrRndSgTraverser>::adopt(new CountingTarget(nullptr, nullptr));
+  blind->addRef();
+  try {
+    HxSrRndSgRedirectionTraverser refused(blind.get());
+    FAIL();
+  } catch (const HxError& e) {
+    EXPECT_EQ(e.code(), kSgMissingObject);
+  }
+}
+
+} // namespace

@@ -216,9 +216,9 @@ TEST_F(UnionTest, MemberFlagChangesReachTheUnionFlags)
   R* b = member(S::kVisible);
   u.appendGrouppedRender(a);
   u.appendGrouppedRender(b);
-  manager.toggleStreamFlag(a->m_stream, HxSrRndSgSceneGraphGlobal::kFlagVisibility, false);
+  manager.toggleStreamFlag(a->m_stream, kSgFlagVisibility, false);
   EXPECT_TRUE(exploded());
-  manager.toggleStreamFlag(b->m_stream, HxSrRndSgSceneGraphGlobal::kFlagVisibility, false);
+  manager.toggleStreamFlag(b->m_stream, kSgFlagVisibility, false);
   EXPECT_FALSE(exploded());
   EXPECT_EQ(unionStream->streamFlags() & S::kVisible, 0);
 }

@@ -4,13 +4,8 @@
 #include <new>
 
 #include "core/HxSrRndSgError.h"
-#include "core/HxSrRndSgIntrusiveList.h"
 
 using Pool = HxSrRndSgTransitionStreamWritersPool;
-
-void Pool::List::pushFront(ListEntry* e) { hxSrRndSgListPushFront(first, last, e, &ListEntry::prev, &ListEntry::next); }
-void Pool::List::pushBack(ListEntry* e) { hxSrRndSgListAppend(first, last, e, &ListEntry::prev, &ListEntry::next); }
-void Pool::List::unlink(ListEntry* e) { hxSrRndSgListUnlink(first, last, e, &ListEntry::prev, &ListEntry::next); }
 
 Pool::~HxSrRndSgTransitionStreamWritersPool() {
   clearList(m_inUse);

@@ -2,6 +2,7 @@
 // Reusable transition-stream writers: entries move between a list in use and a free
 // list, so that coding a state allocates nothing once the pool is warm.
 
+#include "core/HxSrRndSgIntrusiveList.h"
 #include "transitions/HxSrRndSgTransitionStream.h"
 
 class HxSrRndSgTransitionStreamWritersPool {
@@ -11,13 +12,7 @@ class HxSrRndSgTransitionStreamWritersPool {
     ListEntry* prev = nullptr;
     ListEntry* next = nullptr;
   };
-  struct List {
-    ListEntry* first = nullptr;
-    ListEntry* last = nullptr;
-    void pushFront(ListEntry* e);
-    void pushBack(ListEntry* e);
-    void unlink(ListEntry* e);
-  };
+  using List = HxSrRndSgList<ListEntry>;
 
   HxSrRndSgTransitionStreamWritersPool() = default;
   ~HxSrRndSgTransitionStreamWritersPool();

@@ -9,7 +9,8 @@ HxSrRndSgTraverser::HxSrRndSgTraverser(HxSrRndSgQuery* query, HxSrRndSgTraverseF
   setHighFlags(uint16_t(mode & kModeMask));
 }
 
-void HxSrRndSgTraverser::setTraverseMode(uint32_t mode) {
+void HxSrRndSgTraverser::setTraverseMode(TraverseMode mode)
+{
   clearHighFlags(kModeMask);
   setHighFlags(uint16_t(mode & kModeMask));
 }

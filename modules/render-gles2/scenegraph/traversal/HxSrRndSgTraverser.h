@@ -16,50 +16,55 @@ struct HxSrRndSgRender;
 
 class HxSrRndSgTraverser : public HxSrRndSgAbstractObject {
  public:
-  enum Flags : uint16_t {
-    kModeSingle = 0x1,
-    kModeUnions = 0x2,
-    kModeMask = 0x3,
-    kUnionsAsUnions = 0x4,
-    kDescendingForUnion = 0x8,
-    kInjectDrawOrder = 0x10,
-    kExplodedOpen = 0x20,
-  };
+   // How the roots hand over grouped renders: one by one, or unions as wholes.
+   enum TraverseMode : uint16_t
+   {
+     kModeSingle = 0x1,
+     kModeUnions = 0x2,
+   };
+   enum Flags : uint16_t
+   {
+     kModeMask = 0x3,
+     kUnionsAsUnions = 0x4,
+     kDescendingForUnion = 0x8,
+     kInjectDrawOrder = 0x10,
+     kExplodedOpen = 0x20,
+   };
 
-  HxSrRndSgTraverser(HxSrRndSgQuery* query, HxSrRndSgTraverseFilter* filter, uint32_t mode,
-                     HxSrRndSgTraverser* parent);
+   HxSrRndSgTraverser(HxSrRndSgQuery* query, HxSrRndSgTraverseFilter* filter, uint32_t mode,
+                      HxSrRndSgTraverser* parent);
 
-  virtual HxSrRndSgTraverser* copy(HxSrRndSgQuery* query, HxSrRndSgTraverseFilter* filter,
-                                   HxSrRndSgTraverser* parent) const = 0;
-  // The query one nesting level deeper under the matrix, or one level up; both throw
-  // kSgMissingObject without a query.
-  virtual HxSrRndSgQuery* increaseQueryLevel(const HxGeMatrix3d* m);
-  virtual HxSrRndSgQuery* decreaseQueryLevel();
-  virtual HxSrRndSgTraverser* increaseNestingLevel();
-  virtual HxSrRndSgTraverser* decreaseNestingLevel();
-  // 1 to go on, 0 to refuse.
-  virtual int beginTraversing(HxSrRndSgSceneGraph*) { return 1; }
-  virtual int completeTraversing(HxSrRndSgSceneGraph*) { return 1; }
-  // 1 to go on; anything else stops the traversal.
-  virtual int entrance(HxSrRndSgRender* render) = 0;
+   virtual HxSrRndSgTraverser* copy(HxSrRndSgQuery* query, HxSrRndSgTraverseFilter* filter,
+                                    HxSrRndSgTraverser* parent) const = 0;
+   // The query one nesting level deeper under the matrix, or one level up; both throw
+   // kSgMissingObject without a query.
+   virtual HxSrRndSgQuery* increaseQueryLevel(const HxGeMatrix3d* m);
+   virtual HxSrRndSgQuery* decreaseQueryLevel();
+   virtual HxSrRndSgTraverser* increaseNestingLevel();
+   virtual HxSrRndSgTraverser* decreaseNestingLevel();
+   // 1 to go on, 0 to refuse.
+   virtual int beginTraversing(HxSrRndSgSceneGraph*) { return 1; }
+   virtual int completeTraversing(HxSrRndSgSceneGraph*) { return 1; }
+   // 1 to go on; anything else stops the traversal.
+   virtual int entrance(HxSrRndSgRender* render) = 0;
 
-  uint16_t flags() const { return highFlags(); }
-  void setFlags(uint16_t bits) { setHighFlags(bits); }
-  void clearFlags(uint16_t bits) { clearHighFlags(bits); }
-  uint32_t traverseMode() const { return flags() & kModeMask; }
-  void setTraverseMode(uint32_t mode);
+   uint16_t flags() const { return highFlags(); }
+   void setFlags(uint16_t bits) { setHighFlags(bits); }
+   void clearFlags(uint16_t bits) { clearHighFlags(bits); }
+   TraverseMode traverseMode() const { return TraverseMode(flags() & kModeMask); }
+   void setTraverseMode(TraverseMode mode);
 
-  HxSrRndSgQuery* query() const { return m_query.get(); }
-  void setQuery(HxSrRndSgQuery* query) { m_query = query; }
-  HxSrRndSgTraverseFilter* filter() const { return m_filter.get(); }
-  void setFilter(HxSrRndSgTraverseFilter* filter) { m_filter = filter; }
-  void appendFilter(HxSrRndSgTraverseFilter* filter);
-  void removeFilter(HxSrRndSgTraverseFilter* filter);
-  bool hasFilter(const HxSrRndSgTraverseFilter* filter) const;
-  // Whether every filter of the chain lets the render pass.
-  bool filtersAccept(const HxSrRndSgRender* render) const;
-  HxSrRndSgTraverser* parent() const { return m_parent.get(); }
-  HxSrRndSgTraverser* top() const { return m_top; }
+   HxSrRndSgQuery* query() const { return m_query.get(); }
+   void setQuery(HxSrRndSgQuery* query) { m_query = query; }
+   HxSrRndSgTraverseFilter* filter() const { return m_filter.get(); }
+   void setFilter(HxSrRndSgTraverseFilter* filter) { m_filter = filter; }
+   void appendFilter(HxSrRndSgTraverseFilter* filter);
+   void removeFilter(HxSrRndSgTraverseFilter* filter);
+   bool hasFilter(const HxSrRndSgTraverseFilter* filter) const;
+   // Whether every filter of the chain lets the render pass.
+   bool filtersAccept(const HxSrRndSgRender* render) const;
+   HxSrRndSgTraverser* parent() const { return m_parent.get(); }
+   HxSrRndSgTraverser* top() const { return m_top; }
 
  private:
   HxSrRndSgRef<HxSrRndSgQuery> m_query;
@@ -68,10 +73,29 @@ class HxSrRndSgTraverser : public HxSrRndSgAbstractObject {
   HxSrRndSgTraverser* m_top;
 };
 
+// The injection routines of a traverser: what it hands on besides the renders themselves
+// (draw orders, transform pushes and pops, exploded sections), each ignored unless a
+// traverser writes it somewhere.
+template <class Traverser>
+class HxSrRndSgTraverserInjectionRout : public Traverser
+{
+public:
+  using Traverser::Traverser;
+
+  virtual void injectDrawOrder(double) {}
+  virtual void injectMultiDrawOrder() {}
+  virtual void injectXformPush(const HxGeMatrix3d*) {}
+  virtual void injectXformPop() {}
+  virtual void injectExploded() {}
+  virtual void injectNonExploded() {}
+  virtual int entranceImpl(HxSrRndSgRender* render) = 0;
+};
+
 // A traverser that keeps transforms, draw orders and exploded sections balanced and
-// hands them to injection routines.
-class HxSrRndSgTraverserImpl : public HxSrRndSgTraverser {
- public:
+// hands them to its injection routines.
+class HxSrRndSgTraverserImpl : public HxSrRndSgTraverserInjectionRout<HxSrRndSgTraverser>
+{
+public:
   enum Stage : uint8_t { kQueryLevel = 0, kGroupXform = 1, kStreamXform = 2, kNativeXform = 3, kNumStages = 4 };
 
   class XformBalancer {
@@ -111,14 +135,6 @@ class HxSrRndSgTraverserImpl : public HxSrRndSgTraverser {
   void setDefaultDrawOrder(float order);
   float defaultDrawOrder() const { return m_defDrawOrder; }
   XformBalancer& balancer() { return m_xformBalancer; }
-
-  virtual void injectDrawOrder(double) {}
-  virtual void injectMultiDrawOrder() {}
-  virtual void injectXformPush(const HxGeMatrix3d*) {}
-  virtual void injectXformPop() {}
-  virtual void injectExploded() {}
-  virtual void injectNonExploded() {}
-  virtual int entranceImpl(HxSrRndSgRender* render) = 0;
 
  private:
   XformBalancer m_xformBalancer{this};

@@ -96,7 +96,8 @@ void Balancer::finalize() {
 
 HxSrRndSgTraverserImpl::HxSrRndSgTraverserImpl(HxSrRndSgQuery* query, HxSrRndSgTraverseFilter* filter, uint32_t mode,
                                                HxSrRndSgTraverser* parent, const float* defDrawOrder)
-    : HxSrRndSgTraverser(query, filter, mode, parent) {
+    : HxSrRndSgTraverserInjectionRout(query, filter, mode, parent)
+{
   if (defDrawOrder)
     setDefaultDrawOrder(*defDrawOrder);
   else

@@ -11,7 +11,10 @@ namespace {
 
 using Params = HxSrVisBmNormalMap::InputParams;
 
-std::vector<HxGiPixelBGRA32> uniform(int w, int h, HxGiPixelBGRA32 p) { return std::vector<HxGiPixelBGRA32>(w * h, p); }
+std::vector<HxGiPixelBGRA32> uniform(int w, int h, HxGiPixelBGRA32 p)
+{
+  return std::vector<HxGiPixelBGRA32>(w * h, p);
+}
 
 HxArray<HxGiPixelBGRA32> run(Params p, const std::vector<HxGiPixelBGRA32>& image, int w, int h)
 {
@@ -94,7 +97,8 @@ TEST(NormalMap, MinimumZAndHeightConversions)
   EXPECT_NEAR(out[0].b, 193, 1); // (0.514 + 1) * 127.5
   EXPECT_NEAR(out[0].r, 236, 1); // (0.857 + 1) * 127.5
 
-  const struct {
+  const struct
+  {
     int conversion;
     HxGiPixelBGRA32 pixel;
     int heightByte;
@@ -108,6 +112,32 @@ TEST(NormalMap, MinimumZAndHeightConversions)
   Params complement;
   complement.alphaResult = 2;
   EXPECT_EQ(run(complement, {{0, 0, 0, 7}}, 1, 1)[0].a, 255);
+}
+
+TEST(NormalMap, EncodingsWriteTheirBytes)
+{
+  // A flat image's normal (0, 0, 1) with x and z exchanged is (1, 0, 0); a decoded
+  // normal of bytes (0, 128, 128) is almost (-1, 0, 0).
+  const struct
+  {
+    int encoding;
+    bool decoded;
+    HxGiPixelBGRA32 bytes;
+  } cases[] = {
+      {1, false, {127, 0, 0, 255}},      {1, true, {0x81, 0, 0, 255}},     {2, false, {255, 127, 0, 255}},
+      {3, false, {0xFF, 0x7F, 0, 0}},    {3, true, {0x02, 0x80, 0x80, 0}}, {4, false, {0xFF, 0xFF, 0xFF, 0x7F}},
+      {0, false, {255, 127, 127, 0xAB}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << "encoding " << c.encoding << (c.decoded ? ", decoded" : ""));
+    Params p;
+    p.encoding = c.encoding;
+    p.conversion = c.decoded ? 9 : 0;
+    p.filter = 1;
+    p.swapXZ = !c.decoded;
+    const auto out = run(p, {{0, 128, 128, 0xAB}}, 1, 1);
+    expectPixel(out[0], c.bytes.b, c.bytes.g, c.bytes.r, c.bytes.a);
+  }
 }
 
 TEST(NormalMap, BumpMapsRoundTripToGrey)

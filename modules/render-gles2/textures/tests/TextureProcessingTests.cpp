@@ -119,16 +119,27 @@ TEST(TextureProcessing, SavesAnImageFile)
 {
   auto t = filled(F::kRGB8, 4, 3, Color::fromUInt(200, 100, 50, 255));
   const std::string path = ::testing::TempDir() + "hfn-texture-save.bmp";
-  std::remove(path.c_str());
-  ASSERT_TRUE(M::save(t.get(), HxString(path.c_str())));
-  FILE* f = std::fopen(path.c_str(), "rb");
-  ASSERT_NE(f, nullptr);
-  char magic[2] = {};
-  EXPECT_EQ(std::fread(magic, 1, 2, f), 2u);
-  std::fclose(f);
-  EXPECT_EQ(magic[0], 'B');
-  EXPECT_EQ(magic[1], 'M');
-  std::remove(path.c_str());
+  // The file name's extension picks the format, whatever its case.
+  const struct
+  {
+    const char* name;
+    unsigned char magic[2];
+  } cases[] = {{"hfn-texture-save.bmp", {'B', 'M'}},
+               {"hfn-texture-save.JPG", {0xFF, 0xD8}},
+               {"hfn-texture-save.jpeg", {0xFF, 0xD8}}};
+  for (const auto& c : cases) {
+    const std::string file = ::testing::TempDir() + c.name;
+    std::remove(file.c_str());
+    ASSERT_TRUE(M::save(t.get(), HxString(file.c_str()))) << c.name;
+    FILE* f = std::fopen(file.c_str(), "rb");
+    ASSERT_NE(f, nullptr) << c.name;
+    unsigned char magic[2] = {};
+    EXPECT_EQ(std::fread(magic, 1, 2, f), 2u);
+    std::fclose(f);
+    EXPECT_EQ(magic[0], c.magic[0]) << c.name;
+    EXPECT_EQ(magic[1], c.magic[1]) << c.name;
+    std::remove(file.c_str());
+  }
   EXPECT_FALSE(M::save(t.get(), L"/nonexistent-folder/x.bmp"));
 
   // An image the raster services cannot write makes no file.

@@ -6,20 +6,24 @@
 
 #include "writer/HxSrVisMutex.h"
 
-class HxSrRndSgOptionalLock {
- public:
-  explicit HxSrRndSgOptionalLock(const HxSrVisMutexImpl* lock) {
+class HxSrRndSgOptionalLocker
+{
+public:
+  explicit HxSrRndSgOptionalLocker(const HxSrVisMutexImpl* lock)
+  {
     if (lock && lock->shouldLock()) {
       m_mutex = &lock->create();
       m_mutex->lock();
     }
   }
-  ~HxSrRndSgOptionalLock() {
-    if (m_mutex) m_mutex->unlock();
+  ~HxSrRndSgOptionalLocker()
+  {
+    if (m_mutex)
+      m_mutex->unlock();
   }
-  HxSrRndSgOptionalLock(const HxSrRndSgOptionalLock&) = delete;
-  HxSrRndSgOptionalLock& operator=(const HxSrRndSgOptionalLock&) = delete;
+  HxSrRndSgOptionalLocker(const HxSrRndSgOptionalLocker&) = delete;
+  HxSrRndSgOptionalLocker& operator=(const HxSrRndSgOptionalLocker&) = delete;
 
- private:
+private:
   std::recursive_mutex* m_mutex = nullptr;
 };

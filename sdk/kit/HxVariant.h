@@ -5,22 +5,28 @@
 #include <cstdint>
 #include <variant>
 
-namespace ObjKit
-{
-
-// A material value or map option: empty, a real, a flag, a small or large integer, or a text.
-class HxMtlValue
+// One value of a kit record: empty, a real, a flag, a small or large integer, or a text.
+class HxVariant
 {
 public:
-  enum Type { kEmpty, kDouble, kBool, kUInt8, kUInt16, kInt64, kString };
+  enum Type
+  {
+    kEmpty,
+    kDouble,
+    kBool,
+    kUInt8,
+    kUInt16,
+    kInt64,
+    kString
+  };
 
-  HxMtlValue() = default;
-  explicit HxMtlValue(double v) : m_value(v) {}
-  explicit HxMtlValue(bool v) : m_value(v) {}
-  explicit HxMtlValue(std::uint8_t v) : m_value(v) {}
-  explicit HxMtlValue(std::uint16_t v) : m_value(v) {}
-  explicit HxMtlValue(std::int64_t v) : m_value(v) {}
-  explicit HxMtlValue(const HxString& v) : m_value(v) {}
+  HxVariant() = default;
+  explicit HxVariant(double v) : m_value(v) {}
+  explicit HxVariant(bool v) : m_value(v) {}
+  explicit HxVariant(std::uint8_t v) : m_value(v) {}
+  explicit HxVariant(std::uint16_t v) : m_value(v) {}
+  explicit HxVariant(std::int64_t v) : m_value(v) {}
+  explicit HxVariant(const HxString& v) : m_value(v) {}
 
   Type type() const { return static_cast<Type>(m_value.index()); }
   bool isEmpty() const { return type() == kEmpty; }
@@ -34,10 +40,9 @@ private:
   std::variant<std::monostate, double, bool, std::uint8_t, std::uint16_t, std::int64_t, HxString> m_value;
 };
 
-inline double HxMtlValue::asDouble() const
+inline double HxVariant::asDouble() const
 {
-  switch (type())
-  {
+  switch (type()) {
   case kDouble: return std::get<double>(m_value);
   case kBool: return std::get<bool>(m_value) ? 1.0 : 0.0;
   case kUInt8: return std::get<std::uint8_t>(m_value);
@@ -47,15 +52,13 @@ inline double HxMtlValue::asDouble() const
   }
 }
 
-inline std::int64_t HxMtlValue::asInt64() const
+inline std::int64_t HxVariant::asInt64() const
 {
   return type() == kDouble ? static_cast<std::int64_t>(std::get<double>(m_value))
                            : static_cast<std::int64_t>(asDouble());
 }
 
-inline HxString HxMtlValue::asString() const
+inline HxString HxVariant::asString() const
 {
   return type() == kString ? std::get<HxString>(m_value) : HxString();
 }
-
-} // namespace ObjKit
