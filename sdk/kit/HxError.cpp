@@ -1,13 +1,16 @@
 #include "kit/HxError.h"
 #include "kit/HxErrorFileException.h"
 
+#include "kit/HxErrorContext.h"
 #include "kit/HxRxClass.h"
+#include "kit/HxSmartPtr.h"
 
 struct HxError::Context
 {
   HxResult code;
   HxString description;
   std::string utf8;
+  HxSmartPtr<HxErrorContext> origin;
 };
 
 namespace {
@@ -31,10 +34,27 @@ HxError::HxError(const HxString& description) : HxError(kExtendedError, descript
 {}
 
 HxError::HxError(HxResult code, const HxString& description)
-    : m_context(std::make_shared<Context>(Context{code, description, description.toStdString()}))
+    : m_context(std::make_shared<Context>(Context{code, description, description.toStdString(), nullptr}))
 {}
 
+HxError::HxError(const HxErrorContext* context) : HxError(context ? context->code() : kExtendedError)
+{
+  if (!context)
+    return;
+  // The description is read once; the context itself stays reachable for the catcher.
+  const HxString description = context->description();
+  m_context = std::make_shared<Context>(
+      Context{context->code(), description, description.toStdString(), const_cast<HxErrorContext*>(context)});
+}
+
 HxError::~HxError() = default;
+
+const HxErrorContext* HxError::context() const noexcept
+{
+  return m_context->origin.get();
+}
+
+HxErrorContext::~HxErrorContext() = default;
 
 HxResult HxError::code() const noexcept
 {

@@ -8,6 +8,7 @@
 #include "kit/HxResult.h"
 #include "kit/HxString.h"
 
+class HxErrorContext;
 class HxRxClass;
 
 // The kit's exception: a result code and a description text. Copies share the
@@ -19,10 +20,15 @@ public:
   // An error with its own text; its code is kExtendedError.
   explicit HxError(const HxString& description);
   HxError(HxResult code, const HxString& description);
+  // An error that takes its code and description from the context and keeps a reference
+  // to it; a null context gives the plain error of kExtendedError.
+  explicit HxError(const HxErrorContext* context);
   ~HxError() override;
 
   HxResult code() const noexcept;
   HxString description() const;
+  // The context the error was made from, or null.
+  const HxErrorContext* context() const noexcept;
   // The description in UTF-8.
   const char* what() const noexcept override;
 

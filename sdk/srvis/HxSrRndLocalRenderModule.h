@@ -3,17 +3,15 @@
 #include "srvis/HxSrRndLocalRenderer.h"
 #include "srvis/HxSrRndLocalRenditionClient.h"
 #include "srvis/HxSrRndLocalRenditionHost.h"
-#include "srvis/HxSrRndRenderModule.h"
+#include "srvis/HxSrRndRenderModuleStub.h"
 #include "srvis/HxSrVisMetafileFactory.h"
 
 // A render module a host can drive directly: it makes renditions, their host faces and
 // local renderers and viewers over them.
-class HxSrRndLocalRenderModule : public HxSrRndRenderModule
+class HxSrRndLocalRenderModule : public HxSrRndRenderModuleStub
 {
 public:
   virtual HxSmartPtr<HxSrVisRendition> createRendition(HxSrRndLocalRenditionClient* client) = 0;
-  // The host face of a rendition this module made; null for any other rendition.
-  virtual HxSrRndLocalRenditionHost* createRenditionHost(HxSrVisRendition* rendition) { return nullptr; }
   // Over the given host, or over a new rendition of this module when there is none; null
   // when no host can be had.
   virtual HxSmartPtr<HxSrRndLocalRenderer> createLocalRenderer(HxSrRndLocalRenditionClient* client,

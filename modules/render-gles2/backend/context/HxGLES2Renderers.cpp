@@ -1,17 +1,12 @@
 #include "context/HxGLES2Renderers.h"
 
-#include "gl/HxEglOffscreenContext.h"
-#include "gl/HxGlWindowContext.h"
+#include "context/HxGLES2OffscreenRenderer.h"
+#include "context/HxGLES2OnscreenRenderer.h"
 
 using hfn::gl::HxGlExternalContext;
 using hfn::gl::HxGlNativeWindow;
 
 namespace {
-
-// The objects behind the handles: the platform layer's contexts do all a renderer does here
-// (own or borrow the context, keep the frame buffer and the size).
-using GLES2OffscreenRenderer = hfn::gl::HxEglOffscreenContext;
-using GLES2OnscreenRenderer = hfn::gl::HxGlWindowContext;
 
 GLES2OffscreenRenderer* offscreen(HxGLES2RendererHandle handle)
 {
@@ -27,7 +22,7 @@ GLES2OnscreenRenderer* onscreen(HxGLES2RendererHandle handle)
 
 HxGLES2RendererHandle hxGLES2AttachEglOffscreen(unsigned width, unsigned height)
 {
-  return GLES2OffscreenRenderer::create(width, height).release();
+  return GLES2OffscreenRenderer::initWithParams(width, height).release();
 }
 
 void hxGLES2DetachEglOffscreen(HxGLES2RendererHandle handle)
@@ -38,24 +33,24 @@ void hxGLES2DetachEglOffscreen(HxGLES2RendererHandle handle)
 void hxGLES2MakeCurrentEglOffscreen(HxGLES2RendererHandle handle)
 {
   if (handle)
-    offscreen(handle)->makeCurrent();
+    offscreen(handle)->makeCurrentContext();
 }
 
 bool hxGLES2CheckDimsEglOffscreen(HxGLES2RendererHandle handle, unsigned width, unsigned height)
 {
-  return handle && offscreen(handle)->hasSize(width, height);
+  return handle && offscreen(handle)->hasDims(width, height);
 }
 
 unsigned hxGLES2GetFrameBufferInEglOffscreen(HxGLES2RendererHandle handle)
 {
-  return handle ? offscreen(handle)->frameBuffer() : 0;
+  return handle ? offscreen(handle)->getM_fbo() : 0;
 }
 
 HxGLES2RendererHandle hxGLES2AttachX11Window(void* view, void* context, bool doubleBuffer, unsigned width,
                                              unsigned height)
 {
-  return GLES2OnscreenRenderer::attach(static_cast<const HxGlNativeWindow*>(view),
-                                       static_cast<HxGlExternalContext*>(context), doubleBuffer, width, height)
+  return GLES2OnscreenRenderer::initWithParams(static_cast<const HxGlNativeWindow*>(view),
+                                               static_cast<HxGlExternalContext*>(context), doubleBuffer, width, height)
       .release();
 }
 
@@ -67,7 +62,7 @@ void hxGLES2DetachX11Window(HxGLES2RendererHandle handle)
 void hxGLES2MakeCurrentX11Window(HxGLES2RendererHandle handle)
 {
   if (handle)
-    onscreen(handle)->makeCurrent();
+    onscreen(handle)->makeCurrentContext();
 }
 
 void* hxGLES2ExtractContextX11Window(HxGLES2RendererHandle handle)
@@ -78,7 +73,7 @@ void* hxGLES2ExtractContextX11Window(HxGLES2RendererHandle handle)
 void hxGLES2PresentX11Window(HxGLES2RendererHandle handle)
 {
   if (handle)
-    onscreen(handle)->present();
+    onscreen(handle)->flushBuffer();
 }
 
 bool hxGLES2CheckDimsX11Window(HxGLES2RendererHandle handle, unsigned width, unsigned height)

@@ -135,25 +135,37 @@ bool initializeExtensions(HxSrVisMessageSink* client, bool reportAsError, Extens
   }
 
   GLES2EntryPoints& e = g_entryPoints;
-  const std::pair<void**, const char*> framebufferFunctions[] = {
-      {reinterpret_cast<void**>(&e.glIsRenderbuffer), "glIsRenderbuffer"},
-      {reinterpret_cast<void**>(&e.glBindRenderbuffer), "glBindRenderbuffer"},
-      {reinterpret_cast<void**>(&e.glDeleteRenderbuffers), "glDeleteRenderbuffers"},
-      {reinterpret_cast<void**>(&e.glGenRenderbuffers), "glGenRenderbuffers"},
-      {reinterpret_cast<void**>(&e.glRenderbufferStorage), "glRenderbufferStorage"},
-      {reinterpret_cast<void**>(&e.glGetRenderbufferParameteriv), "glGetRenderbufferParameteriv"},
-      {reinterpret_cast<void**>(&e.glIsFramebuffer), "glIsFramebuffer"},
-      {reinterpret_cast<void**>(&e.glBindFramebuffer), "glBindFramebuffer"},
-      {reinterpret_cast<void**>(&e.glDeleteFramebuffers), "glDeleteFramebuffers"},
-      {reinterpret_cast<void**>(&e.glGenFramebuffers), "glGenFramebuffers"},
-      {reinterpret_cast<void**>(&e.glCheckFramebufferStatus), "glCheckFramebufferStatus"},
-      {reinterpret_cast<void**>(&e.glFramebufferTexture2D), "glFramebufferTexture2D"},
-      {reinterpret_cast<void**>(&e.glFramebufferRenderbuffer), "glFramebufferRenderbuffer"},
-      {reinterpret_cast<void**>(&e.glGetFramebufferAttachmentParameteriv), "glGetFramebufferAttachmentParameteriv"},
+  // A context that offers frame-buffer objects only as GL_EXT_framebuffer_object has the
+  // EXT entry points alone; they take the same arguments as the core ones.
+  struct FramebufferFunction
+  {
+    void** pointer;
+    const char* name;
+    const char* extName;
   };
-  for (const auto& [pointer, name] : framebufferFunctions)
-    if (!lookUp(*pointer, name))
-      append(warnings, name, " function not found");
+  const FramebufferFunction framebufferFunctions[] = {
+      {reinterpret_cast<void**>(&e.glIsRenderbuffer), "glIsRenderbuffer", "glIsRenderbufferEXT"},
+      {reinterpret_cast<void**>(&e.glBindRenderbuffer), "glBindRenderbuffer", "glBindRenderbufferEXT"},
+      {reinterpret_cast<void**>(&e.glDeleteRenderbuffers), "glDeleteRenderbuffers", "glDeleteRenderbuffersEXT"},
+      {reinterpret_cast<void**>(&e.glGenRenderbuffers), "glGenRenderbuffers", "glGenRenderbuffersEXT"},
+      {reinterpret_cast<void**>(&e.glRenderbufferStorage), "glRenderbufferStorage", "glRenderbufferStorageEXT"},
+      {reinterpret_cast<void**>(&e.glGetRenderbufferParameteriv), "glGetRenderbufferParameteriv",
+       "glGetRenderbufferParameterivEXT"},
+      {reinterpret_cast<void**>(&e.glIsFramebuffer), "glIsFramebuffer", "glIsFramebufferEXT"},
+      {reinterpret_cast<void**>(&e.glBindFramebuffer), "glBindFramebuffer", "glBindFramebufferEXT"},
+      {reinterpret_cast<void**>(&e.glDeleteFramebuffers), "glDeleteFramebuffers", "glDeleteFramebuffersEXT"},
+      {reinterpret_cast<void**>(&e.glGenFramebuffers), "glGenFramebuffers", "glGenFramebuffersEXT"},
+      {reinterpret_cast<void**>(&e.glCheckFramebufferStatus), "glCheckFramebufferStatus",
+       "glCheckFramebufferStatusEXT"},
+      {reinterpret_cast<void**>(&e.glFramebufferTexture2D), "glFramebufferTexture2D", "glFramebufferTexture2DEXT"},
+      {reinterpret_cast<void**>(&e.glFramebufferRenderbuffer), "glFramebufferRenderbuffer",
+       "glFramebufferRenderbufferEXT"},
+      {reinterpret_cast<void**>(&e.glGetFramebufferAttachmentParameteriv), "glGetFramebufferAttachmentParameteriv",
+       "glGetFramebufferAttachmentParameterivEXT"},
+  };
+  for (const FramebufferFunction& f : framebufferFunctions)
+    if (!lookUp(*f.pointer, f.name) && !lookUp(*f.pointer, f.extName))
+      append(warnings, f.name, " function not found");
   lookUp(e.glGenerateMipmap, "glGenerateMipmap");
   lookUp(e.glFramebufferTexture, "glFramebufferTexture");
   lookUp(e.glReleaseShaderCompiler, "glReleaseShaderCompiler");

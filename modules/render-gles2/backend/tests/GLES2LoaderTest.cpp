@@ -6,20 +6,25 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
+#include <vector>
 
 namespace {
 
 const char* g_extensions = nullptr;
-const char* fakeExtensions() { return g_extensions; }
+const char* fakeExtensions()
+{
+  return g_extensions;
+}
 
 const char* kEverything =
-  "GL_ARB_ES2_compatibility GL_ARB_vertex_shader GL_ARB_fragment_shader GL_ARB_shader_objects "
-  "GL_ARB_vertex_buffer_object GL_ARB_framebuffer_object GL_ARB_multisample GL_ARB_multitexture "
-  "GL_ARB_texture_compression GL_ARB_texture_cube_map GL_ARB_texture_env_add GL_ARB_texture_mirrored_repeat "
-  "GL_EXT_texture_edge_clamp GL_EXT_blend_color GL_EXT_blend_equation_separate GL_EXT_blend_func_separate "
-  "GL_EXT_blend_subtract GL_ATI_separate_stencil";
+    "GL_ARB_ES2_compatibility GL_ARB_vertex_shader GL_ARB_fragment_shader GL_ARB_shader_objects "
+    "GL_ARB_vertex_buffer_object GL_ARB_framebuffer_object GL_ARB_multisample GL_ARB_multitexture "
+    "GL_ARB_texture_compression GL_ARB_texture_cube_map GL_ARB_texture_env_add GL_ARB_texture_mirrored_repeat "
+    "GL_EXT_texture_edge_clamp GL_EXT_blend_color GL_EXT_blend_equation_separate GL_EXT_blend_func_separate "
+    "GL_EXT_blend_subtract GL_ATI_separate_stencil";
 
 std::string without(std::initializer_list<const char*> names)
 {
@@ -32,11 +37,14 @@ std::string without(std::initializer_list<const char*> names)
   return list;
 }
 
-const char* g_missingFunction = nullptr;
+// The entry points the fake lookup does not find.
+std::vector<std::string> g_missingFunctions;
 void* lookupWithout(const char* name)
 {
   hfn::gl::setProcLookup(nullptr);
-  void* found = g_missingFunction && std::strcmp(name, g_missingFunction) == 0 ? nullptr : hfn::gl::getProcAddress(name);
+  const bool missing =
+      std::find(g_missingFunctions.begin(), g_missingFunctions.end(), name) != g_missingFunctions.end();
+  void* found = missing ? nullptr : hfn::gl::getProcAddress(name);
   hfn::gl::setProcLookup(lookupWithout);
   return found;
 }
@@ -48,6 +56,7 @@ protected:
   {
     hfn::gl::setProcLookup(nullptr);
     hfn::gles2::resetLoaderState();
+    g_missingFunctions.clear();
   }
 
   bool initialize(const std::string& extensions, bool reportAsError = true)
@@ -65,17 +74,22 @@ protected:
 
 TEST(HxSrVisInfoString, FindsWholeWordsOnly)
 {
-  struct Case { const char* list; const char* name; bool found; };
+  struct Case
+  {
+    const char* list;
+    const char* name;
+    bool found;
+  };
   const Case cases[] = {
-    {"GL_EXT_bgra GL_ARB_x", "GL_EXT_bgra", true},
-    {"GL_EXT_bgra", "GL_EXT_bgr", false},
-    {"GL_A GL_EXT_bgra", "GL_EXT_bgra", true},
-    {"XGL_EXT_bgra", "GL_EXT_bgra", false},
-    {"GL_EXT_bgr GL_EXT_bgra", "GL_EXT_bgra", true},
-    {"GL_A GL_B", "GL_A GL_B", false},
-    {"GL_A", "", false},
-    {"", "GL_A", false},
-    {nullptr, "GL_A", false},
+      {"GL_EXT_bgra GL_ARB_x", "GL_EXT_bgra", true},
+      {"GL_EXT_bgra", "GL_EXT_bgr", false},
+      {"GL_A GL_EXT_bgra", "GL_EXT_bgra", true},
+      {"XGL_EXT_bgra", "GL_EXT_bgra", false},
+      {"GL_EXT_bgr GL_EXT_bgra", "GL_EXT_bgra", true},
+      {"GL_A GL_B", "GL_A GL_B", false},
+      {"GL_A", "", false},
+      {"", "GL_A", false},
+      {nullptr, "GL_A", false},
   };
   for (const Case& c : cases)
     EXPECT_EQ(HxSrVisInfoString::checkExtensionExternal(c.list, c.name), c.found) << c.name << " in " << c.list;
@@ -83,15 +97,21 @@ TEST(HxSrVisInfoString, FindsWholeWordsOnly)
 
 TEST(GLES2Version, ParsesWithoutFixedBuffers)
 {
-  struct Case { const char* text; bool parsed; int major; int minor; };
+  struct Case
+  {
+    const char* text;
+    bool parsed;
+    int major;
+    int minor;
+  };
   const std::string longText = std::string(40, '9') + "." + std::string(40, '1') + " vendor";
   const Case cases[] = {
-    {"4.5 (Compatibility Profile) Mesa 22.3.6", true, 4, 5},
-    {"2.1 Vendor text", true, 2, 1},
-    {"4.1", true, 4, 1},
-    {"no version", false, 0, 0},
-    {nullptr, false, 0, 0},
-    {longText.c_str(), true, -1, -1},
+      {"4.5 (Compatibility Profile) Mesa 22.3.6", true, 4, 5},
+      {"2.1 Vendor text", true, 2, 1},
+      {"4.1", true, 4, 1},
+      {"no version", false, 0, 0},
+      {nullptr, false, 0, 0},
+      {longText.c_str(), true, -1, -1},
   };
   for (const Case& c : cases) {
     int major = 7, minor = 7;
@@ -104,8 +124,7 @@ TEST(GLES2Version, ParsesWithoutFixedBuffers)
 }
 
 class GLES2CurrentVersionTest : public GlTestContext
-{
-};
+{};
 
 TEST_F(GLES2CurrentVersionTest, IsVersionGEQComparesTheRightWayRound)
 {
@@ -113,9 +132,17 @@ TEST_F(GLES2CurrentVersionTest, IsVersionGEQComparesTheRightWayRound)
   const int major = GLES2_GetMajorVersion();
   const int minor = GLES2_GetMinorVersion();
   ASSERT_GT(major, 0);
-  struct Case { int major; int minor; bool atLeast; };
-  const Case cases[] = {{major, minor, true}, {major, minor + 1, false}, {major - 1, minor + 9, true},
-                        {major + 1, 0, false}, {major, 0, true}};
+  struct Case
+  {
+    int major;
+    int minor;
+    bool atLeast;
+  };
+  const Case cases[] = {{major, minor, true},
+                        {major, minor + 1, false},
+                        {major - 1, minor + 9, true},
+                        {major + 1, 0, false},
+                        {major, 0, true}};
   for (const Case& c : cases)
     EXPECT_EQ(GLES2_IsVersionGEQ(c.major, c.minor), c.atLeast) << c.major << "." << c.minor;
 }
@@ -148,7 +175,7 @@ TEST_F(GLES2LoaderTest, MissingRequiredExtensionsStopWithOneText)
 
 TEST_F(GLES2LoaderTest, MissingEntryPointsAreReportedAndNeverCalled)
 {
-  g_missingFunction = "glBindFramebuffer";
+  g_missingFunctions = {"glBindFramebuffer", "glBindFramebufferEXT"};
   hfn::gl::setProcLookup(lookupWithout);
   EXPECT_TRUE(initialize(kEverything));
   EXPECT_EQ(sink.warnings, (std::vector<std::string>{"glBindFramebuffer function not found"}));
@@ -156,10 +183,23 @@ TEST_F(GLES2LoaderTest, MissingEntryPointsAreReportedAndNeverCalled)
   EXPECT_NE(g_entryPoints.glGenFramebuffers, nullptr);
   glBindFramebuffer_hfn_(GL_FRAMEBUFFER, 0); // does nothing instead of calling through null
 
-  g_missingFunction = "glCheckFramebufferStatus";
+  g_missingFunctions = {"glCheckFramebufferStatus", "glCheckFramebufferStatusEXT"};
   hfn::gles2::resetLoaderState();
   EXPECT_TRUE(initialize(kEverything));
   EXPECT_EQ(glCheckFramebufferStatus_hfn_(GL_FRAMEBUFFER), 0u);
+}
+
+TEST_F(GLES2LoaderTest, FramebufferFunctionsFallBackToTheirExtNames)
+{
+  g_missingFunctions = {"glBindFramebuffer", "glGenRenderbuffers"};
+  hfn::gl::setProcLookup(lookupWithout);
+  EXPECT_TRUE(initialize(without({"GL_ARB_framebuffer_object"}) + " GL_EXT_framebuffer_object"));
+  EXPECT_TRUE(sink.warnings.empty()) << "the EXT entry points stand in without a warning";
+  ASSERT_NE(g_entryPoints.glBindFramebuffer, nullptr);
+  EXPECT_EQ(reinterpret_cast<void*>(g_entryPoints.glBindFramebuffer), GLES2_GetProcAddress("glBindFramebufferEXT"));
+  EXPECT_EQ(reinterpret_cast<void*>(g_entryPoints.glGenRenderbuffers), GLES2_GetProcAddress("glGenRenderbuffersEXT"));
+  EXPECT_EQ(reinterpret_cast<void*>(g_entryPoints.glGenFramebuffers), GLES2_GetProcAddress("glGenFramebuffers"))
+      << "a core entry point that exists is preferred";
 }
 
 TEST_F(GLES2LoaderTest, DepthFunctionsFallBackToDoublePrecisionSilently)

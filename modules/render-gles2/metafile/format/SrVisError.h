@@ -20,5 +20,15 @@ enum SrVisResultCode : uint32_t {
 // Throws HxError for a position or count that does not fit what was read.
 [[noreturn]] void hxSrVisFailIndex();
 
+// Failures described by a short English text: an HxError made from an error context that
+// keeps the text, with result code 313.
+class SrVisError {
+ public:
+  class SrVisErrorCtx;
+
+  // Throws the message's error; never returns.
+  [[noreturn]] static void fail(const char* message);
+};
+
 // Throws HxError with result code 313 and the message as description.
 [[noreturn]] void throwSrVisError(const char* message);

@@ -4,18 +4,19 @@
 // graphics filer for the duration of a load under the key "SrVisIdMap".
 
 #include <cstdint>
-#include <map>
 
 #include "kit/HxRxObject.h"
 
 class HxGsFiler;
 
-// Made concrete (reference counted) as HxRxObjectImpl<HxSrVisIdMap>.
-class HxSrVisIdMap : public HxRxObject {
- public:
+// The map's interface; HxSrVisIdMap_Z holds the tables. createObject makes an empty one.
+class HxSrVisIdMap : public HxRxObject
+{
+public:
   // Reaches a resource's data while loading; the tables hold one reference each.
-  class ResourceDataAccessor : public HxRxObject {
-   public:
+  class ResourceDataAccessor : public HxRxObject
+  {
+  public:
     virtual bool access(uint64_t id, void* data) = 0;
   };
 
@@ -24,45 +25,34 @@ class HxSrVisIdMap : public HxRxObject {
   static constexpr uint32_t kNumTables = 14;
   static constexpr uint32_t kMaxType = 27;
 
-  ~HxSrVisIdMap() override;
-
-  void add(uint32_t type, uint64_t savedId, uint64_t newId);
-  void kill(uint32_t type, uint64_t savedId);
-  void clear(uint32_t type);
-  void clear();
-  uint64_t get(uint32_t type, uint64_t savedId, bool* found = nullptr) const;
-  bool get(uint32_t type, uint64_t savedId, uint64_t& newId) const;
-  // Replaces a saved id by its new one; an id without an entry keeps its value.
-  void translate(uint32_t type, uint64_t& id) const { get(type, id, id); }
-  uint64_t longSearch(uint32_t type, uint64_t newId, bool* found) const;
-  bool longSearch(uint32_t type, uint64_t newId, uint64_t& savedId) const;
-  uint32_t numEntries(uint32_t type) const;
+  virtual void add(uint32_t type, uint64_t savedId, uint64_t newId) = 0;
+  virtual void kill(uint32_t type, uint64_t savedId) = 0;
+  virtual void clear(uint32_t type) = 0;
+  virtual void clear() = 0;
+  virtual uint64_t get(uint32_t type, uint64_t savedId, bool* found = nullptr) const = 0;
+  virtual bool get(uint32_t type, uint64_t savedId, uint64_t& newId) const = 0;
+  virtual uint64_t longSearch(uint32_t type, uint64_t newId, bool* found) const = 0;
+  virtual bool longSearch(uint32_t type, uint64_t newId, uint64_t& savedId) const = 0;
+  virtual uint32_t numEntries(uint32_t type) const = 0;
   // Iteration in saved-id order: a null cursor gives the first entry; the result is the
   // cursor of the following entry, or null after the last.
-  const uint64_t* getEntry(uint32_t type, const uint64_t* cursor, uint64_t& savedId,
-                           uint64_t& newId) const;
+  virtual const uint64_t* getEntry(uint32_t type, const uint64_t* cursor, uint64_t& savedId, uint64_t& newId) const = 0;
 
-  void addDataAccessor(uint32_t type, uint64_t id, ResourceDataAccessor* accessor);
-  void killDataAccessor(uint32_t type, uint64_t id);
-  void clearDataAccessors(uint32_t type);
-  void clearDataAccessors();
-  void clearAll(uint32_t type);
-  void clearAll();
-  ResourceDataAccessor* getDataAccessor(uint32_t type, uint64_t id) const;
-  bool dataAccess(uint32_t type, uint64_t id, void* data) const;
+  virtual void addDataAccessor(uint32_t type, uint64_t id, ResourceDataAccessor* accessor) = 0;
+  virtual void killDataAccessor(uint32_t type, uint64_t id) = 0;
+  virtual void clearDataAccessors(uint32_t type) = 0;
+  virtual void clearDataAccessors() = 0;
+  virtual void clearAll(uint32_t type) = 0;
+  virtual void clearAll() = 0;
+  virtual ResourceDataAccessor* getDataAccessor(uint32_t type, uint64_t id) const = 0;
+  virtual bool dataAccess(uint32_t type, uint64_t id, void* data) const = 0;
+
+  // Replaces a saved id by its new one; an id without an entry keeps its value.
+  void translate(uint32_t type, uint64_t& id) const { get(type, id, id); }
 
   static const wchar_t* getClassName() { return L"SrVisIdMap"; }
   static void attachToFiler(HxGsFiler& filer);
   // The map attached to the filer, attached first when there is none; borrowed.
   static HxSrVisIdMap* getFromFiler(HxGsFiler& filer);
   static void detachFromFiler(HxGsFiler& filer);
-
- private:
-  using IdTable = std::map<uint64_t, uint64_t>;
-  using AccessorTable = std::map<uint64_t, ResourceDataAccessor*>;
-  // A type and the next odd type share a table; types past the last one are refused.
-  static uint32_t tableOf(uint32_t type);
-
-  IdTable m_ids[kNumTables];
-  AccessorTable m_accessors[kNumTables];
 };

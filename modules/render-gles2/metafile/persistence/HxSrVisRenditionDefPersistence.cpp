@@ -119,6 +119,10 @@ bool hxSrVisLoadSurfaceDef(HxGsFiler& filer, HxSrVisSurfaceDef& def) {
   });
 }
 
+bool hxSrVisLoadPostprocessSurfaceDef(HxSrVisSurfaceDef&, const HxSrVisIdMap&) {
+  return true;
+}
+
 // The origin goes before the axes although it follows them in the definition.
 bool hxSrVisSaveViewParamsDef(HxGsFiler& filer, const HxSrVisViewParamsDef& def) {
   for (const HxGeMatrix3d& m : def.matrices) saveMatrix(filer, m);

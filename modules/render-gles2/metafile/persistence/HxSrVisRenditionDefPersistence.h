@@ -16,6 +16,8 @@ bool hxSrVisLoadClientSettings(HxGsFiler& filer, HxSrVisRendition::ClientSetting
 
 bool hxSrVisSaveSurfaceDef(HxGsFiler& filer, const HxSrVisSurfaceDef& def);
 bool hxSrVisLoadSurfaceDef(HxGsFiler& filer, HxSrVisSurfaceDef& def);
+// A surface holds no ids: there is nothing to translate.
+bool hxSrVisLoadPostprocessSurfaceDef(HxSrVisSurfaceDef& def, const HxSrVisIdMap& idMap);
 
 bool hxSrVisSaveViewParamsDef(HxGsFiler& filer, const HxSrVisViewParamsDef& def);
 bool hxSrVisLoadViewParamsDef(HxGsFiler& filer, HxSrVisViewParamsDef& def);

@@ -11,6 +11,7 @@
 #include "format/HxSrVisMetafileComparator.h"
 #include "gs/HxGsFiler.h"
 #include "insertion/HxSrVisWrValueTypes.h"
+#include "kit/HxErrorContext.h"
 #include "persistence/HxSrVisIdMap.h"
 #include "persistence/HxSrVisMetafilePersistence.h"
 #include "persistence/HxSrVisRenderDataInvoke.h"
@@ -327,6 +328,29 @@ TEST(MetafilePersistence, LoadRefusesBadInputAndKeepsTheContainer) {
     EXPECT_NE(thrownCode([&] { hxSrVisLoadRawMetafileData(filer, c, nullptr, false); }), -1)
         << r.name;
     EXPECT_EQ(c.size(), 0u) << r.name;
+  }
+}
+
+TEST(MetafilePersistence, AnUnknownArrayKindFailsWithItsTextAndContext) {
+  HxGsFiler filer;
+  filer.wrUInt8(9);
+  filer.wrUInt32(0);
+  filer.rewind();
+  HxSrVisArrayWrapper array;
+  for (const char* message : {"Unknown metafile array type", ""}) {
+    try {
+      if (*message)
+        array.load(filer);
+      else
+        throwSrVisError(message);
+      ADD_FAILURE() << "no error for \"" << message << "\"";
+    } catch (const HxError& e) {
+      EXPECT_EQ(e.code(), kSrVisTextError);
+      EXPECT_EQ(std::string(e.what()), message);
+      ASSERT_NE(e.context(), nullptr);
+      EXPECT_EQ(e.context()->code(), kSrVisTextError);
+      EXPECT_EQ(e.context()->description(), e.description()) << "the context outlives the throw";
+    }
   }
 }
 

@@ -1,6 +1,8 @@
 #include "HxRenderHarnessClient.h"
 #include "HxRenderHarnessModule.h"
 #include "HxRenderHarnessRenditionClient.h"
+#include "kit/HxRxObjectImpl.h"
+#include "srvis/HxSrRndLocalContextStub.h"
 #include "srvis/HxSrVisRendition.h"
 
 #include <GL/gl.h>
@@ -58,6 +60,25 @@ TEST(SrGL2Module, EntryPointsKeepOneModuleObjectUntilForgotten)
   first->deleteModule();
   second->deleteModule();
   dlclose(library);
+}
+
+TEST(SrGL2Module, AContextWithoutGlIsCreatedAndAnswersNothing)
+{
+  HxSmartPtr<HxSrRndLocalContext> context =
+      HxRxObjectImpl<HxSrRndLocalContextStub, HxSrRndLocalContext>::createObject();
+  HxRenderHarnessClient client(4, 4);
+  context->createContext(&client);
+  EXPECT_TRUE(context->isContextCreated());
+  context->makeCurrentContext();
+  context->presentContext();
+  EXPECT_FALSE(context->pushCurrentContext());
+  EXPECT_FALSE(context->isExtensionSupported("GL_EXT_framebuffer_object"));
+  EXPECT_EQ(context->acquireExtensionFunctionPtr("glGenFramebuffers"), nullptr);
+  EXPECT_EQ(context->extensionsRegistry(), nullptr);
+  EXPECT_EQ(context->noglGetString(GL_VERSION), nullptr);
+  EXPECT_EQ(context->noglGetError(), 0u);
+  EXPECT_TRUE(client.errors().empty());
+  context->destroyContext();
 }
 
 class SrGL2ModuleTest : public ::testing::Test
@@ -227,6 +248,30 @@ TEST_F(SrGL2ModuleTest, ResizingRemakesTheOffscreenRendererInOrder)
   EXPECT_TRUE(client.getDirectRenderBuffer(&width, &height, nullptr, nullptr));
   EXPECT_EQ(width, 10u);
   EXPECT_EQ(height, 3u);
+}
+
+TEST_F(SrGL2ModuleTest, OffscreenRendererKeepsDepthAndStencilAndLeavesOtherContextsCurrent)
+{
+  HxRenderHarnessClient keptClient(4, 4), droppedClient(4, 4);
+  keptClient.defineProperty(L"ExternalFBO", 0u);
+  droppedClient.defineProperty(L"ExternalFBO", 0u);
+  HxSmartPtr<HxSrRndLocalContext> kept = createContext(keptClient);
+  HxSmartPtr<HxSrRndLocalContext> dropped = createContext(droppedClient);
+  ASSERT_TRUE(kept && dropped);
+
+  kept->makeCurrentContext();
+  GLint depthBits = 0, stencilBits = 0;
+  glGetIntegerv(GL_DEPTH_BITS, &depthBits);
+  glGetIntegerv(GL_STENCIL_BITS, &stencilBits);
+  EXPECT_EQ(depthBits, 24);
+  EXPECT_EQ(stencilBits, 8);
+  dropped->destroyContext();
+  kept->noglClearColor(1.0f, 0.0f, 0.0f, 1.0f);
+  kept->noglClear(GL_COLOR_BUFFER_BIT);
+  ASSERT_TRUE(keptClient.getDirectRenderBuffer(nullptr, nullptr, nullptr, nullptr));
+  EXPECT_EQ(keptClient.pixel(1, 1), (std::array<std::uint8_t, 4>{255, 0, 0, 255}))
+      << "the context current before another one was destroyed stays current";
+  EXPECT_EQ(kept->noglGetError(), 0u);
 }
 
 TEST_F(SrGL2ModuleTest, AnEmptyOutputDropsTheOffscreenRendererUntilItHasASizeAgain)

@@ -284,6 +284,7 @@ bool HxSrRndBaseLocalRendition::loadRenditionState(HxGsFiler& filer, HxSrVisIdMa
   for (StagedMetafile& m : state.metafiles)
     idMap.add(kIdMetafileAlt, m.key, addressOf(m.container.get()));
   try {
+    hxSrVisLoadPostprocessSurfaceDef(state.surface, idMap);
     for (StagedMetafile& m : state.metafiles)
       hxSrVisLoadPostprocessMetafileData(*m.container, idMap, true);
     for (auto& v : state.viewports) {
