@@ -219,6 +219,8 @@ public:
 private:
   // Empties every record pool, the records that refer to others first.
   void orderedPrefetchersClear();
+  // New writers of the pool copy only the configuration writer's memory settings and defaults.
+  void lockConfigurationWriterSettings();
   static constexpr uint32_t kWritersPoolLimit = 8;
 
   // Collects the renders that property and group changes touch and updates each once in

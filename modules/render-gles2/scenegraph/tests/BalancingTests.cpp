@@ -20,6 +20,7 @@
 #include "queries/HxSrRndSgQuery.h"
 #include "roots/HxSrRndSgRoot.h"
 #include "roots/HxSrRndSgRootNode.h"
+#include "selector/HxSrVisMetafileTraitsGrabber.h"
 #include "tasks/HxSrRndSgTaskSnapshot.h"
 #include "writer/HxSrVisMetafileWriter.h"
 
@@ -519,6 +520,42 @@ TEST(BalancingWorkers, FourWorkersDrawWhatOneThreadDraws)
   const BalancedScene multi = balanceScene(4);
   EXPECT_GT(multi.unions, 0u);
   EXPECT_EQ(multi.drawn, single.drawn);
+}
+
+// Workers weigh streams with the traits grabber and join unions at the same time, on writers
+// the pool lends and makes: every stream the solve plays, union or not, must still set the
+// colour its members set, or it draws in whatever colour the one before it left.
+TEST(BalancingWorkers, UnionsJoinedByFourWorkersSetTheColourOfTheirMembers)
+{
+  constexpr uint8_t kRed = 200;
+  for (int run = 0; run < 4; ++run) {
+    SceneGraphFixture scene;
+    scene.manager.globalSettings().m_maxThreads = 4;
+    std::vector<uint64_t> ids;
+    for (const HxGeExtents3d& box : generateBoxes(400, 100, 5 + run))
+      ids.push_back(SceneGraphFixture::id(triangleStream(scene, box, kRed)));
+    scene.graph->appendStreams(ids.data(), uint32_t(ids.size()));
+    HxSrRndSgTasksQueue& queue = scene.manager.tasksQueue();
+    queue.beginQueueProcessing();
+    queue.waitQueueProcessing();
+    ASSERT_GT(scene.graph->numUnions(), 0u);
+
+    HxSrVisMetafileWritersPool pool(nullptr, 1);
+    const HxSrVisWrDataPackSettings settings;
+    size_t unset = 0;
+    for (uint64_t s : solvedStreams(scene.graph)) {
+      HxSrVisMetafileTraitsGrabber grabber(pool, settings);
+      Writer* writer = grabber.grab(reinterpret_cast<HxSrRndSgStream*>(s));
+      ASSERT_NE(writer, nullptr);
+      const auto& branch = writer->packager().storedBranch;
+      const bool red = !branch.empty() && branch.front().state.holds(HxSrVisWrTouchFlags::kColor) &&
+                       branch.front().state.color.red == kRed;
+      unset += !red;
+      pool.give(writer);
+    }
+    EXPECT_EQ(unset, 0u) << "run " << run;
+    queue.finalize();
+  }
 }
 
 TEST(BalancingBatches, LimitsAndColourJoinsCutTheChain)
