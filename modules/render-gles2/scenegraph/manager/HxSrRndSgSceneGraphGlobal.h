@@ -196,6 +196,9 @@ public:
     return m_rendererConnection ? *m_rendererConnection : s_nullRendererConnection;
   }
 
+  // Guards the expansions of streams, their render lists, flags and properties. It comes
+  // before the locks of any tree: whoever holds a tree's locks and may need it takes it first.
+  const HxSrVisMutexImpl& streamsLock() const { return m_streamsLock; }
   HxSrRndSgSceneGraphGlobalSettings& globalSettings() { return m_settings; }
   HxSrRndSgRootConfig& rootsConfig() { return m_rootsConfig; }
   // Applies the manager's root configuration to every scene graph and clears its changes.
