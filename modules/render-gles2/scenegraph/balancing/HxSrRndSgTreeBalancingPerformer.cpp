@@ -90,19 +90,20 @@ void addRenders(HxSrRndSgWeightGraph& graph, HxSrRndSgRootNodeShapshot& node, bo
     for (HxSrRndSgRootNodeShapshot* c = node.firstChild; c; c = c->nextSibling)
       addRenders(graph, *c, true);
 }
-// Whether another worker is balancing the task's node or a node above it, whose snapshot
-// may hold the same renders: both would join them, and the first to be applied gives
-// their data up to its union while the other still reads it.
-bool balancingUnderWay(const HxSrRndSgTask* task)
+// Whether another worker is balancing the task's node, a node above it or a node that went
+// (an aborted task runs on until its next check), whose snapshot may hold the same renders:
+// both would join them, and the first to be applied gives their data up to its union while
+// the other still reads it.
+bool balancingUnderWay(const HxSrRndSgTask* task, const HxSrRndSgTasksQueue& queue)
 {
   for (const HxSrRndSgRootNode* node = task->node; node; node = node->parentNode())
     for (const HxSrRndSgTask* other = node->m_firstTask; other; other = other->nodeNext) {
       const uint32_t state = other->getState();
       if (other != task && other->type == HxSrRndSgTask::kTreeBalancing && state >= HxSrRndSgTask::kRunning &&
-          state <= HxSrRndSgTask::kExecuted)
+          state <= HxSrRndSgTask::kAborted)
         return true;
     }
-  return false;
+  return queue.holdsTaskWithoutNode(HxSrRndSgTask::kTreeBalancing);
 }
 } // namespace
 
@@ -157,7 +158,7 @@ int HxSrRndSgTreeBalancingPerformer::isReadyToRun(HxSrRndSgTask* task, HxSrRndSg
           state <= HxSrRndSgTask::kExecuted)
         return 0;
     }
-  if (balancingUnderWay(task))
+  if (balancingUnderWay(task, manager->tasksQueue()))
     return 0;
   if (t.nestedDepth == 0)
     return 1;

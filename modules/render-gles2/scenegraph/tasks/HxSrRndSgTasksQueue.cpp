@@ -482,6 +482,15 @@ void HxSrRndSgTasksQueue::processTask(HxSrRndSgTaskSnapshot& snapshot)
   HxSrRndSgTaskExecutor::getImplementor(snapshot).executor->execute(snapshot);
 }
 
+bool HxSrRndSgTasksQueue::holdsTaskWithoutNode(int32_t type) const
+{
+  HxSrVisAutoLock lock(m_lock);
+  for (const HxSrRndSgTask* t = m_queue.first(); t; t = t->queueNext)
+    if (t->type == type && !t->node && heldByWorker(t->getState()))
+      return true;
+  return false;
+}
+
 uint32_t HxSrRndSgTasksQueue::numQueued() const
 {
   HxSrVisAutoLock lock(m_lock);
