@@ -90,6 +90,21 @@ void addRenders(HxSrRndSgWeightGraph& graph, HxSrRndSgRootNodeShapshot& node, bo
     for (HxSrRndSgRootNodeShapshot* c = node.firstChild; c; c = c->nextSibling)
       addRenders(graph, *c, true);
 }
+// Whether another worker is balancing the task's node, a node above it or a node that went
+// (an aborted task runs on until its next check), whose snapshot may hold the same renders:
+// both would join them, and the first to be applied gives their data up to its union while
+// the other still reads it.
+bool balancingUnderWay(const HxSrRndSgTask* task, const HxSrRndSgTasksQueue& queue)
+{
+  for (const HxSrRndSgRootNode* node = task->node; node; node = node->parentNode())
+    for (const HxSrRndSgTask* other = node->m_firstTask; other; other = other->nodeNext) {
+      const uint32_t state = other->getState();
+      if (other != task && other->type == HxSrRndSgTask::kTreeBalancing && state >= HxSrRndSgTask::kRunning &&
+          state <= HxSrRndSgTask::kAborted)
+        return true;
+    }
+  return queue.holdsTaskWithoutNode(HxSrRndSgTask::kTreeBalancing);
+}
 } // namespace
 
 // The one executor of tree-balancing tasks, stateless and shared.
@@ -143,6 +158,8 @@ int HxSrRndSgTreeBalancingPerformer::isReadyToRun(HxSrRndSgTask* task, HxSrRndSg
           state <= HxSrRndSgTask::kExecuted)
         return 0;
     }
+  if (balancingUnderWay(task, manager->tasksQueue()))
+    return 0;
   if (t.nestedDepth == 0)
     return 1;
   const uint32_t mask = (1u << HxSrRndSgTask::kTreeBalancing) | 2u;

@@ -244,8 +244,7 @@ void HxSrRndSgSceneGraph::detachRender(HxSrRndSgRender* render, bool update)
   // Workers apply their results to the render's tree under its locks; the render leaves
   // under them as well.
   HxSrRndSgRoot* root = rootAt(render->m_treeId);
-  HxSrRndSgOptionalLocker structural(root ? root->mtSyncObject(HxSrRndSgRoot::kStructural) : nullptr);
-  HxSrRndSgOptionalLocker informational(root ? root->mtSyncObject(HxSrRndSgRoot::kInformational) : nullptr);
+  const TreeChangeLocks locks(*this, render->m_treeId);
   // A union must not keep a member that is gone, nor a partner its lines.
   HxSrRndSgUnion* shrunk = nullptr;
   if (HxSrRndSgUnion* u = unionLeftBy(render)) {
@@ -275,10 +274,19 @@ void HxSrRndSgSceneGraph::clearStreams()
   destroyUnions();
   destroyAuxiliary();
   while (HxSrRndSgRender* render = m_drawingOrder.first()) {
+    const TreeChangeLocks locks(*this, render->m_treeId);
     render->m_renderFlags |= HxSrRndSgRender::kRemovedInBulk;
     detachRender(render, false);
   }
 }
+
+HxSrRndSgSceneGraph::TreeChangeLocks::TreeChangeLocks(const HxSrRndSgSceneGraph& graph, uint32_t treeIndex)
+    : m_streams(&graph.m_manager->streamsLock()),
+      m_structural(graph.rootAt(treeIndex) ? graph.rootAt(treeIndex)->mtSyncObject(HxSrRndSgRoot::kStructural)
+                                           : nullptr),
+      m_informational(graph.rootAt(treeIndex) ? graph.rootAt(treeIndex)->mtSyncObject(HxSrRndSgRoot::kInformational)
+                                              : nullptr)
+{}
 
 uint64_t HxSrRndSgSceneGraph::getManagedStream(uint32_t index) const
 {

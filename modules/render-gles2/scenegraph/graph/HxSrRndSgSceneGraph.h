@@ -7,6 +7,7 @@
 #include <set>
 #include <vector>
 
+#include "core/HxSrRndSgOptionalLocker.h"
 #include "order/HxSrRndSgDrawingOrder.h"
 #include "roots/HxSrRndSgRoot.h"
 #include "streams/HxSrRndSgRecords.h"
@@ -127,6 +128,20 @@ public:
 
 private:
   friend class HxSrRndSgSceneGraphGlobal;
+  // Held while the rendition's thread changes a tree that workers apply their results to:
+  // the manager's streams lock, then the tree's structural and informational locks, the
+  // order in which workers take them.
+  class TreeChangeLocks
+  {
+  public:
+    TreeChangeLocks(const HxSrRndSgSceneGraph& graph, uint32_t treeIndex);
+
+  private:
+    HxSrRndSgOptionalLocker m_streams;
+    HxSrRndSgOptionalLocker m_structural;
+    HxSrRndSgOptionalLocker m_informational;
+  };
+
   HxSrRndSgRender* renderOf(uint64_t id) const;
   HxSrRndSgRender* attachRun(HxSrRndSgRender* after, const uint64_t* ids, uint32_t count);
   int traverseRoots(HxSrRndSgTraverser* traverser);

@@ -20,6 +20,10 @@ HxSrRndSgUnion* HxSrRndSgSceneGraph::attachUnion(HxSrRndSgStream* stream, uint8_
 
 void HxSrRndSgSceneGraph::destroyUnion(HxSrRndSgUnion* u)
 {
+  // The members get their data back under the streams lock and the union leaves its tree
+  // under the tree's locks, as workers attach unions.
+  HxSrRndSgRoot* root = rootAt(u->m_treeId);
+  const TreeChangeLocks locks(*this, u->m_treeId);
   if (!m_unions.erase(u))
     return;
   u->m_renderFlags |= HxSrRndSgRender::kUnionDying;
@@ -36,7 +40,7 @@ void HxSrRndSgSceneGraph::destroyUnion(HxSrRndSgUnion* u)
       HxSrRndSgRootNode::setAwaiting(member, true);
     }
   }
-  if (HxSrRndSgRoot* root = rootAt(u->m_treeId))
+  if (root)
     root->detachUnion(u);
   m_manager->detachSceneGraphUnion(u);
 }
@@ -71,6 +75,8 @@ HxSrRndSgUnion* HxSrRndSgSceneGraph::leaveUnion(HxSrRndSgRender* member)
 
 void HxSrRndSgSceneGraph::destroyUnions()
 {
+  // Workers add unions under the streams lock.
+  const HxSrRndSgOptionalLocker streams(&m_manager->streamsLock());
   while (!m_unions.empty())
     destroyUnion(*m_unions.begin());
 }

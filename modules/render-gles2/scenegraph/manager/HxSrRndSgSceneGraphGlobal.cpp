@@ -29,6 +29,7 @@ HxSrRndSgSceneGraphGlobal::HxSrRndSgSceneGraphGlobal()
   m_allocationCounters.setUnitSize(HxSrRndSgAllocationCounters::kRenderStreamBytes, 1);
   m_settings.m_owner = this;
   m_streamPropsManager.setMtContext(&m_mtContext, &m_allocationCounters, reinterpret_cast<uint64_t>(this));
+  lockConfigurationWriterSettings();
   m_streamPropsManager.setReactor(&m_propsModifyMonitor);
   m_pathsManager.setModificationReactor(&m_propsModifyMonitor);
   m_managerId = m_propsModifyMonitor.managerId();
@@ -53,6 +54,17 @@ HxSrRndSgSceneGraphGlobal::~HxSrRndSgSceneGraphGlobal()
   m_statsFont = HxSmartPtr<HxSrVisFont>();
   unlockDetachedStreams();
   orderedPrefetchersClear();
+}
+
+// The configuration writer is lent to workers like any other, and a traits grabber keeps
+// every traits snapshot on the writer it holds: a writer made meanwhile on another worker
+// must not copy those flags, or it would carry the traits of one metafile into the next
+// and leave their state records out. New writers copy only memory settings and defaults.
+void HxSrRndSgSceneGraphGlobal::lockConfigurationWriterSettings()
+{
+  HxSrVisMetafileWriter* config = m_writersPool.configurationWriter();
+  config->setFlags(uint16_t(config->flags() | HxSrVisMetafileWriter::kLockVertexLimits |
+                            HxSrVisMetafileWriter::kLockArrayFlags | HxSrVisMetafileWriter::kLockTraitFlags));
 }
 
 void HxSrRndSgSceneGraphGlobal::orderedPrefetchersClear()

@@ -190,6 +190,9 @@ public:
     return m_rendererConnection ? *m_rendererConnection : s_nullRendererConnection;
   }
 
+  // Guards the expansions of streams, their render lists, flags and properties. It comes
+  // before the locks of any tree: whoever holds a tree's locks and may need it takes it first.
+  const HxSrVisMutexImpl& streamsLock() const { return m_streamsLock; }
   HxSrRndSgSceneGraphGlobalSettings& globalSettings() { return m_settings; }
   HxSrRndSgRootConfig& rootsConfig() { return m_rootsConfig; }
   // Applies the manager's root configuration to every scene graph and clears its changes.
@@ -215,6 +218,8 @@ private:
 
   // Empties every record pool, the records that refer to others first.
   void orderedPrefetchersClear();
+  // New writers of the pool copy only the configuration writer's memory settings and defaults.
+  void lockConfigurationWriterSettings();
   static constexpr uint32_t kWritersPoolLimit = 8;
 
   // Collects the renders that property and group changes touch and updates each once in

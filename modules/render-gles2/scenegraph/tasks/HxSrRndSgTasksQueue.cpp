@@ -361,6 +361,15 @@ bool HxSrRndSgTasksQueue::cancelQueueTask(HxSrRndSgTask* task, LockLinksChain* c
   return any;
 }
 
+namespace {
+// From taking a task to marking it done, a worker holds it: it applies or drops its
+// results and gives it back itself.
+bool heldByWorker(uint32_t state)
+{
+  return state == HxSrRndSgTask::kRunning || state == HxSrRndSgTask::kExecuted || state == HxSrRndSgTask::kAborted;
+}
+} // namespace
+
 bool HxSrRndSgTasksQueue::dequeueTasks(HxSrRndSgRootNode* node, int32_t type, DequeueType how, int32_t dependency)
 {
   HxSrVisAutoLock lock(m_lock);
@@ -379,9 +388,11 @@ bool HxSrRndSgTasksQueue::dequeueTasks(HxSrRndSgRootNode* node, int32_t type, De
       continue; // gone meanwhile
     t->cancelFlags &= uint16_t(~kSelectedForDequeue);
     if (how == kRemove) {
-      if (t->getState() == HxSrRndSgTask::kRunning) {
-        // A running task is finished by its worker; it only leaves its node here.
-        t->setState(HxSrRndSgTask::kAborted);
+      if (heldByWorker(t->getState())) {
+        // A task a worker took is finished and given back by that worker; it only leaves
+        // its node here.
+        if (t->getState() == HxSrRndSgTask::kRunning)
+          t->setState(HxSrRndSgTask::kAborted);
         breakAllLinks(t);
         detachFromNode(t);
       } else {
@@ -415,8 +426,7 @@ bool HxSrRndSgTasksQueue::dequeueTasks(HxSrRndSgSceneGraph* graph, DequeueType h
     const uint32_t state = t->getState();
     if (how == kCancel) {
       any |= cancelQueueTask(t, nullptr, dependency, dependency != HxSrRndSgTaskDep::kAny);
-    } else if (state == HxSrRndSgTask::kRunning || state == HxSrRndSgTask::kExecuted ||
-               state == HxSrRndSgTask::kAborted) {
+    } else if (heldByWorker(state)) {
       if (state == HxSrRndSgTask::kRunning)
         t->setState(HxSrRndSgTask::kAborted);
       breakAllLinks(t);
@@ -470,6 +480,15 @@ HxSrRndSgTask* HxSrRndSgTasksQueue::findPendingTask(uint32_t mask)
 void HxSrRndSgTasksQueue::processTask(HxSrRndSgTaskSnapshot& snapshot)
 {
   HxSrRndSgTaskExecutor::getImplementor(snapshot).executor->execute(snapshot);
+}
+
+bool HxSrRndSgTasksQueue::holdsTaskWithoutNode(int32_t type) const
+{
+  HxSrVisAutoLock lock(m_lock);
+  for (const HxSrRndSgTask* t = m_queue.first(); t; t = t->queueNext)
+    if (t->type == type && !t->node && heldByWorker(t->getState()))
+      return true;
+  return false;
 }
 
 uint32_t HxSrRndSgTasksQueue::numQueued() const

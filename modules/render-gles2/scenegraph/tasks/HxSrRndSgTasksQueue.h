@@ -99,6 +99,9 @@ public:
   // Inspection.
   HxSrRndSgTask* firstQueued() const { return m_queue.first(); }
   uint32_t numQueued() const;
+  // Whether a worker still works on a task of the type that left its node (the node went):
+  // its snapshot may hold renders that now sit in other nodes.
+  bool holdsTaskWithoutNode(int32_t type) const;
   uint32_t numLinks(const HxSrRndSgTask* task) const;
   uint32_t numManagedThreads() const { return m_workers.numSlots(); }
   uint32_t numThreadsRunning() const { return m_workers.numThreadsRunning(); }

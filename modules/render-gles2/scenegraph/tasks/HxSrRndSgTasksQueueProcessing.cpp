@@ -1,6 +1,7 @@
 // The tasks queue's processing runs: beginning, the worker loop, stopping and waiting.
 #include <algorithm>
 
+#include "graph/HxSrRndSgSceneGraph.h"
 #include "manager/HxSrRndSgSceneGraphGlobal.h"
 #include "tasks/HxSrRndSgMtContext.h"
 #include "tasks/HxSrRndSgQueueLock.h"
@@ -100,8 +101,9 @@ void HxSrRndSgTasksQueue::clientThreadFinalizeProc()
 }
 
 // Runs one pending task: its snapshot is taken under the tree's structural lock, the
-// executor runs without locks, and its actions are applied under both tree locks, each
-// step only while nothing aborted the task. Entered and left with the queue lock held.
+// executor runs without locks, and its actions are applied under the manager's streams
+// lock and both tree locks, taken in that order as the rendition's thread takes them,
+// each step only while nothing aborted the task. Entered and left with the queue lock held.
 void HxSrRndSgTasksQueue::runTask(HxSrRndSgTask* task, HxSrRndSgQueueLock& queueLock)
 {
   task->setState(HxSrRndSgTask::kRunning);
@@ -111,6 +113,7 @@ void HxSrRndSgTasksQueue::runTask(HxSrRndSgTask* task, HxSrRndSgQueueLock& queue
     HxSrVisAutoLock lock(m_lock);
     return task->getState() == HxSrRndSgTask::kRunning;
   };
+  HxSrRndSgQueueLock streams(tree.sceneGraph ? &tree.sceneGraph->manager()->streamsLock() : nullptr);
   HxSrRndSgQueueLock structural(tree.getStructuralMutex());
   structural.lock();
   HxSrRndSgTaskSnapshot snapshot;
@@ -119,6 +122,8 @@ void HxSrRndSgTasksQueue::runTask(HxSrRndSgTask* task, HxSrRndSgQueueLock& queue
     structural.unlock();
     if (stillRunning()) {
       processTask(snapshot);
+      // Applying attaches unions and purges their members' data, which takes the streams lock.
+      streams.lock();
       structural.lock();
       bool executed = false;
       {
@@ -135,6 +140,7 @@ void HxSrRndSgTasksQueue::runTask(HxSrRndSgTask* task, HxSrRndSgQueueLock& queue
     }
   }
   structural.unlock();
+  streams.unlock();
   if (!applied)
     m_snapshots.finalizeTask(snapshot, false);
   queueLock.lock();

@@ -5,8 +5,15 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
+#include <condition_variable>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <mutex>
+#include <random>
 #include <set>
+#include <thread>
 
 #include "CollectingTraverser.h"
 #include "SceneGenerator.h"
@@ -20,6 +27,7 @@
 #include "queries/HxSrRndSgQuery.h"
 #include "roots/HxSrRndSgRoot.h"
 #include "roots/HxSrRndSgRootNode.h"
+#include "selector/HxSrVisMetafileTraitsGrabber.h"
 #include "tasks/HxSrRndSgTaskSnapshot.h"
 #include "writer/HxSrVisMetafileWriter.h"
 
@@ -519,6 +527,110 @@ TEST(BalancingWorkers, FourWorkersDrawWhatOneThreadDraws)
   const BalancedScene multi = balanceScene(4);
   EXPECT_GT(multi.unions, 0u);
   EXPECT_EQ(multi.drawn, single.drawn);
+}
+
+// Workers weigh streams with the traits grabber and join unions at the same time, on writers
+// the pool lends and makes: every stream the solve plays, union or not, must still set the
+// colour its members set, or it draws in whatever colour the one before it left.
+TEST(BalancingWorkers, UnionsJoinedByFourWorkersSetTheColourOfTheirMembers)
+{
+  constexpr uint8_t kRed = 200;
+  for (int run = 0; run < 4; ++run) {
+    SceneGraphFixture scene;
+    scene.manager.globalSettings().m_maxThreads = 4;
+    std::vector<uint64_t> ids;
+    for (const HxGeExtents3d& box : generateBoxes(400, 100, 5 + run))
+      ids.push_back(SceneGraphFixture::id(triangleStream(scene, box, kRed)));
+    scene.graph->appendStreams(ids.data(), uint32_t(ids.size()));
+    HxSrRndSgTasksQueue& queue = scene.manager.tasksQueue();
+    queue.beginQueueProcessing();
+    queue.waitQueueProcessing();
+    ASSERT_GT(scene.graph->numUnions(), 0u);
+
+    HxSrVisMetafileWritersPool pool(nullptr, 1);
+    const HxSrVisWrDataPackSettings settings;
+    size_t unset = 0;
+    for (uint64_t s : solvedStreams(scene.graph)) {
+      HxSrVisMetafileTraitsGrabber grabber(pool, settings);
+      Writer* writer = grabber.grab(reinterpret_cast<HxSrRndSgStream*>(s));
+      ASSERT_NE(writer, nullptr);
+      const auto& branch = writer->packager().storedBranch;
+      const bool red = !branch.empty() && branch.front().state.holds(HxSrVisWrTouchFlags::kColor) &&
+                       branch.front().state.color.red == kRed;
+      unset += !red;
+      pool.give(writer);
+    }
+    EXPECT_EQ(unset, 0u) << "run " << run;
+    queue.finalize();
+  }
+}
+
+// Ends the process when a test hangs, so that a deadlock fails the test instead of the run.
+class Watchdog
+{
+public:
+  explicit Watchdog(std::chrono::seconds limit)
+      : m_thread([this, limit] {
+          std::unique_lock<std::mutex> lock(m_lock);
+          if (!m_done.wait_for(lock, limit, [this] { return m_finished; })) {
+            std::fprintf(stderr, "hung for %lld s\n", static_cast<long long>(limit.count()));
+            std::abort();
+          }
+        })
+  {}
+  ~Watchdog()
+  {
+    {
+      std::lock_guard<std::mutex> lock(m_lock);
+      m_finished = true;
+    }
+    m_done.notify_one();
+    m_thread.join();
+  }
+
+private:
+  std::mutex m_lock;
+  std::condition_variable m_done;
+  bool m_finished = false;
+  std::thread m_thread;
+};
+
+// The rendition's thread empties the scene graph while four workers still apply the unions
+// they built: the members that gave their data up to a union get it back, and neither side
+// waits for a lock the other holds. Balanced again, the scene draws every triangle once.
+TEST(BalancingWorkers, EmptyingWhileFourWorkersApplyUnionsNeitherHangsNorLosesTriangles)
+{
+  const Watchdog watchdog(std::chrono::seconds(120));
+  std::mt19937 rng(17);
+  for (int run = 0; run < 40; ++run) {
+    SceneGraphFixture scene;
+    scene.manager.globalSettings().m_maxThreads = 4;
+    std::vector<uint64_t> ids;
+    std::vector<double> all;
+    for (const HxGeExtents3d& box : generateBoxes(300, 100, unsigned(run))) {
+      ids.push_back(SceneGraphFixture::id(triangleStream(scene, box, uint8_t(ids.size() % 2 ? 9 : 200))));
+      all.push_back(double(float(box.minPoint().x)));
+    }
+    std::sort(all.begin(), all.end());
+    HxSrRndSgTasksQueue& queue = scene.manager.tasksQueue();
+    scene.graph->appendStreams(ids.data(), uint32_t(ids.size()));
+    queue.beginQueueProcessing();
+    std::this_thread::sleep_for(std::chrono::microseconds(rng() % 4000));
+    scene.graph->clearStreams();
+    queue.waitQueueProcessing();
+
+    scene.graph->appendStreams(ids.data(), uint32_t(ids.size()));
+    queue.beginQueueProcessing();
+    queue.waitQueueProcessing();
+    std::vector<double> drawn;
+    for (uint64_t s : solvedStreams(scene.graph)) {
+      const auto xs = trianglesOf(reinterpret_cast<HxSrRndSgStream*>(s));
+      drawn.insert(drawn.end(), xs.begin(), xs.end());
+    }
+    std::sort(drawn.begin(), drawn.end());
+    EXPECT_EQ(drawn, all) << "run " << run;
+    queue.finalize();
+  }
 }
 
 TEST(BalancingBatches, LimitsAndColourJoinsCutTheChain)
