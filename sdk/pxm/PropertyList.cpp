@@ -1,5 +1,10 @@
 #include "pxm/PropertyList.h"
 
+PropertyBlock makePropertyBlock(std::vector<PropertyInfo> properties)
+{
+  return std::make_shared<const std::vector<PropertyInfo>>(std::move(properties));
+}
+
 PropertyList::const_iterator::const_iterator(const PropertyList* list, std::size_t segment)
     : m_list(list), m_segment(segment)
 {

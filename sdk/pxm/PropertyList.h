@@ -11,6 +11,10 @@
 // objects are defined by would otherwise be copied into each of their nodes.
 using PropertyBlock = std::shared_ptr<const std::vector<PropertyInfo>>;
 
+// Made here, in the SDK, never in an import module: the block's control block, and the code
+// that frees it, must outlive the module that read the properties, as the tree does.
+PropertyBlock makePropertyBlock(std::vector<PropertyInfo> properties);
+
 // A shared block in a node's properties, after the first `ownBefore` of its own.
 struct PropertyRun
 {

@@ -77,7 +77,7 @@ const PropertyBlock& PxmTreeBuilder::propertySet(const IfcRecord& set, bool ofTy
 {
   PropertyBlock& block = m_sets[{set.label, ofType}];
   if (!block)
-    block = std::make_shared<const std::vector<PropertyInfo>>(readPropertySet(set, ofType ? "Type: " : ""));
+    block = makePropertyBlock(readPropertySet(set, ofType ? "Type: " : ""));
   return block;
 }
 
