@@ -493,6 +493,46 @@ bool SolidKernel::isPolygonal(const IfcRecord& item, std::unordered_map<std::uin
   return planar;
 }
 
+// Whether the mesh kernel's cut of the difference is a tessellation of the exact cut at the
+// deviation: the base is bounded by planes and each cutter is a prism (its curved sides are
+// straight along the sweep), or the base is a prism whose only curves are the rounded corners
+// of a standard section and each cutter is bounded by planes. A plane then meets a curved side
+// along the side's own chords, so the cut's new corners lie on the exact faces; bolt holes and
+// arched notches through plates, and clipped rolled sections, are cut so at a fraction of the
+// exact kernel's cost. Round sections stay exact: there the two kernels' chords differ most.
+bool SolidKernel::isCutAlongChords(const IfcRecord& item, std::unordered_map<std::uint64_t, bool>& judged) const
+{
+  const auto polygonal = [&](const IfcRecord* operand) { return operand && isPolygonal(*operand, judged); };
+  const auto prism = [](const IfcRecord* operand) { return operand && operand->is("IFCEXTRUDEDAREASOLID"); };
+  std::vector<const IfcRecord*> cutters;
+  const IfcRecord* base = &item;
+  while (isDifference(*base)) {
+    if (cutters.size() > kMaxJudgedOperands)
+      return false;
+    cutters.push_back(m_table.ref(*base, 2));
+    base = m_table.ref(*base, 1);
+    if (!base)
+      return false;
+  }
+  if (cutters.empty())
+    return false;
+  if (polygonal(base))
+    return std::all_of(cutters.begin(), cutters.end(),
+                       [&](const IfcRecord* cutter) { return polygonal(cutter) || prism(cutter); });
+  const IfcRecord* profile = prism(base) ? m_table.ref(*base, 0) : nullptr;
+  return profile && isFilletedSection(*profile) && std::all_of(cutters.begin(), cutters.end(), polygonal);
+}
+
+// Whether the profile is a standard section whose only curves are its corners' radii.
+bool SolidKernel::isFilletedSection(const IfcRecord& profile)
+{
+  static const char* const sections[] = {
+      "IFCISHAPEPROFILEDEF", "IFCASYMMETRICISHAPEPROFILEDEF", "IFCLSHAPEPROFILEDEF",
+      "IFCUSHAPEPROFILEDEF", "IFCTSHAPEPROFILEDEF",           "IFCCSHAPEPROFILEDEF",
+      "IFCZSHAPEPROFILEDEF", "IFCROUNDEDRECTANGLEPROFILEDEF", "IFCRECTANGLEHOLLOWPROFILEDEF"};
+  return std::any_of(std::begin(sections), std::end(sections), [&](const char* name) { return profile.is(name); });
+}
+
 bool SolidKernel::isDifference(const IfcRecord& item)
 {
   return (item.is("IFCBOOLEANRESULT") || item.is("IFCBOOLEANCLIPPINGRESULT")) && textOf(item.arg(0)) == "DIFFERENCE";
@@ -667,7 +707,7 @@ void SolidKernel::addItem(const IfcRecord& item, const Transform& placement, std
   std::unordered_map<std::uint64_t, bool> judged;
   const bool planarBoolean =
       (item.is("IFCBOOLEANRESULT") || item.is("IFCBOOLEANCLIPPINGRESULT")) && isPolygonal(item, judged);
-  if (!isExact(item) || m_exactSpent || planarBoolean) {
+  if (!isExact(item) || m_exactSpent || planarBoolean || isCutAlongChords(item, judged)) {
     m_mesh.addItem(item, placement, out);
     return;
   }

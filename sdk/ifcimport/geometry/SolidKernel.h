@@ -39,6 +39,8 @@ private:
   static bool isHalfSpace(const IfcRecord& item);
   bool isPolygonal(const IfcRecord& item, std::unordered_map<std::uint64_t, bool>& judged) const;
   bool isPolygonalProfile(const IfcRecord& profile) const;
+  bool isCutAlongChords(const IfcRecord& item, std::unordered_map<std::uint64_t, bool>& judged) const;
+  static bool isFilletedSection(const IfcRecord& profile);
   TopoDS_Shape halfSpace(const IfcRecord& item, const TopoDS_Shape& other);
   TopoDS_Shape primitive(const IfcRecord& item);
   std::vector<SolidCutter> cuttersOf(const std::vector<ItemGeometry>& openings);

@@ -725,4 +725,53 @@ TEST_F(ImportGeometry, PolygonPrismsAndTheirCutsCloseAroundTheirExactVolume)
   }
 }
 
+TEST_F(ImportGeometry, BoltHolesAndClipsOfFilletedBeamsCloseWithinTheDeviation)
+{
+  // A 0.4 x 0.3 x 0.02 m plate less two bolt holes of 11 mm, and a filleted I-section 1 m
+  // long whose end is clipped by a sloping plane through its middle at 0.8 m.
+  const double deviation = 0.5e-3, r = 0.011, t = 0.02;
+  const double b = 0.1, h = 0.2, tw = 0.0056, tf = 0.0085, fillet = 0.012;
+  const double section = 2 * b * tf + (h - 2 * tf) * tw + 4 * fillet * fillet * (1 - kPi / 4);
+  const std::string holes =
+      "#50=IFCBOOLEANRESULT(.DIFFERENCE.,#49,#71);\n#49=IFCBOOLEANRESULT(.DIFFERENCE.,#48,#70);\n"
+      "#48=IFCEXTRUDEDAREASOLID(#60,#10,#12,0.02);\n#60=IFCRECTANGLEPROFILEDEF(.AREA.,$,#13,0.4,0.3);\n"
+      "#70=IFCEXTRUDEDAREASOLID(#72,#74,#12,0.04);\n#71=IFCEXTRUDEDAREASOLID(#73,#74,#12,0.04);\n"
+      "#72=IFCCIRCLEPROFILEDEF(.AREA.,$,#75,0.011);\n#73=IFCCIRCLEPROFILEDEF(.AREA.,$,#76,0.011);\n"
+      "#74=IFCAXIS2PLACEMENT3D(#77,$,$);\n#77=IFCCARTESIANPOINT((0.,0.,-0.01));\n"
+      "#75=IFCAXIS2PLACEMENT2D(#78,$);\n#78=IFCCARTESIANPOINT((-0.12,0.));\n"
+      "#76=IFCAXIS2PLACEMENT2D(#79,$);\n#79=IFCCARTESIANPOINT((0.12,0.05));\n";
+  const std::string clipped =
+      "#50=IFCBOOLEANCLIPPINGRESULT(.DIFFERENCE.,#48,#70);\n#48=IFCEXTRUDEDAREASOLID(#60,#10,#12,1.);\n"
+      "#60=IFCISHAPEPROFILEDEF(.AREA.,$,#13,0.1,0.2,0.0056,0.0085,0.012,$,$);\n"
+      "#70=IFCHALFSPACESOLID(#71,.F.);\n#71=IFCPLANE(#72);\n#72=IFCAXIS2PLACEMENT3D(#73,#74,#75);\n"
+      "#73=IFCCARTESIANPOINT((0.,0.,0.8));\n#74=IFCDIRECTION((0.3,0.,1.));\n#75=IFCDIRECTION((1.,0.,-0.3));\n";
+  struct Case
+  {
+    const char* name;
+    std::string records;
+    double volume, tolerance;
+    std::size_t maxTriangles;
+  };
+  const Case cases[] = {
+      {"plate with bolt holes", holes, (0.4 * 0.3 - 2 * kPi * r * r) * t, 2 * 2 * kPi * r * deviation * t, 400},
+      {"clipped filleted beam", clipped, section * 0.8, 2 * kPi * fillet * deviation * 1.0, 600},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string path = proxyFile(c.records);
+    for (const std::uint8_t modeler : availableModelers()) {
+      SCOPED_TRACE(int(modeler));
+      expectNothingSkipped(path, modeler);
+      const HxSkDatabaseId db = importWith(path, modeler);
+      ASSERT_FALSE(db.isNull());
+      const Shells s = shells(db);
+      EXPECT_NEAR(s.volume, c.volume, c.tolerance);
+      EXPECT_GT(s.triangles, 0u);
+      EXPECT_LT(s.triangles, c.maxTriangles);
+      EXPECT_TRUE(everySideIsMetTheOtherWay(db));
+    }
+    std::filesystem::remove(path);
+  }
+}
+
 } // namespace
