@@ -69,6 +69,13 @@ struct SolidShape
   Transform placement;
 };
 
+// A profile swept by one of the kernel's items, kept for the items that sweep it again.
+struct SweptProfile
+{
+  TopoDS_Shape solid;
+  std::size_t points = 0; // the profile's points, charged to each item that sweeps it
+};
+
 namespace {
 
 gp_Pnt pnt(Vec3 p)
@@ -155,6 +162,9 @@ constexpr std::size_t kMaxExactFacets = 4096;
 constexpr std::size_t kMaxExactPointsPerProduct = 8192;
 // The operands of one item looked at to tell whether it is bounded by planes alone.
 constexpr std::size_t kMaxJudgedOperands = 4096;
+
+// The most swept profiles a kernel keeps for members that repeat one.
+constexpr std::size_t kMaxSweptProfiles = 4096;
 // The faces the exact booleans of one product may be given in all.
 constexpr std::size_t kMaxExactBooleanFacesPerProduct = 1024;
 
@@ -361,28 +371,48 @@ bool SolidKernel::isExact(const IfcRecord& item) const
 TopoDS_Shape SolidKernel::extrusion(const IfcRecord& item)
 {
   const Extrusion e = extrusionOf(item, m_placements);
-  const IfcRecord* profile = e.profile;
-  const Vec3 d = e.direction;
-  const double depth = e.depth;
+  const TopoDS_Shape& solid = sweptProfile(item.label, *e.profile, e.direction, e.depth);
+  return transformed(solid, m_placements.axisPlacement(m_table.ref(item, 1)));
+}
+
+// The profile swept along the direction, in the profile's own coordinates. Members of one
+// section and length (the same bolt-hole plate, beam or stud many times over) share one
+// solid: only its placement differs, so the mesher triangulates its faces once and every
+// placed copy reads the same triangles. Each item is still charged as though it were built.
+const TopoDS_Shape& SolidKernel::sweptProfile(std::uint64_t label, const IfcRecord& profile, Vec3 d, double depth)
+{
+  std::string key(sizeof profile.label + sizeof d + sizeof depth, '\0');
+  std::memcpy(key.data(), &profile.label, sizeof profile.label);
+  std::memcpy(key.data() + sizeof profile.label, &d, sizeof d);
+  std::memcpy(key.data() + sizeof profile.label + sizeof d, &depth, sizeof depth);
+  const auto swept = m_swept.find(key);
+  if (swept != m_swept.end()) {
+    chargeBeforeBuilding(label, 6 * swept->second->points);
+    takeExactPoints(swept->second->points);
+    return swept->second->solid;
+  }
   TopoDS_Face face;
   TopoDS_Shape solid;
-  if (circleFace(*profile, face))
-    solid = BRepPrimAPI_MakePrism(transformed(face, m_placements.axisPlacement(m_table.ref(*profile, 2))),
+  std::size_t points = 0;
+  if (circleFace(profile, face))
+    solid = BRepPrimAPI_MakePrism(transformed(face, m_placements.axisPlacement(m_table.ref(profile, 2))),
                                   gp_Vec(d.x * depth, d.y * depth, d.z * depth))
                 .Shape();
   else {
-    const std::vector<Region> regions = m_mesh.profiles().regions(*profile);
+    const std::vector<Region> regions = m_mesh.profiles().regions(profile);
+    points = pointsOf(regions);
     // Each profile point makes a side's corners and a cap's, twice: four and two points.
-    chargeBeforeBuilding(item.label, 6 * pointsOf(regions));
-    takeExactPoints(pointsOf(regions));
-    TopoDS_Shape all;
+    chargeBeforeBuilding(label, 6 * points);
+    takeExactPoints(points);
     for (const Region& region : regions) {
       TopoDS_Shape prism = prismOf(region, d * depth);
-      all = all.IsNull() ? prism : booleanResult(BRepAlgoAPI_Fuse(all, prism), item.label);
+      solid = solid.IsNull() ? prism : booleanResult(BRepAlgoAPI_Fuse(solid, prism), label);
     }
-    solid = all;
   }
-  return transformed(solid, m_placements.axisPlacement(m_table.ref(item, 1)));
+  if (m_swept.size() >= kMaxSweptProfiles)
+    m_swept.clear();
+  return m_swept.emplace(std::move(key), std::make_unique<SweptProfile>(SweptProfile{solid, points}))
+      .first->second->solid;
 }
 
 TopoDS_Shape SolidKernel::revolution(const IfcRecord& item)

@@ -11,6 +11,7 @@ class TopoDS_Shape;
 namespace ifcimport {
 
 struct SolidCutter;
+struct SweptProfile;
 
 // The solid kernel: swept, revolved and CSG solids, booleans and openings as exact B-reps
 // on Open CASCADE, tessellated at the end with the deviation. Items it does not model
@@ -32,6 +33,7 @@ private:
   bool isExact(const IfcRecord& item) const;
   TopoDS_Shape shape(const IfcRecord& item);
   TopoDS_Shape extrusion(const IfcRecord& item);
+  const TopoDS_Shape& sweptProfile(std::uint64_t label, const IfcRecord& profile, Vec3 direction, double depth);
   TopoDS_Shape revolution(const IfcRecord& item);
   TopoDS_Shape boolean(const IfcRecord& item);
   TopoDS_Shape difference(const IfcRecord& item);
@@ -68,6 +70,8 @@ private:
   std::unordered_map<std::uint64_t, std::shared_ptr<SolidShape>> m_operands;
   // Items the product lists again at the same place share one solid, built and meshed once.
   std::unordered_map<std::string, std::shared_ptr<SolidShape>> m_listed;
+  // Profiles swept by the kernel's items, by profile, direction and depth, across products.
+  std::unordered_map<std::string, std::unique_ptr<SweptProfile>> m_swept;
 };
 
 } // namespace ifcimport

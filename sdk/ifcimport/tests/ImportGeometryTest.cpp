@@ -774,4 +774,36 @@ TEST_F(ImportGeometry, BoltHolesAndClipsOfFilletedBeamsCloseWithinTheDeviation)
   }
 }
 
+TEST_F(ImportGeometry, MembersOfOneSectionAndLengthEachKeepTheirPlaceAndCut)
+{
+  // Two 1 m members of one rounded 0.2 x 0.1 m section: one at the origin, one at x = 2
+  // turned a quarter about z and drilled through its width by a 0.04 m square opening.
+  const double w = 0.2, h = 0.1, r = 0.02, deviation = 0.5e-3;
+  const double volume = w * h - (4 - kPi) * r * r, hole = 0.04 * 0.04 * w;
+  const std::string path = proxyFile(
+      "#50=IFCEXTRUDEDAREASOLID(#60,#10,#12,1.);\n#60=IFCROUNDEDRECTANGLEPROFILEDEF(.AREA.,$,#13,0.2,0.1,0.02);\n"
+      "#140=IFCBUILDINGELEMENTPROXY('2kTvXnbbzCWw8lcMd1dR4p',$,'turned',$,$,#20,#141,$,$);\n"
+      "#141=IFCPRODUCTDEFINITIONSHAPE($,$,(#142));\n#142=IFCSHAPEREPRESENTATION(#2,'Body','SweptSolid',(#150));\n"
+      "#150=IFCEXTRUDEDAREASOLID(#60,#151,#12,1.);\n#151=IFCAXIS2PLACEMENT3D(#152,#12,#153);\n"
+      "#152=IFCCARTESIANPOINT((2.,0.,0.));\n#153=IFCDIRECTION((0.,1.,0.));\n"
+      "#80=IFCOPENINGELEMENT('2kTvXnbbzCWw8lcMd1dR4o',$,'hole',$,$,#20,#81,$,.OPENING.);\n"
+      "#81=IFCPRODUCTDEFINITIONSHAPE($,$,(#82));\n#82=IFCSHAPEREPRESENTATION(#2,'Body','SweptSolid',(#83));\n"
+      "#83=IFCEXTRUDEDAREASOLID(#84,#85,#12,0.4);\n#84=IFCRECTANGLEPROFILEDEF(.AREA.,$,#13,0.04,0.04);\n"
+      "#85=IFCAXIS2PLACEMENT3D(#86,#153,#87);\n#86=IFCCARTESIANPOINT((2.,-0.2,0.5));\n"
+      "#87=IFCDIRECTION((1.,0.,0.));\n#89=IFCRELVOIDSELEMENT('3kTvXnbbzCWw8lcMd1dR4o',$,$,$,#140,#80);\n");
+  for (const std::uint8_t modeler : availableModelers()) {
+    SCOPED_TRACE(int(modeler));
+    expectNothingSkipped(path, modeler);
+    const HxSkDatabaseId db = importWith(path, modeler);
+    ASSERT_FALSE(db.isNull());
+    const Shells upright = shells(db, "proxy"), turned = shells(db, "turned");
+    expectBox(upright, {-w / 2, -h / 2, 0}, {w / 2, h / 2, 1}, 1e-6);
+    expectBox(turned, {2 - h / 2, -w / 2, 0}, {2 + h / 2, w / 2, 1}, 1e-6);
+    EXPECT_NEAR(upright.volume, volume, 2 * kPi * r * deviation);
+    EXPECT_NEAR(turned.volume, volume - hole, 2 * kPi * r * deviation);
+    EXPECT_TRUE(everySideIsMetTheOtherWay(db));
+  }
+  std::filesystem::remove(path);
+}
+
 } // namespace
