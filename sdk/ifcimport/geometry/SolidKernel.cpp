@@ -27,6 +27,7 @@
 #include <BRepBuilderAPI_MakeWire.hxx>
 #include <BRepBuilderAPI_Transform.hxx>
 #include <BRepMesh_IncrementalMesh.hxx>
+#include <BRepTools.hxx>
 #include <BRepPrimAPI_MakeBox.hxx>
 #include <BRepPrimAPI_MakeCone.hxx>
 #include <BRepPrimAPI_MakeCylinder.hxx>
@@ -976,7 +977,9 @@ Mesh SolidKernel::tessellate(const TopoDS_Shape& shape, std::uint64_t label)
         GeometryError(label, "the solid is tessellated more coarsely than its deviation asks: it is too large for it"));
   const double angular = 2 * kPi / std::max(3u, m_tessellation.minPerCircle);
   try {
-    BRepMesh_IncrementalMesh mesher(shape, linear, false, angular, false);
+    // A solid that members repeating one section share is triangulated already.
+    if (!BRepTools::Triangulation(shape, linear))
+      BRepMesh_IncrementalMesh mesher(shape, linear, false, angular, false);
   } catch (const Standard_Failure&) {
     throw GeometryError(label, "the solid kernel could not tessellate the solid");
   }
