@@ -77,6 +77,15 @@ struct SweptProfile
   std::size_t points = 0; // the profile's points, charged to each item that sweeps it
 };
 
+// A solid's exact triangles where it stands on its own (none where its faces are not all
+// planes bounded by straight edges); the shape holds the solid the key names.
+struct ExactTriangles
+{
+  TopoDS_Shape shape;
+  bool exact = false;
+  Mesh mesh;
+};
+
 namespace {
 
 gp_Pnt pnt(Vec3 p)
@@ -790,7 +799,7 @@ std::vector<SolidCutter> SolidKernel::cuttersOf(const std::vector<ItemGeometry>&
     if (opening.solid) {
       cutter.shape = opening.solid->shape;
       cutter.bounds = boundsOf(cutter.shape);
-      cutter.meshIsExact = exactTriangles(cutter.shape, cutter.mesh);
+      cutter.meshIsExact = placedExactTriangles(cutter.shape, cutter.mesh);
     } else {
       cutter.mesh = opening.mesh;
       cutter.meshIsExact = true;
@@ -862,7 +871,7 @@ void SolidKernel::cutSolid(ItemGeometry& h, std::vector<SolidCutter>& cutters)
   if (cutExactly(h, cutters, near))
     return;
   Mesh triangles;
-  if (exactTriangles(h.solid->shape, triangles)) {
+  if (placedExactTriangles(h.solid->shape, triangles)) {
     h.mesh = std::move(triangles);
     h.solid.reset();
   } else {
@@ -962,13 +971,43 @@ void SolidKernel::asMeshes(std::vector<ItemGeometry>& items)
     }
 }
 
+// The exact triangles of a placed solid. Members repeating one section share its solid, only
+// placed elsewhere: its triangles are made once, where the solid stands on its own, and
+// carried to each place.
+bool SolidKernel::placedExactTriangles(const TopoDS_Shape& shape, Mesh& out)
+{
+  if (shape.Location().IsIdentity())
+    return exactTriangles(shape, out);
+  const TopoDS_Shape bare = shape.Located(TopLoc_Location());
+  auto made = m_exactTriangles.find(bare.TShape().get());
+  if (made == m_exactTriangles.end() || made->second->shape.Orientation() != bare.Orientation()) {
+    if (m_exactTriangles.size() >= kMaxSweptProfiles)
+      m_exactTriangles.clear();
+    auto triangles = std::make_unique<ExactTriangles>(ExactTriangles{bare});
+    triangles->exact = exactTriangles(bare, triangles->mesh);
+    made = m_exactTriangles.insert_or_assign(bare.TShape().get(), std::move(triangles)).first;
+  }
+  const ExactTriangles& local = *made->second;
+  if (!local.exact)
+    return false;
+  const gp_Trsf placed = shape.Location().Transformation();
+  out.triangles = local.mesh.triangles;
+  out.points.clear();
+  out.points.reserve(local.mesh.points.size());
+  for (const Vec3& p : local.mesh.points) {
+    const gp_Pnt q = gp_Pnt(p.x, p.y, p.z).Transformed(placed);
+    out.points.push_back({q.X(), q.Y(), q.Z()});
+  }
+  return true;
+}
+
 // The triangles of every face, read in double precision from the kernel's triangulation.
 // A face the mesher left without triangles is named as left out, and so is a solid too large
 // for its deviation, which is cut more coarsely.
 Mesh SolidKernel::tessellate(const TopoDS_Shape& shape, std::uint64_t label)
 {
   Mesh polygonal;
-  if (exactTriangles(shape, polygonal))
+  if (placedExactTriangles(shape, polygonal))
     return polygonal;
   const double asked = m_tessellation.deviation > 0 ? m_tessellation.deviation : 0.5;
   const double linear = deviationWithinCeiling(shape, asked);

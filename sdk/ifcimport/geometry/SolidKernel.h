@@ -12,6 +12,7 @@ namespace ifcimport {
 
 struct SolidCutter;
 struct SweptProfile;
+struct ExactTriangles;
 
 // The solid kernel: swept, revolved and CSG solids, booleans and openings as exact B-reps
 // on Open CASCADE, tessellated at the end with the deviation. Items it does not model
@@ -52,6 +53,7 @@ private:
   bool chargeExactFaces(std::size_t faces);
   void asMeshes(std::vector<ItemGeometry>& items);
   Mesh tessellate(const TopoDS_Shape& shape, std::uint64_t label);
+  bool placedExactTriangles(const TopoDS_Shape& shape, Mesh& out);
   TopoDS_Shape operand(const IfcRecord& item);
   void chargeBeforeBuilding(std::uint64_t label, std::size_t points);
   void takeExactPoints(std::size_t points);
@@ -72,6 +74,8 @@ private:
   std::unordered_map<std::string, std::shared_ptr<SolidShape>> m_listed;
   // Profiles swept by the kernel's items, by profile, direction and depth, across products.
   std::unordered_map<std::string, std::unique_ptr<SweptProfile>> m_swept;
+  // The exact triangles of the solids those items share, by solid.
+  std::unordered_map<const void*, std::unique_ptr<ExactTriangles>> m_exactTriangles;
 };
 
 } // namespace ifcimport
