@@ -173,8 +173,10 @@ constexpr std::size_t kMaxExactPointsPerProduct = 8192;
 // The operands of one item looked at to tell whether it is bounded by planes alone.
 constexpr std::size_t kMaxJudgedOperands = 4096;
 
-// The most swept profiles a kernel keeps for members that repeat one.
-constexpr std::size_t kMaxSweptProfiles = 4096;
+// The most swept profiles (and their triangles) a kernel keeps for members that repeat one:
+// repeats mostly follow each other in a file, and each kept solid holds its triangulation
+// (4,096 of them added a third to the import's peak memory on a large steel model).
+constexpr std::size_t kMaxSweptProfiles = 256;
 // The faces the exact booleans of one product may be given in all.
 constexpr std::size_t kMaxExactBooleanFacesPerProduct = 1024;
 
