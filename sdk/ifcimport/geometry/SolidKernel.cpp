@@ -27,6 +27,7 @@
 #include <BRepBuilderAPI_MakeWire.hxx>
 #include <BRepBuilderAPI_Transform.hxx>
 #include <BRepMesh_IncrementalMesh.hxx>
+#include <BRepTools.hxx>
 #include <BRepPrimAPI_MakeBox.hxx>
 #include <BRepPrimAPI_MakeCone.hxx>
 #include <BRepPrimAPI_MakeCylinder.hxx>
@@ -67,6 +68,22 @@ struct SolidShape
   // alone: the mesh kernel makes the same solid from them.
   const IfcRecord* planarItem = nullptr;
   Transform placement;
+};
+
+// A profile swept by one of the kernel's items, kept for the items that sweep it again.
+struct SweptProfile
+{
+  TopoDS_Shape solid;
+  std::size_t points = 0; // the profile's points, charged to each item that sweeps it
+};
+
+// A solid's exact triangles where it stands on its own (none where its faces are not all
+// planes bounded by straight edges); the shape holds the solid the key names.
+struct ExactTriangles
+{
+  TopoDS_Shape shape;
+  bool exact = false;
+  Mesh mesh;
 };
 
 namespace {
@@ -155,6 +172,11 @@ constexpr std::size_t kMaxExactFacets = 4096;
 constexpr std::size_t kMaxExactPointsPerProduct = 8192;
 // The operands of one item looked at to tell whether it is bounded by planes alone.
 constexpr std::size_t kMaxJudgedOperands = 4096;
+
+// The most swept profiles (and their triangles) a kernel keeps for members that repeat one:
+// repeats mostly follow each other in a file, and each kept solid holds its triangulation
+// (4,096 of them added a third to the import's peak memory on a large steel model).
+constexpr std::size_t kMaxSweptProfiles = 256;
 // The faces the exact booleans of one product may be given in all.
 constexpr std::size_t kMaxExactBooleanFacesPerProduct = 1024;
 
@@ -361,28 +383,48 @@ bool SolidKernel::isExact(const IfcRecord& item) const
 TopoDS_Shape SolidKernel::extrusion(const IfcRecord& item)
 {
   const Extrusion e = extrusionOf(item, m_placements);
-  const IfcRecord* profile = e.profile;
-  const Vec3 d = e.direction;
-  const double depth = e.depth;
+  const TopoDS_Shape& solid = sweptProfile(item.label, *e.profile, e.direction, e.depth);
+  return transformed(solid, m_placements.axisPlacement(m_table.ref(item, 1)));
+}
+
+// The profile swept along the direction, in the profile's own coordinates. Members of one
+// section and length (the same bolt-hole plate, beam or stud many times over) share one
+// solid: only its placement differs, so the mesher triangulates its faces once and every
+// placed copy reads the same triangles. Each item is still charged as though it were built.
+const TopoDS_Shape& SolidKernel::sweptProfile(std::uint64_t label, const IfcRecord& profile, Vec3 d, double depth)
+{
+  std::string key(sizeof profile.label + sizeof d + sizeof depth, '\0');
+  std::memcpy(key.data(), &profile.label, sizeof profile.label);
+  std::memcpy(key.data() + sizeof profile.label, &d, sizeof d);
+  std::memcpy(key.data() + sizeof profile.label + sizeof d, &depth, sizeof depth);
+  const auto swept = m_swept.find(key);
+  if (swept != m_swept.end()) {
+    chargeBeforeBuilding(label, 6 * swept->second->points);
+    takeExactPoints(swept->second->points);
+    return swept->second->solid;
+  }
   TopoDS_Face face;
   TopoDS_Shape solid;
-  if (circleFace(*profile, face))
-    solid = BRepPrimAPI_MakePrism(transformed(face, m_placements.axisPlacement(m_table.ref(*profile, 2))),
+  std::size_t points = 0;
+  if (circleFace(profile, face))
+    solid = BRepPrimAPI_MakePrism(transformed(face, m_placements.axisPlacement(m_table.ref(profile, 2))),
                                   gp_Vec(d.x * depth, d.y * depth, d.z * depth))
                 .Shape();
   else {
-    const std::vector<Region> regions = m_mesh.profiles().regions(*profile);
+    const std::vector<Region> regions = m_mesh.profiles().regions(profile);
+    points = pointsOf(regions);
     // Each profile point makes a side's corners and a cap's, twice: four and two points.
-    chargeBeforeBuilding(item.label, 6 * pointsOf(regions));
-    takeExactPoints(pointsOf(regions));
-    TopoDS_Shape all;
+    chargeBeforeBuilding(label, 6 * points);
+    takeExactPoints(points);
     for (const Region& region : regions) {
       TopoDS_Shape prism = prismOf(region, d * depth);
-      all = all.IsNull() ? prism : booleanResult(BRepAlgoAPI_Fuse(all, prism), item.label);
+      solid = solid.IsNull() ? prism : booleanResult(BRepAlgoAPI_Fuse(solid, prism), label);
     }
-    solid = all;
   }
-  return transformed(solid, m_placements.axisPlacement(m_table.ref(item, 1)));
+  if (m_swept.size() >= kMaxSweptProfiles)
+    m_swept.clear();
+  return m_swept.emplace(std::move(key), std::make_unique<SweptProfile>(SweptProfile{solid, points}))
+      .first->second->solid;
 }
 
 TopoDS_Shape SolidKernel::revolution(const IfcRecord& item)
@@ -491,6 +533,46 @@ bool SolidKernel::isPolygonal(const IfcRecord& item, std::unordered_map<std::uin
     planar = item.is("IFCBOXEDHALFSPACE") || item.is("IFCBLOCK") || item.is("IFCFACETEDBREP");
   judged[item.label] = planar;
   return planar;
+}
+
+// Whether the mesh kernel's cut of the difference is a tessellation of the exact cut at the
+// deviation: the base is bounded by planes and each cutter is a prism (its curved sides are
+// straight along the sweep), or the base is a prism whose only curves are the rounded corners
+// of a standard section and each cutter is bounded by planes. A plane then meets a curved side
+// along the side's own chords, so the cut's new corners lie on the exact faces; bolt holes and
+// arched notches through plates, and clipped rolled sections, are cut so at a fraction of the
+// exact kernel's cost. Round sections stay exact: there the two kernels' chords differ most.
+bool SolidKernel::isCutAlongChords(const IfcRecord& item, std::unordered_map<std::uint64_t, bool>& judged) const
+{
+  const auto polygonal = [&](const IfcRecord* operand) { return operand && isPolygonal(*operand, judged); };
+  const auto prism = [](const IfcRecord* operand) { return operand && operand->is("IFCEXTRUDEDAREASOLID"); };
+  std::vector<const IfcRecord*> cutters;
+  const IfcRecord* base = &item;
+  while (isDifference(*base)) {
+    if (cutters.size() > kMaxJudgedOperands)
+      return false;
+    cutters.push_back(m_table.ref(*base, 2));
+    base = m_table.ref(*base, 1);
+    if (!base)
+      return false;
+  }
+  if (cutters.empty())
+    return false;
+  if (polygonal(base))
+    return std::all_of(cutters.begin(), cutters.end(),
+                       [&](const IfcRecord* cutter) { return polygonal(cutter) || prism(cutter); });
+  const IfcRecord* profile = prism(base) ? m_table.ref(*base, 0) : nullptr;
+  return profile && isFilletedSection(*profile) && std::all_of(cutters.begin(), cutters.end(), polygonal);
+}
+
+// Whether the profile is a standard section whose only curves are its corners' radii.
+bool SolidKernel::isFilletedSection(const IfcRecord& profile)
+{
+  static const char* const sections[] = {
+      "IFCISHAPEPROFILEDEF", "IFCASYMMETRICISHAPEPROFILEDEF", "IFCLSHAPEPROFILEDEF",
+      "IFCUSHAPEPROFILEDEF", "IFCTSHAPEPROFILEDEF",           "IFCCSHAPEPROFILEDEF",
+      "IFCZSHAPEPROFILEDEF", "IFCROUNDEDRECTANGLEPROFILEDEF", "IFCRECTANGLEHOLLOWPROFILEDEF"};
+  return std::any_of(std::begin(sections), std::end(sections), [&](const char* name) { return profile.is(name); });
 }
 
 bool SolidKernel::isDifference(const IfcRecord& item)
@@ -667,7 +749,7 @@ void SolidKernel::addItem(const IfcRecord& item, const Transform& placement, std
   std::unordered_map<std::uint64_t, bool> judged;
   const bool planarBoolean =
       (item.is("IFCBOOLEANRESULT") || item.is("IFCBOOLEANCLIPPINGRESULT")) && isPolygonal(item, judged);
-  if (!isExact(item) || m_exactSpent || planarBoolean) {
+  if (!isExact(item) || m_exactSpent || planarBoolean || isCutAlongChords(item, judged)) {
     m_mesh.addItem(item, placement, out);
     return;
   }
@@ -719,7 +801,7 @@ std::vector<SolidCutter> SolidKernel::cuttersOf(const std::vector<ItemGeometry>&
     if (opening.solid) {
       cutter.shape = opening.solid->shape;
       cutter.bounds = boundsOf(cutter.shape);
-      cutter.meshIsExact = exactTriangles(cutter.shape, cutter.mesh);
+      cutter.meshIsExact = placedExactTriangles(cutter.shape, cutter.mesh);
     } else {
       cutter.mesh = opening.mesh;
       cutter.meshIsExact = true;
@@ -791,7 +873,7 @@ void SolidKernel::cutSolid(ItemGeometry& h, std::vector<SolidCutter>& cutters)
   if (cutExactly(h, cutters, near))
     return;
   Mesh triangles;
-  if (exactTriangles(h.solid->shape, triangles)) {
+  if (placedExactTriangles(h.solid->shape, triangles)) {
     h.mesh = std::move(triangles);
     h.solid.reset();
   } else {
@@ -891,13 +973,43 @@ void SolidKernel::asMeshes(std::vector<ItemGeometry>& items)
     }
 }
 
+// The exact triangles of a placed solid. Members repeating one section share its solid, only
+// placed elsewhere: its triangles are made once, where the solid stands on its own, and
+// carried to each place.
+bool SolidKernel::placedExactTriangles(const TopoDS_Shape& shape, Mesh& out)
+{
+  if (shape.Location().IsIdentity())
+    return exactTriangles(shape, out);
+  const TopoDS_Shape bare = shape.Located(TopLoc_Location());
+  auto made = m_exactTriangles.find(bare.TShape().get());
+  if (made == m_exactTriangles.end() || made->second->shape.Orientation() != bare.Orientation()) {
+    if (m_exactTriangles.size() >= kMaxSweptProfiles)
+      m_exactTriangles.clear();
+    auto triangles = std::make_unique<ExactTriangles>(ExactTriangles{bare});
+    triangles->exact = exactTriangles(bare, triangles->mesh);
+    made = m_exactTriangles.insert_or_assign(bare.TShape().get(), std::move(triangles)).first;
+  }
+  const ExactTriangles& local = *made->second;
+  if (!local.exact)
+    return false;
+  const gp_Trsf placed = shape.Location().Transformation();
+  out.triangles = local.mesh.triangles;
+  out.points.clear();
+  out.points.reserve(local.mesh.points.size());
+  for (const Vec3& p : local.mesh.points) {
+    const gp_Pnt q = gp_Pnt(p.x, p.y, p.z).Transformed(placed);
+    out.points.push_back({q.X(), q.Y(), q.Z()});
+  }
+  return true;
+}
+
 // The triangles of every face, read in double precision from the kernel's triangulation.
 // A face the mesher left without triangles is named as left out, and so is a solid too large
 // for its deviation, which is cut more coarsely.
 Mesh SolidKernel::tessellate(const TopoDS_Shape& shape, std::uint64_t label)
 {
   Mesh polygonal;
-  if (exactTriangles(shape, polygonal))
+  if (placedExactTriangles(shape, polygonal))
     return polygonal;
   const double asked = m_tessellation.deviation > 0 ? m_tessellation.deviation : 0.5;
   const double linear = deviationWithinCeiling(shape, asked);
@@ -906,7 +1018,9 @@ Mesh SolidKernel::tessellate(const TopoDS_Shape& shape, std::uint64_t label)
         GeometryError(label, "the solid is tessellated more coarsely than its deviation asks: it is too large for it"));
   const double angular = 2 * kPi / std::max(3u, m_tessellation.minPerCircle);
   try {
-    BRepMesh_IncrementalMesh mesher(shape, linear, false, angular, false);
+    // A solid that members repeating one section share is triangulated already.
+    if (!BRepTools::Triangulation(shape, linear))
+      BRepMesh_IncrementalMesh mesher(shape, linear, false, angular, false);
   } catch (const Standard_Failure&) {
     throw GeometryError(label, "the solid kernel could not tessellate the solid");
   }

@@ -11,6 +11,8 @@ class TopoDS_Shape;
 namespace ifcimport {
 
 struct SolidCutter;
+struct SweptProfile;
+struct ExactTriangles;
 
 // The solid kernel: swept, revolved and CSG solids, booleans and openings as exact B-reps
 // on Open CASCADE, tessellated at the end with the deviation. Items it does not model
@@ -32,6 +34,7 @@ private:
   bool isExact(const IfcRecord& item) const;
   TopoDS_Shape shape(const IfcRecord& item);
   TopoDS_Shape extrusion(const IfcRecord& item);
+  const TopoDS_Shape& sweptProfile(std::uint64_t label, const IfcRecord& profile, Vec3 direction, double depth);
   TopoDS_Shape revolution(const IfcRecord& item);
   TopoDS_Shape boolean(const IfcRecord& item);
   TopoDS_Shape difference(const IfcRecord& item);
@@ -39,6 +42,8 @@ private:
   static bool isHalfSpace(const IfcRecord& item);
   bool isPolygonal(const IfcRecord& item, std::unordered_map<std::uint64_t, bool>& judged) const;
   bool isPolygonalProfile(const IfcRecord& profile) const;
+  bool isCutAlongChords(const IfcRecord& item, std::unordered_map<std::uint64_t, bool>& judged) const;
+  static bool isFilletedSection(const IfcRecord& profile);
   TopoDS_Shape halfSpace(const IfcRecord& item, const TopoDS_Shape& other);
   TopoDS_Shape primitive(const IfcRecord& item);
   std::vector<SolidCutter> cuttersOf(const std::vector<ItemGeometry>& openings);
@@ -48,6 +53,7 @@ private:
   bool chargeExactFaces(std::size_t faces);
   void asMeshes(std::vector<ItemGeometry>& items);
   Mesh tessellate(const TopoDS_Shape& shape, std::uint64_t label);
+  bool placedExactTriangles(const TopoDS_Shape& shape, Mesh& out);
   TopoDS_Shape operand(const IfcRecord& item);
   void chargeBeforeBuilding(std::uint64_t label, std::size_t points);
   void takeExactPoints(std::size_t points);
@@ -66,6 +72,10 @@ private:
   std::unordered_map<std::uint64_t, std::shared_ptr<SolidShape>> m_operands;
   // Items the product lists again at the same place share one solid, built and meshed once.
   std::unordered_map<std::string, std::shared_ptr<SolidShape>> m_listed;
+  // Profiles swept by the kernel's items, by profile, direction and depth, across products.
+  std::unordered_map<std::string, std::unique_ptr<SweptProfile>> m_swept;
+  // The exact triangles of the solids those items share, by solid.
+  std::unordered_map<const void*, std::unique_ptr<ExactTriangles>> m_exactTriangles;
 };
 
 } // namespace ifcimport

@@ -725,4 +725,85 @@ TEST_F(ImportGeometry, PolygonPrismsAndTheirCutsCloseAroundTheirExactVolume)
   }
 }
 
+TEST_F(ImportGeometry, BoltHolesAndClipsOfFilletedBeamsCloseWithinTheDeviation)
+{
+  // A 0.4 x 0.3 x 0.02 m plate less two bolt holes of 11 mm, and a filleted I-section 1 m
+  // long whose end is clipped by a sloping plane through its middle at 0.8 m.
+  const double deviation = 0.5e-3, r = 0.011, t = 0.02;
+  const double b = 0.1, h = 0.2, tw = 0.0056, tf = 0.0085, fillet = 0.012;
+  const double section = 2 * b * tf + (h - 2 * tf) * tw + 4 * fillet * fillet * (1 - kPi / 4);
+  const std::string holes =
+      "#50=IFCBOOLEANRESULT(.DIFFERENCE.,#49,#71);\n#49=IFCBOOLEANRESULT(.DIFFERENCE.,#48,#70);\n"
+      "#48=IFCEXTRUDEDAREASOLID(#60,#10,#12,0.02);\n#60=IFCRECTANGLEPROFILEDEF(.AREA.,$,#13,0.4,0.3);\n"
+      "#70=IFCEXTRUDEDAREASOLID(#72,#74,#12,0.04);\n#71=IFCEXTRUDEDAREASOLID(#73,#74,#12,0.04);\n"
+      "#72=IFCCIRCLEPROFILEDEF(.AREA.,$,#75,0.011);\n#73=IFCCIRCLEPROFILEDEF(.AREA.,$,#76,0.011);\n"
+      "#74=IFCAXIS2PLACEMENT3D(#77,$,$);\n#77=IFCCARTESIANPOINT((0.,0.,-0.01));\n"
+      "#75=IFCAXIS2PLACEMENT2D(#78,$);\n#78=IFCCARTESIANPOINT((-0.12,0.));\n"
+      "#76=IFCAXIS2PLACEMENT2D(#79,$);\n#79=IFCCARTESIANPOINT((0.12,0.05));\n";
+  const std::string clipped =
+      "#50=IFCBOOLEANCLIPPINGRESULT(.DIFFERENCE.,#48,#70);\n#48=IFCEXTRUDEDAREASOLID(#60,#10,#12,1.);\n"
+      "#60=IFCISHAPEPROFILEDEF(.AREA.,$,#13,0.1,0.2,0.0056,0.0085,0.012,$,$);\n"
+      "#70=IFCHALFSPACESOLID(#71,.F.);\n#71=IFCPLANE(#72);\n#72=IFCAXIS2PLACEMENT3D(#73,#74,#75);\n"
+      "#73=IFCCARTESIANPOINT((0.,0.,0.8));\n#74=IFCDIRECTION((0.3,0.,1.));\n#75=IFCDIRECTION((1.,0.,-0.3));\n";
+  struct Case
+  {
+    const char* name;
+    std::string records;
+    double volume, tolerance;
+    std::size_t maxTriangles;
+  };
+  const Case cases[] = {
+      {"plate with bolt holes", holes, (0.4 * 0.3 - 2 * kPi * r * r) * t, 2 * 2 * kPi * r * deviation * t, 400},
+      {"clipped filleted beam", clipped, section * 0.8, 2 * kPi * fillet * deviation * 1.0, 600},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string path = proxyFile(c.records);
+    for (const std::uint8_t modeler : availableModelers()) {
+      SCOPED_TRACE(int(modeler));
+      expectNothingSkipped(path, modeler);
+      const HxSkDatabaseId db = importWith(path, modeler);
+      ASSERT_FALSE(db.isNull());
+      const Shells s = shells(db);
+      EXPECT_NEAR(s.volume, c.volume, c.tolerance);
+      EXPECT_GT(s.triangles, 0u);
+      EXPECT_LT(s.triangles, c.maxTriangles);
+      EXPECT_TRUE(everySideIsMetTheOtherWay(db));
+    }
+    std::filesystem::remove(path);
+  }
+}
+
+TEST_F(ImportGeometry, MembersOfOneSectionAndLengthEachKeepTheirPlaceAndCut)
+{
+  // Two 1 m members of one rounded 0.2 x 0.1 m section: one at the origin, one at x = 2
+  // turned a quarter about z and drilled through its width by a 0.04 m square opening.
+  const double w = 0.2, h = 0.1, r = 0.02, deviation = 0.5e-3;
+  const double volume = w * h - (4 - kPi) * r * r, hole = 0.04 * 0.04 * w;
+  const std::string path = proxyFile(
+      "#50=IFCEXTRUDEDAREASOLID(#60,#10,#12,1.);\n#60=IFCROUNDEDRECTANGLEPROFILEDEF(.AREA.,$,#13,0.2,0.1,0.02);\n"
+      "#140=IFCBUILDINGELEMENTPROXY('2kTvXnbbzCWw8lcMd1dR4p',$,'turned',$,$,#20,#141,$,$);\n"
+      "#141=IFCPRODUCTDEFINITIONSHAPE($,$,(#142));\n#142=IFCSHAPEREPRESENTATION(#2,'Body','SweptSolid',(#150));\n"
+      "#150=IFCEXTRUDEDAREASOLID(#60,#151,#12,1.);\n#151=IFCAXIS2PLACEMENT3D(#152,#12,#153);\n"
+      "#152=IFCCARTESIANPOINT((2.,0.,0.));\n#153=IFCDIRECTION((0.,1.,0.));\n"
+      "#80=IFCOPENINGELEMENT('2kTvXnbbzCWw8lcMd1dR4o',$,'hole',$,$,#20,#81,$,.OPENING.);\n"
+      "#81=IFCPRODUCTDEFINITIONSHAPE($,$,(#82));\n#82=IFCSHAPEREPRESENTATION(#2,'Body','SweptSolid',(#83));\n"
+      "#83=IFCEXTRUDEDAREASOLID(#84,#85,#12,0.4);\n#84=IFCRECTANGLEPROFILEDEF(.AREA.,$,#13,0.04,0.04);\n"
+      "#85=IFCAXIS2PLACEMENT3D(#86,#153,#87);\n#86=IFCCARTESIANPOINT((2.,-0.2,0.5));\n"
+      "#87=IFCDIRECTION((1.,0.,0.));\n#89=IFCRELVOIDSELEMENT('3kTvXnbbzCWw8lcMd1dR4o',$,$,$,#140,#80);\n");
+  for (const std::uint8_t modeler : availableModelers()) {
+    SCOPED_TRACE(int(modeler));
+    expectNothingSkipped(path, modeler);
+    const HxSkDatabaseId db = importWith(path, modeler);
+    ASSERT_FALSE(db.isNull());
+    const Shells upright = shells(db, "proxy"), turned = shells(db, "turned");
+    expectBox(upright, {-w / 2, -h / 2, 0}, {w / 2, h / 2, 1}, 1e-6);
+    expectBox(turned, {2 - h / 2, -w / 2, 0}, {2 + h / 2, w / 2, 1}, 1e-6);
+    EXPECT_NEAR(upright.volume, volume, 2 * kPi * r * deviation);
+    EXPECT_NEAR(turned.volume, volume - hole, 2 * kPi * r * deviation);
+    EXPECT_TRUE(everySideIsMetTheOtherWay(db));
+  }
+  std::filesystem::remove(path);
+}
+
 } // namespace
