@@ -91,20 +91,7 @@ void HxSrRndLocalViewerImpl::onLayerDeleted(std::uint64_t id)
 void HxSrRndLocalViewerImpl::onLayerPropertyAttached(std::uint64_t id, const HxSrVisPropertyDef& def)
 {
   HxSrRndLocalRendererBase<HxSrRndLocalViewer>::onLayerPropertyAttached(id, def);
-  switch (def.type) {
-  case HxSrVisPropertyDef::kTransform:
-    m_layerProps.attachMatrixProperty(id, def.type, def.matrix, false);
-    break;
-  case HxSrVisPropertyDef::kName:
-    m_layerProps.attachStringProperty(id, def.type, def.text, false);
-    break;
-  case HxSrVisPropertyDef::kBoolean:
-    m_layerProps.attachBooleanProperty(id, def.type, def.flag, false);
-    break;
-  default:
-    if (def.type < HxSrVisPropertyDef::kBoolean)
-      m_layerProps.attachIdProperty(id, def.type, def.id, false);
-  }
+  m_layerProps.attachProperty(id, def, false);
 }
 
 void HxSrRndLocalViewerImpl::onLayerPropertyDetached(std::uint64_t id, HxSrVisPropertyDef::PropertyType type)

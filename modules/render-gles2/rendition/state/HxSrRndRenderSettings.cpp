@@ -141,6 +141,11 @@ HxSrRndRenderSettings* lastOfChain(HxSrRndRenderSettings* settings, uint32_t typ
 }
 } // namespace
 
+void HxSrRndRenderSettings::setLastPass(uint32_t type, HxSrRndRenderSettings* settings, int32_t reactor)
+{
+  lastOfChain(this, type)->setNextPass(type, settings, reactor);
+}
+
 void HxSrRndRenderSettings::setLastPass(uint32_t type, const Ptr& settings, int32_t reactor)
 {
   lastOfChain(this, type)->setNextPass(type, settings, reactor);

@@ -15,19 +15,31 @@ class HxSrRndDifferentialTransition;
 class HxSrRndRenderSettings;
 struct HxSrVisViewportShadingDef;
 
-class HxSrRndRenderSettingsReactor {
- public:
+class HxSrRndRenderSettingsReactor
+{
+public:
   virtual ~HxSrRndRenderSettingsReactor() = default;
   virtual void renderSettingsModified(HxSrRndRenderSettings* settings) = 0;
 };
 
 // 0 no notification, 1 notify every reactor, -1 notify when the settings' default says so.
-enum HxSrRndRSUpdateReactor : int32_t { kRSReactorsSkip = 0, kRSReactorsCall = 1, kRSReactorsDefault = -1 };
+enum HxSrRndRSUpdateReactor : int32_t
+{
+  kRSReactorsSkip = 0,
+  kRSReactorsCall = 1,
+  kRSReactorsDefault = -1
+};
 
-class HxSrRndRenderSettings {
- public:
-  enum OwnFlags : uint16_t { kRenderModeFromViewport = 0x1, kReactorsOffByDefault = 0x2 };
-  enum MultiPassType : uint32_t {
+class HxSrRndRenderSettings
+{
+public:
+  enum OwnFlags : uint16_t
+  {
+    kRenderModeFromViewport = 0x1,
+    kReactorsOffByDefault = 0x2
+  };
+  enum MultiPassType : uint32_t
+  {
     kMultiPassByObject = 0,
     kMultiPassByList,
     kMultiPassFXOnPush,
@@ -36,23 +48,51 @@ class HxSrRndRenderSettings {
     kMultiPassIntersections,
     kNumMultiPasses
   };
-  enum ColorSlot : uint32_t { kBackgroundColor = 0, kContrastColor, kFacesColor, kEdgesColor, kNumColors };
-  enum ColorSource : uint32_t {
+  enum ColorSlot : uint32_t
+  {
+    kBackgroundColor = 0,
+    kContrastColor,
+    kFacesColor,
+    kEdgesColor,
+    kNumColors
+  };
+  enum ColorSource : uint32_t
+  {
     kColorSourceRgba = 0,
     kColorSourceBackground,
     kColorSourceContrast,
     kColorSourceTint,
     kColorSourceDesaturate
   };
-  enum FloatSlot : uint32_t { kSpecularPower = 0, kFacesOpacity, kCreaseAngle, kOpacityAmount, kNumFloats };
-  enum IntSlot : uint32_t {
-    kMetafilesFilter = 0, kEdgesWidth, kEdgesLinetype, kEdgesLinestyle, kCreaseFilter, kCreaseFilter3d,
-    kOverhangLength, kRepetitionsCount, kJitterAmount, kStencilFlags, kStencil3dFlags, kDepthFlags,
-    kDepth3dFlags, kNumInts
+  enum FloatSlot : uint32_t
+  {
+    kSpecularPower = 0,
+    kFacesOpacity,
+    kCreaseAngle,
+    kOpacityAmount,
+    kNumFloats
+  };
+  enum IntSlot : uint32_t
+  {
+    kMetafilesFilter = 0,
+    kEdgesWidth,
+    kEdgesLinetype,
+    kEdgesLinestyle,
+    kCreaseFilter,
+    kCreaseFilter3d,
+    kOverhangLength,
+    kRepetitionsCount,
+    kJitterAmount,
+    kStencilFlags,
+    kStencil3dFlags,
+    kDepthFlags,
+    kDepth3dFlags,
+    kNumInts
   };
   static constexpr uint32_t kNumOptionBytes = 6;
 
-  struct Color {
+  struct Color
+  {
     uint32_t source = kColorSourceBackground;
     uint32_t value = 0xff000000;
     bool operator==(const Color& o) const { return source == o.source && value == o.value; }
@@ -60,12 +100,13 @@ class HxSrRndRenderSettings {
 
   // One entry of the property table hosts build editors from: kind -1 heading, 0 option,
   // 1 colour, 2 float, 3 and 4 integer.
-  struct UIPropEntry {
+  struct UIPropEntry
+  {
     int32_t kind;
     int32_t index;
     int32_t numbers[2];
     const wchar_t* name;
-    uint64_t defaultValue;  // colour: source in the low half, value in the high half
+    uint64_t defaultValue; // colour: source in the low half, value in the high half
     uint32_t minimum;
     uint32_t maximum;
   };
@@ -103,6 +144,8 @@ class HxSrRndRenderSettings {
   void setNextPass(uint32_t type, HxSrRndRenderSettings* settings, int32_t reactor);
   void setNextPass(uint32_t type, const Ptr& settings, int32_t reactor);
   void setNextPassCopy(uint32_t type, const HxSrRndRenderSettings* settings, int32_t reactor);
+  // Takes the settings over, as setNextPass does, at the end of the chain of that type.
+  void setLastPass(uint32_t type, HxSrRndRenderSettings* settings, int32_t reactor);
   void setLastPass(uint32_t type, const Ptr& settings, int32_t reactor);
   void setLastPassCopy(uint32_t type, const HxSrRndRenderSettings* settings, int32_t reactor);
   const TransitionPtr& differentialTransition(uint32_t type) const { return m_transitions[type]; }
@@ -127,7 +170,7 @@ class HxSrRndRenderSettings {
 
   static uint32_t extendedPropsInfo(const UIPropEntry** entries);
 
- private:
+private:
   void notify(int32_t reactor);
   void notifyByDefault();
 

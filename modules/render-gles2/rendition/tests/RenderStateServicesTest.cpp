@@ -99,6 +99,63 @@ TEST(RenderSettings, ViewportColoursAndGeometryVisibility)
   EXPECT_EQ(s.nextPass(0)->color(1).value, 0xffffffffu);
 }
 
+TEST(RenderSettings, PassTreeSurvivesSaveAndLoadAndCopies)
+{
+  using S = HxSrRndRenderSettings;
+  S source(5, kRSReactorsCall);
+  source.setOwnFlags(0);
+  source.setPassId(4);
+  source.setOption(47, true);
+  source.setColor(S::kFacesColor, {S::kColorSourceTint, 0x80123456});
+  source.setFloatValue(S::kCreaseAngle, 0.25f);
+  source.setIntValue(S::kDepth3dFlags, 17);
+  source.setLastPass(S::kMultiPassByList, new S(7, kRSReactorsSkip), kRSReactorsSkip);
+  source.setLastPass(S::kMultiPassByList, new S(1, kRSReactorsSkip), kRSReactorsSkip);
+  source.nextPass(S::kMultiPassByList)->nextPass(S::kMultiPassByList)->setPassId(8);
+  auto transition = std::make_shared<HxSrRndDifferentialTransition>();
+  source.setDifferentialTransition(S::kMultiPassByList, transition);
+
+  HxGsFiler filer;
+  EXPECT_TRUE(source.save(filer));
+  filer.rewind();
+  S loaded(0, kRSReactorsSkip);
+  ASSERT_TRUE(loaded.load(filer));
+  EXPECT_FALSE(loaded.reactorDefault()); // the loader keeps its own reactor default
+  EXPECT_EQ(loaded.ownFlags() & S::kRenderModeFromViewport, 0);
+  EXPECT_EQ(loaded.passId(), 4);
+  EXPECT_EQ(loaded.renderMode(), 5);
+  EXPECT_EQ(loaded.optionWord(), source.optionWord());
+  EXPECT_EQ(loaded.color(S::kFacesColor), source.color(S::kFacesColor));
+  EXPECT_FLOAT_EQ(loaded.floatValue(S::kCreaseAngle), 0.25f);
+  EXPECT_EQ(loaded.intValue(S::kDepth3dFlags), 17u);
+  ASSERT_TRUE(loaded.nextPass(S::kMultiPassByList) &&
+              loaded.nextPass(S::kMultiPassByList)->nextPass(S::kMultiPassByList));
+  EXPECT_EQ(loaded.nextPass(S::kMultiPassByList)->renderMode(), 7);
+  EXPECT_EQ(loaded.nextPass(S::kMultiPassByList)->nextPass(S::kMultiPassByList)->passId(), 8);
+  EXPECT_FALSE(loaded.differentialTransition(S::kMultiPassByList)); // transitions are not stored
+
+  // A stream whose option byte count is not six is refused.
+  HxGsFiler header;
+  header.wrBool(true);
+  header.wrUInt16(0);
+  header.wrUInt32(0);
+  header.wrUInt8(5);
+  header.rewind();
+  S refused(0, kRSReactorsCall);
+  EXPECT_FALSE(refused.load(header));
+
+  // A copy owns new passes but shares the cached transitions.
+  S copy(source);
+  EXPECT_NE(copy.nextPass(S::kMultiPassByList).get(), source.nextPass(S::kMultiPassByList).get());
+  EXPECT_EQ(copy.differentialTransition(S::kMultiPassByList), transition);
+
+  // Clearing an empty slot by copy still tells the reactors.
+  CountingReactor reactor;
+  copy.addReactor(&reactor);
+  copy.setNextPassCopy(S::kMultiPassSections, nullptr, kRSReactorsCall);
+  EXPECT_EQ(reactor.calls, 1);
+}
+
 namespace {
 // A player that logs the transitions it applies.
 class LoggingStateManager : public HxSrRndRenderStateManager

@@ -9,8 +9,9 @@
 
 class HxSrRndSgSceneGraphGlobal;
 
-class HxSrRndSgStreamPropsMap {
- public:
+class HxSrRndSgStreamPropsMap
+{
+public:
   static const HxSrRndSgStreamProps kEmptyStreamProps;
 
   explicit HxSrRndSgStreamPropsMap(HxSrRndSgSceneGraphGlobal* manager = nullptr);
@@ -26,6 +27,8 @@ class HxSrRndSgStreamPropsMap {
   bool attachIdProperty(uint64_t id, uint32_t type, uint64_t value, bool compare);
   bool attachMatrixProperty(uint64_t id, uint32_t type, const HxGeMatrix3d& value, bool compare);
   bool attachStringProperty(uint64_t id, uint32_t type, const HxString& value, bool compare);
+  // The value of the definition's kind under its type; types the records do not hold change nothing.
+  bool attachProperty(uint64_t id, const HxSrVisPropertyDef& def, bool compare);
   // Removes the entry once it holds no property of the types 0 to 7.
   bool detachProperty(uint64_t id, uint32_t type);
   bool clearProperties(uint64_t id);
@@ -36,7 +39,7 @@ class HxSrRndSgStreamPropsMap {
   const HxSrRndSgStreamProps* getProperties(uint64_t id) const;
   const HxSrRndSgStreamProps& getPropertiesSafe(uint64_t id) const;
 
- private:
+private:
   template <class Set>
   bool attach(uint64_t id, Set set);
   static bool isEmpty(const HxSrRndSgStreamProps& p) { return ((p.m_nativeMask | p.m_groupWord) & 0xFF) == 0; }

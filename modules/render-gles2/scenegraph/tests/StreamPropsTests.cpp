@@ -12,28 +12,32 @@
 namespace {
 using P = HxSrRndSgStreamProps;
 
-struct StreamPropsTest : ::testing::Test {
+struct StreamPropsTest : ::testing::Test
+{
   HxSrRndSgAllocationCounters counters;
   HxSrRndSgStreamPropsManager props;
   StreamPropsTest() { props.setMtContext(nullptr, &counters, 1); }
-  ~StreamPropsTest() override {
-    for (P* r : {&a, &b}) props.clearProperties(*r);
+  ~StreamPropsTest() override
+  {
+    for (P* r : {&a, &b})
+      props.clearProperties(*r);
   }
   P a, b;
 };
 
-TEST_F(StreamPropsTest, SetsResetsAndKinds) {
+TEST_F(StreamPropsTest, SetsResetsAndKinds)
+{
   EXPECT_TRUE(props.setIdProperty(a, P::kPropLayer, 5, true));
   EXPECT_FALSE(props.setIdProperty(a, P::kPropLayer, 5, true));
   EXPECT_TRUE(props.setIdProperty(a, P::kPropLayer, 5, false));
-  EXPECT_TRUE(props.setIdProperty(a, P::kPropOwner, 9, true));  // inserted before the layer
+  EXPECT_TRUE(props.setIdProperty(a, P::kPropOwner, 9, true)); // inserted before the layer
   EXPECT_TRUE(props.setStringProperty(a, P::kPropName, HxString(L"wall"), true));
   EXPECT_EQ(*props.idProperty(a, P::kPropOwner), 9u);
   EXPECT_EQ(*props.idProperty(a, P::kPropLayer), 5u);
   EXPECT_EQ(a.m_nativeMask, (1u << 0) | (1u << 2) | (1u << 7));
   EXPECT_EQ(counters.count(HxSrRndSgAllocationCounters::kPropValueBytes), 48u);
 
-  EXPECT_TRUE(props.setIdProperty(a, P::kPropTransform, 3, true));  // type 1 becomes an id type
+  EXPECT_TRUE(props.setIdProperty(a, P::kPropTransform, 3, true)); // type 1 becomes an id type
   EXPECT_EQ(thrownCode([&] { props.setMatrixProperty(a, P::kPropTransform, HxGeMatrix3d(), true); }),
             long(kSgKindMismatch));
   EXPECT_TRUE(props.resetProperty(a, P::kPropTransform));
@@ -49,7 +53,8 @@ TEST_F(StreamPropsTest, SetsResetsAndKinds) {
   a.m_nativeMask = 0;
 }
 
-TEST_F(StreamPropsTest, MergeCompareAndDiff) {
+TEST_F(StreamPropsTest, MergeCompareAndDiff)
+{
   HxGeMatrix3d shift = HxGeMatrix3d::translation({1, 0, 0});
   HxGeMatrix3d scale = HxGeMatrix3d::scaling(2);
   props.setIdProperty(a, P::kPropLayer, 1, true);
@@ -65,7 +70,7 @@ TEST_F(StreamPropsTest, MergeCompareAndDiff) {
   EXPECT_FALSE(props.compareProperties(a, b, 0xFFFF));
   EXPECT_TRUE(props.compareProperties(a, b, 1u << P::kPropOwner));
 
-  EXPECT_EQ(props.mergeProperties(a, b, 0xFFFF), 1u << P::kPropLayer);  // an id on both sides conflicts
+  EXPECT_EQ(props.mergeProperties(a, b, 0xFFFF), 1u << P::kPropLayer); // an id on both sides conflicts
   EXPECT_FALSE(a.hasNative(P::kPropLayer));
   EXPECT_EQ(*props.idProperty(a, P::kPropVisualStyle), 4u);
   EXPECT_TRUE(props.matrixProperty(a, P::kPropTransform)->isEqualTo(shift * scale));
@@ -75,7 +80,8 @@ TEST_F(StreamPropsTest, MergeCompareAndDiff) {
   props.clearProperties(copy);
 }
 
-TEST(StreamTransforms, AStreamsOwnTransformIsPushedAroundItsIdOnly) {
+TEST(StreamTransforms, AStreamsOwnTransformIsPushedAroundItsIdOnly)
+{
   SceneGraphFixture scene;
   HxSrRndSgStream* plain1 = scene.addStream();
   HxSrRndSgStream* moved = scene.addStream();
@@ -87,7 +93,8 @@ TEST(StreamTransforms, AStreamsOwnTransformIsPushedAroundItsIdOnly) {
   scene.graph->appendStreams(ids, 3);
 
   // A window around x = 50 sees only the moved stream; a window around 0 sees the others.
-  struct Case {
+  struct Case
+  {
     double x;
     std::vector<uint64_t> expected;
   };
@@ -102,7 +109,7 @@ TEST(StreamTransforms, AStreamsOwnTransformIsPushedAroundItsIdOnly) {
     std::vector<uint64_t> got;
     for (uint32_t i = 0; i < n; ++i) {
       got.push_back(words[i]);
-      if (words[i] == 3) {  // a pushed matrix: its 16 words, row after row
+      if (words[i] == 3) { // a pushed matrix: its 16 words, row after row
         double m[16];
         std::memcpy(m, words + i + 1, sizeof m);
         EXPECT_EQ(m[3], 50.0);
@@ -114,13 +121,14 @@ TEST(StreamTransforms, AStreamsOwnTransformIsPushedAroundItsIdOnly) {
   }
 }
 
-}  // namespace
+} // namespace
 
 #include "streams/HxSrRndSgStreamPropsMap.h"
 
 namespace {
 
-TEST(StreamPropsMap, LayerEntriesComeAndGoWithTheirProperties) {
+TEST(StreamPropsMap, LayerEntriesComeAndGoWithTheirProperties)
+{
   HxSrRndSgSceneGraphGlobal manager;
   HxSrRndSgStreamPropsMap unbound;
   EXPECT_FALSE(unbound.attachIdProperty(1, P::kPropOwner, 5, false));
@@ -134,24 +142,38 @@ TEST(StreamPropsMap, LayerEntriesComeAndGoWithTheirProperties) {
   EXPECT_TRUE(layers.attachStringProperty(7, P::kPropName, HxString(L"Walls"), true));
   EXPECT_FALSE(layers.attachStringProperty(7, P::kPropName, HxString(L"Walls"), true));
   EXPECT_TRUE(layers.attachBooleanProperty(8, P::kPropBoolean, false, true));
-  EXPECT_FALSE(layers.hasProperties(8));  // only a boolean: counts as empty
+  EXPECT_FALSE(layers.hasProperties(8)); // only a boolean: counts as empty
   EXPECT_TRUE(layers.attachBooleanProperty(7, P::kPropBoolean, true, false));
   EXPECT_TRUE(layers.hasProperties(7));
 
   const auto& counters = manager.allocationCounters();
   EXPECT_GT(counters.count(HxSrRndSgAllocationCounters::kPropValueBytes), 0u);
-  EXPECT_TRUE(layers.detachProperty(7, P::kPropName));  // only the boolean is left: entry goes
+  EXPECT_TRUE(layers.detachProperty(7, P::kPropName)); // only the boolean is left: entry goes
   EXPECT_EQ(layers.getProperties(7), nullptr);
   EXPECT_TRUE(layers.clearProperties(8));
+
+  // A device definition lands under its type with the value of that type's kind.
+  HxSrVisPropertyDef def;
+  def.type = HxSrVisPropertyDef::kTransform;
+  def.matrix = HxGeMatrix3d::translation({1, 2, 3});
+  EXPECT_TRUE(layers.attachProperty(9, def, false));
+  const HxGeMatrix3d* stored =
+      manager.streamPropsManager().matrixProperty(layers.getPropertiesSafe(9), P::kPropTransform);
+  ASSERT_NE(stored, nullptr);
+  EXPECT_TRUE(stored->isEqualTo(def.matrix));
+  def.type = HxSrVisPropertyDef::PropertyType(P::kNumPropTypes); // a type no record holds
+  EXPECT_FALSE(layers.attachProperty(9, def, false));
+  EXPECT_TRUE(layers.clearProperties(9));
   EXPECT_FALSE(layers.clearProperties());
   EXPECT_EQ(counters.count(HxSrRndSgAllocationCounters::kPropValueBytes), 0u);
 }
 
-}  // namespace
+} // namespace
 
 namespace {
 
-TEST(StreamTransforms, AGroupTransformIsPushedOnceForConsecutiveMembers) {
+TEST(StreamTransforms, AGroupTransformIsPushedOnceForConsecutiveMembers)
+{
   SceneGraphFixture scene;
   auto& props = scene.manager.streamPropsManager();
   HxSrRndSgStreamPropsGroup* group = props.createPropertyGroup();
@@ -160,7 +182,8 @@ TEST(StreamTransforms, AGroupTransformIsPushedOnceForConsecutiveMembers) {
   for (int i = 0; i < 3; ++i) {
     HxSrRndSgStream* s = scene.addStream();
     scene.manager.attachStreamExpand(s);
-    if (i < 2) props.groupStreamAttach(group, s);
+    if (i < 2)
+      props.groupStreamAttach(group, s);
     ids.push_back(scene.id(s));
   }
   scene.graph->appendStreams(ids.data(), 3);
@@ -174,11 +197,12 @@ TEST(StreamTransforms, AGroupTransformIsPushedOnceForConsecutiveMembers) {
   EXPECT_EQ(words[0], 3u);
   EXPECT_EQ(std::vector<uint64_t>(words + 17, words + n), (std::vector<uint64_t>{ids[0], ids[1], 4, ids[2]}));
   // The members' boxes are found where the group puts them.
-  HxGeExtents3d placedBox = hxSrRndSgFindExpand(reinterpret_cast<HxSrRndSgStream*>(ids[0]), &scene.manager)->sceneExtents();
+  HxGeExtents3d placedBox =
+      hxSrRndSgFindExpand(reinterpret_cast<HxSrRndSgStream*>(ids[0]), &scene.manager)->sceneExtents();
   EXPECT_EQ(placedBox.minPoint().x, 20.0);
 }
 
-}  // namespace
+} // namespace
 
 namespace {
 // A value node given back to its pool and taken again holds its kind's default: false, 0, the
@@ -187,7 +211,7 @@ template <class T>
 void expectPooledNodeComesBackAsDefault(const T& used, const T& expected)
 {
   HxSrRndSgPrefetcher<HxSrRndSgTypizedStreamProp<T>, 4> pool;
-  auto* keeper = pool.take();  // keeps the block while the node is away
+  auto* keeper = pool.take(); // keeps the block while the node is away
   auto* node = pool.take();
   EXPECT_EQ(node->m_value, expected) << "a new node";
   node->m_value = used;
@@ -208,4 +232,4 @@ TEST(StreamPropValues, PooledNodesComeBackWithTheirKindsDefault)
                                                    HxGeMatrix3d::kIdentity);
   expectPooledNodeComesBackAsDefault<HxString>(HxString(L"wall"), HxString());
 }
-}  // namespace
+} // namespace
