@@ -88,7 +88,7 @@ bool PDF2dExportView::getOwnerDrawDcAsImage(const HxGePoint3d& origin, const HxG
     throw HxError(kNullPtr);
   const PDFExportParams& params = pHolder->params();
   // The item covers the box of its parallelogram in eye coordinates, taken to the device.
-  const HxGeMatrix3d modelToEye = viewingMatrix() * modelToWorldTransform();
+  const HxGeMatrix3d modelToEye = getModelToEyeTransform();
   double minX = HUGE_VAL, minY = HUGE_VAL, maxX = -HUGE_VAL, maxY = -HUGE_VAL;
   for (const HxGePoint3d& corner : {origin, origin + u, origin + v, origin + u + v}) {
     const HxGePoint3d p = modelToEye.transformPoint(corner);
