@@ -104,9 +104,13 @@ bool PDF2dExportView::getOwnerDrawDcAsImage(const HxGePoint3d& origin, const HxG
   int64_t width = 0, height = 0;
   if (!ownerDrawPixelSize(maxX - minX, maxY - minY, params.m_geomDPI, dpi, width, height) || width < 1 || height < 1)
     return false;
-  // An item that draws itself leaves no picture to place.
+  // An item that draws itself leaves no picture to place. It draws through this vectorizer
+  // over the rectangle that bounds it on the output.
+  const HxGeMatrix3d fromOutput = eyeToOutputTransform().inverse();
   if (const HxGiSelfGiDrawablePEPtr pSelf = HxGiSelfGiDrawablePE::of(pDrawable))
-    if (pSelf->draw(pDrawable, *this, origin, u, v, width, height, true))
+    if (pSelf->draw(pDrawable, *this, fromOutput.transformPoint({minX, minY, 0.0}),
+                    fromOutput.transformVector({maxX - minX, 0.0, 0.0}),
+                    fromOutput.transformVector({0.0, maxY - minY, 0.0}), width, height, true))
       return false;
   const HxGiRasterImage* pPreview = pHandler->previewImage(pDrawable);
   if (!pPreview || pPreview->pixelWidth() == 0 || pPreview->pixelHeight() == 0)

@@ -455,6 +455,44 @@ TEST_F(DrawnContent, SelfDrawnContentIsGivenTheRectangleBoundingItsParallelogram
   HxGiSelfGiDrawablePE::rxUninit();
 }
 
+TEST_F(DrawnContent, AnOleItemThatDrawsItselfIsGivenTheRectangleBoundingIt)
+{
+  HxGiSelfGiDrawablePE::rxInit();
+  HxRxObjectPtr pExtension = HxRxObjectImpl<DiagonalDrawing, HxGiSelfGiDrawablePE>::createObject();
+  const auto* pDrawing = static_cast<const DiagonalDrawing*>(pExtension.get());
+  TestOleItem::s_pClass->addX(HxGiSelfGiDrawablePE::desc(), pExtension.get());
+  struct Placer : HxGiDrawable
+  {
+    TestOleItem item;
+    void worldDraw(HxGiWorldDraw* pWd) const override
+    {
+      pWd->subEntityTraits().setTrueColor(HxCmEntityColor(0, 0, 0));
+      pWd->subEntityTraits().setLineWeight(1.0);
+      // Turned by 45 degrees: it spans 25..70 x 150..195 mm.
+      pWd->geometry().ownerDrawDc({40, 150, 0}, {30, 30, 0}, {-15, 15, 0}, &item, false, false);
+    }
+  } placer;
+  m_pDrawing->m_drawables = {&placer};
+  const std::string path = exportWith(0, 0, "ole-self-drawn.pdf", 300);
+  ASSERT_FALSE(path.empty());
+  // 45 mm at the colour image resolution.
+  EXPECT_NEAR(double(pDrawing->m_pixels.first), 45 / 25.4 * 300, 1);
+  EXPECT_NEAR(double(pDrawing->m_pixels.second), 45 / 25.4 * 300, 1);
+  const PdfTest::RenderedPixels page = PdfTest::renderFirstPage(path, 50);
+  ASSERT_GT(page.width, 0);
+  auto darkNear = [&](double x, double y) {
+    for (int dy = -2; dy <= 2; ++dy)
+      for (int dx = -2; dx <= 2; ++dx)
+        if (page.at(int(x / 25.4 * 50) + dx, int((297.0 - y) / 25.4 * 50) + dy)[0] < 128)
+          return true;
+    return false;
+  };
+  EXPECT_TRUE(darkNear(34, 159)) << "the bounding rectangle's diagonal";
+  EXPECT_FALSE(darkNear(43, 159)) << "the parallelogram's own diagonal";
+  TestOleItem::s_pClass->delX(HxGiSelfGiDrawablePE::desc());
+  HxGiSelfGiDrawablePE::rxUninit();
+}
+
 TEST(OwnerDrawPixelSize, FollowsTheImageResolutionAndCapsThePixelCount)
 {
   struct Case
