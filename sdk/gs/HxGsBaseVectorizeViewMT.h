@@ -14,6 +14,9 @@ public:
   {
     return getDeviation(type, at, true);
   }
+  // Where the drawable in hand lies in the camera's frame: its placement in the world, then
+  // the view's viewing matrix.
+  HxGeMatrix3d getModelToEyeTransform() const { return viewingMatrix() * modelToWorldTransform(); }
   // Runs the drawables through the vectorizer in an extents-only pass, in world coordinates.
   bool viewExtents(HxGeBoundBlock3d& extents) const override;
 

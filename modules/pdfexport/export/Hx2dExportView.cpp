@@ -3,6 +3,7 @@
 
 #include "export/Hx2dExportDevice.h"
 #include "export/Hx2dExportGeometry.h"
+#include "gi/HxGiSelfGiDrawablePE.h"
 #include "kit/HxRxObjectImpl.h"
 
 #include <algorithm>
@@ -14,6 +15,8 @@ namespace SX_PDF_2D_EXPORT {
 namespace {
 constexpr int kHiddenLineMode = 2;
 constexpr uint32_t kLeaveTransforms = 0x02;
+// The most pixels an owner-drawn item's picture may have.
+constexpr double kMostOwnerDrawPixels = 50331648.0;
 
 template <typename T>
 HxSmartPtr<T> node()
@@ -107,6 +110,66 @@ void Hx2dExportView::update()
   if (std::llabs(int64_t(rect.m_max.x - rect.m_min.x)) < 1 || std::llabs(int64_t(rect.m_max.y - rect.m_min.y)) < 1)
     return;
   HxGsBaseVectorizeViewMT::update();
+}
+
+bool Hx2dExportView::ownerDrawPictureSize(double width, double height, int64_t& pixelsX, int64_t& pixelsY)
+{
+  const auto roundToLong = [](double value, int64_t& result) {
+    const double rounded = std::round(value);
+    if (!(std::fabs(rounded) < 9.2e18))
+      return false;
+    result = int64_t(rounded);
+    return true;
+  };
+  if (!roundToLong(std::fabs(width), pixelsX) || !roundToLong(std::fabs(height), pixelsY))
+    return false;
+  const double area = double(pixelsX) * double(pixelsY);
+  if (area <= kMostOwnerDrawPixels)
+    return true;
+  double shrink = std::sqrt(area / kMostOwnerDrawPixels);
+  // A step too small to shrink the size would never end.
+  if (shrink <= 1.0000000001)
+    shrink = 1.1;
+  while (double(pixelsX) * double(pixelsY) > kMostOwnerDrawPixels) {
+    const int64_t wasX = pixelsX, wasY = pixelsY;
+    if (!roundToLong(double(wasX) / shrink, pixelsX) || !roundToLong(double(wasY) / shrink, pixelsY))
+      return false;
+    // Just above the limit the step can round back to the same size: the longer side then
+    // gives up a pixel, so that the loop ends.
+    if (pixelsX == wasX && pixelsY == wasY)
+      --(pixelsX >= pixelsY ? pixelsX : pixelsY);
+  }
+  return true;
+}
+
+void Hx2dExportView::ownerDrawDc(const HxGePoint3d& origin, const HxGeVector3d& u, const HxGeVector3d& v,
+                                 const HxGiSelfGdiDrawable* pDrawable, bool dcAligned, bool allowClipping)
+{
+  // A measure takes the parallelogram's corners.
+  if (updateExtentsOnly())
+    return HxGsBaseVectorizeViewMT::ownerDrawDc(origin, u, v, pDrawable, dcAligned, allowClipping);
+  if (mode() != 0)
+    return;
+  const HxGiSelfGiDrawablePEPtr pSelf = HxGiSelfGiDrawablePE::of(pDrawable);
+  if (pSelf.isNull())
+    return;
+  // The item is placed over the output rectangle that bounds its parallelogram.
+  const HxGeMatrix3d& toOutput = eyeToOutputTransform();
+  double minX = HUGE_VAL, minY = HUGE_VAL, maxX = -HUGE_VAL, maxY = -HUGE_VAL;
+  for (const HxGePoint3d& corner : {origin, origin + u, origin + v, origin + u + v}) {
+    const HxGePoint3d p = toOutput.transformPoint(corner);
+    minX = std::min(minX, p.x), minY = std::min(minY, p.y), maxX = std::max(maxX, p.x), maxY = std::max(maxY, p.y);
+  }
+  int64_t width = 0, height = 0;
+  if (!ownerDrawPictureSize(maxX - minX, maxY - minY, width, height) || width < 1 || height < 1)
+    return;
+  // The item draws through this vectorizer, so it is given its rectangle before the output
+  // transform.
+  const HxGeMatrix3d fromOutput = toOutput.inverse();
+  const HxGePoint3d corner = fromOutput.transformPoint({minX, minY, 0.0});
+  const HxGeVector3d across = fromOutput.transformVector({maxX - minX, 0.0, 0.0});
+  const HxGeVector3d up = fromOutput.transformVector({0.0, maxY - minY, 0.0});
+  pSelf->draw(pDrawable, *this, corner, across, up, width, height, dcAligned);
 }
 
 void Hx2dExportView::onTraitsModified()

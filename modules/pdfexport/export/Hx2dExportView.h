@@ -37,6 +37,14 @@ public:
                double fieldHeight, Projection projection = kParallel) override;
   // A view less than one device unit wide or high is not vectorized.
   void update() override;
+  // Content that draws itself, in 2D optimized mode only: it is handed the rectangle that
+  // bounds its parallelogram on the output, and a picture size of that many device units,
+  // at most 48 Mi pixels.
+  void ownerDrawDc(const HxGePoint3d& origin, const HxGeVector3d& u, const HxGeVector3d& v,
+                   const HxGiSelfGdiDrawable* pDrawable, bool dcAligned, bool allowClipping) override;
+  // The picture size of an owner-drawn item of that many device units, shrunk in steps
+  // until it holds at most 48 Mi pixels; false when a size does not fit 64 bits.
+  static bool ownerDrawPictureSize(double width, double height, int64_t& pixelsX, int64_t& pixelsY);
   void onTraitsModified() override;
   void beginViewVectorization() override;
   // Flushes the hidden-line output first.

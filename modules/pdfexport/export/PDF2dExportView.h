@@ -269,7 +269,7 @@ public:
   void switchTextOnlyGeomForDisplay(bool on);
 
   // An OLE item goes out as its preview picture, at most as fine as the export's image
-  // resolution; other self-drawn content is left out.
+  // resolution; other self-drawn content draws itself as the base export view lets it.
   void ownerDrawDc(const HxGePoint3d& origin, const HxGeVector3d& u, const HxGeVector3d& v,
                    const HxGiSelfGdiDrawable* pDrawable, bool dcAligned, bool allowClipping) override;
   // The pixel size of an item image for a device rectangle, capped in pixel count;

@@ -16,19 +16,6 @@
 
 namespace SX_PDF_2D_EXPORT {
 namespace {
-// The most pixels one item image may have.
-constexpr double kMaxItemPixels = 50331648.0;
-
-// Rounds halves away from zero; false when the value does not fit 64 bits.
-bool roundToLong(double value, int64_t& result)
-{
-  const double rounded = std::round(value);
-  if (!(std::fabs(rounded) < 9.2e18))
-    return false;
-  result = int64_t(rounded);
-  return true;
-}
-
 // The OLE handler of a self-drawn item's class; null for other self-drawn content.
 HxOleItemHandlerPtr oleItemHandler(const HxGiSelfGdiDrawable* pDrawable)
 {
@@ -44,16 +31,7 @@ bool PDF2dExportView::ownerDrawPixelSize(double deviceWidth, double deviceHeight
   if (!(geomDPI > 0.0) || !(imageDPI > 0.0))
     return false;
   const double toPixels = 1.0 / (geomDPI / 72.0) / (72.0 / imageDPI);
-  if (!roundToLong(std::fabs(deviceWidth) * toPixels, width) ||
-      !roundToLong(std::fabs(deviceHeight) * toPixels, height))
-    return false;
-  if (double(width) * double(height) <= kMaxItemPixels)
-    return true;
-  const double shrink = std::sqrt((double(width) / 1024.0) * (double(height) / 1024.0) / 48.0);
-  while (double(width) * double(height) > kMaxItemPixels)
-    if (!roundToLong(double(width) / shrink, width) || !roundToLong(double(height) / shrink, height))
-      return false;
-  return true;
+  return ownerDrawPictureSize(deviceWidth * toPixels, deviceHeight * toPixels, width, height);
 }
 
 void PDF2dExportView::ownerDrawDc(const HxGePoint3d& origin, const HxGeVector3d& u, const HxGeVector3d& v,
@@ -65,9 +43,9 @@ void PDF2dExportView::ownerDrawDc(const HxGePoint3d& origin, const HxGeVector3d&
     return;
   if (updateExtentsOnly())
     return HxGsBaseVectorizer::ownerDrawDc(origin, u, v, pDrawable, dcAligned, allowClipping);
-  // Self-drawn content that is no OLE item is the base vectorizer's.
+  // Self-drawn content that is no OLE item is the base export view's.
   if (oleItemHandler(pDrawable).isNull())
-    return HxGsBaseVectorizer::ownerDrawDc(origin, u, v, pDrawable, dcAligned, allowClipping);
+    return Hx2dExportView::ownerDrawDc(origin, u, v, pDrawable, dcAligned, allowClipping);
   if (m_pGeometry)
     return drawOwnerDrawDc(origin, u, v, pDrawable, dcAligned, allowClipping);
   // The cache pass: the item's box widens the drawable's extents, and the picture is made
@@ -110,7 +88,7 @@ bool PDF2dExportView::getOwnerDrawDcAsImage(const HxGePoint3d& origin, const HxG
     throw HxError(kNullPtr);
   const PDFExportParams& params = pHolder->params();
   // The item covers the box of its parallelogram in eye coordinates, taken to the device.
-  const HxGeMatrix3d modelToEye = viewingMatrix() * modelToWorldTransform();
+  const HxGeMatrix3d modelToEye = getModelToEyeTransform();
   double minX = HUGE_VAL, minY = HUGE_VAL, maxX = -HUGE_VAL, maxY = -HUGE_VAL;
   for (const HxGePoint3d& corner : {origin, origin + u, origin + v, origin + u + v}) {
     const HxGePoint3d p = modelToEye.transformPoint(corner);
@@ -126,9 +104,13 @@ bool PDF2dExportView::getOwnerDrawDcAsImage(const HxGePoint3d& origin, const HxG
   int64_t width = 0, height = 0;
   if (!ownerDrawPixelSize(maxX - minX, maxY - minY, params.m_geomDPI, dpi, width, height) || width < 1 || height < 1)
     return false;
-  // An item that draws itself leaves no picture to place.
+  // An item that draws itself leaves no picture to place. It draws through this vectorizer
+  // over the rectangle that bounds it on the output.
+  const HxGeMatrix3d fromOutput = eyeToOutputTransform().inverse();
   if (const HxGiSelfGiDrawablePEPtr pSelf = HxGiSelfGiDrawablePE::of(pDrawable))
-    if (pSelf->draw(pDrawable, *this, origin, u, v, width, height, true))
+    if (pSelf->draw(pDrawable, *this, fromOutput.transformPoint({minX, minY, 0.0}),
+                    fromOutput.transformVector({maxX - minX, 0.0, 0.0}),
+                    fromOutput.transformVector({0.0, maxY - minY, 0.0}), width, height, true))
       return false;
   const HxGiRasterImage* pPreview = pHandler->previewImage(pDrawable);
   if (!pPreview || pPreview->pixelWidth() == 0 || pPreview->pixelHeight() == 0)

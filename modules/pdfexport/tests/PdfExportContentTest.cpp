@@ -394,6 +394,105 @@ TEST_F(DrawnContent, ContentThatIsNoOleItemDrawsItselfThroughItsExtension)
   HxGiSelfGiDrawablePE::rxUninit();
 }
 
+TEST_F(DrawnContent, SelfDrawnContentIsGivenTheRectangleBoundingItsParallelogram)
+{
+  HxGiSelfGiDrawablePE::rxInit();
+  SelfDrawnItem::s_pClass = newHxRxClass(L"SelfDrawnItem", HxRxObject::desc(), nullptr, 0, 0, 0, HxString::kEmpty,
+                                         HxString::kEmpty, nullptr, 0, nullptr, nullptr);
+  HxRxObjectPtr pExtension = HxRxObjectImpl<DiagonalDrawing, HxGiSelfGiDrawablePE>::createObject();
+  const auto* pDrawing = static_cast<const DiagonalDrawing*>(pExtension.get());
+  SelfDrawnItem::s_pClass->addX(HxGiSelfGiDrawablePE::desc(), pExtension.get());
+  struct Placer : HxGiDrawable
+  {
+    SelfDrawnItem item;
+    HxGePoint3d origin;
+    HxGeVector3d u, v;
+    void worldDraw(HxGiWorldDraw* pWd) const override
+    {
+      pWd->subEntityTraits().setTrueColor(HxCmEntityColor(0, 0, 0));
+      pWd->subEntityTraits().setLineWeight(1.0);
+      pWd->geometry().ownerDrawDc(origin, u, v, &item, false, false);
+    }
+  } placer;
+  m_pDrawing->m_drawables = {&placer};
+  const double unitsPerMm = 600 / 25.4;
+  // A parallelogram turned by 45 degrees spans 25..70 x 150..195 mm, whose diagonal the item
+  // draws; one of 10000 x 10000 device units is shrunk to at most 48 Mi pixels.
+  struct Case
+  {
+    HxGePoint3d origin;
+    HxGeVector3d u, v;
+    double pixelsX, pixelsY;
+  };
+  const Case cases[] = {
+      {{40, 150, 0}, {30, 30, 0}, {-15, 15, 0}, 45 * unitsPerMm, 45 * unitsPerMm},
+      {{0, 0, 0}, {10000 / unitsPerMm, 0, 0}, {0, 10000 / unitsPerMm, 0}, 7094, 7094},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.pixelsX);
+    placer.origin = c.origin, placer.u = c.u, placer.v = c.v;
+    const std::string path = exportWith(0, 0, "self-drawn-box.pdf");
+    ASSERT_FALSE(path.empty());
+    EXPECT_NEAR(double(pDrawing->m_pixels.first), c.pixelsX, 1);
+    EXPECT_NEAR(double(pDrawing->m_pixels.second), c.pixelsY, 1);
+    if (c.pixelsX > 2000)
+      continue;
+    const PdfTest::RenderedPixels page = PdfTest::renderFirstPage(path, 50);
+    ASSERT_GT(page.width, 0);
+    auto darkNear = [&](double x, double y) {
+      for (int dy = -2; dy <= 2; ++dy)
+        for (int dx = -2; dx <= 2; ++dx)
+          if (page.at(int(x / 25.4 * 50) + dx, int((297.0 - y) / 25.4 * 50) + dy)[0] < 128)
+            return true;
+      return false;
+    };
+    EXPECT_TRUE(darkNear(34, 159)) << "the bounding rectangle's diagonal";
+    EXPECT_FALSE(darkNear(43, 159)) << "the parallelogram's own diagonal";
+  }
+  SelfDrawnItem::s_pClass->delX(HxGiSelfGiDrawablePE::desc());
+  deleteHxRxClass(SelfDrawnItem::s_pClass);
+  SelfDrawnItem::s_pClass = nullptr;
+  HxGiSelfGiDrawablePE::rxUninit();
+}
+
+TEST_F(DrawnContent, AnOleItemThatDrawsItselfIsGivenTheRectangleBoundingIt)
+{
+  HxGiSelfGiDrawablePE::rxInit();
+  HxRxObjectPtr pExtension = HxRxObjectImpl<DiagonalDrawing, HxGiSelfGiDrawablePE>::createObject();
+  const auto* pDrawing = static_cast<const DiagonalDrawing*>(pExtension.get());
+  TestOleItem::s_pClass->addX(HxGiSelfGiDrawablePE::desc(), pExtension.get());
+  struct Placer : HxGiDrawable
+  {
+    TestOleItem item;
+    void worldDraw(HxGiWorldDraw* pWd) const override
+    {
+      pWd->subEntityTraits().setTrueColor(HxCmEntityColor(0, 0, 0));
+      pWd->subEntityTraits().setLineWeight(1.0);
+      // Turned by 45 degrees: it spans 25..70 x 150..195 mm.
+      pWd->geometry().ownerDrawDc({40, 150, 0}, {30, 30, 0}, {-15, 15, 0}, &item, false, false);
+    }
+  } placer;
+  m_pDrawing->m_drawables = {&placer};
+  const std::string path = exportWith(0, 0, "ole-self-drawn.pdf", 300);
+  ASSERT_FALSE(path.empty());
+  // 45 mm at the colour image resolution.
+  EXPECT_NEAR(double(pDrawing->m_pixels.first), 45 / 25.4 * 300, 1);
+  EXPECT_NEAR(double(pDrawing->m_pixels.second), 45 / 25.4 * 300, 1);
+  const PdfTest::RenderedPixels page = PdfTest::renderFirstPage(path, 50);
+  ASSERT_GT(page.width, 0);
+  auto darkNear = [&](double x, double y) {
+    for (int dy = -2; dy <= 2; ++dy)
+      for (int dx = -2; dx <= 2; ++dx)
+        if (page.at(int(x / 25.4 * 50) + dx, int((297.0 - y) / 25.4 * 50) + dy)[0] < 128)
+          return true;
+    return false;
+  };
+  EXPECT_TRUE(darkNear(34, 159)) << "the bounding rectangle's diagonal";
+  EXPECT_FALSE(darkNear(43, 159)) << "the parallelogram's own diagonal";
+  TestOleItem::s_pClass->delX(HxGiSelfGiDrawablePE::desc());
+  HxGiSelfGiDrawablePE::rxUninit();
+}
+
 TEST(OwnerDrawPixelSize, FollowsTheImageResolutionAndCapsThePixelCount)
 {
   struct Case
@@ -407,6 +506,8 @@ TEST(OwnerDrawPixelSize, FollowsTheImageResolutionAndCapsThePixelCount)
       {15000, 15000, 400, 7094, 7094},
       {9000, 9000, 400, 6000, 6000},
       {10392, 7275, 400, 6928, 4850},
+      // Just above the limit, where a shrinking step rounds back to the same size.
+      {9000, 12583.5, 400, 6000, 8388},
   };
   for (const Case& c : cases) {
     int64_t w = 0, h = 0;
