@@ -7,7 +7,7 @@
 
 HxGeVector3d HxGsViewImpl::viewDir() const
 {
-  const HxGeVector3d direction = (m_position - m_target).normal();
+  const HxGeVector3d direction = (position() - target()).normal();
   return direction.isZeroLength() ? HxGeVector3d::kZAxis : direction;
 }
 
@@ -16,9 +16,9 @@ HxGsViewImpl::~HxGsViewImpl() = default;
 HxGeMatrix3d HxGsViewImpl::viewingMatrix() const
 {
   const HxGeVector3d direction = viewDir();
-  const HxGeVector3d xAxis = m_up.crossProduct(direction).normal();
+  const HxGeVector3d xAxis = upVector().crossProduct(direction).normal();
   const HxGeVector3d rows[3] = {xAxis, direction.crossProduct(xAxis), direction};
-  const HxGeVector3d toTarget = m_target - HxGePoint3d::kOrigin;
+  const HxGeVector3d toTarget = target() - HxGePoint3d::kOrigin;
   HxGeMatrix3d m;
   for (int r = 0; r < 3; ++r) {
     m(r, 0) = rows[r].x, m(r, 1) = rows[r].y, m(r, 2) = rows[r].z;
@@ -32,40 +32,12 @@ HxGeMatrix3d HxGsViewImpl::eyeToScreenMatrix() const
   const HxGsDCRect rect = viewportRect();
   const double width = double(rect.m_max.x - rect.m_min.x), height = double(rect.m_max.y - rect.m_min.y);
   const double scale =
-      std::min(m_fieldWidth > 0 ? width / m_fieldWidth : 1.0, m_fieldHeight > 0 ? height / m_fieldHeight : 1.0);
+      std::min(fieldWidth() > 0 ? width / fieldWidth() : 1.0, fieldHeight() > 0 ? height / fieldHeight() : 1.0);
   HxGeMatrix3d m;
   m(0, 0) = scale, m(1, 1) = scale;
   m(0, 3) = (rect.m_min.x + rect.m_max.x) / 2.0;
   m(1, 3) = (rect.m_min.y + rect.m_max.y) / 2.0;
   return m;
-}
-
-void HxGsViewImpl::setView(const HxGePoint3d& position, const HxGePoint3d& target, const HxGeVector3d& upVector,
-                           double fieldWidth, double fieldHeight, Projection projection)
-{
-  m_position = position;
-  m_target = target;
-  m_up = upVector;
-  m_fieldWidth = fieldWidth;
-  m_fieldHeight = fieldHeight;
-  m_projection = projection;
-}
-
-bool HxGsViewImpl::add(const HxGiDrawable* pDrawable, const void*)
-{
-  if (!pDrawable)
-    return false;
-  m_drawables.push_back(pDrawable);
-  return true;
-}
-
-bool HxGsViewImpl::erase(const HxGiDrawable* pDrawable)
-{
-  const auto it = std::find(m_drawables.begin(), m_drawables.end(), pDrawable);
-  if (it == m_drawables.end())
-    return false;
-  m_drawables.erase(it);
-  return true;
 }
 
 void HxGsViewImpl::setViewport(double minX, double minY, double maxX, double maxY)
@@ -113,7 +85,7 @@ double HxGsViewImpl::getDeviation(HxGiDeviationType, const HxGePoint3d&, bool) c
   if (width < 1.0 || height < 1.0)
     return 1e100;
   // The field fills the viewport along the axis it is tightest in.
-  return 0.5 * std::max(std::fabs(m_fieldWidth) / width, std::fabs(m_fieldHeight) / height);
+  return 0.5 * std::max(std::fabs(fieldWidth()) / width, std::fabs(fieldHeight()) / height);
 }
 
 void HxGsViewImpl::update()
@@ -126,7 +98,7 @@ void HxGsViewImpl::update()
       continue;
     pVectorizer->setDrawContext(m_pDevice ? m_pDevice->userGiContext() : nullptr);
     pVectorizer->beginViewVectorization();
-    for (const HxGiDrawable* pDrawable : m_drawables)
+    for (const HxGiDrawable* pDrawable : drawables())
       pVectorizer->draw(pDrawable);
     pVectorizer->endViewVectorization();
     releaseVectorizer(pVectorizer);

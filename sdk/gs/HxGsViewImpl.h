@@ -6,7 +6,7 @@
 #include "gi/HxGiDeviation.h"
 #include "ge/HxGeVector3d.h"
 #include "gs/HxGsDCRect.h"
-#include "gs/HxGsView.h"
+#include "gs/HxGsCameraView.h"
 #include "kit/HxRxObject.h"
 #include "kit/HxSmartPtr.h"
 
@@ -29,25 +29,18 @@ class HxGsBaseVectorizer;
 
 // A view of a device: its camera, render mode and root drawables. Updating it runs its
 // vectorizers over every drawable, each pass bracketed by begin and end of vectorization.
-class HxGsViewImpl : public HxGsView
+class HxGsViewImpl : public HxGsCameraView
 {
 public:
+  HxGsViewImpl() : HxGsCameraView(HxGePoint3d(), HxGePoint3d(0.0, 0.0, -1.0)) {}
   ~HxGsViewImpl() override;
 
   void setDevice(HxGsBaseVectorizeDevice* pDevice) { m_pDevice = pDevice; }
   HxGsBaseVectorizeDevice* device() const { return m_pDevice; }
   void setMode(int mode) { m_mode = mode; }
   int mode() const { return m_mode; }
-  void setView(const HxGePoint3d& position, const HxGePoint3d& target, const HxGeVector3d& upVector, double fieldWidth,
-               double fieldHeight, Projection projection = kParallel) override;
-  const HxGePoint3d& position() const override { return m_position; }
-  const HxGePoint3d& target() const override { return m_target; }
-  const HxGeVector3d& upVector() const override { return m_up; }
   // The direction from the target towards the camera; the z axis when they coincide.
   HxGeVector3d viewDir() const;
-  double fieldWidth() const override { return m_fieldWidth; }
-  double fieldHeight() const override { return m_fieldHeight; }
-  Projection projection() const override { return m_projection; }
   // World to eye coordinates: the camera's frame, its origin at the target, x to the view's
   // right, y up the view and z towards the camera (its depth unscaled).
   HxGeMatrix3d viewingMatrix() const;
@@ -55,10 +48,6 @@ public:
   // two scales, its centre on the viewport's, depth kept. A field without width or height
   // takes scale 1 along it.
   HxGeMatrix3d eyeToScreenMatrix() const;
-  // Adds a root drawable; the view does not own it.
-  bool add(const HxGiDrawable* pDrawable, const void* pModel = nullptr) override;
-  bool erase(const HxGiDrawable* pDrawable) override;
-  const std::vector<const HxGiDrawable*>& drawables() const { return m_drawables; }
 
   // Where the view lies on its device, as fractions of the device's output rectangle
   // (lower left, upper right); the whole device unless set.
@@ -126,13 +115,6 @@ public:
 private:
   HxGsBaseVectorizeDevice* m_pDevice = nullptr;
   int m_mode = 0;
-  HxGePoint3d m_position;
-  HxGePoint3d m_target{0.0, 0.0, -1.0};
-  HxGeVector3d m_up{0.0, 1.0, 0.0};
-  double m_fieldWidth = 1.0;
-  double m_fieldHeight = 1.0;
-  Projection m_projection = kParallel;
-  std::vector<const HxGiDrawable*> m_drawables;
   double m_viewport[4] = {0.0, 0.0, 1.0, 1.0};
   HxGsClientViewInfo m_clientInfo;
   std::vector<int> m_clipCounts;

@@ -241,40 +241,12 @@ ShellBitmapDevice::ShellBitmapDevice()
   setLogicalPalette(hxcmDoziPalette(0xFFFFFF), 256);
 }
 
-void ShellBitmapView::setView(const HxGePoint3d& position, const HxGePoint3d& target, const HxGeVector3d& upVector,
-                              double fieldWidth, double fieldHeight, Projection projection)
-{
-  m_position = position;
-  m_target = target;
-  m_up = upVector;
-  m_fieldWidth = fieldWidth;
-  m_fieldHeight = fieldHeight;
-  m_projection = projection;
-}
-
-bool ShellBitmapView::add(const HxGiDrawable* pDrawable, const void*)
-{
-  if (!pDrawable)
-    return false;
-  m_drawables.push_back(pDrawable);
-  return true;
-}
-
-bool ShellBitmapView::erase(const HxGiDrawable* pDrawable)
-{
-  const auto it = std::find(m_drawables.begin(), m_drawables.end(), pDrawable);
-  if (it == m_drawables.end())
-    return false;
-  m_drawables.erase(it);
-  return true;
-}
-
 bool ShellBitmapView::looksDownZ() const
 {
-  const HxGeVector3d direction = m_position - m_target;
-  return m_projection == kParallel && direction.z > 0.0 &&
+  const HxGeVector3d direction = position() - target();
+  return projection() == kParallel && direction.z > 0.0 &&
          direction.crossProduct(HxGeVector3d::kZAxis).isZeroLength() &&
-         !m_up.crossProduct(HxGeVector3d::kZAxis).isZeroLength();
+         !upVector().crossProduct(HxGeVector3d::kZAxis).isZeroLength();
 }
 
 HxGsViewPtr ShellBitmapDevice::createView()

@@ -7,7 +7,7 @@
 #include "gi/HxGiRasterImage.h"
 #include "gi/HxGiSubEntityTraitsData.h"
 #include "gs/HxGsDevice.h"
-#include "gs/HxGsView.h"
+#include "gs/HxGsCameraView.h"
 
 #include <cstdint>
 #include <vector>
@@ -48,31 +48,13 @@ public:
 };
 
 // A view of the bitmap device: its camera and the drawables it shows.
-class ShellBitmapView : public HxGsView
+class ShellBitmapView : public HxGsCameraView
 {
 public:
-  void setView(const HxGePoint3d& position, const HxGePoint3d& target, const HxGeVector3d& upVector, double fieldWidth,
-               double fieldHeight, Projection projection = kParallel) override;
-  const HxGePoint3d& position() const override { return m_position; }
-  const HxGePoint3d& target() const override { return m_target; }
-  const HxGeVector3d& upVector() const override { return m_up; }
-  double fieldWidth() const override { return m_fieldWidth; }
-  double fieldHeight() const override { return m_fieldHeight; }
-  Projection projection() const override { return m_projection; }
-  bool add(const HxGiDrawable* pDrawable, const void* pModel = nullptr) override;
-  bool erase(const HxGiDrawable* pDrawable) override;
-  const std::vector<const HxGiDrawable*>& drawables() const { return m_drawables; }
+  ShellBitmapView() : HxGsCameraView(HxGePoint3d(0.0, 0.0, 1.0), HxGePoint3d()) {}
   // Whether the camera looks straight down the z axis in parallel projection, the one view
   // of a shell's outline the device paints.
   bool looksDownZ() const;
-
-private:
-  HxGePoint3d m_position{0.0, 0.0, 1.0};
-  HxGePoint3d m_target;
-  HxGeVector3d m_up{0.0, 1.0, 0.0};
-  double m_fieldWidth = 1.0, m_fieldHeight = 1.0;
-  Projection m_projection = kParallel;
-  std::vector<const HxGiDrawable*> m_drawables;
 };
 
 // The bitmap device shells are pictured with: its views, each over the whole output, look
