@@ -394,6 +394,24 @@ TEST_F(DrawnContent, ContentThatIsNoOleItemDrawsItselfThroughItsExtension)
   HxGiSelfGiDrawablePE::rxUninit();
 }
 
+// The page of an item turned by 45 degrees (spanning 25..70 x 150..195 mm on an A4 page) whose
+// drawing is a diagonal of the rectangle it is handed: dark along the diagonal of the rectangle
+// bounding the item, not along the item's own.
+void expectTheBoundingRectanglesDiagonal(const std::string& path)
+{
+  const PdfTest::RenderedPixels page = PdfTest::renderFirstPage(path, 50);
+  ASSERT_GT(page.width, 0);
+  auto darkNear = [&](double x, double y) {
+    for (int dy = -2; dy <= 2; ++dy)
+      for (int dx = -2; dx <= 2; ++dx)
+        if (page.at(int(x / 25.4 * 50) + dx, int((297.0 - y) / 25.4 * 50) + dy)[0] < 128)
+          return true;
+    return false;
+  };
+  EXPECT_TRUE(darkNear(34, 159)) << "the bounding rectangle's diagonal";
+  EXPECT_FALSE(darkNear(43, 159)) << "the parallelogram's own diagonal";
+}
+
 TEST_F(DrawnContent, SelfDrawnContentIsGivenTheRectangleBoundingItsParallelogram)
 {
   HxGiSelfGiDrawablePE::rxInit();
@@ -437,17 +455,7 @@ TEST_F(DrawnContent, SelfDrawnContentIsGivenTheRectangleBoundingItsParallelogram
     EXPECT_NEAR(double(pDrawing->m_pixels.second), c.pixelsY, 1);
     if (c.pixelsX > 2000)
       continue;
-    const PdfTest::RenderedPixels page = PdfTest::renderFirstPage(path, 50);
-    ASSERT_GT(page.width, 0);
-    auto darkNear = [&](double x, double y) {
-      for (int dy = -2; dy <= 2; ++dy)
-        for (int dx = -2; dx <= 2; ++dx)
-          if (page.at(int(x / 25.4 * 50) + dx, int((297.0 - y) / 25.4 * 50) + dy)[0] < 128)
-            return true;
-      return false;
-    };
-    EXPECT_TRUE(darkNear(34, 159)) << "the bounding rectangle's diagonal";
-    EXPECT_FALSE(darkNear(43, 159)) << "the parallelogram's own diagonal";
+    expectTheBoundingRectanglesDiagonal(path);
   }
   SelfDrawnItem::s_pClass->delX(HxGiSelfGiDrawablePE::desc());
   deleteHxRxClass(SelfDrawnItem::s_pClass);
@@ -478,17 +486,7 @@ TEST_F(DrawnContent, AnOleItemThatDrawsItselfIsGivenTheRectangleBoundingIt)
   // 45 mm at the colour image resolution.
   EXPECT_NEAR(double(pDrawing->m_pixels.first), 45 / 25.4 * 300, 1);
   EXPECT_NEAR(double(pDrawing->m_pixels.second), 45 / 25.4 * 300, 1);
-  const PdfTest::RenderedPixels page = PdfTest::renderFirstPage(path, 50);
-  ASSERT_GT(page.width, 0);
-  auto darkNear = [&](double x, double y) {
-    for (int dy = -2; dy <= 2; ++dy)
-      for (int dx = -2; dx <= 2; ++dx)
-        if (page.at(int(x / 25.4 * 50) + dx, int((297.0 - y) / 25.4 * 50) + dy)[0] < 128)
-          return true;
-    return false;
-  };
-  EXPECT_TRUE(darkNear(34, 159)) << "the bounding rectangle's diagonal";
-  EXPECT_FALSE(darkNear(43, 159)) << "the parallelogram's own diagonal";
+  expectTheBoundingRectanglesDiagonal(path);
   TestOleItem::s_pClass->delX(HxGiSelfGiDrawablePE::desc());
   HxGiSelfGiDrawablePE::rxUninit();
 }
