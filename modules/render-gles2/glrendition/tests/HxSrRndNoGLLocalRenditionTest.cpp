@@ -2837,6 +2837,37 @@ TEST(GlRenditionSceneGraph, AFlattenedFlatDrawingKeepsTheListsOrderByDepth)
   EXPECT_TRUE(near(graph.at(24, 24), kRed));
 }
 
+// Under a style that tests depth, the second pass puts a flattened drawing's highlighted
+// metafiles over the draws that come after them in the list; without it they stay below.
+TEST(GlRenditionSceneGraph, AFlattenedDrawingsSecondHighlightingPassIsNotHiddenByLaterDraws)
+{
+  for (bool secondPass : {false, true}) {
+    SCOPED_TRACE(secondPass ? "with a second pass" : "first pass only");
+    SceneGraphRun graph(true);
+    graph.rendition->sceneGraph().globalSettings().m_flatteningLevel = 1;
+    HxSrRndRenderSettings& settings = *graph.rendition->rsViewportSettings(0);
+    settings.setOption(43, true); // depth test, as the highlighting style's settings inherit it
+    settings.setIntValue(HxSrRndRenderSettings::kDepthFlags, 0x8);
+    graph.frame("list 1 0 20 21");
+    ASSERT_TRUE(near(graph.at(24, 24), kBlue)) << "the later square lies on top";
+    graph.rendition->onMetafileHighlightingChanged(20, true);
+    SecondPassClient styled(secondPass);
+    styled.useSceneGraph(true);
+    HxRenderHarnessScriptedDevice styledDevice(*graph.rendition, styled);
+    styledDevice.run("update");
+    ASSERT_TRUE(styled.readBack());
+    EXPECT_TRUE(styled.errors().empty()) << styled.errors().front();
+    ASSERT_TRUE(graph.rendition->viewports()[0]->overlayRefs.at(0)->sceneGraph);
+    const auto at = [&](int x, int y) {
+      const auto p = styled.pixel(x, y);
+      return Pixel{p[0], p[1], p[2], p[3]};
+    };
+    EXPECT_TRUE(near(at(8, 8), kRed));
+    EXPECT_TRUE(near(at(40, 40), kBlue));
+    EXPECT_TRUE(near(at(24, 24), secondPass ? kRed : kBlue)) << "where the two overlap";
+  }
+}
+
 // A metafile's transform property places it where the scene graph draws it; without the
 // property it is back where its records put it.
 TEST(GlRenditionSceneGraph, ATransformPropertyMovesTheMetafile)
