@@ -24,7 +24,7 @@ HxGePoint3d pointOf(const FltDataType<3>& v) { return {v.v[0], v.v[1], v.v[2]}; 
 void Writer::generateSelectionMarkers(Entry* e, const int64_t* markers, bool absolute, uint32_t first) {
   if (!e) return;
   if (!writing()) {
-    e->dataSetInUse().raise(kWrSelectionMarkers);
+    e->raiseDataSet(kWrSelectionMarkers);
     return;
   }
   const uint32_t topology = e->packFlags & 0x1F;
