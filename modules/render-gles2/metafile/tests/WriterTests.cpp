@@ -341,6 +341,27 @@ TEST_F(MetafileWriter, DelayedMappingCollectsTrianglesAndWrittenArrays)
             long(kSrVisInvalidInput));
 }
 
+TEST_F(MetafileWriter, DelayedMappingOfABadIndexCollectsNothing)
+{
+  writer.beginWriting(&container, false);
+  HxSrVisDelayedMappingEntry mapping;
+  writer.startDelayMappingEntry(&mapping);
+  Writer::Entry* e = writer.getPackEntry(kTriangles | 0x20 | 0x80 | 0x800, nullptr, kWrCreateEntry);
+  const auto p = points(3);
+  const std::vector<HxGeVector3d> n(3, HxGeVector3d{0, 0, 1});
+  const std::vector<HxSrVisWrTextureCoord> t(3, HxSrVisWrTextureCoord{0.5, 0.5});
+  const int32_t ids[] = {0, 1, 2, 0, 1, 7}; // the second triangle reaches past the vertices
+  writer.addVertexes(e, 3, p.data(), nullptr, kValues);
+  writer.addPrimaryNormals(e, 3, n.data(), false, nullptr, kValues);
+  writer.addDiffuseTextureCoordinates(e, 3, t.data(), nullptr, kValues);
+  writer.addIndexes(e, 6, ids, nullptr, true, 0, kValues);
+  EXPECT_ANY_THROW(writer.useDelayMapping(e));
+  EXPECT_TRUE(mapping.elements.empty());
+  EXPECT_EQ(mapping.packEntry, nullptr);
+  writer.releasePackEntry(e);
+  writer.clearDelayMappingCache();
+}
+
 TEST_F(MetafileWriter, RecycledEntriesInheritFromNobody)
 {
   for (int round = 0; round < 3; ++round) {
