@@ -171,6 +171,12 @@ class HxSrVisMetafileSelector::Replay {
     m_s.m_traits.setValue(bit, v);
     m_s.m_traits.hold(bit, true);
   }
+  // An attribute or shading above 7 has no bit: its record changes nothing.
+  void setAttribute(uint8_t attribute, bool on)
+  {
+    if (attribute < 8)
+      setSwitch(16u + attribute, on);
+  }
   void setSwitch(uint32_t highBit, bool on) {
     if (highBit >= 32) return;
     m_s.m_traits.setSwitchEnabled(highBit, on);
@@ -181,7 +187,7 @@ class HxSrVisMetafileSelector::Replay {
   int64_t record(RecordReader& r, const uint8_t* start) {
     const uint8_t type = r.get<uint8_t>();
     switch (type) {
-      case kMrEnableOpt: case kMrDisableOpt: setSwitch(16 + r.get<uint8_t>(), type == kMrEnableOpt); break;
+      case kMrEnableOpt: case kMrDisableOpt: setAttribute(r.get<uint8_t>(), type == kMrEnableOpt); break;
       case kMrEnableShading: case kMrDisableShading:
         setSwitch(24 + r.get<uint8_t>(), type == kMrEnableShading);
         break;

@@ -93,6 +93,21 @@ TEST_F(MetafileSelector, JoinTagsEverySourceWithItsAddress) {
   EXPECT_EQ(second.xs, (std::vector<double>{0}));
 }
 
+TEST_F(MetafileSelector, AnAttributeRecordAboveSevenChangesNoShading)
+{
+  HxSrVisMetafileContainer src, out;
+  Writer w;
+  w.beginWriting(&src, false);
+  w.writeEnableAttribute(8); // a record no writer setter makes: it has no attribute bit
+  triangleAt(w, 0);
+  w.completeWriting(false);
+  const HxBaseMetafileContainer* sources[] = {&src};
+  selector.join(sources, 1, &out);
+  EXPECT_EQ(collect(out).xs.size(), 1u);
+  for (const std::string& line : describeRecords(out))
+    EXPECT_EQ(line.find("Shading"), std::string::npos) << line;
+}
+
 TEST_F(MetafileSelector, RemoveDropsTheListedSections) {
   HxSrVisMetafileContainer src, out, none;
   sections(src, {10, 20, 30});

@@ -341,6 +341,27 @@ TEST_F(MetafileWriter, DelayedMappingCollectsTrianglesAndWrittenArrays)
             long(kSrVisInvalidInput));
 }
 
+TEST_F(MetafileWriter, DelayedMappingOfABadIndexCollectsNothing)
+{
+  writer.beginWriting(&container, false);
+  HxSrVisDelayedMappingEntry mapping;
+  writer.startDelayMappingEntry(&mapping);
+  Writer::Entry* e = writer.getPackEntry(kTriangles | 0x20 | 0x80 | 0x800, nullptr, kWrCreateEntry);
+  const auto p = points(3);
+  const std::vector<HxGeVector3d> n(3, HxGeVector3d{0, 0, 1});
+  const std::vector<HxSrVisWrTextureCoord> t(3, HxSrVisWrTextureCoord{0.5, 0.5});
+  const int32_t ids[] = {0, 1, 2, 0, 1, 7}; // the second triangle reaches past the vertices
+  writer.addVertexes(e, 3, p.data(), nullptr, kValues);
+  writer.addPrimaryNormals(e, 3, n.data(), false, nullptr, kValues);
+  writer.addDiffuseTextureCoordinates(e, 3, t.data(), nullptr, kValues);
+  writer.addIndexes(e, 6, ids, nullptr, true, 0, kValues);
+  EXPECT_ANY_THROW(writer.useDelayMapping(e));
+  EXPECT_TRUE(mapping.elements.empty());
+  EXPECT_EQ(mapping.packEntry, nullptr);
+  writer.releasePackEntry(e);
+  writer.clearDelayMappingCache();
+}
+
 TEST_F(MetafileWriter, RecycledEntriesInheritFromNobody)
 {
   for (int round = 0; round < 3; ++round) {
@@ -486,6 +507,68 @@ TEST_F(MetafileWriter, EntryTraitsDropAndTouch)
   writer.beginWriting(&container, false); // recycles every entry
   EXPECT_EQ(handle.get(), nullptr);
   writer.completeWriting(false);
+}
+
+TEST_F(MetafileWriter, AttributesAboveSevenAreNeverHeld)
+{
+  writer.beginWriting(&container, false);
+  Writer::Entry* e = writer.getPackEntry(kTriangles, nullptr, kWrCreateEntry);
+  const HxSrVisWrTraitsState& r = e->requestedTraits;
+  const uint32_t held = r.setFlags, modified = e->modifiedFlags;
+  // Attribute 8 would land on shading 0's bit, attribute 15 on shading 7's.
+  writer.enableAttribute(e, 8);
+  writer.touchAttribute(e, 15);
+  writer.disableAttribute(nullptr, 9);
+  EXPECT_EQ(r.setFlags, held);
+  EXPECT_EQ(e->modifiedFlags, modified);
+  EXPECT_FALSE(r.holdsSwitch(24));
+  writer.releasePackEntry(e);
+  writer.completeWriting(false);
+}
+
+TEST_F(MetafileWriter, AnalysedMarkersMarkTheInheritedEntryItself)
+{
+  writer.beginWriting(nullptr, false);
+  constexpr uint32_t kSelectionMarkers = 0x10000;
+  Writer::Entry* base = writer.getPackEntry(kTriangles | kSelectionMarkers, nullptr, kWrCreateEntry);
+  Writer::Entry* lines = writer.getPackEntry(kLines | kSelectionMarkers, nullptr, kWrCreateEntry);
+  writer.inheritPackEntry(lines, base);
+  const uint32_t bit = 1u << kWrSelectionMarkers;
+  writer.proxySelectionMarkers(lines);
+  EXPECT_TRUE(lines->dataSet.flags & bit);
+  EXPECT_FALSE(base->dataSet.flags & bit);
+  Writer::Entry* points = writer.getPackEntry(kPoints | kSelectionMarkers, nullptr, kWrCreateEntry);
+  writer.inheritPackEntry(points, base);
+  const int64_t markers[] = {5};
+  writer.generateSelectionMarkers(points, markers, true, 0);
+  EXPECT_TRUE(points->dataSet.flags & bit);
+  EXPECT_FALSE(base->dataSet.flags & bit);
+  for (Writer::Entry* e : {points, lines, base})
+    writer.releasePackEntry(e);
+  writer.completeWriting(false);
+}
+
+TEST_F(MetafileWriter, CacheSizeCountsKeptSnapshots)
+{
+  Writer plain;
+  writer.setFlags(Writer::kKeepSnapshots | Writer::kKeepAllSnapshots);
+  HxSrVisFlatMetafileContainer other;
+  for (Writer* w : {&writer, &plain}) {
+    w->beginWriting(w == &writer ? &container : &other, false);
+    w->setColor(nullptr, HxSrVisColorRGBA{1, 2, 3, 255});
+    Writer::Entry* e = w->getPackEntry(kTriangles, nullptr, kWrCreateEntry);
+    const auto p = points(3);
+    w->addVertexes(e, 3, p.data(), nullptr, kValues);
+    w->releasePackEntry(e);
+    w->flushGlobals();
+  }
+  const size_t snapshots = writer.packager().storedBranch.size() + writer.packager().currentBranch.size();
+  ASSERT_GT(snapshots, 0u);
+  EXPECT_GE(writer.cacheSize(true, false),
+            plain.cacheSize(true, false) + snapshots * sizeof(HxSrVisWrPackager::Snapshot));
+  EXPECT_EQ(writer.cacheSize(false, false), sizeof(Writer));
+  writer.completeWriting(false);
+  plain.completeWriting(false);
 }
 
 TEST_F(MetafileWriter, DependentsOfAnIncompleteBaseBecomeIndependent)

@@ -98,6 +98,14 @@ uint64_t HxSrVisMetafileWriter::cacheSize(bool countActive, bool countFree) cons
   m_entries.forEachEntry([&](Entry& e) {
     if (e.registered ? countActive : countFree) bytes += e.cacheSize();
   });
+  // Snapshots in use are the branches' elements; their spare capacity is the free nodes.
+  using Snapshot = HxSrVisWrPackager::Snapshot;
+  for (const std::vector<Snapshot>* branch : {&m_packager.storedBranch, &m_packager.currentBranch}) {
+    if (countActive)
+      bytes += branch->size() * sizeof(Snapshot);
+    if (countFree)
+      bytes += (branch->capacity() - branch->size()) * sizeof(Snapshot);
+  }
   return bytes;
 }
 

@@ -145,9 +145,10 @@ public:
   void fixAddressation(Entry* entry);
 
   // Traits, entry forms (a null entry works on the global traits).
-  void enableAttribute(Entry* e, uint32_t attribute) { setSwitch(e, 16 + attribute, 1); }
-  void disableAttribute(Entry* e, uint32_t attribute) { setSwitch(e, 16 + attribute, 0); }
-  void dropAttribute(Entry* e, uint32_t attribute) { setSwitch(e, 16 + attribute, -1); }
+  // An attribute or shading above 7 has no bit: it is never held.
+  void enableAttribute(Entry* e, uint32_t attribute) { setSwitch(e, attributeBit(attribute), 1); }
+  void disableAttribute(Entry* e, uint32_t attribute) { setSwitch(e, attributeBit(attribute), 0); }
+  void dropAttribute(Entry* e, uint32_t attribute) { setSwitch(e, attributeBit(attribute), -1); }
   void enableShading(Entry* e, HxSrVisShading shading) { setSwitch(e, 24 + shading, 1); }
   void disableShading(Entry* e, HxSrVisShading shading) { setSwitch(e, 24 + shading, 0); }
   void dropShading(Entry* e, HxSrVisShading shading) { setSwitch(e, 24 + shading, -1); }
@@ -181,7 +182,7 @@ public:
   void touchTrait(Entry* e, uint32_t bit);
   // A pixel width; 0 ends the precedence of a pixel width in force.
   void setLineweight(Entry* e, int32_t pixels) { setLineweightPixels(e, pixels); }
-  void touchAttribute(Entry* e, uint32_t attribute) { touchSwitchOf(e, 16 + attribute); }
+  void touchAttribute(Entry* e, uint32_t attribute) { touchSwitchOf(e, attributeBit(attribute)); }
   void touchShading(Entry* e, HxSrVisShading shading) { touchSwitchOf(e, 24 + shading); }
   void dropCullFace(Entry* e) { dropTrait(e, HxSrVisWrTouchFlags::kCullFace); }
   void touchCullFace(Entry* e) { touchTrait(e, HxSrVisWrTouchFlags::kCullFace); }
@@ -233,15 +234,16 @@ public:
   void execTraitsRefinement(Entry* entry);
   // For the traits both entries ask for, the entry takes the other's values.
   void inheritTraitOverrides(Entry* entry, Entry* other);
+  // Marker arrays are never shared with a base entry: the entry's own data set takes them.
   void proxySelectionMarkers(Entry* e)
   {
     if (e && (m_flags & kNoContainer))
-      e->dataSetInUse().raise(kWrSelectionMarkers);
+      e->raiseDataSet(kWrSelectionMarkers);
   }
   void proxyMetafileMarkers(Entry* e)
   {
     if (e && (m_flags & kNoContainer))
-      e->dataSetInUse().raise(kWrMetafileMarkers);
+      e->raiseDataSet(kWrMetafileMarkers);
   }
 
   // Defaults: the value is stored even without has-default, which only says whether the
@@ -524,10 +526,10 @@ public:
   void writeSelectionStyle(uint32_t index, bool force);
   void writeSelectionMarker(uint64_t marker, bool force) { writeIdRecord(kMrSelectionMarker, marker, force); }
   void writeMetafileMarker(uint64_t marker, bool force) { writeIdRecord(kMrMetafileMarker, marker, force); }
-  void writeEnableAttribute(uint32_t attribute) { writeSwitchRecord(16 + attribute, true); }
-  void writeDisableAttribute(uint32_t attribute) { writeSwitchRecord(16 + attribute, false); }
-  void writeEnableShading(HxSrVisShading shading) { writeSwitchRecord(24 + shading, true); }
-  void writeDisableShading(HxSrVisShading shading) { writeSwitchRecord(24 + shading, false); }
+  void writeEnableAttribute(uint32_t attribute) { writeSwitchRecord(kMrEnableOpt, attribute); }
+  void writeDisableAttribute(uint32_t attribute) { writeSwitchRecord(kMrDisableOpt, attribute); }
+  void writeEnableShading(HxSrVisShading shading) { writeSwitchRecord(kMrEnableShading, shading); }
+  void writeDisableShading(HxSrVisShading shading) { writeSwitchRecord(kMrDisableShading, shading); }
 
 private:
   // Splits an entry over the vertex limit of its kind; answers the entry the flush writes
@@ -539,6 +541,7 @@ private:
   friend class HxSrVisWrTraitsStateWrap;
 
   // Entry forms of the traits.
+  static uint32_t attributeBit(uint32_t attribute) { return attribute < 8 ? 16 + attribute : 32; }
   void setValueTrait(Entry* e, uint32_t bit, uint64_t value);
   void setSwitch(Entry* e, uint32_t highBit, int enable);
   void touchSwitchOf(Entry* e, uint32_t highBit);
@@ -571,6 +574,8 @@ private:
                        uint32_t remainder, bool force);
   void writeByteRecord(uint8_t type, uint8_t value, bool force) { writeTraitValue(type, 0, &value, 1, 0, 0, force); }
   void writeIdRecord(uint8_t type, uint64_t id, bool force);
+  // A switch record of its own type: the value byte as given, whatever its range.
+  void writeSwitchRecord(uint8_t type, uint32_t value);
   void writeSwitchRecord(uint32_t highBit, bool enable);
   void writeTraitsDiff(const HxSrVisWrTraitsState& target, bool nothingWritten);
   // Flush bracket: a new current snapshot branch; the branch of a flush that began

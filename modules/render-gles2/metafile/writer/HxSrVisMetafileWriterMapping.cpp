@@ -2,6 +2,7 @@
 // and the delayed mapping that collects triangles for a later texture mapping.
 
 #include <cstring>
+#include <vector>
 
 #include "format/HxSrVisFlatMetafileContainer.h"
 #include "format/SrVisError.h"
@@ -24,7 +25,7 @@ HxGePoint3d pointOf(const FltDataType<3>& v) { return {v.v[0], v.v[1], v.v[2]}; 
 void Writer::generateSelectionMarkers(Entry* e, const int64_t* markers, bool absolute, uint32_t first) {
   if (!e) return;
   if (!writing()) {
-    e->dataSetInUse().raise(kWrSelectionMarkers);
+    e->raiseDataSet(kWrSelectionMarkers);
     return;
   }
   const uint32_t topology = e->packFlags & 0x1F;
@@ -74,6 +75,8 @@ void Writer::useDelayMapping(Entry* e) {
     auto& ids = e->indexes();
     return ids.baseForm ? uint32_t(ids.base[position]) : uint32_t(ids.flt[position]);
   };
+  // The triangles are gathered first, so that a bad index leaves the top entry as it was.
+  std::vector<HxSrVisDelayedMappingEntry::ArrayElement> gathered;
   auto fill = [&](uint32_t a, uint32_t b, uint32_t c) {
     HxSrVisDelayedMappingEntry::ArrayElement el{};
     const uint32_t at[3] = {vertexOf(a), vertexOf(b), vertexOf(c)};
@@ -86,7 +89,7 @@ void Writer::useDelayMapping(Entry* e) {
     }
     el.normal = (normals.baseForm ? pointOf(normals.base[at[1]]) : pointOf(normals.flt[at[1]])).asVector();
     el.batch = batch;
-    top.elements.push_back(el);
+    gathered.push_back(el);
   };
   if (topology == 10) {
     bool odd = false;
@@ -96,6 +99,8 @@ void Writer::useDelayMapping(Entry* e) {
   } else {
     for (uint32_t s = start; s + 2 < end; s += 3) fill(s, s + 1, s + 2);
   }
+  for (const HxSrVisDelayedMappingEntry::ArrayElement& el : gathered)
+    top.elements.push_back(el);
   top.packEntry = e;
   top.flags = (top.flags & ~0x7FE00u) | needs;
 }

@@ -181,8 +181,13 @@ void Writer::writeSwitchRecord(uint32_t highBit, bool enable)
   const bool attribute = highBit < 24;
   const uint8_t type =
       attribute ? (enable ? kMrEnableOpt : kMrDisableOpt) : (enable ? kMrEnableShading : kMrDisableShading);
+  writeSwitchRecord(type, highBit - (attribute ? 16 : 24));
+}
+
+void Writer::writeSwitchRecord(uint8_t type, uint32_t value)
+{
   beginRecord(type);
-  put(uint8_t(highBit - (attribute ? 16 : 24)));
+  put(uint8_t(value));
   m_lastRecordMergeable = false;
 }
 
@@ -303,6 +308,8 @@ void Writer::appendPushMatrix(uint32_t type, const double* matrix)
 
 void Writer::writePushMatrix(uint32_t type, const double* matrix)
 {
+  if (int32_t(type) > 0 && !matrix)
+    hxSrVisFail(kSrVisNullArgument);
   if (int32_t(type) > 0)
     pad(8, 6);
   beginRecord(kMrPushMatrix);
