@@ -349,6 +349,17 @@ public:
   mutable std::pair<int64_t, int64_t> m_pixels;
 };
 
+// Whether an A4 page rendered at 50 dpi is dark within two pixels of the point (x, y), in
+// millimetres from the page's lower left corner.
+bool darkNear(const PdfTest::RenderedPixels& page, double x, double y)
+{
+  for (int dy = -2; dy <= 2; ++dy)
+    for (int dx = -2; dx <= 2; ++dx)
+      if (page.at(int(x / 25.4 * 50) + dx, int((297.0 - y) / 25.4 * 50) + dy)[0] < 128)
+        return true;
+  return false;
+}
+
 TEST_F(DrawnContent, ContentThatIsNoOleItemDrawsItselfThroughItsExtension)
 {
   HxGiSelfGiDrawablePE::rxInit();
@@ -375,15 +386,8 @@ TEST_F(DrawnContent, ContentThatIsNoOleItemDrawsItselfThroughItsExtension)
     ASSERT_FALSE(path.empty());
     const PdfTest::RenderedPixels page = PdfTest::renderFirstPage(path, 50);
     ASSERT_GT(page.width, 0);
-    auto darkNear = [&](double x, double y) {
-      for (int dy = -2; dy <= 2; ++dy)
-        for (int dx = -2; dx <= 2; ++dx)
-          if (page.at(int(x / 25.4 * 50) + dx, int((297.0 - y) / 25.4 * 50) + dy)[0] < 128)
-            return true;
-      return false;
-    };
-    EXPECT_TRUE(darkNear(50, 215)) << "the middle of the diagonal";
-    EXPECT_FALSE(darkNear(70, 205)) << "off the diagonal";
+    EXPECT_TRUE(darkNear(page, 50, 215)) << "the middle of the diagonal";
+    EXPECT_FALSE(darkNear(page, 70, 205)) << "off the diagonal";
     // 60 x 30 mm of the page in device units (600 per inch).
     EXPECT_NEAR(double(pDrawing->m_pixels.first), 60 / 25.4 * 600, 3);
     EXPECT_NEAR(double(pDrawing->m_pixels.second), 30 / 25.4 * 600, 3);
@@ -401,15 +405,8 @@ void expectTheBoundingRectanglesDiagonal(const std::string& path)
 {
   const PdfTest::RenderedPixels page = PdfTest::renderFirstPage(path, 50);
   ASSERT_GT(page.width, 0);
-  auto darkNear = [&](double x, double y) {
-    for (int dy = -2; dy <= 2; ++dy)
-      for (int dx = -2; dx <= 2; ++dx)
-        if (page.at(int(x / 25.4 * 50) + dx, int((297.0 - y) / 25.4 * 50) + dy)[0] < 128)
-          return true;
-    return false;
-  };
-  EXPECT_TRUE(darkNear(34, 159)) << "the bounding rectangle's diagonal";
-  EXPECT_FALSE(darkNear(43, 159)) << "the parallelogram's own diagonal";
+  EXPECT_TRUE(darkNear(page, 34, 159)) << "the bounding rectangle's diagonal";
+  EXPECT_FALSE(darkNear(page, 43, 159)) << "the parallelogram's own diagonal";
 }
 
 TEST_F(DrawnContent, SelfDrawnContentIsGivenTheRectangleBoundingItsParallelogram)
