@@ -32,6 +32,14 @@ namespace {
 
 constexpr double kPi = 3.14159265358979323846;
 
+// How much longer the address sanitizer makes Open CASCADE's reading take; time limits that
+// tell seconds from minutes allow for it.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr double kSanitizerSlowdown = 3.0;
+#else
+constexpr double kSanitizerSlowdown = 1.0;
+#endif
+
 // While it lasts, blocks allocated are not reported as leaks (under LeakSanitizer only).
 struct LeakCheckPause
 {
@@ -555,7 +563,7 @@ TEST_F(CadImport, WhatOpenCascadeCannotReadIsLeftOutAndNamed)
       EXPECT_EQ(entities(db).size(), c.entities);
     else
       EXPECT_FALSE(entities(db).empty());
-    EXPECT_LT(seconds, 10.0);
+    EXPECT_LT(seconds, 10.0 * kSanitizerSlowdown);
     hxSkGetFactory().removeDatabase(db);
   }
 }
