@@ -1,5 +1,6 @@
 #include "geometry/SolidKernel.h"
 
+#include "geometry/FlatFaces.h"
 #include "geometry/GeometryError.h"
 #include "geometry/NestingGuard.h"
 #include "geometry/PolygonPrism.h"
@@ -749,8 +750,12 @@ void SolidKernel::addItem(const IfcRecord& item, const Transform& placement, std
   std::unordered_map<std::uint64_t, bool> judged;
   const bool planarBoolean =
       (item.is("IFCBOOLEANRESULT") || item.is("IFCBOOLEANCLIPPINGRESULT")) && isPolygonal(item, judged);
-  if (!isExact(item) || m_exactSpent || planarBoolean || isCutAlongChords(item, judged)) {
+  if (!isExact(item) || m_exactSpent || planarBoolean) {
     m_mesh.addItem(item, placement, out);
+    return;
+  }
+  if (isCutAlongChords(item, judged)) {
+    addCutAlongChords(item, placement, out);
     return;
   }
   std::string listing(sizeof item.label + sizeof placement, '\0');
@@ -786,6 +791,20 @@ void SolidKernel::addItem(const IfcRecord& item, const Transform& placement, std
     throw;
   } catch (const GeometryError&) {
     m_mesh.addItem(item, placement, out);
+  }
+}
+
+// A difference the mesh kernel cuts as the exact kernel would, its flat faces triangulated
+// from their outlines as the exact kernel's mesher does: the cut leaves each face in the pieces
+// its splitting planes made, two to three times the triangles of the same surface.
+void SolidKernel::addCutAlongChords(const IfcRecord& item, const Transform& placement, std::vector<ItemGeometry>& out)
+{
+  const std::size_t first = out.size();
+  m_mesh.addItem(item, placement, out);
+  for (std::size_t i = first; i < out.size(); ++i) {
+    Mesh& mesh = out[i].mesh;
+    const Vec3 size = mesh.bounds().size();
+    mergeFlatFaces(mesh, 1e-8 * std::max({size.x, size.y, size.z, 1e-9}));
   }
 }
 

@@ -43,6 +43,7 @@ private:
   bool isPolygonal(const IfcRecord& item, std::unordered_map<std::uint64_t, bool>& judged) const;
   bool isPolygonalProfile(const IfcRecord& profile) const;
   bool isCutAlongChords(const IfcRecord& item, std::unordered_map<std::uint64_t, bool>& judged) const;
+  void addCutAlongChords(const IfcRecord& item, const Transform& placement, std::vector<ItemGeometry>& out);
   static bool isFilletedSection(const IfcRecord& profile);
   TopoDS_Shape halfSpace(const IfcRecord& item, const TopoDS_Shape& other);
   TopoDS_Shape primitive(const IfcRecord& item);

@@ -774,6 +774,41 @@ TEST_F(ImportGeometry, BoltHolesAndClipsOfFilletedBeamsCloseWithinTheDeviation)
   }
 }
 
+TEST_F(ImportGeometry, ArchedCutsThroughAPlateKeepTheExactKernelsTriangles)
+{
+  // A 0.4 x 0.3 x 0.02 m plate less two arches, a 0.1 x 0.05 m rectangle under a half circle
+  // of 0.05 m: one through the plate, one across its edge at x = 0.2 with half of it outside.
+  if (!ifcimport::isModelerAvailable(2))
+    GTEST_SKIP() << "no solid kernel";
+  const double deviation = 0.5e-3, t = 0.02, r = 0.05;
+  const double arch = 2 * r * r + kPi * r * r / 2;
+  const std::string path = proxyFile(
+      "#50=IFCBOOLEANRESULT(.DIFFERENCE.,#49,#71);\n#49=IFCBOOLEANRESULT(.DIFFERENCE.,#48,#70);\n"
+      "#48=IFCEXTRUDEDAREASOLID(#60,#10,#12,0.02);\n#60=IFCRECTANGLEPROFILEDEF(.AREA.,$,#13,0.4,0.3);\n"
+      "#70=IFCEXTRUDEDAREASOLID(#80,#72,#12,0.04);\n#71=IFCEXTRUDEDAREASOLID(#80,#74,#12,0.04);\n"
+      "#72=IFCAXIS2PLACEMENT3D(#73,$,$);\n#73=IFCCARTESIANPOINT((-0.05,0.,-0.01));\n"
+      "#74=IFCAXIS2PLACEMENT3D(#75,$,$);\n#75=IFCCARTESIANPOINT((0.2,0.,-0.01));\n"
+      "#80=IFCARBITRARYCLOSEDPROFILEDEF(.AREA.,$,#81);\n#81=IFCCOMPOSITECURVE((#82,#83,#84),.F.);\n"
+      "#82=IFCCOMPOSITECURVESEGMENT(.CONTINUOUS.,.T.,#85);\n#85=IFCPOLYLINE((#90,#91,#92));\n"
+      "#83=IFCCOMPOSITECURVESEGMENT(.CONTINUOUS.,.T.,#86);\n"
+      "#86=IFCTRIMMEDCURVE(#87,(IFCPARAMETERVALUE(0.)),(IFCPARAMETERVALUE(3.14159265358979)),.T.,.PARAMETER.);\n"
+      "#87=IFCCIRCLE(#13,0.05);\n"
+      "#84=IFCCOMPOSITECURVESEGMENT(.CONTINUOUS.,.T.,#88);\n#88=IFCPOLYLINE((#93,#90));\n"
+      "#90=IFCCARTESIANPOINT((-0.05,-0.05));\n#91=IFCCARTESIANPOINT((0.05,-0.05));\n"
+      "#92=IFCCARTESIANPOINT((0.05,0.));\n#93=IFCCARTESIANPOINT((-0.05,0.));\n");
+  expectNothingSkipped(path, 2);
+  const HxSkDatabaseId db = importWith(path, 2);
+  ASSERT_FALSE(db.isNull());
+  const Shells s = shells(db);
+  EXPECT_NEAR(s.volume, (0.4 * 0.3 - 1.5 * arch) * t, 1.5 * kPi * r * deviation * t);
+  expectBox(s, {-0.2, -0.15, 0}, {0.2, 0.15, t}, 1e-9);
+  // The exact kernel's own cut of this plate has 112 triangles; the mesh kernel's cut leaves
+  // its faces in 242 pieces.
+  EXPECT_LE(s.triangles, 112u);
+  EXPECT_TRUE(everySideIsMetTheOtherWay(db));
+  std::filesystem::remove(path);
+}
+
 TEST_F(ImportGeometry, MembersOfOneSectionAndLengthEachKeepTheirPlaceAndCut)
 {
   // Two 1 m members of one rounded 0.2 x 0.1 m section: one at the origin, one at x = 2

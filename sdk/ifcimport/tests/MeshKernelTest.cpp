@@ -1,4 +1,5 @@
 #include "ProcessCpuTime.h"
+#include "geometry/FlatFaces.h"
 #include "geometry/MeshBoolean.h"
 #include "geometry/MeshKernel.h"
 #include "geometry/Triangulator.h"
@@ -421,4 +422,58 @@ TEST(MeshKernel, ACutLeavesNoFacesThatBoundNothing)
     area += length(cross(cut.points[t[1]] - cut.points[t[0]], cut.points[t[2]] - cut.points[t[0]])) / 2;
   // The block's outside, the pocket's walls and its ceiling.
   EXPECT_NEAR(area, 10.0 - 0.25 + 4 * 0.5 * 0.5 + 0.25, 1e-9);
+}
+
+// A cut plate's flat faces triangulated again from their outlines have no more triangles than
+// the same solid extruded from its outline, and enclose the same volume within the same box,
+// closed: a window and a notch, and a round hole of many chords whose walls are faces of their own.
+TEST(MeshKernel, FlatFacesOfACutAreTriangulatedFromTheirOutlines)
+{
+  Region notched;
+  notched.outer = {{0, 0}, {4, 0}, {4, 3}, {3, 3}, {3, 2.5}, {2.5, 2.5}, {2.5, 3}, {0, 3}};
+  notched.holes = {{{1, 1}, {1, 2}, {2, 2}, {2, 1}}};
+  Region drilled;
+  drilled.outer = {{0, 0}, {4, 0}, {4, 3}, {0, 3}};
+  drilled.holes.emplace_back();
+  const unsigned chords = 24;
+  for (unsigned i = 0; i < chords; ++i)
+    drilled.holes.back().push_back(
+        {2 + 0.5 * std::cos(2 * kPi * i / chords), 1.5 + 0.5 * std::sin(2 * kPi * i / chords)});
+  Region round;
+  round.outer = drilled.holes.back();
+  normalizeRegion(notched);
+  normalizeRegion(drilled);
+  normalizeRegion(round);
+  const Mesh plate = boxMesh({0, 0, 0}, {4, 3, 0.3});
+  const struct
+  {
+    const char* name;
+    Region outline;
+    std::vector<Mesh> cutters;
+  } cases[] = {
+      {"a window and a notch", notched, {boxMesh({1, 1, -1}, {2, 2, 1}), boxMesh({2.5, 2.5, -1}, {3, 4, 1})}},
+      {"a round hole", drilled, {[&] {
+         Mesh m = extrudeRegion(round, {0, 0, 1}, 2.0);
+         m.transform(Transform{{1, 0, 0}, {0, 1, 0}, {0, 0, 1}, {0, 0, -1}});
+         return m;
+       }()}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Mesh cut = plate;
+    for (const Mesh& cutter : c.cutters)
+      cut = booleanOf(cut, cutter, BooleanOp::Difference);
+    const Mesh direct = extrudeRegion(c.outline, {0, 0, 1}, 0.3);
+    ASSERT_GT(cut.triangles.size(), direct.triangles.size()); // the cut's pieces, to be merged
+    const double volume = cut.volume();
+    const Box3 box = cut.bounds();
+    mergeFlatFaces(cut, 1e-8 * 4);
+    EXPECT_LE(cut.triangles.size(), direct.triangles.size());
+    EXPECT_EQ(openSides(cut), 0u);
+    EXPECT_NEAR(cut.volume(), volume, 1e-12);
+    EXPECT_NEAR(cut.volume(), direct.volume(), 1e-9);
+    const Box3 after = cut.bounds();
+    EXPECT_EQ(length(after.min - box.min) + length(after.max - box.max), 0.0);
+    EXPECT_NEAR(areaOf(cut), areaOf(direct), 1e-9);
+  }
 }
