@@ -33,7 +33,39 @@ struct Face
 // Where a corner stands in a face's outline: the face and the corners before and after it.
 struct OutlineCorner
 {
-  std::uint32_t face, before, after;
+  std::uint32_t face = kNone, before = kNone, after = kNone;
+};
+
+// The first two places of a corner in the merged faces' outlines, and how many there are.
+struct OutlineCorners
+{
+  std::array<OutlineCorner, 2> corners;
+  std::uint8_t count = 0;
+
+  void add(const OutlineCorner& corner)
+  {
+    if (count < 2)
+      corners[count] = corner;
+    count = static_cast<std::uint8_t>(std::min(count + 1, 3));
+  }
+};
+
+// The faces whose triangles use a corner: the first two, and whether there are more.
+struct FacesAtCorner
+{
+  std::uint32_t first = kNone, second = kNone;
+  bool more = false;
+
+  void add(std::uint32_t face)
+  {
+    if (first == kNone || first == face)
+      first = face;
+    else if (second == kNone || second == face)
+      second = face;
+    else
+      more = true;
+  }
+  int count() const { return (first != kNone) + (second != kNone) + more; }
 };
 
 class FlatFaceMerger
@@ -46,8 +78,10 @@ public:
     findNeighbours();
     gatherFaces();
     findFacesAtCorners();
+    m_next.assign(m_mesh.points.size(), kNone);
+    m_mark.assign(m_mesh.points.size(), 0);
     for (std::uint32_t f = 0; f < m_faces.size(); ++f)
-      m_faces[f].merged = m_faces[f].triangles.size() > 1 && traceOutline(m_faces[f]) && ownsItsInside(f);
+      m_faces[f].merged = m_faces[f].triangles.size() > 1 && traceOutline(f) && ownsItsInside(f);
     findDroppedCorners();
     triangulateMergedFaces();
     std::vector<Triangle> triangles;
@@ -147,43 +181,40 @@ private:
     return true;
   }
 
-  // The sides no other triangle of the face runs back along, chained into loops. A corner
-  // where the outline meets itself, or an outline that does not close, leaves the face as it is.
-  bool traceOutline(Face& face) const
+  // The sides of the face with no triangle of the face across them, chained into loops. A
+  // corner where the outline meets itself, or an outline that does not close, leaves the face
+  // as it is.
+  bool traceOutline(std::uint32_t f)
   {
-    std::unordered_set<std::uint64_t> sides;
-    for (const std::uint32_t t : face.triangles)
-      for (int k = 0; k < 3; ++k)
-        sides.insert(sideKey(m_mesh.triangles[t][k], m_mesh.triangles[t][(k + 1) % 3]));
-    std::unordered_map<std::uint32_t, std::uint32_t> next;
+    Face& face = m_faces[f];
     std::vector<std::uint32_t> starts;
+    bool simple = true;
     for (const std::uint32_t t : face.triangles)
       for (int k = 0; k < 3; ++k) {
-        const std::uint32_t a = m_mesh.triangles[t][k], b = m_mesh.triangles[t][(k + 1) % 3];
-        if (sides.count(sideKey(b, a)))
+        const std::uint32_t across = m_across[t][k];
+        if (across != kNone && m_faceOf[across] == f)
           continue;
-        if (!next.emplace(a, b).second)
-          return false;
+        const std::uint32_t a = m_mesh.triangles[t][k];
+        simple = simple && m_next[a] == kNone;
+        m_next[a] = m_mesh.triangles[t][(k + 1) % 3];
         starts.push_back(a);
       }
-    std::unordered_set<std::uint32_t> visited;
-    for (const std::uint32_t start : starts) {
-      if (visited.count(start))
+    for (std::size_t i = 0; simple && i < starts.size(); ++i) {
+      if (m_mark[starts[i]])
         continue;
       std::vector<std::uint32_t> loop;
-      for (std::uint32_t c = start; loop.empty() || c != start;) {
-        if (!visited.insert(c).second)
-          return false;
+      for (std::uint32_t c = starts[i]; simple && (loop.empty() || c != starts[i]); c = m_next[c]) {
+        simple = !m_mark[c] && m_next[c] != kNone;
+        m_mark[c] = 1;
         loop.push_back(c);
-        const auto to = next.find(c);
-        if (to == next.end())
-          return false;
-        c = to->second;
       }
-      if (loop.size() < 3)
-        return false;
+      simple = simple && loop.size() >= 3;
       face.loops.push_back(std::move(loop));
     }
+    for (const std::uint32_t c : starts)
+      m_next[c] = kNone, m_mark[c] = 0;
+    if (!simple)
+      face.loops.clear();
     return !face.loops.empty();
   }
 
@@ -200,25 +231,25 @@ private:
   {
     m_facesAt.assign(m_mesh.points.size(), {});
     for (std::uint32_t t = 0; t < m_mesh.triangles.size(); ++t)
-      for (const std::uint32_t c : m_mesh.triangles[t]) {
-        std::vector<std::uint32_t>& faces = m_facesAt[c];
-        if (std::find(faces.begin(), faces.end(), m_faceOf[t]) == faces.end())
-          faces.push_back(m_faceOf[t]);
-      }
+      for (const std::uint32_t c : m_mesh.triangles[t])
+        m_facesAt[c].add(m_faceOf[t]);
   }
 
   // Whether no other face uses a corner inside the face's outline (a sliver left in it), which
   // its new triangles would leave out.
-  bool ownsItsInside(std::uint32_t f) const
+  bool ownsItsInside(std::uint32_t f)
   {
-    std::unordered_set<std::uint32_t> outline;
     for (const auto& loop : m_faces[f].loops)
-      outline.insert(loop.begin(), loop.end());
+      for (const std::uint32_t c : loop)
+        m_mark[c] = 1;
+    bool owns = true;
     for (const std::uint32_t t : m_faces[f].triangles)
       for (const std::uint32_t c : m_mesh.triangles[t])
-        if (!outline.count(c) && m_facesAt[c].size() > 1)
-          return false;
-    return true;
+        owns = owns && (m_mark[c] || m_facesAt[c].count() == 1);
+    for (const auto& loop : m_faces[f].loops)
+      for (const std::uint32_t c : loop)
+        m_mark[c] = 0;
+    return owns;
   }
 
   // The outline corners that two merged faces alone share, each in a straight line of both
@@ -226,20 +257,20 @@ private:
   // running along each other.
   void findDroppedCorners()
   {
-    const std::vector<std::vector<std::uint32_t>>& facesAt = m_facesAt;
-    std::unordered_map<std::uint32_t, std::vector<OutlineCorner>> outlineCorners;
+    m_outlineAt.assign(m_mesh.points.size(), {});
     for (std::uint32_t f = 0; f < m_faces.size(); ++f)
       if (m_faces[f].merged)
         for (const auto& loop : m_faces[f].loops)
           for (std::size_t i = 0; i < loop.size(); ++i)
-            outlineCorners[loop[i]].push_back(
-                {f, loop[(i + loop.size() - 1) % loop.size()], loop[(i + 1) % loop.size()]});
+            m_outlineAt[loop[i]].add({f, loop[(i + loop.size() - 1) % loop.size()], loop[(i + 1) % loop.size()]});
     m_dropped.assign(m_mesh.points.size(), 0);
-    for (const auto& [c, at] : outlineCorners) {
-      if (facesAt[c].size() != 2 || at.size() != 2 || at[0].face == at[1].face)
+    for (std::uint32_t c = 0; c < m_mesh.points.size(); ++c) {
+      const OutlineCorners& at = m_outlineAt[c];
+      if (m_facesAt[c].count() != 2 || at.count != 2 || at.corners[0].face == at.corners[1].face)
         continue;
-      if (at[0].before == at[1].after && at[0].after == at[1].before && isOnLineBetween(at[0].before, c, at[0].after))
-        m_dropped[c] = 1;
+      const OutlineCorner &one = at.corners[0], &other = at.corners[1];
+      m_dropped[c] =
+          one.before == other.after && one.after == other.before && isOnLineBetween(one.before, c, one.after);
     }
   }
 
@@ -265,29 +296,32 @@ private:
           for (const std::uint32_t c : loop)
             if (m_dropped[c]) {
               m_dropped[c] = 0;
-              for (const std::uint32_t g : facesSharing(c))
-                if (m_faces[g].merged)
-                  again.insert(g);
+              for (const OutlineCorner& at : m_outlineAt[c].corners)
+                if (m_faces[at.face].merged)
+                  again.insert(at.face);
             }
       pending.assign(again.begin(), again.end());
       std::sort(pending.begin(), pending.end());
     }
   }
 
-  std::vector<std::uint32_t> facesSharing(std::uint32_t c) const
-  {
-    std::vector<std::uint32_t> faces;
-    for (std::uint32_t f = 0; f < m_faces.size(); ++f)
-      for (const auto& loop : m_faces[f].loops)
-        if (std::find(loop.begin(), loop.end(), c) != loop.end())
-          faces.push_back(f);
-    return faces;
-  }
-
   // The face's outline (less its dropped corners) triangulated, when that covers the face's
   // own area with triangles that all face its way.
   bool triangulateOutline(const Face& face, std::vector<Triangle>& out) const
   {
+    std::size_t outline = 0, dropped = 0;
+    for (const auto& loop : face.loops)
+      for (const std::uint32_t c : loop) {
+        ++outline;
+        dropped += m_dropped[c];
+      }
+    // Triangles over the outline's corners alone already: nothing to gain.
+    if (dropped == 0 && face.triangles.size() + 2 == outline + 2 * (face.loops.size() - 1)) {
+      out.clear();
+      for (const std::uint32_t t : face.triangles)
+        out.push_back(m_mesh.triangles[t]);
+      return true;
+    }
     const Vec3 n = face.normal;
     const Vec3 u = normalized(std::fabs(n.x) < 0.9 ? cross(Vec3{1, 0, 0}, n) : cross(Vec3{0, 1, 0}, n));
     const Vec3 v = cross(n, u);
@@ -350,7 +384,10 @@ private:
   double m_tolerance;
   std::vector<std::array<std::uint32_t, 3>> m_across; // per triangle, the one across each side
   std::vector<std::uint32_t> m_faceOf;                // per triangle
-  std::vector<std::vector<std::uint32_t>> m_facesAt;  // per point, the faces whose triangles use it
+  std::vector<FacesAtCorner> m_facesAt;               // per point
+  std::vector<OutlineCorners> m_outlineAt;            // per point, its places in merged faces' outlines
+  std::vector<std::uint32_t> m_next;                  // per point, the next along the outline being traced
+  std::vector<char> m_mark;                           // per point, scratch for one face at a time
   std::vector<Face> m_faces;
   std::vector<char> m_dropped;                   // per point: left out of the outlines it lies on
   std::vector<std::vector<Triangle>> m_outlines; // per merged face, its new triangles
