@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <cmath>
 #include <numeric>
-#include <unordered_map>
 #include <unordered_set>
 
 namespace ifcimport {
@@ -14,11 +13,6 @@ namespace {
 using Triangle = std::array<std::uint32_t, 3>;
 
 constexpr std::uint32_t kNone = ~std::uint32_t{0};
-
-std::uint64_t sideKey(std::uint32_t from, std::uint32_t to)
-{
-  return (std::uint64_t{from} << 32) | to;
-}
 
 // A flat face: its triangles, the unit normal of the largest, and its outline as loops of
 // corners in turn, counter-clockwise about the normal outside and clockwise around holes.
@@ -101,25 +95,41 @@ private:
 
   Vec3 normalOf(std::uint32_t t) const { return cross(corner(t, 1) - corner(t, 0), corner(t, 2) - corner(t, 0)); }
 
-  // The triangle across each side, or kNone where no single triangle runs back along it.
+  // The triangle across each side, or kNone where no single triangle runs back along it. The
+  // sides are listed by the corner they leave, a handful per corner.
   void findNeighbours()
   {
     const auto count = static_cast<std::uint32_t>(m_mesh.triangles.size());
-    std::unordered_map<std::uint64_t, std::uint32_t> sides; // the triangle on each side, in turn
-    sides.reserve(3 * count);
+    std::vector<std::uint32_t> first(m_mesh.points.size() + 1, 0); // each corner's sides start there
+    for (const Triangle& t : m_mesh.triangles)
+      for (const std::uint32_t c : t)
+        ++first[c + 1];
+    std::partial_sum(first.begin(), first.end(), first.begin());
+    std::vector<std::uint32_t> fill(first.begin(), first.end() - 1);
+    std::vector<std::uint32_t> sides(3 * std::size_t{count}); // the triangle of each, by its start
     for (std::uint32_t t = 0; t < count; ++t)
-      for (int k = 0; k < 3; ++k) {
-        const auto placed = sides.emplace(sideKey(m_mesh.triangles[t][k], m_mesh.triangles[t][(k + 1) % 3]), t);
-        if (!placed.second)
-          placed.first->second = kNone; // a side run twice the same way: no neighbour across it
+      for (const std::uint32_t c : m_mesh.triangles[t])
+        sides[fill[c]++] = t;
+    // The triangle whose side runs from `from` to `to`, or kNone for none or several.
+    const auto sideFrom = [&](std::uint32_t from, std::uint32_t to) {
+      std::uint32_t found = kNone;
+      int seen = 0;
+      for (std::uint32_t i = first[from]; i < first[from + 1]; ++i) {
+        const Triangle& t = m_mesh.triangles[sides[i]];
+        const int k = t[0] == from ? 0 : t[1] == from ? 1 : 2;
+        if (t[(k + 1) % 3] == to) {
+          found = sides[i];
+          ++seen;
+        }
       }
+      return seen == 1 ? found : kNone;
+    };
     m_across.assign(count, {kNone, kNone, kNone});
     for (std::uint32_t t = 0; t < count; ++t)
       for (int k = 0; k < 3; ++k) {
         const std::uint32_t a = m_mesh.triangles[t][k], b = m_mesh.triangles[t][(k + 1) % 3];
-        const auto back = sides.find(sideKey(b, a));
-        if (back != sides.end() && sides[sideKey(a, b)] != kNone)
-          m_across[t][k] = back->second;
+        if (sideFrom(a, b) == t)
+          m_across[t][k] = sideFrom(b, a);
       }
   }
 
