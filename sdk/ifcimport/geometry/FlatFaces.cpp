@@ -142,8 +142,10 @@ private:
     const auto count = static_cast<std::uint32_t>(m_mesh.triangles.size());
     std::vector<std::uint32_t> bySize(count);
     std::vector<double> size(count);
-    for (std::uint32_t t = 0; t < count; ++t)
-      size[t] = length(normalOf(t));
+    for (std::uint32_t t = 0; t < count; ++t) {
+      const double twiceArea = length(normalOf(t));
+      size[t] = std::isnan(twiceArea) ? 0.0 : twiceArea; // overflowed to no number: grows no face
+    }
     std::iota(bySize.begin(), bySize.end(), 0u);
     std::stable_sort(bySize.begin(), bySize.end(), [&](std::uint32_t l, std::uint32_t r) { return size[l] > size[r]; });
     m_faceOf.assign(count, kNone);
@@ -407,7 +409,11 @@ private:
 
 void mergeFlatFaces(Mesh& mesh, double tolerance)
 {
-  if (mesh.triangles.size() < 2)
+  // A coordinate that is not a finite number has no plane to be judged by (nor an order to
+  // sort triangles by their size): such a mesh is left as it is.
+  const auto finite = [](Vec3 p) { return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z); };
+  if (mesh.triangles.size() < 2 || !std::isfinite(tolerance) ||
+      !std::all_of(mesh.points.begin(), mesh.points.end(), finite))
     return;
   FlatFaceMerger(mesh, tolerance).run();
 }

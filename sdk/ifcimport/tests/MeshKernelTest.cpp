@@ -476,4 +476,16 @@ TEST(MeshKernel, FlatFacesOfACutAreTriangulatedFromTheirOutlines)
     EXPECT_EQ(length(after.min - box.min) + length(after.max - box.max), 0.0);
     EXPECT_NEAR(areaOf(cut), areaOf(direct), 1e-9);
   }
+  // A coordinate that is no number leaves the mesh as it was; one so large that the sizes of
+  // its triangles overflow is merged without adding a triangle.
+  for (const double bad : {std::nan(""), 1e200}) {
+    SCOPED_TRACE(bad);
+    Mesh cut = booleanOf(plate, boxMesh({1, 1, -1}, {2, 2, 1}), BooleanOp::Difference);
+    cut.points[cut.triangles.front()[0]].x = bad;
+    const Mesh before = cut;
+    mergeFlatFaces(cut, 1e-8 * 4);
+    EXPECT_LE(cut.triangles.size(), before.triangles.size());
+    if (std::isnan(bad))
+      EXPECT_EQ(cut.triangles, before.triangles);
+  }
 }
