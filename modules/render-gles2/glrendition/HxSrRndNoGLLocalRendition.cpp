@@ -823,10 +823,14 @@ void HxSrRndNoGLLocalRendition::secondHighlightingPass(OverlayPresentationContex
   constexpr std::uint32_t kDrawOrder2d = 10, kDepthTest = 43, kDepthRequested = 0x8;
   bool depthTested = false, drawOrder = false;
   if (m_highlightingStyle) {
-    const HxSrRndRenderSettings::Ptr settings = highlightingStyleSettings(*m_highlightingStyle);
+    // A style's settings keep the depth test and draw order of the settings in force, read from
+    // these: they change in place when the viewport's shading does, which the style's copy,
+    // kept while their address stays, would miss.
+    const HxSrRndRenderState* state = renderStateManager ? renderStateManager->current() : nullptr;
+    const HxSrRndRenderSettings& settings = state && state->settings ? *state->settings : *hxSrRndNullRenderSettings();
     depthTested =
-        settings->option(kDepthTest) && (settings->intValue(HxSrRndRenderSettings::kDepthFlags) & kDepthRequested);
-    drawOrder = settings->option(kDrawOrder2d);
+        settings.option(kDepthTest) && (settings.intValue(HxSrRndRenderSettings::kDepthFlags) & kDepthRequested);
+    drawOrder = settings.option(kDrawOrder2d);
   }
   if (depthTested) {
     // Against each other, not against what hides them; a pass that writes depths only keeps

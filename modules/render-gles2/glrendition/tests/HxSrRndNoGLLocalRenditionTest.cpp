@@ -2627,22 +2627,23 @@ struct SecondPassRun
 
 // Under a style that tests depth, highlighted faces behind an occluder are tested against each
 // other only: the nearer shows where they overlap, whatever their order. A style that does not
-// test depth draws them in their order.
+// test depth draws them in their order. Frames in turn, the viewport's settings changed in place
+// between them, as a change of shading changes them.
 TEST(GlRenditionHighlighting, ADepthTestingSecondPassTestsHighlightedFacesAgainstEachOtherOnly)
 {
   using R = HxSrRndBaseLocalRendition;
+  SecondPassRun run;
+  depthTestedSquare(*run.device.container(21), 4, 60, -0.5f, 0, 255); // green, in front of both
+  depthTestedSquare(*run.device.container(22), 24, 56, 0.2f, 0, 0);   // black, nearer, drawn first
+  depthTestedSquare(*run.device.container(20), 8, 40, 0.5f, 255, 0);  // red, farther
+  run.order({R::kCodeHighlightOff, 21, R::kCodeHighlightOn, 22, 20});
   struct Case
   {
     std::uint32_t depthFlags; // bit 3 asks the second pass for depth testing; 4 and 12 both test less or equal
     Pixel overlap;
   };
-  for (const Case& k : {Case{0xC, kBlack}, Case{0x4, kRed}}) {
+  for (const Case& k : {Case{0xC, kBlack}, Case{0x4, kRed}, Case{0xC, kBlack}}) {
     SCOPED_TRACE(k.depthFlags);
-    SecondPassRun run;
-    depthTestedSquare(*run.device.container(21), 4, 60, -0.5f, 0, 255); // green, in front of both
-    depthTestedSquare(*run.device.container(22), 24, 56, 0.2f, 0, 0);   // black, nearer, drawn first
-    depthTestedSquare(*run.device.container(20), 8, 40, 0.5f, 255, 0);  // red, farther
-    run.order({R::kCodeHighlightOff, 21, R::kCodeHighlightOn, 22, 20});
     HxSrRndRenderSettings& settings = *run.rendition->rsViewportSettings(0);
     settings.setOption(10, false); // no draw order: depths decide what lies in front
     settings.setOption(43, true);  // depth test, as the highlighting style's settings inherit it
