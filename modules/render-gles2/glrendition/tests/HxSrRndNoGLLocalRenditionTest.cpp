@@ -2537,6 +2537,8 @@ class SecondPassClient : public BlendingClient
 {
 public:
   explicit SecondPassClient(bool secondPass) : BlendingClient(64, 64), m_secondPass(secondPass) {}
+  bool usePartialUpdate() const override { return partial || BlendingClient::usePartialUpdate(); }
+  bool partial = false;
   bool getSelectionStyle(unsigned index, HxSrVisSelectionStyle& style) const override
   {
     if (index > 0)
@@ -2694,6 +2696,24 @@ TEST(GlRenditionHighlighting, TheSecondHighlightingPassGoesOverResolvedTranspare
     const Pixel pane = run.at(8, 32);
     EXPECT_GT(pane[2], pane[0]) << "grey tinted blue beside it";
     EXPECT_GT(pane[2], 80);
+    if (!inOverlayBuffer)
+      continue;
+    // A partial update across the square's edge redraws its rectangle to the same picture.
+    const auto picture = [&] {
+      std::vector<Pixel> pixels;
+      for (int y = 0; y < 64; ++y)
+        for (int x = 0; x < 64; ++x)
+          pixels.push_back(run.at(x, y));
+      return pixels;
+    };
+    run.client.partial = true;
+    run.device.run("update");
+    ASSERT_TRUE(run.client.readBack());
+    const std::vector<Pixel> whole = picture();
+    run.rendition->onPartialUpdateInvalidRects(0, windowRects({{8, 24, 40, 56}}), false);
+    run.device.run("update");
+    ASSERT_TRUE(run.client.readBack());
+    EXPECT_EQ(picture(), whole);
   }
 }
 
