@@ -473,6 +473,16 @@ std::uint64_t HxSrRndNoGLLocalRendition::desktopOption() const
 void HxSrRndNoGLLocalRendition::presentViewportOit(OverlayPresentationContext& context, OverlayRef* ref,
                                                    const HxGsDCRect& rect)
 {
+  {
+    const HighlightingPassHold hold(m_heldHighlighting, *ref);
+    composeViewportOit(context, ref, rect);
+  }
+  presentHeldHighlightingPass(context, ref, rect);
+}
+
+void HxSrRndNoGLLocalRendition::composeViewportOit(OverlayPresentationContext& context, OverlayRef* ref,
+                                                   const HxGsDCRect& rect)
+{
   using Pass = HxSrRndNoGLMetafileReader::TransparencyPass;
   using Target = HxSrRndNoGLOffscreenTarget;
   const HxSrRndLocalContext& gl = *m_localContext;
@@ -582,8 +592,10 @@ void HxSrRndNoGLLocalRendition::presentViewportContents(OverlayPresentationConte
                                                         const HxGsDCRect& rect)
 {
   const ViewportRec& viewport = *ref->viewport;
+  // A held highlighting pass goes over what the viewport drew, shadow maps and background included.
+  const bool highlightsOnly = m_heldHighlighting.playing;
   // A partial update draws only inside its rectangles: maps are made by whole frames only.
-  if (!context.rects || context.rects->isEmpty())
+  if ((!context.rects || context.rects->isEmpty()) && !highlightsOnly)
     renderShadowMaps(*ref);
   // Window coordinates with the upper edge at minimum y: GL counts rows from the bottom.
   const int width = int(rect.m_max.x - rect.m_min.x);
@@ -598,7 +610,7 @@ void HxSrRndNoGLLocalRendition::presentViewportContents(OverlayPresentationConte
   const auto transparency = m_reader.transparencyPass();
   const bool opaquePass =
       transparency == HxSrRndNoGLMetafileReader::kAllDraws || transparency == HxSrRndNoGLMetafileReader::kOpaqueDraws;
-  if (opaquePass && !m_normalsPass) {
+  if (opaquePass && !m_normalsPass && !highlightsOnly) {
     drawBackground(viewport, rect);
     if ((viewport.fog.flags & 0x3) == 0x3)
       drawFogBackground(viewport.fog, width, height);
@@ -640,7 +652,38 @@ void HxSrRndNoGLLocalRendition::presentViewportContents(OverlayPresentationConte
     normals.emplace(m_reader, axes);
   }
   beginSectionsPass(viewport, rect);
-  HxSrRndBaseLocalRendition::presentViewport(context, ref, rect);
+  if (highlightsOnly)
+    presentRecordedHighlightingPass(context, ref, m_heldHighlighting.words);
+  else
+    HxSrRndBaseLocalRendition::presentViewport(context, ref, rect);
+}
+
+void HxSrRndNoGLLocalRendition::presentHeldHighlightingPass(OverlayPresentationContext& context, OverlayRef* ref,
+                                                            const HxGsDCRect& rect)
+{
+  if (m_heldHighlighting.words.empty())
+    return;
+  struct Leave
+  {
+    HeldHighlightingPass& held;
+    ~Leave()
+    {
+      held.playing = false;
+      held.words.clear();
+    }
+  } leave{m_heldHighlighting};
+  m_heldHighlighting.playing = true;
+  presentViewportContents(context, ref, rect);
+}
+
+void HxSrRndNoGLLocalRendition::clearDepthInside(const HxGsDCRect& area)
+{
+  HxSrRndNoGLMultiBufOperation& states = m_reader.glStates();
+  states.scissor.push();
+  states.scissor.set(area);
+  states.scissor.enable();
+  HxSrRndNoGLMultiBufOperation::clear(nullptr, &states.depth, nullptr, 0, 1.0f, 0);
+  states.scissor.pop();
 }
 
 // Lines are smoothed when the device asks for it and the viewport's anti-aliasing value has
@@ -772,14 +815,29 @@ void HxSrRndNoGLLocalRendition::setHighlightingStyle(const HxSrRndHighlightingSt
 void HxSrRndNoGLLocalRendition::secondHighlightingPass(OverlayPresentationContext& context, const std::uint64_t* words,
                                                        std::uint32_t count)
 {
-  constexpr std::uint32_t kDepthTest = 43, kDepthRequested = 0x8;
-  bool depthTested = false;
+  if (m_heldHighlighting.ref && m_heldHighlighting.ref == currentOverlayRef()) {
+    if (m_heldHighlighting.words.empty())
+      m_heldHighlighting.words.assign(words, words + count);
+    return;
+  }
+  constexpr std::uint32_t kDrawOrder2d = 10, kDepthTest = 43, kDepthRequested = 0x8;
+  bool depthTested = false, drawOrder = false;
   if (m_highlightingStyle) {
-    const HxSrRndRenderSettings::Ptr settings = highlightingStyleSettings(*m_highlightingStyle);
+    // A style's settings keep the depth test and draw order of the settings in force, read from
+    // these: they change in place when the viewport's shading does, which the style's copy,
+    // kept while their address stays, would miss.
+    const HxSrRndRenderState* state = renderStateManager ? renderStateManager->current() : nullptr;
+    const HxSrRndRenderSettings& settings = state && state->settings ? *state->settings : *hxSrRndNullRenderSettings();
     depthTested =
-        settings->option(kDepthTest) && (settings->intValue(HxSrRndRenderSettings::kDepthFlags) & kDepthRequested);
+        settings.option(kDepthTest) && (settings.intValue(HxSrRndRenderSettings::kDepthFlags) & kDepthRequested);
+    drawOrder = settings.option(kDrawOrder2d);
   }
   if (depthTested) {
+    // Against each other, not against what hides them; a pass that writes depths only keeps
+    // those of what lies in front.
+    HxSrRndNoGLMultiBufOperation& states = m_reader.glStates();
+    if (!drawOrder && states.color.colorMask())
+      clearDepthInside(states.viewport.rect());
     HxSrRndBaseLocalRendition::secondHighlightingPass(context, words, count);
     return;
   }

@@ -214,9 +214,36 @@ protected:
   // buffer before the next viewport draws), its border.
   void presentViewportGL2(OverlayPresentationContext& context, OverlayRef* ref, const HxGsDCRect& rect);
   // Highlighted metafiles of the second pass show through what lies in front of them unless the
-  // style's settings ask for depth testing.
+  // style's settings ask for depth testing; then they are tested against each other only.
   void secondHighlightingPass(OverlayPresentationContext& context, const std::uint64_t* words,
                               std::uint32_t count) override;
+  // A viewport drawn in transparency sub-passes draws the whole viewport in each: its second
+  // highlighting pass is held from the first and played once over their resolved picture, so
+  // that see-through faces in front neither tint nor hide what it highlights.
+  struct HeldHighlightingPass
+  {
+    const OverlayRef* ref = nullptr; // whose pass is being held
+    bool playing = false;
+    std::vector<std::uint64_t> words;
+  };
+  class HighlightingPassHold
+  {
+  public:
+    HighlightingPassHold(HeldHighlightingPass& pass, const OverlayRef& ref) : m_pass(pass)
+    {
+      pass.ref = &ref;
+      pass.words.clear();
+    }
+    ~HighlightingPassHold() { m_pass.ref = nullptr; }
+    HighlightingPassHold(const HighlightingPassHold&) = delete;
+    HighlightingPassHold& operator=(const HighlightingPassHold&) = delete;
+
+  private:
+    HeldHighlightingPass& m_pass;
+  };
+  void presentHeldHighlightingPass(OverlayPresentationContext& context, OverlayRef* ref, const HxGsDCRect& rect);
+  // Clears the depth inside `area` (GL window coordinates, lower left to upper right).
+  void clearDepthInside(const HxGsDCRect& area);
   void finalizeStream(HxSrVisMetafileContainer* container) override;
   void finalizeTextureRec(std::uint64_t id, TextureRec* record) override;
   void invalidateSelectionTexture(std::uint64_t viewportId) override;
@@ -469,6 +496,7 @@ private:
   void presentViewportFxaa(OverlayPresentationContext& context, OverlayRef* ref, const HxGsDCRect& rect,
                            unsigned effects);
   void presentViewportOit(OverlayPresentationContext& context, OverlayRef* ref, const HxGsDCRect& rect);
+  void composeViewportOit(OverlayPresentationContext& context, OverlayRef* ref, const HxGsDCRect& rect);
   // Ambient occlusion: the viewport drawn once in colour and once as eye-space normals and
   // depth, its colour darkened where the normals and depth show nearby occluders.
   void presentViewportSsao(OverlayPresentationContext& context, OverlayRef* ref, const HxGsDCRect& rect,
@@ -612,6 +640,7 @@ private:
   BlendingRenderPass blendingPass;
   // The viewport is being drawn as normals and depth for ambient occlusion.
   bool m_normalsPass = false;
+  HeldHighlightingPass m_heldHighlighting;
   bool m_hasSelectionLevel = false;
   unsigned m_requestedSelectionLevel = 0;
   HxSrRndNoGLMetafileReader::HighlightingStyle m_styles[2];

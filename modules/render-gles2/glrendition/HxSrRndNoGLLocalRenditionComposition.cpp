@@ -212,9 +212,15 @@ void HxSrRndNoGLLocalRendition::presentViewportComposed(OverlayPresentationConte
       clearBundle(buffer, HxSrRndNoGLOverlayBuffer::kColorBundle, 0, m_composition.rects);
   }
 
-  if (effects & Effects::kTransparency)
-    presentViewportTransparent(context, ref, rect);
-  else if (capsSections(*ref->viewport))
+  if (effects & Effects::kTransparency) {
+    {
+      const HighlightingPassHold hold(m_heldHighlighting, *ref);
+      presentViewportTransparent(context, ref, rect);
+    }
+    if (!m_heldHighlighting.words.empty() && overlay.transparencyHeld)
+      refineOverlay();
+    presentHeldHighlightingPass(context, ref, rect);
+  } else if (capsSections(*ref->viewport))
     presentViewportCapped(context, ref, rect);
   else
     presentViewportContents(context, ref, rect);
@@ -311,11 +317,7 @@ bool HxSrRndNoGLLocalRendition::presentViewportNormals(OverlayPresentationContex
   if (made)
     HxSrRndNoGLMultiBufOperation::clear(&states.color, nullptr, nullptr, kNormalsClear, 1.0f, 0);
   // The viewport's depth again: its normals are drawn against nothing but themselves.
-  states.scissor.push();
-  states.scissor.set(HxGsDCRect{{rect.m_min.x, rect.m_max.y}, {rect.m_max.x, rect.m_min.y}});
-  states.scissor.enable();
-  HxSrRndNoGLMultiBufOperation::clear(nullptr, &states.depth, nullptr, 0, 1.0f, 0);
-  states.scissor.pop();
+  clearDepthInside(HxGsDCRect{{rect.m_min.x, rect.m_max.y}, {rect.m_max.x, rect.m_min.y}});
   // What transparency lets through is not an occluder.
   if (effects & Effects::kTransparency)
     m_reader.setTransparencyPass(HxSrRndNoGLMetafileReader::kOpaqueDraws);

@@ -49,6 +49,10 @@ public:
       surface = bound;
     if (incomplete || (overlaysIncomplete && bound != surface))
       return GL_FRAMEBUFFER_INCOMPLETE_ATTACHMENT;
+    if (bound != surface && failedChecks > 0) {
+      --failedChecks;
+      return GL_FRAMEBUFFER_INCOMPLETE_ATTACHMENT;
+    }
     return HxGLES2LocalContextImpl::noglCheckFramebufferStatus(target);
   }
   void glesSafeDrawArrays(Enum mode, int first, int count) override
@@ -102,6 +106,9 @@ public:
   // Contexts made while it is set fail every frame buffer but the surface.
   static inline bool s_overlaysIncomplete = false;
   bool overlaysIncomplete = s_overlaysIncomplete;
+  // Contexts made while it is set fail that many of the first checks after the surface's.
+  static inline int s_failedChecks = 0;
+  mutable int failedChecks = s_failedChecks;
   mutable GLint surface = -1;
   int draws = 0;
   mutable std::vector<Enum> uploads;
@@ -2526,10 +2533,12 @@ TEST_F(GlRenditionTest, AStippledStyleFillsHighlightedThickLinesWithItsPatternIn
 namespace {
 
 // A device whose selection style highlights faces, in a second pass when asked to.
-class SecondPassClient : public HxRenderHarnessClient
+class SecondPassClient : public BlendingClient
 {
 public:
-  explicit SecondPassClient(bool secondPass) : HxRenderHarnessClient(64, 64), m_secondPass(secondPass) {}
+  explicit SecondPassClient(bool secondPass) : BlendingClient(64, 64), m_secondPass(secondPass) {}
+  bool usePartialUpdate() const override { return partial || BlendingClient::usePartialUpdate(); }
+  bool partial = false;
   bool getSelectionStyle(unsigned index, HxSrVisSelectionStyle& style) const override
   {
     if (index > 0)
@@ -2583,6 +2592,128 @@ TEST_F(GlRenditionTest, TheSecondHighlightingPassShowsHighlightedFacesThroughOcc
     EXPECT_TRUE(near(at(12, 32), kRed));
     EXPECT_TRUE(near(at(50, 32), kGreen));
     EXPECT_TRUE(near(at(32, 32), secondPass ? kRed : kGreen)) << "where the two overlap";
+  }
+}
+
+// A rendition of its own whose device highlights in a second pass, with one viewport that
+// shows the window's pixels.
+struct SecondPassRun
+{
+  SecondPassRun()
+  {
+    rendition->setupClientContext(&renditionClient, nullptr);
+    HxSrVisSurfaceDef surface;
+    surface.backgroundColor = 0x404040;
+    rendition->onSurfaceChanged(surface);
+    device.run("viewport+ 1\nmetafile+ 20\nmetafile+ 21\nmetafile+ 22\nlist 1 0 20");
+    rendition->onViewportViewParamsModified(1, windowPixelView());
+  }
+  ~SecondPassRun() { rendition->destroyContext(); }
+  // The list's one entry replaced by `words`.
+  void order(std::initializer_list<std::uint64_t> words)
+  {
+    const std::vector<std::uint64_t> list(words);
+    rendition->onMetafileOrderChanged(1, 0, 0, 1, list.data(), std::uint32_t(list.size()));
+  }
+  Pixel at(int x, int y) const
+  {
+    const auto p = client.pixel(x, y);
+    return {p[0], p[1], p[2], p[3]};
+  }
+
+  SecondPassClient client{true};
+  RenditionClient renditionClient;
+  HxSmartPtr<HxSrRndNoGLLocalRendition> rendition = HxRxObjectImpl<HxSrRndNoGLLocalRendition>::createObject();
+  HxRenderHarnessScriptedDevice device{*rendition, client};
+};
+
+// Under a style that tests depth, highlighted faces behind an occluder are tested against each
+// other only: the nearer shows where they overlap, whatever their order. A style that does not
+// test depth draws them in their order. Frames in turn, the viewport's settings changed in place
+// between them, as a change of shading changes them.
+TEST(GlRenditionHighlighting, ADepthTestingSecondPassTestsHighlightedFacesAgainstEachOtherOnly)
+{
+  using R = HxSrRndBaseLocalRendition;
+  SecondPassRun run;
+  depthTestedSquare(*run.device.container(21), 4, 60, -0.5f, 0, 255); // green, in front of both
+  depthTestedSquare(*run.device.container(22), 24, 56, 0.2f, 0, 0);   // black, nearer, drawn first
+  depthTestedSquare(*run.device.container(20), 8, 40, 0.5f, 255, 0);  // red, farther
+  run.order({R::kCodeHighlightOff, 21, R::kCodeHighlightOn, 22, 20});
+  struct Case
+  {
+    std::uint32_t depthFlags; // bit 3 asks the second pass for depth testing; 4 and 12 both test less or equal
+    Pixel overlap;
+  };
+  for (const Case& k : {Case{0xC, kBlack}, Case{0x4, kRed}, Case{0xC, kBlack}}) {
+    SCOPED_TRACE(k.depthFlags);
+    HxSrRndRenderSettings& settings = *run.rendition->rsViewportSettings(0);
+    settings.setOption(10, false); // no draw order: depths decide what lies in front
+    settings.setOption(43, true);  // depth test, as the highlighting style's settings inherit it
+    settings.setIntValue(HxSrRndRenderSettings::kDepthFlags, k.depthFlags);
+    run.device.run("update");
+    ASSERT_TRUE(run.client.readBack());
+    EXPECT_TRUE(run.client.errors().empty()) << run.client.errors().front();
+    EXPECT_TRUE(near(run.at(6, 32), kGreen)) << "the occluder alone";
+    EXPECT_TRUE(near(run.at(12, 32), kRed));
+    EXPECT_TRUE(near(run.at(50, 32), kBlack));
+    EXPECT_TRUE(near(run.at(32, 32), k.overlap)) << "where the two overlap";
+  }
+}
+
+// A highlighted face behind a face that lets three quarters through is drawn by the second
+// pass after the transparency is resolved, untinted, whether the viewport's transparency
+// waits in its overlay's buffer or is composed as the viewport is drawn (the overlay's buffer
+// incomplete).
+TEST(GlRenditionHighlighting, TheSecondHighlightingPassGoesOverResolvedTransparency)
+{
+  using R = HxSrRndBaseLocalRendition;
+  using Effects = HxSrRndNoGLOverlayEffectBuffers;
+  for (const bool inOverlayBuffer : {true, false}) {
+    SCOPED_TRACE(inOverlayBuffer ? "in the overlay's buffer" : "composed with the viewport");
+    // The overlay's buffer is the first frame buffer checked; it tries two kinds of depth.
+    TestContext::s_failedChecks = inOverlayBuffer ? 0 : 2;
+    SecondPassRun run;
+    run.client.mode = 2;
+    setViewportShading(*run.rendition, 1, true, true);
+    {
+      RecordWriter w(*run.device.container(21));
+      std::vector<float> v = square(4, 8, 60, 56);
+      for (std::size_t i = 2; i < v.size(); i += 3)
+        v[i] = -0.5f;
+      w.withU8(kMrEnableOpt, kAttrNoDepthTest).withU8(kMrDisableOpt, kAttrNoDepthTest);
+      w.withU8(kMrEnableOpt, kAttrBlending);
+      const auto array = w.floats(HxSrVisArrayWrapper::kVertexes, v);
+      w.color(0, 0, 255, 64).enableArray(kArrVertexes, array).drawArrays(kPrimTriangles, 0, 6);
+    }
+    depthTestedSquare(*run.device.container(20), 16, 48, 0.5f, 255, 0); // red, behind the pane, highlighted
+    run.order({R::kCodeHighlightOn, 20, R::kCodeHighlightOff, 21});
+    run.device.run("update");
+    TestContext::s_failedChecks = 0;
+    ASSERT_TRUE(run.client.readBack());
+    EXPECT_EQ(run.client.errors().empty(), inOverlayBuffer) << "an incomplete buffer is reported";
+    EXPECT_EQ(run.rendition->overlayHoldsEffectTarget(0, Effects::kOpaque), !inOverlayBuffer);
+    EXPECT_TRUE(near(run.at(32, 32), kRed)) << "not tinted by the pane in front";
+    const Pixel pane = run.at(8, 32);
+    EXPECT_GT(pane[2], pane[0]) << "grey tinted blue beside it";
+    EXPECT_GT(pane[2], 80);
+    if (!inOverlayBuffer)
+      continue;
+    // A partial update across the square's edge redraws its rectangle to the same picture.
+    const auto picture = [&] {
+      std::vector<Pixel> pixels;
+      for (int y = 0; y < 64; ++y)
+        for (int x = 0; x < 64; ++x)
+          pixels.push_back(run.at(x, y));
+      return pixels;
+    };
+    run.client.partial = true;
+    run.device.run("update");
+    ASSERT_TRUE(run.client.readBack());
+    const std::vector<Pixel> whole = picture();
+    run.rendition->onPartialUpdateInvalidRects(0, windowRects({{8, 24, 40, 56}}), false);
+    run.device.run("update");
+    ASSERT_TRUE(run.client.readBack());
+    EXPECT_EQ(picture(), whole);
   }
 }
 

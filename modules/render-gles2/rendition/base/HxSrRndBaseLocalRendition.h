@@ -593,6 +593,8 @@ public:
   bool highlightingStylesInvokeFadingOpt(bool secondPair) const;
   bool beginHighlightingPass();
   bool switchToNextHighlightingPass();
+  // The second pass's flag and style in force, as the recorded stream is played.
+  void enterSecondHighlightingPass();
   void finalizeHighlightingPass();
   // Mode 0 skips a switch to the index in force, 1 always switches, 2 and up also ask the
   // reader to keep the style.
@@ -707,6 +709,10 @@ protected:
   virtual void blitOverlays(const SurfaceInvalidateData& data);
   virtual bool computeClippedViewport(const OverlayRef* ref, HxGsDCRect& rect) const;
   virtual void presentViewport(OverlayPresentationContext& context, OverlayRef* ref, const HxGsDCRect& rect);
+  // The second highlighting pass that an earlier presentation of the viewport recorded (`words`),
+  // played alone with the viewport's layers in force.
+  void presentRecordedHighlightingPass(OverlayPresentationContext& context, OverlayRef* ref,
+                                       const std::vector<uint64_t>& words);
   virtual void presentMetafile(HxSrVisMetafileContainer* container, bool nested);
   // Plays the metafile once under each pass of the by-object chain the list-pass recorder holds,
   // instead of under the state in force; a composite metafile part by part, each part with

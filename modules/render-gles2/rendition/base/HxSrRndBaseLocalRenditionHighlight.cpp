@@ -198,11 +198,17 @@ bool HxSrRndBaseLocalRendition::switchToNextHighlightingPass()
   flags = uint16_t(flags & ~HighlightingRenderPass::kHighlightingPass);
   storeMetafileForNextPass(m_presentation.hlRenderPass, nullptr, false, false);
   bool second = !m_presentation.hlRenderPass.displayStream.empty();
-  flags = second ? uint16_t(flags | HighlightingRenderPass::kSecondHighlightingPass)
-                 : uint16_t(flags & ~HighlightingRenderPass::kSecondHighlightingPass);
   if (second)
-    mfSwitchSelectionStyle(0, kSwitchAlways);
+    enterSecondHighlightingPass();
+  else
+    flags = uint16_t(flags & ~HighlightingRenderPass::kSecondHighlightingPass);
   return second;
+}
+
+void HxSrRndBaseLocalRendition::enterSecondHighlightingPass()
+{
+  m_presentation.hlRenderPass.flags |= HighlightingRenderPass::kSecondHighlightingPass;
+  mfSwitchSelectionStyle(0, kSwitchAlways);
 }
 
 void HxSrRndBaseLocalRendition::finalizeHighlightingPass()

@@ -221,6 +221,28 @@ void HxSrRndBaseLocalRendition::presentViewport(OverlayPresentationContext& cont
   }
 }
 
+void HxSrRndBaseLocalRendition::presentRecordedHighlightingPass(OverlayPresentationContext& context, OverlayRef* ref,
+                                                                const std::vector<uint64_t>& words)
+{
+  if (words.empty())
+    return;
+  prepareLayers(ref->viewport);
+  beginHighlightingPass();
+  struct PassEnd
+  {
+    HxSrRndBaseLocalRendition& rendition;
+    ~PassEnd()
+    {
+      rendition.finalizeLayers();
+      rendition.finalizeHighlightingPass();
+    }
+  } passEnd{*this};
+  m_presentation.hlRenderPass.flags &= ~HighlightingRenderPass::kHighlightingPass;
+  m_presentation.hlRenderPass.flags |= HighlightingRenderPass::kPresentingList;
+  enterSecondHighlightingPass();
+  secondHighlightingPass(context, words.data(), uint32_t(words.size()));
+}
+
 // The streams of the scene graph inside the reference's view volume, in drawing order.
 void HxSrRndBaseLocalRendition::presentSceneGraph(OverlayRef& ref, const HxGsDCRect& rect)
 {
