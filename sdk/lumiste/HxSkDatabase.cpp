@@ -103,6 +103,8 @@ HxSkLayerId HxSkDatabase::createLayer(const HxString& name)
   return HxSkLayerId(dataPtr(), add([&] { return data().store.addLayer(toWide(name)); }));
 }
 
+std::uint64_t HxSkDatabase::getSceneChangeSerial() const { return data().lastSceneChange; }
+
 std::vector<HxSkLayerId> HxSkDatabase::getLayers() const { return idsOf<HxSkLayerId>(data().store.layers, dataPtr()); }
 HxSkLayerId HxSkDatabase::findLayer(const HxString& name) const { return findIn<HxSkLayerId>(data().store.layers, dataPtr(), name); }
 

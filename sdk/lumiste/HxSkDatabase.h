@@ -94,6 +94,10 @@ public:
   // Devices that showed the style are left without one.
   void removeHighlightStyle(const HxSkHighlightStyleId& style);
 
+  // Grows with every change made through an opened object other than a view (a view's camera,
+  // its settings): while it stays, the scene the views show is as it was.
+  std::uint64_t getSceneChangeSerial() const;
+
   // Visual styles, the built-in ones first; a null id when no style bears the name.
   std::vector<HxSkVisualStyleId> getVisualStyles() const;
   HxSkVisualStyleId findVisualStyle(const HxString& name) const;

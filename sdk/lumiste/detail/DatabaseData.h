@@ -42,7 +42,15 @@ struct DatabaseData
   // an import notes one for each object it makes.
   std::uint64_t lastChange = 0;
   std::unordered_map<std::uint64_t, std::uint64_t> changes;
-  void noteChange(std::uint64_t handle) { changes[handle] = ++lastChange; }
+  // The serial of the last change to anything but a view: a view's changes (its camera above
+  // all) leave what the views show as it was.
+  std::uint64_t lastSceneChange = 0;
+  void noteChange(std::uint64_t handle, bool scene = true)
+  {
+    changes[handle] = ++lastChange;
+    if (scene)
+      lastSceneChange = lastChange;
+  }
 
   // Calls `use` with the boxes of blocks that extents asked since the last change found, so
   // that the extents of many entities placing the same blocks box each block once. Every

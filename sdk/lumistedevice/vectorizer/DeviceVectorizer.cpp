@@ -160,8 +160,12 @@ void DeviceVectorizer::update(bool inSteps)
 {
   // An update after one that left entities pending vectorizes them all.
   m_inSteps = inSteps && !m_pending && m_stepVertices > 0;
+  // What an update left pending is walked for in every view.
+  if (m_pending)
+    m_walked.clear();
   m_pending = false;
   HxSkSmartPtr<HxSkGsDevice> device = m_device.openObject();
+  m_sceneChanges = device->getDatabase().openObject()->getSceneChangeSerial();
   bool blocksCache = false;
   device->getOption(HxSkGsDevice::BlocksCache, blocksCache);
   m_contents.clear();
@@ -194,6 +198,8 @@ void DeviceVectorizer::update(bool inSteps)
     kept[view.getHandle()] = std::move(m_views[view.getHandle()]);
   }
   m_views = std::move(kept);
+  for (auto it = m_walked.begin(); it != m_walked.end();)
+    it = m_views.count(it->first) ? std::next(it) : m_walked.erase(it);
   // Blocks no entity placed this time are let go.
   for (auto it = m_blocks.begin(); it != m_blocks.end();)
     it = it->second.display.use_count() > 1 ? std::next(it) : m_blocks.erase(it);
@@ -271,11 +277,55 @@ void DeviceVectorizer::refill(std::uint64_t viewHandle, DisplayEntity& display)
   }
 }
 
+bool DeviceVectorizer::WalkInputs::operator==(const WalkInputs& o) const
+{
+  auto tied = [](const WalkInputs& w) {
+    return std::tie(w.sceneChanges, w.styleChanges, w.layerChanges, w.blocksCache, w.renderMode, w.background, w.pen,
+                    w.visualStyle, w.hiddenLayers, w.models, w.highlighted, w.cuttingPlanes);
+  };
+  return tied(*this) == tied(o);
+}
+
+DeviceVectorizer::WalkInputs DeviceVectorizer::walkInputs(const HxSkGsView& view, const VectorizeContext& context,
+                                                          bool blocksCache, std::uint64_t styleChanges) const
+{
+  WalkInputs inputs;
+  inputs.sceneChanges = m_sceneChanges;
+  inputs.styleChanges = styleChanges;
+  inputs.layerChanges = m_layerChanges;
+  inputs.blocksCache = blocksCache;
+  inputs.renderMode = context.renderMode;
+  inputs.background = context.background;
+  inputs.pen = context.pen.digest();
+  inputs.visualStyle = context.visualStyle.getHandle();
+  inputs.hiddenLayers = context.hiddenLayers;
+  for (const HxSkModelId& model : view.getModels())
+    inputs.models.push_back(model.getHandle());
+  inputs.highlighted = view.getHighlightStyleIndexes();
+  for (unsigned i = 0; i < view.numCuttingPlanes(); ++i) {
+    HxGePlane plane;
+    view.getCuttingPlane(i, plane);
+    const HxGePoint3d& o = plane.pointOnPlane();
+    const HxGeVector3d &u = plane.uAxis(), &v = plane.vAxis();
+    inputs.cuttingPlanes.insert(inputs.cuttingPlanes.end(), {o.x, o.y, o.z, u.x, u.y, u.z, v.x, v.y, v.z});
+  }
+  return inputs;
+}
+
 void DeviceVectorizer::updateView(const HxSkGsViewId& viewId, bool blocksCache, std::uint64_t styleChanges)
 {
   HxSkSmartPtr<HxSkGsView> view = viewId.openObject();
   DisplayView& display = m_views[viewId.getHandle()];
   VectorizeContext context = contextOf(*view);
+  // An orbit changes nothing the walk reads: the display stands.
+  WalkInputs inputs = walkInputs(*view, context, blocksCache, styleChanges);
+  const auto walked = m_walked.find(viewId.getHandle());
+  if (walked != m_walked.end() && walked->second == inputs)
+    return;
+  if (walked != m_walked.end())
+    m_walked.erase(walked);
+  static std::atomic<std::uint64_t> generations{0};
+  display.generation = ++generations;
   context.block = [this, blocksCache](const HxSkBlockId& block, const VectorizeContext& placing) {
     return blockDisplay(block, placing, blocksCache);
   };
@@ -307,7 +357,7 @@ void DeviceVectorizer::updateView(const HxSkGsViewId& viewId, bool blocksCache, 
     display.cuttingPlanes.push_back(plane);
   }
 
-  const std::map<std::uint64_t, int> highlighted = view->getHighlightStyleIndexes();
+  const std::map<std::uint64_t, int>& highlighted = inputs.highlighted;
   std::vector<DeferredEntity> deferred;
   for (const HxSkModelId& modelId : view->getModels()) {
     HxSkSmartPtr<HxSkModel> model = modelId.openObject();
@@ -357,6 +407,8 @@ void DeviceVectorizer::updateView(const HxSkGsViewId& viewId, bool blocksCache, 
     }
   }
   vectorizeDeferred(deferred, context, display);
+  if (!m_pending)
+    m_walked[viewId.getHandle()] = std::move(inputs);
 }
 
 std::shared_ptr<const DisplayEntity> DeviceVectorizer::blockDisplay(const HxSkBlockId& block,

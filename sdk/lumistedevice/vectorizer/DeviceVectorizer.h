@@ -64,8 +64,30 @@ private:
   // pen and the layers the view hides.
   using BlockKey = std::tuple<std::uint64_t, int, std::uint32_t, std::uint64_t, std::uint64_t, std::uint64_t>;
 
+  // What a walk of a view's entities reads besides the entities, the layers and the materials
+  // (which the scene's changes cover): while it stays, only the camera moved.
+  struct WalkInputs
+  {
+    std::uint64_t sceneChanges = 0;
+    std::uint64_t styleChanges = 0;
+    std::uint64_t layerChanges = 0;
+    bool blocksCache = false;
+    int renderMode = 0;
+    std::uint32_t background = 0;
+    std::uint64_t pen = 0;
+    std::uint64_t visualStyle = 0;
+    std::vector<std::uint64_t> hiddenLayers;
+    std::vector<std::uint64_t> models;
+    std::map<std::uint64_t, int> highlighted;
+    // Each cutting plane's origin and axes.
+    std::vector<double> cuttingPlanes;
+    bool operator==(const WalkInputs& o) const;
+  };
+
   // The look of the view, without the blocks' displays.
   VectorizeContext contextOf(const HxSkGsView& view) const;
+  WalkInputs walkInputs(const HxSkGsView& view, const VectorizeContext& context, bool blocksCache,
+                        std::uint64_t styleChanges) const;
   // styleChanges: the sum of the database's visual styles' change serials.
   void updateView(const HxSkGsViewId& view, bool blocksCache, std::uint64_t styleChanges);
   // Whether the entity's own layer lets it show, asked once per layer and update.
@@ -88,6 +110,10 @@ private:
 
   HxSkGsDeviceId m_device;
   std::map<std::uint64_t, DisplayView> m_views;
+  // What each view's last complete walk read.
+  std::map<std::uint64_t, WalkInputs> m_walked;
+  // The scene's changes as this update began.
+  std::uint64_t m_sceneChanges = 0;
   std::map<BlockKey, CachedBlock> m_blocks;
   // Without the blocks cache, the blocks one top-level entity places: each is vectorized once
   // for the entity however many times its insert tree places it.
