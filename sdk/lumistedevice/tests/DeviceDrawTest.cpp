@@ -18,7 +18,6 @@
 #include <functional>
 #include <array>
 #include <map>
-#include <optional>
 #include <set>
 #include <cstdlib>
 
@@ -571,10 +570,10 @@ TEST_P(DeviceDrawTest, AProductChangedBetweenTwoOrbitStepsShowsSoAtTheNextFrame)
     const char* change;
     std::function<void()> make;
     std::function<bool(const Pixel&)> shows;
-    std::optional<std::uint64_t> picks;
+    std::uint64_t picks;
   };
   const Case cases[] = {
-      {"hidden", [&] { product.openObject(HxSk::kForWrite)->setVisibility(false); }, isBlue, std::nullopt},
+      {"hidden", [&] { product.openObject(HxSk::kForWrite)->setVisibility(false); }, isBlue, wall.getHandle()},
       {"shown again", [&] { product.openObject(HxSk::kForWrite)->setVisibility(true); }, isRed, product.getHandle()},
       {"highlighted", [&] { view.openObject(HxSk::kForWrite)->highlight(product, HxSkSubItemPath(), true); },
        [](const Pixel& p) { return !isRed(p) && !isBlue(p); }, product.getHandle()},
@@ -588,8 +587,7 @@ TEST_P(DeviceDrawTest, AProductChangedBetweenTwoOrbitStepsShowsSoAtTheNextFrame)
     turn(-0.2);
     draw();
     EXPECT_TRUE(c.shows(pixel(x, y))) << c.change;
-    if (c.picks)
-      EXPECT_EQ(picked(x, y), *c.picks) << c.change;
+    EXPECT_EQ(picked(x, y), c.picks) << c.change;
     EXPECT_TRUE(isRed(pixel(x - 8, y))) << c.change << ": its neighbour";
     EXPECT_EQ(picked(x - 8, y), cells[3 * kCells + 4].getHandle()) << c.change;
   }
