@@ -482,6 +482,41 @@ TEST_F(VectorizerTest, ACameraMoveKeepsTheDisplayAndAChangeBetweenTwoMovesShowsA
   }
 }
 
+// A mark in a model of its own that changes at every step of an orbit (as a dragger's does)
+// is vectorized again alone: the other model's displays stay as they were, in their place.
+TEST_F(VectorizerTest, AModelChangingAtEveryOrbitStepLeavesTheOtherModelsDisplaysAlone)
+{
+  setMode(HxSkGsView::kGouraudShaded);
+  const HxSkModelId marks = db.openObject(HxSk::kForWrite)->createModel(L"Marks");
+  const HxSkEntityId mark = marks.openObject(HxSk::kForWrite)->appendEntity(L"mark");
+  const HxSkGeometryDataId line = mark.openObject(HxSk::kForWrite)->appendPolyline({{0, 0, 0}, {0, 0, 1}});
+  view.openObject(HxSk::kForWrite)->addModel(marks);
+  DeviceVectorizer v(device);
+  v.update();
+  const std::vector<std::shared_ptr<DisplayEntity>> before = v.views().at(view.getHandle()).entities;
+  ASSERT_EQ(before.size(), 5u);
+  for (int step = 1; step <= 3; ++step) {
+    const std::uint64_t made = v.vectorizations();
+    view.openObject(HxSk::kForWrite)->setView({5.0 * step, -5, 3}, {0, 0, 0}, {0, 0, 1}, 4, 4);
+    line.openAsPolyline(HxSk::kForWrite)->setPoints({{0, 0, 0}, {double(step), 0, 1}});
+    v.update();
+    const auto& entities = v.views().at(view.getHandle()).entities;
+    ASSERT_EQ(entities.size(), 5u);
+    EXPECT_TRUE(std::equal(before.begin(), before.end() - 1, entities.begin())) << "the first model's displays kept";
+    EXPECT_EQ(v.vectorizations(), made + 1) << "the mark alone";
+    EXPECT_EQ(entities.back()->entity, mark.getHandle());
+    EXPECT_FLOAT_EQ(entities.back()->batches.front().positions[3], float(step));
+  }
+  // A change outside the models (a layer switched off) walks every model again.
+  const HxSkLayerId layer = db.openObject(HxSk::kForWrite)->createLayer(L"Cubes");
+  cube.openObject(HxSk::kForWrite)->setLayer(layer);
+  v.update();
+  layer.openObject(HxSk::kForWrite)->setVisible(false);
+  v.update();
+  EXPECT_EQ(v.views().at(view.getHandle()).entities.size(), 4u);
+  EXPECT_NE(v.views().at(view.getHandle()).entities.front()->entity, cube.getHandle());
+}
+
 // A model of many entities is vectorized on several threads: each display is the one the
 // entity gets alone, in the model's order, and the inserts among them still place their block.
 TEST_F(VectorizerTest, ManyEntitiesKeepTheirOrderAndTheirOwnDisplays)
