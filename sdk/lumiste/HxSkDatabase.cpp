@@ -103,6 +103,14 @@ HxSkLayerId HxSkDatabase::createLayer(const HxString& name)
   return HxSkLayerId(dataPtr(), add([&] { return data().store.addLayer(toWide(name)); }));
 }
 
+std::uint64_t HxSkDatabase::getSceneChangeSerial() const { return data().lastSceneChange; }
+std::uint64_t HxSkDatabase::getModelChangeSerial(const HxSkModelId& model) const
+{
+  const auto found = data().modelChanges.find(model.getHandle());
+  return found == data().modelChanges.end() ? 0 : found->second;
+}
+std::uint64_t HxSkDatabase::getOutsideModelsChangeSerial() const { return data().lastOutsideChange; }
+
 std::vector<HxSkLayerId> HxSkDatabase::getLayers() const { return idsOf<HxSkLayerId>(data().store.layers, dataPtr()); }
 HxSkLayerId HxSkDatabase::findLayer(const HxString& name) const { return findIn<HxSkLayerId>(data().store.layers, dataPtr(), name); }
 

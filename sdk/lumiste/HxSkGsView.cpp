@@ -17,6 +17,11 @@ ViewRecord& HxSkGsView::record() const
   return requireRecord(data().store.views, handle());
 }
 
+void HxSkGsView::noteChange() const
+{
+  data().noteChange(handle(), false);
+}
+
 HxSkGsViewId HxSkGsView::getId() const { return makeId<HxSkGsViewId>(handle()); }
 HxSkGsDeviceId HxSkGsView::getDevice() const { return makeId<HxSkGsDeviceId>(record().device); }
 HxString HxSkGsView::getName() const { return toHx(record().name); }

@@ -262,6 +262,10 @@ public:
   void getBorderProperties(std::uint32_t& color, int& width) const;
   void setBorderProperties(std::uint32_t color, int width);
 
+protected:
+  // A view's changes leave the scene as it was.
+  void noteChange() const override;
+
 private:
   lumiste::ViewRecord& record() const;
   // The handle of another view of the same device, checked as the paper calls say.

@@ -42,7 +42,33 @@ struct DatabaseData
   // an import notes one for each object it makes.
   std::uint64_t lastChange = 0;
   std::unordered_map<std::uint64_t, std::uint64_t> changes;
-  void noteChange(std::uint64_t handle) { changes[handle] = ++lastChange; }
+  // The serial of the last change to anything but a view: a view's changes (its camera above
+  // all) leave what the views show as it was. Of those, the last change to each model or to
+  // what it holds, and the last change to anything else (blocks, layers, styles, devices...).
+  std::uint64_t lastSceneChange = 0;
+  std::uint64_t lastOutsideChange = 0;
+  std::unordered_map<std::uint64_t, std::uint64_t> modelChanges;
+  void noteChange(std::uint64_t handle, bool scene = true)
+  {
+    changes[handle] = ++lastChange;
+    if (!scene)
+      return;
+    lastSceneChange = lastChange;
+    if (const std::uint64_t model = modelHolding(handle))
+      modelChanges[model] = lastChange;
+    else
+      lastOutsideChange = lastChange;
+  }
+  // The model that is the object or holds it (an entity, or a geometry of one); 0 for others.
+  std::uint64_t modelHolding(std::uint64_t handle) const
+  {
+    if (store.models.find(handle))
+      return handle;
+    if (const GeometryRecord* geometry = store.geometries.find(handle))
+      handle = geometry->entity;
+    const EntityRecord* entity = store.entities.find(handle);
+    return entity && store.models.find(entity->owner) ? entity->owner : 0;
+  }
 
   // Calls `use` with the boxes of blocks that extents asked since the last change found, so
   // that the extents of many entities placing the same blocks box each block once. Every

@@ -380,13 +380,19 @@ void DeviceRenderer::updateMetafiles(Viewport& viewport, const HxSkGsView& view,
   const std::vector<HxGePlane> planes = view.getSectionFilling(fill) ? display.cuttingPlanes : std::vector<HxGePlane>();
   const bool capFaces = fill == kObjectColoursFill;
   const bool capsKept = samePlanes(planes, viewport.cappedPlanes) && capFaces == viewport.capFaces;
+  // A list made whole from the same walk of the display stands as it is: an orbit only moves
+  // the camera. A scene graph keeps its own state per metafile and goes the whole way.
+  const bool sceneGraph = m_client.useSceneGraph();
+  if (!sceneGraph && display.generation && display.generation == viewport.listedGeneration && capsKept &&
+      m_blocksCache == viewport.listedSharedBlocks)
+    return;
+  viewport.listedGeneration = 0;
   std::map<std::uint64_t, EntityMetafile> kept;
   std::map<BlockKey, BlockMetafile> keptBlocks;
   std::vector<std::uint64_t> order;
   order.reserve(display.entities.size());
   // A scene graph keeps streams in its order, not the list's codes: highlighting is a flag
   // and a style property of the metafile, and placed blocks are drawn in their entity's.
-  const bool sceneGraph = m_client.useSceneGraph();
   const std::set<const DisplayEntity*> later = laterEntities(viewport, display);
   m_moreToDraw = m_moreToDraw || !later.empty();
   // The scene graph batches its streams itself (its unions); a list batches here.
@@ -512,6 +518,18 @@ void DeviceRenderer::updateMetafiles(Viewport& viewport, const HxSkGsView& view,
   // What the displays gave up goes back before the frame draws and the GL takes its buffers.
   if (m_released.pendingBytes())
     returnReleased();
+  if (later.empty()) {
+    viewport.listedGeneration = display.generation;
+    viewport.listedSharedBlocks = m_blocksCache;
+  }
+}
+
+void DeviceRenderer::setPlacementBudget(const PlacementBudget& budget)
+{
+  m_budgetPerUpdate = budget;
+  // Another budget may draw more or less of the lists.
+  for (auto& [id, viewport] : m_viewports)
+    viewport.listedGeneration = 0;
 }
 
 void DeviceRenderer::appendRun(SharedBatchPlanner& planner, std::vector<std::shared_ptr<DisplayEntity>>& run,

@@ -73,7 +73,7 @@ public:
   // budget, by entity.
   const DrawingNotes& notes() const { return m_notes; }
   // The placements one update draws at most (PlacementBudget's by default).
-  void setPlacementBudget(const PlacementBudget& budget) { m_budgetPerUpdate = budget; }
+  void setPlacementBudget(const PlacementBudget& budget);
 
   // Vectorizes a released display's entity again into the display (its view's handle given).
   using Refill = std::function<void(std::uint64_t view, DisplayEntity& display)>;
@@ -125,6 +125,10 @@ private:
     std::vector<HxGePlane> cappedPlanes;
     // Those caps have faces in the entities' colours, not only outlines.
     bool capFaces = true;
+    // The walk of the view's display that the list was last made from whole, and whether its
+    // blocks were shared (0: the list must be made again).
+    std::uint64_t listedGeneration = 0;
+    bool listedSharedBlocks = false;
     int renderMode = -1;
     std::int64_t antiAliasing = -1;
     std::uint32_t background = 0;

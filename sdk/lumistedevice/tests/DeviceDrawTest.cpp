@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <array>
 #include <map>
 #include <set>
@@ -529,6 +530,68 @@ TEST_P(DeviceDrawTest, AProductOfASharedBatchIsHighlightedHiddenRecolouredAndPic
   product.openObject(HxSk::kForWrite)->setColor(HxSkColorDef(255, 0, 0));
   draw();
   EXPECT_EQ(m_pixels, plain) << "red again";
+}
+
+// An orbit draws the lists it drew: a turn and back gives the frame again with nothing built.
+// A product of a shared batch hidden, shown, highlighted or cleared between two steps of an
+// orbit shows so at the next frame and is picked as itself.
+TEST_P(DeviceDrawTest, AProductChangedBetweenTwoOrbitStepsShowsSoAtTheNextFrame)
+{
+  cube.openObject(HxSk::kForWrite)->setVisibility(false);
+  constexpr unsigned kCells = 8;
+  const std::vector<HxSkEntityId> cells = appendRedCells(kCells);
+  device.openObject(HxSk::kForWrite)->setOption(HxSkGsDevice::UseGPUSelection, true);
+  draw();
+  const std::vector<std::uint8_t> plain = m_pixels;
+  const std::uint64_t built = renderer().metafilesBuilt();
+  // A step turns the camera about the view's target, the next turns it back.
+  auto turn = [&](double angle) {
+    auto v = view.openObject(HxSk::kForWrite);
+    HxGePoint3d position = v->position();
+    position.rotateBy(angle, HxGeVector3d::kZAxis, v->target());
+    v->setView(position, v->target(), v->upVector(), 2, 2);
+  };
+  turn(0.2);
+  draw();
+  EXPECT_NE(m_pixels, plain) << "the turned frame";
+  turn(-0.2);
+  draw();
+  EXPECT_EQ(m_pixels, plain);
+  EXPECT_EQ(renderer().metafilesBuilt(), built) << "an orbit builds no metafile";
+
+  const HxSkEntityId& product = cells[3 * kCells + 5];
+  const unsigned x = 8 * 5 + 4, y = 8 * 3 + 4;
+  auto picked = [&](unsigned px, unsigned py) {
+    std::uint64_t entity = 0;
+    return m_driver->pickEntity(device, view, px, py, entity) ? entity : 0;
+  };
+  struct Case
+  {
+    const char* change;
+    std::function<void()> make;
+    std::function<bool(const Pixel&)> shows;
+    std::uint64_t picks;
+  };
+  const Case cases[] = {
+      {"hidden", [&] { product.openObject(HxSk::kForWrite)->setVisibility(false); }, isBlue, wall.getHandle()},
+      {"shown again", [&] { product.openObject(HxSk::kForWrite)->setVisibility(true); }, isRed, product.getHandle()},
+      {"highlighted", [&] { view.openObject(HxSk::kForWrite)->highlight(product, HxSkSubItemPath(), true); },
+       [](const Pixel& p) { return !isRed(p) && !isBlue(p); }, product.getHandle()},
+      {"cleared", [&] { view.openObject(HxSk::kForWrite)->highlight(product, HxSkSubItemPath(), false); }, isRed,
+       product.getHandle()},
+  };
+  for (const Case& c : cases) {
+    turn(0.2);
+    draw();
+    c.make();
+    turn(-0.2);
+    draw();
+    EXPECT_TRUE(c.shows(pixel(x, y))) << c.change;
+    EXPECT_EQ(picked(x, y), c.picks) << c.change;
+    EXPECT_TRUE(isRed(pixel(x - 8, y))) << c.change << ": its neighbour";
+    EXPECT_EQ(picked(x - 8, y), cells[3 * kCells + 4].getHandle()) << c.change;
+  }
+  EXPECT_EQ(m_pixels, plain) << "all undone";
 }
 
 // Switching the scene graph on or off between frames shows the same frames, and nothing of

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <functional>
 
 using namespace lumistedevice;
 
@@ -400,6 +401,120 @@ TEST_F(VectorizerTest, OnlyChangedEntitiesAreVectorizedAgain)
   setMode(HxSkGsView::kWireframe);
   v.update();
   EXPECT_EQ(v.vectorizations(), 11u);
+}
+
+// An orbit leaves the display as it was, walk and all; anything else the view shows, changed
+// between two camera moves, shows in the very next update.
+TEST_F(VectorizerTest, ACameraMoveKeepsTheDisplayAndAChangeBetweenTwoMovesShowsAtOnce)
+{
+  setMode(HxSkGsView::kGouraudShaded);
+  const HxSkLayerId layer = db.openObject(HxSk::kForWrite)->createLayer(L"Walls");
+  line.openObject(HxSk::kForWrite)->setLayer(layer);
+  DeviceVectorizer v(device);
+  v.update();
+  const std::uint64_t made = v.vectorizations();
+  auto shown = [&](const HxSkEntityId& entity) {
+    const auto& entities = v.views().at(view.getHandle()).entities;
+    return std::any_of(entities.begin(), entities.end(),
+                       [&](const auto& e) { return e->entity == entity.getHandle(); });
+  };
+  double turn = 0.0;
+  auto orbitStep = [&] {
+    turn += 0.1;
+    view.openObject(HxSk::kForWrite)->setView({5 * std::cos(turn), 5 * std::sin(turn), 3}, {0, 0, 0}, {0, 0, 1}, 4, 4);
+  };
+  orbitStep();
+  const std::uint64_t walk = v.views().at(view.getHandle()).generation;
+  v.update();
+  EXPECT_EQ(v.views().at(view.getHandle()).generation, walk) << "an orbit step walks no entity";
+  EXPECT_EQ(v.vectorizations(), made);
+
+  HxSkSelectionSetPtr meshAlone(std::make_shared<HxSkSelectionSet>());
+  meshAlone->append(mesh, {{mesh}, {}, {}});
+  struct Case
+  {
+    const char* change;
+    std::function<void()> make;
+    std::function<bool()> shows;
+  };
+  const Case cases[] = {
+      {"a highlight (through a view opened for reading)",
+       [&] {
+         view.openObject()->highlight(cube, {{cube}, {}, {}}, true);
+       },
+       [&] { return displayOf(v, cube).highlighted; }},
+      {"the highlight cleared",
+       [&] {
+         view.openObject()->highlight(cube, {{cube}, {}, {}}, false);
+       },
+       [&] { return !displayOf(v, cube).highlighted; }},
+      {"a cutting plane", [&] { view.openObject(HxSk::kForWrite)->addCuttingPlane(HxGePlane()); },
+       [&] { return v.views().at(view.getHandle()).cuttingPlanes.size() == 1; }},
+      {"a layer the view hides", [&] { view.openObject(HxSk::kForWrite)->hideLayer(layer); },
+       [&] { return !shown(line); }},
+      {"the layer shown again", [&] { view.openObject(HxSk::kForWrite)->unhideLayer(layer); },
+       [&] { return shown(line); }},
+      {"a layer switched off", [&] { layer.openObject(HxSk::kForWrite)->setVisible(false); },
+       [&] { return !shown(line); }},
+      {"an entity hidden", [&] { cloud.openObject(HxSk::kForWrite)->setVisibility(false); },
+       [&] { return !shown(cloud); }},
+      {"an entity hidden for the session", [&] { model.openObject(HxSk::kForWrite)->hide(meshAlone, true); },
+       [&] { return !shown(mesh); }},
+      {"an entity recoloured", [&] { cube.openObject(HxSk::kForWrite)->setColor(HxSkColorDef(0, 255, 0)); },
+       [&] { return displayOf(v, cube).batches.front().color == 0x00FF00u; }},
+      {"another render mode", [&] { setMode(HxSkGsView::kWireframe); },
+       [&] { return vertices(displayOf(v, cube), DisplayBatch::kLines) == 24; }},
+      {"the model taken from the view", [&] { view.openObject(HxSk::kForWrite)->removeModel(model); },
+       [&] { return v.views().at(view.getHandle()).entities.empty(); }},
+  };
+  for (const Case& c : cases) {
+    orbitStep();
+    c.make();
+    orbitStep();
+    v.update();
+    EXPECT_TRUE(c.shows()) << c.change;
+    // The frame after shows it as well: the walk that took it in is the one kept.
+    const std::uint64_t taken = v.views().at(view.getHandle()).generation;
+    orbitStep();
+    v.update();
+    EXPECT_TRUE(c.shows()) << c.change;
+    EXPECT_EQ(v.views().at(view.getHandle()).generation, taken) << c.change;
+  }
+}
+
+// A mark in a model of its own that changes at every step of an orbit (as a dragger's does)
+// is vectorized again alone: the other model's displays stay as they were, in their place.
+TEST_F(VectorizerTest, AModelChangingAtEveryOrbitStepLeavesTheOtherModelsDisplaysAlone)
+{
+  setMode(HxSkGsView::kGouraudShaded);
+  const HxSkModelId marks = db.openObject(HxSk::kForWrite)->createModel(L"Marks");
+  const HxSkEntityId mark = marks.openObject(HxSk::kForWrite)->appendEntity(L"mark");
+  const HxSkGeometryDataId line = mark.openObject(HxSk::kForWrite)->appendPolyline({{0, 0, 0}, {0, 0, 1}});
+  view.openObject(HxSk::kForWrite)->addModel(marks);
+  DeviceVectorizer v(device);
+  v.update();
+  const std::vector<std::shared_ptr<DisplayEntity>> before = v.views().at(view.getHandle()).entities;
+  ASSERT_EQ(before.size(), 5u);
+  for (int step = 1; step <= 3; ++step) {
+    const std::uint64_t made = v.vectorizations();
+    view.openObject(HxSk::kForWrite)->setView({5.0 * step, -5, 3}, {0, 0, 0}, {0, 0, 1}, 4, 4);
+    line.openAsPolyline(HxSk::kForWrite)->setPoints({{0, 0, 0}, {double(step), 0, 1}});
+    v.update();
+    const auto& entities = v.views().at(view.getHandle()).entities;
+    ASSERT_EQ(entities.size(), 5u);
+    EXPECT_TRUE(std::equal(before.begin(), before.end() - 1, entities.begin())) << "the first model's displays kept";
+    EXPECT_EQ(v.vectorizations(), made + 1) << "the mark alone";
+    EXPECT_EQ(entities.back()->entity, mark.getHandle());
+    EXPECT_FLOAT_EQ(entities.back()->batches.front().positions[3], float(step));
+  }
+  // A change outside the models (a layer switched off) walks every model again.
+  const HxSkLayerId layer = db.openObject(HxSk::kForWrite)->createLayer(L"Cubes");
+  cube.openObject(HxSk::kForWrite)->setLayer(layer);
+  v.update();
+  layer.openObject(HxSk::kForWrite)->setVisible(false);
+  v.update();
+  EXPECT_EQ(v.views().at(view.getHandle()).entities.size(), 4u);
+  EXPECT_NE(v.views().at(view.getHandle()).entities.front()->entity, cube.getHandle());
 }
 
 // A model of many entities is vectorized on several threads: each display is the one the

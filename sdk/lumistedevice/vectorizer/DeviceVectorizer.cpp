@@ -160,8 +160,12 @@ void DeviceVectorizer::update(bool inSteps)
 {
   // An update after one that left entities pending vectorizes them all.
   m_inSteps = inSteps && !m_pending && m_stepVertices > 0;
+  // What an update left pending is walked for in every view.
+  if (m_pending)
+    m_walked.clear();
   m_pending = false;
   HxSkSmartPtr<HxSkGsDevice> device = m_device.openObject();
+  m_outsideChanges = device->getDatabase().openObject()->getOutsideModelsChangeSerial();
   bool blocksCache = false;
   device->getOption(HxSkGsDevice::BlocksCache, blocksCache);
   m_contents.clear();
@@ -194,6 +198,8 @@ void DeviceVectorizer::update(bool inSteps)
     kept[view.getHandle()] = std::move(m_views[view.getHandle()]);
   }
   m_views = std::move(kept);
+  for (auto it = m_walked.begin(); it != m_walked.end();)
+    it = m_views.count(it->first) ? std::next(it) : m_walked.erase(it);
   // Blocks no entity placed this time are let go.
   for (auto it = m_blocks.begin(); it != m_blocks.end();)
     it = it->second.display.use_count() > 1 ? std::next(it) : m_blocks.erase(it);
@@ -271,11 +277,72 @@ void DeviceVectorizer::refill(std::uint64_t viewHandle, DisplayEntity& display)
   }
 }
 
+bool DeviceVectorizer::WalkInputs::operator==(const WalkInputs& o) const
+{
+  auto tied = [](const WalkInputs& w) {
+    return std::tie(w.outsideChanges, w.styleChanges, w.layerChanges, w.blocksCache, w.renderMode, w.background, w.pen,
+                    w.visualStyle, w.hiddenLayers, w.models, w.highlighted, w.cuttingPlanes);
+  };
+  return tied(*this) == tied(o);
+}
+
+DeviceVectorizer::WalkInputs DeviceVectorizer::walkInputs(const HxSkGsView& view, const VectorizeContext& context,
+                                                          bool blocksCache, std::uint64_t styleChanges) const
+{
+  WalkInputs inputs;
+  inputs.outsideChanges = m_outsideChanges;
+  inputs.styleChanges = styleChanges;
+  inputs.layerChanges = m_layerChanges;
+  inputs.blocksCache = blocksCache;
+  inputs.renderMode = context.renderMode;
+  inputs.background = context.background;
+  inputs.pen = context.pen.digest();
+  inputs.visualStyle = context.visualStyle.getHandle();
+  inputs.hiddenLayers = context.hiddenLayers;
+  for (const HxSkModelId& model : view.getModels())
+    inputs.models.push_back(model.getHandle());
+  inputs.highlighted = view.getHighlightStyleIndexes();
+  for (unsigned i = 0; i < view.numCuttingPlanes(); ++i) {
+    HxGePlane plane;
+    view.getCuttingPlane(i, plane);
+    const HxGePoint3d& o = plane.pointOnPlane();
+    const HxGeVector3d &u = plane.uAxis(), &v = plane.vAxis();
+    inputs.cuttingPlanes.insert(inputs.cuttingPlanes.end(), {o.x, o.y, o.z, u.x, u.y, u.z, v.x, v.y, v.z});
+  }
+  return inputs;
+}
+
 void DeviceVectorizer::updateView(const HxSkGsViewId& viewId, bool blocksCache, std::uint64_t styleChanges)
 {
   HxSkSmartPtr<HxSkGsView> view = viewId.openObject();
   DisplayView& display = m_views[viewId.getHandle()];
   VectorizeContext context = contextOf(*view);
+  // An orbit changes nothing the walk reads: the display stands. Otherwise, while the view's
+  // own inputs stay, only the models that changed are walked again.
+  WalkInputs inputs = walkInputs(*view, context, blocksCache, styleChanges);
+  HxSkSmartPtr<HxSkDatabase> database = m_device.openObject()->getDatabase().openObject();
+  const std::vector<HxSkModelId> models = view->getModels();
+  std::vector<std::uint64_t> modelChanges;
+  for (const HxSkModelId& model : models)
+    modelChanges.push_back(database->getModelChangeSerial(model));
+  const auto walked = m_walked.find(viewId.getHandle());
+  const bool sameView = walked != m_walked.end() && walked->second.inputs == inputs;
+  ViewWalk last = sameView ? std::move(walked->second) : ViewWalk();
+  if (walked != m_walked.end())
+    m_walked.erase(walked);
+  auto keptPart = [&](std::size_t i) -> ModelWalk* {
+    const auto part = last.models.find(models[i].getHandle());
+    return sameView && part != last.models.end() && part->second.changes == modelChanges[i] ? &part->second : nullptr;
+  };
+  bool unchanged = sameView;
+  for (std::size_t i = 0; unchanged && i < models.size(); ++i)
+    unchanged = keptPart(i) != nullptr;
+  if (unchanged) {
+    m_walked[viewId.getHandle()] = std::move(last);
+    return;
+  }
+  static std::atomic<std::uint64_t> generations{0};
+  display.generation = ++generations;
   context.block = [this, blocksCache](const HxSkBlockId& block, const VectorizeContext& placing) {
     return blockDisplay(block, placing, blocksCache);
   };
@@ -285,10 +352,18 @@ void DeviceVectorizer::updateView(const HxSkGsViewId& viewId, bool blocksCache, 
                         display.pen != context.pen.digest() || display.visualStyle != context.visualStyle.getHandle() ||
                         display.visualStyleChanges != styleChanges ||
                         display.hiddenLayers != digestOf(context.hiddenLayers);
+  // The displays the walk may keep: of the models walked again where the view stayed as it was.
   std::map<std::uint64_t, std::shared_ptr<DisplayEntity>> previous;
-  if (!restyled)
+  if (!restyled && sameView) {
+    for (std::size_t i = 0; i < models.size(); ++i)
+      if (!keptPart(i))
+        if (const auto part = last.models.find(models[i].getHandle()); part != last.models.end())
+          for (const std::shared_ptr<DisplayEntity>& e : part->second.entities)
+            previous[e->entity] = e;
+  } else if (!restyled) {
     for (const std::shared_ptr<DisplayEntity>& e : display.entities)
       previous[e->entity] = e;
+  }
   display.view = viewId.getHandle();
   display.renderMode = context.renderMode;
   display.background = context.background;
@@ -307,56 +382,76 @@ void DeviceVectorizer::updateView(const HxSkGsViewId& viewId, bool blocksCache, 
     display.cuttingPlanes.push_back(plane);
   }
 
-  const std::map<std::uint64_t, int> highlighted = view->getHighlightStyleIndexes();
+  const std::map<std::uint64_t, int>& highlighted = inputs.highlighted;
   std::vector<DeferredEntity> deferred;
-  for (const HxSkModelId& modelId : view->getModels()) {
-    HxSkSmartPtr<HxSkModel> model = modelId.openObject();
-    for (const HxSkEntityId& entity : model->getEntities()) {
-      HxSkSmartPtr<HxSkEntity> opened = entity.openObject();
-      if (!opened->getVisibility() || model->isHiddenForSession(entity) || !onShownLayer(*opened) ||
-          (!opened->getLayer().isNull() && view->isLayerHidden(opened->getLayer())))
-        continue;
-      if (entity.getType() == kHxSkLight) {
-        display.lights.push_back({entity.getHandle(), vectorizeLight(entity, context)});
-        continue;
-      }
-      std::shared_ptr<DisplayEntity>& cached = previous[entity.getHandle()];
-      // The layers it reads are walked only when it or one of the database's layers changed.
-      const bool changed = !cached || cached->pending || cached->changeSerial != entity.getChangeSerial();
-      const std::uint64_t layers = changed || relayered ? layersRead(*opened) : cached->layersRead;
-      // A block's entities may lie on a layer that changed too.
-      const bool edited = changed || cached->layersRead != layers || (relayered && !cached->placements.empty());
-      // What the entity places is walked once, and only where it can matter.
-      const std::uint64_t contents = edited || !cached->placements.empty() ? placedContents(entity) : 0;
-      bool remade = true;
-      if (edited && placesNoBlock(entity)) {
-        cached = std::make_shared<DisplayEntity>();
-        cached->source = entity;
-        cached->placedContents = contents;
-        cached->layersRead = layers;
-        deferred.push_back({entity, cached.get()});
-      } else if (edited || (!cached->placements.empty() && cached->placedContents != contents)) {
-        m_entityBlocks.clear();
-        cached = std::make_shared<DisplayEntity>(vectorizeEntity(entity, context));
-        cached->source = entity;
-        cached->placedContents = contents;
-        cached->layersRead = layers;
-        ++m_vectorizations;
-      } else {
-        remade = false;
-      }
-      cached->sectionable = model->getSectionable() && opened->getSectionable();
-      // Whether it is a solid body changes with the entity alone, which makes its display anew.
-      if (remade)
-        cached->solidBody = opened->getSolidBody();
-      opened->getShadowParameters(cached->castsShadows, cached->receivesShadows);
-      const auto style = highlighted.find(entity.getHandle());
-      cached->highlighted = style != highlighted.end();
-      cached->highlightStyle = cached->highlighted ? std::uint64_t(style->second) : 0;
-      display.entities.push_back(cached);
+  ViewWalk walk;
+  for (std::size_t i = 0; i < models.size(); ++i) {
+    ModelWalk& part = walk.models[models[i].getHandle()];
+    if (ModelWalk* kept = keptPart(i)) {
+      part = std::move(*kept);
+    } else {
+      part.changes = modelChanges[i];
+      walkModel(*view, models[i], context, relayered, highlighted, previous, deferred, part);
     }
+    display.entities.insert(display.entities.end(), part.entities.begin(), part.entities.end());
+    display.lights.insert(display.lights.end(), part.lights.begin(), part.lights.end());
   }
   vectorizeDeferred(deferred, context, display);
+  walk.inputs = std::move(inputs);
+  if (!m_pending)
+    m_walked[viewId.getHandle()] = std::move(walk);
+}
+
+void DeviceVectorizer::walkModel(const HxSkGsView& view, const HxSkModelId& modelId, const VectorizeContext& context,
+                                 bool relayered, const std::map<std::uint64_t, int>& highlighted,
+                                 std::map<std::uint64_t, std::shared_ptr<DisplayEntity>>& previous,
+                                 std::vector<DeferredEntity>& deferred, ModelWalk& part)
+{
+  HxSkSmartPtr<HxSkModel> model = modelId.openObject();
+  for (const HxSkEntityId& entity : model->getEntities()) {
+    HxSkSmartPtr<HxSkEntity> opened = entity.openObject();
+    if (!opened->getVisibility() || model->isHiddenForSession(entity) || !onShownLayer(*opened) ||
+        (!opened->getLayer().isNull() && view.isLayerHidden(opened->getLayer())))
+      continue;
+    if (entity.getType() == kHxSkLight) {
+      part.lights.push_back({entity.getHandle(), vectorizeLight(entity, context)});
+      continue;
+    }
+    std::shared_ptr<DisplayEntity>& cached = previous[entity.getHandle()];
+    // The layers it reads are walked only when it or one of the database's layers changed.
+    const bool changed = !cached || cached->pending || cached->changeSerial != entity.getChangeSerial();
+    const std::uint64_t layers = changed || relayered ? layersRead(*opened) : cached->layersRead;
+    // A block's entities may lie on a layer that changed too.
+    const bool edited = changed || cached->layersRead != layers || (relayered && !cached->placements.empty());
+    // What the entity places is walked once, and only where it can matter.
+    const std::uint64_t contents = edited || !cached->placements.empty() ? placedContents(entity) : 0;
+    bool remade = true;
+    if (edited && placesNoBlock(entity)) {
+      cached = std::make_shared<DisplayEntity>();
+      cached->source = entity;
+      cached->placedContents = contents;
+      cached->layersRead = layers;
+      deferred.push_back({entity, cached.get()});
+    } else if (edited || (!cached->placements.empty() && cached->placedContents != contents)) {
+      m_entityBlocks.clear();
+      cached = std::make_shared<DisplayEntity>(vectorizeEntity(entity, context));
+      cached->source = entity;
+      cached->placedContents = contents;
+      cached->layersRead = layers;
+      ++m_vectorizations;
+    } else {
+      remade = false;
+    }
+    cached->sectionable = model->getSectionable() && opened->getSectionable();
+    // Whether it is a solid body changes with the entity alone, which makes its display anew.
+    if (remade)
+      cached->solidBody = opened->getSolidBody();
+    opened->getShadowParameters(cached->castsShadows, cached->receivesShadows);
+    const auto style = highlighted.find(entity.getHandle());
+    cached->highlighted = style != highlighted.end();
+    cached->highlightStyle = cached->highlighted ? std::uint64_t(style->second) : 0;
+    part.entities.push_back(cached);
+  }
 }
 
 std::shared_ptr<const DisplayEntity> DeviceVectorizer::blockDisplay(const HxSkBlockId& block,

@@ -64,10 +64,53 @@ private:
   // pen and the layers the view hides.
   using BlockKey = std::tuple<std::uint64_t, int, std::uint32_t, std::uint64_t, std::uint64_t, std::uint64_t>;
 
+  // What a walk of a view's entities reads besides its models (whose own changes say when
+  // their entities changed): while it and those stay, only the camera moved.
+  struct WalkInputs
+  {
+    std::uint64_t outsideChanges = 0;
+    std::uint64_t styleChanges = 0;
+    std::uint64_t layerChanges = 0;
+    bool blocksCache = false;
+    int renderMode = 0;
+    std::uint32_t background = 0;
+    std::uint64_t pen = 0;
+    std::uint64_t visualStyle = 0;
+    std::vector<std::uint64_t> hiddenLayers;
+    std::vector<std::uint64_t> models;
+    std::map<std::uint64_t, int> highlighted;
+    // Each cutting plane's origin and axes.
+    std::vector<double> cuttingPlanes;
+    bool operator==(const WalkInputs& o) const;
+  };
+
   // The look of the view, without the blocks' displays.
   VectorizeContext contextOf(const HxSkGsView& view) const;
+  WalkInputs walkInputs(const HxSkGsView& view, const VectorizeContext& context, bool blocksCache,
+                        std::uint64_t styleChanges) const;
   // styleChanges: the sum of the database's visual styles' change serials.
   void updateView(const HxSkGsViewId& view, bool blocksCache, std::uint64_t styleChanges);
+
+  // A model's part of a view's display as the last walk of the model left it, and the
+  // model's changes it was walked at.
+  struct ModelWalk
+  {
+    std::uint64_t changes = 0;
+    std::vector<std::shared_ptr<DisplayEntity>> entities;
+    std::vector<DisplayLight> lights;
+  };
+  // What a view's last complete walk read, and each of its models' parts.
+  struct ViewWalk
+  {
+    WalkInputs inputs;
+    std::map<std::uint64_t, ModelWalk> models;
+  };
+  // Walks the model's entities shown in the view into its part of the display: those it
+  // changed or new are vectorized (those that place no block deferred), the others kept.
+  void walkModel(const HxSkGsView& view, const HxSkModelId& model, const VectorizeContext& context, bool relayered,
+                 const std::map<std::uint64_t, int>& highlighted,
+                 std::map<std::uint64_t, std::shared_ptr<DisplayEntity>>& previous,
+                 std::vector<DeferredEntity>& deferred, ModelWalk& part);
   // Whether the entity's own layer lets it show, asked once per layer and update.
   bool onShownLayer(const HxSkEntity& entity);
   // A digest of the layers and materials the entity's look reads, as of this update; 0 in a
@@ -88,6 +131,9 @@ private:
 
   HxSkGsDeviceId m_device;
   std::map<std::uint64_t, DisplayView> m_views;
+  std::map<std::uint64_t, ViewWalk> m_walked;
+  // The changes outside the models as this update began.
+  std::uint64_t m_outsideChanges = 0;
   std::map<BlockKey, CachedBlock> m_blocks;
   // Without the blocks cache, the blocks one top-level entity places: each is vectorized once
   // for the entity however many times its insert tree places it.

@@ -120,6 +120,9 @@ struct DisplayLight
 struct DisplayView
 {
   std::uint64_t view = 0;
+  // Tells this walk of the view's entities from every other, of any device: an update that
+  // finds only the camera moved keeps it, and the display, as they were.
+  std::uint64_t generation = 0;
   int renderMode = 0;
   std::uint32_t background = 0;
   // The view's lineweight settings, as last drawn.
