@@ -411,7 +411,12 @@ void ProductGeometryBuilder::build(unsigned threads, const Sink& take)
   // of the product awaited wait until half of it is taken, so that the geometry held stays
   // bounded and the threads are woken seldom.
   const std::size_t window = 256 * static_cast<std::size_t>(threads);
-  std::vector<std::optional<ProductGeometry>> slots(products.size());
+  // No product is built a window or more ahead of the one awaited, so the slots are a ring of
+  // a window's products, reused as they are taken, rather than one per product of the file.
+  std::vector<std::optional<ProductGeometry>> slots(std::min(window, products.size()));
+  const auto slot = [&](std::size_t product) -> std::optional<ProductGeometry>& {
+    return slots[product % slots.size()];
+  };
   std::mutex lock;
   std::condition_variable ready; // the product awaited is built
   std::condition_variable room;  // the threads that wait may go on
@@ -442,7 +447,7 @@ void ProductGeometryBuilder::build(unsigned threads, const Sink& take)
         error = std::current_exception();
       }
       std::lock_guard<std::mutex> guard(lock);
-      slots[i] = std::move(built);
+      slot(i) = std::move(built);
       if (error && !failure)
         failure = error;
       if (i == taken || error)
@@ -459,11 +464,11 @@ void ProductGeometryBuilder::build(unsigned threads, const Sink& take)
       ProductGeometry product;
       {
         std::unique_lock<std::mutex> guard(lock);
-        ready.wait(guard, [&] { return failure || slots[taken].has_value(); });
+        ready.wait(guard, [&] { return failure || slot(taken).has_value(); });
         if (failure)
           break;
-        product = std::move(*slots[taken]);
-        slots[taken].reset();
+        product = std::move(*slot(taken));
+        slot(taken).reset();
         ++taken;
         if (waiting && next < taken + window / 2)
           room.notify_all();

@@ -52,25 +52,27 @@ PxmTreeBuilder::PxmTreeBuilder(const IfcRecordTable& table, const std::map<std::
     if (r.is("IFCRELAGGREGATES") || r.is("IFCRELNESTS")) {
       if (const IfcRecord* whole = table.ref(r, 4))
         for (const IfcRecord* part : table.refs(r.arg(5)))
-          m_children[whole->label].push_back(part);
+          m_children.add(whole->label, part);
     } else if (r.is("IFCRELCONTAINEDINSPATIALSTRUCTURE")) {
       if (const IfcRecord* structure = table.ref(r, 5))
         for (const IfcRecord* element : table.refs(r.arg(4)))
-          m_children[structure->label].push_back(element);
+          m_children.add(structure->label, element);
     } else if (r.is("IFCRELDEFINESBYPROPERTIES")) {
       if (const IfcRecord* definition = table.ref(r, 5))
         for (const IfcRecord* object : table.refs(r.arg(4)))
-          m_definitions[object->label].push_back(definition);
+          m_definitions.add(object->label, definition);
     } else if (r.is("IFCRELASSOCIATESMATERIAL")) {
       if (const IfcRecord* material = table.ref(r, 5))
         for (const IfcRecord* object : table.refs(r.arg(4)))
-          m_materials.emplace(object->label, material);
+          m_materials.add(object->label, material);
     } else if (r.is("IFCRELDEFINESBYTYPE")) {
       if (const IfcRecord* type = table.ref(r, 5))
         for (const IfcRecord* object : table.refs(r.arg(4)))
-          m_types.emplace(object->label, type);
+          m_types.add(object->label, type);
     }
   }
+  for (RelationIndex* index : {&m_children, &m_definitions, &m_materials, &m_types})
+    index->seal();
 }
 
 const PropertyBlock& PxmTreeBuilder::propertySet(const IfcRecord& set, bool ofType)
@@ -138,13 +140,12 @@ void PxmTreeBuilder::addProperties(const IfcRecord& object, HxSkPXMTreeNode& nod
       property(m_texts, "General", "Instance", HxRxPropertyVariant(static_cast<std::int64_t>(object.label)), 9.0f));
   // Property sets and quantities are what a reader looks for first: every node has its own
   // and its type's, whether or not the other properties are collected.
-  const auto definitions = m_definitions.find(object.label);
-  if (definitions != m_definitions.end())
-    for (const IfcRecord* set : definitions->second)
-      node.addProperties(propertySet(*set, false));
-  const auto type = m_types.find(object.label);
-  if (type != m_types.end())
-    for (const IfcRecord* set : m_table.refs(type->second->arg(5)))
+  const RelationIndex::Range definitions = m_definitions.of(object.label);
+  for (std::size_t i = 0; i < definitions.size(); ++i)
+    node.addProperties(propertySet(*definitions[i], false));
+  const IfcRecord* const type = m_types.first(object.label);
+  if (type)
+    for (const IfcRecord* set : m_table.refs(type->arg(5)))
       node.addProperties(propertySet(*set, true));
   if (!m_collect)
     return;
@@ -161,17 +162,14 @@ void PxmTreeBuilder::addProperties(const IfcRecord& object, HxSkPXMTreeNode& nod
     elevation.unit = m_texts(m_units.ofType("LENGTHUNIT"));
     node.addProperty(std::move(elevation));
   }
-  if (type != m_types.end()) {
-    node.addProperty(
-        property(m_texts, "Type", "Name", HxRxPropertyVariant(m_texts(textOf(type->second->arg(2)))), 0.0f));
-    node.addProperty(
-        property(m_texts, "Type", "ClassName", HxRxPropertyVariant(m_texts(className(*type->second))), 1.0f));
+  if (type) {
+    node.addProperty(property(m_texts, "Type", "Name", HxRxPropertyVariant(m_texts(textOf(type->arg(2)))), 0.0f));
+    node.addProperty(property(m_texts, "Type", "ClassName", HxRxPropertyVariant(m_texts(className(*type))), 1.0f));
   }
-  const auto material = m_materials.find(object.label);
-  if (material != m_materials.end()) {
+  if (const IfcRecord* const material = m_materials.first(object.label)) {
     // The materials named by the association, through layer and profile sets.
     std::vector<std::string> names;
-    std::vector<const IfcRecord*> pending{material->second};
+    std::vector<const IfcRecord*> pending{material};
     std::set<std::uint64_t> seen;
     while (!pending.empty()) {
       const IfcRecord* m = pending.back();
@@ -235,14 +233,14 @@ HxSkPXMTreeNodePtr PxmTreeBuilder::nodeFor(const IfcRecord& top)
   const HxSkPXMTreeNodePtr result = path.back().node;
   while (!path.empty()) {
     Frame& frame = path.back();
-    const auto children = m_children.find(frame.object->label);
-    if (children == m_children.end() || frame.next == children->second.size()) {
+    const RelationIndex::Range children = m_children.of(frame.object->label);
+    if (frame.next == children.size()) {
       frame.node->shrinkToFit();
       onPath.erase(frame.object->label);
       path.pop_back();
       continue;
     }
-    const IfcRecord& child = *children->second[frame.next++];
+    const IfcRecord& child = *children[frame.next++];
     if (onPath.count(child.label)) {
       m_notes.push_back(circleNote(*frame.object, child));
       continue;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "document/RelationIndex.h"
 #include "document/UnitSymbols.h"
 #include "io/IfcRecordTable.h"
 #include "io/TextPool.h"
@@ -53,11 +54,11 @@ private:
   // Whether nodes are linked to their entities as they are made (the second step).
   bool m_linking = false;
   std::map<std::uint64_t, HxSkPXMTreeNodePtr> m_nodes;
-  std::map<std::uint64_t, std::vector<const IfcRecord*>> m_children;    // object -> parts and contents
-  std::map<std::uint64_t, std::vector<const IfcRecord*>> m_definitions; // object -> property sets
-  std::map<std::uint64_t, const IfcRecord*> m_materials;                // object -> material
-  std::map<std::uint64_t, const IfcRecord*> m_types;                    // object -> type
-  std::map<std::pair<std::uint64_t, bool>, PropertyBlock> m_sets;       // (set, of a type) -> properties
+  RelationIndex m_children;                                       // object -> parts and contents
+  RelationIndex m_definitions;                                    // object -> property sets
+  RelationIndex m_materials;                                      // object -> material (the first association)
+  RelationIndex m_types;                                          // object -> type (the first)
+  std::map<std::pair<std::uint64_t, bool>, PropertyBlock> m_sets; // (set, of a type) -> properties
   TextPool m_texts;
   std::vector<std::string> m_notes;
 };

@@ -21,7 +21,8 @@ public:
   Transform axisPlacement(const IfcRecord* placement) const;
   // A cartesian transformation operator (2D, 3D, uniform or not).
   Transform transformationOperator(const IfcRecord* op) const;
-  // The world transform of a product's object placement (local or grid), cached.
+  // The world transform of a product's object placement (local or grid); the placements it
+  // is placed relative to are cached.
   Transform objectPlacement(const IfcRecord* placement);
 
   const IfcRecordTable& table() const { return m_table; }
