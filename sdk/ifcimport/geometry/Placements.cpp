@@ -128,10 +128,7 @@ Transform Placements::resolve(const IfcRecord* placement, int depth)
     t = linearPlacement(*placement);
   else
     throw GeometryError(placement->label, "unsupported placement " + std::string(placement->entity));
-  // Only the placements that others are placed relative to are kept: a product's own is
-  // seldom asked for again, and keeping each would hold an entry per product of the file.
-  if (depth > 0)
-    m_cache.emplace(placement->label, t);
+  m_cache.emplace(placement->label, t);
   return t;
 }
 

@@ -21,8 +21,7 @@ public:
   Transform axisPlacement(const IfcRecord* placement) const;
   // A cartesian transformation operator (2D, 3D, uniform or not).
   Transform transformationOperator(const IfcRecord* op) const;
-  // The world transform of a product's object placement (local or grid); the placements it
-  // is placed relative to are cached.
+  // The world transform of a product's object placement (local or grid), cached.
   Transform objectPlacement(const IfcRecord* placement);
 
   const IfcRecordTable& table() const { return m_table; }
