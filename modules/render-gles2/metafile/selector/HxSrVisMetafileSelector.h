@@ -6,6 +6,8 @@
 // and texts. A chain of filters hooks into the replay.
 
 #include <cstdint>
+#include <unordered_map>
+#include <vector>
 
 #include "selector/HxSrVisMetafileSelectorFilter.h"
 #include "selector/HxSrVisSelectorArrays.h"
@@ -78,6 +80,12 @@ class HxSrVisMetafileSelector {
                                              HxSrVisWrCachedPackEntry& plain);
   HxSrVisWrPackageEntry* getNonIndexedPackEntry(HxSrVisMetafileWriter& writer, uint32_t packFlags,
                                                 HxSrVisWrCachedPackEntry& plain);
+  // Whether indexed entries take only the vertices their indexes use (see m_compact).
+  bool compactsVertices() const;
+  // Gives the holder the vertices the n indexes use that it lacks, and answers the indexes
+  // rewritten to address them there. An index outside the source arrays is refused.
+  const int32_t* compactIndexes(HxSrVisMetafileWriter& writer, HxSrVisWrPackageEntry* holder, const void* indexes,
+                                uint32_t sizeCode, uint32_t n);
 
   HxSrVisMetafileSelectorFilterManager& filters() { return m_filters; }
   HxSrVisWrTraitsState& traits() { return m_traits; }
@@ -121,6 +129,18 @@ class HxSrVisMetafileSelector {
   uint8_t m_switch = 0, m_restGiven = 0, m_done = 0, m_directDraws = 0;
   MarkerRegister m_selectionRegister;
   MarkerRegister m_metafileRegister;
+  // An extract takes a small part of a big stream, often of one member of a union: copying
+  // the whole of each source array set into the output, once per extract, made taking a
+  // union apart quadratic in time and left every part holding its union's vertices. The
+  // arrays in force when the indexed entry was made, and where each used source vertex
+  // went in it.
+  struct CompactVertices
+  {
+    SelectorArrays arrays;
+    std::unordered_map<uint32_t, uint32_t> placed;
+    std::vector<int32_t> indexes;
+  };
+  CompactVertices m_compact;
   uint8_t m_fontsCacheClient = 0;
   HxSrVisMetafileSelectorFilterManager m_filters;
 };

@@ -382,6 +382,8 @@ class HxSrVisMetafileSelector::Replay {
     m_s.enableArrays(flags);
     Entry* e = m_s.getIndexedPackEntry(m_w, flags, m_indexed, m_plain);
     if (!e) return;
+    if (m_s.compactsVertices())
+      indexes = m_s.compactIndexes(m_w, m_indexed.get(), indexes, 2, n);
     SelectorArrays::SelectorArray list{indexes, n, 2};
     m_s.m_filters.each(Filter::kAddIndexes, [&](Filter& f) { f.preprocessAddIndexes(e, n, list); });
     m_w.addIndexes(e, n, indexes, nullptr, false, 0, m_s.fillAlgo());
@@ -436,8 +438,12 @@ class HxSrVisMetafileSelector::Replay {
   void addIndexPiece(uint32_t flags, const HxSrVisArrayWrapper& indexes, uint32_t from, uint32_t n) {
     Entry* e = m_s.getIndexedPackEntry(m_w, flags, m_indexed, m_plain);
     if (!e) return;
-    const uint32_t ds = indexes.dataSize();
+    uint32_t ds = indexes.dataSize();
     SelectorArrays::SelectorArray list{indexes.dataAs<uint8_t>() + (size_t(from) << ds), n, ds};
+    if (m_s.compactsVertices()) {
+      list.data = m_s.compactIndexes(m_w, m_indexed.get(), list.data, ds, n);
+      list.sizeCode = ds = HxSrVisArrayWrapper::kDs32;
+    }
     m_s.m_filters.each(Filter::kAddIndexes, [&](Filter& f) { f.preprocessAddIndexes(e, n, list); });
     if (ds == HxSrVisArrayWrapper::kDs32)
       m_w.addIndexes(e, n, static_cast<const int32_t*>(list.data), nullptr, false, 0, m_s.fillAlgo());
@@ -453,7 +459,9 @@ class HxSrVisMetafileSelector::Replay {
     const uint32_t ds = indexes.dataSize();
     if (ds != HxSrVisArrayWrapper::kDs16 && ds != HxSrVisArrayWrapper::kDs32) hxSrVisFail(kSrVisBadElementSize);
     if (count > indexes.count()) hxSrVisFailIndex();
-    checkIndexes(indexes, count);
+    // Compacting checks the indexes it writes; the others are never read.
+    if (!m_s.compactsVertices())
+      checkIndexes(indexes, count);
     if (m_s.m_directDraws) {
       if (Entry* e = m_writing ? m_s.getIndexedPackEntry(m_w, flags, m_indexed, m_plain) : nullptr) {
         if (m_s.m_selectionRegister.first) m_w.proxySelectionMarkers(e);

@@ -167,13 +167,58 @@ Entry* HxSrVisMetafileSelector::getIndexedPackEntry(Writer& writer, uint32_t fla
   setupState(writer, entry, true);
   if (!held) {
     writer.flushTraitsActivity(entry);
-    setArrays(writer, entry);
+    if (compactsVertices()) {
+      m_compact.arrays = m_arrays;
+      m_compact.placed.clear();
+    } else {
+      setArrays(writer, entry);
+    }
     indexed.attach(entry);
   } else if (entry != held) {
     writer.inheritPackEntry(entry, held);
     writer.fixAddressation(entry);
   }
   return entry;
+}
+
+bool HxSrVisMetafileSelector::compactsVertices() const
+{
+  // Filters see whole arrays; direct draws keep the source's addressing.
+  return m_mode == kExtract && !m_directDraws && !m_filters.supportedCallbacks();
+}
+
+const int32_t* HxSrVisMetafileSelector::compactIndexes(Writer& writer, Entry* holder, const void* indexes,
+                                                       uint32_t sizeCode, uint32_t n)
+{
+  const SelectorArrays& source = m_compact.arrays;
+  const uint64_t vertices = source.slot[0].data ? source.slot[0].count / 3 : 0;
+  const uint32_t algo = fillAlgo();
+  // New vertices are copied in runs of consecutive source vertices.
+  uint32_t runFirst = 0, runLength = 0;
+  auto copyRun = [&] {
+    for (uint32_t s = 0; s < SelectorArrays::kNumSlots && runLength; ++s)
+      if (source.slot[s].data)
+        copySlot(writer, holder, s, source.slot[s], runLength, runFirst, algo);
+    runLength = 0;
+  };
+  m_compact.indexes.resize(n);
+  for (uint32_t i = 0; i < n; ++i) {
+    const uint32_t v =
+        sizeCode == 1 ? static_cast<const uint16_t*>(indexes)[i] : static_cast<const uint32_t*>(indexes)[i];
+    if (v >= vertices)
+      hxSrVisFailIndex();
+    const auto [at, added] = m_compact.placed.emplace(v, uint32_t(m_compact.placed.size()));
+    if (added) {
+      if (runLength && v != runFirst + runLength)
+        copyRun();
+      if (!runLength)
+        runFirst = v;
+      ++runLength;
+    }
+    m_compact.indexes[i] = int32_t(at->second);
+  }
+  copyRun();
+  return m_compact.indexes.data();
 }
 
 Entry* HxSrVisMetafileSelector::getNonIndexedPackEntry(Writer& writer, uint32_t flags,

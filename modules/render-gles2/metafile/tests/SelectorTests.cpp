@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -134,6 +135,54 @@ TEST_F(MetafileSelector, ExtractTakesOneOrSeveralSections) {
   EXPECT_EQ(collect(first).xs, (std::vector<double>{0}));
   EXPECT_EQ(collect(second).xs, (std::vector<double>{2}));
   EXPECT_EQ(collect(rest).xs, (std::vector<double>{1}));
+}
+
+// A source of one quad at x drawn as two indexed triangles, its last vertex used first.
+void indexedQuad(HxSrVisMetafileContainer& c, double x)
+{
+  Writer w;
+  w.beginWriting(&c, false);
+  const HxGePoint3d p[] = {{x, 0, 0}, {x + 1, 0, 0}, {x, 1, 0}, {x + 1, 1, 0}};
+  const int32_t indexes[] = {3, 1, 2, 2, 1, 0};
+  auto* e = w.getPackEntry(2 | 0x20, nullptr, kWrCreateEntry);
+  w.addVertexes(e, 4, p, nullptr, 0x20);
+  w.addIndexes(e, 6, indexes, nullptr, true, 0, 0x20);
+  w.releasePackEntry(e);
+  w.completeWriting(false);
+}
+
+uint32_t vertexCount(const HxSrVisFlatMetafileContainer& c)
+{
+  uint32_t n = 0;
+  for (const HxSrVisArrayWrapper& a : c.arrays())
+    if (a.type() == HxSrVisArrayWrapper::kVertexes)
+      n += a.count() / 3;
+  return n;
+}
+
+// Sources joined share one indexed entry; each one extracted again takes its own four
+// vertices only, however many the joined entry holds, and draws its own two triangles.
+TEST_F(MetafileSelector, AnExtractedSectionKeepsOnlyTheVerticesItsIndexesUse)
+{
+  constexpr int kSources = 50;
+  std::vector<HxSrVisMetafileContainer> sources(kSources);
+  std::vector<const HxBaseMetafileContainer*> list;
+  for (int i = 0; i < kSources; ++i) {
+    indexedQuad(sources[i], 10.0 * i);
+    list.push_back(&sources[i]);
+  }
+  HxSrVisMetafileContainer joined;
+  selector.join(list.data(), kSources, &joined);
+  ASSERT_EQ(vertexCount(joined), 4u * kSources);
+  for (const int i : {0, 17, kSources - 1}) {
+    HxSrVisMetafileContainer part;
+    selector.extract(&joined, reinterpret_cast<uintptr_t>(&sources[i]), &part);
+    hxSrVisValidateMetafile(part, HxSrVisMetafileParser::kScheme0);
+    EXPECT_EQ(vertexCount(part), 4u) << i;
+    std::vector<double> xs = collect(part).xs;
+    std::sort(xs.begin(), xs.end());
+    EXPECT_EQ(xs, (std::vector<double>{10.0 * i, 10.0 * i + 1})) << i;
+  }
 }
 
 TEST_F(MetafileSelector, MarkerArraysCutADrawRecord) {

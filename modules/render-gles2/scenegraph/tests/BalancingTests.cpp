@@ -185,6 +185,66 @@ TEST_F(BalancingTest, AlikeRendersJoinIntoOneUnionDrawingTheirTriangles)
   EXPECT_EQ(solved(), std::vector<uint64_t>{id(renders[0]->m_stream)});
 }
 
+// A stream of one triangle at the box's corner, drawn through indexes.
+HxSrRndSgStream* indexedTriangleStream(SceneGraphFixture& scene, const HxGeExtents3d& box)
+{
+  HxSrRndSgStream* s = scene.addStream(box, HxSrRndSgStream::kVisible);
+  Writer w;
+  w.beginWriting(s, false);
+  w.setColor(nullptr, {9, 0, 0, 255});
+  const double x = box.minPoint().x, y = box.minPoint().y, z = box.minPoint().z;
+  const HxGePoint3d p[] = {{x, y, z}, {x + 1, y, z}, {x, y + 1, z}};
+  const int32_t indexes[] = {2, 0, 1};
+  auto* e = w.getPackEntry(2 | 0x20, nullptr, kWrCreateEntry);
+  w.addVertexes(e, 3, p, nullptr, 0x20);
+  w.addIndexes(e, 3, indexes, nullptr, true, 0, 0x20);
+  w.releasePackEntry(e);
+  w.completeWriting(true);
+  return s;
+}
+
+uint32_t vertexCount(const HxSrRndSgStream* s)
+{
+  uint32_t n = 0;
+  for (const HxSrVisArrayWrapper& a : s->arrays())
+    if (a.type() == HxSrVisArrayWrapper::kVertexes)
+      n += a.count() / 3;
+  return n;
+}
+
+// Members that gave their data up to a union get it back when the scene graph empties: each
+// its own vertices only, so that taking a union apart costs what the union holds rather than
+// that times its members.
+TEST_F(BalancingTest, AUnionTakenApartGivesEachMemberOnlyItsOwnVertices)
+{
+  constexpr int kMembers = 16;
+  std::vector<uint64_t> ids;
+  for (int i = 0; i < kMembers; ++i)
+    ids.push_back(id(indexedTriangleStream(*this, HxGeExtents3d({3.0 * i, 0, 0}, {3.0 * i + 1, 1, 0.1}))));
+  graph->appendStreams(ids.data(), uint32_t(ids.size()));
+  R* first = nullptr;
+  for (uint64_t i : ids) {
+    R* r = hxSrRndSgFindExpand(reinterpret_cast<HxSrRndSgStream*>(i), &manager)->renderIn(graph);
+    r->m_renderFlags |= kSgRenderAwaitingBalancing;
+    first = first ? first : r;
+  }
+  balance(first);
+  ASSERT_GT(graph->numUnions(), 0u);
+  const HxSrRndSgUnion* u = first->m_union;
+  ASSERT_NE(u, nullptr);
+  ASSERT_GE(u->counter(HxSrRndSgUnion::kMembers), 2);
+  EXPECT_EQ(vertexCount(u->m_stream), 3u * u->counter(HxSrRndSgUnion::kMembers));
+  EXPECT_EQ(vertexCount(first->m_stream), 0u); // purged
+
+  graph->clearStreams();
+  EXPECT_EQ(graph->numUnions(), 0u);
+  for (int i = 0; i < kMembers; ++i) {
+    const auto* s = reinterpret_cast<const HxSrRndSgStream*>(ids[size_t(i)]);
+    EXPECT_EQ(vertexCount(s), 3u) << i;
+    EXPECT_EQ(trianglesOf(s), (std::vector<double>{3.0 * i})) << i;
+  }
+}
+
 TEST_F(BalancingTest, AWalkOfTheDrawingOrderMeetsAUnionOnceForAllItsMembers)
 {
   const std::vector<R*> renders = build({9, 9, 9, 9});
