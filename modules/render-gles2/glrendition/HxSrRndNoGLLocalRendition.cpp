@@ -47,6 +47,10 @@ HxSrRndNoGLLocalRendition::HxSrRndNoGLLocalRendition()
 
 HxSrRndNoGLLocalRendition::~HxSrRndNoGLLocalRendition()
 {
+  // The scene graphs go first, while their unions' arrays are still mapped: the members read
+  // their geometry back from them, and the unions' own bytes are not copied out of the
+  // mapping only to be freed with them.
+  releaseSceneGraphs();
   // Mapped arrays take their bytes back while the context that maps them lives.
   if (m_reader.mappedAny())
     destroyContext();
