@@ -103,7 +103,6 @@ HxSkLayerId HxSkDatabase::createLayer(const HxString& name)
   return HxSkLayerId(dataPtr(), add([&] { return data().store.addLayer(toWide(name)); }));
 }
 
-std::uint64_t HxSkDatabase::getSceneChangeSerial() const { return data().lastSceneChange; }
 std::uint64_t HxSkDatabase::getModelChangeSerial(const HxSkModelId& model) const
 {
   const auto found = data().modelChanges.find(model.getHandle());

@@ -94,11 +94,9 @@ public:
   // Devices that showed the style are left without one.
   void removeHighlightStyle(const HxSkHighlightStyleId& style);
 
-  // Grows with every change made through an opened object other than a view (a view's camera,
-  // its settings): while it stays, the scene the views show is as it was.
-  std::uint64_t getSceneChangeSerial() const;
-  // Of those changes, the last one to the model or to what it holds (0 for none), and the last
-  // one to anything that no model holds.
+  // Of the changes made through opened objects other than views (a view's camera and settings
+  // leave the scene as it was): the serial of the last one to the model or to what it holds (0
+  // for none), and of the last one to anything that no model holds.
   std::uint64_t getModelChangeSerial(const HxSkModelId& model) const;
   std::uint64_t getOutsideModelsChangeSerial() const;
 

@@ -42,10 +42,9 @@ struct DatabaseData
   // an import notes one for each object it makes.
   std::uint64_t lastChange = 0;
   std::unordered_map<std::uint64_t, std::uint64_t> changes;
-  // The serial of the last change to anything but a view: a view's changes (its camera above
-  // all) leave what the views show as it was. Of those, the last change to each model or to
-  // what it holds, and the last change to anything else (blocks, layers, styles, devices...).
-  std::uint64_t lastSceneChange = 0;
+  // Of the changes to anything but a view (whose changes, its camera above all, leave what
+  // the views show as it was): the last one to each model or to what it holds, and the last
+  // one to anything else (blocks, layers, styles, devices...).
   std::uint64_t lastOutsideChange = 0;
   std::unordered_map<std::uint64_t, std::uint64_t> modelChanges;
   void noteChange(std::uint64_t handle, bool scene = true)
@@ -53,7 +52,6 @@ struct DatabaseData
     changes[handle] = ++lastChange;
     if (!scene)
       return;
-    lastSceneChange = lastChange;
     if (const std::uint64_t model = modelHolding(handle))
       modelChanges[model] = lastChange;
     else
