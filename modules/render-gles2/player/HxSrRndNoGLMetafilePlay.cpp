@@ -171,9 +171,6 @@ private:
     case kMrEnableMarkerArray: enableMarkerArray(); break;
     case kMrDisableMarkerArray: {
       const auto slot = read<std::uint8_t>();
-      // A pick of a later draw must not look its vertex up in the array that ended here.
-      if (slot < 2)
-        recordObject(slot ? Recorder::kMetafileMarkerArray : Recorder::kMarkerArray, kNoMarkerArray);
       if (m_inprocMarkers && slot < 2)
         m_regs.markersEnabled &= std::uint8_t(~(1u << slot));
       break;
@@ -418,8 +415,10 @@ private:
     const auto slot = read<std::uint8_t>();
     const auto position = read<std::int32_t>();
     if (slot < 2)
-      recordObject(slot ? Recorder::kMetafileMarkerArray : Recorder::kMarkerArray,
-                   position < 0 ? kNoMarkerArray : std::uint64_t(position));
+      recordObject(position < 0 ? Recorder::kNothing
+                   : slot       ? Recorder::kMetafileMarkerArray
+                                : Recorder::kMarkerArray,
+                   std::uint64_t(std::int64_t(position)));
     const HxSrVisArrayWrapper* array = position < 0 ? nullptr : arrayAt(std::uint32_t(position));
     if (!m_inprocMarkers || slot > 1 || !array || array->type() != HxSrVisArrayWrapper::kMarkers ||
         array->dataSize() != HxSrVisArrayWrapper::kDs128)
@@ -908,8 +907,6 @@ public:
   }
 
 private:
-  // Names no array: the selection pass's record of a marker array that ended.
-  static constexpr std::uint64_t kNoMarkerArray = ~std::uint64_t(0);
   static constexpr std::uint32_t kFlagBlendingHeld = kFlagMaterialBlending | kFlagModifierBlending | kFlagPassBlending;
 
   HxSrRndNoGLMetafileReader& m_r;
