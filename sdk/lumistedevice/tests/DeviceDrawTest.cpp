@@ -531,6 +531,42 @@ TEST_P(DeviceDrawTest, AProductOfASharedBatchIsHighlightedHiddenRecolouredAndPic
   EXPECT_EQ(m_pixels, plain) << "red again";
 }
 
+// A product hidden while it shares a batch with others (nothing split the batches before):
+// every pixel is picked as what it shows, the wall behind the hidden product included, and
+// again once it is shown.
+TEST_P(DeviceDrawTest, APickNamesWhatShowsWhileAProductOfASharedBatchIsHidden)
+{
+  cube.openObject(HxSk::kForWrite)->setVisibility(false);
+  constexpr unsigned kCells = 8; // 8 x 8 pixels each
+  const std::vector<HxSkEntityId> cells = appendRedCells(kCells);
+  device.openObject(HxSk::kForWrite)->setOption(HxSkGsDevice::UseGPUSelection, true);
+  draw();
+  if (!GetParam())
+    ASSERT_LT(renderer().metafilesBuilt(), cells.size()) << "the cells share batches";
+  const std::vector<std::uint8_t> plain = m_pixels;
+  auto expectPicks = [&](const HxSkEntityId& hidden) {
+    for (std::size_t i = 0; i < cells.size(); ++i) {
+      const unsigned x = 8 * unsigned(i % kCells) + 4, y = 8 * unsigned(i / kCells) + 4;
+      const bool shown = cells[i] != hidden;
+      EXPECT_TRUE(shown ? isRed(pixel(x, y)) : isBlue(pixel(x, y))) << "cell " << i;
+      std::uint64_t entity = 0;
+      EXPECT_TRUE(m_driver->pickEntity(device, view, x, y, entity)) << "cell " << i;
+      EXPECT_EQ(entity, (shown ? cells[i] : wall).getHandle()) << "cell " << i;
+    }
+  };
+  // One in the middle of a batch, then the first and the last cells drawn.
+  for (const std::size_t hidden : {std::size_t(29), std::size_t(0), cells.size() - 1}) {
+    SCOPED_TRACE(hidden);
+    cells[hidden].openObject(HxSk::kForWrite)->setVisibility(false);
+    draw();
+    expectPicks(cells[hidden]);
+    cells[hidden].openObject(HxSk::kForWrite)->setVisibility(true);
+    draw();
+    EXPECT_EQ(m_pixels, plain) << "shown again";
+    expectPicks(HxSkEntityId());
+  }
+}
+
 // Switching the scene graph on or off between frames shows the same frames, and nothing of
 // the other way stays behind: a highlight set before the switch goes when it is cleared.
 TEST_P(DeviceDrawTest, SwitchingTheSceneGraphKeepsTheFrames)
