@@ -534,7 +534,7 @@ TEST_P(DeviceDrawTest, AProductOfASharedBatchIsHighlightedHiddenRecolouredAndPic
 
 // A product hidden or recoloured while it shares a batch with others (nothing split the
 // batches before): every pixel is picked as what it shows, the wall behind the hidden product
-// included, and again once the product is as it was.
+// included, and the product itself once it is as it was.
 TEST_P(DeviceDrawTest, APickNamesWhatShowsWhileAProductOfASharedBatchIsHiddenOrRecoloured)
 {
   cube.openObject(HxSk::kForWrite)->setVisibility(false);
@@ -574,7 +574,10 @@ TEST_P(DeviceDrawTest, APickNamesWhatShowsWhileAProductOfASharedBatchIsHiddenOrR
         cell()->setColor(HxSkColorDef(255, 0, 0));
       draw();
       EXPECT_EQ(m_pixels, plain) << "as it was";
-      expectPicks(HxSkEntityId(), false);
+      std::uint64_t entity = 0;
+      EXPECT_TRUE(m_driver->pickEntity(device, view, 8 * unsigned(changed % kCells) + 4,
+                                       8 * unsigned(changed / kCells) + 4, entity));
+      EXPECT_EQ(entity, cells[changed].getHandle()) << "picked as itself again";
     }
 }
 
