@@ -3,6 +3,7 @@
 #include "kit/HxError.h"
 
 #include <cstdio>
+#include <limits>
 
 namespace GPUSelection {
 
@@ -73,15 +74,31 @@ Nearest nearestObjects(const std::vector<Object>& list, std::uint32_t index)
   if (index >= list.size())
     throw HxError_InvalidIndex();
   Nearest nearest;
+  // The marker arrays a later marker of their kind took the place of.
+  bool replaced[8] = {};
   for (std::int64_t i = index; i >= 0; --i) {
     const Object& o = list[std::size_t(i)];
     if (o.kind == Kind::kExplicitId || o.kind == Kind::kMetafile)
       break;
-    if (o.kind >= Kind::kMarker && o.kind <= Kind::kMetafileMarker && !nearest.found[o.kind]) {
-      nearest.found[o.kind] = true;
-      nearest.value[o.kind] = o.value;
+    if (o.kind < Kind::kMarker || o.kind > Kind::kMetafileMarker || nearest.found[o.kind])
+      continue;
+    const bool array = o.kind == Kind::kMarkerArray || o.kind == Kind::kMetafileMarkerArray;
+    if (array && replaced[o.kind])
+      continue;
+    if (array && o.value == HxSrRndNoGLSelectionRecorder::kArrayEnded) {
+      // The array it ended comes further back.
+      nearest.ended[o.kind] = true;
+      continue;
     }
+    nearest.found[o.kind] = true;
+    nearest.value[o.kind] = o.value;
+    if (o.kind == Kind::kMarker && !nearest.found[Kind::kMarkerArray])
+      replaced[Kind::kMarkerArray] = true;
+    if (o.kind == Kind::kMetafileMarker && !nearest.found[Kind::kMetafileMarkerArray])
+      replaced[Kind::kMetafileMarkerArray] = true;
   }
+  for (const Kind array : {Kind::kMarkerArray, Kind::kMetafileMarkerArray})
+    nearest.ended[array] = nearest.ended[array] && nearest.found[array];
   return nearest;
 }
 
@@ -107,6 +124,11 @@ const HxSrVisMarker* rangeHolding(const HxSrVisMarker* ranges, std::size_t count
   for (std::size_t i = 0; i < count && ranges[i].position <= vertex; ++i)
     holding = ranges + i;
   return holding;
+}
+
+std::uint64_t rangeVertex(const Nearest& nearest, Kind array, std::uint64_t vertex)
+{
+  return nearest.ended[array] ? std::numeric_limits<std::uint64_t>::max() : vertex;
 }
 
 std::vector<std::uint32_t> Data::reset()

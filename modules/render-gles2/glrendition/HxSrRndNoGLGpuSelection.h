@@ -55,11 +55,14 @@ bool pickPixel(unsigned level, const Texture& a, const Texture& b, float scale, 
                std::size_t count, Hit& hit);
 
 // The nearest values of the kinds 3 to 7 backwards from `index` down to the first id or
-// metafile entry. Throws HxError_InvalidIndex for an index outside the list.
+// metafile entry. A marker array is found only while it is in force: a marker of its kind set
+// after it replaces it, and once it was disabled (`ended`) its last range names the marker of
+// the draws that follow. Throws HxError_InvalidIndex for an index outside the list.
 struct Nearest
 {
   std::uint64_t value[8] = {};
   bool found[8] = {};
+  bool ended[8] = {};
 };
 Nearest nearestObjects(const std::vector<Object>& list, std::uint32_t index);
 
@@ -69,6 +72,8 @@ void owners(const std::vector<Object>& list, std::uint32_t index, const Object*&
 // The marker range of a marker array holding `vertex`: the last range starting at or before
 // it, the first when it lies before them all. Null for an empty array.
 const HxSrVisMarker* rangeHolding(const HxSrVisMarker* ranges, std::size_t count, std::uint64_t vertex);
+// The vertex to look the nearest marker array of the kind up at: past them all once it ended.
+std::uint64_t rangeVertex(const Nearest& nearest, Kind array, std::uint64_t vertex);
 
 // The rendition's selection state: the list and the read-back of the last pick's drawing.
 struct Data

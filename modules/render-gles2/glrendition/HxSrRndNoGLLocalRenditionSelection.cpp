@@ -95,7 +95,8 @@ void HxSrRndNoGLLocalRendition::resolvePick(const GPUSelection::Hit& hit, HxArra
       const HxSrVisArrayWrapper& array = container->array(std::uint32_t(nearest.value[kind]));
       if (array.type() != HxSrVisArrayWrapper::kMarkers || array.dataSize() != HxSrVisArrayWrapper::kDs128)
         return nullptr;
-      return GPUSelection::rangeHolding(array.dataAs<HxSrVisMarker>(), array.count(), vertex);
+      return GPUSelection::rangeHolding(array.dataAs<HxSrVisMarker>(), array.count(),
+                                        GPUSelection::rangeVertex(nearest, kind, vertex));
     };
     if (const HxSrVisMarker* r = range(Kind::kMarkerArray))
       picked = r->marker;
@@ -143,7 +144,8 @@ const HxSrVisMarker* markerRange(const HxSrVisMetafileContainer* metafile, const
   const HxSrVisArrayWrapper& array = container->array(std::uint32_t(nearest.value[kind]));
   if (array.type() != HxSrVisArrayWrapper::kMarkers || array.dataSize() != HxSrVisArrayWrapper::kDs128)
     return nullptr;
-  return GPUSelection::rangeHolding(array.dataAs<HxSrVisMarker>(), array.count(), vertex);
+  return GPUSelection::rangeHolding(array.dataAs<HxSrVisMarker>(), array.count(),
+                                    GPUSelection::rangeVertex(nearest, kind, vertex));
 }
 
 } // namespace

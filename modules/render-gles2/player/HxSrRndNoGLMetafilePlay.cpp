@@ -171,6 +171,9 @@ private:
     case kMrEnableMarkerArray: enableMarkerArray(); break;
     case kMrDisableMarkerArray: {
       const auto slot = read<std::uint8_t>();
+      // The draws that follow are no longer picked by the array's ranges.
+      if (slot < 2)
+        recordObject(slot ? Recorder::kMetafileMarkerArray : Recorder::kMarkerArray, Recorder::kArrayEnded);
       if (m_inprocMarkers && slot < 2)
         m_regs.markersEnabled &= std::uint8_t(~(1u << slot));
       break;

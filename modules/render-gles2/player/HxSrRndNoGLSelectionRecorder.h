@@ -10,7 +10,8 @@ class HxSrRndNoGLSelectionArrays;
 class HxSrRndNoGLSelectionRecorder
 {
 public:
-  enum Kind : std::uint32_t {
+  enum Kind : std::uint32_t
+  {
     kNothing = 0,
     kExplicitId = 1,
     kMetafile = 2,
@@ -20,6 +21,9 @@ public:
     kDraw = 6,
     kMetafileMarker = 7,
   };
+
+  // The value of a marker array's entry once the array is disabled: it names no array.
+  static constexpr std::uint64_t kArrayEnded = ~std::uint64_t(0);
 
   virtual void selectionObject(Kind kind, std::uint64_t value) = 0;
   // Appends a draw entry starting at `first` and makes its index the colour of the draws

@@ -20,6 +20,7 @@
 #include <map>
 #include <set>
 #include <cstdlib>
+#include <string>
 
 namespace {
 
@@ -592,6 +593,55 @@ TEST_P(DeviceDrawTest, AProductChangedBetweenTwoOrbitStepsShowsSoAtTheNextFrame)
     EXPECT_EQ(picked(x - 8, y), cells[3 * kCells + 4].getHandle()) << c.change;
   }
   EXPECT_EQ(m_pixels, plain) << "all undone";
+}
+
+// A product hidden or recoloured while it shares a batch with others (nothing split the
+// batches before): every pixel is picked as what it shows, the wall behind the hidden product
+// included, and the product itself once it is as it was.
+TEST_P(DeviceDrawTest, APickNamesWhatShowsWhileAProductOfASharedBatchIsHiddenOrRecoloured)
+{
+  cube.openObject(HxSk::kForWrite)->setVisibility(false);
+  constexpr unsigned kCells = 8; // 8 x 8 pixels each
+  const std::vector<HxSkEntityId> cells = appendRedCells(kCells);
+  device.openObject(HxSk::kForWrite)->setOption(HxSkGsDevice::UseGPUSelection, true);
+  draw();
+  if (!GetParam())
+    ASSERT_LT(renderer().metafilesBuilt(), cells.size()) << "the cells share batches";
+  const std::vector<std::uint8_t> plain = m_pixels;
+  static const auto isGreen = [](const Pixel& p) { return p[1] > 100 && p[0] < p[1] / 2 && p[2] < p[1] / 2; };
+  // The changed cell shows the wall when hidden, green otherwise; the others red.
+  auto expectPicks = [&](const HxSkEntityId& changed, bool hidden) {
+    for (std::size_t i = 0; i < cells.size(); ++i) {
+      const unsigned x = 8 * unsigned(i % kCells) + 4, y = 8 * unsigned(i / kCells) + 4;
+      const bool asBefore = cells[i] != changed;
+      EXPECT_TRUE(asBefore ? isRed(pixel(x, y)) : hidden ? isBlue(pixel(x, y)) : isGreen(pixel(x, y))) << "cell " << i;
+      std::uint64_t entity = 0;
+      EXPECT_TRUE(m_driver->pickEntity(device, view, x, y, entity)) << "cell " << i;
+      EXPECT_EQ(entity, (asBefore || !hidden ? cells[i] : wall).getHandle()) << "cell " << i;
+    }
+  };
+  // One in the middle of a batch, then the first and the last cells drawn.
+  for (const std::size_t changed : {std::size_t(29), std::size_t(0), cells.size() - 1})
+    for (const bool hide : {true, false}) {
+      SCOPED_TRACE(std::to_string(changed) + (hide ? " hidden" : " recoloured"));
+      auto cell = [&] { return cells[changed].openObject(HxSk::kForWrite); };
+      if (hide)
+        cell()->setVisibility(false);
+      else
+        cell()->setColor(HxSkColorDef(0, 255, 0));
+      draw();
+      expectPicks(cells[changed], hide);
+      if (hide)
+        cell()->setVisibility(true);
+      else
+        cell()->setColor(HxSkColorDef(255, 0, 0));
+      draw();
+      EXPECT_EQ(m_pixels, plain) << "as it was";
+      std::uint64_t entity = 0;
+      EXPECT_TRUE(m_driver->pickEntity(device, view, 8 * unsigned(changed % kCells) + 4,
+                                       8 * unsigned(changed / kCells) + 4, entity));
+      EXPECT_EQ(entity, cells[changed].getHandle()) << "picked as itself again";
+    }
 }
 
 // Switching the scene graph on or off between frames shows the same frames, and nothing of

@@ -316,6 +316,82 @@ TEST(GpuSelectionDecode, TheListIsWalkedBackToTheOwningMetafile)
   EXPECT_EQ(GPUSelection::rangeHolding(ranges, 0, 20), nullptr);
 }
 
+// A metafile that packs several products into one draw picks them by its marker array; a
+// draw after the array under a marker of its own is picked as that marker, and one after the
+// array ended without a new marker keeps the array's last.
+TEST(GpuSelectionDecode, AMarkerArrayNamesOnlyTheDrawsItIsInForceFor)
+{
+  using K = GPUSelection::Kind;
+  constexpr std::uint64_t kEnded = HxSrRndNoGLSelectionRecorder::kArrayEnded;
+  struct Case
+  {
+    const char* what;
+    std::vector<GPUSelection::Object> list; // the hit is the last entry, a draw
+    bool array;                             // the array at 3 is in force
+    bool ended;
+    std::uint64_t marker; // the single marker found, 0 for none
+  };
+  const std::vector<Case> cases = {
+      {"under the array", {{K::kMetafile, 1}, {K::kMarker, 7}, {K::kMarkerArray, 3}, {K::kDraw, 0}}, true, false, 7},
+      {"a marker after the array",
+       {{K::kMetafile, 1},
+        {K::kMarkerArray, 3},
+        {K::kDraw, 0},
+        {K::kMarkerArray, kEnded},
+        {K::kMarker, 8},
+        {K::kDraw, 0}},
+       false,
+       false,
+       8},
+      {"a marker before the array ends",
+       {{K::kMetafile, 1},
+        {K::kMarkerArray, 3},
+        {K::kDraw, 0},
+        {K::kMarker, 8},
+        {K::kMarkerArray, kEnded},
+        {K::kDraw, 0}},
+       false,
+       false,
+       8},
+      {"the array ended, no marker since",
+       {{K::kMetafile, 1},
+        {K::kMarker, 7},
+        {K::kMarkerArray, 3},
+        {K::kDraw, 0},
+        {K::kMarkerArray, kEnded},
+        {K::kDraw, 0}},
+       true,
+       true,
+       7},
+      {"an array enabled again",
+       {{K::kMetafile, 1},
+        {K::kMarkerArray, 2},
+        {K::kDraw, 0},
+        {K::kMarkerArray, kEnded},
+        {K::kMarker, 8},
+        {K::kMarkerArray, 3},
+        {K::kDraw, 0}},
+       true,
+       false,
+       8},
+  };
+  for (const Case& c : cases) {
+    const GPUSelection::Nearest nearest = GPUSelection::nearestObjects(c.list, std::uint32_t(c.list.size() - 1));
+    EXPECT_EQ(nearest.found[K::kMarkerArray], c.array) << c.what;
+    if (c.array)
+      EXPECT_EQ(nearest.value[K::kMarkerArray], 3u) << c.what;
+    EXPECT_EQ(nearest.ended[K::kMarkerArray], c.ended) << c.what;
+    EXPECT_EQ(nearest.value[K::kMarker], c.marker) << c.what;
+    EXPECT_FALSE(nearest.found[K::kMetafileMarkerArray]) << c.what;
+  }
+  // An ended array is read at its last range.
+  const HxSrVisMarker ranges[] = {{11, 0, 0}, {12, 6, 0}};
+  const GPUSelection::Nearest ended = GPUSelection::nearestObjects(cases[3].list, 5);
+  EXPECT_EQ(GPUSelection::rangeHolding(ranges, 2, GPUSelection::rangeVertex(ended, K::kMarkerArray, 0))->marker, 12u);
+  const GPUSelection::Nearest inForce = GPUSelection::nearestObjects(cases[0].list, 3);
+  EXPECT_EQ(GPUSelection::rangeHolding(ranges, 2, GPUSelection::rangeVertex(inForce, K::kMarkerArray, 0))->marker, 11u);
+}
+
 // Level-3 vertex preparation ----------------------------------------------------------------------
 
 HxSrVisArrayWrapper indexArray(std::vector<std::uint16_t> values)
