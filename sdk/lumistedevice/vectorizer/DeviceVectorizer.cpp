@@ -73,39 +73,46 @@ constexpr std::size_t kEntitiesPerThread = 64;
 } // namespace
 
 void DeviceVectorizer::vectorizeDeferred(const std::vector<DeferredEntity>& deferred, const VectorizeContext& context,
-                                         DisplayView& display)
+                                         DisplayView& display, StepFill& fill)
 {
   if (!m_inSteps || deferred.size() < m_stepEntities || !m_stepEntities) {
-    vectorizeRange(deferred, 0, deferred.size(), context, display);
+    vectorizeRange(deferred, fill.done, deferred.size(), context, display);
     return;
   }
+  fillStep(deferred, deferred.size(), context, display, fill);
+  // A model that is not much larger than its first step is vectorized whole.
+  if (deferred.size() - fill.done <= 3 * fill.done)
+    vectorizeRange(deferred, fill.done, deferred.size(), context, display);
+  else
+    leavePending(deferred, fill.done);
+}
+
+void DeviceVectorizer::fillStep(const std::vector<DeferredEntity>& deferred, std::size_t available,
+                                const VectorizeContext& context, DisplayView& display, StepFill& fill)
+{
   // In drawing order, a slice at a time, until the step's vertices are in.
-  std::size_t done = 0, vertices = 0;
-  auto leaveTheRest = [&](std::size_t from) {
-    for (std::size_t i = from; i < deferred.size(); ++i) {
-      deferred[i].display->entity = deferred[i].entity.getHandle();
-      deferred[i].display->pending = true;
-    }
-    m_pending = from < deferred.size();
-  };
-  while (done < deferred.size() && vertices < m_stepVertices) {
-    const std::size_t end = std::min(deferred.size(), done + m_stepEntities);
+  while (fill.done < available && fill.vertices < m_stepVertices) {
+    const std::size_t end = std::min(available, fill.done + m_stepEntities);
     try {
-      vectorizeRange(deferred, done, end, context, display);
+      vectorizeRange(deferred, fill.done, end, context, display);
     } catch (...) {
-      leaveTheRest(end);
+      leavePending(deferred, end);
       throw;
     }
-    for (std::size_t i = done; i < end; ++i)
+    for (std::size_t i = fill.done; i < end; ++i)
       for (const DisplayBatch& batch : deferred[i].display->batches)
-        vertices += batch.vertexCount();
-    done = end;
+        fill.vertices += batch.vertexCount();
+    fill.done = end;
   }
-  // A model that is not much larger than its first step is vectorized whole.
-  if (deferred.size() - done <= 3 * done)
-    vectorizeRange(deferred, done, deferred.size(), context, display);
-  else
-    leaveTheRest(done);
+}
+
+void DeviceVectorizer::leavePending(const std::vector<DeferredEntity>& deferred, std::size_t from)
+{
+  for (std::size_t i = from; i < deferred.size(); ++i) {
+    deferred[i].display->entity = deferred[i].entity.getHandle();
+    deferred[i].display->pending = true;
+  }
+  m_pending = m_pending || from < deferred.size();
 }
 
 void DeviceVectorizer::vectorizeRange(const std::vector<DeferredEntity>& deferred, std::size_t first, std::size_t last,
@@ -275,6 +282,7 @@ void DeviceVectorizer::updateView(const HxSkGsViewId& viewId, bool blocksCache, 
 {
   HxSkSmartPtr<HxSkGsView> view = viewId.openObject();
   DisplayView& display = m_views[viewId.getHandle()];
+  const bool firstDisplay = display.entities.empty();
   VectorizeContext context = contextOf(*view);
   context.block = [this, blocksCache](const HxSkBlockId& block, const VectorizeContext& placing) {
     return blockDisplay(block, placing, blocksCache);
@@ -309,9 +317,27 @@ void DeviceVectorizer::updateView(const HxSkGsViewId& viewId, bool blocksCache, 
 
   const std::map<std::uint64_t, int> highlighted = view->getHighlightStyleIndexes();
   std::vector<DeferredEntity> deferred;
-  for (const HxSkModelId& modelId : view->getModels()) {
+  StepFill fill;
+  // A view drawn for the first time in steps is walked only as far as its first step reaches:
+  // on a large model the walk alone takes longer than the step. The next update walks it all.
+  const bool walkInSteps = firstDisplay && m_inSteps && m_stepEntities > 0;
+  const std::vector<HxSkModelId> models = view->getModels();
+  std::size_t unwalked = 0;
+  if (walkInSteps)
+    for (const HxSkModelId& modelId : models)
+      unwalked += modelId.openObject()->getEntities().size();
+  bool walkCut = false;
+  for (const HxSkModelId& modelId : models) {
+    if (walkCut)
+      break;
     HxSkSmartPtr<HxSkModel> model = modelId.openObject();
     for (const HxSkEntityId& entity : model->getEntities()) {
+      if (walkInSteps) {
+        walkCut = stepTakesNoMore(deferred, unwalked, context, display, fill);
+        if (walkCut)
+          break;
+        --unwalked;
+      }
       HxSkSmartPtr<HxSkEntity> opened = entity.openObject();
       if (!opened->getVisibility() || model->isHiddenForSession(entity) || !onShownLayer(*opened) ||
           (!opened->getLayer().isNull() && view->isLayerHidden(opened->getLayer())))
@@ -356,7 +382,24 @@ void DeviceVectorizer::updateView(const HxSkGsViewId& viewId, bool blocksCache, 
       display.entities.push_back(cached);
     }
   }
-  vectorizeDeferred(deferred, context, display);
+  if (walkCut) {
+    m_pending = true;
+    return;
+  }
+  vectorizeDeferred(deferred, context, display, fill);
+}
+
+bool DeviceVectorizer::stepTakesNoMore(const std::vector<DeferredEntity>& deferred, std::size_t unwalked,
+                                       const VectorizeContext& context, DisplayView& display, StepFill& fill)
+{
+  // A slice is vectorized once the walk has found one, while the step has room.
+  if (fill.vertices < m_stepVertices && deferred.size() - fill.done >= m_stepEntities)
+    fillStep(deferred, fill.done + m_stepEntities, context, display, fill);
+  if (fill.vertices < m_stepVertices || fill.done < deferred.size())
+    return false;
+  // As in a walk of the whole view, a model not much larger than its first step is
+  // vectorized whole.
+  return unwalked > 3 * fill.done;
 }
 
 std::shared_ptr<const DisplayEntity> DeviceVectorizer::blockDisplay(const HxSkBlockId& block,

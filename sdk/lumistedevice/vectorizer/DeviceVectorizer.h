@@ -73,10 +73,26 @@ private:
   // A digest of the layers and materials the entity's look reads, as of this update; 0 in a
   // database without either.
   std::uint64_t layersRead(const HxSkEntity& entity) const;
-  // Vectorizes the entities that place no block, on as many threads as there are cores.
-  // What the first of them to fail raised passes on, once those that failed left the display.
+  // How far a step has come: the deferred entities vectorized, and their vertices.
+  struct StepFill
+  {
+    std::size_t done = 0;
+    std::size_t vertices = 0;
+  };
+  // Vectorizes the entities that place no block from fill.done on, on as many threads as
+  // there are cores. What the first of them to fail raised passes on, once those that failed
+  // left the display.
   void vectorizeDeferred(const std::vector<DeferredEntity>& deferred, const VectorizeContext& context,
-                         DisplayView& display);
+                         DisplayView& display, StepFill& fill);
+  // Vectorizes slices of the first `available` deferred entities until the step is full.
+  void fillStep(const std::vector<DeferredEntity>& deferred, std::size_t available, const VectorizeContext& context,
+                DisplayView& display, StepFill& fill);
+  // Leaves the deferred entities from `from` on pending, for the next update.
+  void leavePending(const std::vector<DeferredEntity>& deferred, std::size_t from);
+  // While a view is walked in steps: fills the step with what the walk found so far, and
+  // answers whether the walk may stop, `unwalked` entities short of the end.
+  bool stepTakesNoMore(const std::vector<DeferredEntity>& deferred, std::size_t unwalked,
+                       const VectorizeContext& context, DisplayView& display, StepFill& fill);
   // The entities [first, last) of deferred, on several threads.
   void vectorizeRange(const std::vector<DeferredEntity>& deferred, std::size_t first, std::size_t last,
                       const VectorizeContext& context, DisplayView& display);
