@@ -34,6 +34,8 @@ std::uint64_t mixed(std::uint64_t digest, std::uint64_t value)
 }
 
 constexpr std::uint64_t kDigestBasis = 0xCBF29CE484222325ull;
+// The digest of what an entity that places no block places: no block's contents mixed in.
+constexpr std::uint64_t kPlacesNothing = kDigestBasis;
 
 std::uint64_t digestOf(const std::vector<std::uint64_t>& handles)
 {
@@ -128,6 +130,7 @@ void DeviceVectorizer::vectorizeRange(const std::vector<DeferredEntity>& deferre
       try {
         DisplayEntity& into = *deferred[i].display;
         DisplayEntity made = vectorizeEntity(deferred[i].entity, context);
+        into.layersRead = layersRead(*deferred[i].entity.openObject());
         into.entity = made.entity;
         into.changeSerial = made.changeSerial;
         into.batches = std::move(made.batches);
@@ -347,15 +350,19 @@ void DeviceVectorizer::updateView(const HxSkGsViewId& viewId, bool blocksCache, 
         continue;
       }
       std::shared_ptr<DisplayEntity>& cached = previous[entity.getHandle()];
-      // The layers it reads are walked only when it or one of the database's layers changed.
       const bool changed = !cached || cached->pending || cached->changeSerial != entity.getChangeSerial();
-      const std::uint64_t layers = changed || relayered ? layersRead(*opened) : cached->layersRead;
+      // A changed entity that places no block is made anew on the threads, which also take the
+      // layers it reads; it places nothing.
+      const bool onThreads = changed && placesNoBlock(entity);
+      // The layers it reads are walked only when it or one of the database's layers changed.
+      const std::uint64_t layers = onThreads ? 0 : (changed || relayered ? layersRead(*opened) : cached->layersRead);
       // A block's entities may lie on a layer that changed too.
       const bool edited = changed || cached->layersRead != layers || (relayered && !cached->placements.empty());
       // What the entity places is walked once, and only where it can matter.
-      const std::uint64_t contents = edited || !cached->placements.empty() ? placedContents(entity) : 0;
+      const std::uint64_t contents =
+          onThreads ? kPlacesNothing : (edited || !cached->placements.empty() ? placedContents(entity) : 0);
       bool remade = true;
-      if (edited && placesNoBlock(entity)) {
+      if (onThreads || (!changed && edited && placesNoBlock(entity))) {
         cached = std::make_shared<DisplayEntity>();
         cached->source = entity;
         cached->placedContents = contents;

@@ -93,7 +93,7 @@ private:
   // answers whether the walk may stop, `unwalked` entities short of the end.
   bool stepTakesNoMore(const std::vector<DeferredEntity>& deferred, std::size_t unwalked,
                        const VectorizeContext& context, DisplayView& display, StepFill& fill);
-  // The entities [first, last) of deferred, on several threads.
+  // The entities [first, last) of deferred, on several threads, with the layers each reads.
   void vectorizeRange(const std::vector<DeferredEntity>& deferred, std::size_t first, std::size_t last,
                       const VectorizeContext& context, DisplayView& display);
   std::shared_ptr<const DisplayEntity> blockDisplay(const HxSkBlockId& block, const VectorizeContext& context,
