@@ -399,9 +399,16 @@ void DeviceVectorizer::updateView(const HxSkGsViewId& viewId, bool blocksCache, 
 bool DeviceVectorizer::stepTakesNoMore(const std::vector<DeferredEntity>& deferred, std::size_t unwalked,
                                        const VectorizeContext& context, DisplayView& display, StepFill& fill)
 {
-  // A slice is vectorized once the walk has found one, while the step has room.
-  if (fill.vertices < m_stepVertices && deferred.size() - fill.done >= m_stepEntities)
-    fillStep(deferred, fill.done + m_stepEntities, context, display, fill);
+  // A slice is vectorized once the walk has found one, while the step has room. Should it
+  // fail, what the walk has not reached yet is left for the next update too.
+  if (fill.vertices < m_stepVertices && deferred.size() - fill.done >= m_stepEntities) {
+    try {
+      fillStep(deferred, fill.done + m_stepEntities, context, display, fill);
+    } catch (...) {
+      m_pending = true;
+      throw;
+    }
+  }
   if (fill.vertices < m_stepVertices || fill.done < deferred.size())
     return false;
   // As in a walk of the whole view, a model not much larger than its first step is
