@@ -363,6 +363,8 @@ private:
   int m_sourceFileType = 0;
   HxSkUIDatabaseInfo m_databaseInfo;
   bool m_firstDrawTimed = false;
+  // Whether a frame was swapped yet, which sizes the window's buffers.
+  bool m_drawableSwapped = false;
   QString m_drawingNotes;
   Qt::KeyboardModifiers m_eventModifiers;
   unsigned m_postAnimationFlags = 0;
