@@ -165,6 +165,9 @@ public:
   bool getViewExtents(HxGeBoundBlock3d& extents) const;
   // The same box in world coordinates.
   HxGeExtents3d getWorldExtents() const;
+  // Both boxes from one walk of the scene: a viewer that frames a model and finds the centre
+  // to orbit it about walks a large model once.
+  bool getWorldAndViewExtents(HxGeExtents3d& world, HxGeBoundBlock3d& eye) const;
 
   // Picks in device pixels: one point for a point pick, two corners for a window or a
   // crossing. The model limits the pick to one model of the view (null: all of them, the

@@ -277,6 +277,16 @@ HxGeExtents3d HxSkGsView::getWorldExtents() const
   return shownExtents(data().store, record(), HxGeMatrix3d());
 }
 
+bool HxSkGsView::getWorldAndViewExtents(HxGeExtents3d& world, HxGeBoundBlock3d& eye) const
+{
+  const std::vector<HxGeExtents3d> boxes = shownExtents(data().store, record(), {HxGeMatrix3d(), worldToEyeMatrix()});
+  world = boxes[0];
+  if (!boxes[1].isValidExtents())
+    return false;
+  eye.set(boxes[1].minPoint(), boxes[1].maxPoint());
+  return true;
+}
+
 bool HxSkGsView::isFixedFrameRateInProgress() const
 {
   return record().fixedFrameRate > 0.0;

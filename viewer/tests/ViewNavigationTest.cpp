@@ -14,6 +14,7 @@
 #include "lumiste/HxSkModel.h"
 #include "view/HighlightStyleParams.h"
 #include "view/HxSkUIBaseView.h"
+#include "view/draggers/HxSkUIBaseDragger.h"
 #include "view/draggers/HxSkUIFreeOrbitDragger.h"
 #include "view/draggers/HxSkUIOrbitDragger.h"
 #include "view/draggers/HxSkUIPanDragger.h"
@@ -130,6 +131,32 @@ TEST_F(ViewNavigationTest, ANewDeviceFramesTheModelAndRunsTheOrbit)
   EXPECT_GT(nearEdge, 0);
   EXPECT_NE(dynamic_cast<HxSkUIOrbitDragger*>(view->activeDragger().get()), nullptr);
   EXPECT_NE(view->selectDragger(), nullptr);
+}
+
+// The orbit centre a new view starts with comes from the walk that framed it: it is the centre
+// of what the camera sees, which for a slanted solid is not the middle of its world box.
+TEST_F(ViewNavigationTest, AFramedViewOrbitsAboutTheCentreOfWhatItShows)
+{
+  view.reset();
+  hxSkGetFactory().removeDatabase(database);
+  database = hxSkGetFactory().createDatabase();
+  {
+    const auto db = database.openObject(HxSk::kForWrite);
+    const auto model = db->createModel(L"Model").openObject(HxSk::kForWrite);
+    model->appendEntity(L"wedge")
+        .openObject(HxSk::kForWrite)
+        ->appendShell({{0, 0, 0}, {4, 0, 0}, {0, 1, 0}, {0, 0, 2}}, {3, 0, 1, 2, 3, 0, 1, 3, 3, 0, 2, 3, 3, 1, 2, 3});
+  }
+  view = std::make_unique<HxSkUIBaseView>(database, HxSkGsDeviceId());
+  view->resize(400, 300);
+  view->setupDevice();
+
+  const HxGePoint3d seen = worldViewExtents(gsView()).center();
+  const HxGeExtents3d world = gsView()->getWorldExtents();
+  ASSERT_FALSE(seen.isEqualTo(world.minPoint() + (world.maxPoint() - world.minPoint()) * 0.5, HxGeTol(1e-3)));
+  ASSERT_NE(view->getDraggerViewCenter(), nullptr);
+  EXPECT_TRUE(view->getDraggerViewCenter()->isEqualTo(seen, HxGeTol(1e-9)));
+  EXPECT_TRUE(view->getViewExtentsCenter().isEqualTo(seen, HxGeTol(1e-9)));
 }
 
 TEST_F(ViewNavigationTest, ADragOfOneViewportWidthOrbitsByPiAboutWorldZ)

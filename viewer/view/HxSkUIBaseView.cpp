@@ -127,7 +127,7 @@ void HxSkUIBaseView::setupDevice()
   view.release();
   const bool imported = m_databaseInfo.m_fileKind == int(HxSkDatabase::kImportedFile);
   if (HxSkExtendedView* extended = getActiveSkExtendedView(); extended && (newDevice || cameraNeverSet || imported))
-    extended->zoomToExtents(framedExtents(), false);
+    frameScene(*extended);
   updateGrid();
   createDraggers();
 }

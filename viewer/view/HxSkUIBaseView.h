@@ -25,6 +25,7 @@
 class HxSkAnimation;
 class HxSkUIViewDependentObject;
 class QTreeWidgetItem;
+class HxGeBoundBlock3d;
 class HxSkExtendedView;
 class HxSkUISelectDragger;
 class HxSkUIBaseObjectProperties;
@@ -318,6 +319,13 @@ private:
   HxGeExtents3d mainModelExtents() const;
   // The active view's extents with a margin all round; invalid for an empty view.
   HxGeExtents3d framedExtents() const;
+  // The box with a margin all round; invalid for an invalid box.
+  static HxGeExtents3d framed(const HxGeExtents3d& extents);
+  // Zooms the view to everything it shows and keeps the centre to orbit about, from one walk
+  // of the scene.
+  void frameScene(HxSkExtendedView& extended);
+  // The view's extents (world) as the ones to orbit about, until the view is set up anew.
+  void keepViewExtents(const HxGeBoundBlock3d& worldBlock);
   void attachSectioningView(HxSkGsView& active);
   bool isNavigationDragger() const;
   void paintOverlays();
@@ -355,6 +363,8 @@ private:
   int m_sourceFileType = 0;
   HxSkUIDatabaseInfo m_databaseInfo;
   bool m_firstDrawTimed = false;
+  // Whether a frame was swapped yet, which sizes the window's buffers.
+  bool m_drawableSwapped = false;
   QString m_drawingNotes;
   Qt::KeyboardModifiers m_eventModifiers;
   unsigned m_postAnimationFlags = 0;

@@ -41,6 +41,15 @@ void HxSkUIBaseView::paintGL()
   const uint32_t c = m_appearance.m_bgColor;
   glClearColor(float(c & 0xFF) / 255.f, float((c >> 8) & 0xFF) / 255.f, float((c >> 16) & 0xFF) / 255.f, 1.f);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  // A software GL over X takes a window's size anew only after a swap: the first frame of a
+  // view laid out after its GL was set up would go into buffers of the size it was made with,
+  // and the screen would show nothing of it until a later frame. One swap of the cleared
+  // frame first gives the first frame the window's size.
+  if (!m_drawableSwapped) {
+    m_drawableSwapped = true;
+    swapBuffers();
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  }
   ErrorText::guard(this, [this] {
     if (!m_deviceSetUp)
       return;

@@ -66,13 +66,32 @@ HxGePoint3d HxSkUIBaseView::getViewExtentsCenter()
   HxSkSmartPtr<HxSkGsView> view = getActiveSkViewPtr();
   if (view.isNull())
     return m_viewExtentsCenter;
-  HxGeBoundBlock3d block = worldViewExtents(view);
-  m_viewExtentsCenter = block.center();
+  keepViewExtents(worldViewExtents(view));
+  return m_viewExtentsCenter;
+}
+
+void HxSkUIBaseView::keepViewExtents(const HxGeBoundBlock3d& worldBlock)
+{
+  m_viewExtentsCenter = worldBlock.center();
   m_draggerCenter = m_viewExtentsCenter;
   if (HxSkExtendedView* extended = getActiveSkExtendedView())
-    extended->setViewExtentsForCaching(&block);
+    extended->setViewExtentsForCaching(&worldBlock);
   m_viewExtentsCenterComputed = true;
-  return m_viewExtentsCenter;
+}
+
+void HxSkUIBaseView::frameScene(HxSkExtendedView& extended)
+{
+  HxSkSmartPtr<HxSkGsView> view = getActiveSkViewPtr();
+  if (view.isNull())
+    return;
+  HxGeExtents3d world;
+  HxGeBoundBlock3d eye;
+  // Framing keeps the direction of view, so the box the camera sees before is the box it sees
+  // after, and the orbit centre taken from it now is the one a later walk would find.
+  if (view->getWorldAndViewExtents(world, eye))
+    keepViewExtents(worldViewExtents(view, eye));
+  view.release();
+  extended.zoomToExtents(framed(world), false);
 }
 
 HxGePoint3d* HxSkUIBaseView::getDraggerViewCenter()
@@ -98,7 +117,11 @@ HxGeExtents3d HxSkUIBaseView::framedExtents() const
   HxSkSmartPtr<HxSkGsView> view = getActiveSkViewPtr();
   if (view.isNull())
     return HxGeExtents3d();
-  HxGeExtents3d extents = view->getWorldExtents();
+  return framed(view->getWorldExtents());
+}
+
+HxGeExtents3d HxSkUIBaseView::framed(const HxGeExtents3d& extents)
+{
   if (!extents.isValidExtents())
     return extents;
   // Some room all round, so that nothing of the model touches the view's border.

@@ -44,17 +44,18 @@ public:
   }
 
   // Adds the entity's shown points, `transform` taking them to world coordinates (where the
-  // cut applies) and `map` from there to the box's.
-  void addEntity(const EntityRecord& entity, const HxGeMatrix3d& transform, const HxGeMatrix3d& map, int depth,
-                 const CutTest* cut, HxGeExtents3d& box) const
+  // cut applies) and each of `maps` from there to its box in `boxes`.
+  void addEntity(const EntityRecord& entity, const HxGeMatrix3d& transform, const std::vector<HxGeMatrix3d>& maps,
+                 int depth, const CutTest* cut, std::vector<HxGeExtents3d>& boxes) const
   {
     forEachPoint(entity, [&](const Vec3& p) {
       const HxGePoint3d world = transform.transformPoint(toGe(p));
       if (!cut || cut->keeps(toVec3(world)))
-        box.addPoint(map.transformPoint(world));
+        for (std::size_t i = 0; i < maps.size(); ++i)
+          boxes[i].addPoint(maps[i].transformPoint(world));
     });
     forEachPlaced(entity, transform, [&](Handle block, const HxGeMatrix3d& placement) {
-      addBlock(block, placement, map, depth, cut, box);
+      addBlock(block, placement, maps, depth, cut, boxes);
     });
   }
 
@@ -103,8 +104,8 @@ private:
     });
   }
 
-  void addBlock(Handle block, const HxGeMatrix3d& placement, const HxGeMatrix3d& map, int depth, const CutTest* cut,
-                HxGeExtents3d& box) const
+  void addBlock(Handle block, const HxGeMatrix3d& placement, const std::vector<HxGeMatrix3d>& maps, int depth,
+                const CutTest* cut, std::vector<HxGeExtents3d>& boxes) const
   {
     const auto found = m_boxes.find({block, depth});
     if (found == m_boxes.end() || !found->second.isValidExtents())
@@ -117,12 +118,13 @@ private:
         // The cut crosses the placed block: its entities are looked at under the placement.
         for (Handle e : m_store.blocks.find(block)->entities)
           if (const EntityRecord* inner = m_store.entities.find(e); inner && shows(*inner))
-            addEntity(*inner, placement, map, depth + 1, cut, box);
+            addEntity(*inner, placement, maps, depth + 1, cut, boxes);
         return;
       }
     }
-    for (const Vec3& corner : cornersOf(found->second, map * placement))
-      box.addPoint(toGe(corner));
+    for (std::size_t i = 0; i < maps.size(); ++i)
+      for (const Vec3& corner : cornersOf(found->second, maps[i] * placement))
+        boxes[i].addPoint(toGe(corner));
   }
 
   // The box of what the block shows placed at the depth, in its own coordinates; none past
@@ -132,24 +134,41 @@ private:
     const auto key = std::make_pair(block, depth);
     if (const auto found = m_boxes.find(key); found != m_boxes.end())
       return found->second;
-    HxGeExtents3d box;
+    static const std::vector<HxGeMatrix3d> kOwnCoordinates{HxGeMatrix3d()};
+    std::vector<HxGeExtents3d> box(1);
     const ContainerRecord* record = m_store.blocks.find(block);
     if (record && depth < kMaxShownBlockDepth)
       for (Handle e : record->entities)
         if (const EntityRecord* inner = m_store.entities.find(e); inner && shows(*inner)) {
           forEachPlaced(*inner, HxGeMatrix3d(), [&](Handle placed, const HxGeMatrix3d&) { boxOf(placed, depth + 1); });
-          addEntity(*inner, HxGeMatrix3d(), HxGeMatrix3d(), depth + 1, nullptr, box);
+          addEntity(*inner, HxGeMatrix3d(), kOwnCoordinates, depth + 1, nullptr, box);
         }
-    return m_boxes[key] = box;
+    return m_boxes[key] = box.front();
   }
 
   const SceneStore& m_store;
   std::map<std::pair<Handle, int>, HxGeExtents3d> m_boxes;
 };
 
+// The box of the threads' boxes for one map, merged side by side: a box that saw no finite
+// point in some direction adds nothing there.
+HxGeExtents3d mergedBoxes(const std::vector<std::vector<HxGeExtents3d>>& boxes, std::size_t map)
+{
+  HxGePoint3d low = boxes[0][map].minPoint(), high = boxes[0][map].maxPoint();
+  for (const std::vector<HxGeExtents3d>& thread : boxes) {
+    const HxGeExtents3d& box = thread[map];
+    low = {std::min(low.x, box.minPoint().x), std::min(low.y, box.minPoint().y), std::min(low.z, box.minPoint().z)};
+    high = {std::max(high.x, box.maxPoint().x), std::max(high.y, box.maxPoint().y), std::max(high.z, box.maxPoint().z)};
+  }
+  HxGeExtents3d result;
+  result.set(low, high);
+  return result;
+}
+
 } // namespace
 
-HxGeExtents3d shownExtents(const SceneStore& store, const ViewRecord& view, const HxGeMatrix3d& map)
+std::vector<HxGeExtents3d> shownExtents(const SceneStore& store, const ViewRecord& view,
+                                        const std::vector<HxGeMatrix3d>& maps)
 {
   const CutTest cut(view);
   const std::vector<ShownEntity> entities = shownEntities(store, view, kNullHandle, cut);
@@ -160,13 +179,13 @@ HxGeExtents3d shownExtents(const SceneStore& store, const ViewRecord& view, cons
   // of their points whatever the order.
   const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
   const auto threads = unsigned(std::clamp<std::size_t>(entities.size() / kEntitiesPerThread, 1, cores));
-  std::vector<HxGeExtents3d> boxes(threads);
+  std::vector<std::vector<HxGeExtents3d>> boxes(threads, std::vector<HxGeExtents3d>(maps.size()));
   std::atomic<std::size_t> next{0};
-  const auto work = [&](HxGeExtents3d& box) {
+  const auto work = [&](std::vector<HxGeExtents3d>& box) {
     for (std::size_t first = next.fetch_add(kEntitiesPerTake); first < entities.size();
          first = next.fetch_add(kEntitiesPerTake))
       for (std::size_t i = first; i < std::min(first + kEntitiesPerTake, entities.size()); ++i)
-        walk.addEntity(*entities[i].record, HxGeMatrix3d(), map, 0, entities[i].cut, box);
+        walk.addEntity(*entities[i].record, HxGeMatrix3d(), maps, 0, entities[i].cut, box);
   };
   std::vector<std::thread> helpers;
   for (unsigned t = 1; t < threads; ++t)
@@ -174,15 +193,15 @@ HxGeExtents3d shownExtents(const SceneStore& store, const ViewRecord& view, cons
   work(boxes[0]);
   for (std::thread& helper : helpers)
     helper.join();
-  // Merged side by side: a box that saw no finite point in some direction adds nothing there.
-  HxGePoint3d low = boxes[0].minPoint(), high = boxes[0].maxPoint();
-  for (const HxGeExtents3d& box : boxes) {
-    low = {std::min(low.x, box.minPoint().x), std::min(low.y, box.minPoint().y), std::min(low.z, box.minPoint().z)};
-    high = {std::max(high.x, box.maxPoint().x), std::max(high.y, box.maxPoint().y), std::max(high.z, box.maxPoint().z)};
-  }
-  HxGeExtents3d result;
-  result.set(low, high);
+  std::vector<HxGeExtents3d> result(maps.size());
+  for (std::size_t m = 0; m < maps.size(); ++m)
+    result[m] = mergedBoxes(boxes, m);
   return result;
+}
+
+HxGeExtents3d shownExtents(const SceneStore& store, const ViewRecord& view, const HxGeMatrix3d& map)
+{
+  return shownExtents(store, view, std::vector<HxGeMatrix3d>{map}).front();
 }
 
 } // namespace lumiste

@@ -5,6 +5,8 @@
 #include "ge/HxGeExtents3d.h"
 #include "ge/HxGeMatrix3d.h"
 
+#include <vector>
+
 namespace lumiste {
 
 // The box of the points of every geometry the view shows (those its cutting planes keep),
@@ -16,5 +18,8 @@ namespace lumiste {
 // much as its blocks hold. Where the view's cut crosses a placed box, the block's entities
 // are looked at one by one under that placement.
 HxGeExtents3d shownExtents(const SceneStore& store, const ViewRecord& view, const HxGeMatrix3d& map);
+// The boxes of those points under several maps at once, in one walk of the scene.
+std::vector<HxGeExtents3d> shownExtents(const SceneStore& store, const ViewRecord& view,
+                                        const std::vector<HxGeMatrix3d>& maps);
 
 } // namespace lumiste

@@ -776,8 +776,22 @@ TEST_F(ViewCameraSelect, ExtentsOfManyPointsAreTheBoxOfEveryShownPoint)
   const HxGeExtents3d eye = boxOf(all, view->worldToEyeMatrix());
   EXPECT_LT((low - eye.minPoint()).length(), 1e-12);
   EXPECT_LT((high - eye.maxPoint()).length(), 1e-12);
+  // Both boxes from one walk are the boxes each walk gives.
+  const auto bothMatch = [&](const std::function<bool(const HxGePoint3d&)>& kept) {
+    HxGeExtents3d world;
+    HxGeBoundBlock3d both;
+    ASSERT_TRUE(view->getWorldAndViewExtents(world, both));
+    EXPECT_TRUE(same(world, boxOf(kept, HxGeMatrix3d())));
+    both.getMinMaxPoints(low, high);
+    const HxGeExtents3d seen = boxOf(kept, view->worldToEyeMatrix());
+    EXPECT_LT((low - seen.minPoint()).length(), 1e-12);
+    EXPECT_LT((high - seen.maxPoint()).length(), 1e-12);
+  };
+  bothMatch(all);
 
   // What lies left of x 5 is cut away.
   ASSERT_TRUE(view->addCuttingPlane(HxGePlane({5, 0, 0}, {0, 1, 0}, {0, 0, 1})));
-  EXPECT_TRUE(same(view->getWorldExtents(), boxOf([](const HxGePoint3d& p) { return p.x >= 5; }, HxGeMatrix3d())));
+  const auto rightOfTheCut = [](const HxGePoint3d& p) { return p.x >= 5; };
+  EXPECT_TRUE(same(view->getWorldExtents(), boxOf(rightOfTheCut, HxGeMatrix3d())));
+  bothMatch(rightOfTheCut);
 }

@@ -443,6 +443,43 @@ TEST_P(DeviceDrawTest, ALargeModelInStepsShowsItsFirstEntitiesFirstAndThenTheFra
   }
 }
 
+// A view's first drawing in steps walks the scene only as far as its first step reaches: the
+// rest is neither vectorized nor even looked at until the next update, which brings the frame
+// of one go. A model not much larger than its step is drawn whole at once.
+TEST_P(DeviceDrawTest, AViewsFirstDrawingInStepsWalksTheSceneOnlyAsFarAsItsStep)
+{
+  constexpr unsigned kCells = 16; // 256 cells, the model of one step of 32 or of 64
+  const struct
+  {
+    std::size_t slice;
+    bool whole;
+  } cases[] = {{2 * kCells, false}, {4 * kCells, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.slice);
+    for (const HxSkEntityId& entity : model.openObject()->getEntities())
+      model.openObject(HxSk::kForWrite)->removeEntity(entity);
+    // Nothing shown yet: the view has no display.
+    draw(true);
+    ASSERT_TRUE(m_driver->vectorizerOf(device)->views().at(view.getHandle()).entities.empty());
+    const std::vector<HxSkEntityId> cells = appendRedCells(kCells);
+    m_driver->rendererOf(device)->setStepVertices(std::size_t(1) << 30);
+    m_driver->vectorizerOf(device)->setStep(1, c.slice);
+    const std::uint64_t vectorized = m_driver->vectorizerOf(device)->vectorizations();
+    draw(true);
+    const std::size_t shown = m_driver->vectorizerOf(device)->views().at(view.getHandle()).entities.size();
+    EXPECT_EQ(m_driver->vectorizerOf(device)->vectorizations() - vectorized, c.whole ? cells.size() : c.slice);
+    EXPECT_EQ(shown, c.whole ? cells.size() : c.slice) << "the entities the walk reached";
+    EXPECT_EQ(device.openObject()->hasMoreToDraw(), !c.whole);
+    const unsigned rowsShown = c.whole ? kCells : unsigned(c.slice / kCells);
+    for (unsigned row = 0; row < kCells; ++row)
+      EXPECT_EQ(isRed(pixel(4 * row + 2, 4 * row + 2)), row < rowsShown) << "row " << row;
+    draw(true);
+    EXPECT_FALSE(device.openObject()->hasMoreToDraw());
+    EXPECT_EQ(m_driver->vectorizerOf(device)->vectorizations() - vectorized, cells.size()) << "each cell once";
+    EXPECT_EQ(m_pixels, drawnInOneGo());
+  }
+}
+
 TEST_P(DeviceDrawTest, AHighlightedEntityShowsDifferentlyUntilItIsCleared)
 {
   // The cube alone: its metafile is the only one the frame plays.

@@ -34,6 +34,8 @@ std::uint64_t mixed(std::uint64_t digest, std::uint64_t value)
 }
 
 constexpr std::uint64_t kDigestBasis = 0xCBF29CE484222325ull;
+// The digest of what an entity that places no block places: no block's contents mixed in.
+constexpr std::uint64_t kPlacesNothing = kDigestBasis;
 
 std::uint64_t digestOf(const std::vector<std::uint64_t>& handles)
 {
@@ -73,39 +75,46 @@ constexpr std::size_t kEntitiesPerThread = 64;
 } // namespace
 
 void DeviceVectorizer::vectorizeDeferred(const std::vector<DeferredEntity>& deferred, const VectorizeContext& context,
-                                         DisplayView& display)
+                                         DisplayView& display, StepFill& fill)
 {
   if (!m_inSteps || deferred.size() < m_stepEntities || !m_stepEntities) {
-    vectorizeRange(deferred, 0, deferred.size(), context, display);
+    vectorizeRange(deferred, fill.done, deferred.size(), context, display);
     return;
   }
+  fillStep(deferred, deferred.size(), context, display, fill);
+  // A model that is not much larger than its first step is vectorized whole.
+  if (deferred.size() - fill.done <= 3 * fill.done)
+    vectorizeRange(deferred, fill.done, deferred.size(), context, display);
+  else
+    leavePending(deferred, fill.done);
+}
+
+void DeviceVectorizer::fillStep(const std::vector<DeferredEntity>& deferred, std::size_t available,
+                                const VectorizeContext& context, DisplayView& display, StepFill& fill)
+{
   // In drawing order, a slice at a time, until the step's vertices are in.
-  std::size_t done = 0, vertices = 0;
-  auto leaveTheRest = [&](std::size_t from) {
-    for (std::size_t i = from; i < deferred.size(); ++i) {
-      deferred[i].display->entity = deferred[i].entity.getHandle();
-      deferred[i].display->pending = true;
-    }
-    m_pending = from < deferred.size();
-  };
-  while (done < deferred.size() && vertices < m_stepVertices) {
-    const std::size_t end = std::min(deferred.size(), done + m_stepEntities);
+  while (fill.done < available && fill.vertices < m_stepVertices) {
+    const std::size_t end = std::min(available, fill.done + m_stepEntities);
     try {
-      vectorizeRange(deferred, done, end, context, display);
+      vectorizeRange(deferred, fill.done, end, context, display);
     } catch (...) {
-      leaveTheRest(end);
+      leavePending(deferred, end);
       throw;
     }
-    for (std::size_t i = done; i < end; ++i)
+    for (std::size_t i = fill.done; i < end; ++i)
       for (const DisplayBatch& batch : deferred[i].display->batches)
-        vertices += batch.vertexCount();
-    done = end;
+        fill.vertices += batch.vertexCount();
+    fill.done = end;
   }
-  // A model that is not much larger than its first step is vectorized whole.
-  if (deferred.size() - done <= 3 * done)
-    vectorizeRange(deferred, done, deferred.size(), context, display);
-  else
-    leaveTheRest(done);
+}
+
+void DeviceVectorizer::leavePending(const std::vector<DeferredEntity>& deferred, std::size_t from)
+{
+  for (std::size_t i = from; i < deferred.size(); ++i) {
+    deferred[i].display->entity = deferred[i].entity.getHandle();
+    deferred[i].display->pending = true;
+  }
+  m_pending = m_pending || from < deferred.size();
 }
 
 void DeviceVectorizer::vectorizeRange(const std::vector<DeferredEntity>& deferred, std::size_t first, std::size_t last,
@@ -121,6 +130,7 @@ void DeviceVectorizer::vectorizeRange(const std::vector<DeferredEntity>& deferre
       try {
         DisplayEntity& into = *deferred[i].display;
         DisplayEntity made = vectorizeEntity(deferred[i].entity, context);
+        into.layersRead = layersRead(*deferred[i].entity.openObject());
         into.entity = made.entity;
         into.changeSerial = made.changeSerial;
         into.batches = std::move(made.batches);
@@ -316,6 +326,7 @@ void DeviceVectorizer::updateView(const HxSkGsViewId& viewId, bool blocksCache, 
 {
   HxSkSmartPtr<HxSkGsView> view = viewId.openObject();
   DisplayView& display = m_views[viewId.getHandle()];
+  const bool firstDisplay = display.entities.empty();
   VectorizeContext context = contextOf(*view);
   // An orbit changes nothing the walk reads: the display stands. Otherwise, while the view's
   // own inputs stay, only the models that changed are walked again.
@@ -384,19 +395,32 @@ void DeviceVectorizer::updateView(const HxSkGsViewId& viewId, bool blocksCache, 
 
   const std::map<std::uint64_t, int>& highlighted = inputs.highlighted;
   std::vector<DeferredEntity> deferred;
+  StepFill fill;
+  // A view drawn for the first time in steps is walked only as far as its first step reaches:
+  // on a large model the walk alone takes longer than the step. The next update walks it all.
+  StepWalk steps;
+  steps.on = firstDisplay && m_inSteps && m_stepEntities > 0;
+  if (steps.on)
+    for (std::size_t i = 0; i < models.size(); ++i)
+      if (!keptPart(i))
+        steps.unwalked += models[i].openObject()->getEntities().size();
   ViewWalk walk;
-  for (std::size_t i = 0; i < models.size(); ++i) {
+  for (std::size_t i = 0; i < models.size() && !steps.cut; ++i) {
     ModelWalk& part = walk.models[models[i].getHandle()];
     if (ModelWalk* kept = keptPart(i)) {
       part = std::move(*kept);
     } else {
       part.changes = modelChanges[i];
-      walkModel(*view, models[i], context, relayered, highlighted, previous, deferred, part);
+      walkModel(*view, models[i], context, relayered, highlighted, previous, deferred, part, display, steps, fill);
     }
     display.entities.insert(display.entities.end(), part.entities.begin(), part.entities.end());
     display.lights.insert(display.lights.end(), part.lights.begin(), part.lights.end());
   }
-  vectorizeDeferred(deferred, context, display);
+  if (steps.cut) {
+    m_pending = true;
+    return;
+  }
+  vectorizeDeferred(deferred, context, display, fill);
   walk.inputs = std::move(inputs);
   if (!m_pending)
     m_walked[viewId.getHandle()] = std::move(walk);
@@ -405,10 +429,17 @@ void DeviceVectorizer::updateView(const HxSkGsViewId& viewId, bool blocksCache, 
 void DeviceVectorizer::walkModel(const HxSkGsView& view, const HxSkModelId& modelId, const VectorizeContext& context,
                                  bool relayered, const std::map<std::uint64_t, int>& highlighted,
                                  std::map<std::uint64_t, std::shared_ptr<DisplayEntity>>& previous,
-                                 std::vector<DeferredEntity>& deferred, ModelWalk& part)
+                                 std::vector<DeferredEntity>& deferred, ModelWalk& part, DisplayView& display,
+                                 StepWalk& steps, StepFill& fill)
 {
   HxSkSmartPtr<HxSkModel> model = modelId.openObject();
   for (const HxSkEntityId& entity : model->getEntities()) {
+    if (steps.on) {
+      steps.cut = stepTakesNoMore(deferred, steps.unwalked, context, display, fill);
+      if (steps.cut)
+        return;
+      --steps.unwalked;
+    }
     HxSkSmartPtr<HxSkEntity> opened = entity.openObject();
     if (!opened->getVisibility() || model->isHiddenForSession(entity) || !onShownLayer(*opened) ||
         (!opened->getLayer().isNull() && view.isLayerHidden(opened->getLayer())))
@@ -418,15 +449,19 @@ void DeviceVectorizer::walkModel(const HxSkGsView& view, const HxSkModelId& mode
       continue;
     }
     std::shared_ptr<DisplayEntity>& cached = previous[entity.getHandle()];
-    // The layers it reads are walked only when it or one of the database's layers changed.
     const bool changed = !cached || cached->pending || cached->changeSerial != entity.getChangeSerial();
-    const std::uint64_t layers = changed || relayered ? layersRead(*opened) : cached->layersRead;
+    // A changed entity that places no block is made anew on the threads, which also take the
+    // layers it reads; it places nothing.
+    const bool onThreads = changed && placesNoBlock(entity);
+    // The layers it reads are walked only when it or one of the database's layers changed.
+    const std::uint64_t layers = onThreads ? 0 : (changed || relayered ? layersRead(*opened) : cached->layersRead);
     // A block's entities may lie on a layer that changed too.
     const bool edited = changed || cached->layersRead != layers || (relayered && !cached->placements.empty());
     // What the entity places is walked once, and only where it can matter.
-    const std::uint64_t contents = edited || !cached->placements.empty() ? placedContents(entity) : 0;
+    const std::uint64_t contents =
+        onThreads ? kPlacesNothing : (edited || !cached->placements.empty() ? placedContents(entity) : 0);
     bool remade = true;
-    if (edited && placesNoBlock(entity)) {
+    if (onThreads || (!changed && edited && placesNoBlock(entity))) {
       cached = std::make_shared<DisplayEntity>();
       cached->source = entity;
       cached->placedContents = contents;
@@ -452,6 +487,26 @@ void DeviceVectorizer::walkModel(const HxSkGsView& view, const HxSkModelId& mode
     cached->highlightStyle = cached->highlighted ? std::uint64_t(style->second) : 0;
     part.entities.push_back(cached);
   }
+}
+
+bool DeviceVectorizer::stepTakesNoMore(const std::vector<DeferredEntity>& deferred, std::size_t unwalked,
+                                       const VectorizeContext& context, DisplayView& display, StepFill& fill)
+{
+  // A slice is vectorized once the walk has found one, while the step has room. Should it
+  // fail, what the walk has not reached yet is left for the next update too.
+  if (fill.vertices < m_stepVertices && deferred.size() - fill.done >= m_stepEntities) {
+    try {
+      fillStep(deferred, fill.done + m_stepEntities, context, display, fill);
+    } catch (...) {
+      m_pending = true;
+      throw;
+    }
+  }
+  if (fill.vertices < m_stepVertices || fill.done < deferred.size())
+    return false;
+  // As in a walk of the whole view, a model not much larger than its first step is
+  // vectorized whole.
+  return unwalked > 3 * fill.done;
 }
 
 std::shared_ptr<const DisplayEntity> DeviceVectorizer::blockDisplay(const HxSkBlockId& block,

@@ -99,6 +99,20 @@ private:
     std::vector<std::shared_ptr<DisplayEntity>> entities;
     std::vector<DisplayLight> lights;
   };
+  // How far a step has come: the deferred entities vectorized, and their vertices.
+  struct StepFill
+  {
+    std::size_t done = 0;
+    std::size_t vertices = 0;
+  };
+  // A view's first drawing in steps: whether the walk goes in steps, the entities it has not
+  // reached yet, and whether it stopped with its first step full.
+  struct StepWalk
+  {
+    bool on = false;
+    std::size_t unwalked = 0;
+    bool cut = false;
+  };
   // What a view's last complete walk read, and each of its models' parts.
   struct ViewWalk
   {
@@ -110,17 +124,28 @@ private:
   void walkModel(const HxSkGsView& view, const HxSkModelId& model, const VectorizeContext& context, bool relayered,
                  const std::map<std::uint64_t, int>& highlighted,
                  std::map<std::uint64_t, std::shared_ptr<DisplayEntity>>& previous,
-                 std::vector<DeferredEntity>& deferred, ModelWalk& part);
+                 std::vector<DeferredEntity>& deferred, ModelWalk& part, DisplayView& display, StepWalk& steps,
+                 StepFill& fill);
   // Whether the entity's own layer lets it show, asked once per layer and update.
   bool onShownLayer(const HxSkEntity& entity);
   // A digest of the layers and materials the entity's look reads, as of this update; 0 in a
   // database without either.
   std::uint64_t layersRead(const HxSkEntity& entity) const;
-  // Vectorizes the entities that place no block, on as many threads as there are cores.
-  // What the first of them to fail raised passes on, once those that failed left the display.
+  // Vectorizes the entities that place no block from fill.done on, on as many threads as
+  // there are cores. What the first of them to fail raised passes on, once those that failed
+  // left the display.
   void vectorizeDeferred(const std::vector<DeferredEntity>& deferred, const VectorizeContext& context,
-                         DisplayView& display);
-  // The entities [first, last) of deferred, on several threads.
+                         DisplayView& display, StepFill& fill);
+  // Vectorizes slices of the first `available` deferred entities until the step is full.
+  void fillStep(const std::vector<DeferredEntity>& deferred, std::size_t available, const VectorizeContext& context,
+                DisplayView& display, StepFill& fill);
+  // Leaves the deferred entities from `from` on pending, for the next update.
+  void leavePending(const std::vector<DeferredEntity>& deferred, std::size_t from);
+  // While a view is walked in steps: fills the step with what the walk found so far, and
+  // answers whether the walk may stop, `unwalked` entities short of the end.
+  bool stepTakesNoMore(const std::vector<DeferredEntity>& deferred, std::size_t unwalked,
+                       const VectorizeContext& context, DisplayView& display, StepFill& fill);
+  // The entities [first, last) of deferred, on several threads, with the layers each reads.
   void vectorizeRange(const std::vector<DeferredEntity>& deferred, std::size_t first, std::size_t last,
                       const VectorizeContext& context, DisplayView& display);
   std::shared_ptr<const DisplayEntity> blockDisplay(const HxSkBlockId& block, const VectorizeContext& context,

@@ -11,7 +11,7 @@
 #include <algorithm>
 
 HxSkUIBaseDragger::HxSkUIBaseDragger(HxSkGsDeviceId& device, HxSkModelId& draggersModel)
-  : HxSkDragger(device, draggersModel)
+    : HxSkDragger(device, draggersModel)
 {
   if (!draggersModel.isNull())
     draggersModel.openObject(HxSk::kForWrite)->setSectionable(false);
@@ -37,8 +37,8 @@ void HxSkUIBaseDragger::updateBaseColor()
 
 bool HxSkUIBaseDragger::fixedFrameRateWanted() const
 {
-  return m_pPerformanceOptions && m_pPerformanceOptions->m_fixedFrameRate
-         && m_pPerformanceOptions->m_fixedFrameRateValue != 0.0;
+  return m_pPerformanceOptions && m_pPerformanceOptions->m_fixedFrameRate &&
+         m_pPerformanceOptions->m_fixedFrameRateValue != 0.0;
 }
 
 unsigned HxSkUIBaseDragger::drag(int, int)
@@ -108,9 +108,14 @@ HxGeBoundBlock3d worldViewExtents(const HxSkSmartPtr<HxSkGsView>& view)
 {
   HxGeBoundBlock3d block;
   view->getViewExtents(block);
+  return worldViewExtents(view, block);
+}
+
+HxGeBoundBlock3d worldViewExtents(const HxSkSmartPtr<HxSkGsView>& view, HxGeBoundBlock3d eyeExtents)
+{
   if (view->getProjection() == HxSkGsView::kParallel)
-    block.setToBox(true);
-  return block.transformBy(view->eyeToWorldMatrix());
+    eyeExtents.setToBox(true);
+  return eyeExtents.transformBy(view->eyeToWorldMatrix());
 }
 
 bool viewportCircle(const HxSkSmartPtr<HxSkGsView>& view, HxGePoint3d& center, double& radius, HxGeMatrix3d& eyeToWorld)

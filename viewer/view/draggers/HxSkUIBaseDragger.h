@@ -45,6 +45,8 @@ protected:
 // The view extents as a world block: read in eye coordinates, made a plain box in a parallel
 // view, and taken to the world.
 HxGeBoundBlock3d worldViewExtents(const HxSkSmartPtr<HxSkGsView>& view);
+// The same for extents the view already gave in eye coordinates.
+HxGeBoundBlock3d worldViewExtents(const HxSkSmartPtr<HxSkGsView>& view, HxGeBoundBlock3d eyeExtents);
 // The circle the orbit tools draw in: the viewport's centre (eye coordinates; its z is left
 // as given), 7 / 18 of the smaller viewport side, and the view's eye-to-world matrix. False
 // without a view.
