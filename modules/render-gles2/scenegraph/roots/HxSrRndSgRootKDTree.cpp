@@ -57,7 +57,7 @@ HxSrRndSgKDTreeNode* HxSrRndSgKDTreeContext::newNode(HxSrRndSgKDTreeNode* parent
 
 void HxSrRndSgKDTreeContext::deleteNode(HxSrRndSgKDTreeNode* node)
 {
-  node->dropTasks();
+  node->dropTasks(m_tasksQueue);
   node->detachUnions();
   removeLevel(node->m_depth);
   m_nodes.give(node);
@@ -339,8 +339,10 @@ HxSrRndSgRootKDTree::HxSrRndSgRootKDTree(HxSrRndSgSceneGraph* graph, uint8_t ind
     : HxSrRndSgRoot(graph, index, config), HxSrRndSgKDTreeContext(HxSrRndSgRoot::m_config)
 {
   setup();
-  if (graph && graph->manager())
+  if (graph && graph->manager()) {
     bindLocks(&graph->manager()->mtContext());
+    bindTasksQueue(&graph->manager()->tasksQueue());
+  }
 }
 
 HxSrRndSgRootKDTree::~HxSrRndSgRootKDTree()

@@ -120,8 +120,9 @@ void HxSrRndSgRootNode::detachRender(HxSrRndSgRender* render)
 
 void HxSrRndSgRootNode::updateTasks(HxSrRndSgSceneGraph* graph, int32_t dependency)
 {
-  if (m_firstTask && graph)
-    graph->manager()->tasksQueue().dequeueTasks(this, -1, HxSrRndSgTasksQueue::kCancel, dependency);
+  // Workers change the task list under the queue's lock only: the queue reads it.
+  if (HxSrRndSgSceneGraphGlobal* manager = graph ? graph->manager() : nullptr)
+    manager->tasksQueue().dequeueTasks(this, -1, HxSrRndSgTasksQueue::kCancel, dependency);
 }
 
 void HxSrRndSgRootNode::linkUnionAfter(HxSrRndSgUnion* u, HxSrRndSgRender* prev)
@@ -320,10 +321,8 @@ int offerUnions(HxSrRndSgTraverser* traverser, HxSrRndSgUnion* first, int hint)
 
 } // namespace hxSrRndSgTree
 
-void HxSrRndSgRootNode::dropTasks()
+void HxSrRndSgRootNode::dropTasks(HxSrRndSgTasksQueue* queue)
 {
-  if (!m_firstTask || !m_firstTask->sceneGraph)
-    return;
-  m_firstTask->sceneGraph->manager()->tasksQueue().dequeueTasks(this, -1, HxSrRndSgTasksQueue::kRemove,
-                                                                HxSrRndSgTaskDep::kAny);
+  if (queue)
+    queue->dequeueTasks(this, -1, HxSrRndSgTasksQueue::kRemove, HxSrRndSgTaskDep::kAny);
 }

@@ -68,7 +68,7 @@ HxSrRndSgOctreeNode* HxSrRndSgOctreeContext::newNode(const HxGePoint3d& centre, 
 
 void HxSrRndSgOctreeContext::deleteNode(HxSrRndSgOctreeNode* node)
 {
-  node->dropTasks();
+  node->dropTasks(m_tasksQueue);
   node->detachUnions();
   HxSrRndSgOctreeLevel* level = node->m_level;
   if (--level->m_numNodes == 0) {
@@ -345,8 +345,10 @@ void HxSrRndSgOctreeNode::release(HxSrRndSgOctreeContext& ctx)
 HxSrRndSgRootOctree::HxSrRndSgRootOctree(HxSrRndSgSceneGraph* graph, uint8_t index, const HxSrRndSgRootConfig* config)
     : HxSrRndSgRoot(graph, index, config), HxSrRndSgOctreeContext(HxSrRndSgRoot::m_config, &m_rootBox)
 {
-  if (graph && graph->manager())
+  if (graph && graph->manager()) {
     bindLocks(&graph->manager()->mtContext());
+    bindTasksQueue(&graph->manager()->tasksQueue());
+  }
 }
 
 HxSrRndSgRootOctree::~HxSrRndSgRootOctree()
