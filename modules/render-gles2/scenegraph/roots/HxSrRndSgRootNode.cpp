@@ -321,6 +321,11 @@ int offerUnions(HxSrRndSgTraverser* traverser, HxSrRndSgUnion* first, int hint)
 
 } // namespace hxSrRndSgTree
 
+const HxSrVisMutexImpl* HxSrRndSgMtAwareTree::tasksLock() const
+{
+  return m_tasksQueue ? &m_tasksQueue->lock() : nullptr;
+}
+
 void HxSrRndSgRootNode::dropTasks(HxSrRndSgTasksQueue* queue)
 {
   if (queue)

@@ -136,6 +136,9 @@ public:
     m_locks[1].bind(context, kInformationalLockId);
   }
   void bindTasksQueue(HxSrRndSgTasksQueue* queue) { m_tasksQueue = queue; }
+  // Workers weigh a task's readiness by its node's parents, children and level under the
+  // queue's lock alone: the tree changes those of nodes tasks may reach under it as well.
+  const HxSrVisMutexImpl* tasksLock() const;
 
 protected:
   HxSrVisMutexImpl m_locks[2];
