@@ -189,10 +189,21 @@ void HxSrRndSgRootNode::endUnionMovement(HxSrRndSgUnion* u, const HxSrRndSgRootN
 {
   attachUnionToNode(u);
   u->m_renderFlags &= uint16_t(~kSgRenderMoving);
-  if (oldNode != this || u->m_nodePrev == oldPrev)
+  // The old predecessor may have moved on meanwhile (its members moved and reshaped the tree).
+  if (oldNode != this || u->m_nodePrev == oldPrev || !listsUnion(oldPrev))
     return;
   unlinkUnion(u);
   linkUnionAfter(u, oldPrev);
+}
+
+bool HxSrRndSgRootNode::listsUnion(const HxSrRndSgRender* r) const
+{
+  if (!r)
+    return true; // the front of the list
+  for (const HxSrRndSgRender* x = m_firstUnion; x; x = x->m_nodeNext)
+    if (x == r)
+      return true;
+  return false;
 }
 
 void HxSrRndSgRootNode::moveUnionsTo(HxSrRndSgRootNode* target)

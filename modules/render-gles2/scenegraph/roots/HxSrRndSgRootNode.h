@@ -115,6 +115,8 @@ protected:
 
 private:
   bool childHasContent() const;
+  // Whether r is one of this node's unions; null, the place before the first, always is.
+  bool listsUnion(const HxSrRndSgRender* r) const;
   void linkUnionAfter(HxSrRndSgUnion* u, HxSrRndSgRender* prev);
   void unlinkUnion(HxSrRndSgUnion* u);
 };
