@@ -25,6 +25,7 @@
 #include "modifiers/HxSrRndSgStreamModifiersPerformer.h"
 #include "playback/HxSrVisMetafilePlayback.h"
 #include "queries/HxSrRndSgQuery.h"
+#include "queries/HxSrRndSgVolumes.h"
 #include "roots/HxSrRndSgRoot.h"
 #include "roots/HxSrRndSgRootNode.h"
 #include "selector/HxSrVisMetafileTraitsGrabber.h"
@@ -657,8 +658,8 @@ std::set<uint64_t> streamsDrawnIn(HxSrRndSgSceneGraph* graph, HxSrRndSgQuery* qu
 // The rendition's thread moves a group of streams back and forth, and gives other streams
 // transforms of their own, while four workers weigh and join the renders: the renders are
 // placed again in their trees and the unions follow their members. Once still, the scene
-// draws every triangle once.
-TEST(BalancingWorkers, StreamsMovedWhileFourWorkersBalanceAreDrawnOnce)
+// draws every triangle once, and a view of where the group went draws every member there.
+TEST(BalancingWorkers, StreamsMovedWhileFourWorkersBalanceAreDrawnOnceWhereTheyWent)
 {
   using P = HxSrRndSgStreamProps;
   constexpr double kAway = 1000;
@@ -705,6 +706,13 @@ TEST(BalancingWorkers, StreamsMovedWhileFourWorkersBalanceAreDrawnOnce)
     }
     std::sort(drawn.begin(), drawn.end());
     EXPECT_EQ(drawn, all) << "run " << run;
+    auto* away = new HxSrRndSgAABBShape(HxGeExtents3d({kAway - 110, -110, -110}, {kAway + 110, 110, 110}));
+    auto query = HxSrRndSgRef<HxSrRndSgQuery>::adopt(new HxSrRndSgQuery(away, nullptr));
+    query->addRef();
+    size_t drawnAway = 0;
+    for (uint64_t s : streamsDrawnIn(scene.graph, query.get()))
+      drawnAway += trianglesOf(reinterpret_cast<HxSrRndSgStream*>(s)).size();
+    EXPECT_EQ(drawnAway, members.size()) << "run " << run;
     queue.finalize();
     scene.manager.detachStreamsGroupStreams(group, members.data(), uint32_t(members.size()));
     scene.manager.detachStreamsGroup(group);
