@@ -341,12 +341,14 @@ void HxSrRndSgTreeBalancingPerformer::createUnion(const Context& context, HxSrRn
 
   std::vector<const HxBaseMetafileContainer*> sources;
   uint16_t flags = kUnionStreamFlag;
-  HxGeExtents3d extents;
+  HxGeExtents3d extents, ownExtents;
   extents.set({1e20, 1e20, 1e20}, {-1e20, -1e20, -1e20});
+  ownExtents = extents;
   for (const HxSrRndSgRenderSnapshot* r : batch.renders) {
     sources.push_back(r->stream);
     flags |= r->streamFlags;
     extents.addExt(r->extents);
+    ownExtents.addExt(r->ownExtents);
   }
   if (settings.m_flags & kSettingFadeUnions)
     flags |= HxSrRndSgStream::kFaded;
@@ -371,6 +373,7 @@ void HxSrRndSgTreeBalancingPerformer::createUnion(const Context& context, HxSrRn
   u->stream = stream;
   u->streamFlags = flags;
   u->extents = extents;
+  u->ownExtents = ownExtents;
   u->propsManager = first->propsManager;
   u->propsGroup = first->propsGroup;
   if (u->propsManager)

@@ -250,7 +250,7 @@ void HxSrRndSgSceneGraph::detachRender(HxSrRndSgRender* render, bool update)
   if (HxSrRndSgUnion* u = unionLeftBy(render)) {
     // Work planned on the union's own node counted on the member as well.
     HxSrRndSgRootNode* unionNode = hxSrRndSgTreeNodeOf(u);
-    if (unionNode && unionNode != hxSrRndSgTreeNodeOf(render) && unionNode->m_firstTask)
+    if (unionNode && unionNode != hxSrRndSgTreeNodeOf(render))
       m_manager->tasksQueue().dequeueTasks(unionNode, -1, HxSrRndSgTasksQueue::kCancel, HxSrRndSgTaskDep::kStreams);
     shrunk = leaveUnion(render);
   }

@@ -112,7 +112,7 @@ public:
   // Releases the data of the render's stream; while rendering it waits until the state
   // changes, since the player may still be drawing it.
   void purgeRenderStream(HxSrRndSgRender* render);
-  // Releases a stream's data at once.
+  // Releases a stream's data at once, once the workers have stopped.
   void emptyRenderStream(HxSrRndSgStream* stream);
   // Rebuilds a purged stream's data from the union stream one of its renders was merged
   // into; false when it is not purged or no render of it sits in a union.

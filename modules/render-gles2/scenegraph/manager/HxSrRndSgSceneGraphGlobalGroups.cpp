@@ -1,7 +1,9 @@
 // Property groups driven by the device, and the monitor that updates the renders whose
 // effective properties changed.
+#include "core/HxSrRndSgOptionalLocker.h"
 #include "graph/HxSrRndSgSceneGraph.h"
 #include "manager/HxSrRndSgSceneGraphGlobal.h"
+#include "roots/HxSrRndSgRoot.h"
 #include "streams/HxSrRndSgMultiPropsAccessor.h"
 
 namespace {
@@ -11,6 +13,26 @@ constexpr uint16_t kPlacementTypes = (1u << HxSrRndSgStreamProps::kPropTransform
                                      (1u << HxSrRndSgStreamProps::kPropVisualStyle);
 constexpr uint16_t kBranchTypes =
     (1u << HxSrRndSgStreamProps::kPropHighlightBranch) | (1u << HxSrRndSgStreamProps::kPropVisibilityBranch);
+
+// Both locks of the render's tree, under which workers join its renders into unions; taken
+// after the streams lock, as workers take them.
+class RenderTreeLocks
+{
+public:
+  explicit RenderTreeLocks(const HxSrRndSgRender* render)
+      : m_structural(lockOf(render, HxSrRndSgRoot::kStructural)),
+        m_informational(lockOf(render, HxSrRndSgRoot::kInformational))
+  {}
+
+private:
+  static const HxSrVisMutexImpl* lockOf(const HxSrRndSgRender* render, HxSrRndSgRoot::MtSyncObject which)
+  {
+    const HxSrRndSgRoot* root = sgGetRoot(render);
+    return root ? root->mtSyncObject(which) : nullptr;
+  }
+  HxSrRndSgOptionalLocker m_structural;
+  HxSrRndSgOptionalLocker m_informational;
+};
 } // namespace
 
 void HxSrRndSgSceneGraphGlobal::StreamPropsModifyMonitor::groupStreamPropsModified(HxSrRndSgStream* stream,
@@ -135,21 +157,30 @@ void HxSrRndSgSceneGraphGlobal::StreamPropsModifyMonitor::filterAndDropModifiedR
     return;
   std::set<HxSrRndSgRender*> renders;
   renders.swap(m_modifiedRenders);
+  // Workers join renders and move unions meanwhile: what they change is read under their locks.
+  const HxSrVisAutoLock streams(m_manager->m_streamsLock);
   // A union whose members all changed is updated once, whole; otherwise its changed
   // members are updated one by one.
   std::map<HxSrRndSgUnion*, uint32_t> changedMembers;
-  for (HxSrRndSgRender* r : renders)
+  for (HxSrRndSgRender* r : renders) {
+    const RenderTreeLocks locks(r);
     if ((r->m_renderFlags & HxSrRndSgRender::kGrouped) && r->m_union)
       ++changedMembers[r->m_union];
+  }
   std::set<HxSrRndSgUnion*> whole;
-  for (const auto& [u, count] : changedMembers)
+  for (const auto& [u, count] : changedMembers) {
+    const RenderTreeLocks locks(u);
     if (count >= u->counter(HxSrRndSgUnion::kMembers))
       whole.insert(u);
+  }
   for (HxSrRndSgUnion* u : whole)
     updateUnion(u);
   for (HxSrRndSgRender* r : renders) {
-    if ((r->m_renderFlags & HxSrRndSgRender::kGrouped) && whole.count(r->m_union))
-      continue;
+    {
+      const RenderTreeLocks locks(r);
+      if ((r->m_renderFlags & HxSrRndSgRender::kGrouped) && whole.count(r->m_union))
+        continue;
+    }
     if (!r->isUnion() || !whole.count(static_cast<HxSrRndSgUnion*>(r)))
       updateRender(r);
   }
@@ -166,6 +197,8 @@ void HxSrRndSgSceneGraphGlobal::StreamPropsModifyMonitor::updateRender(HxSrRndSg
     updateUnion(static_cast<HxSrRndSgUnion*>(render));
     return;
   }
+  const HxSrVisAutoLock streams(m_manager->m_streamsLock);
+  const RenderTreeLocks locks(render);
   if (HxSrRndSgRoot* root = sgGetRoot(render))
     root->update(render);
 }
@@ -174,6 +207,8 @@ void HxSrRndSgSceneGraphGlobal::StreamPropsModifyMonitor::updateUnion(HxSrRndSgU
 {
   // The union stream is drawn with its first member's placement and look: transform,
   // layer and visual style, its own or through a copied reference to the member's group.
+  const HxSrVisAutoLock streams(m_manager->m_streamsLock);
+  const RenderTreeLocks locks(u);
   HxSrRndSgExpand* unionExpand = u->expand();
   const HxSrRndSgExpand* first = u->m_firstMember ? u->m_firstMember->expand() : nullptr;
   if (unionExpand && first && !(unionExpand->m_flags & HxSrRndSgExpand::kMultiPropsStorage)) {

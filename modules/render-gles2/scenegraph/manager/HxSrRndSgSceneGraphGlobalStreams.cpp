@@ -289,8 +289,12 @@ void HxSrRndSgSceneGraphGlobal::purgeRenderStream(HxSrRndSgRender* render)
 
 void HxSrRndSgSceneGraphGlobal::emptyRenderStream(HxSrRndSgStream* stream)
 {
-  if (stream)
-    releaseStreamData(stream);
+  if (!stream)
+    return;
+  // Balancing weighs a stream's records and arrays without locks: no worker may still read
+  // them when they go. The stopped tasks run again at the next update.
+  m_tasksQueue.stopQueueProcessing(false);
+  releaseStreamData(stream);
 }
 
 namespace {

@@ -57,7 +57,7 @@ HxSrRndSgKDTreeNode* HxSrRndSgKDTreeContext::newNode(HxSrRndSgKDTreeNode* parent
 
 void HxSrRndSgKDTreeContext::deleteNode(HxSrRndSgKDTreeNode* node)
 {
-  node->dropTasks();
+  node->dropTasks(m_tasksQueue);
   node->detachUnions();
   removeLevel(node->m_depth);
   m_nodes.give(node);
@@ -158,7 +158,9 @@ bool HxSrRndSgKDTreeNode::addToCurrent(HxSrRndSgKDTreeContext& ctx, HxSrRndSgRen
 HxSrRndSgKDTreeNode* HxSrRndSgKDTreeNode::childFor(HxSrRndSgKDTreeContext& ctx, int side)
 {
   if (!m_child[side]) {
-    m_child[side] = ctx.newNode(this);
+    HxSrRndSgKDTreeNode* child = ctx.newNode(this);
+    const HxSrRndSgOptionalLocker tasks(ctx.tasksLock());
+    m_child[side] = child;
     ++m_numChildren;
   }
   return m_child[side];
@@ -218,11 +220,14 @@ bool HxSrRndSgKDTreeNode::shouldMerge(const HxSrRndSgKDTreeContext& ctx) const
 
 void HxSrRndSgKDTreeNode::deleteChild(HxSrRndSgKDTreeContext& ctx, HxSrRndSgKDTreeNode* child)
 {
-  for (HxSrRndSgKDTreeNode*& slot : m_child)
-    if (slot == child) {
-      slot = nullptr;
-      --m_numChildren;
-    }
+  {
+    const HxSrRndSgOptionalLocker tasks(ctx.tasksLock());
+    for (HxSrRndSgKDTreeNode*& slot : m_child)
+      if (slot == child) {
+        slot = nullptr;
+        --m_numChildren;
+      }
+  }
   ctx.deleteNode(child);
 }
 
@@ -339,8 +344,10 @@ HxSrRndSgRootKDTree::HxSrRndSgRootKDTree(HxSrRndSgSceneGraph* graph, uint8_t ind
     : HxSrRndSgRoot(graph, index, config), HxSrRndSgKDTreeContext(HxSrRndSgRoot::m_config)
 {
   setup();
-  if (graph && graph->manager())
+  if (graph && graph->manager()) {
     bindLocks(&graph->manager()->mtContext());
+    bindTasksQueue(&graph->manager()->tasksQueue());
+  }
 }
 
 HxSrRndSgRootKDTree::~HxSrRndSgRootKDTree()

@@ -120,8 +120,9 @@ void HxSrRndSgRootNode::detachRender(HxSrRndSgRender* render)
 
 void HxSrRndSgRootNode::updateTasks(HxSrRndSgSceneGraph* graph, int32_t dependency)
 {
-  if (m_firstTask && graph)
-    graph->manager()->tasksQueue().dequeueTasks(this, -1, HxSrRndSgTasksQueue::kCancel, dependency);
+  // Workers change the task list under the queue's lock only: the queue reads it.
+  if (HxSrRndSgSceneGraphGlobal* manager = graph ? graph->manager() : nullptr)
+    manager->tasksQueue().dequeueTasks(this, -1, HxSrRndSgTasksQueue::kCancel, dependency);
 }
 
 void HxSrRndSgRootNode::linkUnionAfter(HxSrRndSgUnion* u, HxSrRndSgRender* prev)
@@ -188,10 +189,21 @@ void HxSrRndSgRootNode::endUnionMovement(HxSrRndSgUnion* u, const HxSrRndSgRootN
 {
   attachUnionToNode(u);
   u->m_renderFlags &= uint16_t(~kSgRenderMoving);
-  if (oldNode != this || u->m_nodePrev == oldPrev)
+  // The old predecessor may have moved on meanwhile (its members moved and reshaped the tree).
+  if (oldNode != this || u->m_nodePrev == oldPrev || !listsUnion(oldPrev))
     return;
   unlinkUnion(u);
   linkUnionAfter(u, oldPrev);
+}
+
+bool HxSrRndSgRootNode::listsUnion(const HxSrRndSgRender* r) const
+{
+  if (!r)
+    return true; // the front of the list
+  for (const HxSrRndSgRender* x = m_firstUnion; x; x = x->m_nodeNext)
+    if (x == r)
+      return true;
+  return false;
 }
 
 void HxSrRndSgRootNode::moveUnionsTo(HxSrRndSgRootNode* target)
@@ -320,10 +332,13 @@ int offerUnions(HxSrRndSgTraverser* traverser, HxSrRndSgUnion* first, int hint)
 
 } // namespace hxSrRndSgTree
 
-void HxSrRndSgRootNode::dropTasks()
+const HxSrVisMutexImpl* HxSrRndSgMtAwareTree::tasksLock() const
 {
-  if (!m_firstTask || !m_firstTask->sceneGraph)
-    return;
-  m_firstTask->sceneGraph->manager()->tasksQueue().dequeueTasks(this, -1, HxSrRndSgTasksQueue::kRemove,
-                                                                HxSrRndSgTaskDep::kAny);
+  return m_tasksQueue ? &m_tasksQueue->lock() : nullptr;
+}
+
+void HxSrRndSgRootNode::dropTasks(HxSrRndSgTasksQueue* queue)
+{
+  if (queue)
+    queue->dequeueTasks(this, -1, HxSrRndSgTasksQueue::kRemove, HxSrRndSgTaskDep::kAny);
 }

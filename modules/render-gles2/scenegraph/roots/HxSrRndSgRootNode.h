@@ -12,6 +12,7 @@
 class HxSrRndSgSceneGraph;
 struct HxSrRndSgRender;
 struct HxSrRndSgTask;
+class HxSrRndSgTasksQueue;
 struct HxSrRndSgUnion;
 class HxSrRndSgTraverser;
 
@@ -79,7 +80,7 @@ public:
   virtual HxSrRndSgRootNode* childNode(unsigned) const { return nullptr; }
 
   // Takes the node's tasks off the queue, before the node goes.
-  void dropTasks();
+  void dropTasks(HxSrRndSgTasksQueue* queue);
   // The node's background tasks, kept by the tasks queue.
   HxSrRndSgTask* m_firstTask = nullptr;
   HxSrRndSgTask* m_lastTask = nullptr;
@@ -114,12 +115,14 @@ protected:
 
 private:
   bool childHasContent() const;
+  // Whether r is one of this node's unions; null, the place before the first, always is.
+  bool listsUnion(const HxSrRndSgRender* r) const;
   void linkUnionAfter(HxSrRndSgUnion* u, HxSrRndSgRender* prev);
   void unlinkUnion(HxSrRndSgUnion* u);
 };
 
 // The two locks of a tree: structural (its shape changes) and informational (it is read),
-// on lock ids 3 and 4 of the manager's MT context.
+// on lock ids 3 and 4 of the manager's MT context; and the queue that keeps its nodes' tasks.
 class HxSrRndSgMtAwareTree
 {
 public:
@@ -134,9 +137,14 @@ public:
     m_locks[0].bind(context, kStructuralLockId);
     m_locks[1].bind(context, kInformationalLockId);
   }
+  void bindTasksQueue(HxSrRndSgTasksQueue* queue) { m_tasksQueue = queue; }
+  // Workers weigh a task's readiness by its node's parents, children and level under the
+  // queue's lock alone: the tree changes those of nodes tasks may reach under it as well.
+  const HxSrVisMutexImpl* tasksLock() const;
 
 protected:
   HxSrVisMutexImpl m_locks[2];
+  HxSrRndSgTasksQueue* m_tasksQueue = nullptr;
 };
 
 namespace hxSrRndSgTree {

@@ -68,7 +68,7 @@ HxSrRndSgOctreeNode* HxSrRndSgOctreeContext::newNode(const HxGePoint3d& centre, 
 
 void HxSrRndSgOctreeContext::deleteNode(HxSrRndSgOctreeNode* node)
 {
-  node->dropTasks();
+  node->dropTasks(m_tasksQueue);
   node->detachUnions();
   HxSrRndSgOctreeLevel* level = node->m_level;
   if (--level->m_numNodes == 0) {
@@ -161,17 +161,24 @@ void HxSrRndSgOctreeNode::addImpl(HxSrRndSgOctreeContext& ctx, HxSrRndSgRender* 
 
 void HxSrRndSgOctreeNode::makeChildNode(HxSrRndSgOctreeContext& ctx, int octant)
 {
-  m_child[octant] = ctx.newNode(centreOf(m_childBoxes[octant]), m_edge / 2, this, octant);
+  HxSrRndSgOctreeNode* child = ctx.newNode(centreOf(m_childBoxes[octant]), m_edge / 2, this, octant);
+  const HxSrRndSgOptionalLocker tasks(ctx.tasksLock());
+  m_child[octant] = child;
   ++m_numChildren;
 }
 
 void HxSrRndSgOctreeNode::freeChildNode(HxSrRndSgOctreeContext& ctx, int octant)
 {
-  if (!m_child[octant])
+  HxSrRndSgOctreeNode* child = m_child[octant];
+  if (!child)
     return;
-  ctx.deleteNode(m_child[octant]);
-  m_child[octant] = nullptr;
-  --m_numChildren;
+  // Out of reach of the workers before it goes.
+  {
+    const HxSrRndSgOptionalLocker tasks(ctx.tasksLock());
+    m_child[octant] = nullptr;
+    --m_numChildren;
+  }
+  ctx.deleteNode(child);
 }
 
 void HxSrRndSgOctreeNode::deleteChild(HxSrRndSgOctreeContext& ctx, HxSrRndSgOctreeNode* child)
@@ -183,9 +190,12 @@ void HxSrRndSgOctreeNode::deleteChild(HxSrRndSgOctreeContext& ctx, HxSrRndSgOctr
 
 void HxSrRndSgOctreeNode::pasteChildNode(HxSrRndSgOctreeContext& ctx, HxSrRndSgOctreeNode* node, int octant)
 {
-  node->setup(ctx, centreOf(m_childBoxes[octant]), m_edge / 2, this, octant, node->m_level);
-  m_child[octant] = node;
-  ++m_numChildren;
+  {
+    const HxSrRndSgOptionalLocker tasks(ctx.tasksLock());
+    node->setup(ctx, centreOf(m_childBoxes[octant]), m_edge / 2, this, octant, node->m_level);
+    m_child[octant] = node;
+    ++m_numChildren;
+  }
   if (node->hasContent())
     setContentUpward();
 }
@@ -287,6 +297,7 @@ HxSrRndSgOctreeNode* HxSrRndSgOctreeNode::shrinkIfPossible(HxSrRndSgOctreeContex
   if (octant == kNgChildId)
     return this;
   if (m_numChildren == 0) {
+    const HxSrRndSgOptionalLocker tasks(ctx.tasksLock());
     setup(ctx, centreOf(m_childBoxes[octant]), m_edge / 2, m_parent, kNgChildId, m_level);
     return this;
   }
@@ -294,9 +305,12 @@ HxSrRndSgOctreeNode* HxSrRndSgOctreeNode::shrinkIfPossible(HxSrRndSgOctreeContex
     if (m_child[k] && k != octant)
       return this;
   HxSrRndSgOctreeNode* child = m_child[octant];
-  m_child[octant] = nullptr;
-  --m_numChildren;
-  child->setup(ctx, child->centre(), child->m_edge, nullptr, kNgChildId, child->m_level);
+  {
+    const HxSrRndSgOptionalLocker tasks(ctx.tasksLock());
+    m_child[octant] = nullptr;
+    --m_numChildren;
+    child->setup(ctx, child->centre(), child->m_edge, nullptr, kNgChildId, child->m_level);
+  }
   while (HxSrRndSgRender* r = m_firstRender)
     moveRender(ctx, child, r);
   moveUnionsTo(child);
@@ -345,8 +359,10 @@ void HxSrRndSgOctreeNode::release(HxSrRndSgOctreeContext& ctx)
 HxSrRndSgRootOctree::HxSrRndSgRootOctree(HxSrRndSgSceneGraph* graph, uint8_t index, const HxSrRndSgRootConfig* config)
     : HxSrRndSgRoot(graph, index, config), HxSrRndSgOctreeContext(HxSrRndSgRoot::m_config, &m_rootBox)
 {
-  if (graph && graph->manager())
+  if (graph && graph->manager()) {
     bindLocks(&graph->manager()->mtContext());
+    bindTasksQueue(&graph->manager()->tasksQueue());
+  }
 }
 
 HxSrRndSgRootOctree::~HxSrRndSgRootOctree()

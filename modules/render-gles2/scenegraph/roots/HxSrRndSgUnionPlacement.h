@@ -9,9 +9,10 @@ namespace hxSrRndSgUnionPlacement {
 
 // Places the members drawn on their own again through `update`, then moves the union to the
 // lowest node above its first member whose bounds hold it (`holds(node, extents)`), or to
-// `top` when none does. False when the union sits in no node.
+// the tree's top node when none does; `top` is read once the members have moved, since
+// moving them may replace it. False when the union sits in no node.
 template <class Node, class Update, class Holds>
-bool moveUnion(HxSrRndSgUnion* u, Node* top, Update update, Holds holds)
+bool moveUnion(HxSrRndSgUnion* u, Node* const& top, Update update, Holds holds)
 {
   auto* oldNode = static_cast<Node*>(HxSrRndSgRootNode::nodeOf(u));
   if (!oldNode)

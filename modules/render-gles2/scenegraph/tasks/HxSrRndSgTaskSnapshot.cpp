@@ -176,7 +176,7 @@ void HxSrRndSgTaskActionsApplierImpl::exec_AppendUnion(HxSrRndSgTaskSnapshot&, H
   if (!s || !s->stream || !s->sceneGraph)
     hxSrRndSgFail(kSgMissingObject);
   HxSrRndSgSceneGraphGlobal* manager = s->sceneGraph->manager();
-  manager->setExtents(s->stream, s->extents);
+  manager->setExtents(s->stream, s->ownExtents);
   HxSrRndSgExpand* expand = manager->attachStreamExpand(s->stream);
   if (s->propsManager)
     s->propsManager->cloneProperties(expand->m_props, s->props, 0xFFFF, HxSrRndSgStreamProps::kSourceNative);
@@ -477,6 +477,7 @@ void HxSrRndSgTaskSnapshotsManager::cloneRenderData(HxSrRndSgRenderSnapshot& out
   out.mergedInto = merged;
   if (!expand || !expand->extents(out.extents))
     out.extents.set({1e20, 1e20, 1e20}, {-1e20, -1e20, -1e20});
+  out.ownExtents = expand && (expand->m_flags & HxSrRndSgExpand::kExtentsValid) ? expand->m_extents : out.extents;
   if (expand && m_manager)
     out.cloneStreamProps(*expand, m_manager->streamPropsManager());
   out.numMembers = render->isUnion() ? static_cast<HxSrRndSgUnion*>(render)->counter(HxSrRndSgUnion::kMembers) : 0;

@@ -48,6 +48,9 @@ struct HxSrRndSgRenderSnapshot
   // holds it (one reference).
   HxSrRndSgStream* mergedInto = nullptr;
   HxGeExtents3d extents;
+  // The extents before the stream's transforms: what a union stream keeps, since it is drawn
+  // with its first member's transforms.
+  HxGeExtents3d ownExtents;
   float depthKey = 0.0f;
   HxSrRndSgStreamConnections connections; // the states the stream expects and leaves
   double joinRatio = 0.0;                 // set when balancing merges renders of equal weight

@@ -106,6 +106,8 @@ public:
   uint32_t numManagedThreads() const { return m_workers.numSlots(); }
   uint32_t numThreadsRunning() const { return m_workers.numThreadsRunning(); }
   bool hasEvent() const { return bool(m_event); }
+  // Held while looking for a task to run, which reads the shape of the task's tree.
+  const HxSrVisMutexImpl& lock() const { return m_lock; }
 
 private:
   struct LockLinksChain;

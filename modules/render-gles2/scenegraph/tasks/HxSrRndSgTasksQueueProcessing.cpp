@@ -100,10 +100,11 @@ void HxSrRndSgTasksQueue::clientThreadFinalizeProc()
     m_scheduler->endProcessing(total);
 }
 
-// Runs one pending task: its snapshot is taken under the tree's structural lock, the
-// executor runs without locks, and its actions are applied under the manager's streams
-// lock and both tree locks, taken in that order as the rendition's thread takes them,
-// each step only while nothing aborted the task. Entered and left with the queue lock held.
+// Runs one pending task: its snapshot, which copies stream properties, is taken under the
+// manager's streams lock and the tree's structural lock, the executor runs without locks,
+// and its actions are applied under the streams lock and both tree locks, taken in that
+// order as the rendition's thread takes them, each step only while nothing aborted the
+// task. Entered and left with the queue lock held.
 void HxSrRndSgTasksQueue::runTask(HxSrRndSgTask* task, HxSrRndSgQueueLock& queueLock)
 {
   task->setState(HxSrRndSgTask::kRunning);
@@ -115,11 +116,13 @@ void HxSrRndSgTasksQueue::runTask(HxSrRndSgTask* task, HxSrRndSgQueueLock& queue
   };
   HxSrRndSgQueueLock streams(tree.sceneGraph ? &tree.sceneGraph->manager()->streamsLock() : nullptr);
   HxSrRndSgQueueLock structural(tree.getStructuralMutex());
+  streams.lock();
   structural.lock();
   HxSrRndSgTaskSnapshot snapshot;
   bool applied = false;
   if (stillRunning() && m_snapshots.initializeTask(snapshot, tree, task)) {
     structural.unlock();
+    streams.unlock();
     if (stillRunning()) {
       processTask(snapshot);
       // Applying attaches unions and purges their members' data, which takes the streams lock.

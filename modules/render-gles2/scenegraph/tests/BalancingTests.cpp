@@ -25,10 +25,12 @@
 #include "modifiers/HxSrRndSgStreamModifiersPerformer.h"
 #include "playback/HxSrVisMetafilePlayback.h"
 #include "queries/HxSrRndSgQuery.h"
+#include "queries/HxSrRndSgVolumes.h"
 #include "roots/HxSrRndSgRoot.h"
 #include "roots/HxSrRndSgRootNode.h"
 #include "selector/HxSrVisMetafileTraitsGrabber.h"
 #include "tasks/HxSrRndSgTaskSnapshot.h"
+#include "traversal/HxSrRndSgTraverser.h"
 #include "writer/HxSrVisMetafileWriter.h"
 
 namespace {
@@ -690,6 +692,90 @@ TEST(BalancingWorkers, EmptyingWhileFourWorkersApplyUnionsNeitherHangsNorLosesTr
     std::sort(drawn.begin(), drawn.end());
     EXPECT_EQ(drawn, all) << "run " << run;
     queue.finalize();
+  }
+}
+
+// The streams a solve with the query draws; transforms and draw orders carry words of their
+// own that are no streams.
+std::set<uint64_t> streamsDrawnIn(HxSrRndSgSceneGraph* graph, HxSrRndSgQuery* query)
+{
+  using Codes = HxSrRndSgRenderStreamTraverser;
+  graph->solveSceneGraph(query, HxSrRndSgSceneGraph::kOrderingQuery, nullptr);
+  uint32_t n = 0;
+  const uint64_t* words = graph->getRenderStream(&n);
+  std::set<uint64_t> out;
+  for (uint32_t i = 0; i < n; ++i) {
+    if (words[i] > HxSrRndSgSceneGraph::kLargestCode)
+      out.insert(words[i]);
+    else if (words[i] == Codes::kPushXform)
+      i += 16;
+    else if (words[i] == Codes::kDrawOrder)
+      i += 1;
+  }
+  return out;
+}
+
+// The rendition's thread moves a group of streams back and forth, and gives other streams
+// transforms of their own, while four workers weigh and join the renders: the renders are
+// placed again in their trees and the unions follow their members. Once still, the scene
+// draws every triangle once, and a view of where the group went draws every member there.
+TEST(BalancingWorkers, StreamsMovedWhileFourWorkersBalanceAreDrawnOnceWhereTheyWent)
+{
+  using P = HxSrRndSgStreamProps;
+  constexpr double kAway = 1000;
+  const Watchdog watchdog(std::chrono::seconds(120));
+  std::mt19937 rng(5);
+  for (int run = 0; run < 10; ++run) {
+    SceneGraphFixture scene;
+    scene.manager.globalSettings().m_maxThreads = 4;
+    std::vector<uint64_t> ids;
+    std::vector<HxSrRndSgStream*> members, others;
+    std::vector<double> all;
+    for (const HxGeExtents3d& box : generateBoxes(300, 100, unsigned(run))) {
+      HxSrRndSgStream* s = triangleStream(scene, box, uint8_t(ids.size() % 2 ? 9 : 200));
+      (ids.size() % 3 == 0 ? members : others).push_back(s);
+      ids.push_back(SceneGraphFixture::id(s));
+      all.push_back(double(float(box.minPoint().x)));
+    }
+    std::sort(all.begin(), all.end());
+    scene.graph->appendStreams(ids.data(), uint32_t(ids.size()));
+    HxSrRndSgStreamPropsGroup* group = scene.manager.attachStreamsGroup();
+    scene.manager.attachStreamsGroupStreams(group, members.data(), uint32_t(members.size()));
+
+    HxSrRndSgTasksQueue& queue = scene.manager.tasksQueue();
+    queue.beginQueueProcessing();
+    for (int step = 0; step < 12; ++step) {
+      std::this_thread::sleep_for(std::chrono::microseconds(rng() % 1000));
+      const double x = step % 2 ? 0 : kAway;
+      ASSERT_TRUE(
+          scene.manager.setStreamsGroupMatrixProperty(group, P::kPropTransform, HxGeMatrix3d::translation({x, 0, 0})));
+      const HxGeMatrix3d nudge = HxGeMatrix3d::translation({0, double(step % 3), 0});
+      scene.manager.setStreamMatrixProperty(others[rng() % others.size()], P::kPropTransform, &nudge);
+    }
+    ASSERT_TRUE(scene.manager.setStreamsGroupMatrixProperty(group, P::kPropTransform,
+                                                            HxGeMatrix3d::translation({kAway, 0, 0})));
+    queue.waitQueueProcessing();
+    queue.beginQueueProcessing();
+    queue.waitQueueProcessing();
+
+    std::vector<double> drawn;
+    HxSrRndSgRef<HxSrRndSgQuery> everywhere(new HxSrRndSgQuery());
+    for (uint64_t s : streamsDrawnIn(scene.graph, everywhere.get())) {
+      const auto xs = trianglesOf(reinterpret_cast<HxSrRndSgStream*>(s));
+      drawn.insert(drawn.end(), xs.begin(), xs.end());
+    }
+    std::sort(drawn.begin(), drawn.end());
+    EXPECT_EQ(drawn, all) << "run " << run;
+    auto* away = new HxSrRndSgAABBShape(HxGeExtents3d({kAway - 110, -110, -110}, {kAway + 110, 110, 110}));
+    auto query = HxSrRndSgRef<HxSrRndSgQuery>::adopt(new HxSrRndSgQuery(away, nullptr));
+    query->addRef();
+    size_t drawnAway = 0;
+    for (uint64_t s : streamsDrawnIn(scene.graph, query.get()))
+      drawnAway += trianglesOf(reinterpret_cast<HxSrRndSgStream*>(s)).size();
+    EXPECT_EQ(drawnAway, members.size()) << "run " << run;
+    queue.finalize();
+    scene.manager.detachStreamsGroupStreams(group, members.data(), uint32_t(members.size()));
+    scene.manager.detachStreamsGroup(group);
   }
 }
 
