@@ -636,7 +636,8 @@ TEST_P(DeviceDrawTest, AHighlightShowsInTheDeviceStyleItNames)
 
 // The cube's left half behind a green pane, highlighted in opaque blue: the style's top entries
 // draw the highlight over what hides it while their faces are visible (here the whole cube in
-// their yellow), and leave the pane in front when they are not; picks see through neither.
+// their yellow), and leave the pane in front when they are not; picks see through neither. A
+// shaded view takes the 3D entries: the 2D ones, in magenta and white, never show.
 TEST_P(DeviceDrawTest, AStylesTopEntryDrawsTheHiddenPartOfAHighlightOverWhatHidesIt)
 {
   wall.openObject(HxSk::kForWrite)->setVisibility(false);
@@ -654,10 +655,10 @@ TEST_P(DeviceDrawTest, AStylesTopEntryDrawsTheHiddenPartOfAHighlightOverWhatHide
     style->setFacesTransparency(entry, 0);
     style->setEdgesVisibility(entry, false);
   };
-  for (const auto entry : {HxSkHighlightStyle::k2DEntry, HxSkHighlightStyle::k3DEntry})
-    paint(entry, HxSkRGBColorDef(0, 0, 255));
-  for (const auto entry : {HxSkHighlightStyle::k2DTopEntry, HxSkHighlightStyle::k3DTopEntry})
-    paint(entry, HxSkRGBColorDef(255, 255, 0));
+  paint(HxSkHighlightStyle::k2DEntry, HxSkRGBColorDef(255, 0, 255));
+  paint(HxSkHighlightStyle::k2DTopEntry, HxSkRGBColorDef(255, 255, 255));
+  paint(HxSkHighlightStyle::k3DEntry, HxSkRGBColorDef(0, 0, 255));
+  paint(HxSkHighlightStyle::k3DTopEntry, HxSkRGBColorDef(255, 255, 0));
   {
     auto d = device.openObject(HxSk::kForWrite);
     d->setHighlightStyle(styleId);
@@ -669,11 +670,7 @@ TEST_P(DeviceDrawTest, AStylesTopEntryDrawsTheHiddenPartOfAHighlightOverWhatHide
   const Pixel blue{0, 0, 255}, yellow{255, 255, 0};
   for (const bool topFaces : {true, false, true}) {
     SCOPED_TRACE(topFaces ? "top faces visible" : "top faces hidden");
-    {
-      auto style = styleId.openObject(HxSk::kForWrite);
-      for (const auto entry : {HxSkHighlightStyle::k2DTopEntry, HxSkHighlightStyle::k3DTopEntry})
-        style->setFacesVisibility(entry, topFaces);
-    }
+    styleId.openObject(HxSk::kForWrite)->setFacesVisibility(HxSkHighlightStyle::k3DTopEntry, topFaces);
     device.openObject(HxSk::kForWrite)->invalidate();
     draw();
     EXPECT_TRUE(isGreen(pixel(8, 32))) << "the pane beside the cube";
