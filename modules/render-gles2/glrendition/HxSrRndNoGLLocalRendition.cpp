@@ -819,6 +819,10 @@ void HxSrRndNoGLLocalRendition::setHighlightingStyle(const HxSrRndHighlightingSt
 void HxSrRndNoGLLocalRendition::secondHighlightingPass(OverlayPresentationContext& context, const std::uint64_t* words,
                                                        std::uint32_t count)
 {
+  // A pick names what lies in front: highlights drawn over what hides them would name the
+  // highlighted object through its occluders and cover their ids.
+  if (m_selection.recording)
+    return;
   if (m_heldHighlighting.ref && m_heldHighlighting.ref == currentOverlayRef()) {
     if (m_heldHighlighting.words.empty())
       m_heldHighlighting.words.assign(words, words + count);

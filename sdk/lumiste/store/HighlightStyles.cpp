@@ -5,6 +5,8 @@ namespace {
 
 constexpr std::uint32_t kHighlightGreen = 0x00E300; // red 0, green 227, blue 0
 constexpr std::uint8_t kHalfTransparent = 128;
+// The records' entries in the style's order: 2D, 2D top, 3D, 3D top.
+constexpr std::size_t kTopEntry2D = 1, kTopEntry3D = 3;
 
 HighlightEntry colourEntry()
 {
@@ -35,6 +37,10 @@ HighlightStyleRecord builtInHighlightStyle(const std::wstring& name)
   style.isDefault = stipple || name == kDefaultHighlightStyle;
   for (HighlightEntry& e : style.entries)
     e = stipple ? stippleEntry() : colourEntry();
+  // The top entries (what lies hidden behind other objects) start switched off: a highlight
+  // shows where its object shows until the user asks for more.
+  for (const std::size_t top : {kTopEntry2D, kTopEntry3D})
+    style.entries[top].faces.visible = style.entries[top].edges.visible = false;
   return style;
 }
 

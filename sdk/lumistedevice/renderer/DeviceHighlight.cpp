@@ -10,6 +10,8 @@ namespace {
 
 using Sub = HxSrVisSelectionStyle::SubStyle;
 
+constexpr std::uint32_t kOnTopOfDepth = 0x8;
+
 // The kit's colour word: its "by colour" kind in the top byte, then red, green and blue.
 std::uint32_t colorWord(const HxSkRGBColorDef& color)
 {
@@ -41,17 +43,28 @@ Sub subStyle(const HxSkHighlightStyle& style, HxSkHighlightStyle::Entry entry)
   return sub;
 }
 
+// The top entries draw what the first pass leaves hidden, in a second pass; a style drawn on
+// top of depth marks both parts of its 3D top sub-style, which the renderer keeps with it.
+void markOnTopOfDepth(Sub& sub)
+{
+  sub.lineFlags |= kOnTopOfDepth;
+  sub.faceFlags |= kOnTopOfDepth;
+}
+
 } // namespace
 
 std::vector<HxSrVisSelectionStyle> selectionStyles(const HxSkGsDevice& device)
 {
   std::vector<HxSrVisSelectionStyle> selections;
-  for (const HxSkHighlightStyleId& styleId : device.getHighlightStyles())
-  {
+  for (const HxSkHighlightStyleId& styleId : device.getHighlightStyles()) {
     HxSkSmartPtr<HxSkHighlightStyle> style = styleId.openObject();
     HxSrVisSelectionStyle& selection = selections.emplace_back();
     selection.subStyles[0] = subStyle(*style, HxSkHighlightStyle::k2DEntry);
+    selection.subStyles[1] = subStyle(*style, HxSkHighlightStyle::k2DTopEntry);
     selection.subStyles[2] = subStyle(*style, HxSkHighlightStyle::k3DEntry);
+    selection.subStyles[3] = subStyle(*style, HxSkHighlightStyle::k3DTopEntry);
+    if (style->getOnTopOfDepth())
+      markOnTopOfDepth(selection.subStyles[3]);
   }
   if (selections.empty())
     selections.emplace_back();

@@ -721,6 +721,60 @@ TEST_P(DeviceDrawTest, AHighlightShowsInTheDeviceStyleItNames)
   EXPECT_LT(pixel(32, 32)[2], 100);
 }
 
+// The cube's left half behind a green pane, highlighted in opaque blue: the style's top entries
+// draw the highlight over what hides it while their faces are visible (here the whole cube in
+// their yellow), and leave the pane in front when they are not; picks see through neither. A
+// shaded view takes the 3D entries: the 2D ones, in magenta and white, never show.
+TEST_P(DeviceDrawTest, AStylesTopEntryDrawsTheHiddenPartOfAHighlightOverWhatHidesIt)
+{
+  wall.openObject(HxSk::kForWrite)->setVisibility(false);
+  const HxSkEntityId pane = model.openObject(HxSk::kForWrite)->appendEntity(L"pane");
+  {
+    auto p = pane.openObject(HxSk::kForWrite);
+    p->appendMesh(2, 2, {{-1, -1, -1}, {0.5, -1, -1}, {-1, -1, 2}, {0.5, -1, 2}});
+    p->setColor(HxSkColorDef(0, 255, 0));
+  }
+  HxSkHighlightStyleId styleId;
+  ASSERT_EQ(db.openObject(HxSk::kForWrite)->createHighlightStyle(L"Top", HxSkHighlightStyleId(), styleId), eHxSkOk);
+  const auto paint = [&](HxSkHighlightStyle::Entry entry, const HxSkRGBColorDef& color) {
+    auto style = styleId.openObject(HxSk::kForWrite);
+    style->setFacesColor(entry, color);
+    style->setFacesTransparency(entry, 0);
+    style->setEdgesVisibility(entry, false);
+  };
+  paint(HxSkHighlightStyle::k2DEntry, HxSkRGBColorDef(255, 0, 255));
+  paint(HxSkHighlightStyle::k2DTopEntry, HxSkRGBColorDef(255, 255, 255));
+  paint(HxSkHighlightStyle::k3DEntry, HxSkRGBColorDef(0, 0, 255));
+  paint(HxSkHighlightStyle::k3DTopEntry, HxSkRGBColorDef(255, 255, 0));
+  {
+    auto d = device.openObject(HxSk::kForWrite);
+    d->setHighlightStyle(styleId);
+    d->setOption(HxSkGsDevice::UseGPUSelection, true);
+  }
+  view.openObject(HxSk::kForWrite)->highlight(cube, HxSkSubItemPath(), true);
+
+  const auto isGreen = [](const Pixel& p) { return p[1] > 200 && p[0] < 50 && p[2] < 50; };
+  const Pixel blue{0, 0, 255}, yellow{255, 255, 0};
+  for (const bool topFaces : {true, false, true}) {
+    SCOPED_TRACE(topFaces ? "top faces visible" : "top faces hidden");
+    styleId.openObject(HxSk::kForWrite)->setFacesVisibility(HxSkHighlightStyle::k3DTopEntry, topFaces);
+    device.openObject(HxSk::kForWrite)->invalidate();
+    draw();
+    EXPECT_TRUE(isGreen(pixel(8, 32))) << "the pane beside the cube";
+    if (topFaces)
+      EXPECT_EQ(pixel(24, 32), yellow) << "the cube's hidden half";
+    else
+      EXPECT_TRUE(isGreen(pixel(24, 32))) << "the cube's hidden half";
+    EXPECT_EQ(pixel(40, 32), topFaces ? yellow : blue) << "the cube's visible half";
+    // A pick names what lies in front, highlight or not.
+    for (const auto& [x, entity] : {std::pair<unsigned, const HxSkEntityId*>{24, &pane}, {40, &cube}}) {
+      std::uint64_t picked = 0;
+      EXPECT_TRUE(m_driver->pickEntity(device, view, x, 32, picked)) << x;
+      EXPECT_EQ(picked, entity->getHandle()) << x;
+    }
+  }
+}
+
 TEST_P(DeviceDrawTest, AMissingRenderModuleIsReportedOnceAndTheDisplayKeptUpToDate)
 {
   lumistedevice::LumisteDeviceDriver driver(HxString(L"NoSuchRenderModule"));

@@ -138,7 +138,15 @@ bool HxSrRndBaseLocalRendition::beginHighlightingPass()
                HighlightingRenderPass::kHighlightingPass);
   const HxSrRndRenderState* state = renderStateManager ? renderStateManager->current() : nullptr;
   // A render state of the second pair (its render mode switches set) selects sub-styles 2 and 3.
-  bool secondPair = state && state->renderMode.is3d;
+  // The switches are read from the state's settings: a viewport's shading changes them in place,
+  // after the state took its copy.
+  HxSrVisRenderMode mode;
+  if (state) {
+    mode = state->renderMode;
+    if (state->settings)
+      mode.setFrom(state->settings->renderMode());
+  }
+  const bool secondPair = mode.is3d;
   flags = secondPair ? uint16_t(flags | HighlightingRenderPass::kSecondPair)
                      : uint16_t(flags & ~HighlightingRenderPass::kSecondPair);
   if (!metafileReader)
