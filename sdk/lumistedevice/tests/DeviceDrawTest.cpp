@@ -169,6 +169,18 @@ protected:
       }
     return cells;
   }
+  // The cube hidden, a grid of red cells before the wall drawn with GPU picks: in lists mode
+  // the cells share batches.
+  std::vector<HxSkEntityId> drawSharedBatchCells(unsigned cellsPerRow)
+  {
+    cube.openObject(HxSk::kForWrite)->setVisibility(false);
+    std::vector<HxSkEntityId> cells = appendRedCells(cellsPerRow);
+    device.openObject(HxSk::kForWrite)->setOption(HxSkGsDevice::UseGPUSelection, true);
+    draw();
+    if (!GetParam())
+      EXPECT_LT(renderer().metafilesBuilt(), cells.size()) << "the cells share batches";
+    return cells;
+  }
   // The frame a second device over the model draws in one go with the same view.
   std::vector<std::uint8_t> drawnInOneGo()
   {
@@ -511,13 +523,8 @@ TEST_P(DeviceDrawTest, AHighlightedEntityShowsDifferentlyUntilItIsCleared)
 // and the frame comes back as it was.
 TEST_P(DeviceDrawTest, AProductOfASharedBatchIsHighlightedHiddenRecolouredAndPickedAlone)
 {
-  cube.openObject(HxSk::kForWrite)->setVisibility(false);
   constexpr unsigned kCells = 8; // 8 x 8 pixels each
-  const std::vector<HxSkEntityId> cells = appendRedCells(kCells);
-  device.openObject(HxSk::kForWrite)->setOption(HxSkGsDevice::UseGPUSelection, true);
-  draw();
-  if (!GetParam())
-    ASSERT_LT(renderer().metafilesBuilt(), cells.size()) << "the cells share batches";
+  const std::vector<HxSkEntityId> cells = drawSharedBatchCells(kCells);
   const std::vector<std::uint8_t> plain = m_pixels;
   const unsigned row = 3, col = 5;
   const HxSkEntityId& product = cells[row * kCells + col];
@@ -575,11 +582,8 @@ TEST_P(DeviceDrawTest, AProductOfASharedBatchIsHighlightedHiddenRecolouredAndPic
 // orbit shows so at the next frame and is picked as itself.
 TEST_P(DeviceDrawTest, AProductChangedBetweenTwoOrbitStepsShowsSoAtTheNextFrame)
 {
-  cube.openObject(HxSk::kForWrite)->setVisibility(false);
   constexpr unsigned kCells = 8;
-  const std::vector<HxSkEntityId> cells = appendRedCells(kCells);
-  device.openObject(HxSk::kForWrite)->setOption(HxSkGsDevice::UseGPUSelection, true);
-  draw();
+  const std::vector<HxSkEntityId> cells = drawSharedBatchCells(kCells);
   const std::vector<std::uint8_t> plain = m_pixels;
   const std::uint64_t built = renderer().metafilesBuilt();
   // A step turns the camera about the view's target, the next turns it back.
@@ -637,13 +641,8 @@ TEST_P(DeviceDrawTest, AProductChangedBetweenTwoOrbitStepsShowsSoAtTheNextFrame)
 // included, and the product itself once it is as it was.
 TEST_P(DeviceDrawTest, APickNamesWhatShowsWhileAProductOfASharedBatchIsHiddenOrRecoloured)
 {
-  cube.openObject(HxSk::kForWrite)->setVisibility(false);
   constexpr unsigned kCells = 8; // 8 x 8 pixels each
-  const std::vector<HxSkEntityId> cells = appendRedCells(kCells);
-  device.openObject(HxSk::kForWrite)->setOption(HxSkGsDevice::UseGPUSelection, true);
-  draw();
-  if (!GetParam())
-    ASSERT_LT(renderer().metafilesBuilt(), cells.size()) << "the cells share batches";
+  const std::vector<HxSkEntityId> cells = drawSharedBatchCells(kCells);
   const std::vector<std::uint8_t> plain = m_pixels;
   static const auto isGreen = [](const Pixel& p) { return p[1] > 100 && p[0] < p[1] / 2 && p[2] < p[1] / 2; };
   // The changed cell shows the wall when hidden, green otherwise; the others red.
