@@ -349,6 +349,39 @@ public:
   mutable std::pair<int64_t, int64_t> m_pixels;
 };
 
+// While it lives, items of the class draw themselves through a DiagonalDrawing; without a
+// class, through a SelfDrawnItem class made for it.
+class DiagonalDrawingExtension
+{
+public:
+  explicit DiagonalDrawingExtension(HxRxClass* pClass = nullptr)
+  {
+    HxGiSelfGiDrawablePE::rxInit();
+    if (!pClass) {
+      SelfDrawnItem::s_pClass = newHxRxClass(L"SelfDrawnItem", HxRxObject::desc(), nullptr, 0, 0, 0, HxString::kEmpty,
+                                             HxString::kEmpty, nullptr, 0, nullptr, nullptr);
+      m_pMadeClass = pClass = SelfDrawnItem::s_pClass;
+    }
+    m_pClass = pClass;
+    m_pClass->addX(HxGiSelfGiDrawablePE::desc(), m_pExtension.get());
+  }
+  ~DiagonalDrawingExtension()
+  {
+    m_pClass->delX(HxGiSelfGiDrawablePE::desc());
+    if (m_pMadeClass) {
+      deleteHxRxClass(m_pMadeClass);
+      SelfDrawnItem::s_pClass = nullptr;
+    }
+    HxGiSelfGiDrawablePE::rxUninit();
+  }
+  const DiagonalDrawing& drawing() const { return *static_cast<const DiagonalDrawing*>(m_pExtension.get()); }
+
+private:
+  HxRxObjectPtr m_pExtension = HxRxObjectImpl<DiagonalDrawing, HxGiSelfGiDrawablePE>::createObject();
+  HxRxClass* m_pClass = nullptr;
+  HxRxClass* m_pMadeClass = nullptr;
+};
+
 // Whether an A4 page rendered at 50 dpi is dark within two pixels of the point (x, y), in
 // millimetres from the page's lower left corner.
 bool darkNear(const PdfTest::RenderedPixels& page, double x, double y)
@@ -362,12 +395,8 @@ bool darkNear(const PdfTest::RenderedPixels& page, double x, double y)
 
 TEST_F(DrawnContent, ContentThatIsNoOleItemDrawsItselfThroughItsExtension)
 {
-  HxGiSelfGiDrawablePE::rxInit();
-  SelfDrawnItem::s_pClass = newHxRxClass(L"SelfDrawnItem", HxRxObject::desc(), nullptr, 0, 0, 0, HxString::kEmpty,
-                                         HxString::kEmpty, nullptr, 0, nullptr, nullptr);
-  HxRxObjectPtr pExtension = HxRxObjectImpl<DiagonalDrawing, HxGiSelfGiDrawablePE>::createObject();
-  const auto* pDrawing = static_cast<const DiagonalDrawing*>(pExtension.get());
-  SelfDrawnItem::s_pClass->addX(HxGiSelfGiDrawablePE::desc(), pExtension.get());
+  const DiagonalDrawingExtension extension;
+  const DiagonalDrawing* pDrawing = &extension.drawing();
   struct Placer : HxGiDrawable
   {
     SelfDrawnItem item;
@@ -392,10 +421,6 @@ TEST_F(DrawnContent, ContentThatIsNoOleItemDrawsItselfThroughItsExtension)
     EXPECT_NEAR(double(pDrawing->m_pixels.first), 60 / 25.4 * 600, 3);
     EXPECT_NEAR(double(pDrawing->m_pixels.second), 30 / 25.4 * 600, 3);
   }
-  SelfDrawnItem::s_pClass->delX(HxGiSelfGiDrawablePE::desc());
-  deleteHxRxClass(SelfDrawnItem::s_pClass);
-  SelfDrawnItem::s_pClass = nullptr;
-  HxGiSelfGiDrawablePE::rxUninit();
 }
 
 // The page of an item turned by 45 degrees (spanning 25..70 x 150..195 mm on an A4 page) whose
@@ -411,12 +436,8 @@ void expectTheBoundingRectanglesDiagonal(const std::string& path)
 
 TEST_F(DrawnContent, SelfDrawnContentIsGivenTheRectangleBoundingItsParallelogram)
 {
-  HxGiSelfGiDrawablePE::rxInit();
-  SelfDrawnItem::s_pClass = newHxRxClass(L"SelfDrawnItem", HxRxObject::desc(), nullptr, 0, 0, 0, HxString::kEmpty,
-                                         HxString::kEmpty, nullptr, 0, nullptr, nullptr);
-  HxRxObjectPtr pExtension = HxRxObjectImpl<DiagonalDrawing, HxGiSelfGiDrawablePE>::createObject();
-  const auto* pDrawing = static_cast<const DiagonalDrawing*>(pExtension.get());
-  SelfDrawnItem::s_pClass->addX(HxGiSelfGiDrawablePE::desc(), pExtension.get());
+  const DiagonalDrawingExtension extension;
+  const DiagonalDrawing* pDrawing = &extension.drawing();
   struct Placer : HxGiDrawable
   {
     SelfDrawnItem item;
@@ -454,18 +475,12 @@ TEST_F(DrawnContent, SelfDrawnContentIsGivenTheRectangleBoundingItsParallelogram
       continue;
     expectTheBoundingRectanglesDiagonal(path);
   }
-  SelfDrawnItem::s_pClass->delX(HxGiSelfGiDrawablePE::desc());
-  deleteHxRxClass(SelfDrawnItem::s_pClass);
-  SelfDrawnItem::s_pClass = nullptr;
-  HxGiSelfGiDrawablePE::rxUninit();
 }
 
 TEST_F(DrawnContent, AnOleItemThatDrawsItselfIsGivenTheRectangleBoundingIt)
 {
-  HxGiSelfGiDrawablePE::rxInit();
-  HxRxObjectPtr pExtension = HxRxObjectImpl<DiagonalDrawing, HxGiSelfGiDrawablePE>::createObject();
-  const auto* pDrawing = static_cast<const DiagonalDrawing*>(pExtension.get());
-  TestOleItem::s_pClass->addX(HxGiSelfGiDrawablePE::desc(), pExtension.get());
+  const DiagonalDrawingExtension extension(TestOleItem::s_pClass);
+  const DiagonalDrawing* pDrawing = &extension.drawing();
   struct Placer : HxGiDrawable
   {
     TestOleItem item;
@@ -484,8 +499,6 @@ TEST_F(DrawnContent, AnOleItemThatDrawsItselfIsGivenTheRectangleBoundingIt)
   EXPECT_NEAR(double(pDrawing->m_pixels.first), 45 / 25.4 * 300, 1);
   EXPECT_NEAR(double(pDrawing->m_pixels.second), 45 / 25.4 * 300, 1);
   expectTheBoundingRectanglesDiagonal(path);
-  TestOleItem::s_pClass->delX(HxGiSelfGiDrawablePE::desc());
-  HxGiSelfGiDrawablePE::rxUninit();
 }
 
 TEST(OwnerDrawPixelSize, FollowsTheImageResolutionAndCapsThePixelCount)
