@@ -26,6 +26,8 @@ public:
   using Registers = InprocRegisters;
   // The render-settings option "Draw anti-aliasing".
   static constexpr std::uint32_t kDrawAntiAliasing = 16;
+  // The render-settings option "Skip image textures".
+  static constexpr std::uint32_t kSkipImageTextures = 46;
 
   Play(HxSrRndNoGLMetafileReader& reader, const HxBaseMetafileContainer& container, bool highlighted,
        bool inprocMarkers)
@@ -399,18 +401,28 @@ private:
     return m_highlighted && !(m_r.m_prev.readerState.flags & kStateHltTexturedGeometry);
   }
 
+  // Settings that paint faces in a colour of their own (a highlighting style's) leave the
+  // textures of raster images unbound, so that the images take that colour.
+  bool skipsImageTextures() const { return m_r.settingsInForce().option(kSkipImageTextures); }
+
   void initTexture()
   {
     const auto id = read<std::uint64_t>();
     const auto flags = read<std::uint8_t>();
+    if (!skipsImageTextures())
+      bindDiffuseTexture(id, flags);
+    if (texturesUnhighlight())
+      m_r.resetHltState(false, &m_regs, kHltRequest);
+  }
+
+  void bindDiffuseTexture(std::uint64_t id, std::uint8_t flags)
+  {
     HxSrRndNoGLMetafileReaderCallback::TextureBinding binding;
     m_cb.metafileGetTextureBinding(HxSrRndNoGLMetafileReaderCallback::kDiffuse, id, binding);
     const HxSrRndNoGLMetafileReaderCallback::MtlCfgCtx* wraps = nullptr;
     m_cb.metafileGetMaterial(0, &wraps);
     const std::uint32_t wrap = wraps ? wraps->wraps[(flags & 1) ? 0 : 1] : ((flags & 1) ? GL_REPEAT : 0x812F);
     m_r.initiateSampler(HxSrRndNoGLMetafileReaderCallback::kDiffuse, binding, wrap, wrap);
-    if (texturesUnhighlight())
-      m_r.resetHltState(false, &m_regs, kHltRequest);
   }
 
   void enableMarkerArray()

@@ -774,6 +774,56 @@ TEST_P(DeviceDrawTest, AStylesTopEntryDrawsTheHiddenPartOfAHighlightOverWhatHide
   }
 }
 
+// A highlighted raster image, its left half behind a green pane: the style's top entry paints
+// the whole image in its own yellow over the pane, as it does a solid, and none of the image's
+// pixels shows; with the top entry off the shaded pane stays in front and the first entry's
+// blue covers the rest.
+TEST_P(DeviceDrawTest, ATopEntryPaintsAHighlightedImageInItsOwnColourOverWhatHidesIt)
+{
+  cube.openObject(HxSk::kForWrite)->setVisibility(false);
+  wall.openObject(HxSk::kForWrite)->setVisibility(false);
+  // The quadrants image fills the view, each of its pixels a quarter.
+  const HxSkEntityId picture = model.openObject(HxSk::kForWrite)->appendEntity(L"picture");
+  picture.openObject(HxSk::kForWrite)->appendRasterImage(quadrantsImage(), {-0.5, 0.5, -0.5}, {1, 0, 0}, {0, 0, 1});
+  const HxSkEntityId pane = model.openObject(HxSk::kForWrite)->appendEntity(L"pane");
+  {
+    auto p = pane.openObject(HxSk::kForWrite);
+    p->appendMesh(2, 2, {{-1, -1, -1}, {0.5, -1, -1}, {-1, -1, 2}, {0.5, -1, 2}});
+    p->setColor(HxSkColorDef(0, 255, 0));
+  }
+  const HxSkHighlightStyleId styleId = opaqueBlueStyle();
+  for (const auto top : {HxSkHighlightStyle::k2DTopEntry, HxSkHighlightStyle::k3DTopEntry}) {
+    auto style = styleId.openObject(HxSk::kForWrite);
+    style->setFacesColor(top, HxSkRGBColorDef(255, 255, 0));
+    style->setFacesTransparency(top, 0);
+    style->setEdgesVisibility(top, false);
+  }
+  device.openObject(HxSk::kForWrite)->setHighlightStyle(styleId);
+  view.openObject(HxSk::kForWrite)->highlight(picture, HxSkSubItemPath(), true);
+  const auto isGreen = [](const Pixel& p) { return p[1] > 200 && p[0] < 50 && p[2] < 50; };
+  const Pixel blue{0, 0, 255}, yellow{255, 255, 0};
+  // The image's red and blue pixels behind the pane, its green and white ones in sight.
+  const std::pair<unsigned, unsigned> hidden[] = {{16, 48}, {16, 16}}, inSight[] = {{48, 48}, {48, 16}};
+  for (const auto mode : {HxSkGsView::kWireframe, HxSkGsView::kGouraudShaded})
+    for (const bool topFaces : {true, false}) {
+      SCOPED_TRACE(testing::Message() << "mode " << mode << (topFaces ? " top faces visible" : " top faces hidden"));
+      view.openObject(HxSk::kForWrite)->setRenderMode(mode);
+      for (const auto top : {HxSkHighlightStyle::k2DTopEntry, HxSkHighlightStyle::k3DTopEntry})
+        styleId.openObject(HxSk::kForWrite)->setFacesVisibility(top, topFaces);
+      device.openObject(HxSk::kForWrite)->invalidate();
+      draw();
+      for (auto [x, y] : hidden)
+        if (topFaces)
+          EXPECT_EQ(pixel(x, y), yellow) << x << "," << y;
+        else if (mode == HxSkGsView::kWireframe)
+          EXPECT_EQ(pixel(x, y), blue) << x << "," << y << ": the pane shows only its edges";
+        else
+          EXPECT_TRUE(isGreen(pixel(x, y))) << x << "," << y;
+      for (auto [x, y] : inSight)
+        EXPECT_EQ(pixel(x, y), topFaces ? yellow : blue) << x << "," << y;
+    }
+}
+
 TEST_P(DeviceDrawTest, AMissingRenderModuleIsReportedOnceAndTheDisplayKeptUpToDate)
 {
   lumistedevice::LumisteDeviceDriver driver(HxString(L"NoSuchRenderModule"));
