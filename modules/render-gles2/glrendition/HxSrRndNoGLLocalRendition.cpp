@@ -627,6 +627,7 @@ void HxSrRndNoGLLocalRendition::presentViewportContents(OverlayPresentationConte
   persistent.sectionPlanes = sectionPlanes(viewport);
   persistent.backgroundTexture = keptBackground(viewport);
   m_reader.initiateDefaults(persistent);
+  takeReaderTransform();
   // The viewport's style is in force before the list is solved: its passes (intersections)
   // decide what the solve gathers. It goes with the viewport's other styles on leaving.
   metafilePushVisualStyle(viewport.shading.visualStyleId);
@@ -782,6 +783,21 @@ void HxSrRndNoGLLocalRendition::setTransform(const double* matrix)
     for (int c = 0; c < 4; ++c)
       m(r, c) = matrix[4 * r + c];
   m_reader.playMetafilePushMatrix(m);
+}
+
+// The product of the pushed matrices alone: a replay pushes it over the device transform again.
+void HxSrRndNoGLLocalRendition::takeReaderTransform()
+{
+  const HxSrRndMetafileTransformStack& stack = m_reader.transformStack();
+  const HxSrRndMetafileTransformStack::Entry* top = stack.top();
+  const bool overDevice = stack.baseInUse();
+  m_state.hasTransform = top && !(overDevice ? top->secondaryIdentity : top->primaryIdentity);
+  if (!m_state.hasTransform)
+    return;
+  const HxGeMatrix3d& pushed = overDevice ? top->secondary : top->primary;
+  for (int r = 0; r < 4; ++r)
+    for (int c = 0; c < 4; ++c)
+      m_state.transform[4 * r + c] = pushed(r, c);
 }
 
 void HxSrRndNoGLLocalRendition::setDrawOrder(const double* order)

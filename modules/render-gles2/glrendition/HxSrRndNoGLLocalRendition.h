@@ -95,6 +95,9 @@ public:
     return m_reader.metafileReaderState().flags & HxSrRndNoGLMetafileReader::kStateHighlighted;
   }
   void setTransform(const double* matrix) override;
+  // Keeps the reader state's transform, which the passes' recorders replay a metafile under,
+  // equal to the one the reader draws with.
+  void takeReaderTransform();
   void setDrawOrder(const double* order) override;
   void setBranch(std::uint32_t branchType, std::uint64_t branch) override;
   void setFade(std::int64_t kind, bool on) override;
@@ -112,8 +115,16 @@ public:
   void metafileGetPredefinedTextureBinding(PredefinedTextureType type, unsigned index,
                                            TextureBinding& binding) override;
   void metafilePlayMetafile(std::uint64_t id) override;
-  void metafilePushTransform(const HxGeMatrix3d& matrix) override { mfPushTransform(matrix); }
-  void metafilePopTransform() override { mfPopTransform(); }
+  void metafilePushTransform(const HxGeMatrix3d& matrix) override
+  {
+    mfPushTransform(matrix);
+    takeReaderTransform();
+  }
+  void metafilePopTransform() override
+  {
+    mfPopTransform();
+    takeReaderTransform();
+  }
   void metafilePlayExtensionObject(std::uint64_t id) override { mfPlayExtensionObject(id); }
   // The material's entry for its first component; id 0 or an unknown id gives the default.
   const void* metafileGetMaterial(std::uint64_t id, const MtlCfgCtx** wraps) override;

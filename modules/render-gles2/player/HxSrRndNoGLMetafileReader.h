@@ -441,6 +441,8 @@ public:
   void drawElements(unsigned mode, int count, const std::uint16_t* indices);
   // The transform in force, from the drawing units of the metafile played to clip space.
   const HxGeMatrix3d& currentTransform() const { return m_prev.readerState.transforms.current(); }
+  // The matrices the played stream and metafiles pushed, over the device transform.
+  const HxSrRndMetafileTransformStack& transformStack() const { return m_prev.readerState.transforms; }
   const float* viewportPixels() const { return m_viewportPixels; }
 
   // Switches a shader option; a change marks the program for exchange before the next draw.

@@ -1028,6 +1028,43 @@ TEST_P(DeviceDrawTest, InsertsDrawTheirBlockWhereTheyPlaceItOnceVectorizedWithTh
   }
 }
 
+// The second highlighting pass replays what the first recorded with the transform each
+// metafile was drawn in: a highlighted insert whose block is drawn from the blocks cache, by
+// a matrix of the viewport's list, shows the top entry's yellow where it places its block, not
+// at the block's own place (the whole cube's square).
+TEST_P(DeviceDrawTest, ATopEntryDrawsAHighlightedInsertsCachedBlockWhereTheInsertPlacesIt)
+{
+  model.openObject(HxSk::kForWrite)->removeEntity(cube);
+  HxSkEntityId insert;
+  {
+    auto database = db.openObject(HxSk::kForWrite);
+    const HxSkBlockId block = database->createBlock(L"cached");
+    appendRedUnitCube(*block.openObject(HxSk::kForWrite));
+    insert = model.openObject(HxSk::kForWrite)->appendInsert(block);
+    auto placed = insert.openObjectAsInsert(HxSk::kForWrite);
+    placed->setPosition(HxGePoint3d(0.5, 0, 0.5));
+    placed->setScaleFactors(HxGeScale3d(0.5, 0.5, 0.5));
+  }
+  const HxSkHighlightStyleId styleId = opaqueBlueStyle();
+  {
+    auto style = styleId.openObject(HxSk::kForWrite);
+    style->setFacesColor(HxSkHighlightStyle::k3DTopEntry, HxSkRGBColorDef(255, 255, 0));
+    style->setFacesTransparency(HxSkHighlightStyle::k3DTopEntry, 0);
+    style->setFacesVisibility(HxSkHighlightStyle::k3DTopEntry, true);
+    style->setEdgesVisibility(HxSkHighlightStyle::k3DTopEntry, false);
+  }
+  {
+    auto d = device.openObject(HxSk::kForWrite);
+    d->setOption(HxSkGsDevice::BlocksCache, true);
+    d->setHighlightStyle(styleId);
+  }
+  view.openObject(HxSk::kForWrite)->highlight(insert, HxSkSubItemPath(), true);
+  draw();
+  EXPECT_EQ(pixel(40, 24), (Pixel{255, 255, 0})) << "the block where the insert places it";
+  for (const auto& [x, y] : {std::pair<unsigned, unsigned>{24, 24}, {24, 40}, {40, 40}})
+    EXPECT_TRUE(isBlue(pixel(x, y))) << x << "," << y << ": the wall";
+}
+
 // The cube's edges seen slanted: without smoothing every pixel is the background or the
 // edges' red; smoothed lines leave pixels in between. A view drawn in 3D smooths only with
 // an anti-alias level set.
