@@ -1957,6 +1957,75 @@ TEST_P(DeviceDrawTest, ACapShowsThroughATransparentPaneAndOnAHighlightedSolid)
   }
 }
 
+// A cut cube, highlighted, its left half behind a magenta pane. The second pass draws the
+// cube as the cut leaves it over everything in the top entry's yellow: over the pane, over
+// its own cap (the caps are drawn with the list, for every solid at once), but never where
+// the cut took the cube away. With the top entry off the pane and the cap show.
+TEST_P(DeviceDrawTest, ATopEntryDrawsACutHighlightedSolidAsTheCutLeavesIt)
+{
+  wall.openObject(HxSk::kForWrite)->setVisibility(false);
+  const HxSkEntityId pane = model.openObject(HxSk::kForWrite)->appendEntity(L"pane");
+  {
+    auto p = pane.openObject(HxSk::kForWrite);
+    p->appendMesh(2, 2, {{-1, -1, -1}, {0.5, -1, -1}, {-1, -1, 2}, {0.5, -1, 2}});
+    p->setColor(HxSkColorDef(255, 0, 255));
+    p->setSectionable(false);
+  }
+  const HxSkHighlightStyleId styleId = opaqueBlueStyle();
+  {
+    auto style = styleId.openObject(HxSk::kForWrite);
+    style->setFacesColor(HxSkHighlightStyle::k3DTopEntry, HxSkRGBColorDef(255, 255, 0));
+    style->setFacesTransparency(HxSkHighlightStyle::k3DTopEntry, 0);
+    style->setEdgesVisibility(HxSkHighlightStyle::k3DTopEntry, false);
+  }
+  device.openObject(HxSk::kForWrite)->setHighlightStyle(styleId);
+  view.openObject(HxSk::kForWrite)->highlight(cube, HxSkSubItemPath(), true);
+  const auto isMagenta = [](const Pixel& p) { return p[0] > 200 && p[2] > 200 && p[1] < 50; };
+  const auto isGreen = [](const Pixel& p) { return p[1] > 200 && p[0] < 50 && p[2] < 50; };
+  const Pixel yellow{255, 255, 0};
+  struct Case
+  {
+    const char* cut;
+    HxGePlane plane;
+    bool rightHalfCapped; // else cut away
+  };
+  const Case cases[] = {{"across the view, the cap facing the viewer",
+                         HxGePlane(HxGePoint3d(0, 0.5, 0), HxGeVector3d(0, 0, 1), HxGeVector3d(1, 0, 0)), true},
+                        {"along the view, the right half cut away",
+                         HxGePlane(HxGePoint3d(0.5, 0, 0), HxGeVector3d(0, 0, 1), HxGeVector3d(0, 1, 0)), false}};
+  // Under order-independent transparency the pass is held and played over the resolved frame.
+  for (const std::uint32_t blending : {0u, 2u})
+    for (const Case& c : cases) {
+      device.openObject(HxSk::kForWrite)->setOption(HxSkGsDevice::BlendingMode, blending);
+      {
+        auto v = view.openObject(HxSk::kForWrite);
+        if (v->numCuttingPlanes())
+          v->setCuttingPlane(0, c.plane);
+        else
+          v->addCuttingPlane(c.plane);
+        v->setSectionFilling(true, 0x00FF00);
+      }
+      for (const bool topFaces : {true, false}) {
+        SCOPED_TRACE(testing::Message() << "blending " << blending << ", " << c.cut
+                                        << (topFaces ? ", top faces visible" : ", top faces hidden"));
+        styleId.openObject(HxSk::kForWrite)->setFacesVisibility(HxSkHighlightStyle::k3DTopEntry, topFaces);
+        device.openObject(HxSk::kForWrite)->invalidate();
+        draw();
+        EXPECT_TRUE(isMagenta(pixel(8, 32))) << "the pane beside the cube";
+        if (topFaces)
+          EXPECT_EQ(pixel(24, 32), yellow) << "the half behind the pane";
+        else
+          EXPECT_TRUE(isMagenta(pixel(24, 32))) << "the half behind the pane";
+        if (!c.rightHalfCapped)
+          EXPECT_TRUE(isBackground(pixel(40, 32))) << "the half cut away";
+        else if (topFaces)
+          EXPECT_EQ(pixel(40, 32), yellow) << "the cap in sight";
+        else
+          EXPECT_TRUE(isGreen(pixel(40, 32))) << "the cap in sight";
+      }
+    }
+}
+
 // Once warmed, frames of a capped cut make no textures: the face counts go into the sections
 // buffer kept from frame to frame. GL hands out texture names in increasing order, so the name
 // after ten frames tells how many were made during them.
