@@ -19,6 +19,10 @@ public:
 
   // Empty for a pure grouping node.
   std::vector<HxSkEntityId> linkedEntities() const;
+  bool hasLinkedEntities() const
+  {
+    return anyLinkedEntity([](const HxSkEntityId&) { return true; });
+  }
   void linkEntity(const HxSkEntityId& entity);
 
   // The first linked entity that the view shows (its owner model is one of the view's

@@ -30,6 +30,8 @@ public:
   HxString caption() const;
   int kind() const { return m_kind; }
   std::vector<HxRxModelTreeBaseNodePtr> childNodes() const { return m_children; }
+  // The same without a copy, for walks of a whole tree that do not change it.
+  const std::vector<HxRxModelTreeBaseNodePtr>& children() const { return m_children; }
   // Every parent that still exists.
   std::vector<HxRxModelTreeBaseNodePtr> parentNodes() const;
   PropertyList properties() const { return PropertyList(m_properties, m_sharedRuns.get()); }

@@ -157,13 +157,14 @@ void HxSkUIPXMObjectTreeExplorer::setEmpty()
 // The drawing nodes below each node, counted after its children with a stack of its own: a
 // source file's tree may be deeper than the call stack allows. A node shared by several
 // parents counts under each and is counted once; a link that leads back to a node still being
-// counted, as a tree made from a damaged file may hold, adds nothing.
+// counted, as a tree made from a damaged file may hold, adds nothing. The tree holds its nodes
+// while they are counted: the walk takes no share of them and copies no list.
 unsigned HxSkUIPXMObjectTreeExplorer::calculateChildsCount(const HxRxModelTreeBaseNodePtr& root)
 {
   struct Frame
   {
-    HxRxModelTreeBaseNodePtr node;
-    std::vector<HxRxModelTreeBaseNodePtr> children;
+    const HxRxModelTreeBaseNode* node;
+    const std::vector<HxRxModelTreeBaseNodePtr>* children;
     std::size_t next = 0;
     unsigned sum = 0;
   };
@@ -171,32 +172,34 @@ unsigned HxSkUIPXMObjectTreeExplorer::calculateChildsCount(const HxRxModelTreeBa
   std::unordered_set<const HxRxModelTreeBaseNode*> onPath;
   std::unordered_map<const HxRxModelTreeBaseNode*, unsigned> counted;
   // The count of a node known without its children, or none once its frame is opened.
-  const auto visit = [&](const HxRxModelTreeBaseNodePtr& node) -> std::optional<unsigned> {
-    const auto sk = std::dynamic_pointer_cast<HxSkPXMTreeNode>(node);
-    if (!sk || onPath.count(node.get()))
+  const auto visit = [&](const HxRxModelTreeBaseNode* node) -> std::optional<unsigned> {
+    const auto* sk = dynamic_cast<const HxSkPXMTreeNode*>(node);
+    if (!sk)
       return 0u;
-    if (const auto found = counted.find(node.get()); found != counted.end())
-      return found->second;
-    std::vector<HxRxModelTreeBaseNodePtr> children = node->childNodes();
     // A leaf counts none below it, as a node missing from the counts does: only the nodes
-    // above the leaves, far fewer, are kept.
+    // above the leaves, far fewer, are kept (and only they are ever on the path).
+    const std::vector<HxRxModelTreeBaseNodePtr>& children = node->children();
     if (children.empty())
-      return sk->linkedEntities().empty() ? 0u : 1u;
-    onPath.insert(node.get());
-    path.push_back({node, std::move(children)});
+      return sk->hasLinkedEntities() ? 1u : 0u;
+    if (onPath.count(node))
+      return 0u;
+    if (const auto found = counted.find(node); found != counted.end())
+      return found->second;
+    onPath.insert(node);
+    path.push_back({node, &children});
     return std::nullopt;
   };
-  if (const std::optional<unsigned> count = visit(root))
+  if (const std::optional<unsigned> count = visit(root.get()))
     return *count;
   unsigned total = 0;
   while (!path.empty()) {
-    if (path.back().next < path.back().children.size()) {
-      const HxRxModelTreeBaseNodePtr child = path.back().children[path.back().next++];
+    if (path.back().next < path.back().children->size()) {
+      const HxRxModelTreeBaseNode* child = (*path.back().children)[path.back().next++].get();
       if (const std::optional<unsigned> count = visit(child))
         path.back().sum += *count;
       continue;
     }
-    const HxRxModelTreeBaseNode* node = path.back().node.get();
+    const HxRxModelTreeBaseNode* node = path.back().node;
     const unsigned sum = path.back().sum;
     path.pop_back();
     onPath.erase(node);

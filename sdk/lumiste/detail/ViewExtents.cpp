@@ -48,14 +48,24 @@ public:
   void addEntity(const EntityRecord& entity, const HxGeMatrix3d& transform, const std::vector<HxGeMatrix3d>& maps,
                  int depth, const CutTest* cut, std::vector<HxGeExtents3d>& boxes) const
   {
-    forEachPoint(entity, [&](const Vec3& p) {
-      const HxGePoint3d world = transform.transformPoint(toGe(p));
-      if (!cut || cut->keeps(toVec3(world)))
-        for (std::size_t i = 0; i < maps.size(); ++i)
-          boxes[i].addPoint(maps[i].transformPoint(world));
-    });
+    addPoints(entity, transform, maps, cut, boxes);
     forEachPlaced(entity, transform, [&](Handle block, const HxGeMatrix3d& placement) {
       addBlock(block, placement, maps, depth, cut, boxes);
+    });
+  }
+
+  // The same in two halves, the first of which reads no block's box: a model entity's own
+  // points, answering whether it places blocks, and then the blocks it places.
+  bool addOwnPoints(const EntityRecord& entity, const std::vector<HxGeMatrix3d>& maps, const CutTest* cut,
+                    std::vector<HxGeExtents3d>& boxes) const
+  {
+    return addPoints(entity, HxGeMatrix3d(), maps, cut, boxes);
+  }
+  void addPlaced(const EntityRecord& entity, const std::vector<HxGeMatrix3d>& maps, const CutTest* cut,
+                 std::vector<HxGeExtents3d>& boxes) const
+  {
+    forEachPlaced(entity, HxGeMatrix3d(), [&](Handle block, const HxGeMatrix3d& placement) {
+      addBlock(block, placement, maps, 0, cut, boxes);
     });
   }
 
@@ -77,16 +87,24 @@ private:
       }
   }
 
-  // Each point once: a pooled shell's distinct points, in the order its vertices first name
-  // them, bound what all its vertices bound.
-  template <class Visit>
-  void forEachPoint(const EntityRecord& entity, const Visit& visit) const
+  // The entity's own points, each once (a pooled shell's distinct points bound what all its
+  // vertices bound); answers whether it places blocks too.
+  bool addPoints(const EntityRecord& entity, const HxGeMatrix3d& transform, const std::vector<HxGeMatrix3d>& maps,
+                 const CutTest* cut, std::vector<HxGeExtents3d>& boxes) const
   {
-    if (entity.kind != 1)
-      forEachGeometry(entity.geometries, [&](const GeometryRecord& geometry) {
-        for (const Vec3& p : geometry.points.values())
-          visit(p);
-      });
+    if (entity.kind == 1)
+      return true;
+    bool places = false;
+    forEachGeometry(entity.geometries, [&](const GeometryRecord& geometry) {
+      places = places || geometry.type == GeometryType::SubInsert;
+      for (const Vec3& p : geometry.points.values()) {
+        const HxGePoint3d world = transform.transformPoint(toGe(p));
+        if (!cut || cut->keeps(toVec3(world)))
+          for (std::size_t i = 0; i < maps.size(); ++i)
+            boxes[i].addPoint(maps[i].transformPoint(world));
+      }
+    });
+    return places;
   }
 
   // The blocks the entity places, each with its placement: an insert's block, or the blocks
@@ -150,6 +168,25 @@ private:
   std::map<std::pair<Handle, int>, HxGeExtents3d> m_boxes;
 };
 
+// Calls work(thread, i) for each i below count, on `threads` threads (this one among them),
+// each taking a run of entities at a time.
+template <class Work>
+void onThreads(std::size_t count, unsigned threads, const Work& work)
+{
+  std::atomic<std::size_t> next{0};
+  const auto take = [&](unsigned thread) {
+    for (std::size_t first = next.fetch_add(kEntitiesPerTake); first < count; first = next.fetch_add(kEntitiesPerTake))
+      for (std::size_t i = first; i < std::min(first + kEntitiesPerTake, count); ++i)
+        work(thread, i);
+  };
+  std::vector<std::thread> helpers;
+  for (unsigned t = 1; t < threads; ++t)
+    helpers.emplace_back(take, t);
+  take(0);
+  for (std::thread& helper : helpers)
+    helper.join();
+}
+
 // The box of the threads' boxes for one map, merged side by side: a box that saw no finite
 // point in some direction adds nothing there.
 HxGeExtents3d mergedBoxes(const std::vector<std::vector<HxGeExtents3d>>& boxes, std::size_t map)
@@ -171,28 +208,37 @@ std::vector<HxGeExtents3d> shownExtents(const SceneStore& store, const ViewRecor
                                         const std::vector<HxGeMatrix3d>& maps)
 {
   const CutTest cut(view);
-  const std::vector<ShownEntity> entities = shownEntities(store, view, kNullHandle, cut);
-  ExtentsWalk walk(store);
-  for (const ShownEntity& entity : entities)
-    walk.prepare(*entity.record);
-  // The entities are boxed on as many threads as there are cores: a box of boxes is the box
-  // of their points whatever the order.
+  // The models' entities are sorted out and boxed on as many threads as there are cores: a
+  // box of boxes is the box of their points whatever the order. The blocks that some of them
+  // place are boxed once they are known, then placed on the threads again.
+  std::vector<ShownEntity> entities;
+  std::vector<const ContainerRecord*> modelOf;
+  for (const auto& [model, applies] : shownModels(store, view, kNullHandle, cut))
+    for (Handle e : model->entities) {
+      entities.push_back({e, nullptr, applies});
+      modelOf.push_back(model);
+    }
   const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
-  const auto threads = unsigned(std::clamp<std::size_t>(entities.size() / kEntitiesPerThread, 1, cores));
-  std::vector<std::vector<HxGeExtents3d>> boxes(threads, std::vector<HxGeExtents3d>(maps.size()));
-  std::atomic<std::size_t> next{0};
-  const auto work = [&](std::vector<HxGeExtents3d>& box) {
-    for (std::size_t first = next.fetch_add(kEntitiesPerTake); first < entities.size();
-         first = next.fetch_add(kEntitiesPerTake))
-      for (std::size_t i = first; i < std::min(first + kEntitiesPerTake, entities.size()); ++i)
-        walk.addEntity(*entities[i].record, HxGeMatrix3d(), maps, 0, entities[i].cut, box);
+  const auto threadsFor = [cores](std::size_t count) {
+    return unsigned(std::clamp<std::size_t>(count / kEntitiesPerThread, 1, cores));
   };
-  std::vector<std::thread> helpers;
-  for (unsigned t = 1; t < threads; ++t)
-    helpers.emplace_back(work, std::ref(boxes[t]));
-  work(boxes[0]);
-  for (std::thread& helper : helpers)
-    helper.join();
+  std::vector<std::vector<HxGeExtents3d>> boxes(threadsFor(entities.size()), std::vector<HxGeExtents3d>(maps.size()));
+  ExtentsWalk walk(store);
+  std::vector<std::vector<ShownEntity>> placing(boxes.size());
+  onThreads(entities.size(), unsigned(boxes.size()), [&](unsigned thread, std::size_t i) {
+    ShownEntity& entity = entities[i];
+    entity.record = shownEntityRecord(store, *modelOf[i], entity.handle);
+    if (entity.record && walk.addOwnPoints(*entity.record, maps, entity.cut, boxes[thread]))
+      placing[thread].push_back(entity);
+  });
+  std::vector<ShownEntity> placers;
+  for (const std::vector<ShownEntity>& list : placing)
+    placers.insert(placers.end(), list.begin(), list.end());
+  for (const ShownEntity& entity : placers)
+    walk.prepare(*entity.record);
+  onThreads(
+      placers.size(), std::min(threadsFor(placers.size()), unsigned(boxes.size())),
+      [&](unsigned thread, std::size_t i) { walk.addPlaced(*placers[i].record, maps, placers[i].cut, boxes[thread]); });
   std::vector<HxGeExtents3d> result(maps.size());
   for (std::size_t m = 0; m < maps.size(); ++m)
     result[m] = mergedBoxes(boxes, m);

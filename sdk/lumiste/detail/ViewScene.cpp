@@ -111,23 +111,35 @@ void visitEntity(const SceneStore& store, Handle handle, const EntityRecord& ent
 
 } // namespace
 
-std::vector<ShownEntity> shownEntities(const SceneStore& store, const ViewRecord& view, Handle model,
-                                       const CutTest& cut)
+std::vector<std::pair<const ContainerRecord*, const CutTest*>>
+shownModels(const SceneStore& store, const ViewRecord& view, Handle model, const CutTest& cut)
 {
-  std::vector<ShownEntity> shown;
+  std::vector<std::pair<const ContainerRecord*, const CutTest*>> models;
   for (Handle m : view.models) {
     const ContainerRecord* container = store.models.find(m);
     if (!container || (model != kNullHandle ? m != model : isTemporaryContainer(*container)))
       continue;
-    const CutTest* applies = container->sectionable && cut.cuts() ? &cut : nullptr;
-    for (Handle e : container->entities) {
-      const EntityRecord* entity = store.entities.find(e);
-      if (!entity || entity->autoRegen || !isEntityShown(*container, e, *entity) ||
-          !isOnShownLayer(store, entity->layer))
-        continue;
-      shown.push_back({e, entity, applies});
-    }
+    models.emplace_back(container, container->sectionable && cut.cuts() ? &cut : nullptr);
   }
+  return models;
+}
+
+const EntityRecord* shownEntityRecord(const SceneStore& store, const ContainerRecord& model, Handle entity)
+{
+  const EntityRecord* record = store.entities.find(entity);
+  if (!record || record->autoRegen || !isEntityShown(model, entity, *record) || !isOnShownLayer(store, record->layer))
+    return nullptr;
+  return record;
+}
+
+std::vector<ShownEntity> shownEntities(const SceneStore& store, const ViewRecord& view, Handle model,
+                                       const CutTest& cut)
+{
+  std::vector<ShownEntity> shown;
+  for (const auto& [container, applies] : shownModels(store, view, model, cut))
+    for (Handle e : container->entities)
+      if (const EntityRecord* entity = shownEntityRecord(store, *container, e))
+        shown.push_back({e, entity, applies});
   return shown;
 }
 

@@ -3,6 +3,8 @@
 #include "lumiste/store/SceneStore.h"
 
 #include <functional>
+#include <utility>
+#include <vector>
 
 // What a view shows: the visible entities of its models and their geometry.
 namespace lumiste {
@@ -75,6 +77,11 @@ struct ShownEntity
 };
 std::vector<ShownEntity> shownEntities(const SceneStore& store, const ViewRecord& view, Handle model,
                                        const CutTest& cut);
+// The models whose entities shownEntities lists, each with the cut that applies to it, and
+// the record of one of their entities when it is listed (null when not).
+std::vector<std::pair<const ContainerRecord*, const CutTest*>>
+shownModels(const SceneStore& store, const ViewRecord& view, Handle model, const CutTest& cut);
+const EntityRecord* shownEntityRecord(const SceneStore& store, const ContainerRecord& model, Handle entity);
 void forEachGeometryOfShownEntity(const SceneStore& store, const ShownEntity& entity, ShownPath& path,
                                   const ShownPathVisitor& visit);
 

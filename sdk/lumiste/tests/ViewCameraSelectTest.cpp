@@ -724,10 +724,14 @@ TEST_F(ViewCameraSelect, PicksLookIntoInsertsAndNestedInsertsAtAnyDepth)
 }
 
 // A scene of many entities is measured on several threads: the world and view extents are
-// still the box of every point shown, inserts' blocks where they land and cut points left out.
+// still the box of every point shown, inserts' blocks where they land and cut points left out;
+// entities hidden, on a layer switched off or hidden for the session, spread among the others,
+// count for nothing.
 TEST_F(ViewCameraSelect, ExtentsOfManyPointsAreTheBoxOfEveryShownPoint)
 {
   auto database = db.openObject(HxSk::kForWrite);
+  const HxSkLayerId off = database->createLayer(hx("off"));
+  off.openObject(HxSk::kForWrite)->setVisible(false);
   const HxSkBlockId spike = database->createBlock(hx("Spike"));
   spike.openObject(HxSk::kForWrite)
       ->appendEntity(hx("spike"))
@@ -744,6 +748,20 @@ TEST_F(ViewCameraSelect, ExtentsOfManyPointsAreTheBoxOfEveryShownPoint)
     }
     m->appendEntity(hx("sheet")).openObject(HxSk::kForWrite)->appendPointCloud(points);
     expected.insert(expected.end(), points.begin(), points.end());
+    if (e % 500 == 250) {
+      const double far = 1000.0 + e;
+      const HxSkEntityId hidden = m->appendEntity(hx("hidden"));
+      hidden.openObject(HxSk::kForWrite)->appendPolyline({{far, far, far}, {-far, -far, -far}});
+      const HxSkEntityId offLayer = m->appendEntity(hx("on a layer off"));
+      offLayer.openObject(HxSk::kForWrite)->appendPolyline({{far, -far, far}, {-far, far, -far}});
+      const HxSkEntityId sessionHidden = m->appendEntity(hx("hidden for the session"));
+      sessionHidden.openObject(HxSk::kForWrite)->appendPolyline({{-far, far, far}, {far, -far, -far}});
+      hidden.openObject(HxSk::kForWrite)->setVisibility(false);
+      offLayer.openObject(HxSk::kForWrite)->setLayer(off);
+      HxSkSelectionSetPtr set(std::make_shared<HxSkSelectionSet>());
+      set->append(sessionHidden, HxSkSubItemPath{{sessionHidden}, {}, {}});
+      m->hide(set, true);
+    }
     if (e % 600 == 0) {
       const HxSkEntityId placed = m->appendInsert(spike, hx("placed"));
       placed.openObjectAsInsert(HxSk::kForWrite)->setPosition(HxGePoint3d(-25.0 + e / 60.0, 3, -4));

@@ -246,8 +246,10 @@ private:
   std::uint64_t m_metafilesBuilt = 0;
   std::uint64_t m_capsBuilt = 0;
   Refill m_refill;
-  // About a frame's worth for a software GL at a full-screen size, in a tenth of a second.
-  static constexpr std::size_t kStepVertices = std::size_t(1) << 18;
+  // About a frame's worth for a software GL at a full-screen size: llvmpipe lights, clips and
+  // sets up some two million vertices a second on the drawing thread, so a first step of this
+  // many draws in a few hundredths of a second; four times as many took a fifth of one.
+  static constexpr std::size_t kStepVertices = std::size_t(1) << 16;
   std::size_t m_stepVertices = kStepVertices;
   bool m_inSteps = false;
   bool m_moreToDraw = false;

@@ -174,10 +174,12 @@ private:
   std::uint64_t m_vectorizations = 0;
   std::uint64_t m_blockVectorizations = 0;
   std::uint64_t m_refills = 0;
-  // As the renderer's first step: about a frame's worth for a software GL.
-  static constexpr std::size_t kStepVertices = std::size_t(1) << 18;
+  // As the renderer's first step: about a frame's worth for a software GL. A slice is a few
+  // hundred building products' worth, so the first step walks and vectorizes little more
+  // than it draws.
+  static constexpr std::size_t kStepVertices = std::size_t(1) << 16;
   std::size_t m_stepVertices = kStepVertices;
-  std::size_t m_stepEntities = 1024;
+  std::size_t m_stepEntities = 256;
   bool m_inSteps = false;
   bool m_pending = false;
 };
