@@ -79,7 +79,7 @@ const PropertyBlock& PxmTreeBuilder::propertySet(const IfcRecord& set, bool ofTy
 {
   PropertyBlock& block = m_sets[{set.label, ofType}];
   if (!block)
-    block = makePropertyBlock(readPropertySet(set, ofType ? "Type: " : ""));
+    block = m_blocks.shared(readPropertySet(set, ofType ? "Type: " : ""));
   return block;
 }
 
@@ -111,7 +111,6 @@ std::vector<PropertyInfo> PxmTreeBuilder::readPropertySet(const IfcRecord& set, 
         info.unit = m_texts(quantityUnit(*q));
         properties.push_back(std::move(info));
       }
-  properties.shrink_to_fit();
   return properties;
 }
 

@@ -978,6 +978,60 @@ TEST_F(IfcImport, SourceModelTreeKeepsRepeatedTextsOnce)
   std::filesystem::remove(path);
 }
 
+// Property sets of their own that list the same rows (a common set written out for each wall of
+// a type) are kept once for all the objects they define; a set with one value of its own keeps
+// its own rows. Each object's page reads as its own set's.
+TEST_F(IfcImport, SourceModelTreeKeepsPropertySetsOfTheSameRowsOnce)
+{
+  const std::string path =
+      proxyFile("#45=IFCBUILDINGELEMENTPROXY('2kTvXnbbzCWw8lcMd1dR4o',$,'second',$,$,#20,#41,$,$);\n"
+                "#46=IFCBUILDINGELEMENTPROXY('3kTvXnbbzCWw8lcMd1dR4o',$,'third',$,$,#20,#41,$,$);\n"
+                "#50=IFCEXTRUDEDAREASOLID(#51,#10,#12,1.);\n#51=IFCRECTANGLEPROFILEDEF(.AREA.,$,#13,2.,3.);\n"
+                "#60=IFCRELDEFINESBYPROPERTIES('4kTvXnbbzCWw8lcMd1dR4o',$,$,$,(#40),#61);\n"
+                "#61=IFCPROPERTYSET('5kTvXnbbzCWw8lcMd1dR4o',$,'Pset_Common',$,(#62,#63));\n"
+                "#62=IFCPROPERTYSINGLEVALUE('Note',$,IFCLABEL('alike'),$);\n"
+                "#63=IFCPROPERTYSINGLEVALUE('Span',$,IFCLENGTHMEASURE(2.5),$);\n"
+                "#64=IFCRELDEFINESBYPROPERTIES('6kTvXnbbzCWw8lcMd1dR4o',$,$,$,(#45),#65);\n"
+                "#65=IFCPROPERTYSET('7kTvXnbbzCWw8lcMd1dR4o',$,'Pset_Common',$,(#66,#67));\n"
+                "#66=IFCPROPERTYSINGLEVALUE('Note',$,IFCLABEL('alike'),$);\n"
+                "#67=IFCPROPERTYSINGLEVALUE('Span',$,IFCLENGTHMEASURE(2.5),$);\n"
+                "#68=IFCRELDEFINESBYPROPERTIES('8kTvXnbbzCWw8lcMd1dR4o',$,$,$,(#46),#69);\n"
+                "#69=IFCPROPERTYSET('9kTvXnbbzCWw8lcMd1dR4o',$,'Pset_Common',$,(#70,#71));\n"
+                "#70=IFCPROPERTYSINGLEVALUE('Note',$,IFCLABEL('alike'),$);\n"
+                "#71=IFCPROPERTYSINGLEVALUE('Span',$,IFCLENGTHMEASURE(2.75),$);\n");
+  HxSkIfcImportParams params;
+  params.setNeedPXMTree(true);
+  HxSkResult result = eHxSkImportFailed;
+  const HxSkDatabaseId db = import(path, params, result);
+  std::filesystem::remove(path);
+  ASSERT_FALSE(db.isNull());
+  const auto root = db.openObject()->getPXMTreeStorages().front().openObject()->getModelTree()->getRootNode();
+  const auto rowOf = [&](const char* caption, const char* name) -> const PropertyInfo* {
+    const auto node = findNode(root, caption);
+    if (!node)
+      return nullptr;
+    for (const PropertyInfo& p : node->properties())
+      if (narrow(p.sectionName) == "Pset_Common" && narrow(p.name) == name)
+        return &p;
+    return nullptr;
+  };
+  const char* const objects[] = {"IfcBuildingElementProxy proxy", "IfcBuildingElementProxy second",
+                                 "IfcBuildingElementProxy third"};
+  const char* const spans[] = {"2.5", "2.5", "2.75"};
+  for (std::size_t i = 0; i < 3; ++i) {
+    const PropertyInfo* note = rowOf(objects[i], "Note");
+    const PropertyInfo* span = rowOf(objects[i], "Span");
+    ASSERT_TRUE(note && span) << objects[i];
+    EXPECT_EQ(narrow(note->value.toString()), "alike") << objects[i];
+    EXPECT_EQ(narrow(span->value.toString()), spans[i]) << objects[i];
+    EXPECT_EQ(narrow(span->unit), "m") << objects[i];
+  }
+  EXPECT_EQ(rowOf(objects[0], "Span"), rowOf(objects[1], "Span"));
+  EXPECT_EQ(rowOf(objects[0], "Note"), rowOf(objects[1], "Note"));
+  EXPECT_NE(rowOf(objects[0], "Span"), rowOf(objects[2], "Span"));
+  EXPECT_NE(rowOf(objects[0], "Note"), rowOf(objects[2], "Note"));
+}
+
 namespace {
 
 // The process's resident memory now and at its height since the height was last reset, in KiB.
