@@ -132,7 +132,9 @@ std::string PxmTreeBuilder::quantityUnit(const IfcRecord& quantity) const
 
 void PxmTreeBuilder::addProperties(const IfcRecord& object, HxSkPXMTreeNode& node)
 {
-  node.addProperty(property(m_texts, "General", "ClassName", HxRxPropertyVariant(m_texts(className(object))), 0.0f));
+  // Every object of a class lists the same ClassName row: it is kept once for the class.
+  node.addProperties(m_blocks.shared(
+      {property(m_texts, "General", "ClassName", HxRxPropertyVariant(m_texts(className(object))), 0.0f)}));
   // The instance's number lets the native properties of an object that draws nothing (a
   // storey, the project) be read from the file.
   node.addProperty(

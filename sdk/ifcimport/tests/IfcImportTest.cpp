@@ -910,7 +910,8 @@ TEST_F(IfcImport, SourceModelTreeValuesCarryTheirUnits)
 }
 
 // The texts that objects repeat, their shared property sets' and their type's, are kept once:
-// the nodes' copies share one buffer, and read as each object's own.
+// the nodes' copies share one buffer, and read as each object's own. The rows that objects
+// list alike (their class's, their sets') are kept once too; the instance is each node's own.
 TEST_F(IfcImport, SourceModelTreeKeepsRepeatedTextsOnce)
 {
   const std::string path =
@@ -952,7 +953,7 @@ TEST_F(IfcImport, SourceModelTreeKeepsRepeatedTextsOnce)
   } cases[] = {
       {"Pset_Shared", "Note", "said once", true},
       {"Type: Pset_OfType", "Grade", "A1", true},
-      {"General", "ClassName", "IfcBuildingElementProxy", false},
+      {"General", "ClassName", "IfcBuildingElementProxy", true},
   };
   for (const auto& c : cases) {
     const PropertyInfo* a = find(first, c.section, c.name);
@@ -964,6 +965,12 @@ TEST_F(IfcImport, SourceModelTreeKeepsRepeatedTextsOnce)
     EXPECT_EQ(a->name.c_str(), b->name.c_str()) << c.name;
     EXPECT_EQ(a->sectionName.c_str(), b->sectionName.c_str()) << c.name;
     EXPECT_EQ(a == b, c.oneProperty) << c.name;
+  }
+  EXPECT_EQ(propertyText(first, "General", "Instance"), "40");
+  EXPECT_EQ(propertyText(second, "General", "Instance"), "45");
+  for (const auto& node : {first, second}) {
+    ASSERT_EQ(node->ownProperties().size(), 1u);
+    EXPECT_EQ(narrow(node->ownProperties().front().name), "Instance");
   }
   // Once built, no node keeps room for properties or children beyond those it holds.
   std::vector<HxRxModelTreeBaseNodePtr> pending = {root};
