@@ -79,7 +79,7 @@ const PropertyBlock& PxmTreeBuilder::propertySet(const IfcRecord& set, bool ofTy
 {
   PropertyBlock& block = m_sets[{set.label, ofType}];
   if (!block)
-    block = makePropertyBlock(readPropertySet(set, ofType ? "Type: " : ""));
+    block = m_blocks.shared(readPropertySet(set, ofType ? "Type: " : ""));
   return block;
 }
 
@@ -111,7 +111,6 @@ std::vector<PropertyInfo> PxmTreeBuilder::readPropertySet(const IfcRecord& set, 
         info.unit = m_texts(quantityUnit(*q));
         properties.push_back(std::move(info));
       }
-  properties.shrink_to_fit();
   return properties;
 }
 
@@ -133,7 +132,9 @@ std::string PxmTreeBuilder::quantityUnit(const IfcRecord& quantity) const
 
 void PxmTreeBuilder::addProperties(const IfcRecord& object, HxSkPXMTreeNode& node)
 {
-  node.addProperty(property(m_texts, "General", "ClassName", HxRxPropertyVariant(m_texts(className(object))), 0.0f));
+  // Every object of a class lists the same ClassName row: it is kept once for the class.
+  node.addProperties(m_blocks.shared(
+      {property(m_texts, "General", "ClassName", HxRxPropertyVariant(m_texts(className(object))), 0.0f)}));
   // The instance's number lets the native properties of an object that draws nothing (a
   // storey, the project) be read from the file.
   node.addProperty(

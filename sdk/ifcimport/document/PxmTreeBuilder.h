@@ -1,5 +1,6 @@
 #pragma once
 
+#include "document/PropertyBlockPool.h"
 #include "document/RelationIndex.h"
 #include "document/UnitSymbols.h"
 #include "io/IfcRecordTable.h"
@@ -42,7 +43,8 @@ private:
   std::string circleNote(const IfcRecord& whole, const IfcRecord& part) const;
   void addProperties(const IfcRecord& object, HxSkPXMTreeNode& node);
   // The properties of a set under the section its name gives, made once for all the objects
-  // it defines (a type's sets once for all the objects of that type).
+  // it defines (a type's sets once for all the objects of that type), and shared with every
+  // other set whose rows are the same.
   const PropertyBlock& propertySet(const IfcRecord& set, bool ofType);
   std::vector<PropertyInfo> readPropertySet(const IfcRecord& set, const char* prefix);
   std::string quantityUnit(const IfcRecord& quantity) const;
@@ -59,6 +61,7 @@ private:
   RelationIndex m_materials;                                      // object -> material (the first association)
   RelationIndex m_types;                                          // object -> type (the first)
   std::map<std::pair<std::uint64_t, bool>, PropertyBlock> m_sets; // (set, of a type) -> properties
+  PropertyBlockPool m_blocks;
   TextPool m_texts;
   std::vector<std::string> m_notes;
 };

@@ -910,7 +910,8 @@ TEST_F(IfcImport, SourceModelTreeValuesCarryTheirUnits)
 }
 
 // The texts that objects repeat, their shared property sets' and their type's, are kept once:
-// the nodes' copies share one buffer, and read as each object's own.
+// the nodes' copies share one buffer, and read as each object's own. The rows that objects
+// list alike (their class's, their sets') are kept once too; the instance is each node's own.
 TEST_F(IfcImport, SourceModelTreeKeepsRepeatedTextsOnce)
 {
   const std::string path =
@@ -952,7 +953,7 @@ TEST_F(IfcImport, SourceModelTreeKeepsRepeatedTextsOnce)
   } cases[] = {
       {"Pset_Shared", "Note", "said once", true},
       {"Type: Pset_OfType", "Grade", "A1", true},
-      {"General", "ClassName", "IfcBuildingElementProxy", false},
+      {"General", "ClassName", "IfcBuildingElementProxy", true},
   };
   for (const auto& c : cases) {
     const PropertyInfo* a = find(first, c.section, c.name);
@@ -965,6 +966,12 @@ TEST_F(IfcImport, SourceModelTreeKeepsRepeatedTextsOnce)
     EXPECT_EQ(a->sectionName.c_str(), b->sectionName.c_str()) << c.name;
     EXPECT_EQ(a == b, c.oneProperty) << c.name;
   }
+  EXPECT_EQ(propertyText(first, "General", "Instance"), "40");
+  EXPECT_EQ(propertyText(second, "General", "Instance"), "45");
+  for (const auto& node : {first, second}) {
+    ASSERT_EQ(node->ownProperties().size(), 1u);
+    EXPECT_EQ(narrow(node->ownProperties().front().name), "Instance");
+  }
   // Once built, no node keeps room for properties or children beyond those it holds.
   std::vector<HxRxModelTreeBaseNodePtr> pending = {root};
   while (!pending.empty()) {
@@ -976,6 +983,60 @@ TEST_F(IfcImport, SourceModelTreeKeepsRepeatedTextsOnce)
       pending.push_back(child);
   }
   std::filesystem::remove(path);
+}
+
+// Property sets of their own that list the same rows (a common set written out for each wall of
+// a type) are kept once for all the objects they define; a set with one value of its own keeps
+// its own rows. Each object's page reads as its own set's.
+TEST_F(IfcImport, SourceModelTreeKeepsPropertySetsOfTheSameRowsOnce)
+{
+  const std::string path =
+      proxyFile("#45=IFCBUILDINGELEMENTPROXY('2kTvXnbbzCWw8lcMd1dR4o',$,'second',$,$,#20,#41,$,$);\n"
+                "#46=IFCBUILDINGELEMENTPROXY('3kTvXnbbzCWw8lcMd1dR4o',$,'third',$,$,#20,#41,$,$);\n"
+                "#50=IFCEXTRUDEDAREASOLID(#51,#10,#12,1.);\n#51=IFCRECTANGLEPROFILEDEF(.AREA.,$,#13,2.,3.);\n"
+                "#60=IFCRELDEFINESBYPROPERTIES('4kTvXnbbzCWw8lcMd1dR4o',$,$,$,(#40),#61);\n"
+                "#61=IFCPROPERTYSET('5kTvXnbbzCWw8lcMd1dR4o',$,'Pset_Common',$,(#62,#63));\n"
+                "#62=IFCPROPERTYSINGLEVALUE('Note',$,IFCLABEL('alike'),$);\n"
+                "#63=IFCPROPERTYSINGLEVALUE('Span',$,IFCLENGTHMEASURE(2.5),$);\n"
+                "#64=IFCRELDEFINESBYPROPERTIES('6kTvXnbbzCWw8lcMd1dR4o',$,$,$,(#45),#65);\n"
+                "#65=IFCPROPERTYSET('7kTvXnbbzCWw8lcMd1dR4o',$,'Pset_Common',$,(#66,#67));\n"
+                "#66=IFCPROPERTYSINGLEVALUE('Note',$,IFCLABEL('alike'),$);\n"
+                "#67=IFCPROPERTYSINGLEVALUE('Span',$,IFCLENGTHMEASURE(2.5),$);\n"
+                "#68=IFCRELDEFINESBYPROPERTIES('8kTvXnbbzCWw8lcMd1dR4o',$,$,$,(#46),#69);\n"
+                "#69=IFCPROPERTYSET('9kTvXnbbzCWw8lcMd1dR4o',$,'Pset_Common',$,(#70,#71));\n"
+                "#70=IFCPROPERTYSINGLEVALUE('Note',$,IFCLABEL('alike'),$);\n"
+                "#71=IFCPROPERTYSINGLEVALUE('Span',$,IFCLENGTHMEASURE(2.75),$);\n");
+  HxSkIfcImportParams params;
+  params.setNeedPXMTree(true);
+  HxSkResult result = eHxSkImportFailed;
+  const HxSkDatabaseId db = import(path, params, result);
+  std::filesystem::remove(path);
+  ASSERT_FALSE(db.isNull());
+  const auto root = db.openObject()->getPXMTreeStorages().front().openObject()->getModelTree()->getRootNode();
+  const auto rowOf = [&](const char* caption, const char* name) -> const PropertyInfo* {
+    const auto node = findNode(root, caption);
+    if (!node)
+      return nullptr;
+    for (const PropertyInfo& p : node->properties())
+      if (narrow(p.sectionName) == "Pset_Common" && narrow(p.name) == name)
+        return &p;
+    return nullptr;
+  };
+  const char* const objects[] = {"IfcBuildingElementProxy proxy", "IfcBuildingElementProxy second",
+                                 "IfcBuildingElementProxy third"};
+  const char* const spans[] = {"2.5", "2.5", "2.75"};
+  for (std::size_t i = 0; i < 3; ++i) {
+    const PropertyInfo* note = rowOf(objects[i], "Note");
+    const PropertyInfo* span = rowOf(objects[i], "Span");
+    ASSERT_TRUE(note && span) << objects[i];
+    EXPECT_EQ(narrow(note->value.toString()), "alike") << objects[i];
+    EXPECT_EQ(narrow(span->value.toString()), spans[i]) << objects[i];
+    EXPECT_EQ(narrow(span->unit), "m") << objects[i];
+  }
+  EXPECT_EQ(rowOf(objects[0], "Span"), rowOf(objects[1], "Span"));
+  EXPECT_EQ(rowOf(objects[0], "Note"), rowOf(objects[1], "Note"));
+  EXPECT_NE(rowOf(objects[0], "Span"), rowOf(objects[2], "Span"));
+  EXPECT_NE(rowOf(objects[0], "Note"), rowOf(objects[2], "Note"));
 }
 
 namespace {

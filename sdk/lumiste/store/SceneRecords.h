@@ -223,9 +223,6 @@ constexpr std::size_t kEntityPartCount = 5;
 struct EntityRecord
 {
   std::wstring name;
-  // 0 a plain entity, 1 an insert, 2 a light, 3 a camera (HxSkEntityType); saved from
-  // version 4 on, inserts from version 6 on.
-  std::uint8_t kind = 0;
   Boxed<CameraParams> camera;
   Boxed<LightParams> light;
   Boxed<InsertParams> insert; // an insert's placement
@@ -239,8 +236,12 @@ struct EntityRecord
   RefKind materialKind;
   RefKind linetypeKind;
   bool visible = true;
-  std::vector<UserDataEntry> userData;
   bool autoRegen = false; // regenerated with the view (a grid follows the camera)
+  // 0 a plain entity, 1 an insert, 2 a light, 3 a camera (HxSkEntityType); saved from
+  // version 4 on, inserts from version 6 on. The small fields sit together: a scene holds
+  // tens of thousands of entities.
+  std::uint8_t kind = 0;
+  std::vector<UserDataEntry> userData;
   Boxed<EntityLook> look;
   // Polylines, edges, faces, vertices, text, in this order.
   Boxed<std::array<PartLook, kEntityPartCount>> parts;
@@ -535,6 +536,10 @@ struct ShapeParams
 struct GeometryRecord
 {
   GeometryType type = GeometryType::Undefined;
+  // A polygon's fill, and whether its normal is turned against the winding of its points (saved
+  // from version 9 on); kept beside the type, where they take no room of their own.
+  bool filled = false;
+  bool inverseNormal = false;
   Handle entity = kNullHandle;
   ColorValue color;
   PointArray points;
@@ -542,11 +547,8 @@ struct GeometryRecord
   std::vector<Vec3> normals;
   std::vector<std::uint32_t> colors;
   Boxed<GridParams> grid;
-  // A polygon's fill and the transparency of its fill (0 opaque to 1 clear), and whether its
-  // normal is turned against the winding of its points (saved from version 9 on).
-  bool filled = false;
+  // The transparency of a polygon's fill (0 opaque to 1 clear; saved from version 9 on).
   double transparency = 0.0;
-  bool inverseNormal = false;
   // The measures of the other types; shells and polylines, most of a model, leave them as they
   // start.
   Boxed<ShapeParams> shape;
