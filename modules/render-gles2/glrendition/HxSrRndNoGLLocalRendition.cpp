@@ -952,8 +952,15 @@ std::uint8_t HxSrRndNoGLLocalRendition::metafileChangeMetafile(const HxBaseMetaf
                                                                std::uint64_t currentMarker, std::uint8_t state,
                                                                bool keepStyle)
 {
-  const auto entry = metafileMarker ? m_metafiles.byAddress(metafileMarker) : HxSrRndContainerRegistry::Handle();
-  const HxSrVisMetafileContainer* part = entry ? entry->container : nullptr;
+  // A union's parts are looked up at every frame: the device thread, which alone takes the
+  // device's metafiles out of the registry, keeps its answers while the registry stays the same.
+  const HxSrVisMetafileContainer* part = nullptr;
+  if (std::this_thread::get_id() == m_deviceThread) {
+    part = m_partLookups.container(m_metafiles, metafileMarker);
+  } else if (metafileMarker) {
+    const auto entry = m_metafiles.byAddress(metafileMarker);
+    part = entry ? entry->container : nullptr;
+  }
   return std::uint8_t(mfChangeMetafile(part, currentMarker, state, keepStyle));
 }
 

@@ -16,6 +16,7 @@
 #include "shadows/HxSrRndNoGLShadowMaps.h"
 #include "lineweights/HxSrRndNoGLLwdState.h"
 #include "base/HxSrRndBaseLocalRendition.h"
+#include "ids/HxSrRndContainerLookupCache.h"
 #include "shaders/HxSrGL2ScShadersRuntime.h"
 #include "srvis/HxColorConverterCallback.h"
 #include "srvis/HxSrRndLocalRenditionHost.h"
@@ -662,6 +663,7 @@ private:
   HxSrRndNoGLMetafileReader m_reader;
   HxSrRndNoGLDeviceProperties m_properties;
   HxSrRndNoGLPendingBuffers m_pendingBuffers;
+  HxSrRndContainerLookupCache m_partLookups;
   // Streams given up on a thread other than the device's (the scene graph's workers): their
   // lineweight entries are dropped on the device thread before its next update plays.
   std::mutex m_releasedStreamsLock;

@@ -765,6 +765,8 @@ protected:
 
   void setSceneGraphManagingState(HxSrVisRenderClient* client, uint32_t state);
   // Scene graphs: released with the references, streams detached before containers go.
+  // At the rendition's end: its metafiles go with it, so the members of unions are not given
+  // their data back, except streams the device still holds.
   void releaseSceneGraphs();
   // Drops the reference's scene graph; one it owns passes to a reference that shares it.
   void dropSceneGraph(OverlayRef& ref);

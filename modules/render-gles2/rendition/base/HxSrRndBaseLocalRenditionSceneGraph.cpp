@@ -32,6 +32,11 @@ const HxSrRndSgStream* HxSrRndBaseLocalRendition::sceneGraphStream(const HxSrVis
 
 void HxSrRndBaseLocalRendition::releaseSceneGraphs()
 {
+  m_metafiles.forEach([this](const HxSrRndContainerRegistry::Entry& entry) {
+    HxSrRndSgStream* stream = sceneGraphStream(entry.container);
+    if (stream && entry.lendCount.load() == 0)
+      m_sceneGraph->forgoPurgedData(stream);
+  });
   forEachOwnSceneGraph(m_viewports, [this](OverlayRef& ref) {
     m_sceneGraph->releaseSceneGraph(ref.sceneGraph);
     ref.sceneGraph = nullptr;

@@ -33,6 +33,7 @@ HxSrRndContainerRegistry::Handle HxSrRndContainerRegistry::add(uint64_t id, HxSr
                                                                const HxGeExtents3d& extents) {
   Handle entry = std::make_shared<Entry>(id, container, extents);
   std::lock_guard<std::mutex> guard(m_lock);
+  m_generation.fetch_add(1, std::memory_order_acq_rel);
   Handle& slot = m_byId[id];
   Handle replaced = std::move(slot);
   slot = entry;
@@ -50,6 +51,7 @@ HxSrRndContainerRegistry::Handle HxSrRndContainerRegistry::add(uint64_t id, HxSr
 
 HxSrRndContainerRegistry::Handle HxSrRndContainerRegistry::remove(uint64_t id) {
   std::lock_guard<std::mutex> guard(m_lock);
+  m_generation.fetch_add(1, std::memory_order_acq_rel);
   auto it = m_byId.find(id);
   if (it == m_byId.end()) return Handle();
   Handle removed = std::move(it->second);
@@ -67,6 +69,7 @@ bool HxSrRndContainerRegistry::addStream(HxSrVisMetafileContainer* stream) {
   if (!stream) return false;
   Handle entry = std::make_shared<Entry>(kMadeStreamId, stream, HxGeExtents3d());
   std::lock_guard<std::mutex> guard(m_lock);
+  m_generation.fetch_add(1, std::memory_order_acq_rel);
   if (m_byAddress.count(addressOf(stream))) return false;
   m_byAddress.emplace(addressOf(stream), std::move(entry));
   return true;
@@ -75,6 +78,7 @@ bool HxSrRndContainerRegistry::addStream(HxSrVisMetafileContainer* stream) {
 bool HxSrRndContainerRegistry::removeStream(const HxSrVisMetafileContainer* stream) {
   Handle removed;
   std::lock_guard<std::mutex> guard(m_lock);
+  m_generation.fetch_add(1, std::memory_order_acq_rel);
   auto range = m_byAddress.equal_range(addressOf(stream));
   for (auto it = range.first; it != range.second; ++it)
     if (it->second->id == kMadeStreamId) {
@@ -89,6 +93,7 @@ void HxSrRndContainerRegistry::clear() {
   std::map<uint64_t, Handle> dropped;
   {
     std::lock_guard<std::mutex> guard(m_lock);
+    m_generation.fetch_add(1, std::memory_order_acq_rel);
     dropped.swap(m_byId);
     m_byAddress.clear();
   }

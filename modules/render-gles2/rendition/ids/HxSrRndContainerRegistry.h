@@ -63,6 +63,8 @@ class HxSrRndContainerRegistry {
     return byAddress(reinterpret_cast<uintptr_t>(container));
   }
   size_t size() const;
+  // Counts every change of the entries: equal counts mean the same entries.
+  uint64_t generation() const { return m_generation.load(std::memory_order_acquire); }
   // Visits the entries in id order under the lock; the visitor must not call back in.
   void forEach(const std::function<void(const Entry&)>& visit) const;
   // The same, then the streams the scene graph made.
@@ -72,6 +74,7 @@ class HxSrRndContainerRegistry {
   mutable std::mutex m_lock;
   std::map<uint64_t, Handle> m_byId;
   std::unordered_multimap<uint64_t, Handle> m_byAddress;
+  std::atomic<uint64_t> m_generation{1};
 };
 
 // The streams lent to the device: each lend holds the container's registry entry until the

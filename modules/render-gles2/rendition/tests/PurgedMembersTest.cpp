@@ -132,6 +132,26 @@ TEST_F(PurgedMembers, DataAskedForIsRestoredFromTheUnion)
   EXPECT_EQ(r.rendition.metafileData(999), nullptr);
 }
 
+// When the rendition goes, its members go with their unions: only a stream lent to the device
+// gets its data back.
+TEST_F(PurgedMembers, GoWithTheRenditionWithoutTheirDataBackUnlessLent)
+{
+  ASSERT_NE(graph, nullptr);
+  balance();
+  void* lent = nullptr;
+  ASSERT_TRUE(r.rendition.queryMetafileStream(10, 0, 102, &lent));
+  ASSERT_EQ(lent, r.device.container(102));
+  ASSERT_EQ(r.device.container(102)->size(), 0u);
+
+  r.rendition.releaseSceneGraphs();
+  for (uint64_t id : {100, 101, 103})
+    EXPECT_EQ(r.device.container(id)->size(), 0u) << id << " was copied out of its union only to go";
+  std::vector<double> xs;
+  EXPECT_TRUE(playTriangleXs(r.device.container(102), xs));
+  EXPECT_EQ(xs, (std::vector<double>{2})) << "the lent stream is drawn from its own records again";
+  r.rendition.unlockMetafileStream(lent);
+}
+
 // Under exploded drawing, the part of a member taken out of the union (a stub in its place)
 // is hidden while the union's stream is played; the other parts are drawn.
 TEST_F(PurgedMembers, PartsTakenOutOfTheUnionAreHiddenUnderExplodedDrawing)

@@ -28,6 +28,7 @@ public:
   // The GL rendition marks the light count computed; tests do it here.
   HxSrRndNumLightsLimits& limits() { return m_lightsLimits; }
   uint64_t restriction() const { return singleMetafile(); }
+  using HxSrRndBaseLocalRendition::releaseSceneGraphs;
   HxSrRndReaderState ownReaderState;
   HxSrRndRenderState baseState;
   HxSrRndRenderStateManager states;

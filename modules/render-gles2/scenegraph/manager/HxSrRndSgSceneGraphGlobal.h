@@ -117,6 +117,8 @@ public:
   // Rebuilds a purged stream's data from the union stream one of its renders was merged
   // into; false when it is not purged or no render of it sits in a union.
   bool restorePurgedStream(HxSrRndSgStream* stream);
+  // A purged stream about to go is not given its data back when its unions go.
+  void forgoPurgedData(HxSrRndSgStream* stream);
   std::size_t numPendingPurges() const { return m_purgedStreams.size(); }
 
   // Sets or clears a stream flag; the unions that hold the stream's renders count it.

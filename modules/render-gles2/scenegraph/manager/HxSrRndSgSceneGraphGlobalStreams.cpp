@@ -330,6 +330,13 @@ bool HxSrRndSgSceneGraphGlobal::restorePurgedStream(HxSrRndSgStream* stream)
   return false;
 }
 
+void HxSrRndSgSceneGraphGlobal::forgoPurgedData(HxSrRndSgStream* stream)
+{
+  HxSrVisAutoLock lock(m_streamsLock);
+  for (HxSrRndSgExpand* e = stream->firstExpand(); e; e = e->m_next)
+    e->m_flags &= ~uint32_t(HxSrRndSgExpand::kPurged);
+}
+
 void HxSrRndSgSceneGraphGlobal::releaseStreamData(HxSrRndSgStream* stream)
 {
   rendererConnection().unregisterStream(stream);
