@@ -519,6 +519,55 @@ TEST_F(GlLightingTest, ASpecularLightHighlightsTheFaceThatMirrorsItToTheViewer)
   }
 }
 
+// A surface is lit where the side the light falls on faces the viewer, whichever way its
+// normal points: two squares facing the viewer and turned away from it (a two-sided material),
+// lit from the viewer's side and from behind.
+TEST_F(GlLightingTest, ASurfaceIsLitOnlyWhereItsLitSideFacesTheViewer)
+{
+  constexpr std::uint32_t kPerVertexLighting = 23;
+  {
+    HxSrVisFlatMetafileContainer& c = *device.container(20);
+    c.freeBuffer();
+    c.clearSrVisFlatContainer();
+    RecordWriter w(c);
+    std::vector<float> vertices, normals;
+    auto square = [&](float x0, float x1, float nz) {
+      const float corners[6][2] = {{x0, 8}, {x1, 8}, {x1, 56}, {x0, 8}, {x1, 56}, {x0, 56}};
+      for (const auto& p : corners) {
+        vertices.insert(vertices.end(), {p[0], p[1], 0});
+        normals.insert(normals.end(), {0, 0, nz});
+      }
+    };
+    square(4, 28, 1);   // towards the viewer
+    square(36, 60, -1); // away from it
+    const auto v = w.floats(HxSrVisArrayWrapper::kVertexes, vertices);
+    const auto n = w.floats(HxSrVisArrayWrapper::kNormals, normals);
+    w.color(kGreyLevel, kGreyLevel, kGreyLevel).withU8(kMrEnableOpt, kAttrLighting);
+    w.enableArray(kArrVertexes, v).enableArray(kArrPrimaryNormals, n).drawArrays(kPrimTriangles, 0, 12);
+    w.disableArray(kArrPrimaryNormals).disableArray(kArrVertexes).withU8(kMrDisableOpt, kAttrLighting);
+  }
+  const int full = lit(kGreyLevel / 255.0f, 1.0f), ambient = lit(kGreyLevel / 255.0f, 0.0f);
+  struct Case
+  {
+    const char* name;
+    float lightZ; // the light's direction along the view
+    int expected;
+  };
+  const Case cases[] = {{"lit from the viewer's side", -1, full}, {"lit from behind", 1, ambient}};
+  for (const Case& c : cases)
+    for (const bool perVertex : {true, false}) {
+      SCOPED_TRACE(std::string(c.name) + (perVertex ? ", per vertex" : ", per fragment"));
+      HxSrVisLightDef light = distantLight(1.0f, true);
+      light.direction = HxGeVector3d(0, 0, c.lightZ);
+      setLights({light});
+      rendition->rsViewportSettings(0)->setOption(kPerVertexLighting, perVertex);
+      Pixel towards, away;
+      frame(towards, away);
+      EXPECT_TRUE(near(towards, {c.expected, c.expected, c.expected, 255}, 3)) << int(towards[0]);
+      EXPECT_TRUE(near(away, {c.expected, c.expected, c.expected, 255}, 3)) << int(away[0]);
+    }
+}
+
 // Settings with "Shading materials" light the material's shading component instead.
 TEST_F(GlLightingTest, ShadingMaterialsSettingsLightTheShadingComponent)
 {
