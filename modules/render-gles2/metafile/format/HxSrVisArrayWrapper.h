@@ -108,7 +108,7 @@ public:
   void releaseData();
   bool dataReleased() const { return m_released; }
   // From now on the bytes are read from `mapping`, which holds them in the array's GL buffer at
-  // its offset; answers the client copy, for the caller to free (HxSrVisArrayHeap::release) once
+  // its offset; answers the client copy, for the caller to free (HxChunkHeap::release) once
   // no other thread can be reading it, or null where nothing changes (no buffer, no copy,
   // released or mapped already).
   void* useMapping(void* mapping);

@@ -1,4 +1,4 @@
-#include "format/HxSrVisArrayHeap.h"
+#include "kit/HxChunkHeap.h"
 
 #include <sys/mman.h>
 #include <unistd.h>
@@ -33,12 +33,13 @@ struct alignas(64) Chunk
 };
 
 // Ahead of every block: the bytes it holds, and for a block mapped alone its mapping's length
-// (0 for a block cut from a chunk).
+// (0 for a block cut from a chunk, kFromLibrary for one of the C library's heap).
 struct BlockHeader
 {
   std::uint64_t capacity;
   std::uint64_t mappedLength;
 };
+constexpr std::uint64_t kFromLibrary = ~std::uint64_t(0);
 constexpr std::size_t kHeaderBytes = sizeof(BlockHeader);
 static_assert(kHeaderBytes % kAlign == 0 && sizeof(Chunk) % kAlign == 0, "blocks stay aligned");
 
@@ -135,6 +136,7 @@ struct Cutter
   }
 };
 thread_local Cutter t_cutter;
+thread_local int t_scopes = 0;
 
 void* mapAlone(std::size_t bytes)
 {
@@ -168,7 +170,7 @@ void* remapAlone(BlockHeader* header, std::size_t bytes)
 
 } // namespace
 
-void* HxSrVisArrayHeap::allocate(std::size_t bytes) noexcept
+void* HxChunkHeap::allocate(std::size_t bytes) noexcept
 {
   if (!bytes)
     return nullptr;
@@ -184,7 +186,7 @@ void* HxSrVisArrayHeap::allocate(std::size_t bytes) noexcept
   return at + kHeaderBytes;
 }
 
-void HxSrVisArrayHeap::release(void* block) noexcept
+void HxChunkHeap::release(void* block) noexcept
 {
   if (!block)
     return;
@@ -193,6 +195,10 @@ void HxSrVisArrayHeap::release(void* block) noexcept
     return;
   }
   BlockHeader* header = headerOf(block);
+  if (header->mappedLength == kFromLibrary) {
+    std::free(header);
+    return;
+  }
   if (const std::size_t length = header->mappedLength) {
     munmap(header, length);
     g_mappedBytes.fetch_sub(length, std::memory_order_relaxed);
@@ -201,7 +207,7 @@ void HxSrVisArrayHeap::release(void* block) noexcept
   dropCount(chunkOf(header), 1);
 }
 
-void* HxSrVisArrayHeap::reallocate(void* block, std::size_t bytes) noexcept
+void* HxChunkHeap::reallocate(void* block, std::size_t bytes) noexcept
 {
   if (!kChunksUsed) {
     if (bytes)
@@ -217,6 +223,13 @@ void* HxSrVisArrayHeap::reallocate(void* block, std::size_t bytes) noexcept
   }
   BlockHeader* header = headerOf(block);
   const std::size_t capacity = roundUp(bytes, kAlign);
+  if (header->mappedLength == kFromLibrary) {
+    auto* moved = static_cast<BlockHeader*>(std::realloc(header, capacity + kHeaderBytes));
+    if (!moved)
+      return nullptr;
+    moved->capacity = capacity;
+    return reinterpret_cast<char*>(moved) + kHeaderBytes;
+  }
   if (header->mappedLength && capacity + kHeaderBytes > kLargestCut)
     return remapAlone(header, bytes);
   Cutter& cutter = t_cutter;
@@ -238,12 +251,36 @@ void* HxSrVisArrayHeap::reallocate(void* block, std::size_t bytes) noexcept
   return moved;
 }
 
-std::size_t HxSrVisArrayHeap::chunksInUse() noexcept
+HxChunkHeap::CutScope::CutScope() noexcept
+{
+  ++t_scopes;
+}
+
+HxChunkHeap::CutScope::~CutScope()
+{
+  --t_scopes;
+}
+
+void* HxChunkHeap::allocateScoped(std::size_t bytes) noexcept
+{
+  if (!kChunksUsed || t_scopes > 0)
+    return allocate(bytes);
+  if (!bytes)
+    return nullptr;
+  const std::size_t capacity = roundUp(bytes, kAlign);
+  auto* header = static_cast<BlockHeader*>(std::malloc(capacity + kHeaderBytes));
+  if (!header)
+    return nullptr;
+  *header = BlockHeader{capacity, kFromLibrary};
+  return reinterpret_cast<char*>(header) + kHeaderBytes;
+}
+
+std::size_t HxChunkHeap::chunksInUse() noexcept
 {
   return g_chunks.load(std::memory_order_relaxed);
 }
 
-std::size_t HxSrVisArrayHeap::mappedBytes() noexcept
+std::size_t HxChunkHeap::mappedBytes() noexcept
 {
   return g_mappedBytes.load(std::memory_order_relaxed);
 }
