@@ -15,6 +15,7 @@
 #include "textures/HxSrVisBmNormalMap.h"
 #include "textures/HxSrVisTexture.h"
 #include "geometry/HxSrVisCamera.h"
+#include "kit/HxProcessHeap.h"
 
 #include <GL/gl.h>
 #include <GL/glext.h>
@@ -86,7 +87,7 @@ void HxSrRndNoGLLocalRendition::clearContextResources()
   const GLFunctions* gl = m_localContext && m_localContext->isContextCreated() ? m_localContext.get() : nullptr;
   if (gl)
     m_localContext->makeCurrentContext();
-  takeBackMappedArrays();
+  takeBackMappedArrays(gl);
   forgetMadeStreamsBuffers();
   shadersRuntime.setRenderClient(nullptr);
   resetSelection();
@@ -991,18 +992,35 @@ void HxSrRndNoGLLocalRendition::holdReleasedArrays()
   });
 }
 
-void HxSrRndNoGLLocalRendition::takeBackMappedArrays()
+void HxSrRndNoGLLocalRendition::takeBackMappedArrays(const GLFunctions* gl)
 {
   if (!m_reader.mappedAny())
     return;
   // No worker may hold a mapped array's bytes when the mapping goes: the running tasks end,
   // the others wait for the next update.
   sceneGraph().tasksQueue().stopQueueProcessing(false);
-  m_metafiles.forEachWithMadeStreams([](const HxSrRndContainerRegistry::Entry& entry) {
+  // The buffers of a stream whose arrays hold their bytes again go at once, as the device's
+  // would with the context, so that the copies replace the GL's store instead of coming on
+  // top of all of it; a stream the device has locked keeps its names.
+  std::uint64_t copied = 0;
+  m_metafiles.forEachWithMadeStreams([&](const HxSrRndContainerRegistry::Entry& entry) {
     if (!entry.container)
       return;
-    for (std::uint32_t i = 0; i < entry.container->numArrays(); ++i)
-      entry.container->array(i).takeDataBack();
+    bool released = false;
+    for (std::uint32_t i = 0; i < entry.container->numArrays(); ++i) {
+      HxSrVisArrayWrapper& array = entry.container->array(i);
+      if (array.dataMapped())
+        copied += array.byteSize();
+      array.takeDataBack();
+      released = released || array.dataReleased();
+    }
+    if (gl && !released && entry.id != HxSrRndContainerRegistry::kMadeStreamId && entry.lendCount.load() == 0)
+      releaseBufferObjects(*entry.container);
+    if (copied >= kCopiedBetweenReleases) {
+      m_pendingBuffers.release(gl);
+      HxProcessHeap::returnFreedPages();
+      copied = 0;
+    }
   });
   m_reader.freeRetiredCopies();
 }

@@ -297,8 +297,10 @@ private:
   // the buffers go or what reads arrays off the GL thread (the scene graph) takes over.
   void holdReleasedArrays();
   // Gives every array that reads its bytes from a mapped buffer a copy of its own again,
-  // before the context's buffers go.
-  void takeBackMappedArrays();
+  // before the context's buffers go; with the context current (gl), the buffers of the
+  // streams taken back are deleted as it goes, every kCopiedBetweenReleases bytes.
+  void takeBackMappedArrays(const GLFunctions* gl);
+  static constexpr std::uint64_t kCopiedBetweenReleases = std::uint64_t(16) << 20;
   void forgetMadeStreamsBuffers();
   bool sceneGraphWorkersIdle() const;
   // Drops the cached lines of a stream, with their buffer objects; device thread only.

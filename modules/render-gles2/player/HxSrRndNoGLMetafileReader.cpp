@@ -1,6 +1,7 @@
 #include "HxSrRndNoGLMetafileReader.h"
 #include "transitions/HxSrRndTransitionSettings.h"
 
+#include "kit/HxChunkHeap.h"
 #include "format/HxSrVisFlatMetafileContainer.h"
 #include "format/HxSrVisMetaRecType.h"
 #include "srvis/HxSrRndLocalContext.h"
@@ -826,7 +827,7 @@ void HxSrRndNoGLMetafileReader::retireCopy(void* copy, std::uint32_t bytes)
 void HxSrRndNoGLMetafileReader::freeRetiredCopies()
 {
   for (void* copy : m_retiredCopies)
-    std::free(copy);
+    HxChunkHeap::release(copy);
   m_retiredCopies.clear();
   m_freedCopies.noteFreed(m_retiredBytes);
   m_retiredBytes = 0;

@@ -196,7 +196,7 @@ Point crossing(const float* a, double da, const float* b, double db)
 bool cutLoops(const DisplayBatch& batch, const PlaneFrame& frame, std::vector<std::vector<Point>>& loops)
 {
   std::vector<std::array<Point, 2>> segments;
-  const std::vector<float>& p = batch.positions;
+  const VertexFloats& p = batch.positions;
   for (std::size_t t = 0; t + 9 <= p.size(); t += 9) {
     const float* corner[3] = {&p[t], &p[t + 3], &p[t + 6]};
     double d[3];

@@ -49,7 +49,7 @@ Covered covered(const SectionCaps& caps)
 {
   Covered c;
   for (const DisplayBatch& batch : caps.batches) {
-    const std::vector<float>& p = batch.positions;
+    const lumistedevice::VertexFloats& p = batch.positions;
     if (batch.kind == DisplayBatch::kLines) {
       ++c.lineBatches;
       for (std::size_t v = 0; v + 6 <= p.size(); v += 6)

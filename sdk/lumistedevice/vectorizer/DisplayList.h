@@ -2,6 +2,7 @@
 
 #include "ge/HxGeMatrix3d.h"
 #include "ge/HxGePlane.h"
+#include "kit/HxChunkHeap.h"
 #include "kit/HxString.h"
 #include "lumiste/HxSkObjectIds.h"
 #include "srvis/HxSrVisLightDef.h"
@@ -16,6 +17,10 @@
 namespace lumistedevice {
 
 struct ImagePixels;
+
+// A batch's vertex floats. Most live only until a metafile holds them; they come from the heap
+// for such arrays, apart from the records that stay.
+using VertexFloats = std::vector<float, HxChunkHeap::Allocator<float>>;
 
 struct DisplayBatch
 {
@@ -39,12 +44,12 @@ struct DisplayBatch
   std::uint32_t color = 0; // 0x00BBGGRR
   float transparency = 0.0f;
   float worldLineweight = 0.0f;
-  std::vector<float> positions;      // x, y, z per vertex
-  std::vector<float> normals;        // per vertex for shaded triangles, else empty
+  VertexFloats positions;            // x, y, z per vertex
+  VertexFloats normals;              // per vertex for shaded triangles, else empty
   std::vector<std::uint32_t> colors; // per vertex (point clouds), else empty
   // Triangles showing an image: its pixels, and u, v per vertex across it.
   std::shared_ptr<const ImagePixels> texture;
-  std::vector<float> texCoords;
+  VertexFloats texCoords;
   // Text: its letters and its typeface, empty for the default one (shared with the scene's
   // own texts, not copied).
   HxString text;
@@ -59,10 +64,10 @@ struct DisplayBatch
   {
     const std::size_t bytes = (positions.capacity() + normals.capacity() + texCoords.capacity()) * sizeof(float) +
                               colors.capacity() * sizeof(std::uint32_t);
-    std::vector<float>().swap(positions);
-    std::vector<float>().swap(normals);
+    VertexFloats().swap(positions);
+    VertexFloats().swap(normals);
     std::vector<std::uint32_t>().swap(colors);
-    std::vector<float>().swap(texCoords);
+    VertexFloats().swap(texCoords);
     return bytes;
   }
 };

@@ -99,7 +99,7 @@ HxSkMaterialId materialOf(const HxSkMaterialDef& own, const HxSkLayer* layer)
 // largest part, spread 0 to 1 over the batch's extents along them.
 void boxMapped(DisplayBatch& batch)
 {
-  const std::vector<float>& p = batch.positions;
+  const VertexFloats& p = batch.positions;
   std::array<float, 3> lo{p[0], p[1], p[2]}, hi = lo;
   for (std::size_t i = 0; i < p.size(); i += 3)
     for (int k = 0; k < 3; ++k) {

@@ -102,7 +102,7 @@ void setLinetype(const HxSkLinetypeDef& linetype, double scale, LinePen& pen)
   pen.scaledToFit = record->getScaledToFit();
 }
 
-HxGePoint3d pointAt(const std::vector<float>& positions, std::size_t vertex)
+HxGePoint3d pointAt(const VertexFloats& positions, std::size_t vertex)
 {
   return HxGePoint3d(positions[3 * vertex], positions[3 * vertex + 1], positions[3 * vertex + 2]);
 }
@@ -124,7 +124,7 @@ void cutIntoDashes(const LinePen& pen, DisplayBatch& lines, DisplayBatch& dots)
     dashesInAll += pointAt(lines.positions, v).distanceTo(pointAt(lines.positions, v + 1)) / basePeriod;
   if (!(dashesInAll <= kMostDashesPerBatch))
     return;
-  std::vector<float> cut;
+  VertexFloats cut;
   std::size_t element = 0;
   double into = 0.0; // how far the pattern is into the element
   HxGePoint3d previousEnd;

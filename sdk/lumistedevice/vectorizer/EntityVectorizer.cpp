@@ -90,7 +90,7 @@ std::uint32_t visibleOn(std::uint32_t color, std::uint32_t background)
   return value <= 128 ? 0xFFFFFFu : 0x000000u;
 }
 
-void addNormal(std::vector<float>& out, const HxGeVector3d& n)
+void addNormal(VertexFloats& out, const HxGeVector3d& n)
 {
   out.push_back(float(n.x));
   out.push_back(float(n.y));
@@ -815,15 +815,18 @@ void vectorizeGeometry(const HxSkGeometryDataId& id, const HxSkEntity& entity, c
                   context.look.mono);
 }
 
-// A display is kept until its entity changes: the room its arrays grew into is given back.
+// A display is kept until its entity changes: the room its arrays grew into is given back, and
+// the vertex floats, which mostly go once a metafile holds them, move apart from the blocks
+// that stay.
 void releaseSlack(DisplayEntity& display)
 {
   display.batches.shrink_to_fit();
+  const HxChunkHeap::CutScope apart;
   for (DisplayBatch& batch : display.batches) {
-    batch.positions.shrink_to_fit();
-    batch.normals.shrink_to_fit();
+    for (VertexFloats* floats : {&batch.positions, &batch.normals, &batch.texCoords})
+      if (!floats->empty())
+        VertexFloats(*floats).swap(*floats);
     batch.colors.shrink_to_fit();
-    batch.texCoords.shrink_to_fit();
   }
 }
 

@@ -1,4 +1,5 @@
 #include "format/HxSrVisArrayWrapper.h"
+#include "kit/HxChunkHeap.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -16,10 +17,10 @@ constexpr uint32_t kMaxSpare = (1u << 28) - 1;
 uint8_t* reallocBytes(uint8_t* data, uint32_t bytes)
 {
   if (bytes == 0) {
-    std::free(data);
+    HxChunkHeap::release(data);
     return nullptr;
   }
-  auto* result = static_cast<uint8_t*>(std::realloc(data, bytes));
+  auto* result = static_cast<uint8_t*>(HxChunkHeap::reallocate(data, bytes));
   if (!result)
     hxSrVisFail(kSrVisOutOfMemory);
   return result;
@@ -69,7 +70,7 @@ void HxSrVisArrayWrapper::releaseData()
 {
   if (!m_bufferName || !m_data || m_released || m_mapped)
     return;
-  std::free(m_data);
+  HxChunkHeap::release(m_data);
   m_data = nullptr;
   setSpare(0);
   m_released = true;
@@ -92,7 +93,7 @@ void HxSrVisArrayWrapper::takeDataBack()
   if (!m_mapped)
     return;
   const uint32_t bytes = byteSize();
-  auto* own = static_cast<uint8_t*>(bytes ? std::malloc(bytes) : nullptr);
+  auto* own = static_cast<uint8_t*>(bytes ? HxChunkHeap::allocate(bytes) : nullptr);
   if (bytes && !own)
     hxSrVisFail(kSrVisOutOfMemory);
   if (bytes)
@@ -106,11 +107,11 @@ void* HxSrVisArrayWrapper::readBack() const
   const uint32_t bytes = byteSize();
   if (!t_bufferReader || !bytes)
     return nullptr;
-  auto* restored = static_cast<uint8_t*>(std::malloc(bytes));
+  auto* restored = static_cast<uint8_t*>(HxChunkHeap::allocate(bytes));
   if (!restored)
     return nullptr;
   if (!t_bufferReader->readBuffer(m_bufferName, m_bufferOffset, bytes, restored)) {
-    std::free(restored);
+    HxChunkHeap::release(restored);
     return nullptr;
   }
   m_data = restored;
@@ -180,7 +181,7 @@ HxSrVisArrayWrapper& HxSrVisArrayWrapper::operator=(HxSrVisArrayWrapper&& other)
 void HxSrVisArrayWrapper::freeData()
 {
   if (!m_mapped)
-    std::free(m_data);
+    HxChunkHeap::release(m_data);
   m_data = nullptr;
   m_released = false;
   m_mapped = false;

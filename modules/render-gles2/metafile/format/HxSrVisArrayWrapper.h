@@ -108,8 +108,9 @@ public:
   void releaseData();
   bool dataReleased() const { return m_released; }
   // From now on the bytes are read from `mapping`, which holds them in the array's GL buffer at
-  // its offset; answers the client copy, for the caller to free once no other thread can be
-  // reading it, or null where nothing changes (no buffer, no copy, released or mapped already).
+  // its offset; answers the client copy, for the caller to free (HxChunkHeap::release) once
+  // no other thread can be reading it, or null where nothing changes (no buffer, no copy,
+  // released or mapped already).
   void* useMapping(void* mapping);
   bool dataMapped() const { return m_mapped; }
   // A mapped array holds its own copy again, while the mapping still lives.

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "MetafileTestUtil.h"
+#include "kit/HxChunkHeap.h"
 #include "format/HxSrVisFlatMetafileContainer.h"
 #include "format/SrVisError.h"
 
@@ -291,7 +292,7 @@ TEST(MetafileArrayWrapper, AMappedArrayReadsItsMappingAndTakesItsBytesBackBefore
     a.setBufferName(7, 0, 16);
     void* own = a.useMapping(buffer.data() + 4);
     EXPECT_NE(own, nullptr) << "the copy is handed over";
-    std::free(own);
+    HxChunkHeap::release(own);
     return a;
   };
 

@@ -1,0 +1,118 @@
+// The chunk heap: blocks keep their bytes as they grow and shrink, in place, moved, mapped
+// alone or from the C library's heap, and a scope decides where a thread's allocator blocks come
+// from.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <thread>
+#include <vector>
+
+#include "kit/HxChunkHeap.h"
+
+namespace {
+
+// Fills a block with a pattern of its own, to be checked after it moved.
+void fill(void* block, std::size_t bytes, std::uint8_t seed)
+{
+  auto* at = static_cast<std::uint8_t*>(block);
+  for (std::size_t i = 0; i < bytes; ++i)
+    at[i] = std::uint8_t(seed + i * 7);
+}
+
+bool holds(const void* block, std::size_t bytes, std::uint8_t seed)
+{
+  const auto* at = static_cast<const std::uint8_t*>(block);
+  for (std::size_t i = 0; i < bytes; ++i)
+    if (at[i] != std::uint8_t(seed + i * 7))
+      return false;
+  return true;
+}
+
+// Under the sanitizers the heap hands every block to the C library's allocator.
+bool chunksUsed()
+{
+  bool used = false;
+  std::thread probe([&] {
+    const std::size_t before = HxChunkHeap::chunksInUse();
+    void* block = HxChunkHeap::allocate(64);
+    used = HxChunkHeap::chunksInUse() > before;
+    HxChunkHeap::release(block);
+  });
+  probe.join();
+  return used;
+}
+
+} // namespace
+
+TEST(ChunkHeap, BlocksKeepTheirBytesAsTheyGrowAndShrink)
+{
+  struct Step
+  {
+    const char* what;
+    std::size_t from, to;
+  };
+  // From a chunk to a chunk, across to a block mapped alone and back, and within each.
+  const Step steps[] = {{"grows in its chunk", 40, 3000},       {"grows past the chunks' largest", 3000, 400000},
+                        {"grows mapped alone", 400000, 900000}, {"shrinks mapped alone", 900000, 300000},
+                        {"shrinks into a chunk", 300000, 5000}, {"shrinks in its chunk", 5000, 24}};
+  for (const bool last : {true, false}) {
+    void* block = HxChunkHeap::allocate(steps[0].from);
+    ASSERT_NE(block, nullptr);
+    fill(block, steps[0].from, 3);
+    for (const Step& step : steps) {
+      // A block cut after this one keeps it from growing in place.
+      void* after = last ? nullptr : HxChunkHeap::allocate(32);
+      block = HxChunkHeap::reallocate(block, step.to);
+      ASSERT_NE(block, nullptr) << step.what;
+      EXPECT_EQ(reinterpret_cast<std::uintptr_t>(block) % 16, 0u) << step.what;
+      EXPECT_TRUE(holds(block, std::min(step.from, step.to), 3)) << step.what << (last ? "" : ", not the last block");
+      fill(block, step.to, 3);
+      HxChunkHeap::release(after);
+    }
+    EXPECT_EQ(HxChunkHeap::reallocate(block, 0), nullptr) << "0 bytes frees the block";
+  }
+  EXPECT_EQ(HxChunkHeap::allocate(0), nullptr);
+  HxChunkHeap::release(nullptr);
+}
+
+TEST(ChunkHeap, AScopeCutsTheAllocatorsBlocksFromChunksAndOutsideTheLibraryHoldsThem)
+{
+  if (!chunksUsed())
+    GTEST_SKIP() << "the C library's allocator holds every block";
+  using Floats = std::vector<float, HxChunkHeap::Allocator<float>>;
+  std::vector<Floats> kept(3);
+  std::size_t chunksBefore = 0;
+  std::thread worker([&] {
+    chunksBefore = HxChunkHeap::chunksInUse();
+    // Grown outside a scope, float by float: the library's heap, no chunk.
+    Floats grown;
+    for (int i = 0; i < 40000; ++i)
+      grown.push_back(float(i));
+    EXPECT_EQ(HxChunkHeap::chunksInUse(), chunksBefore);
+    // Copied once it has its size: into a chunk, or mapped alone when large.
+    const HxChunkHeap::CutScope apart;
+    kept[0] = Floats(grown.begin(), grown.begin() + 100);
+    kept[1] = Floats(grown.begin(), grown.begin() + 3000);
+    kept[2] = Floats(grown);
+    EXPECT_EQ(HxChunkHeap::chunksInUse(), chunksBefore + 1);
+  });
+  worker.join();
+  EXPECT_EQ(HxChunkHeap::chunksInUse(), chunksBefore + 1) << "the ended thread's chunk holds two blocks";
+  for (std::size_t k = 0; k < kept.size(); ++k)
+    for (std::size_t i = 0; i < kept[k].size(); i += 97)
+      ASSERT_EQ(kept[k][i], float(i));
+  kept[0].clear();
+  kept[0].shrink_to_fit();
+  kept[1] = Floats();
+  EXPECT_EQ(HxChunkHeap::chunksInUse(), chunksBefore) << "freed here, the chunk went back";
+  // A library block grows and frees through the heap as well.
+  void* block = HxChunkHeap::allocateScoped(40);
+  fill(block, 40, 9);
+  block = HxChunkHeap::reallocate(block, 100000);
+  ASSERT_NE(block, nullptr);
+  EXPECT_TRUE(holds(block, 40, 9));
+  EXPECT_EQ(HxChunkHeap::chunksInUse(), chunksBefore);
+  HxChunkHeap::release(block);
+}
