@@ -275,6 +275,11 @@ void* HxChunkHeap::allocateScoped(std::size_t bytes) noexcept
   return reinterpret_cast<char*>(header) + kHeaderBytes;
 }
 
+bool HxChunkHeap::cutsChunks() noexcept
+{
+  return kChunksUsed;
+}
+
 std::size_t HxChunkHeap::chunksInUse() noexcept
 {
   return g_chunks.load(std::memory_order_relaxed);

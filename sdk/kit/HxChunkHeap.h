@@ -25,6 +25,9 @@ HXKIT_EXPORT void* reallocate(void* block, std::size_t bytes) noexcept;
 // Frees a block of allocate or reallocate; null is ignored.
 HXKIT_EXPORT void release(void* block) noexcept;
 
+// Whether blocks are cut from chunks at all: under the sanitizers every block is the C
+// library's, so that they watch it.
+HXKIT_EXPORT bool cutsChunks() noexcept;
 // The chunks of any thread that still hold blocks or serve a thread, and the bytes of blocks
 // mapped alone, for tests and statistics.
 HXKIT_EXPORT std::size_t chunksInUse() noexcept;

@@ -30,20 +30,6 @@ bool holds(const void* block, std::size_t bytes, std::uint8_t seed)
   return true;
 }
 
-// Under the sanitizers the heap hands every block to the C library's allocator.
-bool chunksUsed()
-{
-  bool used = false;
-  std::thread probe([&] {
-    const std::size_t before = HxChunkHeap::chunksInUse();
-    void* block = HxChunkHeap::allocate(64);
-    used = HxChunkHeap::chunksInUse() > before;
-    HxChunkHeap::release(block);
-  });
-  probe.join();
-  return used;
-}
-
 } // namespace
 
 TEST(ChunkHeap, BlocksKeepTheirBytesAsTheyGrowAndShrink)
@@ -79,7 +65,7 @@ TEST(ChunkHeap, BlocksKeepTheirBytesAsTheyGrowAndShrink)
 
 TEST(ChunkHeap, AScopeCutsTheAllocatorsBlocksFromChunksAndOutsideTheLibraryHoldsThem)
 {
-  if (!chunksUsed())
+  if (!HxChunkHeap::cutsChunks())
     GTEST_SKIP() << "the C library's allocator holds every block";
   using Floats = std::vector<float, HxChunkHeap::Allocator<float>>;
   std::vector<Floats> kept(3);

@@ -10,26 +10,9 @@
 #include "format/HxSrVisArrayWrapper.h"
 #include "kit/HxChunkHeap.h"
 
-namespace {
-
-bool chunksUsed()
-{
-  bool used = false;
-  std::thread probe([&] {
-    const std::size_t before = HxChunkHeap::chunksInUse();
-    void* block = HxChunkHeap::allocate(64);
-    used = HxChunkHeap::chunksInUse() > before;
-    HxChunkHeap::release(block);
-  });
-  probe.join();
-  return used;
-}
-
-} // namespace
-
 TEST(MetafileArrayHeap, ChunksGoBackOnceTheirArraysAreFreedOnAnyThread)
 {
-  if (!chunksUsed())
+  if (!HxChunkHeap::cutsChunks())
     GTEST_SKIP() << "the C library's allocator holds the arrays";
   const std::size_t chunksBefore = HxChunkHeap::chunksInUse();
   const std::size_t mappedBefore = HxChunkHeap::mappedBytes();
