@@ -4,7 +4,8 @@
 // the heap in use, beside the bytes the scene's shells, the display lists and the metafiles
 // hold, per triangle. Run with EGL_PLATFORM=surfaceless; heaptrack tells the rest. A .lsf
 // FILE is read back as the viewer opens it; HFN_SAVE_LSF=OUT saves the imported scene as OUT
-// first, to measure reading it back in a run of its own.
+// first, to measure reading it back in a run of its own. HFN_VIEWER_VIEW=1 draws as the
+// viewer's first view of an IFC file does: 2D optimized, through the scene graph.
 #include "renderer/DeviceRenderer.h"
 #include "vectorizer/DeviceVectorizer.h"
 
@@ -41,8 +42,9 @@ void stage(const char* name)
               triangles > 0 ? inUse * 1048576.0 / triangles : 0.0);
 }
 
-// The display lists' arrays, in bytes, and the triangles they draw.
-std::size_t displayBytes(const DeviceVectorizer& vectorizer, std::size_t& displayTriangles)
+// The display lists' arrays, in bytes, and the triangles and line segments they draw.
+std::size_t displayBytes(const DeviceVectorizer& vectorizer, std::size_t& displayTriangles,
+                         std::size_t* displaySegments = nullptr)
 {
   std::size_t bytes = 0;
   displayTriangles = 0;
@@ -53,6 +55,8 @@ std::size_t displayBytes(const DeviceVectorizer& vectorizer, std::size_t& displa
                  batch.colors.capacity() * sizeof(std::uint32_t) + sizeof(DisplayBatch);
         if (batch.kind == DisplayBatch::kTriangles)
           displayTriangles += batch.vertexCount() / 3;
+        else if (batch.kind == DisplayBatch::kLines && displaySegments)
+          *displaySegments += batch.vertexCount() / 2;
       }
   return bytes;
 }
@@ -116,22 +120,24 @@ int main(int argc, char** argv)
     auto view = viewId.openObject(HxSk::kForWrite);
     for (const HxSkModelId& model : database->getModels())
       view->addModel(model);
-    view->setRenderMode(HxSkGsView::kGouraudShaded);
+    const bool viewerView = std::getenv("HFN_VIEWER_VIEW") != nullptr;
+    view->setRenderMode(viewerView ? HxSkGsView::k2DOptimized : HxSkGsView::kGouraudShaded);
     view->setDeviceRect(HxSkDCRect(0, 1280, 0, 800));
     view->setView({1, -1, 1}, HxGePoint3d::kOrigin, HxGeVector3d::kZAxis, 1, 1);
     HxSkExtendedView(viewId).zoomExtents(false);
     auto device = deviceId.openObject(HxSk::kForWrite);
     device->setOption(HxSkGsDevice::CreateGLContext, false);
-    device->setOption(HxSkGsDevice::UseSceneGraph, false); // the viewer's default
+    device->setOption(HxSkGsDevice::UseSceneGraph, viewerView);
   }
   DeviceVectorizer vectorizer(deviceId);
   vectorizer.update();
-  std::size_t drawn = 0;
-  const std::size_t listed = displayBytes(vectorizer, drawn);
+  std::size_t drawn = 0, segments = 0;
+  const std::size_t listed = displayBytes(vectorizer, drawn, &segments);
   triangles = double(drawn);
   stage("vectorized");
-  std::printf("  %zu triangles; display lists %.1f MB (%.0f B/triangle)\n", drawn, listed / 1048576.0,
-              drawn ? double(listed) / drawn : 0.0);
+  std::printf("  %zu triangles, %zu line segments, %zu entities; display lists %.1f MB (%.0f B/triangle)\n", drawn,
+              segments, vectorizer.views().empty() ? 0 : vectorizer.views().begin()->second.entities.size(),
+              listed / 1048576.0, drawn ? double(listed) / drawn : 0.0);
   {
     DeviceRenderer renderer(*renderModule);
     // As the device driver draws: the displays give their arrays to the metafiles.
