@@ -12,7 +12,7 @@ namespace {
 // The IFC class name as the schema spells it, from the upper-case record name.
 std::string className(const IfcRecord& r)
 {
-  return r.type ? std::string(r.type->name().c_str()) : std::string(r.entity);
+  return r.type() ? std::string(r.type()->name().c_str()) : std::string(r.entity);
 }
 
 HxRxPropertyVariant valueOf(TextPool& texts, const IfcValue& value)

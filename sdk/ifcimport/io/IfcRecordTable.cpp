@@ -152,7 +152,8 @@ private:
       return;
     case HxDAI::HxSpfToken::kOpen: value.setItems(parseList()); return;
     case HxDAI::HxSpfToken::kKeyword: {
-      const IfcText name = m_arena.text(token.text);
+      // Type names repeat as often as entity names: each is kept once.
+      const IfcText name = m_arena.name(token.text).text();
       ++m_next;
       const IfcValueList items = parseList();
       value.setTyped(m_arena.typed(name, items));
@@ -214,7 +215,9 @@ void IfcRecordTable::recordRead(std::size_t place, const HxDAI::ApplicationInsta
     ValueArena& arena = threadArena();
     record.args = ParameterParser(read.tokens, arena).parseAll();
     record.entity = arena.name(read.name);
-    record.type = instance ? instance->getInstanceType() : nullptr;
+    // The arena is this thread's own: its names may be bound here.
+    if (instance && !record.entity.type())
+      record.entity.bind(instance->getInstanceType());
   } catch (const std::exception& e) {
     record.args = IfcValueList();
     const std::lock_guard<std::mutex> lock(m_arenaLock);
@@ -249,38 +252,25 @@ void IfcRecordTable::finish(const HxSmartPtr<HxDAI::Schema>& schema, const Probl
       problems(record.label, reason);
   };
   m_index.clear();
-  // The names of records the reader gave no type, and the largest number, per part; records
-  // of one entity often come in runs.
+  // The largest number, per part.
   const auto parts = unsigned(std::clamp<std::size_t>(m_records.size() / kRecordsPerPart, 1, std::max(1u, threads)));
-  std::vector<std::unordered_set<std::string_view>> partNames(parts);
   std::vector<std::uint64_t> partLargest(parts, 0);
   inParts(m_records.size(), parts, [&](std::size_t begin, std::size_t end, unsigned part) {
-    const IfcRecord* previous = nullptr;
-    for (std::size_t i = begin; i < end; ++i) {
-      const IfcRecord& record = m_records[i];
-      partLargest[part] = std::max(partLargest[part], record.label);
-      if (record.type || record.entity.empty() || (previous && previous->entity == record.entity))
-        continue;
-      partNames[part].insert(record.entity);
-      previous = &record;
-    }
+    for (std::size_t i = begin; i < end; ++i)
+      partLargest[part] = std::max(partLargest[part], m_records[i].label);
   });
-  // Each name is looked up in the schema once, here, so that the parts below only read.
+  // Each name of each arena is bound once, here, for all the records that share it; each
+  // distinct text is looked up in the schema once.
   std::unordered_map<std::string_view, const HxDAI::Entity*> types;
-  for (const auto& names : partNames)
-    for (std::string_view name : names)
-      if (types.find(name) == types.end())
-        types.emplace(name, entity(HxDAI::lowerCopy(std::string(name)).c_str()));
-  inParts(m_records.size(), parts, [&](std::size_t begin, std::size_t end, unsigned) {
-    const IfcRecord* previous = nullptr;
-    for (std::size_t i = begin; i < end; ++i) {
-      IfcRecord& record = m_records[i];
-      if (record.type || record.entity.empty())
-        continue;
-      record.type = previous && previous->entity == record.entity ? previous->type : types.find(record.entity)->second;
-      previous = &record;
-    }
-  });
+  for (const std::unique_ptr<ValueArena>& arena : m_arenas)
+    arena->forEachName([&](const IfcEntityName& name) {
+      if (name.type())
+        return;
+      auto found = types.find(name.view());
+      if (found == types.end())
+        found = types.emplace(name.view(), entity(HxDAI::lowerCopy(std::string(name.view())).c_str())).first;
+      name.bind(found->second);
+    });
   // Numbers up to the largest go in the paged index unless they are very sparse.
   const std::uint64_t largest = *std::max_element(partLargest.begin(), partLargest.end());
   const std::uint64_t denseLimit = std::min<std::uint64_t>(m_records.size() * 32 + 65536, UINT32_MAX);
@@ -297,7 +287,7 @@ void IfcRecordTable::finish(const HxSmartPtr<HxDAI::Schema>& schema, const Probl
     IfcRecord& record = m_records[i];
     if (record.entity.empty())
       continue;
-    if (!record.type) {
+    if (!record.type()) {
       drop(record, "unknown entity " + std::string(record.entity));
       continue;
     }

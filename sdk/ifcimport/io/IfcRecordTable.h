@@ -1,5 +1,6 @@
 #pragma once
 
+#include "io/IfcEntityName.h"
 #include "io/IfcValue.h"
 #include "io/ValueArena.h"
 
@@ -24,14 +25,20 @@ namespace ifcimport {
 struct IfcRecord
 {
   std::uint64_t label = 0;
-  IfcText entity;                      // upper case, as a STEP file names it
-  const HxDAI::Entity* type = nullptr; // the schema's entity
+  IfcEntityName entity; // upper case, as a STEP file names it, with the schema's entity
   IfcValueList args;
 
   const IfcValue& arg(std::size_t index) const;
+  // The schema's entity; null until the table is finished.
+  const HxDAI::Entity* type() const { return entity.type(); }
   bool is(const char* upperName) const { return entity == std::string_view(upperName); }
-  bool isKindOf(const HxDAI::Entity* entity) const { return type && entity && type->isSubtypeOf(entity); }
+  bool isKindOf(const HxDAI::Entity* supertype) const
+  {
+    const HxDAI::Entity* own = type();
+    return own && supertype && own->isSubtypeOf(supertype);
+  }
 };
+static_assert(sizeof(IfcRecord) == 3 * sizeof(std::uint64_t), "a file holds hundreds of thousands of records");
 
 // The instances of a file with their values as the file writes them, taken as the reader
 // reads the file, so that the geometry and the property tree can walk them from any thread

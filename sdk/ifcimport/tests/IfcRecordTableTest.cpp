@@ -201,8 +201,8 @@ TEST(IfcRecordTable, ThreadsChangeNothingOfWhatIsKeptOrDropped)
         [&](std::uint64_t label, const std::string& reason) { composed.dropped.emplace_back(label, reason); }, threads);
     for (const ifcimport::IfcRecord& record : table.records()) {
       EXPECT_EQ(table.find(record.label), &record);
-      composed.kept.emplace_back(record.label,
-                                 record.type ? HxDAI::lowerCopy(record.type->name().c_str()) : std::string("no type"));
+      composed.kept.emplace_back(record.label, record.type() ? HxDAI::lowerCopy(record.type()->name().c_str())
+                                                             : std::string("no type"));
     }
     return composed;
   };
@@ -219,6 +219,45 @@ TEST(IfcRecordTable, ThreadsChangeNothingOfWhatIsKeptOrDropped)
     const Composed many = compose(threads);
     EXPECT_EQ(many.kept, one.kept) << threads;
     EXPECT_EQ(many.dropped, one.dropped) << threads;
+  }
+  std::filesystem::remove(path);
+}
+
+// Records of one entity share their name and its entity, read with and without the schema's
+// checks; a type name that a value writes and a record uses as its entity stays the value's
+// text and gives that record no entity.
+TEST(IfcRecordTable, RecordsOfOneNameShareItsEntityAndATypeNameBindsNone)
+{
+  const std::string path = ifcimport_test::proxyFile("#62=IFCPROPERTYSINGLEVALUE('Colour',$,IFCLABEL('red'),$);\n"
+                                                     "#63=IFCLABEL('not an entity');\n"
+                                                     "#64=IFCPROPERTYSINGLEVALUE('Shade',$,IFCLABEL('dark'),$);\n");
+  for (const bool validated : {false, true}) {
+    SCOPED_TRACE(validated ? "validated" : "scanned");
+    ifcimport::IfcRecordTable table;
+    const HxIfc::HxIfcOpenResult opened =
+        validated ? HxIfc::HxIfcModelFile::open(path, table, 2) : HxIfc::HxIfcModelFile::scan(path, table, 2);
+    ASSERT_TRUE(opened.schema);
+    std::vector<std::pair<std::uint64_t, std::string>> dropped;
+    table.finish(opened.schema,
+                 [&](std::uint64_t label, const std::string& reason) { dropped.emplace_back(label, reason); });
+    if (!validated)
+      EXPECT_EQ(dropped, (std::vector<std::pair<std::uint64_t, std::string>>{{63, "unknown entity IFCLABEL"}}));
+    EXPECT_EQ(table.find(63), nullptr);
+    const HxDAI::Entity* singleValue = table.entity("ifcpropertysinglevalue");
+    ASSERT_NE(singleValue, nullptr);
+    for (const std::uint64_t label : {62u, 64u}) {
+      const ifcimport::IfcRecord* property = table.find(label);
+      ASSERT_NE(property, nullptr) << label;
+      EXPECT_EQ(property->type(), singleValue) << label;
+      EXPECT_TRUE(property->is("IFCPROPERTYSINGLEVALUE")) << label;
+      EXPECT_TRUE(property->isKindOf(table.entity("ifcproperty"))) << label;
+      EXPECT_FALSE(property->isKindOf(table.entity("ifcproduct"))) << label;
+      EXPECT_EQ(property->arg(2).text(), "IFCLABEL") << label;
+    }
+    EXPECT_EQ(ifcimport::textOf(table.find(64)->arg(2)), "dark");
+    const ifcimport::IfcRecord* project = table.find(1);
+    ASSERT_NE(project, nullptr);
+    EXPECT_EQ(project->type(), table.entity("ifcproject"));
   }
   std::filesystem::remove(path);
 }
