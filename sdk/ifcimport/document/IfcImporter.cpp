@@ -95,6 +95,9 @@ IfcImportReport IfcImporter::run(const std::string& path, HxSkDatabase& database
   HxIfc::HxIfcOpenResult opened = m_params.getLoadingWithValidation()
                                       ? HxIfc::HxIfcModelFile::open(path, table, threads)
                                       : HxIfc::HxIfcModelFile::scan(path, table, threads);
+  // The import reads only the table: a validated model's instances are given back once they
+  // have been checked, before the geometry and the tree are built beside the table.
+  opened.model = nullptr;
   report.loadingMs = msSince(start);
   // Records that could not be read are skipped; loading with validation also lists the
   // values the reader had to drop or default (dangling references among them).
