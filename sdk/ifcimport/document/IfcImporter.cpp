@@ -95,6 +95,9 @@ IfcImportReport IfcImporter::run(const std::string& path, HxSkDatabase& database
   HxIfc::HxIfcOpenResult opened = m_params.getLoadingWithValidation()
                                       ? HxIfc::HxIfcModelFile::open(path, table, threads)
                                       : HxIfc::HxIfcModelFile::scan(path, table, threads);
+  // The import reads only the table: a validated model's instances are given back once they
+  // have been checked, before the geometry and the tree are built beside the table.
+  opened.model = nullptr;
   report.loadingMs = msSince(start);
   // Records that could not be read are skipped; loading with validation also lists the
   // values the reader had to drop or default (dangling references among them).
@@ -155,12 +158,24 @@ IfcImportReport IfcImporter::run(const std::string& path, HxSkDatabase& database
       return tree->buildStructure(caption);
     });
   }
+  // The property values are given back once the tree has read them (at once without a
+  // tree): the geometry never reads them, and they would sit beside the scene it makes.
+  bool propertiesSettled = false;
+  const auto givePropertiesBack = [&] {
+    if (propertiesSettled ||
+        (structure.valid() && structure.wait_for(std::chrono::seconds(0)) != std::future_status::ready))
+      return;
+    table.releasePropertyValues();
+    propertiesSettled = true;
+  };
+  givePropertiesBack();
   {
     // Each product goes to the scene as soon as it is built, and its geometry is let go.
     SceneWriter writer(database, m_params.getDefaultColor(), std::filesystem::path(path).stem().string());
     builder.build(threads, [&](ProductGeometry&& product) {
       ++report.products;
       writer.add(product, report.entities);
+      givePropertiesBack();
     });
     report.scene = writer.counts();
   }

@@ -423,6 +423,10 @@ void ProductGeometryBuilder::build(unsigned threads, const Sink& take)
   std::size_t next = 0, taken = 0, waiting = 0;
   std::exception_ptr failure;
   auto work = [&] {
+    // Not a record is read before the threads are named to the table.
+    {
+      const std::lock_guard<std::mutex> named(lock);
+    }
     Placements placements(m_table);
     placements.setAngleUnit(angleUnit);
     const std::unique_ptr<GeometryKernel> kernel = m_kernels(placements);
@@ -457,8 +461,16 @@ void ProductGeometryBuilder::build(unsigned threads, const Sink& take)
     }
   };
   std::vector<std::thread> workers;
-  for (unsigned t = 0; t < threads; ++t)
-    workers.emplace_back(work);
+  std::optional<IfcRecordTable::PropertiesHidden> hidden;
+  {
+    // The geometry reads no property record, so that the tree may give them back once it has
+    // read them: a file that names one in its geometry finds it dangling, whenever it is read.
+    const std::lock_guard<std::mutex> naming(lock);
+    std::vector<std::thread::native_handle_type> handles;
+    for (unsigned t = 0; t < threads; ++t)
+      handles.push_back(workers.emplace_back(work).native_handle());
+    hidden.emplace(m_table, handles);
+  }
   try {
     while (taken < products.size()) {
       ProductGeometry product;

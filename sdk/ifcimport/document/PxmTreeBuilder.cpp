@@ -12,7 +12,7 @@ namespace {
 // The IFC class name as the schema spells it, from the upper-case record name.
 std::string className(const IfcRecord& r)
 {
-  return r.type ? std::string(r.type->name().c_str()) : std::string(r.entity);
+  return r.type() ? std::string(r.type()->name().c_str()) : std::string(r.entity);
 }
 
 HxRxPropertyVariant valueOf(TextPool& texts, const IfcValue& value)
@@ -270,7 +270,19 @@ HxSkPXMTreeNodePtr PxmTreeBuilder::buildStructure(const HxString& fileCaption)
   for (const IfcRecord& r : m_table.records())
     if (r.is("IFCPROJECT"))
       root->addChild(nodeFor(r));
+  readUnplacedPropertySets();
   return root;
+}
+
+void PxmTreeBuilder::readUnplacedPropertySets()
+{
+  for (const auto& [object, definition] : m_definitions.entries())
+    if (!m_nodes.count(object))
+      propertySet(*definition, false);
+  for (const auto& [object, type] : m_types.entries())
+    if (!m_nodes.count(object))
+      for (const IfcRecord* set : m_table.refs(type->arg(5)))
+        propertySet(*set, true);
 }
 
 void PxmTreeBuilder::linkEntities(const HxSkPXMTreeNodePtr& root, const HxSkModelId& model)

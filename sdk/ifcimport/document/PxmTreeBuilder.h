@@ -27,7 +27,8 @@ public:
   // The tree is built in two steps: the root node (the file) with one child per project, and
   // then objects no relation reaches hang under the root.
   // The first step reads only the records, not the entities, so it may run while they are
-  // still being drawn: the root with its projects and what hangs under them.
+  // still being drawn: the root with its projects and what hangs under them. It reads every
+  // property record the second step needs, so that their values may be given back after it.
   HxSkPXMTreeNodePtr buildStructure(const HxString& fileCaption);
   // The second, once the entities are drawn: the nodes are linked to them, and the drawn
   // products no relation reaches hang under the root.
@@ -46,6 +47,9 @@ private:
   // it defines (a type's sets once for all the objects of that type), and shared with every
   // other set whose rows are the same.
   const PropertyBlock& propertySet(const IfcRecord& set, bool ofType);
+  // The property sets of the objects no relation reaches, and of their types: the second step
+  // hangs those that are drawn under the root.
+  void readUnplacedPropertySets();
   std::vector<PropertyInfo> readPropertySet(const IfcRecord& set, const char* prefix);
   std::string quantityUnit(const IfcRecord& quantity) const;
 

@@ -45,6 +45,9 @@ public:
     return range.empty() ? nullptr : range[0];
   }
 
+  // Every pair, by object once sealed.
+  const std::vector<Entry>& entries() const { return m_entries; }
+
 private:
   std::vector<Entry> m_entries;
   bool m_sealed = false;

@@ -128,7 +128,10 @@ Transform Placements::resolve(const IfcRecord* placement, int depth)
     t = linearPlacement(*placement);
   else
     throw GeometryError(placement->label, "unsupported placement " + std::string(placement->entity));
-  m_cache.emplace(placement->label, t);
+  // Only the placements that others are placed in are kept: a product's own is asked for once,
+  // and each building thread would keep one for every product of the file.
+  if (depth > 0)
+    m_cache.emplace(placement->label, t);
   return t;
 }
 

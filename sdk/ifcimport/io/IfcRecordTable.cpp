@@ -13,9 +13,10 @@
 #include <stdexcept>
 #include <string>
 #include <thread>
-#include <unordered_set>
 #include <utility>
 #include <vector>
+
+#include <pthread.h>
 
 namespace ifcimport {
 namespace {
@@ -152,7 +153,8 @@ private:
       return;
     case HxDAI::HxSpfToken::kOpen: value.setItems(parseList()); return;
     case HxDAI::HxSpfToken::kKeyword: {
-      const IfcText name = m_arena.text(token.text);
+      // Type names repeat as often as entity names: each is kept once.
+      const IfcText name = m_arena.name(token.text).text();
       ++m_next;
       const IfcValueList items = parseList();
       value.setTyped(m_arena.typed(name, items));
@@ -186,21 +188,25 @@ void IfcRecordTable::beginRecords(std::size_t count)
   m_problems.clear();
   m_index.clear();
   m_arenas.clear();
+  m_propertyArenas.clear();
+  m_propertiesIndexed = false;
   m_read = ++g_tableReads;
 }
 
-ValueArena& IfcRecordTable::threadArena()
+ValueArena& IfcRecordTable::threadArena(bool properties)
 {
-  // Each reading thread keeps its arena for the read it serves.
+  // Each reading thread keeps its arenas for the read it serves.
   thread_local std::uint64_t read = 0;
-  thread_local ValueArena* arena = nullptr;
+  thread_local ValueArena* arenas[2] = {nullptr, nullptr};
   if (read != m_read) {
     std::lock_guard<std::mutex> lock(m_arenaLock);
     m_arenas.push_back(std::make_unique<ValueArena>());
-    arena = m_arenas.back().get();
+    m_propertyArenas.push_back(std::make_unique<ValueArena>());
+    arenas[0] = m_arenas.back().get();
+    arenas[1] = m_propertyArenas.back().get();
     read = m_read;
   }
-  return *arena;
+  return *arenas[properties ? 1 : 0];
 }
 
 void IfcRecordTable::recordRead(std::size_t place, const HxDAI::ApplicationInstance* instance,
@@ -211,10 +217,13 @@ void IfcRecordTable::recordRead(std::size_t place, const HxDAI::ApplicationInsta
   IfcRecord& record = m_records[place];
   record.label = read.label;
   try {
-    ValueArena& arena = threadArena();
-    record.args = ParameterParser(read.tokens, arena).parseAll();
+    ValueArena& arena = threadArena(false);
+    ValueArena& values = isPropertyRecord(read.name) ? threadArena(true) : arena;
+    record.args = ParameterParser(read.tokens, values).parseAll();
     record.entity = arena.name(read.name);
-    record.type = instance ? instance->getInstanceType() : nullptr;
+    // The arena is this thread's own: its names may be bound here.
+    if (instance && !record.entity.type())
+      record.entity.bind(instance->getInstanceType());
   } catch (const std::exception& e) {
     record.args = IfcValueList();
     const std::lock_guard<std::mutex> lock(m_arenaLock);
@@ -249,44 +258,34 @@ void IfcRecordTable::finish(const HxSmartPtr<HxDAI::Schema>& schema, const Probl
       problems(record.label, reason);
   };
   m_index.clear();
-  // The names of records the reader gave no type, and the largest number, per part; records
-  // of one entity often come in runs.
+  // The largest number, per part.
   const auto parts = unsigned(std::clamp<std::size_t>(m_records.size() / kRecordsPerPart, 1, std::max(1u, threads)));
-  std::vector<std::unordered_set<std::string_view>> partNames(parts);
   std::vector<std::uint64_t> partLargest(parts, 0);
   inParts(m_records.size(), parts, [&](std::size_t begin, std::size_t end, unsigned part) {
-    const IfcRecord* previous = nullptr;
-    for (std::size_t i = begin; i < end; ++i) {
-      const IfcRecord& record = m_records[i];
-      partLargest[part] = std::max(partLargest[part], record.label);
-      if (record.type || record.entity.empty() || (previous && previous->entity == record.entity))
-        continue;
-      partNames[part].insert(record.entity);
-      previous = &record;
-    }
+    for (std::size_t i = begin; i < end; ++i)
+      partLargest[part] = std::max(partLargest[part], m_records[i].label);
   });
-  // Each name is looked up in the schema once, here, so that the parts below only read.
+  // Each name of each arena is bound once, here, for all the records that share it; each
+  // distinct text is looked up in the schema once.
   std::unordered_map<std::string_view, const HxDAI::Entity*> types;
-  for (const auto& names : partNames)
-    for (std::string_view name : names)
-      if (types.find(name) == types.end())
-        types.emplace(name, entity(HxDAI::lowerCopy(std::string(name)).c_str()));
-  inParts(m_records.size(), parts, [&](std::size_t begin, std::size_t end, unsigned) {
-    const IfcRecord* previous = nullptr;
-    for (std::size_t i = begin; i < end; ++i) {
-      IfcRecord& record = m_records[i];
-      if (record.type || record.entity.empty())
-        continue;
-      record.type = previous && previous->entity == record.entity ? previous->type : types.find(record.entity)->second;
-      previous = &record;
-    }
-  });
+  for (const std::unique_ptr<ValueArena>& arena : m_arenas)
+    arena->forEachName([&](const IfcEntityName& name) {
+      if (name.type())
+        return;
+      auto found = types.find(name.view());
+      if (found == types.end())
+        found = types.emplace(name.view(), entity(HxDAI::lowerCopy(std::string(name.view())).c_str())).first;
+      name.bind(found->second);
+    });
   // Numbers up to the largest go in the paged index unless they are very sparse.
   const std::uint64_t largest = *std::max_element(partLargest.begin(), partLargest.end());
   const std::uint64_t denseLimit = std::min<std::uint64_t>(m_records.size() * 32 + 65536, UINT32_MAX);
   m_denseEnd = std::min(largest + 1, denseLimit);
   m_pages.clear();
   m_pages.resize(static_cast<std::size_t>((m_denseEnd + kPageSlots - 1) >> kPageBits));
+  // A place that cannot carry the property bit, or a property record beyond the dense range,
+  // keeps the property values to the end.
+  m_propertiesIndexed = m_records.size() < kPropertyBit;
   // Records whose values could not be taken, in the order of the file.
   std::sort(m_problems.begin(), m_problems.end());
   for (const auto& [place, reason] : m_problems)
@@ -297,11 +296,11 @@ void IfcRecordTable::finish(const HxSmartPtr<HxDAI::Schema>& schema, const Probl
     IfcRecord& record = m_records[i];
     if (record.entity.empty())
       continue;
-    if (!record.type) {
+    if (!record.type()) {
       drop(record, "unknown entity " + std::string(record.entity));
       continue;
     }
-    if (!index(record.label, kept)) {
+    if (!index(record.label, kept, isPropertyRecord(record.entity))) {
       drop(record, "#" + std::to_string(record.label) + " is defined twice; the second is dropped");
       continue;
     }
@@ -312,7 +311,7 @@ void IfcRecordTable::finish(const HxSmartPtr<HxDAI::Schema>& schema, const Probl
   m_records.resize(kept);
 }
 
-bool IfcRecordTable::index(std::uint64_t label, std::size_t place)
+bool IfcRecordTable::index(std::uint64_t label, std::size_t place, bool property)
 {
   if (label < m_denseEnd) {
     std::unique_ptr<std::uint32_t[]>& page = m_pages[label >> kPageBits];
@@ -321,10 +320,69 @@ bool IfcRecordTable::index(std::uint64_t label, std::size_t place)
     std::uint32_t& slot = page[label & (kPageSlots - 1)];
     if (slot)
       return false;
-    slot = static_cast<std::uint32_t>(place + 1);
+    slot = static_cast<std::uint32_t>(place + 1) | (property && m_propertiesIndexed ? kPropertyBit : 0);
     return true;
   }
-  return m_index.emplace(label, place).second;
+  if (!m_index.emplace(label, place).second)
+    return false;
+  if (property)
+    m_propertiesIndexed = false;
+  return true;
+}
+
+bool IfcRecordTable::isPropertyRecord(std::string_view name)
+{
+  static const std::string_view kPrefixes[] = {"IFCPROPERTY", "IFCQUANTITY"};
+  static const std::string_view kNames[] = {"IFCELEMENTQUANTITY", "IFCRELDEFINESBYPROPERTIES", "IFCCOMPLEXPROPERTY",
+                                            "IFCPHYSICALCOMPLEXQUANTITY"};
+  for (std::string_view prefix : kPrefixes)
+    if (name.substr(0, prefix.size()) == prefix)
+      return true;
+  return std::find(std::begin(kNames), std::end(kNames), name) != std::end(kNames);
+}
+
+IfcRecordTable::PropertiesHidden::PropertiesHidden(const IfcRecordTable& table,
+                                                   const std::vector<std::thread::native_handle_type>& threads)
+    : m_table(table), m_first(table.m_hiddenUsed.load())
+{
+  if (m_first + threads.size() > kHiddenSlots) {
+    // The threads could still find property records: their values stay to the end.
+    table.m_hidingFailed = true;
+    return;
+  }
+  for (std::thread::native_handle_type thread : threads)
+    table.m_hiddenFrom[m_first + m_count++].store(static_cast<std::uintptr_t>(thread));
+  table.m_hiddenUsed.store(m_first + m_count);
+}
+
+IfcRecordTable::PropertiesHidden::~PropertiesHidden()
+{
+  // The threads have ended: another may be given their handles.
+  for (std::size_t i = 0; i < m_count; ++i)
+    m_table.m_hiddenFrom[m_first + i].store(0);
+  if (m_count && m_table.m_hiddenUsed.load() == m_first + m_count)
+    m_table.m_hiddenUsed.store(m_first);
+}
+
+bool IfcRecordTable::hiddenHere() const
+{
+  const auto self = static_cast<std::uintptr_t>(pthread_self());
+  const std::size_t used = m_hiddenUsed.load();
+  for (std::size_t i = 0; i < used; ++i)
+    if (m_hiddenFrom[i].load(std::memory_order_relaxed) == self)
+      return true;
+  return false;
+}
+
+bool IfcRecordTable::releasePropertyValues()
+{
+  if (!m_propertiesIndexed || m_hidingFailed)
+    return false;
+  for (IfcRecord& record : m_records)
+    if (isPropertyRecord(record.entity))
+      record.args = IfcValueList();
+  m_propertyArenas.clear();
+  return true;
 }
 
 const HxDAI::Entity* IfcRecordTable::entity(const char* lowerName) const
@@ -337,7 +395,9 @@ const IfcRecord* IfcRecordTable::find(std::uint64_t label) const
   if (label < m_denseEnd) {
     const std::uint32_t* page = m_pages[label >> kPageBits].get();
     const std::uint32_t slot = page ? page[label & (kPageSlots - 1)] : 0;
-    return slot ? &m_records[slot - 1] : nullptr;
+    if (!slot || ((slot & kPropertyBit) && hiddenHere()))
+      return nullptr;
+    return &m_records[(slot & ~kPropertyBit) - 1];
   }
   const auto it = m_index.find(label);
   return it == m_index.end() ? nullptr : &m_records[it->second];

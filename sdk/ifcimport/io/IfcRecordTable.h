@@ -1,5 +1,6 @@
 #pragma once
 
+#include "io/IfcEntityName.h"
 #include "io/IfcValue.h"
 #include "io/ValueArena.h"
 
@@ -7,6 +8,8 @@
 #include "sdai/HxDAISchema.h"
 #include "sdai/HxSpfReader.h"
 
+#include <array>
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -14,6 +17,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -24,14 +28,20 @@ namespace ifcimport {
 struct IfcRecord
 {
   std::uint64_t label = 0;
-  IfcText entity;                      // upper case, as a STEP file names it
-  const HxDAI::Entity* type = nullptr; // the schema's entity
+  IfcEntityName entity; // upper case, as a STEP file names it, with the schema's entity
   IfcValueList args;
 
   const IfcValue& arg(std::size_t index) const;
+  // The schema's entity; null until the table is finished.
+  const HxDAI::Entity* type() const { return entity.type(); }
   bool is(const char* upperName) const { return entity == std::string_view(upperName); }
-  bool isKindOf(const HxDAI::Entity* entity) const { return type && entity && type->isSubtypeOf(entity); }
+  bool isKindOf(const HxDAI::Entity* supertype) const
+  {
+    const HxDAI::Entity* own = type();
+    return own && supertype && own->isSubtypeOf(supertype);
+  }
 };
+static_assert(sizeof(IfcRecord) == 3 * sizeof(std::uint64_t), "a file holds hundreds of thousands of records");
 
 // The instances of a file with their values as the file writes them, taken as the reader
 // reads the file, so that the geometry and the property tree can walk them from any thread
@@ -62,10 +72,35 @@ public:
   // The records of a list of references, dangling ones left out.
   std::vector<const IfcRecord*> refs(const IfcValue& list) const;
 
+  // Property records: property sets, their properties and quantities, and the relations that
+  // give them to objects. Only the source-model tree reads them; their values are kept apart
+  // so that they can be given back once the tree has read them, while the geometry is built.
+  static bool isPropertyRecord(std::string_view upperName);
+  // While it lives, the threads it names find no property record (a reference to one is
+  // dangling), so that the property values can be given back while those threads read the
+  // table. The threads must not read the table before they are named.
+  class PropertiesHidden
+  {
+  public:
+    PropertiesHidden(const IfcRecordTable& table, const std::vector<std::thread::native_handle_type>& threads);
+    ~PropertiesHidden();
+    PropertiesHidden(const PropertiesHidden&) = delete;
+    PropertiesHidden& operator=(const PropertiesHidden&) = delete;
+
+  private:
+    const IfcRecordTable& m_table;
+    std::size_t m_first = 0, m_count = 0;
+  };
+  // Gives back the values of the property records: they read as records without values from
+  // then on. Only while no thread but those hidden from them reads the table, and only when
+  // every property record could be hidden; answers whether the values were given back.
+  bool releasePropertyValues();
+
 private:
   // Records the place of an instance number; false when the number has one already.
-  bool index(std::uint64_t label, std::size_t place);
-  ValueArena& threadArena();
+  bool index(std::uint64_t label, std::size_t place, bool property);
+  ValueArena& threadArena(bool properties);
+  bool hiddenHere() const;
 
   std::vector<IfcRecord> m_records;
   // The place of each record by instance number, plus one, in pages of kPageSlots numbers
@@ -78,9 +113,18 @@ private:
   std::unordered_map<std::uint64_t, std::size_t> m_index;      // the numbers beyond the dense range
   std::vector<std::pair<std::size_t, std::string>> m_problems; // places and reasons while reading
   HxSmartPtr<HxDAI::Schema> m_schema;
-  std::mutex m_arenaLock;                            // guards the arenas and the problems while reading
-  std::vector<std::unique_ptr<ValueArena>> m_arenas; // one per reading thread
-  std::uint64_t m_read = 0;                          // which read fills the arenas
+  std::mutex m_arenaLock;                                    // guards the arenas and the problems while reading
+  std::vector<std::unique_ptr<ValueArena>> m_arenas;         // one per reading thread
+  std::vector<std::unique_ptr<ValueArena>> m_propertyArenas; // the property records' values, apart
+  std::uint64_t m_read = 0;                                  // which read fills the arenas
+  // A property record's place in the index carries this bit: it is not found from the
+  // threads named in m_hiddenFrom (0 an empty slot).
+  static constexpr std::uint32_t kPropertyBit = std::uint32_t(1) << 31;
+  static constexpr std::size_t kHiddenSlots = 64;
+  mutable std::array<std::atomic<std::uintptr_t>, kHiddenSlots> m_hiddenFrom{};
+  mutable std::atomic<std::size_t> m_hiddenUsed{0};
+  mutable std::atomic<bool> m_hidingFailed{false};
+  bool m_propertiesIndexed = false; // every property record's place carries the bit
 };
 
 // Numbers and lists of an attribute, with a fallback for an unset or mistyped one.

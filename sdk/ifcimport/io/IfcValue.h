@@ -31,6 +31,7 @@ public:
 
 private:
   friend class ValueArena;
+  friend class IfcEntityName;
   explicit IfcText(const char* data) : m_data(data) {}
 
   const char* m_data = nullptr;

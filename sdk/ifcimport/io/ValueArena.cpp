@@ -64,12 +64,21 @@ const IfcTypedParts* ValueArena::typed(IfcText name, IfcValueList items)
   return new (take(sizeof(IfcTypedParts), alignof(IfcTypedParts))) IfcTypedParts{name, items};
 }
 
-IfcText ValueArena::name(std::string_view name)
+IfcEntityName ValueArena::name(std::string_view name)
 {
+  if (name.empty())
+    return IfcEntityName();
   const auto found = m_names.find(name);
   if (found != m_names.end())
     return found->second;
-  const IfcText kept = text(name);
+  // The entity (none yet), the length, the bytes: the layout IfcEntityName reads.
+  const std::uint32_t length = static_cast<std::uint32_t>(name.size());
+  char* copy = static_cast<char*>(take(IfcEntityName::kHeaderBytes + name.size(), alignof(const HxDAI::Entity*)));
+  const HxDAI::Entity* none = nullptr;
+  std::memcpy(copy, &none, sizeof none);
+  std::memcpy(copy + sizeof none, &length, sizeof length);
+  std::memcpy(copy + IfcEntityName::kHeaderBytes, name.data(), name.size());
+  const IfcEntityName kept(copy + IfcEntityName::kHeaderBytes);
   m_names.emplace(kept.view(), kept);
   return kept;
 }

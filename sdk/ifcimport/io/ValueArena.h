@@ -1,5 +1,6 @@
 #pragma once
 
+#include "io/IfcEntityName.h"
 #include "io/IfcValue.h"
 
 #include <memory>
@@ -23,15 +24,23 @@ public:
   IfcText text(std::string_view text);
   // The parts of a typed value, kept with the values.
   const IfcTypedParts* typed(IfcText name, IfcValueList items);
-  // A lasting copy of an entity name, made once per arena however many records name it.
-  IfcText name(std::string_view name);
+  // A lasting copy of an entity or type name, made once per arena however many records and
+  // values name it; empty for an empty name.
+  IfcEntityName name(std::string_view name);
+  // The names made so far, each once.
+  template <class Visit>
+  void forEachName(Visit visit) const
+  {
+    for (const auto& named : m_names)
+      visit(named.second);
+  }
 
 private:
   void* take(std::size_t bytes, std::size_t alignment);
 
   static constexpr std::size_t kBlockBytes = 1 << 20;
   std::vector<std::unique_ptr<unsigned char[]>> m_blocks;
-  std::unordered_map<std::string_view, IfcText> m_names;
+  std::unordered_map<std::string_view, IfcEntityName> m_names;
   unsigned char* m_next = nullptr;
   std::size_t m_left = 0;
 };

@@ -1,5 +1,7 @@
 #include "ImportFixture.h"
 #include "document/InstanceLinks.h"
+#include "document/PxmTreeBuilder.h"
+#include "ifchub/HxIfcModelFile.h"
 
 #include <chrono>
 #include <fstream>
@@ -981,6 +983,57 @@ TEST_F(IfcImport, SourceModelTreeKeepsRepeatedTextsOnce)
       EXPECT_EQ(node->ownProperties().capacity(), node->ownProperties().size()) << narrow(node->caption());
     for (const HxRxModelTreeBaseNodePtr& child : node->childNodes())
       pending.push_back(child);
+  }
+  std::filesystem::remove(path);
+}
+
+// The property values may be given back between the tree's two steps: the objects no relation
+// places, hung under the root in the second, still list their own sets and their type's. A body
+// that names a property record as its direction finds it dangling, and the rest is drawn.
+TEST_F(IfcImport, SourceModelTreeOfUnplacedObjectsKeepsThePropertiesGivenBack)
+{
+  const std::string path =
+      proxyFile("#45=IFCBUILDINGELEMENTPROXY('2kTvXnbbzCWw8lcMd1dR4o',$,'second',$,$,#20,#46,$,$);\n"
+                "#46=IFCPRODUCTDEFINITIONSHAPE($,$,(#47));\n#47=IFCSHAPEREPRESENTATION(#2,'Body','SweptSolid',(#55));\n"
+                "#50=IFCEXTRUDEDAREASOLID(#51,#10,#12,1.);\n#51=IFCRECTANGLEPROFILEDEF(.AREA.,$,#13,2.,3.);\n"
+                "#55=IFCEXTRUDEDAREASOLID(#51,#10,#62,1.);\n"
+                "#60=IFCRELDEFINESBYPROPERTIES('3kTvXnbbzCWw8lcMd1dR4o',$,$,$,(#40,#45),#61);\n"
+                "#61=IFCPROPERTYSET('4kTvXnbbzCWw8lcMd1dR4o',$,'Pset_Own',$,(#62));\n"
+                "#62=IFCPROPERTYSINGLEVALUE('Width',$,IFCPOSITIVELENGTHMEASURE(0.2),$);\n"
+                "#70=IFCBUILDINGELEMENTPROXYTYPE('5kTvXnbbzCWw8lcMd1dR4o',$,'Kind',$,$,(#71),$,$,$,.NOTDEFINED.);\n"
+                "#71=IFCPROPERTYSET('6kTvXnbbzCWw8lcMd1dR4o',$,'Pset_OfType',$,(#72));\n"
+                "#72=IFCPROPERTYSINGLEVALUE('Grade',$,IFCLABEL('A1'),$);\n"
+                "#73=IFCRELDEFINESBYTYPE('7kTvXnbbzCWw8lcMd1dR4o',$,$,$,(#40),#70);\n");
+  const auto expectProperties = [](const HxRxModelTreeBaseNodePtr& root) {
+    const auto proxy = findNode(root, "IfcBuildingElementProxy proxy");
+    ASSERT_TRUE(proxy);
+    EXPECT_EQ(propertyText(proxy, "Pset_Own", "Width"), "0.2");
+    EXPECT_EQ(propertyText(proxy, "Type: Pset_OfType", "Grade"), "A1");
+  };
+  {
+    SCOPED_TRACE("given back between the steps");
+    ifcimport::IfcRecordTable table;
+    const HxIfc::HxIfcOpenResult opened = HxIfc::HxIfcModelFile::scan(path, table, 2);
+    ASSERT_TRUE(opened.schema);
+    table.finish(opened.schema, nullptr);
+    const std::map<std::uint64_t, HxSkEntityId> entities{{40, HxSkEntityId()}};
+    ifcimport::PxmTreeBuilder tree(table, entities, false);
+    const HxSkPXMTreeNodePtr root = tree.buildStructure(L"file");
+    ASSERT_TRUE(table.releasePropertyValues());
+    EXPECT_TRUE(table.find(62)->args.empty());
+    tree.linkEntities(root, HxSkModelId());
+    expectProperties(root);
+  }
+  {
+    SCOPED_TRACE("imported");
+    HxSkIfcImportParams params;
+    params.setNeedPXMTree(true);
+    HxSkResult result = eHxSkImportFailed;
+    const HxSkDatabaseId db = import(path, params, result);
+    ASSERT_FALSE(db.isNull());
+    const auto storages = db.openObject()->getPXMTreeStorages();
+    ASSERT_EQ(storages.size(), 1u);
+    expectProperties(storages.front().openObject()->getModelTree()->getRootNode());
   }
   std::filesystem::remove(path);
 }

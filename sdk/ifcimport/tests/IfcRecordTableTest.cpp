@@ -11,6 +11,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <limits>
+#include <mutex>
+#include <thread>
 
 namespace {
 
@@ -201,8 +203,8 @@ TEST(IfcRecordTable, ThreadsChangeNothingOfWhatIsKeptOrDropped)
         [&](std::uint64_t label, const std::string& reason) { composed.dropped.emplace_back(label, reason); }, threads);
     for (const ifcimport::IfcRecord& record : table.records()) {
       EXPECT_EQ(table.find(record.label), &record);
-      composed.kept.emplace_back(record.label,
-                                 record.type ? HxDAI::lowerCopy(record.type->name().c_str()) : std::string("no type"));
+      composed.kept.emplace_back(record.label, record.type() ? HxDAI::lowerCopy(record.type()->name().c_str())
+                                                             : std::string("no type"));
     }
     return composed;
   };
@@ -221,6 +223,105 @@ TEST(IfcRecordTable, ThreadsChangeNothingOfWhatIsKeptOrDropped)
     EXPECT_EQ(many.dropped, one.dropped) << threads;
   }
   std::filesystem::remove(path);
+}
+
+// Records of one entity share their name and its entity, read with and without the schema's
+// checks; a type name that a value writes and a record uses as its entity stays the value's
+// text and gives that record no entity.
+TEST(IfcRecordTable, RecordsOfOneNameShareItsEntityAndATypeNameBindsNone)
+{
+  const std::string path = ifcimport_test::proxyFile("#62=IFCPROPERTYSINGLEVALUE('Colour',$,IFCLABEL('red'),$);\n"
+                                                     "#63=IFCLABEL('not an entity');\n"
+                                                     "#64=IFCPROPERTYSINGLEVALUE('Shade',$,IFCLABEL('dark'),$);\n");
+  for (const bool validated : {false, true}) {
+    SCOPED_TRACE(validated ? "validated" : "scanned");
+    ifcimport::IfcRecordTable table;
+    const HxIfc::HxIfcOpenResult opened =
+        validated ? HxIfc::HxIfcModelFile::open(path, table, 2) : HxIfc::HxIfcModelFile::scan(path, table, 2);
+    ASSERT_TRUE(opened.schema);
+    std::vector<std::pair<std::uint64_t, std::string>> dropped;
+    table.finish(opened.schema,
+                 [&](std::uint64_t label, const std::string& reason) { dropped.emplace_back(label, reason); });
+    if (!validated)
+      EXPECT_EQ(dropped, (std::vector<std::pair<std::uint64_t, std::string>>{{63, "unknown entity IFCLABEL"}}));
+    EXPECT_EQ(table.find(63), nullptr);
+    const HxDAI::Entity* singleValue = table.entity("ifcpropertysinglevalue");
+    ASSERT_NE(singleValue, nullptr);
+    for (const std::uint64_t label : {62u, 64u}) {
+      const ifcimport::IfcRecord* property = table.find(label);
+      ASSERT_NE(property, nullptr) << label;
+      EXPECT_EQ(property->type(), singleValue) << label;
+      EXPECT_TRUE(property->is("IFCPROPERTYSINGLEVALUE")) << label;
+      EXPECT_TRUE(property->isKindOf(table.entity("ifcproperty"))) << label;
+      EXPECT_FALSE(property->isKindOf(table.entity("ifcproduct"))) << label;
+      EXPECT_EQ(property->arg(2).text(), "IFCLABEL") << label;
+    }
+    EXPECT_EQ(ifcimport::textOf(table.find(64)->arg(2)), "dark");
+    const ifcimport::IfcRecord* project = table.find(1);
+    ASSERT_NE(project, nullptr);
+    EXPECT_EQ(project->type(), table.entity("ifcproject"));
+  }
+  std::filesystem::remove(path);
+}
+
+// The property records are found from every thread but those hidden from them, where a
+// reference to one is dangling; once given back, they read as records without values and the
+// others keep theirs. A property record whose number the dense index does not hold cannot be
+// hidden: the values then stay.
+TEST(IfcRecordTable, PropertyValuesAreHiddenFromNamedThreadsAndGivenBack)
+{
+  const std::string records = "#60=IFCRELDEFINESBYPROPERTIES('2kTvXnbbzCWw8lcMd1dR4o',$,$,$,(#40),#61);\n"
+                              "#61=IFCPROPERTYSET('3kTvXnbbzCWw8lcMd1dR4o',$,'Pset',$,(#62));\n"
+                              "#62=IFCPROPERTYSINGLEVALUE('Width',$,IFCPOSITIVELENGTHMEASURE(0.2),$);\n";
+  const struct
+  {
+    const char* name;
+    std::string data;
+    std::uint64_t farLabel; // a property record far beyond the others, or 0
+  } cases[] = {
+      {"dense", records, 0},
+      {"far", records + "#4000000000=IFCQUANTITYLENGTH('Length',$,$,2.5,$);\n", 4000000000u},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string path = ifcimport_test::proxyFile(c.data);
+    ifcimport::IfcRecordTable table;
+    const HxIfc::HxIfcOpenResult opened = HxIfc::HxIfcModelFile::scan(path, table, 2);
+    std::filesystem::remove(path);
+    ASSERT_TRUE(opened.schema);
+    table.finish(opened.schema, nullptr);
+    ASSERT_NE(table.find(62), nullptr);
+    const auto foundThere = [&](std::uint64_t label) {
+      const ifcimport::IfcRecord* found = nullptr;
+      std::mutex named;
+      std::unique_lock<std::mutex> naming(named);
+      std::thread reader([&] {
+        const std::lock_guard<std::mutex> wait(named);
+        found = table.find(label);
+      });
+      {
+        const ifcimport::IfcRecordTable::PropertiesHidden hidden(table, {reader.native_handle()});
+        naming.unlock();
+        reader.join();
+      }
+      return found;
+    };
+    for (const std::uint64_t label : {60u, 61u, 62u})
+      EXPECT_EQ(foundThere(label), nullptr) << label;
+    EXPECT_EQ(foundThere(40), table.find(40));
+    ASSERT_NE(table.find(40), nullptr);
+    EXPECT_EQ(table.find(61)->arg(2).text(), "Pset");
+
+    EXPECT_EQ(table.releasePropertyValues(), c.farLabel == 0);
+    for (const std::uint64_t label : {60u, 61u, 62u}) {
+      ASSERT_NE(table.find(label), nullptr) << label;
+      EXPECT_EQ(table.find(label)->args.empty(), c.farLabel == 0) << label;
+    }
+    EXPECT_EQ(ifcimport::textOf(table.find(40)->arg(2)), "proxy");
+    EXPECT_EQ(ifcimport::realsOf(table.find(11)->arg(0)), (std::vector<double>{0.0, 0.0, 0.0}));
+    if (c.farLabel)
+      EXPECT_EQ(table.find(c.farLabel)->arg(3).number(), 2.5);
+  }
 }
 
 } // namespace
