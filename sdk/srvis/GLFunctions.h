@@ -115,6 +115,13 @@ public:
   virtual void noglHint(Enum target, Enum mode) const {}
   virtual void noglTexParameterfv(Enum target, Enum pname, const float* params) const {}
   virtual void noglDrawElements(Enum mode, int count, Enum type, const void* indices) const {}
+  // An indexed draw whose indices all lie in [start, end]; a context that cannot say so draws
+  // them plainly.
+  virtual void noglDrawRangeElements(Enum mode, std::uint32_t start, std::uint32_t end, int count, Enum type,
+                                     const void* indices) const
+  {
+    noglDrawElements(mode, count, type, indices);
+  }
   virtual void noglUniform1f(int location, float v0) const {}
   virtual void noglUniform1fv(int location, int count, const float* value) const {}
   virtual void noglUniform2f(int location, float v0, float v1) const {}

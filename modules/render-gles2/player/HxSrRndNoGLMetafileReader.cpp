@@ -796,6 +796,8 @@ void HxSrRndNoGLMetafileReader::uploadStatic(const HxSrVisArrayWrapper& wanted)
         array.type() == HxSrVisArrayWrapper::kIndexes && array.dataSize() <= HxSrVisArrayWrapper::kDs32;
     const std::uint32_t indexEnd = indexes && array.count() ? largestIndex(array, 0, array.count()) + 1 : 0;
     array.setBufferName(name, indexEnd, offsets[m]);
+    if (indexes)
+      array.keepPieceRanges();
   }
   // The positions of one triangle or fewer keep their copy: letting it go frees next to
   // nothing, and the draws read it to leave out empty triangles (emptyTriangle).
@@ -966,13 +968,42 @@ void HxSrRndNoGLMetafileReader::drawElementsVBO(unsigned mode, int count, const 
     const std::uint32_t end = indexEnd ? indexEnd : largestIndex(indexes, 0, indexes.count()) + 1;
     const_cast<HxSrVisArrayWrapper&>(indexes).setBufferName(indexes.bufferName(), end, indexes.bufferOffset());
   }
-  const unsigned shift = indexes.dataSize();
   const GLFunctions* functions = gl();
   functions->noglBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexes.bufferName());
-  const std::uintptr_t offset = indexes.bufferOffset() + (std::uintptr_t(first) << shift);
-  functions->noglDrawElements(mode, count, gIndexDataTypes[shift], reinterpret_cast<const void*>(offset));
+  drawIndexRanges(mode, unsigned(count), indexes, first);
   functions->noglBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
   boundWorkInFlight(std::uint64_t(count));
+}
+
+void HxSrRndNoGLMetafileReader::drawIndexRanges(unsigned mode, unsigned count, const HxSrVisArrayWrapper& indexes,
+                                                unsigned first) const
+{
+  // A software GL fetches and shades the vertices of a draw that names a range no wider than
+  // its index count as one run, where it otherwise looks every index up in a small cache: a
+  // triangle list goes in the pieces whose ranges it keeps, any other list drawn whole with
+  // the range up to its largest index.
+  const unsigned shift = indexes.dataSize();
+  const GLenum type = gIndexDataTypes[shift];
+  const GLFunctions* functions = gl();
+  auto at = [&](unsigned index) {
+    return reinterpret_cast<const void*>(indexes.bufferOffset() + (std::uintptr_t(index) << shift));
+  };
+  const HxSrVisArrayWrapper::IndexRange* ranges = indexes.pieceRanges();
+  if (!ranges || mode != GL_TRIANGLES || first % 3) {
+    const bool whole = first == 0 && count == indexes.count() && indexes.bufferIndexEnd();
+    if (whole)
+      functions->noglDrawRangeElements(mode, 0, indexes.bufferIndexEnd() - 1, int(count), type, at(first));
+    else
+      functions->noglDrawElements(mode, int(count), type, at(first));
+    return;
+  }
+  constexpr unsigned kPiece = HxSrVisArrayWrapper::kIndexPiece;
+  for (unsigned start = first, end = first + count; start < end;) {
+    const unsigned piece = start / kPiece, next = std::min(end, (piece + 1) * kPiece);
+    functions->noglDrawRangeElements(mode, ranges[piece].smallest, ranges[piece].largest, int(next - start), type,
+                                     at(start));
+    start = next;
+  }
 }
 
 void HxSrRndNoGLMetafileReader::drawElements(unsigned mode, int count, const HxSrVisArrayWrapper& indexes,

@@ -637,6 +637,9 @@ private:
   // Binds an array from the static buffer kept with it, made on first use.
   void enableArrayVBO(const HxSrVisArrayWrapper& array, HxSrRndNoGLBaseShaderState::VertexArray& bound);
   static std::uint32_t largestIndex(const HxSrVisArrayWrapper& indexes, unsigned first, unsigned count);
+  // Draws indices [first, first + count) of the list in the bound element buffer, naming the
+  // vertices they read where the list knows them.
+  void drawIndexRanges(unsigned mode, unsigned count, const HxSrVisArrayWrapper& indexes, unsigned first) const;
   void drawPoint(unsigned mode, const void* data, int vertices, std::uint32_t glType);
   // Binds the vertices of a record as the positions; answers the array they stand in for.
   // An array given with a draw instead of the one enabled: its first element, the number of

@@ -354,6 +354,15 @@ void HxSrGL2LocalContext::noglDrawElements(Enum mode, int count, Enum type, cons
   m_stateCache.sendForDraw(true);
   glDrawElements(mode, count, type, indices);
 }
+void HxSrGL2LocalContext::noglDrawRangeElements(Enum mode, std::uint32_t start, std::uint32_t end, int count, Enum type,
+                                                const void* indices) const
+{
+  m_stateCache.sendForDraw(true);
+  if (g_entryPoints.glDrawRangeElements)
+    g_entryPoints.glDrawRangeElements(mode, start, end, count, type, indices);
+  else
+    glDrawElements(mode, count, type, indices);
+}
 void HxSrGL2LocalContext::noglUniform1f(int l, float v0) const
 {
   glUniform1f(l, v0);

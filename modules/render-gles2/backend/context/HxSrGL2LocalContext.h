@@ -96,6 +96,8 @@ public:
   void noglHint(Enum target, Enum mode) const override;
   void noglTexParameterfv(Enum target, Enum pname, const float* params) const override;
   void noglDrawElements(Enum mode, int count, Enum type, const void* indices) const override;
+  void noglDrawRangeElements(Enum mode, std::uint32_t start, std::uint32_t end, int count, Enum type,
+                             const void* indices) const override;
   void noglUniform1f(int location, float v0) const override;
   void noglUniform1fv(int location, int count, const float* value) const override;
   void noglUniform2f(int location, float v0, float v1) const override;

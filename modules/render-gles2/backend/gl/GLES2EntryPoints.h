@@ -28,6 +28,8 @@ struct GLES2EntryPoints
   PFNGLGETSHADERPRECISIONFORMATPROC glGetShaderPrecisionFormat = nullptr;
   PFNGLDEPTHRANGEFPROC glDepthRangef = nullptr;
   PFNGLCLEARDEPTHFPROC glClearDepthf = nullptr;
+  // Indexed draws that name the vertices they read (GL 1.2, GLES 3), where the context has them.
+  PFNGLDRAWRANGEELEMENTSPROC glDrawRangeElements = nullptr;
   // Fences, where the context has them.
   PFNGLFENCESYNCPROC glFenceSync = nullptr;
   PFNGLCLIENTWAITSYNCPROC glClientWaitSync = nullptr;

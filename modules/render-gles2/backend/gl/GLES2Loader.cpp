@@ -173,7 +173,13 @@ bool initializeExtensions(HxSrVisMessageSink* client, bool reportAsError, Extens
   lookUp(e.glGetShaderPrecisionFormat, "glGetShaderPrecisionFormat");
   // Fences where the context has them (GL 3.2 or ARB_sync): all three entry points or none.
   int major = 0, minor = 0;
-  parseVersion(reinterpret_cast<const char*>(glGetString(GL_VERSION)), major, minor);
+  const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+  parseVersion(version, major, minor);
+  // Range draws: desktop GL 1.2, or GLES 3.
+  const bool es = version && std::string(version).rfind("OpenGL ES", 0) == 0;
+  if (!(es ? major >= 3 : major > 1 || (major == 1 && minor >= 2)) ||
+      !lookUp(e.glDrawRangeElements, "glDrawRangeElements"))
+    e.glDrawRangeElements = nullptr;
   const bool fences = major > 3 || (major == 3 && minor >= 2) || GLES2_ParseExtension("GL_ARB_sync", first);
   if (!fences || !lookUp(e.glFenceSync, "glFenceSync") || !lookUp(e.glClientWaitSync, "glClientWaitSync") ||
       !lookUp(e.glDeleteSync, "glDeleteSync"))

@@ -92,6 +92,19 @@ public:
     deletedFences.push_back(sync);
     HxGLES2LocalContextImpl::noglDeleteSync(sync);
   }
+  struct RangeDraw
+  {
+    std::uint32_t start, end;
+    int count;
+    std::uintptr_t offset;
+  };
+  void noglDrawRangeElements(Enum mode, std::uint32_t start, std::uint32_t end, int count, Enum type,
+                             const void* indices) const override
+  {
+    rangeDraws.push_back({start, end, count, reinterpret_cast<std::uintptr_t>(indices)});
+    HxGLES2LocalContextImpl::noglDrawRangeElements(mode, start, end, count, type, indices);
+  }
+  mutable std::vector<RangeDraw> rangeDraws;
   bool isExtensionSupported(const char* extension) const override
   {
     for (const std::string& hidden : s_hiddenExtensions)
@@ -610,6 +623,57 @@ TEST_F(GlRenditionTest, SmallMetafilesShareABufferThatGoesWithTheLastOfThem)
   EXPECT_EQ(rendition->pendingBuffers().size(), 1u);
   update();
   EXPECT_FALSE(glIsBuffer(name)) << "gone with the last of them";
+}
+
+TEST_F(GlRenditionTest, ALongIndexedListIsDrawnInPiecesThatNameTheVerticesTheyRead)
+{
+  // A blue square of 40 x 30 cells, two triangles each, after the red one: 7,200 indices whose
+  // rows of cells read rows of vertices further on as the list goes.
+  client.defineProperty(L"VBOLevel", HxRxVariantValue(int(2)));
+  client.defineProperty(L"StaticVBOLimit", HxRxVariantValue(int(0)));
+  constexpr int kColumns = 40, kRows = 30;
+  std::vector<float> grid;
+  for (int y = 0; y <= kRows; ++y)
+    for (int x = 0; x <= kColumns; ++x)
+      grid.insert(grid.end(), {32 + 32.f * x / kColumns, 32 + 32.f * y / kRows, 0});
+  std::vector<std::uint32_t> order;
+  for (int y = 0; y < kRows; ++y)
+    for (int x = 0; x < kColumns; ++x) {
+      const std::uint32_t a = y * (kColumns + 1) + x, b = a + 1, c = b + kColumns + 1, d = a + kColumns + 1;
+      order.insert(order.end(), {a, b, c, a, c, d});
+    }
+  HxSrVisFlatMetafileContainer& container = *device.container(20);
+  {
+    RecordWriter w(container);
+    const auto vertices = w.floats(HxSrVisArrayWrapper::kVertexes, grid);
+    const auto indices = w.indexes(order);
+    w.color(0, 0, 255).enableArray(kArrVertexes, vertices).drawElements(kPrimTriangles, int(order.size()), indices);
+  }
+  for (int frame = 0; frame < 2; ++frame) {
+    update();
+    const TestContext& context = *renditionClient.context;
+    EXPECT_TRUE(near(probe(10, 10), kRed)) << "frame " << frame;
+    EXPECT_TRUE(near(probe(50, 50), kBlue)) << "frame " << frame;
+    EXPECT_TRUE(near(probe(33, 63), kBlue)) << "frame " << frame << ": the last row of cells";
+    const std::size_t pieces = (order.size() + HxSrVisArrayWrapper::kIndexPiece - 1) / HxSrVisArrayWrapper::kIndexPiece;
+    ASSERT_EQ(context.rangeDraws.size(), pieces) << "frame " << frame;
+    const std::uintptr_t base = context.rangeDraws.front().offset;
+    std::size_t at = 0;
+    for (const TestContext::RangeDraw& draw : context.rangeDraws) {
+      ASSERT_EQ(draw.offset, base + at * sizeof(std::uint32_t)) << "the pieces follow each other";
+      const auto begin = order.begin() + std::ptrdiff_t(at), end = begin + draw.count;
+      EXPECT_EQ(draw.start, *std::min_element(begin, end)) << "piece at " << at;
+      EXPECT_EQ(draw.end, *std::max_element(begin, end)) << "piece at " << at;
+      if (draw.count == int(HxSrVisArrayWrapper::kIndexPiece))
+        EXPECT_LE(draw.end - draw.start + 1, std::uint32_t(draw.count)) << "a whole piece: no wider than its indices";
+      at += std::size_t(draw.count);
+    }
+    EXPECT_EQ(at, order.size()) << "frame " << frame << ": every index drawn once";
+    context.rangeDraws.clear();
+  }
+  EXPECT_NE(container.array(2).pieceRanges(), nullptr);
+  rendition->destroyContext();
+  EXPECT_EQ(container.array(2).pieceRanges(), nullptr) << "gone with the buffer";
 }
 
 TEST_F(GlRenditionTest, ArraysOfAMetafileShareOneStaticBuffer)

@@ -140,6 +140,7 @@ void hx_dbl2float(float* target, const double* source, uint32_t count)
 HxSrVisArrayWrapper::~HxSrVisArrayWrapper()
 {
   freeData();
+  dropPieceRanges();
 }
 
 HxSrVisArrayWrapper::HxSrVisArrayWrapper(const HxSrVisArrayWrapper& other)
@@ -175,6 +176,8 @@ HxSrVisArrayWrapper& HxSrVisArrayWrapper::operator=(HxSrVisArrayWrapper&& other)
   m_bufferOffset = std::exchange(other.m_bufferOffset, 0u);
   m_released = std::exchange(other.m_released, false);
   m_mapped = std::exchange(other.m_mapped, false);
+  dropPieceRanges();
+  m_pieceRanges = std::exchange(other.m_pieceRanges, nullptr);
   return *this;
 }
 
@@ -189,8 +192,41 @@ void HxSrVisArrayWrapper::freeData()
 
 void HxSrVisArrayWrapper::setPacked(Type type, uint32_t count, DataSize dataSize, uint32_t spare)
 {
+  // Letting the copy go or trimming capacity keeps the indices; anything else may change them.
+  if (m_pieceRanges && (type != this->type() || count != this->count() || dataSize != this->dataSize()))
+    dropPieceRanges();
   m_packed = uint64_t(dataSize & 0xF) | (uint64_t(count & kMaxCount) << 4) | (uint64_t(type & 0xF) << 32) |
              (uint64_t(spare & kMaxSpare) << 36);
+}
+
+void HxSrVisArrayWrapper::dropPieceRanges()
+{
+  delete[] m_pieceRanges;
+  m_pieceRanges = nullptr;
+}
+
+void HxSrVisArrayWrapper::keepPieceRanges()
+{
+  dropPieceRanges();
+  const uint32_t total = count();
+  const void* bytes = m_released ? nullptr : data();
+  const bool sized = dataSize() == kDs16 || dataSize() == kDs32;
+  if (type() != kIndexes || !sized || total <= kIndexPiece || !bytes)
+    return;
+  const uint32_t pieces = (total + kIndexPiece - 1) / kIndexPiece;
+  m_pieceRanges = new IndexRange[pieces];
+  auto find = [&](const auto* indices) {
+    for (uint32_t p = 0; p < pieces; ++p) {
+      const auto* begin = indices + std::size_t(p) * kIndexPiece;
+      const auto* end = indices + std::min<std::size_t>(total, std::size_t(p + 1) * kIndexPiece);
+      const auto [smallest, largest] = std::minmax_element(begin, end);
+      m_pieceRanges[p] = {uint32_t(*smallest), uint32_t(*largest)};
+    }
+  };
+  if (dataSize() == kDs16)
+    find(static_cast<const uint16_t*>(bytes));
+  else
+    find(static_cast<const uint32_t*>(bytes));
 }
 
 void HxSrVisArrayWrapper::setSpare(uint32_t spare)

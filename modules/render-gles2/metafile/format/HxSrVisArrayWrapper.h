@@ -127,7 +127,7 @@ public:
   uint32_t bufferOffset() const { return m_bufferOffset; }
   uint32_t bufferIndexEnd() const { return m_bufferIndexEnd; }
   // A released array whose buffer goes is left empty: its bytes went with the buffer. A mapped
-  // one copies them out first: the buffer goes after its name.
+  // one copies them out first: the buffer goes after its name. The piece ranges go either way.
   void setBufferName(uint32_t name, uint32_t indexEnd = 0, uint32_t offset = 0)
   {
     if (!name && m_released)
@@ -137,7 +137,23 @@ public:
     m_bufferName = name;
     m_bufferIndexEnd = indexEnd;
     m_bufferOffset = name ? offset : 0;
+    dropPieceRanges();
   }
+
+  // An index list in a GL buffer may keep, for each piece of kIndexPiece indices (whole
+  // triangles) from its start, the smallest and largest index the piece holds, so that its
+  // draws can tell the GL which vertices each piece reads. Found from the client copy, once;
+  // they go with the buffer name and with any change of kind, size or count.
+  static constexpr uint32_t kIndexPiece = 1023;
+  struct IndexRange
+  {
+    uint32_t smallest;
+    uint32_t largest;
+  };
+  // Null where none are kept.
+  const IndexRange* pieceRanges() const { return m_pieceRanges; }
+  // Finds them for a 16- or 32-bit index list of more than one piece whose bytes are at hand.
+  void keepPieceRanges();
 
   void setArray(Type type, const void* data, uint32_t count, DataSize dataSize);
   void setArray_flt(Type type, const double* data, uint32_t count);
@@ -168,6 +184,7 @@ private:
   template <class Dst, class Src, class Conv>
   void append(const Src* data, uint32_t count, DataSize dataSize, const ReallocLogic& logic, Conv conv);
   void setPacked(Type type, uint32_t count, DataSize dataSize, uint32_t spare);
+  void dropPieceRanges();
   void setSpare(uint32_t spare);
   void freeData();
   // Reads a released array's bytes back and keeps them; null where that fails.
@@ -188,6 +205,7 @@ private:
   uint32_t m_bufferOffset = 0;
   mutable bool m_released = false;
   bool m_mapped = false; // m_data points into the buffer's mapping, which the array does not own
+  IndexRange* m_pieceRanges = nullptr;
 };
 
 // Narrows count doubles to floats, in order.

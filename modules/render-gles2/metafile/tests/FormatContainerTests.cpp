@@ -367,6 +367,81 @@ TEST(MetafileArrayWrapper, AMappedArrayReadsItsMappingAndTakesItsBytesBackBefore
   // would tell).
 }
 
+// An index list keeps the smallest and largest index of each piece once its bytes are in a
+// buffer, and lets them go with anything that could change the indices or their buffer.
+TEST(MetafileArrayWrapper, AnIndexListKeepsEachPiecesRangeUntilItsIndicesOrBufferChange)
+{
+  using W = HxSrVisArrayWrapper;
+  constexpr uint32_t kPiece = W::kIndexPiece;
+  // Two whole pieces and a short one, each reading vertices around its own place.
+  std::vector<uint32_t> indices(2 * kPiece + 5);
+  for (uint32_t i = 0; i < indices.size(); ++i)
+    indices[i] = 100 + (i / kPiece) * 50 + (i * 7919) % 300;
+  auto expectedRange = [&](uint32_t piece) {
+    const auto begin = indices.begin() + piece * kPiece;
+    const auto end = indices.begin() + std::min<std::size_t>(indices.size(), (piece + 1) * kPiece);
+    return std::make_pair(*std::min_element(begin, end), *std::max_element(begin, end));
+  };
+  const std::vector<uint16_t> shorts(indices.begin(), indices.end());
+  auto buffered = [&](W::DataSize size) {
+    W w;
+    if (size == W::kDs16)
+      w.setArray(W::kIndexes, shorts.data(), uint32_t(shorts.size()), W::kDs16);
+    else
+      w.setArray(W::kIndexes, indices.data(), uint32_t(indices.size()), W::kDs32);
+    w.setBufferName(7, 1000, 16);
+    w.keepPieceRanges();
+    return w;
+  };
+  for (W::DataSize size : {W::kDs16, W::kDs32}) {
+    SCOPED_TRACE(size == W::kDs16 ? "16-bit" : "32-bit");
+    W w = buffered(size);
+    ASSERT_NE(w.pieceRanges(), nullptr);
+    for (uint32_t p = 0; p < 3; ++p) {
+      EXPECT_EQ(w.pieceRanges()[p].smallest, expectedRange(p).first) << "piece " << p;
+      EXPECT_EQ(w.pieceRanges()[p].largest, expectedRange(p).second) << "piece " << p;
+    }
+  }
+
+  struct Case
+  {
+    const char* what;
+    std::function<void(W&)> change;
+    bool kept;
+  };
+  const uint32_t more[3] = {1, 2, 3};
+  const Case cases[] = {
+      {"its copy let go", [](W& w) { w.releaseData(); }, true},
+      {"trimmed", [](W& w) { w.optimizeArray(); }, true},
+      {"moved", [](W& w) { w = W(std::move(w)); }, true},
+      {"its buffer's name going", [](W& w) { w.setBufferName(0); }, false},
+      {"put in another buffer", [](W& w) { w.setBufferName(8, 1000, 0); }, false},
+      {"growing", [&](W& w) { w.concatArray(more, 3, W::kDs32, W::ReallocLogic()); }, false},
+      {"being set anew", [&](W& w) { w.setArray(W::kIndexes, indices.data(), uint32_t(indices.size()), W::kDs32); },
+       false},
+      {"being cleared", [](W& w) { w.clearArray(); }, false},
+      {"copied", [](W& w) { w = W(static_cast<const W&>(w)); }, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    W w = buffered(W::kDs32);
+    c.change(w);
+    EXPECT_EQ(w.pieceRanges() != nullptr, c.kept);
+    if (c.kept)
+      EXPECT_EQ(w.pieceRanges()[2].largest, expectedRange(2).second);
+  }
+
+  W one;
+  one.setArray(W::kIndexes, indices.data(), kPiece, W::kDs32);
+  one.keepPieceRanges();
+  EXPECT_EQ(one.pieceRanges(), nullptr) << "a list of one piece keeps nothing: its draw is its piece";
+  W positions;
+  const std::vector<float> floats(3 * kPiece, 1.f);
+  positions.setArray(W::kVertexes, floats.data(), uint32_t(floats.size()), W::kDs32);
+  positions.keepPieceRanges();
+  EXPECT_EQ(positions.pieceRanges(), nullptr) << "not an index list";
+}
+
 TEST(MetafileArrayWrapper, DblToFloatNarrowsInOrder)
 {
   const double in[] = {0.1, -2.5, 1e300};
