@@ -29,15 +29,20 @@ std::int64_t msSince(Clock::time_point start)
   return std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count();
 }
 
-// Reading the file, composing its records and building the products' geometry each split
-// their work into parts that need no other: with multithreading on, the import takes every
-// core but the one that writes the scene, or the threads asked for where that is more.
 unsigned threadCount(const HxSkIfcImportParams& params)
 {
   if (!params.getEnableMultithreading())
     return 1;
+  return std::max<unsigned>(1, params.getThreadsCount());
+}
+
+// The products' geometry is the import's longest step, and each product is built apart from
+// the others: with multithreading on, it takes every core but the one that writes the scene,
+// or the threads asked for where that is more.
+unsigned geometryThreadCount(const HxSkIfcImportParams& params)
+{
   const unsigned cores = std::thread::hardware_concurrency();
-  return std::max<unsigned>({1u, params.getThreadsCount(), cores > 1 ? cores - 1 : 1u});
+  return params.getEnableMultithreading() ? std::max(threadCount(params), cores > 1 ? cores - 1 : 1u) : 1u;
 }
 
 // The modeler's kernels; a solid kernel whose module cannot be loaded fails the import before
@@ -163,7 +168,7 @@ IfcImportReport IfcImporter::run(const std::string& path, HxSkDatabase& database
     // Each product goes to the scene as soon as it is built, and its geometry is let go.
     SceneWriter writer(database, m_params.getDefaultColor(), std::filesystem::path(path).stem().string());
     builder.build(
-        threads,
+        geometryThreadCount(m_params),
         [&](ProductGeometry&& product) {
           ++report.products;
           writer.add(product, report.entities);

@@ -65,15 +65,9 @@ void PointArray::pool()
   std::size_t slots = 8;
   while (slots < 2 * n)
     slots *= 2;
-  // A scene takes its shells one after the other, most of them too varied to pool: the
-  // tables are the thread's, kept between calls, so that a shell left as it is costs no
-  // allocation.
-  thread_local PoolScratch scratch;
-  scratch.table.assign(slots, kEmptySlot);
-  scratch.distinct.clear();
-  scratch.index.resize(n);
-  std::vector<std::uint32_t>& table = scratch.table;
-  std::vector<Vec3>& distinct = scratch.distinct;
+  std::vector<std::uint32_t> table(slots, kEmptySlot);
+  std::vector<Vec3> distinct;
+  std::vector<std::uint32_t> index(n);
   for (std::size_t i = 0; i < n; ++i) {
     const Vec3& p = m_values[i];
     std::size_t slot = std::size_t(hashOf(p)) & (slots - 1);
@@ -83,29 +77,19 @@ void PointArray::pool()
       table[slot] = std::uint32_t(distinct.size());
       distinct.push_back(p);
     }
-    scratch.index[i] = table[slot];
+    index[i] = table[slot];
   }
   // A pool pays for its index only when enough points repeat.
   const bool small = distinct.size() <= std::size_t(std::numeric_limits<std::uint16_t>::max()) + 1;
   const std::size_t indexBytes = small ? sizeof(std::uint16_t) : sizeof(std::uint32_t);
-  if (distinct.size() * sizeof(Vec3) + n * indexBytes < n * sizeof(Vec3)) {
-    // Fresh vectors, so that each takes only the bytes it holds.
-    m_values = std::vector<Vec3>(distinct.begin(), distinct.end());
-    if (small)
-      m_smallIndex = std::vector<std::uint16_t>(scratch.index.begin(), scratch.index.end());
-    else
-      m_index = std::vector<std::uint32_t>(scratch.index.begin(), scratch.index.end());
-  }
-  scratch.release();
-}
-
-void PointArray::PoolScratch::release()
-{
-  // The tables of a huge shell are not kept for the small ones that follow.
-  if (table.capacity() * sizeof(std::uint32_t) + distinct.capacity() * sizeof(Vec3) +
-          index.capacity() * sizeof(std::uint32_t) >
-      kKeptScratchBytes)
-    *this = PoolScratch();
+  if (distinct.size() * sizeof(Vec3) + n * indexBytes >= n * sizeof(Vec3))
+    return;
+  distinct.shrink_to_fit();
+  m_values = std::move(distinct);
+  if (small)
+    m_smallIndex.assign(index.begin(), index.end());
+  else
+    m_index = std::move(index);
 }
 
 } // namespace lumiste

@@ -85,17 +85,6 @@ public:
   }
 
 private:
-  // The tables pool() works in.
-  struct PoolScratch
-  {
-    std::vector<std::uint32_t> table;
-    std::vector<Vec3> distinct;
-    std::vector<std::uint32_t> index;
-
-    void release();
-  };
-  static constexpr std::size_t kKeptScratchBytes = std::size_t(4) << 20;
-
   void unpool();
 
   std::vector<Vec3> m_values;
