@@ -36,6 +36,15 @@ unsigned threadCount(const HxSkIfcImportParams& params)
   return std::max<unsigned>(1, params.getThreadsCount());
 }
 
+// The products' geometry is the import's longest step, and each product is built apart from
+// the others: with multithreading on, it takes every core but the one that writes the scene,
+// or the threads asked for where that is more.
+unsigned geometryThreadCount(const HxSkIfcImportParams& params)
+{
+  const unsigned cores = std::thread::hardware_concurrency();
+  return params.getEnableMultithreading() ? std::max(threadCount(params), cores > 1 ? cores - 1 : 1u) : 1u;
+}
+
 // The modeler's kernels; a solid kernel whose module cannot be loaded fails the import before
 // the file is read, saying why.
 KernelChoice chooseKernels(unsigned modeler, const HxString& solidKernelModule)
@@ -172,11 +181,14 @@ IfcImportReport IfcImporter::run(const std::string& path, HxSkDatabase& database
   {
     // Each product goes to the scene as soon as it is built, and its geometry is let go.
     SceneWriter writer(database, m_params.getDefaultColor(), std::filesystem::path(path).stem().string());
-    builder.build(threads, [&](ProductGeometry&& product) {
-      ++report.products;
-      writer.add(product, report.entities);
-      givePropertiesBack();
-    });
+    builder.build(
+        geometryThreadCount(m_params),
+        [&](ProductGeometry&& product) {
+          ++report.products;
+          writer.add(product, report.entities);
+          givePropertiesBack();
+        },
+        [&](ProductGeometry& product) { writer.prepare(product); });
     report.scene = writer.counts();
   }
   for (SkippedItem& s : builder.takeSkipped())

@@ -38,6 +38,11 @@ enum class Shows
   Plan
 };
 
+// Products built ahead of the one awaited, per thread, and the threads that widen that
+// window.
+constexpr std::size_t kProductsAheadPerThread = 256;
+constexpr std::size_t kThreadsWidening = 4;
+
 // Contexts within contexts, at most this deep; a deeper chain (or a circle) is no plan.
 constexpr int kMaxContextChain = 8;
 
@@ -397,7 +402,7 @@ ProductGeometry ProductGeometryBuilder::buildGuarded(const IfcRecord& product, G
   return empty;
 }
 
-void ProductGeometryBuilder::build(unsigned threads, const Sink& take)
+void ProductGeometryBuilder::build(unsigned threads, const Sink& take, const Prepare& prepare)
 {
   std::vector<const IfcRecord*> products;
   for (const IfcRecord& r : m_table.records())
@@ -409,8 +414,9 @@ void ProductGeometryBuilder::build(unsigned threads, const Sink& take)
   threads = std::max(1u, std::min<unsigned>(threads, static_cast<unsigned>(products.size())));
   // Products built but not yet taken wait in their slots. Threads that run a window ahead
   // of the product awaited wait until half of it is taken, so that the geometry held stays
-  // bounded and the threads are woken seldom.
-  const std::size_t window = 256 * static_cast<std::size_t>(threads);
+  // bounded and the threads are woken seldom. The window stops growing past a few threads:
+  // more of them share it rather than hold more geometry.
+  const std::size_t window = kProductsAheadPerThread * std::min<std::size_t>(threads, kThreadsWidening);
   // No product is built a window or more ahead of the one awaited, so the slots are a ring of
   // a window's products, reused as they are taken, rather than one per product of the file.
   std::vector<std::optional<ProductGeometry>> slots(std::min(window, products.size()));
@@ -422,6 +428,9 @@ void ProductGeometryBuilder::build(unsigned threads, const Sink& take)
   std::condition_variable room;  // the threads that wait may go on
   std::size_t next = 0, taken = 0, waiting = 0;
   std::exception_ptr failure;
+  // Products taken are freed by the building threads, not by the one that takes them, whose
+  // work is the one part of the import that does not spread over the threads.
+  std::vector<ProductGeometry> spent;
   auto work = [&] {
     // Not a record is read before the threads are named to the table.
     {
@@ -432,8 +441,10 @@ void ProductGeometryBuilder::build(unsigned threads, const Sink& take)
     const std::unique_ptr<GeometryKernel> kernel = m_kernels(placements);
     for (;;) {
       std::size_t i;
+      std::vector<ProductGeometry> freed;
       {
         std::unique_lock<std::mutex> guard(lock);
+        freed.swap(spent);
         if (!failure && next < products.size() && next >= taken + window) {
           ++waiting;
           room.wait(guard, [&] { return failure || next < taken + window / 2; });
@@ -443,10 +454,13 @@ void ProductGeometryBuilder::build(unsigned threads, const Sink& take)
           return;
         i = next++;
       }
+      freed.clear();
       std::optional<ProductGeometry> built;
       std::exception_ptr error;
       try {
         built = buildGuarded(*products[i], *kernel, placements);
+        if (prepare)
+          prepare(*built);
       } catch (...) {
         error = std::current_exception();
       }
@@ -472,13 +486,14 @@ void ProductGeometryBuilder::build(unsigned threads, const Sink& take)
     hidden.emplace(m_table, handles);
   }
   try {
+    ProductGeometry product;
     while (taken < products.size()) {
-      ProductGeometry product;
       {
         std::unique_lock<std::mutex> guard(lock);
         ready.wait(guard, [&] { return failure || slot(taken).has_value(); });
         if (failure)
           break;
+        spent.push_back(std::move(product));
         product = std::move(*slot(taken));
         slot(taken).reset();
         ++taken;

@@ -5,6 +5,8 @@
 #include "geometry/GeometryKernel.h"
 #include "geometry/Placements.h"
 
+#include "ge/HxGePoint3d.h"
+
 #include <functional>
 
 #include <mutex>
@@ -17,12 +19,26 @@ struct SkippedItem
   std::string reason;
 };
 
+// An item's surface and lines in the arrays the scene takes.
+struct SceneItem
+{
+  bool surface = false;            // the item has triangles
+  std::vector<HxGePoint3d> points; // of the surface
+  std::vector<std::int32_t> faces; // 3 and its corners, a triangle after the other
+  std::size_t triangles = 0;
+  std::vector<std::vector<HxGePoint3d>> lines;
+};
+
 // The drawable result for one product, in world coordinates.
 struct ProductGeometry
 {
   const IfcRecord* product = nullptr;
   std::vector<ItemGeometry> items;
   std::vector<std::optional<SurfaceColor>> colors; // one per item
+  // Once prepared for the scene (on the thread that built it), one per item: the items keep
+  // their styles and let their meshes and lines go.
+  std::vector<SceneItem> sceneItems;
+  bool preparedForScene = false;
 };
 
 // Turns every product of the model into world geometry with the mesh kernel, openings cut
@@ -37,11 +53,14 @@ public:
 
   // Takes each product's geometry, on the thread that called build.
   using Sink = std::function<void(ProductGeometry&& product)>;
+  // Readies a product for its sink, on the thread that built it.
+  using Prepare = std::function<void(ProductGeometry& product)>;
 
   // Builds the products on `threads` threads and hands each to `take` in the order of the
   // file as soon as it and those before it are done: only the products built ahead of the
-  // one awaited are held, never the geometry of the whole model.
-  void build(unsigned threads, const Sink& take);
+  // one awaited are held, never the geometry of the whole model. What the sink would do
+  // with a product by itself alone is best left to `prepare`: the threads share that work.
+  void build(unsigned threads, const Sink& take, const Prepare& prepare = nullptr);
   std::vector<SkippedItem> takeSkipped() { return std::move(m_skipped); }
 
   // Products drawn by the import: products with a representation or an axis, openings and

@@ -31,15 +31,39 @@ SurfaceColor unpacked(std::uint32_t packed, double transparency)
   return {(packed & 0xFF) / 255.0, (packed >> 8 & 0xFF) / 255.0, (packed >> 16 & 0xFF) / 255.0, transparency};
 }
 
-// The colour of each item: its style's, or for an unstyled space the default colour, clear.
-std::vector<std::optional<SurfaceColor>> itemColors(const ProductGeometry& product, std::uint32_t defaultColor)
+// The colour of an unstyled space: the default colour, clear.
+void colorSpace(ProductGeometry& product, std::uint32_t defaultColor)
 {
-  std::vector<std::optional<SurfaceColor>> colors = product.colors;
   if (product.product->is("IFCSPACE"))
-    for (std::optional<SurfaceColor>& c : colors)
+    for (std::optional<SurfaceColor>& c : product.colors)
       if (!c)
         c = unpacked(defaultColor, kSpaceTransparency);
-  return colors;
+}
+
+SceneItem sceneItemOf(ItemGeometry& item)
+{
+  SceneItem out;
+  out.surface = !item.mesh.isEmpty();
+  if (out.surface) {
+    out.points.reserve(item.mesh.points.size());
+    for (const Vec3& p : item.mesh.points)
+      out.points.emplace_back(p.x, p.y, p.z);
+    out.faces.reserve(item.mesh.triangles.size() * 4);
+    for (const auto& t : item.mesh.triangles)
+      out.faces.insert(out.faces.end(), {3, static_cast<std::int32_t>(t[0]), static_cast<std::int32_t>(t[1]),
+                                         static_cast<std::int32_t>(t[2])});
+    out.triangles = item.mesh.triangles.size();
+  }
+  out.lines.reserve(item.lines.size());
+  for (const Polyline3& line : item.lines) {
+    std::vector<HxGePoint3d>& points = out.lines.emplace_back();
+    points.reserve(line.size());
+    for (const Vec3& p : line)
+      points.emplace_back(p.x, p.y, p.z);
+  }
+  item.mesh = Mesh();
+  item.lines = std::vector<Polyline3>();
+  return out;
 }
 
 // Products that are no body of matter: spatial structure (the site's terrain, buildings,
@@ -47,10 +71,12 @@ std::vector<std::optional<SurfaceColor>> itemColors(const ProductGeometry& produ
 // volumes open instead of capping them.
 bool solidBody(const IfcRecord& product)
 {
-  static const char* const kNotSolid[] = {"IFCSITE",           "IFCBUILDING",         "IFCBUILDINGSTOREY",
-                                          "IFCSPACE",          "IFCSPATIALZONE",      "IFCEXTERNALSPATIALELEMENT",
-                                          "IFCOPENINGELEMENT", "IFCOPENINGSTANDARDCASE", "IFCVOIDINGFEATURE",
-                                          "IFCANNOTATION",     "IFCVIRTUALELEMENT",   "IFCGRID"};
+  static const char* const kNotSolid[] = {"IFCSITE",           "IFCBUILDING",
+                                          "IFCBUILDINGSTOREY", "IFCSPACE",
+                                          "IFCSPATIALZONE",    "IFCEXTERNALSPATIALELEMENT",
+                                          "IFCOPENINGELEMENT", "IFCOPENINGSTANDARDCASE",
+                                          "IFCVOIDINGFEATURE", "IFCANNOTATION",
+                                          "IFCVIRTUALELEMENT", "IFCGRID"};
   for (const char* name : kNotSolid)
     if (product.is(name))
       return false;
@@ -60,8 +86,8 @@ bool solidBody(const IfcRecord& product)
 // The entity takes the colour of its first surface; of its first line when it has none.
 std::size_t leadingItem(const ProductGeometry& product)
 {
-  for (std::size_t i = 0; i < product.items.size(); ++i)
-    if (!product.items[i].mesh.isEmpty())
+  for (std::size_t i = 0; i < product.sceneItems.size(); ++i)
+    if (product.sceneItems[i].surface)
       return i;
   return 0;
 }
@@ -72,8 +98,8 @@ std::size_t leadingItem(const ProductGeometry& product)
 bool equallyClear(const ProductGeometry& product, const std::vector<std::optional<SurfaceColor>>& colors,
                   double leading)
 {
-  for (std::size_t i = 0; i < product.items.size(); ++i)
-    if (!product.items[i].mesh.isEmpty() && std::fabs((colors[i] ? colors[i]->transparency : 0.0) - leading) > 1e-9)
+  for (std::size_t i = 0; i < product.sceneItems.size(); ++i)
+    if (product.sceneItems[i].surface && std::fabs((colors[i] ? colors[i]->transparency : 0.0) - leading) > 1e-9)
       return false;
   return true;
 }
@@ -104,17 +130,29 @@ SceneWriter::SceneWriter(HxSkDatabase& database, std::uint32_t defaultColor, con
   m_model = m_counts.model.openObject(HxSk::kForWrite);
 }
 
-void SceneWriter::add(const ProductGeometry& product, std::map<std::uint64_t, HxSkEntityId>& entities)
+void SceneWriter::prepare(ProductGeometry& product) const
 {
+  if (product.preparedForScene)
+    return;
+  colorSpace(product, m_defaultColor);
+  product.sceneItems.reserve(product.items.size());
+  for (ItemGeometry& item : product.items)
+    product.sceneItems.push_back(sceneItemOf(item));
+  product.preparedForScene = true;
+}
+
+void SceneWriter::add(ProductGeometry& product, std::map<std::uint64_t, HxSkEntityId>& entities)
+{
+  prepare(product);
   bool drawn = false;
-  for (const ItemGeometry& item : product.items)
-    drawn = drawn || !item.mesh.isEmpty() || !item.lines.empty();
+  for (const SceneItem& item : product.sceneItems)
+    drawn = drawn || item.surface || !item.lines.empty();
   if (!drawn)
     return;
   SceneCounts& counts = m_counts;
   const HxSkEntityId id = m_model->appendEntity(toHxString(entityName(*product.product)));
   HxSkSmartPtr<HxSkEntity> entity = id.openObject(HxSk::kForWrite);
-  const std::vector<std::optional<SurfaceColor>> colors = itemColors(product, m_defaultColor);
+  const std::vector<std::optional<SurfaceColor>>& colors = product.colors;
   const std::optional<SurfaceColor>& first = colors[leadingItem(product)];
   entity->setColor(colorDef(first ? first->packed() : m_defaultColor));
   entity->setSolidBody(solidBody(*product.product));
@@ -122,22 +160,13 @@ void SceneWriter::add(const ProductGeometry& product, std::map<std::uint64_t, Hx
   const double entityTransparency = equallyClear(product, colors, leading) ? leading : 0.0;
   if (entityTransparency > 0.0)
     entity->setMaterial(materialFor(*first));
-  for (std::size_t i = 0; i < product.items.size(); ++i) {
-    const ItemGeometry& item = product.items[i];
+  for (std::size_t i = 0; i < product.sceneItems.size(); ++i) {
+    const SceneItem& item = product.sceneItems[i];
     const std::optional<SurfaceColor>& color = colors[i];
     const bool ownColor = color && (!first || color->packed() != first->packed());
     const bool ownTransparency = color && std::fabs(color->transparency - entityTransparency) > 1e-9;
-    if (!item.mesh.isEmpty()) {
-      std::vector<HxGePoint3d> points;
-      points.reserve(item.mesh.points.size());
-      for (const Vec3& p : item.mesh.points)
-        points.emplace_back(p.x, p.y, p.z);
-      std::vector<std::int32_t> faces;
-      faces.reserve(item.mesh.triangles.size() * 4);
-      for (const auto& t : item.mesh.triangles)
-        faces.insert(faces.end(), {3, static_cast<std::int32_t>(t[0]), static_cast<std::int32_t>(t[1]),
-                                   static_cast<std::int32_t>(t[2])});
-      const HxSkGeometryDataId shell = entity->appendShell(points, faces);
+    if (item.surface) {
+      const HxSkGeometryDataId shell = entity->appendShell(item.points, item.faces);
       if (ownColor || ownTransparency) {
         HxSkSmartPtr<HxSkGeometryData> data = shell.openObject(HxSk::kForWrite);
         if (ownColor)
@@ -145,15 +174,12 @@ void SceneWriter::add(const ProductGeometry& product, std::map<std::uint64_t, Hx
         if (ownTransparency)
           data->setTransparency(color->transparency);
       }
-      counts.triangles += item.mesh.triangles.size();
+      counts.triangles += item.triangles;
     }
-    for (const Polyline3& line : item.lines) {
+    for (const std::vector<HxGePoint3d>& line : item.lines) {
       if (line.size() < 2)
         continue;
-      std::vector<HxGePoint3d> points;
-      for (const Vec3& p : line)
-        points.emplace_back(p.x, p.y, p.z);
-      entity->appendPolyline(points);
+      entity->appendPolyline(line);
       ++counts.polylines;
     }
   }

@@ -27,9 +27,13 @@ public:
   // Makes the model that the products go to.
   SceneWriter(HxSkDatabase& database, std::uint32_t defaultColor, const std::string& modelName);
 
+  // Turns the product's items into the arrays the scene takes and gives its space's
+  // unstyled items their colour; changes nothing of the database, so the building threads
+  // may prepare their products while the writer adds others.
+  void prepare(ProductGeometry& product) const;
   // Adds the product's entity when it draws anything, and its id by product label (for
-  // the source-model tree) to entities.
-  void add(const ProductGeometry& product, std::map<std::uint64_t, HxSkEntityId>& entities);
+  // the source-model tree) to entities; prepares the product first when it is not.
+  void add(ProductGeometry& product, std::map<std::uint64_t, HxSkEntityId>& entities);
   const SceneCounts& counts() const { return m_counts; }
 
 private:

@@ -731,6 +731,86 @@ std::string narrow(const HxString& text)
   return out;
 }
 
+// Everything the scene holds of its entities, in their order: names, colours, materials,
+// each geometry's colour, transparency, points and faces, bit for bit.
+std::string sceneText(const HxSkDatabaseId& db)
+{
+  std::string text;
+  char number[32];
+  const auto add = [&](double v) {
+    std::snprintf(number, sizeof number, " %a", v);
+    text += number;
+  };
+  for (const HxSkModelId& model : db.openObject()->getModels())
+    for (const HxSkEntityId& id : model.openObject()->getEntities()) {
+      const auto entity = id.openObject();
+      text += narrow(entity->getName()) + " colour " + std::to_string(entity->getColor().rawValue()) + " material " +
+              std::to_string(!entity->getMaterial().isNull()) + "\n";
+      for (const HxSkGeometryDataId& geometry : entity->getGeometryDataList()) {
+        const auto data = geometry.openObject();
+        text += " geometry " + std::to_string(data->getColor().rawValue());
+        add(data->getTransparency());
+        if (const auto shell = geometry.openAsShell(); !shell.isNull()) {
+          for (const HxGePoint3d& p : shell->getVertices())
+            add(p.x), add(p.y), add(p.z);
+          for (const std::int32_t f : shell->getFaces())
+            text += " " + std::to_string(f);
+        } else if (const auto line = geometry.openAsPolyline(); !line.isNull())
+          for (const HxGePoint3d& p : line->getPoints())
+            add(p.x), add(p.y), add(p.z);
+        text += "\n";
+      }
+    }
+  return text;
+}
+
+// More products than the threads build ahead of the one awaited, of every kind the scene's
+// writer treats apart (solids of their own size and place, unstyled spaces made clear,
+// products drawn by their axis alone), come out the same, in the same order, on one thread
+// and on many.
+TEST_F(IfcImport, ManyProductsGiveTheSameSceneOnOneThreadAndOnMany)
+{
+  std::string data = "#50=IFCEXTRUDEDAREASOLID(#51,#10,#12,1.);\n#51=IFCRECTANGLEPROFILEDEF(.AREA.,$,#13,2.,3.);\n";
+  for (int i = 0; i < 1500; ++i) {
+    const std::string n = std::to_string(1000 + 10 * i);
+    const auto id = [&](int k) { return "#" + std::to_string(1000 + 10 * i + k); };
+    const std::string at = "(" + std::to_string(i % 40) + ".5," + std::to_string(i / 40) + ".25,0.)";
+    data += id(1) + "=IFCCARTESIANPOINT(" + at + ");\n" + id(2) + "=IFCAXIS2PLACEMENT3D(" + id(1) + ",$,$);\n" + id(3) +
+            "=IFCLOCALPLACEMENT(#20," + id(2) + ");\n";
+    if (i % 11 == 5) {
+      data += id(4) + "=IFCCARTESIANPOINT((0.,0.,0.));\n" + id(5) + "=IFCCARTESIANPOINT((" + std::to_string(i % 7 + 1) +
+              ".,0.,0.));\n" + id(6) + "=IFCPOLYLINE((" + id(4) + "," + id(5) + "));\n" + id(7) +
+              "=IFCSHAPEREPRESENTATION(#2,'Axis','Curve3D',(" + id(6) + "));\n";
+    } else {
+      data += id(4) + "=IFCRECTANGLEPROFILEDEF(.AREA.,$,#13," + std::to_string(0.25 + (i % 13) * 0.125) + "," +
+              std::to_string(0.5 + (i % 5) * 0.25) + ");\n" + id(5) + "=IFCEXTRUDEDAREASOLID(" + id(4) + ",#10,#12," +
+              std::to_string(1 + i % 3) + ".);\n" + id(7) + "=IFCSHAPEREPRESENTATION(#2,'Body','SweptSolid',(" + id(5) +
+              "));\n";
+    }
+    data += id(8) + "=IFCPRODUCTDEFINITIONSHAPE($,$,(" + id(7) + "));\n" + id(9) +
+            (i % 7 == 3 ? "=IFCSPACE('" : "=IFCBUILDINGELEMENTPROXY('") + "p" + n + "',$,'product " + n + "',$,$," +
+            id(3) + "," + id(8) + ",$,$" + (i % 7 == 3 ? ",$,$" : "") + ");\n";
+  }
+  const std::string path = proxyFile(data);
+  std::vector<std::string> scenes;
+  for (const bool multithreaded : {false, true}) {
+    HxSkIfcImportParams params;
+    params.setEnableMultithreading(multithreaded);
+    HxSkResult result = eHxSkImportFailed;
+    HxSkDatabaseId db = import(path, params, result);
+    ASSERT_FALSE(db.isNull());
+    EXPECT_EQ(shells(db).entities, 1501u);
+    scenes.push_back(sceneText(db));
+    hxSkGetFactory().removeDatabase(db);
+  }
+  std::filesystem::remove(path);
+  const std::size_t space = scenes[0].find("product 1030 colour");
+  ASSERT_NE(space, std::string::npos);
+  EXPECT_NE(scenes[0].substr(space, scenes[0].find('\n', space) - space).find("material 1"), std::string::npos)
+      << "an unstyled space is made clear";
+  EXPECT_TRUE(scenes[0] == scenes[1]) << "the scenes differ";
+}
+
 // The first node of that caption under the node, depth first.
 HxRxModelTreeBaseNodePtr findNode(const HxRxModelTreeBaseNodePtr& node, const std::string& caption)
 {
