@@ -14,27 +14,32 @@
 using Writer = HxSrVisMetafileWriter;
 using Filter = HxSrVisMetafileSelectorFilter;
 
-HxSrVisMetafileDisplayIdConverter_direct& HxSrVisMetafileDisplayIdConverter_direct::instance() {
+HxSrVisMetafileDisplayIdConverter_direct& HxSrVisMetafileDisplayIdConverter_direct::instance()
+{
   static HxSrVisMetafileDisplayIdConverter_direct converter;
   return converter;
 }
 
 // A writer taken from the pool, configured for the operation and restored and given
 // back when the operation ends, also by an exception.
-class HxSrVisMetafileSelector::WriterLease {
- public:
+class HxSrVisMetafileSelector::WriterLease
+{
+public:
   WriterLease(HxSrVisMetafileWritersPool& pool, const HxSrVisWrDataPackSettings& settings)
-      : m_pool(pool), m_writer(pool.take()) {
+      : m_pool(pool), m_writer(pool.take())
+  {
     m_flags = m_writer->flags();
     m_indexedLimit = m_writer->vertexLimit(true);
     m_plainLimit = m_writer->vertexLimit(false);
-    const uint16_t storage = Writer::kFloatArrays | Writer::kShortIndexes |
-                             Writer::kDoublePrecision | Writer::kAllowIntIndexes;
-    m_writer->setFlags(uint16_t((m_flags & ~storage) | ((settings.flags & 0xF) << 2)));
+    const uint16_t storage = Writer::kFloatArrays | Writer::kShortIndexes | Writer::kDoublePrecision |
+                             Writer::kAllowIntIndexes | Writer::kByteColors;
+    const uint16_t bytes = (settings.flags & HxSrVisWrDataPackSettings::kByteColors) ? Writer::kByteColors : 0;
+    m_writer->setFlags(uint16_t((m_flags & ~storage) | ((settings.flags & 0xF) << 2) | bytes));
     const bool wide = settings.flags & 0x8;
     m_writer->setVertexLimits(wide ? 0xFFFFFFFFu : 0xFFFFu, 0xFFFFFFFFu);
   }
-  ~WriterLease() {
+  ~WriterLease()
+  {
     m_writer->setFlags(m_flags);
     m_writer->setVertexLimits(m_indexedLimit, m_plainLimit);
     m_pool.give(m_writer);
@@ -44,7 +49,7 @@ class HxSrVisMetafileSelector::WriterLease {
   Writer& operator*() const { return *m_writer; }
   Writer* operator->() const { return m_writer; }
 
- private:
+private:
   HxSrVisMetafileWritersPool& m_pool;
   Writer* m_writer;
   uint16_t m_flags;
@@ -53,15 +58,19 @@ class HxSrVisMetafileSelector::WriterLease {
 
 HxSrVisMetafileSelector::HxSrVisMetafileSelector(HxSrVisMetafileWritersPool& pool,
                                                  const HxSrVisWrDataPackSettings& settings)
-    : converter(&HxSrVisMetafileDisplayIdConverter_direct::instance()), m_pool(pool),
-      m_settings(settings) {
+    : converter(&HxSrVisMetafileDisplayIdConverter_direct::instance()), m_pool(pool), m_settings(settings)
+{
   m_traits.reset();
   m_fontsCacheClient = (pool.settings() & HxSrVisMetafileWritersPool::kFontsCacheClient) ? 1 : 0;
 }
 
-HxSrVisMetafileSelector::~HxSrVisMetafileSelector() { m_arrays.clear(); }
+HxSrVisMetafileSelector::~HxSrVisMetafileSelector()
+{
+  m_arrays.clear();
+}
 
-void HxSrVisMetafileSelector::resetOperation(Mode mode, const uint64_t* markers, uint32_t count) {
+void HxSrVisMetafileSelector::resetOperation(Mode mode, const uint64_t* markers, uint32_t count)
+{
   m_mode = mode;
   m_markers = markers;
   m_markerCount = markers ? count : 0;
@@ -74,8 +83,10 @@ void HxSrVisMetafileSelector::resetOperation(Mode mode, const uint64_t* markers,
 }
 
 void HxSrVisMetafileSelector::join(const HxBaseMetafileContainer* const* sources, uint32_t count,
-                                   HxSrVisFlatMetafileContainer* output, JoinMetafileFilter* filter) {
-  if (!output) return;
+                                   HxSrVisFlatMetafileContainer* output, JoinMetafileFilter* filter)
+{
+  if (!output)
+    return;
   WriterLease writer(m_pool, m_settings);
   resetOperation(kPlain, nullptr, 0);
   writer->beginWriting(output, false);
@@ -92,9 +103,11 @@ void HxSrVisMetafileSelector::join(const HxBaseMetafileContainer* const* sources
   writer->completeWriting(false);
 }
 
-void HxSrVisMetafileSelector::remove(const HxBaseMetafileContainer* source, const uint64_t* markers,
-                                     uint32_t count, HxSrVisFlatMetafileContainer* output) {
-  if (!output) return;
+void HxSrVisMetafileSelector::remove(const HxBaseMetafileContainer* source, const uint64_t* markers, uint32_t count,
+                                     HxSrVisFlatMetafileContainer* output)
+{
+  if (!output)
+    return;
   WriterLease writer(m_pool, m_settings);
   resetOperation(kRemove, markers, count);
   writer->beginWriting(output, false);
@@ -104,8 +117,10 @@ void HxSrVisMetafileSelector::remove(const HxBaseMetafileContainer* source, cons
 }
 
 void HxSrVisMetafileSelector::extract(const HxBaseMetafileContainer* source, uint64_t marker,
-                                      HxSrVisFlatMetafileContainer* output) {
-  if (!source || !output) return;
+                                      HxSrVisFlatMetafileContainer* output)
+{
+  if (!source || !output)
+    return;
   WriterLease writer(m_pool, m_settings);
   resetOperation(kExtract, &marker, 1);
   HxSrVisFlatMetafileContainer* outputs[1] = {output};
@@ -118,23 +133,25 @@ void HxSrVisMetafileSelector::extract(const HxBaseMetafileContainer* source, uin
   m_outputs = nullptr;
 }
 
-void HxSrVisMetafileSelector::extract(const HxBaseMetafileContainer* source, const uint64_t* markers,
-                                      uint32_t count, HxSrVisFlatMetafileContainer* const* outputs,
-                                      HxSrVisFlatMetafileContainer* rest) {
-  if (!outputs) return;
+void HxSrVisMetafileSelector::extract(const HxBaseMetafileContainer* source, const uint64_t* markers, uint32_t count,
+                                      HxSrVisFlatMetafileContainer* const* outputs, HxSrVisFlatMetafileContainer* rest)
+{
+  if (!outputs)
+    return;
   resetOperation(kExtract, markers, count);
   m_outputs = outputs;
   m_restGiven = rest ? 1 : 0;
   m_filters.all([](Filter& f) { f.beginPropcessing(); });
   WriterLease sections(m_pool, m_settings);
   WriterLease remainder(m_pool, m_settings);
-  remainder->beginWriting(rest, false);  // without a rest the remainder only analyses
+  remainder->beginWriting(rest, false); // without a rest the remainder only analyses
   uint32_t next = 0;
   bool open = false;
   do {
     Writer* target = &*remainder;
     if (m_switch) {
-      if (open) sections->completeWriting(false);
+      if (open)
+        sections->completeWriting(false);
       // The k-th listed section met goes to the k-th output.
       sections->beginWriting(next < count ? outputs[next] : nullptr, false);
       ++next;
@@ -147,35 +164,41 @@ void HxSrVisMetafileSelector::extract(const HxBaseMetafileContainer* source, con
     playMetafileIntoWriter(*target, source);
     m_filters.all([](Filter& f) { f.postprocessNextMetafile(); });
   } while (!m_done && source);
-  if (open) sections->completeWriting(false);
+  if (open)
+    sections->completeWriting(false);
   remainder->completeWriting(false);
   m_outputs = nullptr;
 }
 
-uint32_t HxSrVisMetafileSelector::processMatafileId(uint64_t marker) {
+uint32_t HxSrVisMetafileSelector::processMatafileId(uint64_t marker)
+{
   m_filters.each(Filter::kMetafileId, [&](Filter& f) { f.postprocessMetafileId(marker); });
   bool listed = false;
-  for (uint32_t i = 0; i < m_markerCount && !listed; ++i) listed = m_markers[i] == marker;
+  for (uint32_t i = 0; i < m_markerCount && !listed; ++i)
+    listed = m_markers[i] == marker;
   switch (m_mode) {
-    case kRemove: return listed ? 1 : 0;
-    case kExtract:
-      if (listed) {
-        m_switch = 1;
-        return m_markerCount == 1 ? 2u * m_restGiven : 2u;
-      }
-      return m_switch ? 1u - m_restGiven : 2u;
-    default: return 0;
+  case kRemove: return listed ? 1 : 0;
+  case kExtract:
+    if (listed) {
+      m_switch = 1;
+      return m_markerCount == 1 ? 2u * m_restGiven : 2u;
+    }
+    return m_switch ? 1u - m_restGiven : 2u;
+  default: return 0;
   }
 }
 
-bool HxSrVisMetafileSelector::explodeMetafile(Writer& writer, uint64_t displayId) {
+bool HxSrVisMetafileSelector::explodeMetafile(Writer& writer, uint64_t displayId)
+{
   const HxSrVisMetafileContainer* nested = converter->displayIdToMetafilePtr(displayId);
-  if (nested) replay(writer, nested, true);
+  if (nested)
+    replay(writer, nested, true);
   uint32_t value = 0;
   m_filters.each(Filter::kTransforms, [&](Filter& f) { f.extractionCompleted(&displayId, writer, value); });
   return value == Filter::kStopPass;
 }
 
-uint32_t HxSrVisMetafileSelector::fillAlgo() {
+uint32_t HxSrVisMetafileSelector::fillAlgo()
+{
   return (m_filters.rewriteOptions() & 1) ? m_filters.context().fillAlgo : 32u;
 }

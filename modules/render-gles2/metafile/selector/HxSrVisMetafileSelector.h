@@ -25,24 +25,38 @@ class HxGeMatrix3d;
 
 // Bits 0-3 of the first byte configure the writers the selector takes: float arrays,
 // 16-bit indexes, double precision, 32-bit indexes (and no vertex limit).
-struct HxSrVisWrDataPackSettings {
+struct HxSrVisWrDataPackSettings
+{
+  // Bits 0 to 3: float arrays, short indexes, double precision, 32-bit indexes allowed.
+  enum Flags : uint8_t
+  {
+    kByteColors = 0x10
+  }; // colours stored as 4 normalised bytes a vertex
   uint8_t flags = 0;
 };
 
-class HxSrVisMetafileSelector {
- public:
-  enum Mode : uint32_t { kPlain = 0, kRemove = 1, kExtract = 2 };
+class HxSrVisMetafileSelector
+{
+public:
+  enum Mode : uint32_t
+  {
+    kPlain = 0,
+    kRemove = 1,
+    kExtract = 2
+  };
 
-  class JoinMetafileFilter {
-   public:
+  class JoinMetafileFilter
+  {
+  public:
     virtual const HxBaseMetafileContainer* checkInputStream(const HxBaseMetafileContainer* source) = 0;
 
-   protected:
+  protected:
     ~JoinMetafileFilter() = default;
   };
 
   // A marker array walked by the replay.
-  struct MarkerRegister {
+  struct MarkerRegister
+  {
     const HxSrVisMarker* cursor = nullptr;
     const HxSrVisMarker* first = nullptr;
     uint32_t remaining = 0;
@@ -55,12 +69,11 @@ class HxSrVisMetafileSelector {
 
   void enableFontsCacheClient(bool on) { m_fontsCacheClient = on ? 1 : 0; }
 
-  void join(const HxBaseMetafileContainer* const* sources, uint32_t count,
-            HxSrVisFlatMetafileContainer* output, JoinMetafileFilter* filter = nullptr);
+  void join(const HxBaseMetafileContainer* const* sources, uint32_t count, HxSrVisFlatMetafileContainer* output,
+            JoinMetafileFilter* filter = nullptr);
   void remove(const HxBaseMetafileContainer* source, const uint64_t* markers, uint32_t count,
               HxSrVisFlatMetafileContainer* output);
-  void extract(const HxBaseMetafileContainer* source, uint64_t marker,
-               HxSrVisFlatMetafileContainer* output);
+  void extract(const HxBaseMetafileContainer* source, uint64_t marker, HxSrVisFlatMetafileContainer* output);
   void extract(const HxBaseMetafileContainer* source, const uint64_t* markers, uint32_t count,
                HxSrVisFlatMetafileContainer* const* outputs, HxSrVisFlatMetafileContainer* rest);
   bool explodeMetafile(HxSrVisMetafileWriter& writer, uint64_t displayId);
@@ -73,11 +86,9 @@ class HxSrVisMetafileSelector {
   void setupState(HxSrVisMetafileWriter& writer, HxSrVisWrPackageEntry* entry, bool filtered);
   void enableArrays(uint32_t& packFlags);
   void setArrays(HxSrVisMetafileWriter& writer, HxSrVisWrPackageEntry* entry);
-  void setArrays(HxSrVisMetafileWriter& writer, HxSrVisWrPackageEntry* entry, uint32_t n,
-                 uint32_t first);
+  void setArrays(HxSrVisMetafileWriter& writer, HxSrVisWrPackageEntry* entry, uint32_t n, uint32_t first);
   HxSrVisWrPackageEntry* getIndexedPackEntry(HxSrVisMetafileWriter& writer, uint32_t packFlags,
-                                             HxSrVisWrCachedPackEntry& indexed,
-                                             HxSrVisWrCachedPackEntry& plain);
+                                             HxSrVisWrCachedPackEntry& indexed, HxSrVisWrCachedPackEntry& plain);
   HxSrVisWrPackageEntry* getNonIndexedPackEntry(HxSrVisMetafileWriter& writer, uint32_t packFlags,
                                                 HxSrVisWrCachedPackEntry& plain);
   // Whether indexed entries take only the vertices their indexes use (see m_compact).
@@ -97,7 +108,7 @@ class HxSrVisMetafileSelector {
   HxSrVisMetafileDisplayIdConverter* converter;
   HxSrVisTtfFontsCacheClient* fontsCache = nullptr;
 
- protected:
+protected:
   class Replay;
   friend class Replay;
   class WriterLease;
@@ -106,15 +117,13 @@ class HxSrVisMetafileSelector {
   // A nested replay starts at the start of its container and leaves the pass state alone.
   void replay(HxSrVisMetafileWriter& writer, const HxBaseMetafileContainer* source, bool nested);
   uint32_t fillAlgo();
-  void explodeTtfText(HxSrVisMetafileWriter& writer, uint64_t key1, uint64_t key2,
-                      const uint32_t* codes, uint32_t count, const HxGeMatrix3d& matrix,
-                      const double* direction);
-  void explodeTtfText(HxSrVisMetafileWriter& writer, const HxGeMatrix3d& matrix,
-                      const double* direction, uint32_t count, const uint64_t* glyphIds,
-                      const double* advances);
+  void explodeTtfText(HxSrVisMetafileWriter& writer, uint64_t key1, uint64_t key2, const uint32_t* codes,
+                      uint32_t count, const HxGeMatrix3d& matrix, const double* direction);
+  void explodeTtfText(HxSrVisMetafileWriter& writer, const HxGeMatrix3d& matrix, const double* direction,
+                      uint32_t count, const uint64_t* glyphIds, const double* advances);
   template <class GlyphFn>
-  void playGlyphs(HxSrVisMetafileWriter& writer, const HxGeMatrix3d& matrix,
-                  const double* direction, uint32_t count, GlyphFn&& glyph);
+  void playGlyphs(HxSrVisMetafileWriter& writer, const HxGeMatrix3d& matrix, const double* direction, uint32_t count,
+                  GlyphFn&& glyph);
 
   HxSrVisWrTraitsState m_traits;
   HxSrVisMetafileWritersPool& m_pool;
@@ -125,7 +134,7 @@ class HxSrVisMetafileSelector {
   HxSrVisFlatMetafileContainer* const* m_outputs = nullptr;
   uint32_t m_markerCount = 0;
   const HxBaseMetafileContainer* m_resumeSource = nullptr;
-  uint32_t m_resumeOffset = 0;  // 0 with no source: at the start
+  uint32_t m_resumeOffset = 0; // 0 with no source: at the start
   uint8_t m_switch = 0, m_restGiven = 0, m_done = 0, m_directDraws = 0;
   MarkerRegister m_selectionRegister;
   MarkerRegister m_metafileRegister;

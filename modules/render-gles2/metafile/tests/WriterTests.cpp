@@ -245,6 +245,55 @@ TEST_F(MetafileWriter, ColoursAndIndexesTakeTheEntryStorageForm)
   writer.releasePackEntry(e);
 }
 
+// A writer asked for byte colours stores them as the four bytes a vertex the player reads
+// normalised; otherwise they go into the container as floats (or doubles) from 0 to 1.
+TEST(MetafileWriterColours, ByteColoursStayBytesInTheContainer)
+{
+  struct Case
+  {
+    uint16_t flags;
+    HxSrVisArrayWrapper::DataSize stored;
+  };
+  const Case cases[] = {{0, HxSrVisArrayWrapper::kDs32},
+                        {Writer::kDoublePrecision, HxSrVisArrayWrapper::kDs64},
+                        {Writer::kByteColors, HxSrVisArrayWrapper::kDs8},
+                        {Writer::kByteColors | Writer::kFloatArrays, HxSrVisArrayWrapper::kDs8},
+                        {Writer::kByteColors | Writer::kDoublePrecision, HxSrVisArrayWrapper::kDs8}};
+  const HxSrVisColorRGBA colours[] = {{9, 200, 30, 255}, {1, 2, 3, 4}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.flags);
+    Writer w;
+    HxSrVisFlatMetafileContainer container;
+    w.setFlags(c.flags);
+    w.beginWriting(&container, false);
+    for (const HxSrVisColorRGBA& colour : colours) {
+      Writer::Entry* e = w.getPackEntry(kTriangles | 0x40, nullptr, kWrFindOrCreateEntry);
+      const auto p = points(3);
+      w.addVertexes(e, 3, p.data(), nullptr, kValues);
+      w.addColors(e, 3, &colour, HxSrVisColorRGBA::kRGBA, 255, nullptr, 0x40); // one for all three
+      w.releasePackEntry(e);
+    }
+    w.completeWriting(true);
+    const HxSrVisArrayWrapper* stored = nullptr;
+    for (const HxSrVisArrayWrapper& a : container.arrays())
+      stored = a.type() == HxSrVisArrayWrapper::kColors ? &a : stored;
+    ASSERT_NE(stored, nullptr);
+    EXPECT_EQ(stored->dataSize(), c.stored);
+    ASSERT_EQ(stored->count(), 4u * 3 * 2);
+    std::vector<double> got;
+    for (uint32_t i = 0; i < stored->count(); ++i)
+      got.push_back(c.stored == HxSrVisArrayWrapper::kDs8    ? stored->dataAs<uint8_t>()[i] / 255.0
+                    : c.stored == HxSrVisArrayWrapper::kDs64 ? stored->dataAs<double>()[i]
+                                                             : stored->dataAs<float>()[i]);
+    for (uint32_t v = 0; v < 6; ++v) {
+      const HxSrVisColorRGBA& colour = colours[v / 3];
+      const uint8_t bytes[] = {colour.red, colour.green, colour.blue, colour.alpha};
+      for (uint32_t k = 0; k < 4; ++k)
+        EXPECT_NEAR(got[4 * v + k], bytes[k] / 255.0, 1e-6) << "vertex " << v << " component " << k;
+    }
+  }
+}
+
 TEST_F(MetafileWriter, AnalyserWritesNothingButTracksContent)
 {
   writer.beginWriting(nullptr, false);

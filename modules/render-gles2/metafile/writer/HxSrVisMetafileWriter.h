@@ -70,7 +70,10 @@ public:
     kLockMemorySettings = 0x800,
     kLockVertexLimits = 0x1000,
     kLockArrayFlags = 0x2000,
-    kLockTraitFlags = 0x4000
+    kLockTraitFlags = 0x4000,
+    // Colours stay four normalised bytes a vertex in the container, as the entries hold them,
+    // instead of four floats.
+    kByteColors = 0x8000
   };
   enum ContentFlags : uint32_t
   {

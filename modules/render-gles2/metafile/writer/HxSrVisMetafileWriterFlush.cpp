@@ -107,9 +107,10 @@ uint8_t recordArrayType(uint32_t kind)
   return kTypes[kind];
 }
 
-// Converts n elements to the container's scalars and sets or concatenates them.
+// Converts n elements to the container's scalars and sets or concatenates them. Byte
+// colours become floats (or doubles) unless `bytes` keeps them as they are.
 template <class T>
-void storeArray(HxSrVisArrayWrapper& array, const T* data, uint32_t n, bool concat, bool doubles,
+void storeArray(HxSrVisArrayWrapper& array, const T* data, uint32_t n, bool concat, bool doubles, bool bytes,
                 const HxSrVisArrayWrapper::ReallocLogic& growth, HxSrVisArrayWrapper::Type type)
 {
   using S = typename Scalars<T>::S;
@@ -145,7 +146,12 @@ void storeArray(HxSrVisArrayWrapper& array, const T* data, uint32_t n, bool conc
         array.setArray(type, scalars, count, HxSrVisArrayWrapper::kDs32);
     }
   } else if constexpr (std::is_same<S, uint8_t>::value) {
-    if (doubles) {
+    if (bytes) {
+      if (concat)
+        array.concatArray(scalars, count, HxSrVisArrayWrapper::kDs8, growth);
+      else
+        array.setArray(type, scalars, count, HxSrVisArrayWrapper::kDs8);
+    } else if (doubles) {
       if (concat)
         array.concatArray_dbl(scalars, count, growth);
       else
@@ -165,7 +171,7 @@ template <class T>
 uint32_t Writer::writeAppendArray(HxSrVisArrayWrapper::Type type, const T* data, uint32_t n, bool writePosition)
 {
   HxSrVisArrayWrapper array;
-  storeArray(array, data, n, false, m_flags & kDoublePrecision, m_arrayGrowth, type);
+  storeArray(array, data, n, false, m_flags & kDoublePrecision, m_flags & kByteColors, m_arrayGrowth, type);
   const uint32_t position = m_container->appendArray(std::move(array));
   if (writePosition)
     put(position);
@@ -176,7 +182,9 @@ template <class T>
 void Writer::writeConcatArray(uint32_t position, const T* data, uint32_t n, bool writePosition)
 {
   HxSrVisArrayWrapper& target = m_container->array(position); // throws outside the list
-  storeArray(target, data, n, true, m_flags & kDoublePrecision, m_arrayGrowth, target.type());
+  // An array that holds bytes goes on taking bytes, whatever the writer's flags are now.
+  const bool bytes = target.dataSize() == HxSrVisArrayWrapper::kDs8;
+  storeArray(target, data, n, true, m_flags & kDoublePrecision, bytes, m_arrayGrowth, target.type());
   if (writePosition)
     put(position);
 }

@@ -28,6 +28,9 @@ HxSrRndSgSceneGraphGlobal::HxSrRndSgSceneGraphGlobal()
   m_allocationCounters.setUnitSize(HxSrRndSgAllocationCounters::kSceneGraphs, sizeof(HxSrRndSgSceneGraph));
   m_allocationCounters.setUnitSize(HxSrRndSgAllocationCounters::kRenderStreamBytes, 1);
   m_settings.m_owner = this;
+  // The streams the scene graph writes (unions above all) keep colours as the bytes they come
+  // as: a quarter of the floats they would take.
+  m_dataPackOptions.flags |= HxSrVisWrDataPackSettings::kByteColors;
   m_streamPropsManager.setMtContext(&m_mtContext, &m_allocationCounters, reinterpret_cast<uint64_t>(this));
   lockConfigurationWriterSettings();
   m_streamPropsManager.setReactor(&m_propsModifyMonitor);

@@ -247,6 +247,48 @@ TEST_F(BalancingTest, AUnionTakenApartGivesEachMemberOnlyItsOwnVertices)
   }
 }
 
+// Members of different colours join with their colours moved onto the vertices: the union
+// keeps them as the four bytes a vertex they are, not as floats, and each vertex has the
+// colour of the member it came from, also once the union is taken apart again.
+TEST_F(BalancingTest, ColoursMovedOntoAUnionsVerticesStayBytes)
+{
+  const std::vector<uint8_t> colours = {9, 200, 9, 200, 9, 200};
+  const std::vector<R*> renders = build(colours);
+  balance(renders[0]);
+  ASSERT_GT(graph->numUnions(), 0u);
+  const HxSrRndSgUnion* u = renders[0]->m_union;
+  ASSERT_NE(u, nullptr);
+  const HxSrVisArrayWrapper *vertices = nullptr, *vertexColours = nullptr;
+  for (const HxSrVisArrayWrapper& a : u->m_stream->arrays()) {
+    vertices = a.type() == HxSrVisArrayWrapper::kVertexes ? &a : vertices;
+    vertexColours = a.type() == HxSrVisArrayWrapper::kColors ? &a : vertexColours;
+  }
+  ASSERT_NE(vertices, nullptr);
+  ASSERT_NE(vertexColours, nullptr) << "the members' colours are on the vertices";
+  ASSERT_EQ(vertices->dataSize(), HxSrVisArrayWrapper::kDs32);
+  EXPECT_EQ(vertexColours->dataSize(), HxSrVisArrayWrapper::kDs8);
+  const uint32_t n = vertices->count() / 3;
+  ASSERT_EQ(vertexColours->count(), 4 * n);
+  ASSERT_EQ(n, 3u * uint32_t(u->counter(HxSrRndSgUnion::kMembers)));
+  const float* xyz = vertices->dataAs<float>();
+  const uint8_t* rgba = vertexColours->dataAs<uint8_t>();
+  for (uint32_t v = 0; v < n; v += 3) {
+    const auto member = size_t(xyz[3 * v]); // a member's triangle starts at its box's corner
+    ASSERT_LT(member, colours.size());
+    for (uint32_t k = v; k < v + 3; ++k) {
+      EXPECT_EQ(rgba[4 * k], colours[member]) << "vertex " << k;
+      EXPECT_EQ(rgba[4 * k + 3], 255) << "vertex " << k;
+    }
+  }
+
+  std::vector<const HxSrRndSgStream*> members;
+  for (const R* r : renders)
+    members.push_back(r->m_stream);
+  graph->clearStreams();
+  for (size_t i = 0; i < members.size(); ++i)
+    EXPECT_EQ(trianglesOf(members[i]), (std::vector<double>{double(i)})) << i;
+}
+
 TEST_F(BalancingTest, AWalkOfTheDrawingOrderMeetsAUnionOnceForAllItsMembers)
 {
   const std::vector<R*> renders = build({9, 9, 9, 9});
