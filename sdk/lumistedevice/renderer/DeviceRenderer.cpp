@@ -66,6 +66,15 @@ std::size_t releaseArrays(DisplayEntity& display)
   return bytes;
 }
 
+// Drawn through a scene graph, nothing reads a released display's look again before a refill
+// makes it anew (its metafile keeps the look, the scene graph does its own batching): a large
+// model's batch records go too.
+void releaseLook(DisplayEntity& display)
+{
+  if (display.released)
+    std::vector<DisplayBatch>().swap(display.batches);
+}
+
 // The nearest distance a perspective view draws, as a share of its farthest.
 constexpr double kNearToFar = 1.0 / 2000.0;
 
@@ -446,6 +455,8 @@ void DeviceRenderer::updateMetafiles(Viewport& viewport, const HxSkGsView& view,
         order.push_back(metafile.capsId);
       viewport.extents.addExt(metafile.extents);
       kept[entity->entity] = metafile;
+      if (m_refill)
+        releaseLook(*entity);
       return;
     }
     // The rendition draws what lies between the codes in the device's highlight style that the

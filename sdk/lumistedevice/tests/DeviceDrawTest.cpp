@@ -346,7 +346,15 @@ TEST_P(DeviceDrawTest, DrawnDisplaysGiveTheirArraysToTheMetafilesAndAreRefilledW
         values += batch.positions.capacity() + batch.normals.capacity() + batch.colors.capacity();
     return values;
   };
+  // A list keeps the displays' look for its shared batches; a scene graph needs none of it.
+  auto looksKept = [&] {
+    std::size_t batches = 0;
+    for (const auto& entity : vectorizer.views().at(view.getHandle()).entities)
+      batches += entity->batches.size();
+    return GetParam() ? batches == 0 : batches > 0;
+  };
   EXPECT_EQ(arrays(), 0u);
+  EXPECT_TRUE(looksKept());
   EXPECT_EQ(vectorizer.refills(), 0u);
 
   const HxGePlane plane(HxGePoint3d(0.5, 0, 0), HxGeVector3d(0, 1, 0), HxGeVector3d(0, 0, 1));
@@ -357,6 +365,7 @@ TEST_P(DeviceDrawTest, DrawnDisplaysGiveTheirArraysToTheMetafilesAndAreRefilledW
   const std::uint64_t refilled = vectorizer.refills();
   EXPECT_EQ(refilled, 2u) << "the cube and the wall";
   EXPECT_EQ(arrays(), 0u);
+  EXPECT_TRUE(looksKept()) << "released again once refilled";
   model.openObject(HxSk::kForWrite)->setSectionable(true);
   draw();
   EXPECT_EQ(countInside(isRed), 24 * 12) << "cut again";

@@ -107,7 +107,8 @@ struct DisplayEntity
   bool castsShadows = true;
   bool receivesShadows = true;
   // Its batches' arrays went into the renderer's metafile and were let go: they hold no
-  // vertices until the entity is vectorized into the display again.
+  // vertices until the entity is vectorized into the display again. Drawn through a scene
+  // graph, the batches went too.
   bool released = false;
   // Not vectorized yet: an update in steps left it for the next update.
   bool pending = false;

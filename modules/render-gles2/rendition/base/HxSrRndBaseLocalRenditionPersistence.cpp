@@ -3,6 +3,7 @@
 // its address, so saving a loaded state repeats the bytes and no address reaches the file.
 #include "base/HxSrRndBaseLocalRendition.h"
 
+#include <algorithm>
 #include <set>
 #include <unordered_map>
 
@@ -300,6 +301,10 @@ bool HxSrRndBaseLocalRendition::loadRenditionState(HxGsFiler& filer, HxSrVisIdMa
 
   // Commit: nothing below reads the stream or can fail on its content.
   m_surfaceDef = state.surface;
+  // In id order, each append is cheap however the stream listed them; a repeated id keeps
+  // its last container, as it did listed.
+  std::stable_sort(state.metafiles.begin(), state.metafiles.end(),
+                   [](const StagedMetafile& a, const StagedMetafile& b) { return a.id < b.id; });
   for (StagedMetafile& m : state.metafiles)
     m_metafiles.add(m.id, m.container.get(), HxGeExtents3d());
   for (auto& v : state.viewports) {

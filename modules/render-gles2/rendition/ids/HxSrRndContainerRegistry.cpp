@@ -3,14 +3,18 @@
 
 #include "format/HxSrVisFlatMetafileContainer.h"
 
+#include <algorithm>
+
 HxSrRndContainerRegistry::Entry::Entry(uint64_t metafileId, HxSrVisMetafileContainer* metafile,
                                        const HxGeExtents3d& box)
-    : id(metafileId), container(metafile), extents(box) {
+    : id(metafileId), container(metafile), extents(box)
+{
   if (container)
     HxSrVisMfContainerRelease::addRef(container);
 }
 
-HxSrRndContainerRegistry::Entry::~Entry() {
+HxSrRndContainerRegistry::Entry::~Entry()
+{
   if (container)
     HxSrVisMfContainerRelease::release(container);
 }
@@ -26,17 +30,61 @@ void HxSrVisMfContainerRelease::release(HxSrVisMetafileContainer* container)
 }
 
 namespace {
-uint64_t addressOf(const HxSrVisMetafileContainer* container) { return reinterpret_cast<uintptr_t>(container); }
-}  // namespace
+uint64_t addressOf(const HxSrVisMetafileContainer* container)
+{
+  return reinterpret_cast<uintptr_t>(container);
+}
+
+template <typename Slots>
+auto lowerSlot(Slots& slots, uint64_t id)
+{
+  return std::lower_bound(slots.begin(), slots.end(), id,
+                          [](const auto& slot, uint64_t wanted) { return slot.id < wanted; });
+}
+} // namespace
+
+std::vector<HxSrRndContainerRegistry::IdSlot>::iterator HxSrRndContainerRegistry::slotOf(uint64_t id)
+{
+  auto at = lowerSlot(m_byId, id);
+  return at != m_byId.end() && at->id == id && at->entry ? at : m_byId.end();
+}
+
+std::vector<HxSrRndContainerRegistry::IdSlot>::const_iterator HxSrRndContainerRegistry::slotOf(uint64_t id) const
+{
+  auto at = lowerSlot(m_byId, id);
+  return at != m_byId.end() && at->id == id && at->entry ? at : m_byId.end();
+}
+
+void HxSrRndContainerRegistry::compactIfSparse()
+{
+  if (m_emptySlots <= m_byId.size() / 2)
+    return;
+  m_byId.erase(std::remove_if(m_byId.begin(), m_byId.end(), [](const IdSlot& slot) { return !slot.entry; }),
+               m_byId.end());
+  m_emptySlots = 0;
+  if (m_byId.capacity() > 4 * m_byId.size()) m_byId.shrink_to_fit();
+}
 
 HxSrRndContainerRegistry::Handle HxSrRndContainerRegistry::add(uint64_t id, HxSrVisMetafileContainer* container,
-                                                               const HxGeExtents3d& extents) {
+                                                               const HxGeExtents3d& extents)
+{
   Handle entry = std::make_shared<Entry>(id, container, extents);
   std::lock_guard<std::mutex> guard(m_lock);
   m_generation.fetch_add(1, std::memory_order_acq_rel);
-  Handle& slot = m_byId[id];
-  Handle replaced = std::move(slot);
-  slot = entry;
+  Handle replaced;
+  if (m_byId.empty() || m_byId.back().id < id) {
+    m_byId.push_back(IdSlot{id, entry});
+  } else {
+    auto at = lowerSlot(m_byId, id);
+    if (at != m_byId.end() && at->id == id) {
+      replaced = std::move(at->entry);
+      if (!replaced)
+        --m_emptySlots;
+      at->entry = entry;
+    } else {
+      m_byId.insert(at, IdSlot{id, entry});
+    }
+  }
   if (replaced) {
     auto range = m_byAddress.equal_range(addressOf(replaced->container));
     for (auto it = range.first; it != range.second; ++it)
@@ -49,13 +97,16 @@ HxSrRndContainerRegistry::Handle HxSrRndContainerRegistry::add(uint64_t id, HxSr
   return replaced;
 }
 
-HxSrRndContainerRegistry::Handle HxSrRndContainerRegistry::remove(uint64_t id) {
+HxSrRndContainerRegistry::Handle HxSrRndContainerRegistry::remove(uint64_t id)
+{
   std::lock_guard<std::mutex> guard(m_lock);
   m_generation.fetch_add(1, std::memory_order_acq_rel);
-  auto it = m_byId.find(id);
-  if (it == m_byId.end()) return Handle();
-  Handle removed = std::move(it->second);
-  m_byId.erase(it);
+  auto it = slotOf(id);
+  if (it == m_byId.end())
+    return Handle();
+  Handle removed = std::move(it->entry);
+  ++m_emptySlots;
+  compactIfSparse();
   auto range = m_byAddress.equal_range(addressOf(removed->container));
   for (auto at = range.first; at != range.second; ++at)
     if (at->second == removed) {
@@ -65,17 +116,21 @@ HxSrRndContainerRegistry::Handle HxSrRndContainerRegistry::remove(uint64_t id) {
   return removed;
 }
 
-bool HxSrRndContainerRegistry::addStream(HxSrVisMetafileContainer* stream) {
-  if (!stream) return false;
+bool HxSrRndContainerRegistry::addStream(HxSrVisMetafileContainer* stream)
+{
+  if (!stream)
+    return false;
   Handle entry = std::make_shared<Entry>(kMadeStreamId, stream, HxGeExtents3d());
   std::lock_guard<std::mutex> guard(m_lock);
   m_generation.fetch_add(1, std::memory_order_acq_rel);
-  if (m_byAddress.count(addressOf(stream))) return false;
+  if (m_byAddress.count(addressOf(stream)))
+    return false;
   m_byAddress.emplace(addressOf(stream), std::move(entry));
   return true;
 }
 
-bool HxSrRndContainerRegistry::removeStream(const HxSrVisMetafileContainer* stream) {
+bool HxSrRndContainerRegistry::removeStream(const HxSrVisMetafileContainer* stream)
+{
   Handle removed;
   std::lock_guard<std::mutex> guard(m_lock);
   m_generation.fetch_add(1, std::memory_order_acq_rel);
@@ -89,63 +144,80 @@ bool HxSrRndContainerRegistry::removeStream(const HxSrVisMetafileContainer* stre
   return false;
 }
 
-void HxSrRndContainerRegistry::clear() {
-  std::map<uint64_t, Handle> dropped;
+void HxSrRndContainerRegistry::clear()
+{
+  std::vector<IdSlot> dropped;
   {
     std::lock_guard<std::mutex> guard(m_lock);
     m_generation.fetch_add(1, std::memory_order_acq_rel);
     dropped.swap(m_byId);
+    m_emptySlots = 0;
     m_byAddress.clear();
   }
 }
 
-HxSrRndContainerRegistry::Handle HxSrRndContainerRegistry::byId(uint64_t id) const {
+HxSrRndContainerRegistry::Handle HxSrRndContainerRegistry::byId(uint64_t id) const
+{
   std::lock_guard<std::mutex> guard(m_lock);
-  auto it = m_byId.find(id);
-  return it == m_byId.end() ? Handle() : it->second;
+  auto it = slotOf(id);
+  return it == m_byId.end() ? Handle() : it->entry;
 }
 
-HxSrRndContainerRegistry::Handle HxSrRndContainerRegistry::byAddress(uint64_t address) const {
-  if (!address) return Handle();
+HxSrRndContainerRegistry::Handle HxSrRndContainerRegistry::byAddress(uint64_t address) const
+{
+  if (!address)
+    return Handle();
   std::lock_guard<std::mutex> guard(m_lock);
   auto it = m_byAddress.find(address);
   return it == m_byAddress.end() ? Handle() : it->second;
 }
 
-size_t HxSrRndContainerRegistry::size() const {
+size_t HxSrRndContainerRegistry::size() const
+{
   std::lock_guard<std::mutex> guard(m_lock);
-  return m_byId.size();
+  return m_byId.size() - m_emptySlots;
 }
 
-void HxSrRndContainerRegistry::forEach(const std::function<void(const Entry&)>& visit) const {
+void HxSrRndContainerRegistry::forEach(const std::function<void(const Entry&)>& visit) const
+{
   std::lock_guard<std::mutex> guard(m_lock);
-  for (const auto& [id, entry] : m_byId) visit(*entry);
+  for (const IdSlot& slot : m_byId)
+    if (slot.entry)
+      visit(*slot.entry);
 }
 
-void HxSrRndContainerRegistry::forEachWithMadeStreams(const std::function<void(const Entry&)>& visit) const {
+void HxSrRndContainerRegistry::forEachWithMadeStreams(const std::function<void(const Entry&)>& visit) const
+{
   std::lock_guard<std::mutex> guard(m_lock);
-  for (const auto& [id, entry] : m_byId) visit(*entry);
+  for (const IdSlot& slot : m_byId)
+    if (slot.entry)
+      visit(*slot.entry);
   for (const auto& [address, entry] : m_byAddress)
-    if (entry->id == kMadeStreamId) visit(*entry);
+    if (entry->id == kMadeStreamId)
+      visit(*entry);
 }
 
-void HxSrRndLentStreams::lend(const HxSrRndContainerRegistry::Handle& entry) {
+void HxSrRndLentStreams::lend(const HxSrRndContainerRegistry::Handle& entry)
+{
   std::lock_guard<std::mutex> guard(m_lock);
   m_lent.emplace(entry->container, entry);
 }
 
-bool HxSrRndLentStreams::giveBack(const HxSrVisMetafileContainer* container) {
+bool HxSrRndLentStreams::giveBack(const HxSrVisMetafileContainer* container)
+{
   HxSrRndContainerRegistry::Handle released;
   std::lock_guard<std::mutex> guard(m_lock);
   auto it = m_lent.find(container);
-  if (it == m_lent.end()) return false;
+  if (it == m_lent.end())
+    return false;
   released = std::move(it->second);
   m_lent.erase(it);
   released->lendCount.fetch_sub(1);
   return true;
 }
 
-size_t HxSrRndLentStreams::numLent() const {
+size_t HxSrRndLentStreams::numLent() const
+{
   std::lock_guard<std::mutex> guard(m_lock);
   return m_lent.size();
 }

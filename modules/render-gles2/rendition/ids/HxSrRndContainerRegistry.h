@@ -7,10 +7,10 @@
 #include <atomic>
 #include <cstdint>
 #include <functional>
-#include <map>
 #include <memory>
 #include <mutex>
 #include <unordered_map>
+#include <vector>
 
 #include "ge/HxGeExtents3d.h"
 
@@ -24,9 +24,11 @@ struct HxSrVisMfContainerRelease
   static void release(HxSrVisMetafileContainer* container);
 };
 
-class HxSrRndContainerRegistry {
- public:
-  struct Entry {
+class HxSrRndContainerRegistry
+{
+public:
+  struct Entry
+  {
     Entry(uint64_t metafileId, HxSrVisMetafileContainer* metafile, const HxGeExtents3d& box);
     ~Entry();
     Entry(const Entry&) = delete;
@@ -45,7 +47,8 @@ class HxSrRndContainerRegistry {
   // The id of a stream the scene graph made itself: it has no metafile id of the device.
   static constexpr uint64_t kMadeStreamId = ~uint64_t(0);
 
-  // Registers (or replaces) the container of an id; answers the replaced entry.
+  // Registers (or replaces) the container of an id; answers the replaced entry. Rising ids
+  // (the device's) append; an id below the last one is inserted in its place.
   Handle add(uint64_t id, HxSrVisMetafileContainer* container, const HxGeExtents3d& extents);
   // Removes the id; answers the removed entry (empty when unknown).
   Handle remove(uint64_t id);
@@ -59,7 +62,8 @@ class HxSrRndContainerRegistry {
   Handle byId(uint64_t id) const;
   // The entry of a live container at that address, or empty: addresses are never trusted.
   Handle byAddress(uint64_t address) const;
-  Handle byContainer(const HxSrVisMetafileContainer* container) const {
+  Handle byContainer(const HxSrVisMetafileContainer* container) const
+  {
     return byAddress(reinterpret_cast<uintptr_t>(container));
   }
   size_t size() const;
@@ -70,23 +74,37 @@ class HxSrRndContainerRegistry {
   // The same, then the streams the scene graph made.
   void forEachWithMadeStreams(const std::function<void(const Entry&)>& visit) const;
 
- private:
+private:
+  // A large model registers a metafile per product, so the ids live in one array in id order
+  // rather than a node each. A removed id leaves its slot empty until the empty slots
+  // outnumber the live ones, so that removing every metafile stays linear.
+  struct IdSlot
+  {
+    uint64_t id;
+    Handle entry;
+  };
+  std::vector<IdSlot>::iterator slotOf(uint64_t id);
+  std::vector<IdSlot>::const_iterator slotOf(uint64_t id) const;
+  void compactIfSparse();
+
   mutable std::mutex m_lock;
-  std::map<uint64_t, Handle> m_byId;
+  std::vector<IdSlot> m_byId;
+  size_t m_emptySlots = 0;
   std::unordered_multimap<uint64_t, Handle> m_byAddress;
   std::atomic<uint64_t> m_generation{1};
 };
 
 // The streams lent to the device: each lend holds the container's registry entry until the
 // matching give-back, so a stream the device still reads outlives the metafile's deletion.
-class HxSrRndLentStreams {
- public:
+class HxSrRndLentStreams
+{
+public:
   void lend(const HxSrRndContainerRegistry::Handle& entry);
   // Answers false for a container that is not lent (nothing changes then).
   bool giveBack(const HxSrVisMetafileContainer* container);
   size_t numLent() const;
 
- private:
+private:
   mutable std::mutex m_lock;
   std::unordered_multimap<const HxSrVisMetafileContainer*, HxSrRndContainerRegistry::Handle> m_lent;
 };
