@@ -68,9 +68,11 @@ HxSmartPtr<HxSrVisBuiltMetafile> ParallelMetafileBuilder::buildOne(HxSrVisMetafi
   for (DisplayBatch& batch : entity.batches) {
     factory.setColor(batch.color, batch.transparency);
     drawBatch(factory, batch);
-    // The factory copied the triangles: the display's copy goes before the metafile is
-    // finished, which takes several times as much again for a large entity.
-    if (consume && batch.kind == DisplayBatch::kTriangles)
+    // The factory copied the vertices: the display's copy goes before the metafile is
+    // finished, which takes several times as much again for a large entity. Lines too: built
+    // ahead for a whole model, the edges' copies would otherwise all wait for the update's
+    // loop to let them go, beside every metafile built meanwhile.
+    if (consume)
       released += batch.releaseArrays();
   }
   return factory.end();

@@ -29,7 +29,7 @@ public:
   static void drawBatch(HxSrVisMetafileFactory& factory, const DisplayBatch& batch);
 
   // One metafile per entity, in the entities' order; throws the first failure once every
-  // thread has ended. With consume, each triangle batch's arrays go once handed over. Too
+  // thread has ended. With consume, each batch's arrays go once handed over. Too
   // few entities to be worth the threads are left to the caller: the answer is then empty.
   std::vector<HxSmartPtr<HxSrVisBuiltMetafile>> build(const std::vector<DisplayEntity*>& entities, bool consume);
   // One metafile per shared batch, its members' triangles each under its entity's pick marker

@@ -1,5 +1,6 @@
 // The device drawing through SrGL2 into an offscreen GL context: what shows where, the
 // highlight, and the metafiles built again after an edit.
+#include "renderer/ParallelMetafileBuilder.h"
 #include "vectorizer/LumisteDeviceDriver.h"
 
 #include "DeviceFrameTest.h"
@@ -9,6 +10,7 @@
 #include "kit/HxRxDynamicLinker.h"
 #include "TestCube.h"
 #include "lumiste/HxSkLumiste.h"
+#include "srvis/HxSrRndLocalRenderModule.h"
 #include "srvis/HxSrVisMetafileFactory.h"
 
 #include <GL/gl.h>
@@ -330,6 +332,61 @@ TEST_P(DeviceDrawTest, AnEditedEntityAloneGetsANewMetafileAndShowsItsChange)
   EXPECT_EQ(renderer().metafilesBuilt(), built + 1);
   EXPECT_EQ(countInside(isRed), 0);
   EXPECT_TRUE(pixel(32, 32)[1] > 100) << "the cube is green now";
+}
+
+// Built ahead for a whole model, consumed displays let every array go as their metafile
+// takes it, edges and points as well as faces: none waits for the update's loop beside the
+// metafiles built meanwhile. The looks stay, and the metafiles hold all that was drawn.
+TEST_P(DeviceDrawTest, DisplaysBuiltAheadLetEachArrayGoAsTheirMetafileTakesIt)
+{
+  draw();
+  HxRxModulePtr module = hxrxDynamicLinker()->loadModule(L"SrGL2", false);
+  auto* renderModule = dynamic_cast<HxSrRndLocalRenderModule*>(module.get());
+  ASSERT_NE(renderModule, nullptr);
+  // Enough entities for the builder's threads; each a face, an edge beyond it and a point
+  // beyond that, so that a metafile's extents show each kind was taken.
+  constexpr std::size_t kEntities = 256;
+  std::vector<lumistedevice::DisplayEntity> displays(kEntities);
+  std::vector<lumistedevice::DisplayEntity*> entities;
+  for (std::size_t i = 0; i < kEntities; ++i) {
+    const float x = float(i);
+    lumistedevice::DisplayBatch face, edge, point;
+    face.positions = {x, 0, 0, x + 1, 0, 0, x, 1, 0};
+    face.normals = {0, 0, 1, 0, 0, 1, 0, 0, 1};
+    edge.kind = lumistedevice::DisplayBatch::kLines;
+    edge.positions = {x, 0, 0, x, 0, 2};
+    edge.colors = {0xFF, 0xFF};
+    point.kind = lumistedevice::DisplayBatch::kPoints;
+    point.positions = {x, 0, 3};
+    displays[i].entity = i + 1;
+    displays[i].batches = {face, edge, point};
+    entities.push_back(&displays[i]);
+  }
+  auto held = [&] {
+    std::size_t bytes = 0;
+    for (const lumistedevice::DisplayEntity& display : displays)
+      for (const lumistedevice::DisplayBatch& batch : display.batches)
+        bytes += (batch.positions.capacity() + batch.normals.capacity()) * sizeof(float) +
+                 batch.colors.capacity() * sizeof(std::uint32_t);
+    return bytes;
+  };
+  const std::size_t before = held();
+  lumistedevice::ParallelMetafileBuilder builder(*renderModule);
+  for (const bool consume : {false, true}) {
+    SCOPED_TRACE(consume ? "consumed" : "kept");
+    const std::vector<HxSmartPtr<HxSrVisBuiltMetafile>> built = builder.build(entities, consume);
+    ASSERT_EQ(built.size(), kEntities) << "built on threads";
+    for (std::size_t i = 0; i < kEntities; ++i) {
+      const HxGeExtents3d extents = built[i]->extents();
+      EXPECT_DOUBLE_EQ(extents.maxPoint().x, double(i + 1)) << i;
+      EXPECT_DOUBLE_EQ(extents.maxPoint().z, 3.0) << i << ": the edge and the point";
+      ASSERT_EQ(displays[i].batches.size(), 3u) << "the look stays";
+      EXPECT_EQ(displays[i].batches[1].kind, lumistedevice::DisplayBatch::kLines);
+    }
+    EXPECT_EQ(held(), consume ? 0 : before);
+    EXPECT_EQ(builder.takeReleasedBytes(), consume ? before : 0);
+  }
+  module = nullptr;
 }
 
 // Once in their metafiles the displays hold no vertices; a metafile built again for the same
