@@ -407,7 +407,7 @@ void DeviceRenderer::updateMetafiles(Viewport& viewport, const HxSkGsView& view,
   // The scene graph batches its streams itself (its unions); a list batches here.
   const bool batching = !sceneGraph;
   const bool viewCuts = !display.cuttingPlanes.empty();
-  BuiltAhead ahead = buildAhead(viewport, display, later, batching);
+  BuiltAhead ahead = buildAhead(viewport, display, later, batching, !planes.empty());
   viewport.extents = HxGeExtents3d();
   SharedBatchPlanner planner(std::move(viewport.batches), display.renderMode != HxSkGsView::k2DOptimized);
   std::vector<SharedBatch> batches;
@@ -745,10 +745,13 @@ std::set<const DisplayEntity*> DeviceRenderer::laterEntities(const Viewport& vie
 // An entity is built ahead when the update's loop would build it: nothing kept for it (the
 // reuse test of the loop, for an entity that places no blocks), nothing to refill first.
 DeviceRenderer::BuiltAhead DeviceRenderer::buildAhead(const Viewport& viewport, const DisplayView& display,
-                                                      const std::set<const DisplayEntity*>& later, bool batching)
+                                                      const std::set<const DisplayEntity*>& later, bool batching,
+                                                      bool capped)
 {
   const bool viewCuts = !display.cuttingPlanes.empty();
-  std::vector<DisplayEntity*> entities;
+  // The caps are cut from an entity's triangles after the build: those the caps will cut keep
+  // their arrays until then.
+  std::vector<DisplayEntity*> entities, cut;
   std::set<const DisplayEntity*> seen;
   for (const std::shared_ptr<DisplayEntity>& entity : display.entities) {
     if (!ParallelMetafileBuilder::buildsAlone(*entity) || later.count(entity.get()) ||
@@ -759,13 +762,15 @@ DeviceRenderer::BuiltAhead DeviceRenderer::buildAhead(const Viewport& viewport, 
         found->second.sectionable == entity->sectionable && found->second.solidBody == entity->solidBody &&
         !found->second.sharesBlocks)
       continue;
-    entities.push_back(entity.get());
+    (capped && entity->sectionable && entity->solidBody ? cut : entities).push_back(entity.get());
   }
-  const std::vector<HxSmartPtr<HxSrVisBuiltMetafile>> built = m_parallelBuilder.build(entities, bool(m_refill));
-  noteReleased(m_parallelBuilder.takeReleasedBytes());
   BuiltAhead ahead;
-  for (std::size_t i = 0; i < built.size(); ++i)
-    ahead.emplace(entities[i], built[i]);
+  for (const auto& [built, consumed] : {std::make_pair(&entities, bool(m_refill)), std::make_pair(&cut, false)}) {
+    const std::vector<HxSmartPtr<HxSrVisBuiltMetafile>> metafiles = m_parallelBuilder.build(*built, consumed);
+    for (std::size_t i = 0; i < metafiles.size(); ++i)
+      ahead.emplace((*built)[i], metafiles[i]);
+  }
+  noteReleased(m_parallelBuilder.takeReleasedBytes());
   return ahead;
 }
 

@@ -182,9 +182,10 @@ private:
   // The entities new to the viewport that this update leaves for the next one.
   std::set<const DisplayEntity*> laterEntities(const Viewport& viewport, const DisplayView& display) const;
   // The new metafiles of the entities that need nothing but a factory, built at once; those
-  // that join shared batches are left to them.
+  // that join shared batches are left to them. With the cuts capped, the entities the caps
+  // cut keep their arrays for them.
   BuiltAhead buildAhead(const Viewport& viewport, const DisplayView& display,
-                        const std::set<const DisplayEntity*>& later, bool batching);
+                        const std::set<const DisplayEntity*>& later, bool batching, bool capped);
   // Appends a run of entities drawn alike to the order as shared batches, kept or new (new
   // ones are built by buildBatches), and empties it; an entity left alone in a batch is
   // listed alone.

@@ -1,5 +1,6 @@
 // The device drawing through SrGL2 into an offscreen GL context: what shows where, the
 // highlight, and the metafiles built again after an edit.
+#include "renderer/DeviceSectioning.h"
 #include "renderer/ParallelMetafileBuilder.h"
 #include "vectorizer/LumisteDeviceDriver.h"
 
@@ -332,6 +333,41 @@ TEST_P(DeviceDrawTest, AnEditedEntityAloneGetsANewMetafileAndShowsItsChange)
   EXPECT_EQ(renderer().metafilesBuilt(), built + 1);
   EXPECT_EQ(countInside(isRed), 0);
   EXPECT_TRUE(pixel(32, 32)[1] > 100) << "the cube is green now";
+}
+
+// The caps are cut from a solid's triangles once its metafile was built: a cut model large
+// enough to be built ahead on threads caps its solids as a small one does.
+TEST_P(DeviceDrawTest, ACutModelBuiltAheadStillCapsItsSolids)
+{
+  draw();
+  wall.openObject(HxSk::kForWrite)->setVisibility(false);
+  {
+    auto v = view.openObject(HxSk::kForWrite);
+    v->addCuttingPlane(HxGePlane(HxGePoint3d(0, 0.5, 0), HxGeVector3d(0, 0, 1), HxGeVector3d(1, 0, 0)));
+    v->setSectionFilling(true, lumistedevice::kObjectColoursFill);
+  }
+  std::uint64_t caps = renderer().capsBuilt();
+  draw();
+  ASSERT_EQ(renderer().capsBuilt() - caps, 1u) << "the cube alone";
+  const std::vector<std::uint8_t> alone = m_pixels;
+  // Squares far off to the side, out of the picture and of the cut, and the cube edited:
+  // all of them new to the viewport at once.
+  {
+    auto m = model.openObject(HxSk::kForWrite);
+    for (int i = 0; i < 200; ++i) {
+      const double x = 100 + i;
+      m->appendEntity(L"far")
+          .openObject(HxSk::kForWrite)
+          ->appendMesh(2, 2, {{x, 0, 0}, {x + 0.5, 0, 0}, {x, 0, 0.5}, {x + 0.5, 0, 0.5}});
+    }
+  }
+  cube.openObject(HxSk::kForWrite)->setColor(HxSkColorDef(255, 0, 0));
+  const std::uint64_t built = renderer().metafilesBuilt();
+  caps = renderer().capsBuilt();
+  draw();
+  EXPECT_EQ(renderer().metafilesBuilt() - built, 201u);
+  EXPECT_EQ(renderer().capsBuilt() - caps, 1u) << "the cube among many";
+  EXPECT_EQ(m_pixels, alone);
 }
 
 // Built ahead for a whole model, consumed displays let every array go as their metafile
