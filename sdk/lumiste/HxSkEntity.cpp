@@ -5,6 +5,7 @@
 #include "lumiste/detail/GridAxes.h"
 #include "lumiste/detail/HxSkText.h"
 #include "lumiste/detail/ObjectTables.h"
+#include "lumiste/detail/PreparedRecord.h"
 #include "lumiste/detail/ReferenceDefs.h"
 #include "lumiste/detail/Reporting.h"
 #include "lumiste/store/BlockPlacement.h"
@@ -338,6 +339,15 @@ HxSkGeometryDataId HxSkEntity::appendGeometry(GeometryRecord&& geometry)
   assertWriteEnabled();
   record(); // an erased entity fails before anything is added
   return makeId<HxSkGeometryDataId>(data().store.addGeometry(handle(), checkedGeometry(std::move(geometry))));
+}
+
+HxSkGeometryDataId HxSkEntity::appendPrepared(HxSkPreparedGeometry&& geometry)
+{
+  assertWriteEnabled();
+  record(); // an erased entity fails before anything is taken
+  if (geometry.isEmpty())
+    fail(eHxSkInvalidInput);
+  return makeId<HxSkGeometryDataId>(data().store.addPackedGeometry(handle(), std::move(geometry.m_record->node)));
 }
 
 HxSkGeometryDataId HxSkEntity::appendShell(const std::vector<HxGePoint3d>& vertices,

@@ -12,6 +12,7 @@
 #include "lumiste/HxSkTransparencyDef.h"
 #include "lumiste/HxSkMapperDef.h"
 #include "lumiste/HxSkObject.h"
+#include "lumiste/HxSkPreparedGeometry.h"
 
 #include "ge/HxGeExtents3d.h"
 #include "ge/HxGeMatrix3d.h"
@@ -146,6 +147,9 @@ public:
   HxSkGeometryDataId appendShell(const std::vector<HxGePoint3d>& vertices, const std::vector<std::int32_t>& faces);
   HxSkGeometryDataId appendMesh(std::uint32_t rows, std::uint32_t columns, const std::vector<HxGePoint3d>& vertices);
   HxSkGeometryDataId appendPolyline(const std::vector<HxGePoint3d>& points);
+  // Moves a prepared geometry into the entity, leaving it empty; an empty one raises
+  // HxSkError(eHxSkInvalidInput). The result is what the call it stands for would give.
+  HxSkGeometryDataId appendPrepared(HxSkPreparedGeometry&& geometry);
   HxSkGeometryDataId appendPolygon(const std::vector<HxGePoint3d>& points);
   HxSkGeometryDataId appendCircle(const HxGePoint3d& center, double radius, const HxGeVector3d& normal);
   // Arcs and wedges through three points, ellipses and elliptic arcs (start and end in radians from

@@ -6,6 +6,8 @@
 #include "geometry/Placements.h"
 
 #include "ge/HxGePoint3d.h"
+#include "kit/HxString.h"
+#include "lumiste/HxSkPreparedGeometry.h"
 
 #include <functional>
 
@@ -19,14 +21,19 @@ struct SkippedItem
   std::string reason;
 };
 
-// An item's surface and lines in the arrays the scene takes.
+// An item's surface and lines as the scene takes them, prepared on the thread that built
+// them. A surface or line the scene would refuse stays in its plain arrays, so that the
+// writer's own call reports it where it always did.
 struct SceneItem
 {
-  bool surface = false;            // the item has triangles
-  std::vector<HxGePoint3d> points; // of the surface
-  std::vector<std::int32_t> faces; // 3 and its corners, a triangle after the other
+  bool surface = false; // the item has triangles
   std::size_t triangles = 0;
-  std::vector<std::vector<HxGePoint3d>> lines;
+  HxSkPreparedGeometry shell;
+  std::vector<HxSkPreparedGeometry> lines; // of two points or more, in the item's order
+  // Refused by the scene: a surface (3 and its corners per triangle) or lines, as given.
+  std::vector<HxGePoint3d> points;
+  std::vector<std::int32_t> faces;
+  std::vector<std::vector<HxGePoint3d>> uncheckedLines;
 };
 
 // The drawable result for one product, in world coordinates.
@@ -38,6 +45,7 @@ struct ProductGeometry
   // Once prepared for the scene (on the thread that built it), one per item: the items keep
   // their styles and let their meshes and lines go.
   std::vector<SceneItem> sceneItems;
+  HxString sceneName;
   bool preparedForScene = false;
 };
 

@@ -3,6 +3,7 @@
 #include "io/TextConversion.h"
 
 #include "lumiste/HxSkEntity.h"
+#include "lumiste/HxSkError.h"
 #include "lumiste/HxSkMaterial.h"
 #include "lumiste/HxSkModel.h"
 #include "lumiste/HxSkGeometryData.h"
@@ -40,27 +41,63 @@ void colorSpace(ProductGeometry& product, std::uint32_t defaultColor)
         c = unpacked(defaultColor, kSpaceTransparency);
 }
 
+// Each building thread converts its points through one buffer, since a prepared geometry
+// keeps a copy of its own; a buffer grown past a large item is given back.
+constexpr std::size_t kKeptBufferPoints = 1 << 16;
+
+void scenePoints(const std::vector<Vec3>& points, std::vector<HxGePoint3d>& out)
+{
+  if (out.capacity() > kKeptBufferPoints)
+    out = std::vector<HxGePoint3d>();
+  out.clear();
+  out.reserve(points.size());
+  for (const Vec3& p : points)
+    out.emplace_back(p.x, p.y, p.z);
+}
+
+void prepareSurface(const Mesh& mesh, SceneItem& out)
+{
+  thread_local std::vector<HxGePoint3d> points;
+  std::vector<std::int32_t> faces;
+  faces.reserve(mesh.triangles.size() * 4);
+  for (const auto& t : mesh.triangles)
+    faces.insert(faces.end(), {3, static_cast<std::int32_t>(t[0]), static_cast<std::int32_t>(t[1]),
+                               static_cast<std::int32_t>(t[2])});
+  out.triangles = mesh.triangles.size();
+  scenePoints(mesh.points, points);
+  try {
+    out.shell = HxSkPreparedGeometry::shell(points, std::move(faces));
+  } catch (const HxSkError&) {
+    out.points = points;
+    out.faces = std::move(faces);
+  }
+}
+
+void prepareLines(const std::vector<Polyline3>& lines, SceneItem& out)
+{
+  thread_local std::vector<HxGePoint3d> points;
+  for (const Polyline3& line : lines) {
+    if (line.size() < 2)
+      continue;
+    scenePoints(line, points);
+    // The lines after one refused stay unchecked too, so that they keep their order.
+    if (out.uncheckedLines.empty()) {
+      try {
+        out.lines.push_back(HxSkPreparedGeometry::polyline(points));
+        continue;
+      } catch (const HxSkError&) {}
+    }
+    out.uncheckedLines.push_back(points);
+  }
+}
+
 SceneItem sceneItemOf(ItemGeometry& item)
 {
   SceneItem out;
   out.surface = !item.mesh.isEmpty();
-  if (out.surface) {
-    out.points.reserve(item.mesh.points.size());
-    for (const Vec3& p : item.mesh.points)
-      out.points.emplace_back(p.x, p.y, p.z);
-    out.faces.reserve(item.mesh.triangles.size() * 4);
-    for (const auto& t : item.mesh.triangles)
-      out.faces.insert(out.faces.end(), {3, static_cast<std::int32_t>(t[0]), static_cast<std::int32_t>(t[1]),
-                                         static_cast<std::int32_t>(t[2])});
-    out.triangles = item.mesh.triangles.size();
-  }
-  out.lines.reserve(item.lines.size());
-  for (const Polyline3& line : item.lines) {
-    std::vector<HxGePoint3d>& points = out.lines.emplace_back();
-    points.reserve(line.size());
-    for (const Vec3& p : line)
-      points.emplace_back(p.x, p.y, p.z);
-  }
+  if (out.surface)
+    prepareSurface(item.mesh, out);
+  prepareLines(item.lines, out);
   item.mesh = Mesh();
   item.lines = std::vector<Polyline3>();
   return out;
@@ -135,6 +172,7 @@ void SceneWriter::prepare(ProductGeometry& product) const
   if (product.preparedForScene)
     return;
   colorSpace(product, m_defaultColor);
+  product.sceneName = toHxString(entityName(*product.product));
   product.sceneItems.reserve(product.items.size());
   for (ItemGeometry& item : product.items)
     product.sceneItems.push_back(sceneItemOf(item));
@@ -146,11 +184,11 @@ void SceneWriter::add(ProductGeometry& product, std::map<std::uint64_t, HxSkEnti
   prepare(product);
   bool drawn = false;
   for (const SceneItem& item : product.sceneItems)
-    drawn = drawn || item.surface || !item.lines.empty();
+    drawn = drawn || item.surface || !item.lines.empty() || !item.uncheckedLines.empty();
   if (!drawn)
     return;
   SceneCounts& counts = m_counts;
-  const HxSkEntityId id = m_model->appendEntity(toHxString(entityName(*product.product)));
+  const HxSkEntityId id = m_model->appendEntity(product.sceneName);
   HxSkSmartPtr<HxSkEntity> entity = id.openObject(HxSk::kForWrite);
   const std::vector<std::optional<SurfaceColor>>& colors = product.colors;
   const std::optional<SurfaceColor>& first = colors[leadingItem(product)];
@@ -161,12 +199,13 @@ void SceneWriter::add(ProductGeometry& product, std::map<std::uint64_t, HxSkEnti
   if (entityTransparency > 0.0)
     entity->setMaterial(materialFor(*first));
   for (std::size_t i = 0; i < product.sceneItems.size(); ++i) {
-    const SceneItem& item = product.sceneItems[i];
+    SceneItem& item = product.sceneItems[i];
     const std::optional<SurfaceColor>& color = colors[i];
     const bool ownColor = color && (!first || color->packed() != first->packed());
     const bool ownTransparency = color && std::fabs(color->transparency - entityTransparency) > 1e-9;
     if (item.surface) {
-      const HxSkGeometryDataId shell = entity->appendShell(item.points, item.faces);
+      const HxSkGeometryDataId shell = item.shell.isEmpty() ? entity->appendShell(item.points, item.faces)
+                                                            : entity->appendPrepared(std::move(item.shell));
       if (ownColor || ownTransparency) {
         HxSkSmartPtr<HxSkGeometryData> data = shell.openObject(HxSk::kForWrite);
         if (ownColor)
@@ -176,12 +215,11 @@ void SceneWriter::add(ProductGeometry& product, std::map<std::uint64_t, HxSkEnti
       }
       counts.triangles += item.triangles;
     }
-    for (const std::vector<HxGePoint3d>& line : item.lines) {
-      if (line.size() < 2)
-        continue;
+    for (HxSkPreparedGeometry& line : item.lines)
+      entity->appendPrepared(std::move(line));
+    for (const std::vector<HxGePoint3d>& line : item.uncheckedLines)
       entity->appendPolyline(line);
-      ++counts.polylines;
-    }
+    counts.polylines += item.lines.size() + item.uncheckedLines.size();
   }
   entities.emplace(product.product->label, id);
   ++counts.entities;

@@ -153,14 +153,14 @@ ContainerRecord* SceneStore::findContainer(Handle h)
   return blocks.find(h);
 }
 
-Handle SceneStore::addEntity(Handle container, const std::wstring& name)
+Handle SceneStore::addEntity(Handle container, std::wstring name)
 {
   ContainerRecord* owner = findContainer(container);
   if (!owner)
     throw Failure(eHxSkInvalidObjectId, "entity owner is not a model or block");
   Handle h = newHandle();
   EntityRecord entity;
-  entity.name = name;
+  entity.name = std::move(name);
   entity.owner = container;
   entity.layer = layers.findByName(L"0");
   entity.color.type = 2; // by layer
@@ -177,6 +177,18 @@ Handle SceneStore::addGeometry(Handle entity, GeometryRecord geometry)
   Handle h = newHandle();
   geometry.entity = entity;
   poolShellPoints(geometry);
+  geometries.insert(h, std::move(geometry));
+  owner->geometries.push_back(h);
+  return h;
+}
+
+Handle SceneStore::addPackedGeometry(Handle entity, RecordTable<GeometryRecord>::Node&& geometry)
+{
+  EntityRecord* owner = entities.find(entity);
+  if (!owner)
+    throw Failure(eHxSkInvalidObjectId, "geometry owner is not an entity");
+  Handle h = newHandle();
+  geometry.mapped().entity = entity;
   geometries.insert(h, std::move(geometry));
   owner->geometries.push_back(h);
   return h;

@@ -24,8 +24,11 @@ public:
 
   Handle addModel(const std::wstring& name);
   Handle addBlock(const std::wstring& name);
-  Handle addEntity(Handle container, const std::wstring& name);
+  Handle addEntity(Handle container, std::wstring name);
   Handle addGeometry(Handle entity, GeometryRecord geometry);
+  // As addGeometry, for a record already packed as the store keeps it (poolShellPoints) in
+  // a node of its own, which is left empty.
+  Handle addPackedGeometry(Handle entity, RecordTable<GeometryRecord>::Node&& geometry);
   Handle addLayer(const std::wstring& name);
   Handle addMaterial(const std::wstring& name);
   Handle addLinetype(const std::wstring& name);
