@@ -17,7 +17,6 @@
 #include <future>
 #include <optional>
 #include <set>
-#include <thread>
 
 namespace ifcimport {
 namespace {
@@ -34,15 +33,6 @@ unsigned threadCount(const HxSkIfcImportParams& params)
   if (!params.getEnableMultithreading())
     return 1;
   return std::max<unsigned>(1, params.getThreadsCount());
-}
-
-// The products' geometry is the import's longest step, and each product is built apart from
-// the others: with multithreading on, it takes every core but the one that writes the scene,
-// or the threads asked for where that is more.
-unsigned geometryThreadCount(const HxSkIfcImportParams& params)
-{
-  const unsigned cores = std::thread::hardware_concurrency();
-  return params.getEnableMultithreading() ? std::max(threadCount(params), cores > 1 ? cores - 1 : 1u) : 1u;
 }
 
 // The modeler's kernels; a solid kernel whose module cannot be loaded fails the import before
@@ -182,7 +172,7 @@ IfcImportReport IfcImporter::run(const std::string& path, HxSkDatabase& database
     // Each product goes to the scene as soon as it is built, and its geometry is let go.
     SceneWriter writer(database, m_params.getDefaultColor(), std::filesystem::path(path).stem().string());
     builder.build(
-        geometryThreadCount(m_params),
+        threads,
         [&](ProductGeometry&& product) {
           ++report.products;
           writer.add(product, report.entities);
