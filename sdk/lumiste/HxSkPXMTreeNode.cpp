@@ -19,9 +19,9 @@ std::vector<HxSkModelId> modelsOf(const HxSkGsViewId& view)
 }
 } // namespace
 
-std::shared_ptr<HxSkPXMTreeNode> HxSkPXMTreeNode::create(const HxString& caption, int kind)
+std::shared_ptr<HxSkPXMTreeNode> HxSkPXMTreeNode::create(const HxString& caption, int kind, ModelTreePool* pool)
 {
-  return std::make_shared<HxSkPXMTreeNode>(caption, kind);
+  return std::make_shared<HxSkPXMTreeNode>(caption, kind, pool);
 }
 
 HxSkPXMTreeNode::~HxSkPXMTreeNode() = default;

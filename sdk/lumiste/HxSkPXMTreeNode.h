@@ -13,8 +13,10 @@ class HxSkPXMTreeNode : public HxRxModelTreeBaseNode
 public:
   // Nodes are made here, in the SDK, never in an import module: a tree outlives the module
   // that built it.
-  static std::shared_ptr<HxSkPXMTreeNode> create(const HxString& caption, int kind);
-  HxSkPXMTreeNode(const HxString& caption, int kind) : HxRxModelTreeBaseNode(caption, kind) {}
+  static std::shared_ptr<HxSkPXMTreeNode> create(const HxString& caption, int kind, ModelTreePool* pool = nullptr);
+  HxSkPXMTreeNode(const HxString& caption, int kind, ModelTreePool* pool = nullptr)
+      : HxRxModelTreeBaseNode(caption, kind, pool)
+  {}
   ~HxSkPXMTreeNode() override;
 
   // Empty for a pure grouping node.
