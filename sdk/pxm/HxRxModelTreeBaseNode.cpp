@@ -1,26 +1,14 @@
 #include "pxm/HxRxModelTreeBaseNode.h"
 
 #include <algorithm>
-#include <cstring>
 #include <string>
 #include <set>
 
 HxRxModelTreeBaseNode::HxRxModelTreeBaseNode(const HxString& caption, int kind, ModelTreePool* pool)
-    : m_narrowCaption(pool ? pool->narrowCaption(caption) : makeNarrowCaption(caption)), m_kind(std::uint8_t(kind))
-{
-  if (!m_narrowCaption)
-    m_caption = caption;
-}
+    : m_caption(pool ? pool->caption(caption) : NodeCaption(caption)), m_kind(std::uint8_t(kind))
+{}
 
 HxRxModelTreeBaseNode::~HxRxModelTreeBaseNode() = default;
-
-HxString HxRxModelTreeBaseNode::caption() const
-{
-  if (!m_narrowCaption)
-    return m_caption;
-  const unsigned char* bytes = reinterpret_cast<const unsigned char*>(m_narrowCaption.get());
-  return HxString(std::wstring(bytes, bytes + std::strlen(m_narrowCaption.get())));
-}
 
 std::vector<HxRxModelTreeBaseNodePtr> HxRxModelTreeBaseNode::parentNodes() const
 {

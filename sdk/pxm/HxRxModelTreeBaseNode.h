@@ -31,7 +31,7 @@ public:
   HxRxModelTreeBaseNode(const HxString& caption, int kind, ModelTreePool* pool = nullptr);
   virtual ~HxRxModelTreeBaseNode();
 
-  HxString caption() const;
+  HxString caption() const { return m_caption.text(); }
   int kind() const { return m_kind; }
   std::vector<HxRxModelTreeBaseNodePtr> childNodes() const { return m_children; }
   // The same without a copy, for walks of a whole tree that do not change it.
@@ -71,10 +71,7 @@ public:
   virtual void restoreViewports() {}
 
 private:
-  // A caption whose every character fits in a byte (most files' names) is kept a byte a
-  // character, NUL-ended; any other stays as given in m_caption, empty otherwise.
-  NarrowCaption m_narrowCaption;
-  HxString m_caption;
+  NodeCaption m_caption;
   std::uint8_t m_kind;
   std::uint8_t m_grouping = kNoGrouping;
   std::vector<HxRxModelTreeBaseNodePtr> m_children;

@@ -1,47 +1,70 @@
 #include "pxm/ModelTreePool.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <functional>
 
 namespace {
-bool isNarrow(const HxString& caption)
-{
-  const wchar_t* chars = caption.c_str();
-  return caption.getLength() > 0 &&
-         std::all_of(chars, chars + caption.getLength(), [](wchar_t c) { return c > 0 && c < 256; });
-}
+constexpr char kNarrow = 'n';
+constexpr char kWide = 'w';
+} // namespace
 
-std::string bytesOf(const HxString& caption)
+std::string NodeCaption::encoded(const HxString& caption)
 {
+  const std::size_t length = std::size_t(caption.getLength());
+  if (length == 0)
+    return std::string();
   const wchar_t* chars = caption.c_str();
-  std::string bytes(std::size_t(caption.getLength()), '\0');
-  std::transform(chars, chars + caption.getLength(), bytes.begin(),
-                 [](wchar_t c) { return char(static_cast<unsigned char>(c)); });
+  // A zero inside the text keeps it wide: the narrow form ends at its first zero.
+  if (std::all_of(chars, chars + length, [](wchar_t c) { return c > 0 && c < 256; })) {
+    std::string bytes(1, kNarrow);
+    for (std::size_t i = 0; i < length; ++i)
+      bytes += char(static_cast<unsigned char>(chars[i]));
+    return bytes;
+  }
+  const std::uint32_t count = std::uint32_t(length);
+  std::string bytes(1, kWide);
+  bytes.append(reinterpret_cast<const char*>(&count), sizeof count);
+  bytes.append(reinterpret_cast<const char*>(chars), length * sizeof(wchar_t));
   return bytes;
 }
 
-NarrowCaption copyOf(const std::string& bytes)
+NodeCaption::NodeCaption(const std::string& encoded)
 {
-  std::shared_ptr<char[]> copy(new char[bytes.size() + 1]);
-  std::memcpy(copy.get(), bytes.c_str(), bytes.size() + 1);
-  return copy;
-}
-} // namespace
-
-NarrowCaption makeNarrowCaption(const HxString& caption)
-{
-  return isNarrow(caption) ? copyOf(bytesOf(caption)) : NarrowCaption();
+  if (encoded.empty())
+    return;
+  std::shared_ptr<char[]> bytes(new char[encoded.size() + 1]);
+  std::memcpy(bytes.get(), encoded.c_str(), encoded.size() + 1);
+  m_bytes = std::move(bytes);
 }
 
-NarrowCaption ModelTreePool::narrowCaption(const HxString& caption)
+HxString NodeCaption::text() const
 {
-  if (!isNarrow(caption))
-    return NarrowCaption();
-  std::string bytes = bytesOf(caption);
-  NarrowCaption& kept = m_captions[bytes];
-  if (!kept)
-    kept = copyOf(bytes);
+  if (!m_bytes)
+    return HxString();
+  const char* body = m_bytes.get() + 1;
+  if (m_bytes[0] == kNarrow) {
+    const unsigned char* narrow = reinterpret_cast<const unsigned char*>(body);
+    return HxString(std::wstring(narrow, narrow + std::strlen(body)));
+  }
+  std::uint32_t count = 0;
+  std::memcpy(&count, body, sizeof count);
+  std::wstring wide(count, L'\0');
+  std::memcpy(&wide[0], body + sizeof count, count * sizeof(wchar_t));
+  return HxString(wide.data(), int(count));
+}
+
+NodeCaption ModelTreePool::caption(const HxString& caption)
+{
+  std::string key = NodeCaption::encoded(caption);
+  if (key.empty())
+    return NodeCaption();
+  const auto found = m_captions.find(key);
+  if (found != m_captions.end())
+    return found->second;
+  NodeCaption kept(key);
+  m_captions.emplace(std::move(key), kept);
   return kept;
 }
 

@@ -163,11 +163,16 @@ TEST_F(ModelTreeNode, LinkedEntitiesKeepTheirOrder)
       {"a null link first", {HxSkEntityId(), a, b}},
       {"a null link between", {b, HxSkEntityId(), a}},
   };
-  for (const auto& c : cases) {
-    const auto node = HxSkPXMTreeNode::create(hx(c.name), HxRxModelTreeBaseNode::kObject);
-    for (const HxSkEntityId& entity : c.links)
-      node->linkEntity(entity);
-    EXPECT_EQ(node->linkedEntities(), c.links) << c.name;
-    EXPECT_EQ(node->entityInView(HxSkGsViewId()), c.links.empty() ? HxSkEntityId() : c.links.front()) << c.name;
-  }
+  // A node bound to its model before keeps the rest of its links beside the model.
+  for (const bool bound : {false, true})
+    for (const auto& c : cases) {
+      const auto node = HxSkPXMTreeNode::create(hx(c.name), HxRxModelTreeBaseNode::kObject);
+      if (bound)
+        node->setLinkedModel(model);
+      for (const HxSkEntityId& entity : c.links)
+        node->linkEntity(entity);
+      EXPECT_EQ(node->linkedEntities(), c.links) << c.name << (bound ? ", bound" : "");
+      EXPECT_EQ(node->entityInView(HxSkGsViewId()), c.links.empty() ? HxSkEntityId() : c.links.front()) << c.name;
+      EXPECT_EQ(node->linkedModel(), bound ? model : HxSkModelId()) << c.name;
+    }
 }
