@@ -19,9 +19,9 @@ std::vector<HxSkModelId> modelsOf(const HxSkGsViewId& view)
 }
 } // namespace
 
-std::shared_ptr<HxSkPXMTreeNode> HxSkPXMTreeNode::create(const HxString& caption, int kind)
+std::shared_ptr<HxSkPXMTreeNode> HxSkPXMTreeNode::create(const HxString& caption, int kind, ModelTreePool* pool)
 {
-  return std::make_shared<HxSkPXMTreeNode>(caption, kind);
+  return std::make_shared<HxSkPXMTreeNode>(caption, kind, pool);
 }
 
 HxSkPXMTreeNode::~HxSkPXMTreeNode() = default;
@@ -48,7 +48,7 @@ void HxSkPXMTreeNode::setLinkedView(const HxSkGsViewId& view)
 std::vector<HxSkEntityId> HxSkPXMTreeNode::linkedEntities() const
 {
   std::vector<HxSkEntityId> entities;
-  entities.reserve((m_firstEntity.isNull() ? 0 : 1) + (m_moreEntities ? m_moreEntities->size() : 0));
+  entities.reserve((m_firstEntity.isNull() ? 0 : 1) + (m_links ? m_links->moreEntities.size() : 0));
   anyLinkedEntity([&entities](const HxSkEntityId& entity) {
     entities.push_back(entity);
     return false;
@@ -58,13 +58,11 @@ std::vector<HxSkEntityId> HxSkPXMTreeNode::linkedEntities() const
 
 void HxSkPXMTreeNode::linkEntity(const HxSkEntityId& entity)
 {
-  if (m_firstEntity.isNull() && !m_moreEntities && !entity.isNull()) {
+  if (m_firstEntity.isNull() && (!m_links || m_links->moreEntities.empty()) && !entity.isNull()) {
     m_firstEntity = entity;
     return;
   }
-  if (!m_moreEntities)
-    m_moreEntities = std::make_unique<std::vector<HxSkEntityId>>();
-  m_moreEntities->push_back(entity);
+  links().moreEntities.push_back(entity);
 }
 
 HxSkEntityId HxSkPXMTreeNode::entityInView(const HxSkGsViewId& view) const

@@ -13,8 +13,10 @@ class HxSkPXMTreeNode : public HxRxModelTreeBaseNode
 public:
   // Nodes are made here, in the SDK, never in an import module: a tree outlives the module
   // that built it.
-  static std::shared_ptr<HxSkPXMTreeNode> create(const HxString& caption, int kind);
-  HxSkPXMTreeNode(const HxString& caption, int kind) : HxRxModelTreeBaseNode(caption, kind) {}
+  static std::shared_ptr<HxSkPXMTreeNode> create(const HxString& caption, int kind, ModelTreePool* pool = nullptr);
+  HxSkPXMTreeNode(const HxString& caption, int kind, ModelTreePool* pool = nullptr)
+      : HxRxModelTreeBaseNode(caption, kind, pool)
+  {}
   ~HxSkPXMTreeNode() override;
 
   // Empty for a pure grouping node.
@@ -68,15 +70,16 @@ private:
     HxSkViewportDesc place;
   };
 
-  // What few nodes have: the root's model, a viewport's view, a sibling and the viewports
-  // taken out. Kept apart and made when first set, so that the tens of thousands of object
-  // nodes of a large source file do not each carry them empty.
+  // What few nodes have: the root's model, a viewport's view, a sibling, the viewports taken
+  // out and the linked entities after the first. Kept apart and made when first set, so that
+  // the tens of thousands of object nodes of a large source file do not each carry them empty.
   struct Links
   {
     HxSkModelId model;
     HxSkGsViewId view;
     std::weak_ptr<HxSkPXMTreeNode> sibling;
     std::vector<TakenViewport> taken;
+    std::vector<HxSkEntityId> moreEntities;
   };
   Links& links();
   // Visits the linked entities in order until `visit` answers true; answers whether it did.
@@ -85,17 +88,16 @@ private:
   {
     if (!m_firstEntity.isNull() && visit(m_firstEntity))
       return true;
-    if (m_moreEntities)
-      for (const HxSkEntityId& entity : *m_moreEntities)
+    if (m_links)
+      for (const HxSkEntityId& entity : m_links->moreEntities)
         if (visit(entity))
           return true;
     return false;
   }
 
   // The linked entities in order: almost every drawn node has one, kept in place; a node
-  // with more, or whose first link was null, lists the rest apart.
+  // with more, or whose first link was null, lists the rest in its links.
   HxSkEntityId m_firstEntity;
-  std::unique_ptr<std::vector<HxSkEntityId>> m_moreEntities;
   std::unique_ptr<Links> m_links;
 };
 

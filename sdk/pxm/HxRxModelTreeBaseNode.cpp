@@ -1,34 +1,14 @@
 #include "pxm/HxRxModelTreeBaseNode.h"
 
 #include <algorithm>
-#include <cstring>
 #include <string>
 #include <set>
 
-HxRxModelTreeBaseNode::HxRxModelTreeBaseNode(const HxString& caption, int kind) : m_kind(kind)
-{
-  const int length = caption.getLength();
-  const wchar_t* chars = caption.c_str();
-  const bool narrow = length > 0 && std::all_of(chars, chars + length, [](wchar_t c) { return c > 0 && c < 256; });
-  if (!narrow) {
-    m_caption = caption;
-    return;
-  }
-  m_narrowCaption = std::make_unique<char[]>(std::size_t(length) + 1);
-  for (int i = 0; i < length; ++i)
-    m_narrowCaption[std::size_t(i)] = char(static_cast<unsigned char>(chars[i]));
-  m_narrowCaption[std::size_t(length)] = '\0';
-}
+HxRxModelTreeBaseNode::HxRxModelTreeBaseNode(const HxString& caption, int kind, ModelTreePool* pool)
+    : m_caption(pool ? pool->caption(caption) : NodeCaption(caption)), m_kind(std::uint8_t(kind))
+{}
 
 HxRxModelTreeBaseNode::~HxRxModelTreeBaseNode() = default;
-
-HxString HxRxModelTreeBaseNode::caption() const
-{
-  if (!m_narrowCaption)
-    return m_caption;
-  const unsigned char* bytes = reinterpret_cast<const unsigned char*>(m_narrowCaption.get());
-  return HxString(std::wstring(bytes, bytes + std::strlen(m_narrowCaption.get())));
-}
 
 std::vector<HxRxModelTreeBaseNodePtr> HxRxModelTreeBaseNode::parentNodes() const
 {
@@ -64,19 +44,19 @@ void HxRxModelTreeBaseNode::addProperties(const PropertyBlock& block)
 {
   if (!block || block->empty())
     return;
-  if (!m_sharedRuns)
-    m_sharedRuns = std::make_unique<std::vector<PropertyRun>>();
-  m_sharedRuns->push_back({m_properties.size(), block});
+  std::vector<PropertyRun> runs = m_sharedRuns ? *m_sharedRuns : std::vector<PropertyRun>();
+  runs.push_back({m_properties.size(), block});
+  m_sharedRuns = std::make_shared<const std::vector<PropertyRun>>(std::move(runs));
 }
 
-void HxRxModelTreeBaseNode::shrinkToFit()
+void HxRxModelTreeBaseNode::shrinkToFit(ModelTreePool* pool)
 {
   m_children.shrink_to_fit();
   if (m_moreParents)
     m_moreParents->shrink_to_fit();
   m_properties.shrink_to_fit();
-  if (m_sharedRuns)
-    m_sharedRuns->shrink_to_fit();
+  if (pool && m_sharedRuns)
+    m_sharedRuns = pool->runs(*m_sharedRuns);
 }
 
 HxRxModelTreePtr HxRxModelTree::create(HxRxModelTreeBaseNodePtr root)

@@ -1,7 +1,10 @@
 #pragma once
 
+#include "pxm/ModelTreePool.h"
 #include "pxm/PropertyInfo.h"
 #include "pxm/PropertyList.h"
+
+#include <cstdint>
 
 #include <memory>
 
@@ -24,10 +27,11 @@ public:
     kViewport = 4
   };
 
-  HxRxModelTreeBaseNode(const HxString& caption, int kind);
+  // With a pool, the caption is kept once for all the nodes of the tree that show it.
+  HxRxModelTreeBaseNode(const HxString& caption, int kind, ModelTreePool* pool = nullptr);
   virtual ~HxRxModelTreeBaseNode();
 
-  HxString caption() const;
+  HxString caption() const { return m_caption.text(); }
   int kind() const { return m_kind; }
   std::vector<HxRxModelTreeBaseNodePtr> childNodes() const { return m_children; }
   // The same without a copy, for walks of a whole tree that do not change it.
@@ -44,8 +48,9 @@ public:
   // The block's properties follow those added so far; other nodes may list the same block.
   void addProperties(const PropertyBlock& block);
   // Gives back the room the node's lists grew into beyond what they hold, once it is built: a
-  // source file's tree holds tens of thousands of nodes.
-  void shrinkToFit();
+  // source file's tree holds tens of thousands of nodes. With a pool, the node shares its list
+  // of blocks with the nodes that list the same; blocks added after are still its own.
+  void shrinkToFit(ModelTreePool* pool = nullptr);
 
   // How an explorer shows the node's children: as they are, or gathered by their class name
   // always or once there are at least two of them.
@@ -60,24 +65,22 @@ public:
   bool showsChildrenInPlace() const { return false; }
   bool alwaysGroupsChildren() const { return m_grouping == kAlwaysGroup; }
   bool groupsSeveralChildren() const { return m_grouping == kGroupSeveral; }
-  void setChildGrouping(ChildGrouping grouping) { m_grouping = grouping; }
+  void setChildGrouping(ChildGrouping grouping) { m_grouping = std::uint8_t(grouping); }
 
   // Undoes what the node changed in views to isolate or hide the viewport it stands for.
   virtual void restoreViewports() {}
 
 private:
-  // A caption whose every character fits in a byte (most files' names) is kept a byte a
-  // character, NUL-ended; any other stays as given in m_caption, empty otherwise.
-  std::unique_ptr<char[]> m_narrowCaption;
-  HxString m_caption;
-  int m_kind;
-  ChildGrouping m_grouping = kNoGrouping;
+  NodeCaption m_caption;
+  std::uint8_t m_kind;
+  std::uint8_t m_grouping = kNoGrouping;
   std::vector<HxRxModelTreeBaseNodePtr> m_children;
   // Almost every node has one parent: it is kept in place, any others apart.
   std::weak_ptr<HxRxModelTreeBaseNode> m_parent;
   std::unique_ptr<std::vector<std::weak_ptr<HxRxModelTreeBaseNode>>> m_moreParents;
   std::vector<PropertyInfo> m_properties;
-  std::unique_ptr<std::vector<PropertyRun>> m_sharedRuns; // none in most nodes
+  // Shared between the nodes a pool found alike: changed by copying.
+  PropertyRuns m_sharedRuns;
 };
 
 class HxRxModelTree;

@@ -200,7 +200,7 @@ HxSkPXMTreeNodePtr PxmTreeBuilder::makeNode(const IfcRecord& object)
   // The class leads the caption: a wall and a slab of the same name stay apart in the tree.
   const std::string name = textOf(object.arg(2));
   const std::string caption = name.empty() ? className(object) : className(object) + " " + name;
-  auto node = HxSkPXMTreeNode::create(toHxString(caption), HxRxModelTreeBaseNode::kObject);
+  auto node = HxSkPXMTreeNode::create(toHxString(caption), HxRxModelTreeBaseNode::kObject, &m_pool);
   m_nodes.emplace(object.label, node);
   // The entities are not looked at before the second step: they may still be being drawn.
   if (m_linking)
@@ -236,7 +236,7 @@ HxSkPXMTreeNodePtr PxmTreeBuilder::nodeFor(const IfcRecord& top)
     Frame& frame = path.back();
     const RelationIndex::Range children = m_children.of(frame.object->label);
     if (frame.next == children.size()) {
-      frame.node->shrinkToFit();
+      frame.node->shrinkToFit(&m_pool);
       onPath.erase(frame.object->label);
       path.pop_back();
       continue;

@@ -66,6 +66,7 @@ private:
   RelationIndex m_types;                                          // object -> type (the first)
   std::map<std::pair<std::uint64_t, bool>, PropertyBlock> m_sets; // (set, of a type) -> properties
   PropertyBlockPool m_blocks;
+  ModelTreePool m_pool; // the nodes' captions and lists of blocks
   TextPool m_texts;
   std::vector<std::string> m_notes;
 };

@@ -28,6 +28,7 @@ public:
   void value(std::int64_t& v) { m_w.u64(static_cast<std::uint64_t>(v)); }
   void value(double& v) { m_w.f64(v); }
   void value(std::wstring& v) { m_w.text(v); }
+  void value(CompactText& v) { m_w.text(v.wide()); }
   void value(std::vector<std::uint8_t>& v)
   {
     m_w.u32(static_cast<std::uint32_t>(v.size()));
@@ -69,6 +70,7 @@ public:
   void value(std::int64_t& v) { v = static_cast<std::int64_t>(m_r.u64()); }
   void value(double& v) { v = m_r.f64(); }
   void value(std::wstring& v) { v = m_r.text(); }
+  void value(CompactText& v) { v = m_r.text(); }
   void value(std::vector<std::uint8_t>& v) { v = m_r.bytes(m_r.count(1)); }
 
   template <class T, class F>

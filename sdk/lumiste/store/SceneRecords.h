@@ -1,6 +1,7 @@
 #pragma once
 
 #include "lumiste/store/Boxed.h"
+#include "lumiste/store/CompactText.h"
 #include "lumiste/store/FaceArray.h"
 #include "lumiste/store/PointArray.h"
 #include "lumiste/store/Vec3.h"
@@ -222,7 +223,7 @@ constexpr std::size_t kEntityPartCount = 5;
 
 struct EntityRecord
 {
-  std::wstring name;
+  CompactText name;
   Boxed<CameraParams> camera;
   Boxed<LightParams> light;
   Boxed<InsertParams> insert; // an insert's placement

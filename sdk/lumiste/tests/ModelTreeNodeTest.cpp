@@ -6,7 +6,8 @@
 
 using ModelTreeNode = SdkSession;
 
-// A caption reads back as given, whether it is kept a byte a character or as it came.
+// A caption reads back as given, whether it is kept a byte a character or as it came, and
+// whether the node keeps its own or shares one kept once in a pool.
 TEST_F(ModelTreeNode, CaptionsReadBackAsGiven)
 {
   const std::wstring cases[] = {
@@ -18,14 +19,66 @@ TEST_F(ModelTreeNode, CaptionsReadBackAsGiven)
       L"A\u0100",                                           // one character just past a byte
       std::wstring(L"before\0after", 12),                   // a zero inside the text
   };
-  for (const std::wstring& text : cases) {
-    const HxString given(text.data(), int(text.size()));
-    const auto node = HxSkPXMTreeNode::create(given, HxRxModelTreeBaseNode::kObject);
-    const HxString back = node->caption();
-    ASSERT_EQ(back.getLength(), given.getLength()) << ascii(given);
-    EXPECT_EQ(std::wstring(back.c_str(), std::size_t(back.getLength())), text) << ascii(given);
-    EXPECT_EQ(node->kind(), HxRxModelTreeBaseNode::kObject);
-  }
+  ModelTreePool pool;
+  for (ModelTreePool* sharing : {static_cast<ModelTreePool*>(nullptr), &pool, &pool})
+    for (const std::wstring& text : cases) {
+      const HxString given(text.data(), int(text.size()));
+      const auto node = HxSkPXMTreeNode::create(given, HxRxModelTreeBaseNode::kObject, sharing);
+      const HxString back = node->caption();
+      ASSERT_EQ(back.getLength(), given.getLength()) << ascii(given);
+      EXPECT_EQ(std::wstring(back.c_str(), std::size_t(back.getLength())), text) << ascii(given);
+      EXPECT_EQ(node->kind(), HxRxModelTreeBaseNode::kObject);
+    }
+}
+
+namespace {
+PropertyInfo row(const char* name)
+{
+  PropertyInfo p;
+  p.name = hx(name);
+  return p;
+}
+
+std::string namesOf(const HxRxModelTreeBaseNode& node)
+{
+  std::string names;
+  for (const PropertyInfo& p : node.properties())
+    names += ascii(p.name) + " ";
+  return names;
+}
+} // namespace
+
+// Nodes that list the same blocks at the same places among their own properties share one
+// list once pooled; each still reads its own rows in order, and a block added to one after
+// changes none of the others.
+TEST_F(ModelTreeNode, PooledNodesShareBlockListsUntilOneChanges)
+{
+  const PropertyBlock common = makePropertyBlock({row("c1"), row("c2")});
+  const PropertyBlock extra = makePropertyBlock({row("x")});
+  ModelTreePool pool;
+  const auto build = [&](const char* own, bool ownFirst) {
+    auto node = HxSkPXMTreeNode::create(hx("Node"), HxRxModelTreeBaseNode::kObject, &pool);
+    if (ownFirst)
+      node->addProperty(row(own));
+    node->addProperties(common);
+    if (!ownFirst)
+      node->addProperty(row(own));
+    node->shrinkToFit(&pool);
+    return node;
+  };
+  const auto a = build("a", false), b = build("b", false), c = build("c", true);
+  EXPECT_EQ(namesOf(*a), "c1 c2 a ");
+  EXPECT_EQ(namesOf(*b), "c1 c2 b ");
+  EXPECT_EQ(namesOf(*c), "c c1 c2 ");
+
+  a->addProperties(extra);
+  a->addProperty(row("z"));
+  b->shrinkToFit(&pool);
+  EXPECT_EQ(namesOf(*a), "c1 c2 a x z ");
+  EXPECT_EQ(namesOf(*b), "c1 c2 b ");
+  EXPECT_EQ(namesOf(*c), "c c1 c2 ");
+  EXPECT_EQ(a->properties().size(), 5u);
+  EXPECT_EQ(b->properties().size(), 3u);
 }
 
 // What few nodes hold (a model, a view, a sibling) starts null and reads back once set; a
@@ -110,11 +163,16 @@ TEST_F(ModelTreeNode, LinkedEntitiesKeepTheirOrder)
       {"a null link first", {HxSkEntityId(), a, b}},
       {"a null link between", {b, HxSkEntityId(), a}},
   };
-  for (const auto& c : cases) {
-    const auto node = HxSkPXMTreeNode::create(hx(c.name), HxRxModelTreeBaseNode::kObject);
-    for (const HxSkEntityId& entity : c.links)
-      node->linkEntity(entity);
-    EXPECT_EQ(node->linkedEntities(), c.links) << c.name;
-    EXPECT_EQ(node->entityInView(HxSkGsViewId()), c.links.empty() ? HxSkEntityId() : c.links.front()) << c.name;
-  }
+  // A node bound to its model before keeps the rest of its links beside the model.
+  for (const bool bound : {false, true})
+    for (const auto& c : cases) {
+      const auto node = HxSkPXMTreeNode::create(hx(c.name), HxRxModelTreeBaseNode::kObject);
+      if (bound)
+        node->setLinkedModel(model);
+      for (const HxSkEntityId& entity : c.links)
+        node->linkEntity(entity);
+      EXPECT_EQ(node->linkedEntities(), c.links) << c.name << (bound ? ", bound" : "");
+      EXPECT_EQ(node->entityInView(HxSkGsViewId()), c.links.empty() ? HxSkEntityId() : c.links.front()) << c.name;
+      EXPECT_EQ(node->linkedModel(), bound ? model : HxSkModelId()) << c.name;
+    }
 }

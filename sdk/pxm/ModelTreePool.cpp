@@ -1,0 +1,96 @@
+#include "pxm/ModelTreePool.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <functional>
+
+namespace {
+constexpr char kNarrow = 'n';
+constexpr char kWide = 'w';
+} // namespace
+
+std::string NodeCaption::encoded(const HxString& caption)
+{
+  const std::size_t length = std::size_t(caption.getLength());
+  if (length == 0)
+    return std::string();
+  const wchar_t* chars = caption.c_str();
+  // A zero inside the text keeps it wide: the narrow form ends at its first zero.
+  if (std::all_of(chars, chars + length, [](wchar_t c) { return c > 0 && c < 256; })) {
+    std::string bytes(1, kNarrow);
+    for (std::size_t i = 0; i < length; ++i)
+      bytes += char(static_cast<unsigned char>(chars[i]));
+    return bytes;
+  }
+  const std::uint32_t count = std::uint32_t(length);
+  std::string bytes(1, kWide);
+  bytes.append(reinterpret_cast<const char*>(&count), sizeof count);
+  bytes.append(reinterpret_cast<const char*>(chars), length * sizeof(wchar_t));
+  return bytes;
+}
+
+NodeCaption::NodeCaption(const std::string& encoded)
+{
+  if (encoded.empty())
+    return;
+  std::shared_ptr<char[]> bytes(new char[encoded.size() + 1]);
+  std::memcpy(bytes.get(), encoded.c_str(), encoded.size() + 1);
+  m_bytes = std::move(bytes);
+}
+
+HxString NodeCaption::text() const
+{
+  if (!m_bytes)
+    return HxString();
+  const char* body = m_bytes.get() + 1;
+  if (m_bytes[0] == kNarrow) {
+    const unsigned char* narrow = reinterpret_cast<const unsigned char*>(body);
+    return HxString(std::wstring(narrow, narrow + std::strlen(body)));
+  }
+  std::uint32_t count = 0;
+  std::memcpy(&count, body, sizeof count);
+  std::wstring wide(count, L'\0');
+  std::memcpy(&wide[0], body + sizeof count, count * sizeof(wchar_t));
+  return HxString(wide.data(), int(count));
+}
+
+NodeCaption ModelTreePool::caption(const HxString& caption)
+{
+  std::string key = NodeCaption::encoded(caption);
+  if (key.empty())
+    return NodeCaption();
+  const auto found = m_captions.find(key);
+  if (found != m_captions.end())
+    return found->second;
+  NodeCaption kept(key);
+  m_captions.emplace(std::move(key), kept);
+  return kept;
+}
+
+PropertyRuns ModelTreePool::runs(std::vector<PropertyRun> runs)
+{
+  if (runs.empty())
+    return PropertyRuns();
+  PropertyRuns& kept = m_runs[runs];
+  if (!kept)
+    kept = std::make_shared<const std::vector<PropertyRun>>(std::move(runs));
+  return kept;
+}
+
+std::size_t ModelTreePool::RunsHash::operator()(const std::vector<PropertyRun>& runs) const
+{
+  std::size_t hash = runs.size();
+  for (const PropertyRun& run : runs) {
+    hash = hash * 1000003u ^ std::hash<std::size_t>()(run.ownBefore);
+    hash = hash * 1000003u ^ std::hash<const void*>()(run.block.get());
+  }
+  return hash;
+}
+
+bool ModelTreePool::RunsEqual::operator()(const std::vector<PropertyRun>& a, const std::vector<PropertyRun>& b) const
+{
+  return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](const PropertyRun& x, const PropertyRun& y) {
+    return x.ownBefore == y.ownBefore && x.block == y.block;
+  });
+}
