@@ -822,6 +822,32 @@ HxRxModelTreeBaseNodePtr findNode(const HxRxModelTreeBaseNodePtr& node, const st
   return nullptr;
 }
 
+// A file imported with its source-model tree: the database, which holds the tree, and the
+// tree's root; a null root, and a failure, when there is no database or not one tree.
+struct ImportedTree
+{
+  HxSkDatabaseId db;
+  HxRxModelTreeBaseNodePtr root;
+};
+
+ImportedTree importTree(const std::string& path)
+{
+  HxSkIfcImportParams params;
+  params.setNeedPXMTree(true);
+  HxSkResult result = eHxSkImportFailed;
+  ImportedTree imported{hxSkGetFactory().importFile(hx(path), &params, nullptr, &result), nullptr};
+  if (imported.db.isNull()) {
+    ADD_FAILURE() << "no database from " << path;
+    return imported;
+  }
+  const auto storages = imported.db.openObject()->getPXMTreeStorages();
+  if (storages.size() != 1u)
+    ADD_FAILURE() << storages.size() << " source-model trees";
+  else
+    imported.root = storages.front().openObject()->getModelTree()->getRootNode();
+  return imported;
+}
+
 std::string propertyText(const HxRxModelTreeBaseNodePtr& node, const std::string& section, const std::string& name)
 {
   for (const PropertyInfo& p : node->properties())
@@ -948,15 +974,9 @@ TEST_F(IfcImport, SourceModelTreeValuesCarryTheirUnits)
       "#92=IFCDERIVEDUNITELEMENT(#90,1);\n"
       // A derived quantity the project gives no unit for counts in SI units.
       "#95=IFCPROPERTYSINGLEVALUE('USi',$,IFCTHERMALTRANSMITTANCEMEASURE(1.5),$);\n");
-  HxSkIfcImportParams params;
-  params.setNeedPXMTree(true);
-  HxSkResult result = eHxSkImportFailed;
-  const HxSkDatabaseId db = import(path, params, result);
-  ASSERT_FALSE(db.isNull());
-  const auto storages = db.openObject()->getPXMTreeStorages();
-  ASSERT_EQ(storages.size(), 1u);
-  const auto proxy =
-      findNode(storages.front().openObject()->getModelTree()->getRootNode(), "IfcBuildingElementProxy proxy");
+  const ImportedTree imported = importTree(path);
+  ASSERT_TRUE(imported.root);
+  const auto proxy = findNode(imported.root, "IfcBuildingElementProxy proxy");
   ASSERT_TRUE(proxy);
   const struct
   {
@@ -1007,14 +1027,9 @@ TEST_F(IfcImport, SourceModelTreeKeepsRepeatedTextsOnce)
                 "#71=IFCPROPERTYSET('6kTvXnbbzCWw8lcMd1dR4o',$,'Pset_OfType',$,(#72));\n"
                 "#72=IFCPROPERTYSINGLEVALUE('Grade',$,IFCLABEL('A1'),$);\n"
                 "#73=IFCRELDEFINESBYTYPE('7kTvXnbbzCWw8lcMd1dR4o',$,$,$,(#40,#45),#70);\n");
-  HxSkIfcImportParams params;
-  params.setNeedPXMTree(true);
-  HxSkResult result = eHxSkImportFailed;
-  const HxSkDatabaseId db = import(path, params, result);
-  ASSERT_FALSE(db.isNull());
-  const auto storages = db.openObject()->getPXMTreeStorages();
-  ASSERT_EQ(storages.size(), 1u);
-  const auto root = storages.front().openObject()->getModelTree()->getRootNode();
+  const ImportedTree imported = importTree(path);
+  ASSERT_TRUE(imported.root);
+  const auto& root = imported.root;
   const auto first = findNode(root, "IfcBuildingElementProxy proxy");
   const auto second = findNode(root, "IfcBuildingElementProxy second");
   ASSERT_TRUE(first);
@@ -1106,14 +1121,9 @@ TEST_F(IfcImport, SourceModelTreeOfUnplacedObjectsKeepsThePropertiesGivenBack)
   }
   {
     SCOPED_TRACE("imported");
-    HxSkIfcImportParams params;
-    params.setNeedPXMTree(true);
-    HxSkResult result = eHxSkImportFailed;
-    const HxSkDatabaseId db = import(path, params, result);
-    ASSERT_FALSE(db.isNull());
-    const auto storages = db.openObject()->getPXMTreeStorages();
-    ASSERT_EQ(storages.size(), 1u);
-    expectProperties(storages.front().openObject()->getModelTree()->getRootNode());
+    const ImportedTree imported = importTree(path);
+    ASSERT_TRUE(imported.root);
+    expectProperties(imported.root);
   }
   std::filesystem::remove(path);
 }
@@ -1139,13 +1149,10 @@ TEST_F(IfcImport, SourceModelTreeKeepsPropertySetsOfTheSameRowsOnce)
                 "#69=IFCPROPERTYSET('9kTvXnbbzCWw8lcMd1dR4o',$,'Pset_Common',$,(#70,#71));\n"
                 "#70=IFCPROPERTYSINGLEVALUE('Note',$,IFCLABEL('alike'),$);\n"
                 "#71=IFCPROPERTYSINGLEVALUE('Span',$,IFCLENGTHMEASURE(2.75),$);\n");
-  HxSkIfcImportParams params;
-  params.setNeedPXMTree(true);
-  HxSkResult result = eHxSkImportFailed;
-  const HxSkDatabaseId db = import(path, params, result);
+  const ImportedTree imported = importTree(path);
   std::filesystem::remove(path);
-  ASSERT_FALSE(db.isNull());
-  const auto root = db.openObject()->getPXMTreeStorages().front().openObject()->getModelTree()->getRootNode();
+  ASSERT_TRUE(imported.root);
+  const auto& root = imported.root;
   const auto rowOf = [&](const char* caption, const char* name) -> const PropertyInfo* {
     const auto node = findNode(root, caption);
     if (!node)
