@@ -1,6 +1,7 @@
 #pragma once
 
 #include "pxm/ModelTreePool.h"
+#include "pxm/OwnProperties.h"
 #include "pxm/PropertyInfo.h"
 #include "pxm/PropertyList.h"
 
@@ -40,7 +41,7 @@ public:
   std::vector<HxRxModelTreeBaseNodePtr> parentNodes() const;
   PropertyList properties() const { return PropertyList(m_properties, m_sharedRuns.get()); }
   // The properties the node holds itself, without the shared blocks.
-  const std::vector<PropertyInfo>& ownProperties() const { return m_properties; }
+  const OwnProperties& ownProperties() const { return m_properties; }
 
   // The child is listed last; a node may have several parents.
   void addChild(const HxRxModelTreeBaseNodePtr& child);
@@ -78,7 +79,7 @@ private:
   // Almost every node has one parent: it is kept in place, any others apart.
   std::weak_ptr<HxRxModelTreeBaseNode> m_parent;
   std::unique_ptr<std::vector<std::weak_ptr<HxRxModelTreeBaseNode>>> m_moreParents;
-  std::vector<PropertyInfo> m_properties;
+  OwnProperties m_properties;
   // Shared between the nodes a pool found alike: changed by copying.
   PropertyRuns m_sharedRuns;
 };

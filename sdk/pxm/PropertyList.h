@@ -1,5 +1,6 @@
 #pragma once
 
+#include "pxm/OwnProperties.h"
 #include "pxm/PropertyInfo.h"
 
 #include <cstddef>
@@ -59,7 +60,7 @@ public:
     const PropertyInfo* m_segmentEnd = nullptr;
   };
 
-  PropertyList(const std::vector<PropertyInfo>& own, const std::vector<PropertyRun>* runs) : m_own(own), m_runs(runs) {}
+  PropertyList(const OwnProperties& own, const std::vector<PropertyRun>* runs) : m_own(own), m_runs(runs) {}
 
   const_iterator begin() const { return const_iterator(this, 0); }
   const_iterator end() const { return const_iterator(this, segmentCount()); }
@@ -72,6 +73,6 @@ private:
   // The first and one past the last property of a segment.
   std::pair<const PropertyInfo*, const PropertyInfo*> segment(std::size_t index) const;
 
-  const std::vector<PropertyInfo>& m_own;
+  const OwnProperties& m_own;
   const std::vector<PropertyRun>* m_runs;
 };

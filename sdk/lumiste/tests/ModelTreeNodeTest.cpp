@@ -81,6 +81,43 @@ TEST_F(ModelTreeNode, PooledNodesShareBlockListsUntilOneChanges)
   EXPECT_EQ(b->properties().size(), 3u);
 }
 
+// A node's own properties read back in order whether it holds none, the one kept in place or
+// a list, with a block between them; the first keeps its value and children when a second one
+// moves it into a list, and a built node keeps no room beyond what it holds.
+TEST_F(ModelTreeNode, OwnPropertiesReadBackInOrderAtEveryCount)
+{
+  const PropertyBlock block = makePropertyBlock({row("b")});
+  const char* const own[] = {"o0", "o1", "o2", "o3"};
+  for (std::size_t count = 0; count <= 4; ++count) {
+    const auto node = HxSkPXMTreeNode::create(hx("Node"), HxRxModelTreeBaseNode::kObject);
+    std::string expected;
+    for (std::size_t i = 0; i < count; ++i) {
+      PropertyInfo p = row(own[i]);
+      p.value = HxRxPropertyVariant(static_cast<std::int64_t>(40 + i));
+      p.children = {row("child")};
+      node->addProperty(std::move(p));
+      expected += std::string(own[i]) + " ";
+      if (i == 0) {
+        node->addProperties(block);
+        expected += "b ";
+      }
+    }
+    node->shrinkToFit();
+    EXPECT_EQ(namesOf(*node), expected) << count;
+    const OwnProperties& kept = node->ownProperties();
+    ASSERT_EQ(kept.size(), count);
+    EXPECT_EQ(kept.empty(), count == 0);
+    EXPECT_EQ(kept.capacity(), count);
+    for (std::size_t i = 0; i < count; ++i) {
+      EXPECT_EQ(ascii(kept[i].name), own[i]) << count;
+      EXPECT_EQ(ascii(kept[i].value.toString()), std::to_string(40 + i)) << count;
+      ASSERT_EQ(kept[i].children.size(), 1u) << count;
+      EXPECT_EQ(ascii(kept[i].children.begin()->name), "child") << count;
+    }
+    EXPECT_EQ(std::size_t(kept.end() - kept.begin()), count);
+  }
+}
+
 // What few nodes hold (a model, a view, a sibling) starts null and reads back once set; a
 // model binds once, a view may be cleared again.
 TEST_F(ModelTreeNode, LinksStartNullAndKeepWhatIsSet)
