@@ -55,9 +55,10 @@ HxSmartPtr<HxExpSchemaModule> loadSchemaModule(HxIfcOpenResult& result, const st
 }
 
 // Reads header and data; the module is the forced one, or the header's. A scan
-// hands the records to the observer alone and makes no model.
+// hands the records to the observer alone and makes no model; with a label, only
+// what that instance's attributes show is read.
 HxIfcOpenResult read(HxDAI::HxSpfReader& reader, HxIfcOpenResult result, std::string moduleName = std::string(),
-                     HxDAI::HxSpfRecordObserver* scanner = nullptr)
+                     HxDAI::HxSpfRecordObserver* scanner = nullptr, std::optional<std::uint64_t> around = std::nullopt)
 {
   if (!reader.readHeader()) {
     result.errors = reader.errors();
@@ -87,7 +88,10 @@ HxIfcOpenResult read(HxDAI::HxSpfReader& reader, HxIfcOpenResult result, std::st
     } else {
       HxSmartPtr<HxDAI::Model> model = HxDAI::Model::create(schema);
       model->openReadWrite();
-      reader.readData(*model, *factory);
+      if (around)
+        reader.readDataAround(*model, *factory, *around);
+      else
+        reader.readData(*model, *factory);
       result.times = reader.times();
       const auto start = std::chrono::steady_clock::now();
       model->setInverseCounterParts();
@@ -123,6 +127,16 @@ HxIfcOpenResult HxIfcModelFile::open(const std::string& path)
 HxIfcOpenResult HxIfcModelFile::open(const std::string& path, const std::string& schemaModule)
 {
   return open(path, schemaModule, nullptr, 0);
+}
+
+HxIfcOpenResult HxIfcModelFile::openAround(const std::string& path, std::uint64_t label,
+                                           const std::string& schemaModule)
+{
+  HxDAI::HxSpfReader reader;
+  HxIfcOpenResult result;
+  if (!openFile(reader, path, result))
+    return result;
+  return read(reader, std::move(result), schemaModule, nullptr, label);
 }
 
 HxIfcOpenResult HxIfcModelFile::open(const std::string& path, HxDAI::HxSpfRecordObserver& observer,

@@ -1,4 +1,6 @@
 #pragma once
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -40,6 +42,12 @@ public:
   static HxIfcOpenResult openBuffer(std::string data, unsigned threadCount = 0);
   // Reads with the named schema module, whatever the file's FILE_SCHEMA says.
   static HxIfcOpenResult open(const std::string& path, const std::string& schemaModule);
+  // Reads only what the attributes of the instance with that label show, its inverse
+  // attributes among them (HxSpfReader::readDataAround), with the named schema module,
+  // or the header's when none is named: the model holds that instance, the instances
+  // that name it and those they name. The model is empty when no record has the label.
+  static HxIfcOpenResult openAround(const std::string& path, std::uint64_t label,
+                                    const std::string& schemaModule = std::string());
   // Reads as open(path), the observer seeing each record's parameters as read.
   // `threadCount` threads read the records (0 lets the reader choose).
   static HxIfcOpenResult open(const std::string& path, HxDAI::HxSpfRecordObserver& observer, unsigned threadCount = 0);

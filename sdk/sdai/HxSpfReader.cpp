@@ -1,6 +1,7 @@
 #include "sdai/HxSpfReader.h"
 
 #include <algorithm>
+#include <iterator>
 #include <atomic>
 #include <exception>
 #include <mutex>
@@ -129,6 +130,7 @@ bool HxSpfReader::indexRecords()
   }
   m_spans.clear();
   m_labels.clear();
+  std::vector<char>().swap(m_fieldsRead);
   m_failed = 0;
   m_times = HxSpfReadTimes();
   Clock::time_point start = Clock::now();
@@ -146,6 +148,7 @@ void HxSpfReader::releaseRecords()
   // now, as a file can be large. Another read needs the file opened again.
   std::vector<HxSpfRecordSpan>().swap(m_spans);
   std::vector<HxDbStub*>().swap(m_recordIds);
+  std::vector<char>().swap(m_fieldsRead);
   m_labels.clear();
   std::string().swap(m_data);
   m_dataRead = true;
@@ -158,6 +161,26 @@ std::size_t HxSpfReader::readData(Model& model, const InstanceFactory& factory)
   if (!indexRecords())
     return 1;
   Clock::time_point start = Clock::now();
+  {
+    const InstancesJoinModel join(m_recordIds, model);
+    createInstances(model, factory);
+    m_times.create = secondsSince(start);
+    readFields();
+  }
+  dropUnreadable(model);
+  m_times.fields = secondsSince(start);
+  releaseRecords();
+  return m_failed;
+}
+
+std::size_t HxSpfReader::readDataAround(Model& model, const InstanceFactory& factory, std::uint64_t label)
+{
+  if (model.mode() != kReadWrite)
+    throw DaiException(Errors::kModelAccessNotReadWrite, Errors::kTextModelAccessNotReadWrite, "readDataAround");
+  if (!indexRecords())
+    return 1;
+  Clock::time_point start = Clock::now();
+  keepRecordsAround(label);
   {
     const InstancesJoinModel join(m_recordIds, model);
     createInstances(model, factory);
@@ -333,6 +356,98 @@ unsigned HxSpfReader::threadsFor(std::size_t records) const
       std::max<std::size_t>(1, std::min<std::size_t>(readingCores(), records / kRecordsPerThread)));
 }
 
+namespace {
+
+bool names(const HxSpfRecord& record, std::uint64_t label)
+{
+  return std::any_of(record.tokens.begin(), record.tokens.end(), [label](const HxSpfToken& token) {
+    return token.kind == HxSpfToken::kReference && token.label == label;
+  });
+}
+
+// The place of each label's first record: a later record of the same label
+// makes no instance.
+std::vector<std::size_t> firstRecordsOf(const std::vector<HxSpfRecordSpan>& spans, std::vector<std::uint64_t> labels)
+{
+  std::sort(labels.begin(), labels.end());
+  labels.erase(std::unique(labels.begin(), labels.end()), labels.end());
+  std::vector<char> found(labels.size(), 0);
+  std::vector<std::size_t> places;
+  for (std::size_t i = 0; i < spans.size(); ++i) {
+    const auto at = std::lower_bound(labels.begin(), labels.end(), spans[i].label);
+    if (at != labels.end() && *at == spans[i].label && !found[at - labels.begin()]) {
+      found[at - labels.begin()] = 1;
+      places.push_back(i);
+    }
+  }
+  return places;
+}
+
+} // namespace
+
+std::vector<std::size_t> HxSpfReader::recordsNaming(std::uint64_t label)
+{
+  const std::size_t records = m_spans.size();
+  const unsigned threads = threadsFor(records);
+  const std::size_t chunks = chunksFor(records, threads);
+  std::vector<std::vector<std::size_t>> found(chunks);
+  // Records that cannot be split are left out, as readData drops them; their
+  // problems are those of records this read does not make.
+  inChunks(records, chunks, threads, m_scanner, m_labels,
+           [&](HxSpfFieldReader& reader, std::size_t first, std::size_t last, std::size_t chunk) {
+             for (std::size_t i = first; i < last; ++i)
+               if (reader.scan(m_spans[i], i) && names(reader.record(), label))
+                 found[chunk].push_back(i);
+             reader.takeProblems();
+           });
+  std::vector<std::size_t> places;
+  for (const std::vector<std::size_t>& chunk : found)
+    places.insert(places.end(), chunk.begin(), chunk.end());
+  return places;
+}
+
+std::vector<std::uint64_t> HxSpfReader::labelsNamedBy(const std::vector<std::size_t>& places) const
+{
+  std::vector<std::uint64_t> labels;
+  HxSpfTokenizer tokenizer(m_data);
+  HxSpfRecord record;
+  for (std::size_t place : places)
+    if (m_scanner.scanSpan(m_spans[place], tokenizer, record))
+      for (const HxSpfToken& token : record.tokens)
+        if (token.kind == HxSpfToken::kReference)
+          labels.push_back(token.label);
+  return labels;
+}
+
+void HxSpfReader::keepRecordsAround(std::uint64_t label)
+{
+  const std::vector<std::size_t> target = firstRecordsOf(m_spans, {label});
+  std::vector<std::size_t> withFields;
+  if (!target.empty()) {
+    withFields = recordsNaming(label);
+    withFields.insert(std::lower_bound(withFields.begin(), withFields.end(), target.front()), target.front());
+    withFields.erase(std::unique(withFields.begin(), withFields.end()), withFields.end());
+    // A later record of a label the model already has makes no instance.
+    std::vector<std::uint64_t> labels;
+    for (std::size_t place : withFields)
+      labels.push_back(m_spans[place].label);
+    const std::vector<std::size_t> firsts = firstRecordsOf(m_spans, labels);
+    std::vector<std::size_t> kept;
+    std::set_intersection(withFields.begin(), withFields.end(), firsts.begin(), firsts.end(), std::back_inserter(kept));
+    withFields.swap(kept);
+  }
+  std::vector<std::size_t> places = firstRecordsOf(m_spans, labelsNamedBy(withFields));
+  std::vector<std::size_t> all;
+  std::set_union(withFields.begin(), withFields.end(), places.begin(), places.end(), std::back_inserter(all));
+  std::vector<HxSpfRecordSpan> spans;
+  m_fieldsRead.clear();
+  for (std::size_t place : all) {
+    spans.push_back(m_spans[place]);
+    m_fieldsRead.push_back(std::binary_search(withFields.begin(), withFields.end(), place) ? 1 : 0);
+  }
+  m_spans.swap(spans);
+}
+
 void HxSpfReader::readFields()
 {
   const std::size_t records = m_spans.size();
@@ -355,7 +470,7 @@ void HxSpfReader::readFields()
                  const HxAllocArenaScope arena;
                  for (std::size_t i = first; i < last; ++i) {
                    ApplicationInstance* instance = m_recordIds[i] ? m_recordIds[i]->object() : nullptr;
-                   if (!instance)
+                   if (!instance || (!m_fieldsRead.empty() && !m_fieldsRead[i]))
                      continue;
                    {
                      const HxAllocArenaScope::Pause temporary;

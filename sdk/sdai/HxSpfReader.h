@@ -54,6 +54,15 @@ public:
   // header stays.
   std::size_t readData(Model& model, const InstanceFactory& factory);
 
+  // Reads into the model only what the attributes of the record with that
+  // label show, its inverse attributes among them: that record and every
+  // record that names it, with their fields, and the records those name as
+  // instances whose fields stay unread, so that each of their references
+  // finds an instance of its type. The rest of the file makes no instance:
+  // the model of one large file's instance is small. Answers as readData;
+  // the model is empty when no record has the label.
+  std::size_t readDataAround(Model& model, const InstanceFactory& factory, std::uint64_t label);
+
   // Splits every record of the DATA section into its tokens for the observer
   // alone, on the reader's threads, creating no instance. Answers the number
   // of records that could not be split; each is reported in errors().
@@ -78,6 +87,13 @@ private:
   bool indexRecords();
   void releaseRecords();
   void createInstances(Model& model, const InstanceFactory& factory);
+  // Narrows the located records to those readDataAround reads, marking those
+  // whose fields are read.
+  void keepRecordsAround(std::uint64_t label);
+  // The records (by place) that name the label, file order.
+  std::vector<std::size_t> recordsNaming(std::uint64_t label);
+  // The labels the records at those places name.
+  std::vector<std::uint64_t> labelsNamedBy(const std::vector<std::size_t>& places) const;
   void readFields();
   // Erases the instances of the records that readFields could not split.
   void dropUnreadable(Model& model);
@@ -97,6 +113,7 @@ private:
   std::vector<HxSpfRecordSpan> m_spans;
   std::vector<HxDbStub*> m_recordIds; // per record, null when not created; the model holds the instances
   std::vector<char> m_unreadable;     // per record, set when readFields could not split it
+  std::vector<char> m_fieldsRead;     // per record, set when its fields are read; empty: all are
   HxSpfLabelIndex m_labels;
   std::size_t m_failed = 0;
   unsigned m_threadCount = 0;

@@ -1,5 +1,5 @@
 // The native properties of an entity of the large IFC4X1 file of the reading benchmark: the
-// first click reads the file into a model, later clicks use the kept one.
+// first click reads the records around its instance, later clicks on it use the kept read.
 #include <benchmark/benchmark.h>
 
 #include "document/InstanceLinks.h"

@@ -64,19 +64,29 @@ void askForReflectionProperties()
     host->setWantsRxProperties(true);
 }
 
-const HxIfc::HxIfcOpenResult& NativeProperties::fileOf(const std::shared_ptr<lumiste::DatabaseData>& database,
-                                                       const std::string& path)
+const HxIfc::HxIfcOpenResult& NativeProperties::fileAround(const std::shared_ptr<lumiste::DatabaseData>& database,
+                                                           const std::string& path, std::uint64_t label)
 {
   for (auto it = m_files.begin(); it != m_files.end();)
     it = it->second.database.expired() ? m_files.erase(it) : std::next(it);
   auto kept = m_files.find(database.get());
-  if (kept == m_files.end()) {
-    // A file that cannot be read is kept too: the next click does not try again.
-    KeptFile file{database, m_schemaModule.empty() ? HxIfc::HxIfcModelFile::open(path)
-                                                   : HxIfc::HxIfcModelFile::open(path, m_schemaModule)};
+  // A file that cannot be read is kept too: the next click does not try again.
+  if (kept != m_files.end() && (kept->second.label == label || !kept->second.opened.model))
+    return kept->second.opened;
+  KeptFile file{database, label, HxIfc::HxIfcModelFile::openAround(path, label, m_schemaModule)};
+  if (kept == m_files.end())
     kept = m_files.emplace(database.get(), std::move(file)).first;
-  }
+  else
+    kept->second = std::move(file);
   return kept->second.opened;
+}
+
+std::size_t NativeProperties::keptInstances() const
+{
+  std::size_t count = 0;
+  for (const auto& kept : m_files)
+    count += kept.second.opened.model ? kept.second.opened.model->instanceCount() : 0;
+  return count;
 }
 
 std::vector<PropertyInfo> NativeProperties::of(const HxSkEntityId& entity)
@@ -101,12 +111,17 @@ std::vector<PropertyInfo> NativeProperties::ofInstance(const HxSkDatabaseId& dat
 std::vector<PropertyInfo> NativeProperties::read(const std::shared_ptr<lumiste::DatabaseData>& database,
                                                  const HxString& path, std::uint64_t label, const InstanceLink* link)
 {
+  if (!hxrxDynamicLinker()->getModule(HxString(kPropertyKit)))
+    return {};
+  return ofModel(fileAround(database, toUtf8(path), label), label, link);
+}
+
+std::vector<PropertyInfo> NativeProperties::ofModel(const HxIfc::HxIfcOpenResult& file, std::uint64_t label,
+                                                    const InstanceLink* link)
+{
   std::vector<PropertyInfo> properties;
   HxRxModulePtr kit = hxrxDynamicLinker()->getModule(HxString(kPropertyKit));
-  if (!kit)
-    return properties;
-  const HxIfc::HxIfcOpenResult& file = fileOf(database, toUtf8(path));
-  if (!file.model)
+  if (!kit || !file.model)
     return properties;
   const HxSmartPtr<HxRxObject> instance = file.model->findInstance(label).openObject();
   if (!instance)

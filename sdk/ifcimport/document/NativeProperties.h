@@ -13,10 +13,12 @@ namespace ifcimport {
 
 struct InstanceLink;
 
-// The reflection properties of the IFC instance an entity was drawn for. The file an
-// entity's database was imported from is read once, through the schema module its schema
-// names, and kept while that database is open; the properties come from the "RxPropKit"
-// service, which the schema modules load when the IFC core asks for properties.
+// The reflection properties of the IFC instance an entity was drawn for. Of the file an
+// entity's database was imported from, only what the instance's page shows is read (the
+// instance, the instances that name it and those they name), through the schema module its
+// schema names; the last instance read is kept while that database is open. The properties
+// come from the "RxPropKit" service, which the schema modules load when the IFC core asks
+// for properties.
 class NativeProperties
 {
 public:
@@ -32,8 +34,16 @@ public:
   // from, drawn or not (a storey, a property set a reference names). Empty as above.
   std::vector<PropertyInfo> ofInstance(const HxSkDatabaseId& database, std::uint64_t label);
 
+  // The properties of the instance with that number in a file read (whole or around that
+  // instance); with a link, only while its GlobalId is the link's. Empty without a model,
+  // an instance of that number or a property service.
+  static std::vector<PropertyInfo> ofModel(const HxIfc::HxIfcOpenResult& file, std::uint64_t label,
+                                           const InstanceLink* link = nullptr);
+
   // How many files are kept; those of closed databases are let go at the next call.
   std::size_t keptFiles() const { return m_files.size(); }
+  // How many instances the kept reads hold together.
+  std::size_t keptInstances() const;
   // Lets every kept file go (before the schema modules end).
   void clear() { m_files.clear(); }
 
@@ -41,13 +51,16 @@ private:
   struct KeptFile
   {
     std::weak_ptr<lumiste::DatabaseData> database;
+    std::uint64_t label = 0; // the instance the file was read around
     HxIfc::HxIfcOpenResult opened;
   };
 
   // The instance's properties; with a link, only while its GlobalId is the link's.
   std::vector<PropertyInfo> read(const std::shared_ptr<lumiste::DatabaseData>& database, const HxString& path,
                                  std::uint64_t label, const InstanceLink* link);
-  const HxIfc::HxIfcOpenResult& fileOf(const std::shared_ptr<lumiste::DatabaseData>& database, const std::string& path);
+  // The file read around the instance, kept until another instance of it is asked for.
+  const HxIfc::HxIfcOpenResult& fileAround(const std::shared_ptr<lumiste::DatabaseData>& database,
+                                           const std::string& path, std::uint64_t label);
 
   std::string m_schemaModule;
   std::map<const lumiste::DatabaseData*, KeptFile> m_files;

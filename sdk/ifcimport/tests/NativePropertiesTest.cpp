@@ -6,6 +6,7 @@
 #include "document/PropertyValues.h"
 #include "io/TextConversion.h"
 
+#include "ifchub/HxIfcModelFile.h"
 #include "kit/HxRxDynamicLinker.h"
 #include "lumiste/HxSkLumiste.h"
 #include "lumiste/HxSkNativePropertySource.h"
@@ -193,7 +194,7 @@ TEST_F(NativeProperties, AnIfc2x3FileIsReadThroughItsOwnSchemaModule)
   EXPECT_EQ(find(wall, L"PredefinedType"), nullptr) << "IfcWall has none in IFC2X3";
 }
 
-TEST_F(NativeProperties, TheFileIsReadOncePerOpenDatabase)
+TEST_F(NativeProperties, OnlyTheShownInstanceIsKeptPerOpenDatabase)
 {
   ifcimport::NativeProperties native;
   HxSkDatabaseId first = import(sample(kWallSample));
@@ -201,12 +202,45 @@ TEST_F(NativeProperties, TheFileIsReadOncePerOpenDatabase)
   EXPECT_FALSE(native.of(wall).empty());
   EXPECT_FALSE(native.of(wall).empty());
   EXPECT_EQ(native.keptFiles(), 1u);
+  const std::size_t whole = HxIfc::HxIfcModelFile::open(sample(kWallSample)).model->instanceCount();
+  EXPECT_GT(native.keptInstances(), 0u);
+  EXPECT_LT(native.keptInstances() * 4, whole) << "the wall and its neighbours, not the file";
 
   hxSkGetFactory().removeDatabase(first);
   m_databases.clear();
   const HxSkEntityId again = entityOf(import(sample(kWallSample)), kWallGlobalId);
   EXPECT_EQ(text(native.of(again), L"GlobalId"), kWallGlobalId);
   EXPECT_EQ(native.keptFiles(), 1u) << "the closed database's file is let go";
+}
+
+// Every instance's page, its inverse attributes among them, reads the same from the
+// records around it as from the whole file.
+TEST_F(NativeProperties, EachInstanceShowsWhatTheWholeFileGives)
+{
+  const std::string kFiles[] = {sample(kWallSample),
+                                std::string(HFN_SAMPLES_DIR) + "/ifc2x3/xbim_4walls1floorSite.ifc"};
+  for (const std::string& path : kFiles) {
+    const HxSkDatabaseId db = import(path);
+    const HxIfc::HxIfcOpenResult whole = HxIfc::HxIfcModelFile::open(path);
+    ASSERT_TRUE(whole.model) << path;
+    ifcimport::NativeProperties native;
+    std::size_t compared = 0;
+    for (const HxDAIObjectId& id : whole.model->instanceIds()) {
+      const std::vector<PropertyInfo> expected = ifcimport::NativeProperties::ofModel(whole, id.handle());
+      const std::vector<PropertyInfo> shown = native.ofInstance(db, id.handle());
+      ASSERT_EQ(shown.size(), expected.size()) << path << " #" << id.handle();
+      for (std::size_t i = 0; i < shown.size(); ++i) {
+        const std::string where = path + " #" + std::to_string(id.handle()) + " " + ifcimport::toUtf8(shown[i].name);
+        EXPECT_EQ(shown[i].name, expected[i].name) << where;
+        EXPECT_EQ(shown[i].sectionName, expected[i].sectionName) << where;
+        EXPECT_EQ(shown[i].weight, expected[i].weight) << where;
+        EXPECT_EQ(ifcimport::toUtf8(shown[i].value.toString()), ifcimport::toUtf8(expected[i].value.toString()))
+            << where;
+      }
+      compared += !expected.empty();
+    }
+    EXPECT_GT(compared, 20u) << path;
+  }
 }
 
 TEST_F(NativeProperties, AMissingSchemaModuleOrAChangedFileGivesNoProperties)

@@ -155,6 +155,57 @@ TEST(SdaiSpfReader, ReadsTheDataOncePerOpening)
   EXPECT_EQ(again->instanceCount(), 6u);
 }
 
+// Around one label: that record and those naming it with their fields, the records
+// they name as bare instances, nothing else; a later record of a label makes none.
+TEST(SdaiSpfReader, ReadsOnlyTheRecordsAroundOneLabel)
+{
+  const std::string text = std::string(kHeader) +
+                           "#1=TPOINT('0123456789abcdefghijkl','P',1.5,-2.,.T.,(0.1));\n"
+                           "#2=TNODE('NODE_GUID_000000000000',$,.BETA.,#1,TLENGTH(2.5),7,.U.,$);\n"
+                           "#3=TNODE('NODE_GUID_000000000001',$,.GAMMA.,#5,TLABEL('x'),-3,.F.,$);\n"
+                           "#4=TNODE('NODE_GUID_000000000002',$,.ALPHA.,$,TINDEX((1,2,3)),0,.T.,$);\n"
+                           "#5=TFIXEDPOINT('FIXED_GUID_0000000000',$,0.,*,.F.,$);\n"
+                           "#6=TNODE('NODE_GUID_000000000003',$,.ALPHA.,#5,#1,1,.T.,$);\n"
+                           "#4=TNODE('NODE_GUID_000000000004',$,.ALPHA.,#1,$,1,.T.,$);\n" +
+                           kFooter;
+  const struct
+  {
+    std::uint64_t label;
+    std::vector<std::uint64_t> instances; // in the model
+    std::vector<std::uint64_t> withFields;
+  } kCases[] = {
+      {5, {1, 3, 5, 6}, {3, 5, 6}},
+      {2, {1, 2}, {2}},
+      {1, {1, 2, 5, 6}, {1, 2, 6}}, // the second #4 names #1 but makes no instance
+      {4, {4}, {4}},
+      {77, {}, {}},
+  };
+  TestFactory factory;
+  for (const auto& c : kCases) {
+    HxSmartPtr<HxDAI::Model> model = HxDAI::Model::create(testSchema());
+    model->openReadWrite();
+    HxDAI::HxSpfReader reader;
+    reader.openBuffer(text);
+    EXPECT_EQ(reader.readDataAround(*model, factory, c.label), 0u) << c.label;
+    EXPECT_EQ(model->instanceCount(), c.instances.size()) << c.label;
+    for (std::uint64_t label : c.instances) {
+      const auto* instance = dynamic_cast<const TRoot*>(model->findInstance(label).instance());
+      ASSERT_NE(instance, nullptr) << c.label << ": #" << label;
+      const bool read = std::count(c.withFields.begin(), c.withFields.end(), label) > 0;
+      EXPECT_EQ(std::strcmp(instance->globalId, HxDAI::Consts::HxStringUnset) != 0, read) << c.label << ": #" << label;
+    }
+  }
+  HxSmartPtr<HxDAI::Model> model = HxDAI::Model::create(testSchema());
+  model->openReadWrite();
+  HxDAI::HxSpfReader reader;
+  reader.openBuffer(text);
+  reader.readDataAround(*model, factory, 5);
+  const TNode* node = dynamic_cast<const TNode*>(model->findInstance(6).instance());
+  ASSERT_NE(node, nullptr);
+  EXPECT_EQ(node->value.getHandle().instance(), model->findInstance(1).instance())
+      << "a reference to a bare instance resolves";
+}
+
 TEST(SdaiSpfReader, WrittenFileReadsBackToTheSameInstances)
 {
   auto first = readText(kFullData);
