@@ -9,9 +9,78 @@
 
 #include <algorithm>
 #include <array>
+#include <iterator>
+#include <utility>
 #include <vector>
 
 namespace {
+
+// The capabilities that would change what glDrawPixels writes.
+const GLenum kDrawPixelsOff[] = {GL_DEPTH_TEST,    GL_STENCIL_TEST, GL_SCISSOR_TEST, GL_ALPHA_TEST, GL_LIGHTING,
+                                 GL_FOG,           GL_TEXTURE_1D,   GL_TEXTURE_2D,   GL_TEXTURE_3D, GL_TEXTURE_CUBE_MAP,
+                                 GL_COLOR_LOGIC_OP};
+// Rows packed as QImage gives them.
+const std::pair<GLenum, GLint> kUnpackStore[] = {
+    {GL_UNPACK_ALIGNMENT, 4}, {GL_UNPACK_ROW_LENGTH, 0}, {GL_UNPACK_SKIP_ROWS, 0}, {GL_UNPACK_SKIP_PIXELS, 0}};
+
+// The GL state drawOverFrame changes, put back as it was when it goes.
+class SavedDrawPixelsState
+{
+public:
+  SavedDrawPixelsState(QOpenGLFunctions_2_0& gl, QOpenGLFunctions* functions) : m_gl(gl), m_functions(functions)
+  {
+    gl.glGetIntegerv(GL_CURRENT_PROGRAM, &m_program);
+    gl.glGetIntegerv(GL_PIXEL_UNPACK_BUFFER_BINDING, &m_unpackBuffer);
+    gl.glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &m_drawFramebuffer);
+    for (std::size_t i = 0; i < std::size(kDrawPixelsOff); ++i)
+      m_enabled[i] = gl.glIsEnabled(kDrawPixelsOff[i]);
+    m_blend = gl.glIsEnabled(GL_BLEND);
+    const GLenum factors[] = {GL_BLEND_SRC_RGB, GL_BLEND_DST_RGB, GL_BLEND_SRC_ALPHA, GL_BLEND_DST_ALPHA};
+    for (std::size_t i = 0; i < 4; ++i)
+      gl.glGetIntegerv(factors[i], &m_blendFactors[i]);
+    gl.glGetBooleanv(GL_COLOR_WRITEMASK, m_colorMask);
+    gl.glGetFloatv(GL_ZOOM_X, &m_zoom[0]);
+    gl.glGetFloatv(GL_ZOOM_Y, &m_zoom[1]);
+    for (std::size_t i = 0; i < std::size(kUnpackStore); ++i)
+      gl.glGetIntegerv(kUnpackStore[i].first, &m_unpack[i]);
+  }
+  ~SavedDrawPixelsState()
+  {
+    for (std::size_t i = 0; i < std::size(kUnpackStore); ++i)
+      m_gl.glPixelStorei(kUnpackStore[i].first, m_unpack[i]);
+    m_gl.glPixelZoom(m_zoom[0], m_zoom[1]);
+    m_gl.glColorMask(m_colorMask[0], m_colorMask[1], m_colorMask[2], m_colorMask[3]);
+    m_gl.glBlendFuncSeparate(GLenum(m_blendFactors[0]), GLenum(m_blendFactors[1]), GLenum(m_blendFactors[2]),
+                             GLenum(m_blendFactors[3]));
+    enable(GL_BLEND, m_blend);
+    for (std::size_t i = 0; i < std::size(kDrawPixelsOff); ++i)
+      enable(kDrawPixelsOff[i], m_enabled[i]);
+    m_functions->glBindFramebuffer(GL_DRAW_FRAMEBUFFER, GLuint(m_drawFramebuffer));
+    m_gl.glBindBuffer(GL_PIXEL_UNPACK_BUFFER, GLuint(m_unpackBuffer));
+    m_gl.glUseProgram(GLuint(m_program));
+  }
+  SavedDrawPixelsState(const SavedDrawPixelsState&) = delete;
+  SavedDrawPixelsState& operator=(const SavedDrawPixelsState&) = delete;
+
+private:
+  void enable(GLenum capability, GLboolean on)
+  {
+    if (on)
+      m_gl.glEnable(capability);
+    else
+      m_gl.glDisable(capability);
+  }
+
+  QOpenGLFunctions_2_0& m_gl;
+  QOpenGLFunctions* m_functions;
+  GLint m_program = 0, m_unpackBuffer = 0, m_drawFramebuffer = 0;
+  GLboolean m_enabled[std::size(kDrawPixelsOff)] = {};
+  GLboolean m_blend = GL_FALSE;
+  GLint m_blendFactors[4] = {};
+  GLboolean m_colorMask[4] = {};
+  GLfloat m_zoom[2] = {1.0f, 1.0f};
+  GLint m_unpack[std::size(kUnpackStore)] = {};
+};
 
 constexpr double kAxisLength = 36.0;
 constexpr double kCubeHalf = 26.0;
@@ -299,35 +368,24 @@ void ViewOverlays::drawOverFrame(const QSize& size, qreal pixelRatio, const HxGe
   }
 
   // The render module keeps its GL state between frames: everything changed here goes back.
-  GLint program = 0, unpackBuffer = 0, drawFramebuffer = 0;
-  gl->glGetIntegerv(GL_CURRENT_PROGRAM, &program);
-  gl->glGetIntegerv(GL_PIXEL_UNPACK_BUFFER_BINDING, &unpackBuffer);
-  gl->glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &drawFramebuffer);
-  gl->glPushAttrib(GL_ALL_ATTRIB_BITS);
-  gl->glPushClientAttrib(GL_CLIENT_ALL_ATTRIB_BITS);
+  // Only that is saved: the GL's stack of all attributes keeps a copy of every texture unit's
+  // state, megabytes that stay allocated for the context's life.
+  const SavedDrawPixelsState saved(*gl, context->functions());
   gl->glUseProgram(0);
   gl->glBindBuffer(GL_PIXEL_UNPACK_BUFFER, 0);
   context->functions()->glBindFramebuffer(GL_DRAW_FRAMEBUFFER, context->defaultFramebufferObject());
-  for (GLenum capability : {GL_DEPTH_TEST, GL_STENCIL_TEST, GL_SCISSOR_TEST, GL_ALPHA_TEST, GL_LIGHTING, GL_FOG,
-                            GL_TEXTURE_1D, GL_TEXTURE_2D, GL_TEXTURE_3D, GL_TEXTURE_CUBE_MAP, GL_COLOR_LOGIC_OP})
+  for (GLenum capability : kDrawPixelsOff)
     gl->glDisable(capability);
   gl->glEnable(GL_BLEND);
   gl->glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
   gl->glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
   gl->glPixelZoom(1.0f, 1.0f);
-  gl->glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
-  gl->glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
-  gl->glPixelStorei(GL_UNPACK_SKIP_ROWS, 0);
-  gl->glPixelStorei(GL_UNPACK_SKIP_PIXELS, 0);
+  for (const auto& store : kUnpackStore)
+    gl->glPixelStorei(store.first, store.second);
   const int height = int(size.height() * pixelRatio);
   for (const auto& [rect, image] : images) {
     // Window positions count from the lower left corner, in device pixels.
     gl->glWindowPos2i(int(rect.x() * pixelRatio), height - int((rect.y() + rect.height()) * pixelRatio));
     gl->glDrawPixels(image.width(), image.height(), GL_RGBA, GL_UNSIGNED_BYTE, image.constBits());
   }
-  gl->glPopClientAttrib();
-  gl->glPopAttrib();
-  context->functions()->glBindFramebuffer(GL_DRAW_FRAMEBUFFER, GLuint(drawFramebuffer));
-  gl->glBindBuffer(GL_PIXEL_UNPACK_BUFFER, GLuint(unpackBuffer));
-  gl->glUseProgram(GLuint(program));
 }
