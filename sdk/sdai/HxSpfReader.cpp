@@ -7,6 +7,7 @@
 #include <mutex>
 #include <thread>
 #include <cctype>
+#include <cstring>
 #include <chrono>
 #include <cstdint>
 #include <fstream>
@@ -387,22 +388,32 @@ std::vector<std::size_t> firstRecordsOf(const std::vector<HxSpfRecordSpan>& span
 
 std::vector<std::size_t> HxSpfReader::recordsNaming(std::uint64_t label)
 {
-  const std::size_t records = m_spans.size();
-  const unsigned threads = threadsFor(records);
-  const std::size_t chunks = chunksFor(records, threads);
-  std::vector<std::vector<std::size_t>> found(chunks);
-  // Records that cannot be split are left out, as readData drops them; their
-  // problems are those of records this read does not make.
-  inChunks(records, chunks, threads, m_scanner, m_labels,
-           [&](HxSpfFieldReader& reader, std::size_t first, std::size_t last, std::size_t chunk) {
-             for (std::size_t i = first; i < last; ++i)
-               if (reader.scan(m_spans[i], i) && names(reader.record(), label))
-                 found[chunk].push_back(i);
-             reader.takeProblems();
-           });
+  // A reference is written "#label" with no digit after it: only the records whose text
+  // holds that are split to see whether it is a reference, not one in a string. Records
+  // that cannot be split are left out, as readData drops them.
+  const std::string written = "#" + std::to_string(label);
   std::vector<std::size_t> places;
-  for (const std::vector<std::size_t>& chunk : found)
-    places.insert(places.end(), chunk.begin(), chunk.end());
+  if (m_spans.empty())
+    return places;
+  HxSpfFieldReader reader(m_scanner, m_labels);
+  const char* const text = m_data.data();
+  const char* const end = text + m_data.size();
+  for (const char* at = text + m_spans.front().body;
+       (at = static_cast<const char*>(memmem(at, std::size_t(end - at), written.data(), written.size())));
+       at += written.size()) {
+    const char* const after = at + written.size();
+    if (after < end && std::isdigit(static_cast<unsigned char>(*after)))
+      continue;
+    const auto next =
+        std::upper_bound(m_spans.begin(), m_spans.end(), std::size_t(at - text),
+                         [](std::size_t offset, const HxSpfRecordSpan& span) { return offset < span.body; });
+    const std::size_t place = std::size_t(next - m_spans.begin()) - 1;
+    if (!places.empty() && places.back() == place)
+      continue;
+    if (reader.scan(m_spans[place], place) && names(reader.record(), label))
+      places.push_back(place);
+  }
+  reader.takeProblems();
   return places;
 }
 

@@ -156,7 +156,8 @@ TEST(SdaiSpfReader, ReadsTheDataOncePerOpening)
 }
 
 // Around one label: that record and those naming it with their fields, the records
-// they name as bare instances, nothing else; a later record of a label makes none.
+// they name as bare instances, nothing else; a later record of a label makes none, and
+// the label's text in a string or in a longer label is no reference.
 TEST(SdaiSpfReader, ReadsOnlyTheRecordsAroundOneLabel)
 {
   const std::string text = std::string(kHeader) +
@@ -166,7 +167,9 @@ TEST(SdaiSpfReader, ReadsOnlyTheRecordsAroundOneLabel)
                            "#4=TNODE('NODE_GUID_000000000002',$,.ALPHA.,$,TINDEX((1,2,3)),0,.T.,$);\n"
                            "#5=TFIXEDPOINT('FIXED_GUID_0000000000',$,0.,*,.F.,$);\n"
                            "#6=TNODE('NODE_GUID_000000000003',$,.ALPHA.,#5,#1,1,.T.,$);\n"
-                           "#4=TNODE('NODE_GUID_000000000004',$,.ALPHA.,#1,$,1,.T.,$);\n" +
+                           "#4=TNODE('NODE_GUID_000000000004',$,.ALPHA.,#1,$,1,.T.,$);\n"
+                           "#7=TNODE('NODE_GUID_000000000005','#5 #1',.ALPHA.,$,TLABEL('#5'),1,.T.,$);\n"
+                           "#8=TNODE('NODE_GUID_000000000006',$,.ALPHA.,#50,$,1,.T.,$);\n" +
                            kFooter;
   const struct
   {
@@ -178,6 +181,7 @@ TEST(SdaiSpfReader, ReadsOnlyTheRecordsAroundOneLabel)
       {2, {1, 2}, {2}},
       {1, {1, 2, 5, 6}, {1, 2, 6}}, // the second #4 names #1 but makes no instance
       {4, {4}, {4}},
+      {7, {7}, {7}}, // "#5" in its strings names nothing, nor does #8's "#50"
       {77, {}, {}},
   };
   TestFactory factory;
