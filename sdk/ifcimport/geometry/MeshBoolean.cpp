@@ -242,10 +242,11 @@ private:
 };
 
 // Whether the polygon turns the same way at every corner about its normal.
-bool isConvex(const std::vector<Vec3>& v, Vec3 normal)
+template <std::size_t N>
+bool isConvex(const std::array<Vec3, N>& v, Vec3 normal)
 {
-  for (std::size_t i = 0; i < v.size(); ++i) {
-    const Vec3 a = v[i], b = v[(i + 1) % v.size()], c = v[(i + 2) % v.size()];
+  for (std::size_t i = 0; i < N; ++i) {
+    const Vec3 a = v[i], b = v[(i + 1) % N], c = v[(i + 2) % N];
     if (dot(cross(b - a, c - b), normal) <= 0.0)
       return false;
   }
@@ -262,7 +263,8 @@ Polygons polygonsOf(const Mesh& mesh)
   for (std::size_t i = 0; i < mesh.triangles.size(); ++i) {
     const auto& t = mesh.triangles[i];
     Polygon p;
-    p.vertices = {mesh.points[t[0]], mesh.points[t[1]], mesh.points[t[2]]};
+    p.vertices.reserve(4); // room for the quad it may make with the next
+    p.vertices.insert(p.vertices.end(), {mesh.points[t[0]], mesh.points[t[1]], mesh.points[t[2]]});
     const Vec3 n = cross(p.vertices[1] - p.vertices[0], p.vertices[2] - p.vertices[0]);
     if (length(n) == 0.0)
       continue; // a sliver has no plane to split by
@@ -272,12 +274,12 @@ Polygons polygonsOf(const Mesh& mesh)
       const auto& u = mesh.triangles[i + 1];
       const Vec3 d = mesh.points[u[2]];
       const Vec3 un = normalized(cross(mesh.points[u[1]] - mesh.points[u[0]], d - mesh.points[u[0]]));
-      std::vector<Vec3> quad = {p.vertices[0], p.vertices[1], p.vertices[2], d};
+      const std::array<Vec3, 4> quad = {p.vertices[0], p.vertices[1], p.vertices[2], d};
       // (a, b, c) then (a, c, d): the shared diagonal a-c.
       if (u[0] == t[0] && u[1] == t[2] && dot(un, p.plane.normal) > 1.0 - 1e-12 &&
           std::fabs(dot(p.plane.normal, d) - p.plane.w) < 1e-9 * (1.0 + std::fabs(p.plane.w)) &&
           isConvex(quad, p.plane.normal)) {
-        p.vertices = std::move(quad);
+        p.vertices.assign(quad.begin(), quad.end());
         ++i;
       }
     }
@@ -289,6 +291,13 @@ Polygons polygonsOf(const Mesh& mesh)
 Mesh meshOf(const Polygons& polygons)
 {
   Mesh mesh;
+  std::size_t points = 0, triangles = 0;
+  for (const Polygon& p : polygons) {
+    points += p.vertices.size();
+    triangles += p.vertices.size() >= 2 ? p.vertices.size() - 2 : 0;
+  }
+  mesh.points.reserve(points);
+  mesh.triangles.reserve(triangles);
   for (const Polygon& p : polygons) {
     const auto base = static_cast<std::uint32_t>(mesh.points.size());
     mesh.points.insert(mesh.points.end(), p.vertices.begin(), p.vertices.end());
@@ -299,21 +308,36 @@ Mesh meshOf(const Polygons& polygons)
   return mesh;
 }
 
-// The mesh with points that coincide (within the tolerance) made one.
+// The mesh with points that coincide (within the tolerance) made one: each keeps the place
+// of its first copy. Sorting the points by their cell finds the copies without a tree node
+// per point.
 Mesh welded(const Mesh& mesh, double tolerance)
 {
-  Mesh out;
-  std::map<std::array<long long, 3>, std::uint32_t> index;
-  std::vector<std::uint32_t> to(mesh.points.size());
-  for (std::size_t i = 0; i < mesh.points.size(); ++i) {
+  using Cell = std::array<long long, 3>;
+  const std::size_t n = mesh.points.size();
+  std::vector<std::pair<Cell, std::uint32_t>> byCell(n);
+  for (std::size_t i = 0; i < n; ++i) {
     const Vec3 p = mesh.points[i];
-    const std::array<long long, 3> key{std::llround(p.x / tolerance), std::llround(p.y / tolerance),
-                                       std::llround(p.z / tolerance)};
-    const auto found = index.emplace(key, static_cast<std::uint32_t>(out.points.size()));
-    if (found.second)
-      out.points.push_back(p);
-    to[i] = found.first->second;
+    byCell[i] = {{std::llround(p.x / tolerance), std::llround(p.y / tolerance), std::llround(p.z / tolerance)},
+                 static_cast<std::uint32_t>(i)};
   }
+  std::sort(byCell.begin(), byCell.end());
+  std::vector<std::uint32_t> first(n); // the first copy of each point
+  for (std::size_t k = 0; k < n;) {
+    std::size_t end = k;
+    for (; end < n && byCell[end].first == byCell[k].first; ++end)
+      first[byCell[end].second] = byCell[k].second;
+    k = end;
+  }
+  Mesh out;
+  std::vector<std::uint32_t> to(n);
+  for (std::size_t i = 0; i < n; ++i)
+    if (first[i] == i) {
+      to[i] = static_cast<std::uint32_t>(out.points.size());
+      out.points.push_back(mesh.points[i]);
+    } else
+      to[i] = to[first[i]];
+  out.triangles.reserve(mesh.triangles.size());
   for (const auto& t : mesh.triangles) {
     const std::array<std::uint32_t, 3> w{to[t[0]], to[t[1]], to[t[2]]};
     if (w[0] != w[1] && w[1] != w[2] && w[0] != w[2])
@@ -355,25 +379,79 @@ void splitAtSidePoints(Mesh& mesh, std::uint32_t a, std::uint32_t b, std::uint32
   mesh.triangles.push_back({a, b, c});
 }
 
+// The seam points sorted by x, so that a side visits only those that could lie within the
+// tolerance of it: a point within it lies in the side's box widened by it. The box is widened
+// twice over against rounding. With a point off every finite place, every side visits every
+// point.
+class SeamPointsByX
+{
+public:
+  SeamPointsByX(const std::vector<Vec3>& points, const std::vector<std::uint32_t>& seamPoints)
+      : m_points(points), m_all(seamPoints)
+  {
+    m_byX.reserve(seamPoints.size());
+    for (const std::uint32_t i : seamPoints) {
+      const Vec3 p = points[i];
+      if (!std::isfinite(p.x) || !std::isfinite(p.y) || !std::isfinite(p.z)) {
+        m_byX.clear();
+        m_finite = false;
+        return;
+      }
+      m_byX.push_back({p.x, i});
+    }
+    std::sort(m_byX.begin(), m_byX.end());
+  }
+
+  template <class Visit>
+  void visit(Vec3 a, Vec3 b, double tolerance, Visit&& visit) const
+  {
+    if (!m_finite || !std::isfinite(a.x + a.y + a.z + b.x + b.y + b.z)) {
+      for (const std::uint32_t i : m_all)
+        visit(i);
+      return;
+    }
+    const double size =
+        std::max({std::fabs(a.x), std::fabs(a.y), std::fabs(a.z), std::fabs(b.x), std::fabs(b.y), std::fabs(b.z)});
+    const double reach = 2.0 * tolerance + 1e-9 * size;
+    const Vec3 low{std::min(a.x, b.x) - reach, std::min(a.y, b.y) - reach, std::min(a.z, b.z) - reach};
+    const Vec3 high{std::max(a.x, b.x) + reach, std::max(a.y, b.y) + reach, std::max(a.z, b.z) + reach};
+    auto from = std::lower_bound(m_byX.begin(), m_byX.end(), std::pair<double, std::uint32_t>{low.x, 0});
+    for (; from != m_byX.end() && from->first <= high.x; ++from) {
+      const Vec3 p = m_points[from->second];
+      if (p.y >= low.y && p.y <= high.y && p.z >= low.z && p.z <= high.z)
+        visit(from->second);
+    }
+  }
+
+private:
+  const std::vector<Vec3>& m_points;
+  const std::vector<std::uint32_t>& m_all;
+  std::vector<std::pair<double, std::uint32_t>> m_byX;
+  bool m_finite = true;
+};
+
 // A boolean's pieces are split where the planes of either operand met them, so neighbours
 // along a seam may have corners the other lacks (T-junctions), which leave the shell open.
 // Points that lie inside a side no triangle runs back along are put into that side.
 void closeSeams(Mesh& mesh, double tolerance)
 {
   mesh = welded(mesh, tolerance);
-  std::vector<std::array<std::uint32_t, 3>> kept;
-  for (const auto& t : mesh.triangles)
-    if (!isNeedle(mesh, t, tolerance))
-      kept.push_back(t);
-  mesh.triangles = std::move(kept);
-  std::map<std::pair<std::uint32_t, std::uint32_t>, int> sides;
+  mesh.triangles.erase(
+      std::remove_if(mesh.triangles.begin(), mesh.triangles.end(),
+                     [&](const std::array<std::uint32_t, 3>& t) { return isNeedle(mesh, t, tolerance); }),
+      mesh.triangles.end());
+  using Side = std::pair<std::uint32_t, std::uint32_t>;
+  std::vector<Side> sides; // every side once, in order
+  sides.reserve(mesh.triangles.size() * 3);
   for (const auto& t : mesh.triangles)
     for (int k = 0; k < 3; ++k)
-      ++sides[{t[k], t[(k + 1) % 3]}];
-  std::vector<std::pair<std::uint32_t, std::uint32_t>> open;
+      sides.push_back({t[k], t[(k + 1) % 3]});
+  std::sort(sides.begin(), sides.end());
+  sides.erase(std::unique(sides.begin(), sides.end()), sides.end());
+  std::vector<Side> open;
   std::vector<std::uint32_t> seamPoints;
-  for (const auto& [side, count] : sides)
-    if (!sides.count({side.second, side.first})) {
+  for (const Side& side : sides)
+    if (!std::binary_search(sides.begin(), sides.end(), Side{side.second, side.first})) {
       open.push_back(side);
       seamPoints.push_back(side.first);
       seamPoints.push_back(side.second);
@@ -384,20 +462,21 @@ void closeSeams(Mesh& mesh, double tolerance)
     return;
   // The points inside each open side, by their distance from its start.
   std::map<std::pair<std::uint32_t, std::uint32_t>, std::vector<std::pair<double, std::uint32_t>>> inside;
+  const SeamPointsByX near(mesh.points, seamPoints);
   for (const auto& side : open) {
     const Vec3 a = mesh.points[side.first], b = mesh.points[side.second];
     const Vec3 d = b - a;
     const double l2 = dot(d, d);
-    for (const std::uint32_t i : seamPoints) {
+    near.visit(a, b, tolerance, [&](std::uint32_t i) {
       if (i == side.first || i == side.second)
-        continue;
+        return;
       const Vec3 p = mesh.points[i];
       const double t = dot(p - a, d) / l2;
       if (t * std::sqrt(l2) <= tolerance || (1.0 - t) * std::sqrt(l2) <= tolerance)
-        continue;
+        return;
       if (length(p - (a + d * t)) <= tolerance)
         inside[side].push_back({t, i});
-    }
+    });
   }
   if (inside.empty())
     return;
@@ -419,7 +498,10 @@ void closeSeams(Mesh& mesh, double tolerance)
 }
 
 // Faces of the result that lie on one another facing opposite ways (where the operands,
-// or the parts of one, met face to face) bound nothing: both of each such pair go.
+// or the parts of one, met face to face) bound nothing: both of each such pair go. A face
+// pairs with the latest unpaired one before it on the same corners turning the other way.
+// Only faces on the same three corners can pair, so the faces are sorted by their corners
+// and each run of them is paired on its own, in face order.
 void dropFacePairs(Mesh& mesh)
 {
   using Corners = std::array<std::uint32_t, 3>;
@@ -431,19 +513,51 @@ void dropFacePairs(Mesh& mesh)
       return Corners{c, a, b};
     return Corners{a, b, c};
   };
-  std::map<Corners, std::vector<std::size_t>> unpaired; // faces by their corners in turn
-  std::vector<bool> dropped(mesh.triangles.size(), false);
-  for (std::size_t i = 0; i < mesh.triangles.size(); ++i) {
-    const Corners& t = mesh.triangles[i];
-    const auto against = unpaired.find(key(t[0], t[2], t[1]));
-    if (against != unpaired.end() && !against->second.empty()) {
-      dropped[against->second.back()] = dropped[i] = true;
-      against->second.pop_back();
-    } else
-      unpaired[key(t[0], t[1], t[2])].push_back(i);
+  constexpr std::uint32_t kNone = ~0u;
+  const std::size_t n = mesh.triangles.size();
+  std::vector<std::pair<Corners, std::uint32_t>> byCorners(n);
+  for (std::size_t i = 0; i < n; ++i) {
+    Corners sorted = mesh.triangles[i];
+    std::sort(sorted.begin(), sorted.end());
+    byCorners[i] = {sorted, static_cast<std::uint32_t>(i)};
+  }
+  std::sort(byCorners.begin(), byCorners.end());
+  std::vector<bool> dropped(n, false);
+  std::vector<std::uint32_t> below(n, kNone);           // the unpaired face pushed before, per face
+  std::vector<std::pair<Corners, std::uint32_t>> turns; // of one run: each turn and its latest unpaired face
+  for (std::size_t k = 0; k < n;) {
+    std::size_t end = k + 1;
+    while (end < n && byCorners[end].first == byCorners[k].first)
+      ++end;
+    turns.clear();
+    auto latest = [&](const Corners& turn) -> std::uint32_t* {
+      for (auto& [t, face] : turns)
+        if (t == turn)
+          return &face;
+      return nullptr;
+    };
+    for (std::size_t r = k; end - k > 1 && r < end; ++r) {
+      const std::uint32_t i = byCorners[r].second;
+      const Corners& t = mesh.triangles[i];
+      std::uint32_t* against = latest(key(t[0], t[2], t[1]));
+      if (against && *against != kNone) {
+        dropped[*against] = dropped[i] = true;
+        *against = below[*against];
+        continue;
+      }
+      const Corners own = key(t[0], t[1], t[2]);
+      std::uint32_t* top = latest(own);
+      if (!top) {
+        turns.push_back({own, kNone});
+        top = &turns.back().second;
+      }
+      below[i] = *top;
+      *top = i;
+    }
+    k = end;
   }
   std::size_t kept = 0;
-  for (std::size_t i = 0; i < mesh.triangles.size(); ++i)
+  for (std::size_t i = 0; i < n; ++i)
     if (!dropped[i])
       mesh.triangles[kept++] = mesh.triangles[i];
   mesh.triangles.resize(kept);

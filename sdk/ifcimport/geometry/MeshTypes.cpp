@@ -148,15 +148,17 @@ void Mesh::dropUnusedPoints()
 {
   constexpr std::uint32_t kUnused = ~0u;
   std::vector<std::uint32_t> to(points.size(), kUnused);
-  std::vector<Vec3> used;
+  std::uint32_t count = 0;
   for (auto& t : triangles)
     for (std::uint32_t& i : t) {
-      if (to[i] == kUnused) {
-        to[i] = static_cast<std::uint32_t>(used.size());
-        used.push_back(points[i]);
-      }
+      if (to[i] == kUnused)
+        to[i] = count++;
       i = to[i];
     }
+  std::vector<Vec3> used(count);
+  for (std::size_t i = 0; i < to.size(); ++i)
+    if (to[i] != kUnused)
+      used[to[i]] = points[i];
   points = std::move(used);
 }
 

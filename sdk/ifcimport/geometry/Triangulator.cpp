@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
-#include <set>
 #include <utility>
 
 namespace ifcimport {
@@ -391,6 +390,33 @@ bool isEar(const std::vector<Vertex>& ring, const std::vector<std::size_t>& next
   });
 }
 
+bool lessPoint(Vec2 a, Vec2 b)
+{
+  return a.x < b.x || (!(b.x < a.x) && a.y < b.y);
+}
+
+bool lessLoop(const std::vector<Vec2>& a, const std::vector<Vec2>& b)
+{
+  return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(), lessPoint);
+}
+
+// Which loops repeat one given before them, point for point.
+std::vector<char> repeatedLoops(const std::vector<std::vector<Vec2>>& loops)
+{
+  std::vector<char> repeated(loops.size(), 0);
+  if (loops.size() < 2)
+    return repeated;
+  std::vector<std::size_t> order(loops.size());
+  for (std::size_t i = 0; i < order.size(); ++i)
+    order[i] = i;
+  std::stable_sort(order.begin(), order.end(),
+                   [&](std::size_t a, std::size_t b) { return lessLoop(loops[a], loops[b]); });
+  for (std::size_t k = 1; k < order.size(); ++k)
+    if (!lessLoop(loops[order[k - 1]], loops[order[k]]))
+      repeated[order[k]] = 1;
+  return repeated;
+}
+
 bool isFinite(const Region& region)
 {
   auto finite = [](const std::vector<Vec2>& loop) {
@@ -407,6 +433,7 @@ std::vector<std::array<std::uint32_t, 3>> triangulate(const Region& region)
   if (!isFinite(region))
     return out;
   std::vector<Vertex> ring;
+  ring.reserve(region.outer.size());
   std::uint32_t index = 0;
   for (const Vec2& p : region.outer)
     ring.push_back({p, index++});
@@ -415,13 +442,10 @@ std::vector<std::array<std::uint32_t, 3>> triangulate(const Region& region)
   std::vector<std::vector<Vertex>> holes;
   // A hole given again is the same hole: bridging each copy would make the work grow with
   // the square of the copies, for nothing.
-  std::set<std::vector<std::pair<double, double>>> seen;
-  for (const auto& loop : region.holes) {
-    std::vector<std::pair<double, double>> key;
-    key.reserve(loop.size());
-    for (const Vec2& p : loop)
-      key.emplace_back(p.x, p.y);
-    if (!seen.insert(std::move(key)).second) {
+  const std::vector<char> repeated = repeatedLoops(region.holes);
+  for (std::size_t h = 0; h < region.holes.size(); ++h) {
+    const std::vector<Vec2>& loop = region.holes[h];
+    if (repeated[h]) {
       index += static_cast<std::uint32_t>(loop.size());
       continue;
     }
