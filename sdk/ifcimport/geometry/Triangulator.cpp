@@ -19,13 +19,51 @@ bool inTriangle(Vec2 p, Vec2 a, Vec2 b, Vec2 c)
   return cross(b - a, p - a) >= 0.0 && cross(c - b, p - b) >= 0.0 && cross(a - c, p - c) >= 0.0;
 }
 
+// The work arrays of triangulating, kept by each thread from one face to the next: an import
+// triangulates faces by the hundred thousand, most of them small. Grid cells keep their
+// arrays, emptied, so that a face allocates only where it outgrows the faces before it. A
+// face larger than this gives the arrays back once it is done.
+constexpr std::size_t kKeptScratchVertices = 1 << 14;
+
+struct TriangulationScratch
+{
+  std::vector<std::vector<std::pair<std::size_t, std::size_t>>> edgeCells;
+  std::vector<std::vector<std::size_t>> pointCells, reflexCells;
+  std::vector<std::size_t> next, prev;
+  std::vector<char> cut, dropped;
+
+  static TriangulationScratch& ofThisThread()
+  {
+    thread_local TriangulationScratch scratch;
+    return scratch;
+  }
+
+  void release(std::size_t vertices)
+  {
+    if (vertices > kKeptScratchVertices)
+      *this = TriangulationScratch();
+  }
+};
+
+// The first `count` cells, emptied.
+template <class T>
+void emptyCells(std::vector<std::vector<T>>& cells, std::size_t count)
+{
+  if (cells.size() < count)
+    cells.resize(count);
+  for (std::size_t i = 0; i < count; ++i)
+    cells[i].clear();
+}
+
 // The ring as a linked list that holes are joined into, with a uniform grid over its edges
 // and its vertices: bridging a hole looks at the cells near it instead of the whole ring,
 // which grows with every hole bridged.
 class BridgedRing
 {
 public:
-  BridgedRing(const std::vector<Vertex>& outer, const std::vector<std::vector<Vertex>>& holes)
+  BridgedRing(const std::vector<Vertex>& outer, const std::vector<std::vector<Vertex>>& holes,
+              TriangulationScratch& scratch)
+      : m_edges(scratch.edgeCells), m_points(scratch.pointCells)
   {
     Vec2 low{std::numeric_limits<double>::infinity(), std::numeric_limits<double>::infinity()};
     Vec2 high{-low.x, -low.y};
@@ -45,8 +83,8 @@ public:
     // A ring too wide for its cells to have a finite size (or flat) makes one cell.
     if (side >= 2 && m_cellSize.x > 0 && m_cellSize.y > 0 && std::isfinite(m_cellSize.x) && std::isfinite(m_cellSize.y))
       m_side = static_cast<std::size_t>(side);
-    m_edges.resize(m_side * m_side);
-    m_points.resize(m_side * m_side);
+    emptyCells(m_edges, m_side * m_side);
+    emptyCells(m_points, m_side * m_side);
     m_nodes.reserve(count);
     m_next.reserve(count);
     m_prev.reserve(count);
@@ -267,8 +305,8 @@ private:
   Vec2 m_low, m_cellSize;
   double m_onRay = 0.0; // how far off a ray a vertex may be found on it, for rounding
   std::size_t m_side = 1;
-  std::vector<std::vector<std::pair<std::size_t, std::size_t>>> m_edges; // by cell
-  std::vector<std::vector<std::size_t>> m_points;                        // by cell
+  std::vector<std::vector<std::pair<std::size_t, std::size_t>>>& m_edges; // by cell, the first m_side^2
+  std::vector<std::vector<std::size_t>>& m_points;                        // by cell, the first m_side^2
 };
 
 // The ring's reflex vertices by cell of a uniform grid over the ring, so that an ear is
@@ -279,7 +317,8 @@ class ReflexGrid
 {
 public:
   ReflexGrid(const std::vector<Vertex>& ring, const std::vector<std::size_t>& next,
-             const std::vector<std::size_t>& prev)
+             const std::vector<std::size_t>& prev, TriangulationScratch& scratch)
+      : m_cells(scratch.reflexCells), m_dropped(scratch.dropped)
   {
     std::vector<std::size_t> reflex;
     for (std::size_t j = 0; j < ring.size(); ++j)
@@ -293,13 +332,13 @@ public:
     // A ring too wide for its cells to have a finite size (or flat) makes one cell.
     if (side >= 2 && m_cellSize.x > 0 && m_cellSize.y > 0 && std::isfinite(m_cellSize.x) && std::isfinite(m_cellSize.y))
       m_side = static_cast<std::size_t>(side);
-    m_cells.resize(m_side * m_side);
+    emptyCells(m_cells, m_side * m_side);
     m_dropped.assign(ring.size(), 0);
     m_kept = reflex.size();
-    m_all = reflex;
     for (std::size_t j : reflex)
       m_cells[cellOf(ring[j].p.y, m_low.y, m_cellSize.y) * m_side + cellOf(ring[j].p.x, m_low.x, m_cellSize.x)]
           .push_back(j);
+    m_all = std::move(reflex);
   }
 
   enum class Seen
@@ -360,9 +399,9 @@ private:
   Vec2 m_high{-std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity()};
   Vec2 m_cellSize;
   std::size_t m_side = 1;
-  std::vector<std::vector<std::size_t>> m_cells;
-  std::vector<std::size_t> m_all; // every vertex kept, in no order
-  std::vector<char> m_dropped;
+  std::vector<std::vector<std::size_t>>& m_cells; // the first m_side^2
+  std::vector<std::size_t> m_all;                 // every vertex kept, in no order
+  std::vector<char>& m_dropped;
   std::size_t m_kept = 0;
 };
 
@@ -465,21 +504,27 @@ std::vector<std::array<std::uint32_t, 3>> triangulate(const Region& region)
     };
     return right(a) > right(b);
   });
+  TriangulationScratch& scratch = TriangulationScratch::ofThisThread();
   if (!holes.empty()) {
-    BridgedRing bridged(ring, holes);
+    BridgedRing bridged(ring, holes, scratch);
     for (const auto& hole : holes)
       bridged.bridge(hole);
     ring = bridged.ring();
   }
 
   const std::size_t n = ring.size();
-  std::vector<std::size_t> next(n), prev(n);
+  std::vector<std::size_t>& next = scratch.next;
+  std::vector<std::size_t>& prev = scratch.prev;
+  next.resize(n);
+  prev.resize(n);
   for (std::size_t i = 0; i < n; ++i) {
     next[i] = (i + 1) % n;
     prev[i] = (i + n - 1) % n;
   }
-  ReflexGrid reflexVertices(ring, next, prev);
-  std::vector<char> cut(n, 0);
+  ReflexGrid reflexVertices(ring, next, prev, scratch);
+  std::vector<char>& cut = scratch.cut;
+  cut.assign(n, 0);
+  out.reserve(n > 2 ? n - 2 : 0);
   std::size_t remaining = n, i = 0, stall = 0;
   while (remaining > 3 && stall < remaining) {
     if (isEar(ring, next, prev, cut, reflexVertices, i)) {
@@ -507,6 +552,7 @@ std::vector<std::array<std::uint32_t, 3>> triangulate(const Region& region)
                 out.begin(), out.end(),
                 [](const std::array<std::uint32_t, 3>& t) { return t[0] == t[1] || t[1] == t[2] || t[0] == t[2]; }),
             out.end());
+  scratch.release(n);
   return out;
 }
 
@@ -527,6 +573,7 @@ void addPlanarFace(Mesh& mesh, const Polyline3& outer, const std::vector<Polylin
   const Vec3 v = cross(normal, u);
   auto flat = [&](const Polyline3& loop) {
     std::vector<Vec2> out;
+    out.reserve(loop.size());
     for (const Vec3& p : loop)
       out.push_back({dot(p, u), dot(p, v)});
     return out;
