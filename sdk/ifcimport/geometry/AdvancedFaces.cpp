@@ -272,10 +272,12 @@ Polyline3 AdvancedFaces::edge(const IfcRecord& edge) const
 Polyline3 AdvancedFaces::loop(const IfcRecord& loop) const
 {
   Polyline3 out;
-  if (loop.is("IFCPOLYLOOP"))
-    for (const IfcRecord* p : m_table.refs(loop.arg(0)))
+  if (loop.is("IFCPOLYLOOP")) {
+    const std::vector<const IfcRecord*> points = m_table.refs(loop.arg(0));
+    out.reserve(points.size());
+    for (const IfcRecord* p : points)
       out.push_back(m_placements.point(p));
-  else if (loop.is("IFCEDGELOOP"))
+  } else if (loop.is("IFCEDGELOOP"))
     for (const IfcRecord* e : m_table.refs(loop.arg(0)))
       appendJoined(out, edge(*e));
   else

@@ -87,6 +87,9 @@ public:
       f.plane = b.plane = polygon.plane;
       f.origin = b.origin = polygon.origin;
       const std::size_t n = polygon.vertices.size();
+      // A convex polygon's piece gains at most the two points where the plane crosses it.
+      f.vertices.reserve(n + 2);
+      b.vertices.reserve(n + 2);
       for (std::size_t i = 0; i < n; ++i) {
         const std::size_t j = (i + 1) % n;
         const int ti = types[i], tj = types[j];
