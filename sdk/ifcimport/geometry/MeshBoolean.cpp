@@ -312,34 +312,37 @@ Mesh meshOf(const Polygons& polygons)
 }
 
 // The mesh with points that coincide (within the tolerance) made one: each keeps the place
-// of its first copy. Sorting the points by their cell finds the copies without a tree node
-// per point.
+// of its first copy. The copies are found through an open-addressed table of cells rather
+// than a tree node per point.
 Mesh welded(const Mesh& mesh, double tolerance)
 {
   using Cell = std::array<long long, 3>;
   const std::size_t n = mesh.points.size();
-  std::vector<std::pair<Cell, std::uint32_t>> byCell(n);
-  for (std::size_t i = 0; i < n; ++i) {
-    const Vec3 p = mesh.points[i];
-    byCell[i] = {{std::llround(p.x / tolerance), std::llround(p.y / tolerance), std::llround(p.z / tolerance)},
-                 static_cast<std::uint32_t>(i)};
-  }
-  std::sort(byCell.begin(), byCell.end());
-  std::vector<std::uint32_t> first(n); // the first copy of each point
-  for (std::size_t k = 0; k < n;) {
-    std::size_t end = k;
-    for (; end < n && byCell[end].first == byCell[k].first; ++end)
-      first[byCell[end].second] = byCell[k].second;
-    k = end;
-  }
+  std::size_t capacity = 16;
+  while (capacity < 2 * n)
+    capacity *= 2;
+  constexpr std::uint32_t kEmpty = ~0u;
+  std::vector<std::uint32_t> slots(capacity, kEmpty); // the welded point in each slot
+  std::vector<Cell> cells;                            // of each welded point
+  cells.reserve(n);
   Mesh out;
   std::vector<std::uint32_t> to(n);
-  for (std::size_t i = 0; i < n; ++i)
-    if (first[i] == i) {
-      to[i] = static_cast<std::uint32_t>(out.points.size());
-      out.points.push_back(mesh.points[i]);
-    } else
-      to[i] = to[first[i]];
+  for (std::size_t i = 0; i < n; ++i) {
+    const Vec3 p = mesh.points[i];
+    const Cell cell{std::llround(p.x / tolerance), std::llround(p.y / tolerance), std::llround(p.z / tolerance)};
+    std::uint64_t hash = 1469598103934665603ull;
+    for (const long long c : cell)
+      hash = (hash ^ static_cast<std::uint64_t>(c)) * 1099511628211ull;
+    std::size_t slot = (hash ^ hash >> 29) & (capacity - 1);
+    while (slots[slot] != kEmpty && cells[slots[slot]] != cell)
+      slot = (slot + 1) & (capacity - 1);
+    if (slots[slot] == kEmpty) {
+      slots[slot] = static_cast<std::uint32_t>(out.points.size());
+      cells.push_back(cell);
+      out.points.push_back(p);
+    }
+    to[i] = slots[slot];
+  }
   out.triangles.reserve(mesh.triangles.size());
   for (const auto& t : mesh.triangles) {
     const std::array<std::uint32_t, 3> w{to[t[0]], to[t[1]], to[t[2]]};
@@ -347,6 +350,33 @@ Mesh welded(const Mesh& mesh, double tolerance)
       out.triangles.push_back(w);
   }
   return out;
+}
+
+// The sides that no triangle runs back along, each once and in order: a side as its corners
+// in one word, the words sorted, and those of the sides turned back walked beside them.
+std::vector<std::pair<std::uint32_t, std::uint32_t>> openSides(const Mesh& mesh)
+{
+  auto word = [](std::uint32_t from, std::uint32_t to) { return std::uint64_t{from} << 32 | to; };
+  std::vector<std::uint64_t> sides, turned;
+  sides.reserve(mesh.triangles.size() * 3);
+  turned.reserve(mesh.triangles.size() * 3);
+  for (const auto& t : mesh.triangles)
+    for (int k = 0; k < 3; ++k) {
+      sides.push_back(word(t[k], t[(k + 1) % 3]));
+      turned.push_back(word(t[(k + 1) % 3], t[k]));
+    }
+  std::sort(sides.begin(), sides.end());
+  sides.erase(std::unique(sides.begin(), sides.end()), sides.end());
+  std::sort(turned.begin(), turned.end());
+  std::vector<std::pair<std::uint32_t, std::uint32_t>> open;
+  auto back = turned.begin();
+  for (const std::uint64_t side : sides) {
+    while (back != turned.end() && *back < side)
+      ++back;
+    if (back == turned.end() || *back != side)
+      open.push_back({static_cast<std::uint32_t>(side >> 32), static_cast<std::uint32_t>(side)});
+  }
+  return open;
 }
 
 bool isNeedle(const Mesh& mesh, const std::array<std::uint32_t, 3>& t, double tolerance)
@@ -443,22 +473,13 @@ void closeSeams(Mesh& mesh, double tolerance)
       std::remove_if(mesh.triangles.begin(), mesh.triangles.end(),
                      [&](const std::array<std::uint32_t, 3>& t) { return isNeedle(mesh, t, tolerance); }),
       mesh.triangles.end());
-  using Side = std::pair<std::uint32_t, std::uint32_t>;
-  std::vector<Side> sides; // every side once, in order
-  sides.reserve(mesh.triangles.size() * 3);
-  for (const auto& t : mesh.triangles)
-    for (int k = 0; k < 3; ++k)
-      sides.push_back({t[k], t[(k + 1) % 3]});
-  std::sort(sides.begin(), sides.end());
-  sides.erase(std::unique(sides.begin(), sides.end()), sides.end());
-  std::vector<Side> open;
+  const std::vector<std::pair<std::uint32_t, std::uint32_t>> open = openSides(mesh);
   std::vector<std::uint32_t> seamPoints;
-  for (const Side& side : sides)
-    if (!std::binary_search(sides.begin(), sides.end(), Side{side.second, side.first})) {
-      open.push_back(side);
-      seamPoints.push_back(side.first);
-      seamPoints.push_back(side.second);
-    }
+  seamPoints.reserve(open.size() * 2);
+  for (const auto& side : open) {
+    seamPoints.push_back(side.first);
+    seamPoints.push_back(side.second);
+  }
   std::sort(seamPoints.begin(), seamPoints.end());
   seamPoints.erase(std::unique(seamPoints.begin(), seamPoints.end()), seamPoints.end());
   if (open.empty() || open.size() * seamPoints.size() > kMaxSeamTests)
