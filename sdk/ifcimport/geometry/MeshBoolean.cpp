@@ -352,29 +352,37 @@ Mesh welded(const Mesh& mesh, double tolerance)
   return out;
 }
 
-// The sides that no triangle runs back along, each once and in order: a side as its corners
-// in one word, the words sorted, and those of the sides turned back walked beside them.
+// The sides that no triangle runs back along, each once, in the order the triangles first
+// run along them. The sides go into an open-addressed table, each as its corners in one word.
 std::vector<std::pair<std::uint32_t, std::uint32_t>> openSides(const Mesh& mesh)
 {
-  auto word = [](std::uint32_t from, std::uint32_t to) { return std::uint64_t{from} << 32 | to; };
-  std::vector<std::uint64_t> sides, turned;
+  constexpr std::uint64_t kEmpty = ~std::uint64_t{0}; // no side: corners are fewer than 2^32 - 1
+  std::size_t capacity = 16;
+  while (capacity < 6 * mesh.triangles.size())
+    capacity *= 2;
+  std::vector<std::uint64_t> table(capacity, kEmpty);
+  auto slotOf = [&](std::uint64_t side) {
+    std::size_t slot = (side * 0x9E3779B97F4A7C15ull) >> 20 & (capacity - 1);
+    while (table[slot] != kEmpty && table[slot] != side)
+      slot = (slot + 1) & (capacity - 1);
+    return slot;
+  };
+  std::vector<std::uint64_t> sides; // each once
   sides.reserve(mesh.triangles.size() * 3);
-  turned.reserve(mesh.triangles.size() * 3);
   for (const auto& t : mesh.triangles)
     for (int k = 0; k < 3; ++k) {
-      sides.push_back(word(t[k], t[(k + 1) % 3]));
-      turned.push_back(word(t[(k + 1) % 3], t[k]));
+      const std::uint64_t side = std::uint64_t{t[k]} << 32 | t[(k + 1) % 3];
+      const std::size_t slot = slotOf(side);
+      if (table[slot] == kEmpty) {
+        table[slot] = side;
+        sides.push_back(side);
+      }
     }
-  std::sort(sides.begin(), sides.end());
-  sides.erase(std::unique(sides.begin(), sides.end()), sides.end());
-  std::sort(turned.begin(), turned.end());
   std::vector<std::pair<std::uint32_t, std::uint32_t>> open;
-  auto back = turned.begin();
   for (const std::uint64_t side : sides) {
-    while (back != turned.end() && *back < side)
-      ++back;
-    if (back == turned.end() || *back != side)
-      open.push_back({static_cast<std::uint32_t>(side >> 32), static_cast<std::uint32_t>(side)});
+    const auto from = static_cast<std::uint32_t>(side >> 32), to = static_cast<std::uint32_t>(side);
+    if (table[slotOf(std::uint64_t{to} << 32 | from)] == kEmpty)
+      open.push_back({from, to});
   }
   return open;
 }
