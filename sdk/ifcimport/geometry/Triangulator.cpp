@@ -29,6 +29,7 @@ struct TriangulationScratch
 {
   std::vector<std::vector<std::pair<std::size_t, std::size_t>>> edgeCells;
   std::vector<std::vector<std::size_t>> pointCells, reflexCells;
+  std::vector<Vertex> ring;
   std::vector<std::size_t> next, prev;
   std::vector<char> cut, dropped;
 
@@ -464,20 +465,21 @@ bool isFinite(const Region& region)
   return finite(region.outer) && std::all_of(region.holes.begin(), region.holes.end(), finite);
 }
 
-} // namespace
-
-std::vector<std::array<std::uint32_t, 3>> triangulate(const Region& region)
+// The region's triangles into `out`, which is emptied first.
+void triangulateInto(const Region& region, std::vector<std::array<std::uint32_t, 3>>& out)
 {
-  std::vector<std::array<std::uint32_t, 3>> out;
+  out.clear();
   if (!isFinite(region))
-    return out;
-  std::vector<Vertex> ring;
+    return;
+  TriangulationScratch& scratch = TriangulationScratch::ofThisThread();
+  std::vector<Vertex>& ring = scratch.ring;
+  ring.clear();
   ring.reserve(region.outer.size());
   std::uint32_t index = 0;
   for (const Vec2& p : region.outer)
     ring.push_back({p, index++});
   if (ring.size() < 3)
-    return out;
+    return;
   std::vector<std::vector<Vertex>> holes;
   // A hole given again is the same hole: bridging each copy would make the work grow with
   // the square of the copies, for nothing.
@@ -504,7 +506,6 @@ std::vector<std::array<std::uint32_t, 3>> triangulate(const Region& region)
     };
     return right(a) > right(b);
   });
-  TriangulationScratch& scratch = TriangulationScratch::ofThisThread();
   if (!holes.empty()) {
     BridgedRing bridged(ring, holes, scratch);
     for (const auto& hole : holes)
@@ -524,7 +525,7 @@ std::vector<std::array<std::uint32_t, 3>> triangulate(const Region& region)
   ReflexGrid reflexVertices(ring, next, prev, scratch);
   std::vector<char>& cut = scratch.cut;
   cut.assign(n, 0);
-  out.reserve(n > 2 ? n - 2 : 0);
+  out.reserve(out.size() + (n > 2 ? n - 2 : 0));
   std::size_t remaining = n, i = 0, stall = 0;
   while (remaining > 3 && stall < remaining) {
     if (isEar(ring, next, prev, cut, reflexVertices, i)) {
@@ -553,6 +554,14 @@ std::vector<std::array<std::uint32_t, 3>> triangulate(const Region& region)
                 [](const std::array<std::uint32_t, 3>& t) { return t[0] == t[1] || t[1] == t[2] || t[0] == t[2]; }),
             out.end());
   scratch.release(n);
+}
+
+} // namespace
+
+std::vector<std::array<std::uint32_t, 3>> triangulate(const Region& region)
+{
+  std::vector<std::array<std::uint32_t, 3>> out;
+  triangulateInto(region, out);
   return out;
 }
 
@@ -571,12 +580,11 @@ void addPlanarFace(Mesh& mesh, const Polyline3& outer, const std::vector<Polylin
   normal = normalized(normal);
   const Vec3 u = normalized(std::fabs(normal.x) < 0.9 ? cross(Vec3{1, 0, 0}, normal) : cross(Vec3{0, 1, 0}, normal));
   const Vec3 v = cross(normal, u);
-  auto flat = [&](const Polyline3& loop) {
-    std::vector<Vec2> out;
+  auto flat = [&](const Polyline3& loop, std::vector<Vec2>& out) {
+    out.clear();
     out.reserve(loop.size());
     for (const Vec3& p : loop)
       out.push_back({dot(p, u), dot(p, v)});
-    return out;
   };
   const auto base = static_cast<std::uint32_t>(mesh.points.size());
   if (outer.size() == 3 && holes.empty()) {
@@ -585,23 +593,32 @@ void addPlanarFace(Mesh& mesh, const Polyline3& outer, const std::vector<Polylin
     return;
   }
   // The projection keeps the outer loop counter-clockwise; holes are oriented clockwise.
-  Region region;
-  region.outer = flat(outer);
+  // Each thread projects its faces into one region and takes their triangles into one list.
+  thread_local Region region;
+  thread_local std::vector<std::array<std::uint32_t, 3>> triangles;
+  flat(outer, region.outer);
+  region.holes.clear();
   mesh.points.insert(mesh.points.end(), outer.begin(), outer.end());
   for (const Polyline3& hole : holes) {
     if (hole.size() < 3)
       continue;
-    std::vector<Vec2> h = flat(hole);
-    Polyline3 h3 = hole;
+    std::vector<Vec2> h;
+    flat(hole, h);
+    const std::size_t first = mesh.points.size();
+    mesh.points.insert(mesh.points.end(), hole.begin(), hole.end());
     if (signedArea(h) > 0.0) {
       std::reverse(h.begin(), h.end());
-      std::reverse(h3.begin(), h3.end());
+      std::reverse(mesh.points.begin() + static_cast<std::ptrdiff_t>(first), mesh.points.end());
     }
     region.holes.push_back(std::move(h));
-    mesh.points.insert(mesh.points.end(), h3.begin(), h3.end());
   }
-  for (const auto& t : triangulate(region))
+  triangulateInto(region, triangles);
+  for (const auto& t : triangles)
     mesh.triangles.push_back({base + t[0], base + t[1], base + t[2]});
+  if (triangles.capacity() > kKeptScratchVertices || region.outer.capacity() > kKeptScratchVertices) {
+    triangles = {};
+    region = Region();
+  }
 }
 
 } // namespace ifcimport
