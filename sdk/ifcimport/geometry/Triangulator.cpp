@@ -23,7 +23,7 @@ bool inTriangle(Vec2 p, Vec2 a, Vec2 b, Vec2 c)
 // triangulates faces by the hundred thousand, most of them small. Grid cells keep their
 // arrays, emptied, so that a face allocates only where it outgrows the faces before it. A
 // face larger than this gives the arrays back once it is done.
-constexpr std::size_t kKeptScratchVertices = 1 << 14;
+constexpr std::size_t kKeptScratchVertices = 1 << 10;
 
 struct TriangulationScratch
 {
