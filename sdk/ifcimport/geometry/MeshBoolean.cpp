@@ -357,12 +357,13 @@ Mesh welded(const Mesh& mesh, double tolerance)
 std::vector<std::pair<std::uint32_t, std::uint32_t>> openSides(const Mesh& mesh)
 {
   constexpr std::uint64_t kEmpty = ~std::uint64_t{0}; // no side: corners are fewer than 2^32 - 1
-  std::size_t capacity = 16;
-  while (capacity < 6 * mesh.triangles.size())
-    capacity *= 2;
+  int bits = 4;
+  while ((std::size_t{1} << bits) < 6 * mesh.triangles.size())
+    ++bits;
+  const std::size_t capacity = std::size_t{1} << bits;
   std::vector<std::uint64_t> table(capacity, kEmpty);
   auto slotOf = [&](std::uint64_t side) {
-    std::size_t slot = (side * 0x9E3779B97F4A7C15ull) >> 20 & (capacity - 1);
+    std::size_t slot = (side * 0x9E3779B97F4A7C15ull) >> (64 - bits);
     while (table[slot] != kEmpty && table[slot] != side)
       slot = (slot + 1) & (capacity - 1);
     return slot;
