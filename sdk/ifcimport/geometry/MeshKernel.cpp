@@ -109,6 +109,12 @@ Mesh extrudeRegion(const Region& region, Vec3 direction, double depth)
   Mesh mesh;
   const Vec3 offset = direction * depth;
   const auto triangles = triangulate(region);
+  // Two caps of the loops' points, and a quad of four points along each side.
+  std::size_t loopPoints = region.outer.size();
+  for (const auto& hole : region.holes)
+    loopPoints += hole.size();
+  mesh.points.reserve(6 * loopPoints);
+  mesh.triangles.reserve(2 * triangles.size() + 2 * loopPoints);
   Transform top;
   top.origin = offset;
   addCap(mesh, region, triangles, Transform{}, false);

@@ -44,8 +44,11 @@ void Mesh::append(const Mesh& other)
 {
   const auto base = static_cast<std::uint32_t>(points.size());
   points.insert(points.end(), other.points.begin(), other.points.end());
+  // Grown once, as an insert grows: by at least its size, so that many appends stay linear.
+  std::size_t at = triangles.size();
+  triangles.resize(at + other.triangles.size());
   for (const auto& t : other.triangles)
-    triangles.push_back({t[0] + base, t[1] + base, t[2] + base});
+    triangles[at++] = {t[0] + base, t[1] + base, t[2] + base};
 }
 
 void Mesh::transform(const Transform& t)
