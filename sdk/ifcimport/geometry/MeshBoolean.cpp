@@ -757,8 +757,8 @@ std::vector<SortPass> passesOf(BooleanOp op, bool first)
 // near polygons. That tree sees only part of the other's surface, so a piece that lies
 // clearly off that surface is judged by the whole surface instead; a far polygon, which the
 // surface does not come near, is judged whole.
-Polygons keptOf(Polygons near, const Polygons& far, const BspNode& otherTree, const IndexedOperand& other,
-                const std::vector<SortPass>& passes, double margin)
+Polygons keptOf(Polygons near, const std::vector<const Polygon*>& far, const BspNode& otherTree,
+                const IndexedOperand& other, const std::vector<SortPass>& passes, double margin)
 {
   Polygons kept = std::move(near), dropped;
   for (const SortPass& pass : passes) {
@@ -780,9 +780,9 @@ Polygons keptOf(Polygons near, const Polygons& far, const BspNode& otherTree, co
   for (Polygon& p : dropped)
     if (judged(p, false))
       out.push_back(std::move(p));
-  for (const Polygon& p : far)
-    if (other.contains(centroidOf(p)) == keepsInside)
-      out.push_back(p);
+  for (const Polygon* p : far)
+    if (other.contains(centroidOf(*p)) == keepsInside)
+      out.push_back(*p);
   return out;
 }
 
@@ -794,11 +794,19 @@ Polygons nearSurfaceBoolean(const Polygons& a, const Polygons& b, BooleanOp op, 
 {
   const double margin = splitter.epsilon() * 1000;
   const IndexedOperand indexA(a), indexB(b);
-  Polygons nearA, farA, nearB, farB;
+  // The far polygons are judged whole and copied only if kept.
+  Polygons nearA, nearB;
+  std::vector<const Polygon*> farA, farB;
   for (const Polygon& p : a)
-    (indexB.meets(boxOf(p), margin) ? nearA : farA).push_back(p);
+    if (indexB.meets(boxOf(p), margin))
+      nearA.push_back(p);
+    else
+      farA.push_back(&p);
   for (const Polygon& p : b)
-    (indexA.meets(boxOf(p), margin) ? nearB : farB).push_back(p);
+    if (indexA.meets(boxOf(p), margin))
+      nearB.push_back(p);
+    else
+      farB.push_back(&p);
   BspNode treeA(splitter), treeB(splitter);
   treeA.build(nearA);
   treeB.build(nearB);
