@@ -273,10 +273,13 @@ Polyline3 AdvancedFaces::loop(const IfcRecord& loop) const
 {
   Polyline3 out;
   if (loop.is("IFCPOLYLOOP")) {
-    const std::vector<const IfcRecord*> points = m_table.refs(loop.arg(0));
-    out.reserve(points.size());
-    for (const IfcRecord* p : points)
-      out.push_back(m_placements.point(p));
+    const IfcValue& points = loop.arg(0);
+    if (points.kind == IfcValue::Kind::List) {
+      out.reserve(points.items().size());
+      for (const IfcValue& point : points.items())
+        if (const IfcRecord* p = m_table.deref(point))
+          out.push_back(m_placements.point(p));
+    }
   } else if (loop.is("IFCEDGELOOP"))
     for (const IfcRecord* e : m_table.refs(loop.arg(0)))
       appendJoined(out, edge(*e));

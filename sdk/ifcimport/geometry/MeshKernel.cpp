@@ -212,7 +212,13 @@ Mesh MeshKernel::faceSet(const std::vector<const IfcRecord*>& faces)
   for (const IfcRecord* face : faces) {
     Polyline3 outer;
     std::vector<Polyline3> holes;
-    for (const IfcRecord* bound : m_table.refs(face->arg(0))) {
+    const IfcValue& bounds = face->arg(0);
+    if (bounds.kind != IfcValue::Kind::List)
+      continue;
+    for (const IfcValue& boundRef : bounds.items()) {
+      const IfcRecord* bound = m_table.deref(boundRef);
+      if (!bound)
+        continue;
       const IfcRecord* loop = m_table.ref(*bound, 0);
       if (!loop)
         continue;
