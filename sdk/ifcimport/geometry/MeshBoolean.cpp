@@ -774,6 +774,7 @@ Polygons keptOf(Polygons near, const std::vector<const Polygon*>& far, const Bsp
     return other.comesWithin(margin, c) ? byTree : other.contains(c) == keepsInside;
   };
   Polygons out;
+  out.reserve(kept.size() + dropped.size() + far.size());
   for (Polygon& p : kept)
     if (judged(p, true))
       out.push_back(std::move(p));
