@@ -272,10 +272,15 @@ Polyline3 AdvancedFaces::edge(const IfcRecord& edge) const
 Polyline3 AdvancedFaces::loop(const IfcRecord& loop) const
 {
   Polyline3 out;
-  if (loop.is("IFCPOLYLOOP"))
-    for (const IfcRecord* p : m_table.refs(loop.arg(0)))
-      out.push_back(m_placements.point(p));
-  else if (loop.is("IFCEDGELOOP"))
+  if (loop.is("IFCPOLYLOOP")) {
+    const IfcValue& points = loop.arg(0);
+    if (points.kind == IfcValue::Kind::List) {
+      out.reserve(points.items().size());
+      for (const IfcValue& point : points.items())
+        if (const IfcRecord* p = m_table.deref(point))
+          out.push_back(m_placements.point(p));
+    }
+  } else if (loop.is("IFCEDGELOOP"))
     for (const IfcRecord* e : m_table.refs(loop.arg(0)))
       appendJoined(out, edge(*e));
   else

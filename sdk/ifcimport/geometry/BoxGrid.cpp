@@ -13,8 +13,11 @@ constexpr int kMaxCellsPerAxis = 256;
 
 BoxGrid::BoxGrid(std::vector<Box3> boxes) : m_boxes(std::move(boxes)), m_seen(m_boxes.size(), 0)
 {
-  for (const Box3& b : m_boxes)
+  auto isNaN = [](Vec3 p) { return std::isnan(p.x) || std::isnan(p.y) || std::isnan(p.z); };
+  for (const Box3& b : m_boxes) {
     m_extent.add(b);
+    m_unboundedBoxes = m_unboundedBoxes || isNaN(b.min) || isNaN(b.max);
+  }
   if (m_boxes.empty())
     m_extent = Box3{{0, 0, 0}, {0, 0, 0}};
   const Vec3 size = m_extent.size();

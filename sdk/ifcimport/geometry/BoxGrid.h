@@ -22,6 +22,9 @@ public:
   template <class Visit>
   void visitOverlapping(const Box3& query, double tolerance, Visit&& visit) const
   {
+    // No box overlaps a query that the boxes' extent does not.
+    if (!m_extent.overlaps(query, tolerance))
+      return;
     Box3 grown = query;
     grown.min = grown.min - Vec3{tolerance, tolerance, tolerance};
     grown.max = grown.max + Vec3{tolerance, tolerance, tolerance};
@@ -35,6 +38,8 @@ public:
   template <class Visit>
   void visitAlongAxis(Vec3 from, int axis, Visit&& visit) const
   {
+    if (missesEveryBox(from, axis))
+      return;
     std::array<int, 3> low = cellOf(from), high = low;
     high[axis] = m_cells[axis] - 1;
     visitCells(low, high, [&](std::uint32_t i) {
@@ -50,6 +55,20 @@ public:
 
 private:
   std::array<int, 3> cellOf(Vec3 p) const;
+  // Whether the ray passes beside the boxes' extent, where it can meet none of them. A box
+  // with a NaN bound is met by every ray, and the extent leaves it out: such boxes keep the
+  // rays going.
+  bool missesEveryBox(Vec3 from, int axis) const
+  {
+    if (m_unboundedBoxes)
+      return false;
+    const double o[3] = {from.x, from.y, from.z}, lo[3] = {m_extent.min.x, m_extent.min.y, m_extent.min.z},
+                 hi[3] = {m_extent.max.x, m_extent.max.y, m_extent.max.z};
+    for (int k = 0; k < 3; ++k)
+      if (k == axis ? hi[k] < o[k] : (o[k] < lo[k] || o[k] > hi[k]))
+        return true;
+    return false;
+  }
   std::size_t indexOf(int x, int y, int z) const
   {
     return (static_cast<std::size_t>(z) * static_cast<std::size_t>(m_cells[1]) + static_cast<std::size_t>(y)) *
@@ -83,6 +102,7 @@ private:
   std::vector<std::uint32_t> m_entries;      // box numbers, cell after cell
   mutable std::vector<std::uint32_t> m_seen; // the query that last visited each box
   mutable std::uint32_t m_stamp = 0;
+  bool m_unboundedBoxes = false; // some box has a NaN bound
 };
 
 } // namespace ifcimport

@@ -87,6 +87,9 @@ public:
       f.plane = b.plane = polygon.plane;
       f.origin = b.origin = polygon.origin;
       const std::size_t n = polygon.vertices.size();
+      // A convex polygon's piece gains at most the two points where the plane crosses it.
+      f.vertices.reserve(n + 2);
+      b.vertices.reserve(n + 2);
       for (std::size_t i = 0; i < n; ++i) {
         const std::size_t j = (i + 1) % n;
         const int ti = types[i], tj = types[j];
@@ -242,10 +245,11 @@ private:
 };
 
 // Whether the polygon turns the same way at every corner about its normal.
-bool isConvex(const std::vector<Vec3>& v, Vec3 normal)
+template <std::size_t N>
+bool isConvex(const std::array<Vec3, N>& v, Vec3 normal)
 {
-  for (std::size_t i = 0; i < v.size(); ++i) {
-    const Vec3 a = v[i], b = v[(i + 1) % v.size()], c = v[(i + 2) % v.size()];
+  for (std::size_t i = 0; i < N; ++i) {
+    const Vec3 a = v[i], b = v[(i + 1) % N], c = v[(i + 2) % N];
     if (dot(cross(b - a, c - b), normal) <= 0.0)
       return false;
   }
@@ -262,7 +266,8 @@ Polygons polygonsOf(const Mesh& mesh)
   for (std::size_t i = 0; i < mesh.triangles.size(); ++i) {
     const auto& t = mesh.triangles[i];
     Polygon p;
-    p.vertices = {mesh.points[t[0]], mesh.points[t[1]], mesh.points[t[2]]};
+    p.vertices.reserve(4); // room for the quad it may make with the next
+    p.vertices.insert(p.vertices.end(), {mesh.points[t[0]], mesh.points[t[1]], mesh.points[t[2]]});
     const Vec3 n = cross(p.vertices[1] - p.vertices[0], p.vertices[2] - p.vertices[0]);
     if (length(n) == 0.0)
       continue; // a sliver has no plane to split by
@@ -272,12 +277,12 @@ Polygons polygonsOf(const Mesh& mesh)
       const auto& u = mesh.triangles[i + 1];
       const Vec3 d = mesh.points[u[2]];
       const Vec3 un = normalized(cross(mesh.points[u[1]] - mesh.points[u[0]], d - mesh.points[u[0]]));
-      std::vector<Vec3> quad = {p.vertices[0], p.vertices[1], p.vertices[2], d};
+      const std::array<Vec3, 4> quad = {p.vertices[0], p.vertices[1], p.vertices[2], d};
       // (a, b, c) then (a, c, d): the shared diagonal a-c.
       if (u[0] == t[0] && u[1] == t[2] && dot(un, p.plane.normal) > 1.0 - 1e-12 &&
           std::fabs(dot(p.plane.normal, d) - p.plane.w) < 1e-9 * (1.0 + std::fabs(p.plane.w)) &&
           isConvex(quad, p.plane.normal)) {
-        p.vertices = std::move(quad);
+        p.vertices.assign(quad.begin(), quad.end());
         ++i;
       }
     }
@@ -289,6 +294,13 @@ Polygons polygonsOf(const Mesh& mesh)
 Mesh meshOf(const Polygons& polygons)
 {
   Mesh mesh;
+  std::size_t points = 0, triangles = 0;
+  for (const Polygon& p : polygons) {
+    points += p.vertices.size();
+    triangles += p.vertices.size() >= 2 ? p.vertices.size() - 2 : 0;
+  }
+  mesh.points.reserve(points);
+  mesh.triangles.reserve(triangles);
   for (const Polygon& p : polygons) {
     const auto base = static_cast<std::uint32_t>(mesh.points.size());
     mesh.points.insert(mesh.points.end(), p.vertices.begin(), p.vertices.end());
@@ -299,27 +311,81 @@ Mesh meshOf(const Polygons& polygons)
   return mesh;
 }
 
-// The mesh with points that coincide (within the tolerance) made one.
+// The mesh with points that coincide (within the tolerance) made one: each keeps the place
+// of its first copy. The copies are found through an open-addressed table of cells rather
+// than a tree node per point.
 Mesh welded(const Mesh& mesh, double tolerance)
 {
+  using Cell = std::array<long long, 3>;
+  const std::size_t n = mesh.points.size();
+  std::size_t capacity = 16;
+  while (capacity < 2 * n)
+    capacity *= 2;
+  constexpr std::uint32_t kEmpty = ~0u;
+  std::vector<std::uint32_t> slots(capacity, kEmpty); // the welded point in each slot
+  std::vector<Cell> cells;                            // of each welded point
+  cells.reserve(n);
   Mesh out;
-  std::map<std::array<long long, 3>, std::uint32_t> index;
-  std::vector<std::uint32_t> to(mesh.points.size());
-  for (std::size_t i = 0; i < mesh.points.size(); ++i) {
+  std::vector<std::uint32_t> to(n);
+  for (std::size_t i = 0; i < n; ++i) {
     const Vec3 p = mesh.points[i];
-    const std::array<long long, 3> key{std::llround(p.x / tolerance), std::llround(p.y / tolerance),
-                                       std::llround(p.z / tolerance)};
-    const auto found = index.emplace(key, static_cast<std::uint32_t>(out.points.size()));
-    if (found.second)
+    const Cell cell{std::llround(p.x / tolerance), std::llround(p.y / tolerance), std::llround(p.z / tolerance)};
+    std::uint64_t hash = 1469598103934665603ull;
+    for (const long long c : cell)
+      hash = (hash ^ static_cast<std::uint64_t>(c)) * 1099511628211ull;
+    std::size_t slot = (hash ^ hash >> 29) & (capacity - 1);
+    while (slots[slot] != kEmpty && cells[slots[slot]] != cell)
+      slot = (slot + 1) & (capacity - 1);
+    if (slots[slot] == kEmpty) {
+      slots[slot] = static_cast<std::uint32_t>(out.points.size());
+      cells.push_back(cell);
       out.points.push_back(p);
-    to[i] = found.first->second;
+    }
+    to[i] = slots[slot];
   }
+  out.triangles.reserve(mesh.triangles.size());
   for (const auto& t : mesh.triangles) {
     const std::array<std::uint32_t, 3> w{to[t[0]], to[t[1]], to[t[2]]};
     if (w[0] != w[1] && w[1] != w[2] && w[0] != w[2])
       out.triangles.push_back(w);
   }
   return out;
+}
+
+// The sides that no triangle runs back along, each once, in the order the triangles first
+// run along them. The sides go into an open-addressed table, each as its corners in one word.
+std::vector<std::pair<std::uint32_t, std::uint32_t>> openSides(const Mesh& mesh)
+{
+  constexpr std::uint64_t kEmpty = ~std::uint64_t{0}; // no side: corners are fewer than 2^32 - 1
+  int bits = 4;
+  while ((std::size_t{1} << bits) < 6 * mesh.triangles.size())
+    ++bits;
+  const std::size_t capacity = std::size_t{1} << bits;
+  std::vector<std::uint64_t> table(capacity, kEmpty);
+  auto slotOf = [&](std::uint64_t side) {
+    std::size_t slot = (side * 0x9E3779B97F4A7C15ull) >> (64 - bits);
+    while (table[slot] != kEmpty && table[slot] != side)
+      slot = (slot + 1) & (capacity - 1);
+    return slot;
+  };
+  std::vector<std::uint64_t> sides; // each once
+  sides.reserve(mesh.triangles.size() * 3);
+  for (const auto& t : mesh.triangles)
+    for (int k = 0; k < 3; ++k) {
+      const std::uint64_t side = std::uint64_t{t[k]} << 32 | t[(k + 1) % 3];
+      const std::size_t slot = slotOf(side);
+      if (table[slot] == kEmpty) {
+        table[slot] = side;
+        sides.push_back(side);
+      }
+    }
+  std::vector<std::pair<std::uint32_t, std::uint32_t>> open;
+  for (const std::uint64_t side : sides) {
+    const auto from = static_cast<std::uint32_t>(side >> 32), to = static_cast<std::uint32_t>(side);
+    if (table[slotOf(std::uint64_t{to} << 32 | from)] == kEmpty)
+      open.push_back({from, to});
+  }
+  return open;
 }
 
 bool isNeedle(const Mesh& mesh, const std::array<std::uint32_t, 3>& t, double tolerance)
@@ -355,49 +421,95 @@ void splitAtSidePoints(Mesh& mesh, std::uint32_t a, std::uint32_t b, std::uint32
   mesh.triangles.push_back({a, b, c});
 }
 
+// The seam points sorted by x, so that a side visits only those that could lie within the
+// tolerance of it: a point within it lies in the side's box widened by it. The box is widened
+// twice over against rounding. With a point off every finite place, every side visits every
+// point.
+class SeamPointsByX
+{
+public:
+  SeamPointsByX(const std::vector<Vec3>& points, const std::vector<std::uint32_t>& seamPoints)
+      : m_points(points), m_all(seamPoints)
+  {
+    m_byX.reserve(seamPoints.size());
+    for (const std::uint32_t i : seamPoints) {
+      const Vec3 p = points[i];
+      if (!std::isfinite(p.x) || !std::isfinite(p.y) || !std::isfinite(p.z)) {
+        m_byX.clear();
+        m_finite = false;
+        return;
+      }
+      m_byX.push_back({p.x, i});
+    }
+    std::sort(m_byX.begin(), m_byX.end());
+  }
+
+  template <class Visit>
+  void visit(Vec3 a, Vec3 b, double tolerance, Visit&& visit) const
+  {
+    if (!m_finite || !std::isfinite(a.x + a.y + a.z + b.x + b.y + b.z)) {
+      for (const std::uint32_t i : m_all)
+        visit(i);
+      return;
+    }
+    const double size =
+        std::max({std::fabs(a.x), std::fabs(a.y), std::fabs(a.z), std::fabs(b.x), std::fabs(b.y), std::fabs(b.z)});
+    const double reach = 2.0 * tolerance + 1e-9 * size;
+    const Vec3 low{std::min(a.x, b.x) - reach, std::min(a.y, b.y) - reach, std::min(a.z, b.z) - reach};
+    const Vec3 high{std::max(a.x, b.x) + reach, std::max(a.y, b.y) + reach, std::max(a.z, b.z) + reach};
+    auto from = std::lower_bound(m_byX.begin(), m_byX.end(), std::pair<double, std::uint32_t>{low.x, 0});
+    for (; from != m_byX.end() && from->first <= high.x; ++from) {
+      const Vec3 p = m_points[from->second];
+      if (p.y >= low.y && p.y <= high.y && p.z >= low.z && p.z <= high.z)
+        visit(from->second);
+    }
+  }
+
+private:
+  const std::vector<Vec3>& m_points;
+  const std::vector<std::uint32_t>& m_all;
+  std::vector<std::pair<double, std::uint32_t>> m_byX;
+  bool m_finite = true;
+};
+
 // A boolean's pieces are split where the planes of either operand met them, so neighbours
 // along a seam may have corners the other lacks (T-junctions), which leave the shell open.
 // Points that lie inside a side no triangle runs back along are put into that side.
 void closeSeams(Mesh& mesh, double tolerance)
 {
   mesh = welded(mesh, tolerance);
-  std::vector<std::array<std::uint32_t, 3>> kept;
-  for (const auto& t : mesh.triangles)
-    if (!isNeedle(mesh, t, tolerance))
-      kept.push_back(t);
-  mesh.triangles = std::move(kept);
-  std::map<std::pair<std::uint32_t, std::uint32_t>, int> sides;
-  for (const auto& t : mesh.triangles)
-    for (int k = 0; k < 3; ++k)
-      ++sides[{t[k], t[(k + 1) % 3]}];
-  std::vector<std::pair<std::uint32_t, std::uint32_t>> open;
+  mesh.triangles.erase(
+      std::remove_if(mesh.triangles.begin(), mesh.triangles.end(),
+                     [&](const std::array<std::uint32_t, 3>& t) { return isNeedle(mesh, t, tolerance); }),
+      mesh.triangles.end());
+  const std::vector<std::pair<std::uint32_t, std::uint32_t>> open = openSides(mesh);
   std::vector<std::uint32_t> seamPoints;
-  for (const auto& [side, count] : sides)
-    if (!sides.count({side.second, side.first})) {
-      open.push_back(side);
-      seamPoints.push_back(side.first);
-      seamPoints.push_back(side.second);
-    }
+  seamPoints.reserve(open.size() * 2);
+  for (const auto& side : open) {
+    seamPoints.push_back(side.first);
+    seamPoints.push_back(side.second);
+  }
   std::sort(seamPoints.begin(), seamPoints.end());
   seamPoints.erase(std::unique(seamPoints.begin(), seamPoints.end()), seamPoints.end());
   if (open.empty() || open.size() * seamPoints.size() > kMaxSeamTests)
     return;
   // The points inside each open side, by their distance from its start.
   std::map<std::pair<std::uint32_t, std::uint32_t>, std::vector<std::pair<double, std::uint32_t>>> inside;
+  const SeamPointsByX near(mesh.points, seamPoints);
   for (const auto& side : open) {
     const Vec3 a = mesh.points[side.first], b = mesh.points[side.second];
     const Vec3 d = b - a;
     const double l2 = dot(d, d);
-    for (const std::uint32_t i : seamPoints) {
+    near.visit(a, b, tolerance, [&](std::uint32_t i) {
       if (i == side.first || i == side.second)
-        continue;
+        return;
       const Vec3 p = mesh.points[i];
       const double t = dot(p - a, d) / l2;
       if (t * std::sqrt(l2) <= tolerance || (1.0 - t) * std::sqrt(l2) <= tolerance)
-        continue;
+        return;
       if (length(p - (a + d * t)) <= tolerance)
         inside[side].push_back({t, i});
-    }
+    });
   }
   if (inside.empty())
     return;
@@ -419,7 +531,10 @@ void closeSeams(Mesh& mesh, double tolerance)
 }
 
 // Faces of the result that lie on one another facing opposite ways (where the operands,
-// or the parts of one, met face to face) bound nothing: both of each such pair go.
+// or the parts of one, met face to face) bound nothing: both of each such pair go. A face
+// pairs with the latest unpaired one before it on the same corners turning the other way.
+// Only faces on the same three corners can pair, so the faces are sorted by their corners
+// and each run of them is paired on its own, in face order.
 void dropFacePairs(Mesh& mesh)
 {
   using Corners = std::array<std::uint32_t, 3>;
@@ -431,19 +546,51 @@ void dropFacePairs(Mesh& mesh)
       return Corners{c, a, b};
     return Corners{a, b, c};
   };
-  std::map<Corners, std::vector<std::size_t>> unpaired; // faces by their corners in turn
-  std::vector<bool> dropped(mesh.triangles.size(), false);
-  for (std::size_t i = 0; i < mesh.triangles.size(); ++i) {
-    const Corners& t = mesh.triangles[i];
-    const auto against = unpaired.find(key(t[0], t[2], t[1]));
-    if (against != unpaired.end() && !against->second.empty()) {
-      dropped[against->second.back()] = dropped[i] = true;
-      against->second.pop_back();
-    } else
-      unpaired[key(t[0], t[1], t[2])].push_back(i);
+  constexpr std::uint32_t kNone = ~0u;
+  const std::size_t n = mesh.triangles.size();
+  std::vector<std::pair<Corners, std::uint32_t>> byCorners(n);
+  for (std::size_t i = 0; i < n; ++i) {
+    Corners sorted = mesh.triangles[i];
+    std::sort(sorted.begin(), sorted.end());
+    byCorners[i] = {sorted, static_cast<std::uint32_t>(i)};
+  }
+  std::sort(byCorners.begin(), byCorners.end());
+  std::vector<bool> dropped(n, false);
+  std::vector<std::uint32_t> below(n, kNone);           // the unpaired face pushed before, per face
+  std::vector<std::pair<Corners, std::uint32_t>> turns; // of one run: each turn and its latest unpaired face
+  for (std::size_t k = 0; k < n;) {
+    std::size_t end = k + 1;
+    while (end < n && byCorners[end].first == byCorners[k].first)
+      ++end;
+    turns.clear();
+    auto latest = [&](const Corners& turn) -> std::uint32_t* {
+      for (auto& [t, face] : turns)
+        if (t == turn)
+          return &face;
+      return nullptr;
+    };
+    for (std::size_t r = k; end - k > 1 && r < end; ++r) {
+      const std::uint32_t i = byCorners[r].second;
+      const Corners& t = mesh.triangles[i];
+      std::uint32_t* against = latest(key(t[0], t[2], t[1]));
+      if (against && *against != kNone) {
+        dropped[*against] = dropped[i] = true;
+        *against = below[*against];
+        continue;
+      }
+      const Corners own = key(t[0], t[1], t[2]);
+      std::uint32_t* top = latest(own);
+      if (!top) {
+        turns.push_back({own, kNone});
+        top = &turns.back().second;
+      }
+      below[i] = *top;
+      *top = i;
+    }
+    k = end;
   }
   std::size_t kept = 0;
-  for (std::size_t i = 0; i < mesh.triangles.size(); ++i)
+  for (std::size_t i = 0; i < n; ++i)
     if (!dropped[i])
       mesh.triangles[kept++] = mesh.triangles[i];
   mesh.triangles.resize(kept);
@@ -610,8 +757,8 @@ std::vector<SortPass> passesOf(BooleanOp op, bool first)
 // near polygons. That tree sees only part of the other's surface, so a piece that lies
 // clearly off that surface is judged by the whole surface instead; a far polygon, which the
 // surface does not come near, is judged whole.
-Polygons keptOf(Polygons near, const Polygons& far, const BspNode& otherTree, const IndexedOperand& other,
-                const std::vector<SortPass>& passes, double margin)
+Polygons keptOf(Polygons near, const std::vector<const Polygon*>& far, const BspNode& otherTree,
+                const IndexedOperand& other, const std::vector<SortPass>& passes, double margin)
 {
   Polygons kept = std::move(near), dropped;
   for (const SortPass& pass : passes) {
@@ -627,15 +774,16 @@ Polygons keptOf(Polygons near, const Polygons& far, const BspNode& otherTree, co
     return other.comesWithin(margin, c) ? byTree : other.contains(c) == keepsInside;
   };
   Polygons out;
+  out.reserve(kept.size() + dropped.size() + far.size());
   for (Polygon& p : kept)
     if (judged(p, true))
       out.push_back(std::move(p));
   for (Polygon& p : dropped)
     if (judged(p, false))
       out.push_back(std::move(p));
-  for (const Polygon& p : far)
-    if (other.contains(centroidOf(p)) == keepsInside)
-      out.push_back(p);
+  for (const Polygon* p : far)
+    if (other.contains(centroidOf(*p)) == keepsInside)
+      out.push_back(*p);
   return out;
 }
 
@@ -647,11 +795,19 @@ Polygons nearSurfaceBoolean(const Polygons& a, const Polygons& b, BooleanOp op, 
 {
   const double margin = splitter.epsilon() * 1000;
   const IndexedOperand indexA(a), indexB(b);
-  Polygons nearA, farA, nearB, farB;
+  // The far polygons are judged whole and copied only if kept.
+  Polygons nearA, nearB;
+  std::vector<const Polygon*> farA, farB;
   for (const Polygon& p : a)
-    (indexB.meets(boxOf(p), margin) ? nearA : farA).push_back(p);
+    if (indexB.meets(boxOf(p), margin))
+      nearA.push_back(p);
+    else
+      farA.push_back(&p);
   for (const Polygon& p : b)
-    (indexA.meets(boxOf(p), margin) ? nearB : farB).push_back(p);
+    if (indexA.meets(boxOf(p), margin))
+      nearB.push_back(p);
+    else
+      farB.push_back(&p);
   BspNode treeA(splitter), treeB(splitter);
   treeA.build(nearA);
   treeB.build(nearB);

@@ -109,6 +109,12 @@ Mesh extrudeRegion(const Region& region, Vec3 direction, double depth)
   Mesh mesh;
   const Vec3 offset = direction * depth;
   const auto triangles = triangulate(region);
+  // Two caps of the loops' points, and a quad of four points along each side.
+  std::size_t loopPoints = region.outer.size();
+  for (const auto& hole : region.holes)
+    loopPoints += hole.size();
+  mesh.points.reserve(6 * loopPoints);
+  mesh.triangles.reserve(2 * triangles.size() + 2 * loopPoints);
   Transform top;
   top.origin = offset;
   addCap(mesh, region, triangles, Transform{}, false);
@@ -206,7 +212,13 @@ Mesh MeshKernel::faceSet(const std::vector<const IfcRecord*>& faces)
   for (const IfcRecord* face : faces) {
     Polyline3 outer;
     std::vector<Polyline3> holes;
-    for (const IfcRecord* bound : m_table.refs(face->arg(0))) {
+    const IfcValue& bounds = face->arg(0);
+    if (bounds.kind != IfcValue::Kind::List)
+      continue;
+    for (const IfcValue& boundRef : bounds.items()) {
+      const IfcRecord* bound = m_table.deref(boundRef);
+      if (!bound)
+        continue;
       const IfcRecord* loop = m_table.ref(*bound, 0);
       if (!loop)
         continue;

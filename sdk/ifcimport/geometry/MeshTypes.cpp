@@ -44,8 +44,11 @@ void Mesh::append(const Mesh& other)
 {
   const auto base = static_cast<std::uint32_t>(points.size());
   points.insert(points.end(), other.points.begin(), other.points.end());
+  // Grown once, as an insert grows: by at least its size, so that many appends stay linear.
+  std::size_t at = triangles.size();
+  triangles.resize(at + other.triangles.size());
   for (const auto& t : other.triangles)
-    triangles.push_back({t[0] + base, t[1] + base, t[2] + base});
+    triangles[at++] = {t[0] + base, t[1] + base, t[2] + base};
 }
 
 void Mesh::transform(const Transform& t)
@@ -148,15 +151,17 @@ void Mesh::dropUnusedPoints()
 {
   constexpr std::uint32_t kUnused = ~0u;
   std::vector<std::uint32_t> to(points.size(), kUnused);
-  std::vector<Vec3> used;
+  std::uint32_t count = 0;
   for (auto& t : triangles)
     for (std::uint32_t& i : t) {
-      if (to[i] == kUnused) {
-        to[i] = static_cast<std::uint32_t>(used.size());
-        used.push_back(points[i]);
-      }
+      if (to[i] == kUnused)
+        to[i] = count++;
       i = to[i];
     }
+  std::vector<Vec3> used(count);
+  for (std::size_t i = 0; i < to.size(); ++i)
+    if (to[i] != kUnused)
+      used[to[i]] = points[i];
   points = std::move(used);
 }
 

@@ -23,8 +23,13 @@ Vec3 orthogonalAxis(Vec3 z, Vec3 wanted)
 // Up to three numbers of a list as a point; missing ones are 0.
 Vec3 vectorOf(const IfcValue& list)
 {
-  const std::vector<double> c = realsOf(list);
-  return {c.size() > 0 ? c[0] : 0.0, c.size() > 1 ? c[1] : 0.0, c.size() > 2 ? c[2] : 0.0};
+  double c[3] = {0.0, 0.0, 0.0};
+  if (list.kind == IfcValue::Kind::List) {
+    const IfcValueList items = list.items();
+    for (std::size_t k = 0; k < 3 && k < items.size(); ++k)
+      c[k] = realOf(items[k], 0.0);
+  }
+  return {c[0], c[1], c[2]};
 }
 
 } // namespace
@@ -37,9 +42,12 @@ Vec3 Placements::point(const IfcRecord* p) const
 Polyline3 Placements::pointList(const IfcRecord* list) const
 {
   Polyline3 out;
-  if (list)
-    for (const IfcValue& row : list->arg(0).items())
-      out.push_back(vectorOf(row));
+  if (!list)
+    return out;
+  const IfcValueList rows = list->arg(0).items();
+  out.reserve(rows.size());
+  for (const IfcValue& row : rows)
+    out.push_back(vectorOf(row));
   return out;
 }
 

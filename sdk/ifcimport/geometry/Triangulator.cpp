@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
-#include <set>
 #include <utility>
 
 namespace ifcimport {
@@ -20,13 +19,52 @@ bool inTriangle(Vec2 p, Vec2 a, Vec2 b, Vec2 c)
   return cross(b - a, p - a) >= 0.0 && cross(c - b, p - b) >= 0.0 && cross(a - c, p - c) >= 0.0;
 }
 
+// The work arrays of triangulating, kept by each thread from one face to the next: an import
+// triangulates faces by the hundred thousand, most of them small. Grid cells keep their
+// arrays, emptied, so that a face allocates only where it outgrows the faces before it. A
+// face larger than this gives the arrays back once it is done.
+constexpr std::size_t kKeptScratchVertices = 1 << 10;
+
+struct TriangulationScratch
+{
+  std::vector<std::vector<std::pair<std::size_t, std::size_t>>> edgeCells;
+  std::vector<std::vector<std::size_t>> pointCells, reflexCells;
+  std::vector<Vertex> ring;
+  std::vector<std::size_t> next, prev;
+  std::vector<char> cut, dropped;
+
+  static TriangulationScratch& ofThisThread()
+  {
+    thread_local TriangulationScratch scratch;
+    return scratch;
+  }
+
+  void release(std::size_t vertices)
+  {
+    if (vertices > kKeptScratchVertices)
+      *this = TriangulationScratch();
+  }
+};
+
+// The first `count` cells, emptied.
+template <class T>
+void emptyCells(std::vector<std::vector<T>>& cells, std::size_t count)
+{
+  if (cells.size() < count)
+    cells.resize(count);
+  for (std::size_t i = 0; i < count; ++i)
+    cells[i].clear();
+}
+
 // The ring as a linked list that holes are joined into, with a uniform grid over its edges
 // and its vertices: bridging a hole looks at the cells near it instead of the whole ring,
 // which grows with every hole bridged.
 class BridgedRing
 {
 public:
-  BridgedRing(const std::vector<Vertex>& outer, const std::vector<std::vector<Vertex>>& holes)
+  BridgedRing(const std::vector<Vertex>& outer, const std::vector<std::vector<Vertex>>& holes,
+              TriangulationScratch& scratch)
+      : m_edges(scratch.edgeCells), m_points(scratch.pointCells)
   {
     Vec2 low{std::numeric_limits<double>::infinity(), std::numeric_limits<double>::infinity()};
     Vec2 high{-low.x, -low.y};
@@ -46,8 +84,8 @@ public:
     // A ring too wide for its cells to have a finite size (or flat) makes one cell.
     if (side >= 2 && m_cellSize.x > 0 && m_cellSize.y > 0 && std::isfinite(m_cellSize.x) && std::isfinite(m_cellSize.y))
       m_side = static_cast<std::size_t>(side);
-    m_edges.resize(m_side * m_side);
-    m_points.resize(m_side * m_side);
+    emptyCells(m_edges, m_side * m_side);
+    emptyCells(m_points, m_side * m_side);
     m_nodes.reserve(count);
     m_next.reserve(count);
     m_prev.reserve(count);
@@ -268,8 +306,8 @@ private:
   Vec2 m_low, m_cellSize;
   double m_onRay = 0.0; // how far off a ray a vertex may be found on it, for rounding
   std::size_t m_side = 1;
-  std::vector<std::vector<std::pair<std::size_t, std::size_t>>> m_edges; // by cell
-  std::vector<std::vector<std::size_t>> m_points;                        // by cell
+  std::vector<std::vector<std::pair<std::size_t, std::size_t>>>& m_edges; // by cell, the first m_side^2
+  std::vector<std::vector<std::size_t>>& m_points;                        // by cell, the first m_side^2
 };
 
 // The ring's reflex vertices by cell of a uniform grid over the ring, so that an ear is
@@ -280,7 +318,8 @@ class ReflexGrid
 {
 public:
   ReflexGrid(const std::vector<Vertex>& ring, const std::vector<std::size_t>& next,
-             const std::vector<std::size_t>& prev)
+             const std::vector<std::size_t>& prev, TriangulationScratch& scratch)
+      : m_cells(scratch.reflexCells), m_dropped(scratch.dropped)
   {
     std::vector<std::size_t> reflex;
     for (std::size_t j = 0; j < ring.size(); ++j)
@@ -294,13 +333,13 @@ public:
     // A ring too wide for its cells to have a finite size (or flat) makes one cell.
     if (side >= 2 && m_cellSize.x > 0 && m_cellSize.y > 0 && std::isfinite(m_cellSize.x) && std::isfinite(m_cellSize.y))
       m_side = static_cast<std::size_t>(side);
-    m_cells.resize(m_side * m_side);
+    emptyCells(m_cells, m_side * m_side);
     m_dropped.assign(ring.size(), 0);
     m_kept = reflex.size();
-    m_all = reflex;
     for (std::size_t j : reflex)
       m_cells[cellOf(ring[j].p.y, m_low.y, m_cellSize.y) * m_side + cellOf(ring[j].p.x, m_low.x, m_cellSize.x)]
           .push_back(j);
+    m_all = std::move(reflex);
   }
 
   enum class Seen
@@ -361,9 +400,9 @@ private:
   Vec2 m_high{-std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity()};
   Vec2 m_cellSize;
   std::size_t m_side = 1;
-  std::vector<std::vector<std::size_t>> m_cells;
-  std::vector<std::size_t> m_all; // every vertex kept, in no order
-  std::vector<char> m_dropped;
+  std::vector<std::vector<std::size_t>>& m_cells; // the first m_side^2
+  std::vector<std::size_t> m_all;                 // every vertex kept, in no order
+  std::vector<char>& m_dropped;
   std::size_t m_kept = 0;
 };
 
@@ -391,6 +430,33 @@ bool isEar(const std::vector<Vertex>& ring, const std::vector<std::size_t>& next
   });
 }
 
+bool lessPoint(Vec2 a, Vec2 b)
+{
+  return a.x < b.x || (!(b.x < a.x) && a.y < b.y);
+}
+
+bool lessLoop(const std::vector<Vec2>& a, const std::vector<Vec2>& b)
+{
+  return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(), lessPoint);
+}
+
+// Which loops repeat one given before them, point for point.
+std::vector<char> repeatedLoops(const std::vector<std::vector<Vec2>>& loops)
+{
+  std::vector<char> repeated(loops.size(), 0);
+  if (loops.size() < 2)
+    return repeated;
+  std::vector<std::size_t> order(loops.size());
+  for (std::size_t i = 0; i < order.size(); ++i)
+    order[i] = i;
+  std::stable_sort(order.begin(), order.end(),
+                   [&](std::size_t a, std::size_t b) { return lessLoop(loops[a], loops[b]); });
+  for (std::size_t k = 1; k < order.size(); ++k)
+    if (!lessLoop(loops[order[k - 1]], loops[order[k]]))
+      repeated[order[k]] = 1;
+  return repeated;
+}
+
 bool isFinite(const Region& region)
 {
   auto finite = [](const std::vector<Vec2>& loop) {
@@ -399,29 +465,28 @@ bool isFinite(const Region& region)
   return finite(region.outer) && std::all_of(region.holes.begin(), region.holes.end(), finite);
 }
 
-} // namespace
-
-std::vector<std::array<std::uint32_t, 3>> triangulate(const Region& region)
+// The region's triangles into `out`, which is emptied first.
+void triangulateInto(const Region& region, std::vector<std::array<std::uint32_t, 3>>& out)
 {
-  std::vector<std::array<std::uint32_t, 3>> out;
+  out.clear();
   if (!isFinite(region))
-    return out;
-  std::vector<Vertex> ring;
+    return;
+  TriangulationScratch& scratch = TriangulationScratch::ofThisThread();
+  std::vector<Vertex>& ring = scratch.ring;
+  ring.clear();
+  ring.reserve(region.outer.size());
   std::uint32_t index = 0;
   for (const Vec2& p : region.outer)
     ring.push_back({p, index++});
   if (ring.size() < 3)
-    return out;
+    return;
   std::vector<std::vector<Vertex>> holes;
   // A hole given again is the same hole: bridging each copy would make the work grow with
   // the square of the copies, for nothing.
-  std::set<std::vector<std::pair<double, double>>> seen;
-  for (const auto& loop : region.holes) {
-    std::vector<std::pair<double, double>> key;
-    key.reserve(loop.size());
-    for (const Vec2& p : loop)
-      key.emplace_back(p.x, p.y);
-    if (!seen.insert(std::move(key)).second) {
+  const std::vector<char> repeated = repeatedLoops(region.holes);
+  for (std::size_t h = 0; h < region.holes.size(); ++h) {
+    const std::vector<Vec2>& loop = region.holes[h];
+    if (repeated[h]) {
       index += static_cast<std::uint32_t>(loop.size());
       continue;
     }
@@ -442,20 +507,25 @@ std::vector<std::array<std::uint32_t, 3>> triangulate(const Region& region)
     return right(a) > right(b);
   });
   if (!holes.empty()) {
-    BridgedRing bridged(ring, holes);
+    BridgedRing bridged(ring, holes, scratch);
     for (const auto& hole : holes)
       bridged.bridge(hole);
     ring = bridged.ring();
   }
 
   const std::size_t n = ring.size();
-  std::vector<std::size_t> next(n), prev(n);
+  std::vector<std::size_t>& next = scratch.next;
+  std::vector<std::size_t>& prev = scratch.prev;
+  next.resize(n);
+  prev.resize(n);
   for (std::size_t i = 0; i < n; ++i) {
     next[i] = (i + 1) % n;
     prev[i] = (i + n - 1) % n;
   }
-  ReflexGrid reflexVertices(ring, next, prev);
-  std::vector<char> cut(n, 0);
+  ReflexGrid reflexVertices(ring, next, prev, scratch);
+  std::vector<char>& cut = scratch.cut;
+  cut.assign(n, 0);
+  out.reserve(out.size() + (n > 2 ? n - 2 : 0));
   std::size_t remaining = n, i = 0, stall = 0;
   while (remaining > 3 && stall < remaining) {
     if (isEar(ring, next, prev, cut, reflexVertices, i)) {
@@ -483,6 +553,15 @@ std::vector<std::array<std::uint32_t, 3>> triangulate(const Region& region)
                 out.begin(), out.end(),
                 [](const std::array<std::uint32_t, 3>& t) { return t[0] == t[1] || t[1] == t[2] || t[0] == t[2]; }),
             out.end());
+  scratch.release(n);
+}
+
+} // namespace
+
+std::vector<std::array<std::uint32_t, 3>> triangulate(const Region& region)
+{
+  std::vector<std::array<std::uint32_t, 3>> out;
+  triangulateInto(region, out);
   return out;
 }
 
@@ -501,11 +580,11 @@ void addPlanarFace(Mesh& mesh, const Polyline3& outer, const std::vector<Polylin
   normal = normalized(normal);
   const Vec3 u = normalized(std::fabs(normal.x) < 0.9 ? cross(Vec3{1, 0, 0}, normal) : cross(Vec3{0, 1, 0}, normal));
   const Vec3 v = cross(normal, u);
-  auto flat = [&](const Polyline3& loop) {
-    std::vector<Vec2> out;
+  auto flat = [&](const Polyline3& loop, std::vector<Vec2>& out) {
+    out.clear();
+    out.reserve(loop.size());
     for (const Vec3& p : loop)
       out.push_back({dot(p, u), dot(p, v)});
-    return out;
   };
   const auto base = static_cast<std::uint32_t>(mesh.points.size());
   if (outer.size() == 3 && holes.empty()) {
@@ -514,23 +593,32 @@ void addPlanarFace(Mesh& mesh, const Polyline3& outer, const std::vector<Polylin
     return;
   }
   // The projection keeps the outer loop counter-clockwise; holes are oriented clockwise.
-  Region region;
-  region.outer = flat(outer);
+  // Each thread projects its faces into one region and takes their triangles into one list.
+  thread_local Region region;
+  thread_local std::vector<std::array<std::uint32_t, 3>> triangles;
+  flat(outer, region.outer);
+  region.holes.clear();
   mesh.points.insert(mesh.points.end(), outer.begin(), outer.end());
   for (const Polyline3& hole : holes) {
     if (hole.size() < 3)
       continue;
-    std::vector<Vec2> h = flat(hole);
-    Polyline3 h3 = hole;
+    std::vector<Vec2> h;
+    flat(hole, h);
+    const std::size_t first = mesh.points.size();
+    mesh.points.insert(mesh.points.end(), hole.begin(), hole.end());
     if (signedArea(h) > 0.0) {
       std::reverse(h.begin(), h.end());
-      std::reverse(h3.begin(), h3.end());
+      std::reverse(mesh.points.begin() + static_cast<std::ptrdiff_t>(first), mesh.points.end());
     }
     region.holes.push_back(std::move(h));
-    mesh.points.insert(mesh.points.end(), h3.begin(), h3.end());
   }
-  for (const auto& t : triangulate(region))
+  triangulateInto(region, triangles);
+  for (const auto& t : triangles)
     mesh.triangles.push_back({base + t[0], base + t[1], base + t[2]});
+  if (triangles.capacity() > kKeptScratchVertices || region.outer.capacity() > kKeptScratchVertices) {
+    triangles = {};
+    region = Region();
+  }
 }
 
 } // namespace ifcimport

@@ -444,9 +444,12 @@ std::optional<std::size_t> listIndex(const IfcValue& value, std::size_t count)
 std::vector<double> realsOf(const IfcValue& list)
 {
   std::vector<double> out;
-  if (list.kind == IfcValue::Kind::List)
-    for (const IfcValue& item : list.items())
-      out.push_back(realOf(item, 0.0));
+  if (list.kind != IfcValue::Kind::List)
+    return out;
+  const IfcValueList items = list.items();
+  out.reserve(items.size());
+  for (const IfcValue& item : items)
+    out.push_back(realOf(item, 0.0));
   return out;
 }
 
