@@ -21,6 +21,7 @@
 
 #include <set>
 #include <algorithm>
+#include <unordered_set>
 #include <cstdlib>
 #include <cstring>
 
@@ -396,10 +397,13 @@ void DeviceRenderer::updateMetafiles(Viewport& viewport, const HxSkGsView& view,
       m_blocksCache == viewport.listedSharedBlocks)
     return;
   viewport.listedGeneration = 0;
-  std::map<std::uint64_t, EntityMetafile> kept;
+  EntityMetafiles kept;
+  kept.reserve(display.entities.size());
   std::map<BlockKey, BlockMetafile> keptBlocks;
   std::vector<std::uint64_t> order;
   order.reserve(display.entities.size());
+  // The entities a shared batch drew in this update, for the one listed twice.
+  std::unordered_set<std::uint64_t> listed;
   // A scene graph keeps streams in its order, not the list's codes: highlighting is a flag
   // and a style property of the metafile, and placed blocks are drawn in their entity's.
   const std::set<const DisplayEntity*> later = laterEntities(viewport, display);
@@ -416,19 +420,17 @@ void DeviceRenderer::updateMetafiles(Viewport& viewport, const HxSkGsView& view,
   const auto listAlone = [&](const std::shared_ptr<DisplayEntity>& entity) {
     EntityMetafile metafile;
     const bool shares = m_blocksCache && !sceneGraph && !entity->placements.empty();
-    const auto found = viewport.entities.find(entity->entity);
+    EntityMetafile* const found = viewport.entities.find(entity->entity);
     bool built = false;
-    if (found != viewport.entities.end() && found->second.id && found->second.display == entity &&
-        found->second.sectionable == entity->sectionable && found->second.solidBody == entity->solidBody &&
-        found->second.sharesBlocks == shares) {
-      metafile = found->second;
-      viewport.entities.erase(found);
+    if (found && found->id && found->display == entity && found->sectionable == entity->sectionable &&
+        found->solidBody == entity->solidBody && found->sharesBlocks == shares) {
+      metafile = viewport.entities.take(*found);
       if (sceneGraph)
         announceHighlight(metafile.id, *entity);
     } else {
-      if (found != viewport.entities.end() && found->second.capsId) {
-        deleteMetafile(found->second.capsId);
-        found->second.capsId = 0;
+      if (found && found->capsId) {
+        deleteMetafile(found->capsId);
+        found->capsId = 0;
       }
       // The caps are cut from the display's triangles before its metafile takes them.
       const std::uint64_t capsId = capsMetafile(display.view, *entity, planes, capFaces, false);
@@ -454,7 +456,7 @@ void DeviceRenderer::updateMetafiles(Viewport& viewport, const HxSkGsView& view,
       if (metafile.capsId)
         order.push_back(metafile.capsId);
       viewport.extents.addExt(metafile.extents);
-      kept[entity->entity] = metafile;
+      kept.set(entity->entity, std::move(metafile));
       if (m_refill)
         releaseLook(*entity);
       return;
@@ -479,20 +481,22 @@ void DeviceRenderer::updateMetafiles(Viewport& viewport, const HxSkGsView& view,
     }
     if (entity->highlighted)
       order.push_back(kHighlightOff);
-    kept[entity->entity] = metafile;
+    listed.insert(entity->entity);
+    kept.set(entity->entity, std::move(metafile));
   };
   const auto endRun = [&] { appendRun(planner, run, batches, order, listAlone); };
   for (const std::shared_ptr<DisplayEntity>& entity : display.entities) {
     if (later.count(entity.get()))
       continue;
     // An entity listed twice draws its second time alone.
-    if (batching && SharedBatchPlanner::joins(*entity, viewCuts) && !kept.count(entity->entity)) {
+    if (batching && SharedBatchPlanner::joins(*entity, viewCuts) && !listed.count(entity->entity)) {
       if (!run.empty() && !SharedBatchPlanner::drawnAlike(*run.back(), *entity))
         endRun();
       run.push_back(entity);
       EntityMetafile batched;
       batched.display = entity;
-      kept[entity->entity] = batched;
+      listed.insert(entity->entity);
+      kept.set(entity->entity, std::move(batched));
       continue;
     }
     endRun();
@@ -514,16 +518,17 @@ void DeviceRenderer::updateMetafiles(Viewport& viewport, const HxSkGsView& view,
     viewport.order = std::move(order);
   }
   // Metafiles go once no list names them.
-  for (const auto& [entity, metafile] : viewport.entities) {
+  viewport.entities.forEach([this](std::uint64_t, const EntityMetafile& metafile) {
     if (metafile.id)
       deleteMetafile(metafile.id);
     if (metafile.capsId)
       deleteMetafile(metafile.capsId);
-  }
+  });
   viewport.cappedPlanes = planes;
   viewport.capFaces = capFaces;
   for (const auto& [block, metafile] : viewport.blocks)
     deleteMetafile(metafile.id);
+  kept.seal();
   viewport.entities = std::move(kept);
   viewport.blocks = std::move(keptBlocks);
   // What the displays gave up goes back before the frame draws and the GL takes its buffers.
@@ -726,7 +731,7 @@ std::set<const DisplayEntity*> DeviceRenderer::laterEntities(const Viewport& vie
   std::vector<std::pair<const DisplayEntity*, std::size_t>> added;
   std::size_t total = 0;
   for (const std::shared_ptr<DisplayEntity>& entity : display.entities)
-    if (!entity->pending && !viewport.entities.count(entity->entity)) {
+    if (!entity->pending && !viewport.entities.contains(entity->entity)) {
       added.emplace_back(entity.get(), vertices(*entity));
       total += added.back().second;
     }
@@ -757,10 +762,9 @@ DeviceRenderer::BuiltAhead DeviceRenderer::buildAhead(const Viewport& viewport, 
     if (!ParallelMetafileBuilder::buildsAlone(*entity) || later.count(entity.get()) ||
         (batching && SharedBatchPlanner::joins(*entity, viewCuts)) || !seen.insert(entity.get()).second)
       continue;
-    const auto found = viewport.entities.find(entity->entity);
-    if (found != viewport.entities.end() && found->second.id && found->second.display == entity &&
-        found->second.sectionable == entity->sectionable && found->second.solidBody == entity->solidBody &&
-        !found->second.sharesBlocks)
+    const EntityMetafile* const found = viewport.entities.find(entity->entity);
+    if (found && found->id && found->display == entity && found->sectionable == entity->sectionable &&
+        found->solidBody == entity->solidBody && !found->sharesBlocks)
       continue;
     (capped && entity->sectionable && entity->solidBody ? cut : entities).push_back(entity.get());
   }
@@ -774,9 +778,8 @@ DeviceRenderer::BuiltAhead DeviceRenderer::buildAhead(const Viewport& viewport, 
   return ahead;
 }
 
-DeviceRenderer::EntityMetafile DeviceRenderer::entityMetafile(std::uint64_t view,
-                                                              const std::shared_ptr<DisplayEntity>& entity,
-                                                              bool sharesBlocks, BuiltAhead& ahead)
+EntityMetafile DeviceRenderer::entityMetafile(std::uint64_t view, const std::shared_ptr<DisplayEntity>& entity,
+                                              bool sharesBlocks, BuiltAhead& ahead)
 {
   if (entity->released && m_refill)
     m_refill(view, *entity);
@@ -943,7 +946,7 @@ bool DeviceRenderer::pickEntity(const HxSkGsView& view, std::uint32_t x, std::ui
   // Drawn through a scene graph, the pick names the owner each entity's metafile was given.
   if (m_drawnThroughSceneGraph)
     for (std::uint64_t id : ids)
-      if (viewport->second.entities.count(id)) {
+      if (viewport->second.entities.contains(id)) {
         entity = id;
         return true;
       }
@@ -990,12 +993,12 @@ HxGeMatrix3d DeviceRenderer::depthCorrection(const HxSkGsView& view, const HxGeE
 void DeviceRenderer::dropViewport(std::uint64_t id, Viewport& viewport)
 {
   dropSceneLights(viewport);
-  for (const auto& [entity, metafile] : viewport.entities) {
+  viewport.entities.forEach([this](std::uint64_t, const EntityMetafile& metafile) {
     if (metafile.id)
       deleteMetafile(metafile.id);
     if (metafile.capsId)
       deleteMetafile(metafile.capsId);
-  }
+  });
   for (const auto& [block, metafile] : viewport.blocks)
     deleteMetafile(metafile.id);
   for (const SharedBatch& batch : viewport.batches)

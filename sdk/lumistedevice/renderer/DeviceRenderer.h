@@ -2,6 +2,7 @@
 
 #include "renderer/BlockStandIns.h"
 #include "renderer/DeviceRenderClient.h"
+#include "renderer/EntityMetafiles.h"
 #include "renderer/PaperViewportPlacement.h"
 #include "renderer/ParallelMetafileBuilder.h"
 #include "renderer/PlacementBudget.h"
@@ -83,21 +84,6 @@ public:
   void setRefill(Refill refill) { m_refill = std::move(refill); }
 
 private:
-  struct EntityMetafile
-  {
-    // 0 for an entity drawn in one of the viewport's shared batches.
-    std::uint64_t id = 0;
-    std::shared_ptr<const DisplayEntity> display;
-    HxGeExtents3d extents;
-    // The view's cutting planes cut it.
-    bool sectionable = false;
-    // Its cuts are closed with caps.
-    bool solidBody = true;
-    // The metafile of its caps in the view's cutting planes, 0 for none.
-    std::uint64_t capsId = 0;
-    // Its placements draw their blocks' shared metafiles.
-    bool sharesBlocks = false;
-  };
   struct BlockMetafile
   {
     std::uint64_t id = 0;
@@ -108,7 +94,7 @@ private:
   using BlockKey = std::pair<const DisplayEntity*, bool>;
   struct Viewport
   {
-    std::map<std::uint64_t, EntityMetafile> entities;
+    EntityMetafiles entities;
     std::map<BlockKey, BlockMetafile> blocks;
     // The entities drawn together, in the order's runs of entities drawn alike.
     std::vector<SharedBatch> batches;
