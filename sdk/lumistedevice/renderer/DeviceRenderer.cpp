@@ -56,6 +56,19 @@ constexpr std::uint64_t kEntityIdTag = ParallelMetafileBuilder::kEntityPickTag;
 // A frame that drew at least this many new metafiles gives back what their upload freed.
 constexpr std::uint64_t kTrimAfterMetafiles = 256;
 
+// An entity listed twice is built once: its later listings go, the order stays.
+void dropRepeated(std::vector<DisplayEntity*>& displays)
+{
+  std::vector<DisplayEntity*> sorted(displays);
+  std::sort(sorted.begin(), sorted.end());
+  if (std::adjacent_find(sorted.begin(), sorted.end()) == sorted.end())
+    return;
+  std::set<const DisplayEntity*> seen;
+  displays.erase(std::remove_if(displays.begin(), displays.end(),
+                                [&](const DisplayEntity* display) { return !seen.insert(display).second; }),
+                 displays.end());
+}
+
 // An entity's vertices are in its metafile now: its arrays go, its look stays. Answers the
 // bytes freed.
 std::size_t releaseArrays(DisplayEntity& display)
@@ -749,18 +762,16 @@ std::set<const DisplayEntity*> DeviceRenderer::laterEntities(const Viewport& vie
 
 // An entity is built ahead when the update's loop would build it: nothing kept for it (the
 // reuse test of the loop, for an entity that places no blocks), nothing to refill first.
-DeviceRenderer::BuiltAhead DeviceRenderer::buildAhead(const Viewport& viewport, const DisplayView& display,
-                                                      const std::set<const DisplayEntity*>& later, bool batching,
-                                                      bool capped)
+BuiltAhead DeviceRenderer::buildAhead(const Viewport& viewport, const DisplayView& display,
+                                      const std::set<const DisplayEntity*>& later, bool batching, bool capped)
 {
   const bool viewCuts = !display.cuttingPlanes.empty();
   // The caps are cut from an entity's triangles after the build: those the caps will cut keep
   // their arrays until then.
   std::vector<DisplayEntity*> entities, cut;
-  std::set<const DisplayEntity*> seen;
   for (const std::shared_ptr<DisplayEntity>& entity : display.entities) {
     if (!ParallelMetafileBuilder::buildsAlone(*entity) || later.count(entity.get()) ||
-        (batching && SharedBatchPlanner::joins(*entity, viewCuts)) || !seen.insert(entity.get()).second)
+        (batching && SharedBatchPlanner::joins(*entity, viewCuts)))
       continue;
     const EntityMetafile* const found = viewport.entities.find(entity->entity);
     if (found && found->id && found->display == entity && found->sectionable == entity->sectionable &&
@@ -770,9 +781,10 @@ DeviceRenderer::BuiltAhead DeviceRenderer::buildAhead(const Viewport& viewport, 
   }
   BuiltAhead ahead;
   for (const auto& [built, consumed] : {std::make_pair(&entities, bool(m_refill)), std::make_pair(&cut, false)}) {
-    const std::vector<HxSmartPtr<HxSrVisBuiltMetafile>> metafiles = m_parallelBuilder.build(*built, consumed);
-    for (std::size_t i = 0; i < metafiles.size(); ++i)
-      ahead.emplace((*built)[i], metafiles[i]);
+    // Built in drawing order: the order the arrays are cut from the heap's chunks in is much
+    // of how soon the chunks go once the GL holds the arrays.
+    dropRepeated(*built);
+    ahead.add(*built, m_parallelBuilder.build(*built, consumed));
   }
   noteReleased(m_parallelBuilder.takeReleasedBytes());
   return ahead;
@@ -790,9 +802,8 @@ EntityMetafile DeviceRenderer::entityMetafile(std::uint64_t view, const std::sha
   metafile.solidBody = entity->solidBody;
   metafile.sharesBlocks = sharesBlocks;
   // A metafile built ahead is used once; an entity listed twice is built again.
-  if (const auto built = ahead.find(entity.get()); built != ahead.end()) {
-    metafile.extents = addBuilt(metafile.id, built->second);
-    ahead.erase(built);
+  if (const BuiltAhead::Metafile built = ahead.take(entity.get()); !built.isNull()) {
+    metafile.extents = addBuilt(metafile.id, built);
     if (m_refill)
       noteReleased(releaseArrays(*entity));
     return metafile;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "renderer/BlockStandIns.h"
+#include "renderer/BuiltAhead.h"
 #include "renderer/DeviceRenderClient.h"
 #include "renderer/EntityMetafiles.h"
 #include "renderer/PaperViewportPlacement.h"
@@ -138,8 +139,6 @@ private:
     std::vector<float> clipPoints;
   };
   class RenditionClient;
-  // Metafiles built ahead for the entities of one update, by display.
-  using BuiltAhead = std::map<const DisplayEntity*, HxSmartPtr<HxSrVisBuiltMetafile>>;
 
   void announceSurface(const HxSkGsDevice& device);
   // A view placed in a viewport of the active paper view is drawn there, clipped to it.
