@@ -45,7 +45,11 @@ public:
 
   // The child is listed last; a node may have several parents.
   void addChild(const HxRxModelTreeBaseNodePtr& child);
-  void addProperty(PropertyInfo property) { m_properties.push_back(std::move(property)); }
+  // With a pool, a node's lone property shares all but its value with the nodes' alike.
+  void addProperty(PropertyInfo property, ModelTreePool* pool = nullptr)
+  {
+    m_properties.push_back(std::move(property), pool);
+  }
   // The block's properties follow those added so far; other nodes may list the same block.
   void addProperties(const PropertyBlock& block);
   // Gives back the room the node's lists grew into beyond what they hold, once it is built: a

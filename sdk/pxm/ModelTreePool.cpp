@@ -94,3 +94,24 @@ bool ModelTreePool::RunsEqual::operator()(const std::vector<PropertyRun>& a, con
     return x.ownBefore == y.ownBefore && x.block == y.block;
   });
 }
+
+std::shared_ptr<const PropertyInfo> ModelTreePool::shape(PropertyInfo property)
+{
+  property.value = HxRxPropertyVariant();
+  if (!property.children.empty())
+    return std::make_shared<const PropertyInfo>(std::move(property));
+  // Each text with its length ahead of it, so that no two lists of texts run together alike.
+  std::wstring key;
+  for (const HxString* text : {&property.name, &property.localizedName, &property.sectionName, &property.unit}) {
+    key += wchar_t(text->getLength() + 1);
+    key.append(text->c_str(), std::size_t(text->getLength()));
+  }
+  std::uint32_t weight = 0;
+  std::memcpy(&weight, &property.weight, sizeof weight);
+  key += wchar_t(weight & 0xFFFF);
+  key += wchar_t(weight >> 16);
+  std::shared_ptr<const PropertyInfo>& kept = m_shapes[key];
+  if (!kept)
+    kept = std::make_shared<const PropertyInfo>(std::move(property));
+  return kept;
+}

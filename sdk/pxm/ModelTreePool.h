@@ -44,6 +44,9 @@ public:
   NodeCaption caption(const HxString& caption);
   // The runs kept once; null for none.
   PropertyRuns runs(std::vector<PropertyRun> runs);
+  // A property kept once with its names, section, weight, unit and children (its value is
+  // the caller's to keep): most nodes of a tree hold one that differs only in its value.
+  std::shared_ptr<const PropertyInfo> shape(PropertyInfo property);
 
 private:
   struct RunsHash
@@ -56,6 +59,8 @@ private:
   };
 
   std::unordered_map<std::string, NodeCaption> m_captions; // by their encoded form
+  // Keyed by the names, section, unit and weight; only properties without children are kept.
+  std::unordered_map<std::wstring, std::shared_ptr<const PropertyInfo>> m_shapes;
   // Keyed by the lists themselves: each key's blocks are those of the list it maps to.
   std::unordered_map<std::vector<PropertyRun>, PropertyRuns, RunsHash, RunsEqual> m_runs;
 };

@@ -1,10 +1,14 @@
 #include "pxm/OwnProperties.h"
 
+#include "pxm/ModelTreePool.h"
+
+#include <utility>
+
 std::size_t OwnProperties::size() const
 {
   if (const auto* many = std::get_if<std::vector<PropertyInfo>>(&m_list))
     return many->size();
-  return std::holds_alternative<PropertyInfo>(m_list) ? 1 : 0;
+  return std::holds_alternative<Shared>(m_list) ? 1 : 0;
 }
 
 std::size_t OwnProperties::capacity() const
@@ -14,29 +18,41 @@ std::size_t OwnProperties::capacity() const
   return size();
 }
 
-const PropertyInfo* OwnProperties::data() const
+PropertyInfo OwnProperties::at(std::size_t index) const
+{
+  PropertyInfo single;
+  return data(single)[index];
+}
+
+const PropertyInfo* OwnProperties::data(PropertyInfo& single) const
 {
   if (const auto* many = std::get_if<std::vector<PropertyInfo>>(&m_list))
     return many->data();
-  return std::get_if<PropertyInfo>(&m_list);
+  const auto* one = std::get_if<Shared>(&m_list);
+  if (!one)
+    return nullptr;
+  single = *one->shape;
+  single.value = one->value;
+  return &single;
 }
 
-void OwnProperties::push_back(PropertyInfo property)
+void OwnProperties::push_back(PropertyInfo property, ModelTreePool* pool)
 {
-  if (auto* many = std::get_if<std::vector<PropertyInfo>>(&m_list)) {
-    many->push_back(std::move(property));
+  if (std::holds_alternative<std::monostate>(m_list) && pool && property.children.empty()) {
+    HxRxPropertyVariant value = std::move(property.value);
+    property.value = HxRxPropertyVariant();
+    m_list = Shared{pool->shape(std::move(property)), std::move(value)};
     return;
   }
-  auto* one = std::get_if<PropertyInfo>(&m_list);
-  if (!one) {
-    m_list = std::move(property);
-    return;
+  if (std::holds_alternative<Shared>(m_list)) {
+    std::vector<PropertyInfo> many;
+    many.reserve(2);
+    many.push_back(at(0));
+    m_list = std::move(many);
+  } else if (std::holds_alternative<std::monostate>(m_list)) {
+    m_list = std::vector<PropertyInfo>();
   }
-  std::vector<PropertyInfo> many;
-  many.reserve(2);
-  many.push_back(std::move(*one));
-  many.push_back(std::move(property));
-  m_list = std::move(many);
+  std::get<std::vector<PropertyInfo>>(m_list).push_back(std::move(property));
 }
 
 void OwnProperties::shrink_to_fit()

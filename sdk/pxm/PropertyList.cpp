@@ -37,7 +37,7 @@ PropertyList::const_iterator& PropertyList::const_iterator::operator++()
 
 std::size_t PropertyList::size() const
 {
-  std::size_t count = m_own.size();
+  std::size_t count = m_ownSize;
   for (std::size_t i = 0; i < runCount(); ++i)
     count += (*m_runs)[i].block ? (*m_runs)[i].block->size() : 0;
   return count;
@@ -53,8 +53,8 @@ std::pair<const PropertyInfo*, const PropertyInfo*> PropertyList::segment(std::s
     return {block->data(), block->data() + block->size()};
   }
   const std::size_t first = run == 0 ? 0 : (*m_runs)[run - 1].ownBefore;
-  const std::size_t last = run < runCount() ? (*m_runs)[run].ownBefore : m_own.size();
+  const std::size_t last = run < runCount() ? (*m_runs)[run].ownBefore : m_ownSize;
   if (first == last)
     return {nullptr, nullptr};
-  return {m_own.data() + first, m_own.data() + last};
+  return {m_ownData + first, m_ownData + last};
 }

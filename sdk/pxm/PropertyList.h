@@ -60,7 +60,12 @@ public:
     const PropertyInfo* m_segmentEnd = nullptr;
   };
 
-  PropertyList(const OwnProperties& own, const std::vector<PropertyRun>* runs) : m_own(own), m_runs(runs) {}
+  PropertyList(const OwnProperties& own, const std::vector<PropertyRun>* runs)
+      : m_ownData(own.data(m_single)), m_ownSize(own.size()), m_runs(runs)
+  {}
+  // Its iterators may point into it.
+  PropertyList(const PropertyList&) = delete;
+  PropertyList& operator=(const PropertyList&) = delete;
 
   const_iterator begin() const { return const_iterator(this, 0); }
   const_iterator end() const { return const_iterator(this, segmentCount()); }
@@ -73,6 +78,9 @@ private:
   // The first and one past the last property of a segment.
   std::pair<const PropertyInfo*, const PropertyInfo*> segment(std::size_t index) const;
 
-  const OwnProperties& m_own;
+  // The node's own property put together, when it keeps one beside its shared part.
+  PropertyInfo m_single;
+  const PropertyInfo* m_ownData;
+  std::size_t m_ownSize;
   const std::vector<PropertyRun>* m_runs;
 };

@@ -138,7 +138,8 @@ void PxmTreeBuilder::addProperties(const IfcRecord& object, HxSkPXMTreeNode& nod
   // The instance's number lets the native properties of an object that draws nothing (a
   // storey, the project) be read from the file.
   node.addProperty(
-      property(m_texts, "General", "Instance", HxRxPropertyVariant(static_cast<std::int64_t>(object.label)), 9.0f));
+      property(m_texts, "General", "Instance", HxRxPropertyVariant(static_cast<std::int64_t>(object.label)), 9.0f),
+      &m_pool);
   // Property sets and quantities are what a reader looks for first: every node has its own
   // and its type's, whether or not the other properties are collected.
   const RelationIndex::Range definitions = m_definitions.of(object.label);

@@ -1067,7 +1067,7 @@ TEST_F(IfcImport, SourceModelTreeKeepsRepeatedTextsOnce)
   EXPECT_EQ(propertyText(second, "General", "Instance"), "45");
   for (const auto& node : {first, second}) {
     ASSERT_EQ(node->ownProperties().size(), 1u);
-    EXPECT_EQ(narrow(node->ownProperties().front().name), "Instance");
+    EXPECT_EQ(narrow(node->ownProperties().at(0).name), "Instance");
   }
   // Once built, no node keeps room for properties or children beyond those it holds.
   std::vector<HxRxModelTreeBaseNodePtr> pending = {root};

@@ -109,13 +109,89 @@ TEST_F(ModelTreeNode, OwnPropertiesReadBackInOrderAtEveryCount)
     EXPECT_EQ(kept.empty(), count == 0);
     EXPECT_EQ(kept.capacity(), count);
     for (std::size_t i = 0; i < count; ++i) {
-      EXPECT_EQ(ascii(kept[i].name), own[i]) << count;
-      EXPECT_EQ(ascii(kept[i].value.toString()), std::to_string(40 + i)) << count;
-      ASSERT_EQ(kept[i].children.size(), 1u) << count;
-      EXPECT_EQ(ascii(kept[i].children.begin()->name), "child") << count;
+      const PropertyInfo p = kept.at(i);
+      EXPECT_EQ(ascii(p.name), own[i]) << count;
+      EXPECT_EQ(ascii(p.value.toString()), std::to_string(40 + i)) << count;
+      ASSERT_EQ(p.children.size(), 1u) << count;
+      EXPECT_EQ(ascii(p.children.begin()->name), "child") << count;
     }
-    EXPECT_EQ(std::size_t(kept.end() - kept.begin()), count);
   }
+}
+
+// Given a pool, a node's lone property keeps only its value beside a part shared with the
+// alike properties of other nodes: each node reads back its own value of every kind, a
+// property that differs in a name, its section, unit or weight shares nothing with the first,
+// one with children keeps them, and a second property added after still reads back in order.
+TEST_F(ModelTreeNode, PooledLonePropertiesShareAllButTheirValue)
+{
+  ModelTreePool pool;
+  const auto instance = [](HxRxPropertyVariant value) {
+    PropertyInfo p = row("Instance");
+    p.sectionName = hx("General");
+    p.localizedName = hx("Instance (shown)");
+    p.weight = 9.0f;
+    p.value = std::move(value);
+    return p;
+  };
+  const auto nodeWith = [&](PropertyInfo p) {
+    auto node = HxSkPXMTreeNode::create(hx("Node"), HxRxModelTreeBaseNode::kObject, &pool);
+    node->addProperty(std::move(p), &pool);
+    node->shrinkToFit(&pool);
+    return node;
+  };
+  const auto first = nodeWith(instance(HxRxPropertyVariant(std::int64_t(40))));
+  const PropertyInfo firstBack = first->ownProperties().at(0);
+  struct Case
+  {
+    const char* what;
+    PropertyInfo property;
+    bool shared;
+  };
+  const auto changed = [&](auto change) {
+    PropertyInfo p = instance(HxRxPropertyVariant(std::int64_t(41)));
+    change(p);
+    return p;
+  };
+  PropertyInfo withChildren = instance(HxRxPropertyVariant(std::int64_t(42)));
+  withChildren.children = {row("child")};
+  const Case cases[] = {
+      {"another number", instance(HxRxPropertyVariant(std::int64_t(45))), true},
+      {"a text", instance(HxRxPropertyVariant(hx("#45"))), true},
+      {"a double", instance(HxRxPropertyVariant(2.5)), true},
+      {"a bool", instance(HxRxPropertyVariant(true)), true},
+      {"no value", instance(HxRxPropertyVariant()), true},
+      {"another name", changed([](PropertyInfo& p) { p.name = hx("Label"); }), false},
+      {"another section", changed([](PropertyInfo& p) { p.sectionName = hx("Other"); }), false},
+      {"a unit", changed([](PropertyInfo& p) { p.unit = hx("mm"); }), false},
+      {"another weight", changed([](PropertyInfo& p) { p.weight = 8.0f; }), false},
+      {"children", withChildren, false},
+  };
+  for (const Case& c : cases) {
+    const auto node = nodeWith(c.property);
+    ASSERT_EQ(node->ownProperties().size(), 1u) << c.what;
+    EXPECT_EQ(node->ownProperties().capacity(), 1u) << c.what;
+    const PropertyInfo back = node->ownProperties().at(0);
+    EXPECT_EQ(ascii(back.name), ascii(c.property.name)) << c.what;
+    EXPECT_EQ(ascii(back.localizedName), ascii(c.property.localizedName)) << c.what;
+    EXPECT_EQ(ascii(back.sectionName), ascii(c.property.sectionName)) << c.what;
+    EXPECT_EQ(ascii(back.unit), ascii(c.property.unit)) << c.what;
+    EXPECT_EQ(back.weight, c.property.weight) << c.what;
+    EXPECT_EQ(back.value.isEmpty(), c.property.value.isEmpty()) << c.what;
+    EXPECT_EQ(ascii(back.value.toString()), ascii(c.property.value.toString())) << c.what;
+    ASSERT_EQ(back.children.size(), c.property.children.size()) << c.what;
+    EXPECT_EQ(back.sectionName.c_str() == firstBack.sectionName.c_str(), c.shared) << c.what;
+    EXPECT_EQ(namesOf(*node), ascii(c.property.name) + " ") << c.what;
+  }
+  EXPECT_EQ(ascii(first->ownProperties().at(0).value.toString()), "40");
+
+  const auto more = nodeWith(instance(HxRxPropertyVariant(std::int64_t(46))));
+  more->addProperties(makePropertyBlock({row("b")}));
+  more->addProperty(row("GlobalId"));
+  more->shrinkToFit(&pool);
+  EXPECT_EQ(namesOf(*more), "Instance b GlobalId ");
+  ASSERT_EQ(more->ownProperties().size(), 2u);
+  EXPECT_EQ(ascii(more->ownProperties().at(0).value.toString()), "46");
+  EXPECT_EQ(ascii(more->ownProperties().at(1).name), "GlobalId");
 }
 
 // What few nodes hold (a model, a view, a sibling) starts null and reads back once set; a

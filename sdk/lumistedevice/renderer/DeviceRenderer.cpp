@@ -21,6 +21,7 @@
 
 #include <set>
 #include <algorithm>
+#include <unordered_set>
 #include <cstdlib>
 #include <cstring>
 
@@ -54,6 +55,19 @@ constexpr std::uint64_t kEntityIdTag = ParallelMetafileBuilder::kEntityPickTag;
 
 // A frame that drew at least this many new metafiles gives back what their upload freed.
 constexpr std::uint64_t kTrimAfterMetafiles = 256;
+
+// An entity listed twice is built once: its later listings go, the order stays.
+void dropRepeated(std::vector<DisplayEntity*>& displays)
+{
+  std::vector<DisplayEntity*> sorted(displays);
+  std::sort(sorted.begin(), sorted.end());
+  if (std::adjacent_find(sorted.begin(), sorted.end()) == sorted.end())
+    return;
+  std::set<const DisplayEntity*> seen;
+  displays.erase(std::remove_if(displays.begin(), displays.end(),
+                                [&](const DisplayEntity* display) { return !seen.insert(display).second; }),
+                 displays.end());
+}
 
 // An entity's vertices are in its metafile now: its arrays go, its look stays. Answers the
 // bytes freed.
@@ -396,10 +410,13 @@ void DeviceRenderer::updateMetafiles(Viewport& viewport, const HxSkGsView& view,
       m_blocksCache == viewport.listedSharedBlocks)
     return;
   viewport.listedGeneration = 0;
-  std::map<std::uint64_t, EntityMetafile> kept;
+  EntityMetafiles kept;
+  kept.reserve(display.entities.size());
   std::map<BlockKey, BlockMetafile> keptBlocks;
   std::vector<std::uint64_t> order;
   order.reserve(display.entities.size());
+  // The entities a shared batch drew in this update, for the one listed twice.
+  std::unordered_set<std::uint64_t> listed;
   // A scene graph keeps streams in its order, not the list's codes: highlighting is a flag
   // and a style property of the metafile, and placed blocks are drawn in their entity's.
   const std::set<const DisplayEntity*> later = laterEntities(viewport, display);
@@ -416,19 +433,17 @@ void DeviceRenderer::updateMetafiles(Viewport& viewport, const HxSkGsView& view,
   const auto listAlone = [&](const std::shared_ptr<DisplayEntity>& entity) {
     EntityMetafile metafile;
     const bool shares = m_blocksCache && !sceneGraph && !entity->placements.empty();
-    const auto found = viewport.entities.find(entity->entity);
+    EntityMetafile* const found = viewport.entities.find(entity->entity);
     bool built = false;
-    if (found != viewport.entities.end() && found->second.id && found->second.display == entity &&
-        found->second.sectionable == entity->sectionable && found->second.solidBody == entity->solidBody &&
-        found->second.sharesBlocks == shares) {
-      metafile = found->second;
-      viewport.entities.erase(found);
+    if (found && found->id && found->display == entity && found->sectionable == entity->sectionable &&
+        found->solidBody == entity->solidBody && found->sharesBlocks == shares) {
+      metafile = viewport.entities.take(*found);
       if (sceneGraph)
         announceHighlight(metafile.id, *entity);
     } else {
-      if (found != viewport.entities.end() && found->second.capsId) {
-        deleteMetafile(found->second.capsId);
-        found->second.capsId = 0;
+      if (found && found->capsId) {
+        deleteMetafile(found->capsId);
+        found->capsId = 0;
       }
       // The caps are cut from the display's triangles before its metafile takes them.
       const std::uint64_t capsId = capsMetafile(display.view, *entity, planes, capFaces, false);
@@ -454,7 +469,7 @@ void DeviceRenderer::updateMetafiles(Viewport& viewport, const HxSkGsView& view,
       if (metafile.capsId)
         order.push_back(metafile.capsId);
       viewport.extents.addExt(metafile.extents);
-      kept[entity->entity] = metafile;
+      kept.set(entity->entity, std::move(metafile));
       if (m_refill)
         releaseLook(*entity);
       return;
@@ -479,20 +494,22 @@ void DeviceRenderer::updateMetafiles(Viewport& viewport, const HxSkGsView& view,
     }
     if (entity->highlighted)
       order.push_back(kHighlightOff);
-    kept[entity->entity] = metafile;
+    listed.insert(entity->entity);
+    kept.set(entity->entity, std::move(metafile));
   };
   const auto endRun = [&] { appendRun(planner, run, batches, order, listAlone); };
   for (const std::shared_ptr<DisplayEntity>& entity : display.entities) {
     if (later.count(entity.get()))
       continue;
     // An entity listed twice draws its second time alone.
-    if (batching && SharedBatchPlanner::joins(*entity, viewCuts) && !kept.count(entity->entity)) {
+    if (batching && SharedBatchPlanner::joins(*entity, viewCuts) && !listed.count(entity->entity)) {
       if (!run.empty() && !SharedBatchPlanner::drawnAlike(*run.back(), *entity))
         endRun();
       run.push_back(entity);
       EntityMetafile batched;
       batched.display = entity;
-      kept[entity->entity] = batched;
+      listed.insert(entity->entity);
+      kept.set(entity->entity, std::move(batched));
       continue;
     }
     endRun();
@@ -514,16 +531,17 @@ void DeviceRenderer::updateMetafiles(Viewport& viewport, const HxSkGsView& view,
     viewport.order = std::move(order);
   }
   // Metafiles go once no list names them.
-  for (const auto& [entity, metafile] : viewport.entities) {
+  viewport.entities.forEach([this](std::uint64_t, const EntityMetafile& metafile) {
     if (metafile.id)
       deleteMetafile(metafile.id);
     if (metafile.capsId)
       deleteMetafile(metafile.capsId);
-  }
+  });
   viewport.cappedPlanes = planes;
   viewport.capFaces = capFaces;
   for (const auto& [block, metafile] : viewport.blocks)
     deleteMetafile(metafile.id);
+  kept.seal();
   viewport.entities = std::move(kept);
   viewport.blocks = std::move(keptBlocks);
   // What the displays gave up goes back before the frame draws and the GL takes its buffers.
@@ -726,7 +744,7 @@ std::set<const DisplayEntity*> DeviceRenderer::laterEntities(const Viewport& vie
   std::vector<std::pair<const DisplayEntity*, std::size_t>> added;
   std::size_t total = 0;
   for (const std::shared_ptr<DisplayEntity>& entity : display.entities)
-    if (!entity->pending && !viewport.entities.count(entity->entity)) {
+    if (!entity->pending && !viewport.entities.contains(entity->entity)) {
       added.emplace_back(entity.get(), vertices(*entity));
       total += added.back().second;
     }
@@ -744,39 +762,36 @@ std::set<const DisplayEntity*> DeviceRenderer::laterEntities(const Viewport& vie
 
 // An entity is built ahead when the update's loop would build it: nothing kept for it (the
 // reuse test of the loop, for an entity that places no blocks), nothing to refill first.
-DeviceRenderer::BuiltAhead DeviceRenderer::buildAhead(const Viewport& viewport, const DisplayView& display,
-                                                      const std::set<const DisplayEntity*>& later, bool batching,
-                                                      bool capped)
+BuiltAhead DeviceRenderer::buildAhead(const Viewport& viewport, const DisplayView& display,
+                                      const std::set<const DisplayEntity*>& later, bool batching, bool capped)
 {
   const bool viewCuts = !display.cuttingPlanes.empty();
   // The caps are cut from an entity's triangles after the build: those the caps will cut keep
   // their arrays until then.
   std::vector<DisplayEntity*> entities, cut;
-  std::set<const DisplayEntity*> seen;
   for (const std::shared_ptr<DisplayEntity>& entity : display.entities) {
     if (!ParallelMetafileBuilder::buildsAlone(*entity) || later.count(entity.get()) ||
-        (batching && SharedBatchPlanner::joins(*entity, viewCuts)) || !seen.insert(entity.get()).second)
+        (batching && SharedBatchPlanner::joins(*entity, viewCuts)))
       continue;
-    const auto found = viewport.entities.find(entity->entity);
-    if (found != viewport.entities.end() && found->second.id && found->second.display == entity &&
-        found->second.sectionable == entity->sectionable && found->second.solidBody == entity->solidBody &&
-        !found->second.sharesBlocks)
+    const EntityMetafile* const found = viewport.entities.find(entity->entity);
+    if (found && found->id && found->display == entity && found->sectionable == entity->sectionable &&
+        found->solidBody == entity->solidBody && !found->sharesBlocks)
       continue;
     (capped && entity->sectionable && entity->solidBody ? cut : entities).push_back(entity.get());
   }
   BuiltAhead ahead;
   for (const auto& [built, consumed] : {std::make_pair(&entities, bool(m_refill)), std::make_pair(&cut, false)}) {
-    const std::vector<HxSmartPtr<HxSrVisBuiltMetafile>> metafiles = m_parallelBuilder.build(*built, consumed);
-    for (std::size_t i = 0; i < metafiles.size(); ++i)
-      ahead.emplace((*built)[i], metafiles[i]);
+    // Built in drawing order: the order the arrays are cut from the heap's chunks in is much
+    // of how soon the chunks go once the GL holds the arrays.
+    dropRepeated(*built);
+    ahead.add(*built, m_parallelBuilder.build(*built, consumed));
   }
   noteReleased(m_parallelBuilder.takeReleasedBytes());
   return ahead;
 }
 
-DeviceRenderer::EntityMetafile DeviceRenderer::entityMetafile(std::uint64_t view,
-                                                              const std::shared_ptr<DisplayEntity>& entity,
-                                                              bool sharesBlocks, BuiltAhead& ahead)
+EntityMetafile DeviceRenderer::entityMetafile(std::uint64_t view, const std::shared_ptr<DisplayEntity>& entity,
+                                              bool sharesBlocks, BuiltAhead& ahead)
 {
   if (entity->released && m_refill)
     m_refill(view, *entity);
@@ -787,9 +802,8 @@ DeviceRenderer::EntityMetafile DeviceRenderer::entityMetafile(std::uint64_t view
   metafile.solidBody = entity->solidBody;
   metafile.sharesBlocks = sharesBlocks;
   // A metafile built ahead is used once; an entity listed twice is built again.
-  if (const auto built = ahead.find(entity.get()); built != ahead.end()) {
-    metafile.extents = addBuilt(metafile.id, built->second);
-    ahead.erase(built);
+  if (const BuiltAhead::Metafile built = ahead.take(entity.get()); !built.isNull()) {
+    metafile.extents = addBuilt(metafile.id, built);
     if (m_refill)
       noteReleased(releaseArrays(*entity));
     return metafile;
@@ -943,7 +957,7 @@ bool DeviceRenderer::pickEntity(const HxSkGsView& view, std::uint32_t x, std::ui
   // Drawn through a scene graph, the pick names the owner each entity's metafile was given.
   if (m_drawnThroughSceneGraph)
     for (std::uint64_t id : ids)
-      if (viewport->second.entities.count(id)) {
+      if (viewport->second.entities.contains(id)) {
         entity = id;
         return true;
       }
@@ -990,12 +1004,12 @@ HxGeMatrix3d DeviceRenderer::depthCorrection(const HxSkGsView& view, const HxGeE
 void DeviceRenderer::dropViewport(std::uint64_t id, Viewport& viewport)
 {
   dropSceneLights(viewport);
-  for (const auto& [entity, metafile] : viewport.entities) {
+  viewport.entities.forEach([this](std::uint64_t, const EntityMetafile& metafile) {
     if (metafile.id)
       deleteMetafile(metafile.id);
     if (metafile.capsId)
       deleteMetafile(metafile.capsId);
-  }
+  });
   for (const auto& [block, metafile] : viewport.blocks)
     deleteMetafile(metafile.id);
   for (const SharedBatch& batch : viewport.batches)

@@ -1,7 +1,9 @@
 #pragma once
 
 #include "renderer/BlockStandIns.h"
+#include "renderer/BuiltAhead.h"
 #include "renderer/DeviceRenderClient.h"
+#include "renderer/EntityMetafiles.h"
 #include "renderer/PaperViewportPlacement.h"
 #include "renderer/ParallelMetafileBuilder.h"
 #include "renderer/PlacementBudget.h"
@@ -83,21 +85,6 @@ public:
   void setRefill(Refill refill) { m_refill = std::move(refill); }
 
 private:
-  struct EntityMetafile
-  {
-    // 0 for an entity drawn in one of the viewport's shared batches.
-    std::uint64_t id = 0;
-    std::shared_ptr<const DisplayEntity> display;
-    HxGeExtents3d extents;
-    // The view's cutting planes cut it.
-    bool sectionable = false;
-    // Its cuts are closed with caps.
-    bool solidBody = true;
-    // The metafile of its caps in the view's cutting planes, 0 for none.
-    std::uint64_t capsId = 0;
-    // Its placements draw their blocks' shared metafiles.
-    bool sharesBlocks = false;
-  };
   struct BlockMetafile
   {
     std::uint64_t id = 0;
@@ -108,7 +95,7 @@ private:
   using BlockKey = std::pair<const DisplayEntity*, bool>;
   struct Viewport
   {
-    std::map<std::uint64_t, EntityMetafile> entities;
+    EntityMetafiles entities;
     std::map<BlockKey, BlockMetafile> blocks;
     // The entities drawn together, in the order's runs of entities drawn alike.
     std::vector<SharedBatch> batches;
@@ -152,8 +139,6 @@ private:
     std::vector<float> clipPoints;
   };
   class RenditionClient;
-  // Metafiles built ahead for the entities of one update, by display.
-  using BuiltAhead = std::map<const DisplayEntity*, HxSmartPtr<HxSrVisBuiltMetafile>>;
 
   void announceSurface(const HxSkGsDevice& device);
   // A view placed in a viewport of the active paper view is drawn there, clipped to it.
