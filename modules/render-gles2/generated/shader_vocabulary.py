@@ -24,7 +24,7 @@ VALUES = [
     ("numLights", 0, 2), ("numPlanes", 0, 1), ("aaLevels", 0, 1), ("numLayers", 0, 6),
     ("depthColorTarget", 0, 0), ("normalsColorTarget", 0, 0), ("ssaoKernelSize", 0, 32),
     ("fxaaPreset", 0, 2), ("fxaaDebugPreset", 0, 0), ("blurRadius", 0, 2), ("blurMinVal", 1, 0.1),
-    ("blurPower", 1, 1.0), ("selectionLevel", 0, 0),
+    ("blurPower", 1, 1.0), ("selectionLevel", 0, 0), ("perspectiveView", 0, 1),
 ]
 
 ATTRIBS = [
@@ -48,7 +48,7 @@ UNIFORMS = [
     "u_OverlayTextureUnit", "u_SphereMapUnits", "u_SSAOTextureUnits", "u_OITPass", "u_OITAccumUnits",
 ]
 
-EXPECTED_COUNTS = {"stages": 6, "options": 64, "values": 13, "attribs": 13, "uniforms": 57}
+EXPECTED_COUNTS = {"stages": 6, "options": 64, "values": 14, "attribs": 13, "uniforms": 57}
 
 # What each stage's stream must be able to reach (options, values, attributes, uniforms).
 EXPECTED_USAGES = {
@@ -60,7 +60,7 @@ EXPECTED_USAGES = {
                  "combinedLighting", "goochLighting", "flattenAttribute", "vshadLineweight", "fragDepth",
                  "xformNormals", "sectionAccum", "gsTrianglesInput", "gsAdjacencyInput", "gsPointsInput",
                  "geometryShader", "desktop", "noPositionalLights", "noSpotLights", "noSpecular"],
-        values=["numLights", "selectionLevel"],
+        values=["numLights", "selectionLevel", "perspectiveView"],
         attribs=ATTRIBS,
         uniforms=UNIFORMS[0:25]),
     "fragment": dict(
@@ -73,7 +73,7 @@ EXPECTED_USAGES = {
                  "textureModulate", "textureBlur", "textureOverlay", "cubeMap", "goochLighting", "fragDepth",
                  "softAlphaDiscard", "sectionAccum", "sectionApply", "geometryShader", "desktop", "noPositionalLights",
                  "noSpotLights", "noSpecular"],
-        values=[v[0] for v in VALUES if v[0] != "numLayers"],
+        values=[v[0] for v in VALUES if v[0] not in ("numLayers", "perspectiveView")],
         attribs=[],
         uniforms=[UNIFORMS[2]] + UNIFORMS[4:13] + ["u_SpriteSize", "u_AntiAliasLevel", "u_ViewportDims"]
                  + UNIFORMS[28:57]),

@@ -123,6 +123,9 @@ void HxSrRndNoGLMetafileReader::setReceivesShadows(bool on)
 
 void HxSrRndNoGLMetafileReader::sendViewPosition(const PersistentState& persistent)
 {
+  // The programs of a parallel view take the direction towards the viewer as it is, where a
+  // perspective one works it out for every vertex.
+  setShaderValue(G::perspectiveView, std::int32_t(persistent.perspective ? 1 : 0));
   // Rows x axis and field width, y axis and field height, the direction towards the viewer, the
   // eye and the perspective flag.
   m_uniforms->setViewPosition(persistent.viewAxes[0], persistent.viewAxes[1], persistent.viewDirection,
