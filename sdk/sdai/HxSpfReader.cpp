@@ -157,31 +157,24 @@ void HxSpfReader::releaseRecords()
 
 std::size_t HxSpfReader::readData(Model& model, const InstanceFactory& factory)
 {
-  if (model.mode() != kReadWrite)
-    throw DaiException(Errors::kModelAccessNotReadWrite, Errors::kTextModelAccessNotReadWrite, "readData");
-  if (!indexRecords())
-    return 1;
-  Clock::time_point start = Clock::now();
-  {
-    const InstancesJoinModel join(m_recordIds, model);
-    createInstances(model, factory);
-    m_times.create = secondsSince(start);
-    readFields();
-  }
-  dropUnreadable(model);
-  m_times.fields = secondsSince(start);
-  releaseRecords();
-  return m_failed;
+  return readRecords(model, factory, "readData", [] {});
 }
 
 std::size_t HxSpfReader::readDataAround(Model& model, const InstanceFactory& factory, std::uint64_t label)
 {
+  return readRecords(model, factory, "readDataAround", [&] { keepRecordsAround(label); });
+}
+
+template <class Narrow>
+std::size_t HxSpfReader::readRecords(Model& model, const InstanceFactory& factory, const char* operation,
+                                     Narrow&& narrow)
+{
   if (model.mode() != kReadWrite)
-    throw DaiException(Errors::kModelAccessNotReadWrite, Errors::kTextModelAccessNotReadWrite, "readDataAround");
+    throw DaiException(Errors::kModelAccessNotReadWrite, Errors::kTextModelAccessNotReadWrite, operation);
   if (!indexRecords())
     return 1;
   Clock::time_point start = Clock::now();
-  keepRecordsAround(label);
+  narrow();
   {
     const InstancesJoinModel join(m_recordIds, model);
     createInstances(model, factory);

@@ -86,6 +86,9 @@ private:
   // there is nothing to read.
   bool indexRecords();
   void releaseRecords();
+  // Reads the located records into the model, after narrow() has chosen which.
+  template <class Narrow>
+  std::size_t readRecords(Model& model, const InstanceFactory& factory, const char* operation, Narrow&& narrow);
   void createInstances(Model& model, const InstanceFactory& factory);
   // Narrows the located records to those readDataAround reads, marking those
   // whose fields are read.
