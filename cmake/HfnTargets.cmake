@@ -15,6 +15,27 @@ if(HFN_SANITIZE)
   add_link_options(-fsanitize=address,undefined,float-cast-overflow -fno-sanitize-recover=undefined,float-cast-overflow)
 endif()
 
+# jemalloc serves the programs whose memory and start-up are measured: its threads free into
+# arenas the others reuse, and its pages go back in the background. The sanitizers bring
+# allocators of their own, so their builds keep the C library's.
+if(HFN_SANITIZE OR HFN_FUZZ)
+  set(HFN_JEMALLOC OFF)
+endif()
+if(HFN_JEMALLOC)
+  find_library(HFN_JEMALLOC_LIBRARY jemalloc)
+  if(NOT HFN_JEMALLOC_LIBRARY)
+    message(FATAL_ERROR "jemalloc not found: install libjemalloc-dev, or configure with -DHFN_JEMALLOC=OFF")
+  endif()
+endif()
+
+# Links jemalloc into the program target with its settings, where the build uses jemalloc.
+function(hfn_use_jemalloc target)
+  if(HFN_JEMALLOC)
+    target_link_libraries(${target} PRIVATE ${HFN_JEMALLOC_LIBRARY})
+    target_sources(${target} PRIVATE $<TARGET_OBJECTS:hfn_heap_configuration>)
+  endif()
+endfunction()
+
 # Adds every subfolder of the current folder that has a CMakeLists.txt, in name order,
 # the ones named after FIRST before all others; "tests" only when tests are built.
 function(hfn_add_subfolders)
