@@ -15,12 +15,8 @@ if(HFN_SANITIZE)
   add_link_options(-fsanitize=address,undefined,float-cast-overflow -fno-sanitize-recover=undefined,float-cast-overflow)
 endif()
 
-# jemalloc serves the programs whose memory and start-up are measured: its threads free into
-# arenas the others reuse, and its pages go back in the background. The sanitizers bring
-# allocators of their own, so their builds keep the C library's.
-if(HFN_SANITIZE OR HFN_FUZZ)
-  set(HFN_JEMALLOC OFF)
-endif()
+# jemalloc serves the viewer: what one of its threads frees, the others reuse, and the start-up
+# of a large model peaks lower and draws sooner than with the C library's allocator.
 if(HFN_JEMALLOC)
   find_library(HFN_JEMALLOC_LIBRARY jemalloc)
   if(NOT HFN_JEMALLOC_LIBRARY)

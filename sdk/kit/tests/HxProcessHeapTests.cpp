@@ -169,32 +169,65 @@ TEST(ProcessHeap, ThreadsShareTheArenasTheBoundAllows)
   }
 }
 
-TEST(ProcessHeap, FreedPagesOfAnotherThreadsArenaGoBack)
+// Sets how long the jemalloc arena `arena` keeps freed pages, and answers the time it had.
+ssize_t setJemallocArenaDecay(unsigned arena, ssize_t milliseconds)
 {
-  if (HxProcessHeap::allocator() == Allocator::kOther)
-    GTEST_SKIP() << "the heap is a sanitizer's";
-  // Blocks below the size the heap maps on its own (or caches per thread), allocated and
-  // written on a thread of their own, so that they lie in that thread's arena.
+  const std::string name = "arena." + std::to_string(arena) + ".dirty_decay_ms";
+  ssize_t had = 0;
+  std::size_t size = sizeof had;
+  jemallocControl()(name.c_str(), &had, &size, &milliseconds, sizeof milliseconds);
+  return had;
+}
+
+// Allocates 32 MiB in 64 KiB blocks on a thread of their own, so that they lie in that
+// thread's arena (below the size the heap maps on its own or caches per thread), frees every
+// other one (the holes lie between blocks in use, which keep the heap's top), calls `afterFree`
+// and answers how many KiB of resident memory went. With `keepFreed`, a jemalloc arena keeps
+// its freed pages ten seconds, as it does without the programs' settings.
+long residentKiBGoneAfterHalfIsFreed(void (*afterFree)(), bool keepFreed)
+{
   constexpr std::size_t kBlock = 64 << 10, kBlocks = 512;
+  const bool jemalloc = HxProcessHeap::allocator() == Allocator::kJemalloc;
   std::vector<void*> blocks(kBlocks);
+  unsigned arena = 0;
+  ssize_t decay = 0;
   std::thread([&] {
+    if (jemalloc && keepFreed) {
+      arena = jemallocThreadArena();
+      decay = setJemallocArenaDecay(arena, 10000);
+    }
     for (void*& block : blocks) {
       block = std::malloc(kBlock);
       std::memset(block, 1, kBlock);
     }
   }).join();
   const long before = residentKiB();
-  // Every other block freed: the holes lie between blocks in use, which keep the heap's top.
   for (std::size_t b = 0; b < kBlocks; b += 2) {
     std::free(blocks[b]);
     blocks[b] = nullptr;
   }
-  HxProcessHeap::returnFreedPages();
+  afterFree();
   const long after = residentKiB();
   for (void* block : blocks)
     std::free(block);
+  if (jemalloc && keepFreed)
+    setJemallocArenaDecay(arena, decay);
+  return before - after;
+}
+
+TEST(ProcessHeap, FreedPagesOfAnotherThreadsArenaGoBack)
+{
+  if (HxProcessHeap::allocator() == Allocator::kOther)
+    GTEST_SKIP() << "the heap is a sanitizer's";
   // 16 MiB were freed; all but the chunk headers' pages go back.
-  EXPECT_GT(before - after, 12 * 1024) << "resident before " << before << " KiB, after " << after << " KiB";
+  EXPECT_GT(residentKiBGoneAfterHalfIsFreed(&HxProcessHeap::returnFreedPages, true), 12 * 1024);
+}
+
+TEST(ProcessHeap, JemallocGivesFreedPagesBackAtOnceWithTheProgramsSettings)
+{
+  if (HxProcessHeap::allocator() != Allocator::kJemalloc || std::getenv("MALLOC_CONF"))
+    GTEST_SKIP() << "the heap is not jemalloc with the programs' settings";
+  EXPECT_GT(residentKiBGoneAfterHalfIsFreed([] {}, false), 12 * 1024);
 }
 
 TEST(ProcessHeap, BytesInUseFollowBlocksAllocatedAndFreed)
