@@ -15,6 +15,23 @@ if(HFN_SANITIZE)
   add_link_options(-fsanitize=address,undefined,float-cast-overflow -fno-sanitize-recover=undefined,float-cast-overflow)
 endif()
 
+# jemalloc serves the viewer: what one of its threads frees, the others reuse, and the start-up
+# of a large model peaks lower and draws sooner than with the C library's allocator.
+if(HFN_JEMALLOC)
+  find_library(HFN_JEMALLOC_LIBRARY jemalloc)
+  if(NOT HFN_JEMALLOC_LIBRARY)
+    message(FATAL_ERROR "jemalloc not found: install libjemalloc-dev, or configure with -DHFN_JEMALLOC=OFF")
+  endif()
+endif()
+
+# Links jemalloc into the program target with its settings, where the build uses jemalloc.
+function(hfn_use_jemalloc target)
+  if(HFN_JEMALLOC)
+    target_link_libraries(${target} PRIVATE ${HFN_JEMALLOC_LIBRARY})
+    target_sources(${target} PRIVATE $<TARGET_OBJECTS:hfn_heap_configuration>)
+  endif()
+endfunction()
+
 # Adds every subfolder of the current folder that has a CMakeLists.txt, in name order,
 # the ones named after FIRST before all others; "tests" only when tests are built.
 function(hfn_add_subfolders)

@@ -7,6 +7,7 @@
 #if defined(__GLIBC__)
 #include <malloc.h>
 #endif
+#include <dlfcn.h>
 
 namespace HxProcessHeap {
 
@@ -18,25 +19,92 @@ namespace {
   return std::getenv("MALLOC_ARENA_MAX") || (tunables && std::strstr(tunables, "arena_max"));
 }
 
-} // namespace
+using JemallocControl = int (*)(const char* name, void* oldValue, std::size_t* oldSize, void* newValue,
+                                std::size_t newSize);
 
-void returnFreedPages()
+// jemalloc's control call, found where the process's malloc is jemalloc's: linked into the
+// program or preloaded, it comes first in the lookup, and mallctl with it.
+JemallocControl jemallocControl()
+{
+  static const JemallocControl control = reinterpret_cast<JemallocControl>(dlsym(RTLD_DEFAULT, "mallctl"));
+  return control;
+}
+
+Allocator findAllocator()
 {
   // Under the address sanitizer the allocator is the sanitizer's: glibc's arenas were never
   // made, and trimming them while other threads allocate reads through null pointers.
-#if defined(__GLIBC__) && !defined(__SANITIZE_ADDRESS__)
-  malloc_trim(0);
+#if defined(__SANITIZE_ADDRESS__)
+  return Allocator::kOther;
+#else
+  if (jemallocControl())
+    return Allocator::kJemalloc;
+#if defined(__GLIBC__)
+  return Allocator::kGlibc;
+#else
+  return Allocator::kOther;
 #endif
+#endif
+}
+
+} // namespace
+
+Allocator allocator()
+{
+  static const Allocator found = findAllocator();
+  return found;
+}
+
+void returnFreedPages()
+{
+  switch (allocator()) {
+  case Allocator::kJemalloc:
+    // 4096 names every arena (MALLCTL_ARENAS_ALL); purging gives back their dirty and lazily
+    // freed pages at once, as they would go back only after their decay time.
+    jemallocControl()("arena.4096.purge", nullptr, nullptr, nullptr, 0);
+    break;
+  case Allocator::kGlibc:
+#if defined(__GLIBC__)
+    malloc_trim(0);
+#endif
+    break;
+  case Allocator::kOther: break;
+  }
 }
 
 void limitArenas(int arenas)
 {
-#if defined(__GLIBC__) && !defined(__SANITIZE_ADDRESS__)
-  if (arenas > 0 && !environmentBoundsArenas())
+#if defined(__GLIBC__)
+  if (allocator() == Allocator::kGlibc && arenas > 0 && !environmentBoundsArenas())
     mallopt(M_ARENA_MAX, arenas);
 #else
   (void)arenas;
 #endif
+}
+
+std::size_t bytesInUse()
+{
+  switch (allocator()) {
+  case Allocator::kJemalloc: {
+    // Its statistics are taken anew only when the epoch moves.
+    std::uint64_t epoch = 1;
+    std::size_t allocated = 0, size = sizeof allocated;
+    jemallocControl()("epoch", nullptr, nullptr, &epoch, sizeof epoch);
+    if (jemallocControl()("stats.allocated", &allocated, &size, nullptr, 0) != 0)
+      return 0;
+    return allocated;
+  }
+  case Allocator::kGlibc: {
+#if defined(__GLIBC__)
+    const struct mallinfo2 heap = mallinfo2();
+    return heap.uordblks + heap.hblkhd;
+#else
+    return 0;
+#endif
+  }
+  case Allocator::kOther: break;
+  }
+  return 0;
 }
 
 std::int64_t steadyNanoseconds()

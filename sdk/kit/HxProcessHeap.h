@@ -5,8 +5,20 @@
 
 #include "kit/HxKitExport.h"
 
-// The C library's heap, which every thread of the process allocates from.
+// The heap that every thread of the process allocates from: the C library's, or jemalloc when
+// the program links it (or it is preloaded).
 namespace HxProcessHeap {
+
+enum class Allocator
+{
+  kGlibc,
+  kJemalloc,
+  // A sanitizer's, or one this kit cannot steer: the calls below leave it alone.
+  kOther,
+};
+
+// The allocator that serves the process's malloc.
+HXKIT_EXPORT Allocator allocator();
 
 // Gives the pages the heap holds free back to the system. An import frees far more than it
 // keeps (the file's text, the source model, the importer's own meshes), much of it in the
@@ -17,8 +29,13 @@ HXKIT_EXPORT void returnFreedPages();
 // Bounds the arenas the heap gives the process's threads, unless the environment sets the
 // bound itself. Each thread that allocates takes an arena of its own while there are fewer
 // than eight a core, and what one thread frees the others seldom reuse. Called before the
-// process starts threads, since arenas already made stay.
+// process starts threads, since arenas already made stay. jemalloc fixes its arenas when it
+// starts, before main: there the program's configuration (kit/HxHeapConfiguration.cpp)
+// bounds them, and this call changes nothing.
 HXKIT_EXPORT void limitArenas(int arenas);
+
+// The bytes the process holds allocated from the heap; 0 where the allocator does not say.
+HXKIT_EXPORT std::size_t bytesInUse();
 
 // The steady clock's time in nanoseconds.
 HXKIT_EXPORT std::int64_t steadyNanoseconds();

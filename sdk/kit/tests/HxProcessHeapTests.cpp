@@ -6,6 +6,7 @@
 #include <string>
 #include <condition_variable>
 #include <mutex>
+#include <set>
 #include <thread>
 #include <vector>
 
@@ -13,20 +14,39 @@
 
 #if defined(__GLIBC__)
 #include <malloc.h>
-#include <unistd.h>
 #endif
+#include <dlfcn.h>
+#include <unistd.h>
 
 namespace {
 
-#if defined(__GLIBC__) && !defined(__SANITIZE_ADDRESS__)
-constexpr bool kGlibcHeap = true;
+using HxProcessHeap::Allocator;
+
+using JemallocControl = int (*)(const char*, void*, std::size_t*, void*, std::size_t);
+
+// jemalloc's control call, where jemalloc serves this binary.
+JemallocControl jemallocControl()
+{
+  return reinterpret_cast<JemallocControl>(dlsym(RTLD_DEFAULT, "mallctl"));
+}
+
+// The allocator this binary was linked with.
+Allocator linkedAllocator()
+{
+#if defined(__SANITIZE_ADDRESS__)
+  return Allocator::kOther;
+#elif defined(HFN_TEST_JEMALLOC)
+  return Allocator::kJemalloc;
+#elif defined(__GLIBC__)
+  return Allocator::kGlibc;
 #else
-constexpr bool kGlibcHeap = false;
+  return Allocator::kOther;
 #endif
+}
 
 #if defined(__GLIBC__)
 // The heap's arenas, as the C library lists them.
-int arenaCount()
+int glibcArenaCount()
 {
   char* text = nullptr;
   std::size_t size = 0;
@@ -39,19 +59,35 @@ int arenaCount()
   std::free(text);
   return arenas;
 }
+#endif
 
-// Starts threads that each allocate, all alive at once, and answers the arenas then.
+// The arena jemalloc gives the calling thread.
+unsigned jemallocThreadArena()
+{
+  unsigned arena = 0;
+  std::size_t size = sizeof arena;
+  if (jemallocControl()("thread.arena", &arena, &size, nullptr, 0) != 0)
+    return ~0u;
+  return arena;
+}
+
+// Starts threads that each allocate, all alive at once, and answers the arenas they use:
+// the heap's arena count under glibc, the distinct arenas of the threads under jemalloc.
 int arenasAfterThreadsAllocate(int threads)
 {
   std::vector<std::thread> started;
   std::vector<void*> blocks(threads);
+  std::vector<unsigned> threadArenas(threads);
   std::mutex mutex;
   std::condition_variable allocated;
   int done = 0;
+  const bool jemalloc = HxProcessHeap::allocator() == Allocator::kJemalloc;
   for (int t = 0; t < threads; ++t)
     started.emplace_back([&, t] {
       blocks[t] = std::malloc(4096);
       std::memset(blocks[t], t, 4096);
+      if (jemalloc)
+        threadArenas[t] = jemallocThreadArena();
       // A thread that ended would hand its arena on: all stay until all have allocated.
       std::unique_lock<std::mutex> lock(mutex);
       if (++done == threads)
@@ -60,7 +96,13 @@ int arenasAfterThreadsAllocate(int threads)
     });
   for (std::thread& thread : started)
     thread.join();
-  const int arenas = arenaCount();
+  int arenas = 0;
+#if defined(__GLIBC__)
+  if (!jemalloc)
+    arenas = glibcArenaCount();
+#endif
+  if (jemalloc)
+    arenas = int(std::set<unsigned>(threadArenas.begin(), threadArenas.end()).size());
   for (void* block : blocks)
     std::free(block);
   return arenas;
@@ -76,32 +118,44 @@ long residentKiB()
     std::fclose(statm);
   return resident * (sysconf(_SC_PAGESIZE) / 1024);
 }
-#endif
 
 bool environmentBoundsArenas()
 {
-  return std::getenv("MALLOC_ARENA_MAX") || std::getenv("GLIBC_TUNABLES");
+  return std::getenv("MALLOC_ARENA_MAX") || std::getenv("GLIBC_TUNABLES") || std::getenv("MALLOC_CONF");
+}
+
+TEST(ProcessHeap, TheAllocatorFoundIsTheOneTheBinaryLinks)
+{
+  if (std::getenv("LD_PRELOAD"))
+    GTEST_SKIP() << "a preloaded allocator replaces the linked one";
+  EXPECT_EQ(HxProcessHeap::allocator(), linkedAllocator());
+  EXPECT_EQ(jemallocControl() != nullptr, linkedAllocator() == Allocator::kJemalloc);
 }
 
 TEST(ProcessHeap, ThreadsShareTheArenasTheBoundAllows)
 {
-#if defined(__GLIBC__)
-  if (!kGlibcHeap || environmentBoundsArenas())
-    GTEST_SKIP() << "the heap is not glibc's, or the environment bounds its arenas";
+  if (HxProcessHeap::allocator() == Allocator::kOther || environmentBoundsArenas())
+    GTEST_SKIP() << "the heap is a sanitizer's, or the environment bounds its arenas";
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   // Each case runs in a fresh process: arenas, once made, stay.
   struct Case
   {
+    Allocator allocator;
     int bound;
     int threads;
     int atMost;
     int atLeast;
   };
   const Case cases[] = {
-      {2, 8, 2, 1},  // the main arena and one the threads share
-      {0, 8, 64, 5}, // no bound: most threads take an arena of their own
+      {Allocator::kGlibc, 2, 8, 2, 1},  // the main arena and one the threads share
+      {Allocator::kGlibc, 0, 8, 64, 5}, // no bound: most threads take an arena of their own
+      // jemalloc's arenas are the program's settings' eight, whatever the call asks for.
+      {Allocator::kJemalloc, 0, 24, 8, 2},
+      {Allocator::kJemalloc, 2, 24, 8, 3},
   };
-  for (const Case& c : cases)
+  for (const Case& c : cases) {
+    if (c.allocator != HxProcessHeap::allocator())
+      continue;
     EXPECT_EXIT(
         {
           if (c.bound)
@@ -112,41 +166,89 @@ TEST(ProcessHeap, ThreadsShareTheArenasTheBoundAllows)
         },
         ::testing::ExitedWithCode(0), "arenas")
         << "bound " << c.bound;
-#else
-  GTEST_SKIP() << "the heap is not glibc's";
-#endif
+  }
 }
 
-TEST(ProcessHeap, FreedPagesOfAnotherThreadsArenaGoBack)
+// Sets how long the jemalloc arena `arena` keeps freed pages, and answers the time it had.
+ssize_t setJemallocArenaDecay(unsigned arena, ssize_t milliseconds)
 {
-#if defined(__GLIBC__)
-  if (!kGlibcHeap)
-    GTEST_SKIP() << "the heap is not glibc's";
-  // Blocks below the size the heap maps on its own, allocated and written on a thread of
-  // their own, so that they lie in that thread's arena.
+  const std::string name = "arena." + std::to_string(arena) + ".dirty_decay_ms";
+  ssize_t had = 0;
+  std::size_t size = sizeof had;
+  jemallocControl()(name.c_str(), &had, &size, &milliseconds, sizeof milliseconds);
+  return had;
+}
+
+// Allocates 32 MiB in 64 KiB blocks on a thread of their own, so that they lie in that
+// thread's arena (below the size the heap maps on its own or caches per thread), frees every
+// other one (the holes lie between blocks in use, which keep the heap's top), calls `afterFree`
+// and answers how many KiB of resident memory went. With `keepFreed`, a jemalloc arena keeps
+// its freed pages ten seconds, as it does without the programs' settings.
+long residentKiBGoneAfterHalfIsFreed(void (*afterFree)(), bool keepFreed)
+{
   constexpr std::size_t kBlock = 64 << 10, kBlocks = 512;
+  const bool jemalloc = HxProcessHeap::allocator() == Allocator::kJemalloc;
   std::vector<void*> blocks(kBlocks);
+  unsigned arena = 0;
+  ssize_t decay = 0;
   std::thread([&] {
+    if (jemalloc && keepFreed) {
+      arena = jemallocThreadArena();
+      decay = setJemallocArenaDecay(arena, 10000);
+    }
     for (void*& block : blocks) {
       block = std::malloc(kBlock);
       std::memset(block, 1, kBlock);
     }
   }).join();
-  // Every other block freed: the holes lie between blocks in use, which keep the heap's top.
+  const long before = residentKiB();
   for (std::size_t b = 0; b < kBlocks; b += 2) {
     std::free(blocks[b]);
     blocks[b] = nullptr;
   }
-  const long before = residentKiB();
-  HxProcessHeap::returnFreedPages();
+  afterFree();
   const long after = residentKiB();
   for (void* block : blocks)
     std::free(block);
+  if (jemalloc && keepFreed)
+    setJemallocArenaDecay(arena, decay);
+  return before - after;
+}
+
+TEST(ProcessHeap, FreedPagesOfAnotherThreadsArenaGoBack)
+{
+  if (HxProcessHeap::allocator() == Allocator::kOther)
+    GTEST_SKIP() << "the heap is a sanitizer's";
   // 16 MiB were freed; all but the chunk headers' pages go back.
-  EXPECT_GT(before - after, 12 * 1024) << "resident before " << before << " KiB, after " << after << " KiB";
-#else
-  GTEST_SKIP() << "the heap is not glibc's";
-#endif
+  EXPECT_GT(residentKiBGoneAfterHalfIsFreed(&HxProcessHeap::returnFreedPages, true), 12 * 1024);
+}
+
+TEST(ProcessHeap, JemallocGivesFreedPagesBackAtOnceWithTheProgramsSettings)
+{
+  if (HxProcessHeap::allocator() != Allocator::kJemalloc || std::getenv("MALLOC_CONF"))
+    GTEST_SKIP() << "the heap is not jemalloc with the programs' settings";
+  EXPECT_GT(residentKiBGoneAfterHalfIsFreed([] {}, false), 12 * 1024);
+}
+
+TEST(ProcessHeap, BytesInUseFollowBlocksAllocatedAndFreed)
+{
+  if (HxProcessHeap::allocator() == Allocator::kOther)
+    GTEST_SKIP() << "the heap is a sanitizer's";
+  // Sizes from a small block to one the heap maps on its own.
+  for (std::size_t block : {std::size_t(256), std::size_t(48) << 10, std::size_t(4) << 20}) {
+    const std::size_t count = (std::size_t(32) << 20) / block, total = count * block;
+    std::vector<void*> blocks(count);
+    const std::size_t before = HxProcessHeap::bytesInUse();
+    for (void*& b : blocks)
+      b = std::malloc(block);
+    const std::size_t held = HxProcessHeap::bytesInUse();
+    for (void* b : blocks)
+      std::free(b);
+    const std::size_t after = HxProcessHeap::bytesInUse();
+    // jemalloc counts what a thread's cache hands out only when the cache refills: a little lags.
+    EXPECT_GT(held, before + total - total / 16) << block << "-byte blocks";
+    EXPECT_LT(after, held - total / 2) << block << "-byte blocks";
+  }
 }
 
 // A clock the test moves, and a return that takes as long as the case says.

@@ -10,6 +10,7 @@
 #include "vectorizer/DeviceVectorizer.h"
 
 #include "gl/HxEglOffscreenContext.h"
+#include "kit/HxProcessHeap.h"
 #include "kit/HxRxDynamicLinker.h"
 #include "lumiste/HxSkLumiste.h"
 #include "lumiste/params/HxSkIfcImportParams.h"
@@ -34,9 +35,8 @@ double triangles = 0.0;
 
 void stage(const char* name)
 {
-  const struct mallinfo2 heap = mallinfo2();
   const double rss = processStatusKb("VmRSS:") / 1024.0, peak = processStatusKb("VmHWM:") / 1024.0;
-  const double inUse = (heap.uordblks + heap.hblkhd) / (1024.0 * 1024.0);
+  const double inUse = HxProcessHeap::bytesInUse() / (1024.0 * 1024.0);
   std::printf("%-22s rss %8.1f MB (anonymous %8.1f)  peak %8.1f MB (%5.2fx file)  heap %8.1f MB  %6.0f B/triangle\n",
               name, rss, processStatusKb("RssAnon:") / 1024.0, peak, fileMb > 0 ? peak / fileMb : 0.0, inUse,
               triangles > 0 ? inUse * 1048576.0 / triangles : 0.0);
@@ -97,11 +97,13 @@ int main(int argc, char** argv)
     stage("saved");
   }
   if (std::getenv("HFN_MEMORY_MAPS")) {
-    malloc_trim(0);
+    HxProcessHeap::returnFreedPages();
     stage("trimmed again");
-    const struct mallinfo2 heap = mallinfo2();
-    std::printf("free in arenas %.1f MB, arena %.1f MB, mmapped %.1f MB, top pad %.1f\n", heap.fordblks / 1048576.0,
-                heap.arena / 1048576.0, heap.hblkhd / 1048576.0, heap.keepcost / 1048576.0);
+    if (HxProcessHeap::allocator() == HxProcessHeap::Allocator::kGlibc) {
+      const struct mallinfo2 heap = mallinfo2();
+      std::printf("free in arenas %.1f MB, arena %.1f MB, mmapped %.1f MB, top pad %.1f\n", heap.fordblks / 1048576.0,
+                  heap.arena / 1048576.0, heap.hblkhd / 1048576.0, heap.keepcost / 1048576.0);
+    }
     std::ifstream maps("/proc/self/smaps");
     std::string line, range;
     while (std::getline(maps, line)) {
@@ -149,7 +151,7 @@ int main(int argc, char** argv)
     std::printf("  display lists kept once drawn %.1f MB\n", displayBytes(vectorizer, kept) / 1048576.0);
     renderer.render(deviceId, vectorizer.views());
     glFinish();
-    malloc_trim(0);
+    HxProcessHeap::returnFreedPages();
     stage("drawn again, trimmed");
     if (argc > 2)
       std::this_thread::sleep_for(std::chrono::seconds(std::atoi(argv[2])));
