@@ -19,6 +19,14 @@ HxSrRndContainerRegistry::Entry::~Entry()
     HxSrVisMfContainerRelease::release(container);
 }
 
+void HxSrRndContainerRegistry::Handle::reset()
+{
+  Entry* dropped = m_entry;
+  m_entry = nullptr;
+  if (dropped && dropped->m_handles.fetch_sub(1, std::memory_order_acq_rel) == 1)
+    delete dropped;
+}
+
 void HxSrVisMfContainerRelease::addRef(HxSrVisMetafileContainer* container)
 {
   container->addRef();
@@ -62,13 +70,14 @@ void HxSrRndContainerRegistry::compactIfSparse()
   m_byId.erase(std::remove_if(m_byId.begin(), m_byId.end(), [](const IdSlot& slot) { return !slot.entry; }),
                m_byId.end());
   m_emptySlots = 0;
-  if (m_byId.capacity() > 4 * m_byId.size()) m_byId.shrink_to_fit();
+  if (m_byId.capacity() > 4 * m_byId.size())
+    m_byId.shrink_to_fit();
 }
 
 HxSrRndContainerRegistry::Handle HxSrRndContainerRegistry::add(uint64_t id, HxSrVisMetafileContainer* container,
                                                                const HxGeExtents3d& extents)
 {
-  Handle entry = std::make_shared<Entry>(id, container, extents);
+  Handle entry = Handle(new Entry(id, container, extents));
   std::lock_guard<std::mutex> guard(m_lock);
   m_generation.fetch_add(1, std::memory_order_acq_rel);
   Handle replaced;
@@ -120,7 +129,7 @@ bool HxSrRndContainerRegistry::addStream(HxSrVisMetafileContainer* stream)
 {
   if (!stream)
     return false;
-  Handle entry = std::make_shared<Entry>(kMadeStreamId, stream, HxGeExtents3d());
+  Handle entry = Handle(new Entry(kMadeStreamId, stream, HxGeExtents3d()));
   std::lock_guard<std::mutex> guard(m_lock);
   m_generation.fetch_add(1, std::memory_order_acq_rel);
   if (m_byAddress.count(addressOf(stream)))
