@@ -51,6 +51,11 @@ auto lowerSlot(Slots& slots, uint64_t id)
 }
 } // namespace
 
+uint64_t HxSrRndContainerRegistry::AddressOfEntry::operator()(const Handle& entry) const
+{
+  return addressOf(entry->container);
+}
+
 std::vector<HxSrRndContainerRegistry::IdSlot>::iterator HxSrRndContainerRegistry::slotOf(uint64_t id)
 {
   auto at = lowerSlot(m_byId, id);
@@ -94,15 +99,9 @@ HxSrRndContainerRegistry::Handle HxSrRndContainerRegistry::add(uint64_t id, HxSr
       m_byId.insert(at, IdSlot{id, entry});
     }
   }
-  if (replaced) {
-    auto range = m_byAddress.equal_range(addressOf(replaced->container));
-    for (auto it = range.first; it != range.second; ++it)
-      if (it->second == replaced) {
-        m_byAddress.erase(it);
-        break;
-      }
-  }
-  m_byAddress.emplace(addressOf(container), entry);
+  if (replaced)
+    m_byAddress.take(addressOf(replaced->container), [&](const Handle& held) { return held == replaced; });
+  m_byAddress.insert(std::move(entry));
   return replaced;
 }
 
@@ -116,12 +115,7 @@ HxSrRndContainerRegistry::Handle HxSrRndContainerRegistry::remove(uint64_t id)
   Handle removed = std::move(it->entry);
   ++m_emptySlots;
   compactIfSparse();
-  auto range = m_byAddress.equal_range(addressOf(removed->container));
-  for (auto at = range.first; at != range.second; ++at)
-    if (at->second == removed) {
-      m_byAddress.erase(at);
-      break;
-    }
+  m_byAddress.take(addressOf(removed->container), [&](const Handle& held) { return held == removed; });
   return removed;
 }
 
@@ -132,9 +126,9 @@ bool HxSrRndContainerRegistry::addStream(HxSrVisMetafileContainer* stream)
   Handle entry = Handle(new Entry(kMadeStreamId, stream, HxGeExtents3d()));
   std::lock_guard<std::mutex> guard(m_lock);
   m_generation.fetch_add(1, std::memory_order_acq_rel);
-  if (m_byAddress.count(addressOf(stream)))
+  if (m_byAddress.find(addressOf(stream)))
     return false;
-  m_byAddress.emplace(addressOf(stream), std::move(entry));
+  m_byAddress.insert(std::move(entry));
   return true;
 }
 
@@ -143,25 +137,20 @@ bool HxSrRndContainerRegistry::removeStream(const HxSrVisMetafileContainer* stre
   Handle removed;
   std::lock_guard<std::mutex> guard(m_lock);
   m_generation.fetch_add(1, std::memory_order_acq_rel);
-  auto range = m_byAddress.equal_range(addressOf(stream));
-  for (auto it = range.first; it != range.second; ++it)
-    if (it->second->id == kMadeStreamId) {
-      removed = std::move(it->second);
-      m_byAddress.erase(it);
-      return true;
-    }
-  return false;
+  removed = m_byAddress.take(addressOf(stream), [](const Handle& held) { return held->id == kMadeStreamId; });
+  return bool(removed);
 }
 
 void HxSrRndContainerRegistry::clear()
 {
   std::vector<IdSlot> dropped;
+  decltype(m_byAddress) droppedAddresses;
   {
     std::lock_guard<std::mutex> guard(m_lock);
     m_generation.fetch_add(1, std::memory_order_acq_rel);
     dropped.swap(m_byId);
     m_emptySlots = 0;
-    m_byAddress.clear();
+    std::swap(droppedAddresses, m_byAddress);
   }
 }
 
@@ -177,8 +166,8 @@ HxSrRndContainerRegistry::Handle HxSrRndContainerRegistry::byAddress(uint64_t ad
   if (!address)
     return Handle();
   std::lock_guard<std::mutex> guard(m_lock);
-  auto it = m_byAddress.find(address);
-  return it == m_byAddress.end() ? Handle() : it->second;
+  const Handle* entry = m_byAddress.find(address);
+  return entry ? *entry : Handle();
 }
 
 size_t HxSrRndContainerRegistry::size() const
@@ -201,9 +190,10 @@ void HxSrRndContainerRegistry::forEachWithMadeStreams(const std::function<void(c
   for (const IdSlot& slot : m_byId)
     if (slot.entry)
       visit(*slot.entry);
-  for (const auto& [address, entry] : m_byAddress)
+  m_byAddress.forEach([&](const Handle& entry) {
     if (entry->id == kMadeStreamId)
       visit(*entry);
+  });
 }
 
 void HxSrRndLentStreams::lend(const HxSrRndContainerRegistry::Handle& entry)

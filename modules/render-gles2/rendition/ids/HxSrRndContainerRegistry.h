@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "ge/HxGeExtents3d.h"
+#include "ids/HxSrRndAddressTable.h"
 
 class HxSrVisMetafileContainer;
 
@@ -132,7 +133,11 @@ private:
   mutable std::mutex m_lock;
   std::vector<IdSlot> m_byId;
   size_t m_emptySlots = 0;
-  std::unordered_multimap<uint64_t, Handle> m_byAddress;
+  struct AddressOfEntry
+  {
+    uint64_t operator()(const Handle& entry) const;
+  };
+  HxSrRndAddressTable<Handle, AddressOfEntry> m_byAddress;
   std::atomic<uint64_t> m_generation{1};
 };
 
