@@ -278,7 +278,8 @@ void DeviceVectorizer::refill(std::uint64_t viewHandle, DisplayEntity& display)
       return blockDisplay(block, placing, blocksCache);
     };
     m_entityBlocks.clear();
-    DisplayEntity fresh = vectorizeEntity(display.source, context);
+    // A view shows the models of its device's database only.
+    DisplayEntity fresh = vectorizeEntity(HxSkEntityId(m_device.database(), display.entity), context);
     display.batches = std::move(fresh.batches);
     display.placements = std::move(fresh.placements);
     display.released = false;
@@ -463,14 +464,14 @@ void DeviceVectorizer::walkModel(const HxSkGsView& view, const HxSkModelId& mode
     bool remade = true;
     if (onThreads || (!changed && edited && placesNoBlock(entity))) {
       cached = std::make_shared<DisplayEntity>();
-      cached->source = entity;
+      cached->entity = entity.getHandle();
       cached->placedContents = contents;
       cached->layersRead = layers;
       deferred.push_back({entity, cached.get()});
     } else if (edited || (!cached->placements.empty() && cached->placedContents != contents)) {
       m_entityBlocks.clear();
       cached = std::make_shared<DisplayEntity>(vectorizeEntity(entity, context));
-      cached->source = entity;
+      cached->entity = entity.getHandle();
       cached->placedContents = contents;
       cached->layersRead = layers;
       ++m_vectorizations;

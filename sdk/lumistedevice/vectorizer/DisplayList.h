@@ -84,9 +84,8 @@ struct DisplayPlacement
 
 struct DisplayEntity
 {
+  // The handle of the entity vectorized, in the device's database.
   std::uint64_t entity = 0;
-  // The entity vectorized, for a view's top-level entities.
-  HxSkEntityId source;
   std::uint64_t changeSerial = 0;
   // The device's highlight style it shows in, by index.
   std::uint64_t highlightStyle = 0;

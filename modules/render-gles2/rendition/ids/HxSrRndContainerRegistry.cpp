@@ -19,6 +19,14 @@ HxSrRndContainerRegistry::Entry::~Entry()
     HxSrVisMfContainerRelease::release(container);
 }
 
+void HxSrRndContainerRegistry::Handle::reset()
+{
+  Entry* dropped = m_entry;
+  m_entry = nullptr;
+  if (dropped && dropped->m_handles.fetch_sub(1, std::memory_order_acq_rel) == 1)
+    delete dropped;
+}
+
 void HxSrVisMfContainerRelease::addRef(HxSrVisMetafileContainer* container)
 {
   container->addRef();
@@ -43,6 +51,11 @@ auto lowerSlot(Slots& slots, uint64_t id)
 }
 } // namespace
 
+uint64_t HxSrRndContainerRegistry::AddressOfEntry::operator()(const Handle& entry) const
+{
+  return addressOf(entry->container);
+}
+
 std::vector<HxSrRndContainerRegistry::IdSlot>::iterator HxSrRndContainerRegistry::slotOf(uint64_t id)
 {
   auto at = lowerSlot(m_byId, id);
@@ -62,13 +75,14 @@ void HxSrRndContainerRegistry::compactIfSparse()
   m_byId.erase(std::remove_if(m_byId.begin(), m_byId.end(), [](const IdSlot& slot) { return !slot.entry; }),
                m_byId.end());
   m_emptySlots = 0;
-  if (m_byId.capacity() > 4 * m_byId.size()) m_byId.shrink_to_fit();
+  if (m_byId.capacity() > 4 * m_byId.size())
+    m_byId.shrink_to_fit();
 }
 
 HxSrRndContainerRegistry::Handle HxSrRndContainerRegistry::add(uint64_t id, HxSrVisMetafileContainer* container,
                                                                const HxGeExtents3d& extents)
 {
-  Handle entry = std::make_shared<Entry>(id, container, extents);
+  Handle entry = Handle(new Entry(id, container, extents));
   std::lock_guard<std::mutex> guard(m_lock);
   m_generation.fetch_add(1, std::memory_order_acq_rel);
   Handle replaced;
@@ -85,15 +99,9 @@ HxSrRndContainerRegistry::Handle HxSrRndContainerRegistry::add(uint64_t id, HxSr
       m_byId.insert(at, IdSlot{id, entry});
     }
   }
-  if (replaced) {
-    auto range = m_byAddress.equal_range(addressOf(replaced->container));
-    for (auto it = range.first; it != range.second; ++it)
-      if (it->second == replaced) {
-        m_byAddress.erase(it);
-        break;
-      }
-  }
-  m_byAddress.emplace(addressOf(container), entry);
+  if (replaced)
+    m_byAddress.take(addressOf(replaced->container), [&](const Handle& held) { return held == replaced; });
+  m_byAddress.insert(std::move(entry));
   return replaced;
 }
 
@@ -107,12 +115,7 @@ HxSrRndContainerRegistry::Handle HxSrRndContainerRegistry::remove(uint64_t id)
   Handle removed = std::move(it->entry);
   ++m_emptySlots;
   compactIfSparse();
-  auto range = m_byAddress.equal_range(addressOf(removed->container));
-  for (auto at = range.first; at != range.second; ++at)
-    if (at->second == removed) {
-      m_byAddress.erase(at);
-      break;
-    }
+  m_byAddress.take(addressOf(removed->container), [&](const Handle& held) { return held == removed; });
   return removed;
 }
 
@@ -120,12 +123,12 @@ bool HxSrRndContainerRegistry::addStream(HxSrVisMetafileContainer* stream)
 {
   if (!stream)
     return false;
-  Handle entry = std::make_shared<Entry>(kMadeStreamId, stream, HxGeExtents3d());
+  Handle entry = Handle(new Entry(kMadeStreamId, stream, HxGeExtents3d()));
   std::lock_guard<std::mutex> guard(m_lock);
   m_generation.fetch_add(1, std::memory_order_acq_rel);
-  if (m_byAddress.count(addressOf(stream)))
+  if (m_byAddress.find(addressOf(stream)))
     return false;
-  m_byAddress.emplace(addressOf(stream), std::move(entry));
+  m_byAddress.insert(std::move(entry));
   return true;
 }
 
@@ -134,25 +137,20 @@ bool HxSrRndContainerRegistry::removeStream(const HxSrVisMetafileContainer* stre
   Handle removed;
   std::lock_guard<std::mutex> guard(m_lock);
   m_generation.fetch_add(1, std::memory_order_acq_rel);
-  auto range = m_byAddress.equal_range(addressOf(stream));
-  for (auto it = range.first; it != range.second; ++it)
-    if (it->second->id == kMadeStreamId) {
-      removed = std::move(it->second);
-      m_byAddress.erase(it);
-      return true;
-    }
-  return false;
+  removed = m_byAddress.take(addressOf(stream), [](const Handle& held) { return held->id == kMadeStreamId; });
+  return bool(removed);
 }
 
 void HxSrRndContainerRegistry::clear()
 {
   std::vector<IdSlot> dropped;
+  decltype(m_byAddress) droppedAddresses;
   {
     std::lock_guard<std::mutex> guard(m_lock);
     m_generation.fetch_add(1, std::memory_order_acq_rel);
     dropped.swap(m_byId);
     m_emptySlots = 0;
-    m_byAddress.clear();
+    std::swap(droppedAddresses, m_byAddress);
   }
 }
 
@@ -168,8 +166,8 @@ HxSrRndContainerRegistry::Handle HxSrRndContainerRegistry::byAddress(uint64_t ad
   if (!address)
     return Handle();
   std::lock_guard<std::mutex> guard(m_lock);
-  auto it = m_byAddress.find(address);
-  return it == m_byAddress.end() ? Handle() : it->second;
+  const Handle* entry = m_byAddress.find(address);
+  return entry ? *entry : Handle();
 }
 
 size_t HxSrRndContainerRegistry::size() const
@@ -192,9 +190,10 @@ void HxSrRndContainerRegistry::forEachWithMadeStreams(const std::function<void(c
   for (const IdSlot& slot : m_byId)
     if (slot.entry)
       visit(*slot.entry);
-  for (const auto& [address, entry] : m_byAddress)
+  m_byAddress.forEach([&](const Handle& entry) {
     if (entry->id == kMadeStreamId)
       visit(*entry);
+  });
 }
 
 void HxSrRndLentStreams::lend(const HxSrRndContainerRegistry::Handle& entry)

@@ -5,14 +5,17 @@
 // registry; an id or address that names no live container answers an empty handle.
 
 #include <atomic>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <mutex>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "ge/HxGeExtents3d.h"
+#include "ids/HxSrRndAddressTable.h"
 
 class HxSrVisMetafileContainer;
 
@@ -27,6 +30,7 @@ struct HxSrVisMfContainerRelease
 class HxSrRndContainerRegistry
 {
 public:
+  class Handle;
   struct Entry
   {
     Entry(uint64_t metafileId, HxSrVisMetafileContainer* metafile, const HxGeExtents3d& box);
@@ -42,8 +46,47 @@ public:
     const HxGeExtents3d extents;
     // Streams lent to the device (queryMetafileStream / unlockMetafileStream).
     std::atomic<uint32_t> lendCount{0};
+
+  private:
+    friend class Handle;
+    // The handles held on it; it sits in the padding beside lendCount.
+    std::atomic<uint32_t> m_handles{0};
   };
-  using Handle = std::shared_ptr<Entry>;
+
+  // A counted handle on an entry, safe to copy and drop on any thread. The count lives in
+  // the entry, so a large model's entry per product is one allocation without a control
+  // block, and each place that holds it takes one word.
+  class Handle
+  {
+  public:
+    Handle() = default;
+    Handle(std::nullptr_t) {}
+    explicit Handle(Entry* entry) : m_entry(entry) { hold(); }
+    Handle(const Handle& other) : m_entry(other.m_entry) { hold(); }
+    Handle(Handle&& other) noexcept : m_entry(other.m_entry) { other.m_entry = nullptr; }
+    Handle& operator=(Handle other) noexcept
+    {
+      std::swap(m_entry, other.m_entry);
+      return *this;
+    }
+    ~Handle() { reset(); }
+
+    void reset();
+    Entry* get() const { return m_entry; }
+    Entry* operator->() const { return m_entry; }
+    Entry& operator*() const { return *m_entry; }
+    explicit operator bool() const { return m_entry != nullptr; }
+    friend bool operator==(const Handle& a, const Handle& b) { return a.m_entry == b.m_entry; }
+    friend bool operator!=(const Handle& a, const Handle& b) { return a.m_entry != b.m_entry; }
+
+  private:
+    void hold()
+    {
+      if (m_entry)
+        m_entry->m_handles.fetch_add(1, std::memory_order_relaxed);
+    }
+    Entry* m_entry = nullptr;
+  };
   // The id of a stream the scene graph made itself: it has no metafile id of the device.
   static constexpr uint64_t kMadeStreamId = ~uint64_t(0);
 
@@ -90,7 +133,11 @@ private:
   mutable std::mutex m_lock;
   std::vector<IdSlot> m_byId;
   size_t m_emptySlots = 0;
-  std::unordered_multimap<uint64_t, Handle> m_byAddress;
+  struct AddressOfEntry
+  {
+    uint64_t operator()(const Handle& entry) const;
+  };
+  HxSrRndAddressTable<Handle, AddressOfEntry> m_byAddress;
   std::atomic<uint64_t> m_generation{1};
 };
 

@@ -2,6 +2,7 @@
 // ids are removed and added again.
 #include <gtest/gtest.h>
 
+#include <thread>
 #include <vector>
 
 #include "ids/HxSrRndContainerRegistry.h"
@@ -96,4 +97,44 @@ TEST(ContainerRegistry, RemovedIdsAreGoneAndCanComeBack)
   EXPECT_TRUE(idsOf(registry).empty());
   EXPECT_FALSE(registry.add(5, streams.all[2], HxGeExtents3d())) << "an emptied registry takes ids again";
   EXPECT_EQ(idsOf(registry), (std::vector<uint64_t>{5}));
+}
+
+TEST(ContainerRegistry, AnEntryLivesUntilItsLastHandleOnAnyThread)
+{
+  Streams streams(2);
+  HxSrRndContainerRegistry registry;
+  registry.add(7, streams.all[0], HxGeExtents3d());
+  registry.addStream(streams.all[1]);
+  ASSERT_EQ(streams.all[0]->refCount(), 2u) << "the test's count and the entry's";
+
+  // Workers copy, move and drop handles from both lookups while the ids go away.
+  HxSrRndContainerRegistry::Handle kept = registry.byId(7);
+  HxSrRndContainerRegistry::Handle made = registry.byContainer(streams.all[1]);
+  std::vector<std::thread> workers;
+  for (int w = 0; w < 4; ++w)
+    workers.emplace_back([&kept, &made] {
+      for (int i = 0; i < 20000; ++i) {
+        HxSrRndContainerRegistry::Handle copy = (i % 2) ? kept : made;
+        HxSrRndContainerRegistry::Handle moved = std::move(copy);
+        EXPECT_FALSE(copy);
+        EXPECT_TRUE(moved);
+        copy = moved;
+        EXPECT_EQ(copy, moved);
+      }
+    });
+  EXPECT_EQ(registry.remove(7), kept);
+  EXPECT_TRUE(registry.removeStream(streams.all[1]));
+  for (std::thread& worker : workers)
+    worker.join();
+
+  EXPECT_FALSE(registry.byId(7));
+  EXPECT_FALSE(registry.byContainer(streams.all[1]));
+  EXPECT_EQ(kept->container, streams.all[0]) << "a handle keeps its entry after removal";
+  EXPECT_EQ(streams.all[0]->refCount(), 2u);
+  EXPECT_EQ(streams.all[1]->refCount(), 2u);
+  kept.reset();
+  made = nullptr;
+  EXPECT_FALSE(kept);
+  EXPECT_EQ(streams.all[0]->refCount(), 1u) << "the last handle frees the entry and its count";
+  EXPECT_EQ(streams.all[1]->refCount(), 1u);
 }

@@ -30,8 +30,9 @@ HxSrRndSgTraverser* HxSrRndSgRenderStreamTraverser::copy(HxSrRndSgQuery* query, 
 
 void HxSrRndSgRenderStreamTraverser::append(uint64_t word) {
   if (!m_output) return;
-  // Grow by twice the length when full, so a steady scene stops allocating.
-  if (m_output->size() == m_output->capacity()) m_output->reserve(std::max<size_t>(16, m_output->size() * 3));
+  // Grow to twice the length when full, so a steady scene stops allocating and the stream
+  // of a large one (three words a product) is never more than half empty.
+  if (m_output->size() == m_output->capacity()) m_output->reserve(std::max<size_t>(16, m_output->size() * 2));
   m_output->push_back(word);
 }
 
