@@ -11,6 +11,7 @@
 #include "lumiste/HxSkError.h"
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -151,18 +152,19 @@ IfcImportReport IfcImporter::run(const std::string& path, HxSkDatabase& database
   const HxString caption = toHxString(std::filesystem::path(path).filename().string());
   std::optional<PxmTreeBuilder> tree;
   std::future<HxSkPXMTreeNodePtr> structure;
+  std::atomic<bool> propertiesRead{false};
   if (m_params.getNeedPXMTree()) {
     structure = std::async(std::launch::async, [&] {
       tree.emplace(table, report.entities, m_params.getNeedCollectPropertiesInPXM());
-      return tree->buildStructure(caption);
+      return tree->buildStructure(caption, [&] { propertiesRead.store(true); });
     });
   }
   // The property values are given back once the tree has read them (at once without a
   // tree): the geometry never reads them, and they would sit beside the scene it makes.
   bool propertiesSettled = false;
   const auto givePropertiesBack = [&] {
-    if (propertiesSettled ||
-        (structure.valid() && structure.wait_for(std::chrono::seconds(0)) != std::future_status::ready))
+    if (propertiesSettled || (structure.valid() && !propertiesRead.load() &&
+                              structure.wait_for(std::chrono::seconds(0)) != std::future_status::ready))
       return;
     table.releasePropertyValues();
     propertiesSettled = true;
@@ -181,6 +183,8 @@ IfcImportReport IfcImporter::run(const std::string& path, HxSkDatabase& database
         [&](ProductGeometry& product) { writer.prepare(product); });
     report.scene = writer.counts();
   }
+  // The tree may have read them after the last product was taken.
+  givePropertiesBack();
   for (SkippedItem& s : builder.takeSkipped())
     report.skipped.push_back(std::move(s));
   report.lengthUnit = lengthUnit(table);
@@ -198,6 +202,7 @@ IfcImportReport IfcImporter::run(const std::string& path, HxSkDatabase& database
     // step's time is both together.
     start = Clock::now();
     const HxSkPXMTreeNodePtr root = structure.get();
+    givePropertiesBack();
     std::future<void> linked = std::async(std::launch::async, [&] { tree->linkEntities(root, report.scene.model); });
     recordInstanceLinks(database, table, report.entities);
     linked.get();

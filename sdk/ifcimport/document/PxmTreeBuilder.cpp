@@ -77,10 +77,11 @@ PxmTreeBuilder::PxmTreeBuilder(const IfcRecordTable& table, const std::map<std::
 
 const PropertyBlock& PxmTreeBuilder::propertySet(const IfcRecord& set, bool ofType)
 {
-  PropertyBlock& block = m_sets[{set.label, ofType}];
-  if (!block)
-    block = m_blocks.shared(readPropertySet(set, ofType ? "Type: " : ""));
-  return block;
+  // A set is read once, even when it lists nothing: its values may have been given back since.
+  const auto [found, added] = m_sets.try_emplace({set.label, ofType});
+  if (added)
+    found->second = m_blocks.shared(readPropertySet(set, ofType ? "Type: " : ""));
+  return found->second;
 }
 
 std::vector<PropertyInfo> PxmTreeBuilder::readPropertySet(const IfcRecord& set, const char* prefix)
@@ -265,25 +266,26 @@ std::string PxmTreeBuilder::circleNote(const IfcRecord& whole, const IfcRecord& 
          named(part) + " already holds " + named(whole) + ", and the link would make the tree a circle.";
 }
 
-HxSkPXMTreeNodePtr PxmTreeBuilder::buildStructure(const HxString& fileCaption)
+HxSkPXMTreeNodePtr PxmTreeBuilder::buildStructure(const HxString& fileCaption,
+                                                  const std::function<void()>& propertiesRead)
 {
+  readPropertySets();
+  if (propertiesRead)
+    propertiesRead();
   auto root = HxSkPXMTreeNode::create(fileCaption, HxRxModelTreeBaseNode::kDatabase);
   for (const IfcRecord& r : m_table.records())
     if (r.is("IFCPROJECT"))
       root->addChild(nodeFor(r));
-  readUnplacedPropertySets();
   return root;
 }
 
-void PxmTreeBuilder::readUnplacedPropertySets()
+void PxmTreeBuilder::readPropertySets()
 {
   for (const auto& [object, definition] : m_definitions.entries())
-    if (!m_nodes.count(object))
-      propertySet(*definition, false);
+    propertySet(*definition, false);
   for (const auto& [object, type] : m_types.entries())
-    if (!m_nodes.count(object))
-      for (const IfcRecord* set : m_table.refs(type->arg(5)))
-        propertySet(*set, true);
+    for (const IfcRecord* set : m_table.refs(type->arg(5)))
+      propertySet(*set, true);
 }
 
 void PxmTreeBuilder::linkEntities(const HxSkPXMTreeNodePtr& root, const HxSkModelId& model)

@@ -8,6 +8,7 @@
 
 #include "lumiste/HxSkPXMTreeNode.h"
 
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -28,8 +29,9 @@ public:
   // then objects no relation reaches hang under the root.
   // The first step reads only the records, not the entities, so it may run while they are
   // still being drawn: the root with its projects and what hangs under them. It reads every
-  // property record the second step needs, so that their values may be given back after it.
-  HxSkPXMTreeNodePtr buildStructure(const HxString& fileCaption);
+  // property record the second step needs first, and then calls propertiesRead: from then on
+  // no property record is read, so their values may be given back while the nodes are made.
+  HxSkPXMTreeNodePtr buildStructure(const HxString& fileCaption, const std::function<void()>& propertiesRead = {});
   // The second, once the entities are drawn: the nodes are linked to them, and the drawn
   // products no relation reaches hang under the root.
   void linkEntities(const HxSkPXMTreeNodePtr& root, const HxSkModelId& model);
@@ -47,9 +49,9 @@ private:
   // it defines (a type's sets once for all the objects of that type), and shared with every
   // other set whose rows are the same.
   const PropertyBlock& propertySet(const IfcRecord& set, bool ofType);
-  // The property sets of the objects no relation reaches, and of their types: the second step
-  // hangs those that are drawn under the root.
-  void readUnplacedPropertySets();
+  // Every property set an object or its type names, whether a relation places the object or
+  // not (the second step hangs the drawn ones under the root).
+  void readPropertySets();
   std::vector<PropertyInfo> readPropertySet(const IfcRecord& set, const char* prefix);
   std::string quantityUnit(const IfcRecord& quantity) const;
 

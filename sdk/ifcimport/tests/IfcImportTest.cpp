@@ -1128,6 +1128,50 @@ TEST_F(IfcImport, SourceModelTreeOfUnplacedObjectsKeepsThePropertiesGivenBack)
   std::filesystem::remove(path);
 }
 
+// The tree reads every property record before it makes a node, and says so: the values may be
+// given back from then on, while the nodes are made. An object the spatial structure places
+// (made in the first step) and one no relation places (hung in the second) both keep their own
+// sets and their type's.
+TEST_F(IfcImport, SourceModelTreeKeepsThePropertiesGivenBackOnceRead)
+{
+  const std::string path =
+      proxyFile("#45=IFCBUILDINGELEMENTPROXY('2kTvXnbbzCWw8lcMd1dR4o',$,'placed',$,$,#20,$,$,$);\n"
+                "#60=IFCRELDEFINESBYPROPERTIES('3kTvXnbbzCWw8lcMd1dR4o',$,$,$,(#40,#45),#61);\n"
+                "#61=IFCPROPERTYSET('4kTvXnbbzCWw8lcMd1dR4o',$,'Pset_Own',$,(#62));\n"
+                "#62=IFCPROPERTYSINGLEVALUE('Width',$,IFCPOSITIVELENGTHMEASURE(0.2),$);\n"
+                "#70=IFCBUILDINGELEMENTPROXYTYPE('5kTvXnbbzCWw8lcMd1dR4o',$,'Kind',$,$,(#71),$,$,$,.NOTDEFINED.);\n"
+                "#71=IFCPROPERTYSET('6kTvXnbbzCWw8lcMd1dR4o',$,'Pset_OfType',$,(#72));\n"
+                "#72=IFCPROPERTYSINGLEVALUE('Grade',$,IFCLABEL('A1'),$);\n"
+                "#73=IFCRELDEFINESBYTYPE('7kTvXnbbzCWw8lcMd1dR4o',$,$,$,(#40,#45),#70);\n"
+                "#80=IFCBUILDINGSTOREY('8kTvXnbbzCWw8lcMd1dR4o',$,'level',$,$,$,$,$,.ELEMENT.,0.);\n"
+                "#81=IFCRELAGGREGATES('9kTvXnbbzCWw8lcMd1dR4o',$,$,$,#1,(#80));\n"
+                "#82=IFCRELCONTAINEDINSPATIALSTRUCTURE('AkTvXnbbzCWw8lcMd1dR4o',$,$,$,(#45),#80);\n"
+                "#50=IFCEXTRUDEDAREASOLID(#51,#10,#12,1.);\n#51=IFCRECTANGLEPROFILEDEF(.AREA.,$,#13,2.,3.);\n");
+  ifcimport::IfcRecordTable table;
+  const HxIfc::HxIfcOpenResult opened = HxIfc::HxIfcModelFile::scan(path, table, 2);
+  ASSERT_TRUE(opened.schema);
+  table.finish(opened.schema, nullptr);
+  const std::map<std::uint64_t, HxSkEntityId> entities{{40, HxSkEntityId()}};
+  ifcimport::PxmTreeBuilder tree(table, entities, false);
+  int calls = 0;
+  const HxSkPXMTreeNodePtr root = tree.buildStructure(L"file", [&] {
+    ++calls;
+    EXPECT_TRUE(table.releasePropertyValues());
+  });
+  EXPECT_EQ(calls, 1);
+  EXPECT_TRUE(table.find(62)->args.empty());
+  EXPECT_TRUE(findNode(root, "IfcBuildingStorey level"));
+  tree.linkEntities(root, HxSkModelId());
+  for (const char* caption : {"IfcBuildingElementProxy placed", "IfcBuildingElementProxy proxy"}) {
+    SCOPED_TRACE(caption);
+    const auto node = findNode(root, caption);
+    ASSERT_TRUE(node);
+    EXPECT_EQ(propertyText(node, "Pset_Own", "Width"), "0.2");
+    EXPECT_EQ(propertyText(node, "Type: Pset_OfType", "Grade"), "A1");
+  }
+  std::filesystem::remove(path);
+}
+
 // Property sets of their own that list the same rows (a common set written out for each wall of
 // a type) are kept once for all the objects they define; a set with one value of its own keeps
 // its own rows. Each object's page reads as its own set's.
