@@ -52,6 +52,7 @@ public:
     kRemovedSubStreams = 0x100, // a union stream some of whose sub-streams were taken out
     kPurged = 0x200,
     kRemovalPending = 0x400, // its metafile is gone; dropped when its last render lets go
+    kDroppedWhenUnparked = 0x800, // a union stream whose union went while it was drawn
   };
 
   HxSrRndSgExpand() { resetExtents(); }
