@@ -203,6 +203,9 @@ void HxSrRndSgSceneGraphGlobal::unlockDetachedStreams()
   }
   for (auto& entry : parked) {
     destroyRenderStream(entry.first);
+    HxSrRndSgExpand* expand = hxSrRndSgFindExpand(entry.first, this);
+    if (expand && !expand->m_firstRender && (expand->m_flags & HxSrRndSgExpand::kDroppedWhenUnparked))
+      detachStreamExpand(entry.first);
     entry.second->release();
   }
   for (auto& entry : purged) {

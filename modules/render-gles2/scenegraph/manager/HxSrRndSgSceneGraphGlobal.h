@@ -286,6 +286,8 @@ private:
   bool lockRenderStream(HxSrRndSgStream* stream);
   bool unparkRenderStream(HxSrRndSgStream* stream);
   void unlockDetachedStreams();
+  // Drops the expansion of a stream that only its union drew, once no render holds it.
+  void dropUnionStreamExpand(HxSrRndSgStream* stream);
   void releaseStreamData(HxSrRndSgStream* stream);
   void timeRendering(ManagingState previous, ManagingState state);
   void freeStreamExpand(HxSrRndSgStream* stream, HxSrRndSgExpand* expand);

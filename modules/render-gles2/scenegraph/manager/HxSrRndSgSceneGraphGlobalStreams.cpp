@@ -125,6 +125,7 @@ void HxSrRndSgSceneGraphGlobal::initStreamRender(HxSrRndSgStream* stream, HxSrRn
   HxSrVisAutoLock lock(m_streamsLock);
   if (!expand->m_firstRender && !unparkRenderStream(stream))
     attachRenderStream(stream);
+  expand->m_flags &= ~uint32_t(HxSrRndSgExpand::kDroppedWhenUnparked);
   stream->addRef();
   render->m_stream = stream;
   render->m_expandPrev = expand->m_lastRender;

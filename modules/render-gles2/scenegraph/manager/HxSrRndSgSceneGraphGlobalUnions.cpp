@@ -2,8 +2,9 @@
 #include "core/HxSrRndSgError.h"
 #include "manager/HxSrRndSgSceneGraphGlobal.h"
 
-HxSrRndSgUnion* HxSrRndSgSceneGraphGlobal::attachSceneGraphUnion(HxSrRndSgStream* stream, HxSrRndSgSceneGraph* graph) {
-  attachStreamExpand(stream)->m_flags |= HxSrRndSgExpand::kExploded;  // made by the scene graph
+HxSrRndSgUnion* HxSrRndSgSceneGraphGlobal::attachSceneGraphUnion(HxSrRndSgStream* stream, HxSrRndSgSceneGraph* graph)
+{
+  attachStreamExpand(stream)->m_flags |= HxSrRndSgExpand::kExploded; // made by the scene graph
   HxSrRndSgUnion* u = m_unionsPool.take();
   try {
     initStreamUnion(stream, u, graph);
@@ -15,33 +16,58 @@ HxSrRndSgUnion* HxSrRndSgSceneGraphGlobal::attachSceneGraphUnion(HxSrRndSgStream
   return u;
 }
 
-void HxSrRndSgSceneGraphGlobal::initStreamUnion(HxSrRndSgStream* stream, HxSrRndSgUnion* u,
-                                                HxSrRndSgSceneGraph* graph) {
+void HxSrRndSgSceneGraphGlobal::initStreamUnion(HxSrRndSgStream* stream, HxSrRndSgUnion* u, HxSrRndSgSceneGraph* graph)
+{
   initStreamRender(stream, u, graph);
   u->m_renderFlags |= HxSrRndSgRender::kUnion;
 }
 
-void HxSrRndSgSceneGraphGlobal::freeStreamUnion(HxSrRndSgUnion* u) {
+void HxSrRndSgSceneGraphGlobal::freeStreamUnion(HxSrRndSgUnion* u)
+{
   // No member may keep pointing at a union that goes back to the pool.
-  while (HxSrRndSgRender* member = u->m_firstMember) u->removeGrouppedRender(member);
+  while (HxSrRndSgRender* member = u->m_firstMember)
+    u->removeGrouppedRender(member);
   freeStreamRender(u);
 }
 
-void HxSrRndSgSceneGraphGlobal::detachSceneGraphUnion(HxSrRndSgUnion* u) {
+void HxSrRndSgSceneGraphGlobal::detachSceneGraphUnion(HxSrRndSgUnion* u)
+{
   HxSrRndSgStream* stream = u->m_stream;
-  if (stream) stream->addRef();
+  if (stream)
+    stream->addRef();
   freeStreamUnion(u);
   m_unionsPool.give(u);
-  if (!stream) return;
+  if (!stream)
+    return;
   // The union stream exists only for its union: its expansion goes with it.
-  HxSrRndSgExpand* expand = hxSrRndSgFindExpand(stream, this);
-  if (expand && !expand->m_firstRender) detachStreamExpand(stream);
+  dropUnionStreamExpand(stream);
   stream->release();
 }
 
-void HxSrRndSgSceneGraphGlobal::swapRenderStream(HxSrRndSgUnion* u, HxSrRndSgStream* stream) {
+// A stream parked while the player draws it is destroyed when rendering ends, and only its
+// expansion tells then that the rendition knows it as a made stream and must let it go:
+// without it the rendition would keep the stream, and all its arrays, for good.
+void HxSrRndSgSceneGraphGlobal::dropUnionStreamExpand(HxSrRndSgStream* stream)
+{
+  HxSrRndSgExpand* expand = hxSrRndSgFindExpand(stream, this);
+  if (!expand || expand->m_firstRender)
+    return;
+  bool parked = false;
+  {
+    HxSrVisAutoLock lock(m_managingLock);
+    parked = m_detachedStreams.count(stream) != 0;
+  }
+  if (parked)
+    expand->m_flags |= HxSrRndSgExpand::kDroppedWhenUnparked;
+  else
+    detachStreamExpand(stream);
+}
+
+void HxSrRndSgSceneGraphGlobal::swapRenderStream(HxSrRndSgUnion* u, HxSrRndSgStream* stream)
+{
   HxSrRndSgStream* old = u->m_stream;
-  if (!stream || old == stream) return;
+  if (!stream || old == stream)
+    return;
   old->addRef();
   HxSrRndSgExpand* expand = attachStreamExpand(stream);
   expand->m_flags |= HxSrRndSgExpand::kExploded;
@@ -52,39 +78,47 @@ void HxSrRndSgSceneGraphGlobal::swapRenderStream(HxSrRndSgUnion* u, HxSrRndSgStr
   HxSrRndSgSceneGraph* graph = u->m_sceneGraph;
   freeStreamRender(u);
   initStreamRender(stream, u, graph);
-  HxSrRndSgExpand* oldExpand = hxSrRndSgFindExpand(old, this);
-  if (oldExpand && !oldExpand->m_firstRender) detachStreamExpand(old);
+  dropUnionStreamExpand(old);
   old->release();
 }
 
-HxSrRndSgIntersect* HxSrRndSgSceneGraphGlobal::attachRenderIntersections(HxSrRndSgRender* render) {
-  if (!render->m_intersections) initStreamIntersections(render, m_intersectionsPool.take());
+HxSrRndSgIntersect* HxSrRndSgSceneGraphGlobal::attachRenderIntersections(HxSrRndSgRender* render)
+{
+  if (!render->m_intersections)
+    initStreamIntersections(render, m_intersectionsPool.take());
   return render->m_intersections;
 }
 
-void HxSrRndSgSceneGraphGlobal::initStreamIntersections(HxSrRndSgRender* render, HxSrRndSgIntersect* record) {
+void HxSrRndSgSceneGraphGlobal::initStreamIntersections(HxSrRndSgRender* render, HxSrRndSgIntersect* record)
+{
   render->m_intersections = record;
 }
 
-void HxSrRndSgSceneGraphGlobal::detachRenderIntersections(HxSrRndSgRender* render) {
-  if (HxSrRndSgIntersect* record = freeStreamIntersections(render)) m_intersectionsPool.give(record);
+void HxSrRndSgSceneGraphGlobal::detachRenderIntersections(HxSrRndSgRender* render)
+{
+  if (HxSrRndSgIntersect* record = freeStreamIntersections(render))
+    m_intersectionsPool.give(record);
 }
 
-HxSrRndSgIntersect* HxSrRndSgSceneGraphGlobal::freeStreamIntersections(HxSrRndSgRender* render) {
+HxSrRndSgIntersect* HxSrRndSgSceneGraphGlobal::freeStreamIntersections(HxSrRndSgRender* render)
+{
   HxSrRndSgIntersect* record = render->m_intersections;
   render->m_intersections = nullptr;
   return record;
 }
 
-HxSrRndSgRender* HxSrRndSgSceneGraphGlobal::attachGrouppedRenderStub(HxSrRndSgRender* render) {
+HxSrRndSgRender* HxSrRndSgSceneGraphGlobal::attachGrouppedRenderStub(HxSrRndSgRender* render)
+{
   HxSrRndSgUnion* u = render ? render->m_union : nullptr;
-  if (!u) hxSrRndSgFail(kSgMissingObject);
+  if (!u)
+    hxSrRndSgFail(kSgMissingObject);
   HxSrRndSgRender* stub = m_rendersPool.take();
   stub->m_union = u;
   static_cast<HxSrRndSgRootData&>(*stub) = *render;
   stub->m_sceneGraph = render->m_sceneGraph;
   stub->m_stream = render->m_stream;
-  if (stub->m_stream) stub->m_stream->addRef();
+  if (stub->m_stream)
+    stub->m_stream->addRef();
 
   HxSrVisAutoLock lock(m_streamsLock);
   stub->m_renderFlags |= HxSrRndSgRender::kStub | HxSrRndSgRender::kGrouped;
@@ -93,45 +127,57 @@ HxSrRndSgRender* HxSrRndSgSceneGraphGlobal::attachGrouppedRenderStub(HxSrRndSgRe
     HxSrVisAutoLock subLock(m_unionSubStreamsLock);
     m_removedUnionSubStreams.emplace(u->m_stream, 0);
     m_removedUnionSubStreams.emplace(u->m_stream, reinterpret_cast<uint64_t>(render->m_stream));
-    if (HxSrRndSgExpand* e = hxSrRndSgFindExpand(u->m_stream, this)) e->m_flags |= HxSrRndSgExpand::kRemovedSubStreams;
+    if (HxSrRndSgExpand* e = hxSrRndSgFindExpand(u->m_stream, this))
+      e->m_flags |= HxSrRndSgExpand::kRemovedSubStreams;
   }
   return stub;
 }
 
-void HxSrRndSgSceneGraphGlobal::detachGrouppedRenderStub(HxSrRndSgRender* stub) {
+void HxSrRndSgSceneGraphGlobal::detachGrouppedRenderStub(HxSrRndSgRender* stub)
+{
   if (stub->m_renderFlags & HxSrRndSgRender::kGrouped)
     ungroupRender(stub);
   else
     giveBackStub(stub);
 }
 
-void HxSrRndSgSceneGraphGlobal::ungroupRender(HxSrRndSgRender* render) {
+void HxSrRndSgSceneGraphGlobal::ungroupRender(HxSrRndSgRender* render)
+{
   HxSrVisAutoLock lock(m_streamsLock);
   // A member of an exploded block leaving its union: the top-level stream's branches
   // that nothing manages any more are let go.
   if (HxSrRndSgExpand* e = render->m_stream ? hxSrRndSgFindExpand(render->m_stream, this) : nullptr)
-    if (e->pathParent()) m_pathsManager.safeUpdateParentStreamBranches(e, render->m_sceneGraph);
-  if (HxSrRndSgUnion* u = render->m_union) u->removeGrouppedRender(render);
-  if (render->m_renderFlags & HxSrRndSgRender::kStub) giveBackStub(render);
+    if (e->pathParent())
+      m_pathsManager.safeUpdateParentStreamBranches(e, render->m_sceneGraph);
+  if (HxSrRndSgUnion* u = render->m_union)
+    u->removeGrouppedRender(render);
+  if (render->m_renderFlags & HxSrRndSgRender::kStub)
+    giveBackStub(render);
 }
 
-void HxSrRndSgSceneGraphGlobal::giveBackStub(HxSrRndSgRender* stub) {
-  if (stub->m_stream) stub->m_stream->release();
+void HxSrRndSgSceneGraphGlobal::giveBackStub(HxSrRndSgRender* stub)
+{
+  if (stub->m_stream)
+    stub->m_stream->release();
   stub->m_stream = nullptr;
   m_rendersPool.give(stub);
 }
 
-bool HxSrRndSgSceneGraphGlobal::isUnionSubStreamRemoved(const HxSrRndSgStream* unionStream, uint64_t subStream) const {
+bool HxSrRndSgSceneGraphGlobal::isUnionSubStreamRemoved(const HxSrRndSgStream* unionStream, uint64_t subStream) const
+{
   HxSrVisAutoLock lock(m_unionSubStreamsLock);
   return m_removedUnionSubStreams.count({unionStream, subStream}) != 0;
 }
 
-void HxSrRndSgSceneGraphGlobal::forgetRemovedSubStreams(HxSrRndSgStream* unionStream, HxSrRndSgExpand* expand) {
-  if (!(expand->m_flags & HxSrRndSgExpand::kRemovedSubStreams)) return;
+void HxSrRndSgSceneGraphGlobal::forgetRemovedSubStreams(HxSrRndSgStream* unionStream, HxSrRndSgExpand* expand)
+{
+  if (!(expand->m_flags & HxSrRndSgExpand::kRemovedSubStreams))
+    return;
   expand->m_flags &= ~uint32_t(HxSrRndSgExpand::kRemovedSubStreams);
   HxSrVisAutoLock lock(m_unionSubStreamsLock);
   auto first = m_removedUnionSubStreams.lower_bound({unionStream, 0});
   auto last = first;
-  while (last != m_removedUnionSubStreams.end() && last->first == unionStream) ++last;
+  while (last != m_removedUnionSubStreams.end() && last->first == unionStream)
+    ++last;
   m_removedUnionSubStreams.erase(first, last);
 }

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <future>
+#include <set>
 #include <string>
 
 #include "SceneGraphTestUtil.h"
@@ -160,6 +161,71 @@ TEST_F(StreamsTest, RenderStreamsAreCountedOnceAndHeldWhileRendering)
   graph->removeStreams(a, 1);
   EXPECT_EQ(counters.count(HxSrRndSgAllocationCounters::kRenderStreams), 0u);
   EXPECT_EQ(s[0]->refCount(), 1u);
+}
+
+namespace {
+// The made streams the rendition knows, as the scene graph announces and withdraws them.
+struct MadeStreamsRecord : HxSrRndSgRendererConnection
+{
+  void registerStream(HxSrRndSgStream* stream) override { known.insert(stream); }
+  void unregisterStream(HxSrRndSgStream* stream) override { known.erase(stream); }
+  std::set<const HxSrRndSgStream*> known;
+};
+} // namespace
+
+// A union stream that goes, with its union or for a rewritten stream, while the player may
+// still draw it is parked until rendering ends; then the rendition must let it go too, or it
+// keeps the stream and all its arrays for good.
+TEST_F(StreamsTest, AUnionStreamLetGoWhileRenderingLeavesTheRenditionWhenRenderingEnds)
+{
+  struct Case
+  {
+    const char* name;
+    bool rendering;
+    bool swapped; // the union's stream is rewritten rather than the union destroyed
+  };
+  const Case cases[] = {{"destroyed while idle", false, false},
+                        {"destroyed while rendering", true, false},
+                        {"rewritten while idle", false, true},
+                        {"rewritten while rendering", true, true}};
+  using M = HxSrRndSgSceneGraphGlobal;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    MadeStreamsRecord rendition;
+    manager.setRendererConnection(&rendition);
+    const uint64_t a[] = {L('A'), L('B')};
+    graph->appendStreams(a, 2);
+    HxSrRndSgStream* unionStream = addStream();
+    HxSrRndSgRender* member = hxSrRndSgFindExpand(s[0], &manager)->renderIn(graph);
+    ASSERT_NE(member, nullptr);
+    HxSrRndSgUnion* u = graph->attachUnion(unionStream, HxSrRndSgSceneGraph::kMainRoot, hxSrRndSgTreeNodeOf(member));
+    u->appendGrouppedRender(member);
+    u->appendGrouppedRender(hxSrRndSgFindExpand(s[1], &manager)->renderIn(graph));
+    EXPECT_EQ(rendition.known.count(unionStream), 1u);
+
+    if (c.rendering)
+      manager.updateManagingState(M::kRendering, M::kDelayProcessing);
+    HxSrRndSgStream* rewritten = c.swapped ? addStream() : nullptr;
+    if (c.swapped)
+      manager.swapRenderStream(u, rewritten);
+    else
+      graph->destroyUnion(u);
+    EXPECT_EQ(manager.numParkedStreams(), c.rendering ? 1u : 0u);
+    manager.updateManagingState(M::kIdle, M::kDelayProcessing);
+
+    EXPECT_EQ(manager.numParkedStreams(), 0u);
+    EXPECT_EQ(rendition.known.count(unionStream), 0u) << "the rendition still holds the old union stream";
+    EXPECT_EQ(hxSrRndSgFindExpand(unionStream, &manager), nullptr);
+    EXPECT_EQ(unionStream->refCount(), 1u); // the fixture's alone
+    if (c.swapped) {
+      EXPECT_EQ(rendition.known.count(rewritten), 1u);
+      graph->destroyUnion(u);
+      EXPECT_EQ(rendition.known.count(rewritten), 0u);
+    }
+    graph->removeStreams(a, 2);
+    EXPECT_TRUE(rendition.known.empty());
+    manager.setRendererConnection(nullptr);
+  }
 }
 
 TEST_F(StreamsTest, ExpansionsAreSharedPerManagerAndCopyExtentsToTheNext)
