@@ -822,6 +822,19 @@ HxRxModelTreeBaseNodePtr findNode(const HxRxModelTreeBaseNodePtr& node, const st
   return nullptr;
 }
 
+// The file's record table as the import reads it before its tree: scanned on two threads, then
+// finished; false, and a failure, when the file names no schema.
+bool scanTable(const std::string& path, ifcimport::IfcRecordTable& table)
+{
+  const HxIfc::HxIfcOpenResult opened = HxIfc::HxIfcModelFile::scan(path, table, 2);
+  if (!opened.schema) {
+    ADD_FAILURE() << "no schema in " << path;
+    return false;
+  }
+  table.finish(opened.schema, nullptr);
+  return true;
+}
+
 // A file imported with its source-model tree: the database, which holds the tree, and the
 // tree's root; a null root, and a failure, when there is no database or not one tree.
 struct ImportedTree
@@ -1108,9 +1121,7 @@ TEST_F(IfcImport, SourceModelTreeOfUnplacedObjectsKeepsThePropertiesGivenBack)
   {
     SCOPED_TRACE("given back between the steps");
     ifcimport::IfcRecordTable table;
-    const HxIfc::HxIfcOpenResult opened = HxIfc::HxIfcModelFile::scan(path, table, 2);
-    ASSERT_TRUE(opened.schema);
-    table.finish(opened.schema, nullptr);
+    ASSERT_TRUE(scanTable(path, table));
     const std::map<std::uint64_t, HxSkEntityId> entities{{40, HxSkEntityId()}};
     ifcimport::PxmTreeBuilder tree(table, entities, false);
     const HxSkPXMTreeNodePtr root = tree.buildStructure(L"file");
@@ -1148,9 +1159,7 @@ TEST_F(IfcImport, SourceModelTreeKeepsThePropertiesGivenBackOnceRead)
                 "#82=IFCRELCONTAINEDINSPATIALSTRUCTURE('AkTvXnbbzCWw8lcMd1dR4o',$,$,$,(#45),#80);\n"
                 "#50=IFCEXTRUDEDAREASOLID(#51,#10,#12,1.);\n#51=IFCRECTANGLEPROFILEDEF(.AREA.,$,#13,2.,3.);\n");
   ifcimport::IfcRecordTable table;
-  const HxIfc::HxIfcOpenResult opened = HxIfc::HxIfcModelFile::scan(path, table, 2);
-  ASSERT_TRUE(opened.schema);
-  table.finish(opened.schema, nullptr);
+  ASSERT_TRUE(scanTable(path, table));
   const std::map<std::uint64_t, HxSkEntityId> entities{{40, HxSkEntityId()}};
   ifcimport::PxmTreeBuilder tree(table, entities, false);
   int calls = 0;
