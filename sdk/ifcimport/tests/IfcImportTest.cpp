@@ -1095,6 +1095,15 @@ TEST_F(IfcImport, SourceModelTreeKeepsRepeatedTextsOnce)
   std::filesystem::remove(path);
 }
 
+// Proxies #40 and #45 share a property set of their own; the type's set is Pset_OfType.
+const std::string kOwnAndTypeSets =
+    "#60=IFCRELDEFINESBYPROPERTIES('3kTvXnbbzCWw8lcMd1dR4o',$,$,$,(#40,#45),#61);\n"
+    "#61=IFCPROPERTYSET('4kTvXnbbzCWw8lcMd1dR4o',$,'Pset_Own',$,(#62));\n"
+    "#62=IFCPROPERTYSINGLEVALUE('Width',$,IFCPOSITIVELENGTHMEASURE(0.2),$);\n"
+    "#70=IFCBUILDINGELEMENTPROXYTYPE('5kTvXnbbzCWw8lcMd1dR4o',$,'Kind',$,$,(#71),$,$,$,.NOTDEFINED.);\n"
+    "#71=IFCPROPERTYSET('6kTvXnbbzCWw8lcMd1dR4o',$,'Pset_OfType',$,(#72));\n"
+    "#72=IFCPROPERTYSINGLEVALUE('Grade',$,IFCLABEL('A1'),$);\n";
+
 // The property values may be given back between the tree's two steps: the objects no relation
 // places, hung under the root in the second, still list their own sets and their type's. A body
 // that names a property record as its direction finds it dangling, and the rest is drawn.
@@ -1104,14 +1113,8 @@ TEST_F(IfcImport, SourceModelTreeOfUnplacedObjectsKeepsThePropertiesGivenBack)
       proxyFile("#45=IFCBUILDINGELEMENTPROXY('2kTvXnbbzCWw8lcMd1dR4o',$,'second',$,$,#20,#46,$,$);\n"
                 "#46=IFCPRODUCTDEFINITIONSHAPE($,$,(#47));\n#47=IFCSHAPEREPRESENTATION(#2,'Body','SweptSolid',(#55));\n"
                 "#50=IFCEXTRUDEDAREASOLID(#51,#10,#12,1.);\n#51=IFCRECTANGLEPROFILEDEF(.AREA.,$,#13,2.,3.);\n"
-                "#55=IFCEXTRUDEDAREASOLID(#51,#10,#62,1.);\n"
-                "#60=IFCRELDEFINESBYPROPERTIES('3kTvXnbbzCWw8lcMd1dR4o',$,$,$,(#40,#45),#61);\n"
-                "#61=IFCPROPERTYSET('4kTvXnbbzCWw8lcMd1dR4o',$,'Pset_Own',$,(#62));\n"
-                "#62=IFCPROPERTYSINGLEVALUE('Width',$,IFCPOSITIVELENGTHMEASURE(0.2),$);\n"
-                "#70=IFCBUILDINGELEMENTPROXYTYPE('5kTvXnbbzCWw8lcMd1dR4o',$,'Kind',$,$,(#71),$,$,$,.NOTDEFINED.);\n"
-                "#71=IFCPROPERTYSET('6kTvXnbbzCWw8lcMd1dR4o',$,'Pset_OfType',$,(#72));\n"
-                "#72=IFCPROPERTYSINGLEVALUE('Grade',$,IFCLABEL('A1'),$);\n"
-                "#73=IFCRELDEFINESBYTYPE('7kTvXnbbzCWw8lcMd1dR4o',$,$,$,(#40),#70);\n");
+                "#55=IFCEXTRUDEDAREASOLID(#51,#10,#62,1.);\n" +
+                kOwnAndTypeSets + "#73=IFCRELDEFINESBYTYPE('7kTvXnbbzCWw8lcMd1dR4o',$,$,$,(#40),#70);\n");
   const auto expectProperties = [](const HxRxModelTreeBaseNodePtr& root) {
     const auto proxy = findNode(root, "IfcBuildingElementProxy proxy");
     ASSERT_TRUE(proxy);
@@ -1146,13 +1149,7 @@ TEST_F(IfcImport, SourceModelTreeOfUnplacedObjectsKeepsThePropertiesGivenBack)
 TEST_F(IfcImport, SourceModelTreeKeepsThePropertiesGivenBackOnceRead)
 {
   const std::string path =
-      proxyFile("#45=IFCBUILDINGELEMENTPROXY('2kTvXnbbzCWw8lcMd1dR4o',$,'placed',$,$,#20,$,$,$);\n"
-                "#60=IFCRELDEFINESBYPROPERTIES('3kTvXnbbzCWw8lcMd1dR4o',$,$,$,(#40,#45),#61);\n"
-                "#61=IFCPROPERTYSET('4kTvXnbbzCWw8lcMd1dR4o',$,'Pset_Own',$,(#62));\n"
-                "#62=IFCPROPERTYSINGLEVALUE('Width',$,IFCPOSITIVELENGTHMEASURE(0.2),$);\n"
-                "#70=IFCBUILDINGELEMENTPROXYTYPE('5kTvXnbbzCWw8lcMd1dR4o',$,'Kind',$,$,(#71),$,$,$,.NOTDEFINED.);\n"
-                "#71=IFCPROPERTYSET('6kTvXnbbzCWw8lcMd1dR4o',$,'Pset_OfType',$,(#72));\n"
-                "#72=IFCPROPERTYSINGLEVALUE('Grade',$,IFCLABEL('A1'),$);\n"
+      proxyFile("#45=IFCBUILDINGELEMENTPROXY('2kTvXnbbzCWw8lcMd1dR4o',$,'placed',$,$,#20,$,$,$);\n" + kOwnAndTypeSets +
                 "#73=IFCRELDEFINESBYTYPE('7kTvXnbbzCWw8lcMd1dR4o',$,$,$,(#40,#45),#70);\n"
                 "#80=IFCBUILDINGSTOREY('8kTvXnbbzCWw8lcMd1dR4o',$,'level',$,$,$,$,$,.ELEMENT.,0.);\n"
                 "#81=IFCRELAGGREGATES('9kTvXnbbzCWw8lcMd1dR4o',$,$,$,#1,(#80));\n"
