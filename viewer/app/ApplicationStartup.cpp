@@ -111,6 +111,11 @@ bool displayAvailable(int argc, char** argv)
   return true; // offscreen, minimal, eglfs and the like need no display server
 }
 
+void useRasterWindowSurfaces()
+{
+  QCoreApplication::setAttribute(Qt::AA_ForceRasterWidgets);
+}
+
 ScreenProbe probeScreen(int& argc, char** argv)
 {
   QApplication probe(argc, argv);
@@ -147,6 +152,7 @@ bool enableHighDpi(const ScreenProbe& probe)
 int run(int argc, char** argv)
 {
   HxProcessHeap::limitArenas(kHeapArenas);
+  useRasterWindowSurfaces();
   int exitCode = 0;
   if (!displayAvailable(argc, argv) && answeredWithoutWindow(argc, argv, exitCode))
     return exitCode;

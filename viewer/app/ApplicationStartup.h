@@ -4,7 +4,8 @@
 #include <QSize>
 
 // The program's start-up and shut-down, in their order:
-//  0. the heap's arenas are bounded, before any thread starts; a connection of the program's own to the X display is held until the end;
+//  0. the heap's arenas are bounded, before any thread starts; the windows' surfaces are made
+//     raster; a connection of the program's own to the X display is held until the end;
 //  1. a first application object only reads the screen's physical resolution and size;
 //  2. a second one shows the splash with the version for two seconds, while the first file
 //     named on the command line is imported on a thread of its own;
@@ -30,6 +31,11 @@ constexpr int kSplashMilliseconds = 2000;
 // fast, and let memory one of them frees serve the others.
 constexpr int kHeapArenas = 8;
 
+// Makes the windows' own surfaces raster, before the first application object: the GL driver
+// (a software one maps some 50 MiB of code and tables that stay mapped) is then opened by the
+// first view's GL widget, a native window of its own, and not by the splash and the main
+// window as they are made, while the first file is imported beside them.
+void useRasterWindowSurfaces();
 ScreenProbe probeScreen(int& argc, char** argv);
 void showSplash(int& argc, char** argv);
 // Turns on high-DPI scaling when both resolutions exceed the threshold; answers whether.

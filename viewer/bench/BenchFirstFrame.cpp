@@ -154,6 +154,7 @@ int main(int argc, char** argv)
   s_clock.start();
   s_ageAtClockStart = processAge();
   HxProcessHeap::limitArenas(ApplicationStartup::kHeapArenas);
+  ApplicationStartup::useRasterWindowSurfaces();
   initViewerResources();
   // As the program starts: the file's import begins, then the splash shows its time.
   std::unique_ptr<EarlyFileLoad> early;

@@ -12,6 +12,7 @@
 #include "view/HxSkUIBaseView.h"
 
 #include <QTest>
+#include <QWindow>
 
 namespace {
 
@@ -42,10 +43,7 @@ protected:
     return view;
   }
 
-  HxSkModelId gridModel() const
-  {
-    return database.openObject()->findModel(HxString(ViewGrid::kModelName));
-  }
+  HxSkModelId gridModel() const { return database.openObject()->findModel(HxString(ViewGrid::kModelName)); }
 };
 
 TEST_F(ViewWidgetTest, FirstPaintSetsUpADeviceAndClearsToTheBackground)
@@ -76,6 +74,28 @@ TEST_F(ViewWidgetTest, FirstPaintSetsUpADeviceAndClearsToTheBackground)
   EXPECT_EQ(device->getBackgroundColor(), 0x204080u);
   EXPECT_FALSE(view.getActiveSkViewId().isNull());
   EXPECT_EQ(HxSkUIBaseView::devicesOf(database).size(), 1u);
+}
+
+// The window around a view is raster, so that only the view opens the GL driver; the view
+// draws through a GL window of its own.
+TEST_F(ViewWidgetTest, ARasterWindowHoldsTheViewsOwnGLWindow)
+{
+  QWidget window;
+  auto* view = new HxSkUIBaseView(database, HxSkGsDeviceId(), &window);
+  HxSkUIAppearanceOptions appearance;
+  appearance.m_bgColor = 0x102030; // red 0x30, green 0x20, blue 0x10
+  view->setOptions(HxSkUIGeneralOptions(), HxSkUIPerformanceOptions(), HxSkUIGridOptions(), appearance);
+  window.resize(80, 60);
+  view->setGeometry(0, 0, 80, 60);
+  window.show();
+  if (!view->context() || !view->context()->isValid())
+    GTEST_SKIP() << "no OpenGL context on this platform";
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+  ASSERT_TRUE(window.windowHandle() && view->windowHandle());
+  EXPECT_EQ(window.windowHandle()->surfaceType(), QSurface::RasterSurface);
+  EXPECT_EQ(view->windowHandle()->surfaceType(), QSurface::OpenGLSurface);
+  const QImage frame = view->grabFrameBuffer();
+  EXPECT_EQ(frame.pixelColor(10, 10), QColor(0x30, 0x20, 0x10));
 }
 
 TEST_F(ViewWidgetTest, GridFollowsItsSwitchAndOptions)
@@ -127,7 +147,11 @@ TEST_F(ViewWidgetTest, GridFollowsItsSwitchAndOptions)
 
 TEST_F(ViewWidgetTest, NewDevicesTakeTheHighlightStyleOfTheAppearance)
 {
-  struct Case { int32_t kind; const char* style; };
+  struct Case
+  {
+    int32_t kind;
+    const char* style;
+  };
   for (const Case& c : {Case{1, "Default"}, Case{0, "Stipple"}}) {
     HxSkUIAppearanceOptions appearance;
     appearance.m_highlightType = c.kind;

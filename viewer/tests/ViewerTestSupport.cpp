@@ -1,5 +1,6 @@
 #include "ViewerTestSupport.h"
 
+#include "app/ApplicationStartup.h"
 #include "app/ViewerResources.h"
 #include "common/ViewerSettings.h"
 
@@ -66,8 +67,11 @@ QApplication& application()
   static int argc = 1;
   static char name[] = "viewer_tests";
   static char* argv[] = {name, nullptr};
-  if (!s_application)
+  // The windows are made as the program makes them.
+  if (!s_application) {
+    ApplicationStartup::useRasterWindowSurfaces();
     s_application = new QApplication(argc, argv);
+  }
   initViewerResources();
   return *s_application;
 }
