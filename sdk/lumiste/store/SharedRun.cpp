@@ -9,13 +9,23 @@ namespace {
 
 std::uint64_t hashOf(const void* bytes, std::size_t length)
 {
-  // FNV-1a over the bytes, then mixed: runs differ mostly in their last values.
-  std::uint64_t h = 0xCBF29CE484222325ull ^ length;
+  // Word by word: a run holds tens to thousands of bytes.
   const auto* p = static_cast<const unsigned char*>(bytes);
-  for (std::size_t i = 0; i < length; ++i)
-    h = (h ^ p[i]) * 0x100000001B3ull;
-  h ^= h >> 29;
-  return h * 0xBF58476D1CE4E5B9ull;
+  std::uint64_t h = 0x9E3779B97F4A7C15ull ^ length;
+  auto mix = [&h](std::uint64_t word) {
+    h = (h ^ word) * 0xBF58476D1CE4E5B9ull;
+    h ^= h >> 31;
+  };
+  std::size_t i = 0;
+  for (; i + 8 <= length; i += 8) {
+    std::uint64_t word;
+    std::memcpy(&word, p + i, 8);
+    mix(word);
+  }
+  std::uint64_t tail = 0;
+  std::memcpy(&tail, p + i, length - i);
+  mix(tail);
+  return h;
 }
 
 // The blocks of one value type that runs hold, found by their values' hash. A block leaves
