@@ -1,11 +1,21 @@
 #include "HxSrRndNoGLBufferArenas.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace {
 
 // Offsets keep every array on a boundary any attribute type can start on.
 constexpr std::uint64_t kAlignment = 16;
+
+std::uint64_t hashOf(const void* bytes, std::uint64_t size)
+{
+  std::uint64_t h = 0xCBF29CE484222325ull ^ size;
+  const auto* p = static_cast<const std::uint8_t*>(bytes);
+  for (std::uint64_t i = 0; i < size; ++i)
+    h = (h ^ p[i]) * 0x100000001B3ull;
+  return h;
+}
 
 } // namespace
 
@@ -30,6 +40,36 @@ void HxSrRndNoGLBufferArenas::open(std::uint32_t name, std::uint64_t capacity, v
   m_users[name] = 0;
 }
 
+void HxSrRndNoGLBufferArenas::remember(const Place& place, const void* bytes, std::uint64_t size)
+{
+  const std::uint64_t hash = hashOf(bytes, size);
+  const auto* first = static_cast<const std::uint8_t*>(bytes);
+  const std::lock_guard<std::mutex> hold(m_lock);
+  if (m_users.count(place.name))
+    m_runs.emplace(hash, Run{place, std::vector<std::uint8_t>(first, first + size)});
+}
+
+HxSrRndNoGLBufferArenas::Place HxSrRndNoGLBufferArenas::placeShared(const void* bytes, std::uint64_t size)
+{
+  const std::uint64_t hash = hashOf(bytes, size);
+  const std::lock_guard<std::mutex> hold(m_lock);
+  const auto [first, last] = m_runs.equal_range(hash);
+  for (auto it = first; it != last; ++it) {
+    const Run& run = it->second;
+    if (run.bytes.size() != size || std::memcmp(run.bytes.data(), bytes, size) != 0)
+      continue;
+    ++m_users[run.place.name];
+    return run.place;
+  }
+  return {};
+}
+
+void HxSrRndNoGLBufferArenas::forgetRunsOf(std::uint32_t name)
+{
+  for (auto it = m_runs.begin(); it != m_runs.end();)
+    it = it->second.place.name == name ? m_runs.erase(it) : std::next(it);
+}
+
 std::vector<std::uint32_t> HxSrRndNoGLBufferArenas::giveBack(const std::vector<std::uint32_t>& names)
 {
   std::vector<std::uint32_t> gone;
@@ -44,6 +84,7 @@ std::vector<std::uint32_t> HxSrRndNoGLBufferArenas::giveBack(const std::vector<s
       if (it->second > 0 && --it->second > 0)
         continue;
       m_users.erase(it);
+      forgetRunsOf(name);
       gone.push_back(name);
       if (name == m_current) {
         m_current = 0;
@@ -61,6 +102,7 @@ void HxSrRndNoGLBufferArenas::clear()
 {
   const std::lock_guard<std::mutex> hold(m_lock);
   m_users.clear();
+  m_runs.clear();
   m_current = 0;
   m_mapping = nullptr;
   m_used = m_capacity = 0;

@@ -10,6 +10,8 @@
 // entities makes one per entity otherwise. Arrays are placed one after another into the arena
 // being filled; an arena is counted by the arrays placed in it and goes once the last of them
 // gives its name back. Names are given back on any thread, so every access takes the lock.
+// Arrays of the same bytes, the index lists of a model's many entities of one shape above all,
+// may share the bytes one of them placed, for as long as their arena lasts.
 class HxSrRndNoGLBufferArenas
 {
 public:
@@ -27,6 +29,11 @@ public:
   Place place(std::uint64_t bytes, std::uint32_t arrays);
   // The arena to fill from now on, just made `capacity` bytes long (mapped there, or null).
   void open(std::uint32_t name, std::uint64_t capacity, void* mapping = nullptr);
+  // Remembers that `bytes` lie at `place` (in an arena), for later arrays of the same bytes.
+  void remember(const Place& place, const void* bytes, std::uint64_t size);
+  // The place of the same bytes in an arena that still lasts, counted as one more array placed
+  // there; name 0 where there is none.
+  Place placeShared(const void* bytes, std::uint64_t size);
   // The names to delete once these are given back, one per array: an arena's when its last
   // array goes, any other name once.
   std::vector<std::uint32_t> giveBack(const std::vector<std::uint32_t>& names);
@@ -35,7 +42,16 @@ public:
   std::size_t arenas() const;
 
 private:
+  struct Run
+  {
+    Place place;
+    std::vector<std::uint8_t> bytes;
+  };
+  void forgetRunsOf(std::uint32_t name);
+
   mutable std::mutex m_lock;
+  // The bytes remembered, by their hash.
+  std::unordered_multimap<std::uint64_t, Run> m_runs;
   std::unordered_map<std::uint32_t, std::uint32_t> m_users;
   std::uint32_t m_current = 0;
   std::uint64_t m_used = 0;

@@ -727,6 +727,13 @@ void HxSrRndNoGLMetafileReader::uploadStatic(const HxSrVisArrayWrapper& wanted)
       if (&array == &wanted || joins)
         members.push_back(&array);
     }
+  const bool mapping =
+      played && m_shareArenas && !m_releaseUploaded && m_mapsArraysOf && m_mapsArraysOf(*m_playedArrays);
+  if (played && m_shareArenas) {
+    takeSharedIndexes(members, mapping);
+    if (members.empty())
+      return;
+  }
   std::vector<std::uint32_t> offsets;
   std::uint64_t total = 0;
   for (const HxSrVisArrayWrapper* array : members) {
@@ -737,6 +744,8 @@ void HxSrRndNoGLMetafileReader::uploadStatic(const HxSrVisArrayWrapper& wanted)
   // An array of another container (a cached or converted one), or a container too large to
   // address in one buffer, goes alone.
   if (!played || total > 0x7FFFFFFFu) {
+    if (wanted.bufferName()) // an arena's copy serves it
+      return;
     members.assign(1, const_cast<HxSrVisArrayWrapper*>(&wanted));
     offsets.assign(1, 0);
     total = wanted.byteSize();
@@ -744,8 +753,6 @@ void HxSrRndNoGLMetafileReader::uploadStatic(const HxSrVisArrayWrapper& wanted)
   const GLFunctions* functions = gl();
   std::uint32_t name = 0;
   // Arrays other threads read keep their bytes in the buffer's mapping alone, where the GL maps.
-  const bool mapping =
-      played && m_shareArenas && !m_releaseUploaded && m_mapsArraysOf && m_mapsArraysOf(*m_playedArrays);
   std::uint8_t* mapped = nullptr;
   auto write = [&](std::size_t m) {
     if (mapped)
@@ -777,6 +784,8 @@ void HxSrRndNoGLMetafileReader::uploadStatic(const HxSrVisArrayWrapper& wanted)
     for (std::size_t m = 0; m < members.size(); ++m) {
       offsets[m] += place.offset;
       write(m);
+      if (sharesBytes(*members[m]))
+        m_arenas.remember({name, offsets[m], place.mapping}, members[m]->data(), members[m]->byteSize());
     }
   } else {
     functions->noglGenBuffers(1, &name);
@@ -815,6 +824,35 @@ void HxSrRndNoGLMetafileReader::uploadStatic(const HxSrVisArrayWrapper& wanted)
     for (std::size_t m = 0; m < members.size(); ++m)
       retireCopy(members[m]->useMapping(mapped + offsets[m]), members[m]->byteSize());
   functions->noglBindBuffer(GL_ARRAY_BUFFER, 0);
+}
+
+bool HxSrRndNoGLMetafileReader::sharesBytes(const HxSrVisArrayWrapper& array)
+{
+  return array.type() == HxSrVisArrayWrapper::kIndexes && array.dataSize() <= HxSrVisArrayWrapper::kDs32 &&
+         array.count() > 0;
+}
+
+// The index lists of a model's entities of one shape are the same bytes: a list already in an
+// arena serves every later container that has it, which then does not upload it again.
+void HxSrRndNoGLMetafileReader::takeSharedIndexes(std::vector<HxSrVisArrayWrapper*>& members, bool mapping)
+{
+  auto takeShared = [&](HxSrVisArrayWrapper* array) {
+    if (!sharesBytes(*array))
+      return false;
+    const HxSrRndNoGLBufferArenas::Place place = m_arenas.placeShared(array->data(), array->byteSize());
+    if (!place.name)
+      return false;
+    array->setBufferName(place.name, largestIndex(*array, 0, array->count()) + 1, place.offset);
+    array->keepPieceRanges();
+    if (mapping && place.mapping)
+      retireCopy(array->useMapping(place.mapping + place.offset), array->byteSize());
+    else if (m_releaseUploaded && readBackWorks(*array) && drawnFromBuffer(*array)) {
+      array->releaseData();
+      m_releasedAny = true;
+    }
+    return true;
+  };
+  members.erase(std::remove_if(members.begin(), members.end(), takeShared), members.end());
 }
 
 void HxSrRndNoGLMetafileReader::retireCopy(void* copy, std::uint32_t bytes)

@@ -908,6 +908,8 @@ private:
   // Puts the array into a static buffer object, and with it every other array of the
   // container in play that draws from one and has none yet: one buffer for them all.
   void uploadStatic(const HxSrVisArrayWrapper& wanted);
+  static bool sharesBytes(const HxSrVisArrayWrapper& array);
+  void takeSharedIndexes(std::vector<HxSrVisArrayWrapper*>& members, bool mapping);
   bool readBackWorks(const HxSrVisArrayWrapper& uploaded);
   void retireCopy(void* copy, std::uint32_t bytes);
   // Copies retired, in bytes, that the end of a play frees at once when it can.

@@ -39,6 +39,13 @@ FaceListView FaceArray::view() const
   return FaceListView(m_list);
 }
 
+void FaceArray::keepSmall(std::vector<std::uint16_t> words, Layout layout)
+{
+  m_small = SharedRun<std::uint16_t>(std::move(words));
+  m_list = std::vector<std::int32_t>(); // gives up its capacity too
+  m_layout = layout;
+}
+
 void FaceArray::compact()
 {
   if (m_layout != Layout::List || m_list.empty() || m_list.size() % 4 != 0)
@@ -56,17 +63,15 @@ void FaceArray::compact()
   const std::size_t triangles = m_list.size() / 4;
   // A small shell's corners, most of a model's, fit in a byte each.
   if (small && highest <= std::numeric_limits<std::uint8_t>::max()) {
-    m_small.assign((3 * triangles + 1) / 2, 0);
-    copyCorners(m_list, triangles, reinterpret_cast<std::uint8_t*>(m_small.data()));
-    m_list = std::vector<std::int32_t>(); // gives up its capacity too
-    m_layout = Layout::Triangles8;
+    std::vector<std::uint16_t> words((3 * triangles + 1) / 2, 0);
+    copyCorners(m_list, triangles, reinterpret_cast<std::uint8_t*>(words.data()));
+    keepSmall(std::move(words), Layout::Triangles8);
     return;
   }
   if (small) {
-    m_small.resize(3 * triangles);
-    copyCorners(m_list, triangles, m_small.data());
-    m_list = std::vector<std::int32_t>(); // gives up its capacity too
-    m_layout = Layout::Triangles16;
+    std::vector<std::uint16_t> corners(3 * triangles);
+    copyCorners(m_list, triangles, corners.data());
+    keepSmall(std::move(corners), Layout::Triangles16);
     return;
   }
   std::vector<std::int32_t> corners(3 * triangles);

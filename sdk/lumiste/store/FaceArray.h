@@ -2,6 +2,7 @@
 
 #include "lumiste/geom/ShellView.h"
 #include "lumiste/store/IndexedIterator.h"
+#include "lumiste/store/SharedRun.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -12,7 +13,8 @@ namespace lumiste {
 // A shell's face list: per face its corner count, then that many vertex indexes, read as a
 // list of 32-bit values. A list of triangles only is kept as their corners alone, 8 or 16 bits
 // each where the vertices allow, which reads back as the same values: a count of 3 before
-// each triangle's three corners.
+// each triangle's three corners. Corners of 8 or 16 bits are a run shared with every shell of
+// the same triangles.
 class FaceArray
 {
 public:
@@ -24,7 +26,7 @@ public:
   FaceArray& operator=(std::vector<std::int32_t> list)
   {
     m_list = std::move(list);
-    m_small = std::vector<std::uint16_t>(); // gives up its capacity too
+    m_small = SharedRun<std::uint16_t>();
     m_layout = Layout::List;
     return *this;
   }
@@ -54,11 +56,13 @@ public:
   // index fits; any other list stays as it is.
   void compact();
   bool isCompact() const { return m_layout != Layout::List; }
-  // The bytes the faces take, as kept.
+  // The bytes the faces take, as kept, counting a shared run in each array that holds it.
   std::size_t storedBytes() const
   {
-    return m_list.capacity() * sizeof(std::int32_t) + m_small.capacity() * sizeof(std::uint16_t);
+    return m_list.capacity() * sizeof(std::int32_t) + m_small.size() * sizeof(std::uint16_t);
   }
+  // Whether the two arrays keep their corners in one run (for tests).
+  bool sharesCornersWith(const FaceArray& other) const { return !m_small.empty() && m_small.sharesWith(other.m_small); }
 
 private:
   enum class Layout : std::uint8_t
@@ -71,6 +75,7 @@ private:
     Triangles8
   };
 
+  void keepSmall(std::vector<std::uint16_t> words, Layout layout);
   std::size_t tinyTriangles() const { return 2 * m_small.size() / 3; }
   const std::uint8_t* tiny() const { return reinterpret_cast<const std::uint8_t*>(m_small.data()); }
 
@@ -82,7 +87,7 @@ private:
   }
 
   std::vector<std::int32_t> m_list;
-  std::vector<std::uint16_t> m_small;
+  SharedRun<std::uint16_t> m_small;
   Layout m_layout = Layout::List;
 };
 

@@ -87,9 +87,9 @@ void PointArray::pool()
   distinct.shrink_to_fit();
   m_values = std::move(distinct);
   if (small)
-    m_smallIndex.assign(index.begin(), index.end());
+    m_smallIndex = SharedRun<std::uint16_t>(std::vector<std::uint16_t>(index.begin(), index.end()));
   else
-    m_index = std::move(index);
+    m_index = SharedRun<std::uint32_t>(std::move(index));
 }
 
 } // namespace lumiste

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "lumiste/store/IndexedIterator.h"
+#include "lumiste/store/SharedRun.h"
 #include "lumiste/store/Vec3.h"
 
 #include <cstddef>
@@ -14,7 +15,8 @@ namespace lumiste {
 // A geometry's points, read as a list. A shell of a mesher's per-face corners repeats most of
 // its vertices exactly; pooled, each distinct point is kept once and each vertex is an index
 // into that pool (16 bits where the pool is small enough, else 32), and reading gives back every vertex with the bits
-// it was given, so that what is saved and drawn does not change.
+// it was given, so that what is saved and drawn does not change. The index is a run shared
+// with every shell whose vertices repeat their points in the same pattern.
 class PointArray
 {
 public:
@@ -26,8 +28,8 @@ public:
   PointArray& operator=(std::vector<Vec3> points)
   {
     m_values = std::move(points);
-    m_index = std::vector<std::uint32_t>(); // gives up its capacity too
-    m_smallIndex = std::vector<std::uint16_t>();
+    m_index = SharedRun<std::uint32_t>();
+    m_smallIndex = SharedRun<std::uint16_t>();
     return *this;
   }
   PointArray& operator=(std::initializer_list<Vec3> points) { return *this = std::vector<Vec3>(points); }
@@ -75,21 +77,21 @@ public:
   // The distinct points and, pooled, each vertex's place among them in 16 or 32 bits (the
   // other list empty; both empty when not pooled).
   const std::vector<Vec3>& values() const { return m_values; }
-  const std::vector<std::uint32_t>& index() const { return m_index; }
-  const std::vector<std::uint16_t>& smallIndex() const { return m_smallIndex; }
-  // The bytes the points take, as kept.
+  const SharedRun<std::uint32_t>& index() const { return m_index; }
+  const SharedRun<std::uint16_t>& smallIndex() const { return m_smallIndex; }
+  // The bytes the points take, as kept, counting a shared index in each array that holds it.
   std::size_t storedBytes() const
   {
-    return m_values.capacity() * sizeof(Vec3) + m_index.capacity() * sizeof(std::uint32_t) +
-           m_smallIndex.capacity() * sizeof(std::uint16_t);
+    return m_values.capacity() * sizeof(Vec3) + m_index.size() * sizeof(std::uint32_t) +
+           m_smallIndex.size() * sizeof(std::uint16_t);
   }
 
 private:
   void unpool();
 
   std::vector<Vec3> m_values;
-  std::vector<std::uint32_t> m_index;
-  std::vector<std::uint16_t> m_smallIndex;
+  SharedRun<std::uint32_t> m_index;
+  SharedRun<std::uint16_t> m_smallIndex;
 };
 
 inline bool operator==(const PointArray& a, const PointArray& b)

@@ -187,6 +187,35 @@ TEST(ShellPointPool, APooledShellSavesTheBytesOfItsVerticesOneByOne)
   EXPECT_EQ(LsfWriter::toBytes(read), bytes);
 }
 
+// Shells of one shape at two places keep one list of corners and one index between them,
+// each reading back its own vertices; faces given anew to one leave the other's as they were.
+TEST(ShellPointPool, ShellsOfOneShapeShareTheirCornersAndIndex)
+{
+  SceneStore s = SceneStore::withDefaults();
+  const Handle entity = s.addEntity(s.addModel(L"Model"), L"Boxes");
+  std::vector<Vec3> moved = boxCorners();
+  for (Vec3& p : moved)
+    p = Vec3{p.x + 2.5, p.y - 1e-7, p.z * 3.0};
+  auto addShell = [&](const std::vector<Vec3>& points) {
+    GeometryRecord shell;
+    shell.type = GeometryType::Shell;
+    shell.points = points;
+    shell.faces = ownCornerFaces(12);
+    return s.addGeometry(entity, shell);
+  };
+  GeometryRecord& first = *s.geometries.find(addShell(boxCorners()));
+  const GeometryRecord& second = *s.geometries.find(addShell(moved));
+  ASSERT_TRUE(first.faces.isCompact() && first.points.isPooled());
+  EXPECT_TRUE(first.faces.sharesCornersWith(second.faces));
+  EXPECT_TRUE(first.points.smallIndex().sharesWith(second.points.smallIndex()));
+  expectSameVertices(first.points, boxCorners(), "the first box");
+  expectSameVertices(second.points, moved, "the moved box");
+
+  first.faces = std::vector<std::int32_t>{3, 0, 1, 2};
+  EXPECT_EQ(first.faces.toVector(), (std::vector<std::int32_t>{3, 0, 1, 2}));
+  EXPECT_EQ(second.faces.toVector(), ownCornerFaces(12));
+}
+
 // What the shell gives its readers, as a copy and as a view, is each vertex it was given.
 class ShellPointPoolData : public SdkSession
 {};

@@ -625,6 +625,47 @@ TEST_F(GlRenditionTest, SmallMetafilesShareABufferThatGoesWithTheLastOfThem)
   EXPECT_FALSE(glIsBuffer(name)) << "gone with the last of them";
 }
 
+// Containers whose index lists have the same bytes draw them from one place in the shared
+// buffer, each through its own vertices, until the last of them goes.
+TEST_F(GlRenditionTest, ContainersOfOneIndexListDrawItFromOnePlace)
+{
+  client.defineProperty(L"VBOLevel", HxRxVariantValue(int(2)));
+  client.defineProperty(L"StaticVBOLimit", HxRxVariantValue(int(0)));
+  auto indexedSquare = [](HxSrVisFlatMetafileContainer& c, float x0, float y0, float x1, float y1, std::uint8_t g,
+                          std::uint8_t b) {
+    RecordWriter w(c);
+    const auto quad = w.floats(HxSrVisArrayWrapper::kVertexes, {x0, y0, 0, x1, y0, 0, x1, y1, 0, x0, y1, 0});
+    const auto order = w.indexes({0, 1, 2, 0, 2, 3});
+    w.color(0, g, b).enableArray(kArrVertexes, quad).drawElements(kPrimTriangles, 6, order);
+  };
+  device.run("metafile+ 22\nlist 1 0 20 22");
+  indexedSquare(*device.container(20), 32, 32, 64, 64, 0, 255);
+  indexedSquare(*device.container(22), 0, 32, 32, 64, 255, 0);
+  update();
+  const HxSrVisArrayWrapper& first = device.container(20)->array(2);
+  const HxSrVisArrayWrapper& second = device.container(22)->array(1);
+  ASSERT_EQ(first.type(), HxSrVisArrayWrapper::kIndexes);
+  ASSERT_EQ(second.type(), HxSrVisArrayWrapper::kIndexes);
+  const std::uint32_t name = first.bufferName();
+  ASSERT_NE(name, 0u);
+  EXPECT_EQ(second.bufferName(), name);
+  EXPECT_EQ(second.bufferOffset(), first.bufferOffset()) << "the first list's place serves the second";
+  EXPECT_EQ(second.bufferIndexEnd(), 4u);
+  EXPECT_TRUE(near(probe(10, 10), kRed));
+  EXPECT_TRUE(near(probe(50, 50), kBlue));
+  EXPECT_TRUE(near(probe(10, 50), kGreen)) << "the second square through its own vertices";
+
+  device.run("list 1 0 22\nmetafile- 20");
+  EXPECT_EQ(rendition->pendingBuffers().size(), 0u) << "the second square still draws from it";
+  update();
+  EXPECT_TRUE(near(probe(10, 50), kGreen));
+  EXPECT_FALSE(near(probe(50, 50), kBlue));
+  device.run("list 1 0\nmetafile- 22");
+  EXPECT_EQ(rendition->pendingBuffers().size(), 1u);
+  update();
+  EXPECT_FALSE(glIsBuffer(name)) << "gone with the last of them";
+}
+
 TEST_F(GlRenditionTest, ALongIndexedListIsDrawnInPiecesThatNameTheVerticesTheyRead)
 {
   // A blue square of 40 x 30 cells, two triangles each, after the red one: 7,200 indices whose

@@ -34,4 +34,32 @@ TEST(HxSrRndNoGLBufferArenas, ContainersFillAnArenaThatGoesWithItsLastArray)
   EXPECT_EQ(arenas.giveBack({8}), std::vector<std::uint32_t>({8}));
 }
 
+// Arrays of bytes an arena holds share them: found only by the same bytes, each counted as an
+// array placed there, and forgotten with the arena or the context.
+TEST(HxSrRndNoGLBufferArenas, ArraysOfTheSameBytesShareThemWhileTheirArenaLasts)
+{
+  Arenas arenas;
+  const std::uint16_t corners[] = {0, 1, 2, 2, 1, 3};
+  const std::uint16_t others[] = {0, 1, 2, 2, 1, 4};
+  std::uint8_t mapping[1000] = {};
+  arenas.open(7, 1000, mapping);
+  const Arenas::Place placed = arenas.place(sizeof corners, 1);
+  arenas.remember(placed, corners, sizeof corners);
+  EXPECT_EQ(arenas.placeShared(others, sizeof others).name, 0u) << "other bytes";
+  EXPECT_EQ(arenas.placeShared(corners, sizeof corners - 2).name, 0u) << "fewer of the same bytes";
+  const Arenas::Place shared = arenas.placeShared(corners, sizeof corners);
+  EXPECT_EQ(shared.name, 7u);
+  EXPECT_EQ(shared.offset, placed.offset);
+  EXPECT_EQ(shared.mapping, mapping);
+
+  EXPECT_EQ(arenas.giveBack({7}), std::vector<std::uint32_t>()) << "the array that shares still draws from it";
+  EXPECT_EQ(arenas.giveBack({7}), std::vector<std::uint32_t>({7}));
+  EXPECT_EQ(arenas.placeShared(corners, sizeof corners).name, 0u) << "gone with the arena";
+
+  arenas.open(8, 1000);
+  arenas.remember(arenas.place(sizeof corners, 1), corners, sizeof corners);
+  arenas.clear();
+  EXPECT_EQ(arenas.placeShared(corners, sizeof corners).name, 0u) << "gone with the context";
+}
+
 } // namespace

@@ -1,0 +1,111 @@
+#include "lumiste/store/SharedRun.h"
+
+#include <cstring>
+#include <mutex>
+#include <unordered_map>
+
+namespace lumiste {
+namespace {
+
+std::uint64_t hashOf(const void* bytes, std::size_t length)
+{
+  // Word by word: a run holds tens to thousands of bytes.
+  const auto* p = static_cast<const unsigned char*>(bytes);
+  std::uint64_t h = 0x9E3779B97F4A7C15ull ^ length;
+  auto mix = [&h](std::uint64_t word) {
+    h = (h ^ word) * 0xBF58476D1CE4E5B9ull;
+    h ^= h >> 31;
+  };
+  std::size_t i = 0;
+  for (; i + 8 <= length; i += 8) {
+    std::uint64_t word;
+    std::memcpy(&word, p + i, 8);
+    mix(word);
+  }
+  std::uint64_t tail = 0;
+  std::memcpy(&tail, p + i, length - i);
+  mix(tail);
+  return h;
+}
+
+// The blocks of one value type that runs hold, found by their values' hash. A block leaves
+// the table as it goes, under the table's lock: a block found there while its last run is let
+// go cannot be taken, and is gone only after the lock is released. The lock is taken again by
+// a block that goes while its table is being read on the same thread (a run made and dropped
+// by a failing allocation).
+template <class T>
+class RunTable
+{
+public:
+  struct Block : std::enable_shared_from_this<Block>
+  {
+    std::vector<T> values;
+    std::uint64_t hash = 0;
+  };
+
+  static RunTable& instance()
+  {
+    // Never destroyed: blocks of scenes let go as the program ends still leave it.
+    static RunTable* const table = new RunTable;
+    return *table;
+  }
+
+  std::shared_ptr<const Block> take(std::vector<T>&& values)
+  {
+    const std::uint64_t hash = hashOf(values.data(), values.size() * sizeof(T));
+    // Blocks looked at are let go after the lock: the last run of one may go meanwhile, and
+    // its block then leaves the table.
+    std::vector<std::shared_ptr<const Block>> looked;
+    std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    const auto [first, last] = m_blocks.equal_range(hash);
+    for (auto it = first; it != last; ++it) {
+      std::shared_ptr<const Block> held = it->second->weak_from_this().lock();
+      if (!held)
+        continue;
+      if (held->values == values)
+        return held;
+      looked.push_back(std::move(held));
+    }
+    auto* block = new Block;
+    block->values = std::move(values);
+    block->hash = hash;
+    std::shared_ptr<const Block> made(block, [](const Block* gone) { instance().leave(gone); });
+    m_blocks.emplace(hash, block);
+    return made;
+  }
+
+private:
+  void leave(const Block* gone)
+  {
+    {
+      std::lock_guard<std::recursive_mutex> lock(m_mutex);
+      const auto [first, last] = m_blocks.equal_range(gone->hash);
+      for (auto it = first; it != last; ++it)
+        if (it->second == gone) {
+          m_blocks.erase(it);
+          break;
+        }
+    }
+    delete gone;
+  }
+
+  std::recursive_mutex m_mutex;
+  std::unordered_multimap<std::uint64_t, const Block*> m_blocks;
+};
+
+} // namespace
+
+template <class T>
+SharedRun<T>::SharedRun(std::vector<T> values)
+{
+  if (values.empty())
+    return;
+  m_size = values.size();
+  const auto block = RunTable<T>::instance().take(std::move(values));
+  m_values = std::shared_ptr<const T>(block, block->values.data());
+}
+
+template class SharedRun<std::uint16_t>;
+template class SharedRun<std::uint32_t>;
+
+} // namespace lumiste
