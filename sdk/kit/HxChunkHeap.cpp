@@ -30,6 +30,10 @@ struct alignas(64) Chunk
 {
   // Blocks still live, plus kServing while a thread cuts from the chunk.
   std::atomic<std::int64_t> live;
+  // The bytes of blocks freed since its free pages last went back, and whether a thread gives
+  // them back now.
+  std::atomic<std::int64_t> freedSinceSweep;
+  std::atomic<bool> sweeping;
 };
 
 // Ahead of every block: the bytes it holds, and for a block mapped alone its mapping's length
@@ -40,7 +44,18 @@ struct BlockHeader
   std::uint64_t mappedLength;
 };
 constexpr std::uint64_t kFromLibrary = ~std::uint64_t(0);
+// A block of a chunk that was freed, and one whose pages went back to the system with those of
+// the freed blocks after it, which it now spans.
+constexpr std::uint64_t kFreed = kFromLibrary - 1;
+constexpr std::uint64_t kSwept = kFromLibrary - 2;
 constexpr std::size_t kHeaderBytes = sizeof(BlockHeader);
+// A chunk's arrays are freed in another order than they were cut, and the few that stay (those
+// of what is not drawn yet) would keep the whole chunk resident: each time a quarter of it was
+// freed, the runs of free pages long enough to be worth a call go back, and all free pages
+// once no more than a few blocks are live.
+constexpr std::int64_t kSweptAfterBytes = std::int64_t(kChunkBytes / 4);
+constexpr std::size_t kSweptRunPages = 4;
+constexpr std::int64_t kLastSweeps = 8;
 static_assert(kHeaderBytes % kAlign == 0 && sizeof(Chunk) % kAlign == 0, "blocks stay aligned");
 
 std::atomic<std::size_t> g_chunks{0};
@@ -76,17 +91,96 @@ char* mapChunk()
     munmap(reinterpret_cast<void*>(aligned + kChunkBytes), after);
   auto* chunk = new (reinterpret_cast<void*>(aligned)) Chunk();
   chunk->live.store(kServing, std::memory_order_relaxed);
+  chunk->freedSinceSweep.store(0, std::memory_order_relaxed);
+  chunk->sweeping.store(false, std::memory_order_relaxed);
   g_chunks.fetch_add(1, std::memory_order_relaxed);
   return reinterpret_cast<char*>(aligned);
 }
 
-void dropCount(char* chunk, std::int64_t count)
+std::uint64_t stateOf(const BlockHeader* header)
 {
-  auto* header = reinterpret_cast<Chunk*>(chunk);
-  if (header->live.fetch_sub(count, std::memory_order_acq_rel) != count)
+  return __atomic_load_n(&header->mappedLength, __ATOMIC_ACQUIRE);
+}
+
+// Gives back the pages that lie wholly inside the runs of freed blocks of a chunk no thread
+// cuts from any more; each run becomes one swept block spanning it, so that later walks step
+// over it. Live blocks and their headers are left alone: other threads may free them meanwhile.
+// A chunk is never cut again once its thread left it, so what is given back stays unused.
+void sweep(char* chunk, std::size_t runPages)
+{
+  static const std::size_t page = std::size_t(sysconf(_SC_PAGESIZE));
+  char* const end = chunk + kChunkBytes;
+  char* run = nullptr;
+  // Whether the run holds a block freed since the last sweep: a run swept whole has no pages left.
+  bool freedSince = false;
+  auto giveBack = [&](char* runEnd) {
+    const auto from = roundUp(reinterpret_cast<std::uintptr_t>(run) + kHeaderBytes, page);
+    const auto to = reinterpret_cast<std::uintptr_t>(runEnd) & ~(page - 1);
+    // A run too short to be worth a call now stays freed, for a later sweep to give back.
+    const bool givesBack = freedSince && to >= from + runPages * page;
+    if (givesBack)
+      madvise(reinterpret_cast<void*>(from), to - from, MADV_DONTNEED);
+    auto* first = reinterpret_cast<BlockHeader*>(run);
+    first->capacity = std::uint64_t(runEnd - run) - kHeaderBytes;
+    const bool nothingLeft = givesBack || !freedSince || to <= from;
+    __atomic_store_n(&first->mappedLength, nothingLeft ? kSwept : kFreed, __ATOMIC_RELAXED);
+    run = nullptr;
+    freedSince = false;
+  };
+  char* at = chunk + sizeof(Chunk);
+  // Past the last block cut, the chunk holds zeros.
+  while (at + kHeaderBytes <= end) {
+    auto* header = reinterpret_cast<BlockHeader*>(at);
+    const std::uint64_t capacity = header->capacity;
+    if (!capacity || capacity > std::uint64_t(end - at) - kHeaderBytes)
+      break;
+    const std::uint64_t state = stateOf(header);
+    if (state == kFreed || state == kSwept) {
+      run = run ? run : at;
+      freedSince = freedSince || state == kFreed;
+    } else if (run) {
+      giveBack(at);
+    }
+    at += kHeaderBytes + capacity;
+  }
+  if (run)
+    giveBack(std::min(at, end));
+}
+
+void unmapIfEmpty(char* chunk, std::int64_t live)
+{
+  if (live)
     return;
   munmap(chunk, kChunkBytes);
   g_chunks.fetch_sub(1, std::memory_order_relaxed);
+}
+
+void dropCount(char* chunk, std::int64_t count, std::int64_t bytes = 0)
+{
+  auto* header = reinterpret_cast<Chunk*>(chunk);
+  const bool quarterFreed =
+      bytes && header->freedSinceSweep.fetch_add(bytes, std::memory_order_relaxed) + bytes >= kSweptAfterBytes;
+  std::int64_t seen = header->live.load(std::memory_order_relaxed);
+  std::int64_t live = 0;
+  bool last = false, sweepNow = false;
+  // A sweep holds a count of its own meanwhile, so that the chunk stays mapped however many
+  // blocks other threads free; a chunk a thread still cuts from is left alone.
+  do {
+    live = seen - count;
+    last = live > 0 && live <= kLastSweeps && (live & (live - 1)) == 0;
+    sweepNow = last || (quarterFreed && live > 0 && live < kServing / 2);
+  } while (!header->live.compare_exchange_weak(seen, sweepNow ? live + 1 : live, std::memory_order_acq_rel,
+                                               std::memory_order_relaxed));
+  if (!sweepNow) {
+    unmapIfEmpty(chunk, live);
+    return;
+  }
+  if (!header->sweeping.exchange(true, std::memory_order_acquire)) {
+    header->freedSinceSweep.store(0, std::memory_order_relaxed);
+    sweep(chunk, last ? 1 : kSweptRunPages);
+    header->sweeping.store(false, std::memory_order_release);
+  }
+  unmapIfEmpty(chunk, header->live.fetch_sub(1, std::memory_order_acq_rel) - 1);
 }
 
 // The calling thread's place in its chunk; the chunk is left when the thread ends.
@@ -104,6 +198,9 @@ struct Cutter
     if (!chunk)
       return;
     char* left = chunk;
+    // A sweep's walk ends where no block was cut.
+    if (end - next >= std::ptrdiff_t(kHeaderBytes))
+      reinterpret_cast<BlockHeader*>(next)->capacity = 0;
     const std::int64_t rest = kServing - cut;
     chunk = next = end = nullptr;
     cut = 0;
@@ -204,7 +301,9 @@ void HxChunkHeap::release(void* block) noexcept
     g_mappedBytes.fetch_sub(length, std::memory_order_relaxed);
     return;
   }
-  dropCount(chunkOf(header), 1);
+  const auto bytes = std::int64_t(header->capacity + kHeaderBytes);
+  __atomic_store_n(&header->mappedLength, kFreed, __ATOMIC_RELEASE);
+  dropCount(chunkOf(header), 1, bytes);
 }
 
 void* HxChunkHeap::reallocate(void* block, std::size_t bytes) noexcept

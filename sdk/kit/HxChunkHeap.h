@@ -7,7 +7,9 @@
 // arrays leave holes among those smaller blocks that keep nearly every page of the threads'
 // heaps resident. Such arrays are cut instead from chunks of their own, the calling thread's
 // chunk at a time; a chunk goes back to the system once every block cut from it is freed, and
-// large blocks are mapped alone. Blocks may be freed and grown on any thread.
+// large blocks are mapped alone. Blocks may be freed and grown on any thread. The pages of
+// freed blocks go back before their chunk does: arrays are seldom freed in the order they were
+// cut, and a few that stay would keep a whole chunk resident.
 
 #include <cstddef>
 #include <new>

@@ -9,6 +9,9 @@
 #include <thread>
 #include <vector>
 
+#include <sys/mman.h>
+#include <unistd.h>
+
 #include "kit/HxChunkHeap.h"
 
 namespace {
@@ -28,6 +31,18 @@ bool holds(const void* block, std::size_t bytes, std::uint8_t seed)
     if (at[i] != std::uint8_t(seed + i * 7))
       return false;
   return true;
+}
+
+// The resident pages of the 1 MiB chunk that holds the block.
+std::size_t residentPagesOfChunk(const void* block)
+{
+  constexpr std::size_t kChunk = std::size_t(1) << 20;
+  const std::size_t page = std::size_t(sysconf(_SC_PAGESIZE));
+  void* chunk = reinterpret_cast<void*>(reinterpret_cast<std::uintptr_t>(block) & ~(kChunk - 1));
+  std::vector<unsigned char> pages(kChunk / page);
+  if (mincore(chunk, kChunk, pages.data()) != 0)
+    return 0;
+  return std::size_t(std::count_if(pages.begin(), pages.end(), [](unsigned char p) { return p & 1; }));
 }
 
 } // namespace
@@ -101,4 +116,51 @@ TEST(ChunkHeap, AScopeCutsTheAllocatorsBlocksFromChunksAndOutsideTheLibraryHolds
   EXPECT_TRUE(holds(block, 40, 9));
   EXPECT_EQ(HxChunkHeap::chunksInUse(), chunksBefore);
   HxChunkHeap::release(block);
+}
+
+// Blocks freed in another order than they were cut, by one thread or several at once: the
+// chunk's pages go back while the few blocks that stay keep their bytes, and the chunk goes
+// with the last of them.
+TEST(ChunkHeap, AChunkGivesBackThePagesOfItsFreedBlocksWhileAFewStay)
+{
+  if (!HxChunkHeap::cutsChunks())
+    GTEST_SKIP() << "the C library's allocator holds every block";
+  constexpr std::size_t kBlocks = 300, kBytes = 3000;
+  const std::size_t kept[] = {0, 149, 299};
+  for (const unsigned freeingThreads : {1u, 4u}) {
+    const std::size_t chunksBefore = HxChunkHeap::chunksInUse();
+    std::vector<void*> blocks(kBlocks);
+    // Cut on a thread that then ends: its chunk is cut from no more.
+    std::thread cutter([&] {
+      for (std::size_t b = 0; b < kBlocks; ++b) {
+        blocks[b] = HxChunkHeap::allocate(kBytes);
+        ASSERT_NE(blocks[b], nullptr);
+        fill(blocks[b], kBytes, std::uint8_t(b));
+      }
+    });
+    cutter.join();
+    ASSERT_EQ(HxChunkHeap::chunksInUse(), chunksBefore + 1) << "the blocks share one chunk";
+    const std::size_t residentBefore = residentPagesOfChunk(blocks[0]);
+    EXPECT_GT(residentBefore, kBlocks * kBytes / 4096 / 2);
+    auto freed = [&](std::size_t b) { return std::find(std::begin(kept), std::end(kept), b) == std::end(kept); };
+    std::vector<std::thread> freeing;
+    for (unsigned t = 0; t < freeingThreads; ++t)
+      freeing.emplace_back([&, t] {
+        // Odd blocks first, then even ones, each thread a share of them.
+        for (std::size_t pass = 0; pass < 2; ++pass)
+          for (std::size_t b = 1 - pass; b < kBlocks; b += 2)
+            if (b / 2 % freeingThreads == t && freed(b))
+              HxChunkHeap::release(blocks[b]);
+      });
+    for (std::thread& thread : freeing)
+      thread.join();
+    const std::size_t residentAfter = residentPagesOfChunk(blocks[0]);
+    EXPECT_LE(residentAfter, 3 * 3 + 1) << freeingThreads << " freeing threads: the chunk's page and those of the "
+                                        << "blocks that stay, of " << residentBefore;
+    for (std::size_t b : kept)
+      EXPECT_TRUE(holds(blocks[b], kBytes, std::uint8_t(b))) << "block " << b << ", " << freeingThreads << " threads";
+    for (std::size_t b : kept)
+      HxChunkHeap::release(blocks[b]);
+    EXPECT_EQ(HxChunkHeap::chunksInUse(), chunksBefore) << freeingThreads << " threads";
+  }
 }
