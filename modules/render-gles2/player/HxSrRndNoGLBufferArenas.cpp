@@ -1,21 +1,13 @@
 #include "HxSrRndNoGLBufferArenas.h"
 
+#include "kit/HxByteHash.h"
+
 #include <algorithm>
-#include <cstring>
 
 namespace {
 
 // Offsets keep every array on a boundary any attribute type can start on.
 constexpr std::uint64_t kAlignment = 16;
-
-std::uint64_t hashOf(const void* bytes, std::uint64_t size)
-{
-  std::uint64_t h = 0xCBF29CE484222325ull ^ size;
-  const auto* p = static_cast<const std::uint8_t*>(bytes);
-  for (std::uint64_t i = 0; i < size; ++i)
-    h = (h ^ p[i]) * 0x100000001B3ull;
-  return h;
-}
 
 } // namespace
 
@@ -42,21 +34,21 @@ void HxSrRndNoGLBufferArenas::open(std::uint32_t name, std::uint64_t capacity, v
 
 void HxSrRndNoGLBufferArenas::remember(const Place& place, const void* bytes, std::uint64_t size)
 {
-  const std::uint64_t hash = hashOf(bytes, size);
-  const auto* first = static_cast<const std::uint8_t*>(bytes);
+  const std::uint64_t hash = hxHashBytes(bytes, size);
   const std::lock_guard<std::mutex> hold(m_lock);
   if (m_users.count(place.name))
-    m_runs.emplace(hash, Run{place, std::vector<std::uint8_t>(first, first + size)});
+    m_runs.emplace(hash, Run{place, size});
 }
 
-HxSrRndNoGLBufferArenas::Place HxSrRndNoGLBufferArenas::placeShared(const void* bytes, std::uint64_t size)
+HxSrRndNoGLBufferArenas::Place HxSrRndNoGLBufferArenas::placeShared(const void* bytes, std::uint64_t size,
+                                                                    const HoldsBytes& holdsBytes)
 {
-  const std::uint64_t hash = hashOf(bytes, size);
+  const std::uint64_t hash = hxHashBytes(bytes, size);
   const std::lock_guard<std::mutex> hold(m_lock);
   const auto [first, last] = m_runs.equal_range(hash);
   for (auto it = first; it != last; ++it) {
     const Run& run = it->second;
-    if (run.bytes.size() != size || std::memcmp(run.bytes.data(), bytes, size) != 0)
+    if (run.size != size || !holdsBytes(run.place))
       continue;
     ++m_users[run.place.name];
     return run.place;

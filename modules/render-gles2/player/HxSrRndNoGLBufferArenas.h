@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <mutex>
 #include <unordered_map>
 #include <vector>
@@ -29,11 +30,15 @@ public:
   Place place(std::uint64_t bytes, std::uint32_t arrays);
   // The arena to fill from now on, just made `capacity` bytes long (mapped there, or null).
   void open(std::uint32_t name, std::uint64_t capacity, void* mapping = nullptr);
-  // Remembers that `bytes` lie at `place` (in an arena), for later arrays of the same bytes.
+  // Remembers that `bytes` lie at `place` (in an arena), for later arrays of the same bytes. Only
+  // their hash and size are kept: the arena holds the bytes.
   void remember(const Place& place, const void* bytes, std::uint64_t size);
+  // Whether the bytes at a place are the ones asked for, read where they lie (the mapping or
+  // the buffer): a hash and a size alone do not tell.
+  using HoldsBytes = std::function<bool(const Place&)>;
   // The place of the same bytes in an arena that still lasts, counted as one more array placed
   // there; name 0 where there is none.
-  Place placeShared(const void* bytes, std::uint64_t size);
+  Place placeShared(const void* bytes, std::uint64_t size, const HoldsBytes& holdsBytes);
   // The names to delete once these are given back, one per array: an arena's when its last
   // array goes, any other name once.
   std::vector<std::uint32_t> giveBack(const std::vector<std::uint32_t>& names);
@@ -45,12 +50,12 @@ private:
   struct Run
   {
     Place place;
-    std::vector<std::uint8_t> bytes;
+    std::uint64_t size = 0;
   };
   void forgetRunsOf(std::uint32_t name);
 
   mutable std::mutex m_lock;
-  // The bytes remembered, by their hash.
+  // The runs of bytes remembered, by their hash.
   std::unordered_multimap<std::uint64_t, Run> m_runs;
   std::unordered_map<std::uint32_t, std::uint32_t> m_users;
   std::uint32_t m_current = 0;

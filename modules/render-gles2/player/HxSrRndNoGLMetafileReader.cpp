@@ -839,7 +839,10 @@ void HxSrRndNoGLMetafileReader::takeSharedIndexes(std::vector<HxSrVisArrayWrappe
   auto takeShared = [&](HxSrVisArrayWrapper* array) {
     if (!sharesBytes(*array))
       return false;
-    const HxSrRndNoGLBufferArenas::Place place = m_arenas.placeShared(array->data(), array->byteSize());
+    const HxSrRndNoGLBufferArenas::Place place =
+        m_arenas.placeShared(array->data(), array->byteSize(), [&](const HxSrRndNoGLBufferArenas::Place& at) {
+          return holdsBytes(at, array->data(), array->byteSize());
+        });
     if (!place.name)
       return false;
     array->setBufferName(place.name, largestIndex(*array, 0, array->count()) + 1, place.offset);
@@ -853,6 +856,15 @@ void HxSrRndNoGLMetafileReader::takeSharedIndexes(std::vector<HxSrVisArrayWrappe
     return true;
   };
   members.erase(std::remove_if(members.begin(), members.end(), takeShared), members.end());
+}
+
+bool HxSrRndNoGLMetafileReader::holdsBytes(const HxSrRndNoGLBufferArenas::Place& place, const void* bytes,
+                                           std::uint32_t size) const
+{
+  if (place.mapping)
+    return std::memcmp(place.mapping + place.offset, bytes, size) == 0;
+  std::vector<std::uint8_t> held(size);
+  return readBuffer(place.name, place.offset, size, held.data()) && std::memcmp(held.data(), bytes, size) == 0;
 }
 
 void HxSrRndNoGLMetafileReader::retireCopy(void* copy, std::uint32_t bytes)

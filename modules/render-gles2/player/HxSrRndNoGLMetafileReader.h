@@ -910,6 +910,8 @@ private:
   void uploadStatic(const HxSrVisArrayWrapper& wanted);
   static bool sharesBytes(const HxSrVisArrayWrapper& array);
   void takeSharedIndexes(std::vector<HxSrVisArrayWrapper*>& members, bool mapping);
+  // Whether an arena holds these bytes at the place, read from its mapping or its buffer.
+  bool holdsBytes(const HxSrRndNoGLBufferArenas::Place& place, const void* bytes, std::uint32_t size) const;
   bool readBackWorks(const HxSrVisArrayWrapper& uploaded);
   void retireCopy(void* copy, std::uint32_t bytes);
   // Copies retired, in bytes, that the end of a play frees at once when it can.

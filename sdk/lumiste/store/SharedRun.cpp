@@ -1,32 +1,12 @@
 #include "lumiste/store/SharedRun.h"
 
-#include <cstring>
+#include "kit/HxByteHash.h"
+
 #include <mutex>
 #include <unordered_map>
 
 namespace lumiste {
 namespace {
-
-std::uint64_t hashOf(const void* bytes, std::size_t length)
-{
-  // Word by word: a run holds tens to thousands of bytes.
-  const auto* p = static_cast<const unsigned char*>(bytes);
-  std::uint64_t h = 0x9E3779B97F4A7C15ull ^ length;
-  auto mix = [&h](std::uint64_t word) {
-    h = (h ^ word) * 0xBF58476D1CE4E5B9ull;
-    h ^= h >> 31;
-  };
-  std::size_t i = 0;
-  for (; i + 8 <= length; i += 8) {
-    std::uint64_t word;
-    std::memcpy(&word, p + i, 8);
-    mix(word);
-  }
-  std::uint64_t tail = 0;
-  std::memcpy(&tail, p + i, length - i);
-  mix(tail);
-  return h;
-}
 
 // The blocks of one value type that runs hold, found by their values' hash. A block leaves
 // the table as it goes, under the table's lock: a block found there while its last run is let
@@ -52,7 +32,7 @@ public:
 
   std::shared_ptr<const Block> take(std::vector<T>&& values)
   {
-    const std::uint64_t hash = hashOf(values.data(), values.size() * sizeof(T));
+    const std::uint64_t hash = hxHashBytes(values.data(), values.size() * sizeof(T));
     // Blocks looked at are let go after the lock: the last run of one may go meanwhile, and
     // its block then leaves the table.
     std::vector<std::shared_ptr<const Block>> looked;

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 namespace {
 
 using Arenas = HxSrRndNoGLBufferArenas;
@@ -34,8 +36,8 @@ TEST(HxSrRndNoGLBufferArenas, ContainersFillAnArenaThatGoesWithItsLastArray)
   EXPECT_EQ(arenas.giveBack({8}), std::vector<std::uint32_t>({8}));
 }
 
-// Arrays of bytes an arena holds share them: found only by the same bytes, each counted as an
-// array placed there, and forgotten with the arena or the context.
+// Arrays of bytes an arena holds share them: found only by the same bytes where they lie, each
+// counted as an array placed there, and forgotten with the arena or the context.
 TEST(HxSrRndNoGLBufferArenas, ArraysOfTheSameBytesShareThemWhileTheirArenaLasts)
 {
   Arenas arenas;
@@ -44,22 +46,34 @@ TEST(HxSrRndNoGLBufferArenas, ArraysOfTheSameBytesShareThemWhileTheirArenaLasts)
   std::uint8_t mapping[1000] = {};
   arenas.open(7, 1000, mapping);
   const Arenas::Place placed = arenas.place(sizeof corners, 1);
+  std::memcpy(mapping + placed.offset, corners, sizeof corners);
   arenas.remember(placed, corners, sizeof corners);
-  EXPECT_EQ(arenas.placeShared(others, sizeof others).name, 0u) << "other bytes";
-  EXPECT_EQ(arenas.placeShared(corners, sizeof corners - 2).name, 0u) << "fewer of the same bytes";
-  const Arenas::Place shared = arenas.placeShared(corners, sizeof corners);
-  EXPECT_EQ(shared.name, 7u);
-  EXPECT_EQ(shared.offset, placed.offset);
-  EXPECT_EQ(shared.mapping, mapping);
+  auto heldAsMapped = [&mapping](const void* bytes, std::size_t size) {
+    return [&mapping, bytes, size](const Arenas::Place& at) {
+      return at.mapping == mapping && std::memcmp(mapping + at.offset, bytes, size) == 0;
+    };
+  };
+  auto shared = [&](const void* bytes, std::size_t size) {
+    return arenas.placeShared(bytes, size, heldAsMapped(bytes, size));
+  };
+  EXPECT_EQ(shared(others, sizeof others).name, 0u) << "other bytes";
+  EXPECT_EQ(shared(corners, sizeof corners - 2).name, 0u) << "fewer of the same bytes";
+  EXPECT_EQ(arenas.placeShared(corners, sizeof corners, [](const Arenas::Place&) { return false; }).name, 0u)
+      << "the arena no longer holds those bytes where they were placed";
+  const Arenas::Place found = shared(corners, sizeof corners);
+  EXPECT_EQ(found.name, 7u);
+  EXPECT_EQ(found.offset, placed.offset);
+  EXPECT_EQ(found.mapping, mapping);
 
   EXPECT_EQ(arenas.giveBack({7}), std::vector<std::uint32_t>()) << "the array that shares still draws from it";
   EXPECT_EQ(arenas.giveBack({7}), std::vector<std::uint32_t>({7}));
-  EXPECT_EQ(arenas.placeShared(corners, sizeof corners).name, 0u) << "gone with the arena";
+  EXPECT_EQ(shared(corners, sizeof corners).name, 0u) << "gone with the arena";
 
   arenas.open(8, 1000);
   arenas.remember(arenas.place(sizeof corners, 1), corners, sizeof corners);
   arenas.clear();
-  EXPECT_EQ(arenas.placeShared(corners, sizeof corners).name, 0u) << "gone with the context";
+  EXPECT_EQ(arenas.placeShared(corners, sizeof corners, [](const Arenas::Place&) { return true; }).name, 0u)
+      << "gone with the context";
 }
 
 } // namespace
