@@ -2985,11 +2985,17 @@ TEST(GlRenditionSceneGraph, StaticArraysAreHeldOnceInTheirMappedBuffersForEveryT
       for (std::size_t i = 0; i < fromList.size(); ++i)
         EXPECT_TRUE(near(fromList[i], fromGraph[i])) << "probe " << i;
       before = readElsewhere();
-      if (step == steps[0])
-        ASSERT_FALSE(before.empty());
       EXPECT_EQ(mapped, storage ? int(before.size()) : 0);
       EXPECT_EQ(before, inBuffers(before));
     }
+    // A frame that joins streams draws them by themselves, and their data goes as it ends:
+    // the next frame draws them from the union stream, whose arrays the buffers then hold.
+    graph.rendition->onViewportViewParamsModified(1, windowPixelView());
+    graph.frame("");
+    before = readElsewhere();
+    ASSERT_FALSE(before.empty());
+    EXPECT_EQ(mapped, storage ? int(before.size()) : 0);
+    EXPECT_EQ(before, inBuffers(before));
     ASSERT_GT(graph.rendition->viewports()[0]->overlayRefs.at(0)->sceneGraph->numUnions(), 0u);
     // The copies the arrays had go at the next update without a worker running.
     graph.frame("");

@@ -619,6 +619,10 @@ void HxSrRndBaseLocalRendition::presentMetafile(HxSrVisMetafileContainer* contai
     // A member whose data went into a union is drawn as its part of the union's stream.
     uint64_t& single = m_presentation.mfRenderPass.singleMetafile;
     HxSrVisMetafileContainer* played = single ? nullptr : unionStreamOfPurged(container);
+    // One merged while the frame is drawn keeps its data until the frame ends: drawn by itself,
+    // it is not picked out of a union stream that may hold thousands of others.
+    if (played && m_sceneGraph->isPurgePending(sceneGraphStream(container)))
+      played = nullptr;
     const uint64_t restriction = single;
     if (played)
       single = reinterpret_cast<uintptr_t>(container);

@@ -120,6 +120,8 @@ public:
   // A purged stream about to go is not given its data back when its unions go.
   void forgoPurgedData(HxSrRndSgStream* stream);
   std::size_t numPendingPurges() const { return m_purgedStreams.size(); }
+  // Whether the stream's purge waits for rendering to end: its data is still its own.
+  bool isPurgePending(const HxSrRndSgStream* stream) const;
 
   // Sets or clears a stream flag; the unions that hold the stream's renders count it.
   // False when the flag already had that state (or controls no bit).
@@ -337,7 +339,7 @@ private:
   HxSrRndSgSceneGraph* m_lastSceneGraph = nullptr;
   std::map<HxSrRndSgStream*, HxSrRndSgStream*> m_detachedStreams; // each holds one reference
   std::map<HxSrRndSgStream*, HxSrRndSgStream*> m_purgedStreams;   // purges waiting for rendering to end
-  HxSrVisMutex<15> m_managingLock;
+  mutable HxSrVisMutex<15> m_managingLock;
   HxSrVisMutex<16> m_streamsLock;
   // (union stream, 0) marks a union stream with entries; (union stream, sub-stream) each one.
   std::set<std::pair<const HxSrRndSgStream*, uint64_t>> m_removedUnionSubStreams;

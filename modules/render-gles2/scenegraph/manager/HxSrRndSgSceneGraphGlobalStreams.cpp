@@ -288,6 +288,12 @@ void HxSrRndSgSceneGraphGlobal::purgeRenderStream(HxSrRndSgRender* render)
   }
 }
 
+bool HxSrRndSgSceneGraphGlobal::isPurgePending(const HxSrRndSgStream* stream) const
+{
+  HxSrVisAutoLock lock(m_managingLock);
+  return m_purgedStreams.count(const_cast<HxSrRndSgStream*>(stream)) != 0;
+}
+
 void HxSrRndSgSceneGraphGlobal::emptyRenderStream(HxSrRndSgStream* stream)
 {
   if (!stream)
