@@ -403,10 +403,11 @@ void DeviceRenderer::updateMetafiles(Viewport& viewport, const HxSkGsView& view,
   const std::vector<HxGePlane> planes = view.getSectionFilling(fill) ? display.cuttingPlanes : std::vector<HxGePlane>();
   const bool capFaces = fill == kObjectColoursFill;
   const bool capsKept = samePlanes(planes, viewport.cappedPlanes) && capFaces == viewport.capFaces;
-  // A list made whole from the same walk of the display stands as it is: an orbit only moves
-  // the camera. A scene graph keeps its own state per metafile and goes the whole way.
+  // Metafiles made whole from the same walk of the display stand as they are: an orbit only
+  // moves the camera. The walk holds the highlights, so a scene graph's metafiles keep their
+  // owners, flags and styles as they were announced.
   const bool sceneGraph = m_client.useSceneGraph();
-  if (!sceneGraph && display.generation && display.generation == viewport.listedGeneration && capsKept &&
+  if (display.generation && display.generation == viewport.listedGeneration && capsKept &&
       m_blocksCache == viewport.listedSharedBlocks)
     return;
   viewport.listedGeneration = 0;
