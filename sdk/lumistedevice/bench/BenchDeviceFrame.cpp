@@ -4,6 +4,11 @@
 // one vertex buffer. The model is a binary STL made here: a 1000 x 500 grid of quads on a
 // wavy surface, two triangles each; HFN_BENCH_MODEL names a file to draw instead (any format
 // the scene factory opens). Run with EGL_PLATFORM=surfaceless.
+// Where GL counts its pipeline, each drawn frame reports one more frame's primitives, vertex
+// and fragment shader runs and samples passed: the orbit frame and the bare draw send the same
+// triangles into the same pixels. The bare draw gives every corner its own vertex (about twice
+// the vertex shader runs of the rendition's indexed draws), lights nothing and bounds none of
+// the work a software GL holds in flight, which the rendition does in steps.
 #include "renderer/DeviceRenderer.h"
 #include "vectorizer/DeviceVectorizer.h"
 
@@ -19,8 +24,10 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 
 using namespace lumistedevice;
 
@@ -112,6 +119,38 @@ Output& output()
   return out;
 }
 
+// Counts one frame drawn by `frame` with GL's pipeline statistics into the state's counters;
+// nothing where GL has none.
+template <typename Frame>
+void countPipeline(benchmark::State& state, Frame frame)
+{
+  const char* extensions = reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS));
+  if (!extensions || !std::strstr(extensions, "GL_ARB_pipeline_statistics_query"))
+    return;
+  struct Counted
+  {
+    GLenum target;
+    const char* name;
+  };
+  static constexpr Counted kCounted[] = {{GL_PRIMITIVES_SUBMITTED_ARB, "primitives"},
+                                         {GL_VERTEX_SHADER_INVOCATIONS_ARB, "vertexShaderRuns"},
+                                         {GL_FRAGMENT_SHADER_INVOCATIONS_ARB, "fragmentShaderRuns"},
+                                         {GL_SAMPLES_PASSED, "samplesPassed"}};
+  GLuint queries[std::size(kCounted)];
+  glGenQueries(GLsizei(std::size(queries)), queries);
+  for (std::size_t k = 0; k < std::size(kCounted); ++k)
+    glBeginQuery(kCounted[k].target, queries[k]);
+  frame();
+  for (const Counted& counted : kCounted)
+    glEndQuery(counted.target);
+  for (std::size_t k = 0; k < std::size(kCounted); ++k) {
+    GLuint64 value = 0;
+    glGetQueryObjectui64v(queries[k], GL_QUERY_RESULT, &value);
+    state.counters[kCounted[k].name] = double(value);
+  }
+  glDeleteQueries(GLsizei(std::size(queries)), queries);
+}
+
 void orbitStep(HxSkExtendedView& extended)
 {
   HxSkCamera camera = extended.getCamera();
@@ -179,12 +218,16 @@ void BM_DrawnOrbitFrame(benchmark::State& state)
   vectorizer.update();
   renderer.render(scene.device, vectorizer.views());
   HxSkExtendedView extended(scene.view);
-  for (auto _ : state) {
+  const auto frame = [&] {
     orbitStep(extended);
     vectorizer.update();
     renderer.render(scene.device, vectorizer.views());
+  };
+  for (auto _ : state) {
+    frame();
     glFinish();
   }
+  countPipeline(state, frame);
 }
 
 // The display's triangles in one vertex buffer (positions and normals), drawn by a program
@@ -237,7 +280,7 @@ void BM_BareGlDraw(benchmark::State& state)
   // draw must cover the frame's pixels as the rendition's does.
   glViewport(0, 0, 1280, 800);
   glEnable(GL_DEPTH_TEST);
-  for (auto _ : state) {
+  const auto frame = [&] {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     glUseProgram(program);
     glUniformMatrix4fv(glGetUniformLocation(program, "m"), 1, GL_FALSE, matrix);
@@ -247,8 +290,12 @@ void BM_BareGlDraw(benchmark::State& state)
     glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float), nullptr);
     glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float), reinterpret_cast<void*>(3 * sizeof(float)));
     glDrawArrays(GL_TRIANGLES, 0, GLsizei(vertices.size() / 6));
+  };
+  for (auto _ : state) {
+    frame();
     glFinish();
   }
+  countPipeline(state, frame);
   glDeleteBuffers(1, &buffer);
   glDeleteProgram(program);
 }
