@@ -10,14 +10,14 @@ namespace {
 
 // The blocks of one value type that runs hold, found by their values' hash. A block leaves
 // the table as it goes, under the table's lock: a block found there while its last run is let
-// go cannot be taken, and is gone only after the lock is released. The lock is taken again by
-// a block that goes while its table is being read on the same thread (a run made and dropped
-// by a failing allocation).
+// go cannot be taken, and is gone only after the lock is released. A block is only ever let go
+// outside the table's walks, so that its leaving cannot pull an entry from under a walk; the
+// lock is recursive for a run made and dropped on this thread by a failing allocation.
 template <class T>
 class RunTable
 {
 public:
-  struct Block : std::enable_shared_from_this<Block>
+  struct Block
   {
     std::vector<T> values;
     std::uint64_t hash = 0;
@@ -39,7 +39,9 @@ public:
     std::lock_guard<std::recursive_mutex> lock(m_mutex);
     const auto [first, last] = m_blocks.equal_range(hash);
     for (auto it = first; it != last; ++it) {
-      std::shared_ptr<const Block> held = it->second->weak_from_this().lock();
+      // Locked as its own type: a weak pointer converted to another type is locked and let
+      // go on the way, and that could be the block's last hold.
+      std::shared_ptr<const Block> held = it->second.hold.lock();
       if (!held)
         continue;
       if (held->values == values)
@@ -50,7 +52,7 @@ public:
     block->values = std::move(values);
     block->hash = hash;
     std::shared_ptr<const Block> made(block, [](const Block* gone) { instance().leave(gone); });
-    m_blocks.emplace(hash, block);
+    m_blocks.emplace(hash, Entry{block, made});
     return made;
   }
 
@@ -61,7 +63,7 @@ private:
       std::lock_guard<std::recursive_mutex> lock(m_mutex);
       const auto [first, last] = m_blocks.equal_range(gone->hash);
       for (auto it = first; it != last; ++it)
-        if (it->second == gone) {
+        if (it->second.block == gone) {
           m_blocks.erase(it);
           break;
         }
@@ -69,8 +71,14 @@ private:
     delete gone;
   }
 
+  struct Entry
+  {
+    const Block* block;
+    std::weak_ptr<const Block> hold;
+  };
+
   std::recursive_mutex m_mutex;
-  std::unordered_multimap<std::uint64_t, const Block*> m_blocks;
+  std::unordered_multimap<std::uint64_t, Entry> m_blocks;
 };
 
 } // namespace
