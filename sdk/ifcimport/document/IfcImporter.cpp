@@ -198,19 +198,14 @@ IfcImportReport IfcImporter::run(const std::string& path, HxSkDatabase& database
                     toHxString("IFC: the file holds no product with geometry" +
                                (report.skipped.empty() ? std::string() : "; " + skippedSummary(report.skipped))));
   if (structure.valid()) {
-    // The tree takes its links while the entities take theirs: it reads only their ids. The
-    // step's time is both together.
+    // The entities took their instance links as they were written: the step links the tree.
     start = Clock::now();
     const HxSkPXMTreeNodePtr root = structure.get();
     givePropertiesBack();
-    std::future<void> linked = std::async(std::launch::async, [&] { tree->linkEntities(root, report.scene.model); });
-    recordInstanceLinks(database, table, report.entities);
-    linked.get();
+    tree->linkEntities(root, report.scene.model);
     report.notes.insert(report.notes.end(), tree->notes().begin(), tree->notes().end());
     database.addPXMTreeStorage(caption, HxRxModelTree::create(root));
     report.pxmMs = msSince(start);
-  } else {
-    recordInstanceLinks(database, table, report.entities);
   }
 
   if (timing) {
