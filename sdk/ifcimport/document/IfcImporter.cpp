@@ -8,6 +8,7 @@
 
 #include "ifchub/HxIfcModelFile.h"
 #include "kit/HxError.h"
+#include "kit/HxProcessHeap.h"
 #include "lumiste/HxSkError.h"
 
 #include <algorithm>
@@ -16,7 +17,7 @@
 #include <filesystem>
 #include <fstream>
 #include <future>
-#include <optional>
+#include <memory>
 #include <set>
 
 namespace ifcimport {
@@ -81,6 +82,26 @@ IfcImportReport IfcImporter::run(const std::string& path, HxSkDatabase& database
                                                   "\" is not available in this build; choose \"HFN Mesh Kernel\"."));
   const KernelChoice kernels = chooseKernels(modeler, m_solidKernelModule);
   IfcImportReport report;
+  std::future<void> treeReleased;
+  runSteps(path, database, kernels, report, treeReleased);
+  if (treeReleased.valid()) {
+    // The pages the records, the geometry's builder and the styles held go back while the
+    // tree's builder is let go.
+    HxProcessHeap::returnFreedPages();
+    treeReleased.get();
+  }
+  if (timing) {
+    timing->setLoadingTime(report.loadingMs);
+    timing->setComposingEntitiesTime(report.composingMs);
+    timing->setTessellationTime(report.geometryMs);
+    timing->setPXMCreationTime(report.pxmMs);
+  }
+  return report;
+}
+
+void IfcImporter::runSteps(const std::string& path, HxSkDatabase& database, const KernelChoice& kernels,
+                           IfcImportReport& report, std::future<void>& treeReleased)
+{
   auto start = Clock::now();
   std::error_code error;
   if (!std::filesystem::exists(path, error))
@@ -150,12 +171,12 @@ IfcImportReport IfcImporter::run(const std::string& path, HxSkDatabase& database
   // The source-model tree's structure reads only the records: it is built while the products
   // are drawn, and linked to their entities once they are.
   const HxString caption = toHxString(std::filesystem::path(path).filename().string());
-  std::optional<PxmTreeBuilder> tree;
+  std::unique_ptr<PxmTreeBuilder> tree;
   std::future<HxSkPXMTreeNodePtr> structure;
   std::atomic<bool> propertiesRead{false};
   if (m_params.getNeedPXMTree()) {
     structure = std::async(std::launch::async, [&] {
-      tree.emplace(table, report.entities, m_params.getNeedCollectPropertiesInPXM());
+      tree = std::make_unique<PxmTreeBuilder>(table, report.entities, m_params.getNeedCollectPropertiesInPXM());
       return tree->buildStructure(caption, [&] { propertiesRead.store(true); });
     });
   }
@@ -205,16 +226,10 @@ IfcImportReport IfcImporter::run(const std::string& path, HxSkDatabase& database
     tree->linkEntities(root, report.scene.model);
     report.notes.insert(report.notes.end(), tree->notes().begin(), tree->notes().end());
     database.addPXMTreeStorage(caption, HxRxModelTree::create(root));
+    // The builder is let go on a thread of its own, beside the table and the rest.
+    treeReleased = std::async(std::launch::async, [released = std::move(tree)]() mutable { released.reset(); });
     report.pxmMs = msSince(start);
   }
-
-  if (timing) {
-    timing->setLoadingTime(report.loadingMs);
-    timing->setComposingEntitiesTime(report.composingMs);
-    timing->setTessellationTime(report.geometryMs);
-    timing->setPXMCreationTime(report.pxmMs);
-  }
-  return report;
 }
 
 } // namespace ifcimport
