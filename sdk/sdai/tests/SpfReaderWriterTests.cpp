@@ -994,4 +994,32 @@ TEST(SdaiSpfReader, ScanHandsEachRecordOnceWithTheTokensOfARead)
   }
 }
 
+// A file of several megabytes is read in pieces on the threads asked for: every record is
+// read whole, wherever the pieces were cut.
+TEST(SdaiSpfReader, AFileReadInPiecesHoldsEveryRecord)
+{
+  const std::string file = ::testing::TempDir() + "sdai-pieces-" + std::to_string(getpid()) + ".stp";
+  constexpr int kRecords = 40000; // about 3.5 MB
+  {
+    std::ofstream out(file, std::ios::binary);
+    out << kHeader;
+    for (int i = 1; i <= kRecords; ++i)
+      out << "#" << i << "=TPOINT('point number " << i << " of the pieces test',$," << i << ".5,-2.,.T.,(0.1,3.));\n";
+    out << kFooter;
+  }
+  for (unsigned threads : {1u, 3u, 8u}) {
+    HxDAI::HxSpfReader reader;
+    reader.setThreadCount(threads);
+    ASSERT_TRUE(reader.openFile(file)) << threads;
+    RecordLog scanned;
+    EXPECT_EQ(reader.scanData(scanned), 0u) << threads;
+    ASSERT_EQ(scanned.seen.size(), std::size_t(kRecords)) << threads;
+    for (std::size_t place = 0; place < scanned.seen.size(); ++place) {
+      ASSERT_EQ(scanned.seen[place].label, place + 1) << threads;
+      ASSERT_EQ(scanned.seen[place].kinds.size(), 15u) << threads << " threads, #" << place + 1;
+    }
+  }
+  std::remove(file.c_str());
+}
+
 } // namespace
