@@ -149,6 +149,19 @@ void IfcImporter::runSteps(const std::string& path, HxSkDatabase& database, cons
       threads);
   report.composingMs = msSince(start);
 
+  // The source-model tree's structure reads only the records: it is built while the styles
+  // are gathered and the products drawn, and linked to their entities once they are.
+  const HxString caption = toHxString(std::filesystem::path(path).filename().string());
+  std::unique_ptr<PxmTreeBuilder> tree;
+  std::future<HxSkPXMTreeNodePtr> structure;
+  std::atomic<bool> propertiesRead{false};
+  if (m_params.getNeedPXMTree()) {
+    structure = std::async(std::launch::async, [&] {
+      tree = std::make_unique<PxmTreeBuilder>(table, report.entities, m_params.getNeedCollectPropertiesInPXM());
+      return tree->buildStructure(caption, [&] { propertiesRead.store(true); });
+    });
+  }
+
   start = Clock::now();
   // The deviation is given in millimetres whatever the file's length unit, so that metre
   // and inch models are cut as finely as millimetre ones.
@@ -168,18 +181,6 @@ void IfcImporter::runSteps(const std::string& path, HxSkDatabase& database, cons
   const double angleUnit = report.angleUnit.toRadians;
   ProductGeometryBuilder builder(
       table, styles, [&](Placements& placements) { return kernels.make(placements, tessellation, angleUnit); });
-  // The source-model tree's structure reads only the records: it is built while the products
-  // are drawn, and linked to their entities once they are.
-  const HxString caption = toHxString(std::filesystem::path(path).filename().string());
-  std::unique_ptr<PxmTreeBuilder> tree;
-  std::future<HxSkPXMTreeNodePtr> structure;
-  std::atomic<bool> propertiesRead{false};
-  if (m_params.getNeedPXMTree()) {
-    structure = std::async(std::launch::async, [&] {
-      tree = std::make_unique<PxmTreeBuilder>(table, report.entities, m_params.getNeedCollectPropertiesInPXM());
-      return tree->buildStructure(caption, [&] { propertiesRead.store(true); });
-    });
-  }
   // The property values are given back once the tree has read them (at once without a
   // tree): the geometry never reads them, and they would sit beside the scene it makes.
   bool propertiesSettled = false;
