@@ -102,7 +102,8 @@ bool readWhole(int file, std::size_t size, std::string& text, unsigned threads)
   constexpr std::size_t kBytesPerPiece = 1 << 20; // below that a thread costs more than it saves
   const std::size_t pieces = std::max<std::size_t>(1, std::min<std::size_t>(threads, size / kBytesPerPiece));
   static const std::size_t page = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
-  const std::size_t pieceSize = (size / pieces + page - 1) / page * page;
+  // Whole pages each, the last piece taking what is left.
+  const std::size_t pieceSize = ((size + pieces - 1) / pieces + page - 1) / page * page;
   // The pages are made present first, so that filling the text with zeros, as it takes its
   // size, no longer faults them in one by one.
   text.reserve(size);
@@ -110,7 +111,8 @@ bool readWhole(int file, std::size_t size, std::string& text, unsigned threads)
     std::vector<std::thread> helpers;
     std::vector<char> done(pieces, 0);
     for (std::size_t p = 1; p < pieces; ++p)
-      helpers.emplace_back([&, p] { done[p] = work(p * pieceSize, std::min(size, (p + 1) * pieceSize)); });
+      helpers.emplace_back(
+          [&, p] { done[p] = work(std::min(size, p * pieceSize), std::min(size, (p + 1) * pieceSize)); });
     done[0] = work(0, std::min(size, pieceSize));
     for (std::thread& helper : helpers)
       helper.join();
