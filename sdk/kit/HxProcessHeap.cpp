@@ -3,6 +3,9 @@
 #include <chrono>
 #include <cstdlib> // defines __GLIBC__ where the C library is glibc
 #include <cstring>
+#include <mutex>
+#include <string>
+#include <sys/types.h>
 
 #if defined(__GLIBC__)
 #include <malloc.h>
@@ -47,6 +50,31 @@ Allocator findAllocator()
 #endif
 }
 
+// How long freed pages stay with jemalloc while pages are kept: long enough that the pages
+// an import frees serve its next allocations, short enough that those it does not reuse go
+// back while it runs.
+constexpr ssize_t kKeptDirtyDecayMs = 1000;
+
+std::mutex s_keptLock;
+int s_keepers = 0;
+bool s_dirtyDecayChanged = false;
+ssize_t s_dirtyDecayBefore = 0;
+
+// The time jemalloc keeps freed pages, for its automatic arenas made and to come. The arena
+// of large allocations and those made by hand keep their own.
+void setDirtyDecay(ssize_t ms)
+{
+  const JemallocControl control = jemallocControl();
+  control("arenas.dirty_decay_ms", nullptr, nullptr, &ms, sizeof ms);
+  unsigned arenas = 0;
+  std::size_t size = sizeof arenas;
+  if (control("opt.narenas", &arenas, &size, nullptr, 0) != 0)
+    return;
+  // An arena not made yet refuses, and takes the default above when it is made.
+  for (unsigned i = 0; i < arenas; ++i)
+    control(("arena." + std::to_string(i) + ".dirty_decay_ms").c_str(), nullptr, nullptr, &ms, sizeof ms);
+}
+
 } // namespace
 
 Allocator allocator()
@@ -70,6 +98,31 @@ void returnFreedPages()
     break;
   case Allocator::kOther: break;
   }
+}
+
+FreedPagesKept::FreedPagesKept()
+{
+  if (allocator() != Allocator::kJemalloc)
+    return;
+  const std::lock_guard<std::mutex> guard(s_keptLock);
+  if (s_keepers++ > 0)
+    return;
+  // A heap that keeps its pages as long already, or for good (-1), is left as it is.
+  std::size_t size = sizeof s_dirtyDecayBefore;
+  s_dirtyDecayChanged = jemallocControl()("arenas.dirty_decay_ms", &s_dirtyDecayBefore, &size, nullptr, 0) == 0 &&
+                        s_dirtyDecayBefore >= 0 && s_dirtyDecayBefore < kKeptDirtyDecayMs;
+  if (s_dirtyDecayChanged)
+    setDirtyDecay(kKeptDirtyDecayMs);
+}
+
+FreedPagesKept::~FreedPagesKept()
+{
+  if (allocator() != Allocator::kJemalloc)
+    return;
+  const std::lock_guard<std::mutex> guard(s_keptLock);
+  if (--s_keepers > 0 || !s_dirtyDecayChanged)
+    return;
+  setDirtyDecay(s_dirtyDecayBefore);
 }
 
 void limitArenas(int arenas)

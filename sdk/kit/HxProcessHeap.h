@@ -26,6 +26,21 @@ HXKIT_EXPORT Allocator allocator();
 // follows allocates new ones beside them.
 HXKIT_EXPORT void returnFreedPages();
 
+// While one lives, the pages the heap frees stay with it for a while, for the allocations
+// that follow, instead of going back to the system at once: an import frees and allocates
+// at a high rate on several threads, and each page given back stops every core the process
+// runs on to flush its mapping, and is faulted in and cleared again when next allocated.
+// When the last one goes, the heap gives freed pages back at its usual pace again (at once, as
+// the programs set it, which gives back those kept). Only jemalloc's heap keeps them.
+class HXKIT_EXPORT FreedPagesKept
+{
+public:
+  FreedPagesKept();
+  ~FreedPagesKept();
+  FreedPagesKept(const FreedPagesKept&) = delete;
+  FreedPagesKept& operator=(const FreedPagesKept&) = delete;
+};
+
 // Bounds the arenas the heap gives the process's threads, unless the environment sets the
 // bound itself. Each thread that allocates takes an arena of its own while there are fewer
 // than eight a core, and what one thread frees the others seldom reuse. Called before the

@@ -190,9 +190,13 @@ HxSkDatabaseId HxSkFactoryId::importFile(const HxString& path, HxSkBaseImportPar
   const std::wstring wide = toWide(path);
   const auto start = std::chrono::steady_clock::now();
   const StageTimes before = pTiming ? StageTimes::of(*pTiming) : StageTimes{};
-  HxSkDatabaseId id = load(wide, HxSkDatabase::kImportedFile, pResult, [&](const std::shared_ptr<DatabaseData>& db) {
-    return runImporter(db, wide, pParams, pTiming);
-  });
+  HxSkDatabaseId id;
+  {
+    // The importer's threads reuse the pages they free rather than give each back.
+    const HxProcessHeap::FreedPagesKept kept;
+    id = load(wide, HxSkDatabase::kImportedFile, pResult,
+              [&](const std::shared_ptr<DatabaseData>& db) { return runImporter(db, wide, pParams, pTiming); });
+  }
   HxProcessHeap::returnFreedPages();
   // The import row is what the importer's own stages leave of the whole, so that the rows
   // add up to the time the import took.

@@ -10,8 +10,10 @@
 #include <cstring>
 #include <chrono>
 #include <cstdint>
-#include <fstream>
+#include <cerrno>
+#include <vector>
 
+#include <fcntl.h>
 #include <sched.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
@@ -64,27 +66,92 @@ double secondsSince(Clock::time_point& start)
   return spent.count();
 }
 
+// The cores a read uses when it chooses the number of threads itself: those
+// the process may run on, as a process held to fewer cores (taskset, a
+// container's CPU set) only pays for threads it cannot run at once.
+unsigned readingCores()
+{
+  unsigned cores = std::thread::hardware_concurrency();
+  cpu_set_t allowed;
+  CPU_ZERO(&allowed);
+  if (sched_getaffinity(0, sizeof(allowed), &allowed) == 0)
+    cores = static_cast<unsigned>(CPU_COUNT(&allowed));
+  return std::max(1u, std::min(8u, cores));
+}
+
+// Reads the bytes [from, to) of the file into text at the same place; false when they
+// cannot all be read.
+bool readRange(int file, std::string& text, std::size_t from, std::size_t to)
+{
+  while (from < to) {
+    const ssize_t got = ::pread(file, &text[from], to - from, static_cast<off_t>(from));
+    if (got < 0 && errno == EINTR)
+      continue;
+    if (got <= 0)
+      return false;
+    from += static_cast<std::size_t>(got);
+  }
+  return true;
+}
+
+// Reads the file's size bytes into text. A large file's text is cut in pieces, each faulted
+// in and read on a thread of its own (up to `threads`): the kernel's work of mapping and
+// filling the pages is most of the reading, and one thread alone would do it in turn.
+bool readWhole(int file, std::size_t size, std::string& text, unsigned threads)
+{
+  constexpr std::size_t kBytesPerPiece = 1 << 20; // below that a thread costs more than it saves
+  const std::size_t pieces = std::max<std::size_t>(1, std::min<std::size_t>(threads, size / kBytesPerPiece));
+  static const std::size_t page = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
+  // Whole pages each, the last piece taking what is left.
+  const std::size_t pieceSize = ((size + pieces - 1) / pieces + page - 1) / page * page;
+  // The pages are made present first, so that filling the text with zeros, as it takes its
+  // size, no longer faults them in one by one.
+  text.reserve(size);
+  const auto inPieces = [&](auto&& work) {
+    std::vector<std::thread> helpers;
+    std::vector<char> done(pieces, 0);
+    for (std::size_t p = 1; p < pieces; ++p)
+      helpers.emplace_back(
+          [&, p] { done[p] = work(std::min(size, p * pieceSize), std::min(size, (p + 1) * pieceSize)); });
+    done[0] = work(0, std::min(size, pieceSize));
+    for (std::thread& helper : helpers)
+      helper.join();
+    return std::all_of(done.begin(), done.end(), [](char d) { return d != 0; });
+  };
+  if (pieces > 1)
+    inPieces([&](std::size_t from, std::size_t to) {
+      const auto begin = reinterpret_cast<std::uintptr_t>(text.data()) + from;
+      const std::uintptr_t first = (begin + page - 1) / page * page;
+      const std::uintptr_t last = (begin + (to - from)) / page * page;
+      // Only a matter of speed: a kernel that cannot populate leaves the faults to the zeros.
+      if (first < last)
+        madvise(reinterpret_cast<void*>(first), last - first, MADV_POPULATE_WRITE);
+      return true;
+    });
+  text.resize(size);
+  return inPieces([&](std::size_t from, std::size_t to) { return readRange(file, text, from, to); });
+}
+
 } // namespace
 
 bool HxSpfReader::openFile(const std::string& path)
 {
-  // A directory opens as a stream too, and tells a size it cannot give.
+  // A directory opens too, and tells a size it cannot give.
   struct stat status;
-  std::ifstream file;
-  if (::stat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode))
-    file.open(path, std::ios::binary | std::ios::ate);
+  const int file = ::stat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode) ? ::open(path.c_str(), O_RDONLY) : -1;
   std::string content;
-  if (file) {
+  bool read = false;
+  if (file >= 0 && ::fstat(file, &status) == 0) {
     try {
-      const auto size = static_cast<std::size_t>(file.tellg());
-      content.resize(size);
-      file.seekg(0);
-      file.read(&content[0], static_cast<std::streamsize>(content.size()));
+      read = readWhole(file, static_cast<std::size_t>(status.st_size), content,
+                       m_threadCount ? m_threadCount : readingCores());
     } catch (const std::exception&) { // no memory for the text (bad_alloc, length_error)
-      file.setstate(std::ios::failbit);
+      read = false;
     }
   }
-  if (!file) {
+  if (file >= 0)
+    ::close(file);
+  if (!read) {
     HxSpfDiagnostic diagnostic;
     diagnostic.message = "cannot read the file " + path;
     m_errors.push_back(diagnostic);
@@ -304,19 +371,6 @@ std::size_t addProblems(std::vector<std::vector<HxSpfFieldReader::Problem>>& pro
     }
   }
   return failed;
-}
-
-// The cores a read uses when it chooses the number of threads itself: those
-// the process may run on, as a process held to fewer cores (taskset, a
-// container's CPU set) only pays for threads it cannot run at once.
-unsigned readingCores()
-{
-  unsigned cores = std::thread::hardware_concurrency();
-  cpu_set_t allowed;
-  CPU_ZERO(&allowed);
-  if (sched_getaffinity(0, sizeof(allowed), &allowed) == 0)
-    cores = static_cast<unsigned>(CPU_COUNT(&allowed));
-  return std::max(1u, std::min(8u, cores));
 }
 
 // Many chunks even on one thread: each gives its text back once read.

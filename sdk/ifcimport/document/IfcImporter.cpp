@@ -8,6 +8,7 @@
 
 #include "ifchub/HxIfcModelFile.h"
 #include "kit/HxError.h"
+#include "kit/HxProcessHeap.h"
 #include "lumiste/HxSkError.h"
 
 #include <algorithm>
@@ -16,7 +17,7 @@
 #include <filesystem>
 #include <fstream>
 #include <future>
-#include <optional>
+#include <memory>
 #include <set>
 
 namespace ifcimport {
@@ -81,6 +82,26 @@ IfcImportReport IfcImporter::run(const std::string& path, HxSkDatabase& database
                                                   "\" is not available in this build; choose \"HFN Mesh Kernel\"."));
   const KernelChoice kernels = chooseKernels(modeler, m_solidKernelModule);
   IfcImportReport report;
+  std::future<void> treeReleased;
+  runSteps(path, database, kernels, report, treeReleased);
+  if (treeReleased.valid()) {
+    // The pages the records, the geometry's builder and the styles held go back while the
+    // tree's builder is let go.
+    HxProcessHeap::returnFreedPages();
+    treeReleased.get();
+  }
+  if (timing) {
+    timing->setLoadingTime(report.loadingMs);
+    timing->setComposingEntitiesTime(report.composingMs);
+    timing->setTessellationTime(report.geometryMs);
+    timing->setPXMCreationTime(report.pxmMs);
+  }
+  return report;
+}
+
+void IfcImporter::runSteps(const std::string& path, HxSkDatabase& database, const KernelChoice& kernels,
+                           IfcImportReport& report, std::future<void>& treeReleased)
+{
   auto start = Clock::now();
   std::error_code error;
   if (!std::filesystem::exists(path, error))
@@ -128,6 +149,19 @@ IfcImportReport IfcImporter::run(const std::string& path, HxSkDatabase& database
       threads);
   report.composingMs = msSince(start);
 
+  // The source-model tree's structure reads only the records: it is built while the styles
+  // are gathered and the products drawn, and linked to their entities once they are.
+  const HxString caption = toHxString(std::filesystem::path(path).filename().string());
+  std::unique_ptr<PxmTreeBuilder> tree;
+  std::future<HxSkPXMTreeNodePtr> structure;
+  std::atomic<bool> propertiesRead{false};
+  if (m_params.getNeedPXMTree()) {
+    structure = std::async(std::launch::async, [&] {
+      tree = std::make_unique<PxmTreeBuilder>(table, report.entities, m_params.getNeedCollectPropertiesInPXM());
+      return tree->buildStructure(caption, [&] { propertiesRead.store(true); });
+    });
+  }
+
   start = Clock::now();
   // The deviation is given in millimetres whatever the file's length unit, so that metre
   // and inch models are cut as finely as millimetre ones.
@@ -147,18 +181,6 @@ IfcImportReport IfcImporter::run(const std::string& path, HxSkDatabase& database
   const double angleUnit = report.angleUnit.toRadians;
   ProductGeometryBuilder builder(
       table, styles, [&](Placements& placements) { return kernels.make(placements, tessellation, angleUnit); });
-  // The source-model tree's structure reads only the records: it is built while the products
-  // are drawn, and linked to their entities once they are.
-  const HxString caption = toHxString(std::filesystem::path(path).filename().string());
-  std::optional<PxmTreeBuilder> tree;
-  std::future<HxSkPXMTreeNodePtr> structure;
-  std::atomic<bool> propertiesRead{false};
-  if (m_params.getNeedPXMTree()) {
-    structure = std::async(std::launch::async, [&] {
-      tree.emplace(table, report.entities, m_params.getNeedCollectPropertiesInPXM());
-      return tree->buildStructure(caption, [&] { propertiesRead.store(true); });
-    });
-  }
   // The property values are given back once the tree has read them (at once without a
   // tree): the geometry never reads them, and they would sit beside the scene it makes.
   bool propertiesSettled = false;
@@ -198,28 +220,17 @@ IfcImportReport IfcImporter::run(const std::string& path, HxSkDatabase& database
                     toHxString("IFC: the file holds no product with geometry" +
                                (report.skipped.empty() ? std::string() : "; " + skippedSummary(report.skipped))));
   if (structure.valid()) {
-    // The tree takes its links while the entities take theirs: it reads only their ids. The
-    // step's time is both together.
+    // The entities took their instance links as they were written: the step links the tree.
     start = Clock::now();
     const HxSkPXMTreeNodePtr root = structure.get();
     givePropertiesBack();
-    std::future<void> linked = std::async(std::launch::async, [&] { tree->linkEntities(root, report.scene.model); });
-    recordInstanceLinks(database, table, report.entities);
-    linked.get();
+    tree->linkEntities(root, report.scene.model);
     report.notes.insert(report.notes.end(), tree->notes().begin(), tree->notes().end());
     database.addPXMTreeStorage(caption, HxRxModelTree::create(root));
+    // The builder is let go on a thread of its own, beside the table and the rest.
+    treeReleased = std::async(std::launch::async, [released = std::move(tree)]() mutable { released.reset(); });
     report.pxmMs = msSince(start);
-  } else {
-    recordInstanceLinks(database, table, report.entities);
   }
-
-  if (timing) {
-    timing->setLoadingTime(report.loadingMs);
-    timing->setComposingEntitiesTime(report.composingMs);
-    timing->setTessellationTime(report.geometryMs);
-    timing->setPXMCreationTime(report.pxmMs);
-  }
-  return report;
 }
 
 } // namespace ifcimport

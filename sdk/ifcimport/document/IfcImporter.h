@@ -8,11 +8,14 @@
 #include "lumiste/HxSkFilerTimeProfiling.h"
 #include "lumiste/params/HxSkIfcImportParams.h"
 
+#include <future>
 #include <map>
 #include <string>
 #include <vector>
 
 namespace ifcimport {
+
+class KernelChoice;
 
 // What an import did: what it drew, what it skipped and why, how long each stage took.
 struct IfcImportReport
@@ -46,6 +49,11 @@ public:
   IfcImportReport run(const std::string& path, HxSkDatabase& database, HxSkFilerTimeProfiling* timing);
 
 private:
+  // The import's steps into the report, from reading the file to linking the source tree;
+  // treeReleased is given the tree builder's release when there is a tree.
+  void runSteps(const std::string& path, HxSkDatabase& database, const KernelChoice& kernels, IfcImportReport& report,
+                std::future<void>& treeReleased);
+
   const HxSkIfcImportParams& m_params;
   HxString m_solidKernelModule;
 };

@@ -2,6 +2,7 @@
 
 #include "io/TextConversion.h"
 
+#include "lumiste/HxSkDatabase.h"
 #include "lumiste/HxSkEntity.h"
 
 #include <cstring>
@@ -36,17 +37,9 @@ std::optional<InstanceLink> decode(const HxSkByteUserData& data)
 
 } // namespace
 
-void recordInstanceLinks(HxSkDatabase& database, const IfcRecordTable& table,
-                         const std::map<std::uint64_t, HxSkEntityId>& entities)
+void recordInstanceLink(HxSkEntity& entity, HxSkRegAppId app, const IfcRecord& product)
 {
-  const HxSkRegAppId app = database.registerApp(kInstanceLinkApp);
-  for (const auto& [label, id] : entities) {
-    const IfcRecord* product = table.find(label);
-    HxSkSmartPtr<HxSkEntity> entity = id.openObject(HxSk::kForWrite);
-    if (!product || !entity)
-      continue;
-    entity->setUserData(app, encode({label, textOf(product->arg(0))}));
-  }
+  entity.setUserData(app, encode({product.label, textOf(product.arg(0))}));
 }
 
 std::optional<InstanceLink> instanceLinkOf(const HxSkEntityId& entity)

@@ -2,9 +2,8 @@
 
 #include "io/IfcRecordTable.h"
 
-#include "lumiste/HxSkDatabase.h"
+#include "lumiste/HxSkEntity.h"
 
-#include <map>
 #include <optional>
 #include <string>
 
@@ -20,10 +19,10 @@ struct InstanceLink
 // The application name the links are kept under as entity user data.
 extern const wchar_t* const kInstanceLinkApp;
 
-// Marks each drawn entity with the instance it came from, so that the file's own view of
-// the object can be found again while the database is open.
-void recordInstanceLinks(HxSkDatabase& database, const IfcRecordTable& table,
-                         const std::map<std::uint64_t, HxSkEntityId>& entities);
+// Marks the entity drawn for the product, open for writing, with the instance it came from,
+// so that the file's own view of the object can be found again while the database is open.
+// app: the id kInstanceLinkApp is registered under in the entity's database.
+void recordInstanceLink(HxSkEntity& entity, HxSkRegAppId app, const IfcRecord& product);
 
 // The instance the entity was drawn for; none for an entity no IFC import made.
 std::optional<InstanceLink> instanceLinkOf(const HxSkEntityId& entity);

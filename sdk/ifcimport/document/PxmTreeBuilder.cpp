@@ -291,12 +291,21 @@ void PxmTreeBuilder::readPropertySets()
 void PxmTreeBuilder::linkEntities(const HxSkPXMTreeNodePtr& root, const HxSkModelId& model)
 {
   root->setLinkedModel(model);
-  for (const auto& [label, node] : m_nodes)
-    if (const auto entity = m_entities.find(label); entity != m_entities.end())
-      node->linkEntity(entity->second);
+  // Nodes and entities are both in label order: one walk through the two pairs them.
+  std::vector<std::uint64_t> unplaced;
+  auto node = m_nodes.begin();
+  for (const auto& [label, entity] : m_entities) {
+    while (node != m_nodes.end() && node->first < label)
+      ++node;
+    if (node != m_nodes.end() && node->first == label)
+      node->second->linkEntity(entity);
+    else
+      unplaced.push_back(label);
+  }
   m_linking = true;
-  // Drawn products that no relation places still get a node.
-  for (const auto& [label, entity] : m_entities)
+  // Drawn products that no relation places still get a node, unless one made for a product
+  // before them made theirs.
+  for (const std::uint64_t label : unplaced)
     if (!m_nodes.count(label))
       if (const IfcRecord* r = m_table.find(label))
         root->addChild(nodeFor(*r));

@@ -1,5 +1,6 @@
 #include "document/SceneWriter.h"
 
+#include "document/InstanceLinks.h"
 #include "io/TextConversion.h"
 
 #include "lumiste/HxSkEntity.h"
@@ -221,6 +222,9 @@ void SceneWriter::add(ProductGeometry& product, std::map<std::uint64_t, HxSkEnti
       entity->appendPolyline(line);
     counts.polylines += item.lines.size() + item.uncheckedLines.size();
   }
+  if (!m_instanceLinkApp)
+    m_instanceLinkApp = m_database.registerApp(kInstanceLinkApp);
+  recordInstanceLink(*entity, *m_instanceLinkApp, *product.product);
   entities.emplace(product.product->label, id);
   ++counts.entities;
 }

@@ -6,6 +6,7 @@
 #include "lumiste/HxSkModel.h"
 
 #include <map>
+#include <optional>
 
 namespace ifcimport {
 
@@ -31,8 +32,9 @@ public:
   // unstyled items their colour; changes nothing of the database, so the building threads
   // may prepare their products while the writer adds others.
   void prepare(ProductGeometry& product) const;
-  // Adds the product's entity when it draws anything, and its id by product label (for
-  // the source-model tree) to entities; prepares the product first when it is not.
+  // Adds the product's entity when it draws anything, marked with the product's instance,
+  // and its id by product label (for the source-model tree) to entities; prepares the
+  // product first when it is not.
   void add(ProductGeometry& product, std::map<std::uint64_t, HxSkEntityId>& entities);
   const SceneCounts& counts() const { return m_counts; }
 
@@ -44,6 +46,7 @@ private:
   SceneCounts m_counts;
   HxSkSmartPtr<HxSkModel> m_model;
   std::map<std::pair<std::uint32_t, int>, HxSkMaterialId> m_materials;
+  std::optional<HxSkRegAppId> m_instanceLinkApp; // registered with the first entity
 };
 
 } // namespace ifcimport

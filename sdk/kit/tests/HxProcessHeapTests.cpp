@@ -6,6 +6,7 @@
 #include <string>
 #include <condition_variable>
 #include <mutex>
+#include <optional>
 #include <set>
 #include <thread>
 #include <vector>
@@ -227,6 +228,41 @@ TEST(ProcessHeap, JemallocGivesFreedPagesBackAtOnceWithTheProgramsSettings)
 {
   if (HxProcessHeap::allocator() != Allocator::kJemalloc || std::getenv("MALLOC_CONF"))
     GTEST_SKIP() << "the heap is not jemalloc with the programs' settings";
+  EXPECT_GT(residentKiBGoneAfterHalfIsFreed([] {}, false), 12 * 1024);
+}
+
+// Two keepers of freed pages, the first made first.
+std::optional<HxProcessHeap::FreedPagesKept> g_keepers[2];
+
+TEST(ProcessHeap, JemallocKeepsFreedPagesUntilTheLastKeeperGoes)
+{
+  if (HxProcessHeap::allocator() != Allocator::kJemalloc || std::getenv("MALLOC_CONF"))
+    GTEST_SKIP() << "the heap is not jemalloc with the programs' settings";
+  // 16 MiB are freed while both keepers live; then the keepers named go.
+  struct Case
+  {
+    const char* name;
+    void (*thenGo)();
+    bool givenBack;
+  };
+  const Case cases[] = {
+      {"none goes", [] {}, false},
+      {"the second goes", [] { g_keepers[1].reset(); }, false},
+      {"the first goes", [] { g_keepers[0].reset(); }, false},
+      {"both go", [] { g_keepers[1].reset(), g_keepers[0].reset(); }, true},
+  };
+  for (const Case& c : cases) {
+    g_keepers[0].emplace();
+    g_keepers[1].emplace();
+    const long gone = residentKiBGoneAfterHalfIsFreed(c.thenGo, false);
+    g_keepers[1].reset();
+    g_keepers[0].reset();
+    if (c.givenBack)
+      EXPECT_GT(gone, 12 * 1024) << c.name;
+    else
+      EXPECT_LT(gone, 8 * 1024) << c.name;
+  }
+  // Once all went, freed pages go back at once again.
   EXPECT_GT(residentKiBGoneAfterHalfIsFreed([] {}, false), 12 * 1024);
 }
 

@@ -994,4 +994,36 @@ TEST(SdaiSpfReader, ScanHandsEachRecordOnceWithTheTokensOfARead)
   }
 }
 
+// A file of several megabytes is read in pieces on the threads asked for: every record is
+// read whole, wherever the pieces were cut, and so is the end of a file whose size is a few
+// bytes over whole pages for each piece.
+TEST(SdaiSpfReader, AFileReadInPiecesHoldsEveryRecord)
+{
+  const std::string file = ::testing::TempDir() + "sdai-pieces-" + std::to_string(getpid()) + ".stp";
+  constexpr int kRecords = 40000; // about 3.5 MB
+  std::string text = kHeader;
+  for (int i = 1; i <= kRecords; ++i)
+    text += "#" + std::to_string(i) + "=TPOINT('point number " + std::to_string(i) + " of the pieces test',$," +
+            std::to_string(i) + ".5,-2.,.T.,(0.1,3.));\n";
+  const std::string end = "ENDSEC;\nEND-ISO-10303-21;";
+  const std::size_t wholePages = std::size_t(3 * 4096 * 8);
+  text.append(wholePages - (text.size() + end.size()) % wholePages + 2, ' ');
+  text += end;
+  std::ofstream(file, std::ios::binary) << text;
+  for (unsigned threads : {1u, 3u, 8u}) {
+    HxDAI::HxSpfReader reader;
+    reader.setThreadCount(threads);
+    ASSERT_TRUE(reader.openFile(file)) << threads;
+    RecordLog scanned;
+    EXPECT_EQ(reader.scanData(scanned), 0u) << threads;
+    EXPECT_TRUE(reader.errors().empty()) << threads << " threads: " << reader.errors().front().message;
+    ASSERT_EQ(scanned.seen.size(), std::size_t(kRecords)) << threads;
+    for (std::size_t place = 0; place < scanned.seen.size(); ++place) {
+      ASSERT_EQ(scanned.seen[place].label, place + 1) << threads;
+      ASSERT_EQ(scanned.seen[place].kinds.size(), 15u) << threads << " threads, #" << place + 1;
+    }
+  }
+  std::remove(file.c_str());
+}
+
 } // namespace
