@@ -242,7 +242,8 @@ HxGeExtents3d extentsOf(const GeometryRecord& geometry, const SceneStore& store)
                       geometry.shape->height * geometry.shape->height);
   // A pooled shell's distinct points are its vertices' points, each once, in the order they
   // first come: the same box, found in a fraction of the steps.
-  for (const Vec3& p : geometry.points.values()) {
+  for (std::size_t i = 0; i < geometry.points.distinctCount(); ++i) {
+    const Vec3 p = geometry.points.distinct(i);
     extents.addPoint(HxGePoint3d(p.x - reach, p.y - reach, p.z - reach));
     extents.addPoint(HxGePoint3d(p.x + reach, p.y + reach, p.z + reach));
   }

@@ -24,6 +24,22 @@ public:
   CoordinateView(const double* pool, const std::uint16_t* index, std::size_t count)
       : m_xyz(pool), m_smallIndex(index), m_count(count)
   {}
+  // Points kept by their coordinates, each axis's distinct values once: point p's x, y and z
+  // are at places[3p], places[3p + 1] and places[3p + 2] of `coordinates`.
+  static CoordinateView byAxes(const double* coordinates, const std::uint8_t* places, const std::uint16_t* index,
+                               std::size_t count)
+  {
+    CoordinateView view(coordinates, index, count);
+    view.m_tinyPlaces = places;
+    return view;
+  }
+  static CoordinateView byAxes(const double* coordinates, const std::uint16_t* places, const std::uint16_t* index,
+                               std::size_t count)
+  {
+    CoordinateView view(coordinates, index, count);
+    view.m_places = places;
+    return view;
+  }
   explicit CoordinateView(const std::vector<HxGePoint3d>& points)
       : m_xyz(points.empty() ? nullptr : &points.front().x), m_count(points.size())
   {
@@ -39,13 +55,13 @@ public:
   bool empty() const { return m_count == 0; }
   HxGePoint3d point(std::size_t i) const
   {
-    const double* p = at(i);
-    return {p[0], p[1], p[2]};
+    const std::size_t p = poolPlace(i);
+    return {coordinate(p, 0), coordinate(p, 1), coordinate(p, 2)};
   }
   HxGeVector3d vector(std::size_t i) const
   {
-    const double* p = at(i);
-    return {p[0], p[1], p[2]};
+    const std::size_t p = poolPlace(i);
+    return {coordinate(p, 0), coordinate(p, 1), coordinate(p, 2)};
   }
 
   // Whether the points are read through a pool index; the place in the pool of point i, and
@@ -55,12 +71,27 @@ public:
   {
     return m_smallIndex ? std::size_t(m_smallIndex[i]) : m_index ? std::size_t(m_index[i]) : i;
   }
-  CoordinateView pool(std::size_t count) const { return CoordinateView(m_xyz, count); }
+  CoordinateView pool(std::size_t count) const
+  {
+    CoordinateView view(m_xyz, count);
+    view.m_tinyPlaces = m_tinyPlaces;
+    view.m_places = m_places;
+    return view;
+  }
 
 private:
-  const double* at(std::size_t i) const { return m_xyz + 3 * poolPlace(i); }
+  double coordinate(std::size_t p, std::size_t axis) const
+  {
+    if (m_tinyPlaces)
+      return m_xyz[m_tinyPlaces[3 * p + axis]];
+    if (m_places)
+      return m_xyz[m_places[3 * p + axis]];
+    return m_xyz[3 * p + axis];
+  }
 
   const double* m_xyz = nullptr;
+  const std::uint8_t* m_tinyPlaces = nullptr;
+  const std::uint16_t* m_places = nullptr;
   const std::uint32_t* m_index = nullptr;
   const std::uint16_t* m_smallIndex = nullptr;
   std::size_t m_count = 0;
