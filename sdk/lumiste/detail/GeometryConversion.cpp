@@ -88,10 +88,10 @@ GeometryRecord makeGrid(const HxGePoint3d& origin, const HxGePoint3d& firstAxis,
                         std::int32_t firstCount, std::int32_t secondCount, std::int32_t type, std::int32_t style)
 {
   GeometryRecord g = withPoints(GeometryType::Grid, {origin, firstAxis, secondAxis});
-  g.grid.edit().firstCount = firstCount;
-  g.grid.edit().secondCount = secondCount;
-  g.grid.edit().type = type;
-  g.grid.edit().style = style;
+  g.shape.edit().grid.firstCount = firstCount;
+  g.shape.edit().grid.secondCount = secondCount;
+  g.shape.edit().grid.type = type;
+  g.shape.edit().grid.style = style;
   return g;
 }
 

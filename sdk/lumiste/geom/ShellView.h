@@ -24,6 +24,13 @@ public:
   CoordinateView(const double* pool, const std::uint16_t* index, std::size_t count)
       : m_xyz(pool), m_smallIndex(index), m_count(count)
   {}
+  // Points kept once each in a pool, each place in two 16-bit words, the low one first.
+  static CoordinateView inWordPairs(const double* pool, const std::uint16_t* words, std::size_t count)
+  {
+    CoordinateView view(pool, count);
+    view.m_wordPairs = words;
+    return view;
+  }
   // Points kept by their coordinates, each axis's distinct values once: point p's x, y and z
   // are at places[3p], places[3p + 1] and places[3p + 2] of `coordinates`.
   static CoordinateView byAxes(const double* coordinates, const std::uint8_t* places, const std::uint16_t* index,
@@ -66,10 +73,14 @@ public:
 
   // Whether the points are read through a pool index; the place in the pool of point i, and
   // the pool's first `count` points read one by one.
-  bool isPooled() const { return m_index || m_smallIndex; }
+  bool isPooled() const { return m_index || m_smallIndex || m_wordPairs; }
   std::size_t poolPlace(std::size_t i) const
   {
-    return m_smallIndex ? std::size_t(m_smallIndex[i]) : m_index ? std::size_t(m_index[i]) : i;
+    if (m_smallIndex)
+      return m_smallIndex[i];
+    if (m_index)
+      return m_index[i];
+    return m_wordPairs ? std::size_t(m_wordPairs[2 * i]) | std::size_t(m_wordPairs[2 * i + 1]) << 16 : i;
   }
   CoordinateView pool(std::size_t count) const
   {
@@ -94,6 +105,7 @@ private:
   const std::uint16_t* m_places = nullptr;
   const std::uint32_t* m_index = nullptr;
   const std::uint16_t* m_smallIndex = nullptr;
+  const std::uint16_t* m_wordPairs = nullptr;
   std::size_t m_count = 0;
 };
 

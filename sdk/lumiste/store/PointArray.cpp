@@ -1,5 +1,6 @@
 #include "lumiste/store/PointArray.h"
 
+#include <algorithm>
 #include <cstring>
 #include <limits>
 
@@ -126,7 +127,7 @@ CoordinateView PointArray::view() const
   switch (m_layout) {
   case Layout::Points: return CoordinateView(numbers, size());
   case Layout::Pool16: return CoordinateView(numbers, m_index.data(), m_count);
-  case Layout::Pool32: return CoordinateView(numbers, m_wideIndex.data(), m_count);
+  case Layout::Pool32: return CoordinateView::inWordPairs(numbers, m_index.data(), m_count);
   case Layout::Axes8:
     return CoordinateView::byAxes(numbers, reinterpret_cast<const std::uint8_t*>(places), m_index.data(), m_count);
   case Layout::Axes16: break;
@@ -151,7 +152,8 @@ void PointArray::keepPointsWhole()
   m_layout = Layout::Pool16;
 }
 
-bool PointArray::keepAxes(const std::vector<Vec3>& distinct, const std::vector<std::uint32_t>& index)
+bool PointArray::keepAxes(const std::vector<Vec3>& distinct, const std::vector<std::uint32_t>& index,
+                          std::size_t bytesToBeat)
 {
   const std::size_t points = distinct.size();
   std::vector<double> values;
@@ -160,10 +162,10 @@ bool PointArray::keepAxes(const std::vector<Vec3>& distinct, const std::vector<s
   poolAxis(distinct, &Vec3::y, values, places.data() + 1);
   poolAxis(distinct, &Vec3::z, values, places.data() + 2);
   const bool tiny = values.size() <= kPlaces8;
-  const std::size_t placeBytes = places.size() * (tiny ? 1 : 2);
-  if (values.size() > kPlaces16 || values.size() * sizeof(double) + placeBytes >= points * sizeof(Vec3))
-    return false;
   const std::size_t n = index.size();
+  const std::size_t bytes = values.size() * sizeof(double) + places.size() * (tiny ? 1 : 2) + n * sizeof(std::uint16_t);
+  if (values.size() > kPlaces16 || bytes >= bytesToBeat)
+    return false;
   std::vector<std::uint16_t> run(n + (tiny ? (places.size() + 1) / 2 : places.size()));
   for (std::size_t i = 0; i < n; ++i)
     run[i] = std::uint16_t(index[i]);
@@ -179,6 +181,7 @@ bool PointArray::keepAxes(const std::vector<Vec3>& distinct, const std::vector<s
   m_numbers = std::move(values);
   m_index = SharedRun<std::uint16_t>(std::move(run));
   m_layout = tiny ? Layout::Axes8 : Layout::Axes16;
+  m_count = std::uint32_t(n);
   return true;
 }
 
@@ -202,14 +205,17 @@ void PointArray::pool()
     }
     index[i] = table[slot];
   }
-  // A pool pays for its index only when enough points repeat.
+  // A pool pays for its index only when enough points repeat; kept by axes, also when enough
+  // coordinates do.
   const bool small = distinct.size() <= kPlaces16;
   const std::size_t indexBytes = small ? sizeof(std::uint16_t) : sizeof(std::uint32_t);
-  if (distinct.size() * sizeof(Vec3) + n * indexBytes >= n * sizeof(Vec3))
+  const std::size_t plainBytes = n * sizeof(Vec3);
+  const std::size_t poolBytes = distinct.size() * sizeof(Vec3) + n * indexBytes;
+  if (small && keepAxes(distinct, index, std::min(plainBytes, poolBytes)))
+    return;
+  if (poolBytes >= plainBytes)
     return;
   m_count = std::uint32_t(n);
-  if (small && keepAxes(distinct, index))
-    return;
   std::vector<double> numbers;
   numbers.reserve(3 * distinct.size());
   for (const Vec3& p : distinct)
@@ -218,10 +224,15 @@ void PointArray::pool()
   if (small) {
     m_index = SharedRun<std::uint16_t>(std::vector<std::uint16_t>(index.begin(), index.end()));
     m_layout = Layout::Pool16;
-  } else {
-    m_wideIndex = SharedRun<std::uint32_t>(std::move(index));
-    m_layout = Layout::Pool32;
+    return;
   }
+  std::vector<std::uint16_t> words(2 * n);
+  for (std::size_t i = 0; i < n; ++i) {
+    words[2 * i] = std::uint16_t(index[i]);
+    words[2 * i + 1] = std::uint16_t(index[i] >> 16);
+  }
+  m_index = SharedRun<std::uint16_t>(std::move(words));
+  m_layout = Layout::Pool32;
 }
 
 } // namespace lumiste

@@ -44,7 +44,7 @@ public:
     switch (m_layout) {
     case Layout::Points: return pointAt(i);
     case Layout::Pool16: return pointAt(m_index[i]);
-    case Layout::Pool32: return pointAt(m_wideIndex[i]);
+    case Layout::Pool32: return pointAt(widePlace(i));
     case Layout::Axes8:
     case Layout::Axes16: break;
     }
@@ -81,8 +81,8 @@ public:
   }
 
   std::vector<Vec3> toVector() const;
-  // Keeps the points that repeat exactly once each, where that takes fewer bytes, and their
-  // coordinates once on each axis where that takes fewer still.
+  // Keeps the points that repeat exactly once each, or their coordinates once on each axis,
+  // whichever takes fewer bytes than the points one by one.
   void pool();
   bool isPooled() const { return m_layout != Layout::Points; }
   bool keepsAxes() const { return m_layout == Layout::Axes8 || m_layout == Layout::Axes16; }
@@ -96,21 +96,17 @@ public:
   // The bytes the points take, as kept, counting a shared index in each array that holds it.
   std::size_t storedBytes() const
   {
-    return m_numbers.capacity() * sizeof(double) + m_wideIndex.size() * sizeof(std::uint32_t) +
-           m_index.size() * sizeof(std::uint16_t);
+    return m_numbers.capacity() * sizeof(double) + m_index.size() * sizeof(std::uint16_t);
   }
   // Whether the two arrays keep their index in one run (for tests).
-  bool sharesIndexWith(const PointArray& other) const
-  {
-    return !m_index.empty() ? m_index.sharesWith(other.m_index) : m_wideIndex.sharesWith(other.m_wideIndex);
-  }
+  bool sharesIndexWith(const PointArray& other) const { return m_index.sharesWith(other.m_index); }
 
 private:
   enum class Layout : std::uint8_t
   {
     Points, // m_numbers holds x, y, z of each vertex
     Pool16, // of each distinct point, m_index each vertex's place among them
-    Pool32, // the same, the places in m_wideIndex
+    Pool32, // the same, each place in two words of m_index, the low one first
     // m_numbers holds the distinct x values, then y values, then z values. m_index holds each
     // vertex's point, then each point's three places in m_numbers, two to a word (the last
     // byte unused when their count is odd) or one.
@@ -125,6 +121,10 @@ private:
     const double* xyz = m_numbers.data() + 3 * p;
     return {xyz[0], xyz[1], xyz[2]};
   }
+  std::size_t widePlace(std::size_t i) const
+  {
+    return std::size_t(m_index[2 * i]) | std::size_t(m_index[2 * i + 1]) << 16;
+  }
   Vec3 axesPointAt(std::size_t p) const
   {
     const std::uint16_t* places = m_index.data() + m_count;
@@ -135,12 +135,12 @@ private:
     places += 3 * p;
     return {m_numbers[places[0]], m_numbers[places[1]], m_numbers[places[2]]};
   }
-  bool keepAxes(const std::vector<Vec3>& distinct, const std::vector<std::uint32_t>& index);
+  // Keeps the points by axes where that takes fewer bytes than given.
+  bool keepAxes(const std::vector<Vec3>& distinct, const std::vector<std::uint32_t>& index, std::size_t bytesToBeat);
   void keepPointsWhole();
   void unpool();
 
   std::vector<double> m_numbers;
-  SharedRun<std::uint32_t> m_wideIndex;
   SharedRun<std::uint16_t> m_index;
   Layout m_layout = Layout::Points;
   // The vertices, when pooled.

@@ -77,14 +77,21 @@ std::vector<Vec3> manyPointsTwice()
   return out;
 }
 
-// Points on a grid of 150 by 150 values, more than 8 bits of places name, each given twice.
-std::vector<Vec3> gridPointsTwice()
+// Points on a grid of 150 by 150 values, more than 8 bits of places name.
+std::vector<Vec3> gridPoints()
 {
   std::vector<Vec3> out;
   for (int i = 0; i < 150 * 150; ++i)
     out.push_back({(i % 150) * 0.3, (i / 150) * -7.1, 0.5});
-  for (int i = 0; i < 150 * 150; ++i)
-    out.push_back(out[std::size_t(i)]);
+  return out;
+}
+
+// The same, each given twice.
+std::vector<Vec3> gridPointsTwice()
+{
+  const std::vector<Vec3> once = gridPoints();
+  std::vector<Vec3> out = once;
+  out.insert(out.end(), once.begin(), once.end());
   return out;
 }
 
@@ -127,6 +134,8 @@ TEST(ShellPointPool, RepeatedVerticesAreKeptOnceAndReadBackBitForBit)
       {"signed zeros", signedZeros, true, 2, 16, true},
       {"NaNs of one pattern", std::vector<Vec3>(6, Vec3{nan, 1.0, 2.0}), true, 1, 16, false},
       {"a grid past 8-bit places", gridPointsTwice(), true, 150 * 150, 16, true},
+      // No point repeats, but the coordinates do.
+      {"a grid's points each once", gridPoints(), true, 150 * 150, 16, true},
       {"points that repeat, their coordinates not", scatteredPointsTwice(), true, 40, 16, false},
       {"more distinct points than 16 bits name", manyPointsTwice(), true, 70000, 32, false},
       {"no repeats", distinct, false, 30, 0, false},
