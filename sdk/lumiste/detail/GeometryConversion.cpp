@@ -10,20 +10,11 @@
 namespace lumiste {
 namespace {
 
-std::vector<Vec3> toVec3s(const std::vector<HxGePoint3d>& points)
-{
-  std::vector<Vec3> out;
-  out.reserve(points.size());
-  for (const HxGePoint3d& p : points)
-    out.push_back(Vec3{p.x, p.y, p.z});
-  return out;
-}
-
 GeometryRecord withPoints(GeometryType type, const std::vector<HxGePoint3d>& points)
 {
   GeometryRecord g;
   g.type = type;
-  g.points = toVec3s(points);
+  g.points = PointArray::of(points);
   return g;
 }
 

@@ -62,13 +62,15 @@ public:
   bool empty() const { return m_count == 0; }
   HxGePoint3d point(std::size_t i) const
   {
-    const std::size_t p = poolPlace(i);
-    return {coordinate(p, 0), coordinate(p, 1), coordinate(p, 2)};
+    double xyz[3];
+    read(poolPlace(i), xyz);
+    return {xyz[0], xyz[1], xyz[2]};
   }
   HxGeVector3d vector(std::size_t i) const
   {
-    const std::size_t p = poolPlace(i);
-    return {coordinate(p, 0), coordinate(p, 1), coordinate(p, 2)};
+    double xyz[3];
+    read(poolPlace(i), xyz);
+    return {xyz[0], xyz[1], xyz[2]};
   }
 
   // Whether the points are read through a pool index; the place in the pool of point i, and
@@ -91,13 +93,18 @@ public:
   }
 
 private:
-  double coordinate(std::size_t p, std::size_t axis) const
+  // The three coordinates of the pool's point p, the layout looked at once.
+  void read(std::size_t p, double* xyz) const
   {
-    if (m_tinyPlaces)
-      return m_xyz[m_tinyPlaces[3 * p + axis]];
-    if (m_places)
-      return m_xyz[m_places[3 * p + axis]];
-    return m_xyz[3 * p + axis];
+    if (m_tinyPlaces) {
+      const std::uint8_t* places = m_tinyPlaces + 3 * p;
+      xyz[0] = m_xyz[places[0]], xyz[1] = m_xyz[places[1]], xyz[2] = m_xyz[places[2]];
+    } else if (m_places) {
+      const std::uint16_t* places = m_places + 3 * p;
+      xyz[0] = m_xyz[places[0]], xyz[1] = m_xyz[places[1]], xyz[2] = m_xyz[places[2]];
+    } else {
+      xyz[0] = m_xyz[3 * p], xyz[1] = m_xyz[3 * p + 1], xyz[2] = m_xyz[3 * p + 2];
+    }
   }
 
   const double* m_xyz = nullptr;

@@ -36,6 +36,15 @@ public:
     return *this;
   }
   PointArray& operator=(std::initializer_list<Vec3> points) { return *this = std::vector<Vec3>(points); }
+  // The points of any list of values with x, y and z, kept one by one without a list of Vec3
+  // in between.
+  template <class Points>
+  static PointArray of(const Points& points)
+  {
+    PointArray array;
+    array.assign(points);
+    return array;
+  }
 
   std::size_t size() const { return m_layout == Layout::Points ? m_numbers.size() / 3 : m_count; }
   bool empty() const { return size() == 0; }
@@ -151,7 +160,7 @@ template <class Points>
 void PointArray::assign(const Points& points)
 {
   m_numbers.reserve(3 * points.size());
-  for (const Vec3& p : points) {
+  for (const auto& p : points) {
     m_numbers.push_back(p.x);
     m_numbers.push_back(p.y);
     m_numbers.push_back(p.z);
