@@ -361,8 +361,8 @@ HxSkGeometryDataId HxSkEntity::appendProgressiveMesh(const std::vector<HxGePoint
 {
   GeometryRecord g = makeShell(vertices, faces);
   g.type = GeometryType::ProgressiveMesh;
-  g.progressive.edit().levels = HxSkProgressiveMeshData::levelsFor(vertices.size());
-  g.progressive.edit().level = g.progressive->levels;
+  g.shape.edit().progressive.levels = HxSkProgressiveMeshData::levelsFor(vertices.size());
+  g.shape.edit().progressive.level = g.shape->progressive.levels;
   return appendGeometry(std::move(g));
 }
 

@@ -97,7 +97,7 @@ void HxSkGeometryData::setVisibility(bool visible)
 
 double HxSkGeometryData::getTransparency() const
 {
-  return record().transparency;
+  return record().appearance->transparency;
 }
 
 void HxSkGeometryData::setTransparency(double transparency)
@@ -105,7 +105,7 @@ void HxSkGeometryData::setTransparency(double transparency)
   assertWriteEnabled();
   if (!(transparency >= 0.0 && transparency <= 1.0))
     fail(eHxSkInvalidInput);
-  record().transparency = transparency;
+  changePart(record().appearance, [&](GeometryAppearance& a) { a.transparency = transparency; });
 }
 
 void HxSkGeometryData::replace(GeometryRecord&& geometry)
@@ -116,7 +116,6 @@ void HxSkGeometryData::replace(GeometryRecord&& geometry)
   geometry.color = current.color;
   if (geometry.shape->pointSize != current.shape->pointSize) // most geometries keep no measures to carry over
     geometry.shape.edit().pointSize = current.shape->pointSize;
-  geometry.transparency = current.transparency;
   geometry.appearance = current.appearance;
   geometry.facets = current.facets;
   current = checkedGeometry(std::move(geometry));

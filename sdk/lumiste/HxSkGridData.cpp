@@ -23,9 +23,9 @@ void HxSkGridData::setParams(const HxGePoint3d& origin, const HxGePoint3d& first
   resolveGridAxes(data().store, first, second);
   update([&](GeometryRecord& g) {
     g.points = {toVec3(origin), toVec3(first), toVec3(second)};
-    g.grid.edit().firstCount = firstCount;
-    g.grid.edit().secondCount = secondCount;
-    g.grid.edit().type = type;
+    g.shape.edit().grid.firstCount = firstCount;
+    g.shape.edit().grid.secondCount = secondCount;
+    g.shape.edit().grid.type = type;
   });
 }
 
@@ -36,54 +36,54 @@ void HxSkGridData::getParams(HxGePoint3d& origin, HxGePoint3d& firstAxis, HxGePo
   origin = toGe(g.points[0]);
   firstAxis = toGe(g.points[1]);
   secondAxis = toGe(g.points[2]);
-  firstCount = g.grid->firstCount;
-  secondCount = g.grid->secondCount;
-  type = g.grid->type;
+  firstCount = g.shape->grid.firstCount;
+  secondCount = g.shape->grid.secondCount;
+  type = g.shape->grid.type;
 }
 
 std::int32_t HxSkGridData::getStyle() const
 {
-  return record().grid->style;
+  return record().shape->grid.style;
 }
 std::int32_t HxSkGridData::getCrossSize() const
 {
-  return record().grid->crossSize;
+  return record().shape->grid.crossSize;
 }
 double HxSkGridData::getMinCellArea() const
 {
-  return record().grid->minCellArea;
+  return record().shape->grid.minCellArea;
 }
 
 void HxSkGridData::setStyle(std::int32_t style)
 {
-  update([style](GeometryRecord& g) { g.grid.edit().style = style; });
+  update([style](GeometryRecord& g) { g.shape.edit().grid.style = style; });
 }
 
 void HxSkGridData::setCrossSize(std::int32_t size)
 {
-  update([size](GeometryRecord& g) { g.grid.edit().crossSize = size; });
+  update([size](GeometryRecord& g) { g.shape.edit().grid.crossSize = size; });
 }
 
 void HxSkGridData::setMinCellArea(double area)
 {
-  update([area](GeometryRecord& g) { g.grid.edit().minCellArea = area; });
+  update([area](GeometryRecord& g) { g.shape.edit().grid.minCellArea = area; });
 }
 
 void HxSkGridData::setMinorGrid(bool enabled, const HxSkColorDef& color, std::int32_t xDivisions,
                                 std::int32_t yDivisions)
 {
   update([&](GeometryRecord& g) {
-    g.grid.edit().minorGrid = enabled;
-    g.grid.edit().minorColor = toColorValue(color);
-    g.grid.edit().minorXDiv = xDivisions;
-    g.grid.edit().minorYDiv = yDivisions;
+    g.shape.edit().grid.minorGrid = enabled;
+    g.shape.edit().grid.minorColor = toColorValue(color);
+    g.shape.edit().grid.minorXDiv = xDivisions;
+    g.shape.edit().grid.minorYDiv = yDivisions;
   });
 }
 
 void HxSkGridData::getMinorGrid(bool& enabled, HxSkColorDef& color, std::int32_t& xDivisions,
                                 std::int32_t& yDivisions) const
 {
-  const GridParams& p = record().grid.get();
+  const GridParams& p = record().shape->grid;
   enabled = p.minorGrid;
   color = toColorDef(p.minorColor);
   xDivisions = p.minorXDiv;

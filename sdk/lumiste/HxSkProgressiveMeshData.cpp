@@ -20,34 +20,34 @@ std::uint32_t HxSkProgressiveMeshData::levelsFor(std::size_t vertexCount)
 
 std::uint32_t HxSkProgressiveMeshData::getLODsCount() const
 {
-  return record().progressive->levels;
+  return record().shape->progressive.levels;
 }
 std::uint32_t HxSkProgressiveMeshData::getLOD() const
 {
-  return record().progressive->level;
+  return record().shape->progressive.level;
 }
 bool HxSkProgressiveMeshData::getIgnoreFaceNormals() const
 {
-  return record().progressive->ignoreFaceNormals;
+  return record().shape->progressive.ignoreFaceNormals;
 }
 std::uint8_t HxSkProgressiveMeshData::getAutoLODMode() const
 {
-  return record().progressive->autoMode;
+  return record().shape->progressive.autoMode;
 }
 
 void HxSkProgressiveMeshData::setLOD(std::uint32_t level)
 {
   assertWriteEnabled();
-  if (level > record().progressive->levels)
+  if (level > record().shape->progressive.levels)
     fail(eHxSkInvalidInput);
-  record().progressive.edit().level = level;
+  record().shape.edit().progressive.level = level;
   noteChange();
 }
 
 void HxSkProgressiveMeshData::setIgnoreFaceNormals(bool ignore)
 {
   assertWriteEnabled();
-  record().progressive.edit().ignoreFaceNormals = ignore;
+  record().shape.edit().progressive.ignoreFaceNormals = ignore;
   noteChange();
 }
 
@@ -56,21 +56,21 @@ void HxSkProgressiveMeshData::setAutoLODMode(std::uint8_t mode)
   assertWriteEnabled();
   if (mode > 3)
     fail(eHxSkInvalidInput);
-  record().progressive.edit().autoMode = mode;
+  record().shape.edit().progressive.autoMode = mode;
   noteChange();
 }
 
 void HxSkProgressiveMeshData::getPixelThresholds(std::uint32_t& minPixels, std::uint32_t& maxPixels) const
 {
-  minPixels = record().progressive->minPixels;
-  maxPixels = record().progressive->maxPixels;
+  minPixels = record().shape->progressive.minPixels;
+  maxPixels = record().shape->progressive.maxPixels;
 }
 
 void HxSkProgressiveMeshData::setPixelThresholds(std::uint32_t minPixels, std::uint32_t maxPixels)
 {
   assertWriteEnabled();
-  record().progressive.edit().minPixels = minPixels;
-  record().progressive.edit().maxPixels = maxPixels;
+  record().shape.edit().progressive.minPixels = minPixels;
+  record().shape.edit().progressive.maxPixels = maxPixels;
   noteChange();
 }
 
@@ -91,7 +91,7 @@ std::uint32_t HxSkProgressiveMeshData::getFacesCount() const
 void HxSkProgressiveMeshData::countAtLevel(std::uint32_t& vertices, std::uint32_t& faces) const
 {
   const GeometryRecord& g = record();
-  const ProgressiveParams& p = g.progressive.get();
+  const ProgressiveParams& p = g.shape->progressive;
   std::vector<std::uint64_t> cellOf(g.points.size());
   if (p.level >= p.levels) {
     for (std::size_t i = 0; i < cellOf.size(); ++i)

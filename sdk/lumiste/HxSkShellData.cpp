@@ -22,12 +22,7 @@ CoordinateView viewOf(const std::vector<Vec3>& values)
 
 CoordinateView HxSkShellData::verticesView() const
 {
-  const PointArray& points = record().points;
-  if (!points.isPooled())
-    return viewOf(points.values());
-  if (!points.smallIndex().empty())
-    return CoordinateView(&points.values().front().x, points.smallIndex().data(), points.size());
-  return CoordinateView(&points.values().front().x, points.index().data(), points.size());
+  return record().points.view();
 }
 
 FaceListView HxSkShellData::facesView() const

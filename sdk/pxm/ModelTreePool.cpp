@@ -1,9 +1,11 @@
 #include "pxm/ModelTreePool.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstdint>
 #include <cstring>
 #include <functional>
+#include <new>
 
 namespace {
 constexpr char kNarrow = 'n';
@@ -30,21 +32,47 @@ std::string NodeCaption::encoded(const HxString& caption)
   return bytes;
 }
 
+// The count of holders, then the encoded text and its ending zero.
+struct NodeCaption::Buffer
+{
+  std::atomic<std::uint32_t> holders{1};
+};
+
 NodeCaption::NodeCaption(const std::string& encoded)
 {
   if (encoded.empty())
     return;
-  std::shared_ptr<char[]> bytes(new char[encoded.size() + 1]);
-  std::memcpy(bytes.get(), encoded.c_str(), encoded.size() + 1);
-  m_bytes = std::move(bytes);
+  void* room = ::operator new(sizeof(Buffer) + encoded.size() + 1);
+  m_buffer = new (room) Buffer;
+  std::memcpy(static_cast<char*>(room) + sizeof(Buffer), encoded.c_str(), encoded.size() + 1);
+}
+
+void NodeCaption::hold() const
+{
+  if (m_buffer)
+    m_buffer->holders.fetch_add(1, std::memory_order_relaxed);
+}
+
+void NodeCaption::release()
+{
+  if (!m_buffer || m_buffer->holders.fetch_sub(1, std::memory_order_acq_rel) != 1)
+    return;
+  m_buffer->~Buffer();
+  ::operator delete(m_buffer);
+  m_buffer = nullptr;
+}
+
+const char* NodeCaption::bytes() const
+{
+  return reinterpret_cast<const char*>(m_buffer) + sizeof(Buffer);
 }
 
 HxString NodeCaption::text() const
 {
-  if (!m_bytes)
+  if (!m_buffer)
     return HxString();
-  const char* body = m_bytes.get() + 1;
-  if (m_bytes[0] == kNarrow) {
+  const char* body = bytes() + 1;
+  if (bytes()[0] == kNarrow) {
     const unsigned char* narrow = reinterpret_cast<const unsigned char*>(body);
     return HxString(std::wstring(narrow, narrow + std::strlen(body)));
   }

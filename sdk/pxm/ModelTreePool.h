@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <memory>
+#include <utility>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -15,22 +16,35 @@
 using PropertyRuns = std::shared_ptr<const std::vector<PropertyRun>>;
 // A node's caption in one buffer that nodes showing the same caption may share: a byte a
 // character when every character fits in one (most files' names), else the characters as
-// given after their count. Empty takes no buffer.
+// given after their count. Empty takes no buffer. The buffer counts its holders itself: a
+// caption is one word in each of the tens of thousands of nodes of a large file's tree.
 class NodeCaption
 {
 public:
   NodeCaption() = default;
   explicit NodeCaption(const HxString& caption) : NodeCaption(encoded(caption)) {}
+  NodeCaption(const NodeCaption& other) noexcept : m_buffer(other.m_buffer) { hold(); }
+  NodeCaption(NodeCaption&& other) noexcept : m_buffer(other.m_buffer) { other.m_buffer = nullptr; }
+  NodeCaption& operator=(NodeCaption other) noexcept
+  {
+    std::swap(m_buffer, other.m_buffer);
+    return *this;
+  }
+  ~NodeCaption() { release(); }
 
   HxString text() const;
 
 private:
   friend class ModelTreePool;
+  struct Buffer;
   // The tag ('n' narrow, 'w' wide), then the characters; alike for alike captions.
   static std::string encoded(const HxString& caption);
   explicit NodeCaption(const std::string& encoded);
+  void hold() const;
+  void release();
+  const char* bytes() const;
 
-  std::shared_ptr<const char[]> m_bytes;
+  Buffer* m_buffer = nullptr;
 };
 
 // What the nodes of a tree being built may share: a large file's tree repeats a few hundred

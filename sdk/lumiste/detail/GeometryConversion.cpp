@@ -10,20 +10,11 @@
 namespace lumiste {
 namespace {
 
-std::vector<Vec3> toVec3s(const std::vector<HxGePoint3d>& points)
-{
-  std::vector<Vec3> out;
-  out.reserve(points.size());
-  for (const HxGePoint3d& p : points)
-    out.push_back(Vec3{p.x, p.y, p.z});
-  return out;
-}
-
 GeometryRecord withPoints(GeometryType type, const std::vector<HxGePoint3d>& points)
 {
   GeometryRecord g;
   g.type = type;
-  g.points = toVec3s(points);
+  g.points = PointArray::of(points);
   return g;
 }
 
@@ -88,10 +79,10 @@ GeometryRecord makeGrid(const HxGePoint3d& origin, const HxGePoint3d& firstAxis,
                         std::int32_t firstCount, std::int32_t secondCount, std::int32_t type, std::int32_t style)
 {
   GeometryRecord g = withPoints(GeometryType::Grid, {origin, firstAxis, secondAxis});
-  g.grid.edit().firstCount = firstCount;
-  g.grid.edit().secondCount = secondCount;
-  g.grid.edit().type = type;
-  g.grid.edit().style = style;
+  g.shape.edit().grid.firstCount = firstCount;
+  g.shape.edit().grid.secondCount = secondCount;
+  g.shape.edit().grid.type = type;
+  g.shape.edit().grid.style = style;
   return g;
 }
 
@@ -242,7 +233,8 @@ HxGeExtents3d extentsOf(const GeometryRecord& geometry, const SceneStore& store)
                       geometry.shape->height * geometry.shape->height);
   // A pooled shell's distinct points are its vertices' points, each once, in the order they
   // first come: the same box, found in a fraction of the steps.
-  for (const Vec3& p : geometry.points.values()) {
+  for (std::size_t i = 0; i < geometry.points.distinctCount(); ++i) {
+    const Vec3 p = geometry.points.distinct(i);
     extents.addPoint(HxGePoint3d(p.x - reach, p.y - reach, p.z - reach));
     extents.addPoint(HxGePoint3d(p.x + reach, p.y + reach, p.z + reach));
   }

@@ -97,8 +97,8 @@ private:
     bool places = false;
     forEachGeometry(entity.geometries, [&](const GeometryRecord& geometry) {
       places = places || geometry.type == GeometryType::SubInsert;
-      for (const Vec3& p : geometry.points.values()) {
-        const HxGePoint3d world = transform.transformPoint(toGe(p));
+      for (std::size_t i = 0; i < geometry.points.distinctCount(); ++i) {
+        const HxGePoint3d world = transform.transformPoint(toGe(geometry.points.distinct(i)));
         if (!cut || cut->keeps(toVec3(world)))
           for (std::size_t i = 0; i < maps.size(); ++i)
             boxes[i].addPoint(maps[i].transformPoint(world));

@@ -24,6 +24,29 @@ public:
   CoordinateView(const double* pool, const std::uint16_t* index, std::size_t count)
       : m_xyz(pool), m_smallIndex(index), m_count(count)
   {}
+  // Points kept once each in a pool, each place in two 16-bit words, the low one first.
+  static CoordinateView inWordPairs(const double* pool, const std::uint16_t* words, std::size_t count)
+  {
+    CoordinateView view(pool, count);
+    view.m_wordPairs = words;
+    return view;
+  }
+  // Points kept by their coordinates, each axis's distinct values once: point p's x, y and z
+  // are at places[3p], places[3p + 1] and places[3p + 2] of `coordinates`.
+  static CoordinateView byAxes(const double* coordinates, const std::uint8_t* places, const std::uint16_t* index,
+                               std::size_t count)
+  {
+    CoordinateView view(coordinates, index, count);
+    view.m_tinyPlaces = places;
+    return view;
+  }
+  static CoordinateView byAxes(const double* coordinates, const std::uint16_t* places, const std::uint16_t* index,
+                               std::size_t count)
+  {
+    CoordinateView view(coordinates, index, count);
+    view.m_places = places;
+    return view;
+  }
   explicit CoordinateView(const std::vector<HxGePoint3d>& points)
       : m_xyz(points.empty() ? nullptr : &points.front().x), m_count(points.size())
   {
@@ -39,30 +62,57 @@ public:
   bool empty() const { return m_count == 0; }
   HxGePoint3d point(std::size_t i) const
   {
-    const double* p = at(i);
-    return {p[0], p[1], p[2]};
+    double xyz[3];
+    read(poolPlace(i), xyz);
+    return {xyz[0], xyz[1], xyz[2]};
   }
   HxGeVector3d vector(std::size_t i) const
   {
-    const double* p = at(i);
-    return {p[0], p[1], p[2]};
+    double xyz[3];
+    read(poolPlace(i), xyz);
+    return {xyz[0], xyz[1], xyz[2]};
   }
 
   // Whether the points are read through a pool index; the place in the pool of point i, and
   // the pool's first `count` points read one by one.
-  bool isPooled() const { return m_index || m_smallIndex; }
+  bool isPooled() const { return m_index || m_smallIndex || m_wordPairs; }
   std::size_t poolPlace(std::size_t i) const
   {
-    return m_smallIndex ? std::size_t(m_smallIndex[i]) : m_index ? std::size_t(m_index[i]) : i;
+    if (m_smallIndex)
+      return m_smallIndex[i];
+    if (m_index)
+      return m_index[i];
+    return m_wordPairs ? std::size_t(m_wordPairs[2 * i]) | std::size_t(m_wordPairs[2 * i + 1]) << 16 : i;
   }
-  CoordinateView pool(std::size_t count) const { return CoordinateView(m_xyz, count); }
+  CoordinateView pool(std::size_t count) const
+  {
+    CoordinateView view(m_xyz, count);
+    view.m_tinyPlaces = m_tinyPlaces;
+    view.m_places = m_places;
+    return view;
+  }
 
 private:
-  const double* at(std::size_t i) const { return m_xyz + 3 * poolPlace(i); }
+  // The three coordinates of the pool's point p, the layout looked at once.
+  void read(std::size_t p, double* xyz) const
+  {
+    if (m_tinyPlaces) {
+      const std::uint8_t* places = m_tinyPlaces + 3 * p;
+      xyz[0] = m_xyz[places[0]], xyz[1] = m_xyz[places[1]], xyz[2] = m_xyz[places[2]];
+    } else if (m_places) {
+      const std::uint16_t* places = m_places + 3 * p;
+      xyz[0] = m_xyz[places[0]], xyz[1] = m_xyz[places[1]], xyz[2] = m_xyz[places[2]];
+    } else {
+      xyz[0] = m_xyz[3 * p], xyz[1] = m_xyz[3 * p + 1], xyz[2] = m_xyz[3 * p + 2];
+    }
+  }
 
   const double* m_xyz = nullptr;
+  const std::uint8_t* m_tinyPlaces = nullptr;
+  const std::uint16_t* m_places = nullptr;
   const std::uint32_t* m_index = nullptr;
   const std::uint16_t* m_smallIndex = nullptr;
+  const std::uint16_t* m_wordPairs = nullptr;
   std::size_t m_count = 0;
 };
 

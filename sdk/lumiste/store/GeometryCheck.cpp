@@ -46,7 +46,7 @@ bool packedColors(const std::vector<std::uint32_t>& colors)
 
 bool gridValid(const GeometryRecord& g)
 {
-  const GridParams& p = g.grid.get();
+  const GridParams& p = g.shape->grid;
   return g.points.size() == 3 && g.faces.empty() && g.normals.empty() && g.colors.empty() &&
          (p.type == 0 || p.type == 1) && (p.style == 0 || p.style == 1) && p.crossSize >= 0 &&
          std::isfinite(p.minCellArea) && p.minCellArea >= 0.0 && p.minorXDiv >= 0 && p.minorYDiv >= 0;
@@ -155,7 +155,8 @@ bool isGeometryConsistent(const GeometryRecord& g)
            g.shape->width >= 0.0 && std::isfinite(g.shape->height) && g.shape->height >= 0.0;
   case GeometryType::Text: return textValid(g);
   case GeometryType::Polygon:
-    return g.faces.empty() && g.normals.empty() && g.colors.empty() && g.transparency >= 0.0 && g.transparency <= 1.0;
+    return g.faces.empty() && g.normals.empty() && g.colors.empty() && g.appearance->transparency >= 0.0 &&
+           g.appearance->transparency <= 1.0;
   case GeometryType::PointCloud:
     return g.faces.empty() && perPointArray(g.colors.size(), g.points.size()) && packedColors(g.colors) &&
            perPointArray(g.normals.size(), g.points.size());
@@ -176,7 +177,8 @@ bool isGeometryConsistent(const GeometryRecord& g)
   case GeometryType::SubInsert: return bare(g, 0) && g.shape->block != kNullHandle;
   case GeometryType::ProgressiveMesh:
     return shellFacesValid(g.faces, g.points.size()) && perPointArray(g.normals.size(), g.points.size()) &&
-           g.colors.empty() && g.progressive->level <= g.progressive->levels && g.progressive->autoMode <= 3;
+           g.colors.empty() && g.shape->progressive.level <= g.shape->progressive.levels &&
+           g.shape->progressive.autoMode <= 3;
   default: return false;
   }
 }

@@ -378,13 +378,13 @@ void io(A& a, GeometryRecord& r)
   });
   // Only grids carry grid parameters, and only from version 2 on.
   if (a.version() >= 2 && r.type == GeometryType::Grid) {
-    ioPart(a, r.grid, [&a](GridParams& g) { io(a, g); });
+    ioPart(a, r.shape, [&a](ShapeParams& s) { io(a, s.grid); });
   }
   if (a.version() >= 3 && r.type == GeometryType::Circle)
     ioPart(a, r.shape, [&a](ShapeParams& s) { a.value(s.radius); });
   if (a.version() >= 3 && r.type == GeometryType::Polygon) {
     a.value(r.filled);
-    a.value(r.transparency);
+    ioPart(a, r.appearance, [&a](GeometryAppearance& p) { a.value(p.transparency); });
   }
   if ((a.version() >= 5 && isThickCurve(r.type)) ||
       (a.version() >= 9 && (r.type == GeometryType::Polyline || r.type == GeometryType::Circle))) {
@@ -457,7 +457,8 @@ void io(A& a, GeometryRecord& r)
   if (a.version() >= 7 && r.type == GeometryType::SubEntity)
     ioPart(a, r.text, [&a](TextParams& t) { a.value(t.string); });
   if (a.version() >= 4 && r.type == GeometryType::ProgressiveMesh) {
-    ioPart(a, r.progressive, [&a](ProgressiveParams& p) {
+    ioPart(a, r.shape, [&a](ShapeParams& s) {
+      ProgressiveParams& p = s.progressive;
       a.value(p.levels);
       a.value(p.level);
       a.value(p.autoMode);

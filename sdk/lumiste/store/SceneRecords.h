@@ -367,11 +367,13 @@ struct GeometryAppearance
   ColorValue edgeColor;
   ColorValue faceColor;
   RefKind linetypeKind;
+  // The geometry's transparency (0 opaque to 1 clear); a polygon's saved from version 3 on.
+  double transparency = 0.0;
 
   auto members() const
   {
     return std::tie(layer, linetype, lineweightType, lineweight, visibility, matrix, linetypeScale, targetDisplayMode,
-                    edgeColor, faceColor, linetypeKind);
+                    edgeColor, faceColor, linetypeKind, transparency);
   }
 };
 
@@ -520,12 +522,16 @@ struct ShapeParams
   // A sub-entity: geometries of the same entity grouped under it, listed here and not in the
   // entity's own list (saved from version 6 on).
   std::vector<Handle> subGeometries;
+  // A grid's cells and look (saved from version 2 on).
+  GridParams grid;
+  // A progressive mesh: a shell shown at one of its levels of detail (saved from version 4 on).
+  ProgressiveParams progressive;
 
   auto members() const
   {
     return std::tie(radius, thickness, curveNormal, arcStart, arcEnd, lineType, length, width, height, values, caps,
                     degree, knots, facetResolution, caching, voxelSize, spatialTreeForSelection, rows, columns,
-                    pointSize, block, subGeometries);
+                    pointSize, block, subGeometries, grid, progressive);
   }
 };
 
@@ -547,16 +553,11 @@ struct GeometryRecord
   FaceArray faces;
   std::vector<Vec3> normals;
   std::vector<std::uint32_t> colors;
-  Boxed<GridParams> grid;
-  // The transparency of a polygon's fill (0 opaque to 1 clear; saved from version 9 on).
-  double transparency = 0.0;
-  // The measures of the other types; shells and polylines, most of a model, leave them as they
-  // start.
+  // The measures of the other types, a grid's and a progressive mesh's parameters with them;
+  // shells and polylines, most of a model, leave them as they start.
   Boxed<ShapeParams> shape;
   // A text (saved from version 5 on); a sub-entity's name is its string.
   Boxed<TextParams> text;
-  // A progressive mesh: a shell shown at one of its levels of detail (saved from version 4 on).
-  Boxed<ProgressiveParams> progressive;
   Boxed<GeometryAppearance> appearance;
   Boxed<FacetDisplay> facets;
   Boxed<ElementAttributes> elements;

@@ -219,7 +219,8 @@ void SceneStore::validateGeometries() const
   }
   check(listed.size() == geometries.size(), "geometry without entity");
   for (const auto& [h, g] : geometries.all()) {
-    check(colorValid(g.color) && colorValid(g.grid->minorColor) && isGeometryConsistent(g), "inconsistent geometry");
+    check(colorValid(g.color) && colorValid(g.shape->grid.minorColor) && isGeometryConsistent(g),
+          "inconsistent geometry");
     check(g.shape->pointSize >= 1 && g.shape->pointSize <= 3, "point size out of range");
     check(optionalLink(textStyles, g.text->style), "text names a missing style");
     const ElementAttributes& e = g.elements.get();

@@ -88,9 +88,8 @@ SharedRun<T>::SharedRun(std::vector<T> values)
 {
   if (values.empty())
     return;
-  m_size = values.size();
   const auto block = RunTable<T>::instance().take(std::move(values));
-  m_values = std::shared_ptr<const T>(block, block->values.data());
+  m_values = std::shared_ptr<const std::vector<T>>(block, &block->values);
 }
 
 template class SharedRun<std::uint16_t>;

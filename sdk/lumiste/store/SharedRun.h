@@ -19,29 +19,19 @@ class SharedRun
 public:
   SharedRun() = default;
   explicit SharedRun(std::vector<T> values);
-  SharedRun(const SharedRun&) = default;
-  SharedRun& operator=(const SharedRun&) = default;
-  SharedRun(SharedRun&& other) noexcept : m_values(std::move(other.m_values)), m_size(std::exchange(other.m_size, 0)) {}
-  SharedRun& operator=(SharedRun&& other) noexcept
-  {
-    m_values = std::move(other.m_values);
-    m_size = std::exchange(other.m_size, 0);
-    return *this;
-  }
 
-  const T* data() const { return m_values.get(); }
-  std::size_t size() const { return m_size; }
-  bool empty() const { return m_size == 0; }
-  T operator[](std::size_t i) const { return m_values.get()[i]; }
+  const T* data() const { return m_values ? m_values->data() : nullptr; }
+  std::size_t size() const { return m_values ? m_values->size() : 0; }
+  bool empty() const { return size() == 0; }
+  T operator[](std::size_t i) const { return (*m_values)[i]; }
   const T* begin() const { return data(); }
-  const T* end() const { return data() + m_size; }
+  const T* end() const { return data() + size(); }
   // Whether the two runs hold one block (for tests).
   bool sharesWith(const SharedRun& other) const { return m_values == other.m_values; }
 
 private:
-  // Points at the block's first value and owns the block.
-  std::shared_ptr<const T> m_values;
-  std::size_t m_size = 0;
+  // Points at the block's values, which keep their count, and owns the block.
+  std::shared_ptr<const std::vector<T>> m_values;
 };
 
 extern template class SharedRun<std::uint16_t>;

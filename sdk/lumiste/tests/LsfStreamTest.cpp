@@ -60,7 +60,7 @@ SceneStore sampleStore()
   GeometryRecord grid;
   grid.type = GeometryType::Grid;
   grid.points = {{1, 2, 0}, {5, 0, 0}, {0, 5, 0}};
-  grid.grid = GridParams{4, -3, 1, 1, 5, 0.25, true, ColorValue{1, 0x00FFE6E6}, 3, 4};
+  grid.shape.edit().grid = GridParams{4, -3, 1, 1, 5, 0.25, true, ColorValue{1, 0x00FFE6E6}, 3, 4};
   const Handle gridEntity = s.addEntity(model, L"GRID");
   s.entities.find(gridEntity)->autoRegen = true;
   s.entities.find(gridEntity)->look.edit().solidBody = false;
@@ -117,7 +117,7 @@ TEST(LsfStream, RoundTripKeepsEverything)
   EXPECT_TRUE(gridEntity->autoRegen);
   EXPECT_FALSE(gridEntity->look->solidBody);
   EXPECT_TRUE(slab->look->solidBody);
-  const GridParams& grid = copy.geometries.find(gridEntity->geometries.at(0))->grid.get();
+  const GridParams& grid = copy.geometries.find(gridEntity->geometries.at(0))->shape->grid;
   EXPECT_EQ(grid.secondCount, -3);
   EXPECT_EQ(grid.minorColor, (ColorValue{1, 0x00FFE6E6}));
   EXPECT_EQ(grid.minorYDiv, 4);
@@ -163,8 +163,8 @@ TEST(LsfStream, PartsNeverWrittenStayUnmadeAndReadBackAsTheirDefaults)
   for (const SceneStore* scene : {static_cast<const SceneStore*>(&s), &copy})
     for (const Handle h : {shellHandle, polylineHandle}) {
       const GeometryRecord& g = *scene->geometries.find(h);
-      EXPECT_FALSE(g.elements.isWritten() || g.appearance.isWritten() || g.facets.isWritten() || g.grid.isWritten() ||
-                   g.progressive.isWritten() || g.raster.isWritten() || g.text.isWritten() || g.shape.isWritten())
+      EXPECT_FALSE(g.elements.isWritten() || g.appearance.isWritten() || g.facets.isWritten() || g.raster.isWritten() ||
+                   g.text.isWritten() || g.shape.isWritten())
           << "geometry " << h << (scene == &s ? " as made" : " read back");
     }
   const GeometryRecord& read = *copy.geometries.find(shellHandle);
@@ -200,8 +200,6 @@ void expectPartsReadBack(const SceneStore& copy, const SceneStore& original)
   }
   for (const auto& [h, g] : original.geometries.all()) {
     const GeometryRecord& read = *copy.geometries.find(h);
-    expectPartReadBack(read.grid, g.grid, "grid", h);
-    expectPartReadBack(read.progressive, g.progressive, "progressive mesh", h);
     expectPartReadBack(read.appearance, g.appearance, "appearance", h);
     expectPartReadBack(read.facets, g.facets, "facet display", h);
     expectPartReadBack(read.elements, g.elements, "element attributes", h);
@@ -247,8 +245,8 @@ TEST(LsfStream, PartsHoldingOnlyTheirDefaultsReadBackUnmade)
   for (GeometryType type :
        {GeometryType::Shell, GeometryType::Mesh, GeometryType::Grid, GeometryType::ProgressiveMesh}) {
     GeometryRecord g = triangleShell(type);
-    g.grid.edit();
-    g.progressive.edit();
+    g.shape.edit().grid;
+    g.shape.edit().progressive;
     g.appearance.edit();
     g.facets.edit();
     g.elements.edit();
@@ -350,10 +348,10 @@ TEST(LsfStream, EveryPartWithValuesOfItsOwnReadsBackWhole)
   mesh.facets.edit().normalsLength = -0.0;
   s.addGeometry(holder, mesh);
   GeometryRecord grid = triangleShell(GeometryType::Grid);
-  grid.grid = GridParams{4, -3, 1, 1, 5, 0.25, true, ColorValue{1, 0x00FFE6E6}, 3, 4};
+  grid.shape.edit().grid = GridParams{4, -3, 1, 1, 5, 0.25, true, ColorValue{1, 0x00FFE6E6}, 3, 4};
   s.addGeometry(holder, grid);
   GeometryRecord progressive = triangleShell(GeometryType::ProgressiveMesh);
-  progressive.progressive = ProgressiveParams{3, 2, 2, 10, 100, true};
+  progressive.shape.edit().progressive = ProgressiveParams{3, 2, 2, 10, 100, true};
   s.addGeometry(holder, progressive);
   RasterImageRecord image;
   image.name = L"Mono";

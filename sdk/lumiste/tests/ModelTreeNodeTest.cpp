@@ -3,6 +3,8 @@
 #include "lumiste/HxSkPXMTreeNode.h"
 
 #include <string>
+#include <thread>
+#include <vector>
 
 using ModelTreeNode = SdkSession;
 
@@ -29,6 +31,38 @@ TEST_F(ModelTreeNode, CaptionsReadBackAsGiven)
       EXPECT_EQ(std::wstring(back.c_str(), std::size_t(back.getLength())), text) << ascii(given);
       EXPECT_EQ(node->kind(), HxRxModelTreeBaseNode::kObject);
     }
+}
+
+// A caption kept once in a pool lives while any node or copy holds it: after the pool and the
+// nodes that shared it, and while threads copy and let go of it at once.
+TEST_F(ModelTreeNode, ASharedCaptionLivesWhileAnyoneHoldsIt)
+{
+  const HxString given = hx("IfcBeam HEA200");
+  std::shared_ptr<HxSkPXMTreeNode> last;
+  {
+    ModelTreePool pool;
+    const auto first = HxSkPXMTreeNode::create(given, HxRxModelTreeBaseNode::kObject, &pool);
+    last = HxSkPXMTreeNode::create(given, HxRxModelTreeBaseNode::kObject, &pool);
+  }
+  EXPECT_EQ(ascii(last->caption()), "IfcBeam HEA200");
+
+  NodeCaption kept(given);
+  NodeCaption copy = kept;
+  kept = NodeCaption();
+  EXPECT_EQ(ascii(kept.text()), "");
+  NodeCaption moved = std::move(copy);
+  EXPECT_EQ(ascii(copy.text()), "");
+  std::vector<std::thread> threads;
+  for (int t = 0; t < 8; ++t)
+    threads.emplace_back([&moved] {
+      for (int i = 0; i < 10000; ++i) {
+        NodeCaption held = moved;
+        held = NodeCaption(held);
+      }
+    });
+  for (std::thread& thread : threads)
+    thread.join();
+  EXPECT_EQ(ascii(moved.text()), "IfcBeam HEA200");
 }
 
 namespace {

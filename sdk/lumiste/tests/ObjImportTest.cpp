@@ -310,7 +310,7 @@ TEST_F(ObjImport, ManyGroupsTakeMemoryAtTheFilesScale)
   std::size_t entities = 0;
   EXPECT_EQ(importWithin(path, std::uint64_t(2) << 30, entities), eHxSkOk);
   EXPECT_EQ(entities, 100000u);
-  EXPECT_EQ(importWithin(path, std::uint64_t(64) << 20, entities), eHxSkOutOfMemory);
+  EXPECT_EQ(importWithin(path, std::uint64_t(32) << 20, entities), eHxSkOutOfMemory);
   std::filesystem::remove(path);
 }
 

@@ -77,6 +77,35 @@ std::vector<Vec3> manyPointsTwice()
   return out;
 }
 
+// Points on a grid of 150 by 150 values, more than 8 bits of places name.
+std::vector<Vec3> gridPoints()
+{
+  std::vector<Vec3> out;
+  for (int i = 0; i < 150 * 150; ++i)
+    out.push_back({(i % 150) * 0.3, (i / 150) * -7.1, 0.5});
+  return out;
+}
+
+// The same, each given twice.
+std::vector<Vec3> gridPointsTwice()
+{
+  const std::vector<Vec3> once = gridPoints();
+  std::vector<Vec3> out = once;
+  out.insert(out.end(), once.begin(), once.end());
+  return out;
+}
+
+// Points that repeat, but whose coordinates each come once.
+std::vector<Vec3> scatteredPointsTwice()
+{
+  std::vector<Vec3> out;
+  for (int i = 1; i <= 40; ++i)
+    out.push_back({i * 0.1, i * 1e-300, -i * 1e300});
+  for (int i = 0; i < 40; ++i)
+    out.push_back(out[std::size_t(i)]);
+  return out;
+}
+
 } // namespace
 
 TEST(ShellPointPool, RepeatedVerticesAreKeptOnceAndReadBackBitForBit)
@@ -97,27 +126,40 @@ TEST(ShellPointPool, RepeatedVerticesAreKeptOnceAndReadBackBitForBit)
     bool pooled;
     std::size_t distinct;
     std::size_t indexBits;
+    bool byAxes;
   } cases[] = {
-      {"a box's per-face corners", boxCorners(), true, 8, 16},
+      // Two values on each axis: 6 coordinates and 24 places of 8 bits for 8 points.
+      {"a box's per-face corners", boxCorners(), true, 8, 16, true},
       // 0 and -0 compare equal but are not the same bits: both are kept.
-      {"signed zeros", signedZeros, true, 2, 16},
-      {"NaNs of one pattern", std::vector<Vec3>(6, Vec3{nan, 1.0, 2.0}), true, 1, 16},
-      {"more distinct points than 16 bits name", manyPointsTwice(), true, 70000, 32},
-      {"no repeats", distinct, false, 30, 0},
+      {"signed zeros", signedZeros, true, 2, 16, true},
+      {"NaNs of one pattern", std::vector<Vec3>(6, Vec3{nan, 1.0, 2.0}), true, 1, 16, false},
+      {"a grid past 8-bit places", gridPointsTwice(), true, 150 * 150, 16, true},
+      // No point repeats, but the coordinates do.
+      {"a grid's points each once", gridPoints(), true, 150 * 150, 16, true},
+      {"points that repeat, their coordinates not", scatteredPointsTwice(), true, 40, 16, false},
+      {"more distinct points than 16 bits name", manyPointsTwice(), true, 70000, 32, false},
+      {"no repeats", distinct, false, 30, 0, false},
       // One repeat in 31 saves less than an index costs.
-      {"too few repeats", fewRepeats, false, 31, 0},
-      {"fewer than four points", std::vector<Vec3>(3, Vec3{1, 2, 3}), false, 3, 0},
-      {"none", {}, false, 0, 0},
+      {"too few repeats", fewRepeats, false, 31, 0, false},
+      {"fewer than four points", std::vector<Vec3>(3, Vec3{1, 2, 3}), false, 3, 0, false},
+      {"none", {}, false, 0, 0, false},
   };
   for (const auto& c : cases) {
     PointArray points(c.points);
     points.pool();
     EXPECT_EQ(points.isPooled(), c.pooled) << c.name;
-    EXPECT_EQ(points.values().size(), c.distinct) << c.name;
-    EXPECT_EQ(points.index().size() * 32 + points.smallIndex().size() * 16, c.points.size() * c.indexBits) << c.name;
+    EXPECT_EQ(points.keepsAxes(), c.byAxes) << c.name;
+    EXPECT_EQ(points.distinctCount(), c.distinct) << c.name;
+    EXPECT_EQ(points.indexBits(), c.indexBits) << c.name;
     if (c.pooled)
       EXPECT_LT(points.storedBytes(), c.points.size() * sizeof(Vec3)) << c.name;
     expectSameVertices(points, c.points, c.name);
+    const CoordinateView view = points.view();
+    ASSERT_EQ(view.size(), c.points.size()) << c.name;
+    for (std::size_t i = 0; i < c.points.size(); ++i) {
+      const HxGePoint3d p = view.point(i);
+      EXPECT_EQ(std::memcmp(&p, &c.points[i], sizeof p), 0) << c.name << " vertex " << i;
+    }
   }
 }
 
@@ -207,7 +249,8 @@ TEST(ShellPointPool, ShellsOfOneShapeShareTheirCornersAndIndex)
   const GeometryRecord& second = *s.geometries.find(addShell(moved));
   ASSERT_TRUE(first.faces.isCompact() && first.points.isPooled());
   EXPECT_TRUE(first.faces.sharesCornersWith(second.faces));
-  EXPECT_TRUE(first.points.smallIndex().sharesWith(second.points.smallIndex()));
+  EXPECT_TRUE(first.points.keepsAxes());
+  EXPECT_TRUE(first.points.sharesIndexWith(second.points));
   expectSameVertices(first.points, boxCorners(), "the first box");
   expectSameVertices(second.points, moved, "the moved box");
 
@@ -225,8 +268,8 @@ TEST_F(ShellPointPoolData, AShellsVerticesAndItsViewAreTheVerticesGiven)
   const HxSkDatabaseId db = newDatabase();
   const HxSkModelId modelId = db.openObject(HxSk::kForWrite)->createModel(L"Model");
   const HxSkEntityId entityId = modelId.openObject(HxSk::kForWrite)->appendEntity(L"Box");
-  // Pooled with 16-bit and with 32-bit indexes.
-  for (const std::vector<Vec3>& points : {boxCorners(), manyPointsTwice()}) {
+  // Pooled with 16-bit and with 32-bit indexes, and by axes with 8- and 16-bit places.
+  for (const std::vector<Vec3>& points : {boxCorners(), gridPointsTwice(), scatteredPointsTwice(), manyPointsTwice()}) {
     std::vector<HxGePoint3d> given;
     for (const Vec3& p : points)
       given.emplace_back(p.x * 2.5 - 1e-7, p.y - 0.0, p.z * 1e6);
@@ -370,4 +413,11 @@ TEST(ShellFaceList, FeatureEdgesOfPooledVerticesAreThoseOfTheVerticesOneByOne)
   EXPECT_EQ(shellFeatureEdges(CoordinateView(&pool.front().x, small.data(), small.size()), FaceListView(list)),
             expected);
   EXPECT_EQ(shellFeatureEdges(CoordinateView(&pool.front().x, wide.data(), wide.size()), FaceListView(list)), expected);
+  std::vector<Vec3> given;
+  for (const HxGePoint3d& p : vertices)
+    given.push_back({p.x, p.y, p.z});
+  PointArray byAxes(given);
+  byAxes.pool();
+  ASSERT_TRUE(byAxes.keepsAxes());
+  EXPECT_EQ(shellFeatureEdges(byAxes.view(), FaceListView(list)), expected);
 }
