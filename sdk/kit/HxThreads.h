@@ -7,7 +7,8 @@
 // How many threads are at work on the kit's objects. Code that starts worker threads
 // raises it while they run, so that code which locks only when it must can tell.
 // It starts at 1, the main thread.
-class HXKIT_EXPORT HxThreadsCounter {
+class HXKIT_EXPORT HxThreadsCounter
+{
 public:
   unsigned int count() const { return m_count.load(); }
   operator unsigned int() const { return count(); }
@@ -19,5 +20,8 @@ private:
 };
 
 HXKIT_EXPORT HxThreadsCounter& hxThreadsCounter();
+// The cores the process may run on: fewer than the machine's when it is held to some of them
+// (taskset, a container's CPU set). At least 1.
+HXKIT_EXPORT unsigned int hxUsableCores();
 // The calling thread's id: unique among the process's live threads.
 HXKIT_EXPORT unsigned int hxGetCurrentThreadId();

@@ -14,12 +14,12 @@
 #include <vector>
 
 #include <fcntl.h>
-#include <sched.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include "kit/HxAllocArena.h"
+#include "kit/HxThreads.h"
 #include "sdai/HxDAIApplicationInstance.h"
 #include "sdai/HxDAIEntity.h"
 #include "sdai/HxDAIInstanceFactory.h"
@@ -71,12 +71,7 @@ double secondsSince(Clock::time_point& start)
 // container's CPU set) only pays for threads it cannot run at once.
 unsigned readingCores()
 {
-  unsigned cores = std::thread::hardware_concurrency();
-  cpu_set_t allowed;
-  CPU_ZERO(&allowed);
-  if (sched_getaffinity(0, sizeof(allowed), &allowed) == 0)
-    cores = static_cast<unsigned>(CPU_COUNT(&allowed));
-  return std::max(1u, std::min(8u, cores));
+  return std::min(8u, hxUsableCores());
 }
 
 // Reads the bytes [from, to) of the file into text at the same place; false when they

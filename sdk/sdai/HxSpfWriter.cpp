@@ -10,8 +10,7 @@
 #include <thread>
 #include <unordered_map>
 
-#include <sched.h>
-
+#include "kit/HxThreads.h"
 #include "sdai/HxDAIApplicationInstance.h"
 #include "sdai/HxDAIEntity.h"
 #include "sdai/HxDAIModel.h"
@@ -177,12 +176,7 @@ void writeRecords(const ApplicationInstance* const* first, const ApplicationInst
 // the process may run on, and no more than the reader takes.
 unsigned writingCores()
 {
-  unsigned cores = std::thread::hardware_concurrency();
-  cpu_set_t allowed;
-  CPU_ZERO(&allowed);
-  if (sched_getaffinity(0, sizeof(allowed), &allowed) == 0)
-    cores = static_cast<unsigned>(CPU_COUNT(&allowed));
-  return std::max(1u, std::min(8u, cores));
+  return std::min(8u, hxUsableCores());
 }
 
 } // namespace

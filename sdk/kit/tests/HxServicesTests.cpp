@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <sched.h>
+
 #include <atomic>
 #include <cmath>
 #include <cstring>
@@ -20,7 +22,8 @@ namespace {
 
 TEST(HxNumberTextTest, WritesRealsWithAFixedDecimalPoint)
 {
-  struct Case {
+  struct Case
+  {
     double value;
     char format;
     int precision;
@@ -28,9 +31,13 @@ TEST(HxNumberTextTest, WritesRealsWithAFixedDecimalPoint)
     const char* expected;
   };
   const Case cases[] = {
-    {1.5, 'f', 6, 0, "1.500000"},      {-0.0000004, 'f', 6, 0, "-0.000000"}, {2.0 / 3.0, 'f', 8, 0, "0.66666667"},
-    {1234.5, 'f', 6, 1, "1234.5"},     {3.0, 'f', 6, 1, "3"},               {1e21, 'f', 0, 0, "1000000000000000000000"},
-    {12345.678, 'e', 3, 0, "1.235e+04"},
+      {1.5, 'f', 6, 0, "1.500000"},
+      {-0.0000004, 'f', 6, 0, "-0.000000"},
+      {2.0 / 3.0, 'f', 8, 0, "0.66666667"},
+      {1234.5, 'f', 6, 1, "1234.5"},
+      {3.0, 'f', 6, 1, "3"},
+      {1e21, 'f', 0, 0, "1000000000000000000000"},
+      {12345.678, 'e', 3, 0, "1.235e+04"},
   };
   for (const Case& c : cases)
     EXPECT_EQ(hxDToStr(c.value, c.format, c.precision, c.trim), HxAnsiString(c.expected)) << c.expected;
@@ -39,17 +46,27 @@ TEST(HxNumberTextTest, WritesRealsWithAFixedDecimalPoint)
 
 TEST(HxNumberTextTest, ReadsTheLeadingNumber)
 {
-  struct Case {
+  struct Case
+  {
     const char* text;
     double expected;
     size_t used;
   };
   const Case cases[] = {
-    {"0.8", 0.8, 3},    {"  -12.5e1 rest", -125, 9}, {"+3", 3, 2}, {"7x", 7, 1},
-    {"abc", 0, 0},      {"", 0, 0},                  {"--5", 0, 0}, {".5", 0.5, 2},
-    {"4.9E-324", 4.9E-324, 8}, {"-1.E-400", 0, 8}, {"0.000001e-330", 0, 13},
-    {"1.E400", std::numeric_limits<double>::infinity(), 6}, {"-123456e305", -std::numeric_limits<double>::infinity(), 11},
-    {"0.00001E314", std::numeric_limits<double>::infinity(), 11},
+      {"0.8", 0.8, 3},
+      {"  -12.5e1 rest", -125, 9},
+      {"+3", 3, 2},
+      {"7x", 7, 1},
+      {"abc", 0, 0},
+      {"", 0, 0},
+      {"--5", 0, 0},
+      {".5", 0.5, 2},
+      {"4.9E-324", 4.9E-324, 8},
+      {"-1.E-400", 0, 8},
+      {"0.000001e-330", 0, 13},
+      {"1.E400", std::numeric_limits<double>::infinity(), 6},
+      {"-123456e305", -std::numeric_limits<double>::infinity(), 11},
+      {"0.00001E314", std::numeric_limits<double>::infinity(), 11},
   };
   for (const Case& c : cases) {
     const char* end = nullptr;
@@ -123,6 +140,27 @@ TEST(HxThreadsTest, CountsThreadsAndGivesThreadIds)
   std::thread other([&] { ids.insert(hxGetCurrentThreadId()); });
   other.join();
   EXPECT_EQ(ids.size(), 2u);
+}
+
+TEST(HxThreadsTest, UsableCoresAreThoseTheThreadMayRunOn)
+{
+  cpu_set_t allowed;
+  ASSERT_EQ(sched_getaffinity(0, sizeof(allowed), &allowed), 0);
+  EXPECT_EQ(hxUsableCores(), static_cast<unsigned int>(CPU_COUNT(&allowed)));
+
+  // A thread held to one core counts one, whatever the machine has.
+  std::thread held([&] {
+    cpu_set_t one;
+    CPU_ZERO(&one);
+    for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu)
+      if (CPU_ISSET(cpu, &allowed)) {
+        CPU_SET(cpu, &one);
+        break;
+      }
+    ASSERT_EQ(sched_setaffinity(0, sizeof(one), &one), 0);
+    EXPECT_EQ(hxUsableCores(), 1u);
+  });
+  held.join();
 }
 
 TEST(HxMutexTest, LazyMutexIsMadeOnceAndLocksRecursively)
