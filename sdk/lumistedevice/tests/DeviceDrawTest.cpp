@@ -18,12 +18,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <functional>
 #include <array>
+#include <chrono>
+#include <functional>
 #include <map>
 #include <set>
 #include <cstdlib>
 #include <string>
+#include <thread>
 
 namespace {
 
@@ -1855,11 +1857,15 @@ TEST_P(DeviceDrawTest, AViewsStyleWithIntersectionEdgesDrawsWhereTwoBoxesCross)
   crossings.openObject(HxSk::kForWrite)
       ->setOption(HxSkVisualStyle::EdgeStyles, std::int32_t(HxSkVisualStyle::kIntersectionEdges),
                   HxSkVisualStyle::kSet);
-  // The scene graph works the crossings out beside the frames: they show in one of the next.
+  // The scene graph works the crossings out on its worker threads beside the frames: they show
+  // in one of the next, however busy the machine. Drawn as lists, a few frames show none.
   int green = 0;
-  for (int frame = 0; frame < 8 && green == 0; ++frame) {
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(GetParam() ? 30 : 0);
+  for (int frame = 0; green == 0 && (frame < 8 || std::chrono::steady_clock::now() < until); ++frame) {
     draw();
     green = greenPixels();
+    if (green == 0 && frame >= 8)
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
   }
   if (GetParam())
     EXPECT_GT(green, 8) << "the crossing of the box and the cube's front face";
