@@ -49,6 +49,11 @@ struct Hit
 // decodable; 3 skips the version test.
 // `requested`: the device's "GPUSelectionLevel", null when it has none.
 unsigned selectionLevel(const unsigned* requested, const char* shadingLanguageVersion, bool drawBuffers);
+// Whether a pixel drawn at the level decodes (levels 1 to 3).
+inline bool decodable(unsigned level)
+{
+  return level >= 1 && level <= 3;
+}
 
 // The pixel (x, y) counted from the top, or the first of its neighbours that decodes.
 bool pickPixel(unsigned level, const Texture& a, const Texture& b, float scale, unsigned x, unsigned y,

@@ -36,6 +36,13 @@ void HxSrRndNoGLLocalRendition::getSelectedObject(std::uint64_t viewportId, std:
     return;
   m_localContext->makeCurrentContext();
   const unsigned level = getSelectionLevel();
+  // A level no pixel decodes at (a device without GPU selection asks for 0) picks nothing:
+  // the pass, which draws the whole viewport once more, would be drawn and read back for
+  // nothing, and would hold the GL's binning of all of it on top of the frame's.
+  if (!GPUSelection::decodable(level)) {
+    resetSelection();
+    return;
+  }
   setSceneGraphManagingState(m_processingDevice, 2);
   const bool sceneGraph = m_renditionFlags & kSceneGraphInUse;
   // With the scene graph the drawing is kept until it changes; without it every pick draws.

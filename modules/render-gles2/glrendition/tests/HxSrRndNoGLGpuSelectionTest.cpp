@@ -70,6 +70,8 @@ TEST_P(GpuSelectionTest, PicksFindTheMetafileUnderThePixelAndNothingElse)
   const std::vector<std::uint64_t> none, square{20};
   if (requested == 0) {
     EXPECT_EQ(pick(16, 16), none) << "level 0 picks nothing";
+    EXPECT_TRUE(rendition->gpuSelection().textureA.empty() && rendition->gpuSelection().list.empty())
+        << "nor draws the pass for it";
     return;
   }
   EXPECT_EQ(pick(16, 16), square) << "inside";
@@ -135,6 +137,17 @@ TEST_F(GpuSelectionTest, AKeptDrawingIsDroppedWhenTheViewportChanges)
   EXPECT_FALSE(rendition->isSelectTextureValid(2));
   device.run("metafile- 20\nupdate");
   EXPECT_EQ(pick(16, 16), std::vector<std::uint64_t>{}) << "the metafile is gone";
+}
+
+TEST_F(GpuSelectionTest, AKeptDrawingIsDroppedWhenGpuSelectionIsTurnedOff)
+{
+  device.run("update");
+  ASSERT_EQ(pick(16, 16), std::vector<std::uint64_t>{20});
+  client.defineProperty(L"GPUSelectionLevel", HxRxVariantValue(0u));
+  device.run("update");
+  EXPECT_EQ(pick(16, 16), std::vector<std::uint64_t>{});
+  EXPECT_FALSE(rendition->isSelectTextureValid(1));
+  EXPECT_TRUE(rendition->gpuSelection().textureA.empty());
 }
 
 // An explicit id in the display stream comes first; the same id as the metafile's comes once.
