@@ -46,6 +46,9 @@ public:
   // attributes among them (HxSpfReader::readDataAround), with the named schema module,
   // or the header's when none is named: the model holds that instance, the instances
   // that name it and those they name. The model is empty when no record has the label.
+  // The file is walked a block at a time and only the records that can be kept are read,
+  // so the errors name those records alone, their lines counted in what was read; a file
+  // laid out otherwise than one DATA section of records is read whole.
   static HxIfcOpenResult openAround(const std::string& path, std::uint64_t label,
                                     const std::string& schemaModule = std::string());
   // Reads as open(path), the observer seeing each record's parameters as read.

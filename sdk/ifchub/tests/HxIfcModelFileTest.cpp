@@ -12,6 +12,8 @@
 #include <string>
 #include <thread>
 
+#include <sys/stat.h>
+
 #include "ifchub/HxIfcEntity.h"
 #include "ifchub/HxIfcModelFile.h"
 #include "aggregates/HxDAIAggregates.h"
@@ -19,8 +21,7 @@
 #include "sdai/HxSpfReader.h"
 #include "sdai/HxSpfWriter.h"
 
-namespace
-{
+namespace {
 using HxIfc::HxIfcModelFile;
 
 std::string dataPath(const char* name)
@@ -83,10 +84,11 @@ TEST(HxIfcModelFile, RecordsAreInstancesOfTheirEntities)
   {
     std::uint64_t label;
     HxIfc::HxIfcEntityType type;
-  } cases[] = {{1, HxIfc::kIfcCartesianPoint}, {2, HxIfc::kIfcWall}, {4, HxIfc::kIfcRelAggregates},
+  } cases[] = {{1, HxIfc::kIfcCartesianPoint},
+               {2, HxIfc::kIfcWall},
+               {4, HxIfc::kIfcRelAggregates},
                {6, HxIfc::kIfcPropertySingleValue}};
-  for (const auto& c : cases)
-  {
+  for (const auto& c : cases) {
     auto* entity = dynamic_cast<HxIfc::HxIfcEntity*>(result.model->findInstance(c.label).instance());
     ASSERT_NE(entity, nullptr) << c.label;
     EXPECT_EQ(entity->type(), c.type) << c.label;
@@ -103,8 +105,7 @@ TEST(HxIfcModelFile, InverseAttributesAreResolvedAfterReading)
     std::uint64_t label;
     std::vector<std::uint64_t> decomposedBy;
   } cases[] = {{2, {4}}, {3, {}}};
-  for (const auto& c : cases)
-  {
+  for (const auto& c : cases) {
     HxDAI::ApplicationInstance* wall = result.model->findInstance(c.label).instance();
     ASSERT_NE(wall, nullptr);
     const HxDAI::AttributeKeyCollection* keys = wall->getDynamicAttributesKeyData();
@@ -112,8 +113,7 @@ TEST(HxIfcModelFile, InverseAttributesAreResolvedAfterReading)
     auto* set = wall->dynamicAttributes().getTypedAttr<HxDAI::Set<HxDAIObjectId>>("isdecomposedby", *keys);
     ASSERT_NE(set, nullptr);
     std::vector<std::uint64_t> labels;
-    for (std::uint32_t i = 0; !set->isNil() && i < set->getMemberCount(); ++i)
-    {
+    for (std::uint32_t i = 0; !set->isNil() && i < set->getMemberCount(); ++i) {
       const HxArray<HxDAIObjectId>* ids = *set;
       labels.push_back((*ids)[i].handle());
     }
@@ -127,8 +127,8 @@ TEST(HxIfcModelFile, EntityBaseAnswersAttributeCodesItDoesNotKnow)
   ASSERT_TRUE(result.model);
   auto* wall = dynamic_cast<HxIfc::HxIfcEntity*>(result.model->findInstance(2).instance());
   ASSERT_NE(wall, nullptr);
-  for (HxIfc::HxIfcAttribute code : {HxIfc::kAttrName, HxIfc::kAttrAccessState, static_cast<HxIfc::HxIfcAttribute>(-5)})
-  {
+  for (HxIfc::HxIfcAttribute code :
+       {HxIfc::kAttrName, HxIfc::kAttrAccessState, static_cast<HxIfc::HxIfcAttribute>(-5)}) {
     EXPECT_TRUE(wall->getAttr(code).isEmpty());
     EXPECT_FALSE(wall->testAttr(code));
     EXPECT_FALSE(wall->putAttr(code, HxRxValue(1.0)));
@@ -156,15 +156,14 @@ TEST(HxIfcModelFile, BadRecordsAreNamedAndTheRestIsRead)
 TEST(HxIfcModelFile, MalformedAggregatesAreReportedWithTheirRecord)
 {
   const char* records[] = {
-    "#90=IFCCARTESIANPOINT((0.,'x'));",
-    "#90=IFCCARTESIANPOINT(0.);",
-    "#90=IFCCARTESIANPOINTLIST3D((0.,1.),$);",
-    "#90=IFCCARTESIANPOINTLIST3D(((0.,1.),'a'),$);",
-    "#90=IFCRELAGGREGATES('3cUkl32yn9qRSPvBJVyWYp',$,#2,(#2,5));",
-    "#90=IFCWALL('x',$,$,.PARAPET.,#1,.T.,.U.,'three');",
+      "#90=IFCCARTESIANPOINT((0.,'x'));",
+      "#90=IFCCARTESIANPOINT(0.);",
+      "#90=IFCCARTESIANPOINTLIST3D((0.,1.),$);",
+      "#90=IFCCARTESIANPOINTLIST3D(((0.,1.),'a'),$);",
+      "#90=IFCRELAGGREGATES('3cUkl32yn9qRSPvBJVyWYp',$,#2,(#2,5));",
+      "#90=IFCWALL('x',$,$,.PARAPET.,#1,.T.,.U.,'three');",
   };
-  for (const char* record : records)
-  {
+  for (const char* record : records) {
     std::string text = textOf(dataPath("tiny.ifc"));
     text.replace(text.find("#1="), 0, std::string(record) + "\n");
     const std::string path = testing::TempDir() + "tiny-aggregate.ifc";
@@ -186,8 +185,7 @@ TEST(HxIfcModelFile, FilesNoModuleServesGiveAClearError)
   EXPECT_NE(describe(unknown).find("No schema module reads files of the schema IFC5."), std::string::npos)
       << describe(unknown);
   // A module that is missing, and one that loads but is no schema module.
-  for (const char* module : {"IfcSchemaNoSuchModule", "IfcHub"})
-  {
+  for (const char* module : {"IfcSchemaNoSuchModule", "IfcHub"}) {
     HxIfc::HxIfcOpenResult result = HxIfcModelFile::open(dataPath("tiny.ifc"), module);
     EXPECT_FALSE(result.model) << module;
     EXPECT_NE(describe(result).find(std::string("The schema module ") + module + " could not be loaded."),
@@ -279,12 +277,11 @@ TEST(HxIfcModelFile, ReadsOnTheThreadCountItIsGiven)
   text.insert(text.rfind("ENDSEC;"), points);
   std::ofstream(path, std::ios::binary) << text;
   for (const bool scanning : {true, false})
-    for (const unsigned count : {1u, 3u})
-    {
+    for (const unsigned count : {1u, 3u}) {
       SCOPED_TRACE(std::string(scanning ? "scan, " : "open, ") + std::to_string(count) + " threads");
       RecordThreads seen;
       const HxIfc::HxIfcOpenResult result =
-        scanning ? HxIfcModelFile::scan(path, seen, count) : HxIfcModelFile::open(path, seen, count);
+          scanning ? HxIfcModelFile::scan(path, seen, count) : HxIfcModelFile::open(path, seen, count);
       ASSERT_TRUE(result.schema) << describe(result);
       EXPECT_GT(seen.records, 60000u);
       EXPECT_LE(seen.threads.size(), count);
@@ -294,4 +291,71 @@ TEST(HxIfcModelFile, ReadsOnTheThreadCountItIsGiven)
     }
   std::remove(path.c_str());
 }
-}  // namespace
+
+// The written DATA records of a read's model.
+std::string writtenRecords(const HxIfc::HxIfcOpenResult& result, const std::string& path)
+{
+  std::vector<HxDAI::HxSpfDiagnostic> errors;
+  if (!result.model || !HxIfcModelFile::save(*result.model, result.header, path, errors))
+    return "(no model)";
+  const std::string records = dataRecords(textOf(path));
+  std::remove(path.c_str());
+  return records;
+}
+
+// A read around one label takes from the file only the records it can keep, a block of the
+// text at a time: strings and comments that hold ';', quotes, "/*" or the label's "#"
+// cut nothing and name nothing, a record past the first block is found, a later record of a
+// label makes no instance. The model is the one the whole file's text gives, which a file
+// the cut does not vouch for (here a DATA after the end) is still read as.
+TEST(HxIfcModelFile, ReadingAroundALabelKeepsWhatTheWholeTextGives)
+{
+  std::string text = textOf(std::string(HFN_SAMPLES_DIR) + "/ifc/IFC4--Basic_geometric_shape--Extruded_solid.ifc");
+  std::string added = "/* a comment; with a quote ' and #500 */\n"
+                      "#9001=IFCPROPERTYSINGLEVALUE('Note;''#500'' /* no comment',$,IFCLABEL('a;b'),$);\n";
+  for (int i = 0; i < 110000; ++i) // past the first block of the text
+    added += "#" + std::to_string(2000000 + i) + "=IFCCARTESIANPOINT((" + std::to_string(i) + ".,0.,0.));\n";
+  added += "#9002=IFCRELAGGREGATES('1YBqaV_8L15eWJ9DA1sGmT',$,'later; /*',$,#500,(#9003));\n"
+           "#9003=IFCBUILDINGSTOREY('3FCZDorxHDT8NI01kdXi8P',$,'Storey',$,$,$,$,$,.ELEMENT.,$);\n"
+           "#9001=IFCPROPERTYSINGLEVALUE('Again',$,$,$);\n"
+           "#9004=IFCCARTESIANPOINT((1.,#,2.));\n";
+  text.insert(text.rfind("ENDSEC;"), added);
+  const std::string path = testing::TempDir() + "around.ifc";
+  const std::string whole = testing::TempDir() + "around-whole.ifc";
+  std::ofstream(path, std::ios::binary) << text;
+  std::ofstream(whole, std::ios::binary) << text << "DATA;\n";
+  const std::string written = testing::TempDir() + "around-written.ifc";
+  for (const std::uint64_t label : {500u, 100u, 9001u, 9003u, 2000005u, 77u}) {
+    SCOPED_TRACE("#" + std::to_string(label));
+    const HxIfc::HxIfcOpenResult cut = HxIfcModelFile::openAround(path, label);
+    const HxIfc::HxIfcOpenResult all = HxIfcModelFile::openAround(whole, label);
+    ASSERT_TRUE(cut.model && all.model) << describe(cut) << describe(all);
+    EXPECT_EQ(cut.model->instanceCount(), all.model->instanceCount());
+    EXPECT_EQ(writtenRecords(cut, written), writtenRecords(all, written));
+    // The whole text names the broken point; the cut never reads it.
+    EXPECT_NE(describe(all).find("#9004"), std::string::npos) << describe(all);
+    EXPECT_EQ(describe(cut).find("#9004"), std::string::npos) << describe(cut);
+  }
+  const HxIfc::HxIfcOpenResult building = HxIfcModelFile::openAround(path, 500);
+  ASSERT_TRUE(building.model);
+  EXPECT_TRUE(building.model->findInstance(9002).instance()) << "the record past the first block names it";
+  EXPECT_FALSE(building.model->findInstance(9001).instance()) << "a string's #500 names nothing";
+  std::remove(path.c_str());
+  std::remove(whole.c_str());
+}
+
+// A path that is no readable file gives an error and no model, and a FIFO no wait.
+TEST(HxIfcModelFile, ReadingAroundALabelOfNoFileIsAnError)
+{
+  const std::string fifo = testing::TempDir() + "around-fifo.ifc";
+  std::remove(fifo.c_str());
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  for (const std::string& path : {testing::TempDir() + "no-such-file.ifc", testing::TempDir(), fifo}) {
+    SCOPED_TRACE(path);
+    const HxIfc::HxIfcOpenResult result = HxIfcModelFile::openAround(path, 1);
+    EXPECT_FALSE(result.model);
+    EXPECT_NE(describe(result).find("cannot be read"), std::string::npos) << describe(result);
+  }
+  std::remove(fifo.c_str());
+}
+} // namespace
