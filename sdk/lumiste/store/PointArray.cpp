@@ -49,24 +49,30 @@ std::size_t slotsFor(std::size_t count)
   return slots;
 }
 
+// The place of value among distinct, added at the end when no value of the same bits is
+// there yet; table is an open-addressed hash of places, its size a power of two.
+template <class Value>
+std::uint32_t internedPlace(std::vector<std::uint32_t>& table, std::vector<Value>& distinct, const Value& value)
+{
+  const std::size_t mask = table.size() - 1;
+  std::size_t slot = std::size_t(hashOf(value)) & mask;
+  while (table[slot] != kEmptySlot && !sameBits(distinct[table[slot]], value))
+    slot = (slot + 1) & mask;
+  if (table[slot] == kEmptySlot) {
+    table[slot] = std::uint32_t(distinct.size());
+    distinct.push_back(value);
+  }
+  return table[slot];
+}
+
 // Appends the distinct values of one axis of the points to `values`, by their bits in the
 // order they first come, and gives each point the place of its value there (every third of
 // `places`).
 void poolAxis(const std::vector<Vec3>& points, double Vec3::*axis, std::vector<double>& values, std::uint32_t* places)
 {
-  const std::size_t slots = slotsFor(points.size());
-  std::vector<std::uint32_t> table(slots, kEmptySlot);
-  for (std::size_t p = 0; p < points.size(); ++p) {
-    const double value = points[p].*axis;
-    std::size_t slot = std::size_t(hashOf(value)) & (slots - 1);
-    while (table[slot] != kEmptySlot && !sameBits(values[table[slot]], value))
-      slot = (slot + 1) & (slots - 1);
-    if (table[slot] == kEmptySlot) {
-      table[slot] = std::uint32_t(values.size());
-      values.push_back(value);
-    }
-    places[3 * p] = table[slot];
-  }
+  std::vector<std::uint32_t> table(slotsFor(points.size()), kEmptySlot);
+  for (std::size_t p = 0; p < points.size(); ++p)
+    places[3 * p] = internedPlace(table, values, points[p].*axis);
 }
 
 } // namespace
@@ -190,21 +196,11 @@ void PointArray::pool()
   const std::size_t n = size();
   if (isPooled() || n < 4 || n >= kEmptySlot)
     return;
-  const std::size_t slots = slotsFor(n);
-  std::vector<std::uint32_t> table(slots, kEmptySlot);
+  std::vector<std::uint32_t> table(slotsFor(n), kEmptySlot);
   std::vector<Vec3> distinct;
   std::vector<std::uint32_t> index(n);
-  for (std::size_t i = 0; i < n; ++i) {
-    const Vec3 p = pointAt(i);
-    std::size_t slot = std::size_t(hashOf(p)) & (slots - 1);
-    while (table[slot] != kEmptySlot && !sameBits(distinct[table[slot]], p))
-      slot = (slot + 1) & (slots - 1);
-    if (table[slot] == kEmptySlot) {
-      table[slot] = std::uint32_t(distinct.size());
-      distinct.push_back(p);
-    }
-    index[i] = table[slot];
-  }
+  for (std::size_t i = 0; i < n; ++i)
+    index[i] = internedPlace(table, distinct, pointAt(i));
   // A pool pays for its index only when enough points repeat; kept by axes, also when enough
   // coordinates do.
   const bool small = distinct.size() <= kPlaces16;
