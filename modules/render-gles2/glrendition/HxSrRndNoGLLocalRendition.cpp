@@ -306,6 +306,9 @@ void HxSrRndNoGLLocalRendition::render()
     else if (int(width) != m_outputWidth || int(height) != m_outputHeight)
       m_processingDevice->emitWarning("The device's buffer does not have the frame's size.");
   }
+  // The programs this frame needed are linked: the compiler's state is not kept for the next
+  // one, which seldom builds any.
+  shadersRuntime.releaseCompiler();
 }
 
 void HxSrRndNoGLLocalRendition::clearEffectTarget()

@@ -1,5 +1,6 @@
 #include "HxSrGL2ScShadersRuntime.h"
 
+#include "gl/GLES2EntryPoints.h"
 #include "srvis/HxSrRndNoGLExtensionsRegistry.h"
 #include "srvis/HxSrVisMessageSink.h"
 
@@ -211,6 +212,7 @@ void HxSrGL2ScShadersRuntime::compileShader(unsigned stage, ShaderNode& node)
   const char* source = node.source.c_str();
   glShaderSource(node.shader, 1, &source, nullptr);
   glCompileShader(node.shader);
+  m_holdsCompiler = true;
   node.flags |= kCompiled;
 }
 
@@ -274,12 +276,21 @@ void HxSrGL2ScShadersRuntime::linkProgram(ProgramNode& node)
     }
   }
   glLinkProgram(program);
+  m_holdsCompiler = true;
   GLint status = GL_FALSE;
   glGetProgramiv(program, GL_LINK_STATUS, &status);
   node.program = program;
   node.flags |= kLinked;
   if (status)
     lookUpLocations(node);
+}
+
+void HxSrGL2ScShadersRuntime::releaseCompiler()
+{
+  if (!m_holdsCompiler)
+    return;
+  glReleaseShaderCompiler_hfn_();
+  m_holdsCompiler = false;
 }
 
 void HxSrGL2ScShadersRuntime::lookUpLocations(ProgramNode& node)

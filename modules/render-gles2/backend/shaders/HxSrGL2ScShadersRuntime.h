@@ -50,6 +50,13 @@ public:
     return static_cast<ProgramNode*>(HxSrGL2ScShadersCollection::getProgram(options, values));
   }
 
+  // Lets the GL drop what its compiler keeps between builds once the programs a frame needed
+  // are linked (Mesa keeps its built-in function library, several MiB, for every context
+  // that has compiled, until told to release it). A later build takes it again. Does
+  // nothing when nothing was built since the last release.
+  void releaseCompiler();
+  bool holdsCompiler() const { return m_holdsCompiler; }
+
   void emitError(const char* text) const override;
   bool emitSbWarning(int code, const char* text) override;
   bool emitSbError(int code, const char* text) override;
@@ -85,4 +92,6 @@ private:
   HxSrRndNoGLExtensionsRegistry* m_registry = nullptr;
   int m_controlValue = 0;
   unsigned m_flags = 0; // bit 2: uniforms align mask set, bit 3: attributes align mask set
+  // A shader was compiled or a program linked since the compiler was last released.
+  bool m_holdsCompiler = false;
 };

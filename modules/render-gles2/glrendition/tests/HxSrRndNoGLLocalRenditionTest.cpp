@@ -248,6 +248,36 @@ TEST_F(GlRenditionTest, FrameShowsTheMetafilesOverlaysAndBorder)
   EXPECT_TRUE(near(probe(50, 4), kGrey));
 }
 
+// The GL's compiler is given back after every frame that built a program; a later frame that
+// needs another (fog's) builds it and draws with it.
+TEST_F(GlRenditionTest, AFrameGivesTheCompilerBackAndALaterOneBuildsWhatItNeeds)
+{
+  HxSrGL2ScShadersRuntime& runtime = *rendition->metafileGetShadersRuntime();
+  auto programs = [&runtime] {
+    std::size_t count = 0;
+    runtime.traversePrograms([&count](HxSrGL2ScShadersCollection::ProgramDefNode&) { return ++count > 0; });
+    return count;
+  };
+  update();
+  const std::size_t built = programs();
+  EXPECT_GT(built, 0u);
+  EXPECT_FALSE(runtime.holdsCompiler());
+  EXPECT_TRUE(near(probe(10, 10), kRed));
+
+  HxSrVisFogDef fog;
+  fog.flags = 1;
+  fog.color[0] = fog.color[1] = fog.color[2] = 255;
+  fog.nearDistance = 0;
+  fog.farDistance = 20;
+  rendition->onViewportFogChanged(1, fog);
+  update();
+  EXPECT_GT(programs(), built) << "fog built a program after the release";
+  EXPECT_FALSE(runtime.holdsCompiler());
+  EXPECT_TRUE(client.errors().empty()) << client.errors().front();
+  EXPECT_TRUE(near(probe(10, 10), {255, 127, 127, 255})) << "half way: half fog";
+  EXPECT_TRUE(near(probe(50, 50), kGrey));
+}
+
 // Window rectangles count rows downward from the top of the 64-pixel surface.
 HxArray<HxGsDCRect> windowRects(std::initializer_list<std::array<int, 4>> rects)
 {
