@@ -567,7 +567,7 @@ void HxSkEntity::setUserData(HxSkRegAppId appId, const HxSkByteUserData& userDat
 {
   assertWriteEnabled();
   checkApp(data(), appId);
-  std::vector<UserDataEntry>& entries = record().userData;
+  UserDataList& entries = record().userData;
   for (UserDataEntry& e : entries)
     if (e.appId == appId) {
       e.bytes = userData.getBytes();
@@ -589,7 +589,7 @@ bool HxSkEntity::getUserData(HxSkRegAppId appId, HxSkByteUserData& userData) con
 void HxSkEntity::removeUserData(HxSkRegAppId appId)
 {
   assertWriteEnabled();
-  std::vector<UserDataEntry>& entries = record().userData;
+  UserDataList& entries = record().userData;
   entries.erase(
       std::remove_if(entries.begin(), entries.end(), [appId](const UserDataEntry& e) { return e.appId == appId; }),
       entries.end());

@@ -256,6 +256,5 @@ std::uint64_t HxSkObjectId::getChangeSerial() const
   const auto db = database();
   if (!db)
     return 0;
-  const auto found = db->changes.find(m_handle);
-  return found == db->changes.end() ? 0 : found->second;
+  return db->changes.get(m_handle);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ge/HxGeExtents3d.h"
+#include "lumiste/detail/ChangeSerials.h"
 #include "lumiste/HxSkDatabase.h"
 #include "lumiste/store/SceneStore.h"
 
@@ -38,10 +39,9 @@ struct DatabaseData
   };
   std::vector<PxmStorage> pxmStorages;
   // Change serials: the serial of an object's last change through an opened object. Looked
-  // up by handle only, never walked in order: hashed, an entry takes less than in a tree, and
-  // an import notes one for each object it makes.
+  // up by handle only, never walked in order; an import notes one for each object it makes.
   std::uint64_t lastChange = 0;
-  std::unordered_map<std::uint64_t, std::uint64_t> changes;
+  ChangeSerials changes;
   // Of the changes to anything but a view (whose changes, its camera above all, leave what
   // the views show as it was): the last one to each model or to what it holds, and the last
   // one to anything else (blocks, layers, styles, devices...).
@@ -49,7 +49,7 @@ struct DatabaseData
   std::unordered_map<std::uint64_t, std::uint64_t> modelChanges;
   void noteChange(std::uint64_t handle, bool scene = true)
   {
-    changes[handle] = ++lastChange;
+    changes.set(handle, ++lastChange);
     if (!scene)
       return;
     if (const std::uint64_t model = modelHolding(handle))

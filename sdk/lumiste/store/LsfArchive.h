@@ -36,11 +36,11 @@ public:
   }
 
   // A list of elements; minSize is the fewest bytes one element takes in the stream.
-  template <class T, class F>
-  void list(std::vector<T>& v, std::size_t /*minSize*/, F&& element)
+  template <class List, class F>
+  void list(List& v, std::size_t /*minSize*/, F&& element)
   {
     m_w.u32(static_cast<std::uint32_t>(v.size()));
-    for (T& e : v)
+    for (auto& e : v)
       element(e);
   }
 
@@ -73,12 +73,12 @@ public:
   void value(CompactText& v) { v = m_r.text(); }
   void value(std::vector<std::uint8_t>& v) { v = m_r.bytes(m_r.count(1)); }
 
-  template <class T, class F>
-  void list(std::vector<T>& v, std::size_t minSize, F&& element)
+  template <class List, class F>
+  void list(List& v, std::size_t minSize, F&& element)
   {
     std::uint32_t n = m_r.count(minSize);
-    v.assign(n, T{});
-    for (T& e : v)
+    v.assign(n, typename List::value_type{});
+    for (auto& e : v)
       element(e);
   }
 

@@ -4,6 +4,7 @@
 #include "lumiste/store/CompactText.h"
 #include "lumiste/store/FaceArray.h"
 #include "lumiste/store/PointArray.h"
+#include "lumiste/store/UserDataList.h"
 #include "lumiste/store/Vec3.h"
 
 #include <array>
@@ -59,12 +60,6 @@ inline bool operator==(const RefKind& a, const RefKind& b)
 {
   return a.members() == b.members();
 }
-
-struct UserDataEntry
-{
-  std::uint32_t appId = 0;
-  std::vector<std::uint8_t> bytes;
-};
 
 // Models and blocks: named lists of top-level entities.
 struct ContainerRecord
@@ -242,7 +237,7 @@ struct EntityRecord
   // version 4 on, inserts from version 6 on. The small fields sit together: a scene holds
   // tens of thousands of entities.
   std::uint8_t kind = 0;
-  std::vector<UserDataEntry> userData;
+  UserDataList userData;
   Boxed<EntityLook> look;
   // Polylines, edges, faces, vertices, text, in this order.
   Boxed<std::array<PartLook, kEntityPartCount>> parts;

@@ -19,6 +19,9 @@ const std::wstring kTexts[] = {
     L"Tree \U0001F332 house",                             // beyond 16 bits
     L"A\u0100",                                           // one character just past a byte
     std::wstring(L"before\0after", 12),                   // a zero inside the text
+    L"fifteen bytes!!",                                   // the most kept in place
+    L"sixteen bytes!!!",                                  // the fewest kept apart
+    L"\u0100\u0101\u0102\u0103",                          // wide, apart: the mark and 16 bytes
 };
 } // namespace
 
@@ -58,4 +61,28 @@ TEST(CompactText, EntityNamesSurviveASaveAndALoad)
     EXPECT_EQ(entity->name.wide(), kTexts[i]);
   }
   EXPECT_EQ(LsfWriter::toBytes(copy), bytes);
+}
+
+// Copies and moves of every text, each onto a text kept in place and onto one kept apart, read
+// back as the source did; a moved-from text is empty, a text assigned to itself unchanged.
+TEST(CompactText, CopiesAndMovesReadBackAsTheSource)
+{
+  for (const std::wstring& text : kTexts)
+    for (const wchar_t* before : {L"short", L"a text longer than the place it has"}) {
+      const CompactText source(text);
+      CompactText copy(before);
+      copy = source;
+      EXPECT_EQ(copy.wide(), text);
+      EXPECT_TRUE(copy == source);
+      CompactText moved(before);
+      CompactText from(source);
+      moved = std::move(from);
+      EXPECT_EQ(moved.wide(), text);
+      EXPECT_TRUE(from.empty());
+      CompactText constructed(std::move(moved));
+      EXPECT_EQ(constructed.wide(), text);
+      const CompactText& same = constructed;
+      constructed = same;
+      EXPECT_EQ(constructed.wide(), text);
+    }
 }

@@ -370,8 +370,8 @@ void DeviceVectorizer::updateView(const HxSkGsViewId& viewId, bool blocksCache, 
     for (std::size_t i = 0; i < models.size(); ++i)
       if (!keptPart(i))
         if (const auto part = last.models.find(models[i].getHandle()); part != last.models.end())
-          for (const std::shared_ptr<DisplayEntity>& e : part->second.entities)
-            previous[e->entity] = e;
+          for (std::size_t e = part->second.first; e < part->second.first + part->second.count; ++e)
+            previous[display.entities[e]->entity] = display.entities[e];
   } else if (!restyled) {
     for (const std::shared_ptr<DisplayEntity>& e : display.entities)
       previous[e->entity] = e;
@@ -385,6 +385,8 @@ void DeviceVectorizer::updateView(const HxSkGsViewId& viewId, bool blocksCache, 
   display.hiddenLayers = digestOf(context.hiddenLayers);
   const bool relayered = display.layerChanges != m_layerChanges;
   display.layerChanges = m_layerChanges;
+  // The last walk's list, where the parts of the models it kept are.
+  const std::vector<std::shared_ptr<DisplayEntity>> before = std::move(display.entities);
   display.entities.clear();
   display.lights.clear();
   display.cuttingPlanes.clear();
@@ -408,13 +410,17 @@ void DeviceVectorizer::updateView(const HxSkGsViewId& viewId, bool blocksCache, 
   ViewWalk walk;
   for (std::size_t i = 0; i < models.size() && !steps.cut; ++i) {
     ModelWalk& part = walk.models[models[i].getHandle()];
+    const std::size_t first = display.entities.size();
     if (ModelWalk* kept = keptPart(i)) {
       part = std::move(*kept);
+      const auto from = before.begin() + std::ptrdiff_t(part.first);
+      display.entities.insert(display.entities.end(), from, from + std::ptrdiff_t(part.count));
     } else {
       part.changes = modelChanges[i];
       walkModel(*view, models[i], context, relayered, highlighted, previous, deferred, part, display, steps, fill);
     }
-    display.entities.insert(display.entities.end(), part.entities.begin(), part.entities.end());
+    part.first = first;
+    part.count = display.entities.size() - first;
     display.lights.insert(display.lights.end(), part.lights.begin(), part.lights.end());
   }
   if (steps.cut) {
@@ -434,7 +440,10 @@ void DeviceVectorizer::walkModel(const HxSkGsView& view, const HxSkModelId& mode
                                  StepWalk& steps, StepFill& fill)
 {
   HxSkSmartPtr<HxSkModel> model = modelId.openObject();
-  for (const HxSkEntityId& entity : model->getEntities()) {
+  const std::vector<HxSkEntityId> entities = model->getEntities();
+  // The display's list is made with room for the model's entities at once.
+  display.entities.reserve(display.entities.size() + entities.size());
+  for (const HxSkEntityId& entity : entities) {
     if (steps.on) {
       steps.cut = stepTakesNoMore(deferred, steps.unwalked, context, display, fill);
       if (steps.cut)
@@ -486,7 +495,7 @@ void DeviceVectorizer::walkModel(const HxSkGsView& view, const HxSkModelId& mode
     const auto style = highlighted.find(entity.getHandle());
     cached->highlighted = style != highlighted.end();
     cached->highlightStyle = cached->highlighted ? std::uint64_t(style->second) : 0;
-    part.entities.push_back(cached);
+    display.entities.push_back(cached);
   }
 }
 

@@ -92,11 +92,13 @@ private:
   void updateView(const HxSkGsViewId& view, bool blocksCache, std::uint64_t styleChanges);
 
   // A model's part of a view's display as the last walk of the model left it, and the
-  // model's changes it was walked at.
+  // model's changes it was walked at. Its entities are the run of the display's list from
+  // `first` on, held there alone: a large model shows tens of thousands.
   struct ModelWalk
   {
     std::uint64_t changes = 0;
-    std::vector<std::shared_ptr<DisplayEntity>> entities;
+    std::size_t first = 0;
+    std::size_t count = 0;
     std::vector<DisplayLight> lights;
   };
   // How far a step has come: the deferred entities vectorized, and their vertices.

@@ -82,6 +82,43 @@ struct DisplayPlacement
   HxGeMatrix3d transform;
 };
 
+// The blocks an entity places: few entities place any, and a device holds a display per
+// entity it shows, so an empty list takes one word and the list is made at its first block.
+class DisplayPlacements
+{
+public:
+  using value_type = DisplayPlacement;
+
+  DisplayPlacements() = default;
+  DisplayPlacements(const DisplayPlacements& other)
+      : m_list(other.empty() ? nullptr : std::make_unique<std::vector<DisplayPlacement>>(*other.m_list))
+  {}
+  DisplayPlacements(DisplayPlacements&&) noexcept = default;
+  DisplayPlacements& operator=(const DisplayPlacements& other)
+  {
+    if (this != &other)
+      *this = DisplayPlacements(other);
+    return *this;
+  }
+  DisplayPlacements& operator=(DisplayPlacements&&) noexcept = default;
+
+  bool empty() const { return !m_list || m_list->empty(); }
+  std::size_t size() const { return m_list ? m_list->size() : 0; }
+  const DisplayPlacement* begin() const { return m_list ? m_list->data() : nullptr; }
+  const DisplayPlacement* end() const { return m_list ? m_list->data() + m_list->size() : nullptr; }
+  DisplayPlacement* begin() { return m_list ? m_list->data() : nullptr; }
+  DisplayPlacement* end() { return m_list ? m_list->data() + m_list->size() : nullptr; }
+  void push_back(DisplayPlacement placement)
+  {
+    if (!m_list)
+      m_list = std::make_unique<std::vector<DisplayPlacement>>();
+    m_list->push_back(std::move(placement));
+  }
+
+private:
+  std::unique_ptr<std::vector<DisplayPlacement>> m_list;
+};
+
 struct DisplayEntity
 {
   // The handle of the entity vectorized, in the device's database.
@@ -91,7 +128,7 @@ struct DisplayEntity
   std::uint64_t highlightStyle = 0;
   std::vector<DisplayBatch> batches;
   // The blocks it places (an insert's block, sub-inserts), in drawing order after its batches.
-  std::vector<DisplayPlacement> placements;
+  DisplayPlacements placements;
   // What the placed blocks held when it was vectorized.
   std::uint64_t placedContents = 0;
   // The layers its look read when it was vectorized (a digest of their changes).

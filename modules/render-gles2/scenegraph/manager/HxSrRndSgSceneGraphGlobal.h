@@ -322,14 +322,19 @@ private:
   StreamPropsModifyMonitor m_propsModifyMonitor{this};
   uint64_t m_managerId = 0;
   HxSrRndSgPathsManager m_pathsManager{this};
-  HxSrRndSgCountedPool<HxSrRndSgExpand, 128, HxSrRndSgAllocationCounters::kExpands, 5> m_expandsPool;
-  HxSrRndSgCountedPool<HxSrRndSgRender, 256, HxSrRndSgAllocationCounters::kRenders, 6> m_rendersPool;
+  HxSrRndSgCountedPool<HxSrRndSgExpand, hxSrRndSgRecordsIn<HxSrRndSgExpand>(20 << 10),
+                       HxSrRndSgAllocationCounters::kExpands, 5>
+      m_expandsPool;
+  HxSrRndSgCountedPool<HxSrRndSgRender, hxSrRndSgRecordsIn<HxSrRndSgRender>(32 << 10),
+                       HxSrRndSgAllocationCounters::kRenders, 6>
+      m_rendersPool;
   HxSrRndSgCountedPool<HxSrRndSgUnion, 64, HxSrRndSgAllocationCounters::kUnions, 7> m_unionsPool;
   HxSrRndSgCountedPool<HxSrRndSgPathData, 128, HxSrRndSgAllocationCounters::kPathData, 8> m_pathDataPool;
   HxSrRndSgCountedPool<HxSrRndSgIntersect, 32, HxSrRndSgAllocationCounters::kIntersections, 9> m_intersectionsPool;
   HxSrRndSgCountedPool<HxSrRndSgTransferStream, 128, HxSrRndSgAllocationCounters::kTransferStreams, 10>
       m_transferStreamsPool;
-  HxSrRndSgCountedPool<HxSrRndSgStreamConnection, 256, HxSrRndSgAllocationCounters::kStreamConnections, 19>
+  HxSrRndSgCountedPool<HxSrRndSgStreamConnection, hxSrRndSgRecordsIn<HxSrRndSgStreamConnection>(8 << 10),
+                       HxSrRndSgAllocationCounters::kStreamConnections, 19>
       m_streamConnectionsPool;
   HxSrRndSgMutexedTransitionStreamPool m_transitionStreamsPool;
   HxSrRndSgWeightsMap m_weightsMap;

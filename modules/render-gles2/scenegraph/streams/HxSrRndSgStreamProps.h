@@ -294,7 +294,9 @@ private:
   void propagatePropertyChangeForGroupStreams(HxSrRndSgStreamPropsGroup* group, uint16_t changed);
 
   HxSrRndSgCountedPool<HxSrRndSgTypizedStreamProp<bool>, 64, 7, 11, 16> m_booleans;
-  HxSrRndSgCountedPool<HxSrRndSgTypizedStreamProp<uint64_t>, 256, 7, 11, 16> m_ids;
+  HxSrRndSgCountedPool<HxSrRndSgTypizedStreamProp<uint64_t>,
+                       hxSrRndSgRecordsIn<HxSrRndSgTypizedStreamProp<uint64_t>>(6 << 10), 7, 11, 16>
+      m_ids;
   HxSrRndSgCountedPool<HxSrRndSgTypizedStreamProp<HxGeMatrix3d>, 64, 7, 11, 136> m_matrices;
   HxSrRndSgCountedPool<HxSrRndSgTypizedStreamProp<HxString>, 64, 7, 11, 16> m_strings;
   HxSrRndSgCountedPool<HxSrRndSgStreamPropsGroupAdaptor, 128, 8, 12, 40> m_references;
