@@ -1,8 +1,8 @@
-// A test that is still running shortly before ctest would stop it has the stack of every thread
-// written to stderr by gdb, and then ends: ctest's own timeout kills the process without a word
-// about where it waited, and a hang that comes once in hundreds of runs cannot be seen again.
-// ctest gives each test its time in HFN_TEST_TIMEOUT (seconds); a run by hand has none and is
-// never watched.
+// A test process that is still running shortly before ctest would stop it has the stack of every
+// thread written to stderr by gdb, and then ends: ctest's own timeout kills the process without a
+// word about where it waited, and a hang that comes once in hundreds of runs cannot be seen again.
+// ctest gives each test process its time in HFN_TEST_TIMEOUT (seconds); a run by hand has none and
+// is never watched.
 
 #include <gtest/gtest.h>
 
@@ -12,7 +12,6 @@
 
 #include <algorithm>
 #include <chrono>
-#include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
 #include <mutex>
@@ -30,49 +29,44 @@ int watchedSeconds(int timeout)
   return timeout > 2 * spare ? timeout - spare : (timeout + 1) / 2;
 }
 
-// The watch over the running test. It is never deleted: its thread may still wait on it while
-// the process exits.
+// The watch over the test's process, from its start to its end: ctest gives the time to the
+// process, which runs one test, and a hang in its set-up, its teardown or at exit counts as well.
+// It is never deleted: its thread may still be waiting while the process exits.
 class Watch
 {
 public:
-  explicit Watch(int seconds) : m_seconds(seconds) {}
+  explicit Watch(int seconds)
+      : m_seconds(seconds), m_deadline(std::chrono::steady_clock::now() + std::chrono::seconds(seconds))
+  {
+    std::thread([this] { watch(); }).detach();
+  }
 
-  void started(const ::testing::TestInfo& test)
+  void enter(const ::testing::TestInfo& test)
   {
     std::lock_guard<std::mutex> lock(m_mutex);
     m_test = std::string(test.test_suite_name()) + "." + test.name();
-    m_deadline = std::chrono::steady_clock::now() + std::chrono::seconds(m_seconds);
-    m_running = true;
-    if (!m_started) {
-      m_started = true;
-      std::thread([this] { watch(); }).detach();
-    }
-    m_changed.notify_all();
   }
 
-  void ended()
+  void leave()
   {
     std::lock_guard<std::mutex> lock(m_mutex);
-    m_running = false;
-    m_changed.notify_all();
+    m_test = "after " + m_test;
   }
 
 private:
   void watch()
   {
-    std::unique_lock<std::mutex> lock(m_mutex);
-    for (;;) {
-      m_changed.wait(lock, [this] { return m_running; });
-      const auto deadline = m_deadline;
-      if (m_changed.wait_until(lock, deadline, [&] { return !m_running || m_deadline != deadline; }))
-        continue;
-      break;
+    std::this_thread::sleep_until(m_deadline);
+    std::string test;
+    {
+      std::lock_guard<std::mutex> lock(m_mutex);
+      test = m_test.empty() ? std::string("the test program") : m_test;
     }
-    std::fprintf(stderr, "\n*** %s is still running after %d s: the stacks of its threads follow ***\n", m_test.c_str(),
+    std::fprintf(stderr, "\n*** %s: still running after %d s; the stacks of its threads follow ***\n", test.c_str(),
                  m_seconds);
     std::fflush(stderr);
     dumpStacks();
-    std::fprintf(stderr, "*** %s stopped by the test watchdog ***\n", m_test.c_str());
+    std::fprintf(stderr, "*** %s: stopped by the test watchdog ***\n", test.c_str());
     std::fflush(stderr);
     std::_Exit(124);
   }
@@ -99,12 +93,9 @@ private:
   }
 
   const int m_seconds;
+  const std::chrono::steady_clock::time_point m_deadline;
   std::mutex m_mutex;
-  std::condition_variable m_changed;
-  std::chrono::steady_clock::time_point m_deadline;
-  std::string m_test;
-  bool m_running = false;
-  bool m_started = false;
+  std::string m_test; // the test running or the last one, as the report names it
 };
 
 // gtest deletes its listeners at exit; the watch they report to stays.
@@ -112,8 +103,8 @@ class Listener : public ::testing::EmptyTestEventListener
 {
 public:
   explicit Listener(Watch* watch) : m_watch(watch) {}
-  void OnTestStart(const ::testing::TestInfo& test) override { m_watch->started(test); }
-  void OnTestEnd(const ::testing::TestInfo&) override { m_watch->ended(); }
+  void OnTestStart(const ::testing::TestInfo& test) override { m_watch->enter(test); }
+  void OnTestEnd(const ::testing::TestInfo&) override { m_watch->leave(); }
 
 private:
   Watch* m_watch;
