@@ -752,8 +752,10 @@ TEST_F(SceneGraphSelectionFixture, ARectangleSelectsWhatLiesInsideOrCrossesItAsT
   using Ids = std::vector<std::uint64_t>;
   using Info = HxSrRndLocalRenderer::SelectionInfo;
   // The squares are alike: the scene graph joins them into a union, and a selection still
-  // names the metafiles, never the union.
+  // names the metafiles, never the union. Its workers join them beside the frame and may
+  // still be at it on a busy machine.
   const HxSrRndBaseLocalRendition& base = *dynamic_cast<HxSrRndLocalViewerImpl&>(*viewer).localRendition();
+  base.sceneGraph().tasksQueue().waitQueueProcessing();
   ASSERT_GT(base.viewports()[0]->overlayRefs.at(0)->sceneGraph->numUnions(), 0u);
   EXPECT_EQ(select(0, 47, 17, 64, 1), (Ids{30})) << "the hidden square over it is never reported";
   EXPECT_EQ(select(0, 0, 17, 20, 1), (Ids{32})) << "rows count down: the top of the window";
