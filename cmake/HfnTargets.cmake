@@ -121,7 +121,7 @@ function(hfn_add_test target)
     set(A_TIMEOUT 300)
   endif()
   add_executable(${target} ${A_SOURCES})
-  target_link_libraries(${target} PRIVATE ${A_DEPS} GTest::gtest GTest::gtest_main GTest::gmock)
+  target_link_libraries(${target} PRIVATE ${A_DEPS} hfn_test_watchdog GTest::gtest GTest::gtest_main GTest::gmock)
   target_compile_definitions(${target} PRIVATE
     HFN_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
     HFN_SAMPLES_DIR="${HFN_SAMPLES_DIR}"
@@ -130,7 +130,8 @@ function(hfn_add_test target)
     HFN_MODULE_DIR="${HFN_MODULE_DIR}")
   set_target_properties(${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
   hfn_target_defaults(${target})
-  set(props TIMEOUT ${A_TIMEOUT})
+  # The test's own watchdog reads its time, to show its threads' stacks before ctest kills it.
+  set(props TIMEOUT ${A_TIMEOUT} ENVIRONMENT "HFN_TEST_TIMEOUT=${A_TIMEOUT}")
   if(A_ENV)
     # The environment reaches both test discovery and every test run.
     set_target_properties(${target} PROPERTIES CROSSCOMPILING_EMULATOR "${CMAKE_COMMAND};-E;env;${A_ENV}")

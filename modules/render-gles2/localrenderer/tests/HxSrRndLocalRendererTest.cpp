@@ -15,10 +15,16 @@
 #include "kit/HxRxObjectImpl.h"
 #include "graph/HxSrRndSgSceneGraph.h"
 #include "streams/HxSrRndSgStream.h"
+#include "manager/HxSrRndSgSceneGraphGlobal.h"
+#include "tasks/HxSrRndSgTasksQueue.h"
+#include "writer/HxSrVisMutex.h"
 
 #include <algorithm>
+#include <chrono>
 #include <functional>
+#include <future>
 #include <memory>
+#include <thread>
 
 const HxSrVisViewParamsDef* cameraViewParams(const HxSrVisCamera* camera);
 std::uint8_t cameraFlags(const HxSrVisCamera* camera);
@@ -746,8 +752,10 @@ TEST_F(SceneGraphSelectionFixture, ARectangleSelectsWhatLiesInsideOrCrossesItAsT
   using Ids = std::vector<std::uint64_t>;
   using Info = HxSrRndLocalRenderer::SelectionInfo;
   // The squares are alike: the scene graph joins them into a union, and a selection still
-  // names the metafiles, never the union.
+  // names the metafiles, never the union. Its workers join them beside the frame and may
+  // still be at it on a busy machine.
   const HxSrRndBaseLocalRendition& base = *dynamic_cast<HxSrRndLocalViewerImpl&>(*viewer).localRendition();
+  base.sceneGraph().tasksQueue().waitQueueProcessing();
   ASSERT_GT(base.viewports()[0]->overlayRefs.at(0)->sceneGraph->numUnions(), 0u);
   EXPECT_EQ(select(0, 47, 17, 64, 1), (Ids{30})) << "the hidden square over it is never reported";
   EXPECT_EQ(select(0, 0, 17, 20, 1), (Ids{32})) << "rows count down: the top of the window";
@@ -857,6 +865,31 @@ TEST_F(SceneGraphSelectionFixture, ASelectionMakesItsReferenceCurrentUntilItEnds
   EXPECT_EQ(viewer->select(1, 0, rect, HxSrRndLocalRenderer::SelectionInfo(), &watcher), 2u);
   EXPECT_EQ(watcher.current, (std::vector<const OverlayRef*>{ref, ref}));
   EXPECT_EQ(base.currentOverlayRef(), nullptr);
+}
+
+// A worker that applies a union holds the scene graph's streams lock while it registers the
+// union's stream with the rendition. The rendition's teardown walks its registry under the
+// registry's lock: it must not wait for the streams lock there, or both wait for ever.
+TEST_F(SceneGraphSelectionFixture, TeardownNeverWaitsForTheStreamsLockUnderTheRegistrysLock)
+{
+  const HxSrRndBaseLocalRendition& base = *dynamic_cast<HxSrRndLocalViewerImpl&>(*viewer).localRendition();
+  HxSrRndSgSceneGraphGlobal& manager = base.sceneGraph();
+  manager.tasksQueue().waitQueueProcessing();
+  // The locks lock as they do while workers run; this thread stands in for a worker.
+  HxSrRndSgMtContext& context = manager.mtContext();
+  context.setLockMask(~0u);
+  context.setFlags(std::uint8_t(context.flags() | HxSrVisMtContext::kLockingOn));
+  std::promise<void> holding;
+  std::thread worker([&] {
+    const HxSrVisAutoLock streams(manager.streamsLock());
+    holding.set_value();
+    // Meanwhile the teardown reaches the registry and the streams lock.
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    EXPECT_TRUE(base.metafileIdToMetafilePtr(30));
+  });
+  holding.get_future().wait();
+  viewer = HxSmartPtr<HxSrRndLocalViewer>();
+  worker.join();
 }
 
 TEST_F(SceneGraphSelectionFixture, MetafilesOnHiddenLayersAreNeitherDrawnNorSelected)

@@ -3,6 +3,7 @@
 #include "base/HxSrRndBaseLocalRendition.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "graph/HxSrRndSgSceneGraph.h"
 #include "manager/HxSrRndSgSceneGraphGlobal.h"
@@ -32,11 +33,20 @@ const HxSrRndSgStream* HxSrRndBaseLocalRendition::sceneGraphStream(const HxSrVis
 
 void HxSrRndBaseLocalRendition::releaseSceneGraphs()
 {
-  m_metafiles.forEach([this](const HxSrRndContainerRegistry::Entry& entry) {
-    HxSrRndSgStream* stream = sceneGraphStream(entry.container);
-    if (stream && entry.lendCount.load() == 0)
-      m_sceneGraph->forgoPurgedData(stream);
+  // The streams are told to the scene graph after the registry's lock is let go: the scene
+  // graph takes its streams lock, and a worker that applies a union registers the union's
+  // stream under that lock. The device's thread alone removes metafiles, so the streams
+  // stay registered meanwhile.
+  std::vector<HxSrRndSgStream*> streams, notLent;
+  m_metafiles.forEach([&](const HxSrRndContainerRegistry::Entry& entry) {
+    if (HxSrRndSgStream* stream = sceneGraphStream(entry.container)) {
+      streams.push_back(stream);
+      if (entry.lendCount.load() == 0)
+        notLent.push_back(stream);
+    }
   });
+  for (HxSrRndSgStream* stream : notLent)
+    m_sceneGraph->forgoPurgedData(stream);
   forEachOwnSceneGraph(m_viewports, [this](OverlayRef& ref) {
     m_sceneGraph->releaseSceneGraph(ref.sceneGraph);
     ref.sceneGraph = nullptr;
@@ -44,10 +54,8 @@ void HxSrRndBaseLocalRendition::releaseSceneGraphs()
   for (auto& [id, group] : m_groups)
     m_sceneGraph->detachStreamsGroup(group);
   m_groups.clear();
-  m_metafiles.forEach([this](const HxSrRndContainerRegistry::Entry& entry) {
-    if (HxSrRndSgStream* stream = sceneGraphStream(entry.container))
-      m_sceneGraph->detachStreamExpand(stream);
-  });
+  for (HxSrRndSgStream* stream : streams)
+    m_sceneGraph->detachStreamExpand(stream);
   m_sceneGraph->freeResources();
 }
 

@@ -112,7 +112,8 @@ public:
   size_t size() const;
   // Counts every change of the entries: equal counts mean the same entries.
   uint64_t generation() const { return m_generation.load(std::memory_order_acquire); }
-  // Visits the entries in id order under the lock; the visitor must not call back in.
+  // Visits the entries in id order under the lock; the visitor must not call back in, nor
+  // take a scene-graph lock: workers register the streams they make under those.
   void forEach(const std::function<void(const Entry&)>& visit) const;
   // The same, then the streams the scene graph made.
   void forEachWithMadeStreams(const std::function<void(const Entry&)>& visit) const;
