@@ -109,7 +109,7 @@ HxSkSmartPtr<HxSkDatabase> HxSkTypedId<HxSkDatabase>::openObject(HxSk::OpenMode 
 
 template <>
 HxSkSmartPtr<HxSkPXMTreeStorage> HxSkTypedId<HxSkPXMTreeStorage>::openObject(HxSk::OpenMode mode,
-                                                                           HxSkResult* pResult) const
+                                                                             HxSkResult* pResult) const
 {
   if (isNull())
     return none<HxSkPXMTreeStorage>(eHxSkNullObjectPtr, pResult);
@@ -144,19 +144,19 @@ int HxSkGsViewBackgroundId::getType() const
 }
 
 HxSkSmartPtr<HxSkSolidBackground> HxSkGsViewBackgroundId::openAsSolidBackground(HxSk::OpenMode mode,
-                                                                              HxSkResult* pResult) const
+                                                                                HxSkResult* pResult) const
 {
   return openKindAs<HxSkSolidBackground>(*this, HxSkGsViewBackground::kSolid, mode, pResult);
 }
 
 HxSkSmartPtr<HxSkGradientBackground> HxSkGsViewBackgroundId::openAsGradientBackground(HxSk::OpenMode mode,
-                                                                                    HxSkResult* pResult) const
+                                                                                      HxSkResult* pResult) const
 {
   return openKindAs<HxSkGradientBackground>(*this, HxSkGsViewBackground::kGradient, mode, pResult);
 }
 
 HxSkSmartPtr<HxSkImageBackground> HxSkGsViewBackgroundId::openAsImageBackground(HxSk::OpenMode mode,
-                                                                              HxSkResult* pResult) const
+                                                                                HxSkResult* pResult) const
 {
   return openKindAs<HxSkImageBackground>(*this, HxSkGsViewBackground::kImage, mode, pResult);
 }
@@ -218,10 +218,10 @@ HxSkEntityId HxSkGeometryDataId::getOwnerEntity() const
 }
 
 // Each typed opening answers an empty pointer (and eHxSkInvalidInput) for another type.
-#define HXSK_OPEN_GEOMETRY_AS(DataClass, openAs, type)                                            \
-  HxSkSmartPtr<DataClass> HxSkGeometryDataId::openAs(HxSk::OpenMode mode, HxSkResult* pResult) const \
-  {                                                                                              \
-    return openGeometryAs<DataClass>(*this, GeometryType::type, mode, pResult);                 \
+#define HXSK_OPEN_GEOMETRY_AS(DataClass, openAs, type)                                                                 \
+  HxSkSmartPtr<DataClass> HxSkGeometryDataId::openAs(HxSk::OpenMode mode, HxSkResult* pResult) const                   \
+  {                                                                                                                    \
+    return openGeometryAs<DataClass>(*this, GeometryType::type, mode, pResult);                                        \
   }
 
 HXSK_OPEN_GEOMETRY_AS(HxSkShellData, openAsShell, Shell)
