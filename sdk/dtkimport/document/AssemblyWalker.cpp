@@ -11,7 +11,11 @@
 #include <TDF_LabelSequence.hxx>
 #include <TDF_Tool.hxx>
 #include <TDataStd_Name.hxx>
+#include <BRep_Builder.hxx>
 #include <TopExp_Explorer.hxx>
+#include <TopTools_ShapeMapHasher.hxx>
+#include <TopoDS.hxx>
+#include <TopoDS_Compound.hxx>
 #include <XCAFDoc_DocumentTool.hxx>
 
 #include <algorithm>
@@ -186,10 +190,13 @@ const AssemblyWalker::PartCut& AssemblyWalker::cutOf(const TDF_Label& part)
   PartCut cut;
   cut.tessellation = tessellationFor(shape, m_facetResolution);
   cut.colors = subShapeColors(part);
-  const MeshOutcome outcome = meshShape(shape, cut.tessellation);
+  const MeshOutcome outcome = meshShape(shape, cut.tessellation, kMeshSecondsPerPart, m_cancelled);
   std::string name = nameOf(part);
   if (name.empty())
     name = "Part";
+  if (!outcome.bounded.empty())
+    m_failedParts.push_back("\"" + name + "\" is cut coarser than asked in " + facesText(outcome.bounded) +
+                            ": a cut as fine would take Open CASCADE minutes");
   if (!outcome.coarsened.empty())
     m_failedParts.push_back("\"" + name + "\" is cut coarsely: meshing " + facesText(outcome.coarsened) +
                             " as finely as asked would take more than " + secondsText(kMeshSecondsPerPart));
@@ -200,6 +207,47 @@ const AssemblyWalker::PartCut& AssemblyWalker::cutOf(const TDF_Label& part)
   return m_cuts.emplace(entry, std::move(cut)).first->second;
 }
 
+std::vector<AssemblyWalker::LayerPiece> AssemblyWalker::layerPieces(const TDF_Label& part,
+                                                                    const std::string& partLayer) const
+{
+  const TopoDS_Shape shape = XCAFDoc_ShapeTool::GetShape(part);
+  // Solids and shells first, then faces: the layer nearest the face wins, as colours do.
+  std::vector<std::pair<TopoDS_Shape, std::string>> layered;
+  TDF_LabelSequence subShapes;
+  XCAFDoc_ShapeTool::GetSubShapes(part, subShapes);
+  for (const TDF_Label& sub : subShapes)
+    if (std::string layer = layerOf(sub); !layer.empty() && layer != partLayer)
+      layered.emplace_back(XCAFDoc_ShapeTool::GetShape(sub), std::move(layer));
+  if (layered.empty())
+    return {LayerPiece{partLayer, shape}};
+  std::stable_sort(layered.begin(), layered.end(),
+                   [](const auto& a, const auto& b) { return a.first.ShapeType() < b.first.ShapeType(); });
+  NCollection_DataMap<TopoDS_Shape, std::string, TopTools_ShapeMapHasher> layerOfFace;
+  for (const auto& [sub, layer] : layered)
+    for (TopExp_Explorer it(sub, TopAbs_FACE); it.More(); it.Next()) {
+      layerOfFace.UnBind(it.Current());
+      layerOfFace.Bind(it.Current(), layer);
+    }
+  // One piece per layer, in the order the faces first show them; the part's own layer keeps
+  // the faces no sub-shape puts elsewhere and the curves that bound no face.
+  BRep_Builder builder;
+  std::vector<LayerPiece> pieces{LayerPiece{partLayer, TopoDS_Compound()}};
+  builder.MakeCompound(TopoDS::Compound(pieces.front().shape));
+  std::map<std::string, std::size_t> pieceOf{{partLayer, 0}};
+  for (TopExp_Explorer it(shape, TopAbs_FACE); it.More(); it.Next()) {
+    const std::string* layer = layerOfFace.Seek(it.Current());
+    const auto [slot, added] = pieceOf.emplace(layer ? *layer : partLayer, pieces.size());
+    if (added) {
+      pieces.push_back(LayerPiece{slot->first, TopoDS_Compound()});
+      builder.MakeCompound(TopoDS::Compound(pieces.back().shape));
+    }
+    builder.Add(pieces[slot->second].shape, it.Current());
+  }
+  for (TopExp_Explorer it(shape, TopAbs_EDGE, TopAbs_FACE); it.More(); it.Next())
+    builder.Add(pieces.front().shape, it.Current());
+  return pieces;
+}
+
 HxSkEntityId AssemblyWalker::drawPart(const TDF_Label& part, const std::string& name, const Inherited& placed,
                                       const HxSkBlockId& into)
 {
@@ -207,11 +255,19 @@ HxSkEntityId AssemblyWalker::drawPart(const TDF_Label& part, const std::string& 
   try {
     OCC_CATCH_SIGNALS
     const PartCut& cut = cutOf(part);
-    const ShapeMesh mesh =
-        collectMesh(XCAFDoc_ShapeTool::GetShape(part), placed.placement, cut.colors, cut.tessellation);
-    entity = m_writer.add(name, mesh, placed.style, into);
+    // Sub-shapes on layers of their own are drawn apart, each on its layer.
+    ShapeMesh whole;
+    for (const LayerPiece& piece : layerPieces(part, placed.style.layer)) {
+      const ShapeMesh mesh = collectMesh(piece.shape, placed.placement, cut.colors, cut.tessellation);
+      PartStyle style = placed.style;
+      style.layer = piece.layer;
+      if (const HxSkEntityId drawn = m_writer.add(name, mesh, style, into); entity.isNull())
+        entity = drawn;
+      whole.faces += mesh.faces;
+      whole.unmeshedFaces += mesh.unmeshedFaces;
+    }
     if (entity.isNull())
-      m_failedParts.push_back("\"" + name + "\" is left out: it draws nothing, " + nothingDrawn(mesh));
+      m_failedParts.push_back("\"" + name + "\" is left out: it draws nothing, " + nothingDrawn(whole));
   } catch (const Standard_Failure& failure) {
     m_failedParts.push_back("\"" + name + "\" is left out: " + failure.GetMessageString());
   } catch (const HxSkError& error) {
@@ -223,6 +279,8 @@ HxSkEntityId AssemblyWalker::drawPart(const TDF_Label& part, const std::string& 
 
 void AssemblyWalker::partPlaced(std::size_t count)
 {
+  if (m_cancelled && m_cancelled())
+    throw MeshCancelled();
   m_parts += count;
   if (m_partDone)
     m_partDone(m_parts, m_totalParts);
@@ -331,7 +389,7 @@ HxSkPXMTreeNodePtr AssemblyWalker::treeNode(const std::string& caption, const TD
     return nullptr;
   }
   ++m_treeNodes;
-  HxSkPXMTreeNodePtr node = HxSkPXMTreeNode::create(toHxString(caption), HxRxModelTreeBaseNode::kObject);
+  HxSkPXMTreeNodePtr node = HxSkPXMTreeNode::create(toHxString(caption), HxRxModelTreeBaseNode::kEntity);
   describe(*node, shape, component, placed);
   parent->addChild(node);
   return node;

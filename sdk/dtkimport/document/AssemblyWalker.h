@@ -33,6 +33,10 @@ public:
   // Told after each placed part is drawn: how many are drawn and how many there are.
   using PartDone = std::function<void(std::size_t done, std::size_t total)>;
 
+  // Asked while parts are cut and between them; once it answers true the walk ends by
+  // throwing MeshCancelled.
+  void setCancel(MeshCancel cancelled) { m_cancelled = std::move(cancelled); }
+
   // Defines the document's layers in the scene, then walks the free shapes. root may be null.
   void walk(const HxSkPXMTreeNodePtr& root, const PartDone& partDone = nullptr);
   std::size_t parts() const { return m_parts; }
@@ -77,6 +81,14 @@ private:
     SubShapeColors colors;
   };
   const PartCut& cutOf(const TDF_Label& part);
+  // The part's faces by the layer they are on: its sub-shapes' own layers, the part's for the
+  // rest; the part's whole shape when no sub-shape has a layer of its own.
+  struct LayerPiece
+  {
+    std::string layer;
+    TopoDS_Shape shape;
+  };
+  std::vector<LayerPiece> layerPieces(const TDF_Label& part, const std::string& partLayer) const;
   SubShapeColors subShapeColors(const TDF_Label& part) const;
   std::optional<MeshColor> colorOf(const TDF_Label& label) const;
   std::string layerOf(const TDF_Label& label) const;
@@ -103,6 +115,7 @@ private:
   std::size_t m_totalParts = 0;
   std::vector<std::string> m_failedParts;
   PartDone m_partDone;
+  MeshCancel m_cancelled;
 };
 
 } // namespace dtkimport

@@ -1,5 +1,8 @@
 #include "document/CadDocument.h"
 
+#include "document/LeftOutPlacements.h"
+#include "document/TessellatedParts.h"
+
 #include "io/OcctText.h"
 #include "io/ReadProblems.h"
 
@@ -12,6 +15,8 @@
 #include <Interface_HArray1OfHAsciiString.hxx>
 #include <Message.hxx>
 #include <Message_Messenger.hxx>
+#include <Message_ProgressIndicator.hxx>
+#include <Message_ProgressScope.hxx>
 #include <STEPCAFControl_Reader.hxx>
 #include <StepData_StepModel.hxx>
 #include <Standard_ErrorHandler.hxx>
@@ -27,6 +32,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cstdlib>
 #include <filesystem>
@@ -59,6 +65,26 @@ double stepUnitMillimetres(std::string name)
   return found == units.end() ? 0.0 : found->second;
 }
 
+// Stops the transfer of the file's records into shapes once the import is cancelled.
+class TransferBreak : public Message_ProgressIndicator
+{
+public:
+  explicit TransferBreak(const std::function<bool()>& cancelled) : m_cancelled(cancelled) {}
+
+  Standard_Boolean UserBreak() override { return m_cancelled && m_cancelled(); }
+
+protected:
+  void Show(const Message_ProgressScope&, const Standard_Boolean) override {}
+
+private:
+  const std::function<bool()>& m_cancelled;
+};
+
+[[noreturn]] void failCancelled(CadFormat format)
+{
+  fail(eHxSkImportFailed, format, "the import was cancelled");
+}
+
 Handle(TDocStd_Document) newDocument()
 {
   Handle(TDocStd_Document) document;
@@ -77,7 +103,11 @@ std::string schemaOf(const Handle(StepData_StepModel) & model)
   return schema->SchemaIdentifiersValue(1)->ToCString();
 }
 
-void readStep(const std::string& path, const StepRepair& repair, CadDocument& cad)
+void restorePlacements(const std::string& text, const StepRepair& repair, STEPCAFControl_Reader& reader,
+                       CadDocument& cad);
+
+void readStep(const std::string& path, const StepRepair& repair, const std::function<bool()>& cancelled,
+              CadDocument& cad)
 {
   STEPCAFControl_Reader reader;
   reader.SetColorMode(true);
@@ -92,8 +122,9 @@ void readStep(const std::string& path, const StepRepair& repair, CadDocument& ca
   // Read as a stream past a byte-order mark, which the STEP parser takes for a record.
   std::ifstream file(path, std::ios::binary);
   std::istringstream repaired;
+  std::string text; // the file's own, kept for the placements and tessellated faces the mend leaves out
   if (!repair.empty()) {
-    const std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    text.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
     repaired.str(repairedStepText(text, repair));
   }
   std::istream& in = repair.empty() ? static_cast<std::istream&>(file) : repaired;
@@ -116,8 +147,35 @@ void readStep(const std::string& path, const StepRepair& repair, CadDocument& ca
   }
   // The document's unit is the file's: the transfer then keeps the file's numbers.
   XCAFDoc_DocumentTool::SetLengthUnit(cad.document, cad.millimetres, UnitsMethods_LengthUnit_Millimeter);
-  if (!reader.Transfer(cad.document))
+  const Handle(TransferBreak) transferBreak = new TransferBreak(cancelled);
+  const bool transferred = reader.Transfer(cad.document, transferBreak->Start());
+  if (cancelled && cancelled())
+    failCancelled(CadFormat::Step);
+  if (!transferred)
     fail(eHxSkDamagedFile, CadFormat::Step, "Open CASCADE could not make shapes of the file's records");
+  cad.leftOut = repair.warnings;
+  if (!repair.droppedPlacements.empty())
+    restorePlacements(text, repair, reader, cad);
+  // What Open CASCADE does not read of the tessellated geometry, after every placement it
+  // made, so that those it made are not made again. The check gives it every tessellated
+  // face without its lists: a file it did not mend holds none.
+  const std::vector<std::string> tessellated = addTessellatedParts(text, reader, cad.document);
+  cad.leftOut.insert(cad.leftOut.end(), tessellated.begin(), tessellated.end());
+}
+
+void restorePlacements(const std::string& text, const StepRepair& repair, STEPCAFControl_Reader& reader,
+                       CadDocument& cad)
+{
+  // What the mend left out of Open CASCADE's read is placed from the file's records.
+  const RestoredPlacements restored = restoreLeftOutPlacements(text, repair, reader, cad.document);
+  const auto aboutPlacements = [](const std::string& warning) {
+    return warning.find("placements are read and") != std::string::npos;
+  };
+  cad.leftOut.erase(std::remove_if(cad.leftOut.begin(), cad.leftOut.end(), aboutPlacements), cad.leftOut.end());
+  if (restored.lost > 0)
+    cad.leftOut.push_back("STEP: " + std::to_string(restored.lost) +
+                          (restored.lost == 1 ? " placement is" : " placements are") +
+                          " left out: the file's records do not lead from it to both products and a placement");
 }
 
 // A copy of an IGES file with the entities of the repair nulled, removed when it goes.
@@ -147,7 +205,7 @@ private:
   std::string m_path;
 };
 
-void readIges(const std::string& path, CadDocument& cad)
+void readIges(const std::string& path, const std::function<bool()>& cancelled, CadDocument& cad)
 {
   IGESCAFControl_Reader reader;
   reader.SetColorMode(true);
@@ -161,11 +219,55 @@ void readIges(const std::string& path, CadDocument& cad)
   cad.unitName = name.IsNull() ? std::string() : std::string(name->ToCString());
   cad.millimetres = global.UnitValue() > 0.0 ? global.UnitValue() : 1.0;
   XCAFDoc_DocumentTool::SetLengthUnit(cad.document, cad.millimetres, UnitsMethods_LengthUnit_Millimeter);
-  if (!reader.Transfer(cad.document))
+  const Handle(TransferBreak) transferBreak = new TransferBreak(cancelled);
+  const bool transferred = reader.Transfer(cad.document, transferBreak->Start());
+  if (cancelled && cancelled())
+    failCancelled(CadFormat::Iges);
+  if (!transferred)
     fail(eHxSkDamagedFile, CadFormat::Iges, "Open CASCADE could not make shapes of the file's entities");
 }
 
+// Reads the file into the document with Open CASCADE's messages collected; HxSkError when it
+// cannot be read or holds no shape.
+void readDocument(const std::string& path, const std::string& readPath, const FileRepair& repair,
+                  const std::function<bool()>& cancelled, CadDocument& cad)
+{
+  const Handle(ReadProblems) problems = new ReadProblems;
+  const Handle(Message_Messenger) messenger = Message::DefaultMessenger();
+  messenger->AddPrinter(problems);
+  try {
+    OCC_CATCH_SIGNALS
+    if (cad.format == CadFormat::Step)
+      readStep(path, repair.step, cancelled, cad);
+    else
+      readIges(readPath, cancelled, cad);
+  } catch (const Standard_Failure& failure) {
+    messenger->RemovePrinter(problems);
+    fail(eHxSkDamagedFile, cad.format, std::string("Open CASCADE stopped reading: ") + failure.GetMessageString());
+  } catch (...) {
+    messenger->RemovePrinter(problems);
+    throw;
+  }
+  messenger->RemovePrinter(problems);
+  cad.problems = problems->messages();
+  TDF_LabelSequence roots;
+  XCAFDoc_DocumentTool::ShapeTool(cad.document->Main())->GetFreeShapes(roots);
+  if (roots.IsEmpty())
+    fail(eHxSkEmptyImport, cad.format, "the file holds no shape");
+}
+
 } // namespace
+
+HxSkError withLeftOut(const HxSkError& error, const std::vector<std::string>& leftOut)
+{
+  constexpr std::size_t kListed = 10;
+  std::string text = toUtf8(error.description());
+  for (std::size_t i = 0; i < leftOut.size() && i < kListed; ++i)
+    text += "\n" + leftOut[i];
+  if (leftOut.size() > kListed)
+    text += "\n... and " + std::to_string(leftOut.size() - kListed) + " more";
+  return HxSkError(error.code(), toHxString(text));
+}
 
 CadDocument::CadDocument(CadDocument&& other) noexcept
     : document(std::move(other.document)),
@@ -202,7 +304,7 @@ void closeXcafDocument(const Handle(TDocStd_Document) & document)
   XCAFApp_Application::GetApplication()->Close(document);
 }
 
-CadDocument readCadDocument(const std::string& path)
+CadDocument readCadDocument(const std::string& path, const std::function<bool()>& cancelled)
 {
   CadDocument cad;
   cad.format = formatOf(path);
@@ -212,29 +314,12 @@ CadDocument readCadDocument(const std::string& path)
     repaired.emplace(path, repair.iges);
   const std::string& readPath = repaired ? repaired->path() : path;
   cad.document = newDocument();
-  const Handle(ReadProblems) problems = new ReadProblems;
-  const Handle(Message_Messenger) messenger = Message::DefaultMessenger();
-  messenger->AddPrinter(problems);
-  try {
-    OCC_CATCH_SIGNALS
-    if (cad.format == CadFormat::Step)
-      readStep(path, repair.step, cad);
-    else
-      readIges(readPath, cad);
-  } catch (const Standard_Failure& failure) {
-    messenger->RemovePrinter(problems);
-    fail(eHxSkDamagedFile, cad.format, std::string("Open CASCADE stopped reading: ") + failure.GetMessageString());
-  } catch (...) {
-    messenger->RemovePrinter(problems);
-    throw;
-  }
-  messenger->RemovePrinter(problems);
   cad.leftOut = cad.format == CadFormat::Step ? repair.step.warnings : repair.iges.warnings;
-  cad.problems = problems->messages();
-  TDF_LabelSequence roots;
-  XCAFDoc_DocumentTool::ShapeTool(cad.document->Main())->GetFreeShapes(roots);
-  if (roots.IsEmpty())
-    fail(eHxSkEmptyImport, cad.format, "the file holds no shape");
+  try {
+    readDocument(path, readPath, repair, cancelled, cad);
+  } catch (const HxSkError& error) {
+    throw withLeftOut(error, cad.leftOut);
+  }
   return cad;
 }
 

@@ -2,8 +2,11 @@
 
 #include "io/CadFile.h"
 
+#include "lumiste/HxSkError.h"
+
 #include <TDocStd_Document.hxx>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -33,8 +36,12 @@ struct CadDocument
 // nodes holding each other, which closing alone would keep, so they are cut first.
 void closeXcafDocument(const Handle(TDocStd_Document) & document);
 
-// Reads the file; HxSkError when it cannot be read or holds no shape. The caller holds an
-// OcctSession.
-CadDocument readCadDocument(const std::string& path);
+// The error with what the import left out of the file named below it: a file refused after
+// entities were left out may have held nothing else.
+HxSkError withLeftOut(const HxSkError& error, const std::vector<std::string>& leftOut);
+
+// Reads the file; HxSkError when it cannot be read or holds no shape, or when cancelled
+// answers true while its records become shapes. The caller holds an OcctSession.
+CadDocument readCadDocument(const std::string& path, const std::function<bool()>& cancelled = nullptr);
 
 } // namespace dtkimport

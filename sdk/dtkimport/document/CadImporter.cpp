@@ -80,11 +80,12 @@ CadImportReport CadImporter::run(const std::string& path, HxSkDatabase& database
     if (progress)
       progress->setImportProgress(percent);
   };
+  const MeshCancel cancelled = [progress] { return progress && progress->importCancelled(); };
   reportProgress(0);
   CadImportReport report;
   auto start = Clock::now();
   const OcctSession session;
-  const CadDocument cad = readCadDocument(path);
+  const CadDocument cad = readCadDocument(path, cancelled);
   reportProgress(kRead);
   report.unitName = cad.unitName;
   database.setLengthUnit(toHxString(unitSymbol(cad.millimetres)));
@@ -110,10 +111,14 @@ CadImportReport CadImporter::run(const std::string& path, HxSkDatabase& database
     CadSceneWriter writer(database, std::filesystem::path(path).stem().string(), m_params.getImportBrepAsBrep(),
                           m_params.getBrepFacetRes());
     AssemblyWalker walker(cad, writer, m_params.getBrepFacetRes(), m_params.getNeedCollectPropertiesInPXM());
+    walker.setCancel(cancelled);
     try {
       walker.walk(root, [&](std::size_t done, std::size_t total) {
         reportProgress(kRead + int((kDrawn - kRead) * double(done) / double(std::max<std::size_t>(total, 1))));
       });
+    } catch (const MeshCancelled&) {
+      throw HxSkError(eHxSkImportFailed,
+                      toHxString(std::string(formatName(cad.format)) + ": the import was cancelled"));
     } catch (const Standard_Failure& failure) {
       throw HxSkError(eHxSkImportFailed,
                       toHxString(std::string(formatName(cad.format)) +
@@ -128,8 +133,9 @@ CadImportReport CadImporter::run(const std::string& path, HxSkDatabase& database
   }
   report.tessellationMs = msSince(start);
   if (report.scene.entities == 0)
-    throw HxSkError(eHxSkEmptyImport,
-                    toHxString(std::string(formatName(cad.format)) + ": the file holds no shape that can be drawn"));
+    throw withLeftOut(HxSkError(eHxSkEmptyImport, toHxString(std::string(formatName(cad.format)) +
+                                                             ": the file holds no shape that can be drawn")),
+                      cad.leftOut);
   if (report.scene.unmeshedFaces > 0)
     report.warnings.push_back(std::to_string(report.scene.unmeshedFaces) +
                               (report.scene.unmeshedFaces == 1 ? " face" : " faces") + " could not be meshed");

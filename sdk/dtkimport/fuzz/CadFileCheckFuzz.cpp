@@ -1,7 +1,10 @@
 // Fuzz entries over the checks a STEP or IGES file's text passes before Open CASCADE reads it:
 // the bytes are checked as a file of the format this binary is built for, and what the check
 // would leave out is taken out of the text. Whatever the bytes, the check accepts the text,
-// repairs it or refuses it with an error; never a crash or a hang.
+// repairs it or refuses it with an error; never a crash or a hang. A STEP text's tessellated
+// geometry, which the import reads from the records itself, is read too.
+#include "document/StepRecords.h"
+#include "document/StepTessellation.h"
 #include "io/CadFile.h"
 
 #include "lumiste/HxSkError.h"
@@ -26,6 +29,8 @@ void checkText(std::string_view text, dtkimport::CadFormat format)
     const dtkimport::StepRepair repair = dtkimport::checkStepText(text);
     if (!repair.empty())
       dtkimport::repairedStepText(text, repair);
+    if (dtkimport::mayHoldTessellation(text))
+      dtkimport::readStepTessellation(dtkimport::StepRecords(text));
   }
 }
 

@@ -1,9 +1,12 @@
 #include "geometry/ShapeMesh.h"
 
+#include "geometry/FaceBudget.h"
+
 #include <BRepAdaptor_Curve.hxx>
 #include <BRepBndLib.hxx>
 #include <BRepMesh_IncrementalMesh.hxx>
 #include <BRepTools.hxx>
+#include <BRep_Builder.hxx>
 #include <BRep_Tool.hxx>
 #include <Bnd_Box.hxx>
 #include <GCPnts_TangentialDeflection.hxx>
@@ -12,6 +15,7 @@
 #include <Poly_Triangulation.hxx>
 #include <TopExp_Explorer.hxx>
 #include <TopoDS.hxx>
+#include <TopoDS_Compound.hxx>
 #include <TopoDS_Edge.hxx>
 #include <TopoDS_Face.hxx>
 
@@ -72,18 +76,21 @@ std::vector<HxGePoint3d> curvePoints(const TopoDS_Edge& edge, const gp_Trsf& pla
   return points;
 }
 
-// Stops the mesher once its time has run out; asked from the mesher's threads.
+// Stops the mesher once its time has run out or the import is cancelled; asked from the
+// mesher's threads.
 class Deadline : public Message_ProgressIndicator
 {
 public:
-  explicit Deadline(double seconds)
+  Deadline(double seconds, const MeshCancel& cancelled)
       : m_end(std::chrono::steady_clock::now() +
-              std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::duration<double>(seconds)))
+              std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::duration<double>(seconds))),
+        m_cancelled(cancelled)
   {}
 
   Standard_Boolean UserBreak() override
   {
-    if (std::chrono::steady_clock::now() >= m_end)
+    // Nothing may be thrown here: the mesher's own threads ask.
+    if (std::chrono::steady_clock::now() >= m_end || (m_cancelled && m_cancelled()))
       m_passed = true;
     return m_passed;
   }
@@ -94,6 +101,7 @@ protected:
 
 private:
   std::chrono::steady_clock::time_point m_end;
+  const MeshCancel& m_cancelled;
   std::atomic<bool> m_passed{false};
 };
 
@@ -104,16 +112,47 @@ bool isMeshed(const TopoDS_Face& face)
   return !triangulation.IsNull() && triangulation->NbTriangles() > 0;
 }
 
-// Meshes the shape within the time; false when the time ran out first.
-bool mesh(const TopoDS_Shape& shape, const Tessellation& tessellation, double seconds, bool inParallel)
+// Meshes the shape until the deadline stops it; false when it did.
+bool mesh(const TopoDS_Shape& shape, const Tessellation& tessellation, bool inParallel,
+          const Handle(Deadline) & deadline)
 {
   IMeshTools_Parameters parameters;
   parameters.Deflection = tessellation.linearDeflection;
   parameters.Angle = tessellation.angularDeflection;
   parameters.InParallel = inParallel;
-  const Handle(Deadline) deadline = new Deadline(seconds);
   BRepMesh_IncrementalMesh mesher(shape, parameters, deadline->Start());
   return !deadline->passed();
+}
+
+void throwIfCancelled(const MeshCancel& cancelled)
+{
+  if (cancelled && cancelled())
+    throw MeshCancelled();
+}
+
+// Cuts alone and coarser the faces whose cut as asked would pass the face budget, and gathers
+// the others; answers whether the deadline let all of those be cut.
+bool meshBoundedFaces(const TopoDS_Shape& shape, const Tessellation& tessellation, const Handle(Deadline) & deadline,
+                      const MeshCancel& cancelled, MeshOutcome& outcome, TopoDS_Compound& others)
+{
+  BRep_Builder builder;
+  builder.MakeCompound(others);
+  int index = 0;
+  for (TopExp_Explorer it(shape, TopAbs_FACE); it.More(); it.Next()) {
+    ++index;
+    const TopoDS_Face& face = TopoDS::Face(it.Current());
+    const Tessellation bounded = withinFaceBudget(face, tessellation);
+    if (bounded.linearDeflection == tessellation.linearDeflection) {
+      builder.Add(others, face);
+      continue;
+    }
+    outcome.bounded.push_back(index);
+    if (!mesh(face, bounded, false, deadline)) {
+      throwIfCancelled(cancelled);
+      return false;
+    }
+  }
+  return true;
 }
 
 } // namespace
@@ -141,11 +180,16 @@ Tessellation tessellationFor(const TopoDS_Shape& shape, double facetResolution)
   return t;
 }
 
-MeshOutcome meshShape(const TopoDS_Shape& shape, const Tessellation& tessellation, double seconds)
+MeshOutcome meshShape(const TopoDS_Shape& shape, const Tessellation& tessellation, double seconds,
+                      const MeshCancel& cancelled)
 {
   MeshOutcome outcome;
-  if (mesh(shape, tessellation, seconds, true))
+  const Handle(Deadline) deadline = new Deadline(seconds, cancelled);
+  TopoDS_Compound others;
+  const bool inTime = meshBoundedFaces(shape, tessellation, deadline, cancelled, outcome, others);
+  if (inTime && mesh(outcome.bounded.empty() ? shape : others, tessellation, true, deadline))
     return outcome;
+  throwIfCancelled(cancelled);
   // Faces the mesher reached before its time ran out keep their triangles.
   Tessellation coarse = tessellation;
   coarse.linearDeflection *= 10.0;
@@ -158,12 +202,19 @@ MeshOutcome meshShape(const TopoDS_Shape& shape, const Tessellation& tessellatio
       continue;
     BRepTools::Clean(face);
     // The time can run out after the face's triangles were stored: the face then has them.
-    mesh(face, coarse, seconds / 10.0, false);
+    mesh(face, withinFaceBudget(face, coarse), false, new Deadline(seconds / 10.0, cancelled));
+    throwIfCancelled(cancelled);
     if (isMeshed(face))
       outcome.coarsened.push_back(index);
     else
       outcome.leftOut.push_back(index);
   }
+  // A face cut coarser for its size and then again for the time is named once, for the time.
+  for (const std::vector<int>* again : {&outcome.coarsened, &outcome.leftOut})
+    outcome.bounded.erase(
+        std::remove_if(outcome.bounded.begin(), outcome.bounded.end(),
+                       [again](int face) { return std::find(again->begin(), again->end(), face) != again->end(); }),
+        outcome.bounded.end());
   return outcome;
 }
 

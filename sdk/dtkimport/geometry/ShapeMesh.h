@@ -8,6 +8,7 @@
 #include <gp_Trsf.hxx>
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -62,6 +63,7 @@ struct ShapeMesh
 // How a shape's faces were cut within the time a part may take.
 struct MeshOutcome
 {
+  std::vector<int> bounded;   // faces (1-based) cut coarser than asked: one cut as fine would not end in time
   std::vector<int> coarsened; // faces (1-based, in the shape's order) cut coarsely to keep within it
   std::vector<int> leftOut;   // faces that even a coarse cut could not finish within it
 };
@@ -70,13 +72,21 @@ struct MeshOutcome
 // within a share of it each, and left out past that.
 constexpr double kMeshSecondsPerPart = 10.0;
 
+// Answers true once the import is cancelled; asked from the mesher's threads.
+using MeshCancel = std::function<bool()>;
+
+// Thrown by meshShape when the import was cancelled while it cut.
+struct MeshCancelled
+{};
+
 // Cuts the shape's faces (once: the triangles stay with the shape's faces, which every
 // placement of the part shares). Meshing a long coil or a spring as finely as its curvature
-// asks can take Open CASCADE minutes: past the time given, what is not cut yet is cut ten
-// times coarser, face by face, each within a tenth of it, and a face that still does not
-// finish is left out.
-MeshOutcome meshShape(const TopoDS_Shape& shape, const Tessellation& tessellation,
-                      double seconds = kMeshSecondsPerPart);
+// asks can take Open CASCADE minutes, and most of it in one face: a face whose cut would pass
+// the face budget is cut alone and coarser first. Past the time given, what is not cut yet is
+// cut ten times coarser, face by face, each within a tenth of it, and a face that still does
+// not finish is left out. A cancel stops the mesher within one face's cut.
+MeshOutcome meshShape(const TopoDS_Shape& shape, const Tessellation& tessellation, double seconds = kMeshSecondsPerPart,
+                      const MeshCancel& cancelled = nullptr);
 
 // The triangles and curves of a meshed shape, placed by the transformation.
 ShapeMesh collectMesh(const TopoDS_Shape& shape, const gp_Trsf& placement, const SubShapeColors& colors,

@@ -1,16 +1,16 @@
 #include "io/IgesCheck.h"
 
+#include "io/IgesDirectory.h"
+#include "io/IgesReferenceCheck.h"
 #include "io/OcctText.h"
 
 #include "lumiste/HxSkError.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cmath>
-#include <cstdlib>
+#include <cstdint>
 #include <map>
 #include <set>
-#include <unordered_map>
 
 namespace dtkimport {
 namespace {
@@ -27,163 +27,7 @@ constexpr std::uint64_t kMostPlacingWork = 50000;
   throw HxSkError(code, toHxString("IGES: " + text));
 }
 
-struct Line
-{
-  std::string_view text; // without the line end
-  std::size_t number = 0;
-};
-
-std::vector<Line> linesOf(std::string_view text)
-{
-  std::vector<Line> lines;
-  std::size_t number = 0;
-  for (std::size_t at = 0; at < text.size();) {
-    std::size_t end = text.find('\n', at);
-    if (end == std::string_view::npos)
-      end = text.size();
-    std::string_view line = text.substr(at, end - at);
-    if (!line.empty() && line.back() == '\r')
-      line.remove_suffix(1);
-    lines.push_back({line, ++number});
-    at = end + 1;
-  }
-  return lines;
-}
-
-char sectionOf(std::string_view line)
-{
-  return line.size() >= 73 ? line[72] : '\0';
-}
-
-long fieldOf(std::string_view line, std::size_t index)
-{
-  const std::size_t at = index * 8;
-  if (line.size() < at + 8)
-    return 0;
-  const std::string field(line.substr(at, 8));
-  return std::strtol(field.c_str(), nullptr, 10);
-}
-
-struct Entity
-{
-  long type = 0;
-  std::size_t sequence = 0; // of the first directory line
-  std::size_t firstParameterLine = 0;
-  std::size_t parameterLines = 0;
-  std::vector<std::string> parameters; // the record split at its delimiters, strings whole
-};
-
-// The global section's first two parameters name the delimiters; blank ones are the defaults.
-std::pair<char, char> delimitersOf(const std::string& global)
-{
-  char parameter = ',', record = ';';
-  std::size_t at = 0;
-  const auto read = [&](char& delimiter) {
-    if (at + 2 < global.size() && global[at] == '1' && (global[at + 1] == 'H' || global[at + 1] == 'h')) {
-      delimiter = global[at + 2];
-      at += 3;
-    }
-  };
-  read(parameter);
-  if (at < global.size() && global[at] == parameter)
-    ++at;
-  read(record);
-  return {parameter, record};
-}
-
-// Splits a parameter record at its delimiters; Hollerith strings (5Hhello) stay whole.
-std::vector<std::string> splitRecord(const std::string& record, char parameter, char end)
-{
-  std::vector<std::string> parts;
-  std::string current;
-  for (std::size_t i = 0; i < record.size(); ++i) {
-    const char c = record[i];
-    if (c == parameter || c == end) {
-      parts.push_back(current);
-      current.clear();
-      if (c == end)
-        break;
-      continue;
-    }
-    if ((c == 'H' || c == 'h') && !current.empty() &&
-        std::all_of(current.begin(), current.end(), [](unsigned char d) { return std::isdigit(d) || d == ' '; })) {
-      const std::size_t length = std::strtoul(current.c_str(), nullptr, 10);
-      const std::size_t taken = std::min(length, record.size() - i - 1);
-      current += record.substr(i, taken + 1);
-      i += taken;
-      continue;
-    }
-    current += c;
-  }
-  if (!current.empty())
-    parts.push_back(current);
-  return parts;
-}
-
-// A real parameter's value; NaN for one that is no number (a string, a blank).
-double realOf(std::string text)
-{
-  text.erase(std::remove(text.begin(), text.end(), ' '), text.end());
-  if (text.empty() || text.find_first_not_of("+-.0123456789EeDd") != std::string::npos)
-    return std::nan("");
-  std::replace(text.begin(), text.end(), 'D', 'E');
-  std::replace(text.begin(), text.end(), 'd', 'E');
-  char* end = nullptr;
-  const double value = std::strtod(text.c_str(), &end);
-  return end && *end == '\0' ? value : std::nan("");
-}
-
-long pointerOf(const std::string& text)
-{
-  const double value = realOf(text);
-  return std::isfinite(value) && value == std::floor(value) && std::fabs(value) < 1e9 ? long(value) : 0;
-}
-
-struct Directory
-{
-  std::vector<Entity> entities;
-  std::unordered_map<std::size_t, std::size_t> bySequence; // first directory line -> index
-
-  const Entity* at(long pointer) const
-  {
-    const auto found = bySequence.find(std::size_t(std::abs(pointer)));
-    return found == bySequence.end() ? nullptr : &entities[found->second];
-  }
-};
-
-Directory readDirectory(const std::vector<Line>& lines)
-{
-  std::vector<std::string_view> directory, parameters;
-  std::string global;
-  for (const Line& line : lines) {
-    const char section = sectionOf(line.text);
-    if (section == 'D')
-      directory.push_back(line.text);
-    else if (section == 'P')
-      parameters.push_back(line.text);
-    else if (section == 'G')
-      global += std::string(line.text.substr(0, 72));
-  }
-  const auto [parameter, end] = delimitersOf(global);
-  Directory d;
-  for (std::size_t i = 0; i + 1 < directory.size(); i += 2) {
-    Entity e;
-    e.type = fieldOf(directory[i], 0);
-    e.sequence = i + 1;
-    e.firstParameterLine = std::size_t(std::max(0L, fieldOf(directory[i], 1)));
-    e.parameterLines = std::size_t(std::max(0L, fieldOf(directory[i + 1], 3)));
-    std::string record;
-    for (std::size_t n = 0; n < e.parameterLines && e.firstParameterLine + n - 1 < parameters.size(); ++n)
-      if (e.firstParameterLine > 0)
-        record += std::string(parameters[e.firstParameterLine + n - 1].substr(0, 64));
-    e.parameters = splitRecord(record, parameter, end);
-    d.bySequence.emplace(e.sequence, d.entities.size());
-    d.entities.push_back(std::move(e));
-  }
-  return d;
-}
-
-std::string subfigureName(const Entity& definition)
+std::string subfigureName(const IgesEntity& definition)
 {
   if (definition.parameters.size() > 2) {
     const std::string& name = definition.parameters[2];
@@ -205,14 +49,14 @@ bool isInstance(long type)
 }
 
 // The members of a subfigure definition: depth, name, count, then that many entities.
-std::vector<long> membersOf(const Entity& definition)
+std::vector<long> membersOf(const IgesEntity& definition)
 {
   std::vector<long> members;
   if (definition.parameters.size() < 4)
     return members;
-  const long count = pointerOf(definition.parameters[3]);
+  const long count = igesPointerOf(definition.parameters[3]);
   for (long i = 0; i < count && std::size_t(4 + i) < definition.parameters.size(); ++i)
-    members.push_back(pointerOf(definition.parameters[std::size_t(4 + i)]));
+    members.push_back(igesPointerOf(definition.parameters[std::size_t(4 + i)]));
   return members;
 }
 
@@ -236,21 +80,21 @@ class SubfigureCheck
   };
 
 public:
-  SubfigureCheck(const Directory& directory, IgesRepair& repair) : m_d(directory), m_repair(repair) {}
+  SubfigureCheck(const IgesDirectory& directory, IgesRepair& repair) : m_d(directory), m_repair(repair) {}
 
   void run()
   {
-    for (const Entity& e : m_d.entities)
+    for (const IgesEntity& e : m_d.entities)
       if (isDefinition(e.type))
         placedBy(e);
     // Instances no definition holds are drawn on their own: together they share the budget.
     std::set<std::size_t> members;
-    for (const Entity& e : m_d.entities)
+    for (const IgesEntity& e : m_d.entities)
       if (isDefinition(e.type))
         for (const long m : membersOf(e))
           members.insert(std::size_t(std::abs(m)));
     std::uint64_t total = 0;
-    for (const Entity& e : m_d.entities) {
+    for (const IgesEntity& e : m_d.entities) {
       if (!isInstance(e.type) || members.count(e.sequence) || m_nulled.count(e.sequence))
         continue;
       const Count placed = instancePlaces(e);
@@ -268,15 +112,15 @@ public:
 private:
   struct Frame
   {
-    const Entity* definition;
+    const IgesEntity* definition;
     std::vector<long> members;
     std::size_t next = 0;
     Count placed;
   };
 
-  Count instancePlaces(const Entity& instance) const
+  Count instancePlaces(const IgesEntity& instance) const
   {
-    const Entity* target = instance.parameters.size() > 1 ? m_d.at(pointerOf(instance.parameters[1])) : nullptr;
+    const IgesEntity* target = instance.parameters.size() > 1 ? m_d.at(igesPointerOf(instance.parameters[1])) : nullptr;
     if (!target || !isDefinition(target->type))
       return Count{1, 1};
     const auto found = m_placed.find(target->sequence);
@@ -289,7 +133,7 @@ private:
       m_repair.warnings.push_back("IGES: " + why);
   }
 
-  void placedBy(const Entity& root)
+  void placedBy(const IgesEntity& root)
   {
     if (m_placed.count(root.sequence))
       return;
@@ -311,14 +155,14 @@ private:
         continue;
       }
       const long pointer = top.members[top.next++];
-      const Entity* member = m_d.at(pointer);
+      const IgesEntity* member = m_d.at(pointer);
       if (!member || m_nulled.count(member->sequence))
         continue;
       if (!isInstance(member->type)) {
         top.placed.add(Count{1, 1});
         continue;
       }
-      const Entity* target = member->parameters.size() > 1 ? m_d.at(pointerOf(member->parameters[1])) : nullptr;
+      const IgesEntity* target = member->parameters.size() > 1 ? m_d.at(igesPointerOf(member->parameters[1])) : nullptr;
       if (!target || !isDefinition(target->type)) {
         top.placed.add(Count{1, 1});
         continue;
@@ -361,7 +205,7 @@ private:
     frame.placed = sum;
   }
 
-  const Directory& m_d;
+  const IgesDirectory& m_d;
   IgesRepair& m_repair;
   std::map<std::size_t, Count> m_placed;
   std::set<std::size_t> m_nulled;
@@ -370,49 +214,19 @@ public:
   const std::set<std::size_t>& nulled() const { return m_nulled; }
 };
 
-const char* entityName(long type)
-{
-  static const std::map<long, const char*> names = {{100, "CIRCULAR ARC"},
-                                                    {102, "COMPOSITE CURVE"},
-                                                    {104, "CONIC ARC"},
-                                                    {106, "COPIOUS DATA"},
-                                                    {108, "PLANE"},
-                                                    {110, "LINE"},
-                                                    {112, "SPLINE CURVE"},
-                                                    {114, "SPLINE SURFACE"},
-                                                    {116, "POINT"},
-                                                    {118, "RULED SURFACE"},
-                                                    {120, "SURFACE OF REVOLUTION"},
-                                                    {122, "TABULATED CYLINDER"},
-                                                    {123, "DIRECTION"},
-                                                    {124, "TRANSFORMATION MATRIX"},
-                                                    {126, "B-SPLINE CURVE"},
-                                                    {128, "B-SPLINE SURFACE"},
-                                                    {130, "OFFSET CURVE"},
-                                                    {140, "OFFSET SURFACE"},
-                                                    {190, "PLANE SURFACE"},
-                                                    {192, "CYLINDRICAL SURFACE"},
-                                                    {196, "SPHERICAL SURFACE"},
-                                                    {502, "VERTEX"}};
-  const auto found = names.find(type);
-  return found == names.end() ? nullptr : found->second;
-}
-
 // Entities with a number past what any geometry holds: their curves and surfaces cannot be
 // computed, and Open CASCADE does not always stop trying.
-void checkNumbers(const Directory& d, std::set<std::size_t>& nulled, IgesRepair& repair)
+void checkNumbers(const IgesDirectory& d, std::set<std::size_t>& nulled, IgesRepair& repair)
 {
-  for (const Entity& e : d.entities) {
+  for (const IgesEntity& e : d.entities) {
     if (nulled.count(e.sequence) || e.type == 0)
       continue;
     for (std::size_t i = 1; i < e.parameters.size(); ++i) {
-      const double value = realOf(e.parameters[i]);
+      const double value = igesRealOf(e.parameters[i]);
       if (!(std::fabs(value) > kLargestNumber))
         continue;
-      const char* name = entityName(e.type);
-      repair.warnings.push_back("IGES: the " + (name ? std::string(name) : "entity " + std::to_string(e.type)) +
-                                " at D" + std::to_string(e.sequence) + " holds the number " +
-                                e.parameters[i].substr(0, 24) + ", past any geometry; it is left out");
+      repair.warnings.push_back("IGES: " + igesEntityText(e) + " holds the number " + e.parameters[i].substr(0, 24) +
+                                ", past any geometry; it is left out");
       nulled.insert(e.sequence);
       break;
     }
@@ -423,24 +237,25 @@ void checkNumbers(const Directory& d, std::set<std::size_t>& nulled, IgesRepair&
 
 IgesRepair checkIgesText(std::string_view text)
 {
-  const std::vector<Line> lines = linesOf(text);
-  const auto first = std::find_if(lines.begin(), lines.end(), [](const Line& l) { return !l.text.empty(); });
-  const char section = first == lines.end() ? '\0' : sectionOf(first->text);
+  const std::vector<IgesLine> lines = igesLinesOf(text);
+  const auto first = std::find_if(lines.begin(), lines.end(), [](const IgesLine& l) { return !l.text.empty(); });
+  const char section = first == lines.end() ? '\0' : igesSectionOf(first->text);
   if (section != 'S' && section != 'F' && section != 'B')
     fail(eHxSkBadFileFormat, "the first line is no start section line, it is no IGES file");
-  const auto last = std::find_if(lines.rbegin(), lines.rend(), [](const Line& l) {
+  const auto last = std::find_if(lines.rbegin(), lines.rend(), [](const IgesLine& l) {
     return l.text.find_first_not_of(" \t") != std::string_view::npos;
   });
-  if (sectionOf(last->text) != 'T')
+  if (igesSectionOf(last->text) != 'T')
     fail(eHxSkDamagedFile, "the file is cut short: it ends at line " + std::to_string(last->number) + " (" +
                                quotedStart(last->text) + ") without its terminate section");
   IgesRepair repair;
   if (section != 'S')
     return repair; // compressed and binary forms hold no fixed-form directory to check
-  const Directory directory = readDirectory(lines);
+  const IgesDirectory directory = readIgesDirectory(lines);
   SubfigureCheck subfigures(directory, repair);
   subfigures.run();
   std::set<std::size_t> nulled = subfigures.nulled();
+  checkIgesReferences(directory, nulled, repair.warnings);
   checkNumbers(directory, nulled, repair);
   repair.nulled.assign(nulled.begin(), nulled.end());
   return repair;
@@ -455,25 +270,25 @@ std::string withNullEntities(std::string_view text, const IgesRepair& repair)
   std::map<std::size_t, bool> parameterLines; // P line -> is the first
   std::size_t directoryLine = 0, parameterLine = 0;
   std::string_view previous;
-  const std::vector<Line> lines = linesOf(text);
+  const std::vector<IgesLine> lines = igesLinesOf(text);
   // An entry's count of parameter lines is bounded by the lines there are: a damaged one may
   // name a hundred million.
-  const auto parameterLinesInFile =
-      std::size_t(std::count_if(lines.begin(), lines.end(), [](const Line& l) { return sectionOf(l.text) == 'P'; }));
-  for (const Line& line : lines) {
+  const auto parameterLinesInFile = std::size_t(
+      std::count_if(lines.begin(), lines.end(), [](const IgesLine& l) { return igesSectionOf(l.text) == 'P'; }));
+  for (const IgesLine& line : lines) {
     std::string edited(line.text);
-    const char section = sectionOf(line.text);
+    const char section = igesSectionOf(line.text);
     if (section == 'D') {
       ++directoryLine;
       const std::size_t entry = directoryLine % 2 ? directoryLine : directoryLine - 1;
       if (nulled.count(entry)) {
         edited.replace(0, 8, "       0");
         if (directoryLine % 2) {
-          const std::size_t firstP = std::size_t(std::max(0L, fieldOf(line.text, 1)));
+          const std::size_t firstP = std::size_t(std::max(0L, igesFieldOf(line.text, 1)));
           parameterLines[firstP] = true;
         } else {
-          const std::size_t count = std::size_t(std::max(0L, fieldOf(line.text, 3)));
-          const std::size_t firstP = std::size_t(std::max(0L, fieldOf(previous, 1)));
+          const std::size_t count = std::size_t(std::max(0L, igesFieldOf(line.text, 3)));
+          const std::size_t firstP = std::size_t(std::max(0L, igesFieldOf(previous, 1)));
           for (std::size_t n = 1; n < count && firstP + n <= parameterLinesInFile; ++n)
             parameterLines.emplace(firstP + n, false);
         }

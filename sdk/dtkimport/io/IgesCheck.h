@@ -13,7 +13,6 @@ struct IgesRepair
 {
   std::vector<std::size_t> nulled; // directory sequence numbers (odd, 1-based), ascending
   std::vector<std::string> warnings;
-
   bool empty() const { return nulled.empty(); }
 };
 
@@ -22,6 +21,9 @@ struct IgesRepair
 // (eHxSkBadFileFormat or eHxSkDamagedFile). Within it, these are left out and named:
 // - subfigure instances whose definitions place themselves again, directly or through others
 //   (Open CASCADE follows them without end), or that nest deeper than it can follow;
+// - any entity that names itself again through the entities it names (a group holding
+//   itself, a curve made of itself), or that heads a chain of them deeper than Open
+//   CASCADE's transfer follows (checkIgesReferences);
 // - instances past a budget of placed entities, where subfigures that each place several
 //   others fan out to millions of copies;
 // - entities with a number so large that its geometry cannot be computed (Open CASCADE
@@ -30,6 +32,7 @@ IgesRepair checkIgesText(std::string_view text);
 
 // The text with each entity of the repair turned into a null entity, which readers skip:
 // its directory entry's type and its parameter record become those of the null entity.
+// Each record ends in a line break.
 std::string withNullEntities(std::string_view text, const IgesRepair& repair);
 
 } // namespace dtkimport

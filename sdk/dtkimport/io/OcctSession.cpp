@@ -2,7 +2,6 @@
 
 #include <Message.hxx>
 #include <Message_Messenger.hxx>
-#include <Message_Printer.hxx>
 #include <OSD.hxx>
 
 namespace dtkimport {
@@ -14,27 +13,25 @@ std::mutex& sessionLock()
   return lock;
 }
 
-// The readers report every step of their transfers on the standard output; only their
-// failures are of interest, and the import collects those itself.
-void quietMessages()
-{
-  for (Message_SequenceOfPrinters::Iterator it(Message::DefaultMessenger()->Printers()); it.More(); it.Next())
-    it.Value()->SetTraceLevel(Message_Fail);
-}
-
 } // namespace
 
 OcctSession::OcctSession() : m_lock(sessionLock())
 {
   for (int signal = 1; signal < NSIG; ++signal)
     sigaction(signal, nullptr, &m_saved[signal]);
-  quietMessages();
+  // The readers report every step of their transfers, and their failures in colour, on the
+  // standard output, which belongs to the program (a tool's JSON); the import collects the
+  // failures itself. The printers come back when the session ends.
+  const Handle(Message_Messenger) messenger = Message::DefaultMessenger();
+  m_printers = messenger->Printers();
+  messenger->ChangePrinters().Clear();
   // Floating-point traps stay off: the meshers divide by zero on purpose in places.
   OSD::SetSignal(OSD_SignalMode_Set, false);
 }
 
 OcctSession::~OcctSession()
 {
+  Message::DefaultMessenger()->ChangePrinters() = m_printers;
   for (int signal = 1; signal < NSIG; ++signal)
     if (signal != SIGKILL && signal != SIGSTOP)
       sigaction(signal, &m_saved[signal], nullptr);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <Message_SequenceOfPrinters.hxx>
+
 #include <csignal>
 #include <mutex>
 
@@ -10,7 +12,8 @@ namespace dtkimport {
 // session lasts Open CASCADE's signal handlers are in place, as its own tools run them: a
 // fault inside its guarded code (a damaged record that leaves a reference to nothing)
 // becomes a Standard_Failure that the reader records or the import reports, not a crash.
-// The handlers that were there before come back when the session ends.
+// The handlers that were there before come back when the session ends. Open CASCADE's
+// messages print nowhere while it lasts.
 class OcctSession
 {
 public:
@@ -23,6 +26,7 @@ public:
 private:
   std::unique_lock<std::mutex> m_lock;
   struct sigaction m_saved[NSIG];
+  Message_SequenceOfPrinters m_printers;
 };
 
 } // namespace dtkimport

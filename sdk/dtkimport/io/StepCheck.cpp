@@ -27,6 +27,13 @@ constexpr const char* kLeftOutPlacement = "LEFT_OUT_USAGE_OCCURRENCE     ";
 constexpr std::size_t kMostPlacementsPerProduct = 1000;
 // Length units outside this many times their base unit leave no length readable.
 constexpr double kLargestUnitRatio = 1e12;
+// Open CASCADE's lexer refuses the whole file over a token longer than its 16 KB buffer; a
+// string is cut to this many characters well inside it. No name or description is so long.
+constexpr std::size_t kLongestString = 10000;
+// Open CASCADE's parser adds each item of a list by walking the list to its end: one layer
+// assignment of 100,000 items takes it ten seconds, of 1,000 items a millisecond.
+constexpr std::size_t kMostLayerItems = 1000;
+constexpr const char* kLayerKeyword = "PRESENTATION_LAYER_ASSIGNMENT";
 
 using Instance = unsigned long long;
 
@@ -81,6 +88,80 @@ bool isDigit(char c)
 bool startsWith(std::string_view text, std::size_t at, const char* keyword)
 {
   return text.compare(at, std::strlen(keyword), keyword) == 0;
+}
+
+// Whether the keyword at the offset is the entity's own, not one whose name starts so.
+bool isRecordOf(std::string_view text, std::size_t at, const char* keyword)
+{
+  if (!startsWith(text, at, keyword))
+    return false;
+  const std::size_t open = text.find_first_not_of(" \t\r\n", at + std::strlen(keyword));
+  return open < text.size() && text[open] == '(';
+}
+
+// What Open CASCADE reads instead of a record of tessellated geometry at the offset; null for
+// any other record.
+const char* tessellationStandIn(std::string_view text, std::size_t at)
+{
+  static const std::pair<const char*, const char*> standIns[] = {
+      {"COORDINATES_LIST", "COORDINATES_LIST('',1,((0.,0.,0.)))"},
+      {"TRIANGULATED_FACE", "TRIANGULATED_FACE('')"},
+      {"COMPLEX_TRIANGULATED_FACE", "COMPLEX_TRIANGULATED_FACE('')"},
+      {"TRIANGULATED_SURFACE_SET", "TRIANGULATED_SURFACE_SET('')"},
+      {"COMPLEX_TRIANGULATED_SURFACE_SET", "COMPLEX_TRIANGULATED_SURFACE_SET('')"},
+  };
+  for (const auto& [keyword, standIn] : standIns)
+    if (isRecordOf(text, at, keyword))
+      return standIn;
+  return nullptr;
+}
+
+// The offset of the quote that closes the string opened at the offset (a doubled quote is
+// one character of it), or the end of the text.
+std::size_t stringEnd(std::string_view text, std::size_t open)
+{
+  for (std::size_t i = open + 1; i < text.size(); ++i) {
+    if (text[i] != '\'')
+      continue;
+    if (i + 1 < text.size() && text[i + 1] == '\'')
+      ++i;
+    else
+      return i;
+  }
+  return text.size();
+}
+
+// The length of the character of a string's content at the offset: a doubled quote, an
+// escape (\X\hh, \S\c, \P?\, a whole \X2\ ... \X0\ run) or a UTF-8 sequence.
+std::size_t characterLength(std::string_view text, std::size_t at, std::size_t end)
+{
+  const std::string_view rest = text.substr(at, end - at);
+  if (rest.rfind("''", 0) == 0)
+    return 2;
+  if (rest.rfind("\\X2\\", 0) == 0 || rest.rfind("\\X4\\", 0) == 0) {
+    const std::size_t close = rest.find("\\X0\\", 4);
+    return close == std::string_view::npos ? rest.size() : close + 4;
+  }
+  if (rest.rfind("\\X\\", 0) == 0)
+    return std::min<std::size_t>(5, rest.size());
+  if (rest.rfind("\\S\\", 0) == 0)
+    return std::min<std::size_t>(4, rest.size());
+  if (rest.size() >= 4 && rest[0] == '\\' && rest[1] == 'P' && rest[3] == '\\')
+    return 4;
+  const unsigned char c = static_cast<unsigned char>(rest[0]);
+  return std::min<std::size_t>(c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : c >= 0xC0 ? 2 : 1, rest.size());
+}
+
+// Where a string's content is cut to keep at most `keep` bytes of it, whole characters only.
+std::size_t cutPoint(std::string_view text, std::size_t begin, std::size_t end, std::size_t keep)
+{
+  std::size_t at = begin;
+  for (std::size_t next; at < end; at = next) {
+    next = at + characterLength(text, at, end);
+    if (next - begin > keep)
+      break;
+  }
+  return at;
 }
 
 // Where the record whose keyword starts at the offset ends: at its semicolon outside strings
@@ -192,6 +273,7 @@ struct Record
 {
   std::size_t line = 0;
   std::size_t keyword = 0; // offset of its keyword, or of the "(" of a complex record
+  std::size_t name = 0;    // offset of its instance name
 };
 
 struct Placement
@@ -219,6 +301,9 @@ public:
 
 private:
   void takeRecord(Instance number, const Record& record, StepRepair& repair);
+  void cutString(std::size_t begin, std::size_t end, std::size_t line, StepRepair& repair) const;
+  void checkSiUnit(Instance number, const Record& record, StepRepair& repair) const;
+  void splitLayers(StepRepair& repair);
   void checkLengthUnits() const;
   void boundPlacements(StepRepair& repair) const;
   // "the product definition #n at line l", with its product's name when it has one.
@@ -234,6 +319,9 @@ private:
   std::vector<std::pair<Instance, Instance>> m_placementShapes;         // (shape, its definition)
   std::vector<std::pair<Instance, std::vector<Instance>>> m_shapeLinks; // (link, references)
   std::vector<LengthUnit> m_lengthUnits;
+  std::vector<Instance> m_layerAssignments;
+  std::vector<Instance> m_invisibilities;
+  Instance m_largestInstance = 0;
   std::unordered_map<Instance, double> m_lengthMeasures;
 };
 
@@ -246,13 +334,18 @@ void StepScan::run(StepRepair& repair)
     if (c == '\n') {
       ++line;
     } else if (c == '\'') {
-      for (++i; i < size && m_text[i] != '\''; ++i)
-        line += m_text[i] == '\n';
+      const std::size_t open = i, at = line;
+      i = stringEnd(m_text, i);
+      line += std::size_t(std::count(m_text.begin() + open, m_text.begin() + std::min(i, size), '\n'));
+      // A string left open runs to the end of the file, which the reader refuses anyway.
+      if (i < size && i - open - 1 > kLongestString)
+        cutString(open + 1, i, at, repair);
     } else if (c == '/' && i + 1 < size && m_text[i + 1] == '*') {
       for (i += 2; i + 1 < size && !(m_text[i] == '*' && m_text[i + 1] == '/'); ++i)
         line += m_text[i] == '\n';
       ++i;
     } else if (c == '#' && i + 1 < size && isDigit(m_text[i + 1])) {
+      const std::size_t name = i;
       Instance number = 0;
       for (++i; i < size && isDigit(m_text[i]); ++i)
         if (number < (1ULL << 60))
@@ -267,7 +360,8 @@ void StepScan::run(StepRepair& repair)
       std::size_t keyword = i + 1;
       while (keyword < size && std::isspace(static_cast<unsigned char>(m_text[keyword])))
         ++keyword;
-      const auto [found, added] = m_records.emplace(number, Record{at, keyword});
+      const auto [found, added] = m_records.emplace(number, Record{at, keyword, name});
+      m_largestInstance = std::max(m_largestInstance, number);
       if (!added)
         fail(eHxSkDamagedFile, "the instance #" + std::to_string(number) + " is given twice, at lines " +
                                    std::to_string(found->second.line) + " and " + std::to_string(at));
@@ -276,6 +370,15 @@ void StepScan::run(StepRepair& repair)
   }
   checkLengthUnits();
   boundPlacements(repair);
+  // A string inside a record that is read without its parameters is not cut again.
+  const auto inRewrite = [&repair](const std::pair<std::size_t, std::size_t>& cut) {
+    return std::any_of(repair.rewrites.begin(), repair.rewrites.end(),
+                       [&cut](const StepRepair::Rewrite& r) { return r.begin <= cut.first && cut.second <= r.end; });
+  };
+  if (!repair.rewrites.empty())
+    repair.cutStrings.erase(std::remove_if(repair.cutStrings.begin(), repair.cutStrings.end(), inRewrite),
+                            repair.cutStrings.end());
+  splitLayers(repair);
 }
 
 void StepScan::takeRecord(Instance number, const Record& record, StepRepair& repair)
@@ -293,22 +396,167 @@ void StepScan::takeRecord(Instance number, const Record& record, StepRepair& rep
     const std::vector<Instance> refs = referencesOf(recordText(record));
     if (refs.size() >= 2)
       m_placements.push_back({number, refs[0], refs[1]});
+  } else if (isRecordOf(m_text, keyword, kLayerKeyword)) {
+    m_layerAssignments.push_back(number);
+  } else if (isRecordOf(m_text, keyword, "INVISIBILITY") ||
+             isRecordOf(m_text, keyword, "CONTEXT_DEPENDENT_INVISIBILITY")) {
+    m_invisibilities.push_back(number);
   } else if (startsWith(m_text, keyword, "PRODUCT_DEFINITION_SHAPE")) {
     const std::vector<Instance> refs = referencesOf(recordText(record));
     if (!refs.empty())
       m_placementShapes.emplace_back(number, refs[0]);
   } else if (startsWith(m_text, keyword, "CONTEXT_DEPENDENT_SHAPE_REPRESENTATION")) {
     m_shapeLinks.emplace_back(number, referencesOf(recordText(record)));
+  } else if (const char* stand = tessellationStandIn(m_text, keyword)) {
+    // Open CASCADE draws none of these records, and its parser slows with the square of a
+    // list's length (a coordinates list can hold a million points): it reads them without
+    // their lists, which the import reads from the file itself.
+    repair.rewrites.push_back({keyword, recordEnd(m_text, keyword), stand});
   } else if (startsWith(m_text, keyword, "LENGTH_MEASURE_WITH_UNIT")) {
     m_lengthMeasures.emplace(number, lengthMeasureOf(recordText(record)));
   } else if (keyword < m_text.size() && m_text[keyword] == '(') {
     const std::string_view complex = recordText(record);
+    if (complex.find("SI_UNIT") != std::string_view::npos)
+      checkSiUnit(number, record, repair);
     const std::size_t unit = complex.find("CONVERSION_BASED_UNIT");
     if (unit != std::string_view::npos && complex.find("LENGTH_UNIT") != std::string_view::npos) {
       const std::string_view args = complex.substr(unit);
       const std::vector<Instance> refs = referencesOf(args.substr(0, args.find(')')));
       if (!refs.empty())
         m_lengthUnits.push_back({number, firstString(args), refs[0]});
+    }
+  }
+}
+
+void StepScan::cutString(std::size_t begin, std::size_t end, std::size_t line, StepRepair& repair) const
+{
+  const std::size_t cut = cutPoint(m_text, begin, end, kLongestString);
+  repair.cutStrings.emplace_back(cut, end);
+  repair.warnings.push_back("STEP: the string at line " + std::to_string(line) + " is " + std::to_string(end - begin) +
+                            " characters long, more than Open CASCADE's reader takes; its first " +
+                            std::to_string(cut - begin) + " are kept");
+}
+
+// An SI unit whose prefix Open CASCADE does not know is read without it, one whose name it
+// does not know as metres: the file's numbers would be read in a unit it may not mean.
+void StepScan::checkSiUnit(Instance number, const Record& record, StepRepair& repair) const
+{
+  static const std::set<std::string> prefixes = {"EXA",  "PETA",  "TERA",  "GIGA",  "MEGA", "KILO", "HECTO", "DECA",
+                                                 "DECI", "CENTI", "MILLI", "MICRO", "NANO", "PICO", "FEMTO", "ATTO"};
+  static const std::set<std::string> names = {
+      "METRE",  "GRAM",   "SECOND",         "AMPERE", "KELVIN",  "MOLE",      "CANDELA", "RADIAN", "STERADIAN", "HERTZ",
+      "NEWTON", "PASCAL", "JOULE",          "WATT",   "COULOMB", "VOLT",      "FARAD",   "OHM",    "SIEMENS",   "WEBER",
+      "TESLA",  "HENRY",  "DEGREE_CELSIUS", "LUMEN",  "LUX",     "BECQUEREL", "GRAY",    "SIEVERT"};
+  const std::string_view text = recordText(record);
+  const std::size_t at = text.find("SI_UNIT");
+  const std::size_t open = at == std::string_view::npos ? at : text.find('(', at);
+  if (open == std::string_view::npos)
+    return;
+  const std::string_view args = text.substr(open + 1, text.find(')', open) - open - 1);
+  const auto enumeration = [](std::string_view arg) {
+    const std::size_t first = arg.find('.'), last = arg.rfind('.');
+    return first == std::string_view::npos || last <= first ? std::string()
+                                                            : std::string(arg.substr(first + 1, last - first - 1));
+  };
+  const std::size_t comma = args.find(',');
+  if (comma == std::string_view::npos)
+    return;
+  const std::string prefix = enumeration(args.substr(0, comma)), name = enumeration(args.substr(comma + 1));
+  std::string lower = name;
+  std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+  const std::string where = "the unit #" + std::to_string(number) + " at line " + std::to_string(record.line);
+  if (!name.empty() && !names.count(name))
+    repair.warnings.push_back("STEP: " + where + " names ." + name +
+                              "., which is no SI unit; it is read as metre, without a prefix");
+  else if (!prefix.empty() && !prefixes.count(prefix))
+    repair.warnings.push_back("STEP: " + where + " names the prefix ." + prefix +
+                              "., which is no SI prefix; it is read as " + lower + ", without a prefix");
+}
+
+// The record's arguments at its top level, each as written; empty when they do not read so.
+std::vector<std::string_view> argumentsOf(std::string_view record)
+{
+  std::vector<std::string_view> args;
+  const std::size_t open = record.find('(');
+  if (open == std::string_view::npos)
+    return args;
+  int depth = 0;
+  std::size_t from = open + 1;
+  for (std::size_t i = open; i < record.size(); ++i) {
+    const char c = record[i];
+    if (c == '\'') {
+      i = stringEnd(record, i);
+    } else if (c == '(') {
+      ++depth;
+    } else if ((c == ')' || c == ',') && depth == 1) {
+      args.push_back(record.substr(from, i - from));
+      from = i + 1;
+      if (c == ')')
+        return args;
+    } else if (c == ')') {
+      --depth;
+    }
+  }
+  return {};
+}
+
+// Each large assignment becomes assignments of the same layer of kMostLayerItems items each,
+// under new instance names, with the assignment's own name on the last: Open CASCADE takes
+// assignments of one name for one layer. An invisibility that names the assignment names
+// the new ones too, or the layer would be read as visible.
+void StepScan::splitLayers(StepRepair& repair)
+{
+  std::unordered_map<Instance, std::string> addedNames; // assignment -> ",#a,#b" of its new parts
+  for (const Instance number : m_layerAssignments) {
+    const Record& record = m_records.at(number);
+    const std::string_view text = recordText(record);
+    const std::vector<std::string_view> args = argumentsOf(text);
+    if (args.size() != 3)
+      continue;
+    const std::vector<Instance> items = referencesOf(args[2]);
+    // Only a plain list of references is written anew.
+    if (items.size() <= kMostLayerItems ||
+        std::size_t(std::count(args[2].begin(), args[2].end(), ',')) + 1 != items.size())
+      continue;
+    const std::size_t end = recordEnd(m_text, record.keyword);
+    // A string cut inside the record leaves it as it is.
+    if (end >= m_text.size() || std::any_of(repair.cutStrings.begin(), repair.cutStrings.end(), [&](const auto& cut) {
+          return cut.first >= record.name && cut.first < end;
+        }))
+      continue;
+    const std::string head =
+        std::string(kLayerKeyword) + "(" + std::string(args[0]) + "," + std::string(args[1]) + ",(";
+    std::string& added = addedNames[number];
+    std::string records;
+    for (std::size_t first = 0; first < items.size(); first += kMostLayerItems) {
+      const bool last = first + kMostLayerItems >= items.size();
+      const Instance name = last ? number : ++m_largestInstance;
+      if (!last)
+        added += ",#" + std::to_string(name);
+      records += "#" + std::to_string(name) + "=" + head;
+      for (std::size_t i = first; i < std::min(items.size(), first + kMostLayerItems); ++i)
+        records += (i == first ? "#" : ",#") + std::to_string(items[i]);
+      records += last ? "));" : "));\n";
+    }
+    repair.rewrites.push_back({record.name, end + 1, std::move(records)});
+  }
+  if (addedNames.empty())
+    return;
+  for (const Instance number : m_invisibilities) {
+    const Record& record = m_records.at(number);
+    const std::string_view text = recordText(record);
+    for (std::size_t i = 0; i < text.size(); ++i) {
+      if (text[i] == '\'') {
+        i = stringEnd(text, i);
+      } else if (text[i] == '#' && i + 1 < text.size() && isDigit(text[i + 1])) {
+        Instance reference = 0;
+        for (++i; i < text.size() && isDigit(text[i]); ++i)
+          if (reference < (1ULL << 60))
+            reference = reference * 10 + unsigned(text[i] - '0');
+        if (const auto found = addedNames.find(reference); found != addedNames.end())
+          repair.rewrites.push_back({record.keyword + i, record.keyword + i, found->second});
+        --i;
+      }
     }
   }
 }
@@ -443,6 +691,14 @@ std::string repairedStepText(std::string_view text, const StepRepair& repair)
         --i;
       }
     }
+  // Cuts and splits change lengths: from the last back, so that the offsets before each stay
+  // as they were. They do not overlap.
+  std::vector<StepRepair::Rewrite> edits = repair.rewrites;
+  for (const auto& [begin, end] : repair.cutStrings)
+    edits.push_back({begin, end, std::string()});
+  std::sort(edits.begin(), edits.end(), [](const auto& a, const auto& b) { return a.begin > b.begin; });
+  for (const StepRepair::Rewrite& edit : edits)
+    out.replace(edit.begin, edit.end - edit.begin, edit.text);
   return out;
 }
 

@@ -22,6 +22,14 @@
 
 namespace dtkimport_test {
 
+// How much longer the address sanitizer makes Open CASCADE's reading take; time limits that
+// tell seconds from minutes allow for it.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr double kSanitizerSlowdown = 3.0;
+#else
+constexpr double kSanitizerSlowdown = 1.0;
+#endif
+
 inline std::string dataFile(const std::string& name)
 {
   return std::string(HFN_TEST_DATA_DIR) + "/" + name;

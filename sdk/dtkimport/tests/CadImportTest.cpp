@@ -2,15 +2,29 @@
 // on two layers, a trimmed IGES surface, their units, facet resolutions, and cut or damaged
 // copies of them.
 #include "CadImportFixture.h"
+#include "ProcessCpuTime.h"
 #include "StepAssemblyText.h"
 #include "document/CadDocument.h"
+#include "geometry/FaceBudget.h"
 #include "io/OcctSession.h"
 
 #include "lumiste/HxSkImportProgress.h"
 #include "lumiste/HxSkInsert.h"
 #include "lumiste/HxSkPXMTreeStorage.h"
 
+#include <BRepPrimAPI_MakeBox.hxx>
+#include <BRepPrimAPI_MakeSphere.hxx>
+#include <BRepPrimAPI_MakeTorus.hxx>
 #include <BRepTools.hxx>
+#include <BRep_Builder.hxx>
+#include <IFSelect_ReturnStatus.hxx>
+#include <STEPCAFControl_Writer.hxx>
+#include <TDataStd_Name.hxx>
+#include <TDocStd_Document.hxx>
+#include <XCAFApp_Application.hxx>
+#include <XCAFDoc_LayerTool.hxx>
+#include <TopoDS.hxx>
+#include <TopoDS_Compound.hxx>
 #include <TDF_LabelSequence.hxx>
 #include <TopExp_Explorer.hxx>
 #include <XCAFDoc_DocumentTool.hxx>
@@ -18,9 +32,12 @@
 #include <gp_Ax1.hxx>
 #include <gp_Ax2.hxx>
 
+#include <atomic>
 #include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <map>
+#include <set>
 
 #if defined(__SANITIZE_ADDRESS__)
 #include <sanitizer/lsan_interface.h>
@@ -31,14 +48,6 @@ using namespace dtkimport_test;
 namespace {
 
 constexpr double kPi = 3.14159265358979323846;
-
-// How much longer the address sanitizer makes Open CASCADE's reading take; time limits that
-// tell seconds from minutes allow for it.
-#if defined(__SANITIZE_ADDRESS__)
-constexpr double kSanitizerSlowdown = 3.0;
-#else
-constexpr double kSanitizerSlowdown = 1.0;
-#endif
 
 // While it lasts, blocks allocated are not reported as leaks (under LeakSanitizer only).
 struct LeakCheckPause
@@ -199,7 +208,7 @@ TEST_F(CadImport, TheAssemblyTreeBecomesTheSourceModelTree)
     for (std::size_t i = 0; i < 2; ++i) {
       const auto node = std::dynamic_pointer_cast<HxSkPXMTreeNode>(assembly->childNodes()[i]);
       ASSERT_TRUE(node);
-      EXPECT_EQ(node->kind(), HxRxModelTreeBaseNode::kObject);
+      EXPECT_EQ(node->kind(), HxRxModelTreeBaseNode::kEntity);
       EXPECT_EQ(narrow(node->caption()), parts[i].caption);
       EXPECT_EQ(textProperty(node, "ClassName"), "Part");
       ASSERT_EQ(node->linkedEntities().size(), 1u);
@@ -542,19 +551,15 @@ TEST_F(CadImport, WhatOpenCascadeCannotReadIsLeftOutAndNamed)
       {writeTemp(replaced(step, "#47 = CARTESIAN_POINT('',(0.,0.,10.));", "#47 = CARTESIAN_POINT('',(0.,0.,1.E300));"),
                  ".step"),
        1, "STEP: the part \"Red block\" is left out: it draws nothing"},
-      {writeTemp(StepAssemblyText::wide(1500), ".step"), 1000,
-       "STEP: \"Grid\" (product definition #6075 at line 6082) places 1500 components; Open CASCADE's assembly "
-       "transfer "
-       "takes minutes over so many, so the first 1000 "
-       "placements are read and 500 left out"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.path);
-    const auto start = std::chrono::steady_clock::now();
+    // Processor time, so that a busy machine does not count against the import.
+    const double start = hfn::test::processCpuSeconds();
     HxSkMCADImportParams params;
     HxSkResult result = eHxSkOk;
     HxSkDatabaseId db = import(c.path, params, result);
-    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    const double seconds = hfn::test::processCpuSeconds() - start;
     ASSERT_FALSE(db.isNull()) << result;
     EXPECT_EQ(result, eHxSkImportedWithWarnings);
     const std::string warnings = narrow(db.openObject()->getImportWarnings());
@@ -566,6 +571,88 @@ TEST_F(CadImport, WhatOpenCascadeCannotReadIsLeftOutAndNamed)
     EXPECT_LT(seconds, 10.0 * kSanitizerSlowdown);
     hxSkGetFactory().removeDatabase(db);
   }
+}
+
+// A part placed thousands of times is drawn at every placement, each where the file puts
+// it, in time that grows with their number: past the first thousand, which Open CASCADE's
+// assembly transfer reads (it searches them all again for each), they are read from the
+// file's own records.
+TEST_F(CadImport, EveryPlacementOfAPartIsDrawnWhereItIsPlaced)
+{
+  for (const int count : {1000, 5000, 20000}) {
+    SCOPED_TRACE(count);
+    const std::string path = writeTemp(StepAssemblyText::wide(count), ".step");
+    const auto start = std::chrono::steady_clock::now();
+    HxSkMCADImportParams params;
+    HxSkResult result = eHxSkImportFailed;
+    HxSkDatabaseId db = import(path, params, result);
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    std::printf("%d placements: %.2f s\n", count, seconds);
+    ASSERT_FALSE(db.isNull()) << result;
+    EXPECT_EQ(result, eHxSkOk) << narrow(db.openObject()->getImportWarnings());
+    // The grid's cubes are 1 wide, 2 apart, in rows of side.
+    const int side = int(std::ceil(std::sqrt(double(count))));
+    std::set<std::pair<long, long>> expected, drawn;
+    for (int i = 0; i < count; ++i)
+      expected.emplace(2 * (i % side), 2 * (i / side));
+    const std::vector<EntityView> scene = entities(db);
+    for (const EntityView& e : scene) {
+      EXPECT_NEAR(e.high.x - e.low.x, 1.0, 1e-6);
+      drawn.emplace(std::lround(e.low.x), std::lround(e.low.y));
+    }
+    EXPECT_EQ(scene.size(), std::size_t(count));
+    EXPECT_EQ(drawn, expected);
+    // Twenty times the placements take less than forty times as long as a thousand would
+    // (Open CASCADE alone: minutes).
+    EXPECT_LT(seconds, 0.002 * count * kSanitizerSlowdown + 5.0);
+    hxSkGetFactory().removeDatabase(db);
+  }
+}
+
+// A part whose solids are each on a layer of their own (as Alias exports write them) is drawn
+// on each of those layers, each solid with its own faces, every face meshed.
+TEST_F(CadImport, SubSolidsOnLayersOfTheirOwnAreDrawnOnThem)
+{
+  std::string path;
+  {
+    const dtkimport::OcctSession session;
+    Handle(TDocStd_Document) document;
+    XCAFApp_Application::GetApplication()->NewDocument("MDTV-XCAF", document);
+    const Handle(XCAFDoc_ShapeTool) shapes = XCAFDoc_DocumentTool::ShapeTool(document->Main());
+    const Handle(XCAFDoc_LayerTool) layers = XCAFDoc_DocumentTool::LayerTool(document->Main());
+    TopoDS_Compound part;
+    BRep_Builder builder;
+    builder.MakeCompound(part);
+    std::vector<TopoDS_Shape> solids;
+    for (int i = 0; i < 3; ++i) {
+      solids.push_back(BRepPrimAPI_MakeBox(gp_Pnt(20.0 * i, 0.0, 0.0), 10.0, 10.0, 10.0).Shape());
+      builder.Add(part, solids.back());
+    }
+    const TDF_Label label = shapes->AddShape(part, false);
+    TDataStd_Name::Set(label, "Panels");
+    for (int i = 0; i < 3; ++i)
+      layers->SetLayer(shapes->AddSubShape(label, solids[i]),
+                       TCollection_ExtendedString(("Layer " + std::to_string(i + 1)).c_str()));
+    STEPCAFControl_Writer writer;
+    writer.SetLayerMode(true);
+    ASSERT_TRUE(writer.Transfer(document, STEPControl_AsIs));
+    path = writeTemp("", ".step");
+    ASSERT_EQ(writer.Write(path.c_str()), IFSelect_RetDone);
+    dtkimport::closeXcafDocument(document);
+  }
+  HxSkMCADImportParams params;
+  HxSkResult result = eHxSkImportFailed;
+  HxSkDatabaseId db = import(path, params, result);
+  ASSERT_FALSE(db.isNull()) << result;
+  EXPECT_EQ(result, eHxSkOk) << narrow(db.openObject()->getImportWarnings());
+  std::map<std::string, double> lowOnLayer;
+  for (const EntityView& e : entities(db)) {
+    EXPECT_EQ(e.name, "Panels");
+    EXPECT_EQ(e.triangles, 12u) << e.layer; // a box's six faces, two triangles each
+    lowOnLayer[e.layer] = e.low.x;
+  }
+  EXPECT_EQ(lowOnLayer, (std::map<std::string, double>{{"Layer 1", 0.0}, {"Layer 2", 20.0}, {"Layer 3", 40.0}}));
+  hxSkGetFactory().removeDatabase(db);
 }
 
 // The database knows the file's unit, as the measuring tools show it; a layer only a face of
@@ -700,9 +787,11 @@ TEST_F(CadImport, PartsPlacedManyTimesAreDrawnOnceAndPlaced)
 }
 
 // A coil of three turns (a circle swept along a helix by Open CASCADE's pipe shell, written as
-// IGES by it) takes Open CASCADE minutes to mesh at the finest facet resolution. Given less time than
-// that takes, the faces left uncut are cut coarsely or left out, and the mesher stops in time.
-TEST_F(CadImport, FacesThatTakeTooLongToMeshAreCutCoarselyOrLeftOut)
+// IGES by it): its tube is one face, which Open CASCADE takes a second to mesh at the default
+// facet resolution and many minutes at the finest, in one step that no deadline stops. Such a
+// face is cut coarser than asked before meshing, so the finest resolution ends in seconds;
+// given less time than even that takes, the faces left uncut are cut coarsely or left out.
+TEST_F(CadImport, FacesThatTakeTooLongToMeshAreBoundedCutCoarselyOrLeftOut)
 {
   const dtkimport::OcctSession session;
   const dtkimport::CadDocument cad = dtkimport::readCadDocument(dataFile("coil.igs"));
@@ -716,30 +805,97 @@ TEST_F(CadImport, FacesThatTakeTooLongToMeshAreCutCoarselyOrLeftOut)
   struct Case
   {
     double resolution, seconds;
+    std::size_t bounded; // faces cut coarser for their size
     bool withinTime;
   };
-  for (const Case& c : {Case{1.0, 60.0, true}, Case{0.01, 0.05, false}}) {
-    SCOPED_TRACE(c.resolution);
+  for (const Case& c : {Case{1.0, 60.0, 0, true}, Case{0.01, 60.0, 1, true}, Case{0.01, 0.05, 0, false}}) {
+    SCOPED_TRACE(testing::Message() << c.resolution << " within " << c.seconds << " s");
     BRepTools::Clean(coil);
     const auto start = std::chrono::steady_clock::now();
-    const dtkimport::MeshOutcome outcome =
-        dtkimport::meshShape(coil, dtkimport::tessellationFor(coil, c.resolution), c.seconds);
+    const dtkimport::Tessellation tessellation = dtkimport::tessellationFor(coil, c.resolution);
+    const dtkimport::MeshOutcome outcome = dtkimport::meshShape(coil, tessellation, c.seconds);
     const double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     const std::size_t uncut = outcome.coarsened.size() + outcome.leftOut.size();
+    const dtkimport::ShapeMesh mesh = dtkimport::collectMesh(coil, gp_Trsf(), {}, tessellation);
+    EXPECT_EQ(mesh.unmeshedFaces, outcome.leftOut.size());
     if (c.withinTime) {
       EXPECT_EQ(uncut, 0u);
+      EXPECT_EQ(outcome.bounded.size(), c.bounded);
+      EXPECT_EQ(mesh.unmeshedFaces, 0u);
+      // Uncut, the finest resolution takes Open CASCADE more than five minutes here; a few seconds
+      // cut, with room for a busy machine.
+      EXPECT_LT(took, 60.0 * kSanitizerSlowdown);
       continue;
     }
     EXPECT_GT(uncut, 0u);
     EXPECT_LE(uncut, faces);
-    // Without a limit this coil takes Open CASCADE minutes at this resolution; the limit, a tenth
-    // of it for each face cut again and the mesher's last steps take a few seconds even on a
-    // busy machine.
+    // The limit, a tenth of it for each face cut again and the mesher's last steps take a few
+    // seconds even on a busy machine.
     EXPECT_LT(took, 5.0);
-    const dtkimport::ShapeMesh mesh =
-        dtkimport::collectMesh(coil, gp_Trsf(), {}, dtkimport::tessellationFor(coil, c.resolution));
-    EXPECT_EQ(mesh.unmeshedFaces, outcome.leftOut.size());
   }
+}
+
+// Faces larger than a face's budget are cut alone at a coarser tessellation; flat ones and
+// those within it keep the one asked for.
+TEST_F(CadImport, AFaceIsCutCoarserOnlyWhenItsCutWouldPassTheBudget)
+{
+  struct Case
+  {
+    const char* name;
+    TopoDS_Shape shape;
+    double resolution;
+    bool coarser;
+  };
+  const Case cases[] = {
+      {"box", BRepPrimAPI_MakeBox(100.0, 50.0, 20.0).Shape(), 0.01, false},
+      {"sphere", BRepPrimAPI_MakeSphere(50.0).Shape(), 1.0, false},
+      {"fine sphere", BRepPrimAPI_MakeSphere(50.0).Shape(), 0.05, true},
+      {"thin torus", BRepPrimAPI_MakeTorus(100.0, 2.0).Shape(), 0.1, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const dtkimport::Tessellation asked = dtkimport::tessellationFor(c.shape, c.resolution);
+    bool coarser = false;
+    for (TopExp_Explorer it(c.shape, TopAbs_FACE); it.More(); it.Next()) {
+      const TopoDS_Face& face = TopoDS::Face(it.Current());
+      const dtkimport::Tessellation bounded = dtkimport::withinFaceBudget(face, asked);
+      EXPECT_GE(bounded.linearDeflection, asked.linearDeflection);
+      EXPECT_LE(dtkimport::estimatedTriangles(face, bounded), dtkimport::kFaceTriangleBudget);
+      coarser = coarser || bounded.linearDeflection > asked.linearDeflection;
+    }
+    EXPECT_EQ(coarser, c.coarser);
+    // What is cut coarser still ends in time (the thin torus takes Open CASCADE two minutes as
+    // asked), with room for a busy machine.
+    const auto start = std::chrono::steady_clock::now();
+    const dtkimport::MeshOutcome outcome = dtkimport::meshShape(c.shape, asked, 60.0);
+    EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(),
+              20.0 * kSanitizerSlowdown);
+    EXPECT_EQ(outcome.bounded.empty(), !c.coarser);
+    EXPECT_TRUE(outcome.coarsened.empty());
+    EXPECT_TRUE(outcome.leftOut.empty());
+    EXPECT_EQ(dtkimport::collectMesh(c.shape, gp_Trsf(), {}, asked).unmeshedFaces, 0u);
+  }
+}
+
+// A cancel stops the mesher within a face's cut, however much is left to cut.
+TEST_F(CadImport, ACancelStopsTheMesherWithinASecond)
+{
+  // Eighty spheres at a fine resolution: tens of seconds of meshing.
+  TopoDS_Compound spheres;
+  BRep_Builder builder;
+  builder.MakeCompound(spheres);
+  for (int i = 0; i < 80; ++i)
+    builder.Add(spheres, BRepPrimAPI_MakeSphere(gp_Pnt(i * 200.0, 0.0, 0.0), 50.0).Shape());
+  const dtkimport::Tessellation fine = dtkimport::tessellationFor(spheres, 0.01);
+  const auto start = std::chrono::steady_clock::now();
+  const auto secondsSince = [](std::chrono::steady_clock::time_point t) {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - t).count();
+  };
+  std::atomic<bool> asked{false};
+  const dtkimport::MeshCancel cancelled = [&] { return secondsSince(start) > 0.3 && (asked = true); };
+  EXPECT_THROW(dtkimport::meshShape(spheres, fine, 60.0, cancelled), dtkimport::MeshCancelled);
+  EXPECT_TRUE(asked);
+  EXPECT_LT(secondsSince(start), 1.3);
 }
 
 } // namespace

@@ -1,0 +1,64 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+namespace dtkimport {
+
+// One record of an IGES file's fixed form: 80 columns, without the line end.
+struct IgesLine
+{
+  std::string_view text;
+  std::size_t number = 0; // 1-based, as messages give it
+};
+
+// The records of the text. Records of 80 columns written one after the other without line
+// breaks (some exporters write the whole file so) are taken 80 columns at a time.
+std::vector<IgesLine> igesLinesOf(std::string_view text);
+
+// The section letter of a record (column 73); '\0' for a shorter one.
+char igesSectionOf(std::string_view line);
+
+// The 8-column field of a directory line at that index (0-based), as a number.
+long igesFieldOf(std::string_view line, std::size_t index);
+
+struct IgesEntity
+{
+  long type = 0;
+  long form = 0;
+  long transform = 0;       // the directory entry's transformation matrix pointer
+  std::size_t sequence = 0; // of the first directory line
+  std::size_t firstParameterLine = 0;
+  std::size_t parameterLines = 0;
+  std::vector<std::string> parameters; // the record split at its delimiters, strings whole
+};
+
+struct IgesDirectory
+{
+  std::vector<IgesEntity> entities;
+  std::unordered_map<std::size_t, std::size_t> bySequence; // first directory line -> index
+
+  const IgesEntity* at(long pointer) const
+  {
+    const auto found = bySequence.find(std::size_t(pointer < 0 ? -pointer : pointer));
+    return found == bySequence.end() ? nullptr : &entities[found->second];
+  }
+};
+
+// The directory entries of the records with their parameter records split.
+IgesDirectory readIgesDirectory(const std::vector<IgesLine>& lines);
+
+// A real parameter's value; NaN for one that is no number (a string, a blank).
+double igesRealOf(std::string text);
+// An integer parameter read as a pointer; 0 for anything else.
+long igesPointerOf(const std::string& text);
+
+// The entity's kind as the standard names it ("LINE", "GROUP"); null for one not listed.
+const char* igesEntityName(const IgesEntity& entity);
+// "the GROUP at D7", or "the entity 999 at D7" for a kind not listed.
+std::string igesEntityText(const IgesEntity& entity);
+
+} // namespace dtkimport
