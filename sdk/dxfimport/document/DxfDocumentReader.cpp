@@ -1,5 +1,6 @@
 #include "document/DxfDocumentReader.h"
 
+#include "document/TextColumns.h"
 #include "io/DxfGroupReader.h"
 #include "io/DxfReadError.h"
 #include "io/MessageText.h"
@@ -304,6 +305,9 @@ void DrawingBuilder::object(const DxfRecord& record)
 
 void DrawingBuilder::finish()
 {
+  linkTextColumns(m_drawing.entities);
+  for (auto& entry : m_drawing.blocks)
+    linkTextColumns(entry.second.entities);
   std::vector<DxfLayout>& layouts = m_drawing.layouts;
   for (const LayoutObject& object : m_layoutObjects) {
     const auto name = m_blockRecordNames.find(object.blockRecord);

@@ -91,6 +91,18 @@ std::string lengthUnitSymbol(int insertionUnits)
   return insertionUnits >= 0 && insertionUnits < int(std::size(kSymbols)) ? kSymbols[insertionUnits] : "";
 }
 
+// What a drawing of nothing else holds that this build does not draw: its ACIS bodies by
+// kind; empty when it holds none.
+std::string acisBodiesOf(const ImportReport& report)
+{
+  std::string kinds;
+  for (const char* kind : {"3DSOLID", "REGION", "BODY"})
+    if (const auto found = report.skipped.find(kind); found != report.skipped.end() && found->second > 0)
+      kinds += (kinds.empty() ? "" : ", ") + std::to_string(found->second) + " " + kind;
+  return kinds.empty() ? std::string()
+                       : ": its ACIS bodies (" + kinds + ") are a closed format this build does not draw";
+}
+
 const DxfBlock* blockOf(const DxfDrawing& drawing, const std::string& name)
 {
   const auto found = drawing.blocks.find(tableKey(name));
@@ -169,6 +181,7 @@ ImportReport DxfImporter::run(const std::string& path, HxSkDatabase& database, H
     writer.writeAll(drawing.entities, *open, HxGeVector3d(), &modelEntities);
     if (const DxfBlock* space = blockOf(drawing, "*Model_Space"))
       writer.writeAll(space->entities, *open, HxGeVector3d(), &modelEntities);
+    writer.leaveOutBeyondReach(*open, modelEntities);
   }
   // In the source tree mode the drawing's own structure is shown beside the scene's.
   std::optional<SourceTree> tree;
@@ -193,7 +206,8 @@ ImportReport DxfImporter::run(const std::string& path, HxSkDatabase& database, H
       if (block) {
         HxSkSmartPtr<HxSkModel> open = sheet.openObject(HxSk::kForWrite);
         writer.writeAll(block->entities, *open, HxGeVector3d(), &sheetEntities);
-        viewports = sheetViewports(block->entities, drawing);
+        writer.leaveOutBeyondReach(*open, sheetEntities);
+        viewports = sheetViewports(block->entities, drawing, report);
       }
       device = sheets.addPaperLayout(name, sheet, model, viewports);
       if (tree)
@@ -215,7 +229,7 @@ ImportReport DxfImporter::run(const std::string& path, HxSkDatabase& database, H
   if (report.drawnCount() == 0) {
     if (!report.cutAt.empty())
       fail(eHxSkDamagedFile, report.cutAt + ", before any entity that can be drawn");
-    fail(eHxSkEmptyImport, "the drawing holds no entity that can be drawn");
+    fail(eHxSkEmptyImport, "the drawing holds no entity that can be drawn" + acisBodiesOf(report));
   }
   return report;
 }

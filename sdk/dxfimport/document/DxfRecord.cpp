@@ -39,6 +39,19 @@ bool parseInteger(const std::string& text, long long& value)
   return true;
 }
 
+bool wholeNumberIn(double value, long long low, long long high, long long& whole)
+{
+  // Compared as reals one past the bounds, so that bounds no real holds exactly still keep
+  // the truncated value within them.
+  if (!(value > double(low) - 1.0 && value < double(high) + 1.0))
+    return false;
+  const auto truncated = static_cast<long long>(value);
+  if (truncated < low || truncated > high)
+    return false;
+  whole = truncated;
+  return true;
+}
+
 const DxfGroup* DxfRecord::find(int code) const
 {
   for (const DxfGroup& g : groups)

@@ -36,5 +36,9 @@ struct DxfRecord
 // A group's value as a number; false when it is no finite number.
 bool parseReal(const std::string& text, double& value);
 bool parseInteger(const std::string& text, long long& value);
+// A number read as a real that stands for a count or an index: its whole part, or false
+// (leaving `whole` as it was) when that lies outside [low, high] or the number is none. A file may give 1e20 where a
+// count belongs, and turning that into an integer type is undefined.
+bool wholeNumberIn(double value, long long low, long long high, long long& whole);
 
 } // namespace dxfimport

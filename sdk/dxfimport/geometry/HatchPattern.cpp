@@ -24,6 +24,9 @@ bool addDashed(const Point2& origin, const Point2& u, double from, double to, co
     out.push_back({at(from), at(to)});
     return out.size() <= limit;
   }
+  // Gaps alone draw nothing, however many periods the stretch holds.
+  if (drawn == 0)
+    return true;
   const double first = std::floor(from / period);
   const double periods = std::max(0.0, std::ceil(to / period) - first + 1.0);
   if (!(periods * double(drawn) <= double(limit - std::min(limit, out.size()))))

@@ -3,11 +3,23 @@
 #include "geometry/Curves.h"
 
 #include <array>
+#include <cstddef>
 #include <vector>
 
 namespace dxfimport {
 
 using Loop = std::vector<Point2>;
+
+// Fills of more boundary corners than this show their boundaries instead: the work of
+// cutting them into triangles grows with the crossings of their edges, which grow with the
+// square of the corners.
+constexpr std::size_t kMaxFillCorners = 1 << 18;
+// Past this many corners a fill whose edges cross shows its boundaries too: a 50,000-corner
+// clip whose edges cross one another everywhere took seconds where a simple one takes a blink.
+constexpr std::size_t kMaxCrossingFillCorners = 1 << 14;
+
+// Whether the fill of `loops` is past what is cut into triangles in good time.
+bool tooCostlyToFill(const std::vector<Loop>& loops);
 
 // Triangles of the area that closed loops bound by the even-odd rule (a loop inside
 // another is a hole, a loop inside that an island). Triangles index the points of all

@@ -5,6 +5,7 @@
 #include "io/MessageText.h"
 #include "scene/DrawingText.h"
 #include "geometry/Ocs.h"
+#include "geometry/Reach.h"
 
 #include "lumiste/HxSkError.h"
 #include "lumiste/HxSkInsert.h"
@@ -110,7 +111,7 @@ EntityWriter::Writer EntityWriter::writerFor(const std::string& type)
       {"XLINE", &EntityWriter::infiniteLine},  {"RAY", &EntityWriter::infiniteLine},
       {"SOLID", &EntityWriter::solid},         {"TRACE", &EntityWriter::solid},
       {"3DFACE", &EntityWriter::face3d},       {"HATCH", &EntityWriter::hatch},
-      {"TEXT", &EntityWriter::singleLineText}, {"MTEXT", &EntityWriter::multilineText},
+      {"TEXT", &EntityWriter::singleLineText}, {"MTEXT", &EntityWriter::textInColumns},
   };
   const auto found = writers.find(type);
   return found == writers.end() ? laterKindWriterFor(type) : found->second;
@@ -223,8 +224,16 @@ HxSkEntityId EntityWriter::writeWith(Writer writer, const DxfRecord& record, HxS
     throw;
   }
   if (drawn) {
-    ++m_report.drawn[record.type];
-    return id;
+    const double reach = reachOf(entity->getExtents());
+    if (reach <= kFarthestReach) {
+      ++m_report.drawn[record.type];
+      return id;
+    }
+    // Left out of the picture and of every extent: no view could frame it beside the rest.
+    entity = HxSkSmartPtr<HxSkEntity>();
+    container.removeEntity(id);
+    m_report.skip(record.type, record.place + ": " + printable(record.type) + " left out: " + beyondReachText(reach));
+    return HxSkEntityId();
   }
   m_report.skip(record.type, record.place + ": " + printable(record.type) + whyNothingIsDrawn(record));
   if (!m_settings.clearEmptyObjects)
@@ -264,24 +273,37 @@ HxSkEntityId EntityWriter::writeInsert(const DxfRecord& record, HxSkEntityContai
   }
   const double columnSpacing = record.real(44), rowSpacing = record.real(45);
   HxSkEntityId first;
+  long long beyond = 0; // copies placed too far off for a view to frame
   for (long long row = 0; row < rows; ++row)
     for (long long column = 0; column < columns; ++column) {
       // Array copies step along the insert's own turned axes.
       const double dx = column * columnSpacing, dy = row * rowSpacing;
       const HxGePoint3d at(position.x + dx * std::cos(rotation) - dy * std::sin(rotation),
                            position.y + dx * std::sin(rotation) + dy * std::cos(rotation), position.z);
+      const HxGePoint3d placed = ocs.transformPoint(at) - base;
+      if (!(reachOf(placed) <= kFarthestReach)) {
+        ++beyond;
+        continue;
+      }
       const HxSkEntityId id = container.appendInsert(block, entityName(record));
       if (first.isNull())
         first = id;
       HxSkSmartPtr<HxSkInsert> insert = id.openObjectAsInsert(HxSk::kForWrite);
       applyLook(record, *insert);
       insert->setNormal(normal.isZeroLength() ? HxGeVector3d(0, 0, 1) : normal);
-      insert->setPosition(ocs.transformPoint(at) - base);
+      insert->setPosition(placed);
       insert->setRotation(rotation);
       insert->setScaleFactors(scale);
       if (row == 0 && column == 0 && attributes(record, *insert) && !base.isZeroLength())
         insert->transformBy(HxGeMatrix3d::translation(-base));
     }
+  if (beyond > 0)
+    m_report.note(record.place + ": " + std::to_string(beyond) + " of the " + std::to_string(rows * columns) +
+                  " copies of an insert array are left out: they lie farther than a view can frame");
+  if (first.isNull()) {
+    m_report.skip(record.type, std::string()); // the note above tells why
+    return HxSkEntityId();
+  }
   ++m_report.drawn[record.type];
   return first;
 }

@@ -34,6 +34,11 @@ public:
   // what was written goes to `written` when given.
   void writeAll(const std::vector<DxfRecord>& entities, HxSkEntityContainer& container, const HxGeVector3d& base,
                 std::vector<Written>* written = nullptr);
+  // Leaves out the inserts of the container that reach too far from the origin for a view to
+  // frame (by their placement or their block's), each told by the record it was written for
+  // (an array's copies by their insert's), and takes them from `written` too. Entities of
+  // their own geometry are measured as they are written.
+  void leaveOutBeyondReach(HxSkEntityContainer& container, std::vector<Written>& written);
 
 private:
   // The geometry of one entity; false when it draws nothing.
@@ -71,6 +76,9 @@ private:
   // Texts (EntityWriterText.cpp).
   bool singleLineText(const DxfRecord& r, HxSkEntity& e);
   bool multilineText(const DxfRecord& r, HxSkEntity& e);
+  // A multiline text with the columns that continue it, each where the file puts it
+  // (EntityWriterColumns.cpp).
+  bool textInColumns(const DxfRecord& r, HxSkEntity& e);
   bool attributes(const DxfRecord& r, HxSkEntity& e);
 
   // Dimensions without a block, drawn from their definition points (EntityWriterDimension.cpp).

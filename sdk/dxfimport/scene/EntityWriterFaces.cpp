@@ -21,9 +21,6 @@ bool finite(const HxGePoint3d& p)
 // More pattern segments than this in one hatch draw the hatch solid instead: a pattern that
 // fine shows as a fill on screen anyway, and its lines would cost far more.
 constexpr std::size_t kMaxPatternSegments = 200000;
-// Fills of more boundary corners than this show their boundaries: cutting them into
-// triangles would take far too long.
-constexpr std::size_t kMaxFillCorners = 20000;
 
 } // namespace
 
@@ -114,7 +111,10 @@ bool EntityWriter::polygonMesh(const DxfRecord& r, HxSkEntity& e)
       if (!finite(points.back()))
         return false;
     }
-  if (rows < 2 || columns < 2 || static_cast<long long>(points.size()) != rows * columns)
+  // Counts past the vertices given are refused before they are multiplied: the product of
+  // two counts a file gives may pass what a number holds.
+  const auto given = static_cast<long long>(points.size());
+  if (rows < 2 || columns < 2 || rows > given || columns > given || given != rows * columns)
     return false;
   e.appendMesh(std::uint32_t(rows), std::uint32_t(columns), points);
   return true;
@@ -135,11 +135,14 @@ bool EntityWriter::hatch(const DxfRecord& r, HxSkEntity& e)
       e.appendPolyline({world(s.from), world(s.to)});
     return !segments.empty();
   }
+  if (!boundary.solid && !boundary.pattern.empty())
+    m_report.note(r.place + ": a hatch whose pattern takes more than " + std::to_string(kMaxPatternSegments) +
+                  " dashes is drawn solid");
   std::vector<HxGePoint3d> vertices;
   for (const Loop& loop : boundary.loops)
     for (const Point2& p : loop)
       vertices.push_back(world(p));
-  if (vertices.size() > kMaxFillCorners) {
+  if (tooCostlyToFill(boundary.loops)) {
     for (const Loop& loop : boundary.loops) {
       std::vector<HxGePoint3d> outline;
       for (const Point2& p : loop)

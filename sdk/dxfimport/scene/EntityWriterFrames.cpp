@@ -5,14 +5,17 @@
 #include "geometry/Ocs.h"
 #include "geometry/Triangulator.h"
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <limits>
 
 namespace dxfimport {
 namespace {
 
 constexpr long long kClosedMultiline = 2;
-// More elements or vertices than these in one multiline are not drawn.
+// More elements or vertices than these in one multiline are not drawn, and the report says
+// so. A multiline style holds at most 16 elements in AutoCAD.
 constexpr long long kMaxElements = 16;
 constexpr long long kMaxVertices = 100000;
 
@@ -54,7 +57,9 @@ std::vector<MultilineVertex> multilineVertices(const DxfRecord& r)
       (g.code == 13 ? m.x : g.code == 23 ? m.y : m.z) = value;
     } else if (g.code == 74) {
       // An element's parameters: its distance along the miter, then the breaks in its line.
-      parametersLeft = (long long)value;
+      // A count no element can have gives it no parameters.
+      if (!wholeNumberIn(value, 0, std::numeric_limits<std::int32_t>::max(), parametersLeft))
+        parametersLeft = 0;
       firstParameter = true;
       if (parametersLeft <= 0)
         vertices.back().offsets.push_back(std::nan(""));
@@ -122,8 +127,16 @@ bool EntityWriter::multiline(const DxfRecord& r, HxSkEntity& e)
     return false;
   const auto style = m_drawing.objects.find(tableKey(r.text(340)));
   const std::vector<double> fromStyle = styleOffsets(style == m_drawing.objects.end() ? nullptr : &style->second, r);
-  const std::size_t elements =
-      std::size_t(std::clamp<long long>(r.integer(73, (long long)fromStyle.size()), 1, kMaxElements));
+  const long long asked = std::max<long long>(r.integer(73, (long long)fromStyle.size()), 1);
+  const std::size_t elements = std::size_t(std::min(asked, kMaxElements));
+  if (asked > kMaxElements)
+    m_report.note(r.place + ": MLINE is drawn with its first " + std::to_string(kMaxElements) + " of " +
+                  std::to_string(asked) + " elements");
+  const auto given =
+      std::size_t(std::count_if(r.groups.begin(), r.groups.end(), [](const DxfGroup& g) { return g.code == 11; }));
+  if (vertices.size() == std::size_t(kMaxVertices) && given > vertices.size())
+    m_report.note(r.place + ": MLINE is drawn with its first " + std::to_string(kMaxVertices) + " of " +
+                  std::to_string(given) + " vertices");
   const bool closed = (r.integer(71) & kClosedMultiline) != 0;
   bool drawn = false;
   for (std::size_t k = 0; k < elements; ++k) {
@@ -154,7 +167,7 @@ bool EntityWriter::multiline(const DxfRecord& r, HxSkEntity& e)
 
 bool EntityWriter::wipeout(const DxfRecord& r, HxSkEntity& e)
 {
-  const std::vector<HxGePoint3d> outline = imageOutline(r);
+  std::vector<HxGePoint3d> outline = imageOutline(r);
   if (outline.size() < 3)
     return false;
   // Cut into triangles in the outline's own plane.
@@ -163,6 +176,13 @@ bool EntityWriter::wipeout(const DxfRecord& r, HxSkEntity& e)
   Loop loop;
   for (const HxGePoint3d& p : outline)
     loop.push_back({(p - outline[0]).dotProduct(u), (p - outline[0]).dotProduct(v)});
+  if (tooCostlyToFill({loop})) {
+    m_report.note(r.place + ": a WIPEOUT of " + std::to_string(outline.size()) +
+                  " clip boundary points is drawn as its boundary, hiding nothing");
+    outline.push_back(outline.front());
+    e.appendPolyline(outline);
+    return true;
+  }
   std::vector<std::int32_t> faces;
   for (const std::array<int, 3>& t : triangulateLoops({loop}))
     faces.insert(faces.end(), {3, t[0], t[1], t[2]});

@@ -3,6 +3,7 @@
 #include "scene/EntityWriter.h"
 
 #include <cmath>
+#include <limits>
 #include <stdexcept>
 
 namespace dxfimport {
@@ -31,16 +32,20 @@ bool EntityWriter::subdivisionMesh(const DxfRecord& r, HxSkEntity& e)
     if (!parseReal(g.value, value))
       continue;
     if (g.code == 92 || g.code == 93) {
-      if (!(value >= 0.0 && value <= double(kMaxMeshValues)))
+      long long count = 0;
+      if (!wholeNumberIn(value, 0, kMaxMeshValues, count))
         throw std::runtime_error("a mesh announces " + g.value + " values");
-      (g.code == 92 ? verticesLeft : entriesLeft) = (long long)value;
+      (g.code == 92 ? verticesLeft : entriesLeft) = count;
     } else if (g.code == 10 && verticesLeft > 0) {
       points.emplace_back(value, 0.0, 0.0);
       --verticesLeft;
     } else if ((g.code == 20 || g.code == 30) && !points.empty()) {
       (g.code == 20 ? points.back().y : points.back().z) = value;
     } else if (g.code == 90 && entriesLeft > 0) {
-      list.push_back(std::int32_t(value));
+      // An entry no index can be names no vertex: -1 leaves its face out.
+      long long entry = -1;
+      wholeNumberIn(value, -1, std::numeric_limits<std::int32_t>::max(), entry);
+      list.push_back(std::int32_t(entry));
       --entriesLeft;
     }
   }

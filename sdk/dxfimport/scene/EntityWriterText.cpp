@@ -3,6 +3,7 @@
 
 #include "geometry/Ocs.h"
 #include "scene/DrawingText.h"
+#include "scene/MTextLines.h"
 
 #include "lumiste/HxSkTextData.h"
 
@@ -148,15 +149,8 @@ bool EntityWriter::multilineText(const DxfRecord& entity, HxSkEntity& e)
   direction = direction.normal();
   const double rotation = std::atan2(direction.y, direction.x);
   const HxGeVector3d up = normal.crossProduct(direction).normal();
-  std::vector<std::wstring> lines;
-  std::size_t start = 0;
-  while (start <= content.size()) {
-    const std::size_t end = content.find(L'\n', start);
-    lines.push_back(content.substr(start, end == std::wstring::npos ? std::wstring::npos : end - start));
-    if (end == std::wstring::npos)
-      break;
-    start = end + 1;
-  }
+  // Its paragraphs, broken at spaces to the width of its reference rectangle (41).
+  const std::vector<std::wstring> lines = mtextLines(content, r.real(41), height);
   // Attachment 1 to 9: top, middle or bottom row; left, centre or right column.
   const long long attachment = std::clamp<long long>(r.integer(71, 1), 1, 9);
   const int row = int((attachment - 1) / 3), column = int((attachment - 1) % 3);

@@ -2,6 +2,7 @@
 
 #include "document/DxfDocumentReader.h"
 #include "geometry/Ocs.h"
+#include "geometry/Reach.h"
 #include "scene/EntityWriter.h"
 #include "lumiste/HxSkGsDevice.h"
 #include "lumiste/HxSkGsView.h"
@@ -10,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <map>
 
 namespace dxfimport {
@@ -87,7 +89,35 @@ ViewportCamera viewportCamera(const SheetViewport& viewport)
 
 } // namespace
 
-std::vector<SheetViewport> sheetViewports(const std::vector<DxfRecord>& entities, const DxfDrawing& drawing)
+namespace {
+
+// The first value of the viewport that lies too far off for a view to frame, by its name;
+// null when all lie within reach.
+const char* beyondReach(const SheetViewport& v, double& value)
+{
+  const std::pair<const char*, double> values[] = {{"centre", v.center[0]},
+                                                   {"centre", v.center[1]},
+                                                   {"width", v.width},
+                                                   {"height", v.height},
+                                                   {"view centre", v.viewCenter[0]},
+                                                   {"view centre", v.viewCenter[1]},
+                                                   {"view height", v.viewHeight},
+                                                   {"view width", v.viewHeight * v.width / v.height},
+                                                   {"target", v.target.x},
+                                                   {"target", v.target.y},
+                                                   {"target", v.target.z}};
+  for (const auto& [name, number] : values)
+    if (!withinReach(number)) {
+      value = number;
+      return name;
+    }
+  return nullptr;
+}
+
+} // namespace
+
+std::vector<SheetViewport> sheetViewports(const std::vector<DxfRecord>& entities, const DxfDrawing& drawing,
+                                          ImportReport& report)
 {
   std::vector<SheetViewport> viewports;
   for (const DxfRecord& r : entities) {
@@ -107,6 +137,14 @@ std::vector<SheetViewport> sheetViewports(const std::vector<DxfRecord>& entities
     v.twist = r.real(51) * kDegree;
     if (v.id <= 1 || r.integer(68, 1) == 0 || !(v.width > 0.0) || !(v.height > 0.0) || !(v.viewHeight > 0.0))
       continue;
+    double value = 0.0;
+    if (const char* what = beyondReach(v, value)) {
+      char number[32];
+      std::snprintf(number, sizeof number, "%.3g", value);
+      report.note(r.place + ": VIEWPORT " + std::to_string(v.id) + " left out: its " + what + " of " + number +
+                  " is more than a view can frame");
+      continue;
+    }
     v.frozenLayers = frozenLayersOf(r, drawing);
     viewports.push_back(v);
   }

@@ -33,8 +33,10 @@ struct SheetViewport
 };
 
 // The viewports among a layout's entities that show the model: switched on, of a size,
-// and not the layout's own sheet viewport (id 1).
-std::vector<SheetViewport> sheetViewports(const std::vector<DxfRecord>& entities, const DxfDrawing& drawing);
+// and not the layout's own sheet viewport (id 1). One whose place, size or view reaches too
+// far for a view to frame is left out and told in the report.
+std::vector<SheetViewport> sheetViewports(const std::vector<DxfRecord>& entities, const DxfDrawing& drawing,
+                                          ImportReport& report);
 
 // Makes one GS device per layout, named after it, as a drawing's layouts open as sheets: the
 // model layout's one view of the model, or a paper layout's sheet view made active with a

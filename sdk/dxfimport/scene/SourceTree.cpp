@@ -52,7 +52,7 @@ void SourceTree::addLayout(const std::wstring& name, const HxSkModelId& model, c
     if (r.has(5))
       caption += L" [" + decodeText(r.text(5), false) + L"]";
     const HxSkPXMTreeNodePtr node = HxSkPXMTreeNode::create(caption, insert ? HxRxModelTreeBaseNode::kBlockReference
-                                                                            : HxRxModelTreeBaseNode::kObject);
+                                                                            : HxRxModelTreeBaseNode::kEntity);
     node->linkEntity(w.entity);
     node->setLinkedModel(model);
     if (m_collect) {

@@ -3,12 +3,14 @@
 #include "DxfFixture.h"
 
 #include "document/DxfImporter.h"
+#include "geometry/Triangulator.h"
 
 #include "lumiste/HxSkError.h"
 
 #include "ProcessStatus.h"
 
 #include <chrono>
+#include <cmath>
 #include <fstream>
 #include <map>
 #include <random>
@@ -52,6 +54,16 @@ std::string mutated(std::string bytes, std::mt19937& random)
 class DxfHostileInput : public DxfSession
 {};
 
+std::string corpusFile(const std::string& name)
+{
+  return std::string(HFN_DXF_CORPUS) + "/" + name;
+}
+
+std::size_t modelEntityCount(const HxSkDatabaseId& db)
+{
+  return db.openObject()->findModel(L"Model").openObject()->getEntities().size();
+}
+
 } // namespace
 
 TEST_F(DxfHostileInput, MutatedCopiesAreReadOrRefusedByName)
@@ -94,6 +106,77 @@ TEST_F(DxfHostileInput, CountsThatAskForTooMuchAreBounded)
     expectAnswer(drawing(c.entities, std::string(), blocks), c.what);
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10)) << c.what;
   }
+}
+
+// A wipeout clipped to a comb of 12,500 teeth a unit wide and 99 high on a base a unit high
+// (the fuzz corpus' drawing): its 50,000 clip points are filled whole, in good time; clipped
+// to more points than a fill takes, it is drawn as its boundary and the report says so.
+TEST_F(DxfHostileInput, AWipeoutOfManyClipPointsIsFilledInTimeOrDrawnAsItsBoundary)
+{
+  const std::string path = std::string(HFN_DXF_CORPUS) + "/WipeoutClippedToACombOf50000Points.dxf";
+  const auto start = std::chrono::steady_clock::now();
+  HxSkResult result = eHxSkImportFailed;
+  HxSkDatabaseId db = import(path, result);
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
+  ASSERT_EQ(result, eHxSkOk);
+  const std::vector<HxSkEntityId> entities = db.openObject()->findModel(L"Model").openObject()->getEntities();
+  ASSERT_EQ(entities.size(), 1u);
+  const auto geometries = entities[0].openObject()->getGeometryDataList();
+  ASSERT_EQ(geometries.size(), 1u);
+  ASSERT_EQ(geometries[0].getType(), HxSkGeometryData::kShell);
+  const auto shell = geometries[0].openAsShell();
+  const std::vector<HxGePoint3d> v = shell->getVertices();
+  const std::vector<std::int32_t> f = shell->getFaces();
+  EXPECT_EQ(f.size(), 4u * (50000 - 2)) << "a simple outline of n corners makes n - 2 triangles";
+  double area = 0.0;
+  for (std::size_t i = 0; i + 3 < f.size(); i += 4)
+    area += (v[std::size_t(f[i + 2])] - v[std::size_t(f[i + 1])])
+                .crossProduct(v[std::size_t(f[i + 3])] - v[std::size_t(f[i + 1])])
+                .length() /
+            2.0;
+  EXPECT_NEAR(area, 12500 * 99.0 + 24999.0, 1e-6);
+
+  // Past the bound of a fill: the boundary, and a note.
+  std::string points;
+  const std::size_t count = dxfimport::kMaxFillCorners + 1;
+  for (std::size_t i = 0; i < count; ++i)
+    points += "14\n" + std::to_string(i % 2) + "\n24\n" + std::to_string(i / 2) + "\n";
+  const std::string many =
+      writeFile(drawing("0\nWIPEOUT\n8\n0\n10\n0\n20\n0\n30\n0\n11\n1\n21\n0\n31\n0\n12\n0\n22\n1\n32\n0\n13\n2\n23\n" +
+                        std::to_string(count) + "\n71\n2\n91\n" + std::to_string(count) + "\n" + points));
+  db = import(many, result);
+  std::filesystem::remove(many);
+  ASSERT_EQ(result, eHxSkImportedWithWarnings);
+  const std::string warnings = narrow(db.openObject()->getImportWarnings());
+  EXPECT_NE(warnings.find("a WIPEOUT of " + std::to_string(count) + " clip boundary points is drawn as its boundary"),
+            std::string::npos)
+      << warnings;
+  const std::vector<HxSkEntityId> drawn = db.openObject()->findModel(L"Model").openObject()->getEntities();
+  ASSERT_EQ(drawn.size(), 1u);
+  EXPECT_EQ(drawn[0].openObject()->getGeometryDataList().at(0).getType(), HxSkGeometryData::kPolyline);
+
+  // Fewer points, but edges that cross everywhere (a star whose every edge crosses some two
+  // thousand others): the crossings would take the triangulation minutes; it is the boundary.
+  const std::size_t corners = dxfimport::kMaxCrossingFillCorners + 1000;
+  std::string star;
+  for (std::size_t i = 0; i < corners; ++i) {
+    const double angle = 2 * 3.14159265358979323846 * double(i * 997 % corners) / double(corners);
+    star += "14\n" + std::to_string(100 * std::cos(angle)) + "\n24\n" + std::to_string(100 * std::sin(angle)) + "\n";
+  }
+  const std::string crossing =
+      writeFile(drawing("0\nWIPEOUT\n8\n0\n10\n0\n20\n0\n30\n0\n11\n1\n21\n0\n31\n0\n12\n0\n22\n1\n32\n0\n13\n2\n23\n" +
+                        std::to_string(corners) + "\n71\n2\n91\n" + std::to_string(corners) + "\n" + star));
+  const auto begun = std::chrono::steady_clock::now();
+  db = import(crossing, result);
+  EXPECT_LT(std::chrono::steady_clock::now() - begun, std::chrono::seconds(10));
+  std::filesystem::remove(crossing);
+  ASSERT_EQ(result, eHxSkImportedWithWarnings);
+  EXPECT_NE(narrow(db.openObject()->getImportWarnings())
+                .find("a WIPEOUT of " + std::to_string(corners) + " clip boundary points is drawn as its boundary"),
+            std::string::npos);
+  const std::vector<HxSkEntityId> starDrawn = db.openObject()->findModel(L"Model").openObject()->getEntities();
+  ASSERT_EQ(starDrawn.size(), 1u);
+  EXPECT_EQ(starDrawn[0].openObject()->getGeometryDataList().at(0).getType(), HxSkGeometryData::kPolyline);
 }
 
 // Angles and parameters too large for a step of a turn to move them, and dashes too short to
@@ -163,4 +246,109 @@ TEST_F(DxfHostileInput, PointsThatAreNoNumbersAreLeftOutByName)
     const HxGeExtents3d kept = entitiesLeft[0].openObject()->getExtents();
     EXPECT_EQ(kept.maxPoint().x, 1.0) << bad;
   }
+}
+
+// Drawings of the fuzz corpus with a value far past what it stands for: a point or size of
+// 1e308, whose entity no view can frame beside the rest (the view of the drawing was refused
+// as a whole), and counts of 1e20 or 100000. Each opens with the rest of its drawing, framed
+// on what is kept, and the warnings name what was left out or cut; counts of 1e20 that
+// became integers, and counts whose product passes a long, were undefined (the sanitizer
+// build stops there).
+TEST_F(DxfHostileInput, HugeValuesLeaveOutOnlyWhatTheyReachAndSaySo)
+{
+  const struct
+  {
+    const char* file;
+    std::vector<std::string> warnings;
+    std::size_t kept; // entities of the model
+  } cases[] = {
+      {"LineFromPlusToMinus1e308.dxf", {"line 27: LINE left out: it reaches 1e+308 from the origin"}, 1},
+      {"CircleOfRadius1e308.dxf", {"line 27: CIRCLE left out: it reaches 1e+308 from the origin"}, 1},
+      {"DimensionStyleArrowOf1e308.dxf", {"line 39: DIMENSION left out: it reaches"}, 1},
+      {"InsertScaled1e308AndArraySpaced1e308.dxf",
+       {"line 53: INSERT left out: it reaches 1e+308 from the origin",
+        "line 67: 2 of the 3 copies of an insert array are left out"},
+       2},
+      {"PaperViewportsOf1e308.dxf",
+       {"VIEWPORT 2 left out: its width of 1e+308", "VIEWPORT 3 left out: its view height of 1e+308",
+        "VIEWPORT 4 left out: its view width of inf"},
+       1},
+      {"MlineOf100000Elements.dxf", {"line 27: MLINE is drawn with its first 16 of 100000 elements"}, 2},
+      {"HatchPatternOfLinesAMillionthApart.dxf",
+       {"line 27: a hatch whose pattern takes more than 200000 dashes is drawn solid"},
+       2},
+      {"MeshFaceIndexOf1e20.dxf", {}, 2},
+      {"MlineParameterCountOf1e20.dxf", {}, 2},
+      {"PolygonMeshOfCountsWhoseProductOverflows.dxf", {"POLYLINE draws nothing"}, 1},
+  };
+  for (const auto& c : cases) {
+    HxSkResult result = eHxSkImportFailed;
+    const HxSkDatabaseId db = import(corpusFile(c.file), result);
+    ASSERT_EQ(result, c.warnings.empty() ? eHxSkOk : eHxSkImportedWithWarnings) << c.file;
+    const std::string warnings = narrow(db.openObject()->getImportWarnings());
+    for (const std::string& warning : c.warnings)
+      EXPECT_NE(warnings.find(warning), std::string::npos) << c.file << ": " << warnings;
+    EXPECT_EQ(modelEntityCount(db), c.kept) << c.file;
+    // Every view frames what it shows on a field of a size.
+    for (const HxSkGsDeviceId& device : db.openObject()->getGsDevices())
+      for (const HxSkGsViewId& view : device.openObject()->getViews()) {
+        const HxSkSmartPtr<HxSkGsView> open = view.openObject();
+        EXPECT_TRUE(std::isfinite(open->fieldWidth()) && std::isfinite(open->fieldHeight()))
+            << c.file << ": " << narrow(open->getName());
+      }
+  }
+  // The sheet keeps its one viewport within reach.
+  HxSkResult result = eHxSkImportFailed;
+  const HxSkDatabaseId db = import(corpusFile("PaperViewportsOf1e308.dxf"), result);
+  HxSkGsDeviceId sheet;
+  for (const HxSkGsDeviceId& device : db.openObject()->getGsDevices())
+    if (narrow(device.openObject()->getName()) == "Layout1")
+      sheet = device;
+  ASSERT_FALSE(sheet.isNull());
+  const auto viewports = sheet.openObject()->getActiveView().openObject()->getViewportViews();
+  ASSERT_EQ(viewports.size(), 1u);
+  EXPECT_EQ(narrow(viewports[0].first.openObject()->getName()), "Layout1_View_5");
+}
+
+// A multiline of more vertices than are drawn says how many it had.
+TEST_F(DxfHostileInput, MultilinesCutAtTheirVertexCapSaySo)
+{
+  std::string mline = "0\nMLINE\n8\n0\n40\n1\n70\n1\n71\n0\n72\n100001\n73\n2\n10\n0\n20\n0\n30\n0\n";
+  for (int i = 0; i < 100001; ++i)
+    mline += "11\n" + std::to_string(i) + "\n21\n0\n31\n0\n12\n1\n22\n0\n32\n0\n13\n0\n23\n1\n33\n0\n";
+  const std::string path = writeFile(drawing(mline));
+  HxSkResult result = eHxSkImportFailed;
+  const HxSkDatabaseId db = import(path, result);
+  std::filesystem::remove(path);
+  ASSERT_EQ(result, eHxSkImportedWithWarnings);
+  const std::string warnings = narrow(db.openObject()->getImportWarnings());
+  EXPECT_NE(warnings.find("MLINE is drawn with its first 100000 of 100001 vertices"), std::string::npos) << warnings;
+}
+
+// A pattern line of gaps alone draws nothing, however many periods of them a fill holds: it
+// ends at once, where it walked a period of a thousand billion, and the line beside it is drawn.
+TEST_F(DxfHostileInput, APatternOfGapsAloneEndsAtOnce)
+{
+  const auto start = std::chrono::steady_clock::now();
+  HxSkResult result = eHxSkImportFailed;
+  const HxSkDatabaseId db = import(corpusFile("HatchPatternOfGapsOnly.dxf"), result);
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+  ASSERT_EQ(result, eHxSkImportedWithWarnings);
+  EXPECT_EQ(modelEntityCount(db), 1u);
+}
+
+// A drawing of ACIS bodies alone says what it holds, where it said it held nothing.
+TEST_F(DxfHostileInput, ADrawingOfAcisBodiesAloneNamesThem)
+{
+  HxSkDwgImportParams params;
+  HxSkDatabaseId db = hxSkGetFactory().createDatabase();
+  try {
+    dxfimport::DxfImporter(params).run(corpusFile("OnlyAcisBodies.dxf"), *db.openObject(HxSk::kForWrite), nullptr);
+    ADD_FAILURE() << "a drawing that shows nothing is imported";
+  } catch (const HxSkError& e) {
+    EXPECT_EQ(e.code(), eHxSkEmptyImport);
+    EXPECT_EQ(narrow(e.description()), "DXF: the drawing holds no entity that can be drawn: its ACIS bodies "
+                                       "(2 3DSOLID, 1 REGION) are a closed format this build does not draw");
+  }
+  hxSkGetFactory().removeDatabase(db);
 }

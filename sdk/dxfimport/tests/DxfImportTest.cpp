@@ -3,6 +3,7 @@
 #include "DxfFixture.h"
 
 #include "document/DxfImporter.h"
+#include "scene/MTextLines.h"
 
 #include "kit/HxRxDynamicLinker.h"
 #include "lumiste/HxSkError.h"
@@ -11,6 +12,7 @@
 
 #include <cmath>
 #include <map>
+#include <set>
 
 using namespace dxfimport_test;
 
@@ -584,4 +586,70 @@ TEST_F(DxfImport, DimensionsAndMultilineTextsKeepTheirOwnGroups)
   // Attachment 7 (bottom left): the one line's baseline lies on the insertion point.
   EXPECT_NEAR(text->getPosition().x, 30.0, 1e-9);
   EXPECT_NEAR(text->getPosition().y, 40.0, 1e-9);
+}
+
+// Before AutoCAD 2018 a text in columns is one MTEXT per column, the first naming the others
+// in its extended data: they are one text, each column where the file puts it. The sample is
+// what ezdxf 0.18.1 writes for three static columns (add_mtext_static_columns, R2007), its
+// header and tables left out. Columns that name each other or themselves keep every text.
+TEST_F(DxfImport, TextColumnsAreOneTextEachColumnInItsPlace)
+{
+  HxSkResult result = eHxSkImportFailed;
+  const HxSkDatabaseId db = import(dataFile("mtext_static_columns_R2007.dxf"), result);
+  ASSERT_EQ(result, eHxSkOk) << narrow(db.openObject()->getImportWarnings());
+  const HxSkModelId model = db.openObject()->findModel(L"Model");
+  EXPECT_EQ(entityCounts(model), (std::map<std::string, int>{{"AcDbLine", 1}, {"AcDbMText", 1}}));
+  std::map<std::string, double> columns;
+  for (const HxSkGeometryDataId& line : geometriesOf(onlyEntity(model, "AcDbMText"), HxSkGeometryData::kText))
+    columns[narrow(line.openAsText()->getString())] = line.openAsText()->getPosition().x;
+  EXPECT_EQ(columns, (std::map<std::string, double>{{"Column one", 0}, {"Column two", 22}, {"Column three", 44}}));
+
+  const HxSkDatabaseId ring = import(std::string(HFN_DXF_CORPUS) + "/MTextColumnsNamingEachOther.dxf", result);
+  ASSERT_EQ(result, eHxSkOk);
+  std::vector<std::set<std::string>> texts;
+  for (const HxSkEntityId& e : entitiesNamed(ring.openObject()->findModel(L"Model"), "AcDbMText")) {
+    texts.emplace_back();
+    for (const HxSkGeometryDataId& line : geometriesOf(e, HxSkGeometryData::kText))
+      texts.back().insert(narrow(line.openAsText()->getString()));
+  }
+  EXPECT_EQ(texts, (std::vector<std::set<std::string>>{{"first", "second"}, {"alone"}}));
+}
+
+// A spline is framed on its curve, not its control polygon: the cubic of the corpus rises to
+// 1.5 between control points at 2.
+TEST_F(DxfImport, SplinesAreFramedOnTheirCurve)
+{
+  HxSkResult result = eHxSkImportFailed;
+  const HxSkDatabaseId db = import(std::string(HFN_DXF_CORPUS) + "/Spline.dxf", result);
+  ASSERT_EQ(result, eHxSkOk);
+  const HxGeExtents3d box = db.openObject()->findModel(L"Model").openObject()->getExtents();
+  EXPECT_NEAR(box.minPoint().x, 0.0, 1e-9);
+  EXPECT_NEAR(box.maxPoint().x, 4.0, 1e-9);
+  EXPECT_NEAR(box.minPoint().y, 0.0, 1e-9);
+  EXPECT_NEAR(box.maxPoint().y, 1.5, 1e-9);
+}
+
+// A multiline text's words go on the lines its width takes, measured as the ink of the
+// default typeface: "Quantity" one unit tall is 5.9 units long, its space 0.44.
+TEST(MTextLines, BreakAtSpacesWithinTheWidth)
+{
+  const double nan = std::nan("");
+  const struct
+  {
+    const char* name;
+    std::wstring text;
+    double width;
+    std::vector<std::wstring> lines;
+  } cases[] = {
+      {"fits", L"Quantity", 6.0, {L"Quantity"}},
+      {"two words, one a line", L"Quantity Quantity", 6.0, {L"Quantity", L"Quantity"}},
+      {"two words on a line", L"Quantity Quantity", 13.0, {L"Quantity Quantity"}},
+      {"a word wider than the width", L"a Quantity b", 3.0, {L"a", L"Quantity", L"b"}},
+      {"paragraphs kept, an empty one too", L"a b\n\nc", 100.0, {L"a b", L"", L"c"}},
+      {"no width", L"Quantity Quantity", 0.0, {L"Quantity Quantity"}},
+      {"a width that is no number", L"Quantity Quantity", nan, {L"Quantity Quantity"}},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(dxfimport::mtextLines(c.text, c.width, 1.0), c.lines) << c.name;
+  EXPECT_NEAR(dxfimport::lineLength(L"Quantity", 2.0), 2 * 5.886, 0.3) << "as ezdxf measures it";
 }

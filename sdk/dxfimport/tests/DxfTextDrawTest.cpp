@@ -1,0 +1,225 @@
+// Texts of imported drawings as they show: upright letters at their own advances, as wide as
+// ezdxf's drawing add-on draws them, and multiline texts broken to their width. Drawn through
+// the device module into an offscreen GL context of 480 by 160 pixels over 12 by 4 units.
+#include "DxfFixture.h"
+
+#include "gl/HxEglOffscreenContext.h"
+#include "kit/HxRxDynamicLinker.h"
+
+#include <GL/gl.h>
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+
+using namespace dxfimport_test;
+
+namespace {
+
+constexpr unsigned kWidth = 480, kHeight = 160;
+constexpr double kPixelsPerUnit = 40.0;
+
+// The ink of a drawing: which pixels are not the white background.
+class Ink
+{
+public:
+  Ink(std::vector<std::uint8_t> rgba) : m_rgba(std::move(rgba)) {}
+
+  // Rows from the top.
+  bool at(unsigned x, unsigned y) const
+  {
+    const std::uint8_t* p = m_rgba.data() + ((kHeight - 1 - y) * kWidth + x) * 4;
+    return !(p[0] > 200 && p[1] > 200 && p[2] > 200);
+  }
+  bool column(unsigned x) const
+  {
+    for (unsigned y = 0; y < kHeight; ++y)
+      if (at(x, y))
+        return true;
+    return false;
+  }
+  bool row(unsigned y) const
+  {
+    for (unsigned x = 0; x < kWidth; ++x)
+      if (at(x, y))
+        return true;
+    return false;
+  }
+  // The first and last columns holding ink; first above last when there is none.
+  std::pair<unsigned, unsigned> columns() const
+  {
+    unsigned first = kWidth, last = 0;
+    for (unsigned x = 0; x < kWidth; ++x)
+      if (column(x))
+        first = std::min(first, x), last = x;
+    return {first, last};
+  }
+  // Runs of rows with ink, apart by rows without.
+  unsigned bands() const
+  {
+    unsigned count = 0;
+    bool inside = false;
+    for (unsigned y = 0; y < kHeight; ++y) {
+      const bool inked = row(y);
+      count += inked && !inside ? 1 : 0;
+      inside = inked;
+    }
+    return count;
+  }
+
+private:
+  std::vector<std::uint8_t> m_rgba;
+};
+
+class DxfTextDraw : public ::testing::Test
+{
+protected:
+  void SetUp() override
+  {
+    std::string error;
+    m_gl = hfn::gl::HxEglOffscreenContext::create(kWidth, kHeight, &error);
+    if (!m_gl)
+      GTEST_SKIP() << "no offscreen GL: " << error;
+    ASSERT_EQ(hxSkInitialize(), eHxSkOk);
+    m_module = hxrxDynamicLinker()->loadModule(HxString(L"ExLumisteDevice.sxv"), false);
+  }
+  void TearDown() override
+  {
+    if (!m_gl)
+      return;
+    m_module = nullptr;
+    hxrxDynamicLinker()->unloadModule(HxString(L"ExLumisteDevice.sxv"));
+    hxSkUninitialize();
+  }
+
+  // Imports a drawing of the entities and draws its model, (0, 0) to (12, 4) filling the view.
+  Ink draw(const std::string& entities, const std::string& tables = std::string())
+  {
+    const std::string path = writeFile(drawing(entities, tables));
+    HxSkDwgImportParams params;
+    HxSkResult result = eHxSkImportFailed;
+    HxSkDatabaseId db = hxSkGetFactory().importFile(hx(path), &params, nullptr, &result);
+    std::filesystem::remove(path);
+    EXPECT_EQ(result, eHxSkOk);
+    if (db.isNull())
+      return Ink(std::vector<std::uint8_t>(kWidth * kHeight * 4, 255));
+    const HxSkGsDeviceId device = db.openObject()->getActiveGsDevice();
+    {
+      auto d = device.openObject(HxSk::kForWrite);
+      d->setOption(HxSkGsDevice::CreateGLContext, false);
+      auto view = d->getActiveView().openObject(HxSk::kForWrite);
+      view->setDeviceRect(HxSkDCRect(0, kWidth, kHeight, 0));
+      view->setView({6, 2, 1}, {6, 2, 0}, {0, 1, 0}, kWidth / kPixelsPerUnit, kHeight / kPixelsPerUnit);
+    }
+    m_gl->makeCurrent();
+    device.openObject(HxSk::kForWrite)->update();
+    std::vector<std::uint8_t> rgba(kWidth * kHeight * 4, 0);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, kWidth, kHeight, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+    hxSkGetFactory().removeDatabase(db);
+    return Ink(std::move(rgba));
+  }
+
+  std::unique_ptr<hfn::gl::HxEglOffscreenContext> m_gl;
+  HxRxModulePtr m_module;
+};
+
+// A blue text one unit (40 pixels) tall on the baseline y 1.5, from x 0.5.
+std::string text(const std::string& string)
+{
+  return "0\nTEXT\n8\n0\n62\n5\n10\n0.5\n20\n1.5\n40\n1\n1\n" + string + "\n";
+}
+
+// The ink widths ezdxf 0.18's drawing add-on gives these lines in DejaVu Sans, in capital
+// heights (MatplotlibBackend.get_text_line_width with a cap height of 1), the typeface drawn
+// here for a drawing without text styles. Letters at one pitch would make "WMW" and
+// "Quantity" equally wide for each letter; a mean advance for all would make "Il1" far wider.
+TEST_F(DxfTextDraw, LinesAreAsWideAsEzdxfDrawsThem)
+{
+  if (!m_gl)
+    return;
+  const struct
+  {
+    const char* line;
+    double ezdxf;
+  } cases[] = {{"WMW", 3.851}, {"Quantity", 5.886}, {"Title/Name", 7.375}, {"Il1", 1.532}};
+  for (const auto& c : cases) {
+    const auto [first, last] = draw(text(c.line)).columns();
+    ASSERT_LT(first, last) << c.line << ": nothing drawn";
+    EXPECT_NEAR(first, 0.5 * kPixelsPerUnit, 4.0) << c.line << ": from its position";
+    const double width = double(last - first + 1) / kPixelsPerUnit;
+    EXPECT_NEAR(width / c.ezdxf, 1.0, 0.04) << c.line << ": " << width << " capital heights";
+  }
+}
+
+// The left edge of the ink in each row that has some, from the top.
+std::vector<unsigned> leftEdges(const Ink& ink)
+{
+  std::vector<unsigned> lefts;
+  for (unsigned y = 0; y < kHeight; ++y)
+    for (unsigned x = 0; x < kWidth; ++x)
+      if (ink.at(x, y)) {
+        lefts.push_back(x);
+        break;
+      }
+  return lefts;
+}
+
+// "W" and "M" stand apart by their side bearings, and an "l" is upright: its ink is as far
+// left at its top as at its foot (an oblique face would lean it 8 pixels over 40), unless
+// its style has an obliquing angle: 15 degrees lean it 40 x tan 15 = 10.7 pixels.
+TEST_F(DxfTextDraw, LettersStandUprightAndApart)
+{
+  if (!m_gl)
+    return;
+  {
+    const Ink ink = draw(text("WM"));
+    const auto [first, last] = ink.columns();
+    ASSERT_LT(first, last);
+    unsigned gaps = 0;
+    for (unsigned x = first; x <= last; ++x)
+      gaps += ink.column(x) ? 0 : 1;
+    EXPECT_GE(gaps, 2u) << "W and M touch";
+  }
+  {
+    const std::vector<unsigned> lefts = leftEdges(draw(text("l")));
+    ASSERT_GT(lefts.size(), 30u) << "the l is about 40 pixels tall";
+    // Its rounded top and foot aside.
+    const auto [lowest, highest] = std::minmax_element(lefts.begin() + 3, lefts.end() - 3);
+    EXPECT_LE(*highest - *lowest, 1u);
+  }
+  const std::string slanted =
+      "0\nTABLE\n2\nSTYLE\n0\nSTYLE\n2\nSlanted\n70\n0\n40\n0\n41\n1\n50\n15\n3\ntxt\n0\nENDTAB\n";
+  const std::vector<unsigned> lefts =
+      leftEdges(draw("0\nTEXT\n8\n0\n62\n5\n10\n0.5\n20\n1.5\n40\n1\n7\nSlanted\n1\nl\n", slanted));
+  ASSERT_GT(lefts.size(), 30u);
+  const double lean = double(lefts[3]) - double(lefts[lefts.size() - 4]);
+  EXPECT_NEAR(lean / double(lefts.size() - 7), std::tan(15.0 * 3.14159265358979323846 / 180.0), 0.06);
+}
+
+// A multiline text of 0.25 units (10 pixels) with a reference width of 5 units (200 pixels):
+// its words go on as many lines as that width takes, its paragraph break kept, no line wider
+// than the width; without a width it stays one line per paragraph.
+TEST_F(DxfTextDraw, MultilineTextsBreakAtTheirWidth)
+{
+  if (!m_gl)
+    return;
+  const std::string words = "Steel grade S355 unless noted otherwise, all welds to be continuous fillet welds";
+  const auto mtext = [&](const std::string& width) {
+    return "0\nMTEXT\n8\n0\n62\n5\n10\n0.5\n20\n3.5\n40\n0.25\n41\n" + width + "\n71\n1\n1\n" + words +
+           "\\PSee notes\n";
+  };
+  const Ink wrapped = draw(mtext("5"));
+  const auto [first, last] = wrapped.columns();
+  ASSERT_LT(first, last);
+  EXPECT_GE(first, 20u);
+  EXPECT_LE(last, 20u + 200u) << "a line past the width";
+  EXPECT_GE(wrapped.bands(), 4u) << "the words broken into lines, and the paragraph";
+  EXPECT_LE(wrapped.bands(), 6u);
+
+  const Ink whole = draw(mtext("0"));
+  EXPECT_EQ(whole.bands(), 2u);
+  EXPECT_GT(whole.columns().second, 20u + 400u);
+}
+
+} // namespace
