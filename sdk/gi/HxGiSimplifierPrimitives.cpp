@@ -2,6 +2,9 @@
 // shell faces into the polylines, polygons and triangles a sink draws.
 #include "gi/HxGiGeometrySimplifier.h"
 
+#include "ge/HxGePoint2d.h"
+#include "ge/HxGeTessellator.h"
+
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -66,53 +69,41 @@ std::vector<std::vector<int>> faceLoops(int faceListSize, const int* faceList, i
   return loops;
 }
 
-// Cuts a simple loop into triangles by clipping ears, in the plane that drops the largest
-// coordinate of its normal. A loop with no ear left (folded onto itself) is fanned.
-std::vector<std::array<int, 3>> earClip(std::vector<int> loop, const HxGePoint3d* v)
+// Cuts the loops of a face (an outline and its holes, by the even-odd rule) into triangles
+// that turn as the first loop does, in the plane that drops the largest coordinate of its
+// normal. Triangles index the shell's vertices.
+std::vector<std::array<int, 3>> faceTriangles(const std::vector<std::vector<int>>& loops, const HxGePoint3d* v)
 {
+  const std::vector<int>& outline = loops.front();
   HxGeVector3d n(0, 0, 0);
-  for (std::size_t i = 0; i < loop.size(); ++i) {
-    const HxGePoint3d& p = v[loop[i]];
-    const HxGePoint3d& q = v[loop[(i + 1) % loop.size()]];
+  for (std::size_t i = 0; i < outline.size(); ++i) {
+    const HxGePoint3d& p = v[outline[i]];
+    const HxGePoint3d& q = v[outline[(i + 1) % outline.size()]];
     n += HxGeVector3d((p.y - q.y) * (p.z + q.z), (p.z - q.z) * (p.x + q.x), (p.x - q.x) * (p.y + q.y));
   }
   const int drop = std::fabs(n.x) >= std::fabs(n.y) && std::fabs(n.x) >= std::fabs(n.z) ? 0
                    : std::fabs(n.y) >= std::fabs(n.z)                                   ? 1
                                                                                         : 2;
+  // Seen from behind the normal the plane is mirrored, so that the loop still turns
+  // counter-clockwise in it.
   const double sign = (drop == 0 ? n.x : drop == 1 ? n.y : n.z) < 0.0 ? -1.0 : 1.0;
-  auto uv = [&](int index) {
-    const HxGePoint3d& p = v[index];
-    return drop == 0   ? std::array<double, 2>{p.y, p.z}
-           : drop == 1 ? std::array<double, 2>{p.z, p.x}
-                       : std::array<double, 2>{p.x, p.y};
-  };
-  auto cross = [&](int a, int b, int c) {
-    const auto pa = uv(a), pb = uv(b), pc = uv(c);
-    return sign * ((pb[0] - pa[0]) * (pc[1] - pa[1]) - (pb[1] - pa[1]) * (pc[0] - pa[0]));
-  };
-  std::vector<std::array<int, 3>> triangles;
-  while (loop.size() > 3) {
-    bool clipped = false;
-    for (std::size_t i = 0; i < loop.size() && !clipped; ++i) {
-      const int a = loop[(i + loop.size() - 1) % loop.size()], b = loop[i], c = loop[(i + 1) % loop.size()];
-      if (cross(a, b, c) <= 0.0)
-        continue;
-      bool empty = true;
-      for (int other : loop)
-        if (other != a && other != b && other != c && cross(a, b, other) >= 0.0 && cross(b, c, other) >= 0.0 &&
-            cross(c, a, other) >= 0.0)
-          empty = false;
-      if (!empty)
-        continue;
-      triangles.push_back({a, b, c});
-      loop.erase(loop.begin() + static_cast<std::ptrdiff_t>(i));
-      clipped = true;
+  std::vector<int> corners;
+  HxGeTessellator tessellator(HxGeTessellator::kEvenOdd);
+  std::vector<HxGePoint2d> planar;
+  for (const std::vector<int>& loop : loops) {
+    planar.clear();
+    for (int index : loop) {
+      const HxGePoint3d& p = v[index];
+      planar.push_back(drop == 0   ? HxGePoint2d(p.y, sign * p.z)
+                       : drop == 1 ? HxGePoint2d(p.z, sign * p.x)
+                                   : HxGePoint2d(p.x, sign * p.y));
+      corners.push_back(index);
     }
-    if (!clipped)
-      break;
+    tessellator.addLoop(planar);
   }
-  for (std::size_t i = 1; i + 1 < loop.size(); ++i)
-    triangles.push_back({loop[0], loop[i], loop[i + 1]});
+  std::vector<std::array<int, 3>> triangles;
+  for (const auto& t : tessellator.triangles())
+    triangles.push_back({corners[t[0]], corners[t[1]], corners[t[2]]});
   return triangles;
 }
 } // namespace
@@ -144,17 +135,10 @@ void HxGiGeometrySimplifier::shellFaceOut(int faceListSize, const int* faceList,
   if (!faceList || !m_pShellVertices)
     return;
   const std::vector<std::vector<int>> loops = faceLoops(faceListSize, faceList, m_numShellVertices);
-  if (loops.size() == 1 && loops[0].size() >= 3) {
-    for (const std::array<int, 3>& triangle : earClip(loops[0], m_pShellVertices))
-      triangleOut(triangle.data(), pNormal);
+  if (loops.empty() || loops[0].size() < 3)
     return;
-  }
-  for (const std::vector<int>& loop : loops) {
-    std::vector<HxGePoint3d> points;
-    for (int index : loop)
-      points.push_back(m_pShellVertices[index]);
-    polygonOut(static_cast<int>(points.size()), points.data(), pNormal);
-  }
+  for (const std::array<int, 3>& triangle : faceTriangles(loops, m_pShellVertices))
+    triangleOut(triangle.data(), pNormal);
 }
 
 void HxGiGeometrySimplifier::polylineProc(int count, const HxGePoint3d* points, const HxGeVector3d*,

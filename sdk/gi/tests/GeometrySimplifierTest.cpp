@@ -282,7 +282,8 @@ TEST(HxGiGeometrySimplifier, FilledShellFacesBecomeTrianglesThatCoverThem)
   } cases[] = {
       {"concave face", {6, 0, 1, 2, 3, 4, 5}, 4, 3.0},
       {"clockwise concave face", {6, 5, 4, 3, 2, 1, 0}, 4, -3.0},
-      {"face with a hole goes loop by loop", {4, 6, 7, 8, 9, -4, 13, 12, 11, 10}, 2, 4.0 - 1.0},
+      {"face with a hole is cut round it", {4, 6, 7, 8, 9, -4, 13, 12, 11, 10}, 8, 4.0 - 1.0},
+      {"face with a hole given the same way round", {4, 6, 7, 8, 9, -4, 10, 11, 12, 13}, 8, 4.0 - 1.0},
       {"two faces", {3, 0, 1, 2, 4, 6, 7, 8, 9}, 1 + 2, 1.0 + 4.0},
       {"count past the end keeps the faces before it", {3, 0, 1, 2, 9, 0, 1}, 1, 1.0},
   };

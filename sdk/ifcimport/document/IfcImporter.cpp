@@ -50,6 +50,23 @@ KernelChoice chooseKernels(unsigned modeler, const HxString& solidKernelModule)
   }
 }
 
+// The reader's text of a problem names its record ("line 266, #259: ..." or "line 266,
+// #259=IFCWALL: ..."); a skipped item is listed under its record's number already, which is
+// not said twice.
+std::string withoutOwnLabel(std::string message, std::uint64_t label)
+{
+  const std::string named = ", #" + std::to_string(label);
+  const std::size_t at = label ? message.find(named) : std::string::npos;
+  if (at == std::string::npos || at + named.size() >= message.size())
+    return message;
+  const char next = message[at + named.size()];
+  if (next == ':')
+    message.erase(at, named.size());
+  else if (next == '=')
+    message.replace(at, named.size() + 1, ", ");
+  return message;
+}
+
 } // namespace
 
 std::string skippedSummary(const std::vector<SkippedItem>& skipped)
@@ -58,7 +75,8 @@ std::string skippedSummary(const std::vector<SkippedItem>& skipped)
   const std::size_t count = skipped.size();
   std::string text = std::to_string(count) + (count == 1 ? " item skipped" : " items skipped");
   for (std::size_t i = 0; i < count && i < kListed; ++i)
-    text += "\n#" + std::to_string(skipped[i].label) + ": " + skipped[i].reason;
+    text +=
+        "\n" + (skipped[i].label ? "#" + std::to_string(skipped[i].label) + ": " : std::string()) + skipped[i].reason;
   if (count > kListed)
     text += "\n...";
   return text;
@@ -127,7 +145,7 @@ void IfcImporter::runSteps(const std::string& path, HxSkDatabase& database, cons
   for (const auto& problem : opened.errors)
     if ((!problem.warning || m_params.getLoadingWithValidation()) &&
         (problem.label == 0 || listed.insert(problem.label).second))
-      report.skipped.push_back({problem.label, problem.message});
+      report.skipped.push_back({problem.label, withoutOwnLabel(problem.message, problem.label)});
   if (!opened.schema) {
     std::string reason =
         opened.errors.empty() ? std::string("the file could not be read") : opened.errors.back().message;
@@ -152,9 +170,11 @@ void IfcImporter::runSteps(const std::string& path, HxSkDatabase& database, cons
   // The source-model tree's structure reads only the records: it is built while the styles
   // are gathered and the products drawn, and linked to their entities once they are.
   const HxString caption = toHxString(std::filesystem::path(path).filename().string());
+  // What the tree's thread writes is declared before its future, whose destruction waits for
+  // the thread: it outlives the thread on every way out of here, an error's too.
   std::unique_ptr<PxmTreeBuilder> tree;
-  std::future<HxSkPXMTreeNodePtr> structure;
   std::atomic<bool> propertiesRead{false};
+  std::future<HxSkPXMTreeNodePtr> structure;
   if (m_params.getNeedPXMTree()) {
     structure = std::async(std::launch::async, [&] {
       tree = std::make_unique<PxmTreeBuilder>(table, report.entities, m_params.getNeedCollectPropertiesInPXM());

@@ -78,17 +78,6 @@ Shows showsOf(const IfcRecordTable& table, const IfcRecord& representation)
   return Shows::Body;
 }
 
-// Whether the product has a body of its own: outlines (an axis, a foot print) and bounds
-// are no material an opening could cut.
-bool hasBody(const IfcRecordTable& table, const IfcRecord& product)
-{
-  if (const IfcRecord* shape = table.ref(product, 6))
-    for (const IfcRecord* representation : table.refs(shape->arg(2)))
-      if (showsOf(table, *representation) == Shows::Body)
-        return true;
-  return false;
-}
-
 bool isFinite(const ItemGeometry& item)
 {
   auto finite = [](const Vec3& p) { return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z); };
@@ -191,19 +180,22 @@ ProductGeometryBuilder::ProductGeometryBuilder(const IfcRecordTable& table, cons
       else if (host && opening)
         m_openings[host->label].push_back(opening);
     }
-  // An opening in a whole that has no body of its own (a curtain wall, a wall drawn as its
-  // axis over the parts it aggregates) cuts its parts: they are what is drawn.
+  // An opening in a whole cuts the parts it aggregates as well as the whole's own body, if it
+  // has one: it voids the element as built, all its parts (a curtain wall, a wall drawn as its
+  // axis over its layers, a wall with a body of its own over its studs and sheathing).
   for (const IfcRecord& r : table.records())
     if (r.is("IFCRELAGGREGATES")) {
       const IfcRecord* whole = table.ref(r, 4);
       const auto voided = whole ? m_openings.find(whole->label) : m_openings.end();
-      if (voided == m_openings.end() || hasBody(table, *whole))
+      if (voided == m_openings.end())
         continue;
       const std::vector<const IfcRecord*> openings = voided->second;
       for (const IfcRecord* part : table.refs(r.arg(5)))
         if (part != whole) {
           std::vector<const IfcRecord*>& cut = m_openings[part->label];
-          cut.insert(cut.end(), openings.begin(), openings.end());
+          for (const IfcRecord* opening : openings)
+            if (std::find(cut.begin(), cut.end(), opening) == cut.end())
+              cut.push_back(opening);
         }
     }
 }
@@ -384,18 +376,27 @@ ProductGeometry ProductGeometryBuilder::buildOne(const IfcRecord& product, Geome
 }
 
 // Whatever fails while one product is built (an error of a kernel, a length or allocation
-// error, an exception of a kernel's own kind) ends that product alone, which is listed.
+// error, an exception of a kernel's own kind) ends that product alone, which is listed. A
+// kernel that fails in a way of its own leaves the product to the kernel it falls back on.
 ProductGeometry ProductGeometryBuilder::buildGuarded(const IfcRecord& product, GeometryKernel& kernel,
                                                      Placements& placements)
 {
+  std::string failure;
   try {
     return buildOne(product, kernel, placements);
   } catch (const GeometryError& e) {
     skip(e.label() ? e.label() : product.label, e.what());
   } catch (const std::exception& e) {
-    skip(product.label, std::string("the product's geometry failed: ") + e.what());
+    failure = std::string("the product's geometry failed: ") + e.what();
   } catch (...) {
-    skip(product.label, "the product's geometry failed");
+    failure = "the product's geometry failed";
+  }
+  if (!failure.empty()) {
+    if (GeometryKernel* simpler = kernel.fallback()) {
+      skip(product.label, "the solid kernel failed on the product: it is made by the mesh kernel");
+      return buildGuarded(product, *simpler, placements);
+    }
+    skip(product.label, failure);
   }
   ProductGeometry empty;
   empty.product = &product;

@@ -202,7 +202,7 @@ HxSkPXMTreeNodePtr PxmTreeBuilder::makeNode(const IfcRecord& object)
   // The class leads the caption: a wall and a slab of the same name stay apart in the tree.
   const std::string name = textOf(object.arg(2));
   const std::string caption = name.empty() ? className(object) : className(object) + " " + name;
-  auto node = HxSkPXMTreeNode::create(toHxString(caption), HxRxModelTreeBaseNode::kObject, &m_pool);
+  auto node = HxSkPXMTreeNode::create(toHxString(caption), HxRxModelTreeBaseNode::kEntity, &m_pool);
   m_nodes.emplace(object.label, node);
   // The entities are not looked at before the second step: they may still be being drawn.
   if (m_linking)

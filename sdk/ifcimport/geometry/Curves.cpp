@@ -262,6 +262,43 @@ Polyline3 Curves::polyline(const IfcRecord& curve) const
   throw GeometryError(curve.label, "unsupported curve " + std::string(curve.entity));
 }
 
+Polyline3 Curves::polylineBetween(const IfcRecord& curve, double start, double end) const
+{
+  if (!std::isfinite(start) && !std::isfinite(end))
+    return polyline(curve);
+  if (curve.is("IFCCIRCLE") || curve.is("IFCELLIPSE")) {
+    const double full = 2 * kPi / m_angleUnit;
+    const double from = std::isfinite(start) ? start : 0.0, to = std::isfinite(end) ? end : from + full;
+    if (!(std::fabs(to - from) < full * (1 - 1e-12)))
+      return polyline(curve);
+    charge(curve);
+    return to >= from ? conic(curve, from, to, true) : conic(curve, to, from, true);
+  }
+  if (!curve.is("IFCPOLYLINE"))
+    return polyline(curve);
+  Polyline3 points = polyline(curve);
+  const double last = points.size() > 1 ? double(points.size() - 1) : 0.0;
+  double from = std::isfinite(start) ? std::clamp(start, 0.0, last) : 0.0;
+  double to = std::isfinite(end) ? std::clamp(end, 0.0, last) : last;
+  if (from > to)
+    std::swap(from, to);
+  // Exporters write 0 and 1 for the whole of a polyline of many points, from its start to its
+  // end: read so, as it was meant, rather than as its first segment.
+  if (from == 0.0 && to == 1.0 && last > 1.0)
+    to = last;
+  auto at = [&](double u) {
+    const std::size_t k = std::min(static_cast<std::size_t>(u), points.size() - 2);
+    return points[k] + (points[k + 1] - points[k]) * (u - double(k));
+  };
+  if (!(to > from) || points.size() < 2)
+    return points;
+  Polyline3 out{at(from)};
+  for (std::size_t k = static_cast<std::size_t>(std::floor(from)) + 1; double(k) < to; ++k)
+    out.push_back(points[k]);
+  out.push_back(at(to));
+  return out;
+}
+
 unsigned Curves::segments(const IfcRecord& item, double radius, double angle) const
 {
   if (m_tessellation.isCut(radius, angle))

@@ -17,6 +17,11 @@ public:
 
   // The curve's points in its own coordinates; GeometryError when it cannot be made.
   Polyline3 polyline(const IfcRecord& curve) const;
+  // The part of the curve between two of its parameters, where either is a finite number:
+  // along a circle or an ellipse their angles (the file's angle units), along a polyline the
+  // places between its points (point k at k). Where the parameters of other curves are not
+  // those of their pieces (a composite curve, a B-spline), the whole curve.
+  Polyline3 polylineBetween(const IfcRecord& curve, double start, double end) const;
   // The part of a circle or ellipse from one of its points to another, in the sense of its
   // parameter or against it; the whole of it when the two points are one.
   Polyline3 arcBetween(const IfcRecord& conic, Vec3 from, Vec3 to, bool sense) const;

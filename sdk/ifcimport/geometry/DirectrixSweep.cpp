@@ -89,20 +89,63 @@ void addEndCap(Mesh& mesh, const Region& region, const SegmentFrame& frame, Vec3
                                          : std::array<std::uint32_t, 3>{base + t[0], base + t[2], base + t[1]});
 }
 
-} // namespace
-
-Mesh sweepAlongPath(const std::vector<Region>& regions, Polyline3 path, Vec3 reference, std::uint64_t label)
+// A path without repeated points; one that returns to its start loses its closing point.
+struct SweepPath
 {
-  path = withoutRepeats(path);
-  const bool closedPath =
-      path.size() > 3 && length(path.front() - path.back()) <= kSamePoint * std::max(1.0, length(path.front()));
-  if (closedPath)
-    path.pop_back();
-  if (path.size() < 2)
+  Polyline3 points;
+  bool closed = false;
+
+  std::size_t segments() const { return closed ? points.size() : points.size() - 1; }
+};
+
+SweepPath sweepPathOf(Polyline3 path, std::uint64_t label)
+{
+  SweepPath out{withoutRepeats(path), false};
+  out.closed = out.points.size() > 3 &&
+               length(out.points.front() - out.points.back()) <= kSamePoint * std::max(1.0, length(out.points.front()));
+  if (out.closed)
+    out.points.pop_back();
+  if (out.points.size() < 2)
     throw GeometryError(label, "the sweep's path is too short");
+  return out;
+}
+
+// v turned by the least rotation that takes the unit vector `from` onto `to`.
+Vec3 turned(Vec3 v, Vec3 from, Vec3 to)
+{
+  const Vec3 axis = cross(from, to);
+  const double sine = length(axis), cosine = dot(from, to);
+  if (sine < 1e-12)
+    // No turn, or straight back, where any rotation of half a turn will do: v made square to `to`.
+    return cosine > 0 ? v : normalized(v - to * dot(v, to));
+  const Vec3 a = axis * (1.0 / sine);
+  return v * cosine + cross(a, v) * sine + a * (dot(a, v) * (1 - cosine));
+}
+
+// Frames that turn with the path and never twist about it: each segment's is the last one's
+// carried round the bend, so a ring meets the next point for point.
+std::vector<SegmentFrame> transportedFrames(const Polyline3& path, std::size_t segments)
+{
+  std::vector<SegmentFrame> frames;
+  for (std::size_t k = 0; k < segments; ++k) {
+    const Vec3 tangent = normalized(path[(k + 1) % path.size()] - path[k]);
+    Vec3 x;
+    if (k == 0)
+      x = normalized(std::fabs(tangent.z) < 0.9 ? cross(tangent, {0, 0, 1}) : cross(tangent, {1, 0, 0}));
+    else
+      x = normalized(turned(frames.back().x, frames.back().tangent, tangent));
+    frames.push_back({x, cross(tangent, x), tangent});
+  }
+  return frames;
+}
+
+// The regions swept along the path in the frames of its segments.
+Mesh sweepInFrames(const std::vector<Region>& regions, const SweepPath& sweep, const std::vector<SegmentFrame>& frames)
+{
+  const Polyline3& path = sweep.points;
+  const bool closedPath = sweep.closed;
   const std::size_t vertices = path.size();
-  const std::size_t segments = closedPath ? vertices : vertices - 1;
-  const std::vector<SegmentFrame> frames = segmentFrames(path, segments, reference, label);
+  const std::size_t segments = sweep.segments();
 
   // Each vertex takes the frame of the segment reaching it (the first that of the segment
   // leaving it) and the plane that halves the turn there.
@@ -135,10 +178,36 @@ Mesh sweepAlongPath(const std::vector<Region>& regions, Polyline3 path, Vec3 ref
       addEndCap(mesh, region, frames.back(), path.back(), true);
     }
   }
+  return mesh;
+}
+
+} // namespace
+
+Mesh sweepAlongPath(const std::vector<Region>& regions, Polyline3 path, Vec3 reference, std::uint64_t label)
+{
+  const SweepPath sweep = sweepPathOf(std::move(path), label);
+  Mesh mesh = sweepInFrames(regions, sweep, segmentFrames(sweep.points, sweep.segments(), reference, label));
   if (mesh.volume() < 0)
     for (auto& t : mesh.triangles)
       std::swap(t[1], t[2]);
   return mesh;
+}
+
+Mesh sweepDiskAlongPath(double radius, double innerRadius, unsigned segments, Polyline3 path, std::uint64_t label)
+{
+  const SweepPath sweep = sweepPathOf(std::move(path), label);
+  Region disk;
+  std::vector<Vec2> hole;
+  for (unsigned k = 0; k < segments; ++k) {
+    const double a = 2 * kPi * k / segments;
+    disk.outer.push_back({radius * std::cos(a), radius * std::sin(a)});
+    hole.push_back({innerRadius * std::cos(a), -innerRadius * std::sin(a)});
+  }
+  if (innerRadius > 0.0)
+    disk.holes.push_back(std::move(hole));
+  // Rings counter-clockwise about the path face their walls outwards, the hole's clockwise
+  // inwards, and each cap faces away from the tube: the solid needs no turning over.
+  return sweepInFrames({disk}, sweep, transportedFrames(sweep.points, sweep.segments()));
 }
 
 } // namespace ifcimport

@@ -15,4 +15,11 @@ namespace ifcimport {
 // reference.
 Mesh sweepAlongPath(const std::vector<Region>& regions, Polyline3 path, Vec3 reference, std::uint64_t label);
 
+// The solid of a disk of the radius (less the inner radius's, when not zero) swept along the
+// path, each circle cut in `segments`: the rings stand square to the path, are carried round
+// each bend by the least rotation and meet on the plane halving it, so the volume is the
+// polygon's area along the path. A path that returns to its start closes without caps.
+// GeometryError (with the label) when the path is too short.
+Mesh sweepDiskAlongPath(double radius, double innerRadius, unsigned segments, Polyline3 path, std::uint64_t label);
+
 } // namespace ifcimport

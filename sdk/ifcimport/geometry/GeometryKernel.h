@@ -47,6 +47,9 @@ public:
   // The parts left out of the items added since last asked (a face of a B-rep that could
   // not be made), with their instance and reason; the rest of each item was added.
   virtual std::vector<GeometryError> takeLeftOut() { return {}; }
+  // The kernel a product is made by again where this one fails on it in a way of its own (an
+  // exception of its library, memory it ran out of); null where there is none.
+  virtual GeometryKernel* fallback() { return nullptr; }
 };
 
 } // namespace ifcimport

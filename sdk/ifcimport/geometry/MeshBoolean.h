@@ -31,8 +31,10 @@ enum class BooleanScope
 };
 
 // Booleans of closed triangle meshes through binary space partitioning trees. Operands
-// whose boxes do not meet are answered without splitting anything.
-Mesh booleanOf(const Mesh& a, const Mesh& b, BooleanOp op, BooleanScope scope = BooleanScope::NearSurface);
+// whose boxes do not meet are answered without splitting anything. The result is closed:
+// points nearer than the precision (model units) are one, and every side meets its neighbour.
+Mesh booleanOf(const Mesh& a, const Mesh& b, BooleanOp op, BooleanScope scope = BooleanScope::NearSurface,
+               double precision = 0.0);
 
 // A cutter that `subtractAll` could not cut, by its place in the list, and why.
 struct CutFailure
@@ -45,6 +47,7 @@ struct CutFailure
 // near it, so that many small openings cost about as much as their number. Cutters whose
 // boxes meet are joined first. What a cutter could not be cut for is listed in `failures`,
 // the others are cut.
-Mesh subtractAll(const Mesh& host, const std::vector<Mesh>& cutters, std::vector<CutFailure>& failures);
+Mesh subtractAll(const Mesh& host, const std::vector<Mesh>& cutters, std::vector<CutFailure>& failures,
+                 double precision = 0.0);
 
 } // namespace ifcimport

@@ -1,6 +1,7 @@
 #include "geometry/MeshKernel.h"
 
 #include "geometry/DirectrixSweep.h"
+#include "geometry/FlatFaces.h"
 #include "geometry/GeometryError.h"
 #include "geometry/MeshBoolean.h"
 #include "geometry/RepeatedFaces.h"
@@ -8,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <string_view>
 
 namespace ifcimport {
@@ -480,56 +482,23 @@ Mesh MeshKernel::revolution(const IfcRecord& item)
   return mesh;
 }
 
-// A disk swept along a curve: rings square to the path, an inner tube when hollow.
+// A disk swept along a curve, an inner tube when hollow.
 Mesh MeshKernel::sweptDisk(const IfcRecord& item)
 {
   const IfcRecord* directrix = m_table.ref(item, 0);
   const double radius = realOf(item.arg(1), 0.0), inner = realOf(item.arg(2), 0.0);
   if (!directrix || !(radius > 0.0))
     throw GeometryError(item.label, "the swept disk has no path or no radius");
-  Polyline3 path = m_curves.polyline(*directrix);
+  if (!(inner < radius))
+    throw GeometryError(item.label, "the swept disk's inner radius is not less than its radius");
+  const double unset = std::numeric_limits<double>::quiet_NaN();
+  Polyline3 path = m_curves.polylineBetween(*directrix, realOf(item.arg(3), unset), realOf(item.arg(4), unset));
   if (path.size() < 2)
     throw GeometryError(item.label, "the swept disk's path is too short");
   const unsigned n = std::max(3u, m_curves.tessellation().segments(radius, 2 * kPi));
   // Four points per quad of each tube, between each two rings of the path.
   m_budget.checkPoints(item.label, 4 * std::size_t(n) * path.size() * (inner > 0.0 ? 2 : 1));
-  Vec3 previousNormal;
-  std::vector<std::vector<Vec3>> outerRings, innerRings;
-  for (std::size_t i = 0; i < path.size(); ++i) {
-    const Vec3 t = normalized(i + 1 < path.size() ? path[i + 1] - path[i] : path[i] - path[i - 1]);
-    Vec3 u = i == 0 ? (std::fabs(t.z) < 0.9 ? cross(t, {0, 0, 1}) : cross(t, {1, 0, 0}))
-                    : previousNormal - t * dot(previousNormal, t);
-    u = normalized(u);
-    previousNormal = u;
-    const Vec3 v = cross(t, u);
-    std::vector<Vec3> ring, hole;
-    for (unsigned k = 0; k < n; ++k) {
-      const double a = 2 * kPi * k / n;
-      ring.push_back(path[i] + u * (radius * std::cos(a)) + v * (radius * std::sin(a)));
-      if (inner > 0.0)
-        hole.push_back(path[i] + u * (inner * std::cos(a)) + v * (inner * std::sin(a)));
-    }
-    outerRings.push_back(std::move(ring));
-    innerRings.push_back(std::move(hole));
-  }
-  Mesh mesh;
-  addRingWalls(mesh, outerRings, true);
-  if (inner > 0.0) {
-    Mesh tube;
-    addRingWalls(tube, innerRings, true);
-    for (auto& tri : tube.triangles)
-      std::swap(tri[1], tri[2]);
-    mesh.append(tube);
-  }
-  for (const auto* ends : {&outerRings.front(), &outerRings.back()})
-    addPlanarFace(mesh, *ends,
-                  inner > 0.0
-                      ? std::vector<Polyline3>{ends == &outerRings.front() ? innerRings.front() : innerRings.back()}
-                      : std::vector<Polyline3>{});
-  if (mesh.volume() < 0)
-    for (auto& t : mesh.triangles)
-      std::swap(t[1], t[2]);
-  return mesh;
+  return sweepDiskAlongPath(radius, std::max(inner, 0.0), n, std::move(path), item.label);
 }
 
 // A profile swept along a curve, square to it, its x axis along the reference surface's
@@ -643,7 +612,7 @@ Mesh MeshKernel::halfSpace(const IfcRecord& item, const Box3& around)
       p.z -= reach;
     const Transform position = m_placements.axisPlacement(m_table.ref(item, 2));
     prism.transform(plane.inverse() * position);
-    box = booleanOf(box, prism, BooleanOp::Intersection);
+    box = booleanOf(box, prism, BooleanOp::Intersection, BooleanScope::NearSurface, m_curves.tessellation().precision);
   }
   box.transform(plane);
   return box;
@@ -689,7 +658,8 @@ Mesh MeshKernel::boolean(const IfcRecord& item)
     return booleanOf(a, b,
                      op == "UNION"          ? BooleanOp::Union
                      : op == "INTERSECTION" ? BooleanOp::Intersection
-                                            : BooleanOp::Difference);
+                                            : BooleanOp::Difference,
+                     BooleanScope::NearSurface, m_curves.tessellation().precision);
   } catch (const BooleanError& e) {
     throw GeometryError(item.label, e.what());
   }
@@ -937,7 +907,15 @@ void MeshKernel::subtract(std::vector<ItemGeometry>& host, const std::vector<Ite
   for (ItemGeometry& g : host)
     if (!g.mesh.isEmpty()) {
       std::vector<CutFailure> failures;
-      g.mesh = subtractAll(g.mesh, cutters, failures);
+      Mesh cut = subtractAll(g.mesh, cutters, failures, m_curves.tessellation().precision);
+      // The cut leaves each face it crossed in the convex pieces of its splitting planes, and a
+      // face with holes already (a slab's B-rep) is crossed by every opening's planes: each flat
+      // face is triangulated again from its outline, with the new holes alone added.
+      if (cut.triangles != g.mesh.triangles || cut.points.size() != g.mesh.points.size()) {
+        const Vec3 size = cut.bounds().size();
+        mergeFlatFaces(cut, 1e-8 * std::max({size.x, size.y, size.z, 1e-9}));
+      }
+      g.mesh = std::move(cut);
       for (const CutFailure& failure : failures)
         if (!named[failure.cutter]) {
           named[failure.cutter] = 1;

@@ -87,26 +87,76 @@ double signedArea(const std::vector<Vec2>& loop)
 
 namespace {
 
-void dropRepeats(std::vector<Vec2>& loop)
+void dropRepeats(std::vector<Vec2>& loop, double precision)
 {
   std::vector<Vec2> out;
   for (const Vec2& p : loop)
-    if (out.empty() || std::fabs(p.x - out.back().x) + std::fabs(p.y - out.back().y) > 1e-12)
+    if (out.empty() || std::fabs(p.x - out.back().x) + std::fabs(p.y - out.back().y) > precision)
       out.push_back(p);
-  while (out.size() > 1 && std::fabs(out.front().x - out.back().x) + std::fabs(out.front().y - out.back().y) <= 1e-12)
+  while (out.size() > 1 &&
+         std::fabs(out.front().x - out.back().x) + std::fabs(out.front().y - out.back().y) <= precision)
     out.pop_back();
   loop.swap(out);
 }
 
+bool samePoint(Vec2 a, Vec2 b, double precision)
+{
+  return std::fabs(a.x - b.x) + std::fabs(a.y - b.y) <= precision;
+}
+
+// Whether the path a, p, b turns straight back at p: by its angle, or because the shorter leg
+// ends within the precision of the longer one's line, so that the two cannot be told apart.
+bool turnsBack(Vec2 a, Vec2 p, Vec2 b, double precision)
+{
+  const Vec2 in = p - a, out = b - p;
+  if (!(dot(in, out) < 0.0))
+    return false;
+  const double across = std::fabs(cross(in, out)), longer = std::sqrt(std::max(dot(in, in), dot(out, out)));
+  return across <= 1e-9 * std::sqrt(dot(in, in) * dot(out, out)) || across <= precision * longer;
+}
+
+// Drops the points where the loop (without repeats) turns straight back along itself: a spike
+// out and back, a side run over again. They bound nothing, and the faces an exact kernel makes
+// along them leave its solid open.
+void dropSpikes(std::vector<Vec2>& loop, double precision)
+{
+  std::vector<Vec2> kept;
+  kept.reserve(loop.size());
+  for (const Vec2& p : loop) {
+    if (!kept.empty() && samePoint(p, kept.back(), precision))
+      continue;
+    kept.push_back(p);
+    // A point dropped may leave the one before it turning back in turn.
+    while (kept.size() >= 3 && turnsBack(kept[kept.size() - 3], kept[kept.size() - 2], kept.back(), precision)) {
+      kept.erase(kept.end() - 2);
+      if (samePoint(kept[kept.size() - 2], kept.back(), precision))
+        kept.pop_back();
+    }
+  }
+  // The same across the loop's seam.
+  while (kept.size() >= 3) {
+    const std::size_t n = kept.size();
+    if (samePoint(kept.front(), kept.back(), precision) || turnsBack(kept[n - 2], kept[n - 1], kept[0], precision))
+      kept.pop_back();
+    else if (turnsBack(kept[n - 1], kept[0], kept[1], precision))
+      kept.erase(kept.begin());
+    else
+      break;
+  }
+  loop.swap(kept);
+}
+
 } // namespace
 
-void normalizeRegion(Region& region)
+void normalizeRegion(Region& region, double precision)
 {
-  dropRepeats(region.outer);
+  dropRepeats(region.outer, precision);
+  dropSpikes(region.outer, precision);
   if (signedArea(region.outer) < 0.0)
     std::reverse(region.outer.begin(), region.outer.end());
   for (auto& hole : region.holes) {
-    dropRepeats(hole);
+    dropRepeats(hole, precision);
+    dropSpikes(hole, precision);
     if (signedArea(hole) > 0.0)
       std::reverse(hole.begin(), hole.end());
   }

@@ -129,8 +129,9 @@ struct Region
 using Polyline3 = std::vector<Vec3>;
 
 double signedArea(const std::vector<Vec2>& loop);
-// Drops repeated and closing points and orients the loops.
-void normalizeRegion(Region& region);
+// Drops repeated and closing points, and points where a loop turns straight back along itself,
+// within the precision (model units), and orients the loops.
+void normalizeRegion(Region& region, double precision = 1e-12);
 
 // How finely curves are cut: the chord deviation and the segment counts for a full circle.
 struct Tessellation

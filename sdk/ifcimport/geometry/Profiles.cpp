@@ -37,6 +37,19 @@ void transformRegion(Region& region, const Transform& t)
     apply(hole);
 }
 
+// The larger side of the loop's box.
+double extentOf(const std::vector<Vec2>& loop)
+{
+  if (loop.empty())
+    return 0.0;
+  Vec2 low = loop.front(), high = loop.front();
+  for (const Vec2& p : loop) {
+    low = {std::min(low.x, p.x), std::min(low.y, p.y)};
+    high = {std::max(high.x, p.x), std::max(high.y, p.y)};
+  }
+  return std::max(high.x - low.x, high.y - low.y);
+}
+
 } // namespace
 
 std::vector<Vec2> Profiles::ellipse(double a, double b) const
@@ -127,18 +140,24 @@ Region Profiles::parameterized(const IfcRecord& p) const
     r.outer = filleted(rectangle(positive(3), positive(4)), std::vector<double>(4, arg(5)));
   else if (p.is("IFCRECTANGLEHOLLOWPROFILEDEF")) {
     const double w = positive(3), h = positive(4), t = positive(5);
+    // IFC asks for a wall thinner than half of each side: a thicker one leaves no hollow, and
+    // a solid bar would show a tube as a bar.
+    if (!(2 * t < w && 2 * t < h))
+      throw GeometryError(p.label, "the hollow rectangle's wall is not thinner than half its width and depth");
     r.outer = filleted(rectangle(w, h), std::vector<double>(4, arg(7)));
-    if (2 * t < w && 2 * t < h)
-      r.holes.push_back(filleted(rectangle(w - 2 * t, h - 2 * t), std::vector<double>(4, arg(6))));
+    r.holes.push_back(filleted(rectangle(w - 2 * t, h - 2 * t), std::vector<double>(4, arg(6))));
   } else if (p.is("IFCCIRCLEPROFILEDEF"))
     r.outer = ellipse(positive(3), positive(3));
   else if (p.is("IFCCIRCLEHOLLOWPROFILEDEF")) {
     const double radius = positive(3), t = positive(4);
+    // IFC asks for a wall thinner than the radius: the inner circle of a thicker one has no
+    // radius, and a solid disc would show a tube as a bar.
+    if (!(t < radius))
+      throw GeometryError(p.label, "the hollow circle's wall is not thinner than its radius");
     r.outer = ellipse(radius, radius);
     // The inner circle takes the outer one's count, corner for corner, so that the wall
     // keeps its thickness all round and the polygon stays inside the exact tube.
-    if (t < radius)
-      r.holes.push_back(ellipse(radius - t, radius - t, static_cast<unsigned>(r.outer.size())));
+    r.holes.push_back(ellipse(radius - t, radius - t, static_cast<unsigned>(r.outer.size())));
   } else if (p.is("IFCELLIPSEPROFILEDEF"))
     r.outer = ellipse(positive(3), positive(4));
   else if (p.is("IFCISHAPEPROFILEDEF") || p.is("IFCASYMMETRICISHAPEPROFILEDEF")) {
@@ -262,8 +281,11 @@ std::vector<Region> Profiles::regions(const IfcRecord& p) const
     transformRegion(r, m_placements.axisPlacement(m_table.ref(p, 2)));
     out.push_back(std::move(r));
   }
+  // A profile that runs over its own corners (a point repeated, a side run out and back, as
+  // some exporters write them) is swept as the outline it bounds. A coarse precision is not
+  // let to close a small profile's own sides.
   for (Region& r : out) {
-    normalizeRegion(r);
+    normalizeRegion(r, std::min(m_curves.tessellation().precision, 1e-4 * extentOf(r.outer)));
     if (r.outer.size() < 3)
       throw GeometryError(p.label, "the profile encloses no area");
   }

@@ -2,6 +2,7 @@
 
 #include "geometry/FlatFaces.h"
 #include "geometry/GeometryError.h"
+#include "geometry/MeshSeams.h"
 #include "geometry/NestingGuard.h"
 #include "geometry/PolygonPrism.h"
 #include "geometry/PolygonalFaces.h"
@@ -208,6 +209,9 @@ TopoDS_Face faceOf(const Region& region)
   // the plane from the wire, or the inside by classifying, cost more than the prism.
   const bool upwards = signedArea(region.outer) > 0.0;
   BRepBuilderAPI_MakeFace face(gp_Pln(gp::Origin(), upwards ? gp::DZ() : -gp::DZ()), wireOf(region.outer), false);
+  // A face the builder could not make takes no hole: adding one to it is a crash.
+  if (!face.IsDone())
+    throw Standard_Failure("the profile makes no face");
   for (const auto& hole : region.holes) {
     TopoDS_Wire w = wireOf(hole);
     if ((signedArea(hole) > 0.0) == upwards)
@@ -227,22 +231,60 @@ TopoDS_Shape prismOf(const Region& region, Vec3 sweep)
   return prism.IsNull() ? BRepPrimAPI_MakePrism(faceOf(region), gp_Vec(sweep.x, sweep.y, sweep.z)).Shape() : prism;
 }
 
-// A circle profile's exact face: a full circle edge, with a hollow one's inner circle.
-bool circleFace(const IfcRecord& profile, TopoDS_Face& out)
+// The largest extent the kernel's mesher is given: beyond it its own arithmetic overflows.
+constexpr double kMaxMeshedSize = 1e12;
+
+// A solid beyond what the mesher takes: refused outright, since the mesh kernel would only
+// make a mesh no one can draw.
+class TooLargeToMesh : public GeometryError
+{
+public:
+  using GeometryError::GeometryError;
+};
+
+// A solid whose circles the mesher would have to cut far past its share of segments: the
+// mesh kernel makes the item, and says so.
+class LeftToTheMeshKernel : public Standard_Failure
+{
+public:
+  using Standard_Failure::Standard_Failure;
+};
+
+TopoDS_Wire circleWire(double radius, bool reversed)
+{
+  const gp_Ax2 axis(gp_Pnt(0, 0, 0), gp_Dir(0, 0, reversed ? -1 : 1));
+  BRepBuilderAPI_MakeEdge edge(gp_Circ(axis, radius));
+  if (!edge.IsDone())
+    throw Standard_Failure("the circle makes no edge");
+  BRepBuilderAPI_MakeWire wire(edge.Edge());
+  if (!wire.IsDone())
+    throw Standard_Failure("the circle makes no wire");
+  return wire.Wire();
+}
+
+// A circle profile's exact face: a full circle edge, with a hollow one's inner circle. False
+// for a hollow circle whose wall IFC does not allow, which the mesh kernel's profile names.
+// A circle the mesher would have to cut in more than its share of segments to keep the
+// deviation, or a hollow one's two circles from crossing each other's chords, is left to the
+// mesh kernel.
+bool circleFace(const IfcRecord& profile, double deviation, TopoDS_Face& out)
 {
   const bool hollow = profile.is("IFCCIRCLEHOLLOWPROFILEDEF");
   if (!profile.is("IFCCIRCLEPROFILEDEF") && !hollow)
     return false;
   const double r = realOf(profile.arg(3), 0.0);
-  if (!(r > 0.0))
-    return false;
-  auto circleWire = [](double radius, bool reversed) {
-    gp_Ax2 axis(gp_Pnt(0, 0, 0), gp_Dir(0, 0, reversed ? -1 : 1));
-    return BRepBuilderAPI_MakeWire(BRepBuilderAPI_MakeEdge(gp_Circ(axis, radius)).Edge()).Wire();
-  };
-  BRepBuilderAPI_MakeFace face(circleWire(r, false), true);
   const double t = hollow ? realOf(profile.arg(4), 0.0) : 0.0;
-  if (hollow && t > 0.0 && t < r)
+  if (!(r > 0.0) || (hollow && !(t > 0.0 && t < r)))
+    return false;
+  if (!(r <= kMaxMeshedSize))
+    throw TooLargeToMesh(profile.label, "the solid is larger than the solid kernel can mesh");
+  const double finest = hollow ? std::min(deviation, t) : deviation;
+  if (segmentsPerCircle(r, finest) > kMaxSegmentsPerCircle)
+    throw LeftToTheMeshKernel("the circle is too large for the exact kernel's mesher");
+  BRepBuilderAPI_MakeFace face(circleWire(r, false), true);
+  if (!face.IsDone())
+    throw Standard_Failure("the circle makes no face");
+  if (hollow)
     face.Add(circleWire(r - t, true));
   out = face.Face();
   return true;
@@ -327,17 +369,6 @@ TopoDS_Shape facetedSolid(const Mesh& mesh, std::uint64_t label)
   return solid;
 }
 
-// The largest extent the kernel's mesher is given: beyond it its own arithmetic overflows.
-constexpr double kMaxMeshedSize = 1e12;
-
-// A solid beyond what the mesher takes: refused outright, since the mesh kernel would only
-// make a mesh no one can draw.
-class TooLargeToMesh : public GeometryError
-{
-public:
-  using GeometryError::GeometryError;
-};
-
 bool isMeshable(const Box3& box)
 {
   const Vec3 size = box.size();
@@ -407,7 +438,7 @@ const TopoDS_Shape& SolidKernel::sweptProfile(std::uint64_t label, const IfcReco
   TopoDS_Face face;
   TopoDS_Shape solid;
   std::size_t points = 0;
-  if (circleFace(profile, face))
+  if (circleFace(profile, m_tessellation.deviation > 0 ? m_tessellation.deviation : 0.5, face))
     solid = BRepPrimAPI_MakePrism(transformed(face, m_placements.axisPlacement(m_table.ref(profile, 2))),
                                   gp_Vec(d.x * depth, d.y * depth, d.z * depth))
                 .Shape();
@@ -434,7 +465,11 @@ TopoDS_Shape SolidKernel::revolution(const IfcRecord& item)
   const IfcRecord* axis = m_table.ref(item, 2);
   if (!profile || !axis)
     throw GeometryError(item.label, "the revolution has no profile or no axis");
-  const double angle = realOf(item.arg(3), 0.0) * m_angleUnit;
+  // Past a full turn a revolution sweeps the same solid again, as the mesh kernel reads it;
+  // Open CASCADE would bring a huge angle into one turn a turn at a time, without end.
+  const double angle = std::clamp(realOf(item.arg(3), 0.0) * m_angleUnit, -2 * kPi, 2 * kPi);
+  if (!(std::fabs(angle) > 0.0))
+    throw GeometryError(item.label, "the revolution has no angle");
   const Vec3 o = m_placements.point(m_table.ref(*axis, 0));
   const Vec3 dir = m_placements.direction(m_table.ref(*axis, 1), {0, 1, 0});
   const std::vector<Region> regions = m_mesh.profiles().regions(*profile);
@@ -443,6 +478,12 @@ TopoDS_Shape SolidKernel::revolution(const IfcRecord& item)
   for (const Region& region : regions)
     for (const Vec2& p : region.outer)
       radius = std::max(radius, length(cross(Vec3{p.x, p.y, 0} - o, dir)));
+  // A turn about a far axis would have the mesher cut arcs many metres round at the
+  // deviation, far past their share of segments: the mesh kernel sweeps it.
+  const double deviation = m_tessellation.deviation > 0 ? m_tessellation.deviation : 0.5;
+  const double turns = std::min(std::fabs(angle), 2 * kPi) / (2 * kPi);
+  if (!(segmentsPerCircle(radius, deviation) * turns <= kMaxSegmentsPerCircle))
+    throw LeftToTheMeshKernel("the revolution is too large for the exact kernel's mesher");
   const std::size_t steps = m_mesh.curves().segments(item, radius, std::fabs(angle));
   chargeBeforeBuilding(item.label, 4 * steps * pointsOf(regions));
   takeExactPoints(pointsOf(regions));
@@ -782,6 +823,10 @@ void SolidKernel::addItem(const IfcRecord& item, const Transform& placement, std
     geometry.solid->charged = m_estimate;
     m_listed.emplace(std::move(listing), geometry.solid);
     out.push_back(std::move(geometry));
+  } catch (const LeftToTheMeshKernel&) {
+    m_mesh.leaveOut(GeometryError(
+        item.label, "the solid is too large for the solid kernel to mesh at its deviation: the mesh kernel made it"));
+    m_mesh.addItem(item, placement, out);
   } catch (const Standard_Failure&) {
     // What the exact kernel cannot build, the mesh kernel may still, whole.
     m_mesh.addItem(item, placement, out);
@@ -1028,8 +1073,10 @@ bool SolidKernel::placedExactTriangles(const TopoDS_Shape& shape, Mesh& out)
 Mesh SolidKernel::tessellate(const TopoDS_Shape& shape, std::uint64_t label)
 {
   Mesh polygonal;
-  if (placedExactTriangles(shape, polygonal))
+  if (placedExactTriangles(shape, polygonal)) {
+    closeShell(polygonal);
     return polygonal;
+  }
   const double asked = m_tessellation.deviation > 0 ? m_tessellation.deviation : 0.5;
   const double linear = deviationWithinCeiling(shape, asked);
   if (linear > asked)
@@ -1073,7 +1120,19 @@ Mesh SolidKernel::tessellate(const TopoDS_Shape& shape, std::uint64_t label)
   if (untriangulated > 0)
     m_mesh.leaveOut(
         GeometryError(label, std::to_string(untriangulated) + " face(s) of the solid could not be tessellated"));
+  closeShell(mesh);
   return mesh;
+}
+
+// Each face's triangles come with points of their own, and the slivers a cut leaves have
+// triangles of no area, which are dropped: their neighbours would keep sides that nothing
+// meets. The faces are welded within the model's precision and split where a corner of one
+// lies inside a side of the next, for section caps to close.
+void SolidKernel::closeShell(Mesh& mesh) const
+{
+  const Vec3 size = mesh.bounds().size();
+  const double extent = std::max({size.x, size.y, size.z, 1e-9});
+  closeSeams(mesh, std::max(1e-9 * extent, std::min(m_tessellation.precision, 1e-4 * extent)));
 }
 
 void SolidKernel::finish(std::vector<ItemGeometry>& items)

@@ -29,6 +29,7 @@ public:
   void subtract(std::vector<ItemGeometry>& host, const std::vector<ItemGeometry>& openings) override;
   void finish(std::vector<ItemGeometry>& items) override;
   std::vector<GeometryError> takeLeftOut() override { return m_mesh.takeLeftOut(); }
+  GeometryKernel* fallback() override { return &m_mesh; }
 
 private:
   bool isExact(const IfcRecord& item) const;
@@ -54,6 +55,7 @@ private:
   bool chargeExactFaces(std::size_t faces);
   void asMeshes(std::vector<ItemGeometry>& items);
   Mesh tessellate(const TopoDS_Shape& shape, std::uint64_t label);
+  void closeShell(Mesh& mesh) const;
   bool placedExactTriangles(const TopoDS_Shape& shape, Mesh& out);
   TopoDS_Shape operand(const IfcRecord& item);
   void chargeBeforeBuilding(std::uint64_t label, std::size_t points);

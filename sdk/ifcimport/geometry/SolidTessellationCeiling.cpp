@@ -1,18 +1,24 @@
 #include "geometry/SolidTessellationCeiling.h"
 
+#include <BRepAdaptor_Curve.hxx>
 #include <BRepAdaptor_Surface.hxx>
 #include <BRepBndLib.hxx>
+#include <BRep_Tool.hxx>
 #include <Bnd_Box.hxx>
 #include <TopExp_Explorer.hxx>
 #include <TopoDS.hxx>
+#include <TopoDS_Edge.hxx>
 #include <TopoDS_Face.hxx>
 #include <TopoDS_Shape.hxx>
 
+#include <algorithm>
 #include <cmath>
 
 namespace ifcimport {
 
 namespace {
+
+constexpr double kPiRadians = 3.14159265358979323846;
 
 // Triangles per unit of a curved face's diagonal over the deviation, as measured on spheres
 // and cones (a sphere of radius R takes about 10 R / deviation).
@@ -41,10 +47,41 @@ double trianglesOf(const TopoDS_Face& face, double deviation)
   }
 }
 
+// The finest deviation that cuts no arc of a circle or ellipse of the shape in more than
+// kMaxSegmentsPerCircle segments per turn: a sliver of a large circle costs only its share.
+double circleDeviationFloor(const TopoDS_Shape& shape)
+{
+  double floor = 0.0;
+  for (TopExp_Explorer edges(shape, TopAbs_EDGE); edges.More(); edges.Next()) {
+    const TopoDS_Edge& edge = TopoDS::Edge(edges.Current());
+    if (BRep_Tool::Degenerated(edge))
+      continue;
+    const BRepAdaptor_Curve curve(edge);
+    double radius = 0.0;
+    if (curve.GetType() == GeomAbs_Circle)
+      radius = curve.Circle().Radius();
+    else if (curve.GetType() == GeomAbs_Ellipse)
+      radius = curve.Ellipse().MajorRadius();
+    else
+      continue;
+    // An arc of the span cut in n segments deviates by r (1 - cos(span / 2n)).
+    const double span = std::min(std::fabs(curve.LastParameter() - curve.FirstParameter()), 2 * kPiRadians);
+    floor = std::max(floor, radius * (1.0 - std::cos(span / (2 * kMaxSegmentsPerCircle))));
+  }
+  return floor;
+}
+
 // Doublings of the deviation past which a shape counts as cut as coarsely as it can be.
 constexpr int kMaxCoarsenings = 64;
 
 } // namespace
+
+double segmentsPerCircle(double radius, double deviation)
+{
+  if (!(radius > deviation))
+    return 2.0;
+  return kPiRadians / std::acos(1.0 - deviation / radius);
+}
 
 double estimatedTriangles(const TopoDS_Shape& shape, double deviation)
 {
@@ -56,6 +93,7 @@ double estimatedTriangles(const TopoDS_Shape& shape, double deviation)
 
 double deviationWithinCeiling(const TopoDS_Shape& shape, double deviation)
 {
+  deviation = std::max(deviation, circleDeviationFloor(shape));
   const double triangles = estimatedTriangles(shape, deviation);
   if (!(triangles > double(kMaxSolidTriangles)))
     return deviation;

@@ -66,10 +66,7 @@ private:
   {
     return Vec3{std::cos(uv.y) * std::cos(uv.x), std::cos(uv.y) * std::sin(uv.x), std::sin(uv.y)} * m_radius;
   }
-  Vec2 localParameters(Vec3 p) const override
-  {
-    return {std::atan2(p.y, p.x), std::atan2(p.z, std::hypot(p.x, p.y))};
-  }
+  Vec2 localParameters(Vec3 p) const override { return {std::atan2(p.y, p.x), std::atan2(p.z, std::hypot(p.x, p.y))}; }
 
   double m_radius;
 };
@@ -103,8 +100,7 @@ public:
   {
     constexpr int kGrid = 24;
     for (int i = 0; i <= kGrid; ++i)
-      for (int j = 0; j <= kGrid; ++j)
-      {
+      for (int j = 0; j <= kGrid; ++j) {
         const Vec2 uv{lerp(m_spline.u.first(), m_spline.u.last(), i / double(kGrid)),
                       lerp(m_spline.v.first(), m_spline.v.last(), j / double(kGrid))};
         m_samples.push_back({uv, at(uv)});
@@ -120,9 +116,9 @@ public:
     for (const Sample& s : m_samples)
       if (const double d = dot(s.point - p, s.point - p); d < best)
         best = d, uv = s.uv;
-    const double du = (m_spline.u.last() - m_spline.u.first()) * 1e-6, dv = (m_spline.v.last() - m_spline.v.first()) * 1e-6;
-    for (int step = 0; step < 12; ++step)
-    {
+    const double du = (m_spline.u.last() - m_spline.u.first()) * 1e-6,
+                 dv = (m_spline.v.last() - m_spline.v.first()) * 1e-6;
+    for (int step = 0; step < 12; ++step) {
       const Vec3 q = at(uv);
       const Vec3 su = (at({uv.x + du, uv.y}) - q) * (1.0 / du), sv = (at({uv.x, uv.y + dv}) - q) * (1.0 / dv);
       const double a = dot(su, su), b = dot(su, sv), c = dot(sv, sv);
@@ -159,7 +155,8 @@ public:
       m_points.push_back(m_points.front());
     m_lengths.push_back(0.0);
     for (std::size_t i = 1; i < m_points.size(); ++i)
-      m_lengths.push_back(m_lengths.back() + std::sqrt(dot(m_points[i] - m_points[i - 1], m_points[i] - m_points[i - 1])));
+      m_lengths.push_back(m_lengths.back() +
+                          std::sqrt(dot(m_points[i] - m_points[i - 1], m_points[i] - m_points[i - 1])));
   }
 
   double length() const { return m_lengths.back(); }
@@ -181,8 +178,7 @@ public:
   {
     double best = 0.0;
     distance = 1e300;
-    for (std::size_t i = 0; i + 1 < m_points.size(); ++i)
-    {
+    for (std::size_t i = 0; i + 1 < m_points.size(); ++i) {
       const Vec2 a = m_points[i], ab = m_points[i + 1] - a;
       const double squared = dot(ab, ab);
       const double t = squared > 0.0 ? std::clamp(dot(p - a, ab) / squared, 0.0, 1.0) : 0.0;
@@ -205,10 +201,11 @@ class LinearExtrusion final : public PlacedSurface
 {
 public:
   LinearExtrusion(const Transform& frame, PlanePath path, Vec3 direction)
-    : PlacedSurface(frame), m_path(std::move(path)), m_direction(direction),
-      m_perU(m_path.closed() ? m_path.length() / (2 * kPi) : 1.0)
-  {
-  }
+      : PlacedSurface(frame),
+        m_path(std::move(path)),
+        m_direction(direction),
+        m_perU(m_path.closed() ? m_path.length() / (2 * kPi) : 1.0)
+  {}
   bool periodicInU() const override { return m_path.closed(); }
 
 private:
@@ -237,10 +234,14 @@ class Revolution final : public PlacedSurface
 {
 public:
   Revolution(const Transform& frame, PlanePath path, Vec3 origin, Vec3 axis, Vec3 radial)
-    : PlacedSurface(frame), m_path(std::move(path)), m_origin(origin), m_axis(axis), m_radial(radial),
-      m_side(cross(axis, radial)), m_perV(m_path.closed() ? m_path.length() / (2 * kPi) : 1.0)
-  {
-  }
+      : PlacedSurface(frame),
+        m_path(std::move(path)),
+        m_origin(origin),
+        m_axis(axis),
+        m_radial(radial),
+        m_side(cross(axis, radial)),
+        m_perV(m_path.closed() ? m_path.length() / (2 * kPi) : 1.0)
+  {}
   bool periodicInU() const override { return true; }
   bool periodicInV() const override { return m_path.closed(); }
   bool pole(int side, double& v) const override
@@ -274,22 +275,23 @@ private:
   double m_perV; // length along the curve per unit of v
 };
 
-// The curve a swept surface sweeps, in the plane of its position, from an arbitrary open or
-// closed profile.
-std::vector<Vec2> sweptCurve(const IfcRecord& surface, const Curves& curves, bool& closed)
+// The curve a swept surface sweeps, in the coordinates of its position, from an arbitrary
+// open or closed profile.
+Polyline3 sweptCurve(const IfcRecord& surface, const Curves& curves, bool& closed)
 {
   const IfcRecordTable& table = curves.placements().table();
   const IfcRecord* profile = table.ref(surface, 0);
   const IfcRecord* curve = profile ? table.ref(*profile, 2) : nullptr;
   if (!profile || !(profile->is("IFCARBITRARYOPENPROFILEDEF") || profile->is("IFCARBITRARYCLOSEDPROFILEDEF")) || !curve)
     throw GeometryError(surface.label, "unsupported surface " + std::string(surface.entity) + " of a " +
-                                         (profile ? std::string(profile->entity) : std::string("missing")) + " profile");
-  std::vector<Vec2> points;
+                                           (profile ? std::string(profile->entity) : std::string("missing")) +
+                                           " profile");
+  Polyline3 points;
   for (const Vec3& p : curves.polyline(*curve))
-    if (points.empty() || std::hypot(p.x - points.back().x, p.y - points.back().y) > 1e-12)
-      points.push_back({p.x, p.y});
+    if (points.empty() || length(p - points.back()) > 1e-12)
+      points.push_back(p);
   closed = profile->is("IFCARBITRARYCLOSEDPROFILEDEF");
-  if (closed && points.size() > 2 && std::hypot(points.front().x - points.back().x, points.front().y - points.back().y) < 1e-9)
+  if (closed && points.size() > 2 && length(points.front() - points.back()) < 1e-9)
     points.pop_back();
   if (points.size() < 2)
     throw GeometryError(surface.label, "the swept curve of the surface has no length");
@@ -299,12 +301,49 @@ std::vector<Vec2> sweptCurve(const IfcRecord& surface, const Curves& curves, boo
 std::unique_ptr<Surface> linearExtrusion(const IfcRecord& surface, const Transform& frame, const Curves& curves)
 {
   bool closed = false;
-  std::vector<Vec2> points = sweptCurve(surface, curves, closed);
+  std::vector<Vec2> points;
+  for (const Vec3& p : sweptCurve(surface, curves, closed))
+    if (points.empty() || std::hypot(p.x - points.back().x, p.y - points.back().y) > 1e-12)
+      points.push_back({p.x, p.y});
+  if (points.size() < 2)
+    throw GeometryError(surface.label, "the swept curve of the surface has no length");
   PlanePath path(std::move(points), closed);
-  const Vec3 direction = normalized(curves.placements().direction(curves.placements().table().ref(surface, 2), {0.0, 0.0, 1.0}));
+  const Vec3 direction =
+      normalized(curves.placements().direction(curves.placements().table().ref(surface, 2), {0.0, 0.0, 1.0}));
   if (std::fabs(direction.z) < 1e-9)
     throw GeometryError(surface.label, "the surface is swept in the plane of its curve");
   return std::make_unique<LinearExtrusion>(frame, std::move(path), direction);
+}
+
+// The direction from the axis towards the half-plane through it that holds the curve: that of
+// the plane z = 0 of the position where the curve and the axis lie in it, else that of the
+// curve's point farthest from the axis. GeometryError when a point of the curve lies farther
+// than the tolerance from the plane through the axis and that direction.
+Vec3 radialOf(const Polyline3& points, Vec3 origin, Vec3 axis, double tolerance, std::uint64_t label)
+{
+  Vec3 radial;
+  const bool inPlaneZ =
+      std::fabs(axis.z) <= 1e-9 && std::fabs(origin.z) <= tolerance &&
+      std::all_of(points.begin(), points.end(), [&](const Vec3& p) { return std::fabs(p.z) <= tolerance; });
+  if (inPlaneZ)
+    radial = normalized(cross(axis, {0.0, 0.0, 1.0}));
+  else {
+    double farthest = 0.0;
+    for (const Vec3& p : points) {
+      const Vec3 w = p - origin, across = w - axis * dot(w, axis);
+      if (length(across) > farthest) {
+        farthest = length(across);
+        radial = across * (1.0 / farthest);
+      }
+    }
+    if (!(farthest > tolerance))
+      throw GeometryError(label, "the swept curve of the surface of revolution lies on its axis");
+  }
+  const Vec3 side = cross(axis, radial);
+  for (const Vec3& p : points)
+    if (std::fabs(dot(p - origin, side)) > tolerance)
+      throw GeometryError(label, "the swept curve does not lie in a plane through the axis of revolution");
+  return radial;
 }
 
 std::unique_ptr<Surface> revolution(const IfcRecord& surface, const Transform& frame, const Curves& curves)
@@ -316,15 +355,18 @@ std::unique_ptr<Surface> revolution(const IfcRecord& surface, const Transform& f
   const IfcRecord* location = placements.table().ref(*axisPlacement, 0);
   const Vec3 origin = location ? placements.point(location) : Vec3{0.0, 0.0, 0.0};
   const Vec3 axis = normalized(placements.direction(placements.table().ref(*axisPlacement, 1), {0.0, 0.0, 1.0}));
-  // The curve lies in the plane z = 0 of the position; the axis must too.
-  if (std::fabs(axis.z) > 1e-9 || std::fabs(origin.z) > 1e-9)
-    throw GeometryError(surface.label, "the axis of revolution leaves the plane of the swept curve");
-  const Vec3 radial = normalized(cross(axis, {0.0, 0.0, 1.0}));
   bool closed = false;
+  const Polyline3 curve = sweptCurve(surface, curves, closed);
+  // Exporters write the curve in space rather than in the plane z = 0: it need only lie in a
+  // plane through the axis, within the model's precision.
+  double extent = 0.0;
+  for (const Vec3& p : curve)
+    extent = std::max(extent, length(p - origin));
+  const double tolerance = std::max(curves.tessellation().precision, 1e-9 * std::max(extent, 1.0));
+  const Vec3 radial = radialOf(curve, origin, axis, tolerance, surface.label);
   std::vector<Vec2> points;
-  for (const Vec2& p : sweptCurve(surface, curves, closed))
-  {
-    const Vec3 w = Vec3{p.x, p.y, 0.0} - origin;
+  for (const Vec3& p : curve) {
+    const Vec3 w = p - origin;
     points.push_back({dot(w, axis), dot(w, radial)});
   }
   return std::make_unique<Revolution>(frame, PlanePath(std::move(points), closed), origin, axis, radial);

@@ -25,20 +25,11 @@ std::size_t openSides(const HxSkDatabaseId& db)
     const std::array<long long, 3> key{std::llround(p.x * 1e8), std::llround(p.y * 1e8), std::llround(p.z * 1e8)};
     return points.emplace(key, points.size()).first->second;
   };
-  for (const HxSkModelId& model : db.openObject()->getModels())
-    for (const HxSkEntityId& id : model.openObject()->getEntities())
-      for (const HxSkGeometryDataId& geometry : id.openObject()->getGeometryDataList()) {
-        const auto shell = geometry.openAsShell();
-        if (shell.isNull())
-          continue;
-        const auto v = shell->getVertices();
-        const auto f = shell->getFaces();
-        for (std::size_t i = 0; i + 3 < f.size(); i += 4) {
-          const std::size_t t[3] = {pointOf(v[f[i + 1]]), pointOf(v[f[i + 2]]), pointOf(v[f[i + 3]])};
-          for (int k = 0; k < 3; ++k)
-            ++sides[{t[k], t[(k + 1) % 3]}];
-        }
-      }
+  forEachShellTriangle(db, [&](const HxGePoint3d& a, const HxGePoint3d& b, const HxGePoint3d& c) {
+    const std::size_t t[3] = {pointOf(a), pointOf(b), pointOf(c)};
+    for (int k = 0; k < 3; ++k)
+      ++sides[{t[k], t[(k + 1) % 3]}];
+  });
   std::size_t open = 0;
   for (const auto& [side, count] : sides) {
     const auto back = sides.find({side.second, side.first});
@@ -61,6 +52,19 @@ const char* const kAxisOnlyWall =
     "#83=IFCEXTRUDEDAREASOLID(#84,#85,#12,1.);\n#84=IFCRECTANGLEPROFILEDEF(.AREA.,$,#52,0.5,1.);\n"
     "#85=IFCAXIS2PLACEMENT3D(#86,$,$);\n#86=IFCCARTESIANPOINT((0.,0.,1.));\n"
     "#89=IFCRELVOIDSELEMENT('5kTvXnbbzCWw8lcMd1dR4o',$,$,$,#70,#80);\n";
+
+// The same wall with a body of its own, a 2 x 0.1 x 3 m layer beside its part: the opening
+// voids the wall as built, its body and the part it aggregates.
+std::string wallWithBodyOverItsPart()
+{
+  std::string records = kAxisOnlyWall;
+  const std::string axis = "#72=IFCSHAPEREPRESENTATION(#2,'Axis','Curve2D',(#73));\n";
+  records.replace(records.find(axis), axis.size(),
+                  "#72=IFCSHAPEREPRESENTATION(#2,'Body','SweptSolid',(#77));\n"
+                  "#77=IFCEXTRUDEDAREASOLID(#78,#10,#12,3.);\n#78=IFCRECTANGLEPROFILEDEF(.AREA.,$,#79,2.,0.1);\n"
+                  "#79=IFCAXIS2PLACEMENT2D(#90,$);\n#90=IFCCARTESIANPOINT((1.,0.25));\n");
+  return records;
+}
 
 // A 4 x 4 x 0.2 m slab with two 0.5 m square holes, at 0.5 and at 3 m along both sides.
 const char* const kSlabWithHoles =
@@ -166,6 +170,52 @@ const char* const kStraightLeg =
     "#52=IFCAXIS2PLACEMENT2D(#57,$);\n#57=IFCCARTESIANPOINT((0.1,0.));\n"
     "#58=IFCAXIS2PLACEMENT3D(#11,#59,#12);\n#59=IFCDIRECTION((1.,0.,0.));\n";
 
+// A disk of the radius (hollow to the inner radius, unless "$") swept along the path of the
+// points #60..; `entity` and `params` (its start and end parameters, and more) as given.
+std::string sweptDisk(const std::string& points, const char* radius, const char* inner, const char* params = "$,$",
+                      const char* entity = "IFCSWEPTDISKSOLID")
+{
+  std::string path, records;
+  std::size_t id = 60, from = 0;
+  while ((from = points.find('(', from)) != std::string::npos) {
+    const std::size_t to = points.find(')', from);
+    path += (id > 60 ? ",#" : "#") + std::to_string(id);
+    records += "#" + std::to_string(id++) + "=IFCCARTESIANPOINT(" + points.substr(from, to - from + 1) + ");\n";
+    from = to + 1;
+  }
+  return "#50=" + std::string(entity) + "(#53," + radius + "," + inner + "," + params + ");\n#53=IFCPOLYLINE((" + path +
+         "));\n" + records;
+}
+
+// A disk of radius 0.02 m swept along a circle of radius 1 about the origin, from and to the
+// parameters (radians) given.
+std::string sweptDiskAlongCircle(const char* params)
+{
+  return std::string("#50=IFCSWEPTDISKSOLID(#53,0.02,$,") + params + ");\n#53=IFCCIRCLE(#10,1.);\n";
+}
+
+// The share of a circle's area that the polygon of the mesh's segments for that radius holds:
+// the importer's deviation is 0.5 mm.
+double polygonShare(double radius)
+{
+  const double n = std::ceil(kPi / std::acos(1.0 - 0.0005 / radius) - 1e-9);
+  return n / 2 * std::sin(2 * kPi / n) / kPi;
+}
+
+// A 2 x 1 m profile extruded 2 m, its outline the points given (x, y pairs) and back to the first.
+std::string extrudedOutline(const std::vector<std::pair<double, double>>& outline)
+{
+  std::string records = "#50=IFCEXTRUDEDAREASOLID(#51,#10,#12,2.);\n#51=IFCARBITRARYCLOSEDPROFILEDEF(.AREA.,$,#52);\n",
+              loop;
+  for (std::size_t i = 0; i < outline.size(); ++i) {
+    const std::string id = "#" + std::to_string(60 + i);
+    records += id + "=IFCCARTESIANPOINT((" + std::to_string(outline[i].first) + "," +
+               std::to_string(outline[i].second) + "));\n";
+    loop += id + ",";
+  }
+  return records + "#52=IFCPOLYLINE((" + loop + "#60));\n";
+}
+
 struct ShapeCase
 {
   const char* name;
@@ -238,6 +288,16 @@ ShapeCase clippedTube(const char* name, Vec3 origin, Vec3 axis, Vec3 across)
 
 const ShapeCase kShapeCases[] = {
     {"axis-only wall cuts its part", kAxisOnlyWall, 1.2 - 0.1, 1e-9, 1e-9, {0, 0, 0}, {2, 0.2, 3}, 1e-9, 64, ""},
+    {"wall with a body of its own cuts its part",
+     wallWithBodyOverItsPart(),
+     1.2 - 0.1 + 0.6 - 0.05,
+     1e-9,
+     1e-9,
+     {0, 0, 0},
+     {2, 0.3, 3},
+     1e-9,
+     128,
+     ""},
     {"openings on the part's holes remove nothing",
      std::string(kSlabWithHoles) + openingBox(100, 0.5, 0.5, 0.0, 0.5, 0.2) + openingBox(200, 3.0, 3.0, -0.1, 0.5, 0.4),
      3.2 - 0.1,
@@ -366,6 +426,82 @@ const ShapeCase kShapeCases[] = {
      1e-6,
      400,
      compositeSlab("(0.,1.)")},
+    // Outlines that run back over their own points, as Tekla writes some beams: a spike up and
+    // down the same line, and a side gone over three times.
+    {"profile with a spike out and back",
+     extrudedOutline({{0, 0}, {2, 0}, {2, 1}, {1, 1}, {1, 1.5}, {1, 1}, {0, 1}}),
+     4,
+     1e-9,
+     1e-9,
+     {0, 0, 0},
+     {2, 1, 2},
+     1e-9,
+     16,
+     ""},
+    {"profile that runs over a side again",
+     extrudedOutline({{0, 0}, {2, 0}, {2, 1}, {1, 1}, {1.5, 1}, {0, 1}}),
+     4,
+     1e-9,
+     1e-9,
+     {0, 0, 0},
+     {2, 1, 2},
+     1e-9,
+     16,
+     ""},
+    // Swept disks: rings square to the path, mitred at each bend, both caps facing away from
+    // the tube; the volume is the polygon's area along the path.
+    {"short swept disk far from the origin",
+     sweptDisk("(51234.5,30321.7,10.5) (51234.68,30321.94,10.5)", "0.02", "$"),
+     kPi * 0.02 * 0.02 * 0.3 * polygonShare(0.02),
+     1e-6,
+     1e-6,
+     {51234.5 - 0.016, 30321.7 - 0.012, 10.48},
+     {51234.68 + 0.016, 30321.94 + 0.012, 10.52},
+     1e-3,
+     200,
+     ""},
+    {"hollow swept disk bent along two segments",
+     sweptDisk("(0.,0.,0.) (1.,0.,0.) (1.,1.,0.)", "0.02", "0.01"),
+     kPi*(0.02 * 0.02 - 0.01 * 0.01) * 2 * polygonShare(0.02),
+     1e-6,
+     1e-6,
+     {0, -0.02, -0.02},
+     {1.02, 1, 0.02},
+     1e-3,
+     400,
+     ""},
+    // Written with 0 and 1 for the whole of a path of three segments, as exporters do.
+    {"polygonal swept disk along a path in space",
+     sweptDisk("(0.,0.,0.) (1.,0.,0.) (1.,1.,0.) (1.,1.,1.)", "0.01", "$", "0.,1.,$", "IFCSWEPTDISKSOLIDPOLYGONAL"),
+     kPi * 0.01 * 0.01 * 3 * polygonShare(0.01),
+     1e-6,
+     1e-6,
+     {0, -0.01, -0.01},
+     {1.01, 1.01, 1},
+     1e-3,
+     400,
+     ""},
+    {"swept disk trimmed by its parameters along a polyline",
+     sweptDisk("(0.,0.,0.) (1.,0.,0.) (1.,1.,0.)", "0.02", "$", "0.5,1.5"),
+     kPi * 0.02 * 0.02 * 1 * polygonShare(0.02),
+     1e-6,
+     1e-6,
+     {0.5, -0.02, -0.02},
+     {1.02, 0.5, 0.02},
+     1e-3,
+     400,
+     ""},
+    // A quarter of a torus, its centre line cut in the chords of a circle of radius 1.
+    {"swept disk trimmed by its parameters along a circle",
+     sweptDiskAlongCircle("0.,1.5707963267948966"),
+     kPi * 0.02 * 0.02 * kPi2* polygonShare(0.02),
+     1e-3,
+     1e-6,
+     {0, 0, -0.02},
+     {1.02, 1.02, 0.02},
+     1e-3,
+     1000,
+     ""},
 };
 
 class ExportShapes : public IfcImport, public ::testing::WithParamInterface<ShapeCase>
@@ -385,6 +521,7 @@ TEST_P(ExportShapes, ComeOutClosedLeanAndOfTheirExactSize)
     EXPECT_GE(std::fabs(s.volume), c.volume * (1 - c.below));
     const double above = modeler != 0 && c.aboveInSolidKernel >= 0 ? c.aboveInSolidKernel : c.above;
     EXPECT_LE(std::fabs(s.volume), c.volume * (1 + above));
+    EXPECT_GT(s.volume, 0.0) << "faces outwards";
     EXPECT_EQ(openSides(db), 0u);
     EXPECT_LE(s.triangles, c.maxTriangles);
     for (const auto& [got, want] : {std::pair{s.low, c.low}, std::pair{s.high, c.high}}) {

@@ -2,6 +2,7 @@
 // in product B. The import keeps B, lists what it left out of A, and neither crashes, hangs
 // nor runs out of memory.
 #include "ImportFixture.h"
+#include "ProcessStatus.h"
 
 #include <algorithm>
 #include <cmath>
@@ -24,6 +25,7 @@ namespace {
 
 using ifcimport_test::availableModelers;
 using ifcimport_test::IfcImport;
+using ifcimport_test::kPi;
 using ifcimport_test::TimedReport;
 using ifcimport_test::timedReport;
 
@@ -154,6 +156,25 @@ const HostileCase kHostileCases[] = {
      "#8=IFCMEASUREWITHUNIT(IFCPLANEANGLEMEASURE(0.0174532925199433),#6);\n",
      "(#50)", 0, true, "(#4,#6)"},
     {"SphereTooLargeToMesh", "#50=IFCSPHERE(#10,1.E308);\n", "(#50)", 50, false, "(#4,#5)", true},
+    // The solid kernel added the inner circle to a face it had failed to make.
+    {"HollowCircleOfRadius1E300",
+     "#50=IFCEXTRUDEDAREASOLID(#51,#10,#12,1.);\n#51=IFCCIRCLEHOLLOWPROFILEDEF(.AREA.,$,#13,1.E300,1.);\n", "(#50)", 51,
+     false, "(#4,#5)", true},
+    {"CircleOfRadius1E300",
+     "#50=IFCEXTRUDEDAREASOLID(#51,#10,#12,1.);\n#51=IFCCIRCLEPROFILEDEF(.AREA.,$,#13,1.E300);\n", "(#50)", 51, false,
+     "(#4,#5)", true},
+    // IFC asks for a wall thinner than the radius.
+    {"HollowCircleWhoseWallIsThickerThanItsRadius",
+     "#50=IFCEXTRUDEDAREASOLID(#51,#10,#12,1.);\n#51=IFCCIRCLEHOLLOWPROFILEDEF(.AREA.,$,#13,1.,2.);\n", "(#50)", 51},
+    {"HollowCircleWhoseWallIsItsRadius",
+     "#50=IFCEXTRUDEDAREASOLID(#51,#10,#12,1.);\n#51=IFCCIRCLEHOLLOWPROFILEDEF(.AREA.,$,#13,1.,1.);\n", "(#50)", 51},
+    // IFC asks for a wall thinner than half of each side.
+    {"HollowRectangleWhoseWallIsHalfItsDepth",
+     "#50=IFCEXTRUDEDAREASOLID(#51,#10,#12,1.);\n#51=IFCRECTANGLEHOLLOWPROFILEDEF(.AREA.,$,#13,4.,2.,1.,$,$);\n",
+     "(#50)", 51},
+    {"HollowRectangleWhoseWallIsThickerThanHalfItsWidth",
+     "#50=IFCEXTRUDEDAREASOLID(#51,#10,#12,1.);\n#51=IFCRECTANGLEHOLLOWPROFILEDEF(.AREA.,$,#13,2.,4.,1.5,$,$);\n",
+     "(#50)", 51},
     // Metres at half a millimetre: a quarter of a million triangles and half a minute in the mesher.
     {"SphereTooLargeForItsDeviation", "#50=IFCSPHERE(#10,12.);\n", "(#50)", 50, true, "(#4,#5)", true},
     {"NoNumberCoordinate",
@@ -180,6 +201,11 @@ const HostileCase kHostileCases[] = {
      "(#50)", 0, true},
     {"RevolutionOf1E7Radians",
      "#50=IFCREVOLVEDAREASOLID(#91,#10,#51,1.E7);\n#51=IFCAXIS1PLACEMENT(#52,#53);\n"
+     "#52=IFCCARTESIANPOINT((5.,0.,0.));\n#53=IFCDIRECTION((0.,1.,0.));\n",
+     "(#50)", 0, true},
+    // Open CASCADE brings an angle into one turn a turn at a time: 1e70 never ends.
+    {"RevolutionOf1E70Radians",
+     "#50=IFCREVOLVEDAREASOLID(#91,#10,#51,1.E70);\n#51=IFCAXIS1PLACEMENT(#52,#53);\n"
      "#52=IFCCARTESIANPOINT((5.,0.,0.));\n#53=IFCDIRECTION((0.,1.,0.));\n",
      "(#50)", 0, true},
     {"AlignmentArc3E9Long",
@@ -376,10 +402,11 @@ TEST(HostileIfcAlone, AProductPastItsBudgetIsGivenUpOnceBeforeItIsBuilt)
   for (int i = 1; i < 60000; ++i)
     listed += ",#50";
   listed += ")";
-  // 100,000 references to two points, revolved.
+  // 100,000 references to three points, revolved: a triangle gone round again and again (a
+  // line out and back would bound nothing and be refused before the budget is asked).
   std::string profile = "#54=IFCPOLYLINE((#55";
   for (int i = 1; i < 100000; ++i)
-    profile += i % 2 ? ",#56" : ",#55";
+    profile += i % 3 == 1 ? ",#56" : i % 3 == 2 ? ",#57" : ",#55";
   profile += ",#55));\n";
   struct Case
   {
@@ -410,7 +437,8 @@ TEST(HostileIfcAlone, AProductPastItsBudgetIsGivenUpOnceBeforeItIsBuilt)
       {"RevolutionOf100000PointReferences",
        "#50=IFCREVOLVEDAREASOLID(#53,#10,#51,6.28);\n#51=IFCAXIS1PLACEMENT(#52,#12);\n"
        "#52=IFCCARTESIANPOINT((0.,0.,0.));\n#53=IFCARBITRARYCLOSEDPROFILEDEF(.AREA.,$,#54);\n"
-       "#55=IFCCARTESIANPOINT((100.,0.));\n#56=IFCCARTESIANPOINT((200.,1.));\n" +
+       "#55=IFCCARTESIANPOINT((100.,0.));\n#56=IFCCARTESIANPOINT((200.,1.));\n"
+       "#57=IFCCARTESIANPOINT((150.,2.));\n" +
            profile,
        "(#50)"},
   };
@@ -513,6 +541,60 @@ TEST(HostileIfcAlone, ABooleanOfALargeFaceSetIsRefusedInTime)
   }
   std::filesystem::remove(path);
   hxSkUninitialize();
+}
+
+// Circles kilometres round at half a millimetre: the solid kernel's mesher took minutes and
+// gigabytes on them, and ran out of memory on one of 100 km. Both kernels make each in a
+// fraction of a second, the same solid where the solid kernel leaves it to the mesh kernel.
+TEST_F(IfcImport, CirclesKilometresRoundAreMeshedInTimeAndMemory)
+{
+  const struct
+  {
+    const char* name;
+    const char* records;
+    double volume;            // exact
+    bool leftToTheMeshKernel; // the solid kernel names A's item as made by the mesh kernel
+  } cases[] = {
+      {"CircleOfRadius100km",
+       "#50=IFCEXTRUDEDAREASOLID(#51,#10,#12,1.);\n#51=IFCCIRCLEPROFILEDEF(.AREA.,$,#13,100000.);\n", kPi * 1e10, true},
+      {"CircleOfRadius10km",
+       "#50=IFCEXTRUDEDAREASOLID(#51,#10,#12,1.);\n#51=IFCCIRCLEPROFILEDEF(.AREA.,$,#13,10000.);\n", kPi * 1e8, true},
+      {"HollowCircleOfRadius10kmWithA1mmWall",
+       "#50=IFCEXTRUDEDAREASOLID(#51,#10,#12,1.);\n#51=IFCCIRCLEHOLLOWPROFILEDEF(.AREA.,$,#13,10000.,0.001);\n",
+       kPi * (1e8 - 9999.999 * 9999.999), true},
+      {"FullTurnAboutAnAxis1E8Away",
+       "#50=IFCREVOLVEDAREASOLID(#91,#10,#51,6.283185307179586);\n#51=IFCAXIS1PLACEMENT(#52,#53);\n"
+       "#52=IFCCARTESIANPOINT((1.E8,0.,0.));\n#53=IFCDIRECTION((0.,1.,0.));\n",
+       2 * kPi * 1e8 * 6.0, true},
+      // Made exactly, its circles cut more coarsely than the deviation asks.
+      {"CylinderOfRadius10km", "#50=IFCRIGHTCIRCULARCYLINDER(#10,1.,10000.);\n", kPi * 1e8, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    HostileCase file{c.name, c.records};
+    const std::string path = writeFixture(file);
+    for (const std::uint8_t modeler : availableModelers()) {
+      SCOPED_TRACE(modeler);
+      std::ofstream("/proc/self/clear_refs") << "5"; // the peak below is this import's own
+      const long residentBefore = processStatusKb("VmRSS");
+      const TimedReport timed = timedReport(path, modeler);
+      EXPECT_LT(timed.cpuSeconds, 10.0);
+      EXPECT_LT(processStatusKb("VmHWM") - residentBefore, 2L * 1024 * 1024) << "kB past the start";
+      const ifcimport::IfcImportReport& r = timed.report;
+      ASSERT_EQ(r.entities.count(40), 1u);
+      EXPECT_EQ(r.entities.count(60), 1u);
+      const auto named = std::find_if(r.skipped.begin(), r.skipped.end(), [](const ifcimport::SkippedItem& s) {
+        return s.label == 50 && s.reason.find("mesh kernel made it") != std::string::npos;
+      });
+      EXPECT_EQ(named != r.skipped.end(), modeler == 2 && c.leftToTheMeshKernel);
+      const HxSkDatabaseId db = importWith(path, modeler);
+      ASSERT_FALSE(db.isNull());
+      // Within a few thousandths: 128 segments a turn hold the chords 0.03 % inside the circle.
+      const double volume = shells(db, "A").volume;
+      EXPECT_NEAR(std::fabs(volume), c.volume, 2e-3 * c.volume);
+    }
+    std::filesystem::remove(path);
+  }
 }
 
 // One inner bound listed 16,000 times is one hole: bridging every copy took many seconds.

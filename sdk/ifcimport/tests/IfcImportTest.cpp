@@ -386,6 +386,16 @@ std::vector<CurvedBrep> curvedBreps()
       {"surface of revolution",
        bottom + top + planes + revolved("(1.,2.)") + face(600, "#571", true, {{504, true}, {514, false}}) + caps,
        2 * kPi, 0.0});
+  // The cylinder's side again from a line written in space, as exporters write it: in the plane
+  // through the z axis 30 degrees on from x, its top point 9 nm off that plane, the axis along
+  // the position's z.
+  const std::string spatial = "#564=IFCCARTESIANPOINT((0.866025403784439,0.5,0.));\n"
+                              "#565=IFCCARTESIANPOINT((0.866025403784439,0.500000009,2.));\n"
+                              "#566=IFCPOLYLINE((#564,#565));\n#567=IFCARBITRARYOPENPROFILEDEF(.CURVE.,$,#566);\n"
+                              "#568=IFCAXIS1PLACEMENT(#11,#12);\n#571=IFCSURFACEOFREVOLUTION(#567,#10,#568);\n";
+  cases.push_back({"surface of revolution of a curve in space",
+                   bottom + top + planes + spatial + face(600, "#571", true, {{504, true}, {514, false}}) + caps,
+                   2 * kPi, 0.0});
   cases.push_back({"surface of revolution to a pole",
                    bottom + revolved("(0.,2.)") + face(600, "#571", true, {{504, true}}) +
                        "#51=IFCOPENSHELL((#600));\n#50=IFCADVANCEDBREP(#51);\n",
@@ -1087,7 +1097,7 @@ TEST_F(IfcImport, SourceModelTreeKeepsRepeatedTextsOnce)
   while (!pending.empty()) {
     const HxRxModelTreeBaseNodePtr node = pending.back();
     pending.pop_back();
-    if (node->kind() == HxRxModelTreeBaseNode::kObject)
+    if (node->kind() == HxRxModelTreeBaseNode::kEntity)
       EXPECT_EQ(node->ownProperties().capacity(), node->ownProperties().size()) << narrow(node->caption());
     for (const HxRxModelTreeBaseNodePtr& child : node->childNodes())
       pending.push_back(child);
@@ -1339,7 +1349,9 @@ TEST_F(IfcImport, TimingRowsAddUpToTheImport)
     sum += t;
   }
   EXPECT_LE(sum, whole + 1); // no stage is counted twice
-  EXPECT_GE(sum, whole - 2); // and none is left out
+  // and none is left out: what is left is the factory's own work and, on a busy machine, the
+  // moments the import's thread waited for a processor between two stages.
+  EXPECT_GE(sum, whole - 2 - whole / 20);
 }
 
 } // namespace

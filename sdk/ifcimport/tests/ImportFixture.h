@@ -78,6 +78,23 @@ inline std::vector<std::uint8_t> availableModelers()
   return modelers;
 }
 
+// Calls `visit(a, b, c)` for every triangle of every shell of the database's entities.
+template <typename Visit>
+void forEachShellTriangle(const HxSkDatabaseId& db, Visit&& visit)
+{
+  for (const HxSkModelId& model : db.openObject()->getModels())
+    for (const HxSkEntityId& id : model.openObject()->getEntities())
+      for (const HxSkGeometryDataId& geometry : id.openObject()->getGeometryDataList()) {
+        const auto shell = geometry.openAsShell();
+        if (shell.isNull())
+          continue;
+        const auto v = shell->getVertices();
+        const auto f = shell->getFaces();
+        for (std::size_t i = 0; i + 3 < f.size(); i += 4)
+          visit(v[f[i + 1]], v[f[i + 2]], v[f[i + 3]]);
+      }
+}
+
 struct Shells
 {
   std::size_t entities = 0;

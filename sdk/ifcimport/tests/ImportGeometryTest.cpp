@@ -447,22 +447,13 @@ TEST_F(ImportGeometry, SolidsCurvesAndPlacementsOnceSkippedAreDrawn)
 std::size_t needles(const HxSkDatabaseId& db, double height)
 {
   std::size_t count = 0;
-  for (const HxSkModelId& model : db.openObject()->getModels())
-    for (const HxSkEntityId& id : model.openObject()->getEntities())
-      for (const HxSkGeometryDataId& geometry : id.openObject()->getGeometryDataList()) {
-        const auto shell = geometry.openAsShell();
-        if (shell.isNull())
-          continue;
-        const auto v = shell->getVertices();
-        const auto f = shell->getFaces();
-        for (std::size_t i = 0; i + 3 < f.size(); i += 4) {
-          const HxGeVector3d u = v[f[i + 2]] - v[f[i + 1]], w = v[f[i + 3]] - v[f[i + 1]], t = w - u;
-          const double twiceArea = std::sqrt(std::pow(u.y * w.z - u.z * w.y, 2) + std::pow(u.z * w.x - u.x * w.z, 2) +
-                                             std::pow(u.x * w.y - u.y * w.x, 2));
-          const double longest = std::max({u.length(), w.length(), t.length()});
-          count += twiceArea <= height * longest;
-        }
-      }
+  forEachShellTriangle(db, [&](const HxGePoint3d& a, const HxGePoint3d& b, const HxGePoint3d& c) {
+    const HxGeVector3d u = b - a, w = c - a, t = w - u;
+    const double twiceArea = std::sqrt(std::pow(u.y * w.z - u.z * w.y, 2) + std::pow(u.z * w.x - u.x * w.z, 2) +
+                                       std::pow(u.x * w.y - u.y * w.x, 2));
+    const double longest = std::max({u.length(), w.length(), t.length()});
+    count += twiceArea <= height * longest;
+  });
   return count;
 }
 
@@ -637,25 +628,15 @@ bool everySideIsMetTheOtherWay(const HxSkDatabaseId& db)
 {
   std::map<std::array<long long, 3>, std::size_t> corners;
   std::map<std::pair<std::size_t, std::size_t>, int> sides; // from, to -> uses
-  for (const HxSkModelId& model : db.openObject()->getModels())
-    for (const HxSkEntityId& id : model.openObject()->getEntities())
-      for (const HxSkGeometryDataId& geometry : id.openObject()->getGeometryDataList()) {
-        const auto shell = geometry.openAsShell();
-        if (shell.isNull())
-          continue;
-        const auto v = shell->getVertices();
-        const auto f = shell->getFaces();
-        auto corner = [&](std::int32_t i) {
-          const std::array<long long, 3> key{std::llround(v[i].x * 1e7), std::llround(v[i].y * 1e7),
-                                             std::llround(v[i].z * 1e7)};
-          return corners.emplace(key, corners.size()).first->second;
-        };
-        for (std::size_t i = 0; i + 3 < f.size(); i += 4) {
-          const std::size_t t[3] = {corner(f[i + 1]), corner(f[i + 2]), corner(f[i + 3])};
-          for (int k = 0; k < 3; ++k)
-            ++sides[{t[k], t[(k + 1) % 3]}];
-        }
-      }
+  const auto corner = [&](const HxGePoint3d& p) {
+    const std::array<long long, 3> key{std::llround(p.x * 1e7), std::llround(p.y * 1e7), std::llround(p.z * 1e7)};
+    return corners.emplace(key, corners.size()).first->second;
+  };
+  forEachShellTriangle(db, [&](const HxGePoint3d& a, const HxGePoint3d& b, const HxGePoint3d& c) {
+    const std::size_t t[3] = {corner(a), corner(b), corner(c)};
+    for (int k = 0; k < 3; ++k)
+      ++sides[{t[k], t[(k + 1) % 3]}];
+  });
   for (const auto& [side, uses] : sides) {
     const auto back = sides.find({side.second, side.first});
     if (uses != 1 || back == sides.end() || back->second != 1)

@@ -410,19 +410,11 @@ std::string archedWall(double low, double high, double from, double to, int segm
 double thinnestTriangle(const HxSkDatabaseId& db)
 {
   double thinnest = std::numeric_limits<double>::infinity();
-  for (const HxSkEntityId& id : db.openObject()->getModels().front().openObject()->getEntities())
-    for (const HxSkGeometryDataId& geometry : id.openObject()->getGeometryDataList()) {
-      const auto shell = geometry.openAsShell();
-      if (shell.isNull())
-        continue;
-      const auto v = shell->getVertices();
-      const auto f = shell->getFaces();
-      for (std::size_t i = 0; i + 3 < f.size(); i += 4) {
-        const HxGeVector3d u = v[f[i + 2]] - v[f[i + 1]], w = v[f[i + 3]] - v[f[i + 1]];
-        const double longest = std::max({u.length(), w.length(), (w - u).length()});
-        thinnest = std::min(thinnest, u.crossProduct(w).length() / longest);
-      }
-    }
+  forEachShellTriangle(db, [&](const HxGePoint3d& a, const HxGePoint3d& b, const HxGePoint3d& c) {
+    const HxGeVector3d u = b - a, w = c - a;
+    const double longest = std::max({u.length(), w.length(), (w - u).length()});
+    thinnest = std::min(thinnest, u.crossProduct(w).length() / longest);
+  });
   return thinnest;
 }
 

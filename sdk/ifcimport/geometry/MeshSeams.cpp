@@ -1,0 +1,332 @@
+#include "geometry/MeshSeams.h"
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+
+namespace ifcimport {
+namespace {
+
+// Beyond this many side-by-point tests a seam is left as it is.
+constexpr std::size_t kMaxSeamTests = 50000000;
+// The farthest weld cell from the origin, on each axis.
+constexpr double kFarthestCell = 1e18;
+
+// The mesh with points that lie within the tolerance of one another (in each coordinate) made
+// one: each keeps the place of the first copy. Points go into cells twice the tolerance wide
+// through an open-addressed table; a point's copies lie in its own cell or in the next one on
+// the side of the cell it is nearer, so that eight cells at most are looked into, and points
+// on either side of a cell's border weld as well as points inside one.
+Mesh welded(const Mesh& mesh, double tolerance)
+{
+  using Cell = std::array<long long, 3>;
+  const std::size_t n = mesh.points.size();
+  std::size_t capacity = 16;
+  while (capacity < 2 * n)
+    capacity *= 2;
+  constexpr std::uint32_t kEmpty = ~0u;
+  std::vector<std::uint32_t> slots(capacity, kEmpty); // the newest welded point of each cell
+  std::vector<Cell> cells;                            // of each welded point
+  std::vector<std::uint32_t> nextInCell;              // the welded point after each in its cell
+  cells.reserve(n);
+  nextInCell.reserve(n);
+  const double width = 2.0 * tolerance;
+  auto slotOf = [&](const Cell& cell) {
+    std::uint64_t hash = 1469598103934665603ull;
+    for (const long long c : cell)
+      hash = (hash ^ static_cast<std::uint64_t>(c)) * 1099511628211ull;
+    std::size_t slot = (hash ^ hash >> 29) & (capacity - 1);
+    while (slots[slot] != kEmpty && cells[slots[slot]] != cell)
+      slot = (slot + 1) & (capacity - 1);
+    return slot;
+  };
+  Mesh out;
+  std::vector<std::uint32_t> to(n);
+  for (std::size_t i = 0; i < n; ++i) {
+    const Vec3 p = mesh.points[i];
+    const double at[3] = {p.x / width, p.y / width, p.z / width};
+    Cell own{}, toward{};
+    for (int k = 0; k < 3; ++k) {
+      // A coordinate past the cells' count (or no number) shares the outermost cell: such
+      // points are still compared, coordinate by coordinate.
+      const double f = std::clamp(std::floor(at[k]), -kFarthestCell, kFarthestCell);
+      own[k] = f == f ? static_cast<long long>(f) : 0;
+      toward[k] = at[k] - f < 0.5 ? -1 : 1;
+    }
+    std::uint32_t found = kEmpty;
+    for (int corner = 0; corner < 8 && found == kEmpty; ++corner) {
+      const Cell cell{own[0] + ((corner & 1) ? toward[0] : 0), own[1] + ((corner & 2) ? toward[1] : 0),
+                      own[2] + ((corner & 4) ? toward[2] : 0)};
+      for (std::uint32_t w = slots[slotOf(cell)]; w != kEmpty && found == kEmpty; w = nextInCell[w]) {
+        const Vec3 q = out.points[w];
+        if (std::fabs(q.x - p.x) <= tolerance && std::fabs(q.y - p.y) <= tolerance && std::fabs(q.z - p.z) <= tolerance)
+          found = w;
+      }
+    }
+    if (found == kEmpty) {
+      found = static_cast<std::uint32_t>(out.points.size());
+      // The cell's slot names its newest point, which names the one before it.
+      const std::size_t slot = slotOf(own);
+      nextInCell.push_back(slots[slot]);
+      cells.push_back(own);
+      slots[slot] = found;
+      out.points.push_back(p);
+    }
+    to[i] = found;
+  }
+  out.triangles.reserve(mesh.triangles.size());
+  for (const auto& t : mesh.triangles) {
+    const std::array<std::uint32_t, 3> w{to[t[0]], to[t[1]], to[t[2]]};
+    if (w[0] != w[1] && w[1] != w[2] && w[0] != w[2])
+      out.triangles.push_back(w);
+  }
+  return out;
+}
+
+// The sides that no triangle runs back along, each once, in the order the triangles first
+// run along them. The sides go into an open-addressed table, each as its corners in one word.
+std::vector<std::pair<std::uint32_t, std::uint32_t>> openSides(const Mesh& mesh)
+{
+  constexpr std::uint64_t kEmpty = ~std::uint64_t{0}; // no side: corners are fewer than 2^32 - 1
+  int bits = 4;
+  while ((std::size_t{1} << bits) < 6 * mesh.triangles.size())
+    ++bits;
+  const std::size_t capacity = std::size_t{1} << bits;
+  std::vector<std::uint64_t> table(capacity, kEmpty);
+  auto slotOf = [&](std::uint64_t side) {
+    std::size_t slot = (side * 0x9E3779B97F4A7C15ull) >> (64 - bits);
+    while (table[slot] != kEmpty && table[slot] != side)
+      slot = (slot + 1) & (capacity - 1);
+    return slot;
+  };
+  std::vector<std::uint64_t> sides; // each once
+  sides.reserve(mesh.triangles.size() * 3);
+  for (const auto& t : mesh.triangles)
+    for (int k = 0; k < 3; ++k) {
+      const std::uint64_t side = std::uint64_t{t[k]} << 32 | t[(k + 1) % 3];
+      const std::size_t slot = slotOf(side);
+      if (table[slot] == kEmpty) {
+        table[slot] = side;
+        sides.push_back(side);
+      }
+    }
+  std::vector<std::pair<std::uint32_t, std::uint32_t>> open;
+  for (const std::uint64_t side : sides) {
+    const auto from = static_cast<std::uint32_t>(side >> 32), to = static_cast<std::uint32_t>(side);
+    if (table[slotOf(std::uint64_t{to} << 32 | from)] == kEmpty)
+      open.push_back({from, to});
+  }
+  return open;
+}
+
+bool isNeedle(const Mesh& mesh, const std::array<std::uint32_t, 3>& t, double tolerance)
+{
+  const Vec3 a = mesh.points[t[0]], b = mesh.points[t[1]], c = mesh.points[t[2]];
+  const double longest = std::max({length(b - a), length(c - b), length(a - c)});
+  return length(cross(b - a, c - a)) <= tolerance * longest;
+}
+
+// Splits a triangle at the points that lie inside its sides (sorted along each side from
+// its first corner), so that it meets its neighbours corner to corner.
+void splitAtSidePoints(Mesh& mesh, std::uint32_t a, std::uint32_t b, std::uint32_t c, std::vector<std::uint32_t> ab,
+                       std::vector<std::uint32_t> bc, std::vector<std::uint32_t> ca)
+{
+  for (int turn = 0; turn < 3; ++turn) {
+    if (!ab.empty()) {
+      const std::size_t middle = ab.size() / 2;
+      const std::uint32_t p = ab[middle];
+      std::vector<std::uint32_t> before(ab.begin(), ab.begin() + static_cast<std::ptrdiff_t>(middle));
+      std::vector<std::uint32_t> after(ab.begin() + static_cast<std::ptrdiff_t>(middle) + 1, ab.end());
+      splitAtSidePoints(mesh, a, p, c, std::move(before), {}, std::move(ca));
+      splitAtSidePoints(mesh, p, b, c, std::move(after), std::move(bc), {});
+      return;
+    }
+    // Turn the triangle so that the next side comes first.
+    std::swap(ab, bc);
+    std::swap(bc, ca);
+    const std::uint32_t first = a;
+    a = b;
+    b = c;
+    c = first;
+  }
+  mesh.triangles.push_back({a, b, c});
+}
+
+// The seam points sorted by x, so that a side visits only those that could lie within the
+// tolerance of it: a point within it lies in the side's box widened by it. The box is widened
+// twice over against rounding. With a point off every finite place, every side visits every
+// point.
+class SeamPointsByX
+{
+public:
+  SeamPointsByX(const std::vector<Vec3>& points, const std::vector<std::uint32_t>& seamPoints)
+      : m_points(points), m_all(seamPoints)
+  {
+    m_byX.reserve(seamPoints.size());
+    for (const std::uint32_t i : seamPoints) {
+      const Vec3 p = points[i];
+      if (!std::isfinite(p.x) || !std::isfinite(p.y) || !std::isfinite(p.z)) {
+        m_byX.clear();
+        m_finite = false;
+        return;
+      }
+      m_byX.push_back({p.x, i});
+    }
+    std::sort(m_byX.begin(), m_byX.end());
+  }
+
+  template <class Visit>
+  void visit(Vec3 a, Vec3 b, double tolerance, Visit&& visit) const
+  {
+    if (!m_finite || !std::isfinite(a.x + a.y + a.z + b.x + b.y + b.z)) {
+      for (const std::uint32_t i : m_all)
+        visit(i);
+      return;
+    }
+    const double size =
+        std::max({std::fabs(a.x), std::fabs(a.y), std::fabs(a.z), std::fabs(b.x), std::fabs(b.y), std::fabs(b.z)});
+    const double reach = 2.0 * tolerance + 1e-9 * size;
+    const Vec3 low{std::min(a.x, b.x) - reach, std::min(a.y, b.y) - reach, std::min(a.z, b.z) - reach};
+    const Vec3 high{std::max(a.x, b.x) + reach, std::max(a.y, b.y) + reach, std::max(a.z, b.z) + reach};
+    auto from = std::lower_bound(m_byX.begin(), m_byX.end(), std::pair<double, std::uint32_t>{low.x, 0});
+    for (; from != m_byX.end() && from->first <= high.x; ++from) {
+      const Vec3 p = m_points[from->second];
+      if (p.y >= low.y && p.y <= high.y && p.z >= low.z && p.z <= high.z)
+        visit(from->second);
+    }
+  }
+
+private:
+  const std::vector<Vec3>& m_points;
+  const std::vector<std::uint32_t>& m_all;
+  std::vector<std::pair<double, std::uint32_t>> m_byX;
+  bool m_finite = true;
+};
+
+} // namespace
+
+// A boolean's pieces are split where the planes of either operand met them, so neighbours
+// along a seam may have corners the other lacks (T-junctions), which leave the shell open.
+// Points that lie inside a side no triangle runs back along are put into that side.
+void closeSeams(Mesh& mesh, double tolerance)
+{
+  mesh = welded(mesh, tolerance);
+  mesh.triangles.erase(
+      std::remove_if(mesh.triangles.begin(), mesh.triangles.end(),
+                     [&](const std::array<std::uint32_t, 3>& t) { return isNeedle(mesh, t, tolerance); }),
+      mesh.triangles.end());
+  const std::vector<std::pair<std::uint32_t, std::uint32_t>> open = openSides(mesh);
+  std::vector<std::uint32_t> seamPoints;
+  seamPoints.reserve(open.size() * 2);
+  for (const auto& side : open) {
+    seamPoints.push_back(side.first);
+    seamPoints.push_back(side.second);
+  }
+  std::sort(seamPoints.begin(), seamPoints.end());
+  seamPoints.erase(std::unique(seamPoints.begin(), seamPoints.end()), seamPoints.end());
+  if (open.empty() || open.size() * seamPoints.size() > kMaxSeamTests)
+    return;
+  // The points inside each open side, by their distance from its start.
+  std::map<std::pair<std::uint32_t, std::uint32_t>, std::vector<std::pair<double, std::uint32_t>>> inside;
+  const SeamPointsByX near(mesh.points, seamPoints);
+  for (const auto& side : open) {
+    const Vec3 a = mesh.points[side.first], b = mesh.points[side.second];
+    const Vec3 d = b - a;
+    const double l2 = dot(d, d);
+    near.visit(a, b, tolerance, [&](std::uint32_t i) {
+      if (i == side.first || i == side.second)
+        return;
+      const Vec3 p = mesh.points[i];
+      const double t = dot(p - a, d) / l2;
+      if (t * std::sqrt(l2) <= tolerance || (1.0 - t) * std::sqrt(l2) <= tolerance)
+        return;
+      if (length(p - (a + d * t)) <= tolerance)
+        inside[side].push_back({t, i});
+    });
+  }
+  if (inside.empty())
+    return;
+  auto pointsOf = [&](std::uint32_t from, std::uint32_t to) {
+    std::vector<std::uint32_t> out;
+    const auto found = inside.find({from, to});
+    if (found != inside.end()) {
+      std::vector<std::pair<double, std::uint32_t>> along = found->second;
+      std::sort(along.begin(), along.end());
+      for (const auto& p : along)
+        out.push_back(p.second);
+    }
+    return out;
+  };
+  const std::vector<std::array<std::uint32_t, 3>> triangles = std::move(mesh.triangles);
+  mesh.triangles.clear();
+  for (const auto& t : triangles)
+    splitAtSidePoints(mesh, t[0], t[1], t[2], pointsOf(t[0], t[1]), pointsOf(t[1], t[2]), pointsOf(t[2], t[0]));
+}
+
+// Faces of the result that lie on one another facing opposite ways (where the operands,
+// or the parts of one, met face to face) bound nothing: both of each such pair go. A face
+// pairs with the latest unpaired one before it on the same corners turning the other way.
+// Only faces on the same three corners can pair, so the faces are sorted by their corners
+// and each run of them is paired on its own, in face order.
+void dropFacePairs(Mesh& mesh)
+{
+  using Corners = std::array<std::uint32_t, 3>;
+  // The turn that starts at the least corner: one key from whichever corner a face starts.
+  auto key = [](std::uint32_t a, std::uint32_t b, std::uint32_t c) {
+    if (b < a && b < c)
+      return Corners{b, c, a};
+    if (c < a && c < b)
+      return Corners{c, a, b};
+    return Corners{a, b, c};
+  };
+  constexpr std::uint32_t kNone = ~0u;
+  const std::size_t n = mesh.triangles.size();
+  std::vector<std::pair<Corners, std::uint32_t>> byCorners(n);
+  for (std::size_t i = 0; i < n; ++i) {
+    Corners sorted = mesh.triangles[i];
+    std::sort(sorted.begin(), sorted.end());
+    byCorners[i] = {sorted, static_cast<std::uint32_t>(i)};
+  }
+  std::sort(byCorners.begin(), byCorners.end());
+  std::vector<bool> dropped(n, false);
+  std::vector<std::uint32_t> below(n, kNone);           // the unpaired face pushed before, per face
+  std::vector<std::pair<Corners, std::uint32_t>> turns; // of one run: each turn and its latest unpaired face
+  for (std::size_t k = 0; k < n;) {
+    std::size_t end = k + 1;
+    while (end < n && byCorners[end].first == byCorners[k].first)
+      ++end;
+    turns.clear();
+    auto latest = [&](const Corners& turn) -> std::uint32_t* {
+      for (auto& [t, face] : turns)
+        if (t == turn)
+          return &face;
+      return nullptr;
+    };
+    for (std::size_t r = k; end - k > 1 && r < end; ++r) {
+      const std::uint32_t i = byCorners[r].second;
+      const Corners& t = mesh.triangles[i];
+      std::uint32_t* against = latest(key(t[0], t[2], t[1]));
+      if (against && *against != kNone) {
+        dropped[*against] = dropped[i] = true;
+        *against = below[*against];
+        continue;
+      }
+      const Corners own = key(t[0], t[1], t[2]);
+      std::uint32_t* top = latest(own);
+      if (!top) {
+        turns.push_back({own, kNone});
+        top = &turns.back().second;
+      }
+      below[i] = *top;
+      *top = i;
+    }
+    k = end;
+  }
+  std::size_t kept = 0;
+  for (std::size_t i = 0; i < n; ++i)
+    if (!dropped[i])
+      mesh.triangles[kept++] = mesh.triangles[i];
+  mesh.triangles.resize(kept);
+}
+
+} // namespace ifcimport

@@ -1,0 +1,16 @@
+#pragma once
+
+#include "geometry/MeshTypes.h"
+
+namespace ifcimport {
+
+// Closes the seams of a mesh made of pieces: points within the tolerance of one another
+// become one, triangles thinner than it go, and a point that lies inside a side no triangle
+// runs back along (a T-junction) is put into that side, so that every side is met by its
+// neighbour's.
+void closeSeams(Mesh& mesh, double tolerance);
+
+// Drops the faces that lie on one another facing opposite ways: they bound nothing.
+void dropFacePairs(Mesh& mesh);
+
+} // namespace ifcimport

@@ -1,0 +1,375 @@
+// Closed results: booleans, cut hosts and swept profiles must come out as closed shells, every
+// side of every triangle met by a neighbour running back along it, for section caps to close.
+
+#include "ImportFixture.h"
+
+#include <array>
+#include <map>
+#include <sstream>
+
+using namespace ifcimport_test;
+
+namespace {
+
+struct Box
+{
+  double x0, y0, z0, x1, y1, z1;
+  double volumeWithin(const Box& o) const
+  {
+    const double dx = std::min(x1, o.x1) - std::max(x0, o.x0), dy = std::min(y1, o.y1) - std::max(y0, o.y0),
+                 dz = std::min(z1, o.z1) - std::max(z0, o.z0);
+    return dx > 0 && dy > 0 && dz > 0 ? dx * dy * dz : 0.0;
+  }
+};
+
+std::string num(double v)
+{
+  std::ostringstream out;
+  out.precision(17);
+  out << v;
+  std::string s = out.str();
+  return s.find_first_of(".e") == std::string::npos ? s + "." : s;
+}
+
+// The frame the boxes stand in: turned about z and moved far off, as real walls are, so
+// that the cuts meet at points their coordinates do not hold exactly.
+struct Frame
+{
+  double turn = 0.0; // radians about z
+  double offset = 0.0;
+
+  std::array<double, 3> place(double x, double y, double z) const
+  {
+    return {offset + x * std::cos(turn) - y * std::sin(turn), offset / 2 + x * std::sin(turn) + y * std::cos(turn), z};
+  }
+};
+
+// The box as an extruded rectangle #id in the frame, its records #id to #id + 4.
+std::string boxSolid(int id, const Box& b, const Frame& frame = {})
+{
+  const auto at = [id](int k) { return "#" + std::to_string(id + k); };
+  const auto foot = frame.place((b.x0 + b.x1) / 2, (b.y0 + b.y1) / 2, b.z0);
+  return at(0) + "=IFCEXTRUDEDAREASOLID(" + at(1) + "," + at(2) + ",#12," + num(b.z1 - b.z0) + ");\n" + at(1) +
+         "=IFCRECTANGLEPROFILEDEF(.AREA.,$,#13," + num(b.x1 - b.x0) + "," + num(b.y1 - b.y0) + ");\n" + at(2) +
+         "=IFCAXIS2PLACEMENT3D(" + at(3) + ",#12," + at(4) + ");\n" + at(3) + "=IFCCARTESIANPOINT((" + num(foot[0]) +
+         "," + num(foot[1]) + "," + num(foot[2]) + "));\n" + at(4) + "=IFCDIRECTION((" + num(std::cos(frame.turn)) +
+         "," + num(std::sin(frame.turn)) + ",0.));\n";
+}
+
+// The shells' triangles of the database with their corners made one where they coincide
+// exactly: what a section cap or a closedness check sees.
+struct Triangles
+{
+  std::vector<std::array<std::size_t, 3>> corners;
+  std::vector<HxGePoint3d> points;
+};
+
+Triangles trianglesOf(const HxSkDatabaseId& db)
+{
+  Triangles out;
+  std::map<std::array<double, 3>, std::size_t> index;
+  const auto pointOf = [&](const HxGePoint3d& p) {
+    const auto found = index.emplace(std::array<double, 3>{p.x, p.y, p.z}, out.points.size());
+    if (found.second)
+      out.points.push_back(p);
+    return found.first->second;
+  };
+  forEachShellTriangle(db, [&](const HxGePoint3d& a, const HxGePoint3d& b, const HxGePoint3d& c) {
+    out.corners.push_back({pointOf(a), pointOf(b), pointOf(c)});
+  });
+  return out;
+}
+
+// Sides of triangles that no other triangle runs back along, counted with repeats.
+std::size_t unmatchedSides(const Triangles& mesh)
+{
+  std::map<std::pair<std::size_t, std::size_t>, long> runs; // forward minus backward
+  for (const auto& t : mesh.corners)
+    for (int k = 0; k < 3; ++k) {
+      const std::size_t a = t[k], b = t[(k + 1) % 3];
+      if (a < b)
+        ++runs[{a, b}];
+      else
+        --runs[{b, a}];
+    }
+  std::size_t open = 0;
+  for (const auto& [side, count] : runs)
+    open += static_cast<std::size_t>(std::labs(count));
+  return open;
+}
+
+class Watertight : public IfcImport
+{
+protected:
+  struct Outcome
+  {
+    Shells shells;
+    std::size_t unmatched = 0;
+  };
+
+  static Outcome importAndCheck(const std::string& path, std::uint8_t modeler)
+  {
+    const HxSkDatabaseId db = importWith(path, modeler);
+    Outcome o;
+    if (db.isNull()) {
+      ADD_FAILURE() << "the import failed";
+      return o;
+    }
+    o.shells = shells(db);
+    o.unmatched = unmatchedSides(trianglesOf(db));
+    return o;
+  }
+};
+
+// A Tekla-like wall: 28 differences nested one in the next, notches flush with the top,
+// pockets side by side that share faces (T-junctions where their heights differ) and holes
+// through the wall.
+std::string nestedDifferences(double& volume, const Frame& frame = {}, double jitter = 0.0)
+{
+  const Box wall{0, 0, 0, 10, 0.2, 3};
+  std::vector<Box> cutters;
+  for (int i = 0; i < 10; ++i) // notches in the top, through the wall
+    cutters.push_back({0.2 + 0.9 * i, -0.1, 2.8, 0.45 + 0.9 * i, 0.3, 3.1});
+  for (int i = 0; i < 10; ++i) // pockets half way into the front, each against the next
+    cutters.push_back({0.5 + 0.35 * i + (i % 2 ? jitter : -jitter), -0.1, 0.5, 0.85 + 0.35 * i, 0.1 + (i % 3) * jitter,
+                       1.0 + 0.1 * (i % 3)});
+  for (int i = 0; i < 8; ++i) // holes through the wall
+    cutters.push_back({5.0 + 0.6 * i, -0.1, 1.2 + 0.05 * i, 5.4 + 0.6 * i, 0.3, 1.9});
+  volume = 10 * 0.2 * 3;
+  for (const Box& c : cutters)
+    volume -= c.volumeWithin(wall);
+  std::string records = boxSolid(1000, wall, frame);
+  int previous = 1000;
+  for (std::size_t i = 0; i < cutters.size(); ++i) {
+    const int cutter = 2000 + 10 * static_cast<int>(i), result = i + 1 == cutters.size() ? 50 : 3000 + int(i);
+    records += boxSolid(cutter, cutters[i], frame) + "#" + std::to_string(result) + "=IFCBOOLEANRESULT(.DIFFERENCE.,#" +
+               std::to_string(previous) + ",#" + std::to_string(cutter) + ");\n";
+    previous = result;
+  }
+  return records;
+}
+
+// A profile that runs over its own corners: a point repeated, a spike out along a side and
+// back, a side run over again (as some Tekla beams write them), swept 2 m.
+const char* const kProfileOverItsOwnCorners =
+    "#50=IFCEXTRUDEDAREASOLID(#51,#10,#12,2.);\n#51=IFCARBITRARYCLOSEDPROFILEDEF(.AREA.,$,#52);\n"
+    "#52=IFCPOLYLINE((#60,#61,#68,#62,#63,#64,#65,#66,#67,#60));\n"
+    "#60=IFCCARTESIANPOINT((0.,0.));\n#61=IFCCARTESIANPOINT((0.3,0.));\n#68=IFCCARTESIANPOINT((0.3,1.E-8));\n#62="
+    "IFCCARTESIANPOINT((0.3,0.5));\n"
+    "#63=IFCCARTESIANPOINT((0.3,0.2));\n#64=IFCCARTESIANPOINT((0.3,0.6));\n#65=IFCCARTESIANPOINT((0.,0.6));\n"
+    "#66=IFCCARTESIANPOINT((0.,0.3));\n#67=IFCCARTESIANPOINT((3.E-6,0.45));\n";
+
+} // namespace
+
+TEST_F(Watertight, BooleansAndSweptProfilesComeOutClosedWithTheirExactVolumes)
+{
+  double nestedVolume = 0.0;
+  const std::string nested = nestedDifferences(nestedVolume);
+  const std::string turned = nestedDifferences(nestedVolume, {0.5, 2345.0});
+  // Written to the micrometre: pockets that overlap or leave a gap finer than the model's
+  // precision (1e-5 m), faces off one another by as little.
+  double roundedVolume = 0.0;
+  const std::string rounded = nestedDifferences(roundedVolume, {}, 4e-7);
+  // Two boxes joined where one's side is a part of the other's (T-junctions of the union's
+  // shell), then cut.
+  const std::string tJunction = boxSolid(1000, {0, 0, 0, 2, 1, 1}) + boxSolid(1010, {2, 0.25, 0.25, 3, 0.75, 0.5}) +
+                                boxSolid(1020, {0.5, -0.5, 0.5, 1.5, 0.5, 2}) +
+                                "#1030=IFCBOOLEANRESULT(.UNION.,#1000,#1010);\n"
+                                "#50=IFCBOOLEANRESULT(.DIFFERENCE.,#1030,#1020);\n";
+  const struct
+  {
+    const char* name;
+    std::string records;
+    double volume; // exact
+    double within = 1e-9 * 60;
+  } cases[] = {
+      {"a wall of 28 nested differences", nested, nestedVolume},
+      {"a wall of 28 nested differences, turned and far off", turned, nestedVolume},
+      {"a wall of 28 nested differences written to the micrometre", rounded, roundedVolume, 1e-6},
+      {"a union with T-junctions, then cut", tJunction, 2.0 + 0.125 - 0.25},
+      // Points the model's precision (1e-5 m) cannot tell from a side may move the side by as much.
+      {"a profile over its own corners", kProfileOverItsOwnCorners, 0.3 * 0.6 * 2.0, 1e-5 * 0.6 * 2.0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string path = proxyFile(c.records);
+    for (const std::uint8_t modeler : availableModelers()) {
+      SCOPED_TRACE(int(modeler));
+      expectNothingSkipped(path, modeler);
+      const Outcome o = importAndCheck(path, modeler);
+      EXPECT_NEAR(o.shells.volume, c.volume, c.within) << "a negative volume faces inwards";
+      EXPECT_EQ(o.unmatched, 0u);
+    }
+    std::filesystem::remove(path);
+  }
+}
+
+namespace {
+
+// A planar face #id of the outer loop and the holes, its records from #id on; the points
+// are written afresh for each face, as exporters do.
+struct FaceWriter
+{
+  int next;
+  std::string records;
+  std::vector<int> faces;
+
+  int loop(const std::vector<std::array<double, 3>>& points)
+  {
+    std::string ids;
+    for (const auto& p : points) {
+      records +=
+          "#" + std::to_string(next) + "=IFCCARTESIANPOINT((" + num(p[0]) + "," + num(p[1]) + "," + num(p[2]) + "));\n";
+      ids += (ids.empty() ? "#" : ",#") + std::to_string(next++);
+    }
+    records += "#" + std::to_string(next) + "=IFCPOLYLOOP((" + ids + "));\n";
+    return next++;
+  }
+  void face(const std::vector<std::array<double, 3>>& outer,
+            const std::vector<std::vector<std::array<double, 3>>>& holes)
+  {
+    std::string bounds = "#" + std::to_string(next + 1);
+    const int outerLoop = loop(outer);
+    records += "#" + std::to_string(next) + "=IFCFACEOUTERBOUND(#" + std::to_string(outerLoop) + ",.T.);\n";
+    bounds = "#" + std::to_string(next++);
+    for (const auto& hole : holes) {
+      const int holeLoop = loop(hole);
+      records += "#" + std::to_string(next) + "=IFCFACEBOUND(#" + std::to_string(holeLoop) + ",.T.);\n";
+      bounds += ",#" + std::to_string(next++);
+    }
+    records += "#" + std::to_string(next) + "=IFCFACE((" + bounds + "));\n";
+    faces.push_back(next++);
+  }
+  // A box's side walls, facing out (or into the hole for a hole's walls).
+  void walls(double x0, double y0, double x1, double y1, double z0, double z1, bool inward)
+  {
+    const std::array<std::array<double, 2>, 4> c{{{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}}};
+    for (int i = 0; i < 4; ++i) {
+      const auto a = c[inward ? (i + 1) % 4 : i], b = c[inward ? i : (i + 1) % 4];
+      face({{a[0], a[1], z0}, {b[0], b[1], z0}, {b[0], b[1], z1}, {a[0], a[1], z1}}, {});
+    }
+  }
+};
+
+std::vector<std::array<double, 3>> square(double x0, double y0, double x1, double y1, double z, bool up)
+{
+  std::vector<std::array<double, 3>> s{{x0, y0, z}, {x1, y0, z}, {x1, y1, z}, {x0, y1, z}};
+  if (!up)
+    std::reverse(s.begin(), s.end());
+  return s;
+}
+
+} // namespace
+
+// A Revit slab: the slab itself has no body, its one part is a faceted B-rep that has the
+// slab's holes already, and the slab's openings void it, most on those holes, some elsewhere.
+// The cut part keeps about the triangles of the uncut one plus those of the new holes.
+TEST_F(Watertight, OpeningsOnAPartThatHasTheHolesAlreadyCostOnlyTheNewHoles)
+{
+  const double side = 0.5, thick = 0.3;
+  std::vector<std::array<double, 2>> holes, newHoles;
+  for (int i = 0; i < 6; ++i)
+    for (int j = 0; j < 3; ++j)
+      holes.push_back({1.0 + 3 * i, 1.0 + 3 * j});
+  for (int i = 0; i < 6; ++i)
+    newHoles.push_back({2.4 + 3 * i, 2.4});
+  FaceWriter w{1000, {}, {}};
+  std::vector<std::vector<std::array<double, 3>>> top, bottom;
+  for (const auto& h : holes) {
+    top.push_back(square(h[0], h[1], h[0] + side, h[1] + side, thick, false));
+    bottom.push_back(square(h[0], h[1], h[0] + side, h[1] + side, 0, true));
+    w.walls(h[0], h[1], h[0] + side, h[1] + side, 0, thick, true);
+  }
+  w.face(square(0, 0, 20, 10, thick, true), top);
+  w.face(square(0, 0, 20, 10, 0, false), bottom);
+  w.walls(0, 0, 20, 10, 0, thick, false);
+  std::string faces;
+  for (const int f : w.faces)
+    faces += (faces.empty() ? "#" : ",#") + std::to_string(f);
+  std::string records = w.records + "#50=IFCFACETEDBREP(#900);\n#900=IFCCLOSEDSHELL((" + faces + "));\n" +
+                        "#70=IFCSLAB('7kTvXnbbzCWw8lcMd1dR4o',$,'slab',$,$,#20,$,$,.FLOOR.);\n"
+                        "#71=IFCRELAGGREGATES('8kTvXnbbzCWw8lcMd1dR4o',$,$,$,#70,(#40));\n";
+  int id = 5000, openings = 0;
+  auto opening = [&](double x, double y, double size) {
+    const std::string guid = std::to_string(1000000 + openings++) + "xScRe4drECQ4DMSq";
+    records += "#" + std::to_string(id) + "=IFCOPENINGELEMENT('" + guid + "',$,$,$,$,#20,#" + std::to_string(id + 1) +
+               ",$,$);\n#" + std::to_string(id + 1) + "=IFCPRODUCTDEFINITIONSHAPE($,$,(#" + std::to_string(id + 2) +
+               "));\n#" + std::to_string(id + 2) + "=IFCSHAPEREPRESENTATION(#2,'Body','SweptSolid',(#" +
+               std::to_string(id + 10) + "));\n" + boxSolid(id + 10, {x, y, -0.1, x + size, y + size, thick + 0.1}) +
+               "#" + std::to_string(id + 3) + "=IFCRELVOIDSELEMENT('" + guid.substr(0, 15) + "R" + guid.substr(16) +
+               "',$,$,$,#70,#" + std::to_string(id) + ");\n";
+    id += 20;
+  };
+  for (const auto& h : holes)
+    opening(h[0], h[1], side);
+  for (const auto& h : newHoles)
+    opening(h[0], h[1], 0.4);
+  const std::string uncutPath =
+      proxyFile(w.records + "#50=IFCFACETEDBREP(#900);\n#900=IFCCLOSEDSHELL((" + faces + "));\n");
+  const std::string path = proxyFile(records);
+  for (const std::uint8_t modeler : availableModelers()) {
+    SCOPED_TRACE(int(modeler));
+    expectNothingSkipped(path, modeler);
+    const Outcome uncut = importAndCheck(uncutPath, modeler);
+    const Outcome cut = importAndCheck(path, modeler);
+    EXPECT_NEAR(cut.shells.volume, uncut.shells.volume - newHoles.size() * 0.4 * 0.4 * thick, 1e-9);
+    EXPECT_EQ(cut.unmatched, 0u);
+    // Each new square hole: the eight triangles of its walls, and six more on the top and on
+    // the bottom each (four corners and the bridge to them).
+    EXPECT_LE(cut.shells.triangles, uncut.shells.triangles + newHoles.size() * 20);
+  }
+  std::filesystem::remove(path);
+  std::filesystem::remove(uncutPath);
+}
+
+// A wall cut through by a round hole and notched flush with its top (as a SEMA wall is): the
+// solid kernel cuts it exactly, and its mesher leaves slivers along the flush faces.
+TEST_F(Watertight, ExactCutsByRoundCuttersComeOutClosed)
+{
+  const std::string records =
+      boxSolid(1000, {0, 0, 0, 4, 0.3, 3}) + boxSolid(1010, {2.5, -0.1, 2.5, 3.0, 0.4, 3.0}) +
+      "#1020=IFCEXTRUDEDAREASOLID(#1021,#1022,#12,0.5);\n#1021=IFCCIRCLEPROFILEDEF(.AREA.,$,#13,0.4);\n"
+      "#1022=IFCAXIS2PLACEMENT3D(#1023,#1024,#1025);\n#1023=IFCCARTESIANPOINT((1.5,-0.1,1.5));\n"
+      "#1024=IFCDIRECTION((0.,1.,0.));\n#1025=IFCDIRECTION((1.,0.,0.));\n"
+      "#1030=IFCBOOLEANRESULT(.DIFFERENCE.,#1000,#1010);\n#50=IFCBOOLEANRESULT(.DIFFERENCE.,#1030,#1020);\n";
+  const double hole = kPi * 0.4 * 0.4 * 0.3, volume = 4 * 0.3 * 3 - 0.5 * 0.3 * 0.5 - hole;
+  const std::string path = proxyFile(records);
+  for (const std::uint8_t modeler : availableModelers()) {
+    SCOPED_TRACE(int(modeler));
+    expectNothingSkipped(path, modeler);
+    const Outcome o = importAndCheck(path, modeler);
+    // The hole is a polygon within the circle: a little less is taken away.
+    EXPECT_GT(o.shells.volume, volume);
+    EXPECT_LT(o.shells.volume, volume + 0.02 * hole);
+    EXPECT_EQ(o.unmatched, 0u);
+  }
+  std::filesystem::remove(path);
+}
+
+// A file whose precision is coarser than its thinnest parts (1 mm, sheets 0.8 mm thick): the
+// welds and the profile's cleaning keep to the parts' own size and close no side of them.
+TEST_F(Watertight, ACoarsePrecisionClosesNoSideOfAThinSheet)
+{
+  const std::string records = "#1000=IFCEXTRUDEDAREASOLID(#1001,#10,#12,0.3);\n"
+                              "#1001=IFCRECTANGLEPROFILEDEF(.AREA.,$,#13,0.2,0.0008);\n" +
+                              boxSolid(1010, {-0.05, -0.01, 0.1, 0.05, 0.01, 0.2}) +
+                              "#50=IFCBOOLEANRESULT(.DIFFERENCE.,#1000,#1010);\n";
+  const std::string path = proxyFile(records);
+  std::string text;
+  {
+    std::ifstream in(path);
+    text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  }
+  const std::string declared = "'Model',3,1.0E-5,";
+  ASSERT_NE(text.find(declared), std::string::npos);
+  text.replace(text.find(declared), declared.size(), "'Model',3,1.0E-3,");
+  std::ofstream(path) << text;
+  for (const std::uint8_t modeler : availableModelers()) {
+    SCOPED_TRACE(int(modeler));
+    expectNothingSkipped(path, modeler);
+    const Outcome o = importAndCheck(path, modeler);
+    EXPECT_NEAR(o.shells.volume, 0.2 * 0.0008 * 0.3 - 0.1 * 0.0008 * 0.1, 1e-12);
+    EXPECT_EQ(o.unmatched, 0u);
+  }
+  std::filesystem::remove(path);
+}
