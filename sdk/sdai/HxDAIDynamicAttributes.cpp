@@ -1,9 +1,9 @@
 #include "sdai/HxDAIDynamicAttributes.h"
 
-#include <cstdlib>
 #include <cstring>
 #include <new>
 
+#include "kit/HxAlloc.h"
 #include "sdai/HxDAIAggr.h"
 #include "sdai/HxDAIObjectId.h"
 #include "sdai/HxDAISchema.h"
@@ -12,6 +12,8 @@ namespace HxDAI {
 
 namespace {
 
+// The kit allocator aligns every block for any fundamental type, so each slot
+// starts on that alignment too.
 constexpr std::uint32_t kSlotAlign = alignof(std::max_align_t);
 
 std::uint32_t slotSize(AttributeKey::Kind kind)
@@ -58,7 +60,9 @@ void DynamicAttributeHolder::init(const AttributeKeyCollection& keys)
 {
   if (m_storage || keys.empty())
     return;
-  void* block = std::aligned_alloc(kSlotAlign, keys.storageSize());
+  // From the kit allocator: inside the model's inverse pass the blocks are cut
+  // from an arena instead of one C library allocation per instance.
+  void* block = hxrxAlloc(keys.storageSize());
   if (!block)
     return;
   for (const AttributeKey& key : keys.keys()) {
@@ -89,7 +93,7 @@ void DynamicAttributeHolder::reset() noexcept
     else
       static_cast<HxDAIObjectId*>(slot)->~HxDAIObjectId();
   }
-  std::free(m_storage);
+  hxrxFree(m_storage);
   m_storage = nullptr;
   m_keys = nullptr;
 }

@@ -10,16 +10,22 @@ class Schema;
 
 // Where one dynamically stored attribute (an inverse attribute) lives in the
 // storage block of an instance's holder.
-class AttributeKey {
+class AttributeKey
+{
 public:
-  enum Kind : int { kSingle, kAggregate };
+  enum Kind : int
+  {
+    kSingle,
+    kAggregate
+  };
 
   AttributeKey(std::string lowerName, Kind kind, int aggrType, std::uint32_t offset)
-      : m_name(std::move(lowerName)), m_kind(kind), m_aggrType(aggrType), m_offset(offset) {}
+      : m_name(std::move(lowerName)), m_kind(kind), m_aggrType(aggrType), m_offset(offset)
+  {}
 
   const char* name() const noexcept { return m_name.c_str(); }
   Kind kind() const noexcept { return m_kind; }
-  int aggrType() const noexcept { return m_aggrType; }  // for kAggregate
+  int aggrType() const noexcept { return m_aggrType; } // for kAggregate
   // Byte offset of the value (an HxDAIObjectId or an HxDAI::Aggr) in the block.
   std::uint32_t offset() const noexcept { return m_offset; }
 
@@ -31,7 +37,8 @@ private:
 };
 
 // The keys of one entity's dynamically stored attributes.
-class AttributeKeyCollection {
+class AttributeKeyCollection
+{
 public:
   explicit AttributeKeyCollection(const Schema* schema = nullptr) noexcept : m_schema(schema) {}
 
@@ -54,7 +61,8 @@ private:
 
 // Every instance's storage of its dynamically stored attributes: one pointer
 // to a block, null until init builds it.
-class DynamicAttributeHolder {
+class DynamicAttributeHolder
+{
 public:
   DynamicAttributeHolder() noexcept = default;
   DynamicAttributeHolder(const DynamicAttributeHolder&) = delete;
@@ -70,17 +78,23 @@ public:
   // Typed slot of a lower-case name, building the block on first use; null
   // for a null or unknown name.
   template <class T>
-  T* getTypedAttr(const char* lowerName, const AttributeKeyCollection& keys) {
+  T* getTypedAttr(const char* lowerName, const AttributeKeyCollection& keys)
+  {
     if (!lowerName)
       return nullptr;
     const AttributeKey* key = keys.getByName(lowerName);
-    if (!key)
-      return nullptr;
+    return key ? getTypedAttr<T>(*key, keys) : nullptr;
+  }
+
+  // Typed slot of a key of the collection, building the block on first use.
+  template <class T>
+  T* getTypedAttr(const AttributeKey& key, const AttributeKeyCollection& keys)
+  {
     if (!m_storage)
       init(keys);
     if (!m_storage)
       return nullptr;
-    return reinterpret_cast<T*>(static_cast<char*>(m_storage) + key->offset());
+    return reinterpret_cast<T*>(static_cast<char*>(m_storage) + key.offset());
   }
 
   // Drops every value and the block.
@@ -91,4 +105,4 @@ private:
   const AttributeKeyCollection* m_keys = nullptr;
 };
 
-}  // namespace HxDAI
+} // namespace HxDAI

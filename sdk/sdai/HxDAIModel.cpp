@@ -1,5 +1,6 @@
 #include "sdai/HxDAIModel.h"
 
+#include "kit/HxAllocArena.h"
 #include "sdai/HxDAIApplicationInstance.h"
 #include "sdai/HxDAIDaiException.h"
 #include "sdai/HxDAISchema.h"
@@ -132,6 +133,9 @@ void Model::setInverseCounterParts()
       instance.resetInverseCounterParts();
       instance.id()->setModel(nullptr);
     });
+    // The inverse storage lives as long as the instances: it is cut from an
+    // arena, like the instances the reader made.
+    const HxAllocArenaScope arena;
     m_instances.forEach([this](ApplicationInstance& instance) {
       instance.setInverseCounterParts();
       instance.id()->setModel(this);

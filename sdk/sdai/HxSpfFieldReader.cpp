@@ -90,8 +90,10 @@ HxSpfDiagnostic HxSpfFieldReader::diagnosticFor(const HxSpfRecord& record, const
   diagnostic.line = record.line;
   diagnostic.label = record.label;
   diagnostic.warning = warning;
-  diagnostic.message = "line " + std::to_string(record.line) + ", #" + std::to_string(record.label) +
-                       (record.name.empty() ? std::string() : "=" + record.name) + ": " + message;
+  // A stretch of the file outside any record (label 0) is named by its line alone.
+  diagnostic.message =
+      "line " + std::to_string(record.line) + (record.label ? ", #" + std::to_string(record.label) : std::string()) +
+      (record.name.empty() ? std::string() : (record.label ? "=" : ", ") + record.name) + ": " + message;
   return diagnostic;
 }
 

@@ -170,7 +170,7 @@ protected:
   void writeComma(bool comma)
   {
     if (comma) {
-      output().push_back(',');
+      wrChar(',');
       ++m_field;
     }
   }

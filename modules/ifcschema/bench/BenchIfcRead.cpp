@@ -1,7 +1,7 @@
 // Reading and writing a large IFC4X1 file through the IFC core and the schema
 // module.
 //
-//   bench_ifc_read [FILE] [--once | --write] [--threads=N] [benchmark flags]
+//   bench_ifc_read [FILE] [--once | --write] [--threads=N] [--from-memory] [benchmark flags]
 //
 // Reads FILE (by default the file made at build time from the samples) once,
 // on N reading threads (by default the reader's choice), and prints where the
@@ -9,6 +9,8 @@
 // wall time, the memory held after reading and the peak. With --once that is all;
 // otherwise it writes the model once to a file, with what that adds to the peak,
 // and without --write the Google Benchmark loops over reading and writing follow.
+// With --from-memory the file's text is read before the clock starts and the
+// read is timed from the text in memory, as peers that are handed a buffer are.
 #include <benchmark/benchmark.h>
 
 #include <sys/resource.h>
@@ -30,6 +32,7 @@
 namespace {
 std::string g_path = HFN_BENCH_IFC;
 unsigned g_threads = 0;
+bool g_fromMemory = false;
 
 // Sees nothing: it only lets the read take a thread count.
 class NoObserver : public HxDAI::HxSpfRecordObserver
@@ -117,9 +120,11 @@ int writeOnce(const HxDAI::Model& model, const HxDAI::HxSpfHeader& header)
 int readOnce(bool readOnly)
 {
   NoObserver observer;
+  std::string text = g_fromMemory ? fileText(g_path) : std::string();
   const double cpuStart = cpuSeconds();
   const auto start = std::chrono::steady_clock::now();
-  HxIfc::HxIfcOpenResult opened = HxIfc::HxIfcModelFile::open(g_path, observer, g_threads);
+  HxIfc::HxIfcOpenResult opened = g_fromMemory ? HxIfc::HxIfcModelFile::openBuffer(std::move(text), g_threads)
+                                               : HxIfc::HxIfcModelFile::open(g_path, observer, g_threads);
   const double total = secondsSince(start);
   const double cpu = cpuSeconds() - cpuStart;
   if (!opened.model) {
@@ -194,6 +199,8 @@ int main(int argc, char** argv)
       once = true;
     else if (std::strcmp(argv[i], "--write") == 0)
       writeOnly = true;
+    else if (std::strcmp(argv[i], "--from-memory") == 0)
+      g_fromMemory = true;
     else if (std::strncmp(argv[i], "--threads=", 10) == 0)
       g_threads = unsigned(std::strtoul(argv[i] + 10, nullptr, 10));
     else

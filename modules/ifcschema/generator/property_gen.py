@@ -136,25 +136,26 @@ class PropertyWriter:
         files = {self._name("RxProperties.h"): self._fill("rx_properties.h.in", classes=classes,
                                                           constructors=constructors)}
         for index, unit in enumerate(p.units, 1):
+            factories = "".join(self._factory(prop) for c in unit for prop in p.properties[c.name])
             body = "".join(self._constructor(c) for c in unit)
             files[self._name(f"RxPropertiesConstruction{index}.cpp")] = self._fill(
-                "rx_construction_unit.cpp.in", first=unit[0].name, last=unit[-1].name, constructors=body)
+                "rx_construction_unit.cpp.in", first=unit[0].name, last=unit[-1].name, factories=factories,
+                constructors=body)
         entries = ",\n".join(f"  {{{c.name}::desc, construct{c.name}Properties}}" for c in p.entities)
         files[self._name("RxPropertiesInit.cpp")] = self._fill("rx_properties_init.cpp.in", entries=entries)
         return files
 
     def _constructor(self, cls):
-        rows = [self._member(prop) for prop in self.props.properties[cls.name]]
+        rows = [f"  props.add(builder, {prop.class_name}::createObject(builder.owner()));"
+                for prop in self.props.properties[cls.name]]
         return self._fill("rx_member_constructor.cpp.in", entity=cls.name, members="\n".join(rows))
 
-    @staticmethod
-    def _member(prop):
+    def _factory(self, prop):
         if prop.enumeration:
             vtype = f"HxIfcSchema::enumerationType({provider(prop.enumeration)}::instance()->getSchemaType())"
         else:
             vtype = f"HxIfcSchema::typeOf<{prop.value_type}>()"
         category = f'L"{prop.entity}"' if prop.placed else "nullptr"
-        call = f'  add(builder, make<{prop.class_name}>(), L"{prop.attribute}", {vtype}, {category}'
-        if prop.collection:
-            return call + f', L"{prop.collection[1]}");'
-        return call + ");"
+        collection = f', L"{prop.collection[1]}"' if prop.collection else ""
+        return self._fill("member_factory.cpp.in", name=prop.class_name, attribute=prop.attribute, value_type=vtype,
+                          category=category, collection=collection)

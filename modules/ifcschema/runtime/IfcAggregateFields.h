@@ -78,6 +78,8 @@ public:
     return true;
   }
 
+  void finish() {}
+
 private:
   H* m_aggr;
   AggrOrdered::AggrOrderedInstance<Item>* m_instance = nullptr;
@@ -88,26 +90,51 @@ private:
 template <class H>
 class AggrPushCommonInterface<H, false>
 {
+  static constexpr bool kMaySortOnce =
+      std::is_base_of<SetInstance<typename AggrItemOf<H>::Item>, typename H::Instance>::value;
+
 public:
   using Item = typename AggrItemOf<H>::Item;
 
   explicit AggrPushCommonInterface(H* aggr) : m_aggr(aggr) {}
+  AggrPushCommonInterface(const AggrPushCommonInterface&) = delete;
+  AggrPushCommonInterface& operator=(const AggrPushCommonInterface&) = delete;
+  // A field whose reading stops half-way keeps the items read so far, in order.
+  ~AggrPushCommonInterface() { finish(); }
   H& aggregate() const { return *m_aggr; }
   void start(std::size_t items)
   {
     m_instance = &instanceOf<typename H::Instance>(*m_aggr);
     if (items)
       m_instance->reserve(static_cast<std::uint32_t>(items));
+    if constexpr (kMaySortOnce)
+      m_sortOnce = m_instance->ordersOnceAppended();
   }
   bool push(const Item& item)
   {
+    if constexpr (kMaySortOnce) {
+      if (m_sortOnce) {
+        m_instance->appendUnordered(item);
+        return true;
+      }
+    }
     m_instance->add(item);
     return true;
+  }
+  // Called once the last item is pushed, before the aggregate is changed otherwise.
+  void finish()
+  {
+    if constexpr (kMaySortOnce) {
+      if (m_sortOnce)
+        m_instance->orderAppended();
+      m_sortOnce = false;
+    }
   }
 
 private:
   H* m_aggr;
   typename H::Instance* m_instance = nullptr;
+  bool m_sortOnce = false;
 };
 
 template <class H>
@@ -167,6 +194,7 @@ HxResult HxDAI::HxSpfFilerBase::rdAggrCommonImpl(Push& push, bool, bool comma)
       // the field is left unset and the record's other fields are read.
       const std::string found = describeNextItem();
       skipUntil(')');
+      push.finish();
       push.aggregate().clear();
       recordError(std::string(more ? "a later" : "the first") + " item of an aggregate cannot be read (" + found +
                   "); the attribute is left unset");
@@ -175,6 +203,7 @@ HxResult HxDAI::HxSpfFilerBase::rdAggrCommonImpl(Push& push, bool, bool comma)
     push.push(item);
     more = true;
   } while (!m_readHelper.skipUntilRet(')'));
+  push.finish();
   return kOk;
 }
 
@@ -232,9 +261,9 @@ HxResult HxDAI::HxSpfFilerBase::rdAggrMd(L& list, bool, bool comma)
 }
 
 namespace HxDAI {
-// Hands out the members of an aggregate to be written, one at a time, in the order the
-// aggregate keeps them; none for a nil aggregate. Members a file cannot name (a null or
-// erased instance) are passed over, except in an ARRAY, which writes every position.
+// Hands out the members of a LIST or ARRAY to be written, one at a time, by position;
+// none for a nil aggregate. Members a file cannot name (a null or erased instance) are
+// passed over, except in an ARRAY, which writes every position.
 template <class A, bool ordered>
 class AggrReadCommonInterface
 {
@@ -246,12 +275,13 @@ public:
     if (aggr->isNil())
       return;
     const auto& items = writtenInstance<Aggr::AggrInstanceCommon<Item>>(*aggr).getArray();
-    m_next = items.begin();
+    m_begin = m_next = items.begin();
     m_end = items.end();
     m_nil = false;
     m_everyPosition = aggr->aggrType() == kArray;
   }
   bool isNil() const { return m_nil; }
+  void beginning() { m_next = m_begin; }
   bool getNext(Item& item)
   {
     while (m_next != m_end) {
@@ -266,10 +296,51 @@ public:
 
 private:
   A* m_aggr;
+  const Item* m_begin = nullptr;
   const Item* m_next = nullptr;
   const Item* m_end = nullptr;
   bool m_nil = true;
   bool m_everyPosition = false;
+};
+
+// A SET or BAG has no positions to walk: its members come from the aggregate's own member
+// iterator, in the order the aggregate keeps them, each taken out of its value. A member
+// that does not extract into the item type, or that a file cannot name, is passed over.
+// The cursor shares the iterator, which goes when the last share is released.
+template <class A>
+class AggrReadCommonInterface<A, false>
+{
+public:
+  using Item = typename AggrItemOf<A>::Item;
+
+  explicit AggrReadCommonInterface(A* aggr) : m_aggr(aggr)
+  {
+    if (!aggr->isNil())
+      m_iterator = aggr->createIterator();
+  }
+  bool isNil() const { return m_iterator.isNull(); }
+  void beginning()
+  {
+    if (m_iterator)
+      m_iterator->beginning();
+  }
+  bool getNext(Item& item)
+  {
+    if (!m_iterator)
+      return false;
+    while (m_iterator->next()) {
+      Item member{};
+      if (m_iterator->getCurrentMemberValue() >> member && !leftOutOnWrite(member)) {
+        item = member;
+        return true;
+      }
+    }
+    return false;
+  }
+
+private:
+  HxSharedPtr<Iterator> m_iterator;
+  A* m_aggr;
 };
 } // namespace HxDAI
 
@@ -285,9 +356,10 @@ HxResult HxDAI::HxSpfFilerBase::wrAggrCommonImpl(Reader& reader, bool, bool comm
 {
   writeComma(comma);
   if (reader.isNil()) {
-    write("$");
+    wrChar('$');
     return kOk;
   }
+  reader.beginning();
   wrChar('(');
   T item{};
   for (bool first = true; reader.getNext(item); first = false) {

@@ -1,9 +1,11 @@
 #include "IfcInverseSupport.h"
 
+#include <cstring>
 #include <new>
+#include <vector>
 
+#include "kit/HxAllocArena.h"
 #include "kit/HxClassCast.h"
-#include "kit/HxRxValue.h"
 #include "sdai/HxDAIDynamicAttributes.h"
 
 namespace HxIfcSchema {
@@ -20,12 +22,56 @@ void destroyIdSet(HxDAI::Aggr* aggr)
   static_cast<InverseIdSet*>(aggr)->~InverseIdSet();
 }
 
-// Adds the id to an inverse SET of the target; a target without the key
-// data or the attribute receives nothing.
-void addToInverseSet(HxDAI::ApplicationInstance& target, const char* name, const HxDAIObjectId& own)
+// The key of the target's inverse attribute, or null. A subtype lays out its
+// supertypes' keys first, so the index found once serves every entity below
+// the declaring one: the search by name runs about once per target, not once
+// per reference.
+const HxDAI::AttributeKey* findKey(const HxDAI::AttributeKeyCollection& keys, const InverseTarget& target)
 {
-  if (InverseIdSet* set = inverseSlot<InverseIdSet>(target, name))
-    set->add(own);
+  const std::vector<HxDAI::AttributeKey>& all = keys.keys();
+  const std::size_t last = target.lastKeyIndex.load(std::memory_order_relaxed);
+  if (last < all.size() && std::strcmp(all[last].name(), target.name) == 0)
+    return &all[last];
+  const HxDAI::AttributeKey* key = keys.getByName(target.name);
+  if (key)
+    target.lastKeyIndex.store(static_cast<std::size_t>(key - all.data()), std::memory_order_relaxed);
+  return key;
+}
+
+// The instance's slot of the inverse attribute (made on first use), or null
+// without the key data or the attribute.
+template <class T>
+T* targetSlot(HxDAI::ApplicationInstance& instance, const InverseTarget& target,
+              HxDAI::AttributeKey::Kind* kind = nullptr)
+{
+  const HxDAI::AttributeKeyCollection* keys = instance.getDynamicAttributesKeyData();
+  const HxDAI::AttributeKey* key = keys ? findKey(*keys, target) : nullptr;
+  if (!key)
+    return nullptr;
+  if (kind)
+    *kind = key->kind();
+  return instance.dynamicAttributes().getTypedAttr<T>(*key, *keys);
+}
+
+// Stores the id as the target's single-valued inverse attribute.
+void putInverseId(HxDAI::ApplicationInstance& instance, const InverseTarget& target, const HxDAIObjectId& own)
+{
+  HxDAI::AttributeKey::Kind kind = HxDAI::AttributeKey::kAggregate;
+  HxDAIObjectId* slot = targetSlot<HxDAIObjectId>(instance, target, &kind);
+  if (slot && kind == HxDAI::AttributeKey::kSingle)
+    *slot = own;
+}
+
+// Adds the id to an inverse SET of the target.
+void addToInverseSet(HxDAI::ApplicationInstance& instance, const InverseTarget& target, const HxDAIObjectId& own)
+{
+  InverseIdSet* set = targetSlot<InverseIdSet>(instance, target);
+  if (!set)
+    return;
+  // A set grows by reallocation: in an arena each step would leave the old
+  // block's bytes behind until the model goes.
+  const HxAllocArenaScope::Pause growsOnTheHeap;
+  set->add(own);
 }
 } // namespace
 
@@ -47,9 +93,9 @@ void enterInverse(const HxDAIObjectId& own, const HxDAIObjectId& referenced, con
     if (!entity->isKindOf(t.entity))
       continue;
     if (t.single)
-      target->putInverseAttr(t.name, HxRxValue(own));
+      putInverseId(*target, t, own);
     else
-      addToInverseSet(*target, t.name, own);
+      addToInverseSet(*target, t, own);
     return;
   }
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include <atomic>
 #include <cstddef>
 
 #include "aggregates/HxDAIAggregates.h"
@@ -17,6 +18,9 @@ struct InverseTarget
   HxIfc::HxIfcEntityType entity; // the entity that declares the inverse
   const char* name;              // the inverse attribute, lower case
   bool single;                   // a single instance, not a SET
+  // Where the attribute's key was last found among the target's keys: tried
+  // before a search by name.
+  mutable std::atomic<std::size_t> lastKeyIndex{0};
 };
 
 struct InverseBlock

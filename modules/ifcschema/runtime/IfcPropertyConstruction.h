@@ -12,8 +12,7 @@
 // classes: a member constructor per class that declares attributes, run by
 // the kit when it first builds that class's members, and the module's list
 // of every member made, which the module hands back to the kit when it stops.
-namespace HxIfcSchema
-{
+namespace HxIfcSchema {
 // Every member the module's member constructors made, one reference each.
 // Member collections may be built from several threads: appends are locked.
 class PropertyList
@@ -60,4 +59,17 @@ void initMember(HxRxMember& member, const wchar_t* name, const HxRxValueType* ty
 
 // The display, description and hierarchy attributes of a collection member.
 void describeCollection(HxRxMember& member, const wchar_t* description);
+
+// The member factory of a property class P: a new P named, typed and owned as
+// initMember says, described as a collection when a description is given.
+template <class P>
+HxRxMemberPtr makeMember(const HxRxClass* owner, const wchar_t* name, const HxRxValueType* type,
+                         const wchar_t* category, const wchar_t* collection = nullptr)
+{
+  HxRxMemberPtr member = HxRxObjectImpl<P>::createObject();
+  initMember(*member, name, type, owner, category);
+  if (collection)
+    describeCollection(*member, collection);
+  return member;
 }
+} // namespace HxIfcSchema

@@ -6,10 +6,12 @@
 #include <cmath>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "UnsetValues.h"
 #include "aggregates/HxDAIAggregates.h"
+#include "IfcAggregateFields.h"
 
 namespace {
 struct ProviderA
@@ -603,6 +605,103 @@ TEST(Aggregates, IteratorEditsAreCheckedBeforeAnythingChanges)
     expectDaiError([&] { c.edit(*it); }, c.code, c.text, c.function);
     const HxArray<int>& kept = c.set ? set.items() : list.items();
     EXPECT_EQ(std::vector<int>(kept.begin(), kept.end()), c.items);
+  }
+}
+} // namespace
+
+namespace {
+// Forwards to a BAG's own iterator, except that the member "x" comes out as an empty value,
+// which no item type takes; counts the iterators alive.
+class PatchyIterator : public HxDAI::Iterator
+{
+public:
+  explicit PatchyIterator(HxSharedPtr<HxDAI::Iterator> inner) : m_inner(std::move(inner)) { ++s_alive; }
+  ~PatchyIterator() override { --s_alive; }
+  void beginning() override { m_inner->beginning(); }
+  bool next() override { return m_inner->next(); }
+  bool previous() override { return m_inner->previous(); }
+  void end() override { m_inner->end(); }
+  HxDAI::Aggr* createAggrInstanceAsCurrentMember() override { return m_inner->createAggrInstanceAsCurrentMember(); }
+  HxDAI::Aggr* createAggrInstanceBeforeCurrentMember() override
+  {
+    return m_inner->createAggrInstanceBeforeCurrentMember();
+  }
+  HxDAI::Aggr* createAggrInstanceAfterCurrentMember() override
+  {
+    return m_inner->createAggrInstanceAfterCurrentMember();
+  }
+  HxRxValue getCurrentMember() const override { return m_inner->getCurrentMember(); }
+  HxRxValue getCurrentMemberValue() const override
+  {
+    HxAnsiString text;
+    const HxRxValue value = m_inner->getCurrentMemberValue();
+    return value >> text && text == "x" ? HxRxValue() : value;
+  }
+  void putCurrentMember(const HxRxValue& value) override { m_inner->putCurrentMember(value); }
+  void addBeforeCurrentMember(const HxRxValue& value) override { m_inner->addBeforeCurrentMember(value); }
+  void addAfterCurrentMember(const HxRxValue& value) override { m_inner->addAfterCurrentMember(value); }
+  bool removeCurrentMember() override { return m_inner->removeCurrentMember(); }
+  std::uint32_t getValueBound() const override { return m_inner->getValueBound(); }
+  bool testCurrentMember() const override { return m_inner->testCurrentMember(); }
+  const HxRxValueType& type() const override { return m_inner->type(); }
+
+  static int s_alive;
+
+private:
+  HxSharedPtr<HxDAI::Iterator> m_inner;
+};
+int PatchyIterator::s_alive = 0;
+
+class PatchyBagInstance : public HxDAI::BagInstance<HxAnsiString>
+{
+public:
+  HxSharedPtr<HxDAI::Iterator> createIterator(HxDAI::Aggr& aggr) override
+  {
+    return HxSharedPtr<HxDAI::Iterator>(new PatchyIterator(BagInstance::createIterator(aggr)));
+  }
+};
+
+std::string written(HxDAI::Bag<HxAnsiString>& bag, bool comma)
+{
+  std::string out;
+  HxDAI::HxSpfFilerBase filer;
+  filer.setOutput(&out, nullptr);
+  const HxResult result = filer.wrAggrCommon<HxDAI::Bag<HxAnsiString>, false>(bag, true, comma);
+  EXPECT_EQ(result, kOk);
+  return out;
+}
+
+// A SET or BAG is written from its member iterator: members that do not extract into the
+// item type are left out with their commas, and the iterator goes with the call.
+TEST(Aggregates, UnorderedAggregatesAreWrittenThroughTheirMemberIterator)
+{
+  struct Case
+  {
+    const char* name;
+    bool exists;
+    std::vector<const char*> members;
+    bool comma;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {"nil", false, {}, false, "$"},
+      {"nil after a value", false, {}, true, ",$"},
+      {"no member", true, {}, true, ",()"},
+      {"equal members all written", true, {"a", "a", "b"}, false, "('a','a','b')"},
+      {"one left out between two", true, {"a", "x", "b"}, false, "('a','b')"},
+      {"left out first and last", true, {"x", "a", "x"}, false, "('a')"},
+      {"every member left out", true, {"x", "x"}, false, "()"},
+  };
+  for (const Case& c : cases) {
+    HxDAI::Bag<HxAnsiString> bag;
+    if (c.exists) {
+      bag.setInstance(new PatchyBagInstance());
+      for (const char* member : c.members)
+        bag.add(HxAnsiString(member));
+    }
+    EXPECT_EQ(written(bag, c.comma), c.expected) << c.name;
+    EXPECT_EQ(PatchyIterator::s_alive, 0) << c.name;
+    EXPECT_EQ(bag.getMemberCount(), c.members.size()) << c.name;
   }
 }
 } // namespace

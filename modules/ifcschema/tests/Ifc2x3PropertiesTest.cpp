@@ -11,8 +11,7 @@
 #include "Ifc2x3RxProperties.h"
 #include "PropertyWalk.h"
 
-namespace
-{
+namespace {
 using namespace HxIfc2x3;
 
 TEST(Ifc2x3PropertyLifecycle, EveryMemberIsBuiltOnceAndHandedBackOnceAtUninit)
@@ -25,6 +24,13 @@ TEST(Ifc2x3PropertyLifecycle, WithoutPropertiesNoMemberIsBuilt)
   PropertyWalk::checkWithoutProperties(moduleObject(), entityClasses(), props);
 }
 
+TEST(Ifc2x3PropertyLifecycle, EachAttributeHasAMemberFactory)
+{
+  PropertyWalk::checkMemberFactory<IfcActorTheActorProperty>(props, IfcActor::desc(), L"TheActor", L"IfcActor");
+  PropertyWalk::checkMemberFactory<IfcCartesianPointCoordinatesProperty>(props, IfcCartesianPoint::desc(),
+                                                                         L"Coordinates", nullptr);
+}
+
 using Ifc2x3PropertyFiles = PropertyWalk::PropertyFilesTest;
 
 TEST_P(Ifc2x3PropertyFiles, EveryPropertyReadsAsTheTypedAccessorHoldsIt)
@@ -34,4 +40,4 @@ TEST_P(Ifc2x3PropertyFiles, EveryPropertyReadsAsTheTypedAccessorHoldsIt)
 }
 
 INSTANTIATE_TEST_SUITE_P(All, Ifc2x3PropertyFiles, testing::ValuesIn(kIfc2x3Samples));
-}  // namespace
+} // namespace

@@ -11,8 +11,7 @@
 #include "Ifc2x_FinalRxProperties.h"
 #include "PropertyWalk.h"
 
-namespace
-{
+namespace {
 using namespace HxIfc2x_final;
 
 TEST(Ifc2xFinalPropertyLifecycle, EveryMemberIsBuiltOnceAndHandedBackOnceAtUninit)
@@ -25,6 +24,13 @@ TEST(Ifc2xFinalPropertyLifecycle, WithoutPropertiesNoMemberIsBuilt)
   PropertyWalk::checkWithoutProperties(moduleObject(), entityClasses(), props);
 }
 
+TEST(Ifc2xFinalPropertyLifecycle, EachAttributeHasAMemberFactory)
+{
+  PropertyWalk::checkMemberFactory<IfcActorTheActorProperty>(props, IfcActor::desc(), L"TheActor", L"IfcActor");
+  PropertyWalk::checkMemberFactory<IfcCartesianPointCoordinatesProperty>(props, IfcCartesianPoint::desc(),
+                                                                         L"Coordinates", nullptr);
+}
+
 using Ifc2xFinalPropertyFiles = PropertyWalk::PropertyFilesTest;
 
 TEST_P(Ifc2xFinalPropertyFiles, EveryPropertyReadsAsTheTypedAccessorHoldsIt)
@@ -33,4 +39,4 @@ TEST_P(Ifc2xFinalPropertyFiles, EveryPropertyReadsAsTheTypedAccessorHoldsIt)
 }
 
 INSTANTIATE_TEST_SUITE_P(All, Ifc2xFinalPropertyFiles, testing::ValuesIn(kIfc2xFinalFiles));
-}  // namespace
+} // namespace

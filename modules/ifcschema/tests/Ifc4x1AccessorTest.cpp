@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "AccessChecks.h"
+#include "IfcInverseSupport.h"
 #include "Ifc4x1Entities.h"
 #include "SchemaModelFixture.h"
 #include "sdai/HxDAIInstanceFactory.h"
@@ -163,6 +164,44 @@ TEST_F(Ifc4x1Accessors, InverseGettersReadWhatTheInversePassEntered)
     ASSERT_EQ(found.size(), 1u) << "pass " << pass;
     EXPECT_EQ(found[0], HxDAIObjectId(voids->id()));
     EXPECT_EQ(opening->getInvVoidsElements(), HxDAIObjectId(voids->id()));
+  }
+}
+// The index a target tried first was found on another entity: whatever it
+// is, the id goes into the named attribute and into no other.
+TEST_F(Ifc4x1Accessors, AnInverseLandsInItsOwnAttributeWhateverKeyIndexIsTriedFirst)
+{
+  HxSmartPtr<IfcRelVoidsElement> voids = create<IfcRelVoidsElement>();
+  const HxDAIObjectId own(voids->id());
+  struct Case
+  {
+    HxSmartPtr<HxDAI::ApplicationInstance> target;
+    HxIfc::HxIfcEntityType entity;
+    const char* name;
+    bool single;
+  };
+  const Case cases[] = {
+      {create<IfcWall>(), HxIfc::kIfcElement, "hasopenings", false},
+      {create<IfcOpeningElement>(), HxIfc::kIfcFeatureElementSubtraction, "voidselements", true},
+  };
+  for (const Case& c : cases) {
+    const HxDAI::AttributeKeyCollection* keys = c.target->getDynamicAttributesKeyData();
+    ASSERT_NE(keys, nullptr) << c.name;
+    for (std::size_t tried = 0; tried <= keys->keys().size(); ++tried) {
+      c.target->resetInverseCounterParts();
+      HxIfcSchema::InverseTarget targets[] = {{c.entity, c.name, c.single}};
+      targets[0].lastKeyIndex.store(tried);
+      HxIfcSchema::enterInverse(own, HxDAIObjectId(c.target->id()), HxIfcSchema::inverseBlock(targets));
+      // The base class answers from the inverse storage itself.
+      for (const HxDAI::AttributeKey& key : keys->keys())
+        EXPECT_EQ(c.target->HxDAI::ApplicationInstance::testAttr(key.name()), std::string(key.name()) == c.name)
+            << c.name << ", " << key.name() << ", index " << tried << " tried first";
+      const HxRxValue value = c.target->getAttr(c.name);
+      HxDAIObjectId single;
+      HxArray<HxDAIObjectId> set;
+      const bool entered =
+          c.single ? (value >> single) && single == own : (value >> set) && set.size() == 1u && set[0] == own;
+      EXPECT_TRUE(entered) << c.name << ", index " << tried << " tried first";
+    }
   }
 }
 } // namespace

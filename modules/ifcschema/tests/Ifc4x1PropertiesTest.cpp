@@ -87,6 +87,18 @@ TEST_P(Ifc4x1PropertySamples, EveryPropertyReadsAsTheTypedAccessorHoldsIt)
 
 INSTANTIATE_TEST_SUITE_P(All, Ifc4x1PropertySamples, testing::ValuesIn(kIfc4x1Samples));
 
+// The factory of an enumeration member types it as the member the kit built for its class.
+TEST_F(Ifc4x1Properties, EachAttributeHasAMemberFactory)
+{
+  PropertyWalk::checkMemberFactory<IfcBurnerTypePredefinedTypeProperty>(props, IfcBurnerType::desc(), L"PredefinedType",
+                                                                        L"IfcBurnerType");
+  PropertyWalk::checkMemberFactory<IfcCartesianPointCoordinatesProperty>(props, IfcCartesianPoint::desc(),
+                                                                         L"Coordinates", nullptr);
+  HxRxMemberPtr built = hxrxFindMember(IfcBurnerType::desc(), HxString(L"PredefinedType"));
+  ASSERT_TRUE(built);
+  EXPECT_EQ(&IfcBurnerTypePredefinedTypeProperty::createObject(IfcBurnerType::desc())->type(), &built->type());
+}
+
 TEST_F(Ifc4x1Properties, MembersCarryTheirNameTypeOwnerAndPlacement)
 {
   HxRxMemberPtr status = hxrxFindMember(IfcActionRequest::desc(), HxString(L"Status"));

@@ -42,6 +42,22 @@ std::string generatedFile(std::size_t bytes)
   return text + "ENDSEC;\nEND-ISO-10303-21;\n";
 }
 
+// One relation whose SET lists `members` products from the last to the first, as
+// exporters often write them.
+std::string descendingSetFile(std::size_t members)
+{
+  std::string text =
+      "ISO-10303-21;\nHEADER;\nFILE_DESCRIPTION((''),'2;1');\nFILE_NAME('t','',(''),(''),'','','');\n"
+      "FILE_SCHEMA(('IFC4X1'));\nENDSEC;\nDATA;\n#1=IFCBUILDINGSTOREY('1O2Fr$t4X7Zf8NOew3FLOH',$,$,$,$,$,$,$,"
+      ".ELEMENT.,$);\n";
+  for (std::size_t i = 0; i < members; ++i)
+    text += "#" + std::to_string(i + 2) + "=IFCBUILDINGELEMENTPROXY('2O2Fr$t4X7Zf8NOew3FLOH',$,$,$,$,$,$,$,$);\n";
+  text += "#" + std::to_string(members + 2) + "=IFCRELCONTAINEDINSPATIALSTRUCTURE('3O2Fr$t4X7Zf8NOew3FLOH',$,$,$,(";
+  for (std::size_t i = members; i > 0; --i)
+    text += "#" + std::to_string(i + 1) + (i > 1 ? "," : "");
+  return text + "),#1);\nENDSEC;\nEND-ISO-10303-21;\n";
+}
+
 double readingTime(const std::string& text)
 {
   const double start = hfn::test::processCpuSeconds();
@@ -68,5 +84,19 @@ TEST(Ifc4x1ReadingCost, EightTimesTheTextTakesAtMostTwelveTimesTheTime)
   }
   EXPECT_LE(largeTime, 12 * smallTime) << "0.5 MB: " << smallTime << " s, 4 MB: " << largeTime << " s";
   RecordProperty("ratio", std::to_string(largeTime / smallTime));
+}
+
+// Each member placed among those before it would move them all: eight times the members
+// would take sixty-four times as long.
+TEST(Ifc4x1ReadingCost, ASetOfEightTimesTheMembersTakesAtMostTwelveTimesTheTime)
+{
+  const std::string small = descendingSetFile(4000);
+  const std::string large = descendingSetFile(32000);
+  double smallTime = 1e300, largeTime = 1e300;
+  for (int run = 0; run < 5; ++run) {
+    smallTime = std::min(smallTime, readingTime(small));
+    largeTime = std::min(largeTime, readingTime(large));
+  }
+  EXPECT_LE(largeTime, 12 * smallTime) << "4000 members: " << smallTime << " s, 32000: " << largeTime << " s";
 }
 } // namespace

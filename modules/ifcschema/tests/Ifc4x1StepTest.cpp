@@ -150,6 +150,10 @@ TEST(Ifc4x1StepText, AggregateFieldsReadAsTheirKindSays)
   const std::vector<Case> cases = {
       {"#9=IFCRELAGGREGATES('0abcdefghijklmnopqrstu',$,$,$,#1,(#3,#2,#3));",
        "#9=IFCRELAGGREGATES('0abcdefghijklmnopqrstu',$,$,$,#1,(#2,#3));"},
+      {"#9=IFCRELAGGREGATES('0abcdefghijklmnopqrstu',$,$,$,#1,(#3,#3,#2));",
+       "#9=IFCRELAGGREGATES('0abcdefghijklmnopqrstu',$,$,$,#1,(#2,#3));"},
+      {"#9=IFCRELAGGREGATES('0abcdefghijklmnopqrstu',$,$,$,#1,(#2,#3,#3));",
+       "#9=IFCRELAGGREGATES('0abcdefghijklmnopqrstu',$,$,$,#1,(#2,#3));"},
       {"#9=IFCRECURRENCEPATTERN(.DAILY.,(3,1,2),$,$,$,$,$,$);",
        "#9=IFCRECURRENCEPATTERN(.DAILY.,(1,2,3),$,$,$,$,$,$);"},
       {"#9=IFCPOLYLINE((#3,#2,#3));", "#9=IFCPOLYLINE((#3,#2,#3));"},

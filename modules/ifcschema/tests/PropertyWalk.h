@@ -26,8 +26,7 @@
 #include "sdai/HxDAIAggrPointerTypes.h"
 #include "sdai/HxDAISelect.h"
 
-namespace PropertyWalk
-{
+namespace PropertyWalk {
 inline HxIfc::HxIfcHubModule& hub()
 {
   static HxRxModulePtr loaded = hxrxDynamicLinker()->loadModule(HxString(L"IfcHub.dll"), false);
@@ -40,8 +39,7 @@ template <class ClassInfo>
 std::vector<HxRxMemberPtr> buildEveryMember(const std::vector<ClassInfo>& classes)
 {
   std::vector<HxRxMemberPtr> members;
-  for (const ClassInfo& cls : classes)
-  {
+  for (const ClassInfo& cls : classes) {
     const HxRxMemberCollection* collection = cls.desc()->members();
     for (int i = 0; collection && i < collection->count(); ++i)
       members.emplace_back(collection->getAt(i));
@@ -72,12 +70,10 @@ void checkLifecycle(Module& module, const std::vector<ClassInfo>& classes, const
   EXPECT_EQ(props.count(), want.members) << "a built collection is not built again";
 
   MemberFigures got{members.size(), 0, 0};
-  for (const HxRxMemberPtr& member : members)
-  {
+  for (const HxRxMemberPtr& member : members) {
     // Ours, the list's and the class's member collection.
     EXPECT_EQ(member->numRefs(), 3) << HxAnsiString(member->name()).c_str();
-    if (hxrxMemberAttribute(member.get(), HxRxUiPlacementAttribute::desc()))
-    {
+    if (hxrxMemberAttribute(member.get(), HxRxUiPlacementAttribute::desc())) {
       ++got.placed;
       EXPECT_EQ(HxRxUiPlacementAttribute::getWeight(member.get()), 1.0f);
     }
@@ -92,6 +88,27 @@ void checkLifecycle(Module& module, const std::vector<ClassInfo>& classes, const
   EXPECT_EQ(props.count(), 0u);
   for (const HxRxMemberPtr& member : members)
     EXPECT_EQ(member->numRefs(), 1) << "taken out of its class once, released by the list";
+}
+
+// A property class's member factory makes a new, whole member on each call: its name,
+// its owner, one reference, and its placement under the declaring entity's name where
+// the entity descends from IfcRoot (a null category: none). It adds nothing to the list.
+template <class Property, class List>
+void checkMemberFactory(const List& props, const HxRxClass* owner, const wchar_t* name, const wchar_t* category)
+{
+  const unsigned int listed = props.count();
+  HxRxMemberPtr member = Property::createObject(owner);
+  ASSERT_TRUE(member);
+  EXPECT_EQ(member->name(), HxString(name));
+  EXPECT_EQ(member->owner(), owner);
+  EXPECT_EQ(member->numRefs(), 1);
+  EXPECT_NE(dynamic_cast<const Property*>(member.get()), nullptr);
+  if (category)
+    EXPECT_EQ(HxRxUiPlacementAttribute::getCategory(member.get()), HxString(category));
+  else
+    EXPECT_EQ(hxrxMemberAttribute(member.get(), HxRxUiPlacementAttribute::desc()), nullptr);
+  EXPECT_NE(Property::createObject(owner).get(), member.get()) << "a new member at each call";
+  EXPECT_EQ(props.count(), listed);
 }
 
 // Without properties asked for, no member is ever built.
@@ -158,31 +175,27 @@ inline bool sameAggregate(const HxRxValue& p, const HxRxValue& b)
 // Whether the property's value holds what the by-name read holds.
 inline ::testing::AssertionResult sameValue(const HxRxValue& property, const HxRxValue& byName)
 {
-  if (const HxString* wide = rxvalue_cast<HxString>(&property))
-  {
+  if (const HxString* wide = rxvalue_cast<HxString>(&property)) {
     const char* text = textOf(byName);
     if (text && HxAnsiString(*wide) == text)
       return ::testing::AssertionSuccess();
     return ::testing::AssertionFailure() << "text " << HxAnsiString(*wide).c_str() << " vs " << (text ? text : "none");
   }
-  if (const HxIfcGUID* guid = rxvalue_cast<HxIfcGUID>(&property))
-  {
+  if (const HxIfcGUID* guid = rxvalue_cast<HxIfcGUID>(&property)) {
     const char* text = textOf(byName);
     return text && std::strcmp(guid->c_str(), text) == 0 ? ::testing::AssertionSuccess()
-                                                          : ::testing::AssertionFailure() << "GUID " << guid->c_str();
+                                                         : ::testing::AssertionFailure() << "GUID " << guid->c_str();
   }
-  if (const HxDAI::Enum* item = rxvalue_cast<HxDAI::Enum>(&property))
-  {
+  if (const HxDAI::Enum* item = rxvalue_cast<HxDAI::Enum>(&property)) {
     HxDAI::Enum* const* read = rxvalue_cast<HxDAI::Enum*>(&byName);
     return read && (*read)->getIntValue() == item->getIntValue()
                ? ::testing::AssertionSuccess()
                : ::testing::AssertionFailure() << "enumeration item " << item->getIntValue();
   }
-  if (const double* number = rxvalue_cast<double>(&property))
-  {
+  if (const double* number = rxvalue_cast<double>(&property)) {
     const double* read = rxvalue_cast<double>(&byName);
     return read && std::memcmp(read, number, sizeof *number) == 0 ? ::testing::AssertionSuccess()
-                                                                   : ::testing::AssertionFailure() << "real " << *number;
+                                                                  : ::testing::AssertionFailure() << "real " << *number;
   }
   if (property == byName)
     return ::testing::AssertionSuccess();
@@ -208,11 +221,9 @@ inline int iteratorLength(const HxRxCollectionProperty& collection, const HxRxOb
 inline std::size_t checkInstance(HxIfc::HxIfcEntity& instance)
 {
   std::size_t checked = 0;
-  for (const HxRxMemberPtr& member : hxrxAllMembers(instance.isA()))
-  {
+  for (const HxRxMemberPtr& member : hxrxAllMembers(instance.isA())) {
     SCOPED_TRACE(HxAnsiString(member->owner()->name() + L"." + member->name()).c_str());
-    if (const auto* collection = dynamic_cast<const HxRxCollectionProperty*>(member.get()))
-    {
+    if (const auto* collection = dynamic_cast<const HxRxCollectionProperty*>(member.get())) {
       int count = -1;
       EXPECT_EQ(collection->tryGetCount(&instance, count), kOk);
       EXPECT_EQ(count, iteratorLength(*collection, &instance));
@@ -220,8 +231,7 @@ inline std::size_t checkInstance(HxIfc::HxIfcEntity& instance)
       continue;
     }
     const auto* property = dynamic_cast<const HxRxProperty*>(member.get());
-    if (!property)
-    {
+    if (!property) {
       ADD_FAILURE() << "a member that is no property";
       continue;
     }
@@ -229,9 +239,8 @@ inline std::size_t checkInstance(HxIfc::HxIfcEntity& instance)
     const HxResult result = property->getValue(&instance, value);
     const HxRxValue byName = instance.getAttr(lower(member->name()).c_str());
     if (byName.isEmpty())
-      continue;  // redeclared as derived below the declaring entity
-    if (rxvalue_cast<HxDAI::Select>(&byName) || rxvalue_cast<HxDAI::Select*>(&byName))
-    {
+      continue; // redeclared as derived below the declaring entity
+    if (rxvalue_cast<HxDAI::Select>(&byName) || rxvalue_cast<HxDAI::Select*>(&byName)) {
       EXPECT_EQ(result, kNotThatKindOfClass) << "a single select is not handed out";
       continue;
     }
@@ -251,8 +260,7 @@ inline void checkSample(HxDAI::Model& model, HxDAI::InstanceFactory& factory, co
   HxDAI::HxSpfWriter writer;
   const std::string before = writer.write(model, header);
   std::size_t checked = 0;
-  for (const HxDAIObjectId& id : model.instanceIds())
-  {
+  for (const HxDAIObjectId& id : model.instanceIds()) {
     auto* instance = dynamic_cast<HxIfc::HxIfcEntity*>(id.instance());
     ASSERT_NE(instance, nullptr);
     SCOPED_TRACE("#" + std::to_string(id.handle()));
@@ -280,6 +288,5 @@ protected:
 };
 
 class PropertyFilesTest : public PropertiesTest, public testing::WithParamInterface<std::string>
-{
-};
-}
+{};
+} // namespace PropertyWalk

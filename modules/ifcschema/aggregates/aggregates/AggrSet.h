@@ -39,6 +39,34 @@ public:
 
   // False when the item is in the set already.
   bool add(const T& item) override { return insertSorted(this->m_array, item); }
+
+  // Whether a reader may append items as a file gives them and order them once at the end
+  // (appendUnordered, then orderAppended), instead of placing each among those before it:
+  // files often list a relation's members in descending order, and each add would then
+  // move every member already placed. Only ids, whose order is strict, and only where
+  // add takes every item.
+  virtual bool ordersOnceAppended() const { return std::is_same<T, HxDAIObjectId>::value; }
+  void appendUnordered(const T& item) { this->m_array.push_back(item); }
+  // The items appended since the set was last in order, sorted and freed of duplicates,
+  // as adding them one by one leaves them.
+  void orderAppended()
+  {
+    if (this->m_array.empty())
+      return;
+    T* begin = this->m_array.asArrayPtr();
+    T* end = begin + this->m_array.size();
+    // Turned round, a list from the last to the first is in order already, and an
+    // ordered list needs no sort: most sets of a file are one or the other.
+    if (std::is_sorted(begin, end, [](const T& a, const T& b) { return AggrItem<T>::less(b, a); }))
+      std::reverse(begin, end);
+    if (!std::is_sorted(begin, end, AggrItem<T>::less)) {
+      this->sortAndRemoveDuplicates();
+      return;
+    }
+    T* kept = std::unique(begin, end, AggrItem<T>::same);
+    if (kept != end)
+      this->m_array.removeSubArray(static_cast<typename Array::size_type>(kept - begin), this->m_array.size() - 1);
+  }
   AggrType aggrType() const override { return kSet; }
   HxSharedPtr<Iterator> createIterator(Aggr& aggr) override { return createIteratorCollection<Set<T>, T>(aggr); }
   HxSharedPtr<ConstIterator> createConstIterator(const Aggr& aggr) const override

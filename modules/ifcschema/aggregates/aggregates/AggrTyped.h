@@ -57,6 +57,7 @@ public:
       SetInstance<T>::setArray(items);
   }
   bool add(const T& item) override { return TypedItemCheck<T, P>::checkItem(item) && SetInstance<T>::add(item); }
+  bool ordersOnceAppended() const override { return false; } // add refuses some items
   Aggr::AggrInstance* createEmpty() const override { return createNew(); }
   Aggr::AggrInstance* defaultInstance() const override;
 };
