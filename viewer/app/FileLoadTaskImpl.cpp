@@ -61,11 +61,17 @@ bool FileLoadTaskImpl::finishEarlyLoad()
   return true;
 }
 
+namespace {
+// The loading row until an importer reports it.
+constexpr std::int64_t kLoadingUnreported = -1;
+} // namespace
+
 void FileLoadTaskImpl::run()
 {
   if (m_early && finishEarlyLoad())
     return;
   m_timer.start();
+  m_timer.setLoadingTime(kLoadingUnreported);
   HxSkResult result = eHxSkOk;
   QString description;
   const HxString path = toHxString(m_path);
@@ -82,8 +88,10 @@ void FileLoadTaskImpl::run()
     throw HxSkViewerError(result == eHxSkOk ? eHxSkEmptyImport : result, failureText(result, m_path, description));
   // The SDK raises only failures; what an import left out stays with its database.
   m_warnings = toQString(m_database.openObject()->getImportWarnings());
-  // An importer that read the file in a stage of its own reported that stage as loading.
-  if (m_sceneStream || m_timer.getLoadingTime() == 0)
+  // An importer that read the file in a stage of its own reported that stage as loading, a
+  // stage of 0 ms too: the whole wait, which may hold the user's time answering the import,
+  // stands in only for an importer that reports no loading.
+  if (m_sceneStream || m_timer.getLoadingTime() < 0)
     m_timer.setLoadingTime(m_timer.elapsed());
 }
 

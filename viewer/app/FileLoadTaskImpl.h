@@ -32,6 +32,8 @@ public:
   bool multithreaded() const { return m_multithreaded; }
   bool partialOpen() const { return m_partialOpen; }
   const HxSkFilerTimer& timer() const { return m_timer; }
+  // Tells an importer that asks to stop soon (the task still ends on the worker).
+  void cancelImport() { m_timer.cancelImport(); }
   // Hands the loaded database over; the task forgets it.
   HxSkDatabaseId takeDatabase();
   // What the import left out of a file it still loaded (a cut file); empty when nothing.

@@ -94,6 +94,8 @@ HfnViewerMainWindow::~HfnViewerMainWindow()
 {
   if (m_worker) {
     m_worker->cancel();
+    if (m_loadTask)
+      m_loadTask->cancelImport();
     m_worker->wait();
   }
   m_earlyLoad.reset();
@@ -429,8 +431,10 @@ void HfnViewerMainWindow::showLoadProgress(const QString& path)
 
 void HfnViewerMainWindow::cancelLoad()
 {
-  if (m_loadTask)
+  if (m_loadTask) {
     m_worker->cancel();
+    m_loadTask->cancelImport();
+  }
   if (m_loadProgress)
     m_loadProgress->hide();
 }
@@ -534,6 +538,7 @@ void HfnViewerMainWindow::addFileTab(const QString& path)
   const HxSkDatabaseId database = m_viewer->activeDatabase();
   for (const HxSkUIBaseView::DeviceEntry& entry : HxSkUIBaseView::devicesOf(database)) {
     auto* view = new HxSkUIBaseView(database, entry.device, devices);
+    view->setModelTreeMode(m_explorerMode == kPxmExplorerMode);
     view->setOptions(m_general, m_performance, m_grid, m_appearance);
     // Escape ends the view's tool, the collide tool among them.
     connect(view, &HxSkUIBaseView::escPressedSg, m_collideAction, [this] {
@@ -579,7 +584,15 @@ void HfnViewerMainWindow::collideSl(bool on)
   auto* shown = qobject_cast<HxSkUIBaseObjectProperties*>(m_palette->propertiesTabs()->widget(0));
   HxSkUIBaseObjectProperties* results = shown ? shown : m_properties;
   results->setActiveView(view);
+  // Close on the panel ends the tool as turning it off does.
+  connect(results, &HxSkUIBaseObjectProperties::collisionPanelClosedSg, this, &HfnViewerMainWindow::endCollideSl,
+          Qt::UniqueConnection);
   view->runCollideDragger(results);
+}
+
+void HfnViewerMainWindow::endCollideSl()
+{
+  m_collideAction->setChecked(false);
 }
 
 void HfnViewerMainWindow::closeFileTab(int index)
@@ -745,8 +758,10 @@ void HfnViewerMainWindow::closeEvent(QCloseEvent* event)
   // result it posted before the cancel must not open a tab afterwards, so the task
   // (and the database it may hold) goes now.
   m_closing = true;
-  if (m_loadTask)
+  if (m_loadTask) {
     m_worker->cancel();
+    m_loadTask->cancelImport();
+  }
   m_pendingFiles.clear();
   // Queued choose requests must still be answered while the worker ends.
   while (!m_worker->wait(20))

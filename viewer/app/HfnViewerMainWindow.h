@@ -117,6 +117,7 @@ public slots:
   // The collide tool of the current view: checked, it starts with the properties area in
   // sight to take its results; unchecked, it closes together with the cutting-plane tool.
   void collideSl(bool on);
+  void endCollideSl();
   // Enables the "Remove cutting planes" button exactly while the current view has planes.
   void updateStateRemoveCuttingPlanesButtonSl();
   // Keeps the fill of the current view's cuts in its sectioning options, while it has planes.

@@ -126,14 +126,16 @@ void HxSkUIPalettePanel::showView(HxSkUIBaseView* view)
   auto* nodePanel = new HxSkUIPXMNodesProperties;
   nodePanel->setObjectName(QStringLiteral("PXMNodeProperties"));
   followViewInNodePanel(view, nodePanel);
-  connect(tree, &HxSkUIPXMObjectTreeExplorer::hierarcyTreeNodeSg, nodePanel,
+  using NodeChosen = void (HxSkUIPXMObjectTreeExplorer::*)(const HxRxModelTreeBaseNodePtr&, BrowserItemType);
+  connect(tree, NodeChosen(&HxSkUIPXMObjectTreeExplorer::hierarcyTreeNodeSg), nodePanel,
           qOverload<const HxRxModelTreeBaseNodePtr&, BrowserItemType>(&HxSkUIPXMNodesProperties::setHxSkObject));
-  connect(tree, &HxSkUIPXMObjectTreeExplorer::hierarcyTreeNodeSg, this,
+  connect(tree, qOverload<HxSkGeometryDataId>(&HxSkUIPXMObjectTreeExplorer::hierarcyTreeNodeSg), nodePanel,
+          [nodePanel](HxSkGeometryDataId geometry) { nodePanel->setHxSkObject(geometry, kBrowserGeometry); });
+  connect(tree, NodeChosen(&HxSkUIPXMObjectTreeExplorer::hierarcyTreeNodeSg), this,
           [this, tree](const HxRxModelTreeBaseNodePtr& node) { showNodeSource(node, tree->getActiveView()); });
   connect(tree, &HxSkUIBaseObjectExplorer::enableObjectNativePropertiesSg, m_native,
           &HxSkUIObjectNativeProperties::enableObjectNativePropertiesSl);
   connectPanelServices(tree, nodePanel, m_sceneProperties);
-  forward(tree, &HxSkUIBaseObjectExplorer::geomSg, nodePanel);
   tree->setPerSession(m_perSession);
   m_explorer->setContent(tree);
   showProperties(nodePanel);

@@ -42,6 +42,9 @@ QString problemWith(const QString& path, const ImportFormat& format)
   // Only a plain file is read: a folder or a pipe is refused as one that cannot be read.
   if (!info.isFile() || !file.open(QIODevice::ReadOnly))
     return FileLoadTaskImpl::failureText(eHxSkCantOpenFile, path, QStringLiteral("the file cannot be read"));
+  // An empty file (or one of blanks only) is said to be so, not to be some other format.
+  if (file.peek(4096).trimmed().isEmpty() && file.size() <= 4096)
+    return FileLoadTaskImpl::failureText(eHxSkDamagedFile, path, QStringLiteral("the file is empty"));
   if (!startsAsStepFile(file))
     return FileLoadTaskImpl::failureText(eHxSkDamagedFile, path,
                                          QStringLiteral("it is not an IFC file (no ISO-10303-21 at its start)"));

@@ -16,6 +16,10 @@ public:
   void setImportProgress(int percent) override { m_progress.value.store(percent, std::memory_order_relaxed); }
   // 0 to 100; -1 while the import has said nothing.
   int importProgress() const { return m_progress.value.load(std::memory_order_relaxed); }
+  // Set on the window's thread when the load is cancelled or the window closes; the importer
+  // asks it as it goes.
+  void cancelImport() { m_cancelled.value.store(1, std::memory_order_relaxed); }
+  bool importCancelled() const override { return m_cancelled.value.load(std::memory_order_relaxed) != 0; }
 
   void start() { m_clock.start(); }
   // Milliseconds since start().
@@ -55,11 +59,12 @@ private:
   }
 
   // A stopwatch is copied when a load takes over an earlier one's outcome.
-  struct Progress
+  struct AtomicInt
   {
-    Progress() = default;
-    Progress(const Progress& other) : value(other.value.load()) {}
-    Progress& operator=(const Progress& other)
+    AtomicInt() = default;
+    explicit AtomicInt(int initial) : value(initial) {}
+    AtomicInt(const AtomicInt& other) : value(other.value.load()) {}
+    AtomicInt& operator=(const AtomicInt& other)
     {
       value.store(other.value.load());
       return *this;
@@ -67,7 +72,8 @@ private:
     std::atomic<int> value{-1};
   };
 
-  Progress m_progress;
+  AtomicInt m_progress;
+  AtomicInt m_cancelled{0};
   QElapsedTimer m_clock;
   QElapsedTimer m_total;
   QElapsedTimer m_misc;

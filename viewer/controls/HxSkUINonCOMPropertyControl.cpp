@@ -3,6 +3,7 @@
 
 #include "common/StringConversion.h"
 #include "controls/HxSkUINonCOMPropertyValueControls.h"
+#include "properties/PropertyText.h"
 #include "pxm/PropertyInfo.h"
 
 #include <QHBoxLayout>
@@ -39,9 +40,9 @@ HxSkUINonCOMPropertyControl* HxSkUINonCOMPropertyControl::createControl(const Pr
   Q_UNUSED(readOnly); // node properties are shown, never written back
   const HxString name = property.localizedName.isEmpty() ? property.name : property.localizedName;
   const HxRxPropertyVariant& value = property.value;
-  // A measure reads with the symbol of its unit: "2400 mm".
-  const QString number =
-      toQString(value.toString()) + (property.unit.isEmpty() ? QString() : QLatin1Char(' ') + toQString(property.unit));
+  // A measure reads rounded, with the symbol of its unit: "2400 mm", "0.785083 m²".
+  const QString shown = value.isDouble() ? PropertyText::measure(value.getDouble()) : toQString(value.toString());
+  const QString number = shown + (property.unit.isEmpty() ? QString() : QLatin1Char(' ') + toQString(property.unit));
   HxSkUINonCOMPropertyControl* control = nullptr;
   if (value.isBool())
     control =

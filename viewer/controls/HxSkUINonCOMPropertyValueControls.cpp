@@ -20,6 +20,9 @@ QLineEdit* readOnlyEdit(QWidget* owner, const QString& text)
   edit->setObjectName(QStringLiteral("TreeQLineEdit"));
   edit->setReadOnly(true);
   edit->setStyleSheet(QStringLiteral("background-color: white;"));
+  // A value wider than its row shows its start, and whole as the tip.
+  edit->setCursorPosition(0);
+  edit->setToolTip(text);
   return edit;
 }
 

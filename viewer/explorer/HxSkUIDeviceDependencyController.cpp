@@ -8,6 +8,7 @@
 #include "lumiste/HxSkGsView.h"
 #include "lumiste/HxSkPXMTreeStorage.h"
 
+#include <QTreeWidget>
 #include <QTreeWidgetItem>
 
 #include <functional>
@@ -185,6 +186,13 @@ void releaseItemsData(QTreeWidgetItem* item)
 {
   if (!item)
     return;
+  // Out of its tree first: a change to an item of a shown tree has the view measure its
+  // column again, which made clearing a large model's tree take time with the square of
+  // its items.
+  if (QTreeWidgetItem* parent = item->parent())
+    parent->removeChild(item);
+  else if (QTreeWidget* tree = item->treeWidget())
+    tree->takeTopLevelItem(tree->indexOfTopLevelItem(item));
   // Records first, children before their parents; deleting the item then deletes them all.
   const std::function<void(QTreeWidgetItem*)> release = [&](QTreeWidgetItem* at) {
     for (int i = 0; i < at->childCount(); ++i)

@@ -3,6 +3,7 @@
 
 #include "controls/HxSkUINonCOMPropertyValueControls.h"
 #include "explorer/PanelGuard.h"
+#include "properties/PropertyColumnSplit.h"
 #include "lumiste/HxSkDatabase.h"
 #include "common/StringConversion.h"
 #include "controls/HxSkUIPropertyDefControls.h"
@@ -65,9 +66,7 @@ void HxSkUIPXMNodesProperties::newTree()
   m_tree->setObjectName(QStringLiteral("PropertiesTree"));
   m_tree->setColumnCount(2);
   m_tree->setHeaderHidden(true);
-  // The labels keep their whole width; the values take the rest.
-  m_tree->header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
-  m_tree->header()->setStretchLastSection(true);
+  PropertyColumnSplit::install(m_tree);
   m_tree->setUniformRowHeights(false);
   layout()->addWidget(m_tree);
 }

@@ -227,7 +227,7 @@ QTreeWidgetItem* HxSkUIPXMObjectTreeExplorer::dbItemOf(QTreeWidgetItem* item) co
 QTreeWidgetItem* HxSkUIPXMObjectTreeExplorer::processNode(const HxRxModelTreeBaseNodePtr& node, QTreeWidgetItem* parent)
 {
   const auto sk = std::dynamic_pointer_cast<HxSkPXMTreeNode>(node);
-  if (!sk || sk->isHiddenInTree() || sk->kind() < 0 || sk->kind() > HxRxModelTreeBaseNode::kViewport)
+  if (!sk || sk->isHiddenInTree() || sk->kind() < 0 || sk->kind() > HxRxModelTreeBaseNode::kEntity)
     return nullptr;
   // Viewport nodes are remembered beside their parent: isolating a neighbour hides them.
   if (HxSkTreeItemData* parentData = parent ? itemData(parent) : nullptr; parentData && !sk->linkedView().isNull())
@@ -272,6 +272,13 @@ QTreeWidgetItem* HxSkUIPXMObjectTreeExplorer::processNode(const HxRxModelTreeBas
         m_deviceController.addDisabledItem(device, item);
       else
         m_unboundDisabledItems.push_back(item);
+      // A block reference's children stand for the block's entities, which the insert
+      // draws: neither it nor a disabled leaf offers anything to open, and no expansion
+      // (the user's or a search's) lists anything below it.
+      if (blockReference || sk->childNodes().empty()) {
+        itemData(item)->m_childrenAdded = true;
+        return nullptr;
+      }
     }
   }
   HxSkTreeItemData* dbData = itemData(dbItem);
@@ -401,6 +408,9 @@ void HxSkUIPXMObjectTreeExplorer::expandNode(const HxRxModelTreeBaseNodePtr& nod
     }
     return;
   }
+  // Only an entity node's leaf lists the geometry of what draws it.
+  if (sk->kind() != HxRxModelTreeBaseNode::kEntity)
+    return;
   const HxSkEntityId entity = sk->entityInView(activeGsView());
   if (!entity.isNull() && entity.getType() == kHxSkEntity)
     addGeometries(entity, item);

@@ -86,6 +86,8 @@ signals:
   void openLumisteObjectExplorerSg(HxSkDatabaseId database);
   void showFileInfoSg();
   void hierarcyTreeNodeSg(const HxRxModelTreeBaseNodePtr& node, BrowserItemType type);
+  // A geometry item was chosen: the node panel shows the geometry.
+  void hierarcyTreeNodeSg(HxSkGeometryDataId geometry);
 
 public slots:
   void browserItemChanged(QTreeWidgetItem* current, QTreeWidgetItem* previous) override;
@@ -141,6 +143,8 @@ private:
   void processItemForSelection(const HxRxModelTreeBaseNodePtr& node, const std::vector<HxSkPXMTreeNodePtr>& path,
                                bool multiple);
   void markSiblingNode(const HxSkPXMTreeNodePtr& sibling);
+  // Tells the properties panels about an item found for a pick in the view.
+  void showPickedItem(QTreeWidgetItem* item);
   static bool allowMultiSelect(BrowserItemType type, const HxSkTreeItemData* previous, const HxSkPXMTreeNodePtr& node);
   bool shownAsSelected(QTreeWidgetItem* item);
   // The union of the selections of a grouping item's nodes.

@@ -155,14 +155,14 @@ void HxSkUIPXMObjectTreeExplorer::selectGeometry(QTreeWidgetItem* item, const Hx
         set->append(entry.entity, at);
       }
       mergeSelectionSet(set, true);
-      emit geomSg(geometry, kBrowserGeometry);
+      emit hierarcyTreeNodeSg(geometry);
       return;
     }
   }
   HxSkSelectionSetPtr set = createSelectionSet(HxSkSelectionOptions::kGeometry, HxSkSelectionOptions::kPoint);
   set->append(top, HxSkSubItemPath{{top}, path, {}});
   mergeSelectionSet(set, true);
-  emit geomSg(geometry, kBrowserGeometry);
+  emit hierarcyTreeNodeSg(geometry);
 }
 
 QTreeWidgetItem* HxSkUIPXMObjectTreeExplorer::getDbNode(const HxSkModelId& model, QTreeWidgetItem* item)
@@ -558,15 +558,26 @@ void HxSkUIPXMObjectTreeExplorer::selectSl(const HxSkSelectionSetPtr& set, bool 
       if (!item)
         continue;
       selectItemForView(item);
-      // The properties follow the element that owns what was picked, also when the tree
-      // shows the picked geometry below it.
-      for (QTreeWidgetItem* owner = item; owner; owner = owner->parent())
-        if (const HxSkTreeItemData* d = itemData(owner); d && d->m_node) {
-          emit hierarcyTreeNodeSg(d->m_node, kBrowserModelTreeNode);
-          break;
-        }
+      showPickedItem(item);
     }
   });
+}
+
+void HxSkUIPXMObjectTreeExplorer::showPickedItem(QTreeWidgetItem* item)
+{
+  const HxSkTreeItemData* data = itemData(item);
+  if (!data)
+    return;
+  // The same object elsewhere in the tree shows as picked too.
+  if (const auto node = std::dynamic_pointer_cast<HxSkPXMTreeNode>(data->m_node); node && node->siblingNode())
+    markSiblingNode(node->siblingNode());
+  // The properties follow the element that owns what was picked, also when the tree shows
+  // the picked geometry below it: a click in the view shows the element's attributes.
+  for (QTreeWidgetItem* owner = item; owner; owner = owner->parent())
+    if (const HxSkTreeItemData* d = itemData(owner); d && d->m_node) {
+      emit hierarcyTreeNodeSg(d->m_node, kBrowserModelTreeNode);
+      return;
+    }
 }
 
 QMenu* HxSkUIPXMObjectTreeExplorer::buildContextMenu(QTreeWidgetItem* item)

@@ -196,7 +196,8 @@ bool HxSkUIPXMObjectTreeExplorer::zoomToSelection(const HxSkSelectionSetPtr& set
     box.addExt(selectedExtents(item, level));
   if (!box.isValidExtents())
     return false;
-  extended->zoomToExtents(box, true);
+  // Framed as Zoom Extents frames the model: an exact fit cuts what lies on the box's edges.
+  extended->zoomToExtents(HxSkUIBaseView::framed(box), true);
   const HxGeBoundBlock3d block(box.minPoint(), box.maxPoint());
   extended->setViewExtentsForCaching(&block);
   m_pActiveView->setDraggerCenter(HxGePoint3d((box.minPoint().x + box.maxPoint().x) / 2,

@@ -1,6 +1,7 @@
 #include "properties/HxSkUIBaseObjectProperties.h"
 
 #include "controls/HxSkUINonCOMPropertyControl.h"
+#include "properties/PropertyColumnSplit.h"
 
 #include <QAbstractItemView>
 #include <QComboBox>
@@ -29,8 +30,7 @@ void HxSkUIBaseObjectProperties::setTree(QTreeWidget* tree)
 {
   tree->setColumnCount(2);
   tree->setHeaderHidden(true);
-  tree->header()->setStretchLastSection(true);
-  tree->header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
+  PropertyColumnSplit::install(tree);
   tree->setUniformRowHeights(true);
   tree->setStyleSheet(QStringLiteral(
       "QHeaderView::section { background-color: transparent; } QTreeWidget { border: 1px solid gray; } "));

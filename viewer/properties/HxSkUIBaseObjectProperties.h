@@ -130,6 +130,8 @@ public slots:
 signals:
   void externalFrameChangeSg(const QString& title);
   void restorePaletteStateSg();
+  // The user closed the collision panel: the session it belongs to ends with it.
+  void collisionPanelClosedSg();
 
 protected:
   // A line edit or label font one step larger on high-density screens.

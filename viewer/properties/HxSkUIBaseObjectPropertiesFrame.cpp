@@ -28,8 +28,10 @@ void HxSkUIBaseObjectProperties::showCollisionDetectionResults(bool init)
   scroll->setWidgetResizable(true);
   scroll->setWidget(frame);
   connect(frame, &QObject::destroyed, scroll, &QObject::deleteLater);
-  connect(frame, &HxSkUICollisionDetectionResults::killMeSg, this,
-          &HxSkUIBaseObjectProperties::onClearCollisionResultsSl);
+  connect(frame, &HxSkUICollisionDetectionResults::killMeSg, this, [this] {
+    onClearCollisionResultsSl();
+    emit collisionPanelClosedSg();
+  });
   if (init)
     frame->initDialog();
   frame->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Expanding);

@@ -11,6 +11,8 @@
 #include "lumiste/HxSkCollidedResult.h"
 #include "lumiste/HxSkColorDef.h"
 #include "lumiste/HxSkEntity.h"
+#include "lumiste/HxSkGeometryData.h"
+#include "lumiste/HxSkMapperDef.h"
 #include "lumiste/HxSkHatchPatternDef.h"
 #include "lumiste/HxSkSmartPtr.h"
 #include "lumiste/HxSkRGBColor.h"
@@ -168,7 +170,14 @@ public:
                                         bool withoutInherited, bool readOnly = false);
   QPushButton* addBtnToTree(QTreeWidget* tree, QTreeWidgetItem* parent, const QString& label, const QString& buttonText,
                             bool grey = false);
-  void fillMatrixInfo(QTreeWidget* tree, QTreeWidgetItem* item, const HxGeMatrix3d& matrix);
+  // A texture mapper shown on a page; the matrix button of its transform carries the
+  // record's address in its "mapper" property (null for a matrix of no mapper).
+  struct HxSkMapperItemData
+  {
+    HxSkMapperDef mapper;
+  };
+  void fillMatrixInfo(QTreeWidget* tree, QTreeWidgetItem* item, const HxGeMatrix3d& matrix,
+                      HxSkMapperItemData* mapper = nullptr);
   QTreeWidgetItem* createGeneralNode(QTreeWidget* tree, const QString& title);
   QTreeWidgetItem* createMiscNode(QTreeWidget* tree, QTreeWidgetItem* parent);
 
@@ -185,6 +194,8 @@ public:
   QGroupBox* createGroupBox(const QString& title, QWidget* parent = nullptr);
   static QColor getQColorFromDef(const HxSkColorDef& color);
   static QColor getQColorFromDef(const HxSkRGBColorDef& color);
+  // Whether a visibility shows its object: visible, or left to what holds it.
+  static bool getBoolFromVisibilityDef(HxSkGeometryData::Visibility visibility);
 
   // Pages.
   void fillFileInfo(QTreeWidget* tree);
@@ -925,6 +936,9 @@ private:
   void editGrid(const std::function<bool(HxSkGridData&, const HxSkQPushButton*)>& edit, bool needsNumbers = true);
   // Runs a grid edit with the sending apply button's value, once it reads as a 32-bit integer.
   void editGridInteger(const std::function<bool(HxSkGridData&, std::int32_t)>& edit);
+  // Runs a raster image edit of brightness, contrast or fade with the sending apply button's value.
+  void editImageAdjustment(std::int8_t (HxSkRasterImageData::*get)() const,
+                           void (HxSkRasterImageData::*set)(std::int8_t));
   void fillViewModels(QTreeWidget* tree, QTreeWidgetItem* parent, const std::vector<HxSkModelId>& models);
   void showGeometryStatistic(const HxSkGeometryStatistic& statistic, const QString& kind);
 

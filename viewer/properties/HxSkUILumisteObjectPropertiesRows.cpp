@@ -218,7 +218,8 @@ QPushButton* HxSkUILumisteObjectProperties::addBtnToTree(QTreeWidget* tree, QTre
   return button;
 }
 
-void HxSkUILumisteObjectProperties::fillMatrixInfo(QTreeWidget* tree, QTreeWidgetItem* item, const HxGeMatrix3d& matrix)
+void HxSkUILumisteObjectProperties::fillMatrixInfo(QTreeWidget* tree, QTreeWidgetItem* item, const HxGeMatrix3d& matrix,
+                                                   HxSkMapperItemData* mapper)
 {
   m_currentMatrix = matrix;
   // A page can show several matrices: each button keeps the values of its own.
@@ -228,6 +229,7 @@ void HxSkUILumisteObjectProperties::fillMatrixInfo(QTreeWidget* tree, QTreeWidge
       values << matrix(row, column);
   const auto wireButton = [&](QPushButton* button) {
     button->setProperty("matrix", values);
+    button->setProperty("mapper", QVariant::fromValue(static_cast<void*>(mapper)));
     connect(button, &QPushButton::clicked, this, &HxSkUILumisteObjectProperties::showMatrix);
   };
   if (matrix == HxGeMatrix3d()) {
@@ -423,4 +425,9 @@ QColor HxSkUILumisteObjectProperties::getQColorFromDef(const HxSkRGBColorDef& co
 {
   const HxSkRGBColor c = color.getColor();
   return QColor(c.red, c.green, c.blue);
+}
+
+bool HxSkUILumisteObjectProperties::getBoolFromVisibilityDef(HxSkGeometryData::Visibility visibility)
+{
+  return visibility == HxSkGeometryData::kVisible || visibility == HxSkGeometryData::kInheritVisibility;
 }

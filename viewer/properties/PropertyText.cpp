@@ -2,6 +2,9 @@
 
 #include <QLocale>
 
+#include <algorithm>
+#include <cmath>
+
 namespace PropertyText {
 
 QString count(std::uint64_t n)
@@ -12,6 +15,23 @@ QString count(std::uint64_t n)
 QString number(double value)
 {
   return QStringLiteral("%1").arg(value);
+}
+
+QString measure(double value)
+{
+  constexpr int kDigits = 6;
+  const double magnitude = std::fabs(value);
+  if (!std::isfinite(value) || magnitude < 1e-4 || magnitude >= 1e15)
+    return value == 0.0 ? QStringLiteral("0") : number(value);
+  const int exponent = int(std::floor(std::log10(magnitude)));
+  QString text = QString::number(value, 'f', std::max(0, kDigits - 1 - exponent));
+  if (text.contains(QLatin1Char('.'))) {
+    while (text.endsWith(QLatin1Char('0')))
+      text.chop(1);
+    if (text.endsWith(QLatin1Char('.')))
+      text.chop(1);
+  }
+  return text;
 }
 
 QString coordinate(double value)

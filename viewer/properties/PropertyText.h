@@ -10,6 +10,10 @@ namespace PropertyText {
 
 // A number in Qt's general format with six significant digits ("%1").
 QString number(double value);
+// A measured value as a property row shows it: six significant digits, in fixed notation from
+// 1e-4 up to 1e15 (a coordinate of 1234567.891 reads "1234568", an area of 0.785082789 "0.785083"),
+// without trailing zeros.
+QString measure(double value);
 // A count in decimal ("%1").
 QString count(std::uint64_t n);
 // A coordinate of a point, vector or matrix row: values within 1e-16 of zero (and NaN) show as 0.

@@ -366,6 +366,80 @@ TEST_F(CollisionTest, OnlyPicksWithShellsShownWithFacesBecomeSideA)
   EXPECT_EQ(dragger.selectionSet()->items().front().entity, a);
 }
 
+// Every shell of the pick is copied, however it is held: in sub-entities, as a B-rep, or in
+// the block of an insert (a nested pick, copied where the insert places it).
+TEST_F(CollisionTest, CopiesHoldEveryShellOfThePickAndFindWhatTheyTouch)
+{
+  auto m = model.openObject(HxSk::kForWrite);
+  const HxSkEntityId nested = appendCubeShell(*m, L"nested", 10, 11);
+  {
+    auto e = nested.openObject(HxSk::kForWrite);
+    const HxSkGeometryDataId cube = e->getGeometryDataList().front();
+    const HxSkGeometryDataId inner = e->appendSubEntity({cube});
+    e->appendSubEntity({inner});
+  }
+  const HxSkEntityId solid = m->appendEntity(L"solid");
+  solid.openObject(HxSk::kForWrite)
+      ->appendBrep({{20, 0, 0}, {21, 0, 0}, {20, 1, 0}, {20, 0, 1}}, {3, 0, 2, 1, 3, 0, 1, 3, 3, 0, 3, 2, 3, 1, 2, 3},
+                   1.0);
+  const HxSkBlockId parts = database.openObject(HxSk::kForWrite)->createBlock(L"Parts");
+  const HxSkEntityId pin = appendCubeShell(*parts.openObject(HxSk::kForWrite), L"pin", 0, 1);
+  const HxSkEntityId placed = m->appendInsert(parts, L"bracket");
+  placed.openObjectAsInsert(HxSk::kForWrite)->setPosition({30, 0, 0});
+  m.release();
+
+  HxSkModelId main = model, draggers = view->draggersModelId();
+  HxSkGsDeviceId device = view->getActiveSkViewPtr()->getDevice();
+  struct Case
+  {
+    const char* what;
+    HxSkSelectionItem pick;
+    double x; // where the source starts along x; its copy is moved over a corner of a
+    HxGeVector3d step;
+  };
+  const Case cases[] = {
+      {"shells in nested sub-entities", {nested, {{nested}, {}, {}}}, 10, {-9.5, -10.5, -10.5}},
+      {"a B-rep", {solid, {{solid}, {}, {}}}, 20, {-19.5, -0.5, -0.5}},
+      {"an entity an insert places", {placed, {{pin, placed}, {}, {}}}, 30, {-29.5, -0.5, -0.5}},
+  };
+  for (const Case& c : cases) {
+    HxSkUICollideDragger dragger(device, main, draggers, view.get());
+    HxSkSelectionSetPtr sideA(std::make_shared<HxSkSelectionSet>());
+    sideA->append(c.pick.entity, c.pick.path);
+    dragger.merge(sideA);
+    ASSERT_EQ(dragger.processEnter(), unsigned(HxSkDragger::kRepaint)) << c.what;
+    const std::vector<HxSkEntityId> copies = dragger.collideModel().openObject()->getEntities();
+    ASSERT_EQ(copies.size(), 2u) << c.what;
+    const HxGeExtents3d copied = copies.back().openObject()->getExtents();
+    EXPECT_NEAR(copied.minPoint().x, c.x, 1e-9) << c.what << ": the copy stands where its source shows";
+    dragger.moveSideA(c.step);
+    ASSERT_EQ(dragger.results().size(), 1u) << c.what;
+    EXPECT_EQ(dragger.results().front().second().entities.front(), a) << c.what;
+    EXPECT_TRUE(view->getActiveSkViewPtr()->isHighlighted(a)) << c.what;
+  }
+  EXPECT_EQ(pin.openObject()->getExtents().minPoint(), HxGePoint3d(0, 0, 0)) << "the block's entity stays";
+}
+
+// Enter with nothing to move says so and fixes nothing: a pick afterwards still works.
+TEST_F(CollisionTest, EnterWithNothingPickedSaysSoAndLetsThePickFollow)
+{
+  HxSkModelId main = model, draggers = view->draggersModelId();
+  HxSkGsDeviceId device = view->getActiveSkViewPtr()->getDevice();
+  HxSkUICollideDragger dragger(device, main, draggers, view.get());
+  {
+    ModalCloser closer;
+    EXPECT_EQ(dragger.processEnter(), 0u);
+    EXPECT_EQ(closer.texts(), QStringList{"Nothing to move: select objects with shells first, then press Enter."});
+  }
+  EXPECT_EQ(dragger.collideState(), 0);
+  EXPECT_TRUE(dragger.collideModel().openObject()->getEntities().empty());
+  HxSkSelectionSetPtr sideA(std::make_shared<HxSkSelectionSet>());
+  sideA->append(a, {{a}, {}, {}});
+  dragger.merge(sideA);
+  EXPECT_EQ(dragger.processEnter(), unsigned(HxSkDragger::kRepaint));
+  EXPECT_EQ(dragger.collideState(), 1);
+}
+
 TEST_F(CollisionTest, ResultLevelIsStoredAtOnceAndUsedByTheNextTest)
 {
   HxSkModelId main = model, draggers = view->draggersModelId();

@@ -15,7 +15,9 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialogButtonBox>
+#include <QFontMetrics>
 #include <QPushButton>
+#include <QTest>
 
 namespace {
 
@@ -273,6 +275,38 @@ TEST_F(ImportDialogsTest, EnterAcceptsEveryImportDialog)
       EXPECT_FALSE(dialog->isVisible()) << group;
       dialog->setResult(QDialog::Rejected);
     }
+  }
+}
+
+// Every import dialog, shown at its own size, is wide enough for its whole title in a bold
+// title-bar font; in the IFC dialog the vectorization boxes line up with the column's other
+// boxes instead of standing indented under "Enable logging".
+TEST_F(ImportDialogsTest, EveryImportDialogShowsItsTitleWholeAndTheIfcColumnLinesUp)
+{
+  for (const char* group : {"STL", "OBJ", "RCS", "PTS", "DRW", "DGN", "PRC", "BIM", "NW", "IFC", "DWF", "STEP"}) {
+    SCOPED_TRACE(group);
+    HxSkImportParametersContainer container;
+    std::unique_ptr<HxSkUIImportParameters> dialog(HxSkUIImportDialogFactory::create(group, container, true, nullptr));
+    dialog->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog.get()));
+    QFont bold = dialog->font();
+    bold.setBold(true);
+    EXPECT_GT(dialog->width(), QFontMetrics(bold).horizontalAdvance(dialog->windowTitle()) + 100)
+        << dialog->windowTitle().toStdString();
+    if (QLatin1String(group) != QLatin1String("IFC"))
+      continue;
+    const auto left = [&](const char* text) {
+      QWidget* w = findButton<QCheckBox>(dialog.get(), text);
+      return w ? w->mapTo(dialog.get(), QPoint()).x() : -1;
+    };
+    EXPECT_EQ(left("Use Scene Graph"), left("Enable logging"));
+    EXPECT_EQ(left("Multi-threaded Loading"), left("Enable logging"));
+    QComboBox* selectability = nullptr;
+    for (QComboBox* combo : dialog->findChildren<QComboBox*>())
+      if (combo->findText(QStringLiteral("Geometries")) >= 0)
+        selectability = combo;
+    ASSERT_NE(selectability, nullptr);
+    EXPECT_EQ(selectability->mapTo(dialog.get(), QPoint()).x(), left("Enable logging"));
   }
 }
 

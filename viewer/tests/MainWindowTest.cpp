@@ -37,6 +37,9 @@
 #include "lumiste/HxSkPXMTreeNode.h"
 #include "lumiste/HxSkPXMTreeStorage.h"
 #include "lumiste/HxSkSelectionSet.h"
+#include "lumiste/HxSkBlock.h"
+#include "lumiste/HxSkInsert.h"
+#include "view/draggers/HxSkUISelectionOptions.h"
 #include "lumiste/HxSkShellData.h"
 #include "lumiste/HxSkLineWeightDef.h"
 #include "lumiste/HxSkSubEntityData.h"
@@ -60,6 +63,7 @@
 #include <QMimeData>
 
 #include <QFile>
+#include <QRegularExpression>
 #include <QSet>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -483,6 +487,83 @@ TEST_F(MainWindowTest, ClosingATabRemovesItsDatabase)
   EXPECT_FALSE(window->viewer()->activeDatabase().isNull());
 }
 
+// An IFC model of as many boxes as asked, each a product of its own in one building.
+QByteArray ifcOfBoxes(int boxes)
+{
+  static const char kDigits[] = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz_$";
+  auto guid = [](int n) {
+    QByteArray id(22, '0');
+    for (int i = 21; n > 0; --i, n /= 64)
+      id[i] = kDigits[n % 64];
+    return id;
+  };
+  QByteArray text =
+      "ISO-10303-21;\nHEADER;\nFILE_DESCRIPTION((''),'2;1');\nFILE_NAME('t','',(''),(''),'','','');\n"
+      "FILE_SCHEMA(('IFC4'));\nENDSEC;\nDATA;\n"
+      "#1=IFCPROJECT('0xScRe4drECQ4DMSqUjd6d',$,'p',$,$,$,$,(#2),#3);\n"
+      "#2=IFCGEOMETRICREPRESENTATIONCONTEXT($,'Model',3,1.0E-5,#10,$);\n"
+      "#3=IFCUNITASSIGNMENT((#4));\n#4=IFCSIUNIT(*,.LENGTHUNIT.,$,.METRE.);\n"
+      "#10=IFCAXIS2PLACEMENT3D(#11,$,$);\n#11=IFCCARTESIANPOINT((0.,0.,0.));\n"
+      "#12=IFCDIRECTION((0.,0.,1.));\n#13=IFCAXIS2PLACEMENT2D(#14,$);\n#14=IFCCARTESIANPOINT((0.,0.));\n"
+      "#20=IFCLOCALPLACEMENT($,#10);\n"
+      "#30=IFCSITE('2kTvXnbbzCWw8lcMd1dR4o',$,'s',$,$,#20,$,$,.ELEMENT.,$,$,$,$,$);\n"
+      "#31=IFCRELAGGREGATES('3kTvXnbbzCWw8lcMd1dR4o',$,$,$,#1,(#30));\n"
+      "#33=IFCBUILDING('5kTvXnbbzCWw8lcMd1dR4o',$,'b',$,$,#20,$,$,.ELEMENT.,$,$,$);\n"
+      "#34=IFCRELAGGREGATES('6kTvXnbbzCWw8lcMd1dR4o',$,$,$,#33,(#35));\n"
+      "#35=IFCBUILDINGSTOREY('7kTvXnbbzCWw8lcMd1dR4o',$,'storey',$,$,#20,$,$,.ELEMENT.,0.);\n"
+      "#36=IFCRELAGGREGATES('8kTvXnbbzCWw8lcMd1dR4o',$,$,$,#30,(#33));\n"
+      "#41=IFCPRODUCTDEFINITIONSHAPE($,$,(#42));\n#42=IFCSHAPEREPRESENTATION(#2,'Body','SweptSolid',(#50));\n"
+      "#50=IFCEXTRUDEDAREASOLID(#51,#10,#12,1.);\n#51=IFCRECTANGLEPROFILEDEF(.AREA.,$,#13,1.,1.);\n";
+  QByteArray contained;
+  for (int i = 0; i < boxes; ++i) {
+    const QByteArray id = QByteArray::number(100 + i);
+    text += "#" + id + "=IFCBUILDINGELEMENTPROXY('" + guid(i + 1) + "',$,'box " + QByteArray::number(i) +
+            "',$,$,#20,#41,$,$);\n";
+    contained += (i ? ",#" : "#") + id;
+  }
+  text += "#32=IFCRELCONTAINEDINSPATIALSTRUCTURE('4kTvXnbbzCWw8lcMd1dR4o',$,$,$,(" + contained + "),#35);\n";
+  return text + "ENDSEC;\nEND-ISO-10303-21;\n";
+}
+
+// Closing a large model's tab takes time that grows with its tree, not with its square: the
+// tree of a 50 MB model (49,500 items) once froze the window for 20 s.
+TEST_F(MainWindowTest, ClosingALargeModelsTabTakesTimeInProportionToItsTree)
+{
+  window = std::make_unique<HfnViewerMainWindow>(kPxmExplorerMode);
+  window->resize(1000, 700);
+  window->show();
+  auto closingTime = [&](int boxes) {
+    const QString path = writeFile(QStringLiteral("boxes%1.ifc").arg(boxes), ifcOfBoxes(boxes));
+    EXPECT_TRUE(openAndWait({path}).isEmpty());
+    auto* tree = window->findChild<HxSkUIPXMObjectTreeExplorer*>();
+    EXPECT_NE(tree, nullptr);
+    if (!tree)
+      return qint64(0);
+    // Opened down to the storey's elements, as a user looking for one does.
+    for (QTreeWidgetItem* item = tree->topLevelItem(0); item; item = item->child(item->childCount() - 1)) {
+      item->setExpanded(true);
+      if (item->text(0).startsWith(QLatin1String("IfcBuildingStorey")))
+        break;
+    }
+    int items = 0;
+    for (QTreeWidgetItemIterator it(tree); *it; ++it)
+      ++items;
+    EXPECT_GT(items, boxes) << "every box has its item";
+    QElapsedTimer clock;
+    clock.start();
+    window->closeFileTab(0);
+    QCoreApplication::processEvents();
+    const qint64 taken = clock.elapsed();
+    EXPECT_EQ(tabCount(), 0);
+    return taken;
+  };
+  const qint64 small = closingTime(5000);
+  const qint64 large = closingTime(20000);
+  EXPECT_LT(large, 2000) << "ms";
+  // Four times the items: sixteen times the time if it grew with the square.
+  EXPECT_LT(large, std::max<qint64>(8 * small, 400)) << small << " ms for 5,000 items";
+}
+
 TEST_F(MainWindowTest, SplitterPositionsSurviveARestart)
 {
   auto showAndSettle = [](HfnViewerMainWindow& w) {
@@ -673,6 +754,20 @@ TEST_F(MainWindowTest, CutFilesOpenWithAMessageOfWhatIsMissing)
       {writeFile("whole.obj", quad.toUtf8()), nullptr},
   };
   int tabs = 0;
+  // An IFC file cut inside a record: the record is named once, by its number.
+  QFile sample(QStringLiteral(HFN_SAMPLES_DIR "/ifc/IFC4--Basic_geometric_shape--Extruded_solid.ifc"));
+  ASSERT_TRUE(sample.open(QIODevice::ReadOnly));
+  const QByteArray whole = sample.readAll();
+  const QString cutIfc = writeFile("cut.ifc", whole.left(whole.size() * 80 / 100));
+  ViewerSettings().setValue("settings/import_params/ifc/dontshow", true);
+  const QStringList cutShown = openAndWait({cutIfc});
+  ASSERT_EQ(cutShown.size(), 1);
+  const QRegularExpression record(QStringLiteral("#(\\d+): line \\d+"));
+  const QRegularExpressionMatch named = record.match(cutShown.first());
+  ASSERT_TRUE(named.hasMatch()) << cutShown.first().toStdString();
+  EXPECT_EQ(cutShown.first().count(QLatin1Char('#') + named.captured(1)), 1) << cutShown.first().toStdString();
+  EXPECT_FALSE(cutShown.first().contains(QLatin1String("#0"))) << cutShown.first().toStdString();
+  tabs = tabCount();
   for (const Case& c : cases) {
     const QStringList shown = openAndWait({c.path});
     EXPECT_EQ(tabCount(), ++tabs) << c.path.toStdString();
@@ -1073,6 +1168,8 @@ TEST_F(MainWindowTest, AnIfcThatIsMissingOrNotIfcIsRefusedBeforeItsDialog)
       {dir.filePath(QStringLiteral("missing.ifc")), "the file does not exist"},
       {writeFile("notes.ifc", "These are my notes, not a model.\n"), "it is not an IFC file"},
       {writeFile("commented.ifc", "/* ISO-10303-21; */ DATA;\n"), "it is not an IFC file"},
+      {writeFile("empty.ifc", ""), "the file is empty"},
+      {writeFile("blank.ifc", "\r\n  \n"), "the file is empty"},
   };
   for (const auto& c : cases) {
     const QStringList shown = openAndWait({c.path});
@@ -1467,6 +1564,8 @@ TEST_F(MainWindowTest, CollideToolSendsItsPairsToThePropertiesAreaAndEscapeClear
   view->setupDevice();
   const HxSkEntityId a = entityNamed(view->mainModelId(), L"A");
   ASSERT_FALSE(a.isNull());
+  ASSERT_NE(view->selectDragger(), nullptr);
+  EXPECT_FALSE(view->selectDragger()->isModelTreeMode()) << "a window over the scene explorer";
 
   bool inMenu = false;
   for (QAction* menu : window->menuBar()->actions())
@@ -1525,6 +1624,110 @@ TEST_F(MainWindowTest, CollideToolSendsItsPairsToThePropertiesAreaAndEscapeClear
   ASSERT_NE(dynamic_cast<HxSkUICollideDragger*>(view->activeDragger().get()), nullptr);
   window->collideAction()->setChecked(false);
   EXPECT_EQ(dynamic_cast<HxSkUICollideDragger*>(view->activeDragger().get()), nullptr);
+}
+
+// The window as the program starts it, in model-tree mode: the picking tools of its views are
+// made in that mode (the right-click menu checks "Nested entity" again only in it), and a part
+// that an assembly's insert places, picked at the nested level, collides where it shows.
+TEST_F(MainWindowTest, CollideOnANestedPickFindsTheCollisionsOfThePart)
+{
+  // The "pin" of a bracket's block stands at x -3..-2, the "plate" at 0..1.
+  const QString lsf = dir.filePath(QStringLiteral("bracket.lsf"));
+  {
+    HxSkDatabaseId scene = hxSkGetFactory().createDatabase();
+    auto db = scene.openObject(HxSk::kForWrite);
+    const HxSkBlockId parts = db->createBlock(L"Parts");
+    appendCubeShell(*parts.openObject(HxSk::kForWrite), L"pin", 0, 1);
+    auto model = db->createModel(L"Model").openObject(HxSk::kForWrite);
+    model->appendInsert(parts, L"bracket").openObjectAsInsert(HxSk::kForWrite)->setPosition({-3, 0, 0});
+    appendCubeShell(*model, L"plate", 0, 1);
+    model.release();
+    db->writeFile(toHxString(lsf));
+    db.release();
+    hxSkGetFactory().removeDatabase(scene);
+  }
+  window = std::make_unique<HfnViewerMainWindow>(kPxmExplorerMode);
+  window->show();
+  HxSkUISelectionOptions nested;
+  nested.m_level = 1;
+  ViewerSettings().setValue(QStringLiteral("settings/selection_opt/collide_dragger"), QVariant::fromValue(nested));
+  ASSERT_TRUE(openAndWait({lsf}).isEmpty());
+  HxSkUIBaseView* view = window->currentView();
+  ASSERT_NE(view, nullptr);
+  view->setupDevice();
+  ASSERT_NE(view->selectDragger(), nullptr);
+  EXPECT_TRUE(view->selectDragger()->isModelTreeMode());
+  const HxSkEntityId plate = entityNamed(view->mainModelId(), L"plate");
+
+  window->collideAction()->setChecked(true);
+  auto* tool = dynamic_cast<HxSkUICollideDragger*>(view->activeDragger().get());
+  ASSERT_NE(tool, nullptr);
+  EXPECT_TRUE(tool->isModelTreeMode());
+  const HxGePoint3d pin = view->getActiveSkViewPtr()->worldToDeviceMatrix().transformPoint(HxGePoint3d(-2.5, 0.5, 0.5));
+  {
+    ModalCloser closer;
+    QTest::mouseClick(view, Qt::LeftButton, Qt::NoModifier, view->toWidgetPoint(qRound(pin.x), qRound(pin.y)));
+    EXPECT_TRUE(closer.texts().isEmpty()) << closer.texts().join('|').toStdString();
+  }
+  ASSERT_FALSE(tool->selectionSet().isNull());
+  ASSERT_EQ(tool->selectionSet()->numItems(), 1u);
+  EXPECT_EQ(tool->selectionSet()->items().front().path.entities.size(), 2u) << "the pin inside the bracket";
+  QTest::keyClick(view, Qt::Key_Return);
+  ASSERT_EQ(tool->collideState(), 1);
+  tool->moveSideA({2.5, 0, 0});
+  ASSERT_EQ(tool->results().size(), 1u);
+  EXPECT_TRUE(view->getActiveSkViewPtr()->isHighlighted(plate));
+  QTest::keyClick(view, Qt::Key_Return);
+  auto* frame = qobject_cast<HxSkUICollisionDetectionResults*>(window->sceneProperties()->externalFrame());
+  ASSERT_NE(frame, nullptr);
+  ASSERT_EQ(frame->table()->rowCount(), 1);
+  EXPECT_EQ(QSet<QString>({frame->table()->item(0, 1)->text(), frame->table()->item(0, 2)->text()}),
+            QSet<QString>({QStringLiteral("pin_copy"), QStringLiteral("plate")}));
+}
+
+// "Close" on the panel ends the session as turning the tool off does: the moved copy goes,
+// nothing stays highlighted, and the model looks and lies as before.
+TEST_F(MainWindowTest, ClosingTheCollisionPanelEndsTheCollideSession)
+{
+  ViewerSettings().setValue("settings/import_params/obj/flag", 1);
+  const QString obj = writeFile("boxes.obj", objCube("A", 0, 1, 0) + objCube("B", 3, 1, 8));
+  ASSERT_TRUE(openAndWait({obj}).isEmpty());
+  HxSkUIBaseView* view = window->currentView();
+  view->setupDevice();
+  const HxSkModelId main = view->mainModelId();
+  const HxSkEntityId a = entityNamed(main, L"A"), b = entityNamed(main, L"B");
+  const HxGeExtents3d aBefore = a.openObject()->getExtents();
+  window->collideAction()->setChecked(true);
+  auto* tool = dynamic_cast<HxSkUICollideDragger*>(view->activeDragger().get());
+  ASSERT_NE(tool, nullptr);
+  HxSkSelectionSetPtr sideA(std::make_shared<HxSkSelectionSet>());
+  sideA->append(a, {{a}, {}, {}});
+  tool->merge(sideA);
+  QTest::keyClick(view, Qt::Key_Return);
+  tool->moveSideA({2.5, 0, 0});
+  QTest::keyClick(view, Qt::Key_Return);
+  auto* frame = qobject_cast<HxSkUICollisionDetectionResults*>(window->sceneProperties()->externalFrame());
+  ASSERT_NE(frame, nullptr);
+  ASSERT_TRUE(view->getActiveSkViewPtr()->isHighlighted(b));
+  ASSERT_FALSE(a.openObject()->getVisualStyle().isNull()) << "side A's source is see-through";
+
+  QPushButton* close = nullptr;
+  for (QPushButton* button : frame->findChildren<QPushButton*>())
+    if (button->text() == QStringLiteral("Close"))
+      close = button;
+  ASSERT_NE(close, nullptr);
+  QTest::mouseClick(close, Qt::LeftButton);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(window->sceneProperties()->externalFrame(), nullptr);
+  EXPECT_EQ(dynamic_cast<HxSkUICollideDragger*>(view->activeDragger().get()), nullptr);
+  EXPECT_FALSE(window->collideAction()->isChecked());
+  EXPECT_FALSE(view->getActiveSkViewPtr()->isHighlighted(b));
+  EXPECT_FALSE(view->getActiveSkViewPtr()->isHighlighted(a));
+  EXPECT_TRUE(a.openObject()->getVisualStyle().isNull()) << "its own look back";
+  EXPECT_EQ(a.openObject()->getExtents().minPoint(), aBefore.minPoint());
+  for (const HxSkModelId& model : view->getActiveSkViewPtr()->getModels())
+    EXPECT_NE(model.openObject()->getName(), HxString(L"$HFN_SKVIEWER_COLLIDEMODEL")) << "the copies are gone";
+  EXPECT_EQ(main.openObject()->getEntities().size(), 2u);
 }
 
 namespace {
@@ -1604,6 +1807,44 @@ TEST_F(MainWindowTest, OpensStepAndIgesAndACutCopyLosesNothing)
   EXPECT_EQ(window->fileTabs()->tabText(1), "trimmed.igs");
 }
 
+// A coil at the finest facet resolution: Open CASCADE would mesh its tube for many minutes.
+// Cancel, and closing the window, end its import within a second once it has begun to cut.
+TEST_F(MainWindowTest, CancelAndCloseEndALongStepOrIgesImportWithinASecond)
+{
+  // "Import Brep as Brep" at the finest facet resolution, through the dialog, which the closer accepts.
+  ViewerSettings().setValue("settings/import_params/dtk/flag", 32);
+  ViewerSettings().setValue("settings/import_params/dtk/brepfacetres", 0.01);
+  const QString coil = QStringLiteral(HFN_SOURCE_DIR "/sdk/dtkimport/tests/data/coil.igs");
+  const auto startCutting = [&] {
+    {
+      ModalCloser accept;
+      window->openFile(coil);
+    }
+    // The importer says 45 % once the file is read and the faces are being cut.
+    ASSERT_TRUE(QTest::qWaitFor(
+        [this] { return !window->isLoading() || window->loadProgress()->progressBar()->value() >= 45; }, 20000));
+    ASSERT_TRUE(window->isLoading()) << "the import ended before it was cut short";
+  };
+  for (const bool closing : {false, true}) {
+    SCOPED_TRACE(closing ? "closing" : "Cancel");
+    startCutting();
+    ModalCloser closer;
+    QElapsedTimer clock;
+    clock.start();
+    if (closing) {
+      window->close();
+    } else {
+      window->loadProgress()->reject();
+      EXPECT_TRUE(QTest::qWaitFor([this] { return !window->isLoading(); }, 20000));
+    }
+    EXPECT_LT(clock.elapsed(), 1000);
+    EXPECT_FALSE(window->isLoading());
+    EXPECT_TRUE(closer.texts().isEmpty()) << closer.texts().join('|').toStdString();
+    EXPECT_EQ(tabCount(), 0);
+    EXPECT_EQ(databaseCount(), 0u);
+  }
+}
+
 // The progress dialog of a STEP load turns from busy to the share the importer has done.
 TEST_F(MainWindowTest, AStepLoadShowsHowFarItHasCome)
 {
@@ -1619,6 +1860,52 @@ TEST_F(MainWindowTest, AStepLoadShowsHowFarItHasCome)
   EXPECT_LE(shown, 100);
   EXPECT_TRUE(QTest::qWaitFor([this] { return !window->isLoading(); }, 60000));
   EXPECT_EQ(tabCount(), 1);
+}
+
+// Files named on the command line open in turn, as the start-up opens them into the shown
+// window: a file the import refuses says why, one it keeps a part of opens with what it
+// left out named, and the viewer goes on with the next.
+TEST_F(MainWindowTest, CommandLineFilesThatAreRefusedOrPartlyKeptSaySo)
+{
+  ViewerSettings().setValue("settings/import_params/dtk/flag", 4);
+  window->showMaximized();
+  QFile line(QStringLiteral(HFN_SOURCE_DIR "/sdk/dtkimport/tests/data/huge_line.igs"));
+  ASSERT_TRUE(line.open(QIODevice::ReadOnly));
+  const QString hugeLines =
+      writeFile("huge_lines.igs", line.readAll().replace("110,0.,0.,0.,10.,0.,0.;", "110,0.,0.,0.,1E99,0.,0;"));
+  const QString emptyStl = writeFile("empty.stl", "solid empty\nendsolid empty\n");
+  const QString data = QStringLiteral(HFN_SOURCE_DIR "/sdk/dtkimport/tests/data/");
+  const QStringList shown =
+      openAndWait({data + "subfigure_group_cycle.igs", data + "group_cycles.igs", emptyStl, hugeLines});
+  ASSERT_EQ(shown.size(), 4) << shown.join('|').toStdString();
+  struct Expected
+  {
+    QString start, named;
+  };
+  const Expected expected[] = {
+      {"The file \"" + data + "subfigure_group_cycle.igs\" was opened with what could be read.",
+       "IGES: the SUBFIGURE INSTANCE at D9 names the SUBFIGURE DEFINITION at D5, which holds it; it is left out"},
+      {"The file \"" + data + "group_cycles.igs\" was opened with what could be read.",
+       "IGES: the GROUP at D13 names the GROUP at D11, which holds it; it is left out"},
+      {"Error: Can't load the file \"" + emptyStl + "\": ", "STL: the file holds no triangles"},
+      {"Error: Can't load the file \"" + hugeLines + "\": ",
+       "IGES: the LINE at D3 holds the number 1.E308, past any geometry; it is left out"},
+  };
+  for (int i = 0; i < 4; ++i) {
+    EXPECT_TRUE(shown[i].startsWith(expected[i].start)) << shown[i].toStdString();
+    EXPECT_TRUE(shown[i].contains(expected[i].named)) << shown[i].toStdString();
+  }
+  EXPECT_TRUE(window->isVisible());
+  ASSERT_EQ(tabCount(), 2);
+  EXPECT_EQ(window->fileTabs()->tabText(0), "subfigure_group_cycle.igs");
+  EXPECT_EQ(window->fileTabs()->tabText(1), "group_cycles.igs");
+  // Each keeps its two lines.
+  for (int i = 0; i < 2; ++i) {
+    auto* view = window->fileTabs()->widget(i)->findChild<HxSkUIBaseView*>();
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view->databaseId().openObject()->getModels().front().openObject()->getEntities().size(), 2u);
+  }
+  EXPECT_EQ(databaseCount(), 2u);
 }
 
 } // namespace

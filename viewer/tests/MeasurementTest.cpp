@@ -188,6 +188,7 @@ TEST_F(MeasurementTest, AMarkerShowsTheShapeOfItsTypeAtOnce)
     return types;
   };
   EXPECT_EQ(shown(), std::vector<int>{HxSkGeometryData::kCircle});
+  EXPECT_TRUE(shapes[0].openAsCircle()->getFilled()) << "the circle marker is a dot";
   marker.setType(HxSkUISnapPoint::kCross);
   EXPECT_EQ(shown(), (std::vector<int>(2, HxSkGeometryData::kPolyline)));
   marker.setType(HxSkUISnapPoint::kTriangle);

@@ -61,18 +61,18 @@ protected:
     auto db = database.openObject(HxSk::kForWrite);
     auto model = db->createModel(L"Model").openObject(HxSk::kForWrite);
     auto root = HxSkPXMTreeNode::create(L"file", HxRxModelTreeBaseNode::kDatabase);
-    auto building = HxSkPXMTreeNode::create(L"Building", HxRxModelTreeBaseNode::kObject);
+    auto building = HxSkPXMTreeNode::create(L"Building", HxRxModelTreeBaseNode::kEntity);
     root->addChild(building);
     for (const wchar_t* name : {L"Wall", L"Door"}) {
       const HxSkEntityId e = model->appendEntity(name);
       const double x = entities.size() * 2.0;
       e.openObject(HxSk::kForWrite)->appendShell({{x, 0, 0}, {x + 1, 0, 0}, {x + 1, 1, 0}}, {3, 0, 1, 2});
-      auto node = HxSkPXMTreeNode::create(name, HxRxModelTreeBaseNode::kObject);
+      auto node = HxSkPXMTreeNode::create(name, HxRxModelTreeBaseNode::kEntity);
       node->linkEntity(e);
       building->addChild(node);
       entities.push_back(e);
     }
-    building->addChild(HxSkPXMTreeNode::create(L"Empty storey", HxRxModelTreeBaseNode::kObject));
+    building->addChild(HxSkPXMTreeNode::create(L"Empty storey", HxRxModelTreeBaseNode::kEntity));
     db->addPXMTreeStorage(L"", HxRxModelTree::create(root));
   }
 
@@ -88,14 +88,14 @@ protected:
     title.openObject(HxSk::kForWrite)->appendPolyline({{0, 0, 0}, {1, 0, 0}});
     entities.push_back(title);
     auto root = HxSkPXMTreeNode::create(L"file", HxRxModelTreeBaseNode::kDatabase);
-    auto layout = HxSkPXMTreeNode::create(L"Layout", HxRxModelTreeBaseNode::kObject);
+    auto layout = HxSkPXMTreeNode::create(L"Layout", HxRxModelTreeBaseNode::kEntity);
     root->addChild(layout);
     for (const wchar_t* name : {L"Viewport 1", L"Viewport 2"}) {
-      auto viewport = HxSkPXMTreeNode::create(name, HxRxModelTreeBaseNode::kViewport);
+      auto viewport = HxSkPXMTreeNode::create(name, HxRxModelTreeBaseNode::kEntity);
       layout->addChild(viewport);
       viewports.push_back(viewport);
     }
-    auto block = HxSkPXMTreeNode::create(L"Title block", HxRxModelTreeBaseNode::kObject);
+    auto block = HxSkPXMTreeNode::create(L"Title block", HxRxModelTreeBaseNode::kEntity);
     block->linkEntity(title);
     layout->addChild(block);
     db->addPXMTreeStorage(L"", HxRxModelTree::create(root));
@@ -172,7 +172,8 @@ TEST_F(ModelTreeExplorerTest, IfcTreeShowsTheSpatialStructureDownToTheElements)
   // The storey counts the elements below it that draw something.
   EXPECT_TRUE(item->parent()->text(0).contains(QRegExp(" \\(\\d+\\)$"))) << item->parent()->text(0).toStdString();
 
-  QSignalSpy chosen(explorer.get(), &HxSkUIPXMObjectTreeExplorer::hierarcyTreeNodeSg);
+  QSignalSpy chosen(explorer.get(), qOverload<const HxRxModelTreeBaseNodePtr&, BrowserItemType>(
+                                        &HxSkUIPXMObjectTreeExplorer::hierarcyTreeNodeSg));
   explorer->setCurrentItem(item);
   ASSERT_EQ(chosen.count(), 1);
   const auto wall = std::dynamic_pointer_cast<HxSkPXMTreeNode>(HxSkUIBaseObjectExplorer::itemData(item)->m_node);
@@ -208,7 +209,74 @@ TEST_F(ModelTreeExplorerTest, DisabledNodesShowOnRequestAndCountsSumTheDrawnLeav
   EXPECT_TRUE(empty->isHidden());
 }
 
+// Only an entity node lists the geometry of the entity drawing it; a node of another kind
+// that links the same entity lists none.
+TEST_F(ModelTreeExplorerTest, OnlyAnEntityNodeListsTheGeometryItDraws)
+{
+  buildTree();
+  auto tree = database.openObject()->getPXMTreeStorages().front().openObject()->getModelTree();
+  const HxRxModelTreeBaseNodePtr building = tree->getRootNode()->childNodes().front();
+  auto model = HxSkPXMTreeNode::create(L"Model of the wall", HxRxModelTreeBaseNode::kModel);
+  model->linkEntity(entities[0]);
+  building->addChild(model);
+  show();
+  ASSERT_TRUE(explorer->fill(database));
+  QTreeWidgetItem* buildingItem = childStartingWith(explorer->rootItem(), "Building");
+  ASSERT_NE(buildingItem, nullptr);
+  buildingItem->setExpanded(true);
+  for (const auto& [caption, geometries] : {std::pair<const char*, int>{"Wall", 1}, {"Model of the wall", 0}}) {
+    QTreeWidgetItem* item = childStartingWith(buildingItem, caption);
+    ASSERT_NE(item, nullptr) << caption;
+    item->setExpanded(true);
+    EXPECT_EQ(item->childCount(), geometries) << caption;
+  }
+}
+
 // A tree stored from a damaged file may lead from a node back to one above it: the counts,
+
+// A block reference node, and a disabled node without children, offer nothing to open: a
+// disabled node with children still does.
+TEST_F(ModelTreeExplorerTest, ABlockReferenceAndADisabledLeafOfferNothingToOpen)
+{
+  buildTree();
+  auto tree = database.openObject()->getPXMTreeStorages().front().openObject()->getModelTree();
+  const HxRxModelTreeBaseNodePtr building = tree->getRootNode()->childNodes().front();
+  auto reference = HxSkPXMTreeNode::create(L"BlockReference", HxRxModelTreeBaseNode::kBlockReference);
+  reference->addChild(HxSkPXMTreeNode::create(L"Inside", HxRxModelTreeBaseNode::kEntity));
+  building->addChild(reference);
+  auto folder = HxSkPXMTreeNode::create(L"Folder", HxRxModelTreeBaseNode::kEntity);
+  folder->addChild(HxSkPXMTreeNode::create(L"Nothing", HxRxModelTreeBaseNode::kEntity));
+  building->addChild(folder);
+  show();
+  ASSERT_TRUE(explorer->fill(database));
+  QTreeWidgetItem* buildingItem = childStartingWith(explorer->rootItem(), "Building");
+  ASSERT_NE(buildingItem, nullptr);
+  buildingItem->setExpanded(true);
+  const struct
+  {
+    const char* caption;
+    QTreeWidgetItem::ChildIndicatorPolicy policy;
+  } cases[] = {
+      {"BlockReference", QTreeWidgetItem::DontShowIndicatorWhenChildless},
+      {"Empty storey", QTreeWidgetItem::DontShowIndicatorWhenChildless},
+      {"Folder", QTreeWidgetItem::ShowIndicator},
+  };
+  for (const auto& c : cases) {
+    QTreeWidgetItem* item = childStartingWith(buildingItem, c.caption);
+    ASSERT_NE(item, nullptr) << c.caption;
+    EXPECT_TRUE(item->isHidden()) << c.caption;
+    EXPECT_EQ(item->childIndicatorPolicy(), c.policy) << c.caption;
+  }
+  QTreeWidgetItem* referenceItem = childStartingWith(buildingItem, "BlockReference");
+  EXPECT_EQ(referenceItem->text(0), "BlockReference");
+  // Shown on request and opened, as a search through the tree opens the items on its way,
+  // the block reference still lists nothing: its children are the block's.
+  explorer->showDisabledNodes();
+  EXPECT_FALSE(referenceItem->isHidden());
+  referenceItem->setExpanded(true);
+  EXPECT_EQ(referenceItem->childCount(), 0);
+  EXPECT_EQ(referenceItem->childIndicatorPolicy(), QTreeWidgetItem::DontShowIndicatorWhenChildless);
+}
 // the choice of a node and the search for a pick each meet every node once and end.
 TEST_F(ModelTreeExplorerTest, ATreeLeadingBackAboveIsCountedChosenAndSearchedOnce)
 {
@@ -251,7 +319,7 @@ TEST_F(ModelTreeExplorerTest, TheDeviceStateIsKeptPerDeviceAndOnlyForKnownDevice
   EXPECT_FALSE(controller.fillData(database, view->mainModelId())) << "a database is bound once";
   const HxSkGsDeviceId known = view->deviceId();
   const HxSkModelId model = entities[0].getOwnerModel();
-  auto node = HxSkPXMTreeNode::create(L"n", HxRxModelTreeBaseNode::kObject);
+  auto node = HxSkPXMTreeNode::create(L"n", HxRxModelTreeBaseNode::kEntity);
   QTreeWidgetItem top, item;
   for (const HxSkGsDeviceId& device : {known, HxSkGsDeviceId()}) {
     const bool kept = device == known;
@@ -413,7 +481,7 @@ TEST_F(ModelTreeExplorerTest, ChildrenAreGroupedByClassWhenTheNodeAsks)
   auto db = database.openObject(HxSk::kForWrite);
   auto model = db->createModel(L"Model").openObject(HxSk::kForWrite);
   auto root = HxSkPXMTreeNode::create(L"file", HxRxModelTreeBaseNode::kDatabase);
-  auto storey = HxSkPXMTreeNode::create(L"Storey", HxRxModelTreeBaseNode::kObject);
+  auto storey = HxSkPXMTreeNode::create(L"Storey", HxRxModelTreeBaseNode::kEntity);
   storey->setChildGrouping(HxRxModelTreeBaseNode::kGroupSeveral);
   root->addChild(storey);
   const auto classed = [](const wchar_t* className) {
@@ -427,7 +495,7 @@ TEST_F(ModelTreeExplorerTest, ChildrenAreGroupedByClassWhenTheNodeAsks)
        {std::pair{L"Wall A", L"IfcWall"}, std::pair{L"Door", L"IfcDoor"}, std::pair{L"Wall B", L"IfcWall"}}) {
     const HxSkEntityId e = model->appendEntity(name);
     e.openObject(HxSk::kForWrite)->appendShell({{0, 0, 0}, {1, 0, 0}, {1, 1, 0}}, {3, 0, 1, 2});
-    auto node = HxSkPXMTreeNode::create(name, HxRxModelTreeBaseNode::kObject);
+    auto node = HxSkPXMTreeNode::create(name, HxRxModelTreeBaseNode::kEntity);
     node->linkEntity(e);
     node->addProperty(classed(className));
     storey->addChild(node);
@@ -506,7 +574,7 @@ TEST_F(ModelTreeExplorerTest, ANodeDrawnInSeveralViewsShowsTheGeometryOfTheActiv
   const HxSkEntityId inSection = section.openObject(HxSk::kForWrite)->appendEntity(L"Wall");
   inSection.openObject(HxSk::kForWrite)->appendShell({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}, {3, 0, 1, 2});
   auto root = HxSkPXMTreeNode::create(L"file", HxRxModelTreeBaseNode::kDatabase);
-  auto wall = HxSkPXMTreeNode::create(L"Wall", HxRxModelTreeBaseNode::kViewport);
+  auto wall = HxSkPXMTreeNode::create(L"Wall", HxRxModelTreeBaseNode::kEntity);
   wall->linkEntity(inPlan);
   wall->linkEntity(inSection);
   root->addChild(wall);
@@ -620,9 +688,9 @@ TEST_F(ModelTreeExplorerTest, IsolatingTheFileKeepsAllItsTreeDrawsAndUnisolateRe
     auto db = database.openObject(HxSk::kForWrite);
     auto model = db->createModel(L"Model").openObject(HxSk::kForWrite);
     auto root = HxSkPXMTreeNode::create(L"file", HxRxModelTreeBaseNode::kDatabase);
-    auto project = HxSkPXMTreeNode::create(L"Project", HxRxModelTreeBaseNode::kObject);
-    auto site = HxSkPXMTreeNode::create(L"Site", HxRxModelTreeBaseNode::kObject);
-    auto building = HxSkPXMTreeNode::create(L"Building", HxRxModelTreeBaseNode::kObject);
+    auto project = HxSkPXMTreeNode::create(L"Project", HxRxModelTreeBaseNode::kEntity);
+    auto site = HxSkPXMTreeNode::create(L"Site", HxRxModelTreeBaseNode::kEntity);
+    auto building = HxSkPXMTreeNode::create(L"Building", HxRxModelTreeBaseNode::kEntity);
     root->addChild(project);
     project->addChild(site);
     site->addChild(building);
@@ -633,7 +701,7 @@ TEST_F(ModelTreeExplorerTest, IsolatingTheFileKeepsAllItsTreeDrawsAndUnisolateRe
       entities.push_back(e);
     }
     site->linkEntity(entities[0]);
-    auto wall = HxSkPXMTreeNode::create(L"Wall", HxRxModelTreeBaseNode::kObject);
+    auto wall = HxSkPXMTreeNode::create(L"Wall", HxRxModelTreeBaseNode::kEntity);
     wall->linkEntity(entities[1]);
     building->addChild(wall);
     db->addPXMTreeStorage(L"", HxRxModelTree::create(root));
@@ -690,10 +758,10 @@ TEST_F(ModelTreeExplorerTest, AnObjectOfABlockIsChosenThroughTheInsertOfItsParen
     wallEntity.openObject(HxSk::kForWrite)->appendShell({{2, 0, 0}, {3, 0, 0}, {3, 1, 0}}, {3, 0, 1, 2});
     insert = model->appendInsert(block, L"Door placed");
     auto root = HxSkPXMTreeNode::create(L"file", HxRxModelTreeBaseNode::kDatabase);
-    auto wall = HxSkPXMTreeNode::create(L"Wall", HxRxModelTreeBaseNode::kObject);
+    auto wall = HxSkPXMTreeNode::create(L"Wall", HxRxModelTreeBaseNode::kEntity);
     wall->linkEntity(wallEntity);
     wall->linkEntity(insert);
-    auto leaf = HxSkPXMTreeNode::create(L"Door leaf", HxRxModelTreeBaseNode::kObject);
+    auto leaf = HxSkPXMTreeNode::create(L"Door leaf", HxRxModelTreeBaseNode::kEntity);
     leaf->linkEntity(door);
     root->addChild(wall);
     wall->addChild(leaf);
@@ -740,7 +808,8 @@ TEST_F(ModelTreeExplorerTest, IsolateAndItsMarksBelongToTheDeviceOfTheView)
   ASSERT_NE(explorer->activeDevice(), nullptr);
   EXPECT_FALSE(explorer->activeDevice()->m_isolateMode);
   EXPECT_FALSE(explorer->styleSheet().contains(QColor(Qt::gray).name()));
-  QSignalSpy shown(explorer.get(), &HxSkUIPXMObjectTreeExplorer::hierarcyTreeNodeSg);
+  QSignalSpy shown(explorer.get(), qOverload<const HxRxModelTreeBaseNodePtr&, BrowserItemType>(
+                                       &HxSkUIPXMObjectTreeExplorer::hierarcyTreeNodeSg));
   view->isolateSl(); // the view no longer active reaches nothing
   EXPECT_EQ(shown.count(), 0);
 
@@ -836,6 +905,16 @@ TEST_F(ModelTreeExplorerTest, ChoosingANodeChoosesItsSiblingStandingForTheSameOb
   EXPECT_TRUE(chosen->isMember(entities[1])) << "the sibling's entity joins the selection";
   EXPECT_TRUE(doorItem->isSelected());
   EXPECT_TRUE(view->explorerSelection().contains(doorItem));
+
+  // A pick of the wall in the view shows the sibling's item as picked too.
+  explorer->clearSelectedItems();
+  ASSERT_FALSE(doorItem->isSelected());
+  HxSkSelectionSetPtr pick(std::make_shared<HxSkSelectionSet>());
+  pick->append(entities[0], HxSkSubItemPath{{entities[0]}, {}, {}});
+  view->selectSl(pick, false, true, HxSkModelId());
+  EXPECT_EQ(explorer->currentItem(), wallItem);
+  EXPECT_TRUE(doorItem->isSelected());
+  EXPECT_EQ(view->explorerSelection(), (QList<QTreeWidgetItem*>{wallItem, doorItem}));
 }
 
 TEST_F(ModelTreeExplorerTest, RepeatingTheSelectionChoosesTheCurrentItemAfresh)
@@ -853,7 +932,8 @@ TEST_F(ModelTreeExplorerTest, RepeatingTheSelectionChoosesTheCurrentItemAfresh)
   view->setHighlightedSelectionSet(HxSkSelectionSetPtr());
   explorer->clearSelectedItems();
   ASSERT_FALSE(wall->isSelected());
-  QSignalSpy chosen(explorer.get(), &HxSkUIPXMObjectTreeExplorer::hierarcyTreeNodeSg);
+  QSignalSpy chosen(explorer.get(), qOverload<const HxRxModelTreeBaseNodePtr&, BrowserItemType>(
+                                        &HxSkUIPXMObjectTreeExplorer::hierarcyTreeNodeSg));
   explorer->repeatSelection();
   EXPECT_EQ(explorer->currentItem(), wall);
   ASSERT_EQ(chosen.count(), 1);
@@ -876,8 +956,8 @@ TEST_F(ModelTreeExplorerTest, APickIsFoundInTheStoredTreeOfItsModel)
     const double x = entities.size() * 2.0;
     e.openObject(HxSk::kForWrite)->appendShell({{x, 0, 0}, {x + 1, 0, 0}, {x + 1, 1, 0}}, {3, 0, 1, 2});
     auto root = HxSkPXMTreeNode::create(name, HxRxModelTreeBaseNode::kDatabase);
-    auto storey = HxSkPXMTreeNode::create(L"Storey", HxRxModelTreeBaseNode::kObject);
-    auto element = HxSkPXMTreeNode::create(wallName, HxRxModelTreeBaseNode::kObject);
+    auto storey = HxSkPXMTreeNode::create(L"Storey", HxRxModelTreeBaseNode::kEntity);
+    auto element = HxSkPXMTreeNode::create(wallName, HxRxModelTreeBaseNode::kEntity);
     element->linkEntity(e);
     storey->addChild(element);
     root->addChild(storey);
@@ -932,8 +1012,12 @@ TEST_F(ModelTreeExplorerTest, ASubEntityIsAGroupRowThatListsAndSelectsItsGeometr
   QTreeWidgetItem* polyline = group->child(0);
   EXPECT_EQ(polyline->text(0), "Polyline_0");
 
-  // Choosing the polyline highlights it in the wall, through the group that holds it.
+  // Choosing the polyline highlights it in the wall, through the group that holds it, and
+  // hands it to the node panel.
+  QSignalSpy shown(explorer.get(), qOverload<HxSkGeometryDataId>(&HxSkUIPXMObjectTreeExplorer::hierarcyTreeNodeSg));
   explorer->setCurrentItem(polyline);
+  ASSERT_EQ(shown.count(), 1);
+  EXPECT_EQ(shown[0][0].value<HxSkGeometryDataId>(), line);
   const HxSkSelectionSetPtr held = view->highlightedSelectionSet();
   ASSERT_FALSE(held.isNull());
   ASSERT_EQ(held->numItems(), 1u);
@@ -974,13 +1058,22 @@ TEST_F(ModelTreeExplorerTest, APickSelectsTheItemOfWhatItsLevelNames)
       {"sub-entity", HxSkSelectionOptions::kGeometry, {{wall}, {inner, outer}, {}}, inner},
       {"face", HxSkSelectionOptions::kSubGeometry, face, {}},
   };
+  // Whatever the level, the node panel is told of the element that owns what was picked.
+  QSignalSpy nodeShown(explorer.get(), qOverload<const HxRxModelTreeBaseNodePtr&, BrowserItemType>(
+                                           &HxSkUIPXMObjectTreeExplorer::hierarcyTreeNodeSg));
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     HxSkSelectionOptions options;
     options.setLevel(c.level);
     HxSkSelectionSetPtr pick(std::make_shared<HxSkSelectionSet>(options));
     pick->append(wall, c.path);
+    nodeShown.clear();
     view->selectSl(pick, false, true, HxSkModelId());
+    ASSERT_EQ(nodeShown.count(), 1);
+    const auto shownNode =
+        std::dynamic_pointer_cast<HxSkPXMTreeNode>(nodeShown[0][0].value<HxRxModelTreeBaseNodePtr>());
+    ASSERT_TRUE(shownNode);
+    EXPECT_EQ(shownNode->linkedEntities(), std::vector<HxSkEntityId>{wall});
     QTreeWidgetItem* chosen = explorer->currentItem();
     ASSERT_NE(chosen, nullptr);
     const HxSkUIBaseObjectExplorer::HxSkTreeItemData* data = HxSkUIBaseObjectExplorer::itemData(chosen);
@@ -1010,11 +1103,11 @@ TEST_F(ModelTreeExplorerTest, AnInsertsNodeIsNamedByItsBlock)
   door.openObject(HxSk::kForWrite)->appendEntity(L"Leaf");
   const HxSkEntityId insert = db->createModel(L"Model").openObject(HxSk::kForWrite)->appendInsert(door);
   auto root = HxSkPXMTreeNode::create(L"file", HxRxModelTreeBaseNode::kDatabase);
-  auto placed = HxSkPXMTreeNode::create(L"IfcDoor", HxRxModelTreeBaseNode::kObject);
+  auto placed = HxSkPXMTreeNode::create(L"IfcDoor", HxRxModelTreeBaseNode::kEntity);
   placed->linkEntity(insert);
-  auto parts = HxSkPXMTreeNode::create(L"Parts", HxRxModelTreeBaseNode::kObject);
+  auto parts = HxSkPXMTreeNode::create(L"Parts", HxRxModelTreeBaseNode::kEntity);
   for (const wchar_t* name : {L"Leaf", L"Frame"}) {
-    auto part = HxSkPXMTreeNode::create(name, HxRxModelTreeBaseNode::kObject);
+    auto part = HxSkPXMTreeNode::create(name, HxRxModelTreeBaseNode::kEntity);
     part->linkEntity(insert);
     parts->addChild(part);
   }
@@ -1049,7 +1142,7 @@ TEST_F(ModelTreeExplorerTest, AFileShownAgainKeepsItsTreesAndBuildsNoneTwice)
     const HxSkEntityId e = db->createModel(L"Model").openObject(HxSk::kForWrite)->appendEntity(L"Slab");
     e.openObject(HxSk::kForWrite)->appendShell({{0, 0, 0}, {1, 0, 0}, {1, 1, 0}}, {3, 0, 1, 2});
     auto root = HxSkPXMTreeNode::create(L"other file", HxRxModelTreeBaseNode::kDatabase);
-    auto slab = HxSkPXMTreeNode::create(L"Slab", HxRxModelTreeBaseNode::kObject);
+    auto slab = HxSkPXMTreeNode::create(L"Slab", HxRxModelTreeBaseNode::kEntity);
     slab->linkEntity(e);
     root->addChild(slab);
     db->addPXMTreeStorage(L"", HxRxModelTree::create(root));
@@ -1073,6 +1166,53 @@ TEST_F(ModelTreeExplorerTest, AFileShownAgainKeepsItsTreesAndBuildsNoneTwice)
 
 namespace {
 
+// Isolating a storey as wide as a building frames it with room all round: the camera move,
+// taken to its end, leaves every corner of it inside the view, off its left and right edges.
+TEST_F(ModelTreeExplorerTest, IsolatingAStoreyFramesItWholeWithRoomAllRound)
+{
+  database = hxSkGetFactory().createDatabase();
+  HxSkEntityId storey;
+  {
+    auto db = database.openObject(HxSk::kForWrite);
+    auto model = db->createModel(L"Model").openObject(HxSk::kForWrite);
+    storey = model->appendEntity(L"Storey");
+    storey.openObject(HxSk::kForWrite)->appendShell({{0, 0, 0}, {40, 0, 0}, {40, 12, 3}, {0, 12, 3}}, {4, 0, 1, 2, 3});
+    model->appendEntity(L"Roof")
+        .openObject(HxSk::kForWrite)
+        ->appendShell({{0, 0, 6}, {60, 0, 6}, {60, 30, 9}}, {3, 0, 1, 2});
+    auto root = HxSkPXMTreeNode::create(L"file", HxRxModelTreeBaseNode::kDatabase);
+    auto node = HxSkPXMTreeNode::create(L"Level 1", HxRxModelTreeBaseNode::kEntity);
+    node->linkEntity(storey);
+    root->addChild(node);
+    db->addPXMTreeStorage(L"", HxRxModelTree::create(root));
+  }
+  show();
+  ASSERT_TRUE(explorer->fill(database));
+  explorer->setCurrentItem(explorer->rootItem()->child(0));
+  ASSERT_FALSE(view->highlightedSelectionSet().isNull());
+  view->isolateSl();
+  HxSkExtendedView* extended = view->getActiveSkExtendedView();
+  ASSERT_NE(extended, nullptr);
+  if (HxSkAnimation* move = extended->getAnimation())
+    move->stepTo(1.0);
+  const auto camera = view->getActiveSkViewId().openObject();
+  const HxSkDCRect rect = camera->getDeviceRect();
+  const double width = double(std::llabs(rect.width())), height = double(std::llabs(rect.height()));
+  ASSERT_GT(width, 10.0);
+  const HxGeExtents3d box = storey.openObject()->getExtents();
+  for (int corner = 0; corner < 8; ++corner) {
+    const HxGePoint3d world((corner & 1 ? box.maxPoint() : box.minPoint()).x,
+                            (corner & 2 ? box.maxPoint() : box.minPoint()).y,
+                            (corner & 4 ? box.maxPoint() : box.minPoint()).z);
+    const HxGePoint3d at = camera->worldToDeviceMatrix().transformPoint(world);
+    const double left = std::min<double>(rect.m_xMin, rect.m_xMax), top = std::min<double>(rect.m_yMin, rect.m_yMax);
+    EXPECT_GT(at.x - left, width * 0.01) << corner;
+    EXPECT_GT(left + width - at.x, width * 0.01) << corner;
+    EXPECT_GT(at.y - top, -1e-6) << corner;
+    EXPECT_LT(at.y - top, height + 1e-6) << corner;
+  }
+}
+
 // Isolating a placed block zooms to where the insert places it, through a nested insert too.
 TEST_F(ModelTreeExplorerTest, IsolatingAnInsertZoomsToWhereItPlacesItsBlock)
 {
@@ -1092,7 +1232,7 @@ TEST_F(ModelTreeExplorerTest, IsolatingAnInsertZoomsToWhereItPlacesItsBlock)
   const HxSkEntityId insert = model->appendInsert(door, L"door");
   insert.openObjectAsInsert(HxSk::kForWrite)->setPosition({10, 20, 0});
   auto root = HxSkPXMTreeNode::create(L"file", HxRxModelTreeBaseNode::kDatabase);
-  auto placed = HxSkPXMTreeNode::create(L"IfcDoor", HxRxModelTreeBaseNode::kObject);
+  auto placed = HxSkPXMTreeNode::create(L"IfcDoor", HxRxModelTreeBaseNode::kEntity);
   placed->linkEntity(insert);
   root->addChild(placed);
   db->addPXMTreeStorage(L"", HxRxModelTree::create(root));

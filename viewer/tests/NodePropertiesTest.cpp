@@ -93,8 +93,9 @@ TEST_F(NodePropertiesTest, IfcElementShowsItsSceneEntityAndItsPropertySets)
     HxSkUIPXMNodesProperties panel;
     panel.setActiveView(&view);
     QObject::connect(
-        &explorer, &HxSkUIPXMObjectTreeExplorer::hierarcyTreeNodeSg, &panel,
-        qOverload<const HxRxModelTreeBaseNodePtr&, BrowserItemType>(&HxSkUIPXMNodesProperties::setHxSkObject));
+        &explorer,
+        qOverload<const HxRxModelTreeBaseNodePtr&, BrowserItemType>(&HxSkUIPXMObjectTreeExplorer::hierarcyTreeNodeSg),
+        &panel, qOverload<const HxRxModelTreeBaseNodePtr&, BrowserItemType>(&HxSkUIPXMNodesProperties::setHxSkObject));
     ASSERT_TRUE(explorer.fill(database));
     EXPECT_TRUE(topLevelTexts(panel.tree()).startsWith("File")) << "the file node was chosen first";
     EXPECT_EQ(rowText(panel.tree(), "File", "Total"), "0 s");
@@ -128,7 +129,7 @@ TEST_F(NodePropertiesTest, IfcElementShowsItsSceneEntityAndItsPropertySets)
 
 TEST_F(NodePropertiesTest, SectionsPutGeneralFirstAndOrderRowsByWeight)
 {
-  auto node = std::make_shared<HxRxModelTreeBaseNode>(L"node", HxRxModelTreeBaseNode::kObject);
+  auto node = std::make_shared<HxRxModelTreeBaseNode>(L"node", HxRxModelTreeBaseNode::kEntity);
   node->addProperty(property(L"Alpha", L"a", HxRxPropertyVariant(std::int64_t(1)), 0.0f));
   node->addProperty(property(L"General", L"second", HxRxPropertyVariant(2.5), 2.0f));
   node->addProperty(property(L"General", L"first", HxRxPropertyVariant(true), 1.0f));
@@ -161,10 +162,10 @@ TEST_F(NodePropertiesTest, SharedBlocksShowInTheOrderTheyWereAdded)
   const auto block = [&](std::size_t first, std::size_t count) {
     return std::make_shared<const std::vector<PropertyInfo>>(all.begin() + first, all.begin() + first + count);
   };
-  auto own = std::make_shared<HxRxModelTreeBaseNode>(L"own", HxRxModelTreeBaseNode::kObject);
+  auto own = std::make_shared<HxRxModelTreeBaseNode>(L"own", HxRxModelTreeBaseNode::kEntity);
   for (const PropertyInfo& p : all)
     own->addProperty(p);
-  auto shared = std::make_shared<HxRxModelTreeBaseNode>(L"shared", HxRxModelTreeBaseNode::kObject);
+  auto shared = std::make_shared<HxRxModelTreeBaseNode>(L"shared", HxRxModelTreeBaseNode::kEntity);
   shared->addProperties(block(0, 1));
   shared->addProperty(all[1]);
   shared->addProperties(std::make_shared<const std::vector<PropertyInfo>>());
@@ -191,7 +192,7 @@ TEST_F(NodePropertiesTest, SharedBlocksShowInTheOrderTheyWereAdded)
 
 TEST_F(NodePropertiesTest, MeasuresReadWithTheirUnits)
 {
-  auto node = std::make_shared<HxRxModelTreeBaseNode>(L"node", HxRxModelTreeBaseNode::kObject);
+  auto node = std::make_shared<HxRxModelTreeBaseNode>(L"node", HxRxModelTreeBaseNode::kEntity);
   const struct
   {
     const wchar_t* name;
@@ -270,7 +271,7 @@ TEST_F(NodePropertiesTest, ANodeWhoseEntityWasErasedIsShownWithoutAnError)
   {
     auto model = database.openObject(HxSk::kForWrite)->createModel(L"Model").openObject(HxSk::kForWrite);
     const HxSkEntityId erased = model->appendEntity(L"gone");
-    auto node = HxSkPXMTreeNode::create(L"node", HxRxModelTreeBaseNode::kObject);
+    auto node = HxSkPXMTreeNode::create(L"node", HxRxModelTreeBaseNode::kEntity);
     node->linkEntity(erased);
     node->addProperty(property(L"General", L"a", HxRxPropertyVariant(std::int64_t(1)), 0.0f));
     model->removeEntity(erased);
@@ -434,7 +435,7 @@ TEST_F(NodePropertiesTest, AGeometryShowsItsOwnAppearanceAndWhatItsTypeHolds)
 // and the next refill shows the held node again.
 TEST_F(NodePropertiesTest, ClosingCollisionResultsLeavesTheFileSection)
 {
-  auto node = std::make_shared<HxRxModelTreeBaseNode>(L"node", HxRxModelTreeBaseNode::kObject);
+  auto node = std::make_shared<HxRxModelTreeBaseNode>(L"node", HxRxModelTreeBaseNode::kEntity);
   node->addProperty(property(L"General", L"first", HxRxPropertyVariant(true), 1.0f));
   HxSkUIPXMNodesProperties panel;
   panel.setHxSkObject(node, kBrowserModelTreeNode);
@@ -483,7 +484,7 @@ TEST_F(NodePropertiesTest, TheSceneSectionShowsTheEntitysOwnSettingsAndTheInsert
       placed->setRotation(1.5);
     }
     const auto nodeOf = [](const HxSkEntityId& entity) {
-      auto node = HxSkPXMTreeNode::create(L"node", HxRxModelTreeBaseNode::kObject);
+      auto node = HxSkPXMTreeNode::create(L"node", HxRxModelTreeBaseNode::kEntity);
       node->linkEntity(entity);
       return node;
     };

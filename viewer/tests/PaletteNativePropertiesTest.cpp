@@ -9,7 +9,10 @@
 #include "explorer/HxSkUIBaseObjectExplorer.h"
 #include "explorer/HxSkUILumisteObjectExplorer.h"
 #include "explorer/HxSkUIPXMObjectTreeExplorer.h"
+#include "lumiste/HxSkDatabase.h"
+#include "lumiste/HxSkEntity.h"
 #include "lumiste/HxSkLumiste.h"
+#include "lumiste/HxSkModel.h"
 #include "params/import/HxSkImportParametersContainer.h"
 #include "properties/HxSkUILumisteObjectProperties.h"
 #include "view/HxSkUIBaseView.h"
@@ -136,6 +139,28 @@ TEST_F(PaletteNativePropertiesTest, ANodeOfTheSourceTreeHandsOverToTheNativeTab)
   // A node the view draws keeps the node page in front; the native tab has its source.
   ASSERT_TRUE(choose("Wall for Test Example"));
   EXPECT_EQ(nativeRow("GlobalId"), kWallGlobalId);
+  EXPECT_EQ(tabs->currentIndex(), 0);
+
+  // A geometry of the wall shows on the node page in place of the wall's property sets.
+  const auto topLevelTexts = [this] {
+    QStringList texts;
+    const QTreeWidget* tree = qobject_cast<HxSkUIBaseObjectProperties*>(tabs->widget(0))->tree();
+    for (int i = 0; tree && i < tree->topLevelItemCount(); ++i)
+      texts << tree->topLevelItem(i)->text(0);
+    return texts;
+  };
+  ASSERT_TRUE(topLevelTexts().contains("Pset_WallCommon"));
+  HxSkGeometryDataId geometry;
+  for (const HxSkModelId& model : window->currentView()->databaseId().openObject()->getModels())
+    for (const HxSkEntityId& entity : model.openObject()->getEntities())
+      if (geometry.isNull() && entity.getType() == kHxSkEntity)
+        if (const auto list = entity.openObject()->getGeometryDataList(); !list.empty())
+          geometry = list.front();
+  ASSERT_FALSE(geometry.isNull());
+  auto* tree = qobject_cast<HxSkUIPXMObjectTreeExplorer*>(palette->explorer());
+  emit tree->hierarcyTreeNodeSg(geometry);
+  EXPECT_FALSE(topLevelTexts().contains("Pset_WallCommon"));
+  EXPECT_TRUE(topLevelTexts().contains("General")) << topLevelTexts().join(", ").toStdString();
   EXPECT_EQ(tabs->currentIndex(), 0);
 
   // Nothing of the scene draws the storey: the native tab comes to the front.

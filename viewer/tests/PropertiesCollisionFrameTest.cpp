@@ -13,6 +13,8 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QTest>
 #include <QSignalSpy>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -29,8 +31,7 @@ namespace {
 HxSkCollidedResultPtr sideOf(std::initializer_list<HxSkEntityId> entities)
 {
   HxSkCollidedResultPtr side(std::make_shared<HxSkCollidedResult>());
-  for (const HxSkEntityId& entity : entities)
-  {
+  for (const HxSkEntityId& entity : entities) {
     HxSkSubItemPath path;
     path.entities.push_back(entity);
     side->append(path);
@@ -97,10 +98,7 @@ protected:
           return edit->text();
     return QString();
   }
-  std::vector<bool> tabStates() const
-  {
-    return {tabs->isTabEnabled(0), tabs->isTabEnabled(1), tabs->isTabEnabled(2)};
-  }
+  std::vector<bool> tabStates() const { return {tabs->isTabEnabled(0), tabs->isTabEnabled(1), tabs->isTabEnabled(2)}; }
 
   HxSkDatabaseId database;
   HxSkEntityId a, b, c;
@@ -157,6 +155,42 @@ TEST_F(PropertiesCollisionFrameTest, CollisionReportReplacesThePageUntilClosed)
   ASSERT_EQ(titles.count(), 2) << "the second frame and the close";
   EXPECT_EQ(titles.at(1).at(0).toString(), "Properties");
   EXPECT_EQ(restored.count(), 1);
+}
+
+// In a properties area of the palette's default size the results show several rows at once,
+// in view; a long model name does not widen the panel, and given the width the names show
+// whole.
+TEST_F(PropertiesCollisionFrameTest, ResultRowsAreReadableInAPaletteSizedArea)
+{
+  a.openObject(HxSk::kForWrite)->setName(L"Wall for Test Example_copy");
+  b.openObject(HxSk::kForWrite)->setName(L"Window for Test Example");
+  tabs->resize(480, 460);
+  tabs->show();
+  panel->onDraggerCollideSl(sideOf({a}), sideOf({b}));
+  ASSERT_NE(frame(), nullptr);
+  const int narrowest = frame()->minimumSizeHint().width();
+  view->mainModelId()
+      .openObject(HxSk::kForWrite)
+      ->setName(L"IFC4--Building_element_configuration--Wall_with_opening_and_window");
+  panel->onDraggerCollideSl(sideOf({a, a, a}), sideOf({b, b, b}));
+  ASSERT_NE(frame(), nullptr);
+  QTest::qWait(50);
+  EXPECT_LE(frame()->minimumSizeHint().width(), narrowest + 20) << "a long model name does not widen the panel";
+  QTableWidget* table = frame()->table();
+  ASSERT_EQ(table->rowCount(), 3);
+  EXPECT_GE(table->viewport()->height(), 5 * table->rowHeight(0)) << "room for more than a row and a half";
+  auto* area = panel->findChild<QScrollArea*>(QStringLiteral("CollisionResultsArea"));
+  ASSERT_NE(area, nullptr);
+  const QRect shown(area->viewport()->mapToGlobal(QPoint()), area->viewport()->size());
+  const QRect rows(table->viewport()->mapToGlobal(QPoint()), QSize(1, 3 * table->rowHeight(0)));
+  EXPECT_TRUE(shown.contains(rows)) << "the rows just shown are scrolled into view";
+
+  tabs->resize(900, 460);
+  QTest::qWait(50);
+  for (int column : {1, 2}) {
+    const QString text = table->item(0, column)->text();
+    EXPECT_GT(table->columnWidth(column), table->fontMetrics().horizontalAdvance(text)) << text.toStdString();
+  }
 }
 
 // The collision tool clearing its results closes the frame the same way; with no frame the

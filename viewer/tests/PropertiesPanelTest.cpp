@@ -155,6 +155,15 @@ TEST(PropertyText, NumbersSecondsAndSizes)
   for (const auto& [value, text] : coordinates)
     EXPECT_EQ(PropertyText::coordinate(value), text) << value;
 
+  const std::pair<double, const char*> measures[] = {
+      {0.785082789239, "0.785083"}, {2400, "2400"},      {-12.5, "-12.5"},
+      {1234567.891, "1234568"},     {0.99999999, "1"},   {0, "0"},
+      {3.2e-7, "3.2e-07"},          {2.5e16, "2.5e+16"}, {0.00012345678, "0.000123457"},
+      {999999.7, "1000000"},
+  };
+  for (const auto& [value, text] : measures)
+    EXPECT_EQ(PropertyText::measure(value), text) << value;
+
   const std::pair<std::uint64_t, const char*> sizes[] = {
       {0, "0 bytes"},           {1024, "1024 bytes"},  {1025, "1.001 KB"},       {1536, "1.500 KB"},
       {1048576, "1024.000 KB"}, {1048577, "1.000 MB"}, {5ull << 30, "5.000 GB"}, {3ull << 50, "3145728.000 GB"},
@@ -1249,6 +1258,9 @@ TEST_F(PropertiesPanelTest, MatrixButtonsShowTheValuesOfTheirOwnMatrix)
   panel->setHxSkObject(circle, kBrowserGeometry);
   QPushButton* show = rowEditor<QPushButton>(*panel, "Show matrix");
   ASSERT_NE(show, nullptr);
+  // A geometry's matrix belongs to no texture mapper: its button names none.
+  EXPECT_EQ(show->property("mapper").userType(), int(QMetaType::VoidStar));
+  EXPECT_EQ(show->property("mapper").value<void*>(), nullptr);
   const QStringList cells = shownCells(show);
   ASSERT_EQ(cells.size(), 16);
   EXPECT_EQ(cells.mid(0, 4), QStringList({"1", "0", "0", "4"}));
@@ -1716,12 +1728,29 @@ TEST_F(PropertiesPanelTest, NurbsAndPlacedImageRowsWriteTheirValues)
   const HxSkGeometryDataId image = scene.geometries[22];
   panel->setHxSkObject(image, kBrowserGeometry);
   apply(&HxSkUILumisteObjectProperties::rImgBrightness, "70");
-  apply(&HxSkUILumisteObjectProperties::rImgFade, "101"); // past 100: nothing
+  apply(&HxSkUILumisteObjectProperties::rImgFade, "100");
   panel->rImgClipInverted(Qt::Checked);
   EXPECT_EQ(image.openAsRasterImage()->getBrightness(), 70);
-  EXPECT_EQ(image.openAsRasterImage()->getFade(), 0);
+  EXPECT_EQ(image.openAsRasterImage()->getFade(), 100);
   EXPECT_TRUE(image.openAsRasterImage()->isClipInverted());
-  EXPECT_EQ(updates.count(), 4);
+  EXPECT_EQ(updates.count(), 5);
+
+  // What does not fit is refused at its field, with the reason, and writes nothing.
+  struct Refusal
+  {
+    const char* typed;
+    const char* reason;
+  };
+  for (const Refusal& r : {Refusal{"101", "101 is outside 0 to 100"}, Refusal{"-5", "-5 is outside 0 to 100"},
+                           Refusal{"1.5", "\"1.5\" is not a whole number"}}) {
+    QLineEdit field(QString::fromLatin1(r.typed));
+    HxSkQPushButton button(QString(), &field);
+    QObject::connect(&button, &QPushButton::clicked, panel.get(), &HxSkUILumisteObjectProperties::rImgFade);
+    button.click();
+    EXPECT_EQ(field.toolTip(), QString::fromLatin1(r.reason)) << r.typed;
+    EXPECT_EQ(image.openAsRasterImage()->getFade(), 100) << r.typed;
+  }
+  EXPECT_EQ(updates.count(), 5);
 }
 
 TEST_F(PropertiesPanelTest, ShellPageListsTheAttributesItsEdgesAndFacesSet)
@@ -1967,12 +1996,24 @@ TEST_F(PropertiesPanelTest, LinetypePageShowsEveryElementByItsKindAndWritesItsPa
   upright.setProperty("index", 3u);
   QObject::connect(&upright, &QCheckBox::stateChanged, panel.get(), &HxSkUILumisteObjectProperties::linetypeElUpRight);
   upright.setChecked(true);
+  // An editor bound to an element of a kind without the parameter (the list changed under
+  // the page) writes nothing there; the view is still repainted.
+  QCheckBox dashUpright;
+  dashUpright.setProperty("index", 0u);
+  QObject::connect(&dashUpright, &QCheckBox::stateChanged, panel.get(),
+                   &HxSkUILumisteObjectProperties::linetypeElUpRight);
+  dashUpright.setChecked(true);
+  // The flag is written as the box says, whatever the linetype held.
+  rowEditor<QCheckBox>(*panel, "Scaled to fit:")->setChecked(true);
   panel->linetypeScaledToFit(Qt::Checked);
-  panel->linetypeScaledToFit(Qt::Checked);
-  EXPECT_EQ(updates.count(), 2) << "a flag already set writes nothing";
+  EXPECT_EQ(updates.count(), 4) << "a flag already set is written again";
   const auto linetype = scene.linetype.openObject();
   EXPECT_TRUE(linetype->getElements()[3]->getUpright());
   EXPECT_FALSE(linetype->getElements()[2]->getUpright());
+  EXPECT_FALSE(linetype->getElements()[0]->getUpright());
+  EXPECT_EQ(linetype->getElements()[0]->getAsShape(), nullptr);
+  ASSERT_NE(linetype->getElements()[3]->getAsShape(), nullptr);
+  EXPECT_EQ(linetype->getElements()[3]->getAsShape()->getSourceNumber(), 131);
   EXPECT_TRUE(linetype->getScaledToFit());
   EXPECT_EQ(linetype->getPattern(), (std::vector<double>{1.0, 0.0, -0.5, -0.2}));
 }
@@ -2308,19 +2349,48 @@ TEST_F(PropertiesPanelTest, EntityPagesTellTheNativePanelTheSourceHandleTheImpor
   EXPECT_EQ(disabled.count(), 3);
 }
 
+// An entity node shows the entity drawing it; a node of another kind, or one that nothing
+// draws, hands over to the native panel; a kind beyond the entity's is not shown at all. The
+// native panel then follows the node's own source object.
 TEST_F(PropertiesPanelTest, ATreeNodeShowsItsEntityOrHandsOverToTheNativePanel)
 {
   const SceneFixture scene(database);
-  const auto wall = HxSkPXMTreeNode::create(HxString(L"Wall"), HxRxModelTreeBaseNode::kObject);
-  wall->linkEntity(scene.entity);
+  std::vector<std::uint64_t> handles;
+  QObject::connect(panel.get(), &HxSkUILumisteObjectProperties::chngeCurHandleSg,
+                   [&handles](std::uint64_t handle) { handles.push_back(handle); });
   QSignalSpy native(panel.get(), &HxSkUILumisteObjectProperties::setNativePropertiesActiveSg);
-  panel->setHxSkObject(HxRxModelTreeBaseNodePtr(wall), kBrowserModelTreeNode);
-  EXPECT_EQ(rowText(*panel, "Num of geometries:"), QString::number(scene.geometries.size()));
-  EXPECT_EQ(native.count(), 0);
-  const auto storey = HxSkPXMTreeNode::create(HxString(L"Storey"), HxRxModelTreeBaseNode::kObject);
-  panel->setHxSkObject(HxRxModelTreeBaseNodePtr(storey), kBrowserModelTreeNode);
-  EXPECT_EQ(native.count(), 1) << "nothing of the scene shows the storey";
-  EXPECT_EQ(panel->tree()->topLevelItemCount(), 0);
+  const struct
+  {
+    const wchar_t* caption;
+    int kind;
+    bool linked;
+    bool page;
+    int handedOver;
+    bool handleSent;
+  } cases[] = {
+      {L"Wall", HxRxModelTreeBaseNode::kEntity, true, true, 0, true},
+      {L"Storey", HxRxModelTreeBaseNode::kEntity, false, false, 1, true},
+      {L"Insert", HxRxModelTreeBaseNode::kBlockReference, true, false, 1, true},
+      {L"Layout", HxRxModelTreeBaseNode::kModel, true, false, 1, true},
+      {L"Beyond", HxRxModelTreeBaseNode::kEntity + 1, true, false, 0, false},
+  };
+  for (const auto& c : cases) {
+    const auto node = HxSkPXMTreeNode::create(HxString(c.caption), c.kind);
+    if (c.linked)
+      node->linkEntity(scene.entity);
+    handles.clear();
+    native.clear();
+    panel->setHxSkObject(HxRxModelTreeBaseNodePtr(node), kBrowserModelTreeNode);
+    const QString name = QString::fromWCharArray(c.caption);
+    EXPECT_EQ(findRow(*panel, "Num of geometries:") != nullptr, c.page) << name.toStdString();
+    if (c.page)
+      EXPECT_EQ(rowText(*panel, "Num of geometries:"), QString::number(scene.geometries.size()));
+    EXPECT_EQ(native.count(), c.handedOver) << name.toStdString();
+    // The node's handle comes last, after whatever the entity page sent.
+    ASSERT_EQ(!handles.empty(), c.handleSent) << name.toStdString();
+    if (c.handleSent)
+      EXPECT_EQ(handles.back(), c.linked ? scene.entity.getHandle() : 0u) << name.toStdString();
+  }
 }
 
 TEST_F(PropertiesPanelTest, CommonGeometryRowsShowTheGeometrysOwnAppearance)
@@ -2357,6 +2427,19 @@ TEST_F(PropertiesPanelTest, CommonGeometryRowsShowTheGeometrysOwnAppearance)
   EXPECT_EQ(updates.count(), 1);
   EXPECT_EQ(circle.openObject()->getTargetDisplayMode(), HxSkGeometryData::kRender);
   EXPECT_EQ(circle.openObject()->getLayer(), scene.layer) << "a name that finds no layer writes nothing";
+
+  // A visibility left to the entity shows the geometry as its entity does: visible.
+  const std::pair<HxSkGeometryData::Visibility, bool> visibilities[] = {
+      {HxSkGeometryData::kInheritVisibility, true},
+      {HxSkGeometryData::kVisible, true},
+      {HxSkGeometryData::kInvisible, false},
+  };
+  for (const auto& [visibility, shown] : visibilities) {
+    circle.openObject(HxSk::kForWrite)->setVisibility(visibility);
+    panel->setHxSkObject(circle, kBrowserGeometry);
+    ASSERT_NE(rowEditor<QCheckBox>(*panel, "Visibility:"), nullptr);
+    EXPECT_EQ(rowEditor<QCheckBox>(*panel, "Visibility:")->isChecked(), shown) << int(visibility);
+  }
 }
 
 namespace {

@@ -49,6 +49,7 @@
 #include <QSignalSpy>
 #include <QSplitter>
 #include <QStatusBar>
+#include <QHeaderView>
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
@@ -399,10 +400,12 @@ QByteArray ifcCubeInMetres(double size)
 } // namespace
 
 // The distance reads in the model's length unit, its letters along the screen's x axis and
-// upright on it; letting the model select geometries is asked for once, not per document.
+// upright on it; with the import's selectability left at "Default", letting the model select
+// geometries is asked for once, not per document; with "Geometries" chosen it is not asked.
 TEST_F(ViewWidgetCommandsTest, MeasureReadsInTheModelsUnitUprightAndAsksForSelectabilityOnce)
 {
   ViewerSettings().setValue("settings/import_params/ifc/dontshow", true);
+  ViewerSettings().setValue("settings/general/selectability/IFC", "Default");
   HxSkUIBaseView* view = openAndShow(writeFile("cube.ifc", ifcCubeInMetres(2)));
   if (!view)
     GTEST_SKIP() << "no OpenGL context on this platform";
@@ -463,10 +466,24 @@ TEST_F(ViewWidgetCommandsTest, MeasureReadsInTheModelsUnitUprightAndAsksForSelec
   EXPECT_TRUE(none.texts().isEmpty()) << none.texts().join('|').toStdString();
   ASSERT_NE(again, nullptr);
   EXPECT_EQ(again->getText()->text(), QStringLiteral("2.000 m"));
+  QTest::keyClick(second, Qt::Key_Escape);
+
+  // Geometries chosen for the format: the imported model selects them from the start, and the
+  // first measurement asks nothing though no answer was ever given.
+  ViewerSettings().remove("settings/measure/geometry_selectability_agreed");
+  ViewerSettings().setValue("settings/general/selectability/IFC", "Geometries");
+  HxSkUIBaseView* third = openAndShow(writeFile("chosen.ifc", ifcCubeInMetres(2)));
+  ASSERT_NE(third, nullptr);
+  ModalCloser unasked(QMessageBox::Cancel);
+  HxSkUIMeasurementDragger* chosen = measure(third);
+  EXPECT_TRUE(unasked.texts().isEmpty()) << unasked.texts().join('|').toStdString();
+  ASSERT_NE(chosen, nullptr);
+  EXPECT_EQ(chosen->getText()->text(), QStringLiteral("2.000 m"));
 }
 
 TEST_F(ViewWidgetCommandsTest, MeasureReadsTheDistanceBetweenTwoCorners)
 {
+  ViewerSettings().setValue("settings/general/selectability/Obj", "Default");
   HxSkUIBaseView* view = openAndShow(cubeFile(QStringLiteral("box"), 2, "0.2 0.4 0.8"));
   if (!view)
     GTEST_SKIP() << "no OpenGL context on this platform";
@@ -1233,7 +1250,7 @@ TEST_F(ViewWidgetCommandsTest, CollisionResultsTakeThePlaceOfTheNodePageInThePal
   EXPECT_TRUE(window->statusBar()->currentMessage().isEmpty());
 }
 
-TEST_F(ViewWidgetCommandsTest, FirstStartSplitsThePaletteAndPropertyLabelsShowWhole)
+TEST_F(ViewWidgetCommandsTest, FirstStartSplitsThePaletteAndPropertyLabelsShowWhereValuesLeaveRoom)
 {
   ViewerSettings().setValue("settings/import_params/ifc/dontshow", true);
   HxSkIfcImportParams& params = window->importParameters()->ifcParams;
@@ -1241,11 +1258,31 @@ TEST_F(ViewWidgetCommandsTest, FirstStartSplitsThePaletteAndPropertyLabelsShowWh
   params.setNeedCollectPropertiesInPXM(true);
   openAndShow(
       QStringLiteral(HFN_SAMPLES_DIR "/ifc/IFC4--Building_element_configuration--Wall_with_opening_and_window.ifc"));
+  // The layout needs no GL: the window is shown also where the view's frames cannot be read.
+  window->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
   auto* palette = window->findChild<HxSkUIPalettePanel*>();
   const QList<int> sizes = palette->splitter()->sizes();
   ASSERT_EQ(sizes.size(), 3);
   EXPECT_GT(sizes[0], 2 * sizes[2]) << "the explorer shows more than a few rows";
   EXPECT_NEAR(sizes[0], sizes[1], sizes[1] / 4);
+
+  // The file's page shows times of a few characters: its names keep the width they want. The
+  // page is made again as the import's rows come in: it is looked up once they are there.
+  const auto fileTree = [&]() -> QTreeWidget* {
+    QWidget* page = palette->propertiesTabs()->widget(0);
+    if (page)
+      for (QTreeWidget* tree : page->findChildren<QTreeWidget*>())
+        if (tree->isVisible() && tree->topLevelItemCount() > 0)
+          return tree;
+    return nullptr;
+  };
+  ASSERT_TRUE(QTest::qWaitFor([&] { return fileTree() != nullptr; }, 5000));
+  QCoreApplication::processEvents();
+  ASSERT_NE(fileTree(), nullptr);
+  EXPECT_GE(fileTree()->columnWidth(0), static_cast<const QAbstractItemView*>(fileTree())->sizeHintForColumn(0));
+  // and the values take the rest of the row, no more: the page does not scroll sideways.
+  EXPECT_LE(fileTree()->header()->length(), fileTree()->viewport()->width());
 
   auto* explorer = palette->explorer();
   QTreeWidgetItem* wall = explorer->rootItem();
@@ -1265,8 +1302,10 @@ TEST_F(ViewWidgetCommandsTest, FirstStartSplitsThePaletteAndPropertyLabelsShowWh
     const QString label = (*it)->text(0);
     if (label.isEmpty() || !(*it)->parent())
       continue;
+    // A label gives way to the values only down to a third of the row.
     const int indent = tree->indentation() * 2;
-    EXPECT_GE(tree->columnWidth(0) + indent, tree->fontMetrics().horizontalAdvance(label)) << label.toStdString();
+    if (tree->columnWidth(0) + indent < tree->fontMetrics().horizontalAdvance(label))
+      EXPECT_GE(tree->columnWidth(0), tree->viewport()->width() / 3) << label.toStdString();
     ++checked;
   }
   EXPECT_GT(checked, 3);

@@ -26,6 +26,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -230,6 +231,77 @@ TEST_F(ViewWidgetFirstUseTest, AWhiteWallStandsOffTheBackgroundFacingOrTurnedFro
   }
 }
 
+// A slab and the walls standing on it, all in one grey, seen from high up and from a low
+// angle, from either front corner: the slab's top is lit at least as well as every wall face
+// beside it, as a roof or the terrain seen from above should be.
+TEST_F(ViewWidgetFirstUseTest, ASlabSeenFromAboveIsLitAtLeastAsWellAsTheWallsOnIt)
+{
+  const QByteArray model = ifcBox(100, "IFCSLAB", {0, 0, 0}, {10, 10, 0.2}, "0.7,0.7,0.7") +
+                           ifcBox(200, "IFCWALL", {3, 3, 0.2}, {4, 0.3, 2.5}, "0.7,0.7,0.7") +
+                           ifcBox(300, "IFCWALL", {3, 3.3, 0.2}, {0.3, 3.7, 2.5}, "0.7,0.7,0.7");
+  HxSkUIBaseView* view = openAndShow(ifcFile(QStringLiteral("slab.ifc"), model));
+  if (!view)
+    GTEST_SKIP() << "no OpenGL context on this platform";
+  command("RenderMode4")->trigger();
+  const auto grey = [](const QColor& c) { return (c.red() + c.green() + c.blue()) / 3; };
+  struct Eye
+  {
+    const char* name;
+    HxGePoint3d at;
+  };
+  for (const Eye& eye : {Eye{"high, front left", {-15, -15, 25}}, Eye{"high, front right", {25, -15, 25}},
+                         Eye{"low, front left", {-18, -18, 13}}, Eye{"low, front right", {28, -18, 13}}}) {
+    SCOPED_TRACE(eye.name);
+    view->getActiveSkViewPtr()->setView(eye.at, {5, 5, 1}, {0, 0, 1}, 16, 11);
+    const QImage shown = frame(view);
+    const int slab = grey(shown.pixelColor(onDevice(view, {8, 1.5, 0.2}).toPoint()));
+    // A point on each wall face, with the face's normal; only the faces turned to the eye.
+    const std::pair<HxGePoint3d, HxGeVector3d> faces[] = {{{5, 3, 1.45}, {0, -1, 0}},
+                                                          {{7, 3.15, 1.45}, {1, 0, 0}},
+                                                          {{3, 5, 1.45}, {-1, 0, 0}},
+                                                          {{3.3, 5, 1.45}, {1, 0, 0}}};
+    for (const auto& [wall, normal] : faces) {
+      if ((eye.at - wall).dotProduct(normal) <= 0)
+        continue;
+      const QColor c = shown.pixelColor(onDevice(view, wall).toPoint());
+      EXPECT_GE(slab, grey(c)) << "the slab " << slab << ", the wall face at (" << wall.x << ", " << wall.y << ") "
+                               << c.name().toStdString();
+    }
+    EXPECT_GE(slab, 120) << "the slab's grey readable";
+  }
+}
+
+// A window's glass as Revit exports it: a thin box, 12 mm deep, in a rendering style 90 %
+// transparent, seen from in front and to the side. Each face of the pane shows one even
+// shade: the two triangles of a face are not split into a light and a dark half.
+TEST_F(ViewWidgetFirstUseTest, AGlassPaneShowsOneShadeAcrossItsFace)
+{
+  QByteArray pane = ifcBox(100, "IFCPLATE", {0, 0, 0}, {0.012, 0.874, 1.874});
+  pane += "#120=IFCSTYLEDITEM(#106,(#121),$);\n#121=IFCSURFACESTYLE('Glass',.BOTH.,(#122));\n"
+          "#122=IFCSURFACESTYLERENDERING(#123,0.8999999761581421,$,$,$,$,IFCNORMALISEDRATIOMEASURE(0.00390625),"
+          "IFCSPECULAREXPONENT(12.),.NOTDEFINED.);\n#123=IFCCOLOURRGB($,0.4,0.6,0.9);\n";
+  HxSkUIBaseView* view = openAndShow(ifcFile(QStringLiteral("glass.ifc"), pane));
+  if (!view)
+    GTEST_SKIP() << "no OpenGL context on this platform";
+  for (const char* mode : {"RenderMode3", "RenderMode4", "RenderMode5"}) {
+    SCOPED_TRACE(mode);
+    command(mode)->trigger();
+    for (const HxGePoint3d& eye : {HxGePoint3d(-3, -1.5, 2.5), HxGePoint3d(-3, 2.5, 0.5), HxGePoint3d(3, -1.5, 2.5)}) {
+      view->getActiveSkViewPtr()->setView(eye, {0.006, 0.437, 0.937}, {0, 0, 1}, 1.6, 2.4);
+      const QImage shown = frame(view);
+      const double x = eye.x < 0 ? 0 : 0.012;
+      // One point in each of the face's two triangles, away from the diagonal and the edges.
+      const QColor a = shown.pixelColor(onDevice(view, {x, 0.874 * 0.2, 1.874 * 0.75}).toPoint());
+      const QColor b = shown.pixelColor(onDevice(view, {x, 0.874 * 0.8, 1.874 * 0.25}).toPoint());
+      ASSERT_NE(a.rgb(), shown.pixel(0, 0)) << "the pane shows";
+      const int spread =
+          std::max({std::abs(a.red() - b.red()), std::abs(a.green() - b.green()), std::abs(a.blue() - b.blue())});
+      EXPECT_LE(spread, 6) << "from (" << eye.x << ", " << eye.y << ", " << eye.z << "): " << a.name().toStdString()
+                           << " and " << b.name().toStdString();
+    }
+  }
+}
+
 // A room cut upright across its middle and seen from the cut-away side: the walls and the
 // slab show caps in their own colours, the room's volume (an IfcSpace) is cut open, so the far
 // wall shows through it; a fill chosen for the view covers the caps instead.
@@ -330,6 +402,47 @@ TEST_F(ViewWidgetFirstUseTest, AConcaveObjFaceIsDrawnAlongItsOutline)
   EXPECT_NE(at(-0.9, 0), background) << "the ring";
   EXPECT_NE(at(0, 0.9), background);
   EXPECT_NE(at(0, -0.9), background);
+}
+
+// An OBJ face that is a ring as one outline of 66 corners: round the outside, across to the
+// hole, round the hole the other way and back, naming the bridge's two vertices twice (as
+// exporters write a face with a hole). The whole band is drawn, its hole and the outside not.
+TEST_F(ViewWidgetFirstUseTest, AnObjFaceBridgedToItsHoleIsDrawnAsARing)
+{
+  constexpr int kSide = 32;
+  QByteArray text, face = "f";
+  for (int ring = 0; ring < 2; ++ring)
+    for (int k = 0; k < kSide; ++k) {
+      const double angle = 6.283185307 * k / kSide;
+      const double radius = ring == 0 ? 1.0 : 0.6;
+      text += "v " + QByteArray::number(radius * std::cos(angle), 'f', 6) + " " +
+              QByteArray::number(radius * std::sin(angle), 'f', 6) + " 0\n";
+    }
+  for (int k = 0; k <= kSide; ++k)
+    face += " " + QByteArray::number(k % kSide + 1);
+  for (int k = 0; k <= kSide; ++k)
+    face += " " + QByteArray::number(kSide + (kSide - k) % kSide + 1);
+  ASSERT_EQ(face.count(' '), 66);
+  HxSkUIBaseView* view = openAndShow(writeFile(QStringLiteral("bridged-ring.obj"), text + face + "\n"));
+  if (!view)
+    GTEST_SKIP() << "no OpenGL context on this platform";
+  command("RenderMode4")->trigger();
+  view->getActiveSkViewPtr()->setView({0, 0, 10}, {0, 0, 0}, {0, 1, 0}, 3, 3);
+  const QImage shown = frame(view);
+  const QRgb background = shown.pixel(0, 0);
+  const auto at = [&](double radius, double angle) {
+    return shown.pixel(onDevice(view, {radius * std::cos(angle), radius * std::sin(angle), 0}).toPoint());
+  };
+  // The circle through the middle of the band, all round.
+  int missing = 0;
+  for (int k = 0; k < 90; ++k)
+    missing += at(0.8, 6.283185307 * (k + 0.5) / 90) == background;
+  EXPECT_EQ(missing, 0) << "of 90 points round the middle of the band";
+  for (int k = 0; k < 12; ++k) {
+    const double angle = 6.283185307 * (k + 0.5) / 12;
+    EXPECT_EQ(at(0.3, angle), background) << "the hole at " << angle;
+    EXPECT_EQ(at(1.2, angle), background) << "outside at " << angle;
+  }
 }
 
 // Three slabs of gently curved ground in one product, as exporters write a terrain: Flat and

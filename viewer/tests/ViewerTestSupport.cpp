@@ -152,7 +152,7 @@ void ModalCloser::poll()
 #include "params/options/HxSkUIPerformanceOptions.h"
 #include "view/HxSkUIBaseView.h"
 
-HxSkEntityId appendCubeShell(HxSkModel& model, const wchar_t* name, double lo, double hi)
+HxSkEntityId appendCubeShell(HxSkEntityContainer& model, const wchar_t* name, double lo, double hi)
 {
   const HxSkEntityId e = model.appendEntity(name);
   std::vector<HxGePoint3d> v;

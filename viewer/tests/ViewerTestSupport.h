@@ -53,11 +53,11 @@ private:
 
 #include <memory>
 
-class HxSkModel;
+class HxSkEntityContainer;
 class HxSkUIBaseView;
 
 // Appends an entity holding an axis-aligned cube shell from (lo, lo, lo) to (hi, hi, hi).
-HxSkEntityId appendCubeShell(HxSkModel& model, const wchar_t* name, double lo, double hi);
+HxSkEntityId appendCubeShell(HxSkEntityContainer& model, const wchar_t* name, double lo, double hi);
 
 // A view of the database with the default option sets, its device set up.
 std::unique_ptr<HxSkUIBaseView> makeSetUpView(const HxSkDatabaseId& database);

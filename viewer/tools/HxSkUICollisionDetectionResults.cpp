@@ -8,7 +8,10 @@
 #include "lumiste/HxSkSubEntityData.h"
 #include "lumiste/HxSkGeometryData.h"
 #include <QMessageBox>
+#include <QPointer>
+#include <QScrollArea>
 #include <QScrollBar>
+#include <QTimer>
 
 #include "common/ViewerSettings.h"
 #include "tools/HxSkUISelectionTree.h"
@@ -37,6 +40,10 @@
 #include <functional>
 
 namespace {
+
+// Rows the results table shows at the least, and the letters a model's name shows at the least.
+constexpr int kShownRows = 6;
+constexpr int kShortNameLength = 16;
 
 QGroupBox* groupBox(const QString& title)
 {
@@ -107,6 +114,9 @@ void HxSkUICollisionDetectionResults::initDialog()
   m_pSplitter->addWidget(buildResultsGroup());
   m_pSplitter->setCollapsible(0, false);
   m_pSplitter->setCollapsible(1, false);
+  // What the splitter gains goes to the results.
+  m_pSplitter->setStretchFactor(0, 0);
+  m_pSplitter->setStretchFactor(1, 1);
   m_pMainLayout->addWidget(m_pSplitter);
   m_pStatus = new QLabel;
   m_pStatus->setObjectName(QStringLiteral("CollisionStatusLabel"));
@@ -114,6 +124,7 @@ void HxSkUICollisionDetectionResults::initDialog()
   auto* remove = new QPushButton(tr("Remove selected collisions"));
   connect(remove, &QPushButton::clicked, this, &HxSkUICollisionDetectionResults::removeSelectedCollisionsSl);
   auto* close = new QPushButton(tr("Close"));
+  m_pCloseButton = close;
   connect(close, &QPushButton::clicked, this, &HxSkUICollisionDetectionResults::closeCollisionResultsSl);
   m_pMainLayout->addWidget(remove);
   m_pMainLayout->addWidget(close);
@@ -147,8 +158,15 @@ QGroupBox* HxSkUICollisionDetectionResults::buildAllWithAllGroup()
 {
   QGroupBox* box = groupBox(tr("All with all"));
   m_pModelBox = new QComboBox;
-  for (const HxSkModelId& model : m_models)
-    m_pModelBox->addItem(fromHx(model.openObject()->getName()));
+  // A model named after a long file name must not widen the palette: the box shows its start
+  // and the whole name in its tool tip.
+  m_pModelBox->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+  m_pModelBox->setMinimumContentsLength(kShortNameLength);
+  for (const HxSkModelId& model : m_models) {
+    const QString name = fromHx(model.openObject()->getName());
+    m_pModelBox->addItem(name);
+    m_pModelBox->setItemData(m_pModelBox->count() - 1, name, Qt::ToolTipRole);
+  }
   addRow(box, tr("Model for collision"), m_pModelBox);
   auto* run = new QPushButton(tr("Collide all with all"));
   connect(run, &QPushButton::clicked, this, &HxSkUICollisionDetectionResults::collideAllSg);
@@ -320,7 +338,18 @@ QGroupBox* HxSkUICollisionDetectionResults::buildResultsGroup()
   m_pTable->setObjectName(QStringLiteral("CollisionResultsTableWidget"));
   m_pTable->setHorizontalHeaderLabels({tr("Name"), tr("Object 1"), tr("Object 2"), tr("Distance")});
   m_pTable->verticalHeader()->hide();
-  m_pTable->horizontalHeader()->setStretchLastSection(true);
+  // The two objects' names take the width; the number and the distance keep what they need.
+  QHeaderView* header = m_pTable->horizontalHeader();
+  header->setSectionResizeMode(0, QHeaderView::ResizeToContents);
+  header->setSectionResizeMode(1, QHeaderView::Stretch);
+  header->setSectionResizeMode(2, QHeaderView::Stretch);
+  header->setSectionResizeMode(3, QHeaderView::ResizeToContents);
+  // A name too long for its cell keeps its start and its end ("_copy" tells the moved copy).
+  m_pTable->setWordWrap(false);
+  m_pTable->setTextElideMode(Qt::ElideMiddle);
+  m_pTable->setMinimumHeight(header->sizeHint().height() +
+                             kShownRows * m_pTable->verticalHeader()->defaultSectionSize() +
+                             2 * m_pTable->frameWidth());
   m_pTable->setSelectionBehavior(QAbstractItemView::SelectRows);
   m_pTable->setSelectionMode(QAbstractItemView::ExtendedSelection);
   m_pTable->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
@@ -555,6 +584,26 @@ void HxSkUICollisionDetectionResults::showCollisionResults(const std::vector<HxS
     title = tr("Results (%1 msec)").arg(elapsed);
   m_pResultsGroup->setTitle(title);
   m_pResultsGroup->show();
+  bringResultsIntoView();
+}
+
+// In a short palette the area scrolls: once laid out, it scrolls to the rows just shown.
+void HxSkUICollisionDetectionResults::bringResultsIntoView()
+{
+  QScrollArea* area = nullptr;
+  for (QWidget* w = parentWidget(); w && !area; w = w->parentWidget())
+    area = qobject_cast<QScrollArea*>(w);
+  if (!area)
+    return;
+  QPointer<QWidget> results(m_pResultsGroup);
+  QPointer<QWidget> close(m_pCloseButton);
+  // "Close" below them too, when the area is tall enough for both.
+  QTimer::singleShot(0, area, [area, results, close] {
+    if (close)
+      area->ensureWidgetVisible(close, 0, 0);
+    if (results)
+      area->ensureWidgetVisible(results, 0, 0);
+  });
 }
 
 void HxSkUICollisionDetectionResults::removeSelectedCollisionsSl()

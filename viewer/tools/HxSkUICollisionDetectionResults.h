@@ -54,6 +54,7 @@ public:
   void clearCollisionResults() { m_results.clear(); }
 
   QTableWidget* table() const { return m_pTable; }
+  QGroupBox* resultsGroup() const { return m_pResultsGroup; }
   QComboBox* levelBox() const { return m_options.m_pLevel; }
   bool isIsolated() const { return m_bIsolated; }
 
@@ -109,6 +110,7 @@ private:
   QGroupBox* buildSelectionGroup();
   // The options of a run, or false (reported) for a tolerance that is not a number.
   bool runOptions(HxSkCollisionOptions& options);
+  void bringResultsIntoView();
   void report(const QString& text);
   // Times a run that fills the pairs, then shows them or reports its failure.
   bool runAndShow(const std::function<HxSkResult(std::vector<HxSkCollidedPair>&)>& run);
@@ -130,6 +132,7 @@ private:
   QComboBox* m_pModelBox = nullptr;
   QGroupBox* m_pResultsGroup = nullptr;
   QPushButton* m_pReturnButton = nullptr;
+  QPushButton* m_pCloseButton = nullptr;
   QTableWidget* m_pTable = nullptr;
   QLabel* m_pStatus = nullptr;
   std::vector<HxSkCollidedPair> m_results;

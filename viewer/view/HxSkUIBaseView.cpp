@@ -6,6 +6,7 @@
 #include "lumiste/HxSkGsDevice.h"
 #include "lumiste/HxSkGsView.h"
 #include "lumiste/HxSkModel.h"
+#include "lumiste/HxSkSelectabilityDef.h"
 #include "common/ViewerSettings.h"
 #include "lumiste/HxSkExtendedView.h"
 #include "tools/HxSkUIExportStatisticDialog.h"
@@ -15,6 +16,10 @@
 
 #include <QElapsedTimer>
 #include <QFileInfo>
+
+#include <algorithm>
+#include <iterator>
+#include <utility>
 
 std::vector<HxSkUIBaseView::DeviceEntry> HxSkUIBaseView::devicesOf(const HxSkDatabaseId& database)
 {
@@ -110,6 +115,7 @@ void HxSkUIBaseView::setupDevice()
   m_deviceSetUp = true;
   prepareModels();
   pushOptions();
+  applySelectabilityToModels();
   openDevice()->setHighlightStyle(prepareHighlightStyle(m_database, m_appearance));
   updateDeviceRect();
   m_rememberedView = getActiveSkViewId();
@@ -163,6 +169,30 @@ void HxSkUIBaseView::prepareModels()
       }
 }
 
+void HxSkUIBaseView::applySelectabilityToModels()
+{
+  using Level = HxSkSelectabilityDef::Level;
+  static const std::pair<const char*, Level> kLevels[] = {{"Geometries", HxSkSelectabilityDef::kGeometries},
+                                                          {"Faces", HxSkSelectabilityDef::kFaces},
+                                                          {"Edges", HxSkSelectabilityDef::kEdges},
+                                                          {"Vertices", HxSkSelectabilityDef::kVertices}};
+  // "Default" selects nothing special: the models keep their own.
+  const auto level = std::find_if(std::begin(kLevels), std::end(kLevels), [this](const auto& entry) {
+    return m_general.m_selectability == QLatin1String(entry.first);
+  });
+  HxSkSmartPtr<HxSkGsView> view = getActiveSkViewPtr();
+  if (level == std::end(kLevels) || view.isNull())
+    return;
+  for (const HxSkModelId& id : view->getModels()) {
+    if (id.isNull() || id == m_draggersModel)
+      continue;
+    HxSkSmartPtr<HxSkModel> model = id.openObject(HxSk::kForWrite);
+    if (!toQString(model->getName()).startsWith(QLatin1Char('$')) &&
+        model->getSelectability().getLevel() != level->second)
+      model->setSelectability(HxSkSelectabilityDef(level->second));
+  }
+}
+
 bool HxSkUIBaseView::isHoverHighlightEnabled() const
 {
   return m_pSelectDragger && m_pSelectDragger->isHoverHighlight();
@@ -170,8 +200,8 @@ bool HxSkUIBaseView::isHoverHighlightEnabled() const
 
 void HxSkUIBaseView::createDraggers()
 {
-  m_pSelectDragger = std::make_unique<HxSkUISelectDragger>(m_device, m_mainModel, m_draggersModel, this, false,
-                                                           m_general.m_isolateHide);
+  m_pSelectDragger = std::make_unique<HxSkUISelectDragger>(m_device, m_mainModel, m_draggersModel, this,
+                                                           m_modelTreeMode, m_general.m_isolateHide);
   HxSkUISelectDragger* select = m_pSelectDragger.get();
   connect(select, &HxSkUISelectDragger::resetBrowserSg, this, &HxSkUIBaseView::resetBrowserSl);
   connect(select, &HxSkUISelectDragger::selectSg, this, &HxSkUIBaseView::selectSl);
@@ -223,8 +253,10 @@ void HxSkUIBaseView::setGeneralOptions(const HxSkUIGeneralOptions& options)
 {
   const bool gridSwitched = options.m_enableGrid != m_general.m_enableGrid;
   m_general = options;
-  if (m_deviceSetUp)
+  if (m_deviceSetUp) {
     m_general.setToDevice(openDevice());
+    applySelectabilityToModels();
+  }
   if (m_pSelectDragger) {
     const QString& s = m_general.m_selectability;
     m_pSelectDragger->setSelectionLevel(s == QLatin1String("Default") ? 0 : s == QLatin1String("Geometries") ? 2 : 3);

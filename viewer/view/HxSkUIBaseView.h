@@ -65,6 +65,9 @@ public:
   // The extended view kept for the active view; null without one.
   HxSkExtendedView* getActiveSkExtendedView();
 
+  // Whether the main window explores the model tree (rather than the scene's objects);
+  // the selection dragger made when the device is set up reads it.
+  void setModelTreeMode(bool modelTree) { m_modelTreeMode = modelTree; }
   void setOptions(const HxSkUIGeneralOptions& general, const HxSkUIPerformanceOptions& performance,
                   const HxSkUIGridOptions& grid, const HxSkUIAppearanceOptions& appearance);
   void setGeneralOptions(const HxSkUIGeneralOptions& options);
@@ -81,6 +84,10 @@ public:
   const HxSkUIGridOptions& getGridOptions();
   // Builds, updates or removes the grid by the general set's grid switch.
   void updateGrid();
+
+  // The box with a margin all round, so that nothing of it touches the view's border; invalid
+  // for an invalid box.
+  static HxGeExtents3d framed(const HxGeExtents3d& extents);
 
   // The device's highlight style; null without a device.
   HxSkHighlightStyleId getHighlightStyle() const;
@@ -306,6 +313,9 @@ protected:
 
 private:
   void pushOptions();
+  // The general set's selectability on every model the active view shows but the tools' own:
+  // what the import dialog chose is what a pick or a measurement finds.
+  void applySelectabilityToModels();
   HxSkSmartPtr<HxSkGsDevice> openDevice() const;
   void createDeviceWithView();
   void prepareModels();
@@ -319,8 +329,6 @@ private:
   HxGeExtents3d mainModelExtents() const;
   // The active view's extents with a margin all round; invalid for an empty view.
   HxGeExtents3d framedExtents() const;
-  // The box with a margin all round; invalid for an invalid box.
-  static HxGeExtents3d framed(const HxGeExtents3d& extents);
   // Zooms the view to everything it shows and keeps the centre to orbit about, from one walk
   // of the scene.
   void frameScene(HxSkExtendedView& extended);
@@ -339,6 +347,7 @@ private:
   HxSkModelId m_mainModel;
   HxSkModelId m_draggersModel;
   bool m_deviceSetUp = false;
+  bool m_modelTreeMode = false;
   HxSkUIGeneralOptions m_general;
   HxSkUIPerformanceOptions m_performance;
   HxSkUIGridOptions m_grid;

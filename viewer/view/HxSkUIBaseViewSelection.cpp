@@ -11,6 +11,21 @@
 
 #include <algorithm>
 
+namespace {
+
+// A paper layout's sheet view shows the model through its viewports, which no entity of the
+// sheet bounds: their rectangles on the sheet count with what the sheet draws.
+HxGeExtents3d withViewports(const HxSkGsView& view, HxGeExtents3d extents)
+{
+  for (const auto& [viewport, desc] : view.getViewportViews()) {
+    extents.addPoint(HxGePoint3d(desc.lowerLeft.x, desc.lowerLeft.y, 0.0));
+    extents.addPoint(HxGePoint3d(desc.upperRight.x, desc.upperRight.y, 0.0));
+  }
+  return extents;
+}
+
+} // namespace
+
 void HxSkUIBaseView::resetBrowserSl()
 {
   // Nothing stays highlighted once the explorers forget the selection.
@@ -90,6 +105,7 @@ void HxSkUIBaseView::frameScene(HxSkExtendedView& extended)
   // after, and the orbit centre taken from it now is the one a later walk would find.
   if (view->getWorldAndViewExtents(world, eye))
     keepViewExtents(worldViewExtents(view, eye));
+  world = withViewports(*view, world);
   view.release();
   extended.zoomToExtents(framed(world), false);
 }
@@ -117,7 +133,7 @@ HxGeExtents3d HxSkUIBaseView::framedExtents() const
   HxSkSmartPtr<HxSkGsView> view = getActiveSkViewPtr();
   if (view.isNull())
     return HxGeExtents3d();
-  return framed(view->getWorldExtents());
+  return framed(withViewports(*view, view->getWorldExtents()));
 }
 
 HxGeExtents3d HxSkUIBaseView::framed(const HxGeExtents3d& extents)

@@ -9,6 +9,8 @@
 #include <QColorDialog>
 #include <QComboBox>
 #include <QDialogButtonBox>
+#include <QEvent>
+#include <QFontMetrics>
 #include <QFrame>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -22,11 +24,15 @@
 #include <QSpinBox>
 #include <QTableWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <cmath>
 
 namespace {
 
-bool isChecked(const QCheckBox* box) { return box && box->isChecked(); }
+bool isChecked(const QCheckBox* box)
+{
+  return box && box->isChecked();
+}
 
 void setCheckedIf(QCheckBox* box, bool checked)
 {
@@ -102,6 +108,25 @@ void HxSkUIImportParameters::finishConstruction()
   m_constructed = true;
 }
 
+void HxSkUIImportParameters::changeEvent(QEvent* event)
+{
+  QDialog::changeEvent(event);
+  if (event->type() == QEvent::WindowTitleChange || event->type() == QEvent::FontChange)
+    keepTitleWhole();
+}
+
+void HxSkUIImportParameters::keepTitleWhole()
+{
+  // A narrow dialog's title bar cuts its title ("Obj impor…arameters"): the dialog is at
+  // least as wide as the title in a bold title-bar font, with room for the window's icon and
+  // its three buttons.
+  QFont titleFont = font();
+  titleFont.setBold(true);
+  constexpr int kTitleBarExtras = 4 * 28;
+  const int titleWidth = QFontMetrics(titleFont).horizontalAdvance(windowTitle()) + kTitleBarExtras;
+  setMinimumWidth(std::max(minimumWidth(), titleWidth));
+}
+
 void HxSkUIImportParameters::makeOkTheDefault()
 {
   // A dialog's push buttons take Enter while they have the focus; only Ok should, so
@@ -118,8 +143,8 @@ QPushButton* HxSkUIImportParameters::resetButton() const
   return m_buttonBox->button(QDialogButtonBox::Reset);
 }
 
-void HxSkUIImportParameters::addCommonControls(QBoxLayout* layout, bool hideColorRow,
-                                               bool hideDontShow, bool showAdvanced)
+void HxSkUIImportParameters::addCommonControls(QBoxLayout* layout, bool hideColorRow, bool hideDontShow,
+                                               bool showAdvanced)
 {
   if (!layout)
     return;
@@ -232,8 +257,7 @@ void HxSkUIImportParameters::applyTransformTexts(const QStringList& cells)
 
 // ----- vectorization group -----
 
-void HxSkUIImportParameters::createVectorizationGroup(QBoxLayout* layout, FileType type,
-                                                      bool asGroupBox)
+void HxSkUIImportParameters::createVectorizationGroup(QBoxLayout* layout, FileType type, bool asGroupBox)
 {
   if (!layout)
     return;
@@ -247,8 +271,7 @@ void HxSkUIImportParameters::createVectorizationGroup(QBoxLayout* layout, FileTy
       connect(box, &QCheckBox::stateChanged, this, &HxSkUIImportParameters::sgOptionChanged);
     return box;
   };
-  const bool sceneGraphType = type == Dwg || type == Dgn || type == Bim || type == Nw ||
-                              type == Ifc || type == Dwf;
+  const bool sceneGraphType = type == Dwg || type == Dgn || type == Bim || type == Nw || type == Ifc || type == Dwf;
   if (sceneGraphType)
     m_useSceneGraph = check(tr("Use Scene Graph"), true);
   if (type == Dwg) {
@@ -257,8 +280,7 @@ void HxSkUIImportParameters::createVectorizationGroup(QBoxLayout* layout, FileTy
     m_sgBlockCache = check(tr("Support Block Cache in Scene Graph"), false);
     m_sgTtfCache = check(tr("Support TTF Cache in Scene Graph"), false);
     m_multithreading = new QCheckBox(tr("Enable multithreading"), owner);
-    connect(m_multithreading, &QCheckBox::stateChanged, this,
-            &HxSkUIImportParameters::enableVectMTChanged);
+    connect(m_multithreading, &QCheckBox::stateChanged, this, &HxSkUIImportParameters::enableVectMTChanged);
     m_maxThreadsLabel = new QLabel(tr("Max. Threads:"), owner);
     m_maxThreads = new QSpinBox(owner);
     m_maxThreads->setRange(0, 99);
@@ -268,8 +290,7 @@ void HxSkUIImportParameters::createVectorizationGroup(QBoxLayout* layout, FileTy
   m_selectability = new QComboBox(owner);
   m_selectability->addItems({QStringLiteral("Default"), QStringLiteral("Geometries")});
   m_selectability->setMaximumWidth(int(m_selectability->minimumSizeHint().width() * 1.2));
-  connect(m_selectability, qOverload<int>(&QComboBox::activated), this,
-          &HxSkUIImportParameters::selectabilityChanged);
+  connect(m_selectability, qOverload<int>(&QComboBox::activated), this, &HxSkUIImportParameters::selectabilityChanged);
 
   auto* row = new QHBoxLayout;
   row->setSpacing(m_groupSpacing);
@@ -278,7 +299,10 @@ void HxSkUIImportParameters::createVectorizationGroup(QBoxLayout* layout, FileTy
     group->setLayout(row);
     layout->addWidget(group);
   } else {
+    // Without a frame the controls line up with the column's own boxes: the row, narrower
+    // than the column, would be centred in it and stand indented under the box above.
     layout->addLayout(row);
+    layout->setAlignment(row, Qt::AlignLeft);
   }
   addVectorizationTooltips();
 }
@@ -469,8 +493,7 @@ void HxSkUIImportParameters::initializeDeviationControls()
   m_deviationGroup->hide();
 }
 
-HxSkDCRect HxSkUIImportParameters::readDeviationParams(const QString& key, DcRect applicationRect,
-                                                       bool custom)
+HxSkDCRect HxSkUIImportParameters::readDeviationParams(const QString& key, DcRect applicationRect, bool custom)
 {
   DcRect::registerType();
   m_appWidth = applicationRect.width();
@@ -499,8 +522,7 @@ void HxSkUIImportParameters::deviationType()
 
 // ----- advanced dialog -----
 
-void HxSkUIImportParameters::runAdvancedDialog(QCheckBox* objectNaming, QCheckBox* indexedToRgb,
-                                               bool withSelectability)
+void HxSkUIImportParameters::runAdvancedDialog(QCheckBox* objectNaming, QCheckBox* indexedToRgb, bool withSelectability)
 {
   QDialog dialog(this);
   dialog.setWindowTitle(tr("Advanced parameters"));

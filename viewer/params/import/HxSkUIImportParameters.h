@@ -36,7 +36,17 @@ class HxSkUIImportParameters : public QDialog
   Q_OBJECT
 
 public:
-  enum FileType { Stl = 1, Obj = 2, Dwg = 4, Dgn = 5, Bim = 7, Nw = 8, Ifc = 9, Dwf = 11 };
+  enum FileType
+  {
+    Stl = 1,
+    Obj = 2,
+    Dwg = 4,
+    Dgn = 5,
+    Bim = 7,
+    Nw = 8,
+    Ifc = 9,
+    Dwf = 11
+  };
 
   explicit HxSkUIImportParameters(QWidget* parent = nullptr);
   ~HxSkUIImportParameters() override;
@@ -86,6 +96,8 @@ public slots:
   void deviationType();
 
 protected:
+  // A new title widens the dialog to show it whole.
+  void changeEvent(QEvent* event) override;
   // The "Advanced parameters" dialog: object naming and selectability, indexed colours
   // and the "Deviation" group (each where present). The controls keep their states for
   // this dialog's Ok.
@@ -132,6 +144,7 @@ protected:
   // Ends a dialog's constructor: Ok applies, Reset resets and the reset reloads.
   void finishConstruction();
   void makeOkTheDefault();
+  void keepTitleWhole();
 
   QDialogButtonBox* m_buttonBox = nullptr;
   QCheckBox* m_dontShow = nullptr;

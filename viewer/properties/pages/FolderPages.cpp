@@ -62,19 +62,23 @@ void HxSkUILumisteObjectProperties::fillSelectedInfo(QTreeWidget* tree, QTreeWid
 
 void HxSkUILumisteObjectProperties::fillPropertyExchangeModelTreeNode(QTreeWidget* tree, QTreeWidgetItem* parent)
 {
+  // Held while the page fills: a signal sent from here may let the panel drop its node.
   const auto node = std::dynamic_pointer_cast<HxSkPXMTreeNode>(m_node);
-  if (!node)
+  if (!node || node->kind() > HxRxModelTreeBaseNode::kEntity)
     return;
-  const HxSkEntityId entity = node->entityInView(activeSkView());
+  const HxSkEntityId entity =
+      node->kind() == HxRxModelTreeBaseNode::kEntity ? node->entityInView(activeSkView()) : HxSkEntityId();
   if (entity.isNull()) {
     // Nothing of the scene shows the node: its source properties say more.
     if (tabIndex() >= 0)
       setTabEnabled(false);
     emit setNativePropertiesActiveSg();
-    return;
+  } else {
+    m_entityId = entity;
+    if (parent)
+      parent->setExpanded(true);
+    fillEntityInfo(tree);
   }
-  m_entityId = entity;
-  if (parent)
-    parent->setExpanded(true);
-  fillEntityInfo(tree);
+  // The native panel follows the node's own source object, after what the entity page sent.
+  emit chngeCurHandleSg(node->getUniqueSourceID());
 }

@@ -196,7 +196,7 @@ void HxSkUILumisteObjectProperties::fillGeomCommonProperties(QTreeWidget* tree,
             &HxSkUILumisteObjectProperties::geomTransparency);
   const HxSkGeometryData::Visibility visibility = geometry->getVisibility();
   // Shown unless hidden of its own; grey while it follows its entity.
-  connect(addToTree(tree, common, tr("Visibility:"), visibility != HxSkGeometryData::kInvisible, false,
+  connect(addToTree(tree, common, tr("Visibility:"), getBoolFromVisibilityDef(visibility), false,
                     visibility == HxSkGeometryData::kInheritVisibility),
           &QCheckBox::stateChanged, this, &HxSkUILumisteObjectProperties::geomVisibility);
   const HxGeMatrix3d matrix = geometry->getModelingMatrix();

@@ -14,7 +14,6 @@
 #include <QPushButton>
 #include <QTreeWidget>
 
-#include <cmath>
 #include <vector>
 
 namespace {
@@ -233,17 +232,6 @@ void HxSkUILumisteObjectProperties::fillRasterImgDataInfo(QTreeWidget* tree, QTr
 
 namespace {
 
-// An image adjustment of 0 to 100 from the sending button; anything else writes nothing.
-bool changeAdjustment(HxSkRasterImageData& image, std::int8_t (HxSkRasterImageData::*get)() const,
-                      void (HxSkRasterImageData::*set)(std::int8_t), const HxSkQPushButton* button)
-{
-  const double value = button->getValue();
-  if (!(value >= 0 && value <= 100) || value != std::floor(value) || std::int8_t(value) == (image.*get)())
-    return false;
-  (image.*set)(std::int8_t(value));
-  return true;
-}
-
 // A new origin or direction of the placed image; the other two stay.
 bool changeOrientation(HxSkRasterImageData& image, int which, const HxSkQPushButton* button)
 {
@@ -286,28 +274,39 @@ void HxSkUILumisteObjectProperties::rImgHeight()
       [](HxSkRasterImageData& i, const HxSkQPushButton* b) { return changeOrientation(i, 2, b); });
 }
 
+// An adjustment is a whole number of 0 to 100, as the image keeps it; anything else is refused
+// at its field with the reason, and writes nothing.
+void HxSkUILumisteObjectProperties::editImageAdjustment(std::int8_t (HxSkRasterImageData::*get)() const,
+                                                        void (HxSkRasterImageData::*set)(std::int8_t))
+{
+  HxSkQPushButton* button = acceptedSender(true, 0, 100);
+  if (!button)
+    return;
+  const auto value = std::int8_t(button->getInt());
+  editGeometryAs<HxSkRasterImageData>(
+      &HxSkGeometryDataId::openAsRasterImage,
+      [&](HxSkRasterImageData& image, const HxSkQPushButton*) {
+        if (value == (image.*get)())
+          return false;
+        (image.*set)(value);
+        return true;
+      },
+      false);
+}
+
 void HxSkUILumisteObjectProperties::rImgBrightness()
 {
-  editGeometryAs<HxSkRasterImageData>(
-      &HxSkGeometryDataId::openAsRasterImage, [](HxSkRasterImageData& i, const HxSkQPushButton* b) {
-        return changeAdjustment(i, &HxSkRasterImageData::getBrightness, &HxSkRasterImageData::setBrightness, b);
-      });
+  editImageAdjustment(&HxSkRasterImageData::getBrightness, &HxSkRasterImageData::setBrightness);
 }
 
 void HxSkUILumisteObjectProperties::rImgContrast()
 {
-  editGeometryAs<HxSkRasterImageData>(
-      &HxSkGeometryDataId::openAsRasterImage, [](HxSkRasterImageData& i, const HxSkQPushButton* b) {
-        return changeAdjustment(i, &HxSkRasterImageData::getContrast, &HxSkRasterImageData::setContrast, b);
-      });
+  editImageAdjustment(&HxSkRasterImageData::getContrast, &HxSkRasterImageData::setContrast);
 }
 
 void HxSkUILumisteObjectProperties::rImgFade()
 {
-  editGeometryAs<HxSkRasterImageData>(
-      &HxSkGeometryDataId::openAsRasterImage, [](HxSkRasterImageData& i, const HxSkQPushButton* b) {
-        return changeAdjustment(i, &HxSkRasterImageData::getFade, &HxSkRasterImageData::setFade, b);
-      });
+  editImageAdjustment(&HxSkRasterImageData::getFade, &HxSkRasterImageData::setFade);
 }
 
 void HxSkUILumisteObjectProperties::rImgClipInverted(int state)

@@ -207,7 +207,7 @@ void HxSkUILumisteObjectProperties::fillElementColorAndLayer(QTreeWidget* tree, 
 void HxSkUILumisteObjectProperties::fillElementVisibility(QTreeWidget* tree, QTreeWidgetItem* parent, int visibility)
 {
   // An element that leaves its visibility to the geometry shows as visible, in grey.
-  addToTree(tree, parent, tr("Visibility:"), visibility != HxSkGeometryData::kInvisible, true,
+  addToTree(tree, parent, tr("Visibility:"), getBoolFromVisibilityDef(HxSkGeometryData::Visibility(visibility)), true,
             visibility == HxSkGeometryData::kInheritVisibility);
 }
 

@@ -132,20 +132,42 @@ void HxSkUILumisteObjectProperties::editLinetypeElement(const std::function<bool
 
 void HxSkUILumisteObjectProperties::linetypeScaledToFit(int state)
 {
-  writeChanged(m_linetypeId, &HxSkLinetype::getScaledToFit, &HxSkLinetype::setScaledToFit, state == Qt::Checked);
+  writeAlways(m_linetypeId, &HxSkLinetype::setScaledToFit, state == Qt::Checked);
 }
+
+namespace {
+
+// A parameter written through the view of each kind that has it: the element is of one kind,
+// so one view at most is there; a kind without the parameter writes nothing.
+template <class Edit>
+bool editSized(HxSkLinetypeElement& e, const Edit& edit)
+{
+  return (e.getAsDash() && edit(*e.getAsDash())) || (e.getAsSpace() && edit(*e.getAsSpace())) ||
+         (e.getAsShape() && edit(*e.getAsShape())) || (e.getAsText() && edit(*e.getAsText()));
+}
+
+template <class Edit>
+bool editPlaced(HxSkLinetypeElement& e, const Edit& edit)
+{
+  return (e.getAsShape() && edit(*e.getAsShape())) || (e.getAsText() && edit(*e.getAsText()));
+}
+
+} // namespace
 
 void HxSkUILumisteObjectProperties::linetypeElSize()
 {
   HxSkQPushButton* button = acceptedSender(false, 0);
   if (!button)
     return;
+  const double size = button->getValue();
   editLinetypeElement(
       [&](HxSkLinetypeElement& e) {
-        if (e.getSize() == button->getValue())
-          return false;
-        e.setSize(button->getValue());
-        return true;
+        return editSized(e, [size](auto& view) {
+          if (view.getSize() == size)
+            return false;
+          view.setSize(size);
+          return true;
+        });
       },
       true);
 }
@@ -155,11 +177,12 @@ void HxSkUILumisteObjectProperties::linetypeElText()
   auto* button = qobject_cast<HxSkQPushButton*>(sender());
   if (!button)
     return;
+  const HxString text = toHxString(button->getText());
   editLinetypeElement([&](HxSkLinetypeElement& e) {
-    const HxString text = toHxString(button->getText());
-    if (e.getText() == text)
+    HxSkLinetypeTextElement* view = e.getAsText();
+    if (!view || view->getText() == text)
       return false;
-    e.setText(text);
+    view->setText(text);
     return true;
   });
 }
@@ -169,12 +192,15 @@ void HxSkUILumisteObjectProperties::linetypeElOffset()
   HxSkQPushButton* button = acceptedSender();
   if (!button)
     return;
+  const HxGeVector2d offset = button->getVector2d();
   editLinetypeElement(
       [&](HxSkLinetypeElement& e) {
-        if (e.getOffset() == button->getVector2d())
-          return false;
-        e.setOffset(button->getVector2d());
-        return true;
+        return editPlaced(e, [&offset](auto& view) {
+          if (view.getOffset() == offset)
+            return false;
+          view.setOffset(offset);
+          return true;
+        });
       },
       true);
 }
@@ -184,12 +210,15 @@ void HxSkUILumisteObjectProperties::linetypeElRotation()
   HxSkQPushButton* button = acceptedSender();
   if (!button)
     return;
+  const double rotation = button->getValue();
   editLinetypeElement(
       [&](HxSkLinetypeElement& e) {
-        if (e.getRotation() == button->getValue())
-          return false;
-        e.setRotation(button->getValue());
-        return true;
+        return editPlaced(e, [rotation](auto& view) {
+          if (view.getRotation() == rotation)
+            return false;
+          view.setRotation(rotation);
+          return true;
+        });
       },
       true);
 }
@@ -199,12 +228,15 @@ void HxSkUILumisteObjectProperties::linetypeElScale()
   HxSkQPushButton* button = acceptedSender();
   if (!button)
     return;
+  const double scale = button->getValue();
   editLinetypeElement(
       [&](HxSkLinetypeElement& e) {
-        if (e.getScale() == button->getValue())
-          return false;
-        e.setScale(button->getValue());
-        return true;
+        return editPlaced(e, [scale](auto& view) {
+          if (view.getScale() == scale)
+            return false;
+          view.setScale(scale);
+          return true;
+        });
       },
       true);
 }
@@ -213,12 +245,14 @@ void HxSkUILumisteObjectProperties::linetypeElTxtStyle(const QString& name)
 {
   editLinetypeElement(
       [&](HxSkLinetypeElement& e) {
-        const HxSkTextStyleId style =
-            name.isEmpty() ? HxSkTextStyleId() : m_databaseId.openObject()->findTextStyle(toHxString(name));
-        if ((!name.isEmpty() && style.isNull()) || e.getStyle() == style)
-          return false;
-        e.setStyle(style);
-        return true;
+        return editPlaced(e, [&](auto& view) {
+          const HxSkTextStyleId style =
+              name.isEmpty() ? HxSkTextStyleId() : m_databaseId.openObject()->findTextStyle(toHxString(name));
+          if ((!name.isEmpty() && style.isNull()) || view.getStyle() == style)
+            return false;
+          view.setStyle(style);
+          return true;
+        });
       },
       true);
 }
@@ -227,8 +261,10 @@ void HxSkUILumisteObjectProperties::linetypeElUCSOrient(int state)
 {
   editLinetypeElement(
       [&](HxSkLinetypeElement& e) {
-        e.setUcsOriented(state == Qt::Checked);
-        return true;
+        return editPlaced(e, [state](auto& view) {
+          view.setUcsOriented(state == Qt::Checked);
+          return true;
+        });
       },
       true);
 }
@@ -237,8 +273,10 @@ void HxSkUILumisteObjectProperties::linetypeElUpRight(int state)
 {
   editLinetypeElement(
       [&](HxSkLinetypeElement& e) {
-        e.setUpright(state == Qt::Checked);
-        return true;
+        return editPlaced(e, [state](auto& view) {
+          view.setUpright(state == Qt::Checked);
+          return true;
+        });
       },
       true);
 }

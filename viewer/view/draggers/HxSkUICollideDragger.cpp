@@ -14,6 +14,7 @@
 #include "lumiste/HxSkModel.h"
 #include "lumiste/HxSkShellData.h"
 #include "view/HxSkUIBaseView.h"
+#include "view/draggers/HxSkUIMeasurementDragger.h"
 
 #include <QMessageBox>
 
@@ -56,12 +57,20 @@ bool isLight(const HxSkEntityId& entity)
   return entity.isNull() || entity.getType() == kHxSkLight;
 }
 
-void copyShell(const HxSkGeometryDataId& source, HxSkEntity& target)
+// The entity a pick names: at the nested level the innermost entity of its path, which an
+// insert's block holds.
+HxSkEntityId pickedEntity(const HxSkSelectionItem& item)
 {
-  if (source.getType() != HxSkGeometryData::kShell)
-    return;
-  auto shell = source.openAsShell();
-  target.appendShell(shell->getVertices(), shell->getFaces());
+  return item.path.entities.empty() ? item.entity : item.path.entities.front();
+}
+
+// Copies a shell or B-rep, or a sub-entity with the shells in it, placed in world
+// coordinates; answers the copy, or null for a geometry with nothing to collide.
+HxSkGeometryDataId copyShells(const HxSkGeometryDataId& source, HxSkEntity& target, const HxGeMatrix3d& placement)
+{
+  const bool holdsShell =
+      source.getType() == HxSkGeometryData::kSubEntity ? geometriesHoldShell({source}) : isShellType(source);
+  return holdsShell ? target.appendCopyOf(source, placement) : HxSkGeometryDataId();
 }
 
 } // namespace
@@ -208,7 +217,8 @@ void HxSkUICollideDragger::merge(HxSkSelectionSetPtr& picked)
       if (geometry.getType() == HxSkGeometryData::kSubEntity ? geometriesHoldShell({geometry})
                                                              : isShellType(geometry) && showsFaces(geometry))
         shells->append(item.entity, item.path);
-    } else if (!item.entity.isNull() && item.entity.getType() == kHxSkEntity && hasShell(item.entity))
+    } else if (const HxSkEntityId entity = pickedEntity(item);
+               !entity.isNull() && entity.getType() == kHxSkEntity && hasShell(entity))
       shells->append(item.entity, item.path);
   }
   if (!shells->isEmpty()) {
@@ -260,13 +270,22 @@ unsigned HxSkUICollideDragger::processEnter()
   }
   if (m_collideState != 0 || m_sideACopies)
     return 0;
+  // Nothing picked, or nothing that could be copied: the user hears so and may pick again.
+  if (!m_pSelectionSet || m_pSelectionSet->isEmpty()) {
+    tellNothingToMove();
+    return 0;
+  }
   m_sideACopies = HxSkSelectionSetPtr(std::make_shared<HxSkSelectionSet>(m_selectionOptions));
   const HxSkEntityId geometryHolder =
       m_collideModelId.openObject(HxSk::kForWrite)->appendEntity(HxString(L"TempCollideModel"));
-  if (!m_pSelectionSet)
-    return 0;
   for (const HxSkSelectionItem& item : *m_pSelectionSet)
     copyIntoCollideModel(item, geometryHolder);
+  if (m_sideACopies->isEmpty()) {
+    dropCopies();
+    m_sideACopies = HxSkSelectionSetPtr();
+    tellNothingToMove();
+    return 0;
+  }
   m_collideState = 1;
   addDraggersModelToView();
   HxGeExtents3d extents = sideAExtents();
@@ -341,35 +360,65 @@ unsigned HxSkUICollideDragger::notifyAboutViewChange(int)
 }
 
 // A geometry pick copies that geometry into the holder entity and makes the source
-// see-through; an entity pick copies the entity's shells into an entity of its own and draws
-// the source in the X-ray style. Inserts and lights are left out.
+// see-through; an entity pick copies all the entity's shells, in sub-entities too, into an
+// entity of its own and draws the source in the X-ray style; a nested pick copies the inner
+// entity the same way and leaves its source as it is. Copies of what an insert places are
+// placed where the insert shows it. Inserts picked whole and lights are left out.
 void HxSkUICollideDragger::copyIntoCollideModel(const HxSkSelectionItem& item, const HxSkEntityId& geometryHolder)
 {
   if (item.entity.isNull())
     return;
+  const HxGeMatrix3d placement = HxSkUIMeasurementDragger::getSubItemPathMatrix(item.path);
   if (!item.path.geometries.empty()) {
     const HxSkGeometryDataId source = item.path.geometries.front();
-    auto holder = geometryHolder.openObject(HxSk::kForWrite);
-    const std::size_t before = holder->getGeometryDataList().size();
-    copyShell(source, *holder);
-    const std::vector<HxSkGeometryDataId> copied = holder->getGeometryDataList();
-    if (copied.size() == before)
+    const HxSkGeometryDataId copy = copyShells(source, *geometryHolder.openObject(HxSk::kForWrite), placement);
+    if (copy.isNull())
       return;
     makeSourceTransparent(source);
-    m_sideACopies->append(geometryHolder, HxSkSubItemPath{{geometryHolder}, {copied.back()}, {}});
+    m_sideACopies->append(geometryHolder, HxSkSubItemPath{{geometryHolder}, {copy}, {}});
     return;
   }
-  if (item.entity.getType() != kHxSkEntity)
+  const HxSkEntityId picked = pickedEntity(item);
+  if (picked.getType() != kHxSkEntity)
     return;
-  auto source = item.entity.openObject();
+  auto source = picked.openObject();
   const QString name = QString::fromWCharArray(source->getName().c_str()) + QStringLiteral("_copy");
   const HxSkEntityId copy =
       m_collideModelId.openObject(HxSk::kForWrite)->appendEntity(HxString(name.toStdWString().c_str()));
   auto target = copy.openObject(HxSk::kForWrite);
   for (const HxSkGeometryDataId& g : source->getGeometryDataList())
-    copyShell(g, *target);
-  setVisualStylesToEntity(item.entity, m_xrayStyleId);
+    copyShells(g, *target, placement);
+  if (picked == item.entity)
+    setVisualStylesToEntity(item.entity, m_xrayStyleId);
   m_sideACopies->append(copy, HxSkSubItemPath{{copy}, {}, {}});
+}
+
+void HxSkUICollideDragger::tellNothingToMove()
+{
+  QMessageBox::information(m_pView, tr("Collide"),
+                           tr("Nothing to move: select objects with shells first, then press Enter."));
+}
+
+// The copies leave the collide model and the sources take back their own look.
+void HxSkUICollideDragger::dropCopies()
+{
+  if (!m_collideModelId.isNull()) {
+    auto model = m_collideModelId.openObject(HxSk::kForWrite);
+    for (const HxSkEntityId& e : model->getEntities())
+      model->removeEntity(e);
+  }
+  for (const auto& [entity, ownStyle] : m_xrayEntities) {
+    HxSkResult result = eHxSkOk;
+    if (auto e = entity.openObject(HxSk::kForWrite, &result))
+      e->setVisualStyle(ownStyle);
+  }
+  m_xrayEntities.clear();
+  for (const auto& [geometry, transparency] : m_transparentGeometries) {
+    HxSkResult result = eHxSkOk;
+    if (auto g = geometry.openObject(HxSk::kForWrite, &result))
+      g->setTransparency(transparency);
+  }
+  m_transparentGeometries.clear();
 }
 
 void HxSkUICollideDragger::showSourcesAsTheyAre(bool own)
@@ -402,14 +451,10 @@ unsigned HxSkUICollideDragger::moveSideA(const HxGeVector3d& step)
       highlight(m_pSelectionSet, false);
     m_bSourceHighlighted = false;
   }
+  // The whole collide model moves by the step's transformation, whatever its copies hold.
+  const HxGeMatrix3d move = HxGeMatrix3d::translation(step);
   for (const HxSkEntityId& copy : m_collideModelId.openObject()->getEntities())
-    for (const HxSkGeometryDataId& g : copy.openObject()->getGeometryDataList()) {
-      auto shell = g.openAsShell(HxSk::kForWrite);
-      std::vector<HxGePoint3d> points = shell->getVertices();
-      for (HxGePoint3d& p : points)
-        p += step;
-      shell->setShell(points, shell->getFaces());
-    }
+    copy.openObject(HxSk::kForWrite)->transformBy(move);
   auto view = getActiveSkViewPtr();
   if (!view)
     return 0;
@@ -470,28 +515,12 @@ bool HxSkUICollideDragger::needHighlight(const HxSkSelectionItem& item) const
 unsigned HxSkUICollideDragger::processEscape()
 {
   highlightResults(false);
-  if (!m_collideModelId.isNull()) {
-    auto model = m_collideModelId.openObject(HxSk::kForWrite);
-    for (const HxSkEntityId& e : model->getEntities())
-      model->removeEntity(e);
-  }
   removeDraggersModelFromView();
   if (m_pSelectionSet && m_bSourceHighlighted && m_collideState != 2)
     highlight(m_pSelectionSet, false);
   m_bSourceHighlighted = false;
   m_axisControl.detach();
-  for (const auto& [entity, ownStyle] : m_xrayEntities) {
-    HxSkResult result = eHxSkOk;
-    if (auto e = entity.openObject(HxSk::kForWrite, &result))
-      e->setVisualStyle(ownStyle);
-  }
-  m_xrayEntities.clear();
-  for (const auto& [geometry, transparency] : m_transparentGeometries) {
-    HxSkResult result = eHxSkOk;
-    if (auto g = geometry.openObject(HxSk::kForWrite, &result))
-      g->setTransparency(transparency);
-  }
-  m_transparentGeometries.clear();
+  dropCopies();
   m_results.clear();
   emit clearCollisionResultsSg();
   disableTemporaryObjects();

@@ -78,6 +78,8 @@ private:
   void chooseResultLevel(QAction* chosen, int level);
   void copyIntoCollideModel(const HxSkSelectionItem& item, const HxSkEntityId& geometryHolder);
   void makeSourceTransparent(const HxSkGeometryDataId& geometry);
+  void tellNothingToMove();
+  void dropCopies();
   void highlightResults(bool on);
   // The box of side A's entities; empty when they have none.
   HxGeExtents3d sideAExtents() const;

@@ -10,6 +10,7 @@
 #include "view/HxSkUIBaseView.h"
 #include "view/draggers/HxSkUISelectDragger.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -21,6 +22,26 @@ const HxSkColorDef kIdleMarkColor(100, 255, 100);
 HxString orbitEntityName(const HxSkGsDeviceId& device)
 {
   return HxString(L"$ORBIT_ENTITY_") + device.openObject()->getName();
+}
+
+// The part of a tilt about the side axis that the turntable allows. It keeps the world
+// upright: the view direction stays between the horizon and straight down, so one drag can
+// neither turn the model over the pole nor take the camera below the ground. A camera that
+// already looks from outside that range (a free orbit may leave one looking up) may turn back
+// towards it, never further away.
+double allowedTilt(const HxGeVector3d& direction, const HxGeVector3d& side, double tilt)
+{
+  const HxGeVector3d d = direction.normal();
+  HxGeVector3d quarter = d;
+  quarter.rotateBy(M_PI / 2, side);
+  // Tilted by a, the direction is d cos a + quarter sin a: its downward part is
+  // rho sin(a + elevation).
+  const double rho = std::hypot(d.z, quarter.z);
+  if (rho < 1e-9)
+    return tilt; // about a vertical side axis a tilt does not raise or lower the view
+  const double elevation = std::atan2(-d.z, -quarter.z);
+  const double lowest = std::min(0.0, elevation), highest = std::max(M_PI / 2, elevation);
+  return std::clamp(elevation + tilt, lowest, highest) - elevation;
 }
 
 } // namespace
@@ -37,9 +58,9 @@ HxSkEntityId findEntityByName(const std::vector<HxSkEntityId>& entities, const H
 HxSkUIOrbitDragger::HxSkUIOrbitDragger(HxSkGsDeviceId& device, HxSkModelId& model, HxSkModelId& draggersModel,
                                        HxSkUIBaseView* view, bool modelTreeMode, bool isolatePerSession,
                                        QWidget* parent)
-  : HxSkUIBaseDraggerWithSelection(device, model, draggersModel, view, modelTreeMode, isolatePerSession, parent),
-    m_rotateCursor(idleCursor(QStringLiteral(":/images/rotateCursor.png"))),
-    m_rotateActiveCursor(activeCursor(QStringLiteral(":/images/rotateActive.png")))
+    : HxSkUIBaseDraggerWithSelection(device, model, draggersModel, view, modelTreeMode, isolatePerSession, parent),
+      m_rotateCursor(idleCursor(QStringLiteral(":/images/rotateCursor.png"))),
+      m_rotateActiveCursor(activeCursor(QStringLiteral(":/images/rotateActive.png")))
 {
   m_bNeedFreeDrag = true;
   if (view)
@@ -65,16 +86,13 @@ unsigned HxSkUIOrbitDragger::start(HxSharedPtr<HxSkDragger> previous, QCursor cu
   HxSkSmartPtr<HxSkModel> model = m_draggersModelId.openObject(HxSk::kForWrite);
   const HxString name = orbitEntityName(m_deviceId);
   m_orbitEntityId = findEntityByName(model->getEntities(), name, true);
-  if (m_orbitEntityId.isNull())
-  {
+  if (m_orbitEntityId.isNull()) {
     m_orbitEntityId = model->appendEntity(name);
     HxSkSmartPtr<HxSkEntity> entity = m_orbitEntityId.openObject(HxSk::kForWrite);
     entity->setColor(kOrbitingColor);
     m_centerMarkId = entity->appendPolyline({HxGePoint3d::kOrigin, HxGePoint3d(0, 0, 1)});
     addDraggersModelToView();
-  }
-  else if (m_centerMarkId.isNull())
-  {
+  } else if (m_centerMarkId.isNull()) {
     const std::vector<HxSkGeometryDataId> geometry = m_orbitEntityId.openObject()->getGeometryDataList();
     if (!geometry.empty())
       m_centerMarkId = geometry.front();
@@ -99,8 +117,7 @@ HxGePoint3d HxSkUIOrbitDragger::orbitCenterAt(int x, int y, const HxGeBoundBlock
   HxGeExtents3d extents;
   if (!entity.isNull() && entity.getType() == kHxSkEntity)
     extents = entity.openObject()->getExtents();
-  else if (!entity.isNull() && entity.getType() == kHxSkInsert)
-  {
+  else if (!entity.isNull() && entity.getType() == kHxSkInsert) {
     if (const HxSkSmartPtr<HxSkInsert> insert = entity.openObjectAsInsert(); !insert.isNull())
       extents = insert->getExtents();
   }
@@ -122,8 +139,7 @@ unsigned HxSkUIOrbitDragger::nextpoint(int x, int y)
   m_orbitState = 0;
   updateCursor();
   HxGeBoundBlock3d extents;
-  if (view->getViewExtents(extents))
-  {
+  if (view->getViewExtents(extents)) {
     // The view reports its extents in eye coordinates; the cache and the centre are world.
     extents.transformBy(view->eyeToWorldMatrix());
     m_pExtendedView->setViewExtentsForCaching(&extents);
@@ -138,8 +154,7 @@ unsigned HxSkUIOrbitDragger::drag(int x, int y)
   HxSkSmartPtr<HxSkGsView> view = getActiveSkViewPtr();
   if (isSelectionInProcess() || m_state != kWorking || !m_pView || view.isNull() || !m_pExtendedView)
     return result;
-  if (m_orbitState != 1)
-  {
+  if (m_orbitState != 1) {
     m_orbitState = 1;
     updateCursor();
     result = kCursor;
@@ -149,7 +164,7 @@ unsigned HxSkUIOrbitDragger::drag(int x, int y)
   HxSkUIBaseDragger::drag(x, y);
   m_viewParams.setup(m_pExtendedView);
   const double h = double(m_pressX - x) * M_PI / size;
-  const double v = double(m_pressY - y) * M_PI / size;
+  double v = double(m_pressY - y) * M_PI / size;
   if (h == 0.0 && v == 0.0)
     return result | kRepaint;
   const HxGePoint3d center = *m_pView->getDraggerViewCenter();
@@ -157,14 +172,13 @@ unsigned HxSkUIOrbitDragger::drag(int x, int y)
   HxGePoint3d target = m_viewParams.m_target;
   HxGeVector3d up = m_viewParams.m_upVector;
   HxGeVector3d side = up.crossProduct(target - position).normal();
-  if (v != 0.0)
-  {
+  v = -allowedTilt(target - position, side, -v);
+  if (v != 0.0) {
     position.rotateBy(-v, side, center);
     target.rotateBy(-v, side, center);
     up = (target - position).crossProduct(side).normal();
   }
-  if (h != 0.0)
-  {
+  if (h != 0.0) {
     position.rotateBy(h, HxGeVector3d::kZAxis, center);
     target.rotateBy(h, HxGeVector3d::kZAxis, center);
     side.rotateBy(h, HxGeVector3d::kZAxis);
@@ -190,8 +204,7 @@ HxSharedPtr<HxSkDragger> HxSkUIOrbitDragger::finish(unsigned& flags)
 {
   setOrbitEntityVisible(false);
   HxSharedPtr<HxSkDragger> previous = HxSkDragger::finish(flags);
-  if (m_state == kFinishing && (flags & kRepaint))
-  {
+  if (m_state == kFinishing && (flags & kRepaint)) {
     m_orbitEntityId = HxSkEntityId();
     m_centerMarkId = HxSkGeometryDataId();
   }
@@ -204,8 +217,7 @@ void HxSkUIOrbitDragger::onDraggerChanged()
   if (m_orbitEntityId.isNull())
     return;
   HxSkSmartPtr<HxSkEntity> entity = m_orbitEntityId.openObject(HxSk::kForWrite);
-  if (entity->getVisibility())
-  {
+  if (entity->getVisibility()) {
     entity->setVisibility(false);
     if (m_pView)
       m_pView->update();

@@ -9,6 +9,7 @@
 // The view's turntable orbit and its default dragger: horizontal movement turns the camera
 // about the world Z axis, vertical movement tilts it about the camera's horizontal axis, both
 // through the orbit centre chosen at each press. One viewport size of travel is half a turn.
+// The tilt stops at straight down and at the horizon, so the model stays upright.
 class HxSkUIOrbitDragger : public HxSkUIBaseDraggerWithSelection
 {
 public:

@@ -55,6 +55,9 @@ public:
   const HxSkSelectionSetPtr& selectionSet() const { return m_pSelectionSet; }
   int frameMode() const { return m_frameMode; }
   bool isHoverHighlight() const { return m_bHoverHighlight; }
+  // Whether the view shows its file's model tree, in which the level menu shows
+  // "Nested entity" only where blocks are cached.
+  bool isModelTreeMode() const { return m_bModelTreeMode; }
   // Whether the menu's isolate and hide last for the session only.
   void setIsolatePerSession(bool perSession) { m_bIsolatePerSession = perSession; }
   bool isIsolatePerSession() const { return m_bIsolatePerSession; }

@@ -24,6 +24,8 @@ void HxSkUISnapPoint::init(const HxSkModelId& model, const HxSkGsViewId& view, H
   auto entity = m_entityId.openObject(HxSk::kForWrite);
   entity->setLineWeight(HxSkLineWeightDef(std::uint8_t(int(measureDpr()) + 1)));
   m_circleId = entity->appendCircle(HxGePoint3d(), 0.001, HxGeVector3d(0, 0, 1));
+  // A dot, not a ring: a thin ring a few pixels wide is lost against the edges it sits on.
+  m_circleId.openAsCircle(HxSk::kForWrite)->setFilled(true);
   m_squareId = entity->appendPolygon({{-0.1, -0.1, 0}, {-0.1, 0.1, 0}, {0.1, 0.1, 0}, {0.1, -0.1, 0}});
   for (HxSkGeometryDataId& line : m_crossLineIds)
     line = entity->appendPolyline({m_position, m_position});

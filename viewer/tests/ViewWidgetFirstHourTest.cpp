@@ -1,0 +1,222 @@
+// What a new user meets in the first hour, driven through the main window: the orbit keeps a
+// model upright, the render-mode shortcuts keep the camera, and the property palette at its
+// default width shows values whole. The suite's name puts it into the run under a real
+// display too, where the frames are compared.
+#include "MainWindowTestSupport.h"
+
+#include "app/HfnViewerMainWindow.h"
+#include "app/HxSkUIPalettePanel.h"
+#include "common/ViewerSettings.h"
+#include "explorer/HxSkUIBaseObjectExplorer.h"
+#include "explorer/HxSkUIPXMNodesProperties.h"
+#include "lumiste/params/HxSkIfcImportParams.h"
+#include "params/import/HxSkImportParametersContainer.h"
+#include "lumiste/HxSkGsView.h"
+#include "view/HxSkUIBaseView.h"
+
+#include <QApplication>
+#include <QGuiApplication>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QRegularExpression>
+#include <QTest>
+#include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
+
+#include <cmath>
+
+namespace {
+
+const QString kWallSample =
+    QStringLiteral(HFN_SAMPLES_DIR "/ifc/IFC4--Building_element_configuration--Wall_with_opening_and_window.ifc");
+
+class ViewWidgetFirstHourTest : public MainWindowTestBase
+{
+protected:
+  void SetUp() override
+  {
+    MainWindowTestBase::SetUp();
+    ViewerSettings().setValue("settings/import_params/ifc/dontshow", true);
+    createWindow();
+  }
+
+  // Opens the sample and shows the window at its first-start layout; the view, set up.
+  HxSkUIBaseView* openWall()
+  {
+    open(kWallSample);
+    window->show();
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    // Shortcuts reach only the active window, which a display without a window manager
+    // leaves to the program.
+    window->activateWindow();
+    EXPECT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    HxSkUIBaseView* view = window->currentView();
+    if (view)
+      view->setupDevice();
+    return view;
+  }
+
+  static HxSkSmartPtr<HxSkGsView> camera(HxSkUIBaseView* view) { return view->getActiveSkViewPtr(); }
+
+  static void mouse(HxSkUIBaseView* view, QEvent::Type type, QPoint at, Qt::MouseButtons held)
+  {
+    QMouseEvent event(type, QPointF(at), QPointF(view->mapToGlobal(at)),
+                      type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton, held, Qt::NoModifier);
+    QApplication::sendEvent(view, &event);
+  }
+
+  // Frames are read back only from a window system's GL surface.
+  static bool drawsFrames(HxSkUIBaseView* view)
+  {
+    return QGuiApplication::platformName() == QLatin1String("xcb") && view->context() && view->context()->isValid();
+  }
+
+  static QRect inkBounds(const QImage& image)
+  {
+    const QRgb background = image.pixel(0, 0);
+    QRect ink;
+    for (int y = 0; y < image.height(); ++y)
+      for (int x = 0; x < image.width(); ++x)
+        if (image.pixel(x, y) != background)
+          ink |= QRect(x, y, 1, 1);
+    return ink;
+  }
+};
+
+} // namespace
+
+// Dragging far up or down with the orbit stops where the camera looks straight down or along
+// the horizon: the eye never goes below the orbit centre nor over the pole, which would turn
+// the model upside down.
+TEST_F(ViewWidgetFirstHourTest, AnOrbitDragStopsAtTheHorizonAndStraightDown)
+{
+  HxSkUIBaseView* view = openWall();
+  ASSERT_NE(view, nullptr);
+  const QPoint press(view->width() / 2, view->height() / 2);
+  const int size = std::max(view->width(), view->height());
+  const struct
+  {
+    int dy;        // mouse travel, in viewport sizes
+    double pitchZ; // the view direction's z the tilt ends at
+  } cases[] = {{1, -1.0}, {-1, 0.0}, {3, -1.0}, {-3, 0.0}};
+  const HxSkSmartPtr<HxSkGsView> opened = camera(view);
+  const HxGePoint3d position = opened->position(), target = opened->target();
+  const HxGeVector3d up = opened->upVector();
+  const double fieldWidth = opened->fieldWidth(), fieldHeight = opened->fieldHeight();
+  ASSERT_LT((target - position).normal().z, -0.1) << "the sample opens looking down on the wall";
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.dy);
+    camera(view)->setView(position, target, up, fieldWidth, fieldHeight);
+    mouse(view, QEvent::MouseButtonPress, press, Qt::LeftButton);
+    const HxGePoint3d centre = *view->getDraggerViewCenter();
+    // On the way the camera passes the limit in small steps, as a real drag does.
+    for (int step = 1; step <= 20; ++step) {
+      mouse(view, QEvent::MouseMove, press + QPoint(0, c.dy * size * step / 20), Qt::LeftButton);
+      const HxSkSmartPtr<HxSkGsView> gs = camera(view);
+      const HxGeVector3d direction = (gs->target() - gs->position()).normal();
+      EXPECT_LE(direction.z, 1e-9) << "looks up from below at step " << step;
+      EXPECT_GE(gs->upVector().z, -1e-9) << "over the pole at step " << step;
+      EXPECT_GE(gs->position().z, centre.z - 1e-6 * gs->position().distanceTo(centre));
+    }
+    const HxGeVector3d end = (camera(view)->target() - camera(view)->position()).normal();
+    EXPECT_NEAR(end.z, c.pitchZ, 1e-9);
+    mouse(view, QEvent::MouseButtonRelease, press + QPoint(0, c.dy * size), Qt::NoButton);
+    // A small drag back tilts again from there.
+    mouse(view, QEvent::MouseButtonPress, press, Qt::LeftButton);
+    mouse(view, QEvent::MouseMove, press - QPoint(0, c.dy * size / 20), Qt::LeftButton);
+    mouse(view, QEvent::MouseButtonRelease, press - QPoint(0, c.dy * size / 20), Qt::NoButton);
+    const HxGeVector3d back = (camera(view)->target() - camera(view)->position()).normal();
+    EXPECT_GT(std::abs(back.z - end.z), 0.01);
+  }
+}
+
+// Each render-mode shortcut, Ctrl+1 (2D optimized) among them, changes how the model draws
+// and nothing of where the camera is, in a parallel and a perspective view.
+TEST_F(ViewWidgetFirstHourTest, RenderModeShortcutsKeepTheCamera)
+{
+  HxSkUIBaseView* view = openWall();
+  ASSERT_NE(view, nullptr);
+  for (const HxSkGsView::Projection projection : {HxSkGsView::kParallel, HxSkGsView::kPerspective}) {
+    SCOPED_TRACE(int(projection));
+    camera(view)->setView({6, -9, 7}, {0.5, 0.2, 1.2}, {0, 0, 1}, 9, 7, projection);
+    const HxGeMatrix3d placed = camera(view)->worldToDeviceMatrix();
+    QRect wireframe;
+    for (const int mode : {1, 4, 0, 6, 0}) {
+      SCOPED_TRACE(mode);
+      QTest::keyClick(window.get(), Qt::Key(Qt::Key_1 + mode), Qt::ControlModifier);
+      const HxSkSmartPtr<HxSkGsView> gs = camera(view);
+      ASSERT_EQ(int(gs->getRenderMode()), mode) << "the shortcut reaches the view";
+      EXPECT_TRUE(gs->position().isEqualTo({6, -9, 7}));
+      EXPECT_TRUE(gs->target().isEqualTo({0.5, 0.2, 1.2}));
+      EXPECT_EQ(gs->fieldWidth(), 9);
+      EXPECT_EQ(gs->fieldHeight(), 7);
+      EXPECT_EQ(gs->isPerspective(), projection == HxSkGsView::kPerspective);
+      EXPECT_TRUE(gs->worldToDeviceMatrix().isEqualTo(placed));
+      if (!drawsFrames(view) || (mode != 1 && mode != 0))
+        continue;
+      // The two line modes draw the same edges: their ink covers the same part of the frame.
+      QCoreApplication::processEvents();
+      view->updateGL();
+      const QRect ink = inkBounds(view->grabFrameBuffer());
+      ASSERT_FALSE(ink.isEmpty());
+      if (mode == 1)
+        wireframe = ink;
+      else
+        for (const int edge : {ink.left() - wireframe.left(), ink.right() - wireframe.right(),
+                               ink.top() - wireframe.top(), ink.bottom() - wireframe.bottom()})
+          EXPECT_LE(std::abs(edge), 3);
+    }
+  }
+}
+
+// At the palette's first-start width the wall's property sets show every quantity with its
+// unit whole and in sight; a name that would crowd the values out is elided instead. (A
+// free text longer than the row can give is cut at its end.)
+TEST_F(ViewWidgetFirstHourTest, ThePaletteAtItsDefaultWidthShowsValuesWhole)
+{
+  HxSkIfcImportParams& params = window->importParameters()->ifcParams;
+  params.setNeedPXMTree(true);
+  params.setNeedCollectPropertiesInPXM(true);
+  openWall();
+  auto* palette = window->findChild<HxSkUIPalettePanel*>();
+  ASSERT_NE(palette, nullptr);
+  ASSERT_LE(palette->width(), 300) << "the palette starts narrow";
+  QTreeWidgetItem* wall = palette->explorer()->rootItem();
+  for (const char* caption :
+       {"IfcProject Default Project", "IfcSite Default Site", "IfcBuilding Default Building",
+        "IfcBuildingStorey Default Building Storey", "IfcWallStandardCase Wall for Test Example"}) {
+    wall->setExpanded(true);
+    wall = childStartingWith(wall, caption);
+    ASSERT_NE(wall, nullptr) << caption;
+  }
+  palette->explorer()->setCurrentItem(wall);
+  QCoreApplication::processEvents();
+  auto* node = window->findChild<HxSkUIPXMNodesProperties*>();
+  ASSERT_NE(node, nullptr);
+  QTreeWidget* tree = node->tree();
+  ASSERT_NE(tree, nullptr);
+  // A number, with its unit when it has one.
+  const QRegularExpression kQuantity(QStringLiteral("^[-+]?[0-9][0-9.,eE+-]*( \\S+)?$"));
+  int values = 0, quantities = 0;
+  bool longName = false;
+  for (QTreeWidgetItemIterator it(tree); *it; ++it) {
+    QWidget* control = tree->itemWidget(*it, 1);
+    auto* edit = qobject_cast<QLineEdit*>(control);
+    if (!edit && control)
+      edit = control->findChild<QLineEdit*>();
+    if (!edit || edit->text().isEmpty() || !edit->isVisible())
+      continue;
+    SCOPED_TRACE((*it)->text(0).toStdString() + " = " + edit->text().toStdString());
+    const QRect shown(edit->mapTo(tree->viewport(), QPoint(0, 0)), edit->size());
+    EXPECT_LE(shown.right(), tree->viewport()->width()) << "the value runs out of sight";
+    ++values;
+    if (!kQuantity.match(edit->text()).hasMatch())
+      continue;
+    EXPECT_LE(edit->fontMetrics().horizontalAdvance(edit->text()) + 6, edit->width()) << "the value is cut";
+    ++quantities;
+    longName = longName || (*it)->text(0) == QLatin1String("ThermalTransmittance");
+  }
+  EXPECT_GT(quantities, 0);
+  EXPECT_GE(values, 3);
+  EXPECT_TRUE(longName) << "the wall's property sets are shown";
+}
