@@ -3,14 +3,14 @@
 #include "lumistepdf/SceneDatabasePE.h"
 #include "lumistepdf/SceneDrawing.h"
 
-#include "export/PDFExportParams.h"
+#include "pdfexport/PDFExportParams.h"
 #include "kit/HxError.h"
 #include "kit/HxMemoryStream.h"
 #include "kit/HxRxDynamicLinker.h"
 #include "lumiste/HxSkDatabase.h"
 #include "lumiste/HxSkGsDevice.h"
 #include "lumiste/params/HxSkPdfExportParams.h"
-#include "module/PdfExportModule.h"
+#include "pdfexport/PdfExportModule.h"
 
 #include <cmath>
 #include <fstream>

@@ -1,6 +1,6 @@
 #include "lumistepdf/ImagePages.h"
 
-#include "export/PictureTiles.h"
+#include "pdfexport/PictureTiles.h"
 #include "pdftoolkit/PDFContentStream.h"
 #include "pdftoolkit/PDFDocumentDictionaries.h"
 #include "pdftoolkit/PDFImage.h"
@@ -15,8 +15,7 @@ std::string writeImagePages(const std::vector<ImagePage>& pages)
 {
   SX_PDF::PDFDocument document;
   auto tree = SX_PDF::PDFPageNodeDictionary::createObject(document, true);
-  for (const ImagePage& paper : pages)
-  {
+  for (const ImagePage& paper : pages) {
     auto page = SX_PDF::PDFPageDictionary::createObject(document, true);
     auto mediaBox = SX_PDF::PDFRectangle::createObject(document, false);
     mediaBox->set(0.0, 0.0, paper.widthPoints, paper.heightPoints);
@@ -26,14 +25,15 @@ std::string writeImagePages(const std::vector<ImagePage>& pages)
     // The picture goes out in tiles of bounded size, each over its own part of the page. Tile
     // edges fall on whole units, hundredths of a point here.
     const bool whole = paper.image.rgb.size() >= size_t(paper.image.width) * paper.image.height * 3;
-    const auto tiles = !whole ? std::vector<SX_PDF_2D_EXPORT::PictureTile>() : SX_PDF_2D_EXPORT::planPictureTiles(
-      SX_PDF_2D_EXPORT::ShadedViewportExportMode::kTiles, paper.image.width, paper.image.height,
-      {0.0, 0.0, double(paper.image.width), double(paper.image.height)},
-      {0.0, 0.0, paper.widthPoints * kUnitsPerPoint, paper.heightPoints * kUnitsPerPoint});
+    const auto tiles = !whole
+                           ? std::vector<SX_PDF_2D_EXPORT::PictureTile>()
+                           : SX_PDF_2D_EXPORT::planPictureTiles(
+                                 SX_PDF_2D_EXPORT::ShadedViewportExportMode::kTiles, paper.image.width,
+                                 paper.image.height, {0.0, 0.0, double(paper.image.width), double(paper.image.height)},
+                                 {0.0, 0.0, paper.widthPoints * kUnitsPerPoint, paper.heightPoints * kUnitsPerPoint});
     content->q();
     content->cm(1.0 / kUnitsPerPoint, 0, 0, 1.0 / kUnitsPerPoint, 0, 0);
-    for (const SX_PDF_2D_EXPORT::PictureTile& tile : tiles)
-    {
+    for (const SX_PDF_2D_EXPORT::PictureTile& tile : tiles) {
       SX_PDF::PDFImageData data;
       data.width = int(tile.columnEnd - tile.column);
       data.height = int(tile.row - tile.rowEnd);

@@ -77,6 +77,14 @@ void PDFArray::append(int value)
   m_object.appendItem(PDFObjects::integer(value));
 }
 
+int PDFArray::indexOf(const PDFObject& item) const
+{
+  for (int i = 0; i < size(); ++i)
+    if (at(i).isSameObjectAs(item))
+      return i;
+  return -1;
+}
+
 PDFSmartPtr<PDFRectangle> PDFRectangle::createObject(PDFDocument& document, bool indirect)
 {
   return std::make_shared<PDFRectangle>(document, madeIn(document, QPDFObjectHandle::newArray(), indirect));

@@ -77,8 +77,13 @@ public:
   }
   void append(double value);
   void append(int value);
+  // Puts the item at the position, moving the items from there on one place back.
+  void insert(int index, const PDFObject& item) { m_object.insertItem(index, item); }
+  void erase(int index) { m_object.eraseItem(index); }
   int size() const { return m_object.getArrayNItems(); }
   PDFObject at(int index) const { return m_object.getArrayItem(index); }
+  // The position of the very object (not an equal copy), or -1.
+  int indexOf(const PDFObject& item) const;
 };
 
 // [llx lly urx ury].

@@ -9,8 +9,7 @@
 #include <qpdf/QPDF.hh>
 #include <qpdf/QPDFObjectHandle.hh>
 
-namespace SX_PDF
-{
+namespace SX_PDF {
 
 class PDFContentStream;
 class PDFFontBase;
@@ -23,7 +22,14 @@ struct PDFVersion
   enum Versions
   {
     kUnknown = 0,
-    v10 = 10, v11 = 11, v12 = 12, v13 = 13, v14 = 14, v15 = 15, v16 = 16, v17 = 17,
+    v10 = 10,
+    v11 = 11,
+    v12 = 12,
+    v13 = 13,
+    v14 = 14,
+    v15 = 15,
+    v16 = 16,
+    v17 = 17,
   };
 };
 
@@ -102,8 +108,7 @@ private:
 };
 
 // Small constructors of direct objects.
-namespace PDFObjects
-{
+namespace PDFObjects {
 PDFObject name(const std::string& name);
 PDFObject real(double value);
 PDFObject integer(long long value);
@@ -112,6 +117,9 @@ PDFObject rectangle(int llx, int lly, int urx, int ury);
 PDFObject rectangle(double llx, double lly, double urx, double ury);
 // A text string: PDFDocEncoding when the text fits, else UTF-16BE with a byte order mark.
 PDFObject textString(const std::wstring& text);
+// A text string from UTF-8: as it stands when it is ASCII, else UTF-16BE with a byte order
+// mark, which every viewer's panels read.
+PDFObject utf16TextString(const std::string& utf8);
 PDFObject byteString(const std::string& bytes);
 // "D:YYYYMMDDHHmmSSZ" of a moment in universal time.
 PDFObject date(std::time_t moment);

@@ -26,7 +26,7 @@ PDFObject PDFOCManager::createOCG(const std::string& name,
   if (!groups || !configuration)
     throw PdfException(PdfException::kOcgDocumentIsNull);
   auto group = PDFOCGroupDictionary::createObject(m_document, true);
-  group->AddItem("Name", PDFObjects::textString(std::wstring(name.begin(), name.end())));
+  group->AddItem("Name", PDFObjects::utf16TextString(name));
   groups->getOCGs()->append(group);
   // PDF/A-2 wants every configuration named.
   if (!configuration->HasItem("Name"))

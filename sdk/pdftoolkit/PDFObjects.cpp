@@ -1,12 +1,13 @@
 // Constructors of direct objects and the get-or-create accessors.
 #include "pdftoolkit/PDFDocument.h"
 
+#include <qpdf/QUtil.hh>
+
+#include <algorithm>
 #include <cstdio>
 
-namespace SX_PDF
-{
-namespace PDFObjects
-{
+namespace SX_PDF {
+namespace PDFObjects {
 
 PDFObject name(const std::string& name)
 {
@@ -43,24 +44,18 @@ PDFObject textString(const std::wstring& text)
 {
   // qpdf picks PDFDocEncoding when it can represent the text and UTF-16BE otherwise.
   std::string utf8;
-  for (wchar_t wc : text)
-  {
+  for (wchar_t wc : text) {
     const auto c = static_cast<uint32_t>(wc);
     if (c < 0x80)
       utf8 += static_cast<char>(c);
-    else if (c < 0x800)
-    {
+    else if (c < 0x800) {
       utf8 += static_cast<char>(0xC0 | (c >> 6));
       utf8 += static_cast<char>(0x80 | (c & 0x3F));
-    }
-    else if (c < 0x10000)
-    {
+    } else if (c < 0x10000) {
       utf8 += static_cast<char>(0xE0 | (c >> 12));
       utf8 += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
       utf8 += static_cast<char>(0x80 | (c & 0x3F));
-    }
-    else
-    {
+    } else {
       utf8 += static_cast<char>(0xF0 | (c >> 18));
       utf8 += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
       utf8 += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
@@ -68,6 +63,12 @@ PDFObject textString(const std::wstring& text)
     }
   }
   return QPDFObjectHandle::newUnicodeString(utf8);
+}
+
+PDFObject utf16TextString(const std::string& utf8)
+{
+  const bool ascii = std::all_of(utf8.begin(), utf8.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+  return QPDFObjectHandle::newString(ascii ? utf8 : QUtil::utf8_to_utf16(utf8));
 }
 
 PDFObject byteString(const std::string& bytes)
@@ -114,11 +115,9 @@ std::string addResource(PDFObject resources, const std::string& category, const 
                         const PDFObject& object)
 {
   PDFObject group = subDictionary(resources, category);
-  for (int n = 1;; ++n)
-  {
+  for (int n = 1;; ++n) {
     const std::string key = prefix + std::to_string(n);
-    if (!group.hasKey("/" + key))
-    {
+    if (!group.hasKey("/" + key)) {
       group.replaceKey("/" + key, object);
       return key;
     }

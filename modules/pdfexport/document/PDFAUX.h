@@ -3,15 +3,13 @@
 #include <cstdint>
 #include <utility>
 
-#include "export/PDFExportParams.h"
+#include "pdfexport/PDFExportParams.h"
 #include "gs/HxGsDCRect.h"
 #include "pdftoolkit/PDFDocument.h"
 #include "pdftoolkit/PDFDocumentDictionaries.h"
 
-namespace SX_PDF_2D_EXPORT
-{
-namespace PDFAUX
-{
+namespace SX_PDF_2D_EXPORT {
+namespace PDFAUX {
 
 // The catalog, the page tree and one empty page per entry (sizes in points).
 void createBasePDF4DWG(SX_PDF::PDFDocument& document, const HxArray<HxGsPageParams>& pages,
@@ -32,7 +30,8 @@ SX_PDF::PDFSmartPtr<SX_PDF::PDFIndexedRGBColorSpace> CreateIndexedRGBColorSpace(
 void createIndexedDWGPalette(SX_PDF::PDFResourceDictionary& resources, const uint32_t* colors, uint32_t count,
                              SX_PDF::PDFDocument& document);
 // Puts a stream scaling device units to points in front of the page's only content stream.
-void updateContentStreamWithCM(SX_PDF::PDFDocument& document, const SX_PDF::PDFSmartPtr<SX_PDF::PDFPageDictionary>& page,
+void updateContentStreamWithCM(SX_PDF::PDFDocument& document,
+                               const SX_PDF::PDFSmartPtr<SX_PDF::PDFPageDictionary>& page,
                                const PDFExportParams& params);
 // The page's measuring viewport over rect (points) with the given conversion factor.
 void createMeasuringViewPort(const HxGsDCRect& rect, SX_PDF::PDFDocument& document,

@@ -7,7 +7,7 @@
 #include "export/PagesetupToLayout.h"
 #include "kit/HxError.h"
 #include "kit/HxRxObjectImpl.h"
-#include "module/HxPdfExport.h"
+#include "module/PdfExportExtension.h"
 #include "module/PdfExportResults.h"
 #include "pdftoolkit/PdfException.h"
 

@@ -1,20 +1,10 @@
 #pragma once
 
 #include "export/CPdfExportImplBase.h"
+#include "pdfexport/PdfExportParamsForXObject.h"
 #include "pdftoolkit/PDFAnnotations.h"
 
 namespace SX_PDF_2D_EXPORT {
-
-// Where export2XObject draws: a form of a page of the caller's document, and the
-// caller's font optimizer (not owned), which receives the fonts the drawing uses; the
-// caller optimizes it with the rest of its document.
-struct PdfExportParamsForXObject
-{
-  SX_PDF::PDFDocument* m_document = nullptr;
-  SX_PDF::PDFObject m_page;
-  SX_PDF::PDFXObjectForm m_form;
-  SX_PDF::PDFFontOptimizer* m_fontOptimizer = nullptr;
-};
 
 // The driver that draws one layout into the caller's form XObject.
 class CPdfExportImplXObject : public CPdfExportImplBase

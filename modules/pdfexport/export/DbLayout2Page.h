@@ -5,10 +5,9 @@
 #include <mutex>
 #include <utility>
 
-#include "export/PDFExportParams.h"
+#include "pdfexport/PDFExportParams.h"
 
-namespace SX_PDF_2D_EXPORT
-{
+namespace SX_PDF_2D_EXPORT {
 
 // The pages of one export run by (full path of the database file, layout name), for links
 // from one exported layout to another. Filled on the first lookup, then only read.

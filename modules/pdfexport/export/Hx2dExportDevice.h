@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "export/Hx2dExportGeometry.h"
-#include "export/PictureTiles.h"
+#include "pdfexport/PictureTiles.h"
 #include "ge/HxGeExtents3d.h"
 #include "gs/HxGsBaseVectorizeDevice.h"
 #include "gs/HxGsDCRect.h"

@@ -2,15 +2,15 @@
 
 #include "pdftoolkit/PDFImage.h"
 
-namespace SX_PDF_2D_EXPORT
-{
+namespace SX_PDF_2D_EXPORT {
 
 // Whether every sample of a one-component image is black or white.
 bool isTwoColorImage(const SX_PDF::PDFImageData& image);
 
 // The image at a new pixel size: each new pixel the mean of the source pixels it covers
 // when shrinking, interpolated between the nearest four when growing. A two-colour image
-// (as isTwoColorImage finds it) stays two-colour; a soft mask is resampled with the pixels.
+// (as isTwoColorImage finds it) stays two-colour: dithered by error diffusion when shrunk,
+// thresholded when grown. A soft mask is resampled with the pixels.
 SX_PDF::PDFImageData resampleImage(const SX_PDF::PDFImageData& image, int width, int height, bool twoColor);
 
 // The scale that brings an image of `imageDPI` to `targetDPI`, or 1 when the two are within

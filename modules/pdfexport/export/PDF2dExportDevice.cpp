@@ -39,7 +39,7 @@ void PDF2dExportDevice::syncWithParams()
 
 std::unique_ptr<Hx2dExportGeometry> PDF2dExportDevice::createGeometry() const
 {
-  return std::make_unique<PDF2dExportGeometry>();
+  return std::make_unique<PDF2dExportGeometry>(this);
 }
 
 HxGsViewImplPtr PDF2dExportDevice::createView()

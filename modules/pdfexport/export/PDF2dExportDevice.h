@@ -7,7 +7,7 @@
 #include "export/DbLayout2Page.h"
 #include "export/Hx2dExportDevice.h"
 #include "export/PDF2dExportGeometry.h"
-#include "export/PictureTiles.h"
+#include "pdfexport/PictureTiles.h"
 #include "ge/HxGeExtents3d.h"
 #include "gs/HxGsDevice.h"
 #include "gs/HxGsBaseVectorizeDevice.h"

@@ -9,7 +9,7 @@
 #include "export/PdfExportParamsHolder.h"
 #include "export/PDF2dExportView.h"
 #include "kit/HxError.h"
-#include "module/HxPdfExport.h"
+#include "module/PdfExportExtension.h"
 
 #include <algorithm>
 #include <cmath>

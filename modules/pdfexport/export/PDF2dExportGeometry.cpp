@@ -2,6 +2,7 @@
 #include "export/PDF2dExportGeometry.h"
 
 #include "export/PdfExportParamsHolder.h"
+#include "gs/HxGsBaseVectorizeDevice.h"
 #include "kit/HxError.h"
 #include "pdftoolkit/PDFOCManager.h"
 
@@ -21,7 +22,7 @@ protected:
 };
 } // namespace
 
-PDF2dExportGeometry::PDF2dExportGeometry()
+PDF2dExportGeometry::PDF2dExportGeometry(const HxGsBaseVectorizeDevice* pDevice) : m_pDevice(pDevice)
 {
   m_lastPoint = {kMinusInfinity, kMinusInfinity};
 }
@@ -54,35 +55,39 @@ void PDF2dExportGeometry::enableRecording(bool on, bool drop)
 void PDF2dExportGeometry::set_Color(uint32_t color)
 {
   color = m_pParamsHolder ? applyColorPolicy(color) : color;
-  if (color == m_color && color == m_writtenColor)
+  // Whichever of a colour and an index is set last is the one drawn.
+  m_modified &= ~uint32_t(kColorIndexModified);
+  if (m_rgbMode && color == m_color && color == m_writtenColor)
     return;
   m_color = color;
   traitsChanged(kColorModified);
 }
 
-namespace {
-
-// The palette entry of an index; an index beyond the palette is refused.
-uint32_t paletteEntry(const PDFExportParams& params, uint16_t index)
+uint32_t PDF2dExportGeometry::paletteColor(uint16_t index) const
 {
-  if (index > 0xFF)
-    throw HxError(kInvalidIndex);
-  return params.m_palette[index];
+  int count = 0;
+  const uint32_t* palette = m_pDevice ? m_pDevice->getLogicalPalette(count) : nullptr;
+  if (!palette || index >= count)
+    throw HxError_InvalidIndex();
+  return palette[index];
 }
-
-} // namespace
 
 void PDF2dExportGeometry::set_ColorIndex(uint16_t index)
 {
+  // The index in force is written again only after an RGB colour replaced it.
+  if (!m_rgbMode && index == m_colorIndex && index == m_writtenIndex) {
+    m_modified &= ~uint32_t(kColorModified);
+    return;
+  }
+  const uint32_t color = paletteColor(index);
   // Monochrome and grey output have no palette: the index goes out as its converted colour.
-  if (m_pParamsHolder && m_pParamsHolder->params().m_palette) {
-    const int32_t policy = m_pParamsHolder->params().m_colorPolicy;
-    if (policy == 1 || policy == 2) {
-      set_Color(paletteEntry(m_pParamsHolder->params(), index));
-      return;
-    }
+  const int32_t policy = m_pParamsHolder ? m_pParamsHolder->params().m_colorPolicy : 0;
+  if (policy == 1 || policy == 2) {
+    set_Color(color);
+    return;
   }
   m_colorIndex = index;
+  m_modified &= ~uint32_t(kColorModified);
   traitsChanged(kColorIndexModified);
 }
 
@@ -93,9 +98,9 @@ void PDF2dExportGeometry::set_SecondaryColor(uint32_t color)
 
 void PDF2dExportGeometry::set_SecondaryColorIndex(uint16_t index)
 {
-  if (!m_pParamsHolder || !m_pParamsHolder->params().m_palette)
+  if (!m_rgbMode && index == m_secondaryColorIndex)
     return;
-  set_SecondaryColor(paletteEntry(m_pParamsHolder->params(), index));
+  set_SecondaryColor(paletteColor(index));
   m_secondaryColorIndex = index;
 }
 
@@ -167,11 +172,13 @@ void PDF2dExportGeometry::processModifiedTraits()
 {
   if (!m_modified)
     return;
-  if ((m_modified & kColorModified) && m_color != m_writtenColor) {
+  // A colour of the other kind than the stream's is written even when it equals the last
+  // one of its own kind.
+  if ((m_modified & kColorModified) && (m_color != m_writtenColor || !m_rgbMode)) {
     dc_color(m_color);
     m_writtenColor = m_color;
   }
-  if ((m_modified & kColorIndexModified) && m_colorIndex != m_writtenIndex) {
+  if ((m_modified & kColorIndexModified) && (m_colorIndex != m_writtenIndex || m_rgbMode)) {
     dc_color(m_colorIndex);
     m_writtenIndex = m_colorIndex;
   }

@@ -29,6 +29,7 @@
 #include "pdftoolkit/PDFTrueTypeFonts.h"
 
 class HxGiDrawable;
+class HxGsBaseVectorizeDevice;
 
 namespace SX_PDF_2D_EXPORT {
 
@@ -93,7 +94,9 @@ public:
   // Drawing flag of a polygon filled with the secondary colour and outlined.
   static constexpr uint32_t kSecondaryColorFill = 0x8000;
 
-  PDF2dExportGeometry();
+  // The device whose logical palette gives the colours of palette indices; a geometry
+  // without one has no palette.
+  explicit PDF2dExportGeometry(const HxGsBaseVectorizeDevice* pDevice = nullptr);
   ~PDF2dExportGeometry() override = default;
 
   // The page draws curves, circles, ellipses and Unicode text itself, and outlines no
@@ -121,7 +124,8 @@ public:
   double lineweightScale() const { return m_lineweightScale; }
 
   // Pending values; each closes the open polyline first. Colours (red in the low byte) and
-  // palette indices are shown under the parameters' colour policy.
+  // palette indices are shown under the parameters' colour policy. An index beyond the
+  // device's palette throws HxError_InvalidIndex.
   void set_Color(uint32_t color);
   void set_ColorIndex(uint16_t index);
   void set_Layer(const HxString& layer);
@@ -152,6 +156,9 @@ public:
   void setColorImagesDPI(uint16_t dpi) { m_colorImagesDPI = dpi; }
   uint16_t colorImagesDPI() const;
   double pendingLineWeight() const { return m_lineWeight; }
+  // The device's palette entry of an index (red in the low byte); HxError_InvalidIndex
+  // beyond the palette.
+  uint32_t paletteColor(uint16_t index) const;
   // Whether a palette colour was selected since the parameters were given.
   bool usedIndexedColors() const { return m_indexedSpaceUsed; }
 
@@ -289,8 +296,8 @@ public:
   // A note titled `title` over the box.
   void dc_textAnnot(const HxGeExtents2d& extents, const HxString& title, const HxString& text, const HxString& layer);
   // Ties an annotation to the optional content of the layer when layers are exported; the
-  // first of a view's output also brings its companion (addLayerCompanion). False, the
-  // annotation then showing on every layer, when it cannot be tied.
+  // first of a view's output also brings its companion (addLayerCompanion). False when it
+  // cannot be tied: the callers keep the annotation, which then shows on every layer.
   bool applyLayerToAnnotation(const HxString& layer,
                               const SX_PDF::PDFSmartPtr<SX_PDF::PDFAnnotationDictionary>& annotation);
   // A blank square over the annotation's rectangle on a locked group named by a new GUID,
@@ -389,6 +396,7 @@ private:
   void drawBezierSpans(const HxGeNurbCurve2d& curve);
   void drawTwoPointLine(const HxGePoint2d& from, const HxGePoint2d& to);
 
+  const HxGsBaseVectorizeDevice* m_pDevice = nullptr;
   PdfExportParamsHolderPointer m_pParamsHolder;
   SX_PDF::PDFIContentCommands* m_pContent = nullptr;
   bool m_recording = true;

@@ -6,6 +6,7 @@
 #include "kit/HxError.h"
 #include "kit/HxSystemServices.h"
 #include "pdftoolkit/PDFAnnotations.h"
+#include "pdftoolkit/PDFDocumentDictionaries.h"
 #include "pdftoolkit/PDFOCManager.h"
 #include "pdftoolkit/PdfException.h"
 
@@ -57,7 +58,16 @@ bool PDF2dExportGeometry::addLayerCompanion(const SX_PDF::PDFSmartPtr<SX_PDF::PD
   SX_PDF::PDFObject group = h.document().ocManager().getOCGNodeByName(guid.toStdString());
   if (group.isNull())
     return false;
-  SX_PDF::addBlankSquareAnnotation(h.document(), h.m_currentPage, rect)->setOC(group);
+  auto companion = SX_PDF::addBlankSquareAnnotation(h.document(), h.m_currentPage, rect);
+  companion->setOC(group);
+  // The companion lies beneath the annotation it comes with, which stays the one a click
+  // on the rectangle meets.
+  auto annots = SX_PDF::typedView<SX_PDF::PDFPageDictionary>(h.document(), h.m_currentPage)->getAnnots();
+  const int below = annots->indexOf(annotation->object());
+  if (below >= 0) {
+    annots->erase(annots->size() - 1);
+    annots->insert(below, companion->object());
+  }
   m_layerCompanionAdded = true;
   return true;
 }
@@ -112,6 +122,9 @@ void PDF2dExportGeometry::dc_hyperlink(const HxGeExtents2d& extents, const HxStr
       throw HxError_InvalidIndex();
     link = SX_PDF::addGoToAnnotation(h.document(), h.m_currentPage, rectangle(extents), target->object());
   }
+  // A link whose layer tie fails stays, shown on every layer: it is the drawing's, and
+  // being unable to hide it with its layer is no reason to lose it (nor is an export
+  // without layers, which ties nothing).
   applyLayerToAnnotation(layer, link);
 }
 
@@ -125,6 +138,7 @@ void PDF2dExportGeometry::dc_textAnnot(const HxGeExtents2d& extents, const HxStr
   note->RemoveItem("C");
   note->AddItem("T", SX_PDF::PDFObjects::textString(title.str()));
   note->setNoBorder();
+  // Kept whether or not the tie succeeds, as a link is.
   applyLayerToAnnotation(layer, note);
 }
 

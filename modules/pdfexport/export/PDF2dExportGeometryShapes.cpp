@@ -452,7 +452,8 @@ void PDF2dExportGeometry::fitToImageResolution(SX_PDF::PDFImageData& image, HxGe
   const bool twoColor = isTwoColorImage(image);
   const double target = twoColor ? params.m_bwImagesDPI : colorImagesDPI();
   const double s = resamplingScale(image, params.m_geomDPI / u.length(), target, params.m_upsampleImages);
-  const int width = int(std::lround(image.width * s)), height = int(std::lround(image.height * s));
+  // The new size is truncated, as the raster services size a resampled picture.
+  const int width = int(image.width * s), height = int(image.height * s);
   if (s == 1.0 || width < 1 || height < 1)
     return;
   u = u * (double(image.width) / width);

@@ -519,9 +519,9 @@ uint32_t PDF2dExportView::inkColor() const
   const HxCmEntityColor color = trueColor();
   if (color.colorMethod() != HxCmEntityColor::kByACI)
     return uint32_t(color.red()) | uint32_t(color.green()) << 8 | uint32_t(color.blue()) << 16;
-  const PdfExportParamsHolder* pHolder = paramsHolder();
-  const uint32_t* palette = pHolder ? pHolder->params().m_palette : nullptr;
-  return palette ? palette[color.colorIndex() & 0xFF] : 0;
+  if (!m_pGeometry)
+    throw HxError(kNullPtr);
+  return m_pGeometry->paletteColor(color.colorIndex());
 }
 
 std::vector<HxGePoint2d> PDF2dExportView::imageClipOutline(const HxGePoint3d& origin, const HxGeVector3d& u,

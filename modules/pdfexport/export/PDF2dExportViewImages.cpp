@@ -44,10 +44,9 @@ HxGiSubEntityTraitsData PDF2dExportView::shellImageTraits() const
   // palette's colour or the true colour.
   const HxCmEntityColor color = traits.trueColor;
   uint32_t rgb = 0;
-  if (color.colorMethod() == HxCmEntityColor::kByACI) {
-    const uint32_t* palette = pHolder->params().m_palette;
-    rgb = palette ? palette[color.colorIndex() & 0xFF] : 0;
-  } else
+  if (color.colorMethod() == HxCmEntityColor::kByACI)
+    rgb = m_pDeviceGeometry->paletteColor(color.colorIndex());
+  else
     rgb = uint32_t(color.red()) | uint32_t(color.green()) << 8 | uint32_t(color.blue()) << 16;
   rgb = m_pDeviceGeometry->applyColorPolicy(rgb);
   traits.trueColor = HxCmEntityColor(uint8_t(rgb & 0xFF), uint8_t((rgb >> 8) & 0xFF), uint8_t((rgb >> 16) & 0xFF));

@@ -2,10 +2,9 @@
 #include "export/PagesetupToLayout.h"
 
 #include "dbroot/HxDbBaseDatabasePE.h"
-#include "module/HxPdfExport.h"
+#include "module/PdfExportExtension.h"
 
-namespace SX_PDF_2D_EXPORT
-{
+namespace SX_PDF_2D_EXPORT {
 
 PagesetupToLayout::PagesetupToLayout(HxRxObject* pDb, uint32_t page)
 {

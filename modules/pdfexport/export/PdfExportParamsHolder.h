@@ -4,7 +4,7 @@
 #include <memory>
 #include <string>
 
-#include "export/PDFExportParams.h"
+#include "pdfexport/PDFExportParams.h"
 #include "export/PdfType3Optimizer.h"
 #include "gi/HxGiGeometry.h"
 #include "pdftoolkit/PDFContentStream.h"

@@ -10,6 +10,7 @@
 #include "gi/HxGiGeometry.h"
 #include "gi/HxGiSubEntityTraits.h"
 #include "gs/HxAbstractViewPE.h"
+#include "gs/HxGsBaseVectorizeDevice.h"
 #include "kit/HxError.h"
 #include "kit/HxRxObjectImpl.h"
 
@@ -360,7 +361,11 @@ void getAsImages(bool fromMetafile, ShellDrawable& drawable, const HxGeExtents3d
   const HxGeVector3d unit = toDevice.inverse().transformVector(HxGeVector3d(1.0, 1.0, 0.0));
   const double perPoint = std::fabs(unit.x * (double(params.m_geomDPI) / 72.0));
   const double pixelsPerPoint = double(params.m_bitmapDPI) / 72.0;
-  const uint32_t* palette = params.m_palette;
+  // The pictures show palette indices in the export device's colours, as the vectors do.
+  int colors = 0;
+  const uint32_t* palette = view.device() ? view.device()->getLogicalPalette(colors) : nullptr;
+  if (colors < 256)
+    palette = nullptr;
 
   auto picture = [&](const HxGeExtents3d& e, double dx, double dy, int64_t w, int64_t h) {
     const HxGePoint3d centre((e.minPoint().x + e.maxPoint().x) / 2.0, (e.minPoint().y + e.maxPoint().y) / 2.0,

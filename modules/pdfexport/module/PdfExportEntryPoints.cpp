@@ -1,5 +1,5 @@
 // The entry points by which the kit loader binds the module.
-#include "module/PdfExportModule.h"
+#include "module/HxPdfExportModule.h"
 
 #include "kit/HxRxModule.h"
 

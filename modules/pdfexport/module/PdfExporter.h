@@ -1,6 +1,6 @@
 #pragma once
 
-#include "module/HxPdfExport.h"
+#include "pdfexport/HxPdfExport.h"
 
 namespace SX_PDF_2D_EXPORT {
 

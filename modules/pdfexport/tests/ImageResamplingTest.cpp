@@ -7,13 +7,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <utility>
 
 using namespace SX_PDF_2D_EXPORT;
 
-namespace
-{
+namespace {
 SX_PDF::PDFImageData greyImage(int width, int height, const std::string& samples)
 {
   SX_PDF::PDFImageData image;
@@ -68,11 +68,11 @@ TEST(ImageResampling, ScaleFollowsTheTargetResolutionOutsideATenthOfTheImages)
   };
   const SX_PDF::PDFImageData image = greyImage(10, 10, std::string(100, '\x40'));
   const Case cases[] = {
-    {"finer than the target shrinks", 600, 400, false, 400.0 / 600.0},
-    {"within a tenth stays", 430, 400, false, 1.0},
-    {"coarser stays without growing", 100, 400, false, 1.0},
-    {"coarser grows when allowed", 100, 400, true, 4.0},
-    {"zero target leaves the image", 600, 0, false, 1.0},
+      {"finer than the target shrinks", 600, 400, false, 400.0 / 600.0},
+      {"within a tenth stays", 430, 400, false, 1.0},
+      {"coarser stays without growing", 100, 400, false, 1.0},
+      {"coarser grows when allowed", 100, 400, true, 4.0},
+      {"zero target leaves the image", 600, 0, false, 1.0},
   };
   for (const Case& c : cases)
     EXPECT_DOUBLE_EQ(resamplingScale(image, c.imageDPI, c.targetDPI, c.upsample), c.scale) << c.name;
@@ -95,14 +95,13 @@ TEST(ImageResampling, GeometryResizesImagesFarFromTheImageResolution)
   };
   // 600 device units an inch throughout; an image that stays keeps its size.
   const Case cases[] = {
-    {"1000 dpi down to 400", 100, 50, 0.6, 400, false, 40, 20},
-    {"440 dpi is within a tenth", 100, 50, 600.0 / 440, 400, false, 100, 50},
-    {"450 dpi is not", 90, 90, 600.0 / 450, 400, false, 80, 80},
-    {"100 dpi stays without upsampling", 100, 50, 6.0, 400, false, 100, 50},
-    {"100 dpi up to 400 when asked", 100, 50, 6.0, 400, true, 400, 200},
+      {"1000 dpi down to 400", 100, 50, 0.6, 400, false, 40, 20},
+      {"440 dpi is within a tenth", 100, 50, 600.0 / 440, 400, false, 100, 50},
+      {"450 dpi is not", 90, 90, 600.0 / 450, 400, false, 80, 80},
+      {"100 dpi stays without upsampling", 100, 50, 6.0, 400, false, 100, 50},
+      {"100 dpi up to 400 when asked", 100, 50, 6.0, 400, true, 400, 200},
   };
-  for (const Case& c : cases)
-  {
+  for (const Case& c : cases) {
     ImageGeometry page;
     page.holder.params().m_colorImagesDPI = uint16_t(c.targetDPI);
     page.holder.params().m_upsampleImages = c.upsample;
@@ -118,6 +117,44 @@ TEST(ImageResampling, GeometryResizesImagesFarFromTheImageResolution)
   large.width = large.height = 5000;
   const double s = resamplingScale(large, 100, 400, true);
   EXPECT_EQ(std::lround(5000 * s), 5084);
+}
+
+// A line drawing of one black pixel in four, shrunk from 1000 to 400 dpi: a threshold would
+// whiten every new pixel (each covers about a quarter black); dithering keeps the quarter.
+TEST(ImageResampling, AShrunkTwoColourImageIsDitheredOnThePage)
+{
+  ImageGeometry page;
+  page.holder.params().m_bwImagesDPI = 400;
+  SX_PDF::PDFImageData image = greyImage(100, 50, std::string());
+  for (int y = 0; y < image.height; ++y)
+    for (int x = 0; x < image.width; ++x)
+      image.pixels += (x % 2 == 0 && y % 2 == 0) ? '\0' : char(0xFF);
+  page.geometry.rasterImage({0, 0}, {0.6, 0}, {0, 0.6}, image);
+  ASSERT_EQ(page.writtenSize("/Im1"), std::make_pair(40, 20));
+
+  const auto data = page.resources.getKey("/XObject").getKey("/Im1").getStreamData(qpdf_dl_all);
+  const std::string pixels(reinterpret_cast<const char*>(data->getBuffer()), data->getSize());
+  ASSERT_EQ(pixels.size(), 40u * 20u);
+  EXPECT_TRUE(pixels.find_first_not_of(std::string("\0\xFF", 2)) == std::string::npos) << "black and white only";
+  const double black = double(std::count(pixels.begin(), pixels.end(), '\0')) / double(pixels.size());
+  EXPECT_GT(black, 0.2);
+  EXPECT_LT(black, 0.3);
+  // Grown, the same image stays sharp black and white without spreading its error.
+  const SX_PDF::PDFImageData grown = resampleImage(greyImage(2, 1, bytes({0, 255})), 4, 1, true);
+  EXPECT_EQ(grown.pixels, bytes({0, 0, 255, 255}));
+}
+
+TEST(ImageResampling, SizesAreTruncated)
+{
+  // 7 pixels at 1000 dpi to 400: 2.8 pixels, written as 2.
+  ImageGeometry page;
+  page.holder.params().m_colorImagesDPI = 400;
+  SX_PDF::PDFImageData image;
+  image.width = 7;
+  image.height = 7;
+  image.pixels.assign(7 * 7 * 3, '\x30');
+  page.geometry.rasterImage({0, 0}, {0.6, 0}, {0, 0.6}, image);
+  EXPECT_EQ(page.writtenSize("/Im1"), std::make_pair(2, 2));
 }
 
 TEST(ImageResampling, ShrinkingAveragesGrowingInterpolatesAndTwoColourStaysTwoColour)

@@ -10,7 +10,7 @@
 #include "gi/HxGiRasterImage.h"
 #include "gi/HxGiSelfGdiDrawable.h"
 #include "kit/HxRxObjectImpl.h"
-#include "module/PdfExportModule.h"
+#include "pdfexport/PdfExportModule.h"
 
 #include <gtest/gtest.h>
 

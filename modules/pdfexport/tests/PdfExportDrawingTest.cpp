@@ -12,7 +12,7 @@
 #include "export/PDF2dExportView.h"
 #include "export/PdfExportParamsHolder.h"
 #include "export/PdfType3Optimizer.h"
-#include "module/PdfExportModule.h"
+#include "pdfexport/PdfExportModule.h"
 
 #include <gtest/gtest.h>
 

@@ -7,7 +7,7 @@
 #include "kit/HxMemoryStream.h"
 #include "kit/HxRxObjectImpl.h"
 #include "module/HxPrcContextForPdfExportWrapper.h"
-#include "module/PdfExportModule.h"
+#include "pdfexport/PdfExportModule.h"
 #include "export/CPdfExportImplXObject.h"
 #include "module/PdfExporter.h"
 #include "export/PDF2dExportDevice.h"

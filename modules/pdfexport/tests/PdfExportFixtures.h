@@ -2,11 +2,11 @@
 
 #include "dbroot/HxDbBaseDatabasePE.h"
 #include "dbroot/HxDbBaseLayoutPE.h"
-#include "export/PDFExportParams.h"
+#include "pdfexport/PDFExportParams.h"
 #include "gi/HxGiDrawable.h"
 #include "kit/HxRxModule.h"
 #include "lumistepdf/SceneLayer.h"
-#include "module/PdfExportModule.h"
+#include "module/HxPdfExportModule.h"
 
 #include <gtest/gtest.h>
 

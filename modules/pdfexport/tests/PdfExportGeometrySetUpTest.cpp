@@ -2,7 +2,9 @@
 #include "export/PDF2dExportGeometry.h"
 #include "export/PdfExportParamsHolder.h"
 
+#include "gs/HxGsBaseVectorizeDevice.h"
 #include "kit/HxError.h"
+#include "kit/HxRxObjectImpl.h"
 
 #include <gtest/gtest.h>
 
@@ -20,8 +22,11 @@ struct SetUpFixture
   SX_PDF::PDFDocument document;
   PdfExportParamsHolder holder{document};
   SX_PDF::PDFContentText content;
-  PDF2dExportGeometry geometry;
   std::array<uint32_t, 256> palette{};
+  // The parameters' copy of the palette, which indices do not go through.
+  std::array<uint32_t, 256> paramsPalette{};
+  HxSmartPtr<HxGsBaseVectorizeDevice> device = HxRxObjectImpl<HxGsBaseVectorizeDevice>::createObject();
+  PDF2dExportGeometry geometry{device.get()};
 
   explicit SetUpFixture(int32_t colorPolicy)
   {
@@ -29,7 +34,9 @@ struct SetUpFixture
     // 226.95 by the weights, is truncated to 226.
     palette[5] = 0x0000AA;
     palette[6] = 0x00FFFF;
-    holder.params().m_palette = palette.data();
+    device->setLogicalPalette(palette.data(), int(palette.size()));
+    paramsPalette.fill(0x00FF00);
+    holder.params().m_palette = paramsPalette.data();
     holder.params().m_colorPolicy = colorPolicy;
     holder.params().m_flags &= ~uint32_t(kSimplifyGeometry);
     geometry.setParams(&holder);
@@ -135,11 +142,56 @@ TEST(GeometrySetUp, GreyKeepsTheTopByteAndTruncatesTheWeightedSum)
   }
 }
 
-TEST(GeometrySetUp, AnIndexBeyondThePaletteIsRefusedUnderAConvertingPolicy)
+TEST(GeometrySetUp, AnIndexBeyondTheDevicesPaletteIsRefusedUnderEveryPolicy)
 {
-  SetUpFixture f(1);
-  EXPECT_THROW(f.geometry.set_ColorIndex(256), HxError);
-  EXPECT_THROW(f.geometry.set_SecondaryColorIndex(300), HxError);
+  for (int32_t policy : {0, 1, 2}) {
+    SetUpFixture f(policy);
+    f.device->setLogicalPalette(f.palette.data(), 8);
+    EXPECT_THROW(f.geometry.set_ColorIndex(8), HxError_InvalidIndex) << policy;
+    EXPECT_THROW(f.geometry.set_SecondaryColorIndex(300), HxError_InvalidIndex) << policy;
+    EXPECT_NO_THROW(f.geometry.set_ColorIndex(7)) << policy;
+  }
+  // A geometry of no device has no palette.
+  PDF2dExportGeometry bare;
+  EXPECT_THROW(bare.set_ColorIndex(1), HxError_InvalidIndex);
+}
+
+// With merging on, an index already written does not break the path it continues; an
+// index set again after an RGB colour is written again.
+TEST(GeometrySetUp, AnUnchangedIndexKeepsThePathOpen)
+{
+  SetUpFixture f(0);
+  f.holder.params().m_flags |= uint32_t(kSimplifyGeometry);
+  f.holder.params().m_geomDPI = 600;
+  f.geometry.set_ColorIndex(5);
+  f.polyline({{0, 0}, {10, 0}});
+  f.geometry.set_ColorIndex(5);
+  f.polyline({{10, 0}, {10, 10}});
+  f.geometry.set_Color(0x0000FF);
+  f.polyline({{20, 0}, {30, 0}});
+  f.geometry.set_ColorIndex(5);
+  f.polyline({{40, 0}, {50, 0}});
+  f.geometry.ClosePolyline();
+  EXPECT_EQ(f.content.text(), "/DWGPalette CS\n/DWGPalette cs\n5 SC\n5 sc\n0 0 m\n10 0 l\n10 10 l\nS\n"
+                              "1 0 0 RG\n1 0 0 rg\n20 0 m\n30 0 l\nS\n"
+                              "/DWGPalette CS\n/DWGPalette cs\n5 SC\n5 sc\n40 0 m\n50 0 l\nS\n");
+}
+
+// The last of a colour and an index set before drawing is the one drawn.
+TEST(GeometrySetUp, TheLastColourSetBeforeDrawingIsDrawn)
+{
+  SetUpFixture f(0);
+  f.geometry.set_ColorIndex(5);
+  f.polyline({{0, 0}, {10, 0}});
+  f.geometry.set_Color(0x0000FF);
+  f.geometry.set_ColorIndex(5);
+  f.polyline({{0, 0}, {10, 0}});
+  f.geometry.set_ColorIndex(6);
+  f.geometry.set_Color(0x0000FF);
+  f.polyline({{0, 0}, {10, 0}});
+  EXPECT_EQ(f.content.text(), "/DWGPalette CS\n/DWGPalette cs\n5 SC\n5 sc\n0 0 m\n10 0 l\nS\n"
+                              "0 0 m\n10 0 l\nS\n"
+                              "1 0 0 RG\n1 0 0 rg\n0 0 m\n10 0 l\nS\n");
 }
 
 TEST(GeometrySetUp, NothingReachesTheStreamWhileRecordingIsOff)

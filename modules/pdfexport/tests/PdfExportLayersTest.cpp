@@ -8,6 +8,9 @@
 #include "pdftoolkit/PdfException.h"
 
 #include <gtest/gtest.h>
+#include <qpdf/QPDFWriter.hh>
+
+#include <memory>
 
 using namespace SX_PDF_2D_EXPORT;
 
@@ -117,11 +120,11 @@ TEST(PdfExportLayers, AnnotationsCarryTheirLayersGroupOnlyWhenLayersAreExported)
     f.geometry.dc_textAnnot(HxGeExtents2d(HxGePoint2d(60, 10), HxGePoint2d(90, 30)), HxString(L"Title"),
                             HxString(L"Text"), HxString(L"Notes"));
     SX_PDF::PDFObject annots = f.holder.m_currentPage.getKey("/Annots");
-    // With layers, the view's first annotation brings one blank companion.
+    // With layers, the view's first annotation brings one blank companion, beneath it.
     ASSERT_EQ(annots.getArrayNItems(), flags ? 3 : 2) << flags;
-    const std::pair<int, const char*> tied[] = {{0, "Links"}, {2, "Notes"}};
+    const std::pair<int, const char*> tied[] = {{1, "Links"}, {2, "Notes"}};
     for (const auto& [index, layer] : tied) {
-      SX_PDF::PDFObject annotation = annots.getArrayItem(flags ? index : index / 2);
+      SX_PDF::PDFObject annotation = annots.getArrayItem(flags ? index : index - 1);
       if (flags)
         EXPECT_TRUE(annotation.getKey("/OC").isSameObjectAs(f.document.ocManager().getOCGbyName(layer))) << layer;
       else
@@ -144,9 +147,11 @@ TEST(PdfExportLayers, TheFirstAnnotationOfAViewOutputBringsABlankCompanionOnAGro
     f.geometry.dc_hyperlink(box, HxString(L"https://example.com"), HxString(L"Links"), false, -1);
     SX_PDF::PDFObject annots = f.holder.m_currentPage.getKey("/Annots");
     ASSERT_EQ(annots.getArrayNItems(), 3);
-    SX_PDF::PDFObject companion = annots.getArrayItem(1);
+    // Beneath the annotation it comes with, which a click on the rectangle then meets.
+    SX_PDF::PDFObject companion = annots.getArrayItem(0);
     EXPECT_EQ(companion.getKey("/Subtype").getName(), "/Square");
-    EXPECT_EQ(companion.getKey("/Rect").unparse(), annots.getArrayItem(0).getKey("/Rect").unparse());
+    EXPECT_EQ(annots.getArrayItem(1).getKey("/Subtype").getName(), "/Link");
+    EXPECT_EQ(companion.getKey("/Rect").unparse(), annots.getArrayItem(1).getKey("/Rect").unparse());
     EXPECT_EQ(companion.getKey("/Border").unparse(), "[ 0 0 0 ]");
     EXPECT_EQ(companion.hasKey("/F"), pdfA != 0);
     EXPECT_EQ(companion.hasKey("/AP"), pdfA != 0);
@@ -159,7 +164,10 @@ TEST(PdfExportLayers, TheFirstAnnotationOfAViewOutputBringsABlankCompanionOnAGro
     f.geometry.StopOptimizator();
     f.geometry.StartOptimizator();
     f.geometry.dc_hyperlink(box, HxString(L"https://example.net"), HxString(L"Links"), false, -1);
-    EXPECT_EQ(f.holder.m_currentPage.getKey("/Annots").getArrayNItems(), 5);
+    annots = f.holder.m_currentPage.getKey("/Annots");
+    ASSERT_EQ(annots.getArrayNItems(), 5);
+    EXPECT_EQ(annots.getArrayItem(3).getKey("/Subtype").getName(), "/Square");
+    EXPECT_EQ(annots.getArrayItem(4).getKey("/A").getKey("/URI").getStringValue(), "https://example.net");
   }
 }
 
@@ -173,4 +181,26 @@ TEST(PdfExportLayers, SwitchingTheLayerClosesThePreviousBracketOnlyWhenAsked)
   EXPECT_EQ(occurrences(text, " BDC"), 3u) << text;
   EXPECT_EQ(occurrences(text, "EMC"), 1u) << "between the first two brackets only: " << text;
   EXPECT_LT(text.find("EMC"), text.find(" BDC", text.find(" BDC") + 1)) << text;
+}
+
+// A layer's name reaches the viewer's layer panel as the drawing spells it, whatever its
+// letters: as UTF-16 with its byte order mark, read back the same from the written file.
+TEST(PdfExportLayers, ANonAsciiLayerNameIsWrittenAsUtf16)
+{
+  LayerFixture f;
+  f.geometry.CreateOC4Layer(HxString(L"W\u00e4nde \u6a13\u5c64"), false);
+  f.geometry.CreateOC4Layer(HxString(L"Doors"), false);
+
+  QPDFWriter writer(f.document.qpdf());
+  writer.setOutputMemory();
+  writer.write();
+  std::shared_ptr<Buffer> bytes = writer.getBufferSharedPointer();
+  QPDF read;
+  read.processMemoryFile("layers.pdf", reinterpret_cast<const char*>(bytes->getBuffer()), bytes->getSize());
+  QPDFObjectHandle groups = read.getRoot().getKey("/OCProperties").getKey("/OCGs");
+  ASSERT_EQ(groups.getArrayNItems(), 2);
+  QPDFObjectHandle name = groups.getArrayItem(0).getKey("/Name");
+  EXPECT_EQ(name.getUTF8Value(), "W\xc3\xa4nde \xe6\xa8\x93\xe5\xb1\xa4");
+  EXPECT_EQ(name.getStringValue().substr(0, 2), "\xFE\xFF");
+  EXPECT_EQ(groups.getArrayItem(1).getKey("/Name").getStringValue(), "Doors") << "ASCII stays as it is";
 }

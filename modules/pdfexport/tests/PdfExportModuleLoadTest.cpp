@@ -7,7 +7,7 @@
 #include "kit/HxRxDynamicLinker.h"
 #include "kit/HxRxObjectImpl.h"
 #include "module/HxPrcContextForPdfExport.h"
-#include "module/PdfExportModule.h"
+#include "pdfexport/PdfExportModule.h"
 
 #include <gtest/gtest.h>
 

@@ -13,7 +13,7 @@
 #include "module/HxPrcContextForPdfExportWrapper.h"
 
 #include <cmath>
-#include "module/PdfExportModule.h"
+#include "module/HxPdfExportModule.h"
 
 #include <gtest/gtest.h>
 

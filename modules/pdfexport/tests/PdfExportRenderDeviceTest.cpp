@@ -8,8 +8,8 @@
 #include "export/PDF2dExportDevice.h"
 #include "export/PdfExportParamsHolder.h"
 #include "kit/HxRxObjectImpl.h"
-#include "module/HxPdfExport.h"
-#include "module/PdfExportModule.h"
+#include "pdfexport/HxPdfExport.h"
+#include "pdfexport/PdfExportModule.h"
 
 #include <gtest/gtest.h>
 

@@ -9,7 +9,7 @@
 #include "kit/HxRxObjectImpl.h"
 #include "lumiste/HxSkLumiste.h"
 #include "lumistepdf/LumisteBitmapDevice.h"
-#include "module/PdfExportModule.h"
+#include "module/HxPdfExportModule.h"
 
 #include <gtest/gtest.h>
 

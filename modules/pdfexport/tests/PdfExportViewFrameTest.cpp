@@ -5,7 +5,7 @@
 #include "export/PdfExportClipStatus.h"
 #include "export/TextOnlyGeometry.h"
 #include "gi/HxGiLineweightOverride.h"
-#include "module/PdfExportModule.h"
+#include "pdfexport/PdfExportModule.h"
 
 #include <gtest/gtest.h>
 

@@ -1,17 +1,10 @@
 #pragma once
 
-#include "kit/HxRxModule.h"
-#include "module/HxPdfExport.h"
+#include "pdfexport/PdfExportModule.h"
 
 namespace SX_PDF_2D_EXPORT {
 
-// The module object of "SX_PdfExport": registers the exporter classes and makes exporters.
-class PdfExportModule : public HxRxModule
-{
-public:
-  virtual HxSmartPtr<HxPdfExport> create() = 0;
-};
-
+// The module's own module object.
 class HxPdfExportModule : public PdfExportModule
 {
 public:

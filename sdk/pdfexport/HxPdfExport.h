@@ -3,10 +3,10 @@
 #include <cstdint>
 #include <map>
 
-#include "export/PDFExportParams.h"
 #include "gs/HxGsBaseVectorizeDevice.h"
 #include "gs/HxGsDevice.h"
 #include "kit/HxRxClass.h"
+#include "pdfexport/PDFExportParams.h"
 
 class HxGiDrawable;
 class HxGiDefaultContext;
@@ -15,9 +15,11 @@ class HxGsModel;
 
 namespace SX_PDF_2D_EXPORT {
 
-struct PdfExportParamsForXObject;
+struct PdfExportParamsForXObject; // PdfExportParamsForXObject.h
 
-// The exporter a host runs: one export per call, every outcome a 32-bit result code.
+// The exporter a host runs: one export per call, every outcome a 32-bit result code. The
+// module defines and registers the run-time classes of this file (and the extension's
+// defaults); a host makes exporters through the module object (PdfExportModule.h).
 class HxPdfExport : public HxRxObject
 {
   HX_DECLARE_MEMBERS(HxPdfExport);
@@ -51,8 +53,5 @@ class HxPdfExportPE : public HxRxObject
   virtual uint32_t gsBitmapDevices(const HxArray<HxRxObjectPtr>& views, HxRxObject* pDb, uint32_t useHLR,
                                    HxArray<HxGsDevicePtr>& devices);
 };
-
-// The extension registered on HxPdfExport's class, or null.
-HxSmartPtr<HxPdfExportPE> pdfExportExtension();
 
 } // namespace SX_PDF_2D_EXPORT

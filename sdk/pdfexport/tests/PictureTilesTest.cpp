@@ -1,19 +1,17 @@
-#include "export/PictureTiles.h"
+#include "pdfexport/PictureTiles.h"
 
 #include <gtest/gtest.h>
 
 using namespace SX_PDF_2D_EXPORT;
 
-namespace
-{
+namespace {
 // The tiles cover the picture's kept region once and the page area edge to edge, each tile
 // edge rounded to whole export units.
 void expectCover(const std::vector<PictureTile>& tiles, int64_t columns, int64_t rows, const PictureArea& area)
 {
   int64_t pixels = 0;
   double minX = 1e300, minY = 1e300, maxX = -1e300, maxY = -1e300;
-  for (const PictureTile& t : tiles)
-  {
+  for (const PictureTile& t : tiles) {
     pixels += (t.columnEnd - t.column) * (t.row - t.rowEnd);
     minX = std::min(minX, t.minX), minY = std::min(minY, t.minY);
     maxX = std::max(maxX, t.maxX), maxY = std::max(maxY, t.maxY);
@@ -31,8 +29,7 @@ TEST(PictureTiles, TilesBandsAndWholePictures)
   // 5000 x 4000 pixels keep columns 1..4999 and rows 2..4000.
   const auto tiles = planPictureTiles(ShadedViewportExportMode::kTiles, 5000, 4000, {0, 0, 5000, 4000}, page);
   ASSERT_EQ(tiles.size(), 6u);
-  for (const PictureTile& t : tiles)
-  {
+  for (const PictureTile& t : tiles) {
     EXPECT_LE(t.columnEnd - t.column, 2048);
     EXPECT_LE(t.row - t.rowEnd, 2048);
   }
@@ -72,7 +69,7 @@ TEST(PictureTiles, ABandWiderThanTheMostPixelsStillEnds)
 {
   // 30 million columns in one row: the band height stays one row instead of reaching zero.
   const auto bands =
-    planPictureTiles(ShadedViewportExportMode::kBands, 30000000, 8, {0, 0, 30000000, 8}, {0, 0, 10, 10});
+      planPictureTiles(ShadedViewportExportMode::kBands, 30000000, 8, {0, 0, 30000000, 8}, {0, 0, 10, 10});
   ASSERT_EQ(bands.size(), 6u);
   EXPECT_EQ(bands[0].row - bands[0].rowEnd, 1);
 }

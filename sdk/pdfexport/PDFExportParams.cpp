@@ -1,8 +1,7 @@
 // Questions asked of a parameter record.
-#include "export/PDFExportParams.h"
+#include "pdfexport/PDFExportParams.h"
 
-namespace SX_PDF_2D_EXPORT
-{
+namespace SX_PDF_2D_EXPORT {
 
 bool canUseGsCache(const PDFExportParams& params)
 {

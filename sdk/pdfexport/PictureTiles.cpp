@@ -1,18 +1,19 @@
-#include "export/PictureTiles.h"
+#include "pdfexport/PictureTiles.h"
 
 #include <algorithm>
 #include <cmath>
 
-namespace SX_PDF_2D_EXPORT
-{
-namespace
-{
+namespace SX_PDF_2D_EXPORT {
+namespace {
 constexpr int64_t kTileSide = 2048;
 constexpr int64_t kMostBandPixels = 20000000;
 constexpr int64_t kLeastBandPixels = 10000000;
 
 // Halves away from zero.
-int64_t rounded(double value) { return int64_t(std::round(value)); }
+int64_t rounded(double value)
+{
+  return int64_t(std::round(value));
+}
 } // namespace
 
 std::vector<PictureTile> planPictureTiles(ShadedViewportExportMode mode, int64_t width, int64_t height,
@@ -43,8 +44,7 @@ std::vector<PictureTile> planPictureTiles(ShadedViewportExportMode mode, int64_t
   int64_t tileWidth = columns, tileHeight = rows;
   if (mode == ShadedViewportExportMode::kTiles)
     tileWidth = tileHeight = kTileSide;
-  else if (mode == ShadedViewportExportMode::kBands)
-  {
+  else if (mode == ShadedViewportExportMode::kBands) {
     while (tileHeight > 1 && tileWidth * tileHeight > kMostBandPixels)
       tileHeight /= 2;
     while (tileWidth * tileHeight < kLeastBandPixels && tileHeight < rows)
@@ -54,14 +54,12 @@ std::vector<PictureTile> planPictureTiles(ShadedViewportExportMode mode, int64_t
 
   std::vector<PictureTile> tiles;
   double y = ey0;
-  for (int64_t top = row1; row0 < top;)
-  {
+  for (int64_t top = row1; row0 < top;) {
     const int64_t bottom = std::max(row0, top - tileHeight);
     const double yBottom = y;
     y = double(rounded(y + double(top - bottom) * dy));
     double x = ex0;
-    for (int64_t column = column0; column < column1;)
-    {
+    for (int64_t column = column0; column < column1;) {
       const int64_t columnEnd = std::min(column1, column + tileWidth);
       const double xEnd = double(rounded(x + double(columnEnd - column) * dx));
       tiles.push_back({column, columnEnd, top, bottom, x, yBottom, xEnd, y});

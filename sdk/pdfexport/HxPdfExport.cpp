@@ -1,10 +1,9 @@
 // Run-time classes of the exporter interface and its extension; the extension's defaults.
-#include "module/HxPdfExport.h"
+#include "pdfexport/HxPdfExport.h"
 
 #include "dbroot/HxDbBaseDatabasePE.h"
 
-namespace SX_PDF_2D_EXPORT
-{
+namespace SX_PDF_2D_EXPORT {
 
 HX_NO_CONS_DEFINE_MEMBERS(HxPdfExport, HxRxObject)
 HX_NO_CONS_DEFINE_MEMBERS(HxPdfExportPE, HxRxObject)
@@ -26,14 +25,6 @@ void HxPdfExportPE::evaluateFields(HxRxObject* pDb) const
 uint32_t HxPdfExportPE::gsBitmapDevices(const HxArray<HxRxObjectPtr>&, HxRxObject*, uint32_t, HxArray<HxGsDevicePtr>&)
 {
   return 3;
-}
-
-HxSmartPtr<HxPdfExportPE> pdfExportExtension()
-{
-  if (!HxPdfExport::desc() || !HxPdfExportPE::desc())
-    return HxSmartPtr<HxPdfExportPE>();
-  HxRxObjectPtr pX = HxPdfExport::desc()->getX(HxPdfExportPE::desc());
-  return pX ? HxPdfExportPE::cast(pX.get()) : HxSmartPtr<HxPdfExportPE>();
 }
 
 } // namespace SX_PDF_2D_EXPORT

@@ -1,5 +1,5 @@
 // Registration of the exporter classes and creation of exporters.
-#include "module/PdfExportModule.h"
+#include "module/HxPdfExportModule.h"
 
 #include "kit/HxError.h"
 #include "kit/HxRxObjectImpl.h"
