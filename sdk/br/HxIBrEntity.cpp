@@ -2,6 +2,11 @@
 
 HxIBrEntity::~HxIBrEntity() = default;
 
+int HxIBrEntity::getMassProps(double&, HxGePoint3d&) const
+{
+  return kBrNotImplemented;
+}
+
 int HxIBrEntity::getVolume(double&) const
 {
   return kBrNotImplemented;
@@ -18,6 +23,21 @@ int HxIBrEntity::getPerimeterLength(double&) const
 }
 
 int HxIBrEntity::getBoundBlock(HxGeBoundBlock3d&) const
+{
+  return kBrNotImplemented;
+}
+
+int HxIBrEntity::getPointContainment(const HxGePoint3d&, int&, HxIBrEntity*&) const
+{
+  return kBrNotImplemented;
+}
+
+int HxIBrEntity::getLineContainment(const HxGePoint3d&, const HxGeVector3d&, int&) const
+{
+  return kBrNotImplemented;
+}
+
+int HxIBrEntity::getSubentPath(void*) const
 {
   return kBrNotImplemented;
 }

@@ -9,6 +9,8 @@
 #include "ge/HxGeNurbCurve2d.h"
 #include "ge/HxGeNurbCurve3d.h"
 #include "ge/HxGeNurbSurface.h"
+#include "ge/HxGePoint3d.h"
+#include "ge/HxGeVector3d.h"
 
 class HxIBrBrep;
 class HxIBrComplex;
@@ -40,10 +42,19 @@ public:
   virtual bool checkEntity() const { return true; }
   virtual unsigned getFlags() const { return 0; }
   virtual HxIBrBrep* getBrep() const { return nullptr; }
+  // The measures and tests below answer kBrNotImplemented unless an implementation
+  // computes them.
+  virtual int getMassProps(double& volume, HxGePoint3d& centroid) const;
   virtual int getVolume(double& volume) const;
   virtual int getSurfaceArea(double& area) const;
   virtual int getPerimeterLength(double& length) const;
   virtual int getBoundBlock(HxGeBoundBlock3d& block) const;
+  // Whether the point lies inside, outside or on the entity, and the entity it lies on.
+  virtual int getPointContainment(const HxGePoint3d& point, int& containment, HxIBrEntity*& pContainer) const;
+  // How many times the line through the point along the direction meets the entity.
+  virtual int getLineContainment(const HxGePoint3d& point, const HxGeVector3d& direction, int& numHits) const;
+  // The path of sub-entities that leads to the entity in its owner's output.
+  virtual int getSubentPath(void* pPath) const;
   // The marker that selects the entity in a graphics system's output.
   virtual int getGsMarker(std::int64_t& marker) const;
 };

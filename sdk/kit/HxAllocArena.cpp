@@ -1,6 +1,7 @@
 #include "kit/HxAllocArena.h"
 
 #include <sys/mman.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <cstdint>
@@ -9,10 +10,16 @@
 
 namespace {
 
-// Chunks are cut from one address range reserved (not committed) at the first
-// scope, so that a block is told from a C library block by two comparisons.
+// Chunks are cut from address ranges reserved (not committed) as scopes need
+// them, so that a block is told from a C library block by a few comparisons.
+// The first range is wide enough for any model; where the process may not map
+// that much address space (a container's or ulimit's limit), ranges are reserved
+// one after another, each twice the last, so that what is reserved stays within
+// twice what is used.
 constexpr std::size_t kChunkBytes = std::size_t(2) << 20;
-constexpr std::size_t kReservedBytes = std::size_t(64) << 30;
+constexpr std::size_t kWholeRangeBytes = std::size_t(64) << 30;
+constexpr std::size_t kFirstLimitedRangeBytes = std::size_t(256) << 20;
+constexpr int kMaxRanges = 32;
 // Larger blocks are rare and often temporary: they come from the C library.
 constexpr std::size_t kLargestBlock = 1024;
 constexpr std::size_t kBlockAlign = alignof(std::max_align_t);
@@ -39,8 +46,14 @@ struct alignas(64) ChunkHeader
 };
 constexpr std::size_t kHeaderBytes = sizeof(ChunkHeader);
 
-std::atomic<char*> g_base{nullptr};
-std::atomic<char*> g_end{nullptr};
+// The ranges reserved so far; a range is filled in before the count takes it in.
+struct ReservedRange
+{
+  std::atomic<char*> base{nullptr};
+  std::atomic<char*> end{nullptr};
+};
+ReservedRange g_ranges[kMaxRanges];
+std::atomic<int> g_rangeCount{0};
 
 // The chunks not yet handed out, and those given back. It allocates nothing, as
 // it is reached from the allocator itself, and it is never destroyed, as blocks
@@ -48,8 +61,9 @@ std::atomic<char*> g_end{nullptr};
 struct ChunkStore
 {
   std::mutex lock;
-  char* reservedBase = nullptr;
-  std::size_t handedOut = 0;
+  char* next = nullptr; // the next chunk of the newest range
+  char* end = nullptr;
+  std::size_t nextRangeBytes = kWholeRangeBytes;
   char* given = nullptr;
   std::size_t inUse = 0;
   bool reserveFailed = false;
@@ -62,22 +76,53 @@ ChunkStore& store()
   return *chunks;
 }
 
+// A range of at least one chunk, on a chunk boundary (a block's chunk is its
+// address rounded down), or null.
+char* reserveRange(std::size_t bytes)
+{
+  void* range = mmap(nullptr, bytes + kChunkBytes, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+  if (range == MAP_FAILED)
+    return nullptr;
+  const std::uintptr_t start = reinterpret_cast<std::uintptr_t>(range);
+  return reinterpret_cast<char*>((start + kChunkBytes - 1) & ~(std::uintptr_t(kChunkBytes) - 1));
+}
+
+void sayArenasAreOff()
+{
+  static const char kMessage[] =
+      "hfn: the allocator could not reserve address space for its arenas (is the process's "
+      "address space limited?); small blocks come from the C library from now on, which is slower\n";
+  // Reached from the allocator itself: nothing here may allocate.
+  [[maybe_unused]] const ssize_t written = write(STDERR_FILENO, kMessage, sizeof(kMessage) - 1);
+}
+
+// A new range to cut chunks from: the whole range at first; where that is refused,
+// smaller ones, then each twice the last.
 bool reserveLocked(ChunkStore& s)
 {
-  if (s.reservedBase || s.reserveFailed)
-    return s.reservedBase != nullptr;
-  void* range =
-      mmap(nullptr, kReservedBytes + kChunkBytes, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
-  if (range == MAP_FAILED) {
+  if (s.reserveFailed)
+    return false;
+  const int count = g_rangeCount.load(std::memory_order_relaxed);
+  std::size_t bytes = s.nextRangeBytes;
+  char* base = nullptr;
+  if (count < kMaxRanges) {
+    base = reserveRange(bytes);
+    if (!base && bytes == kWholeRangeBytes)
+      bytes = 2 * kFirstLimitedRangeBytes;
+    while (!base && bytes > kChunkBytes)
+      base = reserveRange(bytes /= 2);
+  }
+  if (!base) {
     s.reserveFailed = true;
+    sayArenasAreOff();
     return false;
   }
-  // Chunks start on a chunk boundary: a block's chunk is its address rounded down.
-  const std::uintptr_t start = reinterpret_cast<std::uintptr_t>(range);
-  const std::uintptr_t aligned = (start + kChunkBytes - 1) & ~(std::uintptr_t(kChunkBytes) - 1);
-  s.reservedBase = reinterpret_cast<char*>(aligned);
-  g_base.store(s.reservedBase, std::memory_order_release);
-  g_end.store(s.reservedBase + kReservedBytes, std::memory_order_release);
+  g_ranges[count].base.store(base, std::memory_order_relaxed);
+  g_ranges[count].end.store(base + bytes, std::memory_order_relaxed);
+  g_rangeCount.store(count + 1, std::memory_order_release);
+  s.next = base;
+  s.end = base + bytes;
+  s.nextRangeBytes = bytes == kWholeRangeBytes ? kWholeRangeBytes : bytes * 2;
   return true;
 }
 
@@ -91,12 +136,12 @@ char* takeChunk()
     chunk = s.given;
     s.given = reinterpret_cast<ChunkHeader*>(chunk)->nextGiven;
   } else {
-    if (!reserveLocked(s) || s.handedOut + kChunkBytes > kReservedBytes)
+    if (s.next == s.end && !reserveLocked(s))
       return nullptr;
-    chunk = s.reservedBase + s.handedOut;
+    chunk = s.next;
     if (mprotect(chunk, kChunkBytes, PROT_READ | PROT_WRITE) != 0)
       return nullptr;
-    s.handedOut += kChunkBytes;
+    s.next += kChunkBytes;
   }
   ++s.inUse;
   auto* header = new (chunk) ChunkHeader();
@@ -179,8 +224,11 @@ HxAllocArenaScope::Pause::~Pause()
 bool HxAllocArenaScope::holds(const void* block) noexcept
 {
   const char* at = static_cast<const char*>(block);
-  const char* base = g_base.load(std::memory_order_acquire);
-  return base && at >= base && at < g_end.load(std::memory_order_relaxed);
+  const int count = g_rangeCount.load(std::memory_order_acquire);
+  for (int i = 0; i < count; ++i)
+    if (at >= g_ranges[i].base.load(std::memory_order_relaxed) && at < g_ranges[i].end.load(std::memory_order_relaxed))
+      return true;
+  return false;
 }
 
 std::size_t HxAllocArenaScope::chunksInUse() noexcept

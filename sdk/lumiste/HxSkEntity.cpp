@@ -517,25 +517,63 @@ void scaleMeasures(GeometryRecord& g, double scale)
   changePart(g.text, [scale](TextParams& text) { text.size *= scale; });
 }
 
+void transformRecord(GeometryRecord& g, const HxGeMatrix3d& transform)
+{
+  g.points.transform([&](const Vec3& p) { return toVec3(transform.transformPoint(toGe(p))); });
+  for (Vec3& n : g.normals) {
+    const HxGeVector3d moved = transform.transformVector(HxGeVector3d(n.x, n.y, n.z));
+    const HxGeVector3d unit = moved.isZeroLength() ? moved : moved.normal();
+    n = Vec3{unit.x, unit.y, unit.z};
+  }
+  scaleMeasures(g, transform.scale());
+}
+
+// A sub-entity's geometries move with it.
+void transformGeometries(DatabaseData& db, const std::vector<Handle>& list, const HxGeMatrix3d& transform)
+{
+  for (Handle h : list) {
+    GeometryRecord* g = db.store.geometries.find(h);
+    if (!g)
+      continue;
+    transformRecord(*g, transform);
+    const std::vector<Handle> inner =
+        g->type == GeometryType::SubEntity ? g->shape->subGeometries : std::vector<Handle>();
+    db.noteChange(h);
+    transformGeometries(db, inner, transform);
+  }
+}
+
 } // namespace
 
 void HxSkEntity::transformBy(const HxGeMatrix3d& transform)
 {
   assertWriteEnabled();
-  const double scale = transform.scale();
-  for (Handle h : record().geometries) {
-    GeometryRecord* g = data().store.geometries.find(h);
-    if (!g)
-      continue;
-    g->points.transform([&](const Vec3& p) { return toVec3(transform.transformPoint(toGe(p))); });
-    for (Vec3& n : g->normals) {
-      const HxGeVector3d moved = transform.transformVector(HxGeVector3d(n.x, n.y, n.z));
-      const HxGeVector3d unit = moved.isZeroLength() ? moved : moved.normal();
-      n = Vec3{unit.x, unit.y, unit.z};
-    }
-    scaleMeasures(*g, scale);
-    data().noteChange(h);
+  const std::vector<Handle> list = record().geometries;
+  transformGeometries(data(), list, transform);
+}
+
+HxSkGeometryDataId HxSkEntity::appendCopyOf(const HxSkGeometryDataId& source, const HxGeMatrix3d& transform)
+{
+  assertWriteEnabled();
+  const GeometryRecord* found = data().store.geometries.find(handleIn(source, data()));
+  if (!found)
+    fail(eHxSkInvalidObjectId);
+  GeometryRecord copy = *found;
+  copy.entity = kNullHandle;
+  if (copy.type != GeometryType::SubEntity) {
+    transformRecord(copy, transform);
+    return appendGeometry(std::move(copy));
   }
+  // The copies of what the sub-entity holds are made first, then grouped as the source is.
+  std::vector<Handle> inner;
+  for (Handle h : copy.shape->subGeometries)
+    inner.push_back(appendCopyOf(makeId<HxSkGeometryDataId>(h), transform).getHandle());
+  copy.shape.edit().subGeometries = inner;
+  const HxSkGeometryDataId group = appendGeometry(std::move(copy));
+  std::vector<Handle>& list = record().geometries;
+  for (Handle h : inner)
+    list.erase(std::find(list.begin(), list.end(), h));
+  return group;
 }
 
 void HxSkEntity::removeGeometryData(const HxSkGeometryDataId& geometry)

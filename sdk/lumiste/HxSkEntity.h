@@ -216,6 +216,9 @@ public:
   // Moves the entity's geometry by the transformation: points and directions, and sizes
   // (radii, box and text sizes) by its scale.
   void transformBy(const HxGeMatrix3d& transform);
+  // Appends a copy of a geometry of the same database moved by the transformation; a
+  // sub-entity comes with copies of everything it holds, however deep.
+  HxSkGeometryDataId appendCopyOf(const HxSkGeometryDataId& source, const HxGeMatrix3d& transform = HxGeMatrix3d());
   // The box around all of the entity's geometry, in sub-entities too; invalid extents when it
   // has none.
   HxGeExtents3d getExtents() const;

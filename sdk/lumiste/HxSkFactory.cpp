@@ -1,5 +1,6 @@
 #include "lumiste/HxSkFactory.h"
 
+#include "lumiste/detail/AnswerWait.h"
 #include "lumiste/detail/Factory.h"
 #include "lumiste/detail/HxSkText.h"
 #include "lumiste/detail/Importers.h"
@@ -191,16 +192,20 @@ HxSkDatabaseId HxSkFactoryId::importFile(const HxString& path, HxSkBaseImportPar
   const auto start = std::chrono::steady_clock::now();
   const StageTimes before = pTiming ? StageTimes::of(*pTiming) : StageTimes{};
   HxSkDatabaseId id;
+  std::int64_t answerWaitMs = 0;
   {
     // The importer's threads reuse the pages they free rather than give each back.
     const HxProcessHeap::FreedPagesKept kept;
+    const AnswerWait answers(pParams);
     id = load(wide, HxSkDatabase::kImportedFile, pResult,
               [&](const std::shared_ptr<DatabaseData>& db) { return runImporter(db, wide, pParams, pTiming); });
+    answerWaitMs = answers.waitedMs();
   }
   HxProcessHeap::returnFreedPages();
   // The import row is what the importer's own stages leave of the whole, so that the rows
-  // add up to the time the import took.
+  // add up to the time the import took; the user's time answering its questions is left out.
   if (pTiming && !id.isNull())
-    pTiming->setImportTime(std::max<std::int64_t>(0, msSince(start) - StageTimes::of(*pTiming).reportedSince(before)));
+    pTiming->setImportTime(
+        std::max<std::int64_t>(0, msSince(start) - answerWaitMs - StageTimes::of(*pTiming).reportedSince(before)));
   return id;
 }

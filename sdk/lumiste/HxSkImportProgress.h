@@ -10,4 +10,7 @@ public:
 
   // 0 to 100; reports never go back.
   virtual void setImportProgress(int percent) = 0;
+  // True once the caller has cancelled the import, from any thread. An importer that asks
+  // ends soon after with an error, which the caller drops.
+  virtual bool importCancelled() const { return false; }
 };

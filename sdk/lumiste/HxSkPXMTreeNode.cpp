@@ -56,6 +56,16 @@ std::vector<HxSkEntityId> HxSkPXMTreeNode::linkedEntities() const
   return entities;
 }
 
+std::uint64_t HxSkPXMTreeNode::getUniqueSourceID() const
+{
+  std::uint64_t handle = 0;
+  anyLinkedEntity([&handle](const HxSkEntityId& entity) {
+    handle = entity.getHandle();
+    return true;
+  });
+  return handle;
+}
+
 void HxSkPXMTreeNode::linkEntity(const HxSkEntityId& entity)
 {
   if (m_firstEntity.isNull() && (!m_links || m_links->moreEntities.empty()) && !entity.isNull()) {

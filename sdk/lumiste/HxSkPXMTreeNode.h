@@ -26,6 +26,9 @@ public:
     return anyLinkedEntity([](const HxSkEntityId&) { return true; });
   }
   void linkEntity(const HxSkEntityId& entity);
+  // The handle by which the native properties find the source object the node stands for:
+  // that of the entity drawing it, the first linked one; 0 for a node that draws nothing.
+  std::uint64_t getUniqueSourceID() const;
 
   // The first linked entity that the view shows (its owner model is one of the view's
   // models); with a null view the first linked entity. Null when none.

@@ -18,14 +18,15 @@ using HxRxModelTreeBaseNodePtr = std::shared_ptr<HxRxModelTreeBaseNode>;
 class HxRxModelTreeBaseNode : public std::enable_shared_from_this<HxRxModelTreeBaseNode>
 {
 public:
-  // 0 the database (root) node; 1 to 4 object nodes.
+  // 0 the database (root) node; 1 to 4 object nodes. An entity node stands for an object of
+  // the source file, which scene entities may draw; a viewport is one of them.
   enum Kind
   {
     kDatabase = 0,
     kModel = 1,
-    kBlockReference = 2,
-    kObject = 3,
-    kViewport = 4
+    kBlock = 2,
+    kBlockReference = 3,
+    kEntity = 4
   };
 
   // With a pool, the caption is kept once for all the nodes of the tree that show it.

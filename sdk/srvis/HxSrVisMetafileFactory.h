@@ -82,21 +82,26 @@ public:
   // textureId; texCoords hold u, v per vertex, 0 to 1 across the texture.
   virtual void texturedTriangles(std::uint64_t textureId, std::uint32_t vertexCount, const float* positions,
                                  const float* texCoords) = 0;
-  // A line of text in the colour, one cell per letter (codes 32 to 255) from position along
-  // direction: each cell as wide as direction is long and height tall, upright along
-  // normal x direction, position at the top of the first and the baseline at its foot. A
-  // letter is drawn centred in its cell in its typeface's own proportions, its capitals
-  // height tall, widened by the cell's width over kLetterPitch heights (a text's width
-  // factor): a cell that wide sets letters as close as they stand in print. The module's
+  // A line of text in the colour (codes 32 to 255) from position along direction, height
+  // tall, upright along normal x direction, position at the top of the letters and the
+  // baseline at their foot. Each letter is drawn in its typeface's own proportions, its
+  // capitals height tall, and moves the pen on by its own advance, all widened by the
+  // direction's length over kLetterPitch heights (a text's width factor). The module's
   // default typeface draws it where none answers to the typeface named.
   virtual void text(const float* position, const float* direction, const float* normal, float height,
                     const char* string, const wchar_t* typeface) = 0;
-  // The width of a letter's cell, in text heights (the capitals' height), at a width
-  // factor of 1.
+  // The direction's length, in text heights (the capitals' height), at a width factor of 1.
   static constexpr double kLetterPitch = 0.9;
   // The same for letters of any code: those past 255 come from further atlases of the typeface.
   virtual void text(const float* position, const float* direction, const float* normal, float height,
                     const wchar_t* string, const wchar_t* typeface) = 0;
+  // How far the letters of the texts that follow lean forward, in radians from upright (their
+  // tops moved along the line by the tangent times their height above the baseline); a
+  // metafile begins upright.
+  virtual void setTextObliquing(double angle) = 0;
+  // The length of a line of text as text draws it, in text heights at a width factor of 1;
+  // 0 where no typeface answers. Callable outside a build.
+  virtual double textWidth(const wchar_t* string, const wchar_t* typeface) = 0;
   // The metafile drawn since begin; null outside a build.
   virtual HxSmartPtr<HxSrVisBuiltMetafile> end() = 0;
 };

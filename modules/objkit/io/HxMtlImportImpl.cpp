@@ -117,12 +117,14 @@ HxResult HxMtlImportImpl::importFile(const HxString& path)
     return kNoFileName;
   if (!HxObjFiles::exists(m_fullPath))
     return kFileAccessError;
-  HxSmartPtr<HxStreamBuf> pMemory = HxObjFiles::readIntoMemory(m_fullPath);
-  if (pMemory.isNull())
+  HxSmartPtr<HxStreamBuf> pFile = HxObjFiles::openForReading(m_fullPath);
+  if (pFile.isNull())
     return kFileAccessError;
   ensureDb();
   m_pMtlDb->setPath(m_folder);
-  return importFile(pMemory);
+  // The file is open only for the copy. A file that opened but cannot be read to its end
+  // is no missing file: the error that says why reaches the caller.
+  return importFile(HxObjFiles::readIntoMemory(pFile.get()));
 }
 
 HxResult HxMtlImportImpl::importFile(const HxSmartPtr<HxStreamBuf>& stream)

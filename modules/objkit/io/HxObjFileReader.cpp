@@ -1,19 +1,21 @@
 #include "io/HxObjFileReader.h"
 
-namespace ObjKit
-{
-namespace
-{
+namespace ObjKit {
+namespace {
 const unsigned kInitialCapacity = 256;
 
-bool isBlank(char c) { return c == ' ' || c == '\0'; }
+bool isBlank(char c)
+{
+  return c == ' ' || c == '\0';
+}
 
-// True when only blanks follow up to the end of the physical line.
+// True when only blanks follow up to the end of the physical line (a line feed, a carriage
+// return alone, or the end of the logical line).
 bool endsPhysicalLine(const char* p)
 {
-  while (*p == ' ' || *p == '\t' || *p == '\r')
+  while (*p == ' ' || *p == '\t' || (*p == '\r' && p[1] == '\n'))
     ++p;
-  return *p == '\n' || *p == '\0';
+  return *p == '\n' || *p == '\r' || *p == '\0';
 }
 
 // Characters the statement splitter acts on; every other one passes unchanged.
@@ -27,13 +29,30 @@ struct LineSpecials
   }
 };
 const LineSpecials kLineSpecials;
-bool isLineSpecial(char c) { return kLineSpecials.marked[static_cast<unsigned char>(c)]; }
+bool isLineSpecial(char c)
+{
+  return kLineSpecials.marked[static_cast<unsigned char>(c)];
+}
 
-bool isWhite(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\0'; }
+// True when a line feed comes next, which is left to be read.
+bool lineFeedFollows(HxStreamBuf* pStream)
+{
+  if (pStream->isEof())
+    return false;
+  const HxUInt64 at = pStream->tell();
+  const bool lineFeed = pStream->getByte() == '\n';
+  pStream->seek(static_cast<HxInt64>(at), HxDb::kSeekFromStart);
+  return lineFeed;
+}
+
+bool isWhite(char c)
+{
+  return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\0';
+}
 } // namespace
 
 HxObjFileReader::HxObjFileReader()
-  : m_capacity(kInitialCapacity), m_pBuffer(new char[kInitialCapacity + 1]), m_lineCounter(0)
+    : m_capacity(kInitialCapacity), m_pBuffer(new char[kInitialCapacity + 1]), m_lineCounter(0)
 {
   m_pBuffer[m_capacity] = '\0';
 }
@@ -48,8 +67,7 @@ void HxObjFileReader::skipByteOrderMark(HxStreamBuf* pStream)
   static const unsigned char kMark[3] = {0xEF, 0xBB, 0xBF};
   const HxUInt64 start = pStream->tell();
   for (unsigned char expected : kMark)
-    if (pStream->isEof() || pStream->getByte() != expected)
-    {
+    if (pStream->isEof() || pStream->getByte() != expected) {
       pStream->seek(static_cast<HxInt64>(start), HxDb::kSeekFromStart);
       return;
     }
@@ -66,27 +84,25 @@ void HxObjFileReader::checkBuffer(unsigned size)
   m_pBuffer[m_capacity] = '\0';
 }
 
-// Counts the bytes of one logical line, its final line feed included. A backslash that
-// ends a physical line (only blanks after it) joins the next line; a backslash inside a
-// line is an ordinary character, as in the folders of a Windows path.
+// Counts the bytes of one logical line, its final line end included: a line feed, or a
+// carriage return alone (as old Mac files end their lines). A backslash that ends a physical
+// line (only blanks after it) joins the next line; a backslash inside a line is an ordinary
+// character, as in the folders of a Windows path.
 unsigned HxObjFileReader::measureLine(HxStreamBuf* pStream)
 {
   unsigned length = 0;
   bool continued = false;
-  while (!pStream->isEof())
-  {
+  while (!pStream->isEof()) {
     const char c = static_cast<char>(pStream->getByte());
     ++length;
     if (c == '\\')
       continued = true;
-    else if (c == '\n')
-    {
+    else if (c == '\n' || (c == '\r' && !lineFeedFollows(pStream))) {
       if (!continued)
         break;
       ++m_lineCounter;
       continued = false;
-    }
-    else if (c != ' ' && c != '\t' && c != '\r')
+    } else if (c != ' ' && c != '\t' && c != '\r')
       continued = false;
   }
   return length;
@@ -113,15 +129,13 @@ void HxObjFileReader::splitLine(char* line, unsigned length, char*& keyword, cha
 {
   // Whitespace and joining backslashes become spaces; a '#' ends the statement.
   char* comment = nullptr;
-  for (unsigned i = 0; i < length; ++i)
-  {
+  for (unsigned i = 0; i < length; ++i) {
     char& c = line[i];
     if (!isLineSpecial(c))
       continue;
     if (c == '\t' || c == '\n' || c == '\r' || (c == '\\' && endsPhysicalLine(line + i + 1)))
       c = ' ';
-    else if (c == '#')
-    {
+    else if (c == '#') {
       comment = &c;
       break;
     }
@@ -134,8 +148,7 @@ void HxObjFileReader::splitLine(char* line, unsigned length, char*& keyword, cha
   keyword = p;
   while (!isBlank(*p))
     ++p;
-  if (comment && comment < p)
-  {
+  if (comment && comment < p) {
     keepCommentInKeyword(line, comment, length, keyword, rest);
     return;
   }
@@ -155,8 +168,7 @@ void HxObjFileReader::splitLine(char* line, unsigned length, char*& keyword, cha
 
 // A '#' that touches the keyword does not end it: the keyword runs to the end of the
 // line, and the rest starts after the '#'. No statement keyword matches such a line.
-void HxObjFileReader::keepCommentInKeyword(char* line, char* comment, unsigned length, char*& keyword,
-                                           char*& rest)
+void HxObjFileReader::keepCommentInKeyword(char* line, char* comment, unsigned length, char*& keyword, char*& rest)
 {
   char* end = line + length;
   while (end > keyword && isWhite(end[-1]))

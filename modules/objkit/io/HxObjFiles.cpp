@@ -28,6 +28,19 @@ HxSmartPtr<HxStreamBuf> open(const HxString& path, unsigned mode, int share, int
 {
   return path.isEmpty() ? HxSmartPtr<HxStreamBuf>() : hxrxSystemServices()->createFile(path, mode, share, disposition);
 }
+
+// Copies everything from the start of source into target; throws what the streams throw.
+void copyStream(HxStreamBuf* pSource, HxStreamBuf* pTarget)
+{
+  pSource->seek(0, HxDb::kSeekFromStart);
+  char buffer[2048];
+  for (HxUInt64 left = pSource->length(); left > 0;) {
+    const std::uint32_t chunk = left > sizeof(buffer) ? sizeof(buffer) : static_cast<std::uint32_t>(left);
+    pSource->getBytes(buffer, chunk);
+    pTarget->putBytes(buffer, chunk);
+    left -= chunk;
+  }
+}
 } // namespace
 
 bool exists(const HxString& path)
@@ -87,28 +100,17 @@ HxSmartPtr<HxStreamBuf> newMemoryStream()
 bool copyAll(HxStreamBuf* pSource, HxStreamBuf* pTarget)
 {
   try {
-    pSource->seek(0, HxDb::kSeekFromStart);
-    char buffer[2048];
-    for (HxUInt64 left = pSource->length(); left > 0;) {
-      const std::uint32_t chunk = left > sizeof(buffer) ? sizeof(buffer) : static_cast<std::uint32_t>(left);
-      pSource->getBytes(buffer, chunk);
-      pTarget->putBytes(buffer, chunk);
-      left -= chunk;
-    }
+    copyStream(pSource, pTarget);
     return true;
   } catch (...) {
     return false;
   }
 }
 
-HxSmartPtr<HxStreamBuf> readIntoMemory(const HxString& path)
+HxSmartPtr<HxStreamBuf> readIntoMemory(HxStreamBuf* pFile)
 {
-  HxSmartPtr<HxStreamBuf> pFile = openForReading(path);
-  if (pFile.isNull())
-    return HxSmartPtr<HxStreamBuf>();
   HxSmartPtr<HxStreamBuf> pMemory = newMemoryStream();
-  if (!copyAll(pFile.get(), pMemory.get()))
-    return HxSmartPtr<HxStreamBuf>();
+  copyStream(pFile, pMemory.get());
   pMemory->rewind();
   return pMemory;
 }

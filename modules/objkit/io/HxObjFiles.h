@@ -22,8 +22,9 @@ HxSmartPtr<HxStreamBuf> openForReading(const HxString& path);
 HxSmartPtr<HxStreamBuf> createForWriting(const HxString& path);
 // A new growable stream in memory.
 HxSmartPtr<HxStreamBuf> newMemoryStream();
-// The whole file copied into a rewound memory stream, or null when it cannot be read.
-HxSmartPtr<HxStreamBuf> readIntoMemory(const HxString& path);
+// The whole of an open file copied into a rewound memory stream; an error while reading
+// it passes to the caller.
+HxSmartPtr<HxStreamBuf> readIntoMemory(HxStreamBuf* pFile);
 // Copies everything from the start of source into target; false on any failure.
 bool copyAll(HxStreamBuf* pSource, HxStreamBuf* pTarget);
 

@@ -5,8 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-namespace ObjKit
-{
+namespace ObjKit {
 
 // Cuts the rest of a stream into logical lines as HxObjFileReader does, but reads the
 // stream a large block at a time into one buffer and finds line ends with memchr, so every
@@ -28,9 +27,10 @@ public:
 
 private:
   // The end of the logical line that starts at m_begin: the offset of its final line
-  // feed, or m_end when the stream ends first.
+  // feed (or of a carriage return alone), or m_end when the stream ends first.
   std::size_t findLineEnd();
-  // True when the physical line ending at the line feed at `feed` goes on at the next one.
+  std::size_t nextBreak() const;
+  // True when the physical line ending at the line end at `feed` goes on at the next one.
   bool continues(std::size_t feed) const;
   // Keeps the unread bytes, moved to the front, and appends the next block; false when
   // the stream had nothing more.

@@ -10,27 +10,25 @@
 using namespace ObjKit;
 using namespace ObjKitTest;
 
-namespace
-{
+namespace {
 // A bilinear B-spline patch over the unit square, (u, v) -> (u, v, 0), trimmed by a square
 // of four lines (one of them preceded by a curve that collapses to a point) and holed by
 // one closed polygon.
-const char* const kTrimmedSurface =
-    "v 0 0 0\nv 1 0 0\nv 0 1 0\nv 1 1 0\n"
-    "vp 0.1 0.1\nvp 0.9 0.1\nvp 0.9 0.9\nvp 0.1 0.9\n"
-    "vp 0.4 0.4\nvp 0.6 0.4\nvp 0.6 0.6\nvp 0.4 0.6\n"
-    "cstype bspline\ndeg 1\n"
-    "curv2 1 2\nparm u 0 0 1 1\nend\n"
-    "curv2 2 3\nparm u 0 0 1 1\nend\n"
-    "curv2 3 4\nparm u 0 0 1 1\nend\n"
-    "curv2 4 1\nparm u 0 0 1 1\nend\n"
-    "curv2 5 6 7 8 5\nparm u 0 0 1 2 3 4 4\nend\n"
-    "curv2 2 2\nparm u 0 0 1 1\nend\n"
-    "deg 1 1\nsurf 0 1 0 1 1 2 3 4\nparm u 0 0 1 1\nparm v 0 0 1 1\n"
-    "trim 0 1 1 0 1 2 0 1 6 0 1 3 0 1 4\nhole 0 4 5\nend\n"
-    "surf 0 1 0 1 1 2 3 4\nparm u 0 0 1 1\nparm v 0 0 1 1\nend\n"
-    "surf 0 1 0 1 1 2 3 4\nparm u 0 0 1 1\nparm v 0 0 1 1\nhole\nend\n"
-    "surf 0 1 0 1 1 2 3 4\nparm u 0 0 1 1\nparm v 0 0 1 1\ntrim 0 1 9\nend\n";
+const char* const kTrimmedSurface = "v 0 0 0\nv 1 0 0\nv 0 1 0\nv 1 1 0\n"
+                                    "vp 0.1 0.1\nvp 0.9 0.1\nvp 0.9 0.9\nvp 0.1 0.9\n"
+                                    "vp 0.4 0.4\nvp 0.6 0.4\nvp 0.6 0.6\nvp 0.4 0.6\n"
+                                    "cstype bspline\ndeg 1\n"
+                                    "curv2 1 2\nparm u 0 0 1 1\nend\n"
+                                    "curv2 2 3\nparm u 0 0 1 1\nend\n"
+                                    "curv2 3 4\nparm u 0 0 1 1\nend\n"
+                                    "curv2 4 1\nparm u 0 0 1 1\nend\n"
+                                    "curv2 5 6 7 8 5\nparm u 0 0 1 2 3 4 4\nend\n"
+                                    "curv2 2 2\nparm u 0 0 1 1\nend\n"
+                                    "deg 1 1\nsurf 0 1 0 1 1 2 3 4\nparm u 0 0 1 1\nparm v 0 0 1 1\n"
+                                    "trim 0 1 1 0 1 2 0 1 6 0 1 3 0 1 4\nhole 0 4 5\nend\n"
+                                    "surf 0 1 0 1 1 2 3 4\nparm u 0 0 1 1\nparm v 0 0 1 1\nend\n"
+                                    "surf 0 1 0 1 1 2 3 4\nparm u 0 0 1 1\nparm v 0 0 1 1\nhole\nend\n"
+                                    "surf 0 1 0 1 1 2 3 4\nparm u 0 0 1 1\nparm v 0 0 1 1\ntrim 0 1 9\nend\n";
 
 class BrepTest : public RegisteredTest
 {
@@ -67,8 +65,7 @@ TEST_F(BrepTest, WalksFacesLoopsEdgesAndVertices)
 
   const std::vector<HxIBrCoedge*> outer = HxBrTraversers::coedges(loops[0]);
   ASSERT_EQ(outer.size(), 4u);
-  for (std::size_t i = 0; i < outer.size(); ++i)
-  {
+  for (std::size_t i = 0; i < outer.size(); ++i) {
     HxIBrEdge* pEdge = outer[i]->getEdge();
     HxIBrEdge* pNext = outer[(i + 1) % outer.size()]->getEdge();
     EXPECT_EQ(pEdge->getVertex2(), pNext->getVertex1()) << i;
@@ -106,8 +103,29 @@ TEST_F(BrepTest, AdapterQueries)
   EXPECT_TRUE(pFace->getSurfaceType(type));
   EXPECT_EQ(type, HxGe::kNurbSurface);
   EXPECT_EQ(pEdge->getCurveType(), HxGe::kSurfaceCurve2dTo3d);
-  double volume = 0;
-  EXPECT_EQ(pFace->getVolume(volume), int(kBrNotImplemented));
+  // The adapter measures nothing and tests no containment: every element says so.
+  for (const HxIBrEntity* pEntity :
+       {static_cast<const HxIBrEntity*>(pFace), static_cast<const HxIBrEntity*>(pLoop),
+        static_cast<const HxIBrEntity*>(pEdge), static_cast<const HxIBrEntity*>(pVertex)}) {
+    double measure = 0;
+    HxGePoint3d centroid;
+    HxGeBoundBlock3d block;
+    int containment = 0, hits = 0;
+    HxIBrEntity* pContainer = nullptr;
+    std::int64_t marker = 0;
+    EXPECT_EQ(pEntity->getMassProps(measure, centroid), int(kBrNotImplemented));
+    EXPECT_EQ(pEntity->getVolume(measure), int(kBrNotImplemented));
+    EXPECT_EQ(pEntity->getSurfaceArea(measure), int(kBrNotImplemented));
+    EXPECT_EQ(pEntity->getPerimeterLength(measure), int(kBrNotImplemented));
+    EXPECT_EQ(pEntity->getBoundBlock(block), int(kBrNotImplemented));
+    EXPECT_EQ(pEntity->getPointContainment(HxGePoint3d(0.5, 0.5, 0), containment, pContainer), int(kBrNotImplemented));
+    EXPECT_EQ(pEntity->getLineContainment(HxGePoint3d(0.5, 0.5, 1), HxGeVector3d(0, 0, -1), hits),
+              int(kBrNotImplemented));
+    EXPECT_EQ(pEntity->getSubentPath(nullptr), int(kBrNotImplemented));
+    EXPECT_EQ(pEntity->getGsMarker(marker), int(kBrNotImplemented));
+    EXPECT_EQ(pContainer, nullptr);
+    EXPECT_EQ(measure, 0.0);
+  }
   EXPECT_TRUE(pFace->isEqualTo(pFace));
   EXPECT_FALSE(pFace->isEqualTo(pLoop));
 

@@ -5,11 +5,12 @@
 
 #include <functional>
 
+#include <sys/stat.h>
+
 using namespace ObjKit;
 using namespace ObjKitTest;
 
-namespace
-{
+namespace {
 struct Color
 {
   unsigned form;
@@ -56,85 +57,84 @@ struct MtlCase
 };
 
 const MtlCase kCases[] = {
-  {"NEWMTL two words\n", [](const HxMtl& m) { EXPECT_EQ(m.getName(), HxString(L"two words")); }},
-  {"newmtl m\nKa 0.1 0.2 0.3\n",
-   [](const HxMtl& m) {
-     const Color c = ambient(m);
-     EXPECT_EQ(c.form, unsigned(kFormRgb));
-     EXPECT_DOUBLE_EQ(c.y, 0.2);
-   }},
-  {"newmtl m\nKd xyz 0.5 0.6 0.7\n",
-   [](const HxMtl& m) {
-     const Color c = diffuse(m);
-     EXPECT_EQ(c.form, unsigned(kFormXyz));
-     EXPECT_DOUBLE_EQ(c.z, 0.7);
-   }},
-  {"newmtl m\nKs spectral curve.rfl 2.0\n",
-   [](const HxMtl& m) {
-     const Color c = specular(m);
-     EXPECT_EQ(c.form, unsigned(kFormSpectral));
-     EXPECT_EQ(c.file, HxString(L"curve.rfl"));
-     EXPECT_DOUBLE_EQ(c.factor, 2.0);
-   }},
-  {"newmtl m\nKa 0.1 0.2\n", [](const HxMtl& m) { EXPECT_EQ(ambient(m).form, unsigned(kFormNone)); }},
-  {"newmtl m\nillum 300\nsharpness 70000\n",
-   [](const HxMtl& m) {
-     EXPECT_EQ(m.getIllumination(), 44);
-     EXPECT_EQ(m.getSharpness(), 4464);
-   }},
-  {"newmtl m\n",
-   [](const HxMtl& m) {
-     EXPECT_EQ(m.getSharpness(), 60);
-     EXPECT_FALSE(m.hasSharpness());
-     EXPECT_DOUBLE_EQ(m.getOpacity(), 1.0);
-     EXPECT_FALSE(m.hasOpacity());
-     const Color c = diffuse(m);
-     EXPECT_EQ(c.form, unsigned(kFormNone));
-     EXPECT_DOUBLE_EQ(c.x, 1.0);
-   }},
-  {"newmtl m\nd -halo 0.4\n",
-   [](const HxMtl& m) {
-     EXPECT_DOUBLE_EQ(m.getD(), 0.4);
-     EXPECT_FALSE(m.hasDHalo());
-   }},
-  {"newmtl m\nd 0.5\nTr 0.3\n", [](const HxMtl& m) { EXPECT_DOUBLE_EQ(m.getOpacity(), 0.7); }},
-  {"newmtl m\nmap_Kd -o 0.1 0.2 0.3 -clamp on my texture.png\n",
-   [](const HxMtl& m) {
-     EXPECT_DOUBLE_EQ(optionOf(m, kMapKd, kOptOffsetV), 0.2);
-     EXPECT_TRUE(m.getOptions(kMapKd)->getOption(kOptClamp).asBool());
-     EXPECT_EQ(fileOf(m, kMapKd), HxString(L"my texture.png"));
-   }},
-  {"newmtl m\nmap_Ka -boost 2 tex.png\n",
-   [](const HxMtl& m) {
-     EXPECT_EQ(fileOf(m, kMapKa), HxString(L"tex.png"));
-     EXPECT_TRUE(m.getOptions(kMapKa)->getOption(kOptBm).isEmpty());
-   }},
-  {"newmtl m\nmap_Kd textures\\wood.png\nmap_Kd -s 2 2 2 other.png\n",
-   [](const HxMtl& m) {
-     EXPECT_EQ(fileOf(m, kMapKd), HxString(L"other.png"));
-     EXPECT_DOUBLE_EQ(optionOf(m, kMapKd, kOptScaleU), 2.0);
-   }},
-  {"newmtl m\nbump C:\\textures\\wood\\ grain.png\nNs 5\n",
-   [](const HxMtl& m) {
-     EXPECT_EQ(fileOf(m, kBump), HxString(L"C:/textures/wood grain.png"));
-     EXPECT_TRUE(m.hasNs());
-   }},
-  {"newmtl m\nmap_aat ON\n", [](const HxMtl& m) { EXPECT_TRUE(m.getAntiAliasing()); }},
-  {"newmtl m\nmap_aat off\n",
-   [](const HxMtl& m) {
-     EXPECT_FALSE(m.getAntiAliasing());
-     EXPECT_TRUE(m.hasAntiAliasing());
-   }},
-  {"Ns 5\nnewmtl m\nmap_Kd1 x.png\nabcdefghij 4\n",
-   [](const HxMtl& m) {
-     EXPECT_FALSE(m.hasNs());
-     EXPECT_TRUE(m.getOptions(kMapKd).isNull());
-   }},
+    {"NEWMTL two words\n", [](const HxMtl& m) { EXPECT_EQ(m.getName(), HxString(L"two words")); }},
+    {"newmtl m\nKa 0.1 0.2 0.3\n",
+     [](const HxMtl& m) {
+       const Color c = ambient(m);
+       EXPECT_EQ(c.form, unsigned(kFormRgb));
+       EXPECT_DOUBLE_EQ(c.y, 0.2);
+     }},
+    {"newmtl m\nKd xyz 0.5 0.6 0.7\n",
+     [](const HxMtl& m) {
+       const Color c = diffuse(m);
+       EXPECT_EQ(c.form, unsigned(kFormXyz));
+       EXPECT_DOUBLE_EQ(c.z, 0.7);
+     }},
+    {"newmtl m\nKs spectral curve.rfl 2.0\n",
+     [](const HxMtl& m) {
+       const Color c = specular(m);
+       EXPECT_EQ(c.form, unsigned(kFormSpectral));
+       EXPECT_EQ(c.file, HxString(L"curve.rfl"));
+       EXPECT_DOUBLE_EQ(c.factor, 2.0);
+     }},
+    {"newmtl m\nKa 0.1 0.2\n", [](const HxMtl& m) { EXPECT_EQ(ambient(m).form, unsigned(kFormNone)); }},
+    {"newmtl m\nillum 300\nsharpness 70000\n",
+     [](const HxMtl& m) {
+       EXPECT_EQ(m.getIllumination(), 44);
+       EXPECT_EQ(m.getSharpness(), 4464);
+     }},
+    {"newmtl m\n",
+     [](const HxMtl& m) {
+       EXPECT_EQ(m.getSharpness(), 60);
+       EXPECT_FALSE(m.hasSharpness());
+       EXPECT_DOUBLE_EQ(m.getOpacity(), 1.0);
+       EXPECT_FALSE(m.hasOpacity());
+       const Color c = diffuse(m);
+       EXPECT_EQ(c.form, unsigned(kFormNone));
+       EXPECT_DOUBLE_EQ(c.x, 1.0);
+     }},
+    {"newmtl m\nd -halo 0.4\n",
+     [](const HxMtl& m) {
+       EXPECT_DOUBLE_EQ(m.getD(), 0.4);
+       EXPECT_FALSE(m.hasDHalo());
+     }},
+    {"newmtl m\nd 0.5\nTr 0.3\n", [](const HxMtl& m) { EXPECT_DOUBLE_EQ(m.getOpacity(), 0.7); }},
+    {"newmtl m\nmap_Kd -o 0.1 0.2 0.3 -clamp on my texture.png\n",
+     [](const HxMtl& m) {
+       EXPECT_DOUBLE_EQ(optionOf(m, kMapKd, kOptOffsetV), 0.2);
+       EXPECT_TRUE(m.getOptions(kMapKd)->getOption(kOptClamp).asBool());
+       EXPECT_EQ(fileOf(m, kMapKd), HxString(L"my texture.png"));
+     }},
+    {"newmtl m\nmap_Ka -boost 2 tex.png\n",
+     [](const HxMtl& m) {
+       EXPECT_EQ(fileOf(m, kMapKa), HxString(L"tex.png"));
+       EXPECT_TRUE(m.getOptions(kMapKa)->getOption(kOptBm).isEmpty());
+     }},
+    {"newmtl m\nmap_Kd textures\\wood.png\nmap_Kd -s 2 2 2 other.png\n",
+     [](const HxMtl& m) {
+       EXPECT_EQ(fileOf(m, kMapKd), HxString(L"other.png"));
+       EXPECT_DOUBLE_EQ(optionOf(m, kMapKd, kOptScaleU), 2.0);
+     }},
+    {"newmtl m\nbump C:\\textures\\wood\\ grain.png\nNs 5\n",
+     [](const HxMtl& m) {
+       EXPECT_EQ(fileOf(m, kBump), HxString(L"C:/textures/wood grain.png"));
+       EXPECT_TRUE(m.hasNs());
+     }},
+    {"newmtl m\nmap_aat ON\n", [](const HxMtl& m) { EXPECT_TRUE(m.getAntiAliasing()); }},
+    {"newmtl m\nmap_aat off\n",
+     [](const HxMtl& m) {
+       EXPECT_FALSE(m.getAntiAliasing());
+       EXPECT_TRUE(m.hasAntiAliasing());
+     }},
+    {"Ns 5\nnewmtl m\nmap_Kd1 x.png\nabcdefghij 4\n",
+     [](const HxMtl& m) {
+       EXPECT_FALSE(m.hasNs());
+       EXPECT_TRUE(m.getOptions(kMapKd).isNull());
+     }},
 };
 
 class MtlImportCaseTest : public RegisteredTest, public ::testing::WithParamInterface<MtlCase>
-{
-};
+{};
 
 TEST_P(MtlImportCaseTest, ReadsTheMaterial)
 {
@@ -146,11 +146,12 @@ TEST_P(MtlImportCaseTest, ReadsTheMaterial)
 }
 
 INSTANTIATE_TEST_SUITE_P(Statements, MtlImportCaseTest, ::testing::ValuesIn(kCases),
-                         [](const ::testing::TestParamInfo<MtlCase>& info) { return "case" + std::to_string(info.index); });
+                         [](const ::testing::TestParamInfo<MtlCase>& info) {
+                           return "case" + std::to_string(info.index);
+                         });
 
 class MaterialModelTest : public RegisteredTest
-{
-};
+{};
 
 TEST_F(MaterialModelTest, ImportResultsAndLibraryFolder)
 {
@@ -167,6 +168,25 @@ TEST_F(MaterialModelTest, ImportResultsAndLibraryFolder)
   Color c = specular(*pMaterial);
   EXPECT_EQ(c.file, dataPath(""));
   EXPECT_DOUBLE_EQ(optionOf(*pMaterial, kMapNs, kOptTurbW), 0.3);
+}
+
+// A file that opens but ends before the size it reports (a kernel attribute file claims a
+// page and holds a few bytes) is no missing file: the read error reaches the caller with
+// the file's name.
+TEST_F(MaterialModelTest, AFileThatCannotBeReadToItsEndReportsWhy)
+{
+  const HxString path(L"/sys/devices/system/cpu/online");
+  struct stat info;
+  if (::stat(path.toStdString().c_str(), &info) != 0 || info.st_size <= 16)
+    GTEST_SKIP() << "no kernel attribute file to read";
+  HxSmartPtr<HxMtlImportImpl> pImporter = HxMtlImportImpl::createObject();
+  try {
+    pImporter->importFile(path);
+    ADD_FAILURE() << "the short read passed unnoticed";
+  } catch (const HxError& error) {
+    EXPECT_EQ(error.code(), kEndOfFile);
+    EXPECT_NE(error.description().str().find(L"online"), std::wstring::npos) << error.description().toStdString();
+  }
 }
 
 TEST_F(MaterialModelTest, DatabaseOrderIterationAndMerge)

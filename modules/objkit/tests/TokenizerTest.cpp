@@ -10,8 +10,7 @@
 using namespace ObjKit;
 using ObjKitTest::streamOf;
 
-namespace
-{
+namespace {
 struct LineCase
 {
   const char* text;
@@ -21,23 +20,22 @@ struct LineCase
 };
 
 const LineCase kLineCases[] = {
-  {"v 1 2 3\r\n", "v", "1 2 3", 1},
-  {"  f\t1/2/3  4/5/6   # corners\n", "f", "1/2/3  4/5/6", 1},
-  {"# only a comment\n", nullptr, nullptr, 1},
-  {"\n", nullptr, nullptr, 1},
-  {"     \n", nullptr, nullptr, 1},
-  {"end", "end", nullptr, 1},
-  {"end\n", "end", nullptr, 1},
-  {"g\r\n", "g", nullptr, 1},
-  {"f 1 2 \\\n3 4\n", "f", "1 2   3 4", 2},
-  {"mtllib a\\b.mtl\n", "mtllib", "a\\b.mtl", 1},
-  {"f 1 2 \\ \r\n3 4\n", "f", "1 2     3 4", 2},
-  {"v#1 2 3\n", "v#1 2 3", "1 2 3", 1},
+    {"v 1 2 3\r\n", "v", "1 2 3", 1},
+    {"  f\t1/2/3  4/5/6   # corners\n", "f", "1/2/3  4/5/6", 1},
+    {"# only a comment\n", nullptr, nullptr, 1},
+    {"\n", nullptr, nullptr, 1},
+    {"     \n", nullptr, nullptr, 1},
+    {"end", "end", nullptr, 1},
+    {"end\n", "end", nullptr, 1},
+    {"g\r\n", "g", nullptr, 1},
+    {"f 1 2 \\\n3 4\n", "f", "1 2   3 4", 2},
+    {"mtllib a\\b.mtl\n", "mtllib", "a\\b.mtl", 1},
+    {"f 1 2 \\ \r\n3 4\n", "f", "1 2     3 4", 2},
+    {"v#1 2 3\n", "v#1 2 3", "1 2 3", 1},
 };
 
 class LineReaderTest : public ::testing::TestWithParam<LineCase>
-{
-};
+{};
 
 TEST_P(LineReaderTest, SplitsKeywordAndRest)
 {
@@ -54,7 +52,9 @@ TEST_P(LineReaderTest, SplitsKeywordAndRest)
 }
 
 INSTANTIATE_TEST_SUITE_P(Lines, LineReaderTest, ::testing::ValuesIn(kLineCases),
-                         [](const ::testing::TestParamInfo<LineCase>& info) { return "case" + std::to_string(info.index); });
+                         [](const ::testing::TestParamInfo<LineCase>& info) {
+                           return "case" + std::to_string(info.index);
+                         });
 
 TEST(LineReader, GrowsForLongLinesAndNeverShrinks)
 {
@@ -100,8 +100,7 @@ TEST(LineScanner, CutsLinesAsTheStreamReaderDoesWhateverTheBlockSize)
   text += std::string(3000, 'x') + " \\\n\\\n\nf 1 2 3";
   unsigned expectedLines = 0;
   const Statements expected = readerStatements(text, expectedLines);
-  for (std::size_t block : {std::size_t(1), std::size_t(5), std::size_t(64), HxObjLineScanner::kBlockSize})
-  {
+  for (std::size_t block : {std::size_t(1), std::size_t(5), std::size_t(64), HxObjLineScanner::kBlockSize}) {
     HxSmartPtr<HxStreamBuf> pStream = streamOf(text);
     unsigned lines = 0;
     HxObjLineScanner scanner(pStream.get(), lines, block);
@@ -115,19 +114,69 @@ TEST(LineScanner, CutsLinesAsTheStreamReaderDoesWhateverTheBlockSize)
   }
 }
 
+// A carriage return alone ends a line as a line feed does (old Mac files); both readers cut
+// such text alike, whatever the block a carriage return ends.
+TEST(LineScanner, CarriageReturnsAloneEndLinesAsLineFeedsDo)
+{
+  const std::string lines[] = {"v 1 2 3", "", "f 1 2 \\", "3 4", "# note", "g a b"};
+  unsigned expectedLines = 0;
+  std::string byFeeds;
+  for (const std::string& line : lines)
+    byFeeds += line + "\n";
+  const Statements expected = readerStatements(byFeeds, expectedLines);
+  {
+    std::string text;
+    for (const std::string& line : lines)
+      text += line + "\r";
+    unsigned readerLines = 0;
+    EXPECT_EQ(readerStatements(text, readerLines), expected);
+    EXPECT_EQ(readerLines, expectedLines);
+    for (std::size_t block : {std::size_t(1), std::size_t(2), std::size_t(7), HxObjLineScanner::kBlockSize}) {
+      HxSmartPtr<HxStreamBuf> pStream = streamOf(text);
+      unsigned scanned = 0;
+      HxObjLineScanner scanner(pStream.get(), scanned, block);
+      Statements got;
+      char* keyword = nullptr;
+      char* rest = nullptr;
+      while (scanner.readLine(keyword, rest))
+        got.emplace_back(orNull(keyword), orNull(rest));
+      EXPECT_EQ(got, expected) << "block " << block;
+      EXPECT_EQ(scanned, expectedLines) << "block " << block;
+    }
+  }
+}
+
 TEST(ObjToken, MatchesKeywordsWithoutRegardToCase)
 {
   const std::pair<const char*, int> cases[] = {
-    {"o", kObjTokO},       {"g", kObjTokG},          {"V", kObjTokV},         {"vp", kObjTokVp},
-    {"vt", kObjTokVt},     {"VN", kObjTokVn},        {"p", kObjTokP},         {"l", kObjTokL},
-    {"f", kObjTokF},       {"CSTYPE", kObjTokCstype}, {"deg", kObjTokDeg},    {"curv", kObjTokCurv},
-    {"parm", kObjTokParm}, {"end", kObjTokEnd},      {"CURV2", kObjTokCurv2}, {"surf", kObjTokSurf},
-    {"trim", kObjTokTrim}, {"hole", kObjTokHole},    {"mtllib", kObjTokMtlLib}, {"mtlabc", kObjTokMtlLib},
-    {"Usemtl", kObjTokUseMtl}, {"usemap", kObjTokUseMtl}, {"mtllibx", kObjTokUnknown}, {"s", kObjTokUnknown},
-    {"vx", kObjTokUnknown}, {"", kObjTokUnknown},
+      {"o", kObjTokO},
+      {"g", kObjTokG},
+      {"V", kObjTokV},
+      {"vp", kObjTokVp},
+      {"vt", kObjTokVt},
+      {"VN", kObjTokVn},
+      {"p", kObjTokP},
+      {"l", kObjTokL},
+      {"f", kObjTokF},
+      {"CSTYPE", kObjTokCstype},
+      {"deg", kObjTokDeg},
+      {"curv", kObjTokCurv},
+      {"parm", kObjTokParm},
+      {"end", kObjTokEnd},
+      {"CURV2", kObjTokCurv2},
+      {"surf", kObjTokSurf},
+      {"trim", kObjTokTrim},
+      {"hole", kObjTokHole},
+      {"mtllib", kObjTokMtlLib},
+      {"mtlabc", kObjTokMtlLib},
+      {"Usemtl", kObjTokUseMtl},
+      {"usemap", kObjTokUseMtl},
+      {"mtllibx", kObjTokUnknown},
+      {"s", kObjTokUnknown},
+      {"vx", kObjTokUnknown},
+      {"", kObjTokUnknown},
   };
-  for (const auto& c : cases)
-  {
+  for (const auto& c : cases) {
     std::string word = c.first;
     char* keyword = &word[0];
     EXPECT_EQ(GetObjToken(keyword), c.second) << c.first;

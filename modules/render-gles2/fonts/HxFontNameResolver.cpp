@@ -22,7 +22,10 @@ constexpr char kFontFoldersVariable[] = "DOZI";
 const wchar_t* const kSystemFontFolders[] = {L"/usr/share/fonts", L"~/.local/share/fonts"};
 const wchar_t* const kFontPatterns[] = {L"*.ttc", L"*.otf", L"*.ttf"};
 
-bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v'; }
+bool isSpace(char c)
+{
+  return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v';
+}
 
 std::string trimmed(const std::string& text)
 {
@@ -60,7 +63,8 @@ bool seekTo(HxStreamBuf* stream, std::uint64_t position)
   return stream->seek(static_cast<std::int64_t>(position), HxDb::kSeekFromStart) == position;
 }
 
-struct NameRecord {
+struct NameRecord
+{
   std::uint32_t encodingId, nameId, length, offset;
 };
 
@@ -95,13 +99,15 @@ void addFamily(HxString& family, const HxString& name)
     family += HxString(L" & ") + name;
 }
 
-void addStyle(HxString subfamily, bool& bold, bool& italic)
+void addStyle(HxString subfamily, bool& bold, bool& italic, bool& oblique)
 {
   subfamily.makeLower();
   if (subfamily.find(L"bold") >= 0)
     bold = true;
   if (subfamily.find(L"italic") >= 0 || subfamily.find(L"bold i") >= 0)
     italic = true;
+  if (subfamily.find(L"oblique") >= 0)
+    oblique = true;
 }
 
 } // namespace
@@ -161,6 +167,12 @@ void collectFilePathsInDirectory(HxArray<HxString>& paths, const HxString& folde
 
 bool getTrueTypeFontParams(HxSmartPtr<HxStreamBuf> stream, HxString& family, bool& bold, bool& italic)
 {
+  bool oblique = false;
+  return getTrueTypeFontParams(stream, family, bold, italic, oblique);
+}
+
+bool getTrueTypeFontParams(HxSmartPtr<HxStreamBuf> stream, HxString& family, bool& bold, bool& italic, bool& oblique)
+{
   HxStreamBuf* s = stream.get();
   std::uint8_t tag[4];
   s->getBytes(tag, 4);
@@ -209,7 +221,7 @@ bool getTrueTypeFontParams(HxSmartPtr<HxStreamBuf> stream, HxString& family, boo
         if (record.nameId == 1)
           addFamily(collected, name);
         else
-          addStyle(name, bold, italic);
+          addStyle(name, bold, italic, oblique);
       }
     }
     if (!seekTo(s, resume))
@@ -272,13 +284,13 @@ bool HxFontNameResolver::getFontParamsFromStream(HxSmartPtr<HxStreamBuf> stream,
 {
   params = FontParams();
   HxString family;
-  bool bold = false, italic = false, read = false;
+  bool bold = false, italic = false, oblique = false, read = false;
   try {
     char head[5] = {};
     stream->getBytes(head, 4);
     stream->seek(0, HxDb::kSeekFromStart);
     if (std::strcmp(head, "ttcf") != 0) {
-      read = getTrueTypeFontParams(stream, family, bold, italic);
+      read = getTrueTypeFontParams(stream, family, bold, italic, oblique);
     } else {
       readBigEndian(stream.get(), 4);
       const std::uint32_t major = readBigEndian(stream.get(), 2);
@@ -294,7 +306,7 @@ bool HxFontNameResolver::getFontParamsFromStream(HxSmartPtr<HxStreamBuf> stream,
         offset = readBigEndian(stream.get(), 4);
       for (std::uint32_t offset : offsets) {
         HxString one;
-        if (!seekTo(stream.get(), offset) || !getTrueTypeFontParams(stream, one, bold, italic))
+        if (!seekTo(stream.get(), offset) || !getTrueTypeFontParams(stream, one, bold, italic, oblique))
           continue;
         family = family.isEmpty() ? one : family + L" & " + one;
         read = true;
@@ -307,6 +319,7 @@ bool HxFontNameResolver::getFontParamsFromStream(HxSmartPtr<HxStreamBuf> stream,
     return false;
   params.family = family;
   params.flags = static_cast<std::uint8_t>((bold ? kBold : 0) | (italic ? kItalic : 0));
+  params.oblique = oblique && !italic;
   return true;
 }
 
@@ -320,12 +333,24 @@ void HxFontNameResolver::registerFile(const HxString& path)
 bool HxFontNameResolver::lookup(const HxString& typeface, unsigned int styleFlags, HxString& fileName) const
 {
   const unsigned style = styleFlags & (kBold | kItalic);
-  for (const auto& entry : m_cache)
-    if (entry.second.family == typeface && (entry.second.flags & (kBold | kItalic)) == style) {
+  // An oblique face carries no italic bit, so it would pass for the upright one, and in path
+  // order "Face-Oblique" comes before "Face.ttf".
+  const HxString* oblique = nullptr;
+  for (const auto& entry : m_cache) {
+    const FontParams& params = entry.second;
+    if (params.family != typeface)
+      continue;
+    const unsigned bits = params.flags & (kBold | kItalic);
+    if (bits == style && !params.oblique) {
       fileName = entry.first;
       return true;
     }
-  return false;
+    if (!oblique && params.oblique && (bits | kItalic) == (style | kItalic))
+      oblique = &entry.first;
+  }
+  if (oblique)
+    fileName = *oblique;
+  return oblique != nullptr;
 }
 
 bool HxFontNameResolver::ttfFileNameByFontName(const HxString& typeface, unsigned int styleFlags, HxString& fileName)

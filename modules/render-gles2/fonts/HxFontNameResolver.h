@@ -1,7 +1,8 @@
 #pragma once
 // Finds the font file of a typeface and style: lists the font folders (the DOZI setting,
 // else the system's), reads each file's family and subfamily from its naming table once,
-// and answers the first file, in path order, whose family and style match.
+// and answers the first file, in path order, whose family and style match, upright faces
+// before oblique ones.
 
 #include <map>
 #include <string>
@@ -10,13 +11,23 @@
 #include "kit/HxStreamBuf.h"
 #include "kit/HxString.h"
 
-class HxFontNameResolver {
+class HxFontNameResolver
+{
 public:
-  enum StyleFlags : std::uint8_t { kBold = 1, kItalic = 2 };
+  enum StyleFlags : std::uint8_t
+  {
+    kBold = 1,
+    kItalic = 2
+  };
 
-  struct FontParams {
+  struct FontParams
+  {
     HxString family; // several names joined by " & "
     std::uint8_t flags = 0;
+    // The subfamily names a slanted face that is not called italic ("Oblique"): it answers
+    // for an italic style where the family has no italic face, and for an upright style only
+    // where the family has no upright one.
+    bool oblique = false;
   };
 
   static bool getFontFoldersByEnvVariable(HxArray<HxString>& folders);
@@ -49,5 +60,6 @@ void appendFolderTree(HxArray<HxString>& folders, const std::string& path);
 std::string expandHome(const HxString& folder);
 // Reads one font's family and style from its naming table, at the stream's position.
 bool getTrueTypeFontParams(HxSmartPtr<HxStreamBuf> stream, HxString& family, bool& bold, bool& italic);
+bool getTrueTypeFontParams(HxSmartPtr<HxStreamBuf> stream, HxString& family, bool& bold, bool& italic, bool& oblique);
 
 } // namespace FontNameResolverHelpers

@@ -52,7 +52,7 @@ HxSmartPtr<HxSrVisTexture> HxSrVisFont::getTexture() const
   HxString file;
   if (!HxFontFileCache::findFontFile(m_typeface, m_styleFlags, file))
     return m_pAtlas;
-  m_pAtlas = generateFontTextureFT(file, m_size, m_firstCode);
+  m_pAtlas = generateFontTextureFT(file, m_size, m_firstCode, &m_placements);
   if (!m_pAtlas)
     return m_pAtlas;
   if (!measureFontFT(file, m_size, m_firstCode, m_metrics))
@@ -87,6 +87,12 @@ HxSmartPtr<HxSrVisTexture> HxSrVisFont::getTextureForLetter(char letter, UVRect&
   if (atlas)
     rect = letterRect(static_cast<unsigned char>(letter), atlas->width(), atlas->height());
   return atlas;
+}
+
+HxSrVisFont::GlyphPlacement HxSrVisFont::glyphPlacement(unsigned char code) const
+{
+  const std::size_t cell = std::size_t(code) - 32;
+  return m_pAtlas && code >= 32 && cell < m_placements.size() ? m_placements[cell] : GlyphPlacement();
 }
 
 HxSrVisFont::LetterMetrics HxSrVisFont::letterMetrics() const

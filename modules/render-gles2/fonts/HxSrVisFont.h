@@ -4,6 +4,7 @@
 // FreeType on first use and registered with the rendition.
 
 #include <cstdint>
+#include <vector>
 
 #include "kit/HxString.h"
 #include "textures/HxSrVisTexture.h"
@@ -40,10 +41,22 @@ public:
   LetterMetrics letterMetrics() const;
   // The metrics of the atlas generateFontTextureFT renders; false when FreeType cannot tell.
   static bool measureFontFT(const HxString& fontFile, unsigned size, unsigned firstCode, LetterMetrics& metrics);
+  // Where a letter stands on its line, in atlas pixels: how far it moves the pen, and the left
+  // edge of what its letter rectangle shows, from the pen. Text drawn at these stands as in
+  // print: each glyph at its own advance, not one pitch for all.
+  struct GlyphPlacement
+  {
+    double advance = 0, cellLeft = 0;
+  };
+  // The placement of the letter in the atlas's cell of the code (32 to 255); zeros without an
+  // atlas or for a code below 32.
+  GlyphPlacement glyphPlacement(unsigned char code) const;
   // Renders the atlas of a font file with FreeType; null on failure. The atlas holds 224
-  // codes from the first code on, in the cells of the codes 32 to 255.
+  // codes from the first code on, in the cells of the codes 32 to 255; placements, when
+  // given, receive each cell's glyph placement.
   static HxSmartPtr<HxSrVisTexture> generateFontTextureFT(const HxString& fontFile, unsigned size,
-                                                          unsigned firstCode = 32);
+                                                          unsigned firstCode = 32,
+                                                          std::vector<GlyphPlacement>* placements = nullptr);
   // A font of codes past 255 draws the letters from firstCode on as the codes 32 to 255 of its
   // atlas; set before the atlas is made.
   static constexpr unsigned kCodesPerAtlas = 224;
@@ -69,4 +82,5 @@ private:
   HxSrVisRendition* m_pRendition = nullptr;
   mutable HxSmartPtr<HxSrVisTexture> m_pAtlas;
   mutable LetterMetrics m_metrics;
+  mutable std::vector<GlyphPlacement> m_placements;
 };

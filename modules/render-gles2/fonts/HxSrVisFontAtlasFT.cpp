@@ -67,9 +67,10 @@ struct AtlasBuffer
 };
 
 // Copies the slot's rendered bitmap into the cell of glyph n, keeping every byte inside the
-// cell. The glyph's box is measured before rendering: copying a rendered slot into a glyph
-// object hands it the slot's bitmap, which would then go with that object.
-void copyGlyph(FT_Face face, unsigned n, const GlyphBounds& b, const FT_BBox* box, AtlasBuffer& atlas)
+// cell, and answers the pixel column of the cell where the bitmap starts. The glyph's box is
+// measured before rendering: copying a rendered slot into a glyph object hands it the slot's
+// bitmap, which would then go with that object.
+long copyGlyph(FT_Face face, unsigned n, const GlyphBounds& b, const FT_BBox* box, AtlasBuffer& atlas)
 {
   const FT_Bitmap& bitmap = face->glyph->bitmap;
   long x0 = std::labs(long(b.minXMin));
@@ -93,12 +94,26 @@ void copyGlyph(FT_Face face, unsigned n, const GlyphBounds& b, const FT_BBox* bo
         atlas.bytes.data() + std::size_t(cellY + y) * atlas.rowBytes() + std::size_t(cellX) * 3 + startByte;
     std::memcpy(target, source, std::size_t(bytes));
   }
+  return startByte / 3;
+}
+
+// A letter's rectangle starts one texel into its cell (HxSrVisFont::letterRect), so the
+// bitmap's first column, bitmap_left from the pen, lies `start` - 1 texels into what it shows.
+// The advance is the outline's own, not the one hinting rounds to whole pixels of the atlas:
+// a line of text is drawn far larger than the atlas, where those roundings would add up.
+HxSrVisFont::GlyphPlacement placementOf(FT_Face face, long start)
+{
+  HxSrVisFont::GlyphPlacement placement;
+  placement.advance = double(face->glyph->linearHoriAdvance) / 65536.0;
+  placement.cellLeft = double(face->glyph->bitmap_left) - double(start) + 1.0;
+  return placement;
 }
 
 } // namespace
 
 HxSmartPtr<HxSrVisTexture> HxSrVisFont::generateFontTextureFT(const HxString& fontFile, unsigned size,
-                                                              unsigned firstCode)
+                                                              unsigned firstCode,
+                                                              std::vector<GlyphPlacement>* placements)
 {
   FreeTypeLibrary ft;
   if (FT_Init_FreeType(&ft.library))
@@ -122,6 +137,8 @@ HxSmartPtr<HxSrVisTexture> HxSrVisFont::generateFontTextureFT(const HxString& fo
   atlas.cw = cellWidthForSpan(unsigned(bounds.maxXMax - bounds.minXMin + 1));
   atlas.ch = unsigned(bounds.maxYMax - bounds.minYMin + 1);
   atlas.bytes.assign(std::size_t(atlas.ch) * atlas.cw * 672, 0);
+  // A glyph that cannot be drawn still takes room on the line: half a cell.
+  std::vector<GlyphPlacement> placed(kCodesPerAtlas, GlyphPlacement{double(atlas.cw) / 2.0, 0.0});
   for (FT_ULong code = firstCode; code <= last; ++code) {
     if (FT_Load_Glyph(face, FT_Get_Char_Index(face, code), FT_LOAD_DEFAULT))
       continue;
@@ -129,8 +146,11 @@ HxSmartPtr<HxSrVisTexture> HxSrVisFont::generateFontTextureFT(const HxString& fo
     const bool measured = glyphBox(face, box);
     if (FT_Render_Glyph(face->glyph, FT_RENDER_MODE_LCD))
       continue;
-    copyGlyph(face, unsigned(code - firstCode), bounds, measured ? &box : nullptr, atlas);
+    const long start = copyGlyph(face, unsigned(code - firstCode), bounds, measured ? &box : nullptr, atlas);
+    placed[code - firstCode] = placementOf(face, start);
   }
+  if (placements)
+    placements->swap(placed);
   return HxSrVisTextureManager::createTextureFrom(HxSrVisTexture::kRGB8, kColumns * atlas.cw, kRows * atlas.ch, 1,
                                                   atlas.bytes.data(), nullptr, false);
 }

@@ -70,6 +70,40 @@ class Fragments:
             self.rows.append(text)
         return self.index[text]
 
+    def pin(self, pinned):
+        """Moves each pinned text to its row, the others keeping their order around them; answers
+        the new row of every old one."""
+        unused = [t for t in pinned if t not in self.index]
+        if unused:
+            raise TemplateError(f"no template uses the message {unused[0]!r}")
+        others = [t for t in self.rows if t not in pinned]
+        size = len(self.rows)
+        if any(row >= size for row in pinned.values()):
+            raise TemplateError(f"a pinned fragment row lies past the {size} fragments")
+        rows, rest = [None] * size, iter(others)
+        for text, row in pinned.items():
+            rows[row] = text
+        rows = [t if t is not None else next(rest) for t in rows]
+        moved = {self.index[t]: i for i, t in enumerate(rows)}
+        self.rows, self.index = rows, {t: i for i, t in enumerate(rows)}
+        return moved
+
+
+# The operand of each op that names a fragment row: 1 the first, 2 the second.
+FRAGMENT_OPERANDS = {"Emit": 1, "RegAppend": 2, "Error": 1, "Warning": 1}
+
+
+def renumber_fragments(ops, moved):
+    out = []
+    for code, x, y in ops:
+        operand = FRAGMENT_OPERANDS.get(code)
+        if operand == 1:
+            x = moved[x]
+        elif operand == 2 and y >= 0:
+            y = moved[y]
+        out.append((code, x, y))
+    return out
+
 
 class StageCompiler:
     def __init__(self, path, fragments, registers):
@@ -377,6 +411,8 @@ def main():
         op_names = StageCompiler(path, fragments, registers).compile(lines)
         streams[stage] = op_names
 
+    moved = fragments.pin(vocab.MESSAGES)
+    streams = {stage: renumber_fragments(ops, moved) for stage, ops in streams.items()}
     errors = check(streams)
     if errors:
         for error in errors:

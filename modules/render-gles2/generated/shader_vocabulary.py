@@ -90,9 +90,10 @@ EXPECTED_USAGES = {
 }
 EXPECTED_OPTION_COUNTS = {"vertex": 41, "fragment": 51, "geometry": 26}
 
-# The messages that op streams hand to the error handler.
-MESSAGES = [
-    "Lineweights generation geometry shader can't process point primitive input.",
-    "Pass-through geometry shader can't process adjacency primitive input.",
-    "[:texture] option must be enabled for SSAO postprocessing too.",
-]
+# The messages that op streams hand to the error handler, each at its own row of the fragment
+# table; the other fragments fill the rows around them in the order the templates give them.
+MESSAGES = {
+    "Lineweights generation geometry shader can't process point primitive input.": 137,
+    "Pass-through geometry shader can't process adjacency primitive input.": 140,
+    "[:texture] option must be enabled for SSAO postprocessing too.": 401,
+}

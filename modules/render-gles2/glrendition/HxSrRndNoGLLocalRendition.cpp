@@ -220,6 +220,7 @@ void HxSrRndNoGLLocalRendition::beginDeviceProcessing(HxSrVisRenderClient* clien
       m_extensionsReady = GLES2_Extensions_Initialize(client, true);
       m_reader.samplers().setup(false, client);
       readPointAndLineLimits();
+      readTextureFeatures();
       settleTextureWraps();
     }
     // Buffers the streams gave up since the last update are deleted on this thread; a mapped
@@ -1276,4 +1277,31 @@ void HxSrRndNoGLLocalRendition::readPointAndLineLimits()
   range[0] = range[1] = 1.0f;
   m_localContext->noglGetFloatv(desktop ? kPointSizeRange : kAliasedPointSizeRange, range);
   clientSettings.maxPointSize = std::max(range[1], 1.0f);
+}
+
+// What the context's textures and indexes allow, in the client flags: bit 0 textures of any size
+// with every wrap and filter, bit 1 textures of any size at all, bit 2 BGRA pixel transfer, bit 3
+// BGRA textures, bit 11 32-bit element indexes; and the largest texture side it takes.
+void HxSrRndNoGLLocalRendition::readTextureFeatures()
+{
+  using R = HxSrRndNoGLExtensionsRegistry;
+  R* registry = m_localContext->extensionsRegistry();
+  constexpr std::uint32_t kAnyTextureSizeFull = 0x1, kAnyTextureSize = 0x2, kBgraTransfer = 0x4, kBgraTextures = 0x8,
+                          kUintIndexes = 0x800;
+  std::uint32_t flags = 0;
+  if (registry) {
+    const std::pair<R::ExtensionName, std::uint32_t> features[] = {{R::TextureNPOTBase, kAnyTextureSizeFull},
+                                                                   {R::TextureNPOT, kAnyTextureSize},
+                                                                   {R::PixelFormatBGRA, kBgraTransfer},
+                                                                   {R::TextureFormatBGRA, kBgraTextures},
+                                                                   {R::ElementIndexUint, kUintIndexes}};
+    for (const auto& [extension, flag] : features)
+      if (registry->isExtensionSupported(extension))
+        flags |= flag;
+  }
+  clientSettings.featureFlags = flags;
+  int largest = 0;
+  m_localContext->noglGetIntegerv(GL_MAX_TEXTURE_SIZE, &largest);
+  if (largest > 0)
+    clientSettings.maxTextureSize = std::uint32_t(largest);
 }

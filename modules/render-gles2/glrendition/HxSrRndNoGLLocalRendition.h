@@ -89,7 +89,7 @@ public:
   std::uint64_t uploadedCopyBytes() const;
 
   // The reader interface the base presentation plays through.
-  void playMetafile(HxSrVisMetafileContainer* container, bool nested, bool restricted) override;
+  void playMetafile(HxSrVisMetafileContainer* container, bool highlighted, bool withMarkers) override;
   void setHighlight(bool on) override;
   bool highlighted() const override
   {
@@ -259,7 +259,7 @@ protected:
   void finalizeStream(HxSrVisMetafileContainer* container) override;
   void finalizeTextureRec(std::uint64_t id, TextureRec* record) override;
   void invalidateSelectionTexture(std::uint64_t viewportId) override;
-  void presentMetafile(HxSrVisMetafileContainer* container, bool nested) override;
+  void presentMetafile(HxSrVisMetafileContainer* container, bool topLevel, bool highlighted, bool withMarkers) override;
   void updateLightRef(LightRef* ref) override;
   void finalizeLightRef(LightRef* ref) override;
   // A light's reference in a viewport, with its shadow map kept between frames; the map's GL
@@ -553,7 +553,7 @@ private:
   static std::vector<float> sectionPlanes(const ViewportRec& viewport);
   bool capsSections(const ViewportRec& viewport) const;
   bool presentsSectioned(const HxSrVisMetafileContainer* container) const;
-  void presentSectionedMetafile(HxSrVisMetafileContainer* container, bool nested);
+  void presentSectionedMetafile(HxSrVisMetafileContainer* container, bool topLevel, bool highlighted, bool withMarkers);
   // The opaque draws, the caps, then the blended draws over both.
   void presentViewportCapped(OverlayPresentationContext& context, OverlayRef* ref, const HxGsDCRect& rect);
   // The list's sectioned metafiles are kept while it is drawn; once it is, their face counts
@@ -625,6 +625,7 @@ private:
   };
   LwdAxes lineweightAxes() const;
   void readPointAndLineLimits();
+  void readTextureFeatures();
   // The metafile transform of the camera of the viewport being drawn, or null where it is the
   // identity.
   const HxGeMatrix3d* cachedFontTransform() const;

@@ -57,7 +57,8 @@ bool HxSrRndNoGLLocalRendition::presentsSectioned(const HxSrVisMetafileContainer
          m_reader.hasSectionPlanes();
 }
 
-void HxSrRndNoGLLocalRendition::presentSectionedMetafile(HxSrVisMetafileContainer* container, bool nested)
+void HxSrRndNoGLLocalRendition::presentSectionedMetafile(HxSrVisMetafileContainer* container, bool topLevel,
+                                                         bool highlighted, bool withMarkers)
 {
   struct Restore
   {
@@ -66,7 +67,7 @@ void HxSrRndNoGLLocalRendition::presentSectionedMetafile(HxSrVisMetafileContaine
     ~Restore() { reader.setSectioned(was); }
   } restore{m_reader, m_reader.option(G::sectioning)};
   m_reader.setSectioned(true);
-  HxSrRndBaseLocalRendition::presentMetafile(container, nested);
+  HxSrRndBaseLocalRendition::presentMetafile(container, topLevel, highlighted, withMarkers);
   storeSectioned(container);
 }
 
@@ -123,7 +124,7 @@ void HxSrRndNoGLLocalRendition::finishMetafileList(OverlayRef& ref)
   sectionPass.ref = &ref;
   if (!sectionPass.userFunction)
     sectionPass.userFunction = hxSrRndBuildUserFunctionMetafile(&presentSectionsPassFcn, this);
-  presentMetafile(sectionPass.userFunction.get(), false);
+  presentMetafile(sectionPass.userFunction.get(), true, false, false);
 }
 
 // The caps live for one list: the next one may see other planes, extents or camera.
@@ -335,7 +336,7 @@ void HxSrRndNoGLLocalRendition::presentSectionsPass()
   states.depth.enable(1.0f);
   // Through the base presentation, not the GL one: the caps take part in the list's passes
   // and highlighting but are neither sectioned nor filed into the GL passes again.
-  HxSrRndBaseLocalRendition::presentMetafile(caps, false);
+  HxSrRndBaseLocalRendition::presentMetafile(caps, true, false, false);
 }
 
 // The caps draw under the settings in force with the fill as their faces colour and opacity,

@@ -329,8 +329,10 @@ private:
 
 } // namespace
 
-void HxSrRndNoGLLocalRendition::presentMetafile(HxSrVisMetafileContainer* container, bool nested)
+void HxSrRndNoGLLocalRendition::presentMetafile(HxSrVisMetafileContainer* container, bool topLevel, bool highlighted,
+                                                bool withMarkers)
 {
+  const bool nested = !topLevel;
   // The device's metafiles of products, those a section cuts; drawings in 2D keep their draw
   // order instead, and the caps lie on their planes.
   constexpr std::uint32_t k3dFacets = 1, kDrawOrder2d = 10;
@@ -357,9 +359,9 @@ void HxSrRndNoGLLocalRendition::presentMetafile(HxSrVisMetafileContainer* contai
   } receives{m_reader, m_reader.receivesShadows()};
   m_reader.setReceivesShadows(container && (container->displayFlags() & HxSrVisShadowsDef::kReceivesShadowsMetafile));
   if (presentsSectioned(container))
-    presentSectionedMetafile(container, nested);
+    presentSectionedMetafile(container, topLevel, highlighted, withMarkers);
   else if (!m_accumulatingSections)
-    HxSrRndBaseLocalRendition::presentMetafile(container, nested);
+    HxSrRndBaseLocalRendition::presentMetafile(container, topLevel, highlighted, withMarkers);
 }
 
 void HxSrRndNoGLLocalRendition::setSelectionID(std::uint64_t id, const HxSrVisMetafileContainer* container, int)

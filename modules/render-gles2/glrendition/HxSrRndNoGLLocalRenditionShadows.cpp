@@ -187,8 +187,10 @@ bool HxSrRndNoGLLocalRendition::prepareLight(const OverlayRef& ref, const HxSrRn
   HxSrVisRendition::ClientSettings settings;
   obtainClientSettings(settings);
   const std::uint32_t largest = settings.maxTextureSize ? settings.maxTextureSize : 2048;
+  // Maps are drawn into, never repeated nor mipmapped: any size serves where the context takes
+  // such textures of any size (client flag 0x1; on ES always).
   const std::uint32_t side = HxSrRndNoGLShadowMaps::mapSide(light.shadowMapSize(), m_properties.shadowMapSizeOverride,
-                                                            !(settings.featureFlags & 0x2), largest);
+                                                            !(settings.featureFlags & 0x1), largest);
   m_lightView = lightQueryView(light, extents, side);
   const bool variance = m_properties.shadowsRenderMode & kVarianceMaps;
   shadow.update =

@@ -7,6 +7,8 @@
 #include "geometry/HxSrVisCameraClipDef.h"
 #include "srvis/HxSrVisDeviceDefs.h"
 
+#include <vector>
+
 namespace {
 // Viewports with this flag show one view together.
 constexpr std::uint16_t kSharedView = 0x1;
@@ -44,23 +46,43 @@ void HxSrRndLocalViewerImpl::navigate(Op op)
   if (!viewport)
     return;
   HxSrRndBaseLocalRendition* r = localRendition();
-  // The window with rows counted down, the viewport's corners and the extents zoomExtents
-  // fits: the main overlay's when the viewport shows one, else the viewport's own.
+  // The viewport's own camera and the cameras linked to it, one following the other: the
+  // operation moves them together.
+  HxSrVisCamera& camera = viewport->camera;
+  std::vector<ViewportRec*> moved{viewport};
+  for (const auto& other : r->viewports())
+    if (other.get() != viewport &&
+        (other->camera.siblingOwnerCamera() == &camera || camera.siblingOwnerCamera() == &other->camera))
+      moved.push_back(other.get());
+  // A device that gave no surface rectangle draws over the whole window, with rows counted
+  // down; the extents zoomExtents fits are the main overlay's when the viewport shows one.
+  const HxGsDCRect& surface = r->surfaceDef().deviceRect;
   const HxGsDCRect window{{0, std::int64_t(r->outputHeight())}, {std::int64_t(r->outputWidth()), 0}};
-  HxSrVisCameraClipDef clip;
-  const double* c = viewport->def.corners;
-  clip.normalizedRect = {std::min(c[0], c[2]), std::min(c[1], c[3]), std::max(c[0], c[2]), std::max(c[1], c[3])};
-  const auto main = viewport->overlayRefs.find(0);
-  HxSrVisCamera camera;
-  camera.setViewParams(viewport->viewParams, true);
-  camera.attachSurface(&window);
-  camera.attachShading(&viewport->shading);
-  camera.attachClip(&clip);
-  camera.attachExtents(main != viewport->overlayRefs.end() ? &main->second->overlayExtents : &viewport->extents);
-  camera.update();
+  const bool noSurface = surface.m_min.x == surface.m_max.x || surface.m_min.y == surface.m_max.y;
+  struct Relink
+  {
+    const std::vector<ViewportRec*>& viewports;
+    const HxGsDCRect& surface;
+    ~Relink()
+    {
+      for (ViewportRec* each : viewports) {
+        each->camera.attachSurface(&surface);
+        each->camera.attachExtents(&each->extents);
+      }
+    }
+  } relink{moved, surface};
+  for (ViewportRec* each : moved) {
+    const auto main = each->overlayRefs.find(0);
+    each->camera.attachSurface(noSurface ? &window : &surface);
+    each->camera.attachExtents(main != each->overlayRefs.end() ? &main->second->overlayExtents : &each->extents);
+    each->camera.setViewParams(each->viewParams, true);
+    each->camera.update();
+  }
   op(camera);
-  camera.update();
-  onViewportViewParamsModified(viewport->viewportId, camera.viewParams());
+  for (ViewportRec* each : moved) {
+    each->camera.update();
+    onViewportViewParamsModified(each->viewportId, each->camera.viewParams());
+  }
   markViewportModified(*viewport, true, false);
 }
 

@@ -77,6 +77,21 @@ HxGeMatrix3d stretchAlong(const HxGePoint3d& origin, const HxGeVector3d& directi
   return matrix;
 }
 
+// Moves points along `along` by `lean` times their height above origin along `up` (unit
+// vectors, at right angles): letters standing on the baseline through origin lean forward.
+HxGeMatrix3d shearAlong(const HxGePoint3d& origin, const HxGeVector3d& along, const HxGeVector3d& up, double lean)
+{
+  HxGeMatrix3d matrix;
+  const double a[3] = {along.x, along.y, along.z}, u[3] = {up.x, up.y, up.z};
+  const double uOrigin = up.dotProduct(origin - HxGePoint3d::kOrigin);
+  for (int r = 0; r < 3; ++r) {
+    for (int c = 0; c < 3; ++c)
+      matrix(r, c) = (r == c ? 1.0 : 0.0) + lean * a[r] * u[c];
+    matrix(r, 3) = -lean * a[r] * uOrigin;
+  }
+  return matrix;
+}
+
 } // namespace
 
 HxSrGL2MetafileFactory::HxSrGL2MetafileFactory() : m_builder(HxSrVisMetafileBuilder::createObject(&makeStream))
@@ -84,6 +99,7 @@ HxSrGL2MetafileFactory::HxSrGL2MetafileFactory() : m_builder(HxSrVisMetafileBuil
 
 void HxSrGL2MetafileFactory::begin()
 {
+  m_textLean = 0.0;
   if (m_building)
     m_builder->rollback(false);
   // Begun with depth testing off, switched on before the first drawing (switchDepthOn).
@@ -384,12 +400,70 @@ void HxSrGL2MetafileFactory::text(const float* position, const float* direction,
   text(position, direction, normal, height, letters.c_str(), typeface);
 }
 
+namespace {
+
+// Runs of letters of one atlas each, in the string's order.
+template <class Visit>
+void forEachAtlasRun(const std::wstring& letters, const Visit& visit)
+{
+  for (std::size_t start = 0, end = 0; start < letters.size(); start = end) {
+    const unsigned atlas = atlasOf(letters[start]);
+    for (end = start; end < letters.size() && atlasOf(letters[end]) == atlas; ++end) {}
+    visit(atlas, start, end);
+  }
+}
+
+// The height of an atlas's cell in text heights: its capitals are one text height tall.
+double cellInHeights(const HxSrVisFont& font)
+{
+  const HxSrVisFont::LetterMetrics metrics = font.letterMetrics();
+  return metrics.capitals > 0.0 ? 1.0 / metrics.capitals : 1.0;
+}
+
+// The length of one atlas pixel in text heights.
+double pixelInHeights(const HxSrVisFont& font)
+{
+  unsigned cellWidth = 0, cellHeight = 0;
+  font.getLetterSize(cellWidth, cellHeight);
+  return cellHeight > 0 ? cellInHeights(font) / double(cellHeight) : 0.0;
+}
+
+unsigned char cellCode(wchar_t letter, unsigned atlas)
+{
+  return static_cast<unsigned char>(std::uint32_t(letter) - firstCodeOf(atlas) + 32);
+}
+
+} // namespace
+
+void HxSrGL2MetafileFactory::setTextObliquing(double angle)
+{
+  // Past 85 degrees a letter would lie along its line.
+  const double tangent = std::tan(angle);
+  m_textLean = std::isfinite(tangent) && std::abs(angle) < 85.0 * 3.14159265358979323846 / 180.0 ? tangent : 0.0;
+}
+
+double HxSrGL2MetafileFactory::textWidth(const wchar_t* string, const wchar_t* typeface)
+{
+  if (!string)
+    return 0.0;
+  const std::wstring letters(string);
+  double width = 0.0;
+  forEachAtlasRun(letters, [&](unsigned atlas, std::size_t start, std::size_t end) {
+    if (const HxSrVisFont* font = fontFor(typeface, atlas)) {
+      const double pixel = pixelInHeights(*font);
+      for (std::size_t i = start; i < end; ++i)
+        width += font->glyphPlacement(cellCode(letters[i], atlas)).advance * pixel;
+    }
+  });
+  return width;
+}
+
 // The module's text drawing lays a string's glyphs side by side in square cells of the
 // direction's length and turns on blending, which the player would carry on to what follows.
-// Each letter is drawn on its own, so that it stands in its cell of the given width, and each
-// run of letters of one atlas under one stretch that gives the atlas's glyphs their own
-// proportions and the text's width factor. The atlas's cells are scaled so that its capitals
-// are the text's height tall, their baseline on the text's.
+// Each letter is drawn on its own, at the pen's place moved on by the advances of the letters
+// before it, and each run of letters of one atlas under one stretch that gives the atlas's
+// glyphs their own proportions and the text's width factor. The atlas's cells are scaled so
+// that its capitals are the text's height tall, their baseline on the text's.
 void HxSrGL2MetafileFactory::text(const float* position, const float* direction, const float* normal, float height,
                                   const wchar_t* string, const wchar_t* typeface)
 {
@@ -402,17 +476,19 @@ void HxSrGL2MetafileFactory::text(const float* position, const float* direction,
   const HxGePoint3d top(position[0], position[1], position[2]);
   const HxGeVector3d advance = along.normal();
   const HxGeVector3d down = up.crossProduct(advance).normal();
-  const double pitch = along.length(), size = double(height);
+  const double size = double(height);
   const HxGePoint3d baseline = top + down * size;
-  const double widthFactor = pitch / (kLetterPitch * size);
+  const double widthFactor = along.length() / (kLetterPitch * size);
   const std::wstring letters(string);
+  double pen = 0.0; // along the line from the position, in drawing units
   bool drawn = false;
-  for (std::size_t start = 0, end = 0; start < letters.size(); start = end) {
-    const unsigned atlas = atlasOf(letters[start]);
-    for (end = start; end < letters.size() && atlasOf(letters[end]) == atlas; ++end) {}
+  const bool leaning = m_textLean != 0.0;
+  if (leaning)
+    m_builder->pushTransform(shearAlong(baseline, advance, -down, m_textLean));
+  forEachAtlasRun(letters, [&](unsigned atlas, std::size_t start, std::size_t end) {
     const HxSrVisFont* font = fontFor(typeface, atlas);
     if (!font)
-      continue;
+      return;
     switchDepthOn(position);
     switchLighting(false);
     HxSmartPtr<HxSrVisTexture> texture = font->getTexture();
@@ -421,22 +497,28 @@ void HxSrGL2MetafileFactory::text(const float* position, const float* direction,
     unsigned cellWidth = 0, cellHeight = 0;
     font->getLetterSize(cellWidth, cellHeight);
     const HxSrVisFont::LetterMetrics metrics = font->letterMetrics();
-    const double cell = metrics.capitals > 0.0 ? size / metrics.capitals : size;
+    const double cell = size * cellInHeights(*font);
+    const double pixel = size * pixelInHeights(*font) * widthFactor;
     const HxGePoint3d runTop = metrics.capitals > 0.0 ? baseline - down * (metrics.baseline * cell) : top;
     const double stretch = (cellHeight > 0 ? double(cellWidth) / double(cellHeight) : 1.0) * widthFactor;
     const bool stretched = std::abs(stretch - 1.0) > 1e-6;
     if (stretched)
       m_builder->pushTransform(stretchAlong(runTop, advance, stretch));
     for (std::size_t i = start; i < end; ++i) {
-      // The glyph's middle on its cell's, in the frame before the stretch.
-      const double middle = pitch * (double(i) + 0.5) / stretch;
-      const char letter[2] = {char(std::uint32_t(letters[i]) - firstCodeOf(atlas) + 32), '\0'};
-      m_builder->wcsGeometry()->text(runTop + advance * (middle - cell / 2.0), advance * cell, up, letter, font);
+      const unsigned char code = cellCode(letters[i], atlas);
+      const HxSrVisFont::GlyphPlacement placement = font->glyphPlacement(code);
+      // The letter's rectangle from the pen, in the frame before the stretch.
+      const double left = (pen + placement.cellLeft * pixel) / stretch;
+      const char letter[2] = {char(code), '\0'};
+      m_builder->wcsGeometry()->text(runTop + advance * left, advance * cell, up, letter, font);
+      pen += placement.advance * pixel;
     }
     if (stretched)
       m_builder->popTransform();
     drawn = true;
-  }
+  });
+  if (leaning)
+    m_builder->popTransform();
   if (drawn)
     m_builder->writeAttribute(kBlending, false);
 }

@@ -40,6 +40,8 @@ public:
             const wchar_t* typeface) override;
   void text(const float* position, const float* direction, const float* normal, float height, const wchar_t* string,
             const wchar_t* typeface) override;
+  void setTextObliquing(double angle) override;
+  double textWidth(const wchar_t* string, const wchar_t* typeface) override;
   HxSmartPtr<HxSrVisBuiltMetafile> end() override;
 
 private:
@@ -75,6 +77,8 @@ private:
   // The pick marker in force in the metafile begun.
   std::uint64_t m_pickMarker = 0;
   int m_depthStep = -1;
+  // The tangent of the lean of the texts that follow.
+  double m_textLean = 0.0;
   std::vector<HxGePoint3d> m_points;
   std::vector<HxGeVector3d> m_normals;
   std::vector<HxSrVisColorRGBA> m_colors;

@@ -89,23 +89,16 @@ HxSrRndNoGLMetafileReader::Stipple HxSrRndNoGLMetafileReader::prepareStippling(u
 
 int HxSrRndNoGLMetafileReader::syncStipplingState(StipplingState state, unsigned index)
 {
-  using Callback = HxSrRndNoGLMetafileReaderCallback;
   if (state == kStipplingOff)
     return -1;
-  const bool alongLine = state == kStipplingLinetype;
   if (state == kStipplingFilltypeBlank)
     index = 0;
-  Callback::TextureBinding binding;
-  m_callback->metafileGetPredefinedTextureBinding(alongLine ? Callback::kLinetype : Callback::kFilltype, index,
-                                                  binding);
-  if (!binding.name)
+  // Draws of one pattern follow each other: the pattern stays bound on its unit between them.
+  const bool bound = m_prev.stippleUnit >= 0 && m_prev.stippleState == state && m_prev.stippleIndex == index;
+  if (!bound && !bindStipplePattern(state, index))
     return -1;
-  const int unit = m_samplers.activateTextureUnitForDraw(binding.name, 1, GL_TEXTURE_2D);
-  if (unit < 0)
-    return -1;
-  gl()->noglTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
-  gl()->noglTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
-  // Pattern value 0 is a gap, any other keeps the geometry's own colour.
+  // Pattern value 0 is a gap, any other keeps the geometry's own colour. The gaps follow the
+  // settings in force, which may change between draws of one pattern.
   const std::uint32_t gap = stippleGapColor();
   const float colors[8] = {(gap & 0xFF) / 255.0f,
                            (gap >> 8 & 0xFF) / 255.0f,
@@ -115,12 +108,43 @@ int HxSrRndNoGLMetafileReader::syncStipplingState(StipplingState state, unsigned
                            0,
                            0,
                            0.25f};
-  m_uniforms->setInts(G::u_StippleUnit, &unit, 1);
-  m_uniforms->setStipplingState(int(binding.paletteSize & 0xFFFF), int(binding.paletteSize >> 16), alongLine,
-                                !alongLine);
   m_uniforms->setFloats(G::u_StippleColor, colors, 8);
   setOption(G::stippling, true);
-  return unit;
+  return m_prev.stippleUnit;
+}
+
+bool HxSrRndNoGLMetafileReader::bindStipplePattern(StipplingState state, unsigned index)
+{
+  using Callback = HxSrRndNoGLMetafileReaderCallback;
+  const bool alongLine = state == kStipplingLinetype;
+  Callback::TextureBinding binding;
+  m_callback->metafileGetPredefinedTextureBinding(alongLine ? Callback::kLinetype : Callback::kFilltype, index,
+                                                  binding);
+  if (!binding.name)
+    return false;
+  if (m_prev.stippleUnit < 0)
+    m_prev.stippleUnit = m_samplers.activateTextureUnitForDraw(binding.name, 1, GL_TEXTURE_2D);
+  else
+    m_samplers.rebind(m_prev.stippleUnit, binding.name);
+  if (m_prev.stippleUnit < 0)
+    return false;
+  gl()->noglTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
+  gl()->noglTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
+  m_uniforms->setInts(G::u_StippleUnit, &m_prev.stippleUnit, 1);
+  m_uniforms->setStipplingState(int(binding.paletteSize & 0xFFFF), int(binding.paletteSize >> 16), alongLine,
+                                !alongLine);
+  m_prev.stippleState = state;
+  m_prev.stippleIndex = index;
+  return true;
+}
+
+void HxSrRndNoGLMetafileReader::releaseStipplePattern()
+{
+  if (m_prev.stippleUnit >= 0)
+    m_samplers.deactivateTextureUnit(m_prev.stippleUnit);
+  m_prev.stippleUnit = -1;
+  m_prev.stippleState = kStipplingOff;
+  m_prev.stippleIndex = 0;
 }
 
 std::uint32_t HxSrRndNoGLMetafileReader::stippleGapColor() const
@@ -202,5 +226,4 @@ void HxSrRndNoGLMetafileReader::completeDrawStippling(const Stipple& stipple)
   if (stipple.geometryShader)
     releaseGeometryShaderForLines();
   disableArray(kArrStippleCoords);
-  m_samplers.deactivateTextureUnit(stipple.unit);
 }

@@ -62,20 +62,29 @@ void HxSrRndNoGLMetafileReader::PersistentState::eyeAxes(const HxSrVisViewParams
 
 void HxSrRndNoGLMetafileReader::PersistentState::set_vp(const HxSrVisViewParamsDef& vp)
 {
+  const HxGeMatrix3d* m = vp.matrices;
   // The device transform takes world points to the viewport's clip space.
-  deviceTransform = vp.matrices[3] * vp.matrices[2] * vp.matrices[4];
+  deviceTransform = m[3] * m[2] * m[4];
+  viewMatrix = m[1];
+  projection = m[2];
   eyePosition = vp.origin;
   HxGeVector3d axes[3];
   eyeAxes(vp, axes);
   viewAxes[0] = axes[0];
   viewAxes[1] = axes[1];
   viewDirection = axes[2];
-  const HxGeMatrix3d& projection = vp.matrices[2];
+  halfSize[0] = m[3](0, 0) * 0.5;
+  halfSize[1] = m[3](1, 1) * 0.5;
+  // The viewport in pixels: the screen's scale over the correction's.
   for (int axis = 0; axis < 2; ++axis) {
-    const double scale = std::fabs(projection(axis, axis));
-    fieldSize[axis] = scale > 1e-10 ? float(2.0 / scale) : 1.0f;
+    double pixels = std::fabs(m[0](axis, axis));
+    if (std::fabs(halfSize[axis]) > 1e-10)
+      pixels /= std::fabs(halfSize[axis]);
+    viewportSize[axis] = float(std::trunc(pixels));
   }
-  perspective = std::fabs(projection(3, 2)) > 1e-10;
+  windowToEye = viewportSize[0] != 0 && viewportSize[1] != 0 ? (m[0] * m[2]).inverse() : HxGeMatrix3d();
+  perspective = std::fabs(m[2](3, 2)) > 1e-10;
+  skewed = std::fabs(m[2](0, 1)) > 1e-10 || std::fabs(m[2](1, 0)) > 1e-10;
 }
 
 HxSrRndNoGLMetafileReader::HxSrRndNoGLMetafileReader(HxSrRndNoGLMetafileReaderCallback* callback)
@@ -221,7 +230,8 @@ void HxSrRndNoGLMetafileReader::updateNXform()
 
 void HxSrRndNoGLMetafileReader::PrevState::setDefaults()
 {
-  culling = 0;
+  cullMode = 1;
+  cullKind = 4;
   readerState.transforms.clear();
   fadingRequested = fadingApplied = 0;
   readerFlags = 0;
@@ -234,8 +244,7 @@ void HxSrRndNoGLMetafileReader::PrevState::setDefaults()
 
 void HxSrRndNoGLMetafileReader::initiateDefaults(const PersistentState& persistent)
 {
-  m_runtime->setOptionsDefault();
-  m_base->flags |= HxSrRndNoGLBaseShaderState::kPendingExchange;
+  m_base->reset();
   setOption(G::fog, persistent.fog);
   m_renderMode = persistent.renderMode;
   m_shadedOrEdges = persistent.shadedOrEdges;
@@ -263,6 +272,7 @@ void HxSrRndNoGLMetafileReader::initiateDefaults(const PersistentState& persiste
                                       float(1.0 / std::max(1.0, double(persistent.windowSize[1])))};
   m_uniforms->setFloats(G::u_WindowDims, windowReciprocals, 2);
   m_backgroundTextureName = persistent.backgroundTexture;
+  sendEyeDepthSource(persistent);
   if (persistent.fog) {
     const float* f = persistent.fogValues;
     m_uniforms->setFogEffect(persistent.eyePosition, persistent.viewDirection, persistent.fogColor, f[0], f[1], f[2],
@@ -278,6 +288,23 @@ void HxSrRndNoGLMetafileReader::initiateDefaults(const PersistentState& persiste
   initiateModifiers(persistent);
   if (persistent.renderStateFlags & kPassFlatten)
     beginFlattening();
+}
+
+// Depth and normals written as colours measure from the eye and turn with its axes, unless a
+// pass that writes them (a shadow map, the normals of ambient occlusion) sends its own.
+void HxSrRndNoGLMetafileReader::sendEyeDepthSource(const PersistentState& persistent)
+{
+  const HxGePoint3d& eye = persistent.eyePosition;
+  const float source[4] = {float(eye.x), float(eye.y), float(eye.z), 0.0f};
+  m_uniforms->setFloats(G::u_DepthSourcePosition, source, 4);
+  const HxGeVector3d axes[3] = {persistent.viewAxes[0], persistent.viewAxes[1], persistent.viewDirection};
+  float matrix[9];
+  for (int axis = 0; axis < 3; ++axis) {
+    matrix[3 * axis] = float(axes[axis].x);
+    matrix[3 * axis + 1] = float(axes[axis].y);
+    matrix[3 * axis + 2] = float(axes[axis].z);
+  }
+  m_uniforms->setFloats(G::u_NormalsColorMatrix, matrix, 9);
 }
 
 void HxSrRndNoGLMetafileReader::initiateModifiers(const PersistentState& persistent)
@@ -336,16 +363,15 @@ void HxSrRndNoGLMetafileReader::disembodyDefaults()
   if (m_prev.jitterUnit >= 0)
     m_samplers.deactivateTextureUnit(m_prev.jitterUnit);
   m_prev.jitterUnit = -1;
+  releaseStipplePattern();
   m_registers.flags &= ~kLineExtensions;
   for (unsigned type = 0; type < kArrNumTypes; ++type)
     disableArray(type);
-  if (const GLFunctions* functions = gl())
-    functions->noglUseProgram(0);
-  m_base->setProgram(nullptr);
+  m_base->finalize();
   endFlattening();
   m_glStates.depth.disable(true);
   m_glStates.pop(true);
-  m_prev.culling = 0;
+  m_prev.readerFlags &= ~kFlagFaceCulling;
   m_prev.readerState.transforms.clear();
   m_runtime->setOptionsDefault();
   m_prev.readerState.drawOrder = 0;
@@ -595,24 +621,31 @@ void HxSrRndNoGLMetafileReader::resetCullingState(std::uint8_t value)
     m_prev.readerFlags = kind ? m_prev.readerFlags | kFlagCullingKind : m_prev.readerFlags & ~kFlagCullingKind;
     update3dModeRule();
   }
-  std::uint8_t culling = value & 3;
-  if (culling == 3)
-    culling = m_defaultCulling ? 1 : 0;
+  if (kind)
+    m_prev.cullKind = std::uint8_t(kind << 2);
+  std::uint8_t mode = value & 3;
+  if (mode == 3)
+    mode = m_defaultCulling & 3;
   // A cut solid shows its inside: its back faces are drawn.
   if (option(G::sectioning))
-    culling = 0;
-  if (culling == m_prev.culling)
-    return;
-  // Lit faces that may be seen from behind are lit on both sides.
-  if (m_settingsOptions & (std::uint64_t(1) << HxSrRndTransitionSettings::kDrawLighting))
-    setOption(G::twoSidedMtl, !culling);
-  if (!culling)
-    m_glStates.culling.disable();
-  else {
-    m_glStates.culling.setCullMode(culling == 1 ? HxSrRndNoGLCullingState::kBack : HxSrRndNoGLCullingState::kFront);
-    m_glStates.culling.enable();
+    mode = 0;
+  const bool culled = m_prev.readerFlags & kFlagFaceCulling;
+  if (bool(mode) != culled) {
+    // Lit faces that may be seen from behind are lit on both sides.
+    if (m_settingsOptions & (std::uint64_t(1) << HxSrRndTransitionSettings::kDrawLighting))
+      setOption(G::twoSidedMtl, !mode);
+    if (mode) {
+      m_glStates.culling.enable();
+      m_prev.readerFlags |= kFlagFaceCulling;
+    } else {
+      m_glStates.culling.disable();
+      m_prev.readerFlags &= ~kFlagFaceCulling;
+    }
   }
-  m_prev.culling = culling;
+  if (mode && mode != m_prev.cullMode) {
+    m_glStates.culling.setCullMode(mode == 2 ? HxSrRndNoGLCullingState::kFront : HxSrRndNoGLCullingState::kBack);
+    m_prev.cullMode = mode;
+  }
 }
 
 // Arrays and draws -----------------------------------------------------------------------------

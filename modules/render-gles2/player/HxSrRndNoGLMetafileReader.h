@@ -168,11 +168,17 @@ public:
     // The option word of the render settings in force (bit n = option n): lighting,
     // materials and textures are drawn only when they ask for them.
     std::uint64_t settingsOptions = 0;
-    // The camera's x and y axes (viewDirection is its z, towards the viewer), the field
-    // width and height, and whether the view is a perspective one.
+    // The camera's x and y axes (viewDirection is its z, towards the viewer), its viewing and
+    // projection matrices, half the correction's x and y scales, the matrix taking window
+    // points back to the eye's space, and whether the projection is a perspective or a skewed
+    // one (x and y trade places).
     HxGeVector3d viewAxes[2] = {HxGeVector3d(1, 0, 0), HxGeVector3d(0, 1, 0)};
-    float fieldSize[2] = {1, 1};
+    HxGeMatrix3d viewMatrix;
+    HxGeMatrix3d projection;
+    double halfSize[2] = {1, 1};
+    HxGeMatrix3d windowToEye;
     bool perspective = false;
+    bool skewed = false;
     // The viewport's lights as the shaders take them: the ambient colour and 16 floats per light.
     float ambientLight[4] = {0, 0, 0, 1};
     std::vector<float> lights;
@@ -714,9 +720,14 @@ private:
     kStipplingFilltype = 2,
     kStipplingFilltypeBlank = 3,
   };
-  // Binds predefined pattern `index` of the state's kind and sends its size and sampling form;
-  // answers the texture unit, -1 when the pattern is missing.
+  // Binds predefined pattern `index` of the state's kind and sends its size and sampling form,
+  // unless that pattern is bound already; answers the texture unit, -1 when the pattern is
+  // missing.
   int syncStipplingState(StipplingState state, unsigned index);
+  // Binds the pattern on the stippling unit, taking the unit on first use.
+  bool bindStipplePattern(StipplingState state, unsigned index);
+  // Gives the stippling unit back at the end of a pass.
+  void releaseStipplePattern();
   // What the gaps of a pattern show (red in the low byte, alpha 0 leaves them undrawn): nothing in
   // two-dimensional drawing order unless highlighting draws the lines, else the background
   // colour of the settings in force, so that patterned lines hide what lies behind them.
@@ -759,13 +770,14 @@ private:
   void exchangeIfPending();
   void initiateLighting(const PersistentState& persistent);
   void sendLights();
-  void initiateShadows(const PersistentState& persistent, unsigned slots);
+  void initiateShadows(const PersistentState& persistent, const std::vector<float>& lights, unsigned slots);
   // The maps are sampled where the pass has them, its settings draw shadows and the metafile
   // receives them.
   void updateShadowMapsOption();
   void initiateSectioning(const PersistentState& persistent);
   // The camera as the shaders rebuild view directions from it.
   void sendViewPosition(const PersistentState& persistent);
+  void sendEyeDepthSource(const PersistentState& persistent);
   void applyMaterialTextures(const HxSrRndMaterialEntry& material,
                              const HxSrRndNoGLMetafileReaderCallback::MtlCfgCtx* wraps);
   void holdBlendingForMaterial(bool transparent);
@@ -785,6 +797,7 @@ private:
     kFlagMaterialBlending = 1u << 2,
     kFlagChannel0 = 1u << 3, // and up, one per material texture channel
     kFlagTint = 1u << 7,
+    kFlagFaceCulling = 1u << 8,
     kFlagCullingKind = 1u << 9,
     kFlag3dMode = 1u << 10,
     kFlagModifierBlending = 1u << 11,
@@ -832,7 +845,10 @@ private:
     std::uint32_t optionsState = 0;
     bool markerHidden = false;
     std::uint64_t materialId = ~std::uint64_t(0);
-    std::uint8_t culling = 0;
+    // The GL cull face set last (1 back faces, 2 front faces) and the last culling kind a
+    // CullFace record gave (its bits 2-3); whether faces are culled is reader flag 8.
+    std::uint8_t cullMode = 1;
+    std::uint8_t cullKind = 4;
     std::uint16_t linePattern = 0;
     std::uint16_t polygonPattern = 0;
     std::uint8_t fadingRequested = 0;
@@ -841,6 +857,11 @@ private:
     std::uint16_t modifierResolved = 0x6666;
     std::array<MaterialTextureChannel, 4> channels;
     int jitterUnit = -1;
+    // The stipple pattern bound on the one texture unit stippling keeps while the pass lasts:
+    // its unit (-1 while none is taken), its state and its index.
+    int stippleUnit = -1;
+    std::uint8_t stippleState = 0;
+    unsigned stippleIndex = 0;
     HxSrRndRenderState passState;
 
     // No flags, fading or highlight patterns, an empty transform stack.

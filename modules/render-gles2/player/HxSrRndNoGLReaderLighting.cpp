@@ -2,6 +2,7 @@
 // the shaders at the start of a pass, lighting switched by the records, and materials with
 // their texture channels.
 #include "HxSrRndNoGLMetafileReader.h"
+#include "HxExProjectionMatrixDecomposer.h"
 
 #include "lights/HxSrRndMaterialEntry.h"
 #include "transitions/HxSrRndTransitionSettings.h"
@@ -91,13 +92,11 @@ void HxSrRndNoGLMetafileReader::sendLights()
   setShaderValue(G::numLights, std::int32_t(slots));
   std::vector<float> lights(persistent.lights);
   lights.resize(std::size_t(slots) * kLightFloats, 0.0f);
-  m_uniforms->setFloats(G::u_AmbientLight, persistent.ambientLight, 4);
-  m_uniforms->setFloats(G::u_Lights, lights.data(), unsigned(lights.size()));
   const LightKinds kinds = lightKindsInForce(lights);
   setOption(G::noPositionalLights, !kinds.positional);
   setOption(G::noSpotLights, !kinds.spot);
   setOption(G::noSpecular, !kinds.specular);
-  initiateShadows(persistent, slots);
+  initiateShadows(persistent, lights, slots);
   m_shadowsAvailable = option(G::shadowMaps);
 
   sendViewPosition(persistent);
@@ -126,37 +125,57 @@ void HxSrRndNoGLMetafileReader::sendViewPosition(const PersistentState& persiste
   // The programs of a parallel view take the direction towards the viewer as it is, where a
   // perspective one works it out for every vertex.
   setShaderValue(G::perspectiveView, std::int32_t(persistent.perspective ? 1 : 0));
-  // Rows x axis and field width, y axis and field height, the direction towards the viewer, the
-  // eye and the perspective flag.
-  m_uniforms->setViewPosition(persistent.viewAxes[0], persistent.viewAxes[1], persistent.viewDirection,
-                              persistent.eyePosition, persistent.fieldSize[0], persistent.fieldSize[1],
-                              persistent.perspective);
+  const HxGeMatrix3d& p = persistent.projection;
+  // The view position sits on the near plane, in front of the target; a perspective view's
+  // field shrinks there by the distance to the eye.
+  const double nearDistance = p(2, 2) != 0 ? std::fabs(p(2, 3) / p(2, 2)) : 0.0;
+  HxGePoint3d position =
+      HxExProjectionMatrixDecomposer(persistent.viewMatrix).cameraTarget() + persistent.viewDirection * nearDistance;
+  double shrink = 1;
+  if (p(3, 2) != 0) {
+    const double focal = std::fabs(1 / p(3, 2));
+    if (focal > nearDistance)
+      shrink = focal / (focal - nearDistance);
+  }
+  const double width = 1 / (p(0, 0) + p(0, 1)) / shrink / persistent.halfSize[0];
+  const double height = 1 / (p(1, 1) + p(1, 0)) / shrink / persistent.halfSize[1];
+  // A viewport drawn off the projection's centre (clipped by the window, or a part of a larger
+  // view) is lit from in front of its own centre.
+  const HxGsDCRect& rect = m_glStates.viewport.rect();
+  const HxGePoint3d centre((rect.m_min.x + rect.m_max.x) * 0.5,
+                           persistent.windowSize[1] - (rect.m_min.y + rect.m_max.y) * 0.5, p(2, 3));
+  const HxGePoint3d shift = persistent.windowToEye.transformPoint(centre);
+  position += persistent.viewAxes[0] * (shift.x / shrink) + persistent.viewAxes[1] * (shift.y / shrink);
+  // A skewed projection turns the field a quarter: the axes trade places.
+  const bool swap = persistent.skewed;
+  m_uniforms->setViewPosition(persistent.viewAxes[swap ? 1 : 0], persistent.viewAxes[swap ? 0 : 1],
+                              persistent.viewDirection, position, width, height, persistent.perspective);
 }
 
-// Extended light blocks, shadow map units and matrices, padded to the shaders' light slots (a
+// The light group goes to the shaders at once: the ambient colour and the light blocks with
+// their extended blocks, shadow map units and matrices, padded to the shaders' light slots (a
 // padding slot samples the last light's map).
-void HxSrRndNoGLMetafileReader::initiateShadows(const PersistentState& persistent, unsigned slots)
+void HxSrRndNoGLMetafileReader::initiateShadows(const PersistentState& persistent, const std::vector<float>& lights,
+                                                unsigned slots)
 {
   const bool extended = !persistent.extendedLights.empty();
-  if (extended) {
-    std::vector<float> blocks(persistent.extendedLights);
+  std::vector<float> blocks(persistent.extendedLights);
+  if (extended)
     blocks.resize(std::size_t(slots) * kLightFloats, 0.0f);
-    m_uniforms->setFloats(G::u_ExtendedLights, blocks.data(), unsigned(blocks.size()));
-  }
   setOption(G::attenuationLimits, extended && persistent.attenuationLimits);
   const bool shadows = extended && !persistent.shadowUnits.empty() &&
                        persistent.shadowMatrices.size() == persistent.shadowUnits.size() * kLightFloats;
   setOption(G::shadowMaps, shadows);
   setOption(G::vsmShadows, shadows && persistent.varianceShadows);
-  if (!shadows)
-    return;
   std::vector<int> units(persistent.shadowUnits);
-  units.resize(slots, units.back());
   std::vector<float> matrices(persistent.shadowMatrices);
-  matrices.resize(std::size_t(slots) * kLightFloats, 0.0f);
-  m_uniforms->setInts(G::u_ShadowMapUnits, units.data(), slots);
-  m_uniforms->setFloats(G::u_ShadowMapTransforms, matrices.data(), unsigned(matrices.size()));
-  m_uniforms->setFloats(G::u_VsmShadowsAmount, &persistent.vsmShadowsAmount, 1);
+  if (shadows) {
+    units.resize(slots, units.back());
+    matrices.resize(std::size_t(slots) * kLightFloats, 0.0f);
+    m_uniforms->setFloats(G::u_VsmShadowsAmount, &persistent.vsmShadowsAmount, 1);
+  }
+  m_uniforms->setLights(persistent.ambientLight, lights.data(), extended ? blocks.data() : nullptr, slots,
+                        shadows ? units.data() : nullptr, shadows ? matrices.data() : nullptr);
 }
 
 void HxSrRndNoGLMetafileReader::resetLightingState(bool on)

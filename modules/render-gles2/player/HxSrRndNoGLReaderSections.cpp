@@ -27,7 +27,8 @@ void HxSrRndNoGLMetafileReader::setSectioned(bool on)
   setOption(G::sectioning, on && m_sectionPlanes != 0);
   // Culling is given up while the cut geometry plays.
   if (on)
-    resetCullingState(m_prev.culling);
+    resetCullingState(std::uint8_t(((m_prev.readerFlags & kFlagFaceCulling) ? m_prev.cullMode : 0) |
+                                   ((m_prev.readerFlags & kFlagCullingKind) ? m_prev.cullKind : 0)));
 }
 
 void HxSrRndNoGLMetafileReader::beginSectionsAccumulation(const float range[4])

@@ -16,7 +16,7 @@
 
 #include "ifchub/HxIfcEntity.h"
 #include "ifchub/HxIfcModelFile.h"
-#include "aggregates/HxDAIAggregates.h"
+#include "sdai/HxDAIAggr.h"
 #include "sdai/HxDAIModel.h"
 #include "sdai/HxSpfReader.h"
 #include "sdai/HxSpfWriter.h"
@@ -110,12 +110,18 @@ TEST(HxIfcModelFile, InverseAttributesAreResolvedAfterReading)
     ASSERT_NE(wall, nullptr);
     const HxDAI::AttributeKeyCollection* keys = wall->getDynamicAttributesKeyData();
     ASSERT_NE(keys, nullptr);
-    auto* set = wall->dynamicAttributes().getTypedAttr<HxDAI::Set<HxDAIObjectId>>("isdecomposedby", *keys);
+    // The slot holds the schema module's SET; the IFC core walks it as any aggregate.
+    auto* set = wall->dynamicAttributes().getTypedAttr<HxDAI::Aggr>("isdecomposedby", *keys);
     ASSERT_NE(set, nullptr);
     std::vector<std::uint64_t> labels;
-    for (std::uint32_t i = 0; !set->isNil() && i < set->getMemberCount(); ++i) {
-      const HxArray<HxDAIObjectId>* ids = *set;
-      labels.push_back((*ids)[i].handle());
+    if (!set->isNil()) {
+      HxSharedPtr<HxDAI::ConstIterator> it = set->createConstIterator();
+      ASSERT_FALSE(it.isNull());
+      it->beginning();
+      for (HxDAIObjectId id; it->next();) {
+        ASSERT_TRUE(it->getCurrentMember() >> id);
+        labels.push_back(id.handle());
+      }
     }
     EXPECT_EQ(labels, c.decomposedBy) << "#" << c.label;
   }

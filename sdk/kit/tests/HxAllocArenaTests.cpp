@@ -1,7 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+#include <unistd.h>
+
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -119,6 +125,84 @@ TEST(HxAllocArenaTest, AChunkGoesBackOnceItsLastBlockIsFreedOnAnyThread)
   *again = 42;
   EXPECT_EQ(*again, 42u);
   hxrxFree(again);
+}
+
+// The address space the process maps now, in bytes.
+std::size_t mappedBytes()
+{
+  std::size_t pages = 0;
+  if (FILE* statm = std::fopen("/proc/self/statm", "r")) {
+    if (std::fscanf(statm, "%zu", &pages) != 1)
+      pages = 0;
+    std::fclose(statm);
+  }
+  return pages * std::size_t(sysconf(_SC_PAGESIZE));
+}
+
+// Run in a process of its own by the test below: under an address-space limit of the
+// headroom it is given over what the process maps, it cuts blocks of the size asked for
+// and says how many the arenas held.
+TEST(HxAllocArenaLimitProbe, CutsBlocksUnderTheLimitItIsGiven)
+{
+  const char* headroom = std::getenv("HFN_ARENA_PROBE_HEADROOM_MIB");
+  if (!headroom)
+    GTEST_SKIP() << "run by AReadUnderAnAddressSpaceLimitKeepsItsArenas in a process of its own";
+  const std::size_t blocks = std::strtoull(std::getenv("HFN_ARENA_PROBE_BLOCKS"), nullptr, 10);
+  const rlim_t limit = mappedBytes() + (rlim_t(std::strtoull(headroom, nullptr, 10)) << 20);
+  const rlimit asked{limit, limit};
+  ASSERT_EQ(setrlimit(RLIMIT_AS, &asked), 0);
+  std::vector<void*> cut;
+  cut.reserve(blocks);
+  std::size_t held = 0;
+  {
+    const HxAllocArenaScope scope;
+    for (std::size_t i = 0; i < blocks; ++i) {
+      cut.push_back(hxrxAlloc(1000));
+      ASSERT_NE(cut.back(), nullptr);
+      std::memset(cut.back(), int(i), 1000);
+      held += HxAllocArenaScope::holds(cut.back());
+    }
+  }
+  for (void* block : cut)
+    hxrxFree(block);
+  std::printf("held %zu of %zu\n", held, blocks);
+}
+
+struct LimitCase
+{
+  unsigned headroomMiB;
+  std::size_t blocks;
+  bool arenasHold;
+};
+
+// Where the process may not reserve the arenas' whole range (a container's or ulimit's
+// limit), the arenas reserve what the read needs in growing ranges instead of leaving
+// every block to the C library; where not even a chunk can be had, the log says so.
+TEST(HxAllocArenaTest, AReadUnderAnAddressSpaceLimitKeepsItsArenas)
+{
+  SKIP_WITHOUT_ARENAS();
+  const LimitCase cases[] = {
+      {2048, 600000, true}, // 600 MB of blocks: more than the first limited range holds
+      {3, 1000, false},     // not even two chunks of room
+  };
+  for (const LimitCase& c : cases) {
+    const std::string command = "HFN_ARENA_PROBE_HEADROOM_MIB=" + std::to_string(c.headroomMiB) +
+                                " HFN_ARENA_PROBE_BLOCKS=" + std::to_string(c.blocks) + " /proc/" +
+                                std::to_string(getpid()) + "/exe --gtest_filter=HxAllocArenaLimitProbe.* 2>&1";
+    FILE* probe = popen(command.c_str(), "r");
+    ASSERT_NE(probe, nullptr);
+    std::string output;
+    char buffer[512];
+    while (std::fgets(buffer, sizeof(buffer), probe))
+      output += buffer;
+    EXPECT_EQ(pclose(probe), 0) << output;
+    const std::string held = "held " + std::to_string(c.arenasHold ? c.blocks : 0) + " of " + std::to_string(c.blocks);
+    EXPECT_NE(output.find(held), std::string::npos) << output;
+    const std::size_t said = output.find("could not reserve address space");
+    EXPECT_EQ(said != std::string::npos, !c.arenasHold) << output;
+    if (said != std::string::npos)
+      EXPECT_EQ(output.find("could not reserve address space", said + 1), std::string::npos) << "said once";
+  }
 }
 
 } // namespace

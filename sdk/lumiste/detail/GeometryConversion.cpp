@@ -1,6 +1,8 @@
 #include "lumiste/detail/GeometryConversion.h"
+#include "lumiste/detail/TextExtents.h"
 
 #include "lumiste/detail/Reporting.h"
+#include "lumiste/geom/NurbsCurve.h"
 #include "lumiste/store/GeometryCheck.h"
 #include "lumiste/store/SceneStore.h"
 
@@ -220,6 +222,18 @@ HxGeExtents3d extentsOf(const GeometryRecord& geometry, const SceneStore& store)
   // A grid lies under whatever the view shows and gives the scene no size of its own.
   if (geometry.type == GeometryType::Grid)
     return extents;
+  // A NURBS curve lies well inside its control polygon's box.
+  if (const std::vector<HxGePoint3d> drawn = nurbsCurvePoints(geometry); !drawn.empty()) {
+    for (const HxGePoint3d& p : drawn)
+      extents.addPoint(p);
+    return extents;
+  }
+  // A text's points are where it stands; its letters reach beyond them.
+  if (geometry.type == GeometryType::Text && geometry.points.size() == 2 && !geometry.normals.empty()) {
+    for (const HxGePoint3d& corner : textBoxCorners(geometry))
+      extents.addPoint(corner);
+    return extents;
+  }
   // A sphere reaches its radius around its centre; a box at most half its diagonal.
   double reach = 0.0;
   if (geometry.type == GeometryType::Sphere)
@@ -239,6 +253,16 @@ HxGeExtents3d extentsOf(const GeometryRecord& geometry, const SceneStore& store)
     extents.addPoint(HxGePoint3d(p.x + reach, p.y + reach, p.z + reach));
   }
   return extents;
+}
+
+std::vector<HxGePoint3d> nurbsCurvePoints(const GeometryRecord& geometry)
+{
+  if (geometry.type != GeometryType::Nurbs)
+    return {};
+  NurbsCurve curve;
+  if (!curve.set(geometry.shape->degree, toGePoints(geometry.points), geometry.shape->values, geometry.shape->knots))
+    return {};
+  return curve.sample(geometry.shape->arcStart, geometry.shape->arcEnd, NurbsCurve::kStepsPerSpan);
 }
 
 namespace {

@@ -45,9 +45,12 @@ class SceneStore;
 // A raster image's placed pixels as a mesh of one cell (its four corners); an empty record
 // for another geometry or a missing image.
 GeometryRecord rasterImageQuad(const GeometryRecord& geometry, const SceneStore& store);
-// The box around the geometry's points, a raster image's around its placed pixels; none for
-// a grid.
+// The box around the geometry's points, a raster image's around its placed pixels, a NURBS
+// curve's around the points drawn along it; none for a grid.
 HxGeExtents3d extentsOf(const GeometryRecord& geometry, const SceneStore& store);
+// The points drawn along a NURBS curve between its start and end; none for another geometry
+// or data that makes no curve (whose control points then bound it).
+std::vector<HxGePoint3d> nurbsCurvePoints(const GeometryRecord& geometry);
 // The box around what an insert draws: its block's box, each block boxed once per map, placed
 // by the insert as the box of the placed box's corners; blocks nested deeper than the view
 // draws add nothing.

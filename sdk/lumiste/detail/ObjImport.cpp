@@ -1,5 +1,6 @@
 #include "lumiste/detail/Importers.h"
 
+#include "lumiste/detail/GeometryConversion.h"
 #include "lumiste/detail/HxSkText.h"
 #include "lumiste/detail/LoadedModule.h"
 #include "lumiste/detail/Reporting.h"
@@ -15,6 +16,7 @@
 #include <cmath>
 #include <exception>
 #include <future>
+#include <iterator>
 #include <set>
 #include <system_error>
 #include <utility>
@@ -63,9 +65,19 @@ std::uint32_t groupColor(const HxArray<HxSmartPtr<ObjKit::HxMtl>>& materials, st
 struct GroupCounts
 {
   std::size_t shells = 0;
+  std::size_t drawn = 0; // entities, with a shell, lines or points
   std::size_t faces = 0;
   std::size_t droppedFaces = 0;
   std::size_t nonFiniteFaces = 0; // faces with a corner at a non-finite point
+};
+
+// What the import leaves out of faces, lines and points that name what the file lacks.
+struct MissingCounts
+{
+  std::size_t faces = 0;      // faces naming a vertex, left out
+  std::size_t references = 0; // faces naming a normal or texture point, which keep their vertices
+  std::size_t elements = 0;   // line and point statements naming a vertex, left out
+  std::size_t nonFinite = 0;  // line statements at a non-finite vertex, left out, and point statements that lose some
 };
 
 // The toolkit's coordinates in the scene's form; false when one of them is not finite.
@@ -214,6 +226,8 @@ struct GroupArrays
   HxArray<HxGePoint3d> vertices;
   HxArray<HxGeVector3d> normals;
   HxArray<unsigned> faces;
+  std::vector<std::vector<HxGePoint3d>> lines;
+  std::vector<HxGePoint3d> points;
 };
 
 // Calls visit(face) for each face of the group that has corners, in the group's order: the
@@ -342,10 +356,85 @@ bool everyFaceHasNormals(const GroupArrays& arrays)
                       [](const HxGeVector3d& n) { return n.x == 0.0 && n.y == 0.0 && n.z == 0.0; });
 }
 
-// The shell arrays of every group that has faces, taken from the toolkit's model. A group
-// whose faces the toolkit cannot make a shell of (a corner naming a vertex, texture point or
-// normal the file lacks) is left out and counted in `refused`.
-std::vector<GroupArrays> takeGroups(ObjKit::HxObjDb& objDb, const HxSkObjImportParams& params, std::size_t& refused)
+// Makes a shell of the group's faces possible where the toolkit refuses one: a face naming a
+// vertex the file lacks is emptied, which leaves it out of the shell; a face naming a normal
+// or texture point the file lacks loses those references and keeps its vertices (its normals
+// are then computed, as for a face that gives none).
+void leaveOutMissing(ObjKit::HxObjDb& objDb, ObjKit::HxObjGroup& group, MissingCounts& missing)
+{
+  HxArray<HxGePoint3d> points;
+  HxArray<HxGeVector3d> normals;
+  HxArray<HxGePoint2d> texture;
+  ObjKit::HxObjEntityIteratorPtr entities = group.createEntitiesIterator();
+  for (entities->start(false); !entities->done(); entities->step(false)) {
+    ObjKit::HxObjGeomEntity* entity = entities->element();
+    if (!entity || entity->type() != ObjKit::kObjFace || entity->m_vertexIndices.isEmpty())
+      continue;
+    auto* face = static_cast<ObjKit::HxObjFace*>(entity);
+    const unsigned corners = face->m_vertexIndices.size();
+    points.clear();
+    if (!objDb.getVS(points, face->m_vertexIndices)) {
+      face->m_vertexIndices = HxArray<unsigned>();
+      face->m_normalIndices = HxArray<unsigned>();
+      face->m_textureIndices = HxArray<unsigned>();
+      ++missing.faces;
+      continue;
+    }
+    normals.clear();
+    texture.clear();
+    const bool badNormals = !face->m_normalIndices.isEmpty() &&
+                            (face->m_normalIndices.size() < corners || !objDb.getVNS(normals, face->m_normalIndices));
+    const bool badTexture = !face->m_textureIndices.isEmpty() &&
+                            (face->m_textureIndices.size() < corners || !objDb.getVTS(texture, face->m_textureIndices));
+    if (badNormals)
+      face->m_normalIndices = HxArray<unsigned>();
+    if (badTexture)
+      face->m_textureIndices = HxArray<unsigned>();
+    if (badNormals || badTexture)
+      ++missing.references;
+  }
+}
+
+bool isFinitePoint(const HxGePoint3d& p)
+{
+  return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z);
+}
+
+// The group's lines (l) and points (p): a line or a point statement naming a vertex the file
+// lacks, or a line through a non-finite vertex, is left out and counted; of a point statement
+// only the non-finite points are.
+void takeLinesAndPoints(ObjKit::HxObjDb& objDb, ObjKit::HxObjGroup& group, GroupArrays& arrays, MissingCounts& missing)
+{
+  HxArray<HxGePoint3d> points;
+  ObjKit::HxObjEntityIteratorPtr entities = group.createEntitiesIterator();
+  for (entities->start(true); !entities->done(); entities->step(true)) {
+    const ObjKit::HxObjGeomEntity* element = entities->element();
+    const bool line = element && element->type() == ObjKit::kObjPolyline;
+    if (!line && !(element && element->type() == ObjKit::kObjPoints))
+      continue;
+    points.clear();
+    if (!objDb.getVS(points, element->m_vertexIndices)) {
+      ++missing.elements;
+      continue;
+    }
+    if (!line) {
+      const std::size_t before = arrays.points.size();
+      std::copy_if(points.begin(), points.end(), std::back_inserter(arrays.points), isFinitePoint);
+      if (arrays.points.size() - before != points.size())
+        ++missing.nonFinite;
+    } else if (!std::all_of(points.begin(), points.end(), isFinitePoint)) {
+      ++missing.nonFinite;
+    } else if (points.size() >= 2) {
+      arrays.lines.emplace_back(points.begin(), points.end());
+    }
+  }
+}
+
+// The shell arrays of every group that has faces, with its lines and points, taken from the
+// toolkit's model. A group whose faces the toolkit still cannot make a shell of once what
+// they name and the file lacks is left out, is left out and counted in `refused`.
+std::vector<GroupArrays> takeGroups(ObjKit::HxObjDb& objDb, const HxSkObjImportParams& params, std::size_t& refused,
+                                    MissingCounts& missing)
 {
   std::vector<GroupArrays> taken;
   ObjKit::HxObjGroupIteratorPtr groups = objDb.createGroupsIterator();
@@ -357,6 +446,10 @@ std::vector<GroupArrays> takeGroups(ObjKit::HxObjDb& objDb, const HxSkObjImportP
     GroupArrays arrays;
     HxArray<HxSmartPtr<ObjKit::HxMtl>> materials;
     bool shellTaken = takeShell(*group, arrays, materials);
+    if (!shellTaken && !noFaceIn(*group)) {
+      leaveOutMissing(objDb, *group, missing);
+      shellTaken = takeShell(*group, arrays, materials);
+    }
     // A normal in the shell comes from a face with normals: the faces need no walk then.
     const bool smoothHere = calculate && arrays.normals.isEmpty() && noFaceHasNormals(*group);
     // Faces with normals beside faces without: the toolkit computes the missing ones.
@@ -366,13 +459,18 @@ std::vector<GroupArrays> takeGroups(ObjKit::HxObjDb& objDb, const HxSkObjImportP
     }
     if (!shellTaken && !noFaceIn(*group))
       ++refused;
-    if (!shellTaken || arrays.faces.isEmpty())
-      continue; // points, lines and free-form groups have no shell
-    if (smoothHere && !smoothNormals(*group, arrays.vertices, arrays.faces, arrays.normals)) {
+    if (!shellTaken || arrays.faces.isEmpty()) {
+      // Lines, points and free-form geometry make no shell.
+      arrays = GroupArrays();
+      materials = HxArray<HxSmartPtr<ObjKit::HxMtl>>();
+    } else if (smoothHere && !smoothNormals(*group, arrays.vertices, arrays.faces, arrays.normals)) {
       objDb.calculateVertexNormals(group);
       if (!takeShell(*group, arrays, materials))
-        continue;
+        arrays = GroupArrays();
     }
+    takeLinesAndPoints(objDb, *group, arrays, missing);
+    if (arrays.faces.isEmpty() && arrays.lines.empty() && arrays.points.empty())
+      continue;
     arrays.name = toWide(group->getGroupName());
     arrays.color = groupColor(materials, params.getDefaultColor());
     taken.push_back(std::move(arrays));
@@ -387,12 +485,20 @@ GroupCounts addGroups(DatabaseData& db, std::vector<GroupArrays>& groups)
   GroupCounts counts;
   for (GroupArrays& group : groups) {
     GeometryRecord shell = groupShell(group.vertices, group.normals, group.faces, counts);
-    if (shell.faces.empty())
+    if (shell.faces.empty() && group.lines.empty() && group.points.empty())
       continue;
     const Handle entity = db.store.addEntity(model, group.name);
     db.store.entities.find(entity)->color = ColorValue{1, group.color};
-    db.store.addGeometry(entity, std::move(shell));
-    ++counts.shells;
+    if (!shell.faces.empty()) {
+      db.store.addGeometry(entity, std::move(shell));
+      ++counts.shells;
+    }
+    for (const std::vector<HxGePoint3d>& line : group.lines)
+      db.store.addGeometry(entity, makePolyline(line));
+    if (!group.points.empty())
+      db.store.addGeometry(entity, makePointCloud(group.points, {}));
+    group = GroupArrays();
+    ++counts.drawn;
   }
   return counts;
 }
@@ -431,6 +537,23 @@ std::string refusedNote(std::size_t groups)
   return "OBJ: the faces of " + counted(groups, "group") + " name vertices, texture points or normals the file lacks";
 }
 
+std::string missingNote(const MissingCounts& missing)
+{
+  std::string note;
+  auto add = [&](const std::string& line) { note += (note.empty() ? "" : "\n") + line; };
+  if (missing.faces != 0)
+    add("OBJ: " + counted(missing.faces, "face") + " naming a vertex the file lacks left out");
+  if (missing.references != 0)
+    add("OBJ: " + counted(missing.references, "face") +
+        " naming normals or texture points the file lacks drawn without them");
+  if (missing.elements != 0)
+    add("OBJ: " + counted(missing.elements, "line or point statement") + " naming a vertex the file lacks left out");
+  if (missing.nonFinite != 0)
+    add("OBJ: " + counted(missing.nonFinite, "line or point statement") + " using a non-finite vertex left out" +
+        " (of points, only those at one)");
+  return note;
+}
+
 std::string droppedNote(const GroupCounts& counts)
 {
   std::string note;
@@ -457,27 +580,30 @@ HxSkResult importObj(DatabaseData& db, const std::wstring& path, HxSkBaseImportP
   ObjKit::HxObjDbPtr objDb = importer->getObjDb();
   const bool empty = objDb.isNull() || objDb->isEmpty();
   std::size_t refused = 0;
+  MissingCounts missing;
   std::vector<GroupArrays> groups =
-      empty ? std::vector<GroupArrays>() : takeGroups(*objDb, obj ? *obj : defaults, refused);
+      empty ? std::vector<GroupArrays>() : takeGroups(*objDb, obj ? *obj : defaults, refused, missing);
   // The toolkit's model (its faces, their index lists) goes before the scene's shells are made:
   // a large file is not held in both at once.
   objDb = nullptr;
   importer = nullptr;
   const GroupCounts counts = empty ? GroupCounts{} : addGroups(db, groups);
-  if (counts.shells == 0 && counts.nonFiniteFaces != 0)
+  if (counts.drawn == 0 && counts.nonFiniteFaces != 0)
     throw Failure(eHxSkDamagedFile, "OBJ: every face uses a non-finite vertex");
-  if (counts.shells == 0 && refused != 0)
+  if (counts.drawn == 0 && refused != 0)
     throw Failure(eHxSkDamagedFile, refusedNote(refused));
-  if (counts.shells == 0)
+  if (counts.drawn == 0 && (missing.faces != 0 || missing.elements != 0))
+    throw Failure(eHxSkDamagedFile, "OBJ: every face, line and point names a vertex the file lacks");
+  if (counts.drawn == 0)
     throw Failure(eHxSkEmptyImport, "OBJ: the file holds no faces");
   std::string warnings = cutNote(path, counts);
   if (refused != 0)
     warnings += std::string(warnings.empty() ? "" : "\n") + "OBJ: " + counted(refused, "group") +
                 " left out: " + (refused == 1 ? "its" : "their") +
                 " faces name vertices, texture points or normals the file lacks";
-  const std::string dropped = droppedNote(counts);
-  if (!dropped.empty())
-    warnings += (warnings.empty() ? "" : "\n") + dropped;
+  for (const std::string& note : {missingNote(missing), droppedNote(counts)})
+    if (!note.empty())
+      warnings += (warnings.empty() ? "" : "\n") + note;
   db.importWarnings = widen(warnings);
   return warnings.empty() ? eHxSkOk : eHxSkImportedWithWarnings;
 }

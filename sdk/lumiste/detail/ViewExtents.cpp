@@ -2,6 +2,7 @@
 
 #include "lumiste/detail/GeometryConversion.h"
 #include "lumiste/detail/ObjectTables.h"
+#include "lumiste/detail/TextExtents.h"
 #include "lumiste/detail/ViewScene.h"
 
 #include <algorithm>
@@ -97,12 +98,26 @@ private:
     bool places = false;
     forEachGeometry(entity.geometries, [&](const GeometryRecord& geometry) {
       places = places || geometry.type == GeometryType::SubInsert;
-      for (std::size_t i = 0; i < geometry.points.distinctCount(); ++i) {
-        const HxGePoint3d world = transform.transformPoint(toGe(geometry.points.distinct(i)));
+      const auto add = [&](const HxGePoint3d& point) {
+        const HxGePoint3d world = transform.transformPoint(point);
         if (!cut || cut->keeps(toVec3(world)))
           for (std::size_t i = 0; i < maps.size(); ++i)
             boxes[i].addPoint(maps[i].transformPoint(world));
+      };
+      // A NURBS curve shows the points drawn along it, not its control points.
+      if (const std::vector<HxGePoint3d> drawn = nurbsCurvePoints(geometry); !drawn.empty()) {
+        for (const HxGePoint3d& p : drawn)
+          add(p);
+        return;
       }
+      // A text's points are where it stands; its letters reach beyond them.
+      if (geometry.type == GeometryType::Text && geometry.points.size() == 2 && !geometry.normals.empty()) {
+        for (const HxGePoint3d& corner : textBoxCorners(geometry))
+          add(corner);
+        return;
+      }
+      for (std::size_t i = 0; i < geometry.points.distinctCount(); ++i)
+        add(toGe(geometry.points.distinct(i)));
     });
     return places;
   }

@@ -8,8 +8,7 @@ void addShellFaces(const PointArray& points, const FaceArray& faces, std::vector
 {
   const std::size_t pointCount = points.size();
   std::size_t at = 0;
-  while (at < faces.size())
-  {
+  while (at < faces.size()) {
     const std::int32_t count = faces[at++];
     const std::size_t n = std::size_t(count < 0 ? -count : count);
     if (at + n > faces.size())
@@ -28,8 +27,7 @@ void addMeshCells(const GeometryRecord& g, std::vector<Triangle>& out)
   if (g.shape->rows < 2 || g.shape->columns < 2 || std::size_t(g.shape->rows) * g.shape->columns > g.points.size())
     return;
   for (std::uint32_t r = 0; r + 1 < g.shape->rows; ++r)
-    for (std::uint32_t c = 0; c + 1 < g.shape->columns; ++c)
-    {
+    for (std::uint32_t c = 0; c + 1 < g.shape->columns; ++c) {
       const Vec3& p00 = g.points[r * g.shape->columns + c];
       const Vec3& p01 = g.points[r * g.shape->columns + c + 1];
       const Vec3& p10 = g.points[(r + 1) * g.shape->columns + c];
@@ -44,17 +42,12 @@ void addMeshCells(const GeometryRecord& g, std::vector<Triangle>& out)
 std::vector<Triangle> trianglesOf(const GeometryRecord& geometry)
 {
   std::vector<Triangle> out;
-  switch (geometry.type)
-  {
+  switch (geometry.type) {
   case GeometryType::Shell:
-  case GeometryType::ProgressiveMesh:
-    addShellFaces(geometry.points, geometry.faces, out);
-    break;
-  case GeometryType::Mesh:
-    addMeshCells(geometry, out);
-    break;
-  default:
-    break;
+  case GeometryType::Brep:
+  case GeometryType::ProgressiveMesh: addShellFaces(geometry.points, geometry.faces, out); break;
+  case GeometryType::Mesh: addMeshCells(geometry, out); break;
+  default: break;
   }
   return out;
 }

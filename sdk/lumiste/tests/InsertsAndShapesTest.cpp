@@ -55,6 +55,38 @@ TEST_F(InsertsAndShapes, InsertPlacesItsBlockAndRefusesToPlaceItself)
   EXPECT_FALSE(wallInModel.openObject().isNull());
 }
 
+// A curve's box is where it runs, not its control polygon's: the conic through (0, 0) and
+// (2, 0) pulled by a weight of 2 towards (1, 1) peaks at y 2/3, and half of it ends at x 1.
+TEST_F(InsertsAndShapes, NurbsCurvesAreBoxedAlongTheCurve)
+{
+  const HxSkDatabaseId db = newDatabase();
+  const HxSkModelId model = db.openObject(HxSk::kForWrite)->createModel(hx("Model"));
+  const HxSkEntityId entity = model.openObject(HxSk::kForWrite)->appendEntity();
+  const HxSkGeometryDataId conic =
+      entity.openObject(HxSk::kForWrite)
+          ->appendNurbs(2, {{0, 0, 0}, {1, 1, 0}, {2, 0, 0}}, {1, 2, 1}, {0, 0, 0, 1, 1, 1});
+  const HxSkSmartPtr<HxSkGsView> view = db.openObject(HxSk::kForWrite)
+                                            ->createGsDevice(L"Device")
+                                            .openObject(HxSk::kForWrite)
+                                            ->createView()
+                                            .openObject(HxSk::kForWrite);
+  view->addModel(model);
+  const auto boxes = [&] {
+    return std::vector<HxGeExtents3d>{conic.openObject()->getExtents(), entity.openObject()->getExtents(),
+                                      model.openObject()->getExtents(), db.openObject()->getExtents(),
+                                      view->getWorldExtents()};
+  };
+  for (const HxGeExtents3d& box : boxes()) {
+    ASSERT_TRUE(box.isValidExtents());
+    EXPECT_NEAR(box.maxPoint().y, 2.0 / 3.0, 1e-12);
+    EXPECT_EQ(box.minPoint(), HxGePoint3d(0, 0, 0));
+    EXPECT_NEAR(box.maxPoint().x, 2.0, 1e-12);
+  }
+  conic.openAsNurbs(HxSk::kForWrite)->setStartEnd(0.0, 0.5);
+  for (const HxGeExtents3d& box : boxes())
+    EXPECT_NEAR(box.maxPoint().x, 1.0, 1e-12);
+}
+
 TEST_F(InsertsAndShapes, AddedGeometryTypesCheckWhatTheyHold)
 {
   const HxSkDatabaseId db = newDatabase();
@@ -314,4 +346,39 @@ TEST_F(InsertsAndShapes, MovingAnEntityScalesTheMeasuresOfItsCurvesAndSolids)
   ASSERT_FALSE(copy.isNull());
   expectScaled(copy, "read back");
   hxSkGetFactory().removeDatabase(copy);
+}
+
+// A copy of a sub-entity holds copies of everything in it, however deep, moved by the
+// transformation, and the source stays as it was; moving an entity moves its sub-entities'
+// geometry with it.
+TEST_F(InsertsAndShapes, CopiesOfSubEntitiesGoDeepAndMoveWithTheirEntity)
+{
+  const HxSkDatabaseId db = newDatabase();
+  const HxSkModelId model = db.openObject(HxSk::kForWrite)->createModel(hx("Model"));
+  auto m = model.openObject(HxSk::kForWrite);
+  const auto source = m->appendEntity(hx("source")).openObject(HxSk::kForWrite);
+  const HxSkGeometryDataId shell = source->appendShell(kSquare, kSquareFace);
+  const HxSkGeometryDataId brep = source->appendBrep(kSquare, kSquareFace, 0.5);
+  const HxSkGeometryDataId inner = source->appendSubEntity({brep});
+  const HxSkGeometryDataId outer = source->appendSubEntity({shell, inner});
+  outer.openAsSubEntity(HxSk::kForWrite)->setName(hx("outer"));
+
+  const auto target = m->appendEntity(hx("target")).openObject(HxSk::kForWrite);
+  const HxSkGeometryDataId copy = target->appendCopyOf(outer, HxGeMatrix3d::translation({0, 0, 5}));
+  ASSERT_EQ(target->getGeometryDataList(), std::vector<HxSkGeometryDataId>{copy}) << "the copy's parts sit in it";
+  EXPECT_EQ(copy.openAsSubEntity()->getName(), hx("outer"));
+  const std::vector<HxSkGeometryDataId> parts = copy.openAsSubEntity()->getGeometryDataList();
+  ASSERT_EQ(parts.size(), 2u);
+  EXPECT_EQ(parts[0].openAsShell()->getVertices().at(2), HxGePoint3d(1, 1, 5));
+  ASSERT_EQ(parts[1].getType(), HxSkGeometryData::kSubEntity);
+  const std::vector<HxSkGeometryDataId> deepest = parts[1].openAsSubEntity()->getGeometryDataList();
+  ASSERT_EQ(deepest.size(), 1u);
+  EXPECT_NE(deepest[0], brep);
+  EXPECT_EQ(deepest[0].openAsBrep()->getFacetVertices().at(2), HxGePoint3d(1, 1, 5));
+  EXPECT_DOUBLE_EQ(deepest[0].openAsBrep()->getFacetRes(), 0.5);
+  EXPECT_EQ(brep.openAsBrep()->getFacetVertices().at(2), HxGePoint3d(1, 1, 0)) << "the source did not move";
+
+  target->transformBy(HxGeMatrix3d::translation({2, 0, 0}));
+  EXPECT_EQ(deepest[0].openAsBrep()->getFacetVertices().at(2), HxGePoint3d(3, 1, 5));
+  EXPECT_EQ(target->getExtents().minPoint(), HxGePoint3d(2, 0, 5));
 }

@@ -25,11 +25,11 @@ TEST_F(ModelTreeNode, CaptionsReadBackAsGiven)
   for (ModelTreePool* sharing : {static_cast<ModelTreePool*>(nullptr), &pool, &pool})
     for (const std::wstring& text : cases) {
       const HxString given(text.data(), int(text.size()));
-      const auto node = HxSkPXMTreeNode::create(given, HxRxModelTreeBaseNode::kObject, sharing);
+      const auto node = HxSkPXMTreeNode::create(given, HxRxModelTreeBaseNode::kEntity, sharing);
       const HxString back = node->caption();
       ASSERT_EQ(back.getLength(), given.getLength()) << ascii(given);
       EXPECT_EQ(std::wstring(back.c_str(), std::size_t(back.getLength())), text) << ascii(given);
-      EXPECT_EQ(node->kind(), HxRxModelTreeBaseNode::kObject);
+      EXPECT_EQ(node->kind(), HxRxModelTreeBaseNode::kEntity);
     }
 }
 
@@ -41,8 +41,8 @@ TEST_F(ModelTreeNode, ASharedCaptionLivesWhileAnyoneHoldsIt)
   std::shared_ptr<HxSkPXMTreeNode> last;
   {
     ModelTreePool pool;
-    const auto first = HxSkPXMTreeNode::create(given, HxRxModelTreeBaseNode::kObject, &pool);
-    last = HxSkPXMTreeNode::create(given, HxRxModelTreeBaseNode::kObject, &pool);
+    const auto first = HxSkPXMTreeNode::create(given, HxRxModelTreeBaseNode::kEntity, &pool);
+    last = HxSkPXMTreeNode::create(given, HxRxModelTreeBaseNode::kEntity, &pool);
   }
   EXPECT_EQ(ascii(last->caption()), "IfcBeam HEA200");
 
@@ -91,7 +91,7 @@ TEST_F(ModelTreeNode, PooledNodesShareBlockListsUntilOneChanges)
   const PropertyBlock extra = makePropertyBlock({row("x")});
   ModelTreePool pool;
   const auto build = [&](const char* own, bool ownFirst) {
-    auto node = HxSkPXMTreeNode::create(hx("Node"), HxRxModelTreeBaseNode::kObject, &pool);
+    auto node = HxSkPXMTreeNode::create(hx("Node"), HxRxModelTreeBaseNode::kEntity, &pool);
     if (ownFirst)
       node->addProperty(row(own));
     node->addProperties(common);
@@ -123,7 +123,7 @@ TEST_F(ModelTreeNode, OwnPropertiesReadBackInOrderAtEveryCount)
   const PropertyBlock block = makePropertyBlock({row("b")});
   const char* const own[] = {"o0", "o1", "o2", "o3"};
   for (std::size_t count = 0; count <= 4; ++count) {
-    const auto node = HxSkPXMTreeNode::create(hx("Node"), HxRxModelTreeBaseNode::kObject);
+    const auto node = HxSkPXMTreeNode::create(hx("Node"), HxRxModelTreeBaseNode::kEntity);
     std::string expected;
     for (std::size_t i = 0; i < count; ++i) {
       PropertyInfo p = row(own[i]);
@@ -168,7 +168,7 @@ TEST_F(ModelTreeNode, PooledLonePropertiesShareAllButTheirValue)
     return p;
   };
   const auto nodeWith = [&](PropertyInfo p) {
-    auto node = HxSkPXMTreeNode::create(hx("Node"), HxRxModelTreeBaseNode::kObject, &pool);
+    auto node = HxSkPXMTreeNode::create(hx("Node"), HxRxModelTreeBaseNode::kEntity, &pool);
     node->addProperty(std::move(p), &pool);
     node->shrinkToFit(&pool);
     return node;
@@ -236,7 +236,7 @@ TEST_F(ModelTreeNode, LinksStartNullAndKeepWhatIsSet)
   const HxSkModelId first = db.openObject(HxSk::kForWrite)->createModel(hx("First"));
   const HxSkModelId second = db.openObject(HxSk::kForWrite)->createModel(hx("Second"));
   const auto node = HxSkPXMTreeNode::create(hx("Node"), HxRxModelTreeBaseNode::kDatabase);
-  const auto other = HxSkPXMTreeNode::create(hx("Other"), HxRxModelTreeBaseNode::kObject);
+  const auto other = HxSkPXMTreeNode::create(hx("Other"), HxRxModelTreeBaseNode::kEntity);
   EXPECT_TRUE(node->linkedModel().isNull());
   EXPECT_TRUE(node->linkedView().isNull());
   EXPECT_EQ(node->siblingNode(), nullptr);
@@ -262,11 +262,11 @@ TEST_F(ModelTreeNode, LinksStartNullAndKeepWhatIsSet)
 // was added to them, and a parent gone is left out.
 TEST_F(ModelTreeNode, ParentsAreListedInOrderWhileTheyExist)
 {
-  const auto child = HxSkPXMTreeNode::create(hx("Child"), HxRxModelTreeBaseNode::kObject);
+  const auto child = HxSkPXMTreeNode::create(hx("Child"), HxRxModelTreeBaseNode::kEntity);
   EXPECT_TRUE(child->parentNodes().empty());
   std::vector<HxRxModelTreeBaseNodePtr> parents;
   for (const char* name : {"A", "B", "C"}) {
-    parents.push_back(HxSkPXMTreeNode::create(hx(name), HxRxModelTreeBaseNode::kObject));
+    parents.push_back(HxSkPXMTreeNode::create(hx(name), HxRxModelTreeBaseNode::kEntity));
     parents.back()->addChild(child);
   }
   parents.front()->addChild(child); // already a child: listed once
@@ -274,16 +274,16 @@ TEST_F(ModelTreeNode, ParentsAreListedInOrderWhileTheyExist)
 
   parents.erase(parents.begin()); // the first parent goes
   EXPECT_EQ(child->parentNodes(), parents);
-  const auto later = HxSkPXMTreeNode::create(hx("D"), HxRxModelTreeBaseNode::kObject);
+  const auto later = HxSkPXMTreeNode::create(hx("D"), HxRxModelTreeBaseNode::kEntity);
   later->addChild(child);
   parents.push_back(later);
   EXPECT_EQ(child->parentNodes(), parents);
   EXPECT_EQ(later->childNodes().size(), 1u);
 
   // An only parent gone leaves room for the next one.
-  const auto single = HxSkPXMTreeNode::create(hx("Single"), HxRxModelTreeBaseNode::kObject);
+  const auto single = HxSkPXMTreeNode::create(hx("Single"), HxRxModelTreeBaseNode::kEntity);
   {
-    const auto gone = HxSkPXMTreeNode::create(hx("Gone"), HxRxModelTreeBaseNode::kObject);
+    const auto gone = HxSkPXMTreeNode::create(hx("Gone"), HxRxModelTreeBaseNode::kEntity);
     gone->addChild(single);
   }
   EXPECT_TRUE(single->parentNodes().empty());
@@ -313,7 +313,7 @@ TEST_F(ModelTreeNode, LinkedEntitiesKeepTheirOrder)
   // A node bound to its model before keeps the rest of its links beside the model.
   for (const bool bound : {false, true})
     for (const auto& c : cases) {
-      const auto node = HxSkPXMTreeNode::create(hx(c.name), HxRxModelTreeBaseNode::kObject);
+      const auto node = HxSkPXMTreeNode::create(hx(c.name), HxRxModelTreeBaseNode::kEntity);
       if (bound)
         node->setLinkedModel(model);
       for (const HxSkEntityId& entity : c.links)

@@ -173,25 +173,30 @@ TEST_F(ObjImport, FacesAtANonFiniteVertexAreLeftOutAndNamed)
   EXPECT_EQ(second->getVertices().at(faces[2]), HxGePoint3d(1, 1, 0)); // the sound face's middle corner
 }
 
-// A face naming a vertex or texture point the file lacks leaves its group without a shell
-// (missing normals are computed): the import says so instead of calling the file empty, and
-// keeps the sound groups.
-TEST_F(ObjImport, GroupsWhoseFacesNameMissingPointsAreNamed)
+// A face naming a vertex the file lacks is left out; one naming a normal or texture point the
+// file lacks keeps its vertices and loses those references (its normals are computed): the
+// import says so, and only a file left with nothing to draw is refused.
+TEST_F(ObjImport, FacesNamingWhatTheFileLacksAreLeftOutOrLoseTheReference)
 {
   const std::string triangle = "v 0 0 0\nv 1 0 0\nv 1 1 0\n";
+  const std::string lostVertex = "OBJ: 1 face naming a vertex the file lacks left out";
+  const std::string lostReference = "OBJ: 1 face naming normals or texture points the file lacks drawn without them";
   struct Case
   {
     std::string text;
     HxSkResult result;
-    std::size_t entities;
-    const char* message;
+    std::size_t faces; // in the shells drawn
+    std::string message;
   };
   const Case cases[] = {
-      {triangle + "f 1/1 2/1 3/1\n", eHxSkDamagedFile, 0,
-       "OBJ: the faces of 1 group name vertices, texture points or normals the file lacks"},
-      {triangle + "g A\nf 1/5 2/5 3/5\ng B\nf 1 2 9\n", eHxSkDamagedFile, 0, "OBJ: the faces of 2 groups name"},
-      {triangle + "vt 0 0\ng A\nf 1/1 2/1 3/1\ng B\nf 1/4 2/4 3/4\n", eHxSkImportedWithWarnings, 1,
-       "OBJ: 1 group left out: its faces name vertices, texture points or normals the file lacks"},
+      {triangle + "f 1/1 2/1 3/1\n", eHxSkImportedWithWarnings, 1, lostReference},
+      {triangle + "f 1//4 2//4 3//4\n", eHxSkImportedWithWarnings, 1, lostReference},
+      {triangle + "vn 0 0 1\nf 1//1 2 3//1\n", eHxSkImportedWithWarnings, 1, lostReference},
+      {triangle + "f 1 2 3\nf 1 2 9\n", eHxSkImportedWithWarnings, 1, lostVertex},
+      {triangle + "g A\nf 1/5 2/5 3/5\ng B\nf 1 2 9\nf 3 2 -9\n", eHxSkImportedWithWarnings, 1,
+       "OBJ: 2 faces naming a vertex the file lacks left out\n" + lostReference},
+      {triangle + "vt 0 0\ng A\nf 1/1 2/1 3/1\ng B\nf 1/4 2/4 3/4\n", eHxSkImportedWithWarnings, 2, lostReference},
+      {triangle + "f 1 2 9\n", eHxSkDamagedFile, 0, "OBJ: every face, line and point names a vertex the file lacks"},
   };
 
   const std::filesystem::path path =
@@ -199,7 +204,7 @@ TEST_F(ObjImport, GroupsWhoseFacesNameMissingPointsAreNamed)
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
     std::ofstream(path, std::ios::binary) << c.text;
-    if (c.entities == 0) {
+    if (c.faces == 0) {
       try {
         hxSkGetFactory().importFile(hx(path.string()));
         ADD_FAILURE() << "imported";
@@ -209,12 +214,120 @@ TEST_F(ObjImport, GroupsWhoseFacesNameMissingPointsAreNamed)
       }
       continue;
     }
+    HxSkObjImportParams obj;
+    obj.setCalculateNormals(true);
     HxSkResult result = eHxSkOk;
-    const HxSkDatabaseId db = hxSkGetFactory().importFile(hx(path.string()), nullptr, nullptr, &result);
+    const HxSkDatabaseId db = hxSkGetFactory().importFile(hx(path.string()), &obj, nullptr, &result);
     EXPECT_EQ(result, c.result);
     ASSERT_FALSE(db.isNull());
     EXPECT_EQ(ascii(db.openObject()->getImportWarnings()), c.message);
-    EXPECT_EQ(db.openObject()->getModels().at(0).openObject()->getEntities().size(), c.entities);
+    std::size_t faces = 0;
+    for (const HxSkEntityId& e : db.openObject()->getModels().at(0).openObject()->getEntities()) {
+      const auto shell = e.openObject()->getGeometryDataList().at(0).openAsShell();
+      ASSERT_FALSE(shell.isNull());
+      faces += shell->getFacesCount();
+      // Computed normals, one a vertex, where a face's own were lost.
+      EXPECT_EQ(shell->getVertexNormals().size(), shell->getVertices().size());
+      for (const HxGeVector3d& n : shell->getVertexNormals())
+        EXPECT_NEAR(n.length(), 1.0, 1e-9);
+    }
+    EXPECT_EQ(faces, c.faces);
+  }
+  std::filesystem::remove(path);
+}
+
+// A file of lines or of points alone (tinyobjloader's line-prim.obj and points-prim.obj) draws
+// them: one entity for their group, of polylines or of a point cloud.
+TEST_F(ObjImport, LinesAndPointsAreDrawn)
+{
+  const std::string models = std::string(HFN_SAMPLES_DIR) + "/obj/tinyobjloader/models/";
+  struct Case
+  {
+    const char* file;
+    int type;
+    std::size_t geometries, points; // points in each
+  };
+  const Case cases[] = {
+      {"line-prim.obj", HxSkGeometryData::kPolyline, 2, 4},
+      {"points-prim.obj", HxSkGeometryData::kPointCloud, 1, 8},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    HxSkResult result = eHxSkImportFailed;
+    const HxSkDatabaseId db = hxSkGetFactory().importFile(hx(models + c.file), nullptr, nullptr, &result);
+    ASSERT_FALSE(db.isNull());
+    EXPECT_EQ(result, eHxSkOk) << ascii(db.openObject()->getImportWarnings());
+    const auto entities = db.openObject()->getModels().at(0).openObject()->getEntities();
+    ASSERT_EQ(entities.size(), 1u);
+    EXPECT_EQ(ascii(entities[0].openObject()->getName()), "g0");
+    const auto geometries = entities[0].openObject()->getGeometryDataList();
+    ASSERT_EQ(geometries.size(), c.geometries);
+    for (const HxSkGeometryDataId& g : geometries) {
+      ASSERT_EQ(g.getType(), c.type);
+      EXPECT_EQ(c.type == HxSkGeometryData::kPolyline ? g.openAsPolyline()->getPoints().size()
+                                                      : g.openAsPointCloud()->getPoints().size(),
+                c.points);
+    }
+    const HxGeExtents3d box = entities[0].openObject()->getExtents();
+    EXPECT_EQ(box.minPoint(), HxGePoint3d(0, 0, 0));
+    EXPECT_EQ(box.maxPoint(), HxGePoint3d(2, 2, 2));
+  }
+}
+
+// Lines and points naming a vertex the file lacks, or at a non-finite one, are left out and
+// named beside what is drawn.
+TEST_F(ObjImport, LinesAndPointsNamingWhatTheFileLacksAreLeftOut)
+{
+  const std::filesystem::path path =
+      std::filesystem::path(::testing::TempDir()) / ("lines-" + std::to_string(getpid()) + ".obj");
+  std::ofstream(path, std::ios::binary) << "v 0 0 0\nv 1 0 0\nv nan 1 0\nl 1 2\nl 1 5\nl 1 3\np 1 2 3\np 7\n";
+  HxSkResult result = eHxSkOk;
+  const HxSkDatabaseId db = hxSkGetFactory().importFile(hx(path.string()), nullptr, nullptr, &result);
+  std::filesystem::remove(path);
+  ASSERT_FALSE(db.isNull());
+  EXPECT_EQ(result, eHxSkImportedWithWarnings);
+  EXPECT_EQ(ascii(db.openObject()->getImportWarnings()),
+            "OBJ: 2 line or point statements naming a vertex the file lacks left out\n"
+            "OBJ: 2 line or point statements using a non-finite vertex left out (of points, only those at one)");
+  const auto geometries =
+      db.openObject()->getModels().at(0).openObject()->getEntities().at(0).openObject()->getGeometryDataList();
+  ASSERT_EQ(geometries.size(), 2u);
+  EXPECT_EQ(geometries[0].getType(), HxSkGeometryData::kPolyline);
+  EXPECT_EQ(geometries[1].getType(), HxSkGeometryData::kPointCloud);
+  EXPECT_EQ(geometries[0].openAsPolyline()->getPoints().size(), 2u);
+  EXPECT_EQ(geometries[1].openAsPointCloud()->getPoints().size(), 2u);
+}
+
+// Lines ended by a carriage return alone, as old Mac files end them, read as lines; so do
+// lines ended by both, and a mix.
+TEST_F(ObjImport, LinesEndedByCarriageReturnsAreRead)
+{
+  const std::string lines[] = {"v 0 0 0", "v 1 0 0", "v 1 1 0", "v 0 1 0", "f 1 2 3", "f 1 \\", "3 4"};
+  const std::filesystem::path path =
+      std::filesystem::path(::testing::TempDir()) / ("cr-" + std::to_string(getpid()) + ".obj");
+  for (const char* end : {"\r", "\r\n", "\n"}) {
+    SCOPED_TRACE(::testing::PrintToString(std::string(end)));
+    std::string text;
+    for (const std::string& line : lines)
+      text += line + end;
+    std::ofstream(path, std::ios::binary) << text;
+    HxSkResult result = eHxSkImportFailed;
+    const HxSkDatabaseId db = hxSkGetFactory().importFile(hx(path.string()), nullptr, nullptr, &result);
+    ASSERT_FALSE(db.isNull());
+    EXPECT_EQ(result, eHxSkOk) << ascii(db.openObject()->getImportWarnings());
+    const auto shell = db.openObject()
+                           ->getModels()
+                           .at(0)
+                           .openObject()
+                           ->getEntities()
+                           .at(0)
+                           .openObject()
+                           ->getGeometryDataList()
+                           .at(0)
+                           .openAsShell();
+    ASSERT_FALSE(shell.isNull());
+    EXPECT_EQ(shell->getFacesCount(), 2u);
+    EXPECT_EQ(shell->getVertices().size(), 4u);
   }
   std::filesystem::remove(path);
 }

@@ -1,5 +1,7 @@
 #include "SdkSession.h"
 
+#include "lumiste/HxSkTextData.h"
+
 #include <cmath>
 #include <filesystem>
 #include <functional>
@@ -330,6 +332,37 @@ TEST_F(ViewCameraSelect, WhatLiesOnALayerSwitchedOffIsNeitherPickedNorFramed)
     c.hide(*layer.openObject(HxSk::kForWrite), false);
     EXPECT_EQ(names(pick({{overlap.x, overlap.y}}, HxSkSelectionOptions::kPoint)), std::vector<std::string>{"near"});
     EXPECT_DOUBLE_EQ(view->getWorldExtents().minPoint().x, -1.5);
+  }
+}
+
+// A text counts where its letters reach, not only where it stands: "HHHH" one unit tall
+// takes four letters of 0.9 units along its line, and a descender's 0.3 below it, laid out
+// by its alignment, so a view fitted to the scene shows it whole.
+TEST_F(ViewCameraSelect, TextsCountWhereTheirLettersReach)
+{
+  const HxSkEntityId note = model.openObject(HxSk::kForWrite)->appendEntity(hx("note"));
+  const HxSkGeometryDataId text = note.openObject(HxSk::kForWrite)->appendText(hx("HHHH"), {5, 0, 1}, 1.0);
+  const struct
+  {
+    const char* name;
+    int alignment;
+    HxGePoint3d low, high;
+  } cases[] = {
+      {"left", HxSkTextData::kLeft, {5, -0.3, 1}, {8.6, 1, 1}},
+      {"right of (20, 0)", HxSkTextData::kRight, {16.4, -0.3, 1}, {20, 1, 1}},
+      {"middle centre at (20, 0)", HxSkTextData::kMiddleCenter, {18.2, -0.8, 1}, {21.8, 0.5, 1}},
+      {"fit from (5, 0) to (20, 0)", HxSkTextData::kFit, {5, -0.3, 1}, {20, 1, 1}},
+  };
+  for (const auto& c : cases) {
+    {
+      HxSkSmartPtr<HxSkTextData> t = text.openAsText(HxSk::kForWrite);
+      t->setAlignmentMode(c.alignment);
+      t->setAlignmentPoint({20, 0, 1});
+    }
+    const HxGeExtents3d own = note.openObject()->getExtents();
+    EXPECT_TRUE(own.minPoint().isEqualTo(c.low, HxGeTol(1e-9))) << c.name;
+    EXPECT_TRUE(own.maxPoint().isEqualTo(c.high, HxGeTol(1e-9))) << c.name;
+    EXPECT_NEAR(view->getWorldExtents().maxPoint().x, c.high.x, 1e-9) << c.name;
   }
 }
 

@@ -19,19 +19,21 @@ enum LightingType
 };
 
 // Eye coordinates: x to the right, y up, z towards the viewer; a direction is where the
-// light travels. The key light comes from beside the viewer's left shoulder, the fill light
-// from the right and a little below: a wall that turns away from the one turns towards the
-// other, and the faces a view from above shows (top, left, right) each keep a shade of their own.
-const HxGeVector3d kKeyLight(0.6, -0.1, -0.79);
-const HxGeVector3d kFillLight(-0.6, 0.2, -0.77);
+// light travels. The key light comes from above the viewer's left shoulder, high enough that
+// the roofs, slabs and terrain a view from above looks down on are lit at least as well as
+// the walls beside them. The fill light comes from in front and a little below, so that a
+// face seen square on stays light; the key light's slant from the left gives the faces a view
+// from above shows (top, left, right) each a shade of their own.
+const HxGeVector3d kKeyLight(0.4, -0.8, -0.45);
+const HxGeVector3d kFillLight(0.0, 0.5, -0.87);
 const HxGeVector3d kBackLightDirection(-0.2, 0.4, 1.0);
 
 // The share of the view's intensity each light shines with. At intensity 1 and the default
 // ambient, no face, however it turns, is lit to white: a white wall stays apart from a white
 // background (at most about 0.2 + 0.7 of full light).
 constexpr double kSingleShare = 0.7;
-constexpr double kKeyShare = 0.5;
-constexpr double kSecondShare = 0.35;
+constexpr double kKeyShare = 0.6;
+constexpr double kSecondShare = 0.4;
 
 HxSkRGBColor rgbOf(const HxSkColorDef& color, const HxSkGsDevice& device, HxSkRGBColor fallback)
 {

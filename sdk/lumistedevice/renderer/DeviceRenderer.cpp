@@ -252,9 +252,9 @@ void DeviceRenderer::announceView(const HxSkGsDevice& device, const HxSkGsView& 
   HxSrVisViewParamsDef params;
   params.matrices[kViewMatrix] = view.worldToEyeMatrix();
   params.matrices[kMetafileViewMatrix] = params.matrices[kViewMatrix];
-  params.matrices[kProjectionMatrix] = projection;
   params.matrices[kScreenMatrix] = screen;
-  params.matrices[kCorrectionMatrix] = depthCorrection(view, viewport.extents);
+  splitDepth(projection, depthCorrection(view, viewport.extents), params.matrices[kProjectionMatrix],
+             params.matrices[kCorrectionMatrix]);
   const HxGeMatrix3d eyeToWorld = view.eyeToWorldMatrix();
   for (int axis = 0; axis < 3; ++axis)
     params.axes[axis] = eyeToWorld.transformVector(HxGeVector3d(axis == 0, axis == 1, axis == 2));
@@ -891,15 +891,27 @@ void DeviceRenderer::text(const DisplayBatch& batch)
   if (batch.vertexCount() != 3)
     return;
   const float* p = batch.positions.data();
-  const HxGeVector3d along(p[3] - p[0], p[4] - p[1], p[5] - p[2]);
+  HxGeVector3d along(p[3] - p[0], p[4] - p[1], p[5] - p[2]);
   const HxGeVector3d up(p[6] - p[0], p[7] - p[1], p[8] - p[2]);
+  // The line's drawn length, from its letters' advances in its typeface at its width factor:
+  // an aligned or fitted line widens its letters to its span, the others stand their anchor
+  // share of it before their point.
+  double length = m_factory->textWidth(batch.text.c_str(), batch.typeface.c_str()) * along.length() /
+                  HxSrVisMetafileFactory::kLetterPitch;
+  if (batch.textSpan > 0.0f && length > 0.0) {
+    const double span = double(batch.textSpan) * along.length();
+    along = along * (span / length);
+    length = span;
+  }
+  const HxGeVector3d before = along.normal() * (length * double(batch.textAnchor));
   // The render module hangs a glyph's cell from its position along normal x direction, the
   // atlas's first row (the glyph's top) at the position: the cell starts at the top of the
   // letters and the normal is the one that turns the direction downwards.
   const HxGeVector3d normal = up.crossProduct(along);
-  const float top[3] = {float(p[0] + up.x), float(p[1] + up.y), float(p[2] + up.z)};
+  const float top[3] = {float(p[0] + up.x - before.x), float(p[1] + up.y - before.y), float(p[2] + up.z - before.z)};
   const float direction[3] = {float(along.x), float(along.y), float(along.z)};
   const float normalWords[3] = {float(normal.x), float(normal.y), float(normal.z)};
+  m_factory->setTextObliquing(double(batch.textOblique));
   m_factory->text(top, direction, normalWords, float(up.length()), batch.text.c_str(), batch.typeface.c_str());
 }
 
@@ -1000,6 +1012,21 @@ HxGeMatrix3d DeviceRenderer::depthCorrection(const HxSkGsView& view, const HxGeE
   correction(2, 2) = -a;
   correction(2, 3) = b;
   return correction;
+}
+
+// The projection hands depth on as 0 at the near plane and 1 at the far one, and the correction
+// takes that to the clip range: the rendition finds the near plane in the projection, where it
+// places the point its lighting looks from. Their product is the clip depth the correction gave.
+void DeviceRenderer::splitDepth(const HxGeMatrix3d& projection, const HxGeMatrix3d& correction,
+                                HxGeMatrix3d& splitProjection, HxGeMatrix3d& splitCorrection)
+{
+  splitProjection = projection;
+  for (int column = 0; column < 4; ++column)
+    splitProjection(2, column) =
+        (correction(2, 2) * projection(2, column) + (correction(2, 3) + 1) * projection(3, column)) / 2;
+  splitCorrection = HxGeMatrix3d();
+  splitCorrection(2, 2) = 2;
+  splitCorrection(2, 3) = -1;
 }
 
 void DeviceRenderer::dropViewport(std::uint64_t id, Viewport& viewport)

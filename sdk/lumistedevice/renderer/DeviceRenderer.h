@@ -45,6 +45,8 @@ public:
   // The rows of the projection's output that give GL's depth: the depth of the nearest of
   // the extents -1, of the farthest 1, whatever the camera's distance.
   static HxGeMatrix3d depthCorrection(const HxSkGsView& view, const HxGeExtents3d& extents);
+  static void splitDepth(const HxGeMatrix3d& projection, const HxGeMatrix3d& correction, HxGeMatrix3d& splitProjection,
+                         HxGeMatrix3d& splitCorrection);
 
   // The module makes the rendition, its local contexts and the metafiles.
   explicit DeviceRenderer(HxSrRndLocalRenderModule& module);

@@ -1713,9 +1713,10 @@ TEST_P(DeviceDrawTest, LettersStandUprightOnTheirBaseline)
 }
 
 // "HI" 12 pixels tall facing the viewer on the baseline at view row 40: left-aligned from
-// x -0.25 its cells span view pixels 8 .. 30. Right- and centre-aligned strings whose
-// alignment points are those cells' end and centre show the same letters in the same place,
-// a width factor of 2 doubles the drawn width, and an underline shows below the baseline.
+// x -0.25 (view pixel 8) its letters stand within view pixels 8 .. 30 at their own advances.
+// A right-aligned string ends at its alignment point and a centred one has its middle there,
+// the string as long as where the left-aligned one shows says; a width factor of 2 doubles
+// the drawn width, and an underline shows below the baseline.
 TEST_P(DeviceDrawTest, TextIsPlacedByItsAlignmentStretchedByItsWidthFactorAndDecorated)
 {
   const HxSkGeometryDataId text = greenHiFacingTheViewer(12.0);
@@ -1758,19 +1759,31 @@ TEST_P(DeviceDrawTest, TextIsPlacedByItsAlignmentStretchedByItsWidthFactorAndDec
     EXPECT_LE(left.right, 31u);
     EXPECT_EQ(greenBox(42).count, 0u) << "nothing below the baseline without an underline";
 
+    // View pixels are 32 to the unit from x -0.25 at pixel 8. Right-aligned at x 0.425, the
+    // letters move by the point's pixel less the start's and the string's length.
+    const auto pixelOf = [](double x) { return 8.0 + (x + 0.25) * 32.0; };
+    setAligned(HxSkTextData::kRight, 0.425);
+    draw();
+    const Box right = greenBox();
+    const double length = pixelOf(0.425) - 8.0 - (double(right.left) - double(left.left));
+    EXPECT_GT(length, 12.0) << mode;
+    EXPECT_LT(length, 21.0) << "two letters shorter than two cells in mode " << mode;
+    EXPECT_NEAR(right.right - right.left, left.right - left.left, 1) << mode;
     struct Case
     {
       const char* name;
       int alignment;
-      double alignX;
+      double alignX, share; // of the length before the point
     };
-    for (const Case c : {Case{"right", HxSkTextData::kRight, 0.425}, Case{"centre", HxSkTextData::kCenter, 0.0875},
-                         Case{"bottom right", HxSkTextData::kBottomRight, 0.425}}) {
+    for (const Case c : {Case{"centre", HxSkTextData::kCenter, 0.0875, 0.5},
+                         Case{"bottom right", HxSkTextData::kBottomRight, 0.425, 1.0},
+                         Case{"bottom centre", HxSkTextData::kBottomCenter, 0.2, 0.5}}) {
       setAligned(c.alignment, c.alignX);
       draw();
       const Box aligned = greenBox();
-      EXPECT_NEAR(aligned.left, left.left, 1) << c.name << " in mode " << mode;
-      EXPECT_NEAR(aligned.right, left.right, 1) << c.name << " in mode " << mode;
+      const double shift = pixelOf(c.alignX) - 8.0 - length * c.share;
+      EXPECT_NEAR(double(aligned.left) - double(left.left), shift, 1.0) << c.name << " in mode " << mode;
+      EXPECT_NEAR(double(aligned.right) - double(left.right), shift, 1.0) << c.name << " in mode " << mode;
       EXPECT_NEAR(aligned.bottom, left.bottom, 1) << c.name << " in mode " << mode;
     }
     // A top-aligned string hangs below its alignment point.
@@ -1778,6 +1791,7 @@ TEST_P(DeviceDrawTest, TextIsPlacedByItsAlignmentStretchedByItsWidthFactorAndDec
     text.openAsText(HxSk::kForWrite)->setAlignmentPoint({0.425, -1, 0.25 + 12.0 / 32.0});
     draw();
     EXPECT_NEAR(greenBox().bottom, left.bottom, 1) << "top right in mode " << mode;
+    EXPECT_NEAR(greenBox().right, right.right, 1) << "top right in mode " << mode;
 
     {
       auto t = text.openAsText(HxSk::kForWrite);
@@ -1791,6 +1805,18 @@ TEST_P(DeviceDrawTest, TextIsPlacedByItsAlignmentStretchedByItsWidthFactorAndDec
     EXPECT_NEAR(double(wide.left) - 8.0, 2.0 * (double(left.left) - 8.0), 2.0) << mode;
     EXPECT_NEAR(double(wide.right) - 8.0, 2.0 * (double(left.right) - 8.0), 2.0) << mode;
     EXPECT_NEAR(wide.bottom, left.bottom, 1) << "the height stays in mode " << mode;
+
+    // Fitted from x -0.25 to 0.75 (view pixels 8 to 40), its letters' advances fill the span.
+    setAligned(HxSkTextData::kFit, 0.75);
+    text.openAsText(HxSk::kForWrite)->setPosition({-0.25, -1, 0.25});
+    draw();
+    const Box fit = greenBox();
+    EXPECT_GE(fit.left, 8u) << mode;
+    EXPECT_LE(fit.left, 12u) << mode;
+    EXPECT_GE(fit.right, 35u) << mode;
+    EXPECT_LE(fit.right, 40u) << mode;
+    EXPECT_NEAR(fit.bottom, left.bottom, 1) << "fitted keeps the height in mode " << mode;
+    text.openAsText(HxSk::kForWrite)->setAlignmentMode(HxSkTextData::kLeft);
 
     {
       auto t = text.openAsText(HxSk::kForWrite);

@@ -53,8 +53,10 @@ TEST_F(DeviceLightingTest, EachLightingTypeGivesItsLightsInTheViewsColourAndInte
     EXPECT_FLOAT_EQ(lights()[0].values[HxSrVisLightDef::kRed], got[0].values[HxSrVisLightDef::kRed] / 2);
     if (c.type == 3)
       EXPECT_EQ(got[0].direction, HxGeVector3d(1, 0, 0)) << "the user's own direction";
-    else
-      EXPECT_LT(got[0].direction.z, -0.5) << "the key light shines away from the viewer";
+    else {
+      EXPECT_LT(got[0].direction.y, -0.5) << "the key light shines down";
+      EXPECT_LT(got[0].direction.z, 0.0) << "and away from the viewer";
+    }
   }
   // Off, the same lights are sent switched off.
   view.openObject(HxSk::kForWrite)->enableDefaultLighting(false, 1);
@@ -94,6 +96,46 @@ TEST_F(DeviceLightingTest, NoFaceIsLitToWhiteAndTwoLightsLeaveNoVisibleFaceDark)
     if (type == 1)
       EXPECT_GE(darkest, 0.3f) << "a face turned from the key light keeps its colour readable";
   }
+}
+
+// A building seen from above, from 20 degrees up to 80: the face pointing up (a roof, a slab,
+// the terrain) is lit at least as well as the walls beside it, facing the viewer squarely or
+// turned 45 degrees either way; from lower down it stays nearly as light. The three faces of
+// a box seen at 35 degrees each keep a shade of their own, and a face seen square on stays light.
+TEST_F(DeviceLightingTest, FacesPointingUpAreLitAtLeastAsWellAsTheWallsBesideThem)
+{
+  const float ambient = ambientLight(*view.openObject(), *device.openObject())[0];
+  const std::vector<HxSrVisLightDef> got = lights();
+  auto lit = [&](const HxGeVector3d& n) {
+    float sum = ambient;
+    for (const HxSrVisLightDef& light : got)
+      sum += float(std::max(0.0, -n.dotProduct(light.direction))) * light.values[HxSrVisLightDef::kRed];
+    return sum;
+  };
+  // A world normal (z up) in the eye coordinates of a camera looking along +y, pitched down.
+  auto seen = [](double pitch, const HxGeVector3d& n) {
+    return HxGeVector3d(n.x, n.y * std::sin(pitch) + n.z * std::cos(pitch),
+                        -n.y * std::cos(pitch) + n.z * std::sin(pitch));
+  };
+  for (int degrees = 10; degrees <= 80; degrees += 5) {
+    SCOPED_TRACE(degrees);
+    const double pitch = degrees * M_PI / 180;
+    const float up = lit(seen(pitch, {0, 0, 1}));
+    for (const double turn : {-M_PI / 4, 0.0, M_PI / 4}) {
+      const float wall = lit(seen(pitch, {std::sin(turn), -std::cos(turn), 0}));
+      if (degrees >= 20)
+        EXPECT_GE(up, wall) << "a wall turned " << turn * 180 / M_PI << " degrees";
+      else
+        EXPECT_GE(up, 0.9f * wall) << "a wall turned " << turn * 180 / M_PI << " degrees";
+    }
+  }
+  const double iso = 35 * M_PI / 180;
+  const float top = lit(seen(iso, {0, 0, 1}));
+  const float left = lit(seen(iso, {M_SQRT1_2, -M_SQRT1_2, 0}));
+  const float right = lit(seen(iso, {-M_SQRT1_2, -M_SQRT1_2, 0}));
+  EXPECT_GT(std::min({std::fabs(top - left), std::fabs(top - right), std::fabs(left - right)}), 0.06f);
+  EXPECT_GT(std::min(left, right), 0.45f) << "a white wall seen from a corner stays light";
+  EXPECT_GE(lit({0, 0, 1}), 0.8f) << "a face seen square on stays light";
 }
 
 TEST(DeviceShadingTest, RenderModesReadBackFromTheirSwitchesAndTheBackgroundRidesAlong)

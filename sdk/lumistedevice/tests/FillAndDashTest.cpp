@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 
@@ -43,6 +44,22 @@ std::vector<HxGePoint3d> starOutline(std::size_t corners)
   return star;
 }
 
+// A ring drawn as one outline: round the outside, across to the hole, round the hole the
+// other way and back, the bridge's ends repeated (66 corners for 32 a side).
+std::vector<HxGePoint3d> bridgedRing(std::size_t side)
+{
+  std::vector<HxGePoint3d> ring;
+  auto at = [&](double radius, std::size_t k) {
+    const double angle = 2 * std::acos(-1.0) * double(k % side) / double(side);
+    return HxGePoint3d(radius * std::cos(angle), radius * std::sin(angle), 0);
+  };
+  for (std::size_t k = 0; k <= side; ++k)
+    ring.push_back(at(10.0, k));
+  for (std::size_t k = 0; k <= side; ++k)
+    ring.push_back(at(6.0, side - k));
+  return ring;
+}
+
 TEST(FillAndDashTest, TrianglesCoverExactlyWhatTheOutlineEncloses)
 {
   const std::vector<HxGePoint3d> ell{{0, 0, 0}, {4, 0, 0}, {4, 1, 0}, {1, 1, 0}, {1, 3, 0}, {0, 3, 0}};
@@ -63,6 +80,8 @@ TEST(FillAndDashTest, TrianglesCoverExactlyWhatTheOutlineEncloses)
        }()},
       {"a star of 24 corners", starOutline(24)},
       {"a star of 1000 corners", starOutline(1000)},
+      {"a ring bridged to its hole", bridgedRing(32)},
+      {"a star of 200000 corners", starOutline(200000)},
       {"a regular polygon of 100000 corners, convex",
        [] {
          std::vector<HxGePoint3d> round;
@@ -84,8 +103,24 @@ TEST(FillAndDashTest, OutlinesOfNoAreaAndHugeConcaveOnesAreLeftUnfilledAtOnce)
   EXPECT_TRUE(lumistedevice::fillTriangles({{0, 0, 0}, {1, 1, 0}, {2, 2, 0}}).empty()) << "on one line";
   EXPECT_TRUE(lumistedevice::fillTriangles({{0, 0, 0}, {1, 0, 0}, {0, 0, 0}}).empty()) << "two corners";
   const auto start = std::chrono::steady_clock::now();
-  EXPECT_TRUE(lumistedevice::fillTriangles(starOutline(200000)).empty());
+  EXPECT_TRUE(lumistedevice::fillTriangles(starOutline(1 << 19)).empty());
   EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
+}
+
+// The triangles turn as the outline does, seen from its normal's side.
+TEST(FillAndDashTest, TrianglesOfAConcaveOutlineTurnAsItDoes)
+{
+  for (const bool reversed : {false, true}) {
+    std::vector<HxGePoint3d> ring = bridgedRing(32);
+    if (reversed)
+      std::reverse(ring.begin(), ring.end());
+    const std::vector<HxGePoint3d> triangles = lumistedevice::fillTriangles(ring);
+    ASSERT_FALSE(triangles.empty());
+    for (std::size_t t = 0; t + 2 < triangles.size(); t += 3) {
+      const double z = (triangles[t + 1] - triangles[t]).crossProduct(triangles[t + 2] - triangles[t]).z;
+      EXPECT_EQ(z > 0, !reversed) << "triangle " << t / 3;
+    }
+  }
 }
 
 DisplayBatch lineAlongX(double length, std::size_t segments)

@@ -1,5 +1,5 @@
 #include "vectorizer/DeviceVectorizer.h"
-#include "vectorizer/NurbsCurve.h"
+#include "lumiste/geom/NurbsCurve.h"
 
 #include "kit/HxRxDynamicLinker.h"
 #include "DeviceTestScene.h"
@@ -14,6 +14,7 @@
 #include <functional>
 
 using namespace lumistedevice;
+using lumiste::NurbsCurve;
 
 namespace {
 
@@ -273,7 +274,8 @@ TEST_F(VectorizerTest, TextIsPlacedByItsRotationAndSizeOrItsStylesHeightAndFont)
 }
 
 // "HI" 2 tall in the x-y plane from the origin, its cells 1.8 wide: each alignment mode's
-// first cell corners.
+// point on the baseline with its first cell's corners from there, the share of the drawn line
+// before that point, and the cells an aligned or fitted line is stretched across.
 TEST_F(VectorizerTest, TextIsLaidOutByItsAlignmentModeAndDrawsItsDecorationsAsLines)
 {
   const HxSkEntityId label = model.openObject(HxSk::kForWrite)->appendEntity(L"label");
@@ -285,16 +287,17 @@ TEST_F(VectorizerTest, TextIsLaidOutByItsAlignmentModeAndDrawsItsDecorationsAsLi
     HxGePoint3d alignment;
     double widthFactor;
     std::array<float, 9> corners;
+    float anchor, span;
   };
   const Case cases[] = {
-      {"middle", HxSkTextData::kMiddle, {10, 4, 0}, 1, {8.2f, 3, 0, 10, 3, 0, 8.2f, 5, 0}},
-      {"top center", HxSkTextData::kTopCenter, {10, 4, 0}, 1, {8.2f, 2, 0, 10, 2, 0, 8.2f, 4, 0}},
-      {"middle left", HxSkTextData::kMiddleLeft, {10, 4, 0}, 1, {10, 3, 0, 11.8f, 3, 0, 10, 5, 0}},
-      {"wide right", HxSkTextData::kRight, {10, 4, 0}, 2, {2.8f, 4, 0, 6.4f, 4, 0, 2.8f, 6, 0}},
-      {"aligned", HxSkTextData::kAligned, {6, 8, 0}, 1, {0, 0, 0, 3, 4, 0, -40.0f / 9.0f, 10.0f / 3.0f, 0}},
-      {"wide aligned", HxSkTextData::kAligned, {6, 8, 0}, 2, {0, 0, 0, 3, 4, 0, -20.0f / 9.0f, 5.0f / 3.0f, 0}},
-      {"fit", HxSkTextData::kFit, {6, 8, 1}, 1, {0, 0, 0, 3, 4, 0, -1.6f, 1.2f, 0}},
-      {"aligned on its position", HxSkTextData::kAligned, {0, 0, 0}, 1, {0, 0, 0, 1.8f, 0, 0, 0, 2, 0}},
+      {"middle", HxSkTextData::kMiddle, {10, 4, 0}, 1, {10, 3, 0, 11.8f, 3, 0, 10, 5, 0}, 0.5f, 0},
+      {"top center", HxSkTextData::kTopCenter, {10, 4, 0}, 1, {10, 2, 0, 11.8f, 2, 0, 10, 4, 0}, 0.5f, 0},
+      {"middle left", HxSkTextData::kMiddleLeft, {10, 4, 0}, 1, {10, 3, 0, 11.8f, 3, 0, 10, 5, 0}, 0, 0},
+      {"wide right", HxSkTextData::kRight, {10, 4, 0}, 2, {10, 4, 0, 13.6f, 4, 0, 10, 6, 0}, 1, 0},
+      {"aligned", HxSkTextData::kAligned, {6, 8, 0}, 1, {0, 0, 0, 3, 4, 0, -40.0f / 9.0f, 10.0f / 3.0f, 0}, 0, 2},
+      {"wide aligned", HxSkTextData::kAligned, {6, 8, 0}, 2, {0, 0, 0, 3, 4, 0, -20.0f / 9.0f, 5.0f / 3.0f, 0}, 0, 2},
+      {"fit", HxSkTextData::kFit, {6, 8, 1}, 1, {0, 0, 0, 3, 4, 0, -1.6f, 1.2f, 0}, 0, 2},
+      {"aligned on its position", HxSkTextData::kAligned, {0, 0, 0}, 1, {0, 0, 0, 1.8f, 0, 0, 0, 2, 0}, 0, 0},
   };
   for (const Case& c : cases) {
     {
@@ -311,6 +314,8 @@ TEST_F(VectorizerTest, TextIsLaidOutByItsAlignmentModeAndDrawsItsDecorationsAsLi
     ASSERT_EQ(batch.positions.size(), c.corners.size()) << c.name;
     for (std::size_t i = 0; i < c.corners.size(); ++i)
       EXPECT_NEAR(batch.positions[i], c.corners[i], 1e-5) << c.name << " " << i;
+    EXPECT_FLOAT_EQ(batch.textAnchor, c.anchor) << c.name;
+    EXPECT_NEAR(batch.textSpan, c.span, 1e-5) << c.name;
   }
 
   {

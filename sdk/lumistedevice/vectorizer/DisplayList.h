@@ -29,8 +29,8 @@ struct DisplayBatch
     kTriangles,
     kLines,
     kPoints,
-    // A line of text: positions hold the start of its baseline, the far corner of its first
-    // letter's cell along the baseline and the top of that cell.
+    // A line of text: positions hold a point on its baseline, the far corner of a letter's
+    // cell from there along the baseline and the top of that cell (see textAnchor).
     kText
   };
   // The small members lead, packed together: a large model holds tens of thousands of
@@ -44,6 +44,12 @@ struct DisplayBatch
   std::uint32_t color = 0; // 0x00BBGGRR
   float transparency = 0.0f;
   float worldLineweight = 0.0f;
+  // Text: the share of the line's drawn length that lies before its point, and the length,
+  // in its letter cells, an aligned or fitted line is stretched to (0 for none).
+  float textAnchor = 0.0f;
+  float textSpan = 0.0f;
+  // Text: how far its letters lean forward (radians), as its style's obliquing angle says.
+  float textOblique = 0.0f;
   VertexFloats positions;            // x, y, z per vertex
   VertexFloats normals;              // per vertex for shaded triangles, else empty
   std::vector<std::uint32_t> colors; // per vertex (point clouds), else empty

@@ -24,7 +24,7 @@
 #include "lumiste/geom/ShellTopology.h"
 #include "lumiste/geom/TubeShell.h"
 #include "vectorizer/CurveOutline.h"
-#include "vectorizer/NurbsCurve.h"
+#include "lumiste/geom/NurbsCurve.h"
 #include "vectorizer/PolygonFill.h"
 #include "vectorizer/RasterImageDisplay.h"
 #include "vectorizer/TextLayout.h"
@@ -103,6 +103,7 @@ void addNormal(VertexFloats& out, const HxGeVector3d& n)
 using FaceList = std::vector<std::int32_t>;
 using lumiste::CoordinateView;
 using lumiste::FaceListView;
+using lumiste::NurbsCurve;
 
 void addFace(FaceList& list, std::initializer_list<std::int32_t> corners)
 {
@@ -490,8 +491,6 @@ bool cylinderSurface(const HxSkCylinderData& cylinder, std::vector<HxGePoint3d>&
   return true;
 }
 
-constexpr int kNurbsStepsPerSpan = 16;
-
 // A NURBS curve as segments along the curve between its start and end parameters.
 void nurbsLines(const HxSkNurbsData& nurbs, DisplayBatch& lines)
 {
@@ -500,7 +499,7 @@ void nurbsLines(const HxSkNurbsData& nurbs, DisplayBatch& lines)
     return;
   double start = 0, end = 0;
   nurbs.getStartEnd(start, end);
-  const std::vector<HxGePoint3d> points = curve.sample(start, end, kNurbsStepsPerSpan);
+  const std::vector<HxGePoint3d> points = curve.sample(start, end, NurbsCurve::kStepsPerSpan);
   for (std::size_t i = 0; i + 1 < points.size(); ++i) {
     lines.addPosition(points[i]);
     lines.addPosition(points[i + 1]);
@@ -563,7 +562,7 @@ void textDecorations(const HxSkTextData& text, const TextLayout& layout, std::si
   for (const auto& [mode, share] : decorations) {
     if (mode != HxSkTextData::kOn)
       continue;
-    const HxGePoint3d start = layout.origin + layout.up * (layout.cellHeight * share);
+    const HxGePoint3d start = layout.start(letterCount) + layout.up * (layout.cellHeight * share);
     lines.addPosition(start);
     lines.addPosition(start + span);
   }
@@ -572,7 +571,8 @@ void textDecorations(const HxSkTextData& text, const TextLayout& layout, std::si
 }
 
 // A line of text laid out by its alignment, turned by its rotation about its normal from the
-// normal's own x axis; a style with a fixed height and its font overrides the text's size.
+// normal's own x axis; a style with a fixed height and its font overrides the text's size,
+// and its obliquing angle leans the letters.
 void textBatch(const HxSkTextData& text, std::uint32_t color, DisplayEntity& out)
 {
   DisplayBatch batch;
@@ -585,12 +585,15 @@ void textBatch(const HxSkTextData& text, std::uint32_t color, DisplayEntity& out
     batch.typeface = style->getFontName();
     if (style->getTextSize() > 0.0)
       height = style->getTextSize();
+    batch.textOblique = float(style->getObliquingAngle());
   }
   const std::size_t letterCount = std::size_t(batch.text.getLength());
   const TextLayout layout = layoutText(text, height, letterCount);
   batch.addPosition(layout.origin);
   batch.addPosition(layout.origin + layout.along * layout.cellWidth);
   batch.addPosition(layout.origin + layout.up * layout.cellHeight);
+  batch.textAnchor = float(layout.anchor);
+  batch.textSpan = layout.span > 0.0 && layout.cellWidth > 0.0 ? float(layout.span / layout.cellWidth) : 0.0f;
   out.batches.push_back(std::move(batch));
   textDecorations(text, layout, letterCount, color, out);
 }

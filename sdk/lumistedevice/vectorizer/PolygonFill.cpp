@@ -1,16 +1,17 @@
 #include "vectorizer/PolygonFill.h"
 
+#include "ge/HxGeTessellator.h"
 #include "ge/HxGeVector3d.h"
 
 #include <cmath>
-#include <numeric>
 
 namespace lumistedevice {
 namespace {
 
-// Ear clipping takes time by the cube of the corners in the worst case: larger outlines that
-// are not convex are left unfilled rather than stall the drawing.
-constexpr std::size_t kMostClippedCorners = 1024;
+// An outline that is not convex goes to the tessellator, whose work grows with its corners
+// and with the crossings of its edges: larger ones are left unfilled rather than stall the
+// drawing.
+constexpr std::size_t kMostTessellatedCorners = 1 << 18;
 
 struct Planar
 {
@@ -20,11 +21,6 @@ struct Planar
 double cross(const Planar& o, const Planar& a, const Planar& b)
 {
   return (a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x);
-}
-
-bool inside(const Planar& p, const Planar& a, const Planar& b, const Planar& c)
-{
-  return cross(a, b, p) >= 0 && cross(b, c, p) >= 0 && cross(c, a, p) >= 0;
 }
 
 } // namespace
@@ -73,32 +69,16 @@ std::vector<std::size_t> fillCorners(const std::vector<HxGePoint3d>& given)
       triangles.insert(triangles.end(), {original[0], original[k], original[k + 1]});
     return triangles;
   }
-  if (corners > kMostClippedCorners)
+  if (corners > kMostTessellatedCorners)
     return {};
-  std::vector<std::size_t> left(outline.size());
-  std::iota(left.begin(), left.end(), 0);
-  triangles.reserve(3 * (outline.size() - 2));
-  std::size_t i = 0, misses = 0;
-  while (left.size() > 3 && misses < left.size()) {
-    const std::size_t count = left.size();
-    const std::size_t a = left[(i + count - 1) % count], b = left[i % count], c = left[(i + 1) % count];
-    bool ear = cross(planar[a], planar[b], planar[c]) > 0;
-    for (std::size_t k = 0; ear && k < count; ++k) {
-      const std::size_t p = left[k];
-      ear = p == a || p == b || p == c || !inside(planar[p], planar[a], planar[b], planar[c]);
-    }
-    if (!ear) {
-      i = (i + 1) % count;
-      ++misses;
-      continue;
-    }
-    triangles.insert(triangles.end(), {original[a], original[b], original[c]});
-    left.erase(left.begin() + std::ptrdiff_t(i % count));
-    i %= left.size();
-    misses = 0;
-  }
-  if (left.size() == 3 && cross(planar[left[0]], planar[left[1]], planar[left[2]]) > 0)
-    triangles.insert(triangles.end(), {original[left[0]], original[left[1]], original[left[2]]});
+  // Holes bridged to the outline, corners it touches again and edges that cross are the
+  // tessellator's to sort out; its triangles turn as the outline's plane does.
+  HxGeTessellator tessellator(HxGeTessellator::kEvenOdd);
+  tessellator.addLoop(planar);
+  const auto cut = tessellator.triangles();
+  triangles.reserve(3 * cut.size());
+  for (const auto& t : cut)
+    triangles.insert(triangles.end(), {original[t[0]], original[t[1]], original[t[2]]});
   return triangles;
 }
 

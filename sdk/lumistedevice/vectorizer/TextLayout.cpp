@@ -69,7 +69,8 @@ bool fitBetween(const HxSkTextData& text, std::size_t letterCount, bool keepProp
   layout.along = across.normal();
   layout.up = normal.crossProduct(layout.along);
   layout.origin = text.getPosition();
-  layout.cellWidth = across.length() / double(letterCount);
+  layout.span = across.length();
+  layout.cellWidth = layout.span / double(letterCount);
   if (keepProportions)
     layout.cellHeight = layout.cellWidth / proportion;
   return true;
@@ -96,9 +97,8 @@ TextLayout layoutText(const HxSkTextData& text, double height, std::size_t lette
   const Anchor anchor = anchorOf(mode);
   if (anchor.horizontal == Horizontal::kLeft && anchor.vertical == Vertical::kBaseline)
     return layout;
-  layout.origin = text.getAlignmentPoint() -
-                  layout.along * (layout.width(letterCount) * horizontalShare(anchor.horizontal)) -
-                  layout.up * (layout.cellHeight * verticalShare(anchor.vertical));
+  layout.origin = text.getAlignmentPoint() - layout.up * (layout.cellHeight * verticalShare(anchor.vertical));
+  layout.anchor = horizontalShare(anchor.horizontal);
   return layout;
 }
 

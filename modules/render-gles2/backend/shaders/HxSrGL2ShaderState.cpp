@@ -73,7 +73,7 @@ void HxSrGL2ShaderState::exchangeProgram()
   auto* next = shaders.getProgram(shaders.currentOptions());
   auto* previous = m_base->program();
   if (next == previous) {
-    m_base->flags &= std::uint8_t(~HxSrRndNoGLBaseShaderState::kPendingExchange);
+    m_base->flags &= std::uint16_t(~HxSrRndNoGLBaseShaderState::kPendingExchange);
     return;
   }
   const GLFunctions* gl = m_base->gl();
@@ -100,7 +100,7 @@ void HxSrGL2ShaderState::exchangeProgram()
     if (owner)
       owner->sendIfChanged(G::Uniform(u));
   }
-  m_base->flags &= std::uint8_t(~HxSrRndNoGLBaseShaderState::kPendingExchange);
+  m_base->flags &= std::uint16_t(~HxSrRndNoGLBaseShaderState::kPendingExchange);
 }
 
 bool HxSrGL2ShaderState::arraysHold(std::size_t needed) const

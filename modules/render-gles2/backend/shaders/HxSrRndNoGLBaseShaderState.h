@@ -1,6 +1,7 @@
 #pragma once
 
 #include "shaders/HxSrGL2ScShadersRuntime.h"
+#include "shaders/HxSrRndNoGLShaderStateCtx.h"
 
 #include <array>
 #include <cstdint>
@@ -12,12 +13,14 @@ class HxSrRndNoGLUniformStates;
 // The drawing state of the GL metafile reader as far as programs are concerned: the shaders
 // runtime, the current program, the vertex array bound per attribute and the uniform-states
 // chain. The shader state exchanges programs on it.
-class HxSrRndNoGLBaseShaderState
+class HxSrRndNoGLBaseShaderState : public HxSrRndNoGLShaderStateCtx
 {
 public:
-  using Attrib = HxSrGL2ScGeneratedShaders::Attrib;
   static constexpr unsigned kNumAttribs = HxSrGL2ScGeneratedShaders::kNumAttribs;
-  static constexpr std::uint8_t kPendingExchange = 1u << 3;
+  // Flags: built without GL (no reset at construction); the program is to be exchanged
+  // before the next draw.
+  static constexpr std::uint16_t kDeferred = 1u << 0;
+  static constexpr std::uint16_t kPendingExchange = 1u << 3;
 
   // A vertex array: `components` values of GL type `type` per element, `dataSize` values in
   // all. With a buffer object it is read from that buffer at byte `offset`, else from `data`.
@@ -37,7 +40,14 @@ public:
     std::size_t elements() const { return components > 0 ? dataSize / std::size_t(components) : 0; }
   };
 
-  HxSrRndNoGLBaseShaderState(HxSrGL2ScShadersRuntime& runtime, const GLFunctions* gl) : m_runtime(runtime), m_gl(gl) {}
+  HxSrRndNoGLBaseShaderState(HxSrGL2ScShadersRuntime& runtime, const GLFunctions* gl,
+                             std::uint16_t initialFlags = kDeferred | kPendingExchange);
+
+  // A pass starts with no arrays bound, combined lighting and fading off, and the runtime's
+  // default options, the program to be exchanged unless it is already the default one.
+  void reset();
+  // A pass ends with no program in use.
+  void finalize();
 
   HxSrGL2ScShadersRuntime& runtime() const { return m_runtime; }
   const GLFunctions* gl() const { return m_gl; }
@@ -62,13 +72,19 @@ public:
   // The bound array of an attribute, field by field: its client data (null when none is
   // bound), its size in bytes and in values, the base-2 logarithm of a value's size, its GL
   // value type, and the buffer object it is read from (0: client memory).
-  const void* getAttribPointer(Attrib attrib) const { return m_arrays[attrib].data; }
-  std::size_t getAttribSize(Attrib attrib) const { return m_arrays[attrib].dataSize << getAttribTypeSize(attrib); }
-  std::size_t getAttribDataSize(Attrib attrib) const { return m_arrays[attrib].dataSize; }
-  unsigned getAttribTypeSize(Attrib attrib) const;
-  std::uint32_t getAttribDataType(Attrib attrib) const { return m_arrays[attrib].type; }
-  std::uint32_t getAttribBinding(Attrib attrib) const { return m_arrays[attrib].buffer; }
-  bool hasAttribBinding(Attrib attrib) const { return m_arrays[attrib].buffer != 0; }
+  const void* getAttribPointer(Attrib attrib) const override { return m_arrays[attrib].data; }
+  std::size_t getAttribSize(Attrib attrib) const override
+  {
+    return m_arrays[attrib].dataSize << getAttribTypeSize(attrib);
+  }
+  std::size_t getAttribDataSize(Attrib attrib) const override { return m_arrays[attrib].dataSize; }
+  unsigned getAttribTypeSize(Attrib attrib) const override;
+  std::uint32_t getAttribDataType(Attrib attrib) const override { return m_arrays[attrib].type; }
+  std::uint32_t getAttribBinding(Attrib attrib) const override { return m_arrays[attrib].buffer; }
+  bool hasAttribBinding(Attrib attrib) const override { return m_arrays[attrib].buffer != 0; }
+  // Forwarded to the shader state (none without one).
+  std::uint64_t uniformsSendMask() const override;
+  unsigned calcUniformVectors(bool currentProgramOnly, bool noDefaultValues, const void* values) const override;
   bool arrayHandling() const { return m_arrayHandling; }
   void setArrayHandling(bool on) { m_arrayHandling = on; }
 
@@ -85,7 +101,7 @@ public:
   void setShaderState(HxSrRndNoGLShaderState* shaderState) { m_shaderState = shaderState; }
   HxSrRndNoGLShaderState* shaderState() const { return m_shaderState; }
 
-  std::uint8_t flags = kPendingExchange;
+  std::uint16_t flags;
 
 private:
   HxSrGL2ScShadersRuntime& m_runtime;

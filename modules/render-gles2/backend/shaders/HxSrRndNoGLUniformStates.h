@@ -84,6 +84,12 @@ public:
   {
     setFloats(HxSrGL2ScGeneratedShaders::u_SSAOProjection, projection, 16);
   }
+  // The light group at once: the ambient colour (kept when none is given), `count` light blocks
+  // of 16 floats, as many extended blocks, shadow-map units and shadow transforms, each empty
+  // when not given. Nothing moves unless some part differs; then every part is stored and the
+  // current program gets the whole group when it takes lights.
+  void setLights(const float* ambient, const float* lights, const float* extendedLights, unsigned count,
+                 const int* shadowUnits, const float* shadowTransforms);
   // Section planes of nine floats each; none empties the array.
   void setPlanes(const float* planes, unsigned count);
   // The material is treated as changed whatever it holds (its colours are set in place by the
@@ -112,6 +118,7 @@ private:
   void recordInProgram(Uniform uniform) const;
   void uploadOne(Uniform uniform) const;
   void changed(Uniform uniform);
+  void advance(Uniform uniform);
 
   HxSrRndNoGLBaseShaderState& m_state;
   std::uint64_t m_ownership;

@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <set>
+#include <string>
 
 using S = HxSrGL2ScGeneratedShaders;
 
@@ -26,18 +27,20 @@ const std::uint64_t kBaseSets[] = {
     bits({S::desktop, S::sprites, S::antiAlias}),
 };
 
-// The three option sets an op stream refuses, with the message it gives.
+// The three option sets an op stream refuses, with the message it gives and the row of the
+// fragment table that holds it.
 struct Refusal
 {
   std::uint64_t options;
   const char* message;
+  unsigned row;
 };
 const Refusal kRefusals[] = {
     {bits({S::desktop, S::geometryShader, S::lineweight, S::gsPointsInput}),
-     "Lineweights generation geometry shader can't process point primitive input."},
+     "Lineweights generation geometry shader can't process point primitive input.", 137},
     {bits({S::desktop, S::geometryShader, S::gsAdjacencyInput}),
-     "Pass-through geometry shader can't process adjacency primitive input."},
-    {bits({S::desktop, S::ssaoPostprocess}), "[:texture] option must be enabled for SSAO postprocessing too."},
+     "Pass-through geometry shader can't process adjacency primitive input.", 140},
+    {bits({S::desktop, S::ssaoPostprocess}), "[:texture] option must be enabled for SSAO postprocessing too.", 401},
 };
 
 bool refused(std::uint64_t options)
@@ -151,6 +154,8 @@ TEST_F(HxSrGL2ScShadersRuntimeTest, RefusedCombinationsReportTheirMessage)
     runtime.getProgram(refusal.options);
     ASSERT_FALSE(sink.errors.empty()) << refusal.message;
     EXPECT_EQ(sink.errors.front(), refusal.message);
+    const HxSrVisScFragment& fragment = S::g_ShaderStrings[refusal.row];
+    EXPECT_EQ(std::string(fragment.text, fragment.length), refusal.message);
   }
 }
 

@@ -316,3 +316,32 @@ TEST(HxSrRndNoGLBaseShaderStateArrays, AnAttributesEntryAnswersItsSizesTypeAndBi
   EXPECT_EQ(base.getAttribPointer(G::a_TexCoord), nullptr);
   EXPECT_FALSE(base.hasAttribBinding(G::a_TexCoord));
 }
+
+// A pass starts from the runtime's default options with combined lighting and fading off: the
+// program in use stays when it is the default one. It ends with no program in use.
+TEST_F(HxSrGL2ShaderStateTest, ResetGoesBackToTheDefaultProgramAndFinalizeLeavesNone)
+{
+  const int on = 1;
+  uniforms.setInts(G::u_Lighting, &on, 1);
+  uniforms.setInts(G::u_Fading, &on, 1);
+  runtime.setCurrentOptions(runtime.getOptionsDefault() | bits({G::desktop}));
+  shaderState.exchangeProgram();
+  ASSERT_NE(base.program(), nullptr);
+  base.reset();
+  EXPECT_EQ(runtime.currentOptions(), runtime.getOptionsDefault());
+  EXPECT_NE(base.flags & HxSrRndNoGLBaseShaderState::kPendingExchange, 0) << "other options: exchanged";
+  EXPECT_EQ(uniforms.ints(G::u_Lighting), std::vector<int>{0});
+  EXPECT_EQ(uniforms.ints(G::u_Fading), std::vector<int>{0});
+
+  shaderState.exchangeProgram();
+  auto* defaults = base.program();
+  base.reset();
+  EXPECT_EQ(base.program(), defaults);
+  EXPECT_EQ(base.flags & HxSrRndNoGLBaseShaderState::kPendingExchange, 0) << "the default program stays";
+
+  base.finalize();
+  EXPECT_EQ(base.program(), nullptr);
+  GLint current = -1;
+  glGetIntegerv(GL_CURRENT_PROGRAM, &current);
+  EXPECT_EQ(current, 0);
+}

@@ -172,3 +172,37 @@ TEST_F(HxSrRndNoGLUniformSettersTest, PlanesAreReplacedAndEmptiedAndTheMaterialA
   EXPECT_EQ(uniforms.ints(G::u_ColorModState), std::vector<int>(state, state + 4));
   EXPECT_EQ(uniforms.floats(G::u_ColorModValue), std::vector<float>(value, value + 4));
 }
+
+// The light group moves as one: a new ambient colour with the same lights stores and advances
+// it, no ambient with the same lights leaves it alone, and what is not given is emptied.
+TEST_F(HxSrRndNoGLUniformSettersTest, TheLightGroupIsStoredWholeOnlyWhenAPartDiffers)
+{
+  const float grey[4] = {0.2f, 0.2f, 0.2f, 1}, dim[4] = {0.1f, 0.1f, 0.1f, 1};
+  float lights[32] = {};
+  lights[3] = lights[19] = 1;
+  const float extended[32] = {1};
+  const int units[2] = {3, 4};
+  const float transforms[32] = {1, 0, 0, 0, 0, 1};
+  uniforms.setLights(grey, lights, extended, 2, units, transforms);
+  EXPECT_EQ(uniforms.floats(G::u_AmbientLight), std::vector<float>(grey, grey + 4));
+  EXPECT_EQ(uniforms.floats(G::u_Lights).size(), 32u);
+  EXPECT_EQ(uniforms.floats(G::u_ExtendedLights).size(), 32u);
+  EXPECT_EQ(uniforms.ints(G::u_ShadowMapUnits), std::vector<int>(units, units + 2));
+  const std::uint32_t version = uniforms.version(G::u_Lights);
+
+  uniforms.setLights(nullptr, lights, extended, 2, units, transforms);
+  EXPECT_EQ(uniforms.version(G::u_Lights), version) << "nothing differs";
+  uniforms.setLights(grey, lights, extended, 2, units, transforms);
+  EXPECT_EQ(uniforms.version(G::u_Lights), version) << "the same ambient colour";
+
+  uniforms.setLights(dim, lights, extended, 2, units, transforms);
+  EXPECT_EQ(uniforms.floats(G::u_AmbientLight), std::vector<float>(dim, dim + 4));
+  EXPECT_EQ(uniforms.version(G::u_Lights), version + 1) << "a new ambient colour moves the group";
+
+  uniforms.setLights(nullptr, lights, nullptr, 1, nullptr, nullptr);
+  EXPECT_EQ(uniforms.floats(G::u_AmbientLight), std::vector<float>(dim, dim + 4)) << "no ambient keeps the old";
+  EXPECT_EQ(uniforms.floats(G::u_Lights).size(), 16u);
+  EXPECT_TRUE(uniforms.floats(G::u_ExtendedLights).empty());
+  EXPECT_TRUE(uniforms.ints(G::u_ShadowMapUnits).empty());
+  EXPECT_TRUE(uniforms.floats(G::u_ShadowMapTransforms).empty());
+}

@@ -79,17 +79,20 @@ TEST(FontResolver, FamilyAndStyleFromTheNamingTable)
     std::vector<Name> names;
     std::wstring family;
     std::uint8_t flags;
+    bool oblique;
   } cases[] = {
-      {{{1, 1, "Arial"}, {1, 1, "Arial"}, {0, 1, "Arial Bold"}}, L"Arial & Arial Bold", 0},
-      {{{1, 1, "Arial Bold"}, {1, 1, "Arial"}}, L"Arial Bold", 0},
-      {{{1, 1, "F"}, {0, 2, "Bold Italic"}}, L"F", 3},
-      {{{1, 1, "F"}, {1, 2, "Oblique"}}, L"F", 0},
-      {{{1, 1, "F"}, {10, 2, "Bold"}, {10, 1, "Other"}}, L"F", 0},
+      {{{1, 1, "Arial"}, {1, 1, "Arial"}, {0, 1, "Arial Bold"}}, L"Arial & Arial Bold", 0, false},
+      {{{1, 1, "Arial Bold"}, {1, 1, "Arial"}}, L"Arial Bold", 0, false},
+      {{{1, 1, "F"}, {0, 2, "Bold Italic"}}, L"F", 3, false},
+      {{{1, 1, "F"}, {1, 2, "Oblique"}}, L"F", 0, true},
+      {{{1, 1, "F"}, {1, 2, "Bold Oblique"}}, L"F", 1, true},
+      {{{1, 1, "F"}, {10, 2, "Bold"}, {10, 1, "Other"}}, L"F", 0, false},
   };
   for (const auto& c : cases) {
     const Params params = paramsOf(folder, font(c.names));
     EXPECT_EQ(params.family.str(), c.family);
     EXPECT_EQ(params.flags, c.flags);
+    EXPECT_EQ(params.oblique, c.oblique) << std::string(c.names[1].text);
   }
 }
 
@@ -146,6 +149,38 @@ TEST(FontResolver, LooksUpByFamilyAndStyleAndScansOnce)
   EXPECT_TRUE(resolver.ttfFileNameByFontName(L"Late", 0, none));
 }
 
+// An oblique face (DejaVuSans-Oblique.ttf before DejaVuSans.ttf in path order) carries no
+// italic bit: it answers for the italic style where the family has no italic face, and for
+// the upright style only where the family has nothing else.
+TEST(FontResolver, UprightFacesBeforeObliqueOnes)
+{
+  FontFolder folder;
+  folder.add("Face-BoldOblique.ttf", font({{1, 1, "Face"}, {1, 2, "Bold Oblique"}}));
+  folder.add("Face-Oblique.ttf", font({{1, 1, "Face"}, {1, 2, "Oblique"}}));
+  folder.add("Face.ttf", font({{1, 1, "Face"}, {1, 2, "Book"}}));
+  folder.add("Slant-Oblique.ttf", font({{1, 1, "Slant"}, {1, 2, "Oblique"}}));
+  const struct
+  {
+    const wchar_t* typeface;
+    unsigned style;
+    const char* file;
+  } cases[] = {
+      {L"Face", 0, "Face.ttf"},
+      {L"Face", HxFontNameResolver::kItalic, "Face-Oblique.ttf"},
+      {L"Face", HxFontNameResolver::kBold | HxFontNameResolver::kItalic, "Face-BoldOblique.ttf"},
+      {L"Face", HxFontNameResolver::kBold, "Face-BoldOblique.ttf"},
+      {L"Slant", 0, "Slant-Oblique.ttf"},
+  };
+  HxFontNameResolver resolver;
+  for (const auto& c : cases) {
+    HxString file;
+    ASSERT_TRUE(resolver.ttfFileNameByFontName(c.typeface, c.style, file)) << c.file;
+    EXPECT_EQ(file, HxString((folder.dir + "/" + c.file).c_str()));
+  }
+  HxString none;
+  EXPECT_FALSE(resolver.ttfFileNameByFontName(L"Slant", HxFontNameResolver::kBold, none));
+}
+
 // The process's answers: one listing of the folders serves every typeface, a miss is kept,
 // and another folder setting is listed anew.
 TEST(FontFileCache, ListsTheFoldersOncePerSetting)
@@ -178,6 +213,7 @@ TEST(FontResolver, FindsDejaVuInTheSystemFonts)
   ASSERT_TRUE(resolver.ttfFileNameByFontName(L"DejaVu Sans", 0, file));
   EXPECT_NE(file.find(L"DejaVuSans"), -1);
   EXPECT_EQ(file.find(L"Bold"), -1);
+  EXPECT_EQ(file.find(L"Oblique"), -1);
 }
 
 } // namespace

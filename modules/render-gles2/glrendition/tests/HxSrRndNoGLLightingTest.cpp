@@ -752,3 +752,87 @@ TEST_F(GlLightingTest, AmbientOcclusionBlurSmoothsTheDarkeningAlongTheSurface)
 }
 
 } // namespace
+
+namespace {
+// Looking down z at the window's square from 64 units, one unit to the pixel at the target
+// plane (the viewing matrix is the metafiles' too): depth 0 at the near plane 32 units in front of the target, the clip
+// range from the correction, whose x part shows the left half of the view zoomed to the viewport when `half`.
+HxSrVisViewParamsDef perspectiveView(bool half)
+{
+  HxSrVisViewParamsDef vp;
+  HxGeMatrix3d* m = vp.matrices;
+  m[0](0, 0) = 32, m[0](0, 3) = 32, m[0](1, 1) = -32, m[0](1, 3) = 32;
+  m[1](0, 3) = m[1](1, 3) = -32;
+  m[4] = m[1];
+  m[2](0, 0) = m[2](1, 1) = 2.0 / 64;
+  m[2](2, 2) = -1.0 / 64, m[2](2, 3) = 0.5;
+  m[2](3, 2) = -1.0 / 64;
+  m[3](2, 2) = 2, m[3](2, 3) = -1;
+  if (half)
+    m[3](0, 0) = 2, m[3](0, 3) = 1;
+  vp.origin = HxGePoint3d(32, 32, 64);
+  vp.axes[0] = HxGeVector3d(1, 0, 0);
+  vp.axes[1] = HxGeVector3d(0, 1, 0);
+  vp.axes[2] = HxGeVector3d(0, 0, 1);
+  return vp;
+}
+
+void facingSquare(HxSrVisFlatMetafileContainer& c, std::uint64_t material)
+{
+  c.freeBuffer();
+  c.clearSrVisFlatContainer();
+  RecordWriter w(c);
+  const auto v = w.floats(HxSrVisArrayWrapper::kVertexes, square(0, 0, 64, 64));
+  const auto n = w.floats(HxSrVisArrayWrapper::kNormals, normalsUp(6));
+  w.color(kGreyLevel, kGreyLevel, kGreyLevel).withU8(kMrEnableOpt, kAttrLighting).withU64(kMrMaterial, material);
+  w.enableArray(kArrVertexes, v).enableArray(kArrPrimaryNormals, n).drawArrays(kPrimTriangles, 0, 6);
+}
+} // namespace
+
+// In perspective a face mirrors a light towards the eye most where it faces the eye: the
+// highlight falls off away from the view's centre. A viewport that shows only the left half of
+// the view (clipped by the window, say) lights every pixel of it as the whole view does.
+TEST_F(GlLightingTest, APerspectiveViewportShowingPartOfItsViewLightsItAsTheWholeViewDoes)
+{
+  HxSrVisMaterialDef material = diffuseMaterial(0.0f, 0.4f, 0.2f);
+  float* specular = material.channels[2].halves[0].values;
+  specular[0] = specular[1] = specular[2] = 1.0f;
+  specular[3] = 0.5f;  // colour factor
+  specular[6] = 40.0f; // amount: the power
+  rendition->onMaterialAdded(7, material);
+  facingSquare(*device.container(20), 7);
+  HxSrVisLightDef light = distantLight(1.0f, true);
+  light.values[HxSrVisLightDef::kSpecular] = 1.0f;
+  setLights({light});
+  rendition->onViewportViewParamsModified(1, perspectiveView(false));
+  // Lit per fragment: the square's corners alone see no highlight.
+  constexpr std::uint32_t kPerVertexLighting = 23;
+  rendition->rsViewportSettings(0)->setOption(kPerVertexLighting, false);
+  auto row = [&] {
+    device.run("update");
+    EXPECT_TRUE(client.readBack());
+    EXPECT_TRUE(client.errors().empty()) << client.errors().front();
+    std::vector<int> red;
+    for (unsigned x = 2; x < 30; x += 4)
+      red.push_back(client.pixel(x, 32)[0]);
+    return red;
+  };
+  const std::vector<int> whole = row();
+  EXPECT_GT(whole.back(), whole.front() + 20) << "brighter towards the centre";
+
+  HxSrVisViewportDef left;
+  left.flags = 0x8;
+  left.corners[2] = 0.5;
+  rendition->onViewportAdded(2, left);
+  device.run("list 2 0 20\nviewport-hide 1");
+  rendition->onViewportViewParamsModified(2, perspectiveView(true));
+  setViewportShading(*rendition, 2, true, true);
+  rendition->onViewportDefaultLightsChanged(2, true, &light, 1);
+  const HxSrVisMaterialColor ambient{{kAmbient, kAmbient, kAmbient, 1}};
+  rendition->onViewportAmbientLightChanged(2, ambient);
+  rendition->rsViewportSettings(1)->setOption(kPerVertexLighting, false);
+  const std::vector<int> part = row();
+  ASSERT_EQ(part.size(), whole.size());
+  for (std::size_t i = 0; i < part.size(); ++i)
+    EXPECT_NEAR(part[i], whole[i], 3) << "column " << 2 + 4 * i;
+}

@@ -219,6 +219,23 @@ protected:
   HxRenderHarnessScriptedDevice device{*rendition, client};
 };
 
+// Stipple textures and shadow maps take their sizes from these: a context that takes textures
+// of any size and up to its own largest side is not held to powers of two and 2048 texels.
+TEST_F(GlRenditionTest, ClientSettingsTellWhatTheContextsTexturesAndIndexesAllow)
+{
+  update();
+  HxSrVisRendition::ClientSettings settings;
+  rendition->obtainClientSettings(settings);
+  GLint largest = 0;
+  glGetIntegerv(GL_MAX_TEXTURE_SIZE, &largest);
+  ASSERT_GT(largest, 0);
+  EXPECT_EQ(settings.maxTextureSize, std::uint32_t(largest));
+  // Textures of any size (fully, and at all) and 32-bit indexes: core on desktop GL, and on the
+  // ES of the test machine.
+  constexpr std::uint32_t kAnySizeFull = 0x1, kAnySize = 0x2, kUintIndexes = 0x800;
+  EXPECT_EQ(settings.featureFlags & (kAnySizeFull | kAnySize | kUintIndexes), kAnySizeFull | kAnySize | kUintIndexes);
+}
+
 TEST_F(GlRenditionTest, FrameShowsTheMetafilesOverlaysAndBorder)
 {
   device.run("overlay+ 5 1\nmetafile+ 21\nlist 1 5 21");
@@ -364,6 +381,35 @@ TEST_F(GlRenditionTest, AClippingViewportDrawsOnlyInsideItsPolygons)
   rendition->onPartialUpdateInvalidRects(0, HxArray<HxGsDCRect>(), true);
   update();
   EXPECT_TRUE(near(probe(40, 40), kGreen)) << "without the clip flag the polygons only shape the border";
+}
+
+// A viewport reaching past the window's right edge is drawn into the part of the window it
+// covers, under the device's correction of its view to that part; it is not stretched over
+// the window from where it starts.
+TEST_F(GlRenditionTest, AViewportPartlyOutsideTheWindowDrawsOnlyItsPartInside)
+{
+  rendition->onViewportVisibilityChanged(1, false);
+  HxSrVisViewportDef def;
+  def.flags = ViewportRec::kVisible;
+  def.corners[0] = 0.5;
+  def.corners[2] = 1.5;
+  rendition->onViewportAdded(2, def);
+  // Viewport pixels to the viewport's clip space, then its left half (the part in the window)
+  // to the whole of the drawn rectangle.
+  HxSrVisViewParamsDef vp = windowPixelView();
+  vp.matrices[3](0, 0) = 2;
+  vp.matrices[3](0, 3) = 1;
+  rendition->onViewportViewParamsModified(2, vp);
+  device.run("metafile+ 21\nlist 2 0 21");
+  fillSquare(*device.container(21), 0, 0, 16, 64, 0, 0, 255);
+  fillSquare(*device.container(21), 40, 0, 56, 64, 0, 255, 0); // off the window
+  update();
+  EXPECT_TRUE(client.errors().empty()) << client.errors().front();
+  EXPECT_TRUE(near(probe(20, 30), kGrey)) << "left of the viewport";
+  EXPECT_TRUE(near(probe(36, 30), kBlue));
+  EXPECT_TRUE(near(probe(44, 30), kBlue));
+  EXPECT_TRUE(near(probe(52, 30), kGrey)) << "the square keeps its width";
+  EXPECT_TRUE(near(probe(62, 30), kGrey)) << "what lies off the window is not drawn";
 }
 
 TEST_F(GlRenditionTest, OverlaysWithoutACompleteFrameBufferAreDrawnOntoTheSurface)

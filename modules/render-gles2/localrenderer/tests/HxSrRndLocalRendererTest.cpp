@@ -1568,6 +1568,29 @@ TEST_F(NavigationFixture, PanningASharedViewMovesEveryViewportThatSharesIt)
   viewer->detachWindowContext();
 }
 
+// A viewport flagged to follow (0x4) moves with the navigation of the last viewport sharing
+// the view (0x1), and with no other.
+TEST_F(NavigationFixture, AFollowingViewportMovesWithTheLastSharedViewsNavigation)
+{
+  open();
+  HxSrVisViewportDef follower;
+  follower.flags = 0x8 | 0x4;
+  viewer->rendition()->onViewportAdded(4, follower);
+  viewer->rendition()->onViewportViewParamsModified(4, topView());
+  viewer->setActiveViewport(2);
+  viewer->pan(16, 0);
+  const HxGeVector3d moved = view(4).origin - topView().origin;
+  EXPECT_NEAR(std::abs(moved.x), 16.0, 1e-9);
+  EXPECT_TRUE(view(2).origin.isEqualTo(view(4).origin)) << "the two move alike";
+
+  const HxSrVisViewParamsDef panned = view(4);
+  viewer->setActiveViewport(3);
+  viewer->zoom(2.0f);
+  EXPECT_NEAR(view(3).values[0], 128.0, 1e-9);
+  EXPECT_NEAR(view(4).values[0], panned.values[0], 1e-9) << "another viewport's navigation leaves it";
+  viewer->detachWindowContext();
+}
+
 TEST_F(NavigationFixture, OrbitLeavesSharedViewsAndEmptyDragsAlone)
 {
   open();

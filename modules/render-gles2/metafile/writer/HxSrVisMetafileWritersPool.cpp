@@ -1,43 +1,100 @@
+// The writers pool: its free and busy lists of writer entries, lending and taking back.
 #include "writer/HxSrVisMetafileWritersPool.h"
 
 #include <algorithm>
 
-HxSrVisMetafileWritersPool::HxSrVisMetafileWritersPool(HxSrVisMtContext* context, uint32_t limit)
-    : m_lock(context, kLockId) {
-  if (limit >= 2) m_settings = uint16_t(limit & 0x3FFF);
-  m_free.emplace_back();
-  m_config = m_free.back().get();
-  m_count = 1;
+HxSrVisMetafileWritersPool::WriterEntry::WriterEntry(HxSrVisMetafileWriter* w)
+    : writer(w ? w : new HxSrVisMetafileWriter())
+{}
+
+void HxSrVisMetafileWritersPool::EntryList::append(WriterEntry* entry)
+{
+  entry->prev = last;
+  entry->next = nullptr;
+  (last ? last->next : first) = entry;
+  last = entry;
 }
 
-HxSrVisMetafileWritersPool::~HxSrVisMetafileWritersPool() { clear(true); }
+HxSrVisMetafileWritersPool::WriterEntry* HxSrVisMetafileWritersPool::EntryList::unlink(WriterEntry* entry)
+{
+  WriterEntry* next = entry->next;
+  (entry->prev ? entry->prev->next : first) = next;
+  (next ? next->prev : last) = entry->prev;
+  entry->next = entry->prev = nullptr;
+  return next;
+}
 
-HxSrVisMetafileWriter* HxSrVisMetafileWritersPool::allocWriter() const {
+HxSrVisMetafileWritersPool::HxSrVisMetafileWritersPool(HxSrVisMtContext* context, uint32_t limit)
+    : m_lock(context, kLockId)
+{
+  if (limit >= 2)
+    m_settings = uint16_t(limit & 0x3FFF);
+  WriterEntry* config = allocEntry(nullptr);
+  m_free.append(config);
+  m_config = config->writer;
+}
+
+HxSrVisMetafileWritersPool::~HxSrVisMetafileWritersPool()
+{
+  clear(true);
+}
+
+HxSrVisMetafileWritersPool::WriterEntry* HxSrVisMetafileWritersPool::allocEntry(HxSrVisMetafileWriter* writer)
+{
+  // The pool owns a writer handed in: it is deleted when no entry can be made for it.
+  std::unique_ptr<HxSrVisMetafileWriter> adopted(writer);
+  auto* entry = new WriterEntry(adopted.get());
+  adopted.release();
+  ++m_count;
+  return entry;
+}
+
+void HxSrVisMetafileWritersPool::freeEntry(WriterEntry* entry)
+{
+  if (!entry)
+    return;
+  delete entry;
+  --m_count;
+}
+
+HxSrVisMetafileWritersPool::WriterEntry*
+HxSrVisMetafileWritersPool::findEntry(const HxSrVisMetafileWriter* writer) const
+{
+  for (WriterEntry* entry = m_busy.first; entry; entry = entry->next)
+    if (entry->writer == writer)
+      return entry;
+  return nullptr;
+}
+
+HxSrVisMetafileWriter* HxSrVisMetafileWritersPool::allocWriter() const
+{
   auto writer = std::make_unique<HxSrVisMetafileWriter>();
   m_config->copySettings(*writer, true, true);
   return writer.release();
 }
 
-HxSrVisMetafileWriter* HxSrVisMetafileWritersPool::take() {
+HxSrVisMetafileWriter* HxSrVisMetafileWritersPool::take()
+{
   HxSrVisAutoLock guard(m_lock);
-  if (!m_free.empty()) {
-    m_busy.splice(m_busy.end(), m_free, m_free.begin());
-    return m_busy.back().get();
+  if (WriterEntry* entry = m_free.first) {
+    m_free.unlink(entry);
+    m_busy.append(entry);
+    return entry->writer;
   }
   HxSrVisMetafileWriter* writer = allocWriter();
   if (m_count >= limit())
     return writer; // untracked: the pool is full
-  m_busy.emplace_back(writer);
-  ++m_count;
-  return m_busy.back().get();
+  WriterEntry* entry = allocEntry(writer);
+  m_busy.append(entry);
+  return entry->writer;
 }
 
-void HxSrVisMetafileWritersPool::give(HxSrVisMetafileWriter* writer) {
+void HxSrVisMetafileWritersPool::give(HxSrVisMetafileWriter* writer)
+{
   HxSrVisAutoLock guard(m_lock);
-  auto it = std::find_if(m_busy.begin(), m_busy.end(),
-                         [&](const auto& w) { return w.get() == writer; });
-  if (it != m_busy.end()) {
-    m_free.splice(m_free.end(), m_busy, it);
+  if (WriterEntry* entry = findEntry(writer)) {
+    m_busy.unlink(entry);
+    m_free.append(entry);
     return;
   }
   if (m_count >= limit()) {
@@ -45,61 +102,68 @@ void HxSrVisMetafileWritersPool::give(HxSrVisMetafileWriter* writer) {
     return;
   }
   // Adopted; a null writer is replaced by a new one with default settings.
-  m_free.emplace_back(writer);
-  ++m_count;
+  m_free.append(allocEntry(writer));
 }
 
-bool HxSrVisMetafileWritersPool::isBusy(const HxSrVisMetafileWriter* writer) const {
-  return std::any_of(m_busy.begin(), m_busy.end(), [&](const auto& w) { return w.get() == writer; });
-}
-
-void HxSrVisMetafileWritersPool::resetLimit(uint32_t limit) {
-  limit = std::max(limit, 1u);
-  if (limit < this->limit()) {
-    for (auto it = m_free.begin(); it != m_free.end() && m_count > limit;) {
-      if (it->get() == m_config) {
-        ++it;
-        continue;
-      }
-      it = m_free.erase(it);
-      --m_count;
+template <class Keep, class More>
+void HxSrVisMetafileWritersPool::freeEntries(EntryList& list, Keep keep, More more)
+{
+  for (WriterEntry* entry = list.first; entry && more();) {
+    if (keep(entry)) {
+      entry = entry->next;
+      continue;
     }
+    WriterEntry* next = list.unlink(entry);
+    freeEntry(entry);
+    entry = next;
   }
+}
+
+void HxSrVisMetafileWritersPool::resetLimit(uint32_t limit)
+{
+  limit = std::max(limit, 1u);
+  if (limit < this->limit())
+    freeEntries(
+        m_free, [this](const WriterEntry* e) { return e->writer == m_config; },
+        [this, limit] { return m_count > limit; });
   m_settings = uint16_t((m_settings & 0xC000) | (limit & 0x3FFF));
 }
 
-void HxSrVisMetafileWritersPool::clear(bool all) {
-  for (auto it = m_free.begin(); it != m_free.end();) {
-    if (!all && it->get() == m_config) {
-      ++it;
-      continue;
-    }
-    it = m_free.erase(it);
-    --m_count;
-  }
-  if (!all) return;
-  m_count = uint16_t(m_count - m_busy.size());
-  m_busy.clear();
+void HxSrVisMetafileWritersPool::clear(bool all)
+{
+  auto always = [] { return true; };
+  freeEntries(
+      m_free, [this, all](const WriterEntry* e) { return !all && e->writer == m_config; }, always);
+  if (!all)
+    return;
+  freeEntries(
+      m_busy, [](const WriterEntry*) { return false; }, always);
   m_config = nullptr;
 }
 
-void HxSrVisMetafileWritersPool::copyConfig(HxSrVisMetafileWriter* writer) const {
-  if (writer && writer != m_config) m_config->copySettings(*writer, true, true);
+void HxSrVisMetafileWritersPool::copyConfig(HxSrVisMetafileWriter* writer) const
+{
+  if (writer && writer != m_config)
+    m_config->copySettings(*writer, true, true);
 }
 
-void HxSrVisMetafileWritersPool::acceptWriterConfiguration() {
-  for (auto& w : m_free) copyConfig(w.get());
-  for (auto& w : m_busy) copyConfig(w.get());
+void HxSrVisMetafileWritersPool::acceptWriterConfiguration()
+{
+  for (WriterEntry* e = m_free.first; e; e = e->next)
+    copyConfig(e->writer);
+  for (WriterEntry* e = m_busy.first; e; e = e->next)
+    copyConfig(e->writer);
 }
 
-uint64_t HxSrVisMetafileWritersPool::cacheSize(bool countBusy, bool countFree) const {
+uint64_t HxSrVisMetafileWritersPool::cacheSize(bool countBusy, bool countFree) const
+{
   HxSrVisAutoLock guard(m_lock);
   uint64_t bytes = 0;
   if (countBusy)
-    for (auto& w : m_busy)
-      bytes += w.get()->cacheSize(true, countFree);
+    for (WriterEntry* e = m_busy.first; e; e = e->next)
+      bytes += e->writer->cacheSize(true, countFree);
   if (countFree)
-    for (auto& w : m_free)
-      bytes += w.get()->cacheSize(countBusy, true);
+    for (WriterEntry* e = m_free.first; e; e = e->next)
+      bytes += e->writer->cacheSize(countBusy, true);
   return bytes;
 }

@@ -42,6 +42,8 @@ public:
   }
   void metafileGetPredefinedTextureBinding(PredefinedTextureType type, unsigned index, TextureBinding& binding) override
   {
+    if (type != kNoise)
+      patternRequests.push_back({type, index});
     if (type == kLinetype && index == 1) {
       if (!dash) {
         std::uint8_t texels[2 * kDash * 4] = {};
@@ -85,6 +87,7 @@ public:
 
   GLuint dash = 0, quadrants = 0, noise = 0;
   int noiseRequests = 0;
+  std::vector<std::pair<PredefinedTextureType, unsigned>> patternRequests;
   Reader* reader = nullptr;
   std::map<std::uint64_t, HxSrRndRenderSettings::Ptr> styles;
 
@@ -398,6 +401,40 @@ TEST_F(LineExtensionsTest, FacesTakeTheirFillPatternTiledInWindowSpace)
   EXPECT_FALSE(reader.option(G::stippling));
 }
 
+// Draws of one pattern after each other leave it bound; another pattern is bound on the same
+// texture unit, which the pass gives back when it ends.
+TEST_F(LineExtensionsTest, APatternStaysBoundUntilAnotherIsDrawn)
+{
+  HxSrVisFlatMetafileContainer m;
+  {
+    RecordWriter w(m);
+    const auto lines = w.floats(HxSrVisArrayWrapper::kVertexes,
+                                {8, 20.5f, 0, 56, 20.5f, 0, 8, 44.5f, 0, 56, 44.5f, 0, 8, 32.5f, 0, 56, 32.5f, 0});
+    const auto band =
+        w.floats(HxSrVisArrayWrapper::kVertexes, {0, 0, 0, 64, 0, 0, 64, 8, 0, 0, 0, 0, 64, 8, 0, 0, 8, 0});
+    w.withU8(kMrLStipple, 1).color(255, 255, 255).enableArray(kArrVertexes, lines);
+    w.drawArrays(kPrimLines, 0, 2).drawArrays(kPrimLines, 2, 2).disableArray(kArrVertexes);
+    w.withU8(kMrPStipple, 3).enableArray(kArrVertexes, band).drawArrays(kPrimTriangles, 0, 6);
+    w.withU8(kMrPStipple, 0).enableArray(kArrVertexes, lines).drawArrays(kPrimLines, 4, 2).disableArray(kArrVertexes);
+  }
+  useGeometryShader(false);
+  owner.patternRequests.clear();
+  playPass(m);
+  using P = std::pair<Callback::PredefinedTextureType, unsigned>;
+  EXPECT_EQ(owner.patternRequests,
+            (std::vector<P>{{Callback::kLinetype, 1}, {Callback::kFilltype, 3}, {Callback::kLinetype, 1}}))
+      << "the second line asks for nothing";
+  EXPECT_GT(expectDashes(20, 8, 56, 0, 8), 40);
+  EXPECT_GT(expectDashes(44, 8, 56, 0, 8), 40) << "drawn with the pattern left bound";
+  EXPECT_GT(expectDashes(32, 8, 56, 0, 8), 40) << "the dashes again after the fill pattern";
+  int band = 0;
+  for (int y = 0; y < 8; ++y)
+    band += row(y).lit;
+  EXPECT_EQ(band, 8 * kSize / 2) << "the fill pattern in place of the dashes";
+  for (int unit = 0; unit < 8; ++unit)
+    EXPECT_FALSE(reader.samplers().isUsed(unit)) << "unit " << unit << " given back";
+}
+
 TEST_F(LineExtensionsTest, ContinuedLineListsCarryThePatternOnOnlyUnderShadingKindFour)
 {
   // Two joined segments of 12 pixels, the second from x 18; the geometry stage may stipple
@@ -501,7 +538,6 @@ TEST_F(LineExtensionsTest, SwitchesFollowTheirRegisterBitsAndMirrorThem)
   EXPECT_EQ(reader.jitterTextureUnit(), -1);
   EXPECT_FALSE(reader.registers().flags & Reader::kLineExtensions);
 }
-
 
 // Settings of a sketchy visual style: line extensions on where their value asks for them.
 HxSrRndRenderSettings::Ptr sketchy(std::uint32_t overhang, std::uint32_t jitter, std::uint32_t repetitions)

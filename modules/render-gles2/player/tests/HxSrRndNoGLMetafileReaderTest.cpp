@@ -895,14 +895,74 @@ TEST(MetafileReaderPersistentState, ViewDataComeFromTheViewParameters)
     EXPECT_DOUBLE_EQ(state.deviceTransform(0, 3), 2) << c.name;
     EXPECT_DOUBLE_EQ(state.deviceTransform(1, 3), 12) << c.name;
     EXPECT_EQ(state.perspective, c.perspectiveTerm != 0) << c.name;
-    EXPECT_FLOAT_EQ(state.fieldSize[0], 4) << c.name;
-    EXPECT_FLOAT_EQ(state.fieldSize[1], 0.5f) << c.name;
+    EXPECT_DOUBLE_EQ(state.halfSize[0], 0.5) << c.name;
+    EXPECT_DOUBLE_EQ(state.projection(1, 1), 4) << c.name;
     EXPECT_EQ(state.eyePosition, vp.origin) << c.name;
     const HxGeVector3d x = c.withAxes ? vp.axes[0] : HxGeVector3d(1, 1, 0);
     const HxGeVector3d z = c.withAxes ? vp.axes[2] : HxGeVector3d(0, 0, 1);
     EXPECT_EQ(state.viewAxes[0], x) << c.name;
     EXPECT_EQ(state.viewDirection, z) << c.name;
   }
+}
+
+// Lighting looks from the near plane in front of the target, from before the centre of the
+// viewport as the window shows it; a perspective view's field shrinks there, and a skewed
+// projection trades the axes.
+TEST_F(MetafileReaderTest, TheViewPositionStandsOnTheNearPlaneBeforeTheViewportsCentre)
+{
+  const struct
+  {
+    const char* name;
+    bool perspective, skewed;
+    HxGsDCRect viewport; // GL rows, from the bottom
+    float position[3], width;
+  } cases[] = {
+      {"centred", false, false, {{0, 0}, {64, 64}}, {10, 20, 80}, 64},
+      {"left half of the view", false, false, {{0, 0}, {32, 64}}, {-6, 20, 80}, 64},
+      {"perspective, centred", true, false, {{0, 0}, {64, 64}}, {10, 20, 80}, 32},
+      {"perspective, left half", true, false, {{0, 0}, {32, 64}}, {2, 20, 80}, 32},
+      {"skewed a quarter turn", false, true, {{0, 0}, {64, 64}}, {10, 20, 80}, 64},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    HxSrVisViewParamsDef vp;
+    // Looking down z at the target (10, 20, 30), the near plane 50 in front of it, the eye 100.
+    vp.matrices[1](0, 3) = -10;
+    vp.matrices[1](1, 3) = -20;
+    vp.matrices[1](2, 3) = -30;
+    HxGeMatrix3d& projection = vp.matrices[2];
+    projection(0, 0) = projection(1, 1) = 0;
+    projection((c.skewed ? 1 : 0), 0) = projection((c.skewed ? 0 : 1), 1) = 2.0 / 64;
+    projection(2, 2) = 0.01;
+    projection(2, 3) = 0.5;
+    if (c.perspective)
+      projection(3, 2) = -0.01;
+    // Clip space to window pixels, rows from the top.
+    vp.matrices[0](0, 0) = 32;
+    vp.matrices[0](0, 3) = 32;
+    vp.matrices[0](1, 1) = -32;
+    vp.matrices[0](1, 3) = 32;
+    vp.axes[0] = HxGeVector3d(1, 0, 0);
+    vp.axes[1] = HxGeVector3d(0, 1, 0);
+    vp.axes[2] = HxGeVector3d(0, 0, 1);
+    persistent.set_vp(vp);
+    persistent.windowSize[0] = persistent.windowSize[1] = 64;
+    persistent.settingsOptions = std::uint64_t(1) << HxSrRndTransitionSettings::kDrawLighting;
+    reader.glStates().viewport.setRect(c.viewport);
+    beginPass();
+    const std::vector<float> view = reader.uniforms()->floats(G::u_ViewPosition);
+    endPass();
+    ASSERT_EQ(view.size(), 16u);
+    const float first[3] = {c.skewed ? 0.0f : 1.0f, c.skewed ? 1.0f : 0.0f, 0.0f};
+    for (int i = 0; i < 3; ++i) {
+      EXPECT_FLOAT_EQ(view[i], first[i]) << "first axis " << i;
+      EXPECT_FLOAT_EQ(view[12 + i], c.position[i]) << "position " << i;
+    }
+    EXPECT_FLOAT_EQ(view[3], c.width);
+    EXPECT_FLOAT_EQ(view[7], c.width);
+    EXPECT_FLOAT_EQ(view[15], c.perspective ? 1.0f : 0.0f);
+  }
+  reader.glStates().viewport.setRect({{0, 0}, {kSize, kSize}});
 }
 
 // Modifier priorities ----------------------------------------------------------------------

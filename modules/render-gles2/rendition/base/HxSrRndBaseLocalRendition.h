@@ -509,6 +509,9 @@ public:
   const HxSrRndLentStreams& lentStreams() const { return m_lentStreams; }
   OverlayRec* firstOverlayInOrder() const { return m_firstOverlayInOrder; }
   ViewportRec* findViewport(uint64_t id) const;
+  // Points the viewport's camera at the surface and the viewport's shading, clip and extents;
+  // with own ids, a viewport flagged to follow another (0x4) follows the last one that leads.
+  void linkViewportCamera(ViewportRec& record);
   // The viewport's clip as last announced, or null for an unknown viewport.
   const HxSrVisViewportClipDef* viewportClip(uint64_t id) const override;
   OverlayRec* findOverlay(uint64_t id) const;
@@ -713,11 +716,11 @@ protected:
   // played alone with the viewport's layers in force.
   void presentRecordedHighlightingPass(OverlayPresentationContext& context, OverlayRef* ref,
                                        const std::vector<uint64_t>& words);
-  virtual void presentMetafile(HxSrVisMetafileContainer* container, bool nested);
-  // Plays the metafile once under each pass of the by-object chain the list-pass recorder holds,
-  // instead of under the state in force; a composite metafile part by part, each part with
+  virtual void presentMetafile(HxSrVisMetafileContainer* container, bool topLevel, bool highlighted, bool withMarkers);
+  // Plays the metafile under the state in force and then once under each pass of the by-object
+  // chain the list-pass recorder holds; a composite metafile part by part, each part with
   // passes of its own.
-  virtual void presentMetafileMultiPass(HxSrVisMetafileContainer* container, bool nested);
+  virtual void presentMetafileMultiPass(HxSrVisMetafileContainer* container, bool highlighted, bool withMarkers);
   std::set<uint64_t> compositeParts(const HxSrVisMetafileContainer& container) const;
   // The part of a composite metafile drawn alone (its address), 0 when none.
   uint64_t singleMetafile() const { return m_presentation.mfRenderPass.singleMetafile; }

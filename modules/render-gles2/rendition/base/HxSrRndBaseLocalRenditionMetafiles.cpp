@@ -73,14 +73,15 @@ void HxSrRndBaseLocalRendition::onGroupMetafilesFadingChanged(uint64_t id, bool 
   setGroupDisplayFlag(id, kSgFlagFading, kFaded, on);
 }
 
-// Streams the scene graph holds change their flags through it, so that its unions count them.
+// While the device draws through the scene graph, flags change through it, so that its unions
+// count them and the overlays showing the metafile are drawn again.
 void HxSrRndBaseLocalRendition::setMetafileDisplayFlag(uint64_t id, uint32_t kind, uint16_t bit, bool on)
 {
   auto entry = m_metafiles.byId(id);
   if (!entry || !entry->container)
     return;
   HxSrRndSgStream* stream = sceneGraphStream(entry->container);
-  if (stream && hxSrRndSgFindExpand(stream, m_sceneGraph.get())) {
+  if (stream && (m_renditionFlags & kSceneGraphInUse)) {
     if (m_sceneGraph->toggleStreamFlag(stream, HxSrRndSgStreamFlag(kind), on))
       invalidateMetafileOverlays(stream);
   } else {
@@ -97,7 +98,11 @@ bool HxSrRndBaseLocalRendition::getMetafileDef(uint64_t id, HxSrVisMetafileDef& 
   if (!entry)
     return false;
   def.metafile = entry->container;
-  def.extents = entry->extents;
+  // The extents the scene graph holds now, as it measured or was told them; none are measured here.
+  const HxSrRndSgStream* stream = sceneGraphStream(entry->container);
+  const HxSrRndSgExpand* expand = stream ? hxSrRndSgFindExpand(stream, m_sceneGraph.get()) : nullptr;
+  if (expand && (expand->m_flags & HxSrRndSgExpand::kExtentsValid))
+    def.extents = expand->m_extents;
   return true;
 }
 

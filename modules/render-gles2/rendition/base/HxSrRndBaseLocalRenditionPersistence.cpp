@@ -319,6 +319,7 @@ bool HxSrRndBaseLocalRendition::loadRenditionState(HxGsFiler& filer, HxSrVisIdMa
     std::copy(std::begin(v->ambient), std::end(v->ambient), record->ambientLight.rgba);
     record->background = v->background;
     m_viewports.push_back(record);
+    linkViewportCamera(*record);
     OverlayRef* main = syncOverlayWithViewport(v->id, record.get(), 0, nullptr);
     if (main) {
       main->ownList = std::move(v->list);

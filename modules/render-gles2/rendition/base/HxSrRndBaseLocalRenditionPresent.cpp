@@ -160,10 +160,34 @@ void HxSrRndBaseLocalRendition::presentViewports(OverlayRec* overlay)
   }
 }
 
-// From the viewport's normalized corners: x mirrored when x1 > x2, rows counted downward.
+// With own ids the reference's camera places the viewport and clips it to the surface, so
+// that one wholly off the surface is not drawn and one partly off is drawn in the part that
+// shows. Otherwise the viewport's normalized corners give it: x mirrored when x1 > x2, rows
+// counted downward.
 bool HxSrRndBaseLocalRendition::computeClippedViewport(const OverlayRef* ref, HxGsDCRect& rect) const
 {
-  viewportWindowRect(*ref->viewport, rect);
+  if (!(m_renditionFlags & kOwnIdMode)) {
+    viewportWindowRect(*ref->viewport, rect);
+    return true;
+  }
+  // A device that gave no surface rectangle draws over the whole output window.
+  HxGsDCRect surface = m_surfaceDef.deviceRect;
+  if (surface.m_min.x == surface.m_max.x || surface.m_min.y == surface.m_max.y) {
+    surface.m_min = {0, m_outputHeight};
+    surface.m_max = {m_outputWidth, 0};
+  }
+  const double* c = ref->viewport->def.corners;
+  HxSrVisCameraClipDef clip;
+  clip.normalizedRect = {c[0], c[1], c[2], c[3]};
+  HxSrVisCamera camera;
+  camera.setViewParams(viewParamsOf(*ref), false);
+  camera.attachSurface(&surface);
+  camera.attachClip(&clip);
+  if (!camera.viewportRect(rect, true))
+    return false;
+  const int64_t minY = rect.m_min.y;
+  rect.m_min.y = int64_t(m_outputHeight) - rect.m_max.y;
+  rect.m_max.y = int64_t(m_outputHeight) - minY;
   return true;
 }
 
@@ -529,8 +553,9 @@ void HxSrRndBaseLocalRendition::presentListMetafile(HxSrVisMetafileContainer* co
   // A metafile highlighted by its own flag or branch is drawn highlighted by itself; the
   // highlighting of the list around it stays as it was.
   const bool ownHighlight = (b & 0x10) && metafileReader && !metafileReader->highlighted();
+  const bool withMarkers = (b & 0x3) || m_unionWithRemovedParts;
   if (!ownHighlight) {
-    presentMetafile(container, false);
+    presentMetafile(container, true, b & 0x10, withMarkers);
     return;
   }
   metafileReader->setHighlight(true);
@@ -539,7 +564,7 @@ void HxSrRndBaseLocalRendition::presentListMetafile(HxSrVisMetafileContainer* co
     HxSrRndMetafileReaderIface& reader;
     ~Unhighlight() { reader.setHighlight(false); }
   } unhighlight{*metafileReader};
-  presentMetafile(container, false);
+  presentMetafile(container, true, true, withMarkers);
 }
 
 // An empty highlighting child highlights the metafile whole, an empty visibility child
@@ -586,7 +611,8 @@ void HxSrRndBaseLocalRendition::presentNestedListMetafile(HxSrVisMetafileContain
   const bool switchHighlight = metafileReader && highlighted != wasHighlighted;
   if (switchHighlight)
     metafileReader->setHighlight(highlighted);
-  presentMetafile(container, true);
+  const bool withMarkers = (hl.current && hasStateBranchMarkers(hl)) || (vs.current && hasStateBranchMarkers(vs));
+  presentMetafile(container, false, highlighted, withMarkers);
   if (switchHighlight)
     metafileReader->setHighlight(wasHighlighted);
   if (style != enclosingStyle)
@@ -606,7 +632,10 @@ void HxSrRndBaseLocalRendition::markRemovedSubStreams(const HxSrVisMetafileConta
     readerState->displayFlags &= ~uint16_t(HxSrRndReaderState::kRemovedUnionSubStreams);
 }
 
-void HxSrRndBaseLocalRendition::presentMetafile(HxSrVisMetafileContainer* container, bool nested)
+// The first flag (a metafile of the list itself, not one nested in another) is the GL
+// rendition's; the other two go to the reader with the metafile.
+void HxSrRndBaseLocalRendition::presentMetafile(HxSrVisMetafileContainer* container, bool, bool highlighted,
+                                                bool withMarkers)
 {
   using H = HighlightingRenderPass;
   const uint16_t displayFlags = container->displayFlags();
@@ -636,20 +665,21 @@ void HxSrRndBaseLocalRendition::presentMetafile(HxSrVisMetafileContainer* contai
     } restore{single, restriction};
     m_presentation.mfRenderPass.setByObjectMultiPass(renderStateManager ? renderStateManager->current() : nullptr);
     if (m_presentation.mfRenderPass.flags & MetafileRenderPass::kByObjectSettingsHeld)
-      presentMetafileMultiPass(played, nested);
+      presentMetafileMultiPass(played, highlighted, withMarkers);
     else
-      metafileReader->playMetafile(played, nested, single != 0);
+      metafileReader->playMetafile(played, highlighted, withMarkers);
   }
   // A metafile nested in another one is recorded with its parent.
   if ((displayFlags & 0x20) && (m_nestLevel & 0x00ffffffu) > 1)
     return;
-  const bool highlighted = readerState && (readerState->displayFlags & HxSrRndReaderState::kHighlighted);
-  if (highlighted && (m_presentation.hlRenderPass.flags & H::kHighlightingPass) &&
+  // The reader tells which metafiles its highlighting style keeps for the second pass.
+  const bool kept = readerState && (readerState->displayFlags & HxSrRndReaderState::kHighlighted);
+  if (kept && (m_presentation.hlRenderPass.flags & H::kHighlightingPass) &&
       (m_presentation.hlRenderPass.flags & H::kPresentingList))
-    storeMetafileForNextPass(m_presentation.hlRenderPass, container, highlighted, true);
+    storeMetafileForNextPass(m_presentation.hlRenderPass, container, kept, true);
   if ((m_presentation.mfRenderPass.flags & MetafileRenderPass::kListPass) &&
       (displayFlags & m_presentation.mfRenderPass.listPassMask) == m_presentation.mfRenderPass.listPassMask)
-    storeMetafileForNextPass(m_presentation.mfRenderPass, container, highlighted, true);
+    storeMetafileForNextPass(m_presentation.mfRenderPass, container, kept, true);
 }
 
 void HxSrRndBaseLocalRendition::MetafileRenderPass::setByObjectMultiPass(HxSrRndRenderState* state)
@@ -809,9 +839,10 @@ private:
 };
 } // namespace
 
-// The metafile drawn once under each pass of the chain, each stacked over the layer-0 state in
-// force with any layer-1 state kept on top.
-void HxSrRndBaseLocalRendition::presentMetafileMultiPass(HxSrVisMetafileContainer* container, bool nested)
+// The metafile drawn under the state in force, then once under each pass of the chain, each
+// stacked over the layer-0 state in force with any layer-1 state kept on top.
+void HxSrRndBaseLocalRendition::presentMetafileMultiPass(HxSrVisMetafileContainer* container, bool highlighted,
+                                                         bool withMarkers)
 {
   uint64_t& single = m_presentation.mfRenderPass.singleMetafile;
   std::set<uint64_t>& excluded = m_presentation.mfRenderPass.excludedMetafiles;
@@ -831,7 +862,7 @@ void HxSrRndBaseLocalRendition::presentMetafileMultiPass(HxSrVisMetafileContaine
     while (!excluded.empty()) {
       single = *excluded.begin();
       excluded.erase(excluded.begin());
-      presentMetafileMultiPass(container, nested);
+      presentMetafileMultiPass(container, highlighted, true);
     }
     return;
   }
@@ -839,11 +870,13 @@ void HxSrRndBaseLocalRendition::presentMetafileMultiPass(HxSrVisMetafileContaine
   const HxSrRndRenderSettings::Ptr chain = m_presentation.mfRenderPass.byObjectSettings;
   HxSrRndRenderStateManager& states = *renderStateManager;
   states.modeBits = uint16_t((states.modeBits & ~3u) | 1u);
+  // The passes add to the metafile as the state in force draws it; they do not replace it.
+  metafileReader->playMetafile(container, highlighted, withMarkers);
   {
     ByObjectPassStack stack(states);
     for (HxSrRndRenderSettings::Ptr pass = chain->nextPass(kByObjectPass); pass; pass = pass->nextPass(kByObjectPass)) {
       stack.push(pass);
-      metafileReader->playMetafile(container, nested, single != 0);
+      metafileReader->playMetafile(container, highlighted, withMarkers);
     }
   }
   states.modeBits = uint16_t((states.modeBits & ~3u) | 2u);

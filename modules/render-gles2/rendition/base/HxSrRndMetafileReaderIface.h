@@ -10,12 +10,15 @@ class HxSrVisMetafileContainer;
 class HxColorConverterCallback;
 struct HxSrRndHighlightingStyle;
 
-class HxSrRndMetafileReaderIface {
- public:
+class HxSrRndMetafileReaderIface
+{
+public:
   virtual ~HxSrRndMetafileReaderIface() = default;
-  // Plays the container's records; `nested` for a metafile inside another one,
-  // `restricted` while a composite metafile is played one part at a time.
-  virtual void playMetafile(HxSrVisMetafileContainer* container, bool nested, bool restricted) = 0;
+  // Plays the container's records: `highlighted` when the metafile is highlighted by its own
+  // flag or branch, `withMarkers` when branch markers (or parts taken out of a union) decide
+  // what of it shows. A composite metafile played part by part names its part through the
+  // rendition's single-metafile restriction.
+  virtual void playMetafile(HxSrVisMetafileContainer* container, bool highlighted, bool withMarkers) = 0;
   virtual void setFadingAmount(bool fading, uint32_t amount) {}
   virtual void setSelectionStyle(uint32_t index) {}
   // The highlighting style in force (null: none); `keep` asks the reader to hold it.
@@ -34,21 +37,29 @@ class HxSrRndMetafileReaderIface {
 };
 
 // The reader's render configuration: the colour converter and the discard-back-faces flag.
-struct HxSrRndRenderConfig {
+struct HxSrRndRenderConfig
+{
   HxSmartPtr<HxColorConverterCallback> colorConverter;
   bool convertBackground = false;
   uint32_t discardBackFaces = 0;
 };
 
 // The reader's state that the rendition reads and writes between metafiles.
-struct HxSrRndReaderState {
-  enum DisplayFlags : uint16_t {
+struct HxSrRndReaderState
+{
+  enum DisplayFlags : uint16_t
+  {
     kHighlighted = 0x1,
     kRasterImageContentsHighlight = 0x4,
     kExploded = 0x10,
-    kRemovedUnionSubStreams = 0x20  // parts of the union being presented were taken out of it
+    kRemovedUnionSubStreams = 0x20 // parts of the union being presented were taken out of it
   };
-  enum DrawOrderMode : uint32_t { kNoDrawOrder = 0, kDrawOrderValue = 1, kMultiDrawOrder = 2 };
+  enum DrawOrderMode : uint32_t
+  {
+    kNoDrawOrder = 0,
+    kDrawOrderValue = 1,
+    kMultiDrawOrder = 2
+  };
   uint16_t displayFlags = 0;
   uint32_t selectionStyle = 0;
   const HxSrRndHighlightingStyle* highlightingStyle = nullptr;

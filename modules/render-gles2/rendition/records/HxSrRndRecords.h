@@ -10,6 +10,8 @@
 #include <set>
 #include <vector>
 
+#include "geometry/HxSrVisCamera.h"
+#include "geometry/HxSrVisCameraClipDef.h"
 #include "gs/HxGsDCRect.h"
 #include "kit/HxArray.h"
 #include "lights/HxSrRndLight.h"
@@ -30,7 +32,14 @@ constexpr uint64_t kSrRndNoId = ~uint64_t(0);
 
 struct OverlayRec : TPtrRecAdaptor<TPtrRecAdaptorEmptyBase>
 {
-  enum Flags : uint16_t { kInvalid = 0x1, kSingle = 0x2, kRedrawSingle = 0x4, kSetChanged = 0x8, kOwnBuffer = 0x10 };
+  enum Flags : uint16_t
+  {
+    kInvalid = 0x1,
+    kSingle = 0x2,
+    kRedrawSingle = 0x4,
+    kSetChanged = 0x8,
+    kOwnBuffer = 0x10
+  };
 
   OverlayRec(uint64_t id, const HxSrVisOverlayDef& d) : def(d), overlayId(id) {}
 
@@ -40,20 +49,26 @@ struct OverlayRec : TPtrRecAdaptor<TPtrRecAdaptorEmptyBase>
   uint16_t overlayFlags = kInvalid | kSingle;
   OverlayRec* nextInOrder = nullptr;
   OverlayRec* prevInOrder = nullptr;
-  std::map<uint64_t, OverlayRef*> viewportRefs;  // not counted: the viewports own them
+  std::map<uint64_t, OverlayRef*> viewportRefs; // not counted: the viewports own them
   OverlayRef* firstRef = nullptr;
 };
 
 struct OverlayRef : TPtrRecAdaptor<TPtrRecAdaptorEmptyBase>
 {
-  enum Flags : uint16_t { kOwnViewParams = 0x1, kFirst = 0x2, kLast = 0x4, kInheritedSceneGraph = 0x8 };
+  enum Flags : uint16_t
+  {
+    kOwnViewParams = 0x1,
+    kFirst = 0x2,
+    kLast = 0x4,
+    kInheritedSceneGraph = 0x8
+  };
 
   OverlayRef(uint64_t overlay, ViewportRec* vp) : overlayId(overlay), viewport(vp) {}
 
   uint64_t overlayId;
   ViewportRec* viewport;
   uint16_t refFlags = 0;
-  const uint64_t* metafileList = nullptr;  // the device's, or ownList's words
+  const uint64_t* metafileList = nullptr; // the device's, or ownList's words
   uint32_t metafileCount = 0;
   std::vector<uint64_t> ownList;
   // Set instead of a list: the device hands the metafiles over at each presentation.
@@ -62,7 +77,7 @@ struct OverlayRef : TPtrRecAdaptor<TPtrRecAdaptorEmptyBase>
   HxSrVisExtentsDef overlayExtents;
   // Owned unless kInheritedSceneGraph; the manager releases it.
   HxSrRndSgSceneGraph* sceneGraph = nullptr;
-  HxSrVisViewParamsDef viewParams;  // in force while refFlags has kOwnViewParams
+  HxSrVisViewParamsDef viewParams; // in force while refFlags has kOwnViewParams
   // The client's, asked while the reference is presented; not owned.
   HxSrVisRenderAbort* renderAbort = nullptr;
   OverlayRef* nextRef = nullptr;
@@ -83,7 +98,7 @@ struct LightRef : TPtrRecAdaptor<TPtrRecAdaptorEmptyBase>
 
   HxSrRndLight light;
   uint64_t viewportId;
-  TPtr<LightRec> lightRec;  // counted, so a replaced light record outlives its references
+  TPtr<LightRec> lightRec; // counted, so a replaced light record outlives its references
   uint32_t overrideMask;
   uint32_t index;
 };
@@ -94,13 +109,18 @@ struct LightRec : TPtrRecAdaptor<TPtrRecAdaptorEmptyBase>
 
   HxSrRndLight light;
   uint64_t lightId;
-  std::set<LightRef*> refs;  // not counted: the viewports' branches own them
+  std::set<LightRef*> refs; // not counted: the viewports' branches own them
 };
 
 // The lights of one viewport branch, with their packed form for the shaders.
-struct LightsBranch {
+struct LightsBranch
+{
   using Block = std::array<float, 16>;
-  enum Flags : uint32_t { kLimitsOn = 0x1, kCastsShadows = 0x2 };
+  enum Flags : uint32_t
+  {
+    kLimitsOn = 0x1,
+    kCastsShadows = 0x2
+  };
 
   std::map<uint64_t, TPtr<LightRef>> lights;
   std::vector<Block> packedLights;
@@ -113,7 +133,16 @@ struct LightsBranch {
 
 struct ViewportRec : TPtrRecAdaptor<TPtrRecAdaptorEmptyBase>
 {
-  enum Flags : uint16_t { kVisible = 0x8, kDefaultLighting = 0x10, kAmbientOcclusion = 0x20 };
+  // kSharesView: the viewport shows one view with the others that share it; kFollowsView: its
+  // camera follows the navigation of the last viewport that shares without following.
+  enum Flags : uint16_t
+  {
+    kSharesView = 0x1,
+    kFollowsView = 0x4,
+    kVisible = 0x8,
+    kDefaultLighting = 0x10,
+    kAmbientOcclusion = 0x20
+  };
 
   ViewportRec(uint64_t id, const HxSrVisViewportDef& d);
   ~ViewportRec() override;
@@ -145,6 +174,10 @@ struct ViewportRec : TPtrRecAdaptor<TPtrRecAdaptorEmptyBase>
   std::shared_ptr<HxSrRndRenderSettings> renderSettings;
   HxSrVisExtentsDef extents;
   std::map<uint64_t, TPtr<OverlayRef>> overlayRefs;
+  // The viewport's camera, linked for its life to the rendition's surface and to the
+  // viewport's shading, clip and extents; navigation moves it and the cameras that follow it.
+  HxSrVisCamera camera;
+  HxSrVisCameraClipDef cameraClip;
 };
 
 struct TextureRec : TPtrRecAdaptor<TPtrRecAdaptorEmptyBase>
@@ -156,7 +189,7 @@ struct TextureRec : TPtrRecAdaptor<TPtrRecAdaptorEmptyBase>
 struct MaterialRec : TPtrRecAdaptor<TPtrRecAdaptorEmptyBase>
 {
   explicit MaterialRec(const HxSrVisMaterialDef& d) : def(d) { material.setFromDef(d); }
-  HxSrVisMaterialDef def;  // as the device gave it, for getMaterialDef
+  HxSrVisMaterialDef def; // as the device gave it, for getMaterialDef
   HxSrRndMaterial material;
 };
 

@@ -72,6 +72,51 @@ protected:
   }
 };
 
+// A viewport's pixel rectangle, lower-left corner first with rows counted downward. With own
+// ids the camera clips it to the window and a viewport wholly outside it is not drawn; with
+// direct ids the corners give it as they are.
+TEST(BaseRenditionPresentation, ViewportRectanglesAreClippedToTheWindowInOwnIdMode)
+{
+  struct Case
+  {
+    double corners[4];
+    bool ownIdDrawn;
+    HxGsDCRect ownId, directId;
+  } cases[] = {
+      {{0, 0, 1, 1}, true, {{0, 32}, {64, 0}}, {{0, 32}, {64, 0}}},
+      {{0.75, 0, 0.25, 1}, true, {{16, 32}, {48, 0}}, {{16, 32}, {48, 0}}},
+      {{0, 0, 0.5, 0.5}, true, {{0, 16}, {32, 0}}, {{0, 16}, {32, 0}}},
+      {{0.5, 0, 1.5, 1}, true, {{32, 32}, {64, 0}}, {{32, 32}, {96, 0}}},
+      {{-0.5, 0.5, 0.5, 1}, true, {{0, 32}, {32, 16}}, {{-32, 32}, {32, 16}}},
+      {{1.25, 0, 1.75, 1}, false, {}, {{80, 32}, {112, 0}}},
+  };
+  for (bool directIds : {false, true}) {
+    ScriptedRendition r(directIds);
+    r.run("update"); // takes the window's size
+    for (const Case& c : cases) {
+      SCOPED_TRACE(testing::Message() << (directIds ? "direct ids, " : "own ids, ") << "corners " << c.corners[0] << " "
+                                      << c.corners[1] << " " << c.corners[2] << " " << c.corners[3]);
+      HxSrVisViewportDef def;
+      def.flags = ViewportRec::kVisible;
+      std::copy(std::begin(c.corners), std::end(c.corners), def.corners);
+      r.rendition.onViewportAdded(10, def);
+      r.run("list 10 0");
+      const OverlayRef* ref = r.rendition.findViewport(10)->overlayRefs.at(0).get();
+      HxGsDCRect rect;
+      const bool drawn = r.rendition.computeClippedViewport(ref, rect);
+      EXPECT_EQ(drawn, directIds || c.ownIdDrawn);
+      const HxGsDCRect& expected = directIds ? c.directId : c.ownId;
+      if (drawn) {
+        EXPECT_EQ(std::vector<int64_t>({rect.m_min.x, rect.m_min.y, rect.m_max.x, rect.m_max.y}),
+                  std::vector<int64_t>({expected.m_min.x, expected.m_min.y, expected.m_max.x, expected.m_max.y}));
+      }
+      const Log log = r.run("update");
+      EXPECT_EQ(std::count(log.begin(), log.end(), "viewport 10"), drawn ? 1 : 0);
+      r.rendition.onViewportDeleted(10);
+    }
+  }
+}
+
 TEST(BaseRenditionPresentation, EachViewportStartsFromTheBranchesInForceBeforeIt)
 {
   HxRenderHarnessClient client{64, 32};

@@ -104,25 +104,26 @@ TEST(ListPasses, RecordedMetafilesArePlayedUnderEachPassOfTheChain)
   EXPECT_EQ(r.rendition.states.top(), r.rendition.states.base()) << "every pass was popped";
 }
 
-// A by-object chain replays each metafile its filter takes at once, once per pass, instead of
+// A by-object chain replays each metafile its filter takes at once, once per pass, after
 // drawing it under the state itself; the others are drawn as usual.
-TEST(ByObjectPasses, MetafilesTheFilterTakesAreDrawnUnderEachPassInstead)
+TEST(ByObjectPasses, MetafilesTheFilterTakesAreDrawnAgainUnderEachPass)
 {
   ScriptedRendition r;
   auto settings = twoPassChain(HxSrRndRenderSettings::kMultiPassByObject, 7, 8);
   r.rendition.useRenderStates(settings);
   r.run("viewport+ 10\nmetafile+ 100\nmetafile+ 101\nmetafile+ 102\nlist 10 0 100 101 102");
   r.device.container(101)->setDisplayFlags(0x5);
-  EXPECT_EQ(r.run("update"), (Log{"overlay 0", "viewport 10", "play 100", "play 101 pass 7", "play 101 pass 8",
-                                  "play 102", "clear", "blit 0"}));
+  EXPECT_EQ(r.run("update"), (Log{"overlay 0", "viewport 10", "play 100", "play 101", "play 101 pass 7",
+                                  "play 101 pass 8", "play 102", "clear", "blit 0"}));
   EXPECT_EQ(r.rendition.states.top(), r.rendition.states.base()) << "every pass was popped";
   EXPECT_EQ(r.rendition.states.modeBits & 3, 2) << "after the passes";
 
   // Settings with a pass id of their own carry the filter.
   settings->setPassId(3);
   settings->setIntValue(HxSrRndRenderSettings::kMetafilesFilter, 0x1);
-  EXPECT_EQ(r.run("update"), (Log{"overlay 0", "viewport 10", "play 100 pass 7", "play 100 pass 8", "play 101 pass 7",
-                                  "play 101 pass 8", "play 102 pass 7", "play 102 pass 8", "clear", "blit 0"}));
+  EXPECT_EQ(r.run("update"), (Log{"overlay 0", "viewport 10", "play 100", "play 100 pass 7", "play 100 pass 8",
+                                  "play 101", "play 101 pass 7", "play 101 pass 8", "play 102", "play 102 pass 7",
+                                  "play 102 pass 8", "clear", "blit 0"}));
 }
 
 // The list-pass recorder holds the chain from the metafile that approves it until one whose
@@ -158,7 +159,8 @@ TEST(ByObjectPasses, TheChainIsHeldWhileTheMetafilesFlagsApproveIt)
 }
 
 // A composite metafile (display flag 0x1000) goes through its passes part by part, in the
-// order of the parts' addresses, each part drawn alone.
+// order of the parts' addresses, each part drawn alone under the state in force and then under
+// each pass.
 TEST(ByObjectPasses, ACompositeMetafileIsSplitIntoItsParts)
 {
   ScriptedRendition r;
@@ -182,8 +184,10 @@ TEST(ByObjectPasses, ACompositeMetafileIsSplitIntoItsParts)
   }
   std::sort(parts.begin(), parts.end());
   Log expected = {"overlay 0", "viewport 10"};
-  for (const auto& [part, id] : parts)
+  for (const auto& [part, id] : parts) {
+    expected.push_back("play 100 part " + std::to_string(id));
     expected.push_back("play 100 pass 7 part " + std::to_string(id));
+  }
   expected.insert(expected.end(), {"clear", "blit 0"});
   EXPECT_EQ(r.run("update"), expected);
   EXPECT_EQ(r.rendition.restriction(), 0u) << "no part is drawn alone afterwards";
@@ -243,19 +247,19 @@ TEST(ByObjectPasses, ALayerOneStateStaysOnTopOfEachPass)
   } cases[] = {
       {true,
        {7, 8},
-       {"overlay 0", "viewport 10", "stack B@0", "stack B7@0 B@0", "stack H7@1 B7@0 B@0", "play 100 pass 7",
-        "stack B7@0 B@0", "stack B8@0 B7@0 B@0", "stack H8@1 B8@0 B7@0 B@0", "play 100 pass 8", "stack B8@0 B7@0 B@0",
-        "stack B7@0 B@0", "stack B@0", "stack H@1 B@0", "clear", "blit 0"}},
+       {"overlay 0", "viewport 10", "play 100 pass 0", "stack B@0", "stack B7@0 B@0", "stack H7@1 B7@0 B@0",
+        "play 100 pass 7", "stack B7@0 B@0", "stack B8@0 B7@0 B@0", "stack H8@1 B8@0 B7@0 B@0", "play 100 pass 8",
+        "stack B8@0 B7@0 B@0", "stack B7@0 B@0", "stack B@0", "stack H@1 B@0", "clear", "blit 0"}},
       // The layer-1 state has no pass of the ids drawn: it stays off during the passes and
       // every pass is popped again.
       {true,
        {5, 6},
-       {"overlay 0", "viewport 10", "stack B@0", "stack B7@0 B@0", "play 100 pass 7", "stack B8@0 B7@0 B@0",
-        "play 100 pass 8", "stack B7@0 B@0", "stack B@0", "stack H@1 B@0", "clear", "blit 0"}},
+       {"overlay 0", "viewport 10", "play 100 pass 0", "stack B@0", "stack B7@0 B@0", "play 100 pass 7",
+        "stack B8@0 B7@0 B@0", "play 100 pass 8", "stack B7@0 B@0", "stack B@0", "stack H@1 B@0", "clear", "blit 0"}},
       {false,
        {7, 8},
-       {"overlay 0", "viewport 10", "stack B7@0 B@0", "stack B7@1 B7@0 B@0", "play 100 pass 7", "stack B7@0 B@0",
-        "stack B8@0 B7@0 B@0", "play 100 pass 8", "stack B7@0 B@0", "stack B@0", "clear", "blit 0"}},
+       {"overlay 0", "viewport 10", "play 100", "stack B7@0 B@0", "stack B7@1 B7@0 B@0", "play 100 pass 7",
+        "stack B7@0 B@0", "stack B8@0 B7@0 B@0", "play 100 pass 8", "stack B7@0 B@0", "stack B@0", "clear", "blit 0"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.withLayerState ? "under a layer-1 state with passes " + std::to_string(c.layerPassIds[0])
@@ -435,9 +439,9 @@ public:
     log.push_back("fade " + std::to_string(fading) + " " + std::to_string(amount));
   }
   // Plays the metafile of the id named here nested in the container, as a reference record.
-  void playMetafile(HxSrVisMetafileContainer* container, bool nested, bool restricted) override
+  void playMetafile(HxSrVisMetafileContainer* container, bool highlighted, bool withMarkers) override
   {
-    LoggingRendition::playMetafile(container, nested, restricted);
+    LoggingRendition::playMetafile(container, highlighted, withMarkers);
     auto reference = nestedMetafiles.find(container);
     if (reference == nestedMetafiles.end())
       return;
@@ -560,12 +564,13 @@ public:
     log.push_back(on ? "highlight" : "unhighlight");
   }
   bool highlighted() const override { return m_highlighted; }
-  void playMetafile(HxSrVisMetafileContainer* container, bool nested, bool restricted) override
+  void playMetafile(HxSrVisMetafileContainer* container, bool highlighted, bool withMarkers) override
   {
     constexpr uint32_t kHighlightedPart = 0x1;
+    const bool nested = (nestLevel() & 0x00ffffffu) > 1;
     if (nested)
       log.push_back("marker 5 " + std::to_string(mfCheckMarker(5, 0) & kHighlightedPart));
-    FadingRendition::playMetafile(container, nested, restricted);
+    FadingRendition::playMetafile(container, highlighted, withMarkers);
   }
 
 private:

@@ -28,6 +28,7 @@ public:
   // The GL rendition marks the light count computed; tests do it here.
   HxSrRndNumLightsLimits& limits() { return m_lightsLimits; }
   uint64_t restriction() const { return singleMetafile(); }
+  using HxSrRndBaseLocalRendition::computeClippedViewport;
   using HxSrRndBaseLocalRendition::releaseSceneGraphs;
   HxSrRndReaderState ownReaderState;
   HxSrRndRenderState baseState;
@@ -52,8 +53,9 @@ public:
   mutable std::vector<std::pair<uint64_t, uint32_t>> sceneGraphQueries;
 
   // Plays a metafile highlighted when its display flags say so, as the GL reader does.
-  void playMetafile(HxSrVisMetafileContainer* container, bool, bool restricted) override
+  void playMetafile(HxSrVisMetafileContainer* container, bool, bool) override
   {
+    const bool restricted = singleMetafile() != 0;
     bool highlighted = container->displayFlags() & 0x2;
     ownReaderState.displayFlags =
         highlighted ? uint16_t(ownReaderState.displayFlags | 0x1) : uint16_t(ownReaderState.displayFlags & ~0x1);
@@ -77,7 +79,7 @@ public:
     log.push_back(line);
   }
   // Presents one metafile at the top level, as a list of one does.
-  void presentOne(HxSrVisMetafileContainer* container) { presentMetafile(container, false); }
+  void presentOne(HxSrVisMetafileContainer* container) { presentMetafile(container, true, false, false); }
   void setHighlightingStyle(const HxSrRndHighlightingStyle* style, bool) override
   {
     ownReaderState.highlightingStyle = style;

@@ -228,6 +228,42 @@ TEST_F(StreamsTest, AUnionStreamLetGoWhileRenderingLeavesTheRenditionWhenRenderi
   }
 }
 
+// A rewritten union stream takes none of the sub-streams its stubs took out of the old one,
+// and the old stream's records go when it does, at once or when rendering ends.
+TEST_F(StreamsTest, ARewrittenUnionStreamLeavesTheRemovedSubStreamsWithTheOldStream)
+{
+  using M = HxSrRndSgSceneGraphGlobal;
+  manager.globalSettings().m_flags |= HxSrRndSgSceneGraphGlobalSettings::kPurgeGrouped;
+  for (const bool rendering : {false, true}) {
+    SCOPED_TRACE(rendering ? "rendering" : "idle");
+    const uint64_t a[] = {L('A'), L('B')};
+    graph->appendStreams(a, 2);
+    HxSrRndSgStream* unionStream = addStream();
+    HxSrRndSgRender* first = hxSrRndSgFindExpand(s[0], &manager)->renderIn(graph);
+    HxSrRndSgRender* second = hxSrRndSgFindExpand(s[1], &manager)->renderIn(graph);
+    HxSrRndSgUnion* u = graph->attachUnion(unionStream, HxSrRndSgSceneGraph::kMainRoot, hxSrRndSgTreeNodeOf(first));
+    u->appendGrouppedRender(first);
+    u->appendGrouppedRender(second);
+    HxSrRndSgRender* stub = manager.attachGrouppedRenderStub(second);
+    ASSERT_TRUE(manager.isUnionSubStreamRemoved(unionStream, id(s[1])));
+
+    if (rendering)
+      manager.updateManagingState(M::kRendering, M::kDelayProcessing);
+    HxSrRndSgStream* rewritten = addStream();
+    manager.swapRenderStream(u, rewritten);
+    EXPECT_FALSE(manager.isUnionSubStreamRemoved(rewritten, 0));
+    EXPECT_FALSE(manager.isUnionSubStreamRemoved(rewritten, id(s[1])));
+    EXPECT_EQ(manager.isUnionSubStreamRemoved(unionStream, 0), rendering) << "parked streams keep theirs";
+    manager.updateManagingState(M::kIdle, M::kDelayProcessing);
+    EXPECT_FALSE(manager.isUnionSubStreamRemoved(unionStream, 0));
+    EXPECT_FALSE(manager.isUnionSubStreamRemoved(unionStream, id(s[1])));
+
+    manager.detachGrouppedRenderStub(stub);
+    graph->destroyUnion(u);
+    graph->removeStreams(a, 2);
+  }
+}
+
 TEST_F(StreamsTest, ExpansionsAreSharedPerManagerAndCopyExtentsToTheNext)
 {
   HxSrRndSgExpand* first = manager.attachStreamExpand(s[1]);

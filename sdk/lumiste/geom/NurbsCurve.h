@@ -6,12 +6,17 @@
 #include <cstdint>
 #include <vector>
 
-// A NURBS curve evaluated for drawing: points on the curve itself, never its control polygon.
-namespace lumistedevice {
+// A NURBS curve evaluated for drawing and boxing: points on the curve itself, never its
+// control polygon.
+namespace lumiste {
 
 class NurbsCurve
 {
 public:
+  // The steps a span between knots is drawn in, and boxed in: the picture's extents are
+  // those of the points drawn.
+  static constexpr int kStepsPerSpan = 16;
+
   // False where the data makes no curve: a degree below 1, fewer than degree + 1 control
   // points, weights not one per point or not positive, knots not points + degree + 1 or
   // decreasing. No weights make every weight 1; no knots make uniform clamped knots from 0 to 1.
@@ -31,4 +36,4 @@ private:
   HxGeNurbCurve3d m_curve;
 };
 
-} // namespace lumistedevice
+} // namespace lumiste

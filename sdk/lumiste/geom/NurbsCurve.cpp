@@ -1,9 +1,9 @@
-#include "vectorizer/NurbsCurve.h"
+#include "lumiste/geom/NurbsCurve.h"
 
 #include <algorithm>
 #include <cmath>
 
-namespace lumistedevice {
+namespace lumiste {
 
 bool NurbsCurve::set(std::uint32_t degree, const std::vector<HxGePoint3d>& controlPoints,
                      const std::vector<double>& weights, const std::vector<double>& knots)
@@ -11,12 +11,11 @@ bool NurbsCurve::set(std::uint32_t degree, const std::vector<HxGePoint3d>& contr
   const std::size_t n = controlPoints.size();
   if (degree < 1 || n < std::size_t(degree) + 1)
     return false;
-  if (!weights.empty()
-      && (weights.size() != n || std::any_of(weights.begin(), weights.end(), [](double w) { return !(w > 0); })))
+  if (!weights.empty() &&
+      (weights.size() != n || std::any_of(weights.begin(), weights.end(), [](double w) { return !(w > 0); })))
     return false;
   std::vector<double> values = knots;
-  if (values.empty())
-  {
+  if (values.empty()) {
     // Clamped: the curve starts at the first control point and ends at the last.
     const std::size_t spans = n - degree;
     values.assign(degree + 1, 0.0);
@@ -54,4 +53,4 @@ std::vector<HxGePoint3d> NurbsCurve::sample(double start, double end, int stepsP
   return points;
 }
 
-} // namespace lumistedevice
+} // namespace lumiste
