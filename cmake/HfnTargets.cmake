@@ -146,8 +146,10 @@ function(hfn_add_test target)
 endfunction()
 
 # hfn_add_fuzz_target(name SOURCES ... LIBRARY lib CORPUS dir)
-# With clang and HFN_FUZZ: a libFuzzer binary `name` with the library instrumented. Otherwise
-# `name`_replay runs the entry over every file of the corpus, and ctest runs it.
+# With clang and HFN_FUZZ: a libFuzzer binary `name` with the library instrumented, which ctest
+# runs once over the corpus (clang's AddressSanitizer also marks the locals a thrown error
+# leaves as out of scope, which GCC's does not). Otherwise `name`_replay runs the entry over
+# every file of the corpus, and ctest runs it.
 function(hfn_add_fuzz_target name)
   cmake_parse_arguments(A "" "LIBRARY;CORPUS" "SOURCES" ${ARGN})
   if(HFN_FUZZ AND CMAKE_CXX_COMPILER_ID MATCHES "Clang")
@@ -158,6 +160,10 @@ function(hfn_add_fuzz_target name)
     target_compile_options(${A_LIBRARY} PRIVATE -fsanitize=fuzzer-no-link ${sanitizers})
     target_link_options(${A_LIBRARY} INTERFACE -fsanitize=address,undefined)
     target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/tests/support)
+    if(HFN_BUILD_TESTS)
+      add_test(NAME ${name}_corpus COMMAND ${name} -runs=0 ${A_CORPUS})
+      set_tests_properties(${name}_corpus PROPERTIES ENVIRONMENT HFN_MODULE_PATH= TIMEOUT 300)
+    endif()
   else()
     hfn_add_executable(${name}_replay
       SOURCES ${A_SOURCES} ${CMAKE_SOURCE_DIR}/modules/render-gles2/metafile/fuzz/FuzzReplayMain.cpp
