@@ -2936,6 +2936,9 @@ struct SceneGraphRun
         probes.push_back(at(x, y));
     return probes;
   }
+  // Waits for the scene graph's workers, which go on balancing after a frame has been drawn:
+  // what a test reads of the streams then is what the frame left, not a worker's half-step.
+  void settle() { rendition->sceneGraph().tasksQueue().waitQueueProcessing(); }
   Pixel at(int x, int y) const
   {
     const auto p = client.pixel(x, y);
@@ -3060,6 +3063,7 @@ TEST(GlRenditionSceneGraph, StaticArraysAreHeldOnceInTheirMappedBuffersForEveryT
       const std::vector<Pixel> fromGraph = graph.frame(step);
       for (std::size_t i = 0; i < fromList.size(); ++i)
         EXPECT_TRUE(near(fromList[i], fromGraph[i])) << "probe " << i;
+      graph.settle();
       before = readElsewhere();
       EXPECT_EQ(mapped, storage ? int(before.size()) : 0);
       EXPECT_EQ(before, inBuffers(before));
@@ -3068,6 +3072,7 @@ TEST(GlRenditionSceneGraph, StaticArraysAreHeldOnceInTheirMappedBuffersForEveryT
     // the next frame draws them from the union stream, whose arrays the buffers then hold.
     graph.rendition->onViewportViewParamsModified(1, windowPixelView());
     graph.frame("");
+    graph.settle();
     before = readElsewhere();
     ASSERT_FALSE(before.empty());
     EXPECT_EQ(mapped, storage ? int(before.size()) : 0);
