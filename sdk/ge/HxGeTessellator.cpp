@@ -206,6 +206,7 @@ void HxGeTessellator::triangulate(std::vector<std::array<std::uint32_t, 3>>& out
 {
   out.clear();
   m_crossings = 0;
+  m_tooManyCrossings = false;
   if (!std::all_of(m_coordinates.begin(), m_coordinates.end(), [](double c) { return std::isfinite(c); }))
     return;
   // Most loops meet only at their given points: each loop edge is then an edge of the plain
@@ -217,7 +218,18 @@ void HxGeTessellator::triangulate(std::vector<std::array<std::uint32_t, 3>>& out
     const std::vector<Vertex> vertices = insertPoints(plain, m_coordinates);
     if (plain.dimension() < 2)
       return; // points on one line bound nothing
-    forEachLoopEdge(vertices, m_loopEnds, [&](Vertex a, Vertex b) { plain.insert_constraint(a, b); });
+    // Each crossing becomes a vertex; past the budget the rest is not worth its time.
+    const std::size_t given = plain.number_of_vertices();
+    forEachLoopEdge(vertices, m_loopEnds, [&](Vertex a, Vertex b) {
+      if (!m_tooManyCrossings) {
+        plain.insert_constraint(a, b);
+        m_tooManyCrossings = plain.number_of_vertices() - given > kMostCrossings;
+      }
+    });
+    if (m_tooManyCrossings) {
+      m_crossings = plain.number_of_vertices() - given;
+      return;
+    }
     bool whole = true;
     forEachLoopEdge(vertices, m_loopEnds, [&](Vertex a, Vertex b) { whole = whole && addAlong(plain, a, b); });
     if (whole) {

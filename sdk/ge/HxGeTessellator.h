@@ -59,9 +59,17 @@ public:
   // a corner or run through one another's points are not crossings).
   std::size_t crossings() const { return m_crossings; }
 
+  // Loops whose edges cross more often than this give no triangles: the work grows with the
+  // crossings, which grow with the square of the corners where edges run every way (a clip
+  // boundary of 8,000 scattered points took minutes and gigabytes).
+  static constexpr std::size_t kMostCrossings = 1 << 11;
+  // Whether the last triangulation gave up for the crossings of its edges.
+  bool tooManyCrossings() const { return m_tooManyCrossings; }
+
 private:
   FillRule m_rule;
   std::vector<double> m_coordinates;   // x, y and 0 of each point
   std::vector<std::size_t> m_loopEnds; // the index after each loop's last point
   std::size_t m_crossings = 0;
+  bool m_tooManyCrossings = false;
 };

@@ -45,13 +45,17 @@ bool tooCostlyToFill(const std::vector<Loop>& loops)
   return tessellator.edgesCross();
 }
 
-std::vector<std::array<int, 3>> triangulateLoops(const std::vector<Loop>& loops)
+std::optional<std::vector<std::array<int, 3>>> triangulateLoops(const std::vector<Loop>& loops)
 {
   HxGeTessellator tessellator(HxGeTessellator::kEvenOdd);
   for (const Loop& loop : loops)
     tessellator.addLoop(loop);
+  const auto cut = tessellator.triangles();
+  if (tessellator.tooManyCrossings())
+    return std::nullopt;
   std::vector<std::array<int, 3>> triangles;
-  for (const auto& t : tessellator.triangles())
+  triangles.reserve(cut.size());
+  for (const auto& t : cut)
     triangles.push_back({int(t[0]), int(t[1]), int(t[2])});
   return triangles;
 }

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstddef>
+#include <optional>
 #include <vector>
 
 namespace dxfimport {
@@ -24,7 +25,9 @@ bool tooCostlyToFill(const std::vector<Loop>& loops);
 // Triangles of the area that closed loops bound by the even-odd rule (a loop inside
 // another is a hole, a loop inside that an island). Triangles index the points of all
 // loops in order, the first loop's first. Loops of fewer than three points bound nothing.
-std::vector<std::array<int, 3>> triangulateLoops(const std::vector<Loop>& loops);
+// Nothing at all where the loops' edges cross too often to be cut in good time: such a
+// fill shows its boundaries, as one past tooCostlyToFill does.
+std::optional<std::vector<std::array<int, 3>>> triangulateLoops(const std::vector<Loop>& loops);
 
 // Signed area: positive for counter-clockwise loops.
 double signedArea(const Loop& loop);

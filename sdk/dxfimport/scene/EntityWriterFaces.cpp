@@ -142,7 +142,8 @@ bool EntityWriter::hatch(const DxfRecord& r, HxSkEntity& e)
   for (const Loop& loop : boundary.loops)
     for (const Point2& p : loop)
       vertices.push_back(world(p));
-  if (tooCostlyToFill(boundary.loops)) {
+  const auto triangles = tooCostlyToFill(boundary.loops) ? std::nullopt : triangulateLoops(boundary.loops);
+  if (!triangles) {
     for (const Loop& loop : boundary.loops) {
       std::vector<HxGePoint3d> outline;
       for (const Point2& p : loop)
@@ -155,7 +156,7 @@ bool EntityWriter::hatch(const DxfRecord& r, HxSkEntity& e)
     return true;
   }
   std::vector<std::int32_t> faces;
-  for (const auto& t : triangulateLoops(boundary.loops))
+  for (const auto& t : *triangles)
     faces.insert(faces.end(), {3, t[0], t[1], t[2]});
   if (faces.empty())
     return false;

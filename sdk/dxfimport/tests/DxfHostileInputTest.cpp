@@ -52,7 +52,12 @@ std::string mutated(std::string bytes, std::mt19937& random)
 }
 
 class DxfHostileInput : public DxfSession
-{};
+{
+protected:
+  // A wipeout clipped to a star of `corners` points, each edge jumping 997 points on, so that
+  // every edge crosses some two thousand others: drawn as its boundary, in good time.
+  void expectStarDrawnAsItsBoundary(std::size_t corners);
+};
 
 std::string corpusFile(const std::string& name)
 {
@@ -156,8 +161,17 @@ TEST_F(DxfHostileInput, AWipeoutOfManyClipPointsIsFilledInTimeOrDrawnAsItsBounda
   EXPECT_EQ(drawn[0].openObject()->getGeometryDataList().at(0).getType(), HxSkGeometryData::kPolyline);
 
   // Fewer points, but edges that cross everywhere (a star whose every edge crosses some two
-  // thousand others): the crossings would take the triangulation minutes; it is the boundary.
-  const std::size_t corners = dxfimport::kMaxCrossingFillCorners + 1000;
+  // thousand others), past the corners a crossing fill takes and within them: the crossings
+  // would take the triangulation minutes and gigabytes; it is the boundary.
+  for (const std::size_t corners : {dxfimport::kMaxCrossingFillCorners + 1000, std::size_t(8000)}) {
+    SCOPED_TRACE(corners);
+    expectStarDrawnAsItsBoundary(corners);
+  }
+}
+
+void DxfHostileInput::expectStarDrawnAsItsBoundary(std::size_t corners)
+{
+  HxSkResult result = eHxSkImportFailed;
   std::string star;
   for (std::size_t i = 0; i < corners; ++i) {
     const double angle = 2 * 3.14159265358979323846 * double(i * 997 % corners) / double(corners);
@@ -167,7 +181,7 @@ TEST_F(DxfHostileInput, AWipeoutOfManyClipPointsIsFilledInTimeOrDrawnAsItsBounda
       writeFile(drawing("0\nWIPEOUT\n8\n0\n10\n0\n20\n0\n30\n0\n11\n1\n21\n0\n31\n0\n12\n0\n22\n1\n32\n0\n13\n2\n23\n" +
                         std::to_string(corners) + "\n71\n2\n91\n" + std::to_string(corners) + "\n" + star));
   const auto begun = std::chrono::steady_clock::now();
-  db = import(crossing, result);
+  HxSkDatabaseId db = import(crossing, result);
   EXPECT_LT(std::chrono::steady_clock::now() - begun, std::chrono::seconds(10));
   std::filesystem::remove(crossing);
   ASSERT_EQ(result, eHxSkImportedWithWarnings);

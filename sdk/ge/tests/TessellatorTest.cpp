@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <ctime>
+#include <random>
 #include <cmath>
 #include <vector>
 
@@ -97,11 +99,36 @@ TEST(HxGeTessellator, CrossingEdgesGiveTrianglesOfTheGivenPoints)
   tessellator.addLoop(bowtie);
   const auto triangles = tessellator.triangles();
   EXPECT_EQ(tessellator.crossings(), 1u);
+  EXPECT_FALSE(tessellator.tooManyCrossings());
   ASSERT_FALSE(triangles.empty());
   for (const auto& t : triangles) {
     const HxGePoint2d &a = bowtie.at(t[0]), &b = bowtie.at(t[1]), &c = bowtie.at(t[2]);
     EXPECT_GT((b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x), 0.0);
   }
+}
+
+// A loop through points scattered at random crosses itself about once for every pair of its
+// edges: past the crossings' budget it gives no triangles, at once, and says why; the same
+// loop's first fifty points still give theirs.
+TEST(HxGeTessellator, ALoopCrossingItselfEverywhereGivesUpAtOnce)
+{
+  std::mt19937 random(20261231);
+  std::uniform_real_distribution<double> coordinate(0.0, 1000.0);
+  Loop scattered;
+  for (int i = 0; i < 8000; ++i)
+    scattered.push_back({coordinate(random), coordinate(random)});
+  const std::clock_t start = std::clock();
+  HxGeTessellator tessellator(HxGeTessellator::kEvenOdd);
+  tessellator.addLoop(scattered);
+  EXPECT_TRUE(tessellator.triangles().empty());
+  EXPECT_LT(double(std::clock() - start) / CLOCKS_PER_SEC, 5.0);
+  EXPECT_TRUE(tessellator.tooManyCrossings());
+  EXPECT_GT(tessellator.crossings(), HxGeTessellator::kMostCrossings);
+
+  tessellator.clear();
+  tessellator.addLoop(scattered.data(), 50);
+  EXPECT_FALSE(tessellator.triangles().empty());
+  EXPECT_FALSE(tessellator.tooManyCrossings());
 }
 
 // A star of many spikes, and a comb of many teeth along either axis, are triangulated in
