@@ -1,5 +1,7 @@
 #include "geometry/Triangulator.h"
 
+#include "ge/HxGeTessellator.h"
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -32,6 +34,7 @@ struct TriangulationScratch
   std::vector<Vertex> ring;
   std::vector<std::size_t> next, prev;
   std::vector<char> cut, dropped;
+  std::vector<std::array<std::uint32_t, 3>> tessellated;
 
   static TriangulationScratch& ofThisThread()
   {
@@ -465,6 +468,59 @@ bool isFinite(const Region& region)
   return finite(region.outer) && std::all_of(region.holes.begin(), region.holes.end(), finite);
 }
 
+// The region's triangles by the shared tessellator, indexed as the region's points (holes
+// given again left out, as the ear clipper leaves them): nothing where it gives up.
+void tessellateInto(const Region& region, const std::vector<char>& repeated,
+                    std::vector<std::array<std::uint32_t, 3>>& out)
+{
+  thread_local HxGeTessellator tessellator(HxGeTessellator::kEvenOdd);
+  thread_local std::vector<std::uint32_t> indexOf; // the region's index of each point given
+  tessellator.clear();
+  indexOf.clear();
+  std::uint32_t index = 0;
+  auto add = [&](const std::vector<Vec2>& loop, bool given) {
+    if (given && loop.size() >= 3) {
+      tessellator.addLoop(loop);
+      for (std::size_t i = 0; i < loop.size(); ++i)
+        indexOf.push_back(index + static_cast<std::uint32_t>(i));
+    }
+    index += static_cast<std::uint32_t>(loop.size());
+  };
+  add(region.outer, true);
+  for (std::size_t h = 0; h < region.holes.size(); ++h)
+    add(region.holes[h], !repeated[h]);
+  tessellator.triangulate(out);
+  for (std::array<std::uint32_t, 3>& t : out)
+    t = {indexOf[t[0]], indexOf[t[1]], indexOf[t[2]]};
+}
+
+// Whether the triangles cover the region's area once, none turned against it: ear clipping
+// takes an ear across edges that cross for a good one, and its triangles then overlap.
+bool coversOnce(const Region& region, const std::vector<char>& repeated,
+                const std::vector<std::array<std::uint32_t, 3>>& triangles)
+{
+  // The points by the triangles' indices: the outer loop's own where there are no holes.
+  thread_local std::vector<Vec2> joined;
+  double area = std::fabs(signedArea(region.outer));
+  if (!region.holes.empty()) {
+    joined.assign(region.outer.begin(), region.outer.end());
+    for (std::size_t h = 0; h < region.holes.size(); ++h) {
+      joined.insert(joined.end(), region.holes[h].begin(), region.holes[h].end());
+      if (!repeated[h] && region.holes[h].size() >= 3)
+        area -= std::fabs(signedArea(region.holes[h]));
+    }
+  }
+  const std::vector<Vec2>& points = region.holes.empty() ? region.outer : joined;
+  double covered = 0.0, net = 0.0;
+  for (const auto& t : triangles) {
+    const double a = cross(points[t[1]] - points[t[0]], points[t[2]] - points[t[0]]) * 0.5;
+    covered += std::fabs(a);
+    net += a;
+  }
+  const double tolerance = 1e-7 * std::max(covered, std::fabs(area));
+  return std::fabs(covered - area) <= tolerance && std::fabs(std::fabs(net) - covered) <= tolerance;
+}
+
 // The region's triangles into `out`, which is emptied first.
 void triangulateInto(const Region& region, std::vector<std::array<std::uint32_t, 3>>& out)
 {
@@ -542,7 +598,8 @@ void triangulateInto(const Region& region, std::vector<std::array<std::uint32_t,
     }
   }
   if (remaining > 3) {
-    // What is left is not simple (touching or crossing edges): close it as a fan.
+    // What is left is not simple (touching or crossing edges): close it as a fan, for the
+    // tessellator to mend below.
     const std::size_t start = i;
     for (std::size_t j = next[start]; next[j] != start; j = next[j])
       out.push_back({ring[start].index, ring[j].index, ring[next[j]].index});
@@ -553,6 +610,13 @@ void triangulateInto(const Region& region, std::vector<std::array<std::uint32_t,
                 out.begin(), out.end(),
                 [](const std::array<std::uint32_t, 3>& t) { return t[0] == t[1] || t[1] == t[2] || t[0] == t[2]; }),
             out.end());
+  // Edges that cross or touch leave ears that overlap, or a fan over what could not be cut:
+  // the tessellator cuts such a region whole. Where even it gives up, the ears stay.
+  if (!coversOnce(region, repeated, out)) {
+    tessellateInto(region, repeated, scratch.tessellated);
+    if (!scratch.tessellated.empty())
+      out.swap(scratch.tessellated);
+  }
   scratch.release(n);
 }
 

@@ -10,6 +10,7 @@
 #include <cmath>
 #include <map>
 #include <random>
+#include <tuple>
 
 using namespace ifcimport;
 
@@ -63,6 +64,66 @@ TEST(MeshKernel, TriangulationCoversRegionsWithHoles)
     area += a;
   }
   EXPECT_NEAR(area, signedArea(r.outer) - 2.0, 1e-9);
+}
+
+// Faces as exporters write a ring: one outline, round the outside, across to the hole, round
+// the hole the other way and back, the bridge's ends repeated; a hole touching the outline at
+// a corner; an outline whose notch dips through its own base. Each is covered once, where it
+// bounds an area (inside an odd number of times).
+TEST(MeshKernel, OutlinesBridgedToTheirHolesAreCoveredAsTheirRings)
+{
+  constexpr int kSides = 32;
+  auto circle = [](double radius, bool clockwise) {
+    std::vector<Vec2> loop;
+    for (int k = 0; k < kSides; ++k) {
+      const double angle = 2 * M_PI * (clockwise ? -k : k) / kSides;
+      loop.push_back({radius * std::cos(angle), radius * std::sin(angle)});
+    }
+    return loop;
+  };
+  const std::vector<Vec2> outside = circle(2.0, false), inside = circle(1.0, true);
+  std::vector<Vec2> bridged = outside;
+  bridged.push_back(outside.front());
+  bridged.insert(bridged.end(), inside.begin(), inside.end());
+  bridged.push_back(inside.front());
+  // A wedge-shaped hole whose tip is the outline's first corner.
+  std::vector<Vec2> touching = outside;
+  touching.insert(touching.end(), {{2.0, 0.0}, {1.0, -0.3}, {1.0, 0.3}});
+  const double ring = signedArea(outside) + signedArea(inside), wedged = signedArea(outside) - 0.3;
+  for (const auto& [name, loop, expected] :
+       {std::tuple{"bridged", bridged, ring}, std::tuple{"touching", touching, wedged}}) {
+    SCOPED_TRACE(name);
+    Region r;
+    r.outer = loop;
+    double area = 0.0, unsignedArea = 0.0;
+    for (const auto& t : triangulate(r)) {
+      const double a = cross(loop[t[1]] - loop[t[0]], loop[t[2]] - loop[t[0]]) * 0.5;
+      area += a;
+      unsignedArea += std::fabs(a);
+    }
+    EXPECT_NEAR(area, expected, 1e-9);
+    EXPECT_NEAR(unsignedArea, expected, 1e-9) << "triangles laid over the hole or turned";
+  }
+
+  // The notch's sides cross the base at (1.5, 0) and (2.5, 0): the parts left and right of
+  // the notch are inside once, the notch itself and what lies over it not at all.
+  Region crossing;
+  crossing.outer = {{0, 0}, {4, 0}, {4, 3}, {2, -1}, {0, 3}};
+  const auto triangles = triangulate(crossing);
+  const std::vector<Vec2>& p = crossing.outer;
+  auto coverings = [&](Vec2 q) {
+    int count = 0;
+    for (const auto& t : triangles) {
+      EXPECT_GT(cross(p[t[1]] - p[t[0]], p[t[2]] - p[t[0]]), 0.0) << "a turned triangle";
+      count += cross(p[t[1]] - p[t[0]], q - p[t[0]]) > 0 && cross(p[t[2]] - p[t[1]], q - p[t[1]]) > 0 &&
+               cross(p[t[0]] - p[t[2]], q - p[t[2]]) > 0;
+    }
+    return count;
+  };
+  EXPECT_EQ(coverings({0.5, 1.0}), 1);
+  EXPECT_EQ(coverings({3.5, 1.0}), 1);
+  EXPECT_EQ(coverings({2.0, 0.5}), 0);
+  EXPECT_EQ(coverings({2.0, 2.5}), 0);
 }
 
 namespace {
