@@ -297,6 +297,14 @@ bool HxSkUICollisionDetectionResults::hasShell(const HxSkEntityId& entity)
   return opened && shellAnswer(opened->getGeometryDataList(), 0) == 1;
 }
 
+bool HxSkUICollisionDetectionResults::hasShell(const HxSkGeometryDataId& subEntity)
+{
+  auto opened = subEntity.isNull() || subEntity.getType() != HxSkGeometryData::kSubEntity
+                    ? HxSkSmartPtr<HxSkSubEntityData>()
+                    : subEntity.openAsSubEntity();
+  return opened && shellAnswer(opened->getGeometryDataList(), 1) == 1;
+}
+
 // Each pair of records asks the view for one collision: items with items, items with a whole
 // model, a model with itself, or one model's collidable entities with another whole model.
 void HxSkUICollisionDetectionResults::collideSelected()
