@@ -72,12 +72,12 @@ PickParts partsPickedIn(const SceneStore& store, const ShownPath& path)
   return PickParts::Faces;
 }
 
-HxSkSubGeometry::Type subGeometryTypeOf(PickParts parts)
+HxSkSubGeometryId::Type subGeometryTypeOf(PickParts parts)
 {
   switch (parts) {
-  case PickParts::Edges: return HxSkSubGeometry::kEdges;
-  case PickParts::Vertices: return HxSkSubGeometry::kVertices;
-  default: return HxSkSubGeometry::kFaces;
+  case PickParts::Edges: return HxSkSubGeometryId::kEdges;
+  case PickParts::Vertices: return HxSkSubGeometryId::kVertices;
+  default: return HxSkSubGeometryId::kFaces;
   }
 }
 
@@ -418,7 +418,7 @@ std::vector<HxSkSubItemPath> HxSkGsView::getHighlighted() const
       path.entities.push_back(makeId<HxSkEntityId>(*e));
     for (Handle g : r.geometries)
       path.geometries.push_back(makeId<HxSkGeometryDataId>(g));
-    path.subGeometry = {HxSkSubGeometry::Type(r.subType), r.indexes};
+    path.subGeometry = {HxSkSubGeometryId::Type(r.subType), r.indexes};
     out.push_back(path);
   }
   return out;

@@ -16,7 +16,7 @@ HxSkSmartPtr<T> none(HxSkResult code, HxSkResult* pResult)
 }
 
 template <class T>
-HxSkSmartPtr<T> openIn(const HxSkObjectId& id, HxSk::OpenMode mode, HxSkResult* pResult)
+HxSkSmartPtr<T> openIn(const HxSkLinkId& id, HxSk::OpenMode mode, HxSkResult* pResult)
 {
   if (id.isNull())
     return none<T>(eHxSkNullObjectPtr, pResult);
@@ -56,13 +56,13 @@ HxSkSmartPtr<T> openKindAs(const Id& id, int kind, HxSk::OpenMode mode, HxSkResu
   return object;
 }
 
-const GeometryRecord* geometryRecord(const HxSkObjectId& id)
+const GeometryRecord* geometryRecord(const HxSkLinkId& id)
 {
   const auto db = id.database();
   return db && !id.isNull() ? db->store.geometries.find(id.getHandle()) : nullptr;
 }
 
-const EntityRecord* entityRecord(const HxSkObjectId& id)
+const EntityRecord* entityRecord(const HxSkLinkId& id)
 {
   const auto db = id.database();
   return db && !id.isNull() ? db->store.entities.find(id.getHandle()) : nullptr;
@@ -70,17 +70,17 @@ const EntityRecord* entityRecord(const HxSkObjectId& id)
 
 } // namespace
 
-bool HxSkObjectId::isNull() const
+bool HxSkLinkId::isNull() const
 {
   return m_handle == 0;
 }
 
-bool HxSkObjectId::operator==(const HxSkObjectId& o) const
+bool HxSkLinkId::operator==(const HxSkLinkId& o) const
 {
   return m_handle == o.m_handle && !m_db.owner_before(o.m_db) && !o.m_db.owner_before(m_db);
 }
 
-bool HxSkObjectId::operator<(const HxSkObjectId& o) const
+bool HxSkLinkId::operator<(const HxSkLinkId& o) const
 {
   if (m_db.owner_before(o.m_db))
     return true;
@@ -251,7 +251,7 @@ HXSK_OPEN_GEOMETRY_AS(HxSkProgressiveMeshData, openAsProgressiveMesh, Progressiv
 
 #undef HXSK_OPEN_GEOMETRY_AS
 
-std::uint64_t HxSkObjectId::getChangeSerial() const
+std::uint64_t HxSkLinkId::getChangeSerial() const
 {
   const auto db = database();
   if (!db)

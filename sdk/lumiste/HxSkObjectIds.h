@@ -60,10 +60,10 @@ class HxSkPXMTreeStorage;
 // or database is gone: opening it then gives an empty pointer and eHxSkInvalidObjectId.
 // Opening never throws: it answers an empty pointer (and the reason through the optional
 // result pointer); dereferencing that pointer raises HxSkError(eHxSkNullObjectPtr).
-class HxSkObjectId
+class HxSkLinkId
 {
 public:
-  HxSkObjectId() = default;
+  HxSkLinkId() = default;
 
   bool isNull() const;
   // Grows with every change made through the object opened for writing (for an entity also
@@ -73,12 +73,12 @@ public:
   // The number that tells this object apart within its database; 0 for a null id.
   std::uint64_t getHandle() const { return m_handle; }
 
-  bool operator==(const HxSkObjectId& o) const;
-  bool operator!=(const HxSkObjectId& o) const { return !(*this == o); }
-  bool operator<(const HxSkObjectId& o) const;
+  bool operator==(const HxSkLinkId& o) const;
+  bool operator!=(const HxSkLinkId& o) const { return !(*this == o); }
+  bool operator<(const HxSkLinkId& o) const;
 
   // For the SDK's own classes.
-  HxSkObjectId(std::weak_ptr<lumiste::DatabaseData> db, std::uint64_t handle) : m_db(std::move(db)), m_handle(handle) {}
+  HxSkLinkId(std::weak_ptr<lumiste::DatabaseData> db, std::uint64_t handle) : m_db(std::move(db)), m_handle(handle) {}
   std::shared_ptr<lumiste::DatabaseData> database() const { return m_db.lock(); }
 
 private:
@@ -88,10 +88,10 @@ private:
 
 // An id whose object opens as T.
 template <class T>
-class HxSkTypedId : public HxSkObjectId
+class HxSkTypedId : public HxSkLinkId
 {
 public:
-  using HxSkObjectId::HxSkObjectId;
+  using HxSkLinkId::HxSkLinkId;
   HxSkTypedId() = default;
 
   HxSkSmartPtr<T> openObject(HxSk::OpenMode mode = HxSk::kForRead, HxSkResult* pResult = nullptr) const;

@@ -59,7 +59,7 @@ HxSkSmartPtr<HxSkSelectionSetIterator> HxSkSelectionSetIterator::newIterator(con
   return HxSkSmartPtr<HxSkSelectionSetIterator>(std::make_shared<HxSkSelectionSetIterator>(set));
 }
 
-std::vector<std::uint32_t> HxSkSelectionSetIterator::indexesOf(HxSkSubGeometry::Type type) const
+std::vector<std::uint32_t> HxSkSelectionSetIterator::indexesOf(HxSkSubGeometryId::Type type) const
 {
   std::vector<std::uint32_t> indexes;
   if (done() || item().path.subGeometry.type != type)

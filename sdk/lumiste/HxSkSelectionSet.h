@@ -66,13 +66,13 @@ public:
   HxSkEntityId getEntity() const { return done() ? HxSkEntityId() : item().entity; }
   HxSkSubItemPath getSubItemPath() const { return done() ? HxSkSubItemPath() : item().path; }
   // The indexes of the faces, edges or vertices the item picked; empty for the other kinds.
-  std::vector<std::uint32_t> getFaces() const { return indexesOf(HxSkSubGeometry::kFaces); }
-  std::vector<std::uint32_t> getEdges() const { return indexesOf(HxSkSubGeometry::kEdges); }
-  std::vector<std::uint32_t> getVertices() const { return indexesOf(HxSkSubGeometry::kVertices); }
+  std::vector<std::uint32_t> getFaces() const { return indexesOf(HxSkSubGeometryId::kFaces); }
+  std::vector<std::uint32_t> getEdges() const { return indexesOf(HxSkSubGeometryId::kEdges); }
+  std::vector<std::uint32_t> getVertices() const { return indexesOf(HxSkSubGeometryId::kVertices); }
 
 private:
   const HxSkSelectionItem& item() const { return (*m_items)[m_at]; }
-  std::vector<std::uint32_t> indexesOf(HxSkSubGeometry::Type type) const;
+  std::vector<std::uint32_t> indexesOf(HxSkSubGeometryId::Type type) const;
 
   const std::vector<HxSkSelectionItem>* m_items;
   std::size_t m_at = 0;

@@ -6,7 +6,7 @@
 #include <vector>
 
 // Faces, edges or vertices of one geometry, by index.
-struct HxSkSubGeometry
+struct HxSkSubGeometryId
 {
   enum Type : std::uint8_t
   {
@@ -18,7 +18,7 @@ struct HxSkSubGeometry
   Type type = kNone;
   std::vector<std::int32_t> indexes;
 
-  bool operator==(const HxSkSubGeometry& o) const { return type == o.type && indexes == o.indexes; }
+  bool operator==(const HxSkSubGeometryId& o) const { return type == o.type && indexes == o.indexes; }
 };
 
 // Where a picked item lies, both lists innermost first: the entities from the one holding the
@@ -29,7 +29,7 @@ struct HxSkSubItemPath
 {
   std::vector<HxSkEntityId> entities;
   std::vector<HxSkGeometryDataId> geometries;
-  HxSkSubGeometry subGeometry;
+  HxSkSubGeometryId subGeometry;
 
   bool operator==(const HxSkSubItemPath& o) const
   {

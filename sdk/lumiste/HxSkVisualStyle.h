@@ -29,21 +29,21 @@ public:
   };
   enum EdgeStyleFlags
   {
-    kIntersectionEdges = 8
+    IntersectionEdges = 8
   };
   enum FaceColorModeValue
   {
-    kObjectColor = 0,
-    kMono = 3
+    ObjectColor = 0,
+    Mono = 3
   };
   enum FaceModifierFlags
   {
-    kFaceOpacityFlag = 1
+    FaceOpacityFlag = 1
   };
   enum EdgeModelValue
   {
-    kNoEdges = 0,
-    kFacetEdges = 2
+    NoEdges = 0,
+    FacetEdges = 2
   };
   // The operation argument of the setters: 1 sets the value; any other leaves it.
   enum Operation

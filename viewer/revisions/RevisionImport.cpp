@@ -5,6 +5,7 @@
 #include "common/HxSkFilerTimer.h"
 
 #include "db/HxGsLayoutHelper.h"
+#include "gi/HxCmEntityColor.h"
 #include "kit/HxError.h"
 #include "kit/HxRxVariantValue.h"
 #include "lumiste/HxSkDatabase.h"
@@ -19,15 +20,15 @@ namespace {
 // Paper layouts show their sheet on this grey.
 constexpr std::uint32_t kPaperBackground = 0xADAEAD;
 
-// The drawing's colour indexes: the import's palette when it gives one, else the default
-// palette of the background with the background itself as colour 0.
-std::vector<std::uint32_t> layoutPalette(const HxSkDwgImportParams* params, HxSkGsDevice& device,
-                                         std::uint32_t background)
+// The drawing's colour indexes: the import's palette when it gives one, else the standard
+// palette for the import's background (whatever a layout's own background) with that
+// background as colour 0.
+std::vector<std::uint32_t> layoutPalette(const HxSkDwgImportParams* params, std::uint32_t background)
 {
   if (params && params->getPalette().size() == 256)
     return params->getPalette();
-  std::vector<std::uint32_t> palette = device.getLogicalPalette();
-  palette.resize(256);
+  const std::uint32_t* standard = hxcmDoziPalette(background);
+  std::vector<std::uint32_t> palette(standard, standard + 256);
   palette[0] = background & 0x00FFFFFF;
   return palette;
 }
@@ -132,7 +133,7 @@ void HxRevision2LumisteController::convertLayouts(const HxSkDatabaseId& target, 
       {
         HxSkSmartPtr<HxSkGsDevice> open = device.openObject(HxSk::kForWrite);
         open->setOption(HxSkGsDevice::UseVisualStyles, true);
-        palette = layoutPalette(m_pImportParams, *open, background);
+        palette = layoutPalette(m_pImportParams, background);
         open->setLogicalPalette(palette.data(), std::uint32_t(palette.size()));
       }
       if (layout == activeLayout)

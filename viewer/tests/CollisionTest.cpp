@@ -26,6 +26,7 @@
 #include <QPushButton>
 #include <QSlider>
 #include <QTableWidget>
+#include <QTest>
 
 #include <cmath>
 #include <memory>
@@ -61,7 +62,7 @@ protected:
     hxSkUninitialize();
   }
 
-  QLineEdit* tolerance() const { return panel->findChild<QLineEdit*>(); }
+  QLineEdit* tolerance() const { return panel->findChild<QLineEdit*>(QStringLiteral("TreeQLineEdit")); }
   static QString styleName(const HxSkVisualStyleId& style)
   {
     return style.isNull() ? QString() : QString::fromStdWString(style.openObject()->getName().c_str());
@@ -123,7 +124,7 @@ TEST_F(CollisionTest, ResultRowsCarryPathsToolTipsAndSortByNumber)
         HxSkSubItemPath{{b}, i == 0 ? std::vector<HxSkGeometryDataId>{shellB} : std::vector<HxSkGeometryDataId>{}, {}},
         i == 8 ? 0.0 : -0.5 - i);
   pairs.emplace_back(HxSkSubItemPath{}, HxSkSubItemPath{{b}, {}, {}}, -1.0); // no entity: no row
-  panel->findChild<QCheckBox*>(QStringLiteral("CalculateDistance"))->setChecked(true);
+  panel->findChild<QCheckBox*>(QStringLiteral("TreeQCheckBox"))->setChecked(true);
   panel->showCollisionResults(pairs, 1500);
   QTableWidget* table = panel->table();
   ASSERT_EQ(table->rowCount(), 11);
@@ -231,12 +232,42 @@ TEST_F(CollisionTest, IsolatingAnInsertStylesTheEntitiesOfItsBlock)
   EXPECT_EQ(crate.openObject()->getVisualStyle(), wire) << "the block's entity has its own style back";
 }
 
+TEST_F(CollisionTest, GeneralControlsStartFromTheSettingsAndOnlyTheTypeIsTyped)
+{
+  // Type, level and the model for all-with-all, in the order the panel builds them.
+  const QList<QComboBox*> combos = panel->findChildren<QComboBox*>(QStringLiteral("TreeQComboBox"));
+  ASSERT_EQ(combos.size(), 3);
+  struct Case
+  {
+    const char* text;
+    bool enabled;
+    bool editable;
+  };
+  const Case cases[] = {{"Intersection", true, true}, {"Entity", false, false}, {"Model", true, false}};
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_EQ(combos[i]->currentText(), QString::fromLatin1(cases[i].text)) << i;
+    EXPECT_EQ(combos[i]->isEnabled(), cases[i].enabled) << i;
+    EXPECT_EQ(combos[i]->isEditable(), cases[i].editable) << i;
+  }
+  // The viewer's own "$" models are never offered.
+  EXPECT_EQ(combos[2]->count(), 1);
+  EXPECT_EQ(tolerance()->text(), QStringLiteral("0"));
+  EXPECT_FALSE(panel->findChild<QCheckBox*>(QStringLiteral("TreeQCheckBox"))->isChecked());
+
+  // A typed type joins the list; a run stores the row it stands in.
+  combos[0]->setEditText(QStringLiteral("Near"));
+  QTest::keyClick(combos[0]->lineEdit(), Qt::Key_Return);
+  ASSERT_EQ(combos[0]->currentIndex(), 2);
+  EXPECT_TRUE(panel->collideAll(0, 0, false));
+  EXPECT_EQ(ViewerSettings().value(QStringLiteral("settings/collision_dlg/type")).toInt(), 2);
+}
+
 TEST_F(CollisionTest, ToleranceThatIsNoNumberIsRefusedAndNotStored)
 {
   ViewerSettings().setValue(QStringLiteral("settings/collision_dlg/tolerance"), 0.25);
   HxSkUICollisionDetectionResults fresh(view.get(), nullptr);
   fresh.initDialog();
-  QLineEdit* edit = fresh.findChild<QLineEdit*>();
+  QLineEdit* edit = fresh.findChild<QLineEdit*>(QStringLiteral("TreeQLineEdit"));
   EXPECT_EQ(edit->text(), QStringLiteral("0.25"));
   edit->setText(QStringLiteral("abc"));
   EXPECT_FALSE(fresh.collideAll(0, 0, false));

@@ -502,6 +502,22 @@ TEST_F(XyzPreviewTest, ChoosingXFillsTheNextColumnsAndOkFollowsTheRoles)
   EXPECT_TRUE(ok->isEnabled());
 }
 
+// A text in the first line is taken for a title; further down it greys its cell and leaves its
+// column without a role.
+TEST_F(XyzPreviewTest, TextBelowTheFirstLineGreysItsCellAndLeavesItsColumnWithoutARole)
+{
+  {
+    auto dialog = open("1 2 3\n4 5 6\n7 abc 9\n");
+    QTableWidget* table = dialog->previewTable();
+    EXPECT_EQ(dialog->columnStates()[1], HxSkUIPointCloudImportParameters::NoRole);
+    EXPECT_EQ(table->item(3, 1)->background().color(), QColor(160, 160, 160));
+    EXPECT_EQ(roles(*dialog).join(','), "X,Number,Y");
+  }
+  auto dialog = open("a b c\n1 2 3\n4 5 6\n");
+  EXPECT_EQ(roles(*dialog).join(','), "X,Y,Z") << "the first line holds titles";
+  EXPECT_EQ(dialog->previewTable()->item(1, 0)->background().color(), QColor(160, 160, 160));
+}
+
 } // namespace
 
 #include "params/import/HxSkUIAcisImportParameters.h"

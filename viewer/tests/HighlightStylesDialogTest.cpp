@@ -12,10 +12,12 @@
 #include "view/HxSkUIBaseView.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QComboBox>
 #include <QInputDialog>
 #include <QListWidget>
 #include <QMessageBox>
+#include <QPaintEvent>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
@@ -226,6 +228,39 @@ TEST_F(HighlightStylesDialogTest, PreviewSceneAndEdgesThatNeedRegeneration)
   EXPECT_FALSE(isHighlightStyleNeedNotExistingEdges(HxSkHighlightStyleId()));
   EXPECT_FALSE(isNeedRegen(isolines, contour));
   EXPECT_TRUE(isNeedRegen(contour, style(L"Default")));
+}
+
+TEST_F(HighlightStylesDialogTest, PreviewBuildsItsSceneOnItsFirstPaint)
+{
+  // The dialog paints its preview at once: the scene is there before the dialog shows.
+  {
+    HxSkUIHighlightStylesDlg dialog(style(L"Default"), false, view.get(), nullptr);
+    HxSkUIHighlightStylesPreview* preview = dialog.preview();
+    EXPECT_TRUE(preview->isInitialized());
+    ASSERT_FALSE(preview->view().isNull());
+    EXPECT_TRUE(preview->is2DMode());
+    EXPECT_EQ(preview->view().openObject()->getVisualStyle(),
+              preview->database().openObject()->findVisualStyle(HxString(L"2dWireframe")));
+  }
+
+  HxSkUIHighlightStylesPreview preview(view.get(), nullptr);
+  // The device paints the preview's native window: Qt has no engine to paint it with.
+  EXPECT_EQ(preview.paintEngine(), nullptr);
+  EXPECT_TRUE(preview.testAttribute(Qt::WA_PaintOnScreen));
+  const HxSkHighlightStyleId own = preview.database().openObject()->findHighlightStyle(HxString(L"Default"));
+  preview.setHighlightStyle(own);
+  EXPECT_FALSE(preview.isInitialized());
+  EXPECT_TRUE(preview.view().isNull());
+  QPaintEvent first(preview.rect());
+  QCoreApplication::sendEvent(&preview, &first);
+  EXPECT_TRUE(preview.isInitialized());
+  ASSERT_FALSE(preview.view().isNull());
+  EXPECT_EQ(preview.view().openObject()->getDevice().openObject()->getHighlightStyle(), own);
+  // Later paints draw the scene the first one built.
+  const HxSkGsViewId built = preview.view();
+  QPaintEvent later(preview.rect());
+  QCoreApplication::sendEvent(&preview, &later);
+  EXPECT_EQ(preview.view(), built);
 }
 
 TEST_F(HighlightStylesDialogTest, AppearancePageEditRunsTheDialogAndReadsTheNamesAgain)

@@ -1333,7 +1333,7 @@ TEST_F(MainWindowTest, APickedFaceEdgeOrVertexShowsWhatItSetsForItself)
   {
     const char* name;
     std::size_t geometry;
-    HxSkSubGeometry::Type type;
+    HxSkSubGeometryId::Type type;
     std::int32_t index;
     const char* title;
     std::vector<std::pair<QString, QString>> rows;
@@ -1341,7 +1341,7 @@ TEST_F(MainWindowTest, APickedFaceEdgeOrVertexShowsWhatItSetsForItself)
   const Case cases[] = {
       {"face 1",
        0,
-       HxSkSubGeometry::kFaces,
+       HxSkSubGeometryId::kFaces,
        1,
        "Face info",
        {{"Index:", "1"},
@@ -1354,13 +1354,13 @@ TEST_F(MainWindowTest, APickedFaceEdgeOrVertexShowsWhatItSetsForItself)
         {"Visibility:", "unchecked"}}},
       {"face 0 sets nothing",
        0,
-       HxSkSubGeometry::kFaces,
+       HxSkSubGeometryId::kFaces,
        0,
        "Face info",
        {{"Layer:", ""}, {"Material:", ""}, {"Transparency:", "0"}, {"Visibility:", "checked"}}},
       {"edge 4",
        0,
-       HxSkSubGeometry::kEdges,
+       HxSkSubGeometryId::kEdges,
        4,
        "Edge info",
        {{"Index:", "(none)"},
@@ -1370,13 +1370,13 @@ TEST_F(MainWindowTest, APickedFaceEdgeOrVertexShowsWhatItSetsForItself)
         {"Visibility:", "unchecked"}}},
       {"shell vertex 1",
        0,
-       HxSkSubGeometry::kVertices,
+       HxSkSubGeometryId::kVertices,
        1,
        "Vertex info",
        {{"Index:", "1"}, {"Color:", "(none)"}, {"Position:", "(none)"}}},
       {"cloud vertex 1",
        1,
-       HxSkSubGeometry::kVertices,
+       HxSkSubGeometryId::kVertices,
        1,
        "Vertex info",
        {{"Index:", "1"}, {"Color:", "40 50 60"}, {"Mapping coordinates", "(none)"}}},

@@ -1051,7 +1051,7 @@ TEST_F(ModelTreeExplorerTest, APickSelectsTheItemOfWhatItsLevelNames)
     HxSkGeometryDataId geometry; // null: the entity's item
   };
   HxSkSubItemPath face{{wall}, {shell}, {}};
-  face.subGeometry = {HxSkSubGeometry::kFaces, {0}};
+  face.subGeometry = {HxSkSubGeometryId::kFaces, {0}};
   const Case cases[] = {
       {"entity", HxSkSelectionOptions::kEntity, {{wall}, {}, {}}, {}},
       {"geometry in two sub-entities", HxSkSelectionOptions::kGeometry, {{wall}, {line, inner, outer}, {}}, line},

@@ -416,7 +416,7 @@ TEST_F(NodePropertiesTest, AGeometryShowsItsOwnAppearanceAndWhatItsTypeHolds)
     HxSkSelectionSetPtr picked(std::make_shared<HxSkSelectionSet>());
     picked->append(entity->getId(), HxSkSubItemPath{{entity->getId()}, {}, {}});
     picked->append(entity->getId(), HxSkSubItemPath{{entity->getId()}, {shell}, {}});
-    picked->append(entity->getId(), HxSkSubItemPath{{entity->getId()}, {brep}, {HxSkSubGeometry::kFaces, {0, 1}}});
+    picked->append(entity->getId(), HxSkSubItemPath{{entity->getId()}, {brep}, {HxSkSubGeometryId::kFaces, {0, 1}}});
     // The palette hands it over through the panel's base.
     static_cast<HxSkUIBaseObjectProperties&>(panel).setHxSkObject(picked, kBrowserSelectionSet);
     QStringList counts;

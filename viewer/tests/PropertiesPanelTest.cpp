@@ -383,9 +383,9 @@ TEST_F(PropertiesPanelTest, SelectionPageCountsEntitiesGeometriesFacesAndEdges)
   const HxSkEntityId entity(database.database(), 1);
   HxSkSubItemPath faces;
   faces.geometries.push_back(HxSkGeometryDataId(database.database(), 2));
-  faces.subGeometry = {HxSkSubGeometry::kFaces, {0, 4}};
+  faces.subGeometry = {HxSkSubGeometryId::kFaces, {0, 4}};
   HxSkSubItemPath edge = faces;
-  edge.subGeometry = {HxSkSubGeometry::kEdges, {1}};
+  edge.subGeometry = {HxSkSubGeometryId::kEdges, {1}};
   HxSkSubItemPath whole = faces;
   whole.subGeometry = {};
   set->append(entity, {});

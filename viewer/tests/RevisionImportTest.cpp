@@ -272,9 +272,25 @@ TEST_F(RevisionImportTest, ImportParametersReachTheLayoutDevices)
   EXPECT_EQ(times.getImportTime(), 0) << "the time report reached the receiver";
   EXPECT_GE(times.getTessellationTime(), 0) << "with the time the layouts took to draw";
 
-  // Without a palette of its own, colour 0 is the background.
-  EXPECT_EQ(devices[0].openObject()->getLogicalPalette().at(0), 0x102030u);
-  EXPECT_EQ(devices[1].openObject()->getLogicalPalette().at(0), 0x102030u);
+  // Without a palette of its own, colour 0 is the background, and the palette is the one for
+  // that dark background on the grey sheets too: colour 7 is white, and so is the sheet
+  // view's border.
+  for (const HxSkGsDeviceId& device : devices) {
+    const std::vector<std::uint32_t> palette = device.openObject()->getLogicalPalette();
+    ASSERT_EQ(palette.size(), 256u);
+    EXPECT_EQ(palette[0], 0x102030u);
+    EXPECT_EQ(palette[7], 0xFFFFFFu);
+    EXPECT_EQ(palette[1], 0x0000FFu) << "colour 1 is red";
+  }
+  {
+    const auto sheetView = devices[1].openObject()->getActiveView().openObject();
+    ASSERT_TRUE(sheetView->isBorderVisible());
+    std::uint32_t border = 0;
+    int width = 0;
+    sheetView->getBorderProperties(border, width);
+    EXPECT_EQ(border, 0xFFFFFFu);
+    EXPECT_EQ(width, 2);
+  }
   // The paper view takes the whole device rectangle.
   const HxSkDCRect sheet = devices[1].openObject()->getActiveView().openObject()->getDeviceRect();
   EXPECT_EQ(sheet.width(), 800);

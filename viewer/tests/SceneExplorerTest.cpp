@@ -557,20 +557,20 @@ TEST_F(SceneExplorerTest, AFaceEdgeOrVertexPickShowsItsSubEntityPage)
   const HxSkGeometryDataId shell = squares[0].openObject()->getGeometryDataList().front();
   struct Case
   {
-    HxSkSubGeometry::Type type;
+    HxSkSubGeometryId::Type type;
     std::vector<std::int32_t> indexes;
     bool append;
     int kind; // 0: the selection set's page, -1: no page
     quint32 index;
   };
   const Case cases[] = {
-      {HxSkSubGeometry::kFaces, {0}, false, kBrowserFace, 0},
-      {HxSkSubGeometry::kEdges, {2}, false, kBrowserEdge, 2},
-      {HxSkSubGeometry::kVertices, {3}, false, kBrowserVertex, 3},
-      {HxSkSubGeometry::kVertices, {3, 1}, true, kBrowserVertex, 3},
-      {HxSkSubGeometry::kFaces, {1, 0}, false, 0, 0},
-      {HxSkSubGeometry::kFaces, {1, 0}, true, kBrowserFace, 1},
-      {HxSkSubGeometry::kFaces, {}, false, -1, 0},
+      {HxSkSubGeometryId::kFaces, {0}, false, kBrowserFace, 0},
+      {HxSkSubGeometryId::kEdges, {2}, false, kBrowserEdge, 2},
+      {HxSkSubGeometryId::kVertices, {3}, false, kBrowserVertex, 3},
+      {HxSkSubGeometryId::kVertices, {3, 1}, true, kBrowserVertex, 3},
+      {HxSkSubGeometryId::kFaces, {1, 0}, false, 0, 0},
+      {HxSkSubGeometryId::kFaces, {1, 0}, true, kBrowserFace, 1},
+      {HxSkSubGeometryId::kFaces, {}, false, -1, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "type " << int(c.type) << ", " << c.indexes.size() << " indexes, append "

@@ -6,6 +6,7 @@
 #include "lumiste/HxSkBlock.h"
 #include "lumiste/HxSkModel.h"
 #include "lumiste/HxSkShellData.h"
+#include "lumiste/HxSkSubEntityData.h"
 #include "common/ViewerSettings.h"
 #include "pxm/HxRxModelTreeBaseNode.h"
 #include "tools/HxSkUICollisionDetectionResults.h"
@@ -216,6 +217,75 @@ TEST_F(SelectionTreeTest, WholeModelsCollideWhatInsertsPlaceAndShellsInSubEntiti
   EXPECT_TRUE(panel.table()->item(0, 1)->text().startsWith(QLatin1String("inBlock")) ||
               panel.table()->item(0, 2)->text().startsWith(QLatin1String("inBlock")))
       << panel.table()->item(0, 1)->text().toStdString();
+}
+
+// At geometry level an entity shows its sub-entities, which open onto their own geometries; a
+// shell marked there names its entity with the path through the sub-entity, and collides.
+TEST_F(SelectionTreeTest, AShellInsideASubEntityIsPickedWithItsPathAndCollides)
+{
+  HxSkEntityId holder;
+  HxSkGeometryDataId part, shell;
+  {
+    auto m = first.openObject(HxSk::kForWrite);
+    holder = appendCubeShell(*m, L"holder", 2.5, 3.5);
+    auto entity = holder.openObject(HxSk::kForWrite);
+    shell = entity->getGeometryDataList().front();
+    part = entity->appendSubEntity({shell});
+    part.openAsSubEntity(HxSk::kForWrite)->setName(L"part");
+  }
+  ViewerSettings().setValue(QStringLiteral("settings/collision_dlg/level"), 1);
+  auto view = makeSetUpView(database);
+  HxSkUICollisionDetectionResults panel(view.get(), nullptr);
+  panel.initDialog();
+  HxSkUISelectionTree* sideA = panel.sideTree(true);
+  QTreeWidgetItem* model = sideA->topLevelItem(0);
+  model->setExpanded(true);
+  QTreeWidgetItem* holderItem = nullptr;
+  for (int i = 0; i < model->childCount(); ++i)
+    if (model->child(i)->text(0) == QLatin1String("Entity<holder>"))
+      holderItem = model->child(i);
+  ASSERT_NE(holderItem, nullptr);
+  holderItem->setExpanded(true);
+  ASSERT_EQ(texts(holderItem), QStringList{"SubEntity<part>"});
+  QTreeWidgetItem* partItem = holderItem->child(0);
+  EXPECT_EQ(partItem->childIndicatorPolicy(), QTreeWidgetItem::ShowIndicator);
+  partItem->setExpanded(true);
+  ASSERT_EQ(texts(partItem), QStringList{"Shell"});
+
+  // The sub-entity itself names nothing to collide; its shell names the entity with its path.
+  sideA->markItem(partItem, false);
+  EXPECT_TRUE(sideA->getSelectedItems().empty());
+  sideA->markItem(partItem->child(0), false);
+  const std::vector<HxSkUITreeSelectionData> sides = sideA->getSelectedItems();
+  ASSERT_EQ(sides.size(), 1u);
+  EXPECT_EQ(sides[0].m_model, first);
+  ASSERT_EQ(sides[0].m_pSelection->numItems(), 1u);
+  const HxSkSubItemPath& path = sides[0].m_pSelection->items()[0].path;
+  EXPECT_EQ(path.entities, std::vector<HxSkEntityId>{holder});
+  EXPECT_EQ(path.geometries, (std::vector<HxSkGeometryDataId>{shell, part})) << "innermost first";
+
+  // Side B: entity b, which the holder's cube overlaps.
+  QTreeWidgetItem* modelB = panel.sideTree(false)->topLevelItem(0);
+  modelB->setExpanded(true);
+  ASSERT_EQ(modelB->child(1)->text(0), QStringLiteral("Entity<b>"));
+  panel.sideTree(false)->markItem(modelB->child(1), false);
+  findButton<QPushButton>(&panel, QStringLiteral("Collide selection"))->click();
+  ASSERT_EQ(panel.table()->rowCount(), 1);
+  const QString objects = panel.table()->item(0, 1)->text() + QLatin1Char('|') + panel.table()->item(0, 2)->text();
+  EXPECT_TRUE(objects.contains(QLatin1String("holder"))) << objects.toStdString();
+  EXPECT_TRUE(objects.contains(QLatin1String("b/"))) << objects.toStdString();
+
+  // A sub-entity removed since the fill goes from the tree when it is expanded.
+  sideA->setLevel(HxSkSelectionOptions::kGeometry);
+  sideA->onLevelChangeSl();
+  model = sideA->topLevelItem(0);
+  model->setExpanded(true);
+  holderItem = model->child(model->childCount() - 1);
+  holderItem->setExpanded(true);
+  ASSERT_EQ(holderItem->childCount(), 1);
+  holder.openObject(HxSk::kForWrite)->removeGeometryData(part);
+  holderItem->child(0)->setExpanded(true);
+  EXPECT_EQ(holderItem->childCount(), 0);
 }
 
 // A file with stored model trees collides whole entities: a stored geometry level is put back

@@ -867,7 +867,7 @@ TEST_F(ViewWidgetCommandsTest, IsolateFromTheSourceTreeZoomsToWhatThePicksLevelN
     std::optional<HxGePoint3d> zoomedTo; // none: the camera stays
   };
   HxSkSubItemPath face{{entity}, {shell}, {}};
-  face.subGeometry = {HxSkSubGeometry::kFaces, {0}};
+  face.subGeometry = {HxSkSubGeometryId::kFaces, {0}};
   const Case cases[] = {
       {"entity", HxSkSelectionOptions::kEntity, {{entity}, {}, {}}, wholeEntity},
       {"geometry", HxSkSelectionOptions::kGeometry, {{entity}, {shell}, {}}, shellOnly},

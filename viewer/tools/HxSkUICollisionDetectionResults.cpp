@@ -134,13 +134,17 @@ QGroupBox* HxSkUICollisionDetectionResults::buildGeneralGroup()
 {
   QGroupBox* box = groupBox(tr("General"));
   m_options.m_pType = new QComboBox;
+  m_options.m_pType->setObjectName(QStringLiteral("TreeQComboBox"));
+  m_options.m_pType->setEditable(true);
   m_options.m_pType->addItems({tr("Intersection"), tr("Clearance")});
   m_options.m_pLevel = new QComboBox;
+  m_options.m_pLevel->setObjectName(QStringLiteral("TreeQComboBox"));
   m_options.m_pLevel->addItems({tr("Entity"), tr("Geometry")});
   m_options.m_pLevel->setEnabled(false);
   m_options.m_pTolerance = new QLineEdit(QStringLiteral("0"));
+  m_options.m_pTolerance->setObjectName(QStringLiteral("TreeQLineEdit"));
   m_options.m_pCalculateDistance = new QCheckBox;
-  m_options.m_pCalculateDistance->setObjectName(QStringLiteral("CalculateDistance"));
+  m_options.m_pCalculateDistance->setObjectName(QStringLiteral("TreeQCheckBox"));
   addRow(box, tr("Collision type"), m_options.m_pType);
   addRow(box, tr("Collision level"), m_options.m_pLevel);
   addRow(box, tr("Tolerance"), m_options.m_pTolerance);
@@ -158,6 +162,7 @@ QGroupBox* HxSkUICollisionDetectionResults::buildAllWithAllGroup()
 {
   QGroupBox* box = groupBox(tr("All with all"));
   m_pModelBox = new QComboBox;
+  m_pModelBox->setObjectName(QStringLiteral("TreeQComboBox"));
   // A model named after a long file name must not widen the palette: the box shows its start
   // and the whole name in its tool tip.
   m_pModelBox->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
@@ -290,6 +295,14 @@ bool HxSkUICollisionDetectionResults::hasShell(const HxSkEntityId& entity)
 {
   auto opened = entity.isNull() || entity.getType() != kHxSkEntity ? HxSkSmartPtr<HxSkEntity>() : entity.openObject();
   return opened && shellAnswer(opened->getGeometryDataList(), 0) == 1;
+}
+
+bool HxSkUICollisionDetectionResults::hasShell(const HxSkGeometryDataId& subEntity)
+{
+  auto opened = subEntity.isNull() || subEntity.getType() != HxSkGeometryData::kSubEntity
+                    ? HxSkSmartPtr<HxSkSubEntityData>()
+                    : subEntity.openAsSubEntity();
+  return opened && shellAnswer(opened->getGeometryDataList(), 1) == 1;
 }
 
 // Each pair of records asks the view for one collision: items with items, items with a whole

@@ -50,6 +50,8 @@ public:
   // Whether the entity has a shell or B-rep that shows more than its vertices, directly or in
   // one of its sub-entities.
   static bool hasShell(const HxSkEntityId& entity);
+  // The same test for a sub-entity, given as its geometry.
+  static bool hasShell(const HxSkGeometryDataId& subEntity);
   static HxSkSelectionOptions::Level getLevelFromInt(int index, bool* ok = nullptr);
   void clearCollisionResults() { m_results.clear(); }
 

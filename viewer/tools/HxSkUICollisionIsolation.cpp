@@ -40,10 +40,10 @@ int storedOpacity(const QString& key)
 // A side style: one colour, seen through by the stored opacity.
 void setSideOptions(HxSkVisualStyle& style, const HxSkColorDef& color, int opacity)
 {
-  style.setOption(HxSkVisualStyle::FaceColorMode, std::int32_t(HxSkVisualStyle::kMono), kSet);
+  style.setOption(HxSkVisualStyle::FaceColorMode, std::int32_t(HxSkVisualStyle::Mono), kSet);
   style.setOption(HxSkVisualStyle::FaceMonoColor, color, kSet);
   const std::int32_t modifiers = style.getIntOption(HxSkVisualStyle::FaceModifiers);
-  style.setOption(HxSkVisualStyle::FaceModifiers, modifiers | HxSkVisualStyle::kFaceOpacityFlag, kSet);
+  style.setOption(HxSkVisualStyle::FaceModifiers, modifiers | HxSkVisualStyle::FaceOpacityFlag, kSet);
   style.setOption(HxSkVisualStyle::FaceOpacityAmount, opacity / 100.0, kSet);
 }
 
@@ -59,10 +59,10 @@ void HxSkUICollisionDetectionResults::prepareVisualStyles()
   m_sideAStyle = findOrCreate(*database, kSideAStyle, L"Shaded");
   m_sideBStyle = findOrCreate(*database, kSideBStyle, L"Shaded");
   if (auto xray = m_xRayStyle.isNull() ? HxSkSmartPtr<HxSkVisualStyle>() : m_xRayStyle.openObject(HxSk::kForWrite)) {
-    xray->setOption(HxSkVisualStyle::FaceColorMode, std::int32_t(HxSkVisualStyle::kMono), kSet);
-    xray->setOption(HxSkVisualStyle::FaceModifiers, std::int32_t(HxSkVisualStyle::kFaceOpacityFlag), kSet);
+    xray->setOption(HxSkVisualStyle::FaceColorMode, std::int32_t(HxSkVisualStyle::Mono), kSet);
+    xray->setOption(HxSkVisualStyle::FaceModifiers, std::int32_t(HxSkVisualStyle::FaceOpacityFlag), kSet);
     xray->setOption(HxSkVisualStyle::FaceOpacityAmount, 0.01, kSet);
-    xray->setOption(HxSkVisualStyle::EdgeModel, std::int32_t(HxSkVisualStyle::kNoEdges), kSet);
+    xray->setOption(HxSkVisualStyle::EdgeModel, std::int32_t(HxSkVisualStyle::NoEdges), kSet);
   }
   if (!m_sideAStyle.isNull())
     setSideOptions(*m_sideAStyle.openObject(HxSk::kForWrite), HxSkColorDef(255, 0, 0),

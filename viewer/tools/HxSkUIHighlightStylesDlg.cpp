@@ -10,6 +10,7 @@
 
 #include <QButtonGroup>
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QEvent>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -18,6 +19,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QMessageBox>
+#include <QPaintEvent>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollArea>
@@ -199,9 +201,10 @@ HxSkUIHighlightStylesDlg::HxSkUIHighlightStylesDlg(const HxSkHighlightStyleId& s
   connect(m_pReset, &QPushButton::clicked, this, &HxSkUIHighlightStylesDlg::resetStyle);
   connect(m_pSwitch, &QPushButton::clicked, this, &HxSkUIHighlightStylesDlg::switchDimension);
   m_currentStyleId = m_initialStyleId;
-  // The preview's scene and device are made now rather than at its first paint, so that the
-  // starting dimension applies to them.
-  m_pPreview->initialize();
+  // A paint at once makes the preview set up its scene and device, so that the starting
+  // dimension applies to them.
+  QPaintEvent paint(rect());
+  QCoreApplication::sendEvent(m_pPreview, &paint);
   m_pPreview->set2DMode(!is3D);
   if (initialItem)
   {

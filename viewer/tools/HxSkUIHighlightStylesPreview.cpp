@@ -18,7 +18,7 @@
 #include <cmath>
 
 HxSkUIHighlightStylesPreview::HxSkUIHighlightStylesPreview(HxSkUIBaseView*, QWidget* parent)
-  : QGLWidget(parent), m_database(hxSkGetFactory().createDatabase())
+    : QGLWidget(parent), m_database(hxSkGetFactory().createDatabase())
 {
   setAttribute(Qt::WA_PaintOnScreen);
   setBackgroundRole(QPalette::NoRole);
@@ -35,8 +35,7 @@ void HxSkUIHighlightStylesPreview::setHighlightStyle(const HxSkHighlightStyleId&
   if (style.isNull())
     return;
   m_highlightStyle = style;
-  if (auto device = m_device.isNull() ? HxSkSmartPtr<HxSkGsDevice>() : m_device.openObject(HxSk::kForWrite))
-  {
+  if (auto device = m_device.isNull() ? HxSkSmartPtr<HxSkGsDevice>() : m_device.openObject(HxSk::kForWrite)) {
     device->setHighlightStyle(style);
     device->invalidate();
     update();
@@ -45,12 +44,10 @@ void HxSkUIHighlightStylesPreview::setHighlightStyle(const HxSkHighlightStyleId&
 
 void HxSkUIHighlightStylesPreview::updatePreview(bool changed)
 {
-  if (changed)
-  {
+  if (changed) {
     if (auto device = m_device.isNull() ? HxSkSmartPtr<HxSkGsDevice>() : m_device.openObject(HxSk::kForWrite))
       device->invalidate();
-    if (auto style = m_highlightStyle.isNull() ? HxSkSmartPtr<HxSkHighlightStyle>() : m_highlightStyle.openObject())
-    {
+    if (auto style = m_highlightStyle.isNull() ? HxSkSmartPtr<HxSkHighlightStyle>() : m_highlightStyle.openObject()) {
       const QString name = toQString(style->getName());
       if (!m_styleNames.contains(name))
         m_styleNames.append(name);
@@ -75,8 +72,7 @@ void HxSkUIHighlightStylesPreview::set2DMode(bool twoD)
   auto view = m_view.isNull() ? HxSkSmartPtr<HxSkGsView>() : m_view.openObject(HxSk::kForWrite);
   if (!view)
     return;
-  const HxSkVisualStyleId style =
-      m_database.openObject()->findVisualStyle(HxString(twoD ? L"2dWireframe" : L"Shaded"));
+  const HxSkVisualStyleId style = m_database.openObject()->findVisualStyle(HxString(twoD ? L"2dWireframe" : L"Shaded"));
   if (style.isNull())
     return;
   view->setVisualStyle(style);
@@ -93,8 +89,8 @@ void HxSkUIHighlightStylesPreview::initialize()
   m_model = database->createModel(L"Model");
   auto model = m_model.openObject(HxSk::kForWrite);
   const double quarter = -0.7853981633974483;
-  HxGeMatrix3d modelling = HxGeMatrix3d::rotation(quarter, HxGeVector3d(1, 0, 0))
-                           * HxGeMatrix3d::rotation(quarter, HxGeVector3d(0, 0, 1));
+  HxGeMatrix3d modelling =
+      HxGeMatrix3d::rotation(quarter, HxGeVector3d(1, 0, 0)) * HxGeMatrix3d::rotation(quarter, HxGeVector3d(0, 0, 1));
 
   m_sphere = model->appendEntity(L"Entity_Sphere");
   auto sphere = m_sphere.openObject(HxSk::kForWrite);
@@ -137,17 +133,25 @@ bool HxSkUIHighlightStylesPreview::eventFilter(QObject* watched, QEvent* event)
   return QGLWidget::eventFilter(watched, event);
 }
 
-void HxSkUIHighlightStylesPreview::paintGL()
+void HxSkUIHighlightStylesPreview::paintEvent(QPaintEvent* event)
 {
   ErrorText::guard(this, [this] {
-    if (!m_bInitialized)
-    {
+    if (!m_bInitialized) {
       installEventFilter(this);
       initialize();
       removeEventFilter(this);
-    }
-    else
+    } else
       setAttribute(Qt::WA_NoSystemBackground);
+  });
+  // The dialog paints the preview once before it shows, for the set-up alone: a window that
+  // is not on screen has nothing to draw into.
+  if (isVisible())
+    QGLWidget::paintEvent(event);
+}
+
+void HxSkUIHighlightStylesPreview::paintGL()
+{
+  ErrorText::guard(this, [this] {
     if (auto device = m_device.isNull() ? HxSkSmartPtr<HxSkGsDevice>() : m_device.openObject(HxSk::kForWrite))
       device->update();
   });

@@ -10,7 +10,7 @@ class HxSkUIBaseView;
 // The live picture of the highlight styles dialog: a scene database of its own with a blue
 // sphere and a red box, the box shown highlighted with the style being edited. The dialog
 // edits the styles inside this database; the names of the styles previewed after a change
-// tell it which ones to copy back. Nothing is built before the first paint (or initialize).
+// tell it which ones to copy back. Nothing is built before the first paint.
 class HxSkUIHighlightStylesPreview : public QGLWidget
 {
   Q_OBJECT
@@ -36,9 +36,14 @@ public:
   void set2DMode(bool twoD);
   // Builds the scene, the device and its view.
   void initialize();
+  // The device draws on the widget's native window; Qt paints nothing of its own there.
+  QPaintEngine* paintEngine() const override { return nullptr; }
 
 protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
+  // The first paint builds the scene and the device, whether or not a GL context is there
+  // to draw it; every paint then draws through the device.
+  void paintEvent(QPaintEvent* event) override;
   void paintGL() override;
 
 private:

@@ -10,6 +10,7 @@
 #include "lumiste/HxSkModel.h"
 #include "lumiste/HxSkPXMTreeNode.h"
 #include "lumiste/HxSkPXMTreeStorage.h"
+#include "lumiste/HxSkSubEntityData.h"
 
 #include <QApplication>
 #include <QHeaderView>
@@ -159,6 +160,15 @@ void HxSkUISelectionTree::browserItemExpanded(QTreeWidgetItem* item)
     else if (m_level == HxSkSelectionOptions::kGeometry)
       addGeometries(data->m_entity, item);
     break;
+  case kGeometryItem:
+    // Only a sub-entity holds further geometries.
+    if (data->m_subEntity.isNull())
+      break;
+    if (!data->m_subEntity.openAsSubEntity())
+      removeItem(item);
+    else
+      addGeometries(data->m_subEntity, item);
+    break;
   case kNodeItem: addPXMNodes(data->m_node, item); break;
   default: break;
   }
@@ -189,13 +199,35 @@ void HxSkUISelectionTree::addEntities(const std::vector<HxSkEntityId>& entities,
 
 void HxSkUISelectionTree::addGeometries(const HxSkEntityId& entity, QTreeWidgetItem* parent)
 {
-  auto opened = entity.isNull() ? HxSkSmartPtr<HxSkEntity>() : entity.openObject();
-  if (!opened)
-    return;
-  for (const HxSkGeometryDataId& geometry : opened->getGeometryDataList()) {
+  if (auto opened = entity.isNull() ? HxSkSmartPtr<HxSkEntity>() : entity.openObject())
+    addGeometryItems(opened->getGeometryDataList(), parent);
+}
+
+void HxSkUISelectionTree::addGeometries(const HxSkGeometryDataId& subEntity, QTreeWidgetItem* parent)
+{
+  if (auto opened = subEntity.isNull() ? HxSkSmartPtr<HxSkSubEntityData>() : subEntity.openAsSubEntity())
+    addGeometryItems(opened->getGeometryDataList(), parent);
+}
+
+void HxSkUISelectionTree::addGeometryItems(const std::vector<HxSkGeometryDataId>& geometries, QTreeWidgetItem* parent)
+{
+  int unnamed = 0;
+  for (const HxSkGeometryDataId& geometry : geometries) {
     auto data = itemData(kGeometryItem);
-    data->m_geometry = geometry;
-    createItem(parent, std::move(data), geometryName(geometry.getType()))->setIcon(0, m_geometryIcon);
+    if (geometry.getType() != HxSkGeometryData::kSubEntity) {
+      data->m_geometry = geometry;
+      createItem(parent, std::move(data), geometryName(geometry.getType()))->setIcon(0, m_geometryIcon);
+      continue;
+    }
+    auto sub = geometry.openAsSubEntity();
+    QString name = sub ? toQString(sub->getName()) : QString();
+    if (name.isEmpty())
+      name = QString::number(unnamed++);
+    data->m_subEntity = geometry;
+    QTreeWidgetItem* item = createItem(parent, std::move(data), QStringLiteral("SubEntity<") + name + QLatin1Char('>'));
+    item->setIcon(0, m_entityIcon);
+    if (sub && !sub->getGeometryDataList().empty())
+      item->setChildIndicatorPolicy(QTreeWidgetItem::ShowIndicator);
   }
 }
 
@@ -268,18 +300,34 @@ HxSkModelId HxSkUISelectionTree::getModelFromItemParent(const QTreeWidgetItem* i
   return HxSkModelId();
 }
 
+// The path runs as the scene reads it, innermost first: the geometry, then the sub-entities
+// that hold it out to the entity's own one.
 void HxSkUISelectionTree::buildGeometryPathToSelectionSet(HxSkSelectionSet& set, const QTreeWidgetItem* item) const
 {
   const HxSkTreeItemData* data = dataOf(item);
   if (!data || data->m_geometry.isNull())
     return;
+  std::vector<HxSkGeometryDataId> geometries{data->m_geometry};
   HxSkEntityId entity;
-  for (const QTreeWidgetItem* up = item->parent(); up && entity.isNull(); up = up->parent())
-    if (const HxSkTreeItemData* above = dataOf(up); above && !above->m_entity.isNull())
+  for (const QTreeWidgetItem* up = item->parent(); up; up = up->parent()) {
+    const HxSkTreeItemData* above = dataOf(up);
+    if (!above || !above->m_model.isNull())
+      break;
+    if (!above->m_subEntity.isNull())
+      geometries.push_back(above->m_subEntity);
+    else if (!above->m_entity.isNull()) {
       entity = above->m_entity;
-  if (entity.isNull() || !HxSkUICollisionDetectionResults::hasShell(entity))
+      break;
+    }
+  }
+  if (entity.isNull())
     return;
-  set.append(entity, HxSkSubItemPath{{entity}, {data->m_geometry}, {}});
+  // The entity's own geometry, or the outermost sub-entity, has to hold the shell.
+  const bool shell = geometries.size() == 1
+                         ? entity.getType() == kHxSkEntity && HxSkUICollisionDetectionResults::hasShell(entity)
+                         : HxSkUICollisionDetectionResults::hasShell(geometries.back());
+  if (shell)
+    set.append(entity, HxSkSubItemPath{{entity}, geometries, {}});
 }
 
 std::vector<HxSkUITreeSelectionData> HxSkUISelectionTree::getSelectedItems() const
@@ -330,7 +378,9 @@ bool HxSkUISelectionTree::checkForDelete(const QTreeWidgetItem* item) const
   switch (data->m_type) {
   case kModelItem: return data->m_model.isNull() || !data->m_model.openObject();
   case kEntityItem: return data->m_entity.isNull() || !data->m_entity.openObject();
-  case kGeometryItem: return data->m_geometry.isNull() || !data->m_geometry.openObject();
+  case kGeometryItem:
+    return (data->m_geometry.isNull() || !data->m_geometry.openObject()) &&
+           (data->m_subEntity.isNull() || !data->m_subEntity.openAsSubEntity());
   default: return false;
   }
 }

@@ -43,7 +43,8 @@ public:
     BrowserItemType m_type = kModelItem;
     HxSkModelId m_model;
     HxSkEntityId m_entity;
-    HxSkGeometryDataId m_geometry;
+    HxSkGeometryDataId m_geometry;  // a geometry item that is not a sub-entity
+    HxSkGeometryDataId m_subEntity; // a geometry item that is a sub-entity
     HxRxModelTreeBaseNodePtr m_node;
     bool m_bFilled = false;
   };
@@ -70,6 +71,8 @@ private:
   void fillByModelPXMNodes(const HxRxModelTreeBaseNodePtr& node, const QString& text, QTreeWidgetItem* parent);
   void addEntities(const std::vector<HxSkEntityId>& entities, QTreeWidgetItem* parent);
   void addGeometries(const HxSkEntityId& entity, QTreeWidgetItem* parent);
+  void addGeometries(const HxSkGeometryDataId& subEntity, QTreeWidgetItem* parent);
+  void addGeometryItems(const std::vector<HxSkGeometryDataId>& geometries, QTreeWidgetItem* parent);
   void addPXMNodes(const HxRxModelTreeBaseNodePtr& node, QTreeWidgetItem* parent);
   QTreeWidgetItem* createItem(QTreeWidgetItem* parent, std::unique_ptr<HxSkTreeItemData> data, const QString& text);
   HxSkModelId getModelFromItemParent(const QTreeWidgetItem* item) const;

@@ -76,7 +76,7 @@ R& requireRecord(RecordTable<R>& table, Handle h)
 }
 
 // The handle of an id that must lead into the given database, else HxSkError.
-inline Handle handleIn(const HxSkObjectId& id, const DatabaseData& db)
+inline Handle handleIn(const HxSkLinkId& id, const DatabaseData& db)
 {
   const auto target = id.database();
   if (id.isNull() || target.get() != &db)
@@ -97,7 +97,7 @@ void renameUnique(RecordTable<R>& table, Handle h, const std::wstring& name)
 
 // A table link: null clears it, an id must name a record of that table in this database.
 template <class R>
-Handle tableLink(const HxSkObjectId& id, DatabaseData& db, RecordTable<R>& table)
+Handle tableLink(const HxSkLinkId& id, DatabaseData& db, RecordTable<R>& table)
 {
   if (id.isNull())
     return kNullHandle;

@@ -169,7 +169,7 @@ TEST(VisualStyles, BuiltInsCopiesOptionsAndRemoval)
     EXPECT_TRUE(db->createVisualStyle(HxString(), HxSkVisualStyleId()).isNull()) << "empty";
     auto style = xray.openObject(HxSk::kForWrite);
     EXPECT_EQ(style->getIntOption(HxSkVisualStyle::FaceModifiers), 1) << "copied from X-Ray";
-    style->setOption(HxSkVisualStyle::FaceColorMode, std::int32_t(HxSkVisualStyle::kMono), 1);
+    style->setOption(HxSkVisualStyle::FaceColorMode, std::int32_t(HxSkVisualStyle::Mono), 1);
     style->setOption(HxSkVisualStyle::FaceOpacityAmount, 0.25, 1);
     style->setOption(HxSkVisualStyle::FaceMonoColor, HxSkColorDef(255, 0, 0), 1);
     style->setOption(HxSkVisualStyle::EdgeModel, std::int32_t(0), 2);
@@ -205,7 +205,7 @@ TEST_F(GridAndHighlightStyle, VisualStylesMadeAndEditedSurviveASavedFile)
     Scene s = sceneWithEntity(newDatabase());
     const HxSkVisualStyleId mine = s.database->createVisualStyle(hx("Mine"), s.database->findVisualStyle(hx("X-Ray")));
     auto style = mine.openObject(HxSk::kForWrite);
-    style->setOption(HxSkVisualStyle::FaceColorMode, std::int32_t(HxSkVisualStyle::kMono), HxSkVisualStyle::kSet);
+    style->setOption(HxSkVisualStyle::FaceColorMode, std::int32_t(HxSkVisualStyle::Mono), HxSkVisualStyle::kSet);
     style->setOption(HxSkVisualStyle::FaceOpacityAmount, 0.25, HxSkVisualStyle::kSet);
     style->setOption(HxSkVisualStyle::FaceMonoColor, HxSkColorDef(255, 0, 0), HxSkVisualStyle::kSet);
     const HxSkVisualStyleId shaded = s.database->findVisualStyle(hx("Shaded"));
@@ -223,7 +223,7 @@ TEST_F(GridAndHighlightStyle, VisualStylesMadeAndEditedSurviveASavedFile)
     const HxSkVisualStyleId mine = reread->findVisualStyle(hx("Mine"));
     ASSERT_FALSE(mine.isNull());
     const auto style = mine.openObject();
-    EXPECT_EQ(style->getIntOption(HxSkVisualStyle::FaceColorMode), HxSkVisualStyle::kMono);
+    EXPECT_EQ(style->getIntOption(HxSkVisualStyle::FaceColorMode), HxSkVisualStyle::Mono);
     EXPECT_EQ(style->getDoubleOption(HxSkVisualStyle::FaceOpacityAmount), 0.25);
     EXPECT_EQ(style->getColorOption(HxSkVisualStyle::FaceMonoColor), HxSkColorDef(255, 0, 0));
     EXPECT_EQ(style->getIntOption(HxSkVisualStyle::FaceModifiers), 1) << "copied from X-Ray";

@@ -115,7 +115,7 @@ TEST_F(ViewCameraSelect, PointPickGivesTheNearestItemAtEachLevel)
   EXPECT_TRUE(pick({{nearLine.x + 5, nearLine.y}}, HxSkSelectionOptions::kPoint)->isEmpty());
   set = pick({{farOnly.x, farOnly.y}}, HxSkSelectionOptions::kPoint, HxSkSelectionOptions::kSubGeometry);
   ASSERT_EQ(set->numItems(), 1u);
-  EXPECT_EQ(set->items()[0].path.subGeometry.type, HxSkSubGeometry::kFaces);
+  EXPECT_EQ(set->items()[0].path.subGeometry.type, HxSkSubGeometryId::kFaces);
   EXPECT_EQ(set->items()[0].path.subGeometry.indexes, std::vector<std::int32_t>{0});
   // A wrong number of points is refused.
   HxSkResult result = eHxSkOk;
@@ -147,13 +147,13 @@ TEST_F(ViewCameraSelect, SubGeometryPicksOfAPointCloudGiveItsVertices)
   for (const Case& c : cases) {
     ASSERT_EQ(c.set->numItems(), 1u) << c.name;
     EXPECT_EQ(c.set->items()[0].entity, scan) << c.name;
-    EXPECT_EQ(c.set->items()[0].path.subGeometry.type, HxSkSubGeometry::kVertices) << c.name;
+    EXPECT_EQ(c.set->items()[0].path.subGeometry.type, HxSkSubGeometryId::kVertices) << c.name;
     EXPECT_EQ(c.set->items()[0].path.subGeometry.indexes, c.vertices) << c.name;
   }
   // At the geometry level the cloud is picked whole.
   const auto whole = pick({{second.x, second.y}}, HxSkSelectionOptions::kPoint, HxSkSelectionOptions::kGeometry);
   ASSERT_EQ(whole->numItems(), 1u);
-  EXPECT_EQ(whole->items()[0].path.subGeometry.type, HxSkSubGeometry::kNone);
+  EXPECT_EQ(whole->items()[0].path.subGeometry.type, HxSkSubGeometryId::kNone);
 }
 
 // Below the geometry a shell or mesh gives the faces, edges or vertices that the selectability
@@ -176,7 +176,7 @@ TEST_F(ViewCameraSelect, SubGeometryPicksOfShellsAndMeshesFollowTheSelectability
     std::vector<HxGePoint3d> points; // one for a point pick, two corners for a window
     HxSkSelectionOptions::Mode mode;
     HxSkEntityId entity;
-    HxSkSubGeometry::Type type;
+    HxSkSubGeometryId::Type type;
     std::vector<std::int32_t> indexes;
   };
   // The far square's corners 0 to 3 run (-1, -0.5), (0, -0.5), (0, 0.5), (-1, 0.5); its
@@ -188,7 +188,7 @@ TEST_F(ViewCameraSelect, SubGeometryPicksOfShellsAndMeshesFollowTheSelectability
        {{0.02, 0.45, 0}},
        HxSkSelectionOptions::kPoint,
        farSquare,
-       HxSkSubGeometry::kEdges,
+       HxSkSubGeometryId::kEdges,
        {1}},
       {"the other edge at the corner",
        HxSkSelectabilityDef::kEdges,
@@ -196,7 +196,7 @@ TEST_F(ViewCameraSelect, SubGeometryPicksOfShellsAndMeshesFollowTheSelectability
        {{-0.05, 0.48, 0}},
        HxSkSelectionOptions::kPoint,
        farSquare,
-       HxSkSubGeometry::kEdges,
+       HxSkSubGeometryId::kEdges,
        {2}},
       {"edges wholly in a window",
        HxSkSelectabilityDef::kEdges,
@@ -204,7 +204,7 @@ TEST_F(ViewCameraSelect, SubGeometryPicksOfShellsAndMeshesFollowTheSelectability
        {{-0.4, -0.6, 0}, {0.4, 0.6, 0}},
        HxSkSelectionOptions::kWindow,
        farSquare,
-       HxSkSubGeometry::kEdges,
+       HxSkSubGeometryId::kEdges,
        {1}},
       {"edges a crossing touches",
        HxSkSelectabilityDef::kEdges,
@@ -212,7 +212,7 @@ TEST_F(ViewCameraSelect, SubGeometryPicksOfShellsAndMeshesFollowTheSelectability
        {{-0.4, -0.6, 0}, {0.4, 0.6, 0}},
        HxSkSelectionOptions::kCrossing,
        farSquare,
-       HxSkSubGeometry::kEdges,
+       HxSkSubGeometryId::kEdges,
        {0, 1, 2}},
       {"vertex by the model",
        HxSkSelectabilityDef::kDefault,
@@ -220,7 +220,7 @@ TEST_F(ViewCameraSelect, SubGeometryPicksOfShellsAndMeshesFollowTheSelectability
        {{0.05, 0.45, 0}},
        HxSkSelectionOptions::kPoint,
        farSquare,
-       HxSkSubGeometry::kVertices,
+       HxSkSubGeometryId::kVertices,
        {2}},
       {"vertices in a window",
        HxSkSelectabilityDef::kVertices,
@@ -228,7 +228,7 @@ TEST_F(ViewCameraSelect, SubGeometryPicksOfShellsAndMeshesFollowTheSelectability
        {{-0.4, -0.6, 0}, {0.4, 0.6, 0}},
        HxSkSelectionOptions::kWindow,
        farSquare,
-       HxSkSubGeometry::kVertices,
+       HxSkSubGeometryId::kVertices,
        {1, 2}},
       {"the entity's faces over the model's vertices",
        HxSkSelectabilityDef::kFaces,
@@ -236,7 +236,7 @@ TEST_F(ViewCameraSelect, SubGeometryPicksOfShellsAndMeshesFollowTheSelectability
        {{-0.25, 0, 0}},
        HxSkSelectionOptions::kPoint,
        farSquare,
-       HxSkSubGeometry::kFaces,
+       HxSkSubGeometryId::kFaces,
        {0}},
       {"a mesh cell's far side",
        HxSkSelectabilityDef::kDefault,
@@ -244,7 +244,7 @@ TEST_F(ViewCameraSelect, SubGeometryPicksOfShellsAndMeshesFollowTheSelectability
        {{-1.02, 1.5, 0}},
        HxSkSelectionOptions::kPoint,
        grid,
-       HxSkSubGeometry::kEdges,
+       HxSkSubGeometryId::kEdges,
        {5}},
       {"a mesh's edges in a window, the shared side once per cell",
        HxSkSelectabilityDef::kDefault,
@@ -252,7 +252,7 @@ TEST_F(ViewCameraSelect, SubGeometryPicksOfShellsAndMeshesFollowTheSelectability
        {{-2.1, 1.1, 0}, {-0.9, 1.9, 0}},
        HxSkSelectionOptions::kWindow,
        grid,
-       HxSkSubGeometry::kEdges,
+       HxSkSubGeometryId::kEdges,
        {1, 4, 5, 6, 7}},
   };
   for (const Case& c : cases) {

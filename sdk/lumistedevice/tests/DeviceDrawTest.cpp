@@ -1251,7 +1251,7 @@ TEST_P(DeviceDrawTest, AFaceAStyleMakesPartlyClearBlendsWithWhatLiesBehindIt)
       const HxSkVisualStyleId clear =
           database->createVisualStyle(wallShown ? L"$Clear" : L"$Clearer", database->findVisualStyle(L"Shaded"));
       auto style = clear.openObject(HxSk::kForWrite);
-      style->setOption(HxSkVisualStyle::FaceModifiers, std::int32_t(HxSkVisualStyle::kFaceOpacityFlag), 1);
+      style->setOption(HxSkVisualStyle::FaceModifiers, std::int32_t(HxSkVisualStyle::FaceOpacityFlag), 1);
       style->setOption(HxSkVisualStyle::FaceOpacityAmount, 0.25, 1);
       pane.openObject(HxSk::kForWrite)->setVisualStyle(clear);
     }
@@ -1329,7 +1329,7 @@ TEST_P(DeviceDrawTest, GpuPointPicksBelowEntityLevelGiveTheViewsOwnPaths)
   EXPECT_EQ(nested.front().entities, (std::vector<HxSkEntityId>{blockCube, inserts.front()}));
   const std::vector<HxSkSubItemPath>& face = cpu[{HxSkSelectionOptions::kSubGeometry, 0}];
   ASSERT_EQ(face.size(), 1u);
-  EXPECT_EQ(face.front().subGeometry.type, HxSkSubGeometry::kFaces) << "the cube's face under the point";
+  EXPECT_EQ(face.front().subGeometry.type, HxSkSubGeometryId::kFaces) << "the cube's face under the point";
 
   device.openObject(HxSk::kForWrite)->setOption(HxSkGsDevice::UseGPUSelection, true);
   draw();
@@ -1865,7 +1865,7 @@ TEST_P(DeviceDrawTest, AViewsStyleWithIntersectionEdgesDrawsWhereTwoBoxesCross)
     auto database = db.openObject(HxSk::kForWrite);
     crossings = database->createVisualStyle(L"$Crossings", database->findVisualStyle(L"Shaded"));
     auto style = crossings.openObject(HxSk::kForWrite);
-    style->setOption(HxSkVisualStyle::EdgeModel, std::int32_t(HxSkVisualStyle::kFacetEdges), HxSkVisualStyle::kSet);
+    style->setOption(HxSkVisualStyle::EdgeModel, std::int32_t(HxSkVisualStyle::FacetEdges), HxSkVisualStyle::kSet);
     style->setOption(HxSkVisualStyle::IntersectionColor, HxSkColorDef(0, 255, 0), HxSkVisualStyle::kSet);
   }
   const auto greenPixels = [this] {
@@ -1881,7 +1881,7 @@ TEST_P(DeviceDrawTest, AViewsStyleWithIntersectionEdgesDrawsWhereTwoBoxesCross)
   EXPECT_GT(countInside(isRed), 24) << "the style draws the cube";
 
   crossings.openObject(HxSk::kForWrite)
-      ->setOption(HxSkVisualStyle::EdgeStyles, std::int32_t(HxSkVisualStyle::kIntersectionEdges),
+      ->setOption(HxSkVisualStyle::EdgeStyles, std::int32_t(HxSkVisualStyle::IntersectionEdges),
                   HxSkVisualStyle::kSet);
   // The scene graph works the crossings out on its worker threads beside the frames: they show
   // in one of the next, however busy the machine. Drawn as lists, a few frames show none.

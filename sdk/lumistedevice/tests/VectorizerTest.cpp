@@ -345,9 +345,9 @@ TEST_F(VectorizerTest, VisualStylesColourAndThinTheFaces)
   auto database = device.openObject()->getDatabase().openObject(HxSk::kForWrite);
   const HxSkVisualStyleId see = database->createVisualStyle(L"$See", database->findVisualStyle(L"Shaded"));
   auto style = see.openObject(HxSk::kForWrite);
-  style->setOption(HxSkVisualStyle::FaceColorMode, std::int32_t(HxSkVisualStyle::kMono), 1);
+  style->setOption(HxSkVisualStyle::FaceColorMode, std::int32_t(HxSkVisualStyle::Mono), 1);
   style->setOption(HxSkVisualStyle::FaceMonoColor, HxSkColorDef(0, 0, 255), 1);
-  style->setOption(HxSkVisualStyle::FaceModifiers, std::int32_t(HxSkVisualStyle::kFaceOpacityFlag), 1);
+  style->setOption(HxSkVisualStyle::FaceModifiers, std::int32_t(HxSkVisualStyle::FaceOpacityFlag), 1);
   style->setOption(HxSkVisualStyle::FaceOpacityAmount, 0.25, 1);
   DeviceVectorizer v(device);
   v.update();

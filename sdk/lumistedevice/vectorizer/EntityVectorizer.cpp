@@ -296,15 +296,15 @@ StyleLook styleLook(const HxSkVisualStyleId& styleId, const HxSkEntity& entity, 
   auto style = styleId.isNull() ? HxSkSmartPtr<HxSkVisualStyle>() : styleId.openObject();
   if (!style)
     return look;
-  look.mono = style->getIntOption(HxSkVisualStyle::FaceColorMode) == HxSkVisualStyle::kMono;
+  look.mono = style->getIntOption(HxSkVisualStyle::FaceColorMode) == HxSkVisualStyle::Mono;
   const HxSkColorDef mono = style->getColorOption(HxSkVisualStyle::FaceMonoColor);
   look.monoColorSet = mono.getType() != HxSkColorDef::kDefault;
   if (look.monoColorSet)
     look.monoColor = resolve(mono, entity, context);
-  if (style->getIntOption(HxSkVisualStyle::FaceModifiers) & HxSkVisualStyle::kFaceOpacityFlag)
+  if (style->getIntOption(HxSkVisualStyle::FaceModifiers) & HxSkVisualStyle::FaceOpacityFlag)
     look.transparency = float(1.0 - std::clamp(style->getDoubleOption(HxSkVisualStyle::FaceOpacityAmount), 0.0, 1.0));
   look.noEdges = style->hasOption(HxSkVisualStyle::EdgeModel) &&
-                 style->getIntOption(HxSkVisualStyle::EdgeModel) == HxSkVisualStyle::kNoEdges;
+                 style->getIntOption(HxSkVisualStyle::EdgeModel) == HxSkVisualStyle::NoEdges;
   return look;
 }
 

@@ -41,14 +41,14 @@ void HxSkUILumisteObjectProperties::fillSelectedInfo(QTreeWidget* tree, QTreeWid
   for (const HxSkSelectionItem& item : *m_selectionSet) {
     if (item.entity.isNull())
       continue;
-    const HxSkSubGeometry& sub = item.path.subGeometry;
+    const HxSkSubGeometryId& sub = item.path.subGeometry;
     if (item.path.geometries.empty())
       ++entities;
     else if (sub.indexes.empty())
       ++geometries;
     else
-      (sub.type == HxSkSubGeometry::kFaces   ? faces
-       : sub.type == HxSkSubGeometry::kEdges ? edges
+      (sub.type == HxSkSubGeometryId::kFaces   ? faces
+       : sub.type == HxSkSubGeometryId::kEdges ? edges
                                              : vertices) += sub.indexes.size();
   }
   QTreeWidgetItem* misc = createMiscNode(tree, parent);

@@ -120,10 +120,10 @@ void HxSkUICollideDragger::prepareXRayStyle()
   HxSkResult result = eHxSkOk;
   if (auto style = m_xrayStyleId.isNull() ? HxSkSmartPtr<HxSkVisualStyle>()
                                           : m_xrayStyleId.openObject(HxSk::kForWrite, &result)) {
-    style->setOption(HxSkVisualStyle::FaceModifiers, std::int32_t(HxSkVisualStyle::kFaceOpacityFlag),
+    style->setOption(HxSkVisualStyle::FaceModifiers, std::int32_t(HxSkVisualStyle::FaceOpacityFlag),
                      HxSkVisualStyle::kSet);
     style->setOption(HxSkVisualStyle::FaceOpacityAmount, 0.25, HxSkVisualStyle::kSet);
-    style->setOption(HxSkVisualStyle::EdgeModel, std::int32_t(HxSkVisualStyle::kNoEdges), HxSkVisualStyle::kSet);
+    style->setOption(HxSkVisualStyle::EdgeModel, std::int32_t(HxSkVisualStyle::NoEdges), HxSkVisualStyle::kSet);
   }
 }
 

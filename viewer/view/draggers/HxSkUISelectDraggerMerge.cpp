@@ -53,7 +53,7 @@ void HxSkUISelectDragger::mergeWithControl(const HxSkSelectionSetPtr& picked)
     const HxSkSubItemPath& path = item.path;
     HxSkSubItemPath added = path;
     bool isNew = false;
-    if (path.subGeometry.type != HxSkSubGeometry::kNone)
+    if (path.subGeometry.type != HxSkSubGeometryId::kNone)
     {
       const std::vector<std::int32_t> held = set.heldSubGeometry(path);
       std::vector<std::int32_t>& fresh = added.subGeometry.indexes;
