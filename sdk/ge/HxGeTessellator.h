@@ -62,7 +62,7 @@ public:
   // Loops whose edges cross more often than this give no triangles: the work grows with the
   // crossings, which grow with the square of the corners where edges run every way (a clip
   // boundary of 8,000 scattered points took minutes and gigabytes).
-  static constexpr std::size_t kMostCrossings = 1 << 11;
+  static constexpr std::size_t kMostCrossings = 1 << 9;
   // Whether the last triangulation gave up for the crossings of its edges.
   bool tooManyCrossings() const { return m_tooManyCrossings; }
 
