@@ -65,7 +65,7 @@ std::vector<std::vector<HxGePoint3d>> HxGiOrthoClipperEx::clipThroughStages(int 
 void HxGiOrthoClipperEx::polylineProc(int numPoints, const HxGePoint3d* vertexList, const HxGeVector3d* pNormal,
                                       const HxGeVector3d* pExtrusion, int64_t baseSubEntMarker)
 {
-  HxGiConveyorGeometry& destination = m_output.destinationGeometry();
+  HxGiConveyorGeometry& destination = m_output.destGeometry();
   // What lies wholly inside goes on as it came, points of a single point included.
   if (!clipping() || std::all_of(vertexList, vertexList + std::max(numPoints, 0),
                                  [this](const HxGePoint3d& p) { return insideAll(p); }))
@@ -78,7 +78,7 @@ void HxGiOrthoClipperEx::polylineProc(int numPoints, const HxGePoint3d* vertexLi
 void HxGiOrthoClipperEx::polygonProc(int numPoints, const HxGePoint3d* vertexList, const HxGeVector3d* pNormal,
                                      const HxGeVector3d* pExtrusion)
 {
-  HxGiConveyorGeometry& destination = m_output.destinationGeometry();
+  HxGiConveyorGeometry& destination = m_output.destGeometry();
   if (!clipping())
     return destination.polygonProc(numPoints, vertexList, pNormal, pExtrusion);
   const auto parts = clipThroughStages(numPoints, vertexList, &HxGiClipRegion::clipPolygon);
@@ -90,7 +90,7 @@ void HxGiOrthoClipperEx::polypointProc(int numPoints, const HxGePoint3d* vertexL
                                        const HxCmTransparency* pTransparency, const HxGeVector3d* pNormals,
                                        const HxGeVector3d* pExtrusions, const int64_t* pSubEntMarkers, int pointSize)
 {
-  HxGiConveyorGeometry& destination = m_output.destinationGeometry();
+  HxGiConveyorGeometry& destination = m_output.destGeometry();
   for (int i = 0; i < numPoints; ++i) {
     if (clipping() && !insideAll(vertexList[i]))
       continue;
@@ -104,7 +104,7 @@ void HxGiOrthoClipperEx::polypointProc(int numPoints, const HxGePoint3d* vertexL
 void HxGiOrthoClipperEx::conveyorBoundaryInfo(const HxGeBoundBlock3d& block, uint32_t& status) const
 {
   if (!m_enabled || m_stages.empty()) {
-    m_output.destinationGeometry().conveyorBoundaryInfo(block, status);
+    m_output.destGeometry().conveyorBoundaryInfo(block, status);
     return;
   }
   // The block's outline in the plane: its box there, cut as a polygon is.
@@ -142,5 +142,5 @@ void HxGiOrthoClipperEx::conveyorBoundaryInfo(const HxGeBoundBlock3d& block, uin
   }
   if (cut)
     status |= kBoundaryPartiallyClipped;
-  m_output.destinationGeometry().conveyorBoundaryInfo(block, status);
+  m_output.destGeometry().conveyorBoundaryInfo(block, status);
 }

@@ -67,11 +67,8 @@ private:
   {
   public:
     explicit Input(HxGiOrthoClipperEx& owner) : m_owner(owner) {}
-    void addSourceNode(HxGiConveyorOutput& source) override { source.setDestinationGeometry(m_owner); }
-    void removeSourceNode(HxGiConveyorOutput& source) override
-    {
-      source.setDestinationGeometry(HxGiEmptyGeometry::kVoid);
-    }
+    void addSourceNode(HxGiConveyorOutput& source) override { source.setDestGeometry(m_owner); }
+    void removeSourceNode(HxGiConveyorOutput& source) override { source.setDestGeometry(HxGiEmptyGeometry::kVoid); }
 
   private:
     HxGiOrthoClipperEx& m_owner;
@@ -79,8 +76,8 @@ private:
   class Output : public HxGiConveyorOutput
   {
   public:
-    void setDestinationGeometry(HxGiConveyorGeometry& destination) override { m_pDestination = &destination; }
-    HxGiConveyorGeometry& destinationGeometry() const override { return *m_pDestination; }
+    void setDestGeometry(HxGiConveyorGeometry& destination) override { m_pDestination = &destination; }
+    HxGiConveyorGeometry& destGeometry() const override { return *m_pDestination; }
 
   private:
     HxGiConveyorGeometry* m_pDestination = &HxGiEmptyGeometry::kVoid;

@@ -142,7 +142,7 @@ void PDF2dExportView::beginViewVectorization()
     setPerspective(0.0, HxGePoint2d());
   }
   HxGiGeometrySimplifier::setDrawContext(HxGsBaseVectorizer::drawContext());
-  output().setDestinationGeometry(*this);
+  output().setDestGeometry(*this);
   m_decisions.attachGeometry(m_pGeometry);
   m_bColorMergeDisabled = false;
   m_bRestoredLineweightOverride = false;

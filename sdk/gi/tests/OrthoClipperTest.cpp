@@ -119,7 +119,7 @@ protected:
   {
     hxgiInitialize();
     m_clipper = HxGiOrthoClipperEx::createObject();
-    m_clipper->output().setDestinationGeometry(m_sink);
+    m_clipper->output().setDestGeometry(m_sink);
   }
   void TearDown() override
   {
@@ -216,7 +216,7 @@ TEST_F(OrthoClipperTest, TellsWhatItsStagesWouldCutOfABox)
 TEST_F(OrthoClipperTest, AsksItsDestinationAboutWhatItKeepsWhole)
 {
   HxGiOrthoClipperExPtr downstream = HxGiOrthoClipperEx::createObject();
-  m_clipper->output().setDestinationGeometry(*downstream);
+  m_clipper->output().setDestGeometry(*downstream);
   pushRect(0, 0, 10, 10);
   const HxGePoint2d corners[] = {{0, 0}, {4, 0}, {4, 4}, {0, 4}};
   const int four = 4;
