@@ -106,6 +106,24 @@ void PDF2dExportView::pushViewportClip()
   clipper.pushClipStage(1, &four, 4, corners, nullptr, 0);
 }
 
+void PDF2dExportView::setViewportDepthLimits()
+{
+  HxGiOrthoClipperEx& clipper = mainClipper();
+  if (projection() == kPerspective) {
+    clipper.clearZLimits();
+    return;
+  }
+  const HxGeMatrix3d toScreen = eyeToScreenMatrix();
+  const double axis = toScreen.transformVector(HxGeVector3d::kZAxis).z;
+  const double front = toScreen.transformVector({0.0, 0.0, frontClip()}).z;
+  const double back = toScreen.transformVector({0.0, 0.0, backClip()}).z;
+  // The front clip bounds depth from below when the output's depth runs away from the eye.
+  if (axis <= 0.0)
+    clipper.setZLimits(isFrontClipped(), front, isBackClipped(), back);
+  else
+    clipper.setZLimits(isBackClipped(), back, isFrontClipped(), front);
+}
+
 void PDF2dExportView::popViewportClip()
 {
   if (m_bClipRegionPushed)
