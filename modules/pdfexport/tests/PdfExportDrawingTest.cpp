@@ -517,6 +517,13 @@ TEST_F(PdfExportDrawing, AViewEmbedding3DContentKeepsItsRenderMode)
   PDF2dExportView& view = *pView;
   view.setGeometry(&geometry);
   EXPECT_THROW(view.adjustRenderMode(), HxError) << "no parameters";
+  // Traits reach a page only through parameters that say how transparency is written.
+  try {
+    view.exportTraits();
+    ADD_FAILURE() << "traits handed to a geometry without parameters";
+  } catch (const HxError& e) {
+    EXPECT_EQ(e.code(), kNullPtr);
+  }
   geometry.setParams(&holder);
   const struct
   {
