@@ -10,6 +10,7 @@
 #include "pdftoolkit/PdfException.h"
 
 #include <algorithm>
+#include <iterator>
 #include <cmath>
 
 namespace SX_PDF_2D_EXPORT {
@@ -363,6 +364,11 @@ void PDF2dExportGeometry::setViewportBox(double minX, double minY, double maxX, 
   m_viewportBox[0] = minX, m_viewportBox[1] = minY, m_viewportBox[2] = maxX, m_viewportBox[3] = maxY;
 }
 
+void PDF2dExportGeometry::setLayoutClipBox(double minX, double minY, double maxX, double maxY)
+{
+  m_layoutClipBox[0] = minX, m_layoutClipBox[1] = minY, m_layoutClipBox[2] = maxX, m_layoutClipBox[3] = maxY;
+}
+
 namespace {
 // The whole cells [first, last) of a row of cells of the given step from start that meet
 // the range [low, high].
@@ -515,6 +521,9 @@ void PDF2dExportGeometry::dc_raster_image(HxGePoint2d origin, HxGeVector2d u, Hx
   // Views crop only when the parameters ask; pictures drawn before them always are.
   const bool crop = m_alwaysCrop || (image.width >= 2 && image.height >= 2 && m_pParamsHolder &&
                                      m_pParamsHolder->params().m_clipRasterImages);
+  // Outside any viewport, images are cropped to the layout's clip outline.
+  if (crop && (m_viewportBox[0] > m_viewportBox[2] || m_viewportBox[1] > m_viewportBox[3]))
+    std::copy(std::begin(m_layoutClipBox), std::end(m_layoutClipBox), std::begin(m_viewportBox));
   const bool haveBox = crop && m_viewportBox[0] <= m_viewportBox[2] && m_viewportBox[1] <= m_viewportBox[3];
   if (haveBox && u.y == 0.0 && v.x == 0.0) {
     if (!cropImage(origin, u, v, image))

@@ -5,6 +5,7 @@
 #include "export/PdfExportClipStatus.h"
 #include "export/TextOnlyGeometry.h"
 #include "gi/HxGiLineweightOverride.h"
+#include "gi/HxGiRasterImage.h"
 #include "pdfexport/PdfExportModule.h"
 
 #include <gtest/gtest.h>
@@ -153,6 +154,56 @@ TEST_F(PdfExportViewFrame, AViewsFrontAndBackClipsCutWhatLiesBeyondThemInDepth)
     EXPECT_NEAR(kept[0], x0, 2.0);
     EXPECT_NEAR(kept[1], x0 + 0.6 * (x1 - x0), 2.0);
     EXPECT_EQ(pathXsAt(front, deviceY / 2.0).size(), 2u) << front;
+  }
+}
+
+namespace {
+// The pixel widths of the images a file holds, in file order.
+std::vector<int> imageWidths(const std::string& objects)
+{
+  std::vector<int> widths;
+  for (size_t at = objects.find("/Subtype /Image"); at != std::string::npos;
+       at = objects.find("/Subtype /Image", at + 1)) {
+    const size_t start = objects.rfind("<<", at), end = objects.find(">>", at);
+    const std::string dictionary = objects.substr(start, end - start);
+    const size_t width = dictionary.find("/Width ");
+    if (width != std::string::npos)
+      widths.push_back(std::stoi(dictionary.substr(width + 7)));
+  }
+  return widths;
+}
+} // namespace
+
+TEST_F(PdfExportViewFrame, AnImageIsCroppedToTheViewportItIsDrawnIn)
+{
+  addSquareSheet();
+  // A picture one drawing unit a pixel from x 0 to 200; the viewport takes the sheet's left
+  // half and shows x 0 to 100 of it, so the sheet's right half shows nothing of the picture.
+  HxGiRasterImageRGB picture(200, 20);
+  for (unsigned y = 0; y < 20; ++y)
+    for (unsigned x = 0; x < 200; ++x)
+      picture.setPixel(x, y, uint8_t(x), 0, uint8_t(255 - x));
+  Sketch sketch([&picture](HxGiWorldDraw* pWd) {
+    pWd->geometry().rasterImage({0, 90, 0}, {1, 0, 0}, {0, 1, 0}, &picture);
+  });
+  TestViewport viewport;
+  viewport.maxX = 0.5;
+  viewport.center = {50, 100, 0};
+  viewport.width = 100;
+  viewport.height = 200;
+  viewport.drawables = {&sketch};
+  m_pDrawing->m_viewports.push_back(viewport);
+  for (const bool cache : {false, true}) {
+    SCOPED_TRACE(cache ? "cached" : "direct");
+    const std::string path = exportSquareSheet("viewport-image.pdf", 0, cache);
+    std::string report;
+    EXPECT_TRUE(PdfTest::qpdfCheckPasses(path, &report)) << report;
+    const std::string objects = PdfTest::objectsText(path);
+    const std::vector<int> widths = imageWidths(objects);
+    ASSERT_EQ(widths.size(), 1u) << objects;
+    // The columns the viewport shows, with at most a partly shown one at each edge.
+    EXPECT_GE(widths[0], 100);
+    EXPECT_LE(widths[0], 102);
   }
 }
 
