@@ -112,19 +112,23 @@ void PDF2dExportGeometry::dc_polygon(unsigned count, const HxGePoint2d* input)
     out().l(points.back().x, points.back().y);
     out().s();
   } else if (m_drawFlags & kSecondaryColorFill) {
+    // The traits' colour, a palette index or an RGB colour, is drawn again from the next
+    // primitive on: the secondary colour has taken both the stroke and the fill colour.
+    const bool indexed = (m_modified & kColorIndexModified) || (!m_rgbMode && !(m_modified & kColorModified));
     const uint32_t fillColor = m_color;
     set_Color(m_secondaryColor);
     processModifiedTraits();
     outline();
     out().b();
-    // Give back the fill colour of the next primitives.
-    if (m_rgbMode)
-      out().rg((fillColor & 0xFF) / 255.0, ((fillColor >> 8) & 0xFF) / 255.0, ((fillColor >> 16) & 0xFF) / 255.0);
-    else {
-      out().CS("DWGPalette");
-      m_indexedSpaceUsed = true;
-      out().SC({double(m_colorIndex & 0xFF)});
+    m_color = fillColor;
+    m_writtenColor = kNoColor;
+    if (indexed) {
+      traitsChanged(kColorIndexModified);
+      return;
     }
+    // Give back the fill colour of the next primitives.
+    out().rg((fillColor & 0xFF) / 255.0, ((fillColor >> 8) & 0xFF) / 255.0, ((fillColor >> 16) & 0xFF) / 255.0);
+    traitsChanged(kColorModified);
     return;
   } else {
     if (m_fillRule == kFillStroke && m_lineWeight != 0.0)
