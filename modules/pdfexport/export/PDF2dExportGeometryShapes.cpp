@@ -390,9 +390,14 @@ std::pair<int, int> visibleCells(double start, double step, int count, double lo
 bool PDF2dExportGeometry::cropImage(HxGePoint2d& origin, const HxGeVector2d& u, const HxGeVector2d& v,
                                     SX_PDF::PDFImageData& image) const
 {
-  const auto [c0, c1] = visibleCells(origin.x, u.x, image.width, m_viewportBox[0], m_viewportBox[2]);
+  // Columns run along u and rows along v, each along one axis of the page: u along x, or
+  // (an image turned a quarter) along y.
+  const bool uAlongX = u.y == 0.0;
+  const auto [c0, c1] = uAlongX ? visibleCells(origin.x, u.x, image.width, m_viewportBox[0], m_viewportBox[2])
+                                : visibleCells(origin.y, u.y, image.width, m_viewportBox[1], m_viewportBox[3]);
   // Counted from the bottom row up; the pixel rows run from the top.
-  const auto [b0, b1] = visibleCells(origin.y, v.y, image.height, m_viewportBox[1], m_viewportBox[3]);
+  const auto [b0, b1] = uAlongX ? visibleCells(origin.y, v.y, image.height, m_viewportBox[1], m_viewportBox[3])
+                                : visibleCells(origin.x, v.x, image.height, m_viewportBox[0], m_viewportBox[2]);
   if (c0 >= c1 || b0 >= b1)
     return false;
   if (c1 - c0 == image.width && b1 - b0 == image.height)
@@ -408,7 +413,7 @@ bool PDF2dExportGeometry::cropImage(HxGePoint2d& origin, const HxGeVector2d& u, 
     if (!image.alpha.empty())
       cropped.alpha.append(image.alpha, size_t(row) * image.width + c0, size_t(cropped.width));
   }
-  origin = {origin.x + c0 * u.x, origin.y + b0 * v.y};
+  origin = origin + u * double(c0) + v * double(b0);
   image = std::move(cropped);
   return true;
 }
@@ -529,7 +534,7 @@ void PDF2dExportGeometry::dc_raster_image(HxGePoint2d origin, HxGeVector2d u, Hx
   if (crop && (m_viewportBox[0] > m_viewportBox[2] || m_viewportBox[1] > m_viewportBox[3]))
     std::copy(std::begin(m_layoutClipBox), std::end(m_layoutClipBox), std::begin(m_viewportBox));
   const bool haveBox = crop && m_viewportBox[0] <= m_viewportBox[2] && m_viewportBox[1] <= m_viewportBox[3];
-  if (haveBox && u.y == 0.0 && v.x == 0.0) {
+  if (haveBox && ((u.y == 0.0 && v.x == 0.0) || (u.x == 0.0 && v.y == 0.0))) {
     if (!cropImage(origin, u, v, image))
       return;
   } else if (haveBox && std::fabs(u.length() - v.length()) <= 1e-10) {
