@@ -20,8 +20,8 @@ class HxGiConveyorOutput
 {
 public:
   virtual ~HxGiConveyorOutput();
-  virtual void setDestinationGeometry(HxGiConveyorGeometry& destination) = 0;
-  virtual HxGiConveyorGeometry& destinationGeometry() const = 0;
+  virtual void setDestGeometry(HxGiConveyorGeometry& destination) = 0;
+  virtual HxGiConveyorGeometry& destGeometry() const = 0;
 };
 
 // One stage of a vectorization conveyor.

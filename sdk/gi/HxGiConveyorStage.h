@@ -11,19 +11,19 @@ public:
   HxGiConveyorOutput& output() override { return m_output; }
 
 protected:
-  HxGiConveyorGeometry& destination() const { return m_output.destinationGeometry(); }
+  HxGiConveyorGeometry& destination() const { return m_output.destGeometry(); }
 
 private:
   class Input : public HxGiConveyorInput
   {
   public:
     explicit Input(HxGiConveyorStage& owner) : m_owner(owner) {}
-    void addSourceNode(HxGiConveyorOutput& source) override { source.setDestinationGeometry(m_owner); }
+    void addSourceNode(HxGiConveyorOutput& source) override { source.setDestGeometry(m_owner); }
     // Only a source that feeds this node is unlinked.
     void removeSourceNode(HxGiConveyorOutput& source) override
     {
-      if (&source.destinationGeometry() == &m_owner)
-        source.setDestinationGeometry(HxGiEmptyGeometry::kVoid);
+      if (&source.destGeometry() == &m_owner)
+        source.setDestGeometry(HxGiEmptyGeometry::kVoid);
     }
 
   private:
@@ -32,8 +32,8 @@ private:
   class Output : public HxGiConveyorOutput
   {
   public:
-    void setDestinationGeometry(HxGiConveyorGeometry& destination) override { m_pDestination = &destination; }
-    HxGiConveyorGeometry& destinationGeometry() const override { return *m_pDestination; }
+    void setDestGeometry(HxGiConveyorGeometry& destination) override { m_pDestination = &destination; }
+    HxGiConveyorGeometry& destGeometry() const override { return *m_pDestination; }
 
   private:
     HxGiConveyorGeometry* m_pDestination = &HxGiEmptyGeometry::kVoid;

@@ -36,6 +36,13 @@ public:
   const HxGiClipRegion& clipStage(int index) const { return m_stages.at(size_t(index)).region; }
   int clipStageOptions(int index) const { return m_stages.at(size_t(index)).options; }
 
+  // Depth limits beside the boundaries: what lies below `lower` in z (when lowerOn) or above
+  // `upper` (when upperOn) is cut away, wherever it lies in the plane. A stage with limits
+  // and no boundary clips in depth alone.
+  void setZLimits(bool lowerOn, double lower, bool upperOn, double upper);
+  void clearZLimits() { setZLimits(false, 0.0, false, 0.0); }
+  bool hasZLimits() const { return m_lowerZOn || m_upperZOn; }
+
   void setDrawContext(HxGiConveyorContext* pContext) { m_pContext = pContext; }
   HxGiConveyorContext* drawContext() const { return m_pContext; }
   void setDeviation(const HxArray<double>& deviations);
@@ -67,11 +74,8 @@ private:
   {
   public:
     explicit Input(HxGiOrthoClipperEx& owner) : m_owner(owner) {}
-    void addSourceNode(HxGiConveyorOutput& source) override { source.setDestinationGeometry(m_owner); }
-    void removeSourceNode(HxGiConveyorOutput& source) override
-    {
-      source.setDestinationGeometry(HxGiEmptyGeometry::kVoid);
-    }
+    void addSourceNode(HxGiConveyorOutput& source) override { source.setDestGeometry(m_owner); }
+    void removeSourceNode(HxGiConveyorOutput& source) override { source.setDestGeometry(HxGiEmptyGeometry::kVoid); }
 
   private:
     HxGiOrthoClipperEx& m_owner;
@@ -79,8 +83,8 @@ private:
   class Output : public HxGiConveyorOutput
   {
   public:
-    void setDestinationGeometry(HxGiConveyorGeometry& destination) override { m_pDestination = &destination; }
-    HxGiConveyorGeometry& destinationGeometry() const override { return *m_pDestination; }
+    void setDestGeometry(HxGiConveyorGeometry& destination) override { m_pDestination = &destination; }
+    HxGiConveyorGeometry& destGeometry() const override { return *m_pDestination; }
 
   private:
     HxGiConveyorGeometry* m_pDestination = &HxGiEmptyGeometry::kVoid;
@@ -88,16 +92,24 @@ private:
 
   using ClipOperation =
       std::vector<std::vector<HxGePoint3d>> (HxGiClipRegion::*)(const std::vector<HxGePoint3d>&) const;
-  bool clipping() const { return m_enabled && !m_stages.empty(); }
+  bool clipping() const { return m_enabled && (!m_stages.empty() || hasZLimits()); }
+  bool insideZ(double z) const { return (!m_lowerZOn || z >= m_lowerZ) && (!m_upperZOn || z <= m_upperZ); }
+  // The runs of a polyline within the depth limits, and a polygon cut to them.
+  std::vector<std::vector<HxGePoint3d>> clipPolylineZ(int numPoints, const HxGePoint3d* points) const;
+  std::vector<HxGePoint3d> clipPolygonZ(int numPoints, const HxGePoint3d* points) const;
   // The pieces of a primitive left inside every stage, by one clip of the regions.
   std::vector<std::vector<HxGePoint3d>> clipThroughStages(int numPoints, const HxGePoint3d* points,
                                                           ClipOperation clip) const;
   bool insideAll(const HxGePoint3d& point) const;
+  // Inside every boundary in the plane, whatever its depth.
+  bool insideStages(const HxGePoint3d& point) const;
 
   Input m_input{*this};
   Output m_output;
   std::vector<Stage> m_stages;
   bool m_enabled = true;
+  bool m_lowerZOn = false, m_upperZOn = false;
+  double m_lowerZ = 0.0, m_upperZ = 0.0;
   HxGiConveyorContext* m_pContext = nullptr;
   HxArray<double> m_deviations;
   const HxGiDeviation* m_pDeviation = nullptr;

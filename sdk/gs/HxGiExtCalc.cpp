@@ -4,7 +4,7 @@
 
 HxGiExtCalc::HxGiExtCalc()
 {
-  output().setDestinationGeometry(*this);
+  output().setDestGeometry(*this);
 }
 
 void HxGiExtCalc::pushModelTransform(const HxGeMatrix3d& transform)
@@ -36,7 +36,7 @@ void HxGiExtCalc::setContext(HxGiDefaultContext* pContext)
 
 void HxGiExtCalc::draw(const HxGiDrawable* pDrawable)
 {
-  output().setDestinationGeometry(*this);
+  output().setDestGeometry(*this);
   HxGsBaseVectorizer::draw(pDrawable);
 }
 

@@ -135,7 +135,7 @@ HxGiGeometrySimplifier* HxGsBaseVectorizer::sink()
     return m_pExtents.get();
   if (m_traitsChanged)
     onTraitsModified();
-  return m_output.destinationGeometry();
+  return m_output.destGeometry();
 }
 
 double HxGsBaseVectorizer::perspectiveScale(const HxGePoint3d& point) const

@@ -25,8 +25,8 @@ public:
   class Output
   {
   public:
-    void setDestinationGeometry(HxGiGeometrySimplifier& sink) { m_pSink = &sink; }
-    HxGiGeometrySimplifier* destinationGeometry() const { return m_pSink; }
+    void setDestGeometry(HxGiGeometrySimplifier& sink) { m_pSink = &sink; }
+    HxGiGeometrySimplifier* destGeometry() const { return m_pSink; }
 
   private:
     HxGiGeometrySimplifier* m_pSink = nullptr;

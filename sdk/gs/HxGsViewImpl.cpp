@@ -1,6 +1,7 @@
 #include "gs/HxGsViewImpl.h"
 #include "gs/HxGsBaseVectorizeDevice.h"
 #include "gs/HxGsBaseVectorizer.h"
+#include "kit/HxError.h"
 
 #include <algorithm>
 #include <cmath>
@@ -38,6 +39,20 @@ HxGeMatrix3d HxGsViewImpl::eyeToScreenMatrix() const
   m(0, 3) = (rect.m_min.x + rect.m_max.x) / 2.0;
   m(1, 3) = (rect.m_min.y + rect.m_max.y) / 2.0;
   return m;
+}
+
+void HxGsViewImpl::setFrontClip(double distance)
+{
+  if (!std::isfinite(distance))
+    throw HxError(kInvalidInput);
+  m_frontClip = distance;
+}
+
+void HxGsViewImpl::setBackClip(double distance)
+{
+  if (!std::isfinite(distance))
+    throw HxError(kInvalidInput);
+  m_backClip = distance;
 }
 
 void HxGsViewImpl::setViewport(double minX, double minY, double maxX, double maxY)

@@ -103,6 +103,18 @@ public:
   // 0 without either.
   virtual double lineweightToPixels(double lineweight) const;
 
+  // Clipping in front of and behind the target: each on or off, at a distance from the
+  // target along the view direction (positive towards the camera, as eye z runs); a new view
+  // clips neither. A distance that is not finite raises HxError(kInvalidInput).
+  void setEnableFrontClip(bool on) { m_frontClipped = on; }
+  void setFrontClip(double distance);
+  bool isFrontClipped() const { return m_frontClipped; }
+  double frontClip() const { return m_frontClip; }
+  void setEnableBackClip(bool on) { m_backClipped = on; }
+  void setBackClip(double distance);
+  bool isBackClipped() const { return m_backClipped; }
+  double backClip() const { return m_backClip; }
+
   // The box of what the view's drawables draw, in world coordinates; false, with the box
   // left as it was, when they draw nothing. A view of no vectorizer of its own has none.
   virtual bool viewExtents(HxGeBoundBlock3d& extents) const { return false; }
@@ -122,6 +134,10 @@ private:
   bool m_visible = true;
   double m_lineweightToDcScale = 0.0;
   std::vector<std::uint8_t> m_lineweightEnum;
+  bool m_frontClipped = false;
+  bool m_backClipped = false;
+  double m_frontClip = 0.0;
+  double m_backClip = 0.0;
 };
 
 typedef HxSmartPtr<HxGsViewImpl> HxGsViewImplPtr;

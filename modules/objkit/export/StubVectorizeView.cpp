@@ -1,7 +1,6 @@
 #include "export/StubVectorizeView.h"
 
-namespace ObjKit
-{
+namespace ObjKit {
 
 // Everything reaches the sink in world coordinates, whatever the view's camera.
 void StubVectorizeView::beginViewVectorization()
@@ -9,7 +8,7 @@ void StubVectorizeView::beginViewVectorization()
   HxGsBaseMaterialView::beginViewVectorization();
   setEyeToOutputTransform(getEyeToWorldTransform());
   HxGiGeometrySimplifier::setDrawContext(HxGsBaseVectorizer::drawContext());
-  output().setDestinationGeometry(*this);
+  output().setDestGeometry(*this);
 }
 
 } // namespace ObjKit

@@ -10,8 +10,7 @@
 using namespace ObjKit;
 using namespace ObjKitTest;
 
-namespace
-{
+namespace {
 bool contains(const std::string& text, const std::string& part)
 {
   return text.find(part) != std::string::npos;
@@ -84,7 +83,8 @@ TEST_F(ExportTest, SmallDrawingReadsBackAsTheSameShells)
   EXPECT_TRUE(contains(obj, "usemtl Material_001\r\nf 4/1/1 5/2/2 6/3/3\r\nf 4/1/1 6/3/3 7/4/4\r\n")) << obj;
   const std::string mtl = readFile(folder + L"model.mtl");
   EXPECT_TRUE(contains(mtl, "newmtl Material_001\r\n\r\nd 0.500000\r\nKa 1.000000 0.000000 0.501961\r\n"
-                            "Kd 1.000000 0.000000 0.000000\r\n")) << mtl;
+                            "Kd 1.000000 0.000000 0.000000\r\n"))
+      << mtl;
   EXPECT_TRUE(contains(mtl, "map_Kd texture1.jpg\r\n")) << mtl;
   const std::string jpeg = readFile(folder + L"texture1.jpg");
   ASSERT_GE(jpeg.size(), 2u);
@@ -126,13 +126,12 @@ TEST_F(ExportTest, MalformedShellFaceListsNeverCrashAWriter)
     bool written;
     unsigned faces;
   } cases[] = {
-    {"count past the end", {3, 0, 1, 2, 5, 0, 1}, true, 1},
-    {"largest count", {3, 0, 1, 2, INT_MAX, 0}, true, 1},
-    {"only a runaway count", {INT_MAX}, true, 0},
-    {"unknown vertex", {3, 0, 1, 9}, false, 0},
+      {"count past the end", {3, 0, 1, 2, 5, 0, 1}, true, 1},
+      {"largest count", {3, 0, 1, 2, INT_MAX, 0}, true, 1},
+      {"only a runaway count", {INT_MAX}, true, 0},
+      {"unknown vertex", {3, 0, 1, 9}, false, 0},
   };
-  for (const auto& c : cases)
-  {
+  for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     const TestDrawable drawing([&](HxGiWorldDraw& wd) {
       wd.geometry().shell(4, vertices, static_cast<int>(c.faceList.size()), c.faceList.data());
@@ -168,7 +167,8 @@ TEST_F(ExportTest, ExportsAreReentrant)
   ASSERT_EQ(exportObj(m_pDb.get(), &outer, folder + L"outer.obj", nullptr), kOk);
   EXPECT_EQ(innerResult, kOk);
   const std::string outerText = readFile(folder + L"outer.obj");
-  EXPECT_TRUE(contains(outerText, "g Object_2\r\n\r\nv 0.000000 0.000000 0.000000\r\nv 1.000000 0.000000 0.000000\r\nl 3 4\r\n"))
+  EXPECT_TRUE(contains(outerText,
+                       "g Object_2\r\n\r\nv 0.000000 0.000000 0.000000\r\nv 1.000000 0.000000 0.000000\r\nl 3 4\r\n"))
       << outerText;
   EXPECT_TRUE(contains(readFile(folder + L"inner.obj"), "mtllib inner.mtl\r\n\r\ng Object_1\r\n"));
   EXPECT_FALSE(contains(readFile(folder + L"inner.obj"), "Object_2"));
@@ -186,8 +186,7 @@ TEST_F(ExportTest, TextureCopiesTakeOnlyRegularFilesAndSpareTheOutputs)
     int id;
     const wchar_t* map;
   } maps[] = {{2, L"wood.png"}, {3, L"model.mtl"}, {4, L"."}, {5, L"missing.png"}};
-  for (const auto& m : maps)
-  {
+  for (const auto& m : maps) {
     HxGiMaterialTraitsData data;
     data.channelFlags = HxGiMaterialTraitsData::kDiffuseChannel;
     data.diffuseMap.fileName = m.map;
@@ -195,8 +194,7 @@ TEST_F(ExportTest, TextureCopiesTakeOnlyRegularFilesAndSpareTheOutputs)
   }
   const TwoTriangles triangles;
   const TestDrawable drawing([&](HxGiWorldDraw& wd) {
-    for (const auto& m : maps)
-    {
+    for (const auto& m : maps) {
       wd.subEntityTraits().setMaterial(materialId(m.id));
       triangles.draw(wd);
     }
@@ -216,6 +214,36 @@ TEST_F(ExportTest, TextureCopiesTakeOnlyRegularFilesAndSpareTheOutputs)
   options.m_copyTextures = false;
   ASSERT_EQ(exportObj(m_pDb.get(), &drawing, folder + L"named.obj", &options), kOk);
   EXPECT_TRUE(contains(readFile(folder + L"named.mtl"), "map_Kd " + (sources + L"wood.png").toStdString() + "\r\n"));
+}
+
+// A refraction index reaches the library only when it is not 1 beyond rounding.
+TEST_F(ExportTest, OpticalDensityIsWrittenOnlyAwayFromOne)
+{
+  const HxString folder = freshFolder("export_optical_density");
+  const HxString path = folder + L"density.obj";
+  const double indices[] = {1.0 + 1e-11, 1.0 + 1e-9, 1.5};
+  for (int i = 0; i < 3; ++i) {
+    HxGiMaterialTraitsData data = redMaterial();
+    data.refractionIndex = indices[i];
+    m_pDb->m_materials[materialId(10 + i)] = data;
+  }
+  const TwoTriangles triangles;
+  const TestDrawable drawing([&](HxGiWorldDraw& wd) {
+    for (int i = 0; i < 3; ++i) {
+      wd.subEntityTraits().setMaterial(materialId(10 + i));
+      triangles.draw(wd);
+    }
+  });
+  ASSERT_EQ(exportObj(m_pDb.get(), &drawing, path, nullptr), kOk);
+  const std::string mtl = readFile(folder + L"density.mtl");
+  const auto block = [&mtl](const std::string& name) {
+    const size_t start = mtl.find("newmtl " + name + "\r\n");
+    const size_t end = mtl.find("newmtl ", start + 1);
+    return start == std::string::npos ? std::string() : mtl.substr(start, end - start);
+  };
+  EXPECT_FALSE(contains(block("Material_001"), "Ni ")) << mtl;
+  EXPECT_TRUE(contains(block("Material_002"), "Ni 1.000000\r\n")) << mtl;
+  EXPECT_TRUE(contains(block("Material_003"), "Ni 1.500000\r\n")) << mtl;
 }
 
 TEST_F(ExportTest, TexturePathUpdateJoinsFolderAndName)

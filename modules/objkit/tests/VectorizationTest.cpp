@@ -11,8 +11,7 @@
 
 using namespace ObjKitTest;
 
-namespace
-{
+namespace {
 // A view that records what reaches its sink.
 class RecordingView : public HxGsBaseMaterialView, public HxGiGeometrySimplifier
 {
@@ -20,7 +19,7 @@ public:
   void beginViewVectorization() override
   {
     HxGsBaseMaterialView::beginViewVectorization();
-    output().setDestinationGeometry(*this);
+    output().setDestGeometry(*this);
     log.push_back("begin");
   }
   void endViewVectorization() override { log.push_back("end"); }
@@ -50,8 +49,7 @@ public:
 };
 
 class VectorizationTest : public RegisteredTest
-{
-};
+{};
 
 TEST_F(VectorizationTest, DeviceUpdatesEveryViewThroughItsVectorizer)
 {
@@ -70,16 +68,19 @@ TEST_F(VectorizationTest, DeviceUpdatesEveryViewThroughItsVectorizer)
     wd.geometry().shell(6, vertices, 8, faces);
     wd.geometry().shell(6, vertices, 8, faces);
   });
-  for (int i = 0; i < 2; ++i)
-  {
+  for (int i = 0; i < 2; ++i) {
     HxGsViewImplPtr pView = pDevice->createView();
     pView->add(&drawing);
     pDevice->addView(pView);
   }
   pDevice->update();
-  const std::vector<std::string> expected = {"begin", "material 0.250000", "polyline 4 from 0.000000",
-                                             "polyline 4 from 1.000000", "polyline 4 from 0.000000",
-                                             "polyline 4 from 1.000000", "end"};
+  const std::vector<std::string> expected = {"begin",
+                                             "material 0.250000",
+                                             "polyline 4 from 0.000000",
+                                             "polyline 4 from 1.000000",
+                                             "polyline 4 from 0.000000",
+                                             "polyline 4 from 1.000000",
+                                             "end"};
   for (int i = 0; i < pDevice->numViews(); ++i)
     EXPECT_EQ(static_cast<RecordingView*>(pDevice->viewAt(i))->log, expected);
 }
@@ -94,15 +95,13 @@ TEST_F(VectorizationTest, MaterialViewHandsBackWhatItCachedForAnId)
   pDb->m_materials[materialId(8)] = second;
   const HxGePoint3d line[2] = {{0, 0, 0}, {1, 0, 0}};
   const TestDrawable drawing([&](HxGiWorldDraw& wd) {
-    for (int id : {7, 8, 7})
-    {
+    for (int id : {7, 8, 7}) {
       wd.subEntityTraits().setMaterial(materialId(id));
       wd.geometry().polyline(2, line);
     }
   });
   HxSmartPtr<HxGsBaseModule> pModule(HxRxPseudoStaticModule<RecordingModule, HxGsBaseModule>::createModule(L"Rec"));
-  for (const bool answerItems : {false, true})
-  {
+  for (const bool answerItems : {false, true}) {
     SCOPED_TRACE(answerItems);
     HxGsBaseVectorizeDevicePtr pDevice = pModule->createDevice();
     pDevice->setUserGiContext(HxDbBaseDatabasePEPtr(pDb.get())->createGiContext(pDb.get()).get());
@@ -113,9 +112,9 @@ TEST_F(VectorizationTest, MaterialViewHandsBackWhatItCachedForAnId)
     pDevice->addView(pView);
     pDevice->update();
     const std::string again = answerItems ? "material 0.250000 cached" : "material 0.250000";
-    EXPECT_EQ(pRecording->log, (std::vector<std::string>{"begin", "material 0.250000", "polyline 2 from 0.000000",
-                                                   "material 0.500000", "polyline 2 from 0.000000", again,
-                                                   "polyline 2 from 0.000000", "end"}));
+    EXPECT_EQ(pRecording->log,
+              (std::vector<std::string>{"begin", "material 0.250000", "polyline 2 from 0.000000", "material 0.500000",
+                                        "polyline 2 from 0.000000", again, "polyline 2 from 0.000000", "end"}));
   }
 }
 

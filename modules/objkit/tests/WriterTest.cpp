@@ -9,15 +9,13 @@
 using namespace ObjKit;
 using namespace ObjKitTest;
 
-namespace
-{
+namespace {
 // What a reader sees of a document: per group with entities, its shell, its materials
 // and the resolved points of its other entities.
 std::string snapshot(HxObjDbImpl& db)
 {
   std::ostringstream out;
-  for (const auto& pGroup : db.m_groups)
-  {
+  for (const auto& pGroup : db.m_groups) {
     if (pGroup->m_entities.empty())
       continue;
     out << "g " << pGroup->m_name.toStdString() << "\n";
@@ -26,7 +24,8 @@ std::string snapshot(HxObjDbImpl& db)
     HxArray<HxGeVector3d> normals;
     HxArray<unsigned> faces;
     HxArray<HxSmartPtr<HxMtl>> materials;
-    EXPECT_EQ(db.getGroupShell(HxSmartPtr<HxObjGroup>(pGroup.get()), vertices, texCoords, normals, faces, materials), kOk);
+    EXPECT_EQ(db.getGroupShell(HxSmartPtr<HxObjGroup>(pGroup.get()), vertices, texCoords, normals, faces, materials),
+              kOk);
     for (const HxGePoint3d& p : vertices)
       out << "v " << p.x << " " << p.y << " " << p.z << "\n";
     for (const HxGePoint2d& t : texCoords)
@@ -35,15 +34,14 @@ std::string snapshot(HxObjDbImpl& db)
       out << "vn " << n.x << " " << n.y << " " << n.z << "\n";
     for (unsigned f : faces)
       out << f << " ";
-    for (const HxSmartPtr<HxMtl>& m : materials)
-    {
+    for (const HxSmartPtr<HxMtl>& m : materials) {
       double r = 0, g = 0, b = 0, factor = 0;
       HxString file;
       const unsigned form = m.isNull() ? 0 : m->getDiffuseReflectivity(r, g, b, file, factor);
-      out << "\nmtl " << (m.isNull() ? "-" : m->getName().toStdString()) << " " << form << " " << r << " " << g << " " << b;
+      out << "\nmtl " << (m.isNull() ? "-" : m->getName().toStdString()) << " " << form << " " << r << " " << g << " "
+          << b;
     }
-    for (HxSmartPtr<HxObjEntityIterator> pIt = pGroup->createEntitiesIterator(); !pIt->done(); pIt->step(true))
-    {
+    for (HxSmartPtr<HxObjEntityIterator> pIt = pGroup->createEntitiesIterator(); !pIt->done(); pIt->step(true)) {
       HxArray<HxGePoint3d> points;
       db.getVS(points, pIt->element()->m_vertexIndices);
       out << "\nentity " << pIt->element()->type();
@@ -70,17 +68,20 @@ unsigned writeDocument(HxObjDbImpl& db, const HxString& path)
 }
 
 class WriterTest : public RegisteredTest
-{
-};
+{};
 
 TEST_F(WriterTest, PublicFilesWriteBackToTheSameGeometryAndMaterials)
 {
   const HxString folder = freshFolder("round_trip");
-  const char* files[] = {"cube.obj", "cornell_box.obj", "cube-vertex-w-component.obj", "line-prim.obj",
-                         "points-prim.obj", "texture-options-issue-85.obj", "mtl filename with whitespace issue46.obj",
+  const char* files[] = {"cube.obj",
+                         "cornell_box.obj",
+                         "cube-vertex-w-component.obj",
+                         "line-prim.obj",
+                         "points-prim.obj",
+                         "texture-options-issue-85.obj",
+                         "mtl filename with whitespace issue46.obj",
                          "tinynurbs_curve_rat_bspline.obj"};
-  for (const char* file : files)
-  {
+  for (const char* file : files) {
     HxSmartPtr<HxObjDbImpl> pOriginal = importFile(dataPath(file));
     const HxString copy = folder + HxString(file);
     ASSERT_EQ(writeDocument(*pOriginal, copy), 0u) << file;
@@ -92,9 +93,8 @@ TEST_F(WriterTest, PublicFilesWriteBackToTheSameGeometryAndMaterials)
 TEST_F(WriterTest, IndicesAreRenumberedToTheLinesWritten)
 {
   // Pools used out of order, an unused entry, and one vertex shared by two groups.
-  HxSmartPtr<HxObjDbImpl> pDb = importText(
-      "v 9 9 9\nv 1 0 0\nv 0 1 0\nv 0 0 1\nvt 0.5 0.5\nvt 1 1\nvn 0 0 1\n"
-      "g first\nf 4/2/1 2/1/1 3/2/1\ng second\nl 3 4\np -1\n");
+  HxSmartPtr<HxObjDbImpl> pDb = importText("v 9 9 9\nv 1 0 0\nv 0 1 0\nv 0 0 1\nvt 0.5 0.5\nvt 1 1\nvn 0 0 1\n"
+                                           "g first\nf 4/2/1 2/1/1 3/2/1\ng second\nl 3 4\np -1\n");
   std::string before = snapshot(*pDb);
   HxSmartPtr<HxStreamBuf> pOut = HxObjFiles::newMemoryStream();
   HxSmartPtr<HxObjExportImpl> pWriter = HxObjExportImpl::createObject();
@@ -116,15 +116,29 @@ TEST_F(WriterTest, StatementsAndMaterialChanges)
   HxSmartPtr<HxObjExportImpl> pWriter = HxObjExportImpl::createObject();
   pWriter->setObjDb(HxSmartPtr<HxObjDb>(pDb.get()));
   ASSERT_EQ(pWriter->exportFile(pOut, L"H"), 0u);
-  const std::string expected =
-      "# H\r\n\r\ng default\r\n\r\n"
-      "v 0.000000 0.000000 0.000000 1.000000\r\nv 1.000000 0.000000 0.000000 1.000000\r\n"
-      "v 0.000000 1.000000 0.000000 1.000000\r\n"
-      "vn 0.000000 0.000000 1.000000\r\n"
-      "f 1//1 2//1 3//1\r\n"
-      "usemtl Default_Plain_White\r\nf 1 2 3\r\n"
-      "f 1 2 3\r\nf 1 2 3\r\n\r\n";
+  const std::string expected = "# H\r\n\r\ng default\r\n\r\n"
+                               "v 0.000000 0.000000 0.000000 1.000000\r\nv 1.000000 0.000000 0.000000 1.000000\r\n"
+                               "v 0.000000 1.000000 0.000000 1.000000\r\n"
+                               "vn 0.000000 0.000000 1.000000\r\n"
+                               "f 1//1 2//1 3//1\r\n"
+                               "usemtl Default_Plain_White\r\nf 1 2 3\r\n"
+                               "f 1 2 3\r\nf 1 2 3\r\n\r\n";
   EXPECT_EQ(textOf(pOut.get()), expected);
+}
+
+TEST_F(WriterTest, AFaceWithoutMaterialAfterOneWithAMaterialUsesThePlainWhite)
+{
+  HxSmartPtr<HxObjDbImpl> pDb = importText("v 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 3\nf 1 2 3\nf 1 2 3\n");
+  static_cast<HxObjFace*>(pDb->m_groups[0]->m_entities[1])->m_pMaterial.release();
+  HxSmartPtr<HxStreamBuf> pOut = HxObjFiles::newMemoryStream();
+  HxSmartPtr<HxObjExportImpl> pWriter = HxObjExportImpl::createObject();
+  pWriter->setObjDb(HxSmartPtr<HxObjDb>(pDb.get()));
+  ASSERT_EQ(pWriter->exportFile(pOut, L"H"), 0u);
+  const std::string text = textOf(pOut.get());
+  const std::string faces = "usemtl Default_Plain_White\r\nf 1 2 3\r\n"
+                            "usemtl HX_Plain_White\r\nf 1 2 3\r\n"
+                            "usemtl Default_Plain_White\r\nf 1 2 3\r\n\r\n";
+  EXPECT_NE(text.find(faces), std::string::npos) << text;
 }
 
 TEST_F(WriterTest, ResultsAndPaths)
@@ -145,12 +159,8 @@ TEST_F(WriterTest, ResultsAndPaths)
 TEST_F(WriterTest, LibraryPathNeverEqualsTheObjPath)
 {
   const std::pair<const wchar_t*, const wchar_t*> cases[] = {
-    {L"a/b.obj", L"a/b.mtl"},
-    {L"a/scene.final.obj", L"a/scene.final.mtl"},
-    {L"photo.jpeg", L"photo.jpeg.mtl"},
-    {L"abc", L"abc.mtl"},
-    {L"dir.obj/model", L"dir.obj/model.mtl"},
-    {L"x.mtl", L"x.mtl.mtl"},
+      {L"a/b.obj", L"a/b.mtl"}, {L"a/scene.final.obj", L"a/scene.final.mtl"}, {L"photo.jpeg", L"photo.jpeg.mtl"},
+      {L"abc", L"abc.mtl"},     {L"dir.obj/model", L"dir.obj/model.mtl"},     {L"x.mtl", L"x.mtl.mtl"},
   };
   for (const auto& c : cases)
     EXPECT_EQ(HxObjPaths::mtlPathFor(c.first), HxString(c.second));

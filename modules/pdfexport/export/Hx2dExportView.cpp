@@ -53,8 +53,8 @@ Hx2dExportView::~Hx2dExportView() = default;
 
 void Hx2dExportView::setConveyorDestination(HxGiConveyorGeometry& destination)
 {
-  m_pProjector->output().setDestinationGeometry(destination);
-  m_pMetafiler->output().setDestinationGeometry(destination);
+  m_pProjector->output().setDestGeometry(destination);
+  m_pMetafiler->output().setDestGeometry(destination);
 }
 
 void Hx2dExportView::unlinkAll()

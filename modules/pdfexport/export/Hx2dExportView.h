@@ -71,7 +71,7 @@ public:
   // rewired to the chain in force.
   HxGiConveyorGeometry& conveyorInput() const { return *m_pConnector; }
   // The first stage the vectorizer's primitives reach behind the connector.
-  HxGiConveyorGeometry& firstStage() const { return m_pConnector->output().destinationGeometry(); }
+  HxGiConveyorGeometry& firstStage() const { return m_pConnector->output().destGeometry(); }
 
   HxGiOrthoClipperEx& mainClipper() const { return *m_pMainClipper; }
   HxGiHLRemover& hlrRemover() const { return *m_pHlrRemover; }

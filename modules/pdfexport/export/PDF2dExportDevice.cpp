@@ -114,7 +114,7 @@ void PDF2dExportDevice::update(HxGsDCRect* pUpdatedRect)
       box[0] = std::min(box[0], double(p.x)), box[1] = std::min(box[1], double(p.y));
       box[2] = std::max(box[2], double(p.x)), box[3] = std::max(box[3], double(p.y));
     }
-    geometry().setViewportBox(box[0], box[1], box[2], box[3]);
+    geometry().setLayoutClipBox(std::trunc(box[0]), std::trunc(box[1]), std::trunc(box[2]), std::trunc(box[3]));
   }
   if (clipped) {
     const int count = int(m_clipOutline.size());

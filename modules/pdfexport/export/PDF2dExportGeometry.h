@@ -270,8 +270,13 @@ public:
   bool transformImage(const SX_PDF::PDFImageData& source, SX_PDF::PDFImageData& result,
                       uint32_t background) const override;
   static void makeBgTransparent(SX_PDF::PDFImageData& image, uint32_t background);
-  // Where images are cropped to, in device units; an empty box crops nothing.
+  // The current viewport's box, in device units: images are cropped to it. A view sets it
+  // while it draws and empties it at its end (a box with its minimum above its maximum).
   void setViewportBox(double minX, double minY, double maxX, double maxY);
+  void clearViewportBox() { setViewportBox(1e20, 1e20, -1e20, -1e20); }
+  // The box of the layout's clip outline: what an image drawn outside any viewport is cropped
+  // to. An empty box crops nothing.
+  void setLayoutClipBox(double minX, double minY, double maxX, double maxY);
   // Whether every image is cropped, whatever the parameters say: until a view begins.
   void setAlwaysCrop(bool always) { m_alwaysCrop = always; }
   void dc_nurb(const HxGeNurbCurve2d& curve);
@@ -434,7 +439,8 @@ private:
   bool m_rgbMode = true;
   bool m_indexedSpaceUsed = false;
 
-  double m_viewportBox[4] = {1.0, 1.0, 0.0, 0.0};
+  double m_viewportBox[4] = {1e20, 1e20, -1e20, -1e20};
+  double m_layoutClipBox[4] = {1e20, 1e20, -1e20, -1e20};
   bool m_alwaysCrop = true;
   bool m_darkenCreated = false;
   std::string m_lastStateName;

@@ -10,6 +10,7 @@
 #include "pdftoolkit/PdfException.h"
 
 #include <algorithm>
+#include <iterator>
 #include <cmath>
 
 namespace SX_PDF_2D_EXPORT {
@@ -111,19 +112,23 @@ void PDF2dExportGeometry::dc_polygon(unsigned count, const HxGePoint2d* input)
     out().l(points.back().x, points.back().y);
     out().s();
   } else if (m_drawFlags & kSecondaryColorFill) {
+    // The traits' colour, a palette index or an RGB colour, is drawn again from the next
+    // primitive on: the secondary colour has taken both the stroke and the fill colour.
+    const bool indexed = (m_modified & kColorIndexModified) || (!m_rgbMode && !(m_modified & kColorModified));
     const uint32_t fillColor = m_color;
     set_Color(m_secondaryColor);
     processModifiedTraits();
     outline();
     out().b();
-    // Give back the fill colour of the next primitives.
-    if (m_rgbMode)
-      out().rg((fillColor & 0xFF) / 255.0, ((fillColor >> 8) & 0xFF) / 255.0, ((fillColor >> 16) & 0xFF) / 255.0);
-    else {
-      out().CS("DWGPalette");
-      m_indexedSpaceUsed = true;
-      out().SC({double(m_colorIndex & 0xFF)});
+    m_color = fillColor;
+    m_writtenColor = kNoColor;
+    if (indexed) {
+      traitsChanged(kColorIndexModified);
+      return;
     }
+    // Give back the fill colour of the next primitives.
+    out().rg((fillColor & 0xFF) / 255.0, ((fillColor >> 8) & 0xFF) / 255.0, ((fillColor >> 16) & 0xFF) / 255.0);
+    traitsChanged(kColorModified);
     return;
   } else {
     if (m_fillRule == kFillStroke && m_lineWeight != 0.0)
@@ -363,6 +368,11 @@ void PDF2dExportGeometry::setViewportBox(double minX, double minY, double maxX, 
   m_viewportBox[0] = minX, m_viewportBox[1] = minY, m_viewportBox[2] = maxX, m_viewportBox[3] = maxY;
 }
 
+void PDF2dExportGeometry::setLayoutClipBox(double minX, double minY, double maxX, double maxY)
+{
+  m_layoutClipBox[0] = minX, m_layoutClipBox[1] = minY, m_layoutClipBox[2] = maxX, m_layoutClipBox[3] = maxY;
+}
+
 namespace {
 // The whole cells [first, last) of a row of cells of the given step from start that meet
 // the range [low, high].
@@ -380,9 +390,14 @@ std::pair<int, int> visibleCells(double start, double step, int count, double lo
 bool PDF2dExportGeometry::cropImage(HxGePoint2d& origin, const HxGeVector2d& u, const HxGeVector2d& v,
                                     SX_PDF::PDFImageData& image) const
 {
-  const auto [c0, c1] = visibleCells(origin.x, u.x, image.width, m_viewportBox[0], m_viewportBox[2]);
+  // Columns run along u and rows along v, each along one axis of the page: u along x, or
+  // (an image turned a quarter) along y.
+  const bool uAlongX = u.y == 0.0;
+  const auto [c0, c1] = uAlongX ? visibleCells(origin.x, u.x, image.width, m_viewportBox[0], m_viewportBox[2])
+                                : visibleCells(origin.y, u.y, image.width, m_viewportBox[1], m_viewportBox[3]);
   // Counted from the bottom row up; the pixel rows run from the top.
-  const auto [b0, b1] = visibleCells(origin.y, v.y, image.height, m_viewportBox[1], m_viewportBox[3]);
+  const auto [b0, b1] = uAlongX ? visibleCells(origin.y, v.y, image.height, m_viewportBox[1], m_viewportBox[3])
+                                : visibleCells(origin.x, v.x, image.height, m_viewportBox[0], m_viewportBox[2]);
   if (c0 >= c1 || b0 >= b1)
     return false;
   if (c1 - c0 == image.width && b1 - b0 == image.height)
@@ -398,7 +413,7 @@ bool PDF2dExportGeometry::cropImage(HxGePoint2d& origin, const HxGeVector2d& u, 
     if (!image.alpha.empty())
       cropped.alpha.append(image.alpha, size_t(row) * image.width + c0, size_t(cropped.width));
   }
-  origin = {origin.x + c0 * u.x, origin.y + b0 * v.y};
+  origin = origin + u * double(c0) + v * double(b0);
   image = std::move(cropped);
   return true;
 }
@@ -515,8 +530,11 @@ void PDF2dExportGeometry::dc_raster_image(HxGePoint2d origin, HxGeVector2d u, Hx
   // Views crop only when the parameters ask; pictures drawn before them always are.
   const bool crop = m_alwaysCrop || (image.width >= 2 && image.height >= 2 && m_pParamsHolder &&
                                      m_pParamsHolder->params().m_clipRasterImages);
+  // Outside any viewport, images are cropped to the layout's clip outline.
+  if (crop && (m_viewportBox[0] > m_viewportBox[2] || m_viewportBox[1] > m_viewportBox[3]))
+    std::copy(std::begin(m_layoutClipBox), std::end(m_layoutClipBox), std::begin(m_viewportBox));
   const bool haveBox = crop && m_viewportBox[0] <= m_viewportBox[2] && m_viewportBox[1] <= m_viewportBox[3];
-  if (haveBox && u.y == 0.0 && v.x == 0.0) {
+  if (haveBox && ((u.y == 0.0 && v.x == 0.0) || (u.x == 0.0 && v.y == 0.0))) {
     if (!cropImage(origin, u, v, image))
       return;
   } else if (haveBox && std::fabs(u.length() - v.length()) <= 1e-10) {

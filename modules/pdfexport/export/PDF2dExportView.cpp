@@ -142,7 +142,7 @@ void PDF2dExportView::beginViewVectorization()
     setPerspective(0.0, HxGePoint2d());
   }
   HxGiGeometrySimplifier::setDrawContext(HxGsBaseVectorizer::drawContext());
-  output().setDestinationGeometry(*this);
+  output().setDestGeometry(*this);
   m_decisions.attachGeometry(m_pGeometry);
   m_bColorMergeDisabled = false;
   m_bRestoredLineweightOverride = false;
@@ -251,7 +251,9 @@ void PDF2dExportView::applyBlending(PDF2dExportGeometry& g)
 {
   if (!m_bColorMergeDisabled && !playingMetafile())
     m_bColorMergeDisabled = (drawFlags() & kDrawNoColorMerge) != 0;
-  if (g.params() && g.params()->params().hasFlag(kTransparency)) {
+  if (!g.params())
+    throw HxError(kNullPtr);
+  if (g.params()->params().hasFlag(kTransparency)) {
     g.dc_transparency(1.0, 255, PDF2dExportGeometry::kBlendDarken);
     if (transparency() == 255 && !m_bColorMergeDisabled)
       g.dc_transparency(1.0, 255, PDF2dExportGeometry::kBlendDarkenWithOpacity);

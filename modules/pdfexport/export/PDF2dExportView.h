@@ -120,6 +120,9 @@ public:
   // rectangle (m_clipRect), which grown by a device unit bounds lines and faces. A viewport
   // off the output or the printable area keeps a degenerate rectangle: nothing shows.
   void pushViewportClip();
+  // The view's front and back clips as the viewport clipper's depth limits, in its output
+  // coordinates; none in perspective, whose projection has already taken the depth.
+  void setViewportDepthLimits();
   const HxGsDCRect& clipRect() const { return m_clipRect; }
   void popViewportClip();
   void setHiddenText(bool on) { m_decisions.setHiddenText(on); }

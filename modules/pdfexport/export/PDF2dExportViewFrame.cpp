@@ -95,6 +95,8 @@ void PDF2dExportView::pushViewportClip()
   pdfGeometry().dc_pushClip(
       1, &four, {{r.m_min.x, r.m_min.y}, {r.m_max.x, r.m_min.y}, {r.m_max.x, r.m_max.y}, {r.m_min.x, r.m_max.y}});
   m_bClipRectPushed = true;
+  // Images of this viewport are cropped to the rectangle it shows.
+  pdfGeometry().setViewportBox(double(r.m_min.x), double(r.m_min.y), double(r.m_max.x), double(r.m_max.y));
   const double minX = double(r.m_min.x > 0 ? r.m_min.x - 1 : r.m_min.x);
   const double minY = double(r.m_min.y > 0 ? r.m_min.y - 1 : r.m_min.y);
   const double maxX = double(r.m_max.x + 1), maxY = double(r.m_max.y + 1);
@@ -106,12 +108,32 @@ void PDF2dExportView::pushViewportClip()
   clipper.pushClipStage(1, &four, 4, corners, nullptr, 0);
 }
 
+void PDF2dExportView::setViewportDepthLimits()
+{
+  HxGiOrthoClipperEx& clipper = mainClipper();
+  if (projection() == kPerspective) {
+    clipper.clearZLimits();
+    return;
+  }
+  const HxGeMatrix3d toScreen = eyeToScreenMatrix();
+  const double axis = toScreen.transformVector(HxGeVector3d::kZAxis).z;
+  const double front = toScreen.transformVector({0.0, 0.0, frontClip()}).z;
+  const double back = toScreen.transformVector({0.0, 0.0, backClip()}).z;
+  // The front clip bounds depth from below when the output's depth runs away from the eye.
+  if (axis <= 0.0)
+    clipper.setZLimits(isFrontClipped(), front, isBackClipped(), back);
+  else
+    clipper.setZLimits(isBackClipped(), back, isFrontClipped(), front);
+}
+
 void PDF2dExportView::popViewportClip()
 {
   if (m_bClipRegionPushed)
     pdfGeometry().dc_popClip();
-  if (m_bClipRectPushed)
+  if (m_bClipRectPushed) {
     pdfGeometry().dc_popClip();
+    pdfGeometry().clearViewportBox();
+  }
   m_bClipRegionPushed = m_bClipRectPushed = false;
 }
 

@@ -15,6 +15,7 @@ bool PDF2dExportView::removesHiddenLines() const
 void PDF2dExportView::loadViewport()
 {
   Hx2dExportView::loadViewport();
+  setViewportDepthLimits();
   m_hidingLines = removesHiddenLines();
   hlrRemover().enable(m_hidingLines);
   m_hiddenLineTraits.clear();

@@ -69,7 +69,7 @@ void PDF2dExportView::drawOwnerDrawDc(const HxGePoint3d& origin, const HxGeVecto
 
 void PDF2dExportView::placeOwnerDrawImage(const ImageData& image)
 {
-  HxGiGeometrySimplifier* pDestination = output().destinationGeometry();
+  HxGiGeometrySimplifier* pDestination = output().destGeometry();
   if (!image.m_pImage || !pDestination)
     return;
   const double rows = double(image.m_pImage->pixelHeight());
@@ -130,9 +130,9 @@ bool PDF2dExportView::getOwnerDrawDcAsImage(const HxGePoint3d& origin, const HxG
   // is caught in the image record.
   {
     RasterGeometry capture(image, output());
-    output().destinationGeometry()->rasterImageProc({minX, minY, 0.0}, {(maxX - minX) / outWidth, 0.0, 0.0},
-                                                    {0.0, (maxY - minY) / outHeight, 0.0}, &picture, nullptr, 0, false,
-                                                    50.0, 50.0, 0.0);
+    output().destGeometry()->rasterImageProc({minX, minY, 0.0}, {(maxX - minX) / outWidth, 0.0, 0.0},
+                                             {0.0, (maxY - minY) / outHeight, 0.0}, &picture, nullptr, 0, false, 50.0,
+                                             50.0, 0.0);
   }
   return image.m_pImage != nullptr;
 }

@@ -25,7 +25,7 @@ void PDF2dExportView::linkPlotGenerator()
     throw HxError(kNullPtr);
   HxGiPlotGenerator& generator = plotGenerator();
   generator.setDotsPerInch(pHolder->params().m_geomDPI);
-  generator.output().setDestinationGeometry(projector().output().destinationGeometry());
+  generator.output().setDestGeometry(projector().output().destGeometry());
   generator.input().addSourceNode(projector().output());
   m_bPlotting = true;
   if (m_searchableTextOnly)
@@ -37,9 +37,9 @@ void PDF2dExportView::unlinkPlotGenerator()
   if (!m_bPlotting)
     return;
   switchTextOnlyGeomForDisplay(false);
-  HxGiConveyorGeometry& page = m_pPlotGenerator->output().destinationGeometry();
+  HxGiConveyorGeometry& page = m_pPlotGenerator->output().destGeometry();
   m_pPlotGenerator->input().removeSourceNode(projector().output());
-  projector().output().setDestinationGeometry(page);
+  projector().output().setDestGeometry(page);
   m_pPlotGenerator->setEllipseOut(nullptr);
   m_bPlotting = false;
 }
@@ -52,14 +52,14 @@ void PDF2dExportView::switchTextOnlyGeomForDisplay(bool on)
     m_textOnlyConnector = HxGiConveyorConnector::createObject();
   HxGiConveyorOutput& generatorOutput = m_pPlotGenerator->output();
   if (on) {
-    m_pTextOnlyGeometry = std::make_unique<TextOnlyGeometry>(generatorOutput.destinationGeometry());
+    m_pTextOnlyGeometry = std::make_unique<TextOnlyGeometry>(generatorOutput.destGeometry());
     m_textOnlyConnector->input().addSourceNode(generatorOutput);
-    m_textOnlyConnector->output().setDestinationGeometry(*m_pTextOnlyGeometry);
+    m_textOnlyConnector->output().setDestGeometry(*m_pTextOnlyGeometry);
   } else {
     HxGiConveyorGeometry& destination = m_pTextOnlyGeometry->destination();
     m_textOnlyConnector->input().removeSourceNode(generatorOutput);
-    generatorOutput.setDestinationGeometry(destination);
-    m_textOnlyConnector->output().setDestinationGeometry(HxGiEmptyGeometry::kVoid);
+    generatorOutput.setDestGeometry(destination);
+    m_textOnlyConnector->output().setDestGeometry(HxGiEmptyGeometry::kVoid);
     m_pTextOnlyGeometry.reset();
   }
   m_bTextOnlyGeometryOn = on;

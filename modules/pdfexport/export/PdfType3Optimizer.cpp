@@ -47,16 +47,16 @@ bool PdfType3Optimizer::PDFType3OptElem::AddUChar(uint32_t code, uint32_t unicod
   codes.push_back(code);
   unicodes.push_back(unicode);
   glyphs.push_back(glyph);
-  pdfCode = uint8_t(count());
+  pdfCode = uint8_t(count() - 1);
   return true;
 }
 
-uint8_t PdfType3Optimizer::PDFType3OptElem::pdfCodeOf(uint32_t code) const
+int PdfType3Optimizer::PDFType3OptElem::pdfCodeOf(uint32_t code) const
 {
   for (size_t i = 0; i < codes.size(); ++i)
     if (codes[i] == code)
-      return uint8_t(i + 1);
-  return 0;
+      return int(i);
+  return -1;
 }
 
 PdfType3Optimizer::PDFType3OptElem& PdfType3Optimizer::AddNewElem(const SX_PDF::PDFSmartPtr<SX_PDF::PDFType3Font>& font)
@@ -134,7 +134,7 @@ void PdfType3Optimizer::Optimize()
     auto widths = SX_PDF::PDFArray::createObject(m_document, false);
     std::vector<std::pair<uint32_t, uint32_t>> toUnicode;
     for (size_t i = 0; i < element.count(); ++i) {
-      const int code = int(i + 1);
+      const int code = int(i);
       const std::string glyphName = "g" + std::to_string(code);
       procs->AddItem(glyphName, element.glyphs[i]->object());
       differences->append(code);
@@ -146,8 +146,8 @@ void PdfType3Optimizer::Optimize()
     encoding->AddItem("Differences", differences);
     dictionary.replaceKey("/CharProcs", procs->object());
     dictionary.replaceKey("/Encoding", encoding->object());
-    dictionary.replaceKey("/FirstChar", SX_PDF::PDFObjects::integer(element.count() ? 1 : 0));
-    dictionary.replaceKey("/LastChar", SX_PDF::PDFObjects::integer(int(element.count())));
+    dictionary.replaceKey("/FirstChar", SX_PDF::PDFObjects::integer(0));
+    dictionary.replaceKey("/LastChar", SX_PDF::PDFObjects::integer(int(element.count()) - 1));
     dictionary.replaceKey("/Widths", widths->object());
     auto map = SX_PDF::PDFToUnicodeCMap::createObject(m_document, true);
     if (map->fill(toUnicode) == 0)

@@ -21,8 +21,7 @@ class PdfType3Optimizer
 public:
   static constexpr int kMaxGlyphsPerFont = 255;
 
-  // What one Type 3 font holds, by PDF code (the position in the arrays plus one: code 0
-  // stays unused).
+  // What one Type 3 font holds, by PDF code: the position in the arrays, from 0.
   struct PDFType3OptElem
   {
     SX_PDF::PDFSmartPtr<SX_PDF::PDFType3Font> font;
@@ -36,8 +35,8 @@ public:
     // Appends a character and gives its PDF code; false when the font is full.
     bool AddUChar(uint32_t code, uint32_t unicode, const SX_PDF::PDFSmartPtr<SX_PDF::PDFContentStream4Type3>& glyph,
                   uint8_t& pdfCode, double width);
-    // The PDF code of a character of the font, or 0 when it holds none.
-    uint8_t pdfCodeOf(uint32_t code) const;
+    // The PDF code of a character of the font, or -1 when it holds none.
+    int pdfCodeOf(uint32_t code) const;
     size_t count() const { return codes.size(); }
   };
 

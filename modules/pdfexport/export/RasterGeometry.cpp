@@ -4,15 +4,15 @@
 
 namespace SX_PDF_2D_EXPORT {
 RasterGeometry::RasterGeometry(ImageData& imageData, HxGsBaseVectorizer::Output& output)
-    : m_pImageData(&imageData), m_pOutput(&output), m_pPrevGeometry(output.destinationGeometry())
+    : m_pImageData(&imageData), m_pOutput(&output), m_pPrevGeometry(output.destGeometry())
 {
-  output.setDestinationGeometry(*this);
+  output.setDestGeometry(*this);
 }
 
 RasterGeometry::~RasterGeometry()
 {
   if (m_pPrevGeometry)
-    m_pOutput->setDestinationGeometry(*m_pPrevGeometry);
+    m_pOutput->setDestGeometry(*m_pPrevGeometry);
 }
 
 void RasterGeometry::rasterImageProc(const HxGePoint3d& origin, const HxGeVector3d& u, const HxGeVector3d& v,

@@ -7,15 +7,15 @@
 namespace SX_PDF_2D_EXPORT {
 
 ShellGeometry::ShellGeometry(HxGsBaseVectorizer::Output& sourceOutput)
-    : m_pMetafilerInput(sourceOutput.destinationGeometry()), m_pSourceOutput(&sourceOutput)
+    : m_pMetafilerInput(sourceOutput.destGeometry()), m_pSourceOutput(&sourceOutput)
 {
-  sourceOutput.setDestinationGeometry(*this);
+  sourceOutput.setDestGeometry(*this);
 }
 
 ShellGeometry::~ShellGeometry()
 {
   if (m_pMetafilerInput)
-    m_pSourceOutput->setDestinationGeometry(*m_pMetafilerInput);
+    m_pSourceOutput->setDestGeometry(*m_pMetafilerInput);
 }
 
 void ShellGeometry::shellProc(int numVertices, const HxGePoint3d* vertices, int faceListSize, const int* faceList,

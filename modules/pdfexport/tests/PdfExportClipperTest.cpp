@@ -33,8 +33,8 @@ public:
 class Feed : public HxGiConveyorOutput
 {
 public:
-  void setDestinationGeometry(HxGiConveyorGeometry& destination) override { m_pDestination = &destination; }
-  HxGiConveyorGeometry& destinationGeometry() const override { return *m_pDestination; }
+  void setDestGeometry(HxGiConveyorGeometry& destination) override { m_pDestination = &destination; }
+  HxGiConveyorGeometry& destGeometry() const override { return *m_pDestination; }
 
 private:
   HxGiConveyorGeometry* m_pDestination = nullptr;
@@ -47,7 +47,7 @@ protected:
   {
     hxgiInitialize();
     m_stage = PdfExportClipper::createObject();
-    m_stage->output().setDestinationGeometry(m_sink);
+    m_stage->output().setDestGeometry(m_sink);
     m_stage->input().addSourceNode(m_feed);
   }
   void TearDown() override
@@ -61,7 +61,7 @@ protected:
   {
     m_sink.lines.clear();
     const HxGePoint3d line[] = {{-100, y, 0}, {100, y, 0}};
-    m_feed.destinationGeometry().polylineProc(2, line, nullptr, nullptr, -1);
+    m_feed.destGeometry().polylineProc(2, line, nullptr, nullptr, -1);
     double length = 0.0;
     for (const auto& part : m_sink.lines)
       length += std::fabs(part.back().x - part.front().x);
@@ -144,11 +144,11 @@ TEST(ClipperStageClass, TheLoadedModuleRegistersItsStageForTheTimeItIsLoaded)
     auto* pStage = static_cast<PdfExportClipper*>(pObject.get());
     LineRecorder sink;
     Feed feed;
-    pStage->output().setDestinationGeometry(sink);
+    pStage->output().setDestGeometry(sink);
     pStage->input().addSourceNode(feed);
     EXPECT_TRUE(pStage->push(HxGePoint2d(0, 0), HxGePoint2d(10, 5)));
     const HxGePoint3d line[] = {{-100, 2, 0}, {100, 2, 0}};
-    feed.destinationGeometry().polylineProc(2, line, nullptr, nullptr, -1);
+    feed.destGeometry().polylineProc(2, line, nullptr, nullptr, -1);
     ASSERT_EQ(sink.lines.size(), 1u);
     EXPECT_NEAR(sink.lines[0].front().x, 0.0, 1e-9);
     EXPECT_NEAR(sink.lines[0].back().x, 10.0, 1e-9);

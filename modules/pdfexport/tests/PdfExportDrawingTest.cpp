@@ -517,6 +517,13 @@ TEST_F(PdfExportDrawing, AViewEmbedding3DContentKeepsItsRenderMode)
   PDF2dExportView& view = *pView;
   view.setGeometry(&geometry);
   EXPECT_THROW(view.adjustRenderMode(), HxError) << "no parameters";
+  // Traits reach a page only through parameters that say how transparency is written.
+  try {
+    view.exportTraits();
+    ADD_FAILURE() << "traits handed to a geometry without parameters";
+  } catch (const HxError& e) {
+    EXPECT_EQ(e.code(), kNullPtr);
+  }
   geometry.setParams(&holder);
   const struct
   {
@@ -933,12 +940,13 @@ TEST(PdfType3Fonts, AFamilyOpensANewFontAfter255GlyphsAndReusesKnownCharacters)
   for (uint32_t c = 0x100; c < 0x100 + 300; ++c)
     ASSERT_TRUE(optimizer.getFontForCharacter("f.shx", *font, c, 0.5, c == 0x100 ? first : last));
   EXPECT_EQ(optimizer.fontCount(), 2u);
-  EXPECT_EQ(first.code, 1);
-  EXPECT_EQ(last.code, 300 - 255);
+  // The 256th character is the second font's code 0: the 300th its code 44.
+  EXPECT_EQ(first.code, 0);
+  EXPECT_EQ(last.code, 300 - 255 - 1);
   EXPECT_NE(first.font, last.font);
   ASSERT_TRUE(optimizer.getFontForCharacter("f.shx", *font, 0x100, 0.5, again));
   EXPECT_EQ(again.font, first.font);
-  EXPECT_EQ(again.code, 1);
+  EXPECT_EQ(again.code, 0);
   // Another stroke width is another family.
   ASSERT_TRUE(optimizer.getFontForCharacter("f.shx", *font, 0x100, 2.0, otherWeight));
   EXPECT_EQ(optimizer.fontCount(), 3u);

@@ -148,6 +148,13 @@ TEST_F(PdfExportDriver, WatermarkAndMeasuringViewportPassQpdf)
        at = objects.find("/Type /ExtGState", at + 1))
     ++states;
   EXPECT_EQ(states, 1u);
+
+  // The same scale on paper measured in inches: 1/72 inch per point, 1.39 inches of drawing.
+  m_pDrawing->m_layouts[1]->m_millimetres = false;
+  PDFExportParams inchParams = twoLayouts();
+  inchParams.m_flags |= kMeasuringViewports;
+  const std::string inches = PdfTest::objectsText(exportToFile(inchParams, "measured-inches.pdf"));
+  EXPECT_NE(inches.find("/C 1.388889"), std::string::npos) << inches;
 }
 
 TEST_F(PdfExportDriver, FailuresAreReportedNotHidden)

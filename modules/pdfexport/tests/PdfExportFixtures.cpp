@@ -93,6 +93,10 @@ public:
       pView->setViewport(viewport.minX, viewport.minY, viewport.maxX, viewport.maxY);
       pView->setViewportObjectId(viewport.objectId);
       pView->setViewportClipRegion(viewport.clipCounts, viewport.clipPoints);
+      pView->setEnableFrontClip(viewport.frontClipped);
+      pView->setFrontClip(viewport.frontClip);
+      pView->setEnableBackClip(viewport.backClipped);
+      pView->setBackClip(viewport.backClip);
       pView->setMode(viewport.renderMode);
       pView->setView(viewport.center + HxGeVector3d::kZAxis, viewport.center, HxGeVector3d::kYAxis, viewport.width,
                      viewport.height);

@@ -65,6 +65,10 @@ struct TestViewport
   // An outline the viewport is clipped to, in device units; none when empty.
   std::vector<int> clipCounts;
   std::vector<HxGsDCPoint> clipPoints;
+  // Depth clipping of the view: distances from the centre towards the camera, which looks
+  // down the z axis.
+  bool frontClipped = false, backClipped = false;
+  double frontClip = 0.0, backClip = 0.0;
 };
 
 // A shaded (Gouraud) viewport over that part of the paper.

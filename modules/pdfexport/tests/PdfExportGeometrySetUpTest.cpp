@@ -80,7 +80,7 @@ const PolicyCase kPolicyCases[] = {
        f.geometry.setDrawFlags(PDF2dExportGeometry::kSecondaryColorFill);
        f.polygon({{0, 0}, {10, 0}, {10, 10}});
      },
-     "0.2 0.2 0.2 RG\n0.2 0.2 0.2 rg\n0 0 m\n10 0 l\n10 10 l\nb\n0 0 0 rg\n"},
+     "0.2 0.2 0.2 RG\n0.2 0.2 0.2 rg\n0 0 m\n10 0 l\n10 10 l\nb\n0 0 0 rg\n0 0 0 RG\n0 0 0 rg\n"},
     {"a secondary true colour in monochrome is black", 1,
      [](SetUpFixture& f) {
        f.geometry.set_Color(0xFFFFFF);
@@ -88,7 +88,38 @@ const PolicyCase kPolicyCases[] = {
        f.geometry.setDrawFlags(PDF2dExportGeometry::kSecondaryColorFill);
        f.polygon({{0, 0}, {10, 0}, {10, 10}});
      },
-     "0 0 0 RG\n0 0 0 rg\n0 0 m\n10 0 l\n10 10 l\nb\n1 1 1 rg\n"},
+     "0 0 0 RG\n0 0 0 rg\n0 0 m\n10 0 l\n10 10 l\nb\n1 1 1 rg\n1 1 1 RG\n1 1 1 rg\n"},
+    {"after a secondary fill the next line is stroked in the traits' colour again", 0,
+     [](SetUpFixture& f) {
+       f.geometry.set_Color(0x0000FF);
+       f.geometry.set_SecondaryColor(0x00FF00);
+       f.geometry.setDrawFlags(PDF2dExportGeometry::kSecondaryColorFill);
+       f.polygon({{0, 0}, {10, 0}, {10, 10}});
+       f.geometry.setDrawFlags(0);
+       f.polyline({{0, 0}, {5, 0}});
+     },
+     "0 1 0 RG\n0 1 0 rg\n0 0 m\n10 0 l\n10 10 l\nb\n1 0 0 rg\n1 0 0 RG\n1 0 0 rg\n0 0 m\n5 0 l\nS\n"},
+    {"after a secondary fill a fill in the secondary colour is not left in the traits' colour", 0,
+     [](SetUpFixture& f) {
+       f.geometry.set_Color(0x0000FF);
+       f.geometry.set_SecondaryColor(0x00FF00);
+       f.geometry.setDrawFlags(PDF2dExportGeometry::kSecondaryColorFill);
+       f.polygon({{0, 0}, {10, 0}, {10, 10}});
+       f.geometry.setDrawFlags(0);
+       f.geometry.set_Color(0x00FF00);
+       f.polygon({{0, 0}, {10, 0}, {10, 10}});
+     },
+     "0 1 0 RG\n0 1 0 rg\n0 0 m\n10 0 l\n10 10 l\nb\n1 0 0 rg\n0 1 0 RG\n0 1 0 rg\n0 w\n0 0 m\n10 0 l\n10 10 l\nb\n"},
+    {"after a secondary fill a palette colour is drawn again", 0,
+     [](SetUpFixture& f) {
+       f.geometry.set_ColorIndex(5);
+       f.geometry.set_SecondaryColor(0x00FF00);
+       f.geometry.setDrawFlags(PDF2dExportGeometry::kSecondaryColorFill);
+       f.polygon({{0, 0}, {10, 0}, {10, 10}});
+       f.geometry.setDrawFlags(0);
+       f.polyline({{0, 0}, {5, 0}});
+     },
+     "0 1 0 RG\n0 1 0 rg\n0 0 m\n10 0 l\n10 10 l\nb\n/DWGPalette CS\n/DWGPalette cs\n5 SC\n5 sc\n0 0 m\n5 0 l\nS\n"},
     {"a contour draws its subpaths without weight, fills once and gives the weight back", 0,
      [](SetUpFixture& f) {
        f.geometry.set_LineWeight(3.0);

@@ -400,6 +400,41 @@ TEST(GeometryImages, AxisAlignedImagesLosePixelsOutsideTheViewport)
   }
 }
 
+// An image turned a quarter, its columns running up the page, is cropped like one lying
+// along the page, also when its pixels are not square.
+TEST(GeometryImages, ImagesTurnedAQuarterAreCroppedToo)
+{
+  SX_PDF::PDFImageData image;
+  image.width = 4, image.height = 3, image.components = 1;
+  for (int i = 0; i < 12; ++i)
+    image.pixels += char('a' + i); // rows top to bottom: abcd efgh ijkl
+  struct Case
+  {
+    const char* name;
+    double box[4];
+    const char* pixels;
+    const char* content;
+  };
+  // Columns 10 high from y 10 up; rows 12 wide from the bottom row at x 88 to 100 leftwards.
+  const Case cases[] = {
+      {"inside", {0, 0, 200, 100}, "abcdefghijkl", "q\n0 40 -36 0 100 10 cm\n/Im1 Do\nQ\n"},
+      {"the last column cut", {70, 0, 200, 35}, "abcefgijk", "q\n0 30 -36 0 100 10 cm\n/Im1 Do\nQ\n"},
+      {"the bottom row cut", {0, 0, 86, 100}, "abcdefgh", "q\n0 40 -24 0 88 10 cm\n/Im1 Do\nQ\n"},
+  };
+  for (const Case& c : cases) {
+    GeometryFixture fixture(true);
+    SX_PDF::PDFObject resources = fixture.document.newDictionary(true);
+    fixture.geometry.setResources(resources);
+    fixture.geometry.setViewportBox(c.box[0], c.box[1], c.box[2], c.box[3]);
+    fixture.geometry.dc_raster_image({100, 10}, {0, 10}, {-12, 0}, image);
+    EXPECT_EQ(fixture.finish(), c.content) << c.name;
+    SX_PDF::PDFObject written = resources.getKey("/XObject").getKey("/Im1");
+    ASSERT_TRUE(written.isStream()) << c.name;
+    const auto data = written.getStreamData(qpdf_dl_all);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(data->getBuffer()), data->getSize()), c.pixels) << c.name;
+  }
+}
+
 // A clip outline goes in front of the placement, and the placement is written in whole
 // device units even when the pixels have fractional sizes.
 TEST(GeometryImages, ClippedImagesWriteTheirOutlineBeforeAWholeUnitPlacement)

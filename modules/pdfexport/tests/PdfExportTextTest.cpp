@@ -319,7 +319,7 @@ TEST(Type3Text, RunsShareAFontAndVerticalTextShowsEachCharacterAlone)
     if (vertical)
       EXPECT_NE(text.find("1 0 0 1 32 0 Tm"), std::string::npos) << text;
     else
-      EXPECT_NE(text.find("(\\001\\001\\001) Tj"), std::string::npos) << text;
+      EXPECT_NE(text.find("(\\000\\000\\000) Tj"), std::string::npos) << text;
   }
 }
 } // namespace

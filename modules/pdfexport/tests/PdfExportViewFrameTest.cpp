@@ -5,11 +5,13 @@
 #include "export/PdfExportClipStatus.h"
 #include "export/TextOnlyGeometry.h"
 #include "gi/HxGiLineweightOverride.h"
+#include "gi/HxGiRasterImage.h"
 #include "pdfexport/PdfExportModule.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <limits>
 #include <sstream>
@@ -66,6 +68,142 @@ TEST_F(PdfExportViewFrame, WordsWhollyOutsideTheirViewportAreNotWrittenAndThoseI
     EXPECT_NE(text.find("INSIDE"), std::string::npos) << text;
     EXPECT_NE(text.find("ACR"), std::string::npos) << "a word the viewport's edge cuts is written: " << text;
     EXPECT_EQ(text.find("BEYOND"), std::string::npos) << "cache " << cache << ": " << text;
+  }
+}
+
+namespace {
+// The x of every point that a path of the content moves or draws to at height y, give or
+// take a device unit.
+std::vector<double> pathXsAt(const std::string& content, double y)
+{
+  std::vector<double> xs;
+  std::istringstream lines(content);
+  std::string line;
+  while (std::getline(lines, line)) {
+    std::istringstream words(line);
+    double px = 0.0, py = 0.0;
+    std::string op;
+    if (words >> px >> py >> op && (op == "m" || op == "l") && std::fabs(py - y) <= 1.0)
+      xs.push_back(px);
+  }
+  return xs;
+}
+} // namespace
+
+TEST_F(PdfExportViewFrame, AViewsFrontAndBackClipsCutWhatLiesBeyondThemInDepth)
+{
+  addSquareSheet();
+  // A line rising from 10 behind the centre to 10 in front of it across the field, and a
+  // level one behind the back clip.
+  Sketch sketch([](HxGiWorldDraw* pWd) {
+    const HxGePoint3d rising[] = {{20, 100, -10}, {180, 100, 10}};
+    pWd->geometry().polyline(2, rising);
+    const HxGePoint3d behind[] = {{20, 50, -5}, {180, 50, -5}};
+    pWd->geometry().polyline(2, behind);
+  });
+  TestViewport viewport;
+  viewport.center = {100, 100, 0};
+  viewport.width = viewport.height = 200;
+  viewport.drawables = {&sketch};
+  m_pDrawing->m_viewports.push_back(viewport);
+  for (const bool cache : {false, true}) {
+    SCOPED_TRACE(cache ? "cached" : "direct");
+    m_pDrawing->m_viewports[0].frontClipped = m_pDrawing->m_viewports[0].backClipped = false;
+    const std::string whole = PdfTest::objectsText(exportSquareSheet("depth-unclipped.pdf", 0, cache));
+    // The sheet's device height is twice the level of the rising line.
+    std::vector<double> ends;
+    double deviceY = 0.0;
+    for (std::istringstream lines(whole); ends.size() < 2;) {
+      std::string line;
+      if (!std::getline(lines, line))
+        break;
+      std::istringstream words(line);
+      double px = 0.0, py = 0.0;
+      std::string op;
+      if (words >> px >> py >> op && op == "m" && px > 1.0) {
+        deviceY = py;
+        ends = pathXsAt(whole, py);
+      }
+    }
+    ASSERT_EQ(ends.size(), 2u) << whole;
+    const double x0 = std::min(ends[0], ends[1]), x1 = std::max(ends[0], ends[1]);
+
+    m_pDrawing->m_viewports[0].frontClipped = m_pDrawing->m_viewports[0].backClipped = true;
+    m_pDrawing->m_viewports[0].frontClip = 2.0;
+    m_pDrawing->m_viewports[0].backClip = -2.0;
+    const std::string path = exportSquareSheet("depth-clipped.pdf", 0, cache);
+    std::string report;
+    EXPECT_TRUE(PdfTest::qpdfCheckPasses(path, &report)) << report;
+    const std::string clipped = PdfTest::objectsText(path);
+    // Depth runs from -10 to 10 along the line: -2 to 2 is its part from 0.4 to 0.6.
+    std::vector<double> kept = pathXsAt(clipped, deviceY);
+    ASSERT_EQ(kept.size(), 2u) << clipped;
+    std::sort(kept.begin(), kept.end());
+    EXPECT_NEAR(kept[0], x0 + 0.4 * (x1 - x0), 2.0);
+    EXPECT_NEAR(kept[1], x0 + 0.6 * (x1 - x0), 2.0);
+    // The level line lies behind the back clip: nothing of it is drawn.
+    EXPECT_TRUE(pathXsAt(clipped, deviceY / 2.0).empty()) << clipped;
+    EXPECT_EQ(pathXsAt(whole, deviceY / 2.0).size(), 2u) << whole;
+
+    // Only the front clip: the level line stays, the rising one ends at depth 2.
+    m_pDrawing->m_viewports[0].backClipped = false;
+    const std::string front = PdfTest::objectsText(exportSquareSheet("depth-front.pdf", 0, cache));
+    kept = pathXsAt(front, deviceY);
+    ASSERT_EQ(kept.size(), 2u) << front;
+    std::sort(kept.begin(), kept.end());
+    EXPECT_NEAR(kept[0], x0, 2.0);
+    EXPECT_NEAR(kept[1], x0 + 0.6 * (x1 - x0), 2.0);
+    EXPECT_EQ(pathXsAt(front, deviceY / 2.0).size(), 2u) << front;
+  }
+}
+
+namespace {
+// The pixel widths of the images a file holds, in file order.
+std::vector<int> imageWidths(const std::string& objects)
+{
+  std::vector<int> widths;
+  for (size_t at = objects.find("/Subtype /Image"); at != std::string::npos;
+       at = objects.find("/Subtype /Image", at + 1)) {
+    const size_t start = objects.rfind("<<", at), end = objects.find(">>", at);
+    const std::string dictionary = objects.substr(start, end - start);
+    const size_t width = dictionary.find("/Width ");
+    if (width != std::string::npos)
+      widths.push_back(std::stoi(dictionary.substr(width + 7)));
+  }
+  return widths;
+}
+} // namespace
+
+TEST_F(PdfExportViewFrame, AnImageIsCroppedToTheViewportItIsDrawnIn)
+{
+  addSquareSheet();
+  // A picture one drawing unit a pixel from x 0 to 200; the viewport takes the sheet's left
+  // half and shows x 0 to 100 of it, so the sheet's right half shows nothing of the picture.
+  HxGiRasterImageRGB picture(200, 20);
+  for (unsigned y = 0; y < 20; ++y)
+    for (unsigned x = 0; x < 200; ++x)
+      picture.setPixel(x, y, uint8_t(x), 0, uint8_t(255 - x));
+  Sketch sketch([&picture](HxGiWorldDraw* pWd) {
+    pWd->geometry().rasterImage({0, 90, 0}, {1, 0, 0}, {0, 1, 0}, &picture);
+  });
+  TestViewport viewport;
+  viewport.maxX = 0.5;
+  viewport.center = {50, 100, 0};
+  viewport.width = 100;
+  viewport.height = 200;
+  viewport.drawables = {&sketch};
+  m_pDrawing->m_viewports.push_back(viewport);
+  for (const bool cache : {false, true}) {
+    SCOPED_TRACE(cache ? "cached" : "direct");
+    const std::string path = exportSquareSheet("viewport-image.pdf", 0, cache);
+    std::string report;
+    EXPECT_TRUE(PdfTest::qpdfCheckPasses(path, &report)) << report;
+    const std::string objects = PdfTest::objectsText(path);
+    const std::vector<int> widths = imageWidths(objects);
+    ASSERT_EQ(widths.size(), 1u) << objects;
+    // The columns the viewport shows, with at most a partly shown one at each edge.
+    EXPECT_GE(widths[0], 100);
+    EXPECT_LE(widths[0], 102);
   }
 }
 

@@ -45,15 +45,16 @@ TEST(PdfType3Optimizer, OptimizeWritesEachFontsGlyphsCodesWidthsAndUnicodes)
   ASSERT_NE(element, nullptr);
   // Each character once, in the order first met; 'A' came first and was met again last.
   EXPECT_EQ(element->count(), 10u);
-  EXPECT_EQ(placement.code, 1);
-  EXPECT_EQ(element->pdfCodeOf('J'), 10);
-  EXPECT_EQ(element->pdfCodeOf('Z'), 0);
+  // Codes count from 0, in the order the characters were first met.
+  EXPECT_EQ(placement.code, 0);
+  EXPECT_EQ(element->pdfCodeOf('J'), 9);
+  EXPECT_EQ(element->pdfCodeOf('Z'), -1);
   EXPECT_EQ(optimizer.Find(SX_PDF::PDFType3Font::create(document, "other", 8, 0.5)), nullptr);
 
   optimizer.Optimize();
   SX_PDF::PDFObject dict = placement.font->dictionary();
-  EXPECT_EQ(dict.getKey("/FirstChar").getIntValue(), 1);
-  EXPECT_EQ(dict.getKey("/LastChar").getIntValue(), 10);
+  EXPECT_EQ(dict.getKey("/FirstChar").getIntValue(), 0);
+  EXPECT_EQ(dict.getKey("/LastChar").getIntValue(), 9);
   EXPECT_EQ(dict.getKey("/Widths").getArrayNItems(), 10);
   EXPECT_EQ(dict.getKey("/Encoding").getKey("/Differences").getArrayNItems(), 20);
   EXPECT_EQ(dict.getKey("/FontBBox").unparse(), "[ 0 0 0 0 ]");
@@ -63,21 +64,21 @@ TEST(PdfType3Optimizer, OptimizeWritesEachFontsGlyphsCodesWidthsAndUnicodes)
   std::vector<std::vector<HxGePoint2d>> strokes;
   HxGePoint2d advance;
   ASSERT_TRUE(font->drawCharacter('A', strokes, advance));
-  EXPECT_EQ(streamText(procs.getKey("/g1")), SX_PDF::PDFIContentCommands::number(advance.x) +
+  EXPECT_EQ(streamText(procs.getKey("/g0")), SX_PDF::PDFIContentCommands::number(advance.x) +
                                                  " 0 d0\n0.5 w\n1 j\n1 J\n" + "0 0 m\n" +
                                                  SX_PDF::PDFIContentCommands::number(strokes[0][1].x) + " " +
                                                  SX_PDF::PDFIContentCommands::number(strokes[0][1].y) + " l\nS\n");
   EXPECT_EQ(dict.getKey("/Widths").getArrayItem(0).getNumericValue(), advance.x);
   const std::string cmap = streamText(dict.getKey("/ToUnicode"));
-  EXPECT_NE(cmap.find("<01> <0041>"), std::string::npos) << cmap;
-  EXPECT_NE(cmap.find("<0A> <004A>"), std::string::npos) << cmap;
+  EXPECT_NE(cmap.find("<00> <0041>"), std::string::npos) << cmap;
+  EXPECT_NE(cmap.find("<09> <004A>"), std::string::npos) << cmap;
 
   // The document's write-out keeps the font as the optimizer wrote it.
   document.setRoot(document.newDictionary(true, "Catalog"));
   document.Root().replaceKey("/Pages", SX_PDF::PDFPageNodeDictionary::createObject(document, true)->object());
   document.Root().replaceKey("/Fonts", dict);
   const std::string path = PdfTest::writeFile("type3-optimized.pdf", document.write(SX_PDF::PDFVersion::v17));
-  EXPECT_NE(PdfTest::objectsText(path).find("/LastChar 10"), std::string::npos);
+  EXPECT_NE(PdfTest::objectsText(path).find("/LastChar 9"), std::string::npos);
   EXPECT_EQ(dict.getKey("/Widths").getArrayNItems(), 10);
 }
 

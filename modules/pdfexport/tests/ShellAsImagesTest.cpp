@@ -241,30 +241,28 @@ TEST(RasterGeometry, KeepsTheLastImageAndGivesTheDestinationBack)
 {
   HxGiGeometrySimplifier page;
   HxGsBaseVectorizer::Output output;
-  output.setDestinationGeometry(page);
+  output.setDestGeometry(page);
   ImageData none, last;
   {
     RasterGeometry capture(none, output);
-    EXPECT_EQ(output.destinationGeometry(), &capture);
+    EXPECT_EQ(output.destGeometry(), &capture);
   }
-  EXPECT_EQ(output.destinationGeometry(), &page);
+  EXPECT_EQ(output.destGeometry(), &page);
   EXPECT_FALSE(none.m_pImage) << "nothing drawn, nothing kept";
 
   HxGiRasterImageRGB first(2, 2), second(3, 1);
   second.setPixel(2, 0, 9, 8, 7);
   {
     RasterGeometry capture(last, output);
-    output.destinationGeometry()->rasterImageProc({0, 0, 0}, {1, 0, 0}, {0, 1, 0}, &first, nullptr, 0, false, 50, 50,
-                                                  0);
-    output.destinationGeometry()->rasterImageProc({10, 20, 0}, {2, 0, 0}, {0, 4, 0}, &second, nullptr, 0, false, 50, 50,
-                                                  0);
+    output.destGeometry()->rasterImageProc({0, 0, 0}, {1, 0, 0}, {0, 1, 0}, &first, nullptr, 0, false, 50, 50, 0);
+    output.destGeometry()->rasterImageProc({10, 20, 0}, {2, 0, 0}, {0, 4, 0}, &second, nullptr, 0, false, 50, 50, 0);
   }
   ASSERT_TRUE(last.m_pImage);
   EXPECT_EQ(last.m_pImage->pixelWidth(), 3u);
   EXPECT_EQ(last.m_pImage->scanLine(0)[6], 9) << "a copy of the pixels";
   EXPECT_DOUBLE_EQ(last.m_origin.y, 24.0);
   EXPECT_DOUBLE_EQ(last.m_v.y, -4.0);
-  EXPECT_EQ(output.destinationGeometry(), &page);
+  EXPECT_EQ(output.destGeometry(), &page);
 }
 } // namespace
 
@@ -275,21 +273,21 @@ TEST(ShellGeometry, TheFirstShellBecomesTheRecordAndTheOutputIsGivenBack)
 {
   HxGiGeometrySimplifier page;
   HxGsBaseVectorizer::Output output;
-  output.setDestinationGeometry(page);
+  output.setDestGeometry(page);
   const HxGePoint3d square[] = {{0, 0, 5}, {1, 0, 5}, {1, 1, 5}, {0, 1, 5}};
   const int faces[] = {4, 0, 1, 2, 3};
   const RecHatchAsBitmap* pFirst = nullptr;
   {
     ShellGeometry capture(output);
-    ASSERT_EQ(output.destinationGeometry(), &capture);
-    output.destinationGeometry()->polylineOut(4, square);
+    ASSERT_EQ(output.destGeometry(), &capture);
+    output.destGeometry()->polylineOut(4, square);
     EXPECT_FALSE(capture.m_pRecord) << "only shells are kept";
-    output.destinationGeometry()->shellProc(4, square, 5, faces, nullptr, nullptr, nullptr);
+    output.destGeometry()->shellProc(4, square, 5, faces, nullptr, nullptr, nullptr);
     pFirst = capture.m_pRecord.get();
     ASSERT_NE(pFirst, nullptr);
-    output.destinationGeometry()->shellProc(3, square, 4, faces, nullptr, nullptr, nullptr);
+    output.destGeometry()->shellProc(3, square, 4, faces, nullptr, nullptr, nullptr);
     EXPECT_EQ(capture.m_pRecord.get(), pFirst);
   }
-  EXPECT_EQ(output.destinationGeometry(), &page);
+  EXPECT_EQ(output.destGeometry(), &page);
 }
 } // namespace

@@ -65,7 +65,7 @@ TEST_F(ConveyorStages, ATransformThenTheProjectorLayWhatPassesFlatOnThePage)
   HxGiXformPtr xform = HxGiXform::createObject();
   HxGiXYProjectorPtr projector = HxGiXYProjector::createObject();
   projector->input().addSourceNode(xform->output());
-  projector->output().setDestinationGeometry(sink);
+  projector->output().setDestGeometry(sink);
   xform->setTransform(HxGeMatrix3d::translation({10.0, 0.0, 5.0}) * HxGeMatrix3d::scaling(2.0));
 
   const HxGePoint3d line[] = {{1, 2, 3}, {4, 5, 6}};
@@ -99,7 +99,7 @@ TEST_F(ConveyorStages, ATransformThenTheProjectorLayWhatPassesFlatOnThePage)
 TEST_F(ConveyorStages, TheHiddenLineRemoverHandsOnOnlyWhatNoFaceInFrontCovers)
 {
   HxGiHLRemoverPtr hlr = HxGiHLRemover::createObject();
-  hlr->output().setDestinationGeometry(sink);
+  hlr->output().setDestGeometry(sink);
   const HxGePoint3d front[] = {{0, 0, 1}, {10, 0, 1}, {10, 10, 1}, {0, 10, 1}};
   const HxGePoint3d behind[] = {{-5, 5, 0}, {15, 5, 0}};
   const HxGePoint3d before[] = {{-5, 5, 2}, {15, 5, 2}};
@@ -133,7 +133,7 @@ TEST_F(ConveyorStages, TheHiddenLineRemoverHandsOnOnlyWhatNoFaceInFrontCovers)
 TEST_F(ConveyorStages, PerspectiveDrawsFarPointsTowardsTheCentre)
 {
   HxGiPerspectivePreprocessorPtr stage = HxGiPerspectivePreprocessor::createObject();
-  stage->output().setDestinationGeometry(sink);
+  stage->output().setDestGeometry(sink);
   const HxGePoint3d points[] = {{10, 0, 0}, {10, 0, -10}, {10, 0, 5}};
   stage->polylineProc(3, points, nullptr, nullptr, -1);
   expectPoints(sink.got.back().points, {points, points + 3});
@@ -148,7 +148,7 @@ TEST_F(ConveyorStages, PerspectiveDrawsFarPointsTowardsTheCentre)
 TEST_F(ConveyorStages, AMetafilerRecordsWhatReachesItAndTheMetafilePlaysItBackInOrder)
 {
   HxGiMetafilerPtr metafiler = HxGiMetafiler::createObject();
-  metafiler->output().setDestinationGeometry(sink);
+  metafiler->output().setDestGeometry(sink);
   HxGiGeometryMetafilePtr metafile = HxGiGeometryMetafile::createObject();
   const HxGePoint3d line[] = {{0, 0, 0}, {1, 1, 0}, {2, 0, 0}};
   const HxCmEntityColor colours[] = {HxCmEntityColor(255, 0, 0)};
@@ -168,7 +168,7 @@ TEST_F(ConveyorStages, AMetafilerRecordsWhatReachesItAndTheMetafilePlaysItBackIn
 
   // Played twice through a transform: the same primitives each time.
   HxGiXformPtr xform = HxGiXform::createObject();
-  xform->output().setDestinationGeometry(sink);
+  xform->output().setDestGeometry(sink);
   xform->setTransform(HxGeMatrix3d::translation({0, 0, 1}));
   metafile->play(*xform);
   metafile->play(*xform);
@@ -184,7 +184,7 @@ TEST_F(ConveyorStages, AMetafilerRecordsWhatReachesItAndTheMetafilePlaysItBackIn
 TEST_F(ConveyorStages, TheClipperPassesWhatLiesInsideUntouchedAndCutsTheRest)
 {
   HxGiOrthoClipperExPtr clipper = HxGiOrthoClipperEx::createObject();
-  clipper->output().setDestinationGeometry(sink);
+  clipper->output().setDestGeometry(sink);
   const HxGePoint2d box[] = {{0, 0}, {10, 0}, {10, 10}, {0, 10}};
   const int four = 4;
   clipper->pushClipStage(1, &four, 4, box, nullptr, 0);
@@ -230,7 +230,7 @@ TEST_F(ConveyorStages, ThePlotGeneratorPassesWhatComesAndHandsArcsToItsEllipseOu
   HxGiConveyorConnectorPtr source = HxGiConveyorConnector::createObject();
   TextCatcher sink;
   generator->input().addSourceNode(source->output());
-  generator->output().setDestinationGeometry(sink);
+  generator->output().setDestGeometry(sink);
   const HxGePoint3d line[] = {{0, 0, 0}, {4, 0, 0}};
   source->polylineProc(2, line, nullptr, nullptr, 7);
   source->textProc(HxGePoint3d(), HxGeVector3d(1, 0, 0), HxGeVector3d(0, 1, 0), HxString(L"A1"), HxGiTextStyle());

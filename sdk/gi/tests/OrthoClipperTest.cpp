@@ -119,7 +119,7 @@ protected:
   {
     hxgiInitialize();
     m_clipper = HxGiOrthoClipperEx::createObject();
-    m_clipper->output().setDestinationGeometry(m_sink);
+    m_clipper->output().setDestGeometry(m_sink);
   }
   void TearDown() override
   {
@@ -213,10 +213,72 @@ TEST_F(OrthoClipperTest, TellsWhatItsStagesWouldCutOfABox)
   EXPECT_EQ(status, 0u);
 }
 
+TEST_F(OrthoClipperTest, CutsInDepthBetweenItsZLimits)
+{
+  // Depth limits alone clip, without any boundary in the plane.
+  m_clipper->setZLimits(true, -1.0, true, 2.0);
+  const HxGePoint3d through[] = {{0, 0, -3}, {5, 0, 2}, {10, 0, 7}};
+  m_clipper->polylineProc(3, through, nullptr, nullptr, -1);
+  ASSERT_EQ(m_sink.polylines.size(), 1u);
+  const std::vector<HxGePoint3d>& kept = m_sink.polylines[0];
+  ASSERT_EQ(kept.size(), 2u);
+  EXPECT_NEAR(kept.front().x, 2.0, 1e-9);
+  EXPECT_NEAR(kept.front().z, -1.0, 1e-9);
+  EXPECT_NEAR(kept.back().x, 5.0, 1e-9);
+  EXPECT_NEAR(kept.back().z, 2.0, 1e-9);
+
+  // A line that leaves the limits and comes back is two runs.
+  m_sink.polylines.clear();
+  const HxGePoint3d outAndBack[] = {{0, 0, 0}, {1, 0, 4}, {2, 0, 0}};
+  m_clipper->polylineProc(3, outAndBack, nullptr, nullptr, -1);
+  EXPECT_EQ(m_sink.polylines.size(), 2u);
+  EXPECT_NEAR(totalLength(m_sink.polylines), 1.0, 1e-9);
+
+  // A face tilted through the back limit keeps the part in front of it: x from 0 to 3 of 10.
+  const HxGePoint3d tilted[] = {{0, 0, -4}, {10, 0, 6}, {10, 10, 6}, {0, 10, -4}};
+  m_clipper->setZLimits(false, 0.0, true, -1.0);
+  m_clipper->polygonProc(4, tilted, nullptr, nullptr);
+  EXPECT_NEAR(totalArea(m_sink.polygons), 30.0, 1e-9);
+
+  const HxGePoint3d dots[] = {{1, 1, -2}, {1, 1, 0}};
+  m_clipper->polypointProc(2, dots, nullptr, nullptr, nullptr, nullptr, nullptr, 0);
+  ASSERT_EQ(m_sink.points.size(), 1u);
+  EXPECT_EQ(m_sink.points[0].z, -2.0);
+
+  // The limits combine with the boundaries, and a box is judged in depth too.
+  m_clipper->setZLimits(true, -1.0, true, 1.0);
+  pushRect(0, 0, 10, 10);
+  const struct
+  {
+    const char* name;
+    HxGePoint3d min, max;
+    uint32_t status;
+  } cases[] = {
+      {"within both", {1, 1, -0.5}, {2, 2, 0.5}, 0},
+      {"behind", {1, 1, -5}, {2, 2, -2}, HxGiConveyorGeometry::kBoundaryFullyClipped},
+      {"in front", {1, 1, 2}, {2, 2, 3}, HxGiConveyorGeometry::kBoundaryFullyClipped},
+      {"across the front", {1, 1, 0}, {2, 2, 3}, HxGiConveyorGeometry::kBoundaryPartiallyClipped},
+      {"within in depth, outside in the plane", {20, 1, 0}, {30, 2, 0}, HxGiConveyorGeometry::kBoundaryFullyClipped},
+  };
+  for (const auto& c : cases) {
+    uint32_t status = 0;
+    m_clipper->conveyorBoundaryInfo(HxGeBoundBlock3d(c.min, c.max), status);
+    EXPECT_EQ(status, c.status) << c.name;
+  }
+
+  // Cleared, only the boundary clips.
+  m_clipper->clearZLimits();
+  m_sink.polylines.clear();
+  const HxGePoint3d deep[] = {{1, 1, -50}, {2, 2, 50}};
+  m_clipper->polylineProc(2, deep, nullptr, nullptr, -1);
+  ASSERT_EQ(m_sink.polylines.size(), 1u);
+  EXPECT_EQ(m_sink.polylines[0].front().z, -50.0);
+}
+
 TEST_F(OrthoClipperTest, AsksItsDestinationAboutWhatItKeepsWhole)
 {
   HxGiOrthoClipperExPtr downstream = HxGiOrthoClipperEx::createObject();
-  m_clipper->output().setDestinationGeometry(*downstream);
+  m_clipper->output().setDestGeometry(*downstream);
   pushRect(0, 0, 10, 10);
   const HxGePoint2d corners[] = {{0, 0}, {4, 0}, {4, 4}, {0, 4}};
   const int four = 4;

@@ -91,7 +91,7 @@ TEST(HxGsBaseVectorizeView, LineweightOverridesScaleTheWidthNestAndEndWithTheirD
 {
   auto pView = HxRxObjectImpl<WidthView>::createObject();
   Sink sink;
-  pView->output().setDestinationGeometry(sink);
+  pView->output().setDestGeometry(sink);
   pView->setLineweightToDcScale(0.5);
   const LambdaDrawable pushing([](HxGiWorldDraw& wd) {
     wd.subEntityTraits().setLineWeight(40.0);

@@ -11,8 +11,7 @@
 #include <thread>
 #include <vector>
 
-namespace
-{
+namespace {
 // Keeps the first point of every polyline the simplifier hands on.
 class FirstPoints : public HxGiGeometrySimplifier
 {
@@ -49,21 +48,21 @@ TEST(HxGsBaseVectorizer, EveryPrimitiveReachesTheSinkInOutputCoordinates)
     const char* name;
     std::function<void(HxGiGeometry&)> draw;
   } cases[] = {
-    {"polyline", [&](HxGiGeometry& g) { g.polyline(4, square); }},
-    {"shell", [&](HxGiGeometry& g) { g.shell(4, square, 5, faceList, nullptr, nullptr, nullptr); }},
-    {"rational nurbs", [&](HxGiGeometry& g) { g.nurbs(line); }},
-    {"raster image",
-     [&](HxGiGeometry& g) { g.rasterImage(HxGePoint3d(0, 0, 0), {1, 0, 0}, {0, 1, 0}, &image, nullptr, 0); }},
+      {"polyline", [&](HxGiGeometry& g) { g.polyline(4, square); }},
+      {"shell", [&](HxGiGeometry& g) { g.shell(4, square, 5, faceList, nullptr, nullptr, nullptr); }},
+      {"rational nurbs", [&](HxGiGeometry& g) { g.nurbs(line); }},
+      {"raster image",
+       [&](HxGiGeometry& g) {
+         g.rasterImage(HxGePoint3d(0, 0, 0), {1, 0, 0}, {0, 1, 0}, &image, nullptr, 0);
+       }},
   };
   const HxGeVector3d shift(10, 20, 30);
-  for (const auto& c : cases)
-  {
+  for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    for (const bool moved : {false, true})
-    {
+    for (const bool moved : {false, true}) {
       FirstPoints sink;
       HxGsBaseVectorizer vectorizer;
-      vectorizer.output().setDestinationGeometry(sink);
+      vectorizer.output().setDestGeometry(sink);
       if (moved)
         vectorizer.setEyeToOutputTransform(HxGeMatrix3d::translation(shift));
       vectorizer.beginViewVectorization();
@@ -98,18 +97,17 @@ TEST(HxGsBaseVectorizer, FillTypeAndDrawFlagsChangesModifyTheTraits)
     std::function<void(HxGiSubEntityTraits&)> set;
     int modifications;
   } cases[] = {
-    {"fill never", [](HxGiSubEntityTraits& t) { t.setFillType(HxGiSubEntityTraits::kHxFillNever); }, 1},
-    {"fill always", [](HxGiSubEntityTraits& t) { t.setFillType(HxGiSubEntityTraits::kHxFillAlways); }, 0},
-    {"contour fill", [](HxGiSubEntityTraits& t) { t.setDrawFlags(HxGiSubEntityTraits::kDrawContourFill); }, 1},
-    {"no flags", [](HxGiSubEntityTraits& t) { t.setDrawFlags(0); }, 0},
+      {"fill never", [](HxGiSubEntityTraits& t) { t.setFillType(HxGiSubEntityTraits::kHxFillNever); }, 1},
+      {"fill always", [](HxGiSubEntityTraits& t) { t.setFillType(HxGiSubEntityTraits::kHxFillAlways); }, 0},
+      {"contour fill", [](HxGiSubEntityTraits& t) { t.setDrawFlags(HxGiSubEntityTraits::kDrawContourFill); }, 1},
+      {"no flags", [](HxGiSubEntityTraits& t) { t.setDrawFlags(0); }, 0},
   };
   const HxGePoint3d segment[] = {{0, 0, 0}, {1, 0, 0}};
-  for (const auto& c : cases)
-  {
+  for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     FirstPoints sink;
     CountingVectorizer vectorizer;
-    vectorizer.output().setDestinationGeometry(sink);
+    vectorizer.output().setDestGeometry(sink);
     vectorizer.beginViewVectorization();
     c.set(vectorizer.subEntityTraits());
     vectorizer.polyline(2, segment);
@@ -143,7 +141,7 @@ TEST(HxGsBaseVectorizer, NegativeCountsPassUntransformed)
 {
   FirstPoints sink;
   HxGsBaseVectorizer vectorizer;
-  vectorizer.output().setDestinationGeometry(sink);
+  vectorizer.output().setDestGeometry(sink);
   vectorizer.setEyeToOutputTransform(HxGeMatrix3d::translation({1, 0, 0}));
   const HxGePoint3d point(0, 0, 0);
   vectorizer.polyline(-3, &point);
@@ -151,8 +149,7 @@ TEST(HxGsBaseVectorizer, NegativeCountsPassUntransformed)
 }
 } // namespace
 
-namespace
-{
+namespace {
 // Uninitialising more often than initialising, from many threads at once, never goes below zero.
 TEST(HxGsInitialize, NestsAndNeverCountsBelowZero)
 {

@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 namespace {
 class PlainView : public HxGsViewImpl
 {
@@ -100,6 +102,27 @@ TEST(HxGsViewImpl, ViewingAndEyeToScreenMatricesFollowTheCameraAndViewport)
   pView->setViewport(0.5, 0.0, 1.0, 1.0);
   pView->setView({0, 0, 1}, {0, 0, 0}, {0, 1, 0}, 10, 10);
   EXPECT_TRUE(pView->eyeToScreenMatrix().transformPoint({1, 0, 0}).isEqualTo({800, 250, 0}));
+}
+
+TEST(HxGsViewImpl, FrontAndBackClipsAreOffUntilSwitchedOnAndTakeOnlyFiniteDistances)
+{
+  auto pView = HxRxObjectImpl<PlainView>::createObject();
+  PlainView& view = *pView;
+  EXPECT_FALSE(view.isFrontClipped());
+  EXPECT_FALSE(view.isBackClipped());
+  view.setFrontClip(2.5);
+  view.setBackClip(-4.0);
+  view.setEnableFrontClip(true);
+  EXPECT_TRUE(view.isFrontClipped());
+  EXPECT_FALSE(view.isBackClipped());
+  EXPECT_EQ(view.frontClip(), 2.5);
+  EXPECT_EQ(view.backClip(), -4.0);
+  for (const double bad : {std::numeric_limits<double>::infinity(), std::numeric_limits<double>::quiet_NaN()}) {
+    EXPECT_THROW(view.setFrontClip(bad), HxError);
+    EXPECT_THROW(view.setBackClip(bad), HxError);
+  }
+  EXPECT_EQ(view.frontClip(), 2.5);
+  EXPECT_EQ(view.backClip(), -4.0);
 }
 
 TEST(HxGsViewImpl, ViewportsAreFractionsOfTheDeviceOutput)
