@@ -331,6 +331,25 @@ Extrusion extrusionOf(const IfcRecord& item, const Placements& placements)
 
 namespace {
 
+// Whether the cutter was already taken away within the difference's first operand, along the
+// chain of differences each the first operand of the next: A - B - B is A - B, and a second
+// cut by the same solid only meets faces the first one left on its boundary, which the cut
+// cannot tell inside from outside (Tekla writes a member's notch twice in one chain).
+bool cutBefore(const IfcRecordTable& table, const IfcRecord& first, std::uint64_t cutter)
+{
+  constexpr std::size_t kMaxLinks = 1u << 12; // a chain that comes back on itself ends
+  const IfcRecord* link = &first;
+  for (std::size_t n = 0; link && n < kMaxLinks; ++n) {
+    if (!(link->is("IFCBOOLEANRESULT") || link->is("IFCBOOLEANCLIPPINGRESULT")) || textOf(link->arg(0)) != "DIFFERENCE")
+      return false;
+    const IfcRecord* taken = table.ref(*link, 2);
+    if (taken && taken->label == cutter)
+      return true;
+    link = table.ref(*link, 1);
+  }
+  return false;
+}
+
 // Whether two lists of regions have the same loops with the same numbers of points, so that
 // one can turn into the other point for point.
 bool matchPointForPoint(const std::vector<Region>& a, const std::vector<Region>& b)
@@ -648,6 +667,8 @@ Mesh MeshKernel::boolean(const IfcRecord& item)
   if (!first || !second)
     throw GeometryError(item.label, "the boolean lacks an operand");
   const std::string op = textOf(item.arg(0));
+  if (op == "DIFFERENCE" && cutBefore(m_table, *first, second->label))
+    return operand(*first);
   Mesh a = operand(*first);
   const bool halfSpaceOperand =
       second->is("IFCHALFSPACESOLID") || second->is("IFCPOLYGONALBOUNDEDHALFSPACE") || second->is("IFCBOXEDHALFSPACE");

@@ -159,6 +159,68 @@ const char* const kProfileOverItsOwnCorners =
     "#63=IFCCARTESIANPOINT((0.3,0.2));\n#64=IFCCARTESIANPOINT((0.3,0.6));\n#65=IFCCARTESIANPOINT((0.,0.6));\n"
     "#66=IFCCARTESIANPOINT((0.,0.3));\n#67=IFCCARTESIANPOINT((3.E-6,0.45));\n";
 
+// A Tekla plate, in millimetres, whose end is notched by two slots, each written twice down
+// one chain of differences, then by a block: the numbers as the export writes them, the
+// slots flush with the plate's side and one a hair below its top.
+const char* const kSlotsCutTwice =
+    "#50=IFCBOOLEANRESULT(.DIFFERENCE.,#60,#64);\n#60=IFCBOOLEANRESULT(.DIFFERENCE.,#61,#73);\n"
+    "#61=IFCBOOLEANRESULT(.DIFFERENCE.,#62,#70);\n#62=IFCBOOLEANRESULT(.DIFFERENCE.,#63,#73);\n"
+    "#63=IFCBOOLEANRESULT(.DIFFERENCE.,#100,#70);\n#100=IFCEXTRUDEDAREASOLID(#101,#102,#12,5177.5);\n"
+    "#101=IFCRECTANGLEPROFILEDEF(.AREA.,$,#110,140.,900.);\n#102=IFCAXIS2PLACEMENT3D(#103,#116,#161);\n"
+    "#103=IFCCARTESIANPOINT((5177.5,0.,0.));\n#110=IFCAXIS2PLACEMENT2D(#169,#113);\n"
+    "#169=IFCCARTESIANPOINT((3.63797880709171E-12,-3.63797880709171E-12));\n#113=IFCDIRECTION((1.,0.));\n"
+    "#116=IFCDIRECTION((-1.,0.,0.));\n#161=IFCDIRECTION((0.,-1.,0.));\n#107=IFCDIRECTION((1.,0.,0.));\n"
+    "#186=IFCDIRECTION((0.,0.,-1.));\n#70=IFCEXTRUDEDAREASOLID(#71,#72,#12,350.01);\n"
+    "#71=IFCRECTANGLEPROFILEDEF(.AREA.,$,#110,20.,100.);\n#72=IFCAXIS2PLACEMENT3D(#74,#186,#107);\n"
+    "#74=IFCCARTESIANPOINT((5167.99999866941,19.9999999996689,-49.9999999999964));\n"
+    "#73=IFCEXTRUDEDAREASOLID(#71,#75,#12,370.01);\n#75=IFCAXIS2PLACEMENT3D(#76,#186,#107);\n"
+    "#76=IFCCARTESIANPOINT((5167.99999866941,19.9999999996871,449.99992599898));\n"
+    "#64=IFCEXTRUDEDAREASOLID(#65,#66,#12,105.);\n#65=IFCARBITRARYCLOSEDPROFILEDEF(.AREA.,$,#67);\n"
+    "#67=IFCPOLYLINE((#169,#80,#81,#82,#169));\n#80=IFCCARTESIANPOINT((162.499999999935,0.));\n"
+    "#81=IFCCARTESIANPOINT((162.499999999935,130.));\n#82=IFCCARTESIANPOINT((-6.54836185276508E-11,130.));\n"
+    "#66=IFCAXIS2PLACEMENT3D(#83,#161,#116);\n"
+    "#83=IFCCARTESIANPOINT((5179.99999587417,75.0000000012515,79.9948706462183));\n";
+
+// The plate less its slots and block, which overlap by a few micrometres: all are boxes
+// along the axes, so what is left follows by inclusion and exclusion.
+double slotsCutTwiceVolume()
+{
+  const auto common = [](const Box& a, const Box& b) {
+    return Box{std::max(a.x0, b.x0), std::max(a.y0, b.y0), std::max(a.z0, b.z0),
+               std::min(a.x1, b.x1), std::min(a.y1, b.y1), std::min(a.z1, b.z1)};
+  };
+  const double slotX = 5167.99999866941, lowY = 19.9999999996689, highY = 19.9999999996871;
+  const double lowTop = -49.9999999999964, highTop = 449.99992599898;
+  const Box plate{0, -70, -450, 5177.5, 70, 450};
+  const Box low{slotX - 10, lowY - 50, lowTop - 350.01, slotX + 10, lowY + 50, lowTop};
+  const Box high{slotX - 10, highY - 50, highTop - 370.01, slotX + 10, highY + 50, highTop};
+  const Box block{5179.99999587417 - 162.499999999935,
+                  75.0000000012515 - 105,
+                  79.9948706462183 - 130,
+                  5179.99999587417,
+                  75.0000000012515,
+                  79.9948706462183};
+  return plate.volumeWithin(plate) - low.volumeWithin(plate) - high.volumeWithin(plate) - block.volumeWithin(plate) +
+         common(low, block).volumeWithin(plate) + common(high, block).volumeWithin(plate);
+}
+
+// The proxy file with its length unit the millimetre.
+std::string inMillimetres(const std::string& path)
+{
+  std::string text;
+  {
+    std::ifstream in(path);
+    text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  }
+  const std::string metre = "IFCSIUNIT(*,.LENGTHUNIT.,$,.METRE.)";
+  const std::size_t at = text.find(metre);
+  EXPECT_NE(at, std::string::npos);
+  if (at != std::string::npos)
+    text.replace(at, metre.size(), "IFCSIUNIT(*,.LENGTHUNIT.,.MILLI.,.METRE.)");
+  std::ofstream(path) << text;
+  return path;
+}
+
 } // namespace
 
 TEST_F(Watertight, BooleansAndSweptProfilesComeOutClosedWithTheirExactVolumes)
@@ -202,6 +264,22 @@ TEST_F(Watertight, BooleansAndSweptProfilesComeOutClosedWithTheirExactVolumes)
     }
     std::filesystem::remove(path);
   }
+}
+
+// Tekla writes a member's cut twice down one chain of differences: the second cut by the same
+// solid met only the faces the first had left, and opened the plate along them.
+TEST_F(Watertight, ASolidCutTwiceDownOneChainIsCutOnce)
+{
+  const std::string path = inMillimetres(proxyFile(kSlotsCutTwice));
+  const double volume = slotsCutTwiceVolume();
+  for (const std::uint8_t modeler : availableModelers()) {
+    SCOPED_TRACE(int(modeler));
+    expectNothingSkipped(path, modeler);
+    const Outcome o = importAndCheck(path, modeler);
+    EXPECT_NEAR(o.shells.volume, volume, 1e-6 * volume) << "a negative volume faces inwards";
+    EXPECT_EQ(o.unmatched, 0u);
+  }
+  std::filesystem::remove(path);
 }
 
 namespace {
