@@ -2,7 +2,8 @@
 // millimetres, MODELER 0 mesh or 2 solid) and prints one
 // JSON object on stdout and nothing else: the length unit in metres, the plane angle unit and
 // where it came from, the file's schema and the one it was read with, the skipped items, and per
-// drawn product its instance number, triangle count, enclosed volume and box in model units, and
+// drawn product its instance number, triangle count, enclosed volume and box in model units (the
+// box of all it draws, and shellMin and shellMax of its triangles alone), and
 // its unmatched edges: directed edges without a reverse partner once corners closer than 1e-5 m
 // are one (zero for a closed, consistently turned mesh).
 // The import's notes and what was skipped go to stderr.
@@ -83,6 +84,7 @@ void printProduct(std::uint64_t label, const HxSkEntityId& id, double lengthUnit
   const HxGeExtents3d box = entity->getExtents();
   const HxGePoint3d o = box.minPoint();
   EdgeBalance edges(1e-5 / lengthUnit);
+  HxGeExtents3d shells;
   for (const HxSkGeometryDataId& geometry : entity->getGeometryDataList())
     if (const auto shell = geometry.openAsShell(); !shell.isNull()) {
       triangles += shell->getFacesCount();
@@ -92,15 +94,22 @@ void printProduct(std::uint64_t label, const HxSkEntityId& id, double lengthUnit
         if (f[i] != 3)
           continue;
         edges.add(v[f[i + 1]], v[f[i + 2]], v[f[i + 3]]);
+        for (int k = 1; k <= 3; ++k)
+          shells.addPoint(v[f[i + k]]);
         const HxGeVector3d a = v[f[i + 1]] - o, b = v[f[i + 2]] - o, c = v[f[i + 3]] - o;
         volume += (a.x * (b.y * c.z - b.z * c.y) - a.y * (b.x * c.z - b.z * c.x) + a.z * (b.x * c.y - b.y * c.x)) / 6.0;
       }
     }
   std::printf("%s\n  {\"id\": %llu, \"triangles\": %zu, \"volume\": %.9g, \"min\": [%.9g, %.9g, %.9g], \"max\": [%.9g, "
-              "%.9g, %.9g], \"openEdges\": %zu}",
+              "%.9g, %.9g], \"openEdges\": %zu",
               first ? "" : ",", static_cast<unsigned long long>(label), triangles, volume, box.minPoint().x,
               box.minPoint().y, box.minPoint().z, box.maxPoint().x, box.maxPoint().y, box.maxPoint().z,
               edges.unmatched());
+  if (triangles)
+    std::printf(", \"shellMin\": [%.9g, %.9g, %.9g], \"shellMax\": [%.9g, %.9g, %.9g]", shells.minPoint().x,
+                shells.minPoint().y, shells.minPoint().z, shells.maxPoint().x, shells.maxPoint().y,
+                shells.maxPoint().z);
+  std::printf("}");
 }
 
 } // namespace
