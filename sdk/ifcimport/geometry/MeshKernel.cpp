@@ -5,6 +5,7 @@
 #include "geometry/GeometryError.h"
 #include "geometry/MeshBoolean.h"
 #include "geometry/RepeatedFaces.h"
+#include "geometry/ShellOrientation.h"
 #include "geometry/Triangulator.h"
 
 #include <algorithm>
@@ -236,6 +237,15 @@ Mesh MeshKernel::faceSet(const std::vector<const IfcRecord*>& faces)
     }
     addPlanarFace(mesh, outer, holes);
   }
+  return mesh;
+}
+
+// A shell's faces; where they close, all turned out of the solid whichever way the file
+// turned each (Revit writes the faces of its surface models so).
+Mesh MeshKernel::shell(const IfcRecord& shell)
+{
+  Mesh mesh = faceSet(m_table.refs(shell.arg(0)));
+  orientClosedShell(mesh);
   return mesh;
 }
 
@@ -769,7 +779,7 @@ Mesh MeshKernel::solid(const IfcRecord& item)
   if (item.is("IFCADVANCEDBREP") || item.is("IFCADVANCEDBREPWITHVOIDS"))
     return brep(item, [this](const IfcRecord& shell) { return advancedShell(shell); });
   if (item.is("IFCFACETEDBREP") || item.is("IFCFACETEDBREPWITHVOIDS"))
-    return brep(item, [this](const IfcRecord& shell) { return faceSet(m_table.refs(shell.arg(0))); });
+    return brep(item, [this](const IfcRecord& shell) { return this->shell(shell); });
   if (item.is("IFCBOOLEANRESULT") || item.is("IFCBOOLEANCLIPPINGRESULT"))
     return boolean(item);
   if (item.is("IFCCSGSOLID")) {
@@ -781,11 +791,11 @@ Mesh MeshKernel::solid(const IfcRecord& item)
   if (item.is("IFCSHELLBASEDSURFACEMODEL") || item.is("IFCFACEBASEDSURFACEMODEL")) {
     Mesh mesh;
     for (const IfcRecord* shell : m_table.refs(item.arg(0)))
-      mesh.append(faceSet(m_table.refs(shell->arg(0))));
+      mesh.append(this->shell(*shell));
     return mesh;
   }
   if (item.is("IFCCLOSEDSHELL") || item.is("IFCOPENSHELL") || item.is("IFCCONNECTEDFACESET"))
-    return faceSet(m_table.refs(item.arg(0)));
+    return shell(item);
   return primitive(item);
 }
 
@@ -902,7 +912,7 @@ void MeshKernel::addShells(const IfcRecord& model, const Transform& placement, s
   const std::vector<const IfcRecord*> shells = m_table.refs(model.arg(0));
   for (const IfcRecord* shell : shells) {
     ItemGeometry part;
-    part.mesh = faceSet(m_table.refs(shell->arg(0)));
+    part.mesh = this->shell(*shell);
     if (part.mesh.isEmpty())
       continue;
     m_budget.chargePoints(model.label, part.mesh.points.size());

@@ -54,6 +54,7 @@ private:
   Mesh triangulatedFaceSet(const IfcRecord& item);
   Mesh polygonalFaceSet(const IfcRecord& item);
   Mesh faceSet(const std::vector<const IfcRecord*>& faces);
+  Mesh shell(const IfcRecord& shell);
   Mesh boolean(const IfcRecord& item);
   bool snapToClippingPlane(Mesh& solid, const IfcRecord& halfSpace) const;
   Mesh primitive(const IfcRecord& item);

@@ -402,6 +402,84 @@ TEST_F(Watertight, OpeningsOnAPartThatHasTheHolesAlreadyCostOnlyTheNewHoles)
 
 // A wall cut through by a round hole and notched flush with its top (as a SEMA wall is): the
 // solid kernel cuts it exactly, and its mesher leaves slivers along the flush faces.
+namespace {
+
+// A cube's faces, from cubeShell, with the bounds of the faces named turned over (their
+// orientation flag false), as some exporters write the faces of surface models.
+std::string cubeTurning(int n, const std::vector<int>& turned)
+{
+  std::string shell = cubeShell(n, 0.0, 1.0);
+  for (const int f : turned) {
+    const std::string bound =
+        "#" + std::to_string(n + 11 + 3 * f) + "=IFCFACEOUTERBOUND(#" + std::to_string(n + 10 + 3 * f) + ",.T.)";
+    const std::size_t at = shell.find(bound);
+    EXPECT_NE(at, std::string::npos) << bound;
+    if (at != std::string::npos)
+      shell.replace(at + bound.size() - 3, 1, "F");
+  }
+  return shell;
+}
+
+// A frame as a connected face set #900: a unit box with a square hole through it along z,
+// its top and bottom holed, every other face turned into the solid.
+std::string frameTurning()
+{
+  FaceWriter w{1000, {}, {}};
+  w.face(square(0, 0, 1, 1, 1, true), {square(0.25, 0.25, 0.75, 0.75, 1, false)});
+  w.face(square(0, 0, 1, 1, 0, false), {square(0.25, 0.25, 0.75, 0.75, 0, true)});
+  w.walls(0, 0, 1, 1, 0, 1, false);
+  w.walls(0.25, 0.25, 0.75, 0.75, 0, 1, true);
+  std::string records = w.records, faces;
+  std::size_t from = 0;
+  for (int i = 0;; ++i) {
+    const std::size_t at = records.find("=IFCFACEOUTERBOUND(", from);
+    if (at == std::string::npos)
+      break;
+    const std::size_t flag = records.find(",.T.)", at);
+    if (i % 2)
+      records.replace(flag + 2, 1, "F");
+    from = flag;
+  }
+  for (const int f : w.faces)
+    faces += (faces.empty() ? "#" : ",#") + std::to_string(f);
+  return records + "#900=IFCCONNECTEDFACESET((" + faces + "));\n";
+}
+
+} // namespace
+
+// Some exporters turn the faces of a closed face set either way (Revit's surface models) or
+// write a closed shell inside out: each closed shell is turned out of its solid as a whole,
+// in both kernels, whatever the flags of its faces say.
+TEST_F(Watertight, ClosedShellsWhoseFacesAreTurnedEitherWayFaceOut)
+{
+  const struct
+  {
+    const char* name;
+    std::string records;
+    double volume;
+  } cases[] = {
+      {"a surface model's cube with three faces turned in",
+       cubeTurning(100, {0, 3, 4}) + "#50=IFCFACEBASEDSURFACEMODEL((#130));\n", 1.0},
+      {"a surface model's frame, its holed faces among those turned in",
+       frameTurning() + "#50=IFCFACEBASEDSURFACEMODEL((#900));\n", 1.0 - 0.25},
+      {"a shell-based surface model's cube with one face turned in",
+       cubeTurning(100, {5}) + "#50=IFCSHELLBASEDSURFACEMODEL((#130));\n", 1.0},
+      {"a faceted B-rep inside out", cubeTurning(100, {0, 1, 2, 3, 4, 5}) + "#50=IFCFACETEDBREP(#130);\n", 1.0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string path = proxyFile(c.records);
+    for (const std::uint8_t modeler : availableModelers()) {
+      SCOPED_TRACE(int(modeler));
+      expectNothingSkipped(path, modeler);
+      const Outcome o = importAndCheck(path, modeler);
+      EXPECT_NEAR(o.shells.volume, c.volume, 1e-9) << "a negative volume faces inwards";
+      EXPECT_EQ(o.unmatched, 0u);
+    }
+    std::filesystem::remove(path);
+  }
+}
+
 TEST_F(Watertight, ExactCutsByRoundCuttersComeOutClosed)
 {
   const std::string records =
