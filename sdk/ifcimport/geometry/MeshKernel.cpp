@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <memory>
 #include <string_view>
 
 namespace ifcimport {
@@ -679,9 +680,10 @@ Mesh MeshKernel::boolean(const IfcRecord& item)
   const std::string op = textOf(item.arg(0));
   if (op == "DIFFERENCE" && cutBefore(m_table, *first, second->label))
     return operand(*first);
+  if (isDifferenceBySolid(item))
+    return differenceChain(item);
   Mesh a = operand(*first);
-  const bool halfSpaceOperand =
-      second->is("IFCHALFSPACESOLID") || second->is("IFCPOLYGONALBOUNDEDHALFSPACE") || second->is("IFCBOXEDHALFSPACE");
+  const bool halfSpaceOperand = isHalfSpace(*second);
   const Mesh b = halfSpaceOperand ? halfSpace(*second, a.bounds()) : operand(*second);
   if (halfSpaceOperand && op == "DIFFERENCE" && !snapToClippingPlane(a, *second))
     return a; // the half-space takes nothing away
@@ -694,6 +696,55 @@ Mesh MeshKernel::boolean(const IfcRecord& item)
   } catch (const BooleanError& e) {
     throw GeometryError(item.label, e.what());
   }
+}
+
+bool MeshKernel::isHalfSpace(const IfcRecord& item)
+{
+  return item.is("IFCHALFSPACESOLID") || item.is("IFCPOLYGONALBOUNDEDHALFSPACE") || item.is("IFCBOXEDHALFSPACE");
+}
+
+bool MeshKernel::isDifferenceBySolid(const IfcRecord& item) const
+{
+  if (!(item.is("IFCBOOLEANRESULT") || item.is("IFCBOOLEANCLIPPINGRESULT")) || textOf(item.arg(0)) != "DIFFERENCE")
+    return false;
+  const IfcRecord* second = m_table.ref(item, 2);
+  return second && !isHalfSpace(*second);
+}
+
+// A chain of differences by solids, each the first operand of the next (a Tekla member's
+// slots and notches one after another), cut in one pass as a host's openings are. Cut by cut,
+// a face that one cut had split into long slivers met the next cutter's faces flush with it
+// within a hair, and a sliver was left open. A cutter met again down the chain is taken once.
+Mesh MeshKernel::differenceChain(const IfcRecord& item)
+{
+  // The first link was charged and guarded as it was met; each further one as though it
+  // were built on its own, so that a chain that comes back on itself meets the limit.
+  std::vector<std::unique_ptr<NestingGuard>> nesting;
+  std::vector<std::uint64_t> taken;
+  std::vector<Mesh> cutters;
+  const IfcRecord* base = &item;
+  while (isDifferenceBySolid(*base)) {
+    if (base != &item) {
+      nesting.push_back(std::make_unique<NestingGuard>(m_nesting, base->label));
+      m_budget.chargeItem(base->label);
+    }
+    const IfcRecord* first = m_table.ref(*base, 1);
+    const IfcRecord* second = m_table.ref(*base, 2);
+    if (!first)
+      throw GeometryError(base->label, "the boolean lacks an operand");
+    if (std::find(taken.begin(), taken.end(), second->label) == taken.end()) {
+      taken.push_back(second->label);
+      cutters.push_back(operand(*second));
+    }
+    base = first;
+  }
+  const Mesh host = operand(*base);
+  std::reverse(cutters.begin(), cutters.end()); // the innermost first, as the file cuts them
+  std::vector<CutFailure> failures;
+  Mesh cut = subtractAll(host, cutters, failures, m_curves.tessellation().precision);
+  if (!failures.empty())
+    throw GeometryError(item.label, failures.front().reason);
+  return cut;
 }
 
 // An operand shared by several booleans of the product (or twice by one) is built once.

@@ -181,27 +181,70 @@ const char* const kSlotsCutTwice =
     "#66=IFCAXIS2PLACEMENT3D(#83,#161,#116);\n"
     "#83=IFCCARTESIANPOINT((5179.99999587417,75.0000000012515,79.9948706462183));\n";
 
-// The plate less its slots and block, which overlap by a few micrometres: all are boxes
-// along the axes, so what is left follows by inclusion and exclusion.
-double slotsCutTwiceVolume()
+// The same plate's neighbour, 5185 long, slotted and notched at both ends; its far end's
+// slots are written twice. Cut by cut, the face one end's cut had split into long slivers met
+// the other end's slots flush within 3e-10 and left a sliver open.
+const char* const kSlotsAtBothEnds =
+    "#200=IFCDIRECTION((1.,0.,0.));\n#201=IFCDIRECTION((0.,1.,0.));\n#202=IFCDIRECTION((0.,0.,1.));\n"
+    "#203=IFCDIRECTION((0.,-1.,0.));\n"
+    "#204=IFCCARTESIANPOINT((3.63797880709171E-12,-3.63797880709171E-12));\n#205=IFCDIRECTION((1.,0.));\n"
+    "#206=IFCAXIS2PLACEMENT2D(#204,#205);\n#207=IFCDIRECTION((-1.,0.,0.));\n"
+    "#208=IFCDIRECTION((0.,0.,-1.));\n#209=IFCRECTANGLEPROFILEDEF(.AREA.,$,#206,140.,900.);\n"
+    "#210=IFCRECTANGLEPROFILEDEF(.AREA.,$,#206,20.,100.);\n"
+    "#211=IFCCARTESIANPOINT((162.499999999935,0.));\n#212=IFCCARTESIANPOINT((162.499999999935,130.));\n"
+    "#213=IFCCARTESIANPOINT((-6.54836185276508E-11,130.));\n"
+    "#214=IFCPOLYLINE((#204,#211,#212,#213,#204));\n#215=IFCARBITRARYCLOSEDPROFILEDEF(.AREA.,$,#214);\n"
+    "#216=IFCCARTESIANPOINT((9.49999999999636,19.9999999996689,-49.9999999999964));\n"
+    "#217=IFCAXIS2PLACEMENT3D(#216,#208,#200);\n#218=IFCEXTRUDEDAREASOLID(#210,#217,#202,350.01);\n"
+    "#219=IFCCARTESIANPOINT((9.49999999999272,19.9999999996871,449.99992599898));\n"
+    "#220=IFCAXIS2PLACEMENT3D(#219,#208,#200);\n#221=IFCEXTRUDEDAREASOLID(#210,#220,#202,370.01);\n"
+    "#222=IFCCARTESIANPOINT((-2.49999999995271,-29.9999999987158,79.9948706462183));\n"
+    "#223=IFCAXIS2PLACEMENT3D(#222,#201,#200);\n#224=IFCEXTRUDEDAREASOLID(#215,#223,#202,105.);\n"
+    "#225=IFCCARTESIANPOINT((5185.,0.,0.));\n#226=IFCAXIS2PLACEMENT3D(#225,#207,#203);\n"
+    "#227=IFCEXTRUDEDAREASOLID(#209,#226,#202,5185.);\n"
+    "#228=IFCCARTESIANPOINT((5175.49999866941,19.9999999996689,-49.9999999999964));\n"
+    "#229=IFCAXIS2PLACEMENT3D(#228,#208,#200);\n#230=IFCEXTRUDEDAREASOLID(#210,#229,#202,350.01);\n"
+    "#231=IFCBOOLEANRESULT(.DIFFERENCE.,#227,#230);\n"
+    "#232=IFCCARTESIANPOINT((5175.49999866941,19.9999999996871,449.99992599898));\n"
+    "#233=IFCAXIS2PLACEMENT3D(#232,#208,#200);\n#234=IFCEXTRUDEDAREASOLID(#210,#233,#202,370.01);\n"
+    "#235=IFCBOOLEANRESULT(.DIFFERENCE.,#231,#234);\n#236=IFCBOOLEANRESULT(.DIFFERENCE.,#235,#230);\n"
+    "#237=IFCBOOLEANRESULT(.DIFFERENCE.,#236,#234);\n#238=IFCBOOLEANRESULT(.DIFFERENCE.,#237,#218);\n"
+    "#239=IFCBOOLEANRESULT(.DIFFERENCE.,#238,#221);\n"
+    "#240=IFCCARTESIANPOINT((5187.49999587417,75.0000000012515,79.9948706462183));\n"
+    "#241=IFCAXIS2PLACEMENT3D(#240,#203,#207);\n#242=IFCEXTRUDEDAREASOLID(#215,#241,#202,105.);\n"
+    "#243=IFCBOOLEANRESULT(.DIFFERENCE.,#239,#242);\n#50=IFCBOOLEANRESULT(.DIFFERENCE.,#243,#224);\n";
+
+// A slot of the plates: 20 by 100 about the point, from its top down by the depth.
+Box slot(double x, double y, double top, double depth)
 {
-  const auto common = [](const Box& a, const Box& b) {
-    return Box{std::max(a.x0, b.x0), std::max(a.y0, b.y0), std::max(a.z0, b.z0),
-               std::min(a.x1, b.x1), std::min(a.y1, b.y1), std::min(a.z1, b.z1)};
-  };
-  const double slotX = 5167.99999866941, lowY = 19.9999999996689, highY = 19.9999999996871;
-  const double lowTop = -49.9999999999964, highTop = 449.99992599898;
-  const Box plate{0, -70, -450, 5177.5, 70, 450};
-  const Box low{slotX - 10, lowY - 50, lowTop - 350.01, slotX + 10, lowY + 50, lowTop};
-  const Box high{slotX - 10, highY - 50, highTop - 370.01, slotX + 10, highY + 50, highTop};
-  const Box block{5179.99999587417 - 162.499999999935,
-                  75.0000000012515 - 105,
-                  79.9948706462183 - 130,
-                  5179.99999587417,
-                  75.0000000012515,
-                  79.9948706462183};
-  return plate.volumeWithin(plate) - low.volumeWithin(plate) - high.volumeWithin(plate) - block.volumeWithin(plate) +
-         common(low, block).volumeWithin(plate) + common(high, block).volumeWithin(plate);
+  return {x - 10, y - 50, top - depth, x + 10, y + 50, top};
+}
+
+// A box of the plates' block notches, 162.5 along x from x0, 105 along y from y0 and 130 down
+// from its top.
+Box block(double x0, double y0, double top)
+{
+  return {x0, y0, top - 130, x0 + 162.499999999935, y0 + 105, top};
+}
+
+// The plate less the cutters, which overlap by a few micrometres: all are boxes along the
+// axes, so what is left follows by inclusion and exclusion over every set of cutters.
+double volumeLeft(const Box& plate, const std::vector<Box>& cutters)
+{
+  double volume = 0.0;
+  for (std::size_t set = 0; set < (std::size_t{1} << cutters.size()); ++set) {
+    Box common = plate;
+    int count = 0;
+    for (std::size_t i = 0; i < cutters.size(); ++i)
+      if (set >> i & 1) {
+        const Box& c = cutters[i];
+        common = {std::max(common.x0, c.x0), std::max(common.y0, c.y0), std::max(common.z0, c.z0),
+                  std::min(common.x1, c.x1), std::min(common.y1, c.y1), std::min(common.z1, c.z1)};
+        ++count;
+      }
+    volume += (count % 2 ? -1.0 : 1.0) * common.volumeWithin(common);
+  }
+  return volume;
 }
 
 // The proxy file with its length unit the millimetre.
@@ -266,20 +309,46 @@ TEST_F(Watertight, BooleansAndSweptProfilesComeOutClosedWithTheirExactVolumes)
   }
 }
 
-// Tekla writes a member's cut twice down one chain of differences: the second cut by the same
-// solid met only the faces the first had left, and opened the plate along them.
-TEST_F(Watertight, ASolidCutTwiceDownOneChainIsCutOnce)
+// Tekla writes a member's cuts one after another down one chain of differences, some twice:
+// the second cut by the same solid met only the faces the first had left, and opened the plate
+// along them.
+TEST_F(Watertight, ATeklaPlateCutDownOneChainComesOutClosedWithItsExactVolume)
 {
-  const std::string path = inMillimetres(proxyFile(kSlotsCutTwice));
-  const double volume = slotsCutTwiceVolume();
-  for (const std::uint8_t modeler : availableModelers()) {
-    SCOPED_TRACE(int(modeler));
-    expectNothingSkipped(path, modeler);
-    const Outcome o = importAndCheck(path, modeler);
-    EXPECT_NEAR(o.shells.volume, volume, 1e-6 * volume) << "a negative volume faces inwards";
-    EXPECT_EQ(o.unmatched, 0u);
+  const double low = 19.9999999996689, high = 19.9999999996871, lowTop = -49.9999999999964, highTop = 449.99992599898,
+               blockTop = 79.9948706462183;
+  const struct
+  {
+    const char* name;
+    const char* records;
+    Box plate;
+    std::vector<Box> cutters;
+  } cases[] = {
+      {"slotted at one end, each slot written twice",
+       kSlotsCutTwice,
+       {0, -70, -450, 5177.5, 70, 450},
+       {slot(5167.99999866941, low, lowTop, 350.01), slot(5167.99999866941, high, highTop, 370.01),
+        block(5179.99999587417 - 162.499999999935, 75.0000000012515 - 105, blockTop)}},
+      {"slotted at both ends, the far end's slots written twice",
+       kSlotsAtBothEnds,
+       {0, -70, -450, 5185, 70, 450},
+       {slot(5175.49999866941, low, lowTop, 350.01), slot(5175.49999866941, high, highTop, 370.01),
+        slot(9.49999999999636, low, lowTop, 350.01), slot(9.49999999999272, high, highTop, 370.01),
+        block(5187.49999587417 - 162.499999999935, 75.0000000012515 - 105, blockTop),
+        block(-2.49999999995271, -29.9999999987158, blockTop)}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string path = inMillimetres(proxyFile(c.records));
+    const double volume = volumeLeft(c.plate, c.cutters);
+    for (const std::uint8_t modeler : availableModelers()) {
+      SCOPED_TRACE(int(modeler));
+      expectNothingSkipped(path, modeler);
+      const Outcome o = importAndCheck(path, modeler);
+      EXPECT_NEAR(o.shells.volume, volume, 1e-6 * volume) << "a negative volume faces inwards";
+      EXPECT_EQ(o.unmatched, 0u);
+    }
+    std::filesystem::remove(path);
   }
-  std::filesystem::remove(path);
 }
 
 namespace {
