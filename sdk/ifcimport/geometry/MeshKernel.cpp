@@ -5,11 +5,13 @@
 #include "geometry/GeometryError.h"
 #include "geometry/MeshBoolean.h"
 #include "geometry/RepeatedFaces.h"
+#include "geometry/ShellOrientation.h"
 #include "geometry/Triangulator.h"
 
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <memory>
 #include <string_view>
 
 namespace ifcimport {
@@ -239,6 +241,15 @@ Mesh MeshKernel::faceSet(const std::vector<const IfcRecord*>& faces)
   return mesh;
 }
 
+// A shell's faces; where they close, all turned out of the solid whichever way the file
+// turned each (Revit writes the faces of its surface models so).
+Mesh MeshKernel::shell(const IfcRecord& shell)
+{
+  Mesh mesh = faceSet(m_table.refs(shell.arg(0)));
+  orientClosedShell(mesh);
+  return mesh;
+}
+
 Mesh MeshKernel::triangulatedFaceSet(const IfcRecord& item)
 {
   const IfcRecord* list = m_table.ref(item, 0);
@@ -330,6 +341,25 @@ Extrusion extrusionOf(const IfcRecord& item, const Placements& placements)
 }
 
 namespace {
+
+// Whether the cutter was already taken away within the difference's first operand, along the
+// chain of differences each the first operand of the next: A - B - B is A - B, and a second
+// cut by the same solid only meets faces the first one left on its boundary, which the cut
+// cannot tell inside from outside (Tekla writes a member's notch twice in one chain).
+bool cutBefore(const IfcRecordTable& table, const IfcRecord& first, std::uint64_t cutter)
+{
+  constexpr std::size_t kMaxLinks = 1u << 12; // a chain that comes back on itself ends
+  const IfcRecord* link = &first;
+  for (std::size_t n = 0; link && n < kMaxLinks; ++n) {
+    if (!(link->is("IFCBOOLEANRESULT") || link->is("IFCBOOLEANCLIPPINGRESULT")) || textOf(link->arg(0)) != "DIFFERENCE")
+      return false;
+    const IfcRecord* taken = table.ref(*link, 2);
+    if (taken && taken->label == cutter)
+      return true;
+    link = table.ref(*link, 1);
+  }
+  return false;
+}
 
 // Whether two lists of regions have the same loops with the same numbers of points, so that
 // one can turn into the other point for point.
@@ -648,9 +678,12 @@ Mesh MeshKernel::boolean(const IfcRecord& item)
   if (!first || !second)
     throw GeometryError(item.label, "the boolean lacks an operand");
   const std::string op = textOf(item.arg(0));
+  if (op == "DIFFERENCE" && cutBefore(m_table, *first, second->label))
+    return operand(*first);
+  if (isDifferenceBySolid(item))
+    return differenceChain(item);
   Mesh a = operand(*first);
-  const bool halfSpaceOperand =
-      second->is("IFCHALFSPACESOLID") || second->is("IFCPOLYGONALBOUNDEDHALFSPACE") || second->is("IFCBOXEDHALFSPACE");
+  const bool halfSpaceOperand = isHalfSpace(*second);
   const Mesh b = halfSpaceOperand ? halfSpace(*second, a.bounds()) : operand(*second);
   if (halfSpaceOperand && op == "DIFFERENCE" && !snapToClippingPlane(a, *second))
     return a; // the half-space takes nothing away
@@ -663,6 +696,55 @@ Mesh MeshKernel::boolean(const IfcRecord& item)
   } catch (const BooleanError& e) {
     throw GeometryError(item.label, e.what());
   }
+}
+
+bool MeshKernel::isHalfSpace(const IfcRecord& item)
+{
+  return item.is("IFCHALFSPACESOLID") || item.is("IFCPOLYGONALBOUNDEDHALFSPACE") || item.is("IFCBOXEDHALFSPACE");
+}
+
+bool MeshKernel::isDifferenceBySolid(const IfcRecord& item) const
+{
+  if (!(item.is("IFCBOOLEANRESULT") || item.is("IFCBOOLEANCLIPPINGRESULT")) || textOf(item.arg(0)) != "DIFFERENCE")
+    return false;
+  const IfcRecord* second = m_table.ref(item, 2);
+  return second && !isHalfSpace(*second);
+}
+
+// A chain of differences by solids, each the first operand of the next (a Tekla member's
+// slots and notches one after another), cut in one pass as a host's openings are. Cut by cut,
+// a face that one cut had split into long slivers met the next cutter's faces flush with it
+// within a hair, and a sliver was left open. A cutter met again down the chain is taken once.
+Mesh MeshKernel::differenceChain(const IfcRecord& item)
+{
+  // The first link was charged and guarded as it was met; each further one as though it
+  // were built on its own, so that a chain that comes back on itself meets the limit.
+  std::vector<std::unique_ptr<NestingGuard>> nesting;
+  std::vector<std::uint64_t> taken;
+  std::vector<Mesh> cutters;
+  const IfcRecord* base = &item;
+  while (isDifferenceBySolid(*base)) {
+    if (base != &item) {
+      nesting.push_back(std::make_unique<NestingGuard>(m_nesting, base->label));
+      m_budget.chargeItem(base->label);
+    }
+    const IfcRecord* first = m_table.ref(*base, 1);
+    const IfcRecord* second = m_table.ref(*base, 2);
+    if (!first)
+      throw GeometryError(base->label, "the boolean lacks an operand");
+    if (std::find(taken.begin(), taken.end(), second->label) == taken.end()) {
+      taken.push_back(second->label);
+      cutters.push_back(operand(*second));
+    }
+    base = first;
+  }
+  const Mesh host = operand(*base);
+  std::reverse(cutters.begin(), cutters.end()); // the innermost first, as the file cuts them
+  std::vector<CutFailure> failures;
+  Mesh cut = subtractAll(host, cutters, failures, m_curves.tessellation().precision);
+  if (!failures.empty())
+    throw GeometryError(item.label, failures.front().reason);
+  return cut;
 }
 
 // An operand shared by several booleans of the product (or twice by one) is built once.
@@ -748,7 +830,7 @@ Mesh MeshKernel::solid(const IfcRecord& item)
   if (item.is("IFCADVANCEDBREP") || item.is("IFCADVANCEDBREPWITHVOIDS"))
     return brep(item, [this](const IfcRecord& shell) { return advancedShell(shell); });
   if (item.is("IFCFACETEDBREP") || item.is("IFCFACETEDBREPWITHVOIDS"))
-    return brep(item, [this](const IfcRecord& shell) { return faceSet(m_table.refs(shell.arg(0))); });
+    return brep(item, [this](const IfcRecord& shell) { return this->shell(shell); });
   if (item.is("IFCBOOLEANRESULT") || item.is("IFCBOOLEANCLIPPINGRESULT"))
     return boolean(item);
   if (item.is("IFCCSGSOLID")) {
@@ -760,11 +842,11 @@ Mesh MeshKernel::solid(const IfcRecord& item)
   if (item.is("IFCSHELLBASEDSURFACEMODEL") || item.is("IFCFACEBASEDSURFACEMODEL")) {
     Mesh mesh;
     for (const IfcRecord* shell : m_table.refs(item.arg(0)))
-      mesh.append(faceSet(m_table.refs(shell->arg(0))));
+      mesh.append(this->shell(*shell));
     return mesh;
   }
   if (item.is("IFCCLOSEDSHELL") || item.is("IFCOPENSHELL") || item.is("IFCCONNECTEDFACESET"))
-    return faceSet(m_table.refs(item.arg(0)));
+    return shell(item);
   return primitive(item);
 }
 
@@ -881,7 +963,7 @@ void MeshKernel::addShells(const IfcRecord& model, const Transform& placement, s
   const std::vector<const IfcRecord*> shells = m_table.refs(model.arg(0));
   for (const IfcRecord* shell : shells) {
     ItemGeometry part;
-    part.mesh = faceSet(m_table.refs(shell->arg(0)));
+    part.mesh = this->shell(*shell);
     if (part.mesh.isEmpty())
       continue;
     m_budget.chargePoints(model.label, part.mesh.points.size());

@@ -54,7 +54,11 @@ private:
   Mesh triangulatedFaceSet(const IfcRecord& item);
   Mesh polygonalFaceSet(const IfcRecord& item);
   Mesh faceSet(const std::vector<const IfcRecord*>& faces);
+  Mesh shell(const IfcRecord& shell);
   Mesh boolean(const IfcRecord& item);
+  static bool isHalfSpace(const IfcRecord& item);
+  bool isDifferenceBySolid(const IfcRecord& item) const;
+  Mesh differenceChain(const IfcRecord& item);
   bool snapToClippingPlane(Mesh& solid, const IfcRecord& halfSpace) const;
   Mesh primitive(const IfcRecord& item);
   Mesh brep(const IfcRecord& item, const std::function<Mesh(const IfcRecord& shell)>& shellMesh);

@@ -2,6 +2,7 @@
 #include "geometry/FlatFaces.h"
 #include "geometry/MeshBoolean.h"
 #include "geometry/MeshKernel.h"
+#include "geometry/ShellOrientation.h"
 #include "geometry/Triangulator.h"
 
 #include <gtest/gtest.h>
@@ -549,4 +550,31 @@ TEST(MeshKernel, FlatFacesOfACutAreTriangulatedFromTheirOutlines)
     if (std::isnan(bad))
       EXPECT_EQ(cut.triangles, before.triangles);
   }
+}
+
+TEST(MeshKernel, OnlyClosedShellsAreTurnedToFaceOut)
+{
+  const auto turn = [](Mesh& m, std::size_t t) { std::swap(m.triangles[t][1], m.triangles[t][2]); };
+  Mesh closed = boxMesh({0, 0, 0}, {1, 2, 3});
+  turn(closed, 2);
+  turn(closed, 3);
+  EXPECT_TRUE(orientClosedShell(closed));
+  EXPECT_NEAR(closed.volume(), 6.0, 1e-12);
+
+  Mesh inside = boxMesh({0, 0, 0}, {1, 2, 3});
+  for (std::size_t t = 0; t < inside.triangles.size(); ++t)
+    turn(inside, t);
+  EXPECT_TRUE(orientClosedShell(inside));
+  EXPECT_NEAR(inside.volume(), 6.0, 1e-12);
+
+  Mesh already = boxMesh({0, 0, 0}, {1, 2, 3});
+  EXPECT_FALSE(orientClosedShell(already));
+
+  // An open box, one face gone and another turned: nothing tells its outside.
+  Mesh open = boxMesh({0, 0, 0}, {1, 2, 3});
+  open.triangles.erase(open.triangles.begin(), open.triangles.begin() + 2);
+  turn(open, 2);
+  const auto given = open.triangles;
+  EXPECT_FALSE(orientClosedShell(open));
+  EXPECT_EQ(open.triangles, given);
 }

@@ -159,6 +159,111 @@ const char* const kProfileOverItsOwnCorners =
     "#63=IFCCARTESIANPOINT((0.3,0.2));\n#64=IFCCARTESIANPOINT((0.3,0.6));\n#65=IFCCARTESIANPOINT((0.,0.6));\n"
     "#66=IFCCARTESIANPOINT((0.,0.3));\n#67=IFCCARTESIANPOINT((3.E-6,0.45));\n";
 
+// A Tekla plate, in millimetres, whose end is notched by two slots, each written twice down
+// one chain of differences, then by a block: the numbers as the export writes them, the
+// slots flush with the plate's side and one a hair below its top.
+const char* const kSlotsCutTwice =
+    "#50=IFCBOOLEANRESULT(.DIFFERENCE.,#60,#64);\n#60=IFCBOOLEANRESULT(.DIFFERENCE.,#61,#73);\n"
+    "#61=IFCBOOLEANRESULT(.DIFFERENCE.,#62,#70);\n#62=IFCBOOLEANRESULT(.DIFFERENCE.,#63,#73);\n"
+    "#63=IFCBOOLEANRESULT(.DIFFERENCE.,#100,#70);\n#100=IFCEXTRUDEDAREASOLID(#101,#102,#12,5177.5);\n"
+    "#101=IFCRECTANGLEPROFILEDEF(.AREA.,$,#110,140.,900.);\n#102=IFCAXIS2PLACEMENT3D(#103,#116,#161);\n"
+    "#103=IFCCARTESIANPOINT((5177.5,0.,0.));\n#110=IFCAXIS2PLACEMENT2D(#169,#113);\n"
+    "#169=IFCCARTESIANPOINT((3.63797880709171E-12,-3.63797880709171E-12));\n#113=IFCDIRECTION((1.,0.));\n"
+    "#116=IFCDIRECTION((-1.,0.,0.));\n#161=IFCDIRECTION((0.,-1.,0.));\n#107=IFCDIRECTION((1.,0.,0.));\n"
+    "#186=IFCDIRECTION((0.,0.,-1.));\n#70=IFCEXTRUDEDAREASOLID(#71,#72,#12,350.01);\n"
+    "#71=IFCRECTANGLEPROFILEDEF(.AREA.,$,#110,20.,100.);\n#72=IFCAXIS2PLACEMENT3D(#74,#186,#107);\n"
+    "#74=IFCCARTESIANPOINT((5167.99999866941,19.9999999996689,-49.9999999999964));\n"
+    "#73=IFCEXTRUDEDAREASOLID(#71,#75,#12,370.01);\n#75=IFCAXIS2PLACEMENT3D(#76,#186,#107);\n"
+    "#76=IFCCARTESIANPOINT((5167.99999866941,19.9999999996871,449.99992599898));\n"
+    "#64=IFCEXTRUDEDAREASOLID(#65,#66,#12,105.);\n#65=IFCARBITRARYCLOSEDPROFILEDEF(.AREA.,$,#67);\n"
+    "#67=IFCPOLYLINE((#169,#80,#81,#82,#169));\n#80=IFCCARTESIANPOINT((162.499999999935,0.));\n"
+    "#81=IFCCARTESIANPOINT((162.499999999935,130.));\n#82=IFCCARTESIANPOINT((-6.54836185276508E-11,130.));\n"
+    "#66=IFCAXIS2PLACEMENT3D(#83,#161,#116);\n"
+    "#83=IFCCARTESIANPOINT((5179.99999587417,75.0000000012515,79.9948706462183));\n";
+
+// The same plate's neighbour, 5185 long, slotted and notched at both ends; its far end's
+// slots are written twice. Cut by cut, the face one end's cut had split into long slivers met
+// the other end's slots flush within 3e-10 and left a sliver open.
+const char* const kSlotsAtBothEnds =
+    "#200=IFCDIRECTION((1.,0.,0.));\n#201=IFCDIRECTION((0.,1.,0.));\n#202=IFCDIRECTION((0.,0.,1.));\n"
+    "#203=IFCDIRECTION((0.,-1.,0.));\n"
+    "#204=IFCCARTESIANPOINT((3.63797880709171E-12,-3.63797880709171E-12));\n#205=IFCDIRECTION((1.,0.));\n"
+    "#206=IFCAXIS2PLACEMENT2D(#204,#205);\n#207=IFCDIRECTION((-1.,0.,0.));\n"
+    "#208=IFCDIRECTION((0.,0.,-1.));\n#209=IFCRECTANGLEPROFILEDEF(.AREA.,$,#206,140.,900.);\n"
+    "#210=IFCRECTANGLEPROFILEDEF(.AREA.,$,#206,20.,100.);\n"
+    "#211=IFCCARTESIANPOINT((162.499999999935,0.));\n#212=IFCCARTESIANPOINT((162.499999999935,130.));\n"
+    "#213=IFCCARTESIANPOINT((-6.54836185276508E-11,130.));\n"
+    "#214=IFCPOLYLINE((#204,#211,#212,#213,#204));\n#215=IFCARBITRARYCLOSEDPROFILEDEF(.AREA.,$,#214);\n"
+    "#216=IFCCARTESIANPOINT((9.49999999999636,19.9999999996689,-49.9999999999964));\n"
+    "#217=IFCAXIS2PLACEMENT3D(#216,#208,#200);\n#218=IFCEXTRUDEDAREASOLID(#210,#217,#202,350.01);\n"
+    "#219=IFCCARTESIANPOINT((9.49999999999272,19.9999999996871,449.99992599898));\n"
+    "#220=IFCAXIS2PLACEMENT3D(#219,#208,#200);\n#221=IFCEXTRUDEDAREASOLID(#210,#220,#202,370.01);\n"
+    "#222=IFCCARTESIANPOINT((-2.49999999995271,-29.9999999987158,79.9948706462183));\n"
+    "#223=IFCAXIS2PLACEMENT3D(#222,#201,#200);\n#224=IFCEXTRUDEDAREASOLID(#215,#223,#202,105.);\n"
+    "#225=IFCCARTESIANPOINT((5185.,0.,0.));\n#226=IFCAXIS2PLACEMENT3D(#225,#207,#203);\n"
+    "#227=IFCEXTRUDEDAREASOLID(#209,#226,#202,5185.);\n"
+    "#228=IFCCARTESIANPOINT((5175.49999866941,19.9999999996689,-49.9999999999964));\n"
+    "#229=IFCAXIS2PLACEMENT3D(#228,#208,#200);\n#230=IFCEXTRUDEDAREASOLID(#210,#229,#202,350.01);\n"
+    "#231=IFCBOOLEANRESULT(.DIFFERENCE.,#227,#230);\n"
+    "#232=IFCCARTESIANPOINT((5175.49999866941,19.9999999996871,449.99992599898));\n"
+    "#233=IFCAXIS2PLACEMENT3D(#232,#208,#200);\n#234=IFCEXTRUDEDAREASOLID(#210,#233,#202,370.01);\n"
+    "#235=IFCBOOLEANRESULT(.DIFFERENCE.,#231,#234);\n#236=IFCBOOLEANRESULT(.DIFFERENCE.,#235,#230);\n"
+    "#237=IFCBOOLEANRESULT(.DIFFERENCE.,#236,#234);\n#238=IFCBOOLEANRESULT(.DIFFERENCE.,#237,#218);\n"
+    "#239=IFCBOOLEANRESULT(.DIFFERENCE.,#238,#221);\n"
+    "#240=IFCCARTESIANPOINT((5187.49999587417,75.0000000012515,79.9948706462183));\n"
+    "#241=IFCAXIS2PLACEMENT3D(#240,#203,#207);\n#242=IFCEXTRUDEDAREASOLID(#215,#241,#202,105.);\n"
+    "#243=IFCBOOLEANRESULT(.DIFFERENCE.,#239,#242);\n#50=IFCBOOLEANRESULT(.DIFFERENCE.,#243,#224);\n";
+
+// A slot of the plates: 20 by 100 about the point, from its top down by the depth.
+Box slot(double x, double y, double top, double depth)
+{
+  return {x - 10, y - 50, top - depth, x + 10, y + 50, top};
+}
+
+// A box of the plates' block notches, 162.5 along x from x0, 105 along y from y0 and 130 down
+// from its top.
+Box block(double x0, double y0, double top)
+{
+  return {x0, y0, top - 130, x0 + 162.499999999935, y0 + 105, top};
+}
+
+// The plate less the cutters, which overlap by a few micrometres: all are boxes along the
+// axes, so what is left follows by inclusion and exclusion over every set of cutters.
+double volumeLeft(const Box& plate, const std::vector<Box>& cutters)
+{
+  double volume = 0.0;
+  for (std::size_t set = 0; set < (std::size_t{1} << cutters.size()); ++set) {
+    Box common = plate;
+    int count = 0;
+    for (std::size_t i = 0; i < cutters.size(); ++i)
+      if (set >> i & 1) {
+        const Box& c = cutters[i];
+        common = {std::max(common.x0, c.x0), std::max(common.y0, c.y0), std::max(common.z0, c.z0),
+                  std::min(common.x1, c.x1), std::min(common.y1, c.y1), std::min(common.z1, c.z1)};
+        ++count;
+      }
+    volume += (count % 2 ? -1.0 : 1.0) * common.volumeWithin(common);
+  }
+  return volume;
+}
+
+// The proxy file with its length unit the millimetre.
+std::string inMillimetres(const std::string& path)
+{
+  std::string text;
+  {
+    std::ifstream in(path);
+    text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  }
+  const std::string metre = "IFCSIUNIT(*,.LENGTHUNIT.,$,.METRE.)";
+  const std::size_t at = text.find(metre);
+  EXPECT_NE(at, std::string::npos);
+  if (at != std::string::npos)
+    text.replace(at, metre.size(), "IFCSIUNIT(*,.LENGTHUNIT.,.MILLI.,.METRE.)");
+  std::ofstream(path) << text;
+  return path;
+}
+
 } // namespace
 
 TEST_F(Watertight, BooleansAndSweptProfilesComeOutClosedWithTheirExactVolumes)
@@ -198,6 +303,48 @@ TEST_F(Watertight, BooleansAndSweptProfilesComeOutClosedWithTheirExactVolumes)
       expectNothingSkipped(path, modeler);
       const Outcome o = importAndCheck(path, modeler);
       EXPECT_NEAR(o.shells.volume, c.volume, c.within) << "a negative volume faces inwards";
+      EXPECT_EQ(o.unmatched, 0u);
+    }
+    std::filesystem::remove(path);
+  }
+}
+
+// Tekla writes a member's cuts one after another down one chain of differences, some twice:
+// the second cut by the same solid met only the faces the first had left, and opened the plate
+// along them.
+TEST_F(Watertight, ATeklaPlateCutDownOneChainComesOutClosedWithItsExactVolume)
+{
+  const double low = 19.9999999996689, high = 19.9999999996871, lowTop = -49.9999999999964, highTop = 449.99992599898,
+               blockTop = 79.9948706462183;
+  const struct
+  {
+    const char* name;
+    const char* records;
+    Box plate;
+    std::vector<Box> cutters;
+  } cases[] = {
+      {"slotted at one end, each slot written twice",
+       kSlotsCutTwice,
+       {0, -70, -450, 5177.5, 70, 450},
+       {slot(5167.99999866941, low, lowTop, 350.01), slot(5167.99999866941, high, highTop, 370.01),
+        block(5179.99999587417 - 162.499999999935, 75.0000000012515 - 105, blockTop)}},
+      {"slotted at both ends, the far end's slots written twice",
+       kSlotsAtBothEnds,
+       {0, -70, -450, 5185, 70, 450},
+       {slot(5175.49999866941, low, lowTop, 350.01), slot(5175.49999866941, high, highTop, 370.01),
+        slot(9.49999999999636, low, lowTop, 350.01), slot(9.49999999999272, high, highTop, 370.01),
+        block(5187.49999587417 - 162.499999999935, 75.0000000012515 - 105, blockTop),
+        block(-2.49999999995271, -29.9999999987158, blockTop)}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string path = inMillimetres(proxyFile(c.records));
+    const double volume = volumeLeft(c.plate, c.cutters);
+    for (const std::uint8_t modeler : availableModelers()) {
+      SCOPED_TRACE(int(modeler));
+      expectNothingSkipped(path, modeler);
+      const Outcome o = importAndCheck(path, modeler);
+      EXPECT_NEAR(o.shells.volume, volume, 1e-6 * volume) << "a negative volume faces inwards";
       EXPECT_EQ(o.unmatched, 0u);
     }
     std::filesystem::remove(path);
@@ -324,6 +471,84 @@ TEST_F(Watertight, OpeningsOnAPartThatHasTheHolesAlreadyCostOnlyTheNewHoles)
 
 // A wall cut through by a round hole and notched flush with its top (as a SEMA wall is): the
 // solid kernel cuts it exactly, and its mesher leaves slivers along the flush faces.
+namespace {
+
+// A cube's faces, from cubeShell, with the bounds of the faces named turned over (their
+// orientation flag false), as some exporters write the faces of surface models.
+std::string cubeTurning(int n, const std::vector<int>& turned)
+{
+  std::string shell = cubeShell(n, 0.0, 1.0);
+  for (const int f : turned) {
+    const std::string bound =
+        "#" + std::to_string(n + 11 + 3 * f) + "=IFCFACEOUTERBOUND(#" + std::to_string(n + 10 + 3 * f) + ",.T.)";
+    const std::size_t at = shell.find(bound);
+    EXPECT_NE(at, std::string::npos) << bound;
+    if (at != std::string::npos)
+      shell.replace(at + bound.size() - 3, 1, "F");
+  }
+  return shell;
+}
+
+// A frame as a connected face set #900: a unit box with a square hole through it along z,
+// its top and bottom holed, every other face turned into the solid.
+std::string frameTurning()
+{
+  FaceWriter w{1000, {}, {}};
+  w.face(square(0, 0, 1, 1, 1, true), {square(0.25, 0.25, 0.75, 0.75, 1, false)});
+  w.face(square(0, 0, 1, 1, 0, false), {square(0.25, 0.25, 0.75, 0.75, 0, true)});
+  w.walls(0, 0, 1, 1, 0, 1, false);
+  w.walls(0.25, 0.25, 0.75, 0.75, 0, 1, true);
+  std::string records = w.records, faces;
+  std::size_t from = 0;
+  for (int i = 0;; ++i) {
+    const std::size_t at = records.find("=IFCFACEOUTERBOUND(", from);
+    if (at == std::string::npos)
+      break;
+    const std::size_t flag = records.find(",.T.)", at);
+    if (i % 2)
+      records.replace(flag + 2, 1, "F");
+    from = flag;
+  }
+  for (const int f : w.faces)
+    faces += (faces.empty() ? "#" : ",#") + std::to_string(f);
+  return records + "#900=IFCCONNECTEDFACESET((" + faces + "));\n";
+}
+
+} // namespace
+
+// Some exporters turn the faces of a closed face set either way (Revit's surface models) or
+// write a closed shell inside out: each closed shell is turned out of its solid as a whole,
+// in both kernels, whatever the flags of its faces say.
+TEST_F(Watertight, ClosedShellsWhoseFacesAreTurnedEitherWayFaceOut)
+{
+  const struct
+  {
+    const char* name;
+    std::string records;
+    double volume;
+  } cases[] = {
+      {"a surface model's cube with three faces turned in",
+       cubeTurning(100, {0, 3, 4}) + "#50=IFCFACEBASEDSURFACEMODEL((#130));\n", 1.0},
+      {"a surface model's frame, its holed faces among those turned in",
+       frameTurning() + "#50=IFCFACEBASEDSURFACEMODEL((#900));\n", 1.0 - 0.25},
+      {"a shell-based surface model's cube with one face turned in",
+       cubeTurning(100, {5}) + "#50=IFCSHELLBASEDSURFACEMODEL((#130));\n", 1.0},
+      {"a faceted B-rep inside out", cubeTurning(100, {0, 1, 2, 3, 4, 5}) + "#50=IFCFACETEDBREP(#130);\n", 1.0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string path = proxyFile(c.records);
+    for (const std::uint8_t modeler : availableModelers()) {
+      SCOPED_TRACE(int(modeler));
+      expectNothingSkipped(path, modeler);
+      const Outcome o = importAndCheck(path, modeler);
+      EXPECT_NEAR(o.shells.volume, c.volume, 1e-9) << "a negative volume faces inwards";
+      EXPECT_EQ(o.unmatched, 0u);
+    }
+    std::filesystem::remove(path);
+  }
+}
+
 TEST_F(Watertight, ExactCutsByRoundCuttersComeOutClosed)
 {
   const std::string records =
