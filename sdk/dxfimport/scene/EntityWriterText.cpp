@@ -139,15 +139,20 @@ bool EntityWriter::multilineText(const DxfRecord& entity, HxSkEntity& e)
   const double height = r.real(40, 1.0);
   HxGeVector3d normal = extrusionOf(r);
   normal = normal.isZeroLength() ? HxGeVector3d(0, 0, 1) : normal.normal();
-  // The direction of its lines: given as a vector, or as an angle in the plane.
+  // The direction of its lines: given as a vector, or as an angle in the plane, which for a
+  // text facing up or down is taken from the world's x axis, as AutoCAD writes both (a text
+  // facing down at 45 degrees gives 45 and the vector (0.71, 0.71, 0)).
   HxGeVector3d direction = pointOf(r, 11, HxGePoint3d(0, 0, 0)) - HxGePoint3d(0, 0, 0);
   if (direction.isZeroLength()) {
-    const HxGeMatrix3d ocs = ocsToWorld(normal);
     const double angle = r.real(50) * kDegree;
+    const bool facingUpOrDown = std::fabs(normal.x) < 1.0 / 64.0 && std::fabs(normal.y) < 1.0 / 64.0;
+    const HxGeMatrix3d ocs = facingUpOrDown ? HxGeMatrix3d() : ocsToWorld(normal);
     direction = ocs.transformVector(HxGeVector3d(std::cos(angle), std::sin(angle), 0.0));
   }
   direction = direction.normal();
-  const double rotation = std::atan2(direction.y, direction.x);
+  // Turned in the plane of its normal, as a single-line text is: a text whose normal points
+  // down (a mirrored drawing's) runs the other way in the world.
+  const double rotation = rotationAbout(normal, direction);
   const HxGeVector3d up = normal.crossProduct(direction).normal();
   // Its paragraphs, broken at spaces to the width of its reference rectangle (41).
   const std::vector<std::wstring> lines = mtextLines(content, r.real(41), height);
