@@ -3,6 +3,7 @@
 
 #include "geometry/Ocs.h"
 #include "scene/DrawingText.h"
+#include "scene/FlowColumns.h"
 #include "scene/MTextLines.h"
 
 #include "lumiste/HxSkTextData.h"
@@ -154,19 +155,30 @@ bool EntityWriter::multilineText(const DxfRecord& entity, HxSkEntity& e)
   // down (a mirrored drawing's) runs the other way in the world.
   const double rotation = rotationAbout(normal, direction);
   const HxGeVector3d up = normal.crossProduct(direction).normal();
-  // Its paragraphs, broken at spaces to the width of its reference rectangle (41).
-  const std::vector<std::wstring> lines = mtextLines(content, r.real(41), height);
+  // Its paragraphs, broken at spaces to the width of its reference rectangle (41), or of its
+  // columns where it flows through columns.
+  const FlowColumns flow = flowColumnsOf(entity);
+  const double width = flow.count > 1 ? flow.width : r.real(41);
+  const std::vector<std::wstring> lines = mtextLines(content, width, height);
   // Attachment 1 to 9: top, middle or bottom row; left, centre or right column.
   const long long attachment = std::clamp<long long>(r.integer(71, 1), 1, 9);
   const int row = int((attachment - 1) / 3), column = int((attachment - 1) % 3);
   const double spacing = height * kLineSpacing * r.real(44, 1.0);
-  const double block = height + spacing * double(lines.size() - 1);
-  const double firstBaseline = row == 0 ? -height : row == 1 ? block / 2.0 - height : block - height;
+  const std::vector<std::size_t> columnOf = columnOfEachLine(flow, lines.size(), height, spacing);
+  std::vector<std::size_t> linesIn(flow.count, 0);
+  for (const std::size_t c : columnOf)
+    ++linesIn[c];
   const HxGePoint3d insertion = pointOf(r, 10);
   const HxSkTextStyleId style = m_tables.textStyle(r.text(7));
   bool drawn = false;
-  for (std::size_t i = 0; i < lines.size(); ++i) {
-    const HxGePoint3d at = insertion + up * (firstBaseline - spacing * double(i));
+  for (std::size_t i = 0, first = 0; i < lines.size(); ++i) {
+    if (i > 0 && columnOf[i] != columnOf[i - 1])
+      first = i;
+    // Each column is a block of its own lines, one column width and gutter further along.
+    const double block = height + spacing * double(linesIn[columnOf[i]] - 1);
+    const double firstBaseline = row == 0 ? -height : row == 1 ? block / 2.0 - height : block - height;
+    const HxGePoint3d at = insertion + direction * (double(columnOf[i]) * (flow.width + flow.gutter)) +
+                           up * (firstBaseline - spacing * double(i - first));
     drawn = !appendLine(e, lines[i], at, at, height, rotation, 1.0, column, normal, style).isNull() || drawn;
   }
   return drawn;

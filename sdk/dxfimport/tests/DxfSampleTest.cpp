@@ -99,6 +99,9 @@ const Sample kSamples[] = {
      {49.4565, 99.3103, 331.6459, 261.0395},
      "0",
      7},
+    // AutoCAD 2007: a text in static columns (a text each), one in columns of the defined
+    // height and one in columns of their own heights, whose first texts hold all their lines.
+    {"mtext_columns_R2007.dxf", {{"MTEXT", 3}}, {}, {"Model", "Layout1"}, {0, 0, 0, 0}, "0", 7},
     // Written by dxflib (R12).
     {"cc_dxflib.dxf", {{"POLYLINE", 1}}, {}, {"Model"}, {0.1022, -1.5795, 1.2508, -0.3619}, "0", 250},
     // The same for R12; its wide polylines are mitred where their segments meet, as ezdxf's are.
@@ -257,4 +260,47 @@ TEST_F(DxfSession, LongMultilineTextsFacingUpAndDownStandInEzdxfsBoxes)
         << "ezdxf's box (" << b.x0 << ", " << b.y0 << ") - (" << b.x1 << ", " << b.y1 << ")";
   }
   EXPECT_EQ(matched.size(), 8u);
+}
+
+// ezdxf's dynamic columns of AutoCAD 2007: the first MTEXT holds the whole text, the further
+// columns' MTEXTs are empty, and its lines flow 21 units apart (20 wide, a gutter of 1) into
+// columns 50 tall (the defined height) or 20, 30 and the rest, as ezdxf's add-on draws them.
+TEST_F(DxfSession, DynamicTextColumnsFlowIntoColumnsOfTheirHeights)
+{
+  HxSkResult result = eHxSkImportFailed;
+  const HxSkDatabaseId db = import(sample("mtext_columns_R2007.dxf"), result);
+  ASSERT_EQ(result, eHxSkOk);
+  struct Case
+  {
+    double left;
+    std::vector<double> heights; // of each column; 0: the last, which takes the rest
+  };
+  const Case cases[] = {{67.0, {50.0, 50.0, 0.0}}, {134.0, {20.0, 30.0, 0.0}}};
+  std::map<double, std::map<double, double>> lowest; // by the text's left: per column, the lowest baseline
+  for (const HxSkEntityId& e : db.openObject()->findModel(L"Model").openObject()->getEntities())
+    for (const HxSkGeometryDataId& line : e.openObject()->getGeometryDataList()) {
+      const auto text = line.openAsText();
+      if (text.isNull())
+        continue;
+      const HxGePoint3d at = text->getPosition();
+      for (const Case& c : cases)
+        for (std::size_t k = 0; k < c.heights.size(); ++k)
+          if (std::fabs(at.x - (c.left + 21.0 * double(k))) < 1e-6) {
+            double& low = lowest[c.left][double(k)];
+            low = std::min(low, at.y);
+          }
+    }
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.left);
+    ASSERT_EQ(lowest[c.left].size(), c.heights.size());
+    for (std::size_t k = 0; k < c.heights.size(); ++k) {
+      const double low = lowest[c.left][double(k)];
+      EXPECT_LT(low, -0.5);
+      if (c.heights[k] > 0.0) {
+        // Full: the next line would pass the column's height.
+        EXPECT_GE(low, -c.heights[k]);
+        EXPECT_LT(low, -c.heights[k] + 3.0);
+      }
+    }
+  }
 }
