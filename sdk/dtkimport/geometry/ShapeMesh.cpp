@@ -210,7 +210,10 @@ MeshOutcome meshShape(const TopoDS_Shape& shape, const Tessellation& tessellatio
       continue;
     BRepTools::Clean(face);
     // The time can run out after the face's triangles were stored: the face then has them.
-    mesh(face, withinFaceBudget(face, coarse), false, new Deadline(seconds / 10.0, cancelled));
+    Tessellation again = withinFaceBudget(face, coarse);
+    if (estimatedFacets(face, coarse).isLongAndThin())
+      again.shortestFacet = again.linearDeflection;
+    mesh(face, again, false, new Deadline(seconds / 10.0, cancelled));
     throwIfCancelled(cancelled);
     if (isMeshed(face))
       outcome.coarsened.push_back(index);

@@ -2,9 +2,12 @@
 // CASCADE's own read of each: the same placed parts, extents and surface colours.
 #include "CadImportFixture.h"
 #include "document/CadDocument.h"
+#include "geometry/FaceBudget.h"
+#include "io/OcctSession.h"
 
 #include <BRepBndLib.hxx>
 #include <BRepMesh_IncrementalMesh.hxx>
+#include <BRepTools.hxx>
 #include <BRep_Tool.hxx>
 #include <Poly_Triangulation.hxx>
 #include <TopoDS.hxx>
@@ -216,6 +219,26 @@ TEST_F(CadImport, ALongSpringIsDrawnWholeWithinSeconds)
   occt.box.Get(x0, y0, z0, x1, y1, z1);
   expectExtents(db, {x0, y0, z0}, {x1, y1, z1}, 0.01 * std::sqrt(occt.box.SquareExtent()));
   EXPECT_EQ(layerNames(db), (std::vector<std::string>{"0", "1"}));
+
+  // Its two tube faces are the long thin ones, and given less time than their cut takes, they
+  // are cut again coarsely or left out within seconds as well.
+  const dtkimport::OcctSession session;
+  const dtkimport::CadDocument cad = dtkimport::readCadDocument(path);
+  TDF_LabelSequence roots;
+  XCAFDoc_DocumentTool::ShapeTool(cad.document->Main())->GetFreeShapes(roots);
+  ASSERT_EQ(roots.Length(), 1);
+  const TopoDS_Shape spring = XCAFDoc_ShapeTool::GetShape(roots.First());
+  const dtkimport::Tessellation tessellation = dtkimport::tessellationFor(spring, 1.0);
+  std::size_t thin = 0;
+  for (TopExp_Explorer it(spring, TopAbs_FACE); it.More(); it.Next())
+    thin += dtkimport::estimatedFacets(TopoDS::Face(it.Current()), tessellation).isLongAndThin() ? 1 : 0;
+  EXPECT_EQ(thin, 2u);
+  BRepTools::Clean(spring);
+  const auto again = std::chrono::steady_clock::now();
+  const dtkimport::MeshOutcome outcome = dtkimport::meshShape(spring, tessellation, 0.05);
+  EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - again).count(), 10.0 * kSanitizerSlowdown);
+  const dtkimport::ShapeMesh mesh = dtkimport::collectMesh(spring, gp_Trsf(), {}, tessellation);
+  EXPECT_EQ(mesh.unmeshedFaces, outcome.leftOut.size());
 }
 
 // Public files Open CASCADE 7.6 reads otherwise or not at all: an HP ME 2D IGES whose 80-column
