@@ -151,7 +151,8 @@ void readStep(const std::string& path, const StepRepair& repair, const std::func
   const bool transferred = reader.Transfer(cad.document, transferBreak->Start());
   if (cancelled && cancelled())
     failCancelled(CadFormat::Step);
-  if (!transferred)
+  // A file whose shapes are all tessellated leaves the transfer nothing to make: they are read below.
+  if (!transferred && text.empty())
     fail(eHxSkDamagedFile, CadFormat::Step, "Open CASCADE could not make shapes of the file's records");
   cad.leftOut = repair.warnings;
   if (!repair.droppedPlacements.empty())

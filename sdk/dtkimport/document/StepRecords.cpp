@@ -34,13 +34,26 @@ std::size_t skipQuoted(std::string_view text, std::size_t i)
   return i;
 }
 
+// The text without the white space and comments around it (a writer may note what each
+// point of a list is).
 std::string_view trimmed(std::string_view s)
 {
-  while (!s.empty() && std::isspace(static_cast<unsigned char>(s.front())))
-    s.remove_prefix(1);
-  while (!s.empty() && std::isspace(static_cast<unsigned char>(s.back())))
-    s.remove_suffix(1);
-  return s;
+  for (;;) {
+    while (!s.empty() && std::isspace(static_cast<unsigned char>(s.front())))
+      s.remove_prefix(1);
+    while (!s.empty() && std::isspace(static_cast<unsigned char>(s.back())))
+      s.remove_suffix(1);
+    if (s.size() >= 4 && s.substr(0, 2) == "/*") {
+      s.remove_prefix(std::min(skipQuoted(s, 0), s.size()));
+    } else if (s.size() >= 4 && s.substr(s.size() - 2) == "*/") {
+      const std::size_t open = s.rfind("/*", s.size() - 3);
+      if (open == std::string_view::npos)
+        return s;
+      s.remove_suffix(s.size() - open);
+    } else {
+      return s;
+    }
+  }
 }
 
 // The top-level parameters between the parentheses that open at open.

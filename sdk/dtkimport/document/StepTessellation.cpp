@@ -8,6 +8,7 @@
 #include <deque>
 #include <functional>
 #include <limits>
+#include <set>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -512,7 +513,7 @@ StepTessellation readStepTessellation(const StepRecords& records)
     return tessellation;
   // Each product's items, once, in the order the file gives them.
   std::map<std::uint64_t, std::vector<std::uint64_t>> itemsOfPart;
-  std::size_t orphans = 0;
+  std::set<std::uint64_t> orphaned; // items of representations no product holds
   std::vector<std::uint64_t> representations;
   for (const auto& entry : links.itemsOf)
     representations.push_back(entry.first);
@@ -521,7 +522,7 @@ StepTessellation readStepTessellation(const StepRecords& records)
     const std::uint64_t definition = productDefinitionOf(records, links, representation);
     for (const std::uint64_t item : links.itemsOf.at(representation)) {
       if (!definition) {
-        ++orphans;
+        orphaned.insert(item);
         continue;
       }
       std::vector<std::uint64_t>& items = itemsOfPart[definition];
@@ -529,6 +530,11 @@ StepTessellation readStepTessellation(const StepRecords& records)
         items.push_back(item);
     }
   }
+  // An item that a product's representation holds as well is drawn through that one.
+  for (const auto& entry : itemsOfPart)
+    for (const std::uint64_t item : entry.second)
+      orphaned.erase(item);
+  const std::size_t orphans = orphaned.size();
   if (orphans > 0)
     tessellation.warnings.push_back("STEP: " + std::to_string(orphans) +
                                     (orphans == 1 ? " tessellated item is" : " tessellated items are") +

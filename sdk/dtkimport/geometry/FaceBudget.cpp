@@ -30,7 +30,19 @@ double facetsAlong(double length, double curvature, const Tessellation& t)
 
 } // namespace
 
+bool FacetEstimate::isLongAndThin() const
+{
+  // Curved across as well: a cylinder's flat axis needs one facet, whatever its length.
+  const double fewer = std::min(alongU, alongV), more = std::max(alongU, alongV);
+  return fewer >= 2.0 && more >= kThinFaceAspect * fewer;
+}
+
 double estimatedTriangles(const TopoDS_Face& face, const Tessellation& tessellation)
+{
+  return estimatedFacets(face, tessellation).triangles();
+}
+
+FacetEstimate estimatedFacets(const TopoDS_Face& face, const Tessellation& tessellation)
 {
   try {
     OCC_CATCH_SIGNALS
@@ -38,7 +50,7 @@ double estimatedTriangles(const TopoDS_Face& face, const Tessellation& tessellat
     BRepTools::UVBounds(face, u0, u1, v0, v1);
     if (Precision::IsInfinite(u0) || Precision::IsInfinite(u1) || Precision::IsInfinite(v0) ||
         Precision::IsInfinite(v1) || !(u1 > u0) || !(v1 > v0))
-      return 0.0;
+      return {};
     const BRepAdaptor_Surface surface(face, false);
     BRepLProp_SLProps props(surface, 2, Precision::Confusion());
     const double du = (u1 - u0) / kSamples, dv = (v1 - v0) / kSamples;
@@ -56,10 +68,11 @@ double estimatedTriangles(const TopoDS_Face& face, const Tessellation& tessellat
         alongU += facetsAlong(std::sqrt(e) * du, std::fabs(props.D2U().Dot(normal)) / e, tessellation) / kSamples;
         alongV += facetsAlong(std::sqrt(g) * dv, std::fabs(props.D2V().Dot(normal)) / g, tessellation) / kSamples;
       }
-    const double triangles = 2.0 * std::max(alongU, 1.0) * std::max(alongV, 1.0);
-    return std::isfinite(triangles) ? triangles : 0.0;
+    if (!std::isfinite(alongU) || !std::isfinite(alongV))
+      return {};
+    return {std::max(alongU, 1.0), std::max(alongV, 1.0)};
   } catch (const Standard_Failure&) {
-    return 0.0;
+    return {};
   }
 }
 

@@ -120,6 +120,8 @@ bool mesh(const TopoDS_Shape& shape, const Tessellation& tessellation, bool inPa
   parameters.Deflection = tessellation.linearDeflection;
   parameters.Angle = tessellation.angularDeflection;
   parameters.InParallel = inParallel;
+  if (tessellation.shortestFacet > 0.0)
+    parameters.MinSize = tessellation.shortestFacet;
   BRepMesh_IncrementalMesh mesher(shape, parameters, deadline->Start());
   return !deadline->passed();
 }
@@ -130,8 +132,9 @@ void throwIfCancelled(const MeshCancel& cancelled)
     throw MeshCancelled();
 }
 
-// Cuts alone and coarser the faces whose cut as asked would pass the face budget, and gathers
-// the others; answers whether the deadline let all of those be cut.
+// Cuts alone the faces whose cut as asked would pass the face budget (coarser) and the long
+// thin ones (with facets no shorter than the chord height), and gathers the others; answers
+// whether the deadline let all of those be cut.
 bool meshBoundedFaces(const TopoDS_Shape& shape, const Tessellation& tessellation, const Handle(Deadline) & deadline,
                       const MeshCancel& cancelled, MeshOutcome& outcome, TopoDS_Compound& others)
 {
@@ -141,12 +144,17 @@ bool meshBoundedFaces(const TopoDS_Shape& shape, const Tessellation& tessellatio
   for (TopExp_Explorer it(shape, TopAbs_FACE); it.More(); it.Next()) {
     ++index;
     const TopoDS_Face& face = TopoDS::Face(it.Current());
-    const Tessellation bounded = withinFaceBudget(face, tessellation);
-    if (bounded.linearDeflection == tessellation.linearDeflection) {
+    Tessellation bounded = withinFaceBudget(face, tessellation);
+    const bool coarser = bounded.linearDeflection != tessellation.linearDeflection;
+    const bool thin = estimatedFacets(face, tessellation).isLongAndThin();
+    if (!coarser && !thin) {
       builder.Add(others, face);
       continue;
     }
-    outcome.bounded.push_back(index);
+    if (coarser)
+      outcome.bounded.push_back(index);
+    if (thin)
+      bounded.shortestFacet = bounded.linearDeflection;
     if (!mesh(face, bounded, false, deadline)) {
       throwIfCancelled(cancelled);
       return false;
@@ -202,7 +210,10 @@ MeshOutcome meshShape(const TopoDS_Shape& shape, const Tessellation& tessellatio
       continue;
     BRepTools::Clean(face);
     // The time can run out after the face's triangles were stored: the face then has them.
-    mesh(face, withinFaceBudget(face, coarse), false, new Deadline(seconds / 10.0, cancelled));
+    Tessellation again = withinFaceBudget(face, coarse);
+    if (estimatedFacets(face, coarse).isLongAndThin())
+      again.shortestFacet = again.linearDeflection;
+    mesh(face, again, false, new Deadline(seconds / 10.0, cancelled));
     throwIfCancelled(cancelled);
     if (isMeshed(face))
       outcome.coarsened.push_back(index);

@@ -33,6 +33,7 @@ struct Tessellation
 {
   double linearDeflection = 0.0;
   double angularDeflection = 0.5; // radians
+  double shortestFacet = 0.0;     // no facet edge shorter; 0: the mesher's own, a tenth of the chord height
 };
 
 // The tessellation at a facet resolution for a shape: the resolution (0.01 fine to 10 coarse,

@@ -2,8 +2,15 @@
 // CASCADE's own read of each: the same placed parts, extents and surface colours.
 #include "CadImportFixture.h"
 #include "document/CadDocument.h"
+#include "geometry/FaceBudget.h"
+#include "io/OcctSession.h"
 
 #include <BRepBndLib.hxx>
+#include <BRepMesh_IncrementalMesh.hxx>
+#include <BRepTools.hxx>
+#include <BRep_Tool.hxx>
+#include <Poly_Triangulation.hxx>
+#include <TopoDS.hxx>
 #include <IGESData_IGESModel.hxx>
 #include <Bnd_Box.hxx>
 #include <IGESCAFControl_Reader.hxx>
@@ -17,6 +24,7 @@
 #include <XCAFPrs_DocumentExplorer.hxx>
 #include <XCAFPrs_IndexedDataMapOfShapeStyle.hxx>
 
+#include <chrono>
 #include <cmath>
 #include <set>
 
@@ -86,6 +94,57 @@ OcctView occtRead(const std::string& path)
   return view;
 }
 
+std::vector<std::string> layerNames(const HxSkDatabaseId& db)
+{
+  std::vector<std::string> names;
+  for (const HxSkLayerId& layer : db.openObject()->getLayers())
+    names.push_back(narrow(layer.openObject()->getName()));
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+void expectExtents(const HxSkDatabaseId& db, const HxGePoint3d& low, const HxGePoint3d& high, double tolerance)
+{
+  const HxGeExtents3d extents = db.openObject()->getExtents();
+  EXPECT_NEAR(extents.minPoint().x, low.x, tolerance);
+  EXPECT_NEAR(extents.minPoint().y, low.y, tolerance);
+  EXPECT_NEAR(extents.minPoint().z, low.z, tolerance);
+  EXPECT_NEAR(extents.maxPoint().x, high.x, tolerance);
+  EXPECT_NEAR(extents.maxPoint().y, high.y, tolerance);
+  EXPECT_NEAR(extents.maxPoint().z, high.z, tolerance);
+}
+
+// Triangles Open CASCADE's mesher makes of the file's shapes at the import's chord height
+// (a thousandth of the diagonal, half a radian) with no facet edge shorter than that height:
+// at its default shortest edge (a tenth of it) it never ends on the spring below.
+std::size_t occtTriangles(const std::string& path)
+{
+  IGESCAFControl_Reader reader;
+  Handle(TDocStd_Document) document;
+  XCAFApp_Application::GetApplication()->NewDocument("MDTV-XCAF", document);
+  EXPECT_TRUE(reader.ReadFile(path.c_str()) == IFSelect_RetDone && reader.Transfer(document));
+  TDF_LabelSequence roots;
+  XCAFDoc_DocumentTool::ShapeTool(document->Main())->GetFreeShapes(roots);
+  std::size_t triangles = 0;
+  for (const TDF_Label& root : roots) {
+    const TopoDS_Shape shape = XCAFDoc_ShapeTool::GetShape(root);
+    Bnd_Box box;
+    BRepBndLib::Add(shape, box);
+    IMeshTools_Parameters parameters;
+    parameters.Deflection = std::sqrt(box.SquareExtent()) * 1e-3;
+    parameters.Angle = 0.5;
+    parameters.MinSize = parameters.Deflection;
+    BRepMesh_IncrementalMesh mesher(shape, parameters);
+    for (TopExp_Explorer f(shape, TopAbs_FACE); f.More(); f.Next()) {
+      TopLoc_Location location;
+      const Handle(Poly_Triangulation) t = BRep_Tool::Triangulation(TopoDS::Face(f.Current()), location);
+      triangles += t.IsNull() ? 0 : std::size_t(t->NbTriangles());
+    }
+  }
+  dtkimport::closeXcafDocument(document);
+  return triangles;
+}
+
 TEST_F(CadImport, PublicSamplesMatchOpenCascadesOwnRead)
 {
   const char* const samples[] = {"opencascade/screw.step",         "opencascade/linkrods.step",
@@ -134,6 +193,98 @@ TEST_F(CadImport, PublicSamplesMatchOpenCascadesOwnRead)
                 name, occt.parts, occt.faces, occt.colors.size(), x0, y0, z0, x1, y1, z1, entityCount, triangles,
                 colors.size(), extents.minPoint().x, extents.minPoint().y, extents.minPoint().z, extents.maxPoint().x,
                 extents.maxPoint().y, extents.maxPoint().z);
+  }
+}
+
+// A 212 KB IGES spring of Open CASCADE's public test data: its tube is two long thin faces
+// (some 6 by 170 facets), which Open CASCADE's mesher cut together at its default shortest
+// edge never finishes (the import stood at 45 % for good). Each is cut alone with facets no
+// shorter than the chord height: the spring is drawn whole in seconds, as finely as Open
+// CASCADE cuts it with that shortest edge.
+TEST_F(CadImport, ALongSpringIsDrawnWholeWithinSeconds)
+{
+  const std::string path = sampleFile("opencascade-dataset/bug22869_Spring.igs");
+  const OcctView occt = occtRead(path);
+  const auto start = std::chrono::steady_clock::now();
+  const HxSkDatabaseId db = import(path);
+  const double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  ASSERT_FALSE(db.isNull());
+  EXPECT_LT(took, 30.0 * kSanitizerSlowdown);
+  EXPECT_EQ(narrow(db.openObject()->getImportWarnings()), "");
+  const auto scene = entities(db);
+  ASSERT_EQ(scene.size(), occt.parts);
+  const std::size_t expected = occtTriangles(path);
+  EXPECT_NEAR(double(scene[0].triangles), double(expected), 0.01 * double(expected));
+  double x0, y0, z0, x1, y1, z1;
+  occt.box.Get(x0, y0, z0, x1, y1, z1);
+  expectExtents(db, {x0, y0, z0}, {x1, y1, z1}, 0.01 * std::sqrt(occt.box.SquareExtent()));
+  EXPECT_EQ(layerNames(db), (std::vector<std::string>{"0", "1"}));
+
+  // Its two tube faces are the long thin ones, and given less time than their cut takes, they
+  // are cut again coarsely or left out within seconds as well.
+  const dtkimport::OcctSession session;
+  const dtkimport::CadDocument cad = dtkimport::readCadDocument(path);
+  TDF_LabelSequence roots;
+  XCAFDoc_DocumentTool::ShapeTool(cad.document->Main())->GetFreeShapes(roots);
+  ASSERT_EQ(roots.Length(), 1);
+  const TopoDS_Shape spring = XCAFDoc_ShapeTool::GetShape(roots.First());
+  const dtkimport::Tessellation tessellation = dtkimport::tessellationFor(spring, 1.0);
+  std::size_t thin = 0;
+  for (TopExp_Explorer it(spring, TopAbs_FACE); it.More(); it.Next())
+    thin += dtkimport::estimatedFacets(TopoDS::Face(it.Current()), tessellation).isLongAndThin() ? 1 : 0;
+  EXPECT_EQ(thin, 2u);
+  BRepTools::Clean(spring);
+  const auto again = std::chrono::steady_clock::now();
+  const dtkimport::MeshOutcome outcome = dtkimport::meshShape(spring, tessellation, 0.05);
+  EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - again).count(), 10.0 * kSanitizerSlowdown);
+  const dtkimport::ShapeMesh mesh = dtkimport::collectMesh(spring, gp_Trsf(), {}, tessellation);
+  EXPECT_EQ(mesh.unmeshedFaces, outcome.leftOut.size());
+}
+
+// Public files Open CASCADE 7.6 reads otherwise or not at all: an HP ME 2D IGES whose 80-column
+// records have no line breaks (51 entities of curves on the layers 1 and 2), and AP242 files of
+// tessellated geometry only, which it transfers to nothing: a CATIA V5 cube of six complex
+// triangulated faces, and a tetrahedron Open CASCADE wrote with comments between its points,
+// three of whose faces name point 4 of a point index of 3 (the triangles index the point index).
+TEST_F(CadImport, PublicFilesOpenCascadeReadsOtherwise)
+{
+  struct Case
+  {
+    const char* name;
+    std::size_t triangles;
+    HxGePoint3d low, high;
+    std::vector<std::string> layers;
+    std::vector<std::string> warnings;
+  };
+  const Case cases[] = {
+      {"Disc.igs", 0, {-612.316, -713.082, 0.0}, {-500.716, -601.482, 0.0}, {"0", "1", "2"}, {}},
+      {"bug33638.stp", 12, {0.0, 0.0, 0.0}, {101.43797, 76.14538, 100.0}, {"0"}, {}},
+      {"tessellated_tetrahedron_ap242.step",
+       1,
+       {0.0, 0.0, 0.0},
+       {100.0, 86.602540378, 0.0},
+       {"0"},
+       {"#18 is left out: a triangle names point 4 of 3", "#19 is left out", "#20 is left out"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string path = sampleFile(std::string("opencascade-dataset/") + c.name);
+    HxSkMCADImportParams params;
+    HxSkResult result = eHxSkImportFailed;
+    const HxSkDatabaseId db = import(path, params, result);
+    ASSERT_FALSE(db.isNull());
+    EXPECT_EQ(result, c.warnings.empty() ? eHxSkOk : eHxSkImportedWithWarnings)
+        << narrow(db.openObject()->getImportWarnings());
+    const auto scene = entities(db);
+    ASSERT_EQ(scene.size(), 1u);
+    EXPECT_EQ(scene[0].triangles, c.triangles);
+    expectExtents(db, c.low, c.high, 1e-3);
+    EXPECT_EQ(layerNames(db), c.layers);
+    const std::string warnings = narrow(db.openObject()->getImportWarnings());
+    for (const std::string& w : c.warnings)
+      EXPECT_NE(warnings.find(w), std::string::npos) << warnings;
+    if (c.warnings.empty())
+      EXPECT_EQ(warnings, "");
   }
 }
 

@@ -50,9 +50,19 @@ std::string directlyTessellated()
                   "TESSELLATED_SHAPE_REPRESENTATION('',(#11,#40),#23)");
 }
 
+// Some writers list the product's faces once more in a representation of their own that no
+// product holds (an Open CASCADE export of a window does): they are drawn once, and nothing is
+// said to be left out.
+std::string listedTwice()
+{
+  return replaced(readText(kTessellated), "ENDSEC;\nEND-ISO-10303-21;",
+                  "#98 = TESSELLATED_SHAPE_REPRESENTATION('',(#40),#23);\nENDSEC;\nEND-ISO-10303-21;");
+}
+
 TEST_F(CadImport, TessellatedPartsAreDrawnWhereTheAssemblyPlacesThem)
 {
-  for (const std::string& path : {kTessellated, writeTemp(directlyTessellated(), ".step")}) {
+  for (const std::string& path :
+       {kTessellated, writeTemp(directlyTessellated(), ".step"), writeTemp(listedTwice(), ".step")}) {
     SCOPED_TRACE(path);
     HxSkMCADImportParams params;
     params.setNeedPXMTree(true);

@@ -3,6 +3,7 @@
 
 #include "geometry/Ocs.h"
 #include "scene/DrawingText.h"
+#include "scene/FlowColumns.h"
 #include "scene/MTextLines.h"
 
 #include "lumiste/HxSkTextData.h"
@@ -139,29 +140,45 @@ bool EntityWriter::multilineText(const DxfRecord& entity, HxSkEntity& e)
   const double height = r.real(40, 1.0);
   HxGeVector3d normal = extrusionOf(r);
   normal = normal.isZeroLength() ? HxGeVector3d(0, 0, 1) : normal.normal();
-  // The direction of its lines: given as a vector, or as an angle in the plane.
+  // The direction of its lines: given as a vector, or as an angle in the plane, which for a
+  // text facing up or down is taken from the world's x axis, as AutoCAD writes both (a text
+  // facing down at 45 degrees gives 45 and the vector (0.71, 0.71, 0)).
   HxGeVector3d direction = pointOf(r, 11, HxGePoint3d(0, 0, 0)) - HxGePoint3d(0, 0, 0);
   if (direction.isZeroLength()) {
-    const HxGeMatrix3d ocs = ocsToWorld(normal);
     const double angle = r.real(50) * kDegree;
+    const bool facingUpOrDown = std::fabs(normal.x) < 1.0 / 64.0 && std::fabs(normal.y) < 1.0 / 64.0;
+    const HxGeMatrix3d ocs = facingUpOrDown ? HxGeMatrix3d() : ocsToWorld(normal);
     direction = ocs.transformVector(HxGeVector3d(std::cos(angle), std::sin(angle), 0.0));
   }
   direction = direction.normal();
-  const double rotation = std::atan2(direction.y, direction.x);
+  // Turned in the plane of its normal, as a single-line text is: a text whose normal points
+  // down (a mirrored drawing's) runs the other way in the world.
+  const double rotation = rotationAbout(normal, direction);
   const HxGeVector3d up = normal.crossProduct(direction).normal();
-  // Its paragraphs, broken at spaces to the width of its reference rectangle (41).
-  const std::vector<std::wstring> lines = mtextLines(content, r.real(41), height);
+  // Its paragraphs, broken at spaces to the width of its reference rectangle (41), or of its
+  // columns where it flows through columns.
+  const FlowColumns flow = flowColumnsOf(entity);
+  const double width = flow.count > 1 ? flow.width : r.real(41);
+  const std::vector<std::wstring> lines = mtextLines(content, width, height);
   // Attachment 1 to 9: top, middle or bottom row; left, centre or right column.
   const long long attachment = std::clamp<long long>(r.integer(71, 1), 1, 9);
   const int row = int((attachment - 1) / 3), column = int((attachment - 1) % 3);
   const double spacing = height * kLineSpacing * r.real(44, 1.0);
-  const double block = height + spacing * double(lines.size() - 1);
-  const double firstBaseline = row == 0 ? -height : row == 1 ? block / 2.0 - height : block - height;
+  const std::vector<std::size_t> columnOf = columnOfEachLine(flow, lines.size(), height, spacing);
+  std::vector<std::size_t> linesIn(flow.count, 0);
+  for (const std::size_t c : columnOf)
+    ++linesIn[c];
   const HxGePoint3d insertion = pointOf(r, 10);
   const HxSkTextStyleId style = m_tables.textStyle(r.text(7));
   bool drawn = false;
-  for (std::size_t i = 0; i < lines.size(); ++i) {
-    const HxGePoint3d at = insertion + up * (firstBaseline - spacing * double(i));
+  for (std::size_t i = 0, first = 0; i < lines.size(); ++i) {
+    if (i > 0 && columnOf[i] != columnOf[i - 1])
+      first = i;
+    // Each column is a block of its own lines, one column width and gutter further along.
+    const double block = height + spacing * double(linesIn[columnOf[i]] - 1);
+    const double firstBaseline = row == 0 ? -height : row == 1 ? block / 2.0 - height : block - height;
+    const HxGePoint3d at = insertion + direction * (double(columnOf[i]) * (flow.width + flow.gutter)) +
+                           up * (firstBaseline - spacing * double(i - first));
     drawn = !appendLine(e, lines[i], at, at, height, rotation, 1.0, column, normal, style).isNull() || drawn;
   }
   return drawn;

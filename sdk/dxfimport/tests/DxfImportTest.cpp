@@ -615,6 +615,55 @@ TEST_F(DxfImport, TextColumnsAreOneTextEachColumnInItsPlace)
   EXPECT_EQ(texts, (std::vector<std::set<std::string>>{{"first", "second"}, {"alone"}}));
 }
 
+// A multiline text facing down (the normal 0,0,-1 of a mirrored drawing) turns its angle from
+// the world's x axis, as AutoCAD writes it, and stacks its lines along its own down (+y at 0):
+// ezdxf places the texts of its example of inline codes so, in four quadrants about a cross.
+TEST_F(DxfImport, MultilineTextsFacingDownRunAlongTheirWorldAngle)
+{
+  struct Case
+  {
+    const char* name;
+    std::string groups; // after the insertion point
+    HxGeVector3d along;
+    double nextLine; // the sign of the second line's step in y
+  };
+  const Case cases[] = {
+      {"facing up", "50\n0\n", {1, 0, 0}, -1.0},
+      {"facing down", "210\n0\n220\n0\n230\n-1\n50\n0\n", {1, 0, 0}, 1.0},
+      {"facing down at 45", "210\n0\n220\n0\n230\n-1\n50\n45\n", {std::sqrt(0.5), std::sqrt(0.5), 0}, 1.0},
+      {"facing down, given both",
+       "210\n0\n220\n0\n230\n-1\n11\n0.7071067811865476\n21\n0.7071067811865476\n31\n0\n50\n45\n",
+       {std::sqrt(0.5), std::sqrt(0.5), 0},
+       1.0},
+      {"facing down at 180", "210\n0\n220\n0\n230\n-1\n50\n180\n", {-1, 0, 0}, -1.0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string path =
+        writeFile(drawing("0\nMTEXT\n8\n0\n10\n10\n20\n0\n30\n0\n40\n1\n71\n1\n" + c.groups + "1\nupper\\Plower\n"));
+    HxSkResult result = eHxSkImportFailed;
+    const HxSkDatabaseId db = import(path, result);
+    std::filesystem::remove(path);
+    ASSERT_EQ(result, eHxSkOk);
+    std::map<std::string, HxGePoint3d> at;
+    for (const HxSkGeometryDataId& line :
+         geometriesOf(onlyEntity(db.openObject()->findModel(L"Model"), "AcDbMText"), HxSkGeometryData::kText)) {
+      const auto text = line.openAsText();
+      at[narrow(text->getString())] = text->getPosition();
+      // The baseline in the world: the normal's own x axis turned by the rotation about it.
+      const HxGeVector3d normal = text->getNormal().normal();
+      const HxGeVector3d x = normal.perpVector().normal(), y = normal.crossProduct(x);
+      const HxGeVector3d along = x * std::cos(text->getRotation()) + y * std::sin(text->getRotation());
+      EXPECT_NEAR(along.x, c.along.x, 1e-9);
+      EXPECT_NEAR(along.y, c.along.y, 1e-9);
+      EXPECT_NEAR(along.z, 0.0, 1e-9);
+    }
+    ASSERT_EQ(at.size(), 2u);
+    const HxGeVector3d step = at["lower"] - at["upper"];
+    EXPECT_GT(step.y * c.nextLine, 0.5);
+  }
+}
+
 // A spline is framed on its curve, not its control polygon: the cubic of the corpus rises to
 // 1.5 between control points at 2.
 TEST_F(DxfImport, SplinesAreFramedOnTheirCurve)

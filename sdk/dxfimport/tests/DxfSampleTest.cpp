@@ -81,6 +81,27 @@ const Sample kSamples[] = {
      {-0.1, -1.6, 35.075, 15.1},
      "0",
      7},
+    // AutoCAD 2013: eight long multiline texts of inline codes (up to 2,000 characters), half
+    // of them facing down, about two crosses of lines.
+    {"mtext_complex_inline_codes.dxf",
+     {{"LINE", 4}, {"MTEXT", 8}},
+     {},
+     {"Model", "Layout1", "Layout2"},
+     {50.4307, 25.4337, 867.8796, 588.8883},
+     "0",
+     7},
+    // AutoCAD 2007: 22 multiline texts, some set in columns that continue in texts of their own,
+    // in 30 frames.
+    {"columns_R2007.dxf",
+     {{"LWPOLYLINE", 30}, {"MTEXT", 22}},
+     {},
+     {"Model", "Layout1", "Layout2"},
+     {49.4565, 99.3103, 331.6459, 261.0395},
+     "0",
+     7},
+    // AutoCAD 2007: a text in static columns (a text each), one in columns of the defined
+    // height and one in columns of their own heights, whose first texts hold all their lines.
+    {"mtext_columns_R2007.dxf", {{"MTEXT", 3}}, {}, {"Model", "Layout1"}, {0, 0, 0, 0}, "0", 7},
     // Written by dxflib (R12).
     {"cc_dxflib.dxf", {{"POLYLINE", 1}}, {}, {"Model"}, {0.1022, -1.5795, 1.2508, -0.3619}, "0", 250},
     // The same for R12; its wide polylines are mitred where their segments meet, as ezdxf's are.
@@ -203,4 +224,83 @@ TEST_F(DxfSession, AutoCadDimensionsAndMultilineTextsStandWhereTheFileSays)
     lefts.insert(first->getPosition().x);
   }
   EXPECT_EQ(lefts, (std::set<double>{0, 67, 134}));
+}
+
+// The eight texts of ezdxf's example of inline codes stand where ezdxf's boxes put them (its
+// bbox of each, ezdxf 0.18.1): one in each quadrant about each cross, those facing down
+// mirrored to the other side of it: each box's centre has a text's own near it.
+TEST_F(DxfSession, LongMultilineTextsFacingUpAndDownStandInEzdxfsBoxes)
+{
+  HxSkResult result = eHxSkImportFailed;
+  const HxSkDatabaseId db = import(sample("mtext_complex_inline_codes.dxf"), result);
+  ASSERT_EQ(result, eHxSkOk);
+  struct Box
+  {
+    double x0, y0, x1, y1;
+  };
+  const Box ezdxf[] = {{140.4, 15.3, 204.8, 294.2},  {63.0, 15.3, 127.4, 294.2},   {140.4, 303.3, 204.8, 582.2},
+                       {63.0, 303.3, 127.4, 582.2},  {682.4, 102.9, 925.2, 345.7}, {627.7, 48.2, 870.4, 290.9},
+                       {478.8, 306.6, 721.5, 549.3}, {424.1, 251.8, 666.8, 494.6}};
+  std::vector<HxGePoint3d> centres;
+  for (const HxSkEntityId& e : db.openObject()->findModel(L"Model").openObject()->getEntities())
+    if (narrow(e.openObject()->getName()) == "AcDbMText") {
+      const HxGeExtents3d box = e.openObject()->getExtents();
+      centres.push_back(box.minPoint() + (box.maxPoint() - box.minPoint()) * 0.5);
+    }
+  ASSERT_EQ(centres.size(), 8u);
+  std::set<std::size_t> matched;
+  for (const Box& b : ezdxf) {
+    const HxGePoint3d centre((b.x0 + b.x1) / 2.0, (b.y0 + b.y1) / 2.0, 0.0);
+    std::size_t nearest = 0;
+    for (std::size_t i = 1; i < centres.size(); ++i)
+      if (centres[i].distanceTo(centre) < centres[nearest].distanceTo(centre))
+        nearest = i;
+    matched.insert(nearest);
+    EXPECT_LT(centres[nearest].distanceTo(centre), 0.1 * std::hypot(b.x1 - b.x0, b.y1 - b.y0))
+        << "ezdxf's box (" << b.x0 << ", " << b.y0 << ") - (" << b.x1 << ", " << b.y1 << ")";
+  }
+  EXPECT_EQ(matched.size(), 8u);
+}
+
+// ezdxf's dynamic columns of AutoCAD 2007: the first MTEXT holds the whole text, the further
+// columns' MTEXTs are empty, and its lines flow 21 units apart (20 wide, a gutter of 1) into
+// columns 50 tall (the defined height) or 20, 30 and the rest, as ezdxf's add-on draws them.
+TEST_F(DxfSession, DynamicTextColumnsFlowIntoColumnsOfTheirHeights)
+{
+  HxSkResult result = eHxSkImportFailed;
+  const HxSkDatabaseId db = import(sample("mtext_columns_R2007.dxf"), result);
+  ASSERT_EQ(result, eHxSkOk);
+  struct Case
+  {
+    double left;
+    std::vector<double> heights; // of each column; 0: the last, which takes the rest
+  };
+  const Case cases[] = {{67.0, {50.0, 50.0, 0.0}}, {134.0, {20.0, 30.0, 0.0}}};
+  std::map<double, std::map<double, double>> lowest; // by the text's left: per column, the lowest baseline
+  for (const HxSkEntityId& e : db.openObject()->findModel(L"Model").openObject()->getEntities())
+    for (const HxSkGeometryDataId& line : e.openObject()->getGeometryDataList()) {
+      const auto text = line.openAsText();
+      if (text.isNull())
+        continue;
+      const HxGePoint3d at = text->getPosition();
+      for (const Case& c : cases)
+        for (std::size_t k = 0; k < c.heights.size(); ++k)
+          if (std::fabs(at.x - (c.left + 21.0 * double(k))) < 1e-6) {
+            double& low = lowest[c.left][double(k)];
+            low = std::min(low, at.y);
+          }
+    }
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.left);
+    ASSERT_EQ(lowest[c.left].size(), c.heights.size());
+    for (std::size_t k = 0; k < c.heights.size(); ++k) {
+      const double low = lowest[c.left][double(k)];
+      EXPECT_LT(low, -0.5);
+      if (c.heights[k] > 0.0) {
+        // Full: the next line would pass the column's height.
+        EXPECT_GE(low, -c.heights[k]);
+        EXPECT_LT(low, -c.heights[k] + 3.0);
+      }
+    }
+  }
 }

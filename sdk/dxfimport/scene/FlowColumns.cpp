@@ -1,0 +1,104 @@
+#include "scene/FlowColumns.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace dxfimport {
+namespace {
+
+// More columns than any drawing sets; a file that says more is held to it.
+constexpr long long kMostColumns = 1000;
+
+// The groups between ACAD_MTEXT_COLUMN_INFO_BEGIN and its end in the "ACAD" extended data.
+std::vector<const DxfGroup*> columnInfo(const DxfRecord& text)
+{
+  std::vector<const DxfGroup*> info;
+  bool inAcad = false, inInfo = false;
+  for (const DxfGroup& g : text.groups) {
+    if (g.code == 1001) {
+      inAcad = g.value == "ACAD";
+      inInfo = false;
+    } else if (inAcad && g.code == 1000) {
+      inInfo = g.value == "ACAD_MTEXT_COLUMN_INFO_BEGIN";
+    } else if (inInfo) {
+      info.push_back(&g);
+    }
+  }
+  return info;
+}
+
+double realOf(const DxfGroup* g)
+{
+  double value = 0.0;
+  return parseReal(g->value, value) ? value : 0.0;
+}
+
+long long integerOf(const DxfGroup* g)
+{
+  long long value = 0;
+  return parseInteger(g->value, value) ? value : 0;
+}
+
+} // namespace
+
+FlowColumns flowColumnsOf(const DxfRecord& text)
+{
+  // Each value follows its code as a 1070; the heights follow their count.
+  const std::vector<const DxfGroup*> info = columnInfo(text);
+  long long type = 0, count = 1, autoHeight = 1;
+  FlowColumns columns;
+  std::vector<double> heights;
+  for (std::size_t i = 0; i + 1 < info.size(); i += 2) {
+    const long long code = integerOf(info[i]);
+    const DxfGroup* value = info[i + 1];
+    if (code == 75)
+      type = integerOf(value);
+    else if (code == 76)
+      count = integerOf(value);
+    else if (code == 79)
+      autoHeight = integerOf(value);
+    else if (code == 48)
+      columns.width = realOf(value);
+    else if (code == 49)
+      columns.gutter = realOf(value);
+    else if (code == 50) {
+      const long long listed = std::clamp<long long>(integerOf(value), 0, (long long)(info.size() - i - 2));
+      for (long long k = 0; k < listed; ++k)
+        heights.push_back(realOf(info[i + 2 + std::size_t(k)]));
+      i += std::size_t(listed);
+    }
+  }
+  if (type != 2 || count < 2 || !std::isfinite(columns.width) || columns.width <= 0.0)
+    return FlowColumns{};
+  columns.count = std::size_t(std::min(count, kMostColumns));
+  if (!std::isfinite(columns.gutter) || columns.gutter < 0.0)
+    columns.gutter = 0.0;
+  if (autoHeight)
+    columns.heights.assign(columns.count, text.real(46));
+  else
+    columns.heights = heights;
+  return columns;
+}
+
+std::vector<std::size_t> columnOfEachLine(const FlowColumns& columns, std::size_t lines, double height, double spacing)
+{
+  std::vector<std::size_t> column(lines, 0);
+  std::size_t current = 0, inColumn = 0;
+  for (std::size_t i = 0; i < lines; ++i) {
+    // A column takes the lines whose baseline lies within its height, one at least; the last
+    // takes the rest, as does a column of no height.
+    if (current + 1 < columns.count && current < columns.heights.size() && inColumn > 0) {
+      const double h = columns.heights[current];
+      const double needed = height + spacing * double(inColumn);
+      if (std::isfinite(h) && h > 0.0 && needed > h + 1e-9) {
+        ++current;
+        inColumn = 0;
+      }
+    }
+    column[i] = current;
+    ++inColumn;
+  }
+  return column;
+}
+
+} // namespace dxfimport
