@@ -21,6 +21,7 @@
 #include "TriangleXs.h"
 #include "balancing/HxSrRndSgTreeBalancingPerformer.h"
 #include "balancing/HxSrRndSgWeightGraph.h"
+#include "srvis/HxSrVisDeviceDefs.h"
 #include "format/HxSrVisFlatMetafileContainer.h"
 #include "modifiers/HxSrRndSgStreamModifiersPerformer.h"
 #include "playback/HxSrVisMetafilePlayback.h"
@@ -863,6 +864,54 @@ TEST(BalancingBatches, LimitsAndColourJoinsCutTheChain)
     for (const auto& b : HxSrRndSgTreeBalancingPerformer::cutIntoBatches(path, graph, c.memoryLimit))
       sizes.push_back(b.renders.size());
     EXPECT_EQ(sizes, c.sizes) << c.memoryLimit;
+  }
+}
+
+// Renders whose display flags a union could not carry for each of them stay in batches of
+// their own; flags the union does not draw by leave the chain whole.
+TEST(BalancingBatches, DisplayFlagsAUnionWouldImposeCutTheChain)
+{
+  HxSrRndSgRenderSnapshot renders[3];
+  HxSrRndSgStreamConnection states[3];
+  struct Weights : HxSrRndSgWeightFunction
+  {
+    int32_t id() const override { return kExact; }
+    HxSrRndSgWeight weight(const HxSrRndSgStreamConnection* a, const HxSrRndSgStreamConnection* b) const override
+    {
+      return b - states == a - states + 1 ? HxSrRndSgWeight{60000, 0} : HxSrRndSgWeight::none();
+    }
+    const HxSrRndSgStreamConnection* states;
+  } weights;
+  weights.states = states;
+  for (int i = 0; i < 3; ++i) {
+    renders[i].connections.setInput(&states[i]);
+    renders[i].connections.setOutput(&states[i]);
+    renders[i].renderFlags = kSgRenderAwaitingBalancing;
+  }
+  struct Case
+  {
+    const char* name;
+    uint16_t middleFlags;
+    std::vector<size_t> sizes;
+  };
+  const Case cases[] = {
+      {"alike", 0, {3}},
+      {"faded by the second kind", HxSrRndSgStream::kFadedSecondKind, {1, 1, 1}},
+      {"casting shadows", HxSrVisShadowsDef::kCastsShadowsMetafile, {1, 1, 1}},
+      {"cut by sections", HxSrVisSectionDef::kSectionableMetafile, {1, 1, 1}},
+      {"a block reference", HxSrRndSgStream::kBlockReference, {3}},
+  };
+  for (const Case& c : cases) {
+    renders[1].streamFlags = c.middleFlags;
+    HxSrRndSgWeightGraph graph(nullptr, weights);
+    for (auto& r : renders)
+      graph.addRender(&r);
+    const HxSrRndSgGraphNodePath path = graph.getGraphSolutionResult();
+    ASSERT_EQ(path.m_count, 3u) << c.name;
+    std::vector<size_t> sizes;
+    for (const auto& b : HxSrRndSgTreeBalancingPerformer::cutIntoBatches(path, graph, 1u << 20))
+      sizes.push_back(b.renders.size());
+    EXPECT_EQ(sizes, c.sizes) << c.name;
   }
 }
 
