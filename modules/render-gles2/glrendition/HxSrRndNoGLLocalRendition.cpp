@@ -221,6 +221,7 @@ void HxSrRndNoGLLocalRendition::beginDeviceProcessing(HxSrVisRenderClient* clien
       m_reader.samplers().setup(false, client);
       readPointAndLineLimits();
       readTextureFeatures();
+      readClientInfo();
       settleTextureWraps();
     }
     // Buffers the streams gave up since the last update are deleted on this thread; a mapped
@@ -1277,6 +1278,20 @@ void HxSrRndNoGLLocalRendition::readPointAndLineLimits()
   range[0] = range[1] = 1.0f;
   m_localContext->noglGetFloatv(desktop ? kPointSizeRange : kAliasedPointSizeRange, range);
   clientSettings.maxPointSize = std::max(range[1], 1.0f);
+}
+
+void HxSrRndNoGLLocalRendition::readClientInfo()
+{
+  using Info = HxSrVisRendition::ClientInfo;
+  constexpr std::uint32_t kStrings[Info::kNumStrings] = {GL_VENDOR, GL_RENDERER, GL_VERSION,
+                                                         GL_SHADING_LANGUAGE_VERSION, GL_EXTENSIONS};
+  for (unsigned i = 0; i < Info::kNumStrings; ++i) {
+    // A string the context does not give stays empty.
+    const std::uint8_t* text = m_localContext->noglGetString(kStrings[i]);
+    clientSettings.clientInfo.infoStrings[i] = HxAnsiString(reinterpret_cast<const char*>(text));
+  }
+  clientSettings.limits[0] = m_reader.samplers().limit(HxSrGL2ScGeneratedShaders::fragment);
+  clientSettings.obtained = true;
 }
 
 // What the context's textures and indexes allow, in the client flags: bit 0 textures of any size

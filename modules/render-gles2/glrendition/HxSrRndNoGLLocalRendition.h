@@ -626,6 +626,9 @@ private:
   LwdAxes lineweightAxes() const;
   void readPointAndLineLimits();
   void readTextureFeatures();
+  // The context's vendor, renderer, version, shading-language version and extension strings,
+  // and the texture units its fragment shaders sample, as the client settings report them.
+  void readClientInfo();
   // The metafile transform of the camera of the viewport being drawn, or null where it is the
   // identity.
   const HxGeMatrix3d* cachedFontTransform() const;

@@ -236,6 +236,38 @@ TEST_F(GlRenditionTest, ClientSettingsTellWhatTheContextsTexturesAndIndexesAllow
   EXPECT_EQ(settings.featureFlags & (kAnySizeFull | kAnySize | kUintIndexes), kAnySizeFull | kAnySize | kUintIndexes);
 }
 
+// The client learns what the context is: its five strings as GL gives them, the texture units
+// a fragment shader samples and the lights the shaders take; a negative lights limit is flagged.
+TEST_F(GlRenditionTest, ClientSettingsNameTheContextAndItsLimits)
+{
+  HxSrVisRendition::ClientSettings settings;
+  rendition->obtainClientSettings(settings);
+  EXPECT_FALSE(settings.obtained) << "nothing is known before the context is made";
+  EXPECT_EQ(settings.limits[0], 8u);
+  EXPECT_EQ(settings.limits[1], 4u);
+  client.defineProperty(L"LightSourcesLimit", HxRxVariantValue(std::int32_t(-3)));
+  update();
+  rendition->obtainClientSettings(settings);
+  EXPECT_TRUE(settings.obtained);
+  using Info = HxSrVisRendition::ClientInfo;
+  const std::pair<Info::String, GLenum> strings[] = {{Info::kVendor, GL_VENDOR},
+                                                     {Info::kRenderer, GL_RENDERER},
+                                                     {Info::kVersion, GL_VERSION},
+                                                     {Info::kShadingLanguageVersion, GL_SHADING_LANGUAGE_VERSION},
+                                                     {Info::kExtensions, GL_EXTENSIONS}};
+  for (const auto& [index, name] : strings) {
+    const char* expected = reinterpret_cast<const char*>(glGetString(name));
+    ASSERT_NE(expected, nullptr) << name;
+    EXPECT_STREQ(settings.clientInfo.infoStrings[index].c_str(), expected) << name;
+  }
+  GLint fragmentUnits = 0;
+  glGetIntegerv(GL_MAX_TEXTURE_IMAGE_UNITS, &fragmentUnits);
+  EXPECT_EQ(settings.limits[0], std::uint32_t(fragmentUnits));
+  EXPECT_GE(settings.limits[1], 2u);
+  EXPECT_LE(settings.limits[1], 3u) << "within the limit's magnitude";
+  EXPECT_TRUE(settings.featureFlags & 0x200) << "the limit was given negative";
+}
+
 TEST_F(GlRenditionTest, FrameShowsTheMetafilesOverlaysAndBorder)
 {
   device.run("overlay+ 5 1\nmetafile+ 21\nlist 1 5 21");
