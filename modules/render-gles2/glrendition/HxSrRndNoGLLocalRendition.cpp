@@ -612,6 +612,8 @@ void HxSrRndNoGLLocalRendition::presentViewportContents(OverlayPresentationConte
   const int height = int(rect.m_min.y - rect.m_max.y);
   setViewport(int(rect.m_min.x), int(rect.m_max.y), width, height);
   m_reader.setDefaultCulling(m_config.discardBackFaces);
+  m_deviceColors.setConverter(m_config.colorConverter.get());
+  m_reader.setColorConverter(m_config.colorConverter ? &m_deviceColors : nullptr, m_config.convertBackground);
   m_reader.setFadingBackground(getBackgroundColor());
   std::uint16_t& readerFlags = m_reader.metafileReaderState().flags;
   readerFlags = std::uint16_t(readerFlags & ~HxSrRndNoGLMetafileReader::kStateHltTexturedGeometry);
@@ -751,7 +753,9 @@ void HxSrRndNoGLLocalRendition::drawFogBackground(const HxSrVisFogDef& fog, int 
 void HxSrRndNoGLLocalRendition::drawBorder(const HxSrVisViewportClipDef& clip)
 {
   setViewport(0, 0, m_outputWidth, m_outputHeight);
-  HxSrRndNoGLPaintDefaultShader paint(m_reader, m_outputWidth, m_outputHeight, clip.borderColor, true);
+  const std::uint32_t color =
+      m_config.colorConverter ? m_config.colorConverter->convert(clip.borderColor) : clip.borderColor;
+  HxSrRndNoGLPaintDefaultShader paint(m_reader, m_outputWidth, m_outputHeight, color, true);
   paint.drawPolylines(clip.points, clip.counts, float(clip.borderWeight));
 }
 

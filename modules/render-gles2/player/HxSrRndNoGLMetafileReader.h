@@ -509,8 +509,13 @@ public:
   void resetModifier(std::uint32_t branch, std::uint32_t process, std::uint32_t type, std::uint32_t mask);
   const HxSrRndRenderDataModifiers& modifiers() const { return m_modifiers; }
   // A colour converter every play passes its colours through (faces, edges and the neutral
-  // branch); taken at the next `initiateDefaults`. Not owned.
-  void setColorConverter(const HxSrRndColorUserFunction* converter) { m_colorConverter = converter; }
+  // branch, and with `highlightColors` the shading-override branch, the stipple gaps and the
+  // highlight fading colour too); taken at the next `initiateDefaults`. Not owned.
+  void setColorConverter(const HxSrRndColorUserFunction* converter, bool highlightColors = true)
+  {
+    m_colorConverter = converter;
+    m_convertHighlightColors = highlightColors;
+  }
 
   // Render states. A transition is computed once per pair of states and played forward when
   // the upper state is entered, backward when it is left.
@@ -898,6 +903,7 @@ private:
   bool m_shadedOrEdges = false;
   HxSrRndRenderDataModifiers m_modifiers;
   const HxSrRndColorUserFunction* m_colorConverter = nullptr;
+  bool m_convertHighlightColors = true;
   std::uint8_t m_modifierFinal = kModNone;
   unsigned m_modifierBranch = 4;
   float m_facesOpacity = 1;

@@ -268,6 +268,44 @@ TEST_F(GlRenditionTest, ClientSettingsNameTheContextAndItsLimits)
   EXPECT_TRUE(settings.featureFlags & 0x200) << "the limit was given negative";
 }
 
+// The device's colour converter swaps red and blue; it leaves the background alone.
+class RedBlueSwap : public HxColorConverterCallback
+{
+public:
+  std::uint32_t convert(std::uint32_t c) const override
+  {
+    return (c & 0xFF00FF00u) | (c & 0xFFu) << 16 | (c >> 16 & 0xFFu);
+  }
+  bool convertBackgroundColors() const override { return false; }
+};
+
+// What the metafiles draw, and the viewport's border, pass through the converter the device
+// offers; without it they are drawn as they are again.
+TEST_F(GlRenditionTest, TheDevicesColourConverterReachesTheMetafilesAndTheBorder)
+{
+  HxSmartPtr<RedBlueSwap> converter = HxRxObjectImpl<RedBlueSwap>::createObject();
+  HxSrVisViewportClipDef border;
+  border.border = true;
+  border.borderColor = 0xFF0000FF; // red
+  border.borderWeight = 3;
+  border.counts = {5};
+  border.points = {40, 40, 60, 40, 60, 60, 40, 60, 40, 40};
+  rendition->onViewportClipModified(1, border);
+  client.defineProperty(L"ColorConverter",
+                        HxRxVariantValue(std::int64_t(reinterpret_cast<std::intptr_t>(converter.get()))));
+  update();
+  EXPECT_TRUE(client.errors().empty()) << client.errors().front();
+  EXPECT_TRUE(near(probe(12, 12), kBlue)) << "the red square";
+  EXPECT_TRUE(near(probe(40, 50), kBlue)) << "the red border";
+  EXPECT_TRUE(near(probe(50, 50), kGrey)) << "the background is not converted";
+
+  client.defineProperty(L"ColorConverter", HxRxVariantValue(std::int64_t(0)));
+  rendition->onPartialUpdateInvalidRects(0, HxArray<HxGsDCRect>(), true);
+  update();
+  EXPECT_TRUE(near(probe(12, 12), kRed));
+  EXPECT_TRUE(near(probe(40, 50), kRed));
+}
+
 TEST_F(GlRenditionTest, FrameShowsTheMetafilesOverlaysAndBorder)
 {
   device.run("overlay+ 5 1\nmetafile+ 21\nlist 1 5 21");

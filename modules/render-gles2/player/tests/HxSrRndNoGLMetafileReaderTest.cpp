@@ -1183,28 +1183,30 @@ TEST_F(MetafileReaderTest, OpacityOverrideHoldsBlendingForFaces)
   }
 }
 
-// A colour converter passes every neutral colour through it, but not the colours of a shading
-// override, whose branch converts only highlighting colours.
+// A colour converter passes every neutral colour through it; the colours of a shading
+// override go through it only when highlighting colours are converted too.
 TEST_F(MetafileReaderTest, ColorConverterAppliesToNeutralFacesAndEdgesBranches)
 {
   struct ToBlue : HxSrRndColorUserFunction
   {
     std::uint32_t apply(std::uint32_t color) const override { return 0x00ff0000u | (color & 0xff000000u); }
   } toBlue;
-  reader.setColorConverter(&toBlue);
   struct Row
   {
     const char* name;
     std::vector<std::pair<HxSrVisMetaRecType, std::uint8_t>> records;
+    bool highlightColors;
     Pixel color;
   };
   const std::vector<Row> rows = {
-      {"neutral", {}, kBlue},
-      {"faces", {{kMrHLRStencil, 1}}, kBlue},
-      {"shading override", {{kMrEnableShading, 3}}, kRed},
+      {"neutral", {}, false, kBlue},
+      {"faces", {{kMrHLRStencil, 1}}, false, kBlue},
+      {"shading override", {{kMrEnableShading, 3}}, false, kRed},
+      {"shading override, highlighting colours converted", {{kMrEnableShading, 3}}, true, kBlue},
   };
   for (const Row& r : rows) {
     SCOPED_TRACE(r.name);
+    reader.setColorConverter(&toBlue, r.highlightColors);
     clear(0, 0, 0);
     HxSrVisFlatMetafileContainer container;
     colouredSquare(container, 255, 0, 0, [&r](RecordWriter& w) {
