@@ -205,7 +205,8 @@ void HxSrRndNoGLLocalRendition::beginDeviceProcessing(HxSrVisRenderClient* clien
   m_reader.setStaticBuffers(staticNow, m_properties.staticVboLimit);
   m_reader.setStreaming(m_properties.vboLevel & 1);
   m_reader.setCombinedShaders(m_properties.combinedShadersStrategy);
-  m_reader.setLineweightCache((m_properties.lineweightOptimization >> 2) & 3, m_properties.lineweightCacheLimit);
+  if (m_properties.lineweightCacheGiven)
+    m_reader.setLineweightCache((m_properties.lineweightOptimization >> 2) & 3, m_properties.lineweightCacheLimit);
   m_reader.setLineweightDepthOffset(m_properties.lineweightDepthOffset);
   // Bits 0 and 1 allow round thick lines on the GPU (point-sprite sizes and wide-line widths).
   const std::uint32_t allowed = (m_properties.lineweightOptimization & 3u) << 1;

@@ -304,11 +304,14 @@ public:
   // The lineweight cache: "LineweightOptimization" bits 2-3 (3 tried before the geometry
   // shader, 1 after it declined, else never) and "LineweightCacheLimit", the fewest vertices a
   // draw needs to be cached.
+  // Until a device says otherwise, draws of 16 vertices or more are cached after the geometry
+  // shader declined them.
   void setLineweightCache(unsigned mode, std::uint32_t minimumVertices)
   {
     m_lwdCacheMode = mode;
     m_lwdCacheLimit = minimumVertices;
   }
+  unsigned lineweightCacheMode() const { return m_lwdCacheMode; }
   // What the cache keeps for a container goes with its stream; `finalize` takes each cached
   // metafile first, to give back the buffer objects made for it.
   bool clearLineweightCache(const void* container,
@@ -951,7 +954,7 @@ private:
   HxSrRndNoGLGeometryShaderState m_geometryShader;
   HxSrRndNoGLLineweightCache m_lwdCache;
   HxSrRndNoGLLineweightCache::CachePoint m_cachePoint;
-  unsigned m_lwdCacheMode = 0;
+  unsigned m_lwdCacheMode = 1;
   std::uint32_t m_lwdCacheLimit = 16;
   std::array<StreamingBuffer, HxSrGL2ScGeneratedShaders::kNumAttribs> m_streams{};
   StreamingBuffer m_indexStream;

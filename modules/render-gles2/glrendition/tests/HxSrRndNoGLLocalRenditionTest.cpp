@@ -1911,6 +1911,50 @@ TEST_F(GlRenditionTest, CachedLinesAreWidenedOnceAndFollowTheLineweight)
   EXPECT_EQ(rendition->reader().lineweightCache().storageSize(&m).first, 0u);
 }
 
+// A device that says nothing of the cache has long thick lines cached once the geometry shader
+// declined them; one that gives the optimisation without the cache limit changes nothing, and
+// one that gives both sets the cache.
+TEST_F(GlRenditionTest, TheLineweightCacheKeepsItsSettingUntilADeviceGivesBothProperties)
+{
+  HxSrVisFlatMetafileContainer& m = *device.container(20);
+  const auto sixteenVertexStrip = [&m] {
+    m.freeBuffer();
+    m.clearSrVisFlatContainer();
+    RecordWriter w(m);
+    std::vector<float> strip;
+    for (int x = 2; x < 64; x += 4)
+      strip.insert(strip.end(), {float(x), 32, 0});
+    const auto v = w.floats(HxSrVisArrayWrapper::kVertexes, strip);
+    w.type(kMrLineweight).put(std::uint8_t(2)).put(std::int16_t(6));
+    w.type(kMrLinestyle).put(std::uint8_t(0)).put(std::uint8_t(2)).put(std::uint8_t(2));
+    w.color(255, 255, 255).enableArray(kArrVertexes, v).drawArrays(kPrimLineStrip, 0, 16);
+  };
+  struct Step
+  {
+    const char* name;
+    std::vector<std::pair<const wchar_t*, unsigned>> properties;
+    unsigned mode;
+    std::size_t cached;
+  };
+  const Step steps[] = {
+      {"no property: after the geometry shader", {}, 1, 1},
+      {"the optimisation alone", {{L"LineweightOptimization", 0}}, 1, 1},
+      {"both: never", {{L"LineweightOptimization", 0}, {L"LineweightCacheLimit", 4}}, 0, 0},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.name);
+    for (const auto& [name, value] : step.properties)
+      client.defineProperty(name, HxRxVariantValue(value));
+    sixteenVertexStrip();
+    rendition->reader().clearLineweightCache(&m);
+    update();
+    EXPECT_TRUE(client.errors().empty()) << client.errors().front();
+    EXPECT_EQ(rendition->reader().lineweightCacheMode(), step.mode);
+    EXPECT_EQ(rendition->reader().lineweightCache().storageSize(&m).first, step.cached);
+    EXPECT_EQ(whiteRun(client, 20), 6) << "as wide as its lineweight either way";
+  }
+}
+
 TEST_F(GlRenditionTest, CachedLinesKeepTheirVertexColours)
 {
   HxSrVisFlatMetafileContainer& m = *device.container(20);
