@@ -1079,12 +1079,15 @@ TEST_F(GlRenditionTest, DefaultCullingFollowsDiscardBackFaces)
     const auto v = w.floats(HxSrVisArrayWrapper::kVertexes, {0, 0, 0, 0, 32, 0, 32, 0, 0});
     w.color(255, 0, 0).enableArray(kArrVertexes, v).withU8(kMrCullFace, kCullDefault).drawArrays(kPrimTriangles, 0, 3);
   }
+  // Without the property back faces are discarded by default.
+  update();
+  EXPECT_TRUE(near(probe(5, 5), kGrey)) << "no property";
   struct Row
   {
     bool discard;
     Pixel color;
   };
-  for (const Row r : {Row{true, kGrey}, Row{false, kRed}}) {
+  for (const Row r : {Row{false, kRed}, Row{true, kGrey}}) {
     client.defineProperty(L"DiscardBackFaces", HxRxVariantValue(r.discard));
     update();
     EXPECT_TRUE(near(probe(5, 5), r.color)) << r.discard;
