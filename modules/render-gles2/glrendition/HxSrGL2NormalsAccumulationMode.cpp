@@ -20,10 +20,22 @@ HxSrGL2NormalsAccumulationMode::HxSrGL2NormalsAccumulationMode(HxSrRndNoGLMetafi
   reader.uniforms()->setFloats(G::u_DepthSourcePosition, windowDepth, 4);
   reader.setOption(G::normalsColor, true);
   reader.setOption(G::depthColor, true);
+  HxSrRndNoGLMultiBufOperation& states = reader.glStates();
+  states.push();
+  // A lock someone else holds is theirs: blending then stays as they keep it.
+  if (states.blending.flags() & HxSrRndNoGLBlendingState::kLocked)
+    return;
+  states.blending.disable();
+  states.blending.lock(true);
+  m_lockedBlending = true;
 }
 
 HxSrGL2NormalsAccumulationMode::~HxSrGL2NormalsAccumulationMode()
 {
+  HxSrRndNoGLMultiBufOperation& states = m_reader.glStates();
+  if (m_lockedBlending)
+    states.blending.lock(false);
+  states.pop(true);
   m_reader.setOption(G::depthColor, false);
   m_reader.setOption(G::normalsColor, false);
 }

@@ -5,7 +5,9 @@ class HxGeVector3d;
 
 // While it lives, every draw of the reader writes its eye-space normal and window depth
 // instead of its colour: the normals-and-depth pass of ambient occlusion. The eye's axes
-// (world space) turn the normals into the eye's frame.
+// (world space) turn the normals into the eye's frame. The GL states are pushed and blending
+// is held off, so that normals and depths are written as they are, never mixed with those
+// behind them; the states come back when it ends.
 class HxSrGL2NormalsAccumulationMode
 {
 public:
@@ -16,4 +18,5 @@ public:
 
 private:
   HxSrRndNoGLMetafileReader& m_reader;
+  bool m_lockedBlending = false;
 };
