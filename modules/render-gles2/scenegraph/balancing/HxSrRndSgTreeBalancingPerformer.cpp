@@ -377,6 +377,7 @@ void HxSrRndSgTreeBalancingPerformer::createUnion(const Context& context, HxSrRn
   u->ownExtents = ownExtents;
   u->propsManager = first->propsManager;
   u->propsGroup = first->propsGroup;
+  u->levelIds = first->levelIds;
   if (u->propsManager)
     u->propsManager->cloneProperties(u->props, first->props, 0xFFFF, HxSrRndSgStreamProps::kSourceNative);
   u->connections.setInput(first->connections.input());
