@@ -1915,8 +1915,8 @@ TEST_F(GlRenditionTest, CachedLinesAreWidenedOnceAndFollowTheLineweight)
 }
 
 // A device that says nothing of the cache has long thick lines cached once the geometry shader
-// declined them; one that gives the optimisation without the cache limit changes nothing, and
-// one that gives both sets the cache.
+// declined them, unless they are smoothed (the quads would lose the smoothing); one that gives
+// the optimisation without the cache limit changes nothing, and one that gives both sets the cache.
 TEST_F(GlRenditionTest, TheLineweightCacheKeepsItsSettingUntilADeviceGivesBothProperties)
 {
   HxSrVisFlatMetafileContainer& m = *device.container(20);
@@ -1936,16 +1936,19 @@ TEST_F(GlRenditionTest, TheLineweightCacheKeepsItsSettingUntilADeviceGivesBothPr
   {
     const char* name;
     std::vector<std::pair<const wchar_t*, unsigned>> properties;
+    bool smoothed;
     unsigned mode;
     std::size_t cached;
   };
   const Step steps[] = {
-      {"no property: after the geometry shader", {}, 1, 1},
-      {"the optimisation alone", {{L"LineweightOptimization", 0}}, 1, 1},
-      {"both: never", {{L"LineweightOptimization", 0}, {L"LineweightCacheLimit", 4}}, 0, 0},
+      {"smoothed lines: never cached", {}, true, 1, 0},
+      {"no property: after the geometry shader", {}, false, 1, 1},
+      {"the optimisation alone", {{L"LineweightOptimization", 0}}, false, 1, 1},
+      {"both: never", {{L"LineweightOptimization", 0}, {L"LineweightCacheLimit", 4}}, false, 0, 0},
   };
   for (const Step& step : steps) {
     SCOPED_TRACE(step.name);
+    client.antiAliasing = step.smoothed ? 1 : 0;
     for (const auto& [name, value] : step.properties)
       client.defineProperty(name, HxRxVariantValue(value));
     sixteenVertexStrip();
@@ -1954,7 +1957,8 @@ TEST_F(GlRenditionTest, TheLineweightCacheKeepsItsSettingUntilADeviceGivesBothPr
     EXPECT_TRUE(client.errors().empty()) << client.errors().front();
     EXPECT_EQ(rendition->reader().lineweightCacheMode(), step.mode);
     EXPECT_EQ(rendition->reader().lineweightCache().storageSize(&m).first, step.cached);
-    EXPECT_EQ(whiteRun(client, 20), 6) << "as wide as its lineweight either way";
+    if (!step.smoothed)
+      EXPECT_EQ(whiteRun(client, 20), 6) << "as wide as its lineweight either way";
   }
 }
 
