@@ -65,6 +65,24 @@ TEST_F(NormalsAccumulationModeTest, BlendingIsHeldOffAndTheStatesComeBack)
   endPass();
 }
 
+// The frame and the pass hold two save levels when the normals are drawn; smoothed lines
+// inside push blending once more, which must still find a level free.
+TEST_F(NormalsAccumulationModeTest, TheModeTakesNoSaveLevel)
+{
+  beginPass();
+  HxSrRndNoGLMultiBufOperation& states = reader.glStates();
+  states.push(); // the overlay's
+  const unsigned level = states.blending.level();
+  {
+    HxSrGL2NormalsAccumulationMode normals(reader, axes);
+    EXPECT_EQ(states.blending.level(), level);
+    EXPECT_NO_THROW(states.blending.push());
+    states.blending.pop();
+  }
+  states.pop(false);
+  endPass();
+}
+
 // The depth goes out in the alpha channel beside the normal: blended, both would be mixed with
 // what lies behind. A face drawn while the pass had blending on writes what it writes with
 // blending off.
