@@ -20,10 +20,25 @@ HxSrGL2NormalsAccumulationMode::HxSrGL2NormalsAccumulationMode(HxSrRndNoGLMetafi
   reader.uniforms()->setFloats(G::u_DepthSourcePosition, windowDepth, 4);
   reader.setOption(G::normalsColor, true);
   reader.setOption(G::depthColor, true);
+  HxSrRndNoGLBlendingState& blending = reader.glStates().blending;
+  // A lock someone else holds is theirs: blending then stays as they keep it.
+  if (blending.flags() & HxSrRndNoGLBlendingState::kLocked)
+    return;
+  // No save level is taken: the pass inside may need all of them.
+  m_blendingWasOn = blending.on();
+  blending.disable();
+  blending.lock(true);
+  m_lockedBlending = true;
 }
 
 HxSrGL2NormalsAccumulationMode::~HxSrGL2NormalsAccumulationMode()
 {
+  HxSrRndNoGLBlendingState& blending = m_reader.glStates().blending;
+  if (m_lockedBlending) {
+    blending.lock(false);
+    if (m_blendingWasOn)
+      blending.enable();
+  }
   m_reader.setOption(G::depthColor, false);
   m_reader.setOption(G::normalsColor, false);
 }

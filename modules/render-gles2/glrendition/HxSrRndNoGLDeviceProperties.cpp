@@ -17,8 +17,7 @@ void HxSrRndNoGLDeviceProperties::read(const HxSrVisRenderClient& client)
     staticVboLimit = 0;
     get(1, staticVboLimit);
   }
-  if (get(2, lineweightOptimization))
-    get(3, lineweightCacheLimit);
+  lineweightCacheGiven = get(2, lineweightOptimization) && get(3, lineweightCacheLimit);
   get(4, combinedShadersStrategy);
   get(5, geometryShaderUsage);
   get(6, lineweightDepthOffset);

@@ -34,6 +34,9 @@ struct HxSrRndNoGLDeviceProperties
   unsigned fxaaQuality = 4;
   bool fxaa2dEnable = false;
   unsigned externalFbo = 0;
+  // Both "LineweightOptimization" and "LineweightCacheLimit" came with this update: only then
+  // do they set the reader's lineweight cache.
+  bool lineweightCacheGiven = false;
 
   static constexpr unsigned kCount = 26;
   // The names, in the order of the members above.

@@ -205,7 +205,8 @@ void HxSrRndNoGLLocalRendition::beginDeviceProcessing(HxSrVisRenderClient* clien
   m_reader.setStaticBuffers(staticNow, m_properties.staticVboLimit);
   m_reader.setStreaming(m_properties.vboLevel & 1);
   m_reader.setCombinedShaders(m_properties.combinedShadersStrategy);
-  m_reader.setLineweightCache((m_properties.lineweightOptimization >> 2) & 3, m_properties.lineweightCacheLimit);
+  if (m_properties.lineweightCacheGiven)
+    m_reader.setLineweightCache((m_properties.lineweightOptimization >> 2) & 3, m_properties.lineweightCacheLimit);
   m_reader.setLineweightDepthOffset(m_properties.lineweightDepthOffset);
   // Bits 0 and 1 allow round thick lines on the GPU (point-sprite sizes and wide-line widths).
   const std::uint32_t allowed = (m_properties.lineweightOptimization & 3u) << 1;
@@ -221,6 +222,7 @@ void HxSrRndNoGLLocalRendition::beginDeviceProcessing(HxSrVisRenderClient* clien
       m_reader.samplers().setup(false, client);
       readPointAndLineLimits();
       readTextureFeatures();
+      readClientInfo();
       settleTextureWraps();
     }
     // Buffers the streams gave up since the last update are deleted on this thread; a mapped
@@ -611,6 +613,8 @@ void HxSrRndNoGLLocalRendition::presentViewportContents(OverlayPresentationConte
   const int height = int(rect.m_min.y - rect.m_max.y);
   setViewport(int(rect.m_min.x), int(rect.m_max.y), width, height);
   m_reader.setDefaultCulling(m_config.discardBackFaces);
+  m_deviceColors.setConverter(m_config.colorConverter.get());
+  m_reader.setColorConverter(m_config.colorConverter ? &m_deviceColors : nullptr, m_config.convertBackground);
   m_reader.setFadingBackground(getBackgroundColor());
   std::uint16_t& readerFlags = m_reader.metafileReaderState().flags;
   readerFlags = std::uint16_t(readerFlags & ~HxSrRndNoGLMetafileReader::kStateHltTexturedGeometry);
@@ -750,7 +754,9 @@ void HxSrRndNoGLLocalRendition::drawFogBackground(const HxSrVisFogDef& fog, int 
 void HxSrRndNoGLLocalRendition::drawBorder(const HxSrVisViewportClipDef& clip)
 {
   setViewport(0, 0, m_outputWidth, m_outputHeight);
-  HxSrRndNoGLPaintDefaultShader paint(m_reader, m_outputWidth, m_outputHeight, clip.borderColor, true);
+  const std::uint32_t color =
+      m_config.colorConverter ? m_config.colorConverter->convert(clip.borderColor) : clip.borderColor;
+  HxSrRndNoGLPaintDefaultShader paint(m_reader, m_outputWidth, m_outputHeight, color, true);
   paint.drawPolylines(clip.points, clip.counts, float(clip.borderWeight));
 }
 
@@ -1277,6 +1283,20 @@ void HxSrRndNoGLLocalRendition::readPointAndLineLimits()
   range[0] = range[1] = 1.0f;
   m_localContext->noglGetFloatv(desktop ? kPointSizeRange : kAliasedPointSizeRange, range);
   clientSettings.maxPointSize = std::max(range[1], 1.0f);
+}
+
+void HxSrRndNoGLLocalRendition::readClientInfo()
+{
+  using Info = HxSrVisRendition::ClientInfo;
+  constexpr std::uint32_t kStrings[Info::kNumStrings] = {GL_VENDOR, GL_RENDERER, GL_VERSION,
+                                                         GL_SHADING_LANGUAGE_VERSION, GL_EXTENSIONS};
+  for (unsigned i = 0; i < Info::kNumStrings; ++i) {
+    // A string the context does not give stays empty.
+    const std::uint8_t* text = m_localContext->noglGetString(kStrings[i]);
+    clientSettings.clientInfo.infoStrings[i] = HxAnsiString(reinterpret_cast<const char*>(text));
+  }
+  clientSettings.limits[0] = m_reader.samplers().limit(HxSrGL2ScGeneratedShaders::fragment);
+  clientSettings.obtained = true;
 }
 
 // What the context's textures and indexes allow, in the client flags: bit 0 textures of any size

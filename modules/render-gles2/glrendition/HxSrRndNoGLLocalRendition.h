@@ -18,6 +18,7 @@
 #include "base/HxSrRndBaseLocalRendition.h"
 #include "ids/HxSrRndContainerLookupCache.h"
 #include "shaders/HxSrGL2ScShadersRuntime.h"
+#include "HxSrRndNoGLDeviceColorConverter.h"
 #include "srvis/HxColorConverterCallback.h"
 #include "srvis/HxSrRndLocalRenditionHost.h"
 #include "srvis/HxSrVisDeviceDefs.h"
@@ -626,6 +627,9 @@ private:
   LwdAxes lineweightAxes() const;
   void readPointAndLineLimits();
   void readTextureFeatures();
+  // The context's vendor, renderer, version, shading-language version and extension strings,
+  // and the texture units its fragment shaders sample, as the client settings report them.
+  void readClientInfo();
   // The metafile transform of the camera of the viewport being drawn, or null where it is the
   // identity.
   const HxGeMatrix3d* cachedFontTransform() const;
@@ -641,6 +645,8 @@ private:
   // The GL records (light references, overlay references) learn of every change of context here.
   HxSrRndNoGLContextHolderSetter contextHolders;
   HxSrRndRenderConfig m_config;
+  // The device's colour converter of the update in progress, as the reader applies it.
+  HxSrRndNoGLDeviceColorConverter m_deviceColors;
   GPUSelection::Data m_selection;
   LwdState m_lwd;
   HxSrRndNoGLLwdState::Viewport m_lwdViewport;

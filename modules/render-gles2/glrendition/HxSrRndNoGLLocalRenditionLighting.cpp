@@ -100,6 +100,14 @@ void HxSrRndNoGLLocalRendition::initializeLightsLimit()
   const unsigned one = m_reader.shaderState().calcUniformVectors(false, false, &values);
   m_lightsLimits.initialize(std::uint32_t(std::max(fragment, 0) + std::max(vertex, 0)), none, one - none);
   m_lightsLimits.computed |= HxSrRndNumLightsLimits::kComputed;
+  // The client learns how many lights the shaders take, and whether the device's limit was
+  // given as a bound to keep below (a negative "LightSourcesLimit").
+  constexpr std::uint32_t kNegativeLightsLimit = 0x200;
+  clientSettings.limits[1] = m_lightsLimits.getShaderNumLights(~std::uint32_t(0));
+  if (m_lightsLimits.requested < 0)
+    clientSettings.featureFlags |= kNegativeLightsLimit;
+  else
+    clientSettings.featureFlags &= ~kNegativeLightsLimit;
 }
 
 unsigned HxSrRndNoGLLocalRendition::countActiveLights() const

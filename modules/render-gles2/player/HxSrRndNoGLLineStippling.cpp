@@ -156,8 +156,10 @@ std::uint32_t HxSrRndNoGLMetafileReader::stippleGapColor() const
       (!highlighted || (m_prev.readerState.styles[0]->flags & kLinesUnhighlighted)))
     return 0;
   const Settings::Color& background = settings.color(Settings::kBackgroundColor);
-  return background.source == Settings::kColorSourceContrast ? settings.color(Settings::kContrastColor).value
-                                                             : background.value;
+  const std::uint32_t gap = background.source == Settings::kColorSourceContrast
+                                ? settings.color(Settings::kContrastColor).value
+                                : background.value;
+  return m_colorConverter && m_convertHighlightColors ? m_colorConverter->apply(gap) : gap;
 }
 
 bool HxSrRndNoGLMetafileReader::stippleDistances(unsigned mode,

@@ -309,8 +309,9 @@ void HxSrRndNoGLMetafileReader::sendEyeDepthSource(const PersistentState& persis
 
 void HxSrRndNoGLMetafileReader::initiateModifiers(const PersistentState& persistent)
 {
+  const std::uint32_t convertedBranches = m_convertHighlightColors ? 4 : 3;
   if (m_colorConverter)
-    for (std::uint32_t branch = 0; branch < 3; ++branch)
+    for (std::uint32_t branch = 0; branch < convertedBranches; ++branch)
       m_modifiers.setModifier(branch, HxSrRndRenderDataModifiers::kDefaultsProcess,
                               HxSrRndRenderDataModifiers::kColorUserFunc, HxSrRndRenderDataModifiers::kBoth,
                               HxSrRndRenderDataModifiers::pointerVar(m_colorConverter));
@@ -430,7 +431,7 @@ std::uint32_t HxSrRndNoGLMetafileReader::fadingColor() const
     return geometry;
   const HighlightingStyle::Part& part = (m_prev.readerFlags & kFlagFacesBranch) ? m_prev.readerState.styles[0]->faces
                                                                                 : m_prev.readerState.styles[0]->lines;
-  const std::uint32_t d = part.color & 0xFFFFFF;
+  const std::uint32_t d = (m_colorConverter ? m_colorConverter->apply(part.color) : part.color) & 0xFFFFFF;
   const std::uint32_t t = std::min<std::uint32_t>(part.transparency, 255), g = 255 - t;
   if (!(m_prev.fadingRequested & kGeometryFading) || t == 0)
     return g << 24 | d;

@@ -304,11 +304,14 @@ public:
   // The lineweight cache: "LineweightOptimization" bits 2-3 (3 tried before the geometry
   // shader, 1 after it declined, else never) and "LineweightCacheLimit", the fewest vertices a
   // draw needs to be cached.
+  // Until a device says otherwise, draws of 16 vertices or more are cached after the geometry
+  // shader declined them.
   void setLineweightCache(unsigned mode, std::uint32_t minimumVertices)
   {
     m_lwdCacheMode = mode;
     m_lwdCacheLimit = minimumVertices;
   }
+  unsigned lineweightCacheMode() const { return m_lwdCacheMode; }
   // What the cache keeps for a container goes with its stream; `finalize` takes each cached
   // metafile first, to give back the buffer objects made for it.
   bool clearLineweightCache(const void* container,
@@ -509,8 +512,13 @@ public:
   void resetModifier(std::uint32_t branch, std::uint32_t process, std::uint32_t type, std::uint32_t mask);
   const HxSrRndRenderDataModifiers& modifiers() const { return m_modifiers; }
   // A colour converter every play passes its colours through (faces, edges and the neutral
-  // branch); taken at the next `initiateDefaults`. Not owned.
-  void setColorConverter(const HxSrRndColorUserFunction* converter) { m_colorConverter = converter; }
+  // branch, and with `highlightColors` the shading-override branch, the stipple gaps and the
+  // highlight fading colour too); taken at the next `initiateDefaults`. Not owned.
+  void setColorConverter(const HxSrRndColorUserFunction* converter, bool highlightColors = true)
+  {
+    m_colorConverter = converter;
+    m_convertHighlightColors = highlightColors;
+  }
 
   // Render states. A transition is computed once per pair of states and played forward when
   // the upper state is entered, backward when it is left.
@@ -898,6 +906,7 @@ private:
   bool m_shadedOrEdges = false;
   HxSrRndRenderDataModifiers m_modifiers;
   const HxSrRndColorUserFunction* m_colorConverter = nullptr;
+  bool m_convertHighlightColors = true;
   std::uint8_t m_modifierFinal = kModNone;
   unsigned m_modifierBranch = 4;
   float m_facesOpacity = 1;
@@ -945,7 +954,7 @@ private:
   HxSrRndNoGLGeometryShaderState m_geometryShader;
   HxSrRndNoGLLineweightCache m_lwdCache;
   HxSrRndNoGLLineweightCache::CachePoint m_cachePoint;
-  unsigned m_lwdCacheMode = 0;
+  unsigned m_lwdCacheMode = 1;
   std::uint32_t m_lwdCacheLimit = 16;
   std::array<StreamingBuffer, HxSrGL2ScGeneratedShaders::kNumAttribs> m_streams{};
   StreamingBuffer m_indexStream;

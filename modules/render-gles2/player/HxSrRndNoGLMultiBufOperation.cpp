@@ -714,16 +714,37 @@ void HxSrRndNoGLMultiBufOperation::configure(HxSrRndNoGLBlendingState* blending,
     scissor->set(HxGsDCRect());
 }
 
+void HxSrRndNoGLMultiBufOperation::touch(HxSrRndNoGLColorBufState* color, HxSrRndNoGLDepthBufState* depth,
+                                         HxSrRndNoGLStencilBufState* stencil, HxSrRndNoGLViewportState* viewport,
+                                         HxSrRndNoGLBlendingState* blending, HxSrRndNoGLPolygonOffsetState* offset,
+                                         HxSrRndNoGLCullingState* culling, HxSrRndNoGLScissorTestState* scissor)
+{
+  // The context's own cache of what GL holds is as stale as these states' cache.
+  const HxSrRndNoGLContextHolder* holders[] = {color, depth, stencil, viewport, blending, offset, culling, scissor};
+  for (const HxSrRndNoGLContextHolder* holder : holders)
+    if (holder && holder->context()) {
+      holder->context()->invalidateStateCache();
+      break;
+    }
+  if (color)
+    color->touch();
+  if (depth)
+    depth->touch();
+  if (stencil)
+    stencil->touch();
+  if (viewport)
+    viewport->touch();
+  if (blending)
+    blending->touch();
+  if (offset)
+    offset->touch();
+  if (culling)
+    culling->touch();
+  if (scissor)
+    scissor->touch();
+}
+
 void HxSrRndNoGLMultiBufOperation::touch()
 {
-  if (const GLFunctions* gl = color.context())
-    gl->invalidateStateCache();
-  color.touch();
-  depth.touch();
-  stencil.touch();
-  viewport.touch();
-  blending.touch();
-  polygonOffset.touch();
-  culling.touch();
-  scissor.touch();
+  touch(&color, &depth, &stencil, &viewport, &blending, &polygonOffset, &culling, &scissor);
 }

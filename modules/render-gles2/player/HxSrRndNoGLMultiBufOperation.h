@@ -311,7 +311,13 @@ public:
   // The defaults of a frame for the states that are given and not locked.
   static void configure(HxSrRndNoGLBlendingState* blending, HxSrRndNoGLPolygonOffsetState* offset,
                         HxSrRndNoGLCullingState* culling, HxSrRndNoGLScissorTestState* scissor);
-  // Sends the whole cached state, whatever GL holds.
+  // Sends the whole cached state of the given states (any may be null), whatever GL holds,
+  // locks or not.
+  static void touch(HxSrRndNoGLColorBufState* color, HxSrRndNoGLDepthBufState* depth,
+                    HxSrRndNoGLStencilBufState* stencil, HxSrRndNoGLViewportState* viewport,
+                    HxSrRndNoGLBlendingState* blending, HxSrRndNoGLPolygonOffsetState* offset,
+                    HxSrRndNoGLCullingState* culling, HxSrRndNoGLScissorTestState* scissor);
+  // The same for all eight.
   void touch();
 
   HxSrRndNoGLColorBufState color;

@@ -42,6 +42,7 @@ public:
   unsigned numUnits() const { return unsigned(m_units.size()); }
   unsigned unitsInUse() const { return m_inUse; }
   unsigned unitsInUse(unsigned shader) const { return m_kinds[shader].inUse; }
+  unsigned limit(unsigned shader) const { return m_kinds[shader].limit; }
   bool isUsed(int unit) const { return valid(unit) && ((m_used[unsigned(unit) / 64] >> (unsigned(unit) % 64)) & 1u); }
 
 private:

@@ -161,6 +161,8 @@ bool HxSrRndNoGLMetafileReader::drawThickLines(unsigned mode, std::int64_t start
     return false;
   std::uint8_t style = 0;
   const int lineweight = m_callback->metafileGetLineweightConfiguration(&style);
+  // Smoothed lines are never cached: the quads would lose the smoothing GL gives thin lines.
+  const bool smoothed = antiAliased;
   // Anti-aliased lines of any width are widened and faded by the geometry shader.
   antiAliased = antiAliased && std::fabs(linesAntiAliasingWidth()) > 1e-8f;
   const auto fromCache = [&](bool afterGeometryShader) {
@@ -169,12 +171,12 @@ bool HxSrRndNoGLMetafileReader::drawThickLines(unsigned mode, std::int64_t start
                ? drawElementsLwdCache(mode, count, *indexes, unsigned(start), lineweight, style, afterGeometryShader)
                : drawArrayLwdCache(mode, int(start), count, lineweight, style, afterGeometryShader);
   };
-  if (!antiAliased && fromCache(false))
+  if (!smoothed && fromCache(false))
     return true;
   if ((lineweight >= 2 || antiAliased) &&
       drawThickLinesGeometryShader(mode, start, end, indexes, std::max(lineweight, 1), style, antiAliased))
     return true;
-  if (!antiAliased && fromCache(true))
+  if (!smoothed && fromCache(true))
     return true;
   if (lineweight < 2 || !m_runtime)
     return false;

@@ -119,6 +119,19 @@ public:
     TexturePtr asColorTexture(const HxSrRndNoGLFrameBufferContext& context) const;
     std::vector<float> depths;
   };
+  // A format followed by its successively weaker replacements (and the no-format value when
+  // asked for), ready for `downgradeableAttach`. Throws HxError 9 when it cannot be held.
+  class DowngradeSchemeHelper
+  {
+  public:
+    DowngradeSchemeHelper(Format format, DowngradeScheme scheme, bool withTerminator);
+    const Format* formats() const { return m_formats.data(); }
+    unsigned size() const { return unsigned(m_formats.size()); }
+    operator const Format*() const { return formats(); }
+
+  private:
+    std::vector<Format> m_formats;
+  };
   struct ExchangingTexturePair
   {
     std::int32_t otherIndex;

@@ -1,6 +1,7 @@
 // Formats, schemes and downgrade chains of the frame buffers.
 #include "framebuffer/HxSrRndNoGLFrameBuffer.h"
 
+#include "kit/HxError.h"
 #include "srvis/HxSrRndLocalContext.h"
 
 #include <GL/gl.h>
@@ -130,6 +131,17 @@ void FB::downgradeScheme(Format* output, Format format, DowngradeScheme scheme, 
   }
   if (terminate)
     *output = kNoFormat;
+}
+
+FB::DowngradeSchemeHelper::DowngradeSchemeHelper(Format format, DowngradeScheme scheme, bool withTerminator)
+{
+  try {
+    m_formats.resize(downgradeSchemeSize(format, scheme, withTerminator));
+  } catch (const std::bad_alloc&) {
+    throw HxError(HxResult(9));
+  }
+  if (!m_formats.empty())
+    downgradeScheme(m_formats.data(), format, scheme, withTerminator);
 }
 
 bool FB::isTextureFormatSupported(const HxSrRndLocalContext* context, Format format)

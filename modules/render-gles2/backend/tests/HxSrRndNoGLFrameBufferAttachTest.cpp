@@ -1,6 +1,7 @@
 #include "GlTestContext.h"
 #include "context/HxGLES2LocalContextImpl.h"
 #include "framebuffer/HxSrRndNoGLFrameBuffer.h"
+#include "framebuffer/HxSrRndNoGLNestFrameBuffer.h"
 #include "gl/GLES2Loader.h"
 #include "kit/HxError.h"
 #include "kit/HxRxObjectImpl.h"
@@ -226,6 +227,53 @@ TEST_F(HxSrRndNoGLFrameBufferAttachTest, DowngradeableAttachWalksItsFormatList)
   EXPECT_EQ(failures(testing::internal::GetCapturedStdout()), 1u);
   EXPECT_EQ(depthOnly.activeBundle(), FB::kNoBundle);
   glGetError();
+}
+
+TEST_F(HxSrRndNoGLFrameBufferAttachTest, ANestedBundleGivesWayToTheOneBoundBefore)
+{
+  // Two bundles of one attachment each: colours cleared while nested land in the nested one.
+  FB::ColorBufferSet colors;
+  colors.set(FB::strictScheme(4), 0x1, 0).set(FB::strictScheme(4), 0x2, 1);
+  ASSERT_EQ(frameBuffer.configure(context.get(), colors, {}, {}), 1);
+  const GLint outside = boundFrameBuffer();
+  const auto clearTo = [](float red) {
+    glViewport(0, 0, 16, 8);
+    glClearColor(red, 0.0f, 0.0f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+  };
+  // Each bundle holds its one attachment as its first colour attachment.
+  const auto red = [] {
+    std::uint8_t pixel[4] = {};
+    glReadBuffer(GL_COLOR_ATTACHMENT0);
+    glReadPixels(2, 2, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixel);
+    return int(pixel[0]);
+  };
+
+  ASSERT_TRUE(frameBuffer.attach(frameContext, 0, false));
+  clearTo(1.0f);
+  {
+    HxSrRndNoGLNestFrameBuffer nested(frameBuffer, frameContext, 1);
+    ASSERT_TRUE(nested.attached());
+    EXPECT_EQ(nested.previousBundle(), 0u);
+    EXPECT_EQ(frameBuffer.activeBundle(), 1u);
+    clearTo(0.0f);
+    EXPECT_EQ(red(), 0);
+  }
+  EXPECT_EQ(frameBuffer.activeBundle(), 0u);
+  EXPECT_EQ(GLuint(boundFrameBuffer()), frameContext.frameBuffer);
+  EXPECT_EQ(red(), 255) << "the nested clear went to the nested bundle only";
+  frameBuffer.detach();
+  EXPECT_EQ(boundFrameBuffer(), outside) << "detaching after the nest still finds the surface's buffer";
+
+  // Not bound before: the nest leaves it unbound.
+  {
+    HxSrRndNoGLNestFrameBuffer nested(frameBuffer, frameContext, 0);
+    EXPECT_EQ(nested.previousBundle(), FB::kNoBundle);
+    EXPECT_EQ(frameBuffer.activeBundle(), 0u);
+  }
+  EXPECT_EQ(frameBuffer.activeBundle(), FB::kNoBundle);
+  EXPECT_EQ(boundFrameBuffer(), outside);
+  EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
 }
 
 TEST_F(HxSrRndNoGLFrameBufferAttachTest, MisuseThrowsOrRefuses)

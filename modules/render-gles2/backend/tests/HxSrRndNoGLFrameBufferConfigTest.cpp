@@ -73,6 +73,28 @@ TEST(HxSrRndNoGLFrameBufferFormats, SchemesAndChains)
   EXPECT_EQ(terminator, 30);
 }
 
+TEST(HxSrRndNoGLFrameBufferFormats, DowngradeSchemeHelperHoldsTheChainItsFunctionsWrite)
+{
+  struct Case
+  {
+    FB::Format start;
+    FB::DowngradeScheme scheme;
+    bool terminator;
+    std::vector<FB::Format> formats;
+  };
+  const Case cases[] = {
+      {16, FB::kExpandChannels, true, {16, 17, 18, 21, 30}},
+      {16, FB::kReducePrecision, false, {16, 19, 12, 0, 4}},
+      {21, FB::kReducePrecision, true, {21, 14, 4, 30}},
+      {30, FB::kExpandChannels, true, {30}},
+      {30, FB::kExpandChannels, false, {}},
+  };
+  for (const Case& c : cases) {
+    const FB::DowngradeSchemeHelper helper(c.start, c.scheme, c.terminator);
+    EXPECT_EQ(std::vector<FB::Format>(helper.formats(), helper.formats() + helper.size()), c.formats) << c.start;
+  }
+}
+
 TEST(HxSrRndNoGLFrameBufferFormats, ClassificationAndSupport)
 {
   struct Case

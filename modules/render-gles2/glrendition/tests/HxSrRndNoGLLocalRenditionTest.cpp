@@ -236,6 +236,76 @@ TEST_F(GlRenditionTest, ClientSettingsTellWhatTheContextsTexturesAndIndexesAllow
   EXPECT_EQ(settings.featureFlags & (kAnySizeFull | kAnySize | kUintIndexes), kAnySizeFull | kAnySize | kUintIndexes);
 }
 
+// The client learns what the context is: its five strings as GL gives them, the texture units
+// a fragment shader samples and the lights the shaders take; a negative lights limit is flagged.
+TEST_F(GlRenditionTest, ClientSettingsNameTheContextAndItsLimits)
+{
+  HxSrVisRendition::ClientSettings settings;
+  rendition->obtainClientSettings(settings);
+  EXPECT_FALSE(settings.obtained) << "nothing is known before the context is made";
+  EXPECT_EQ(settings.limits[0], 8u);
+  EXPECT_EQ(settings.limits[1], 4u);
+  client.defineProperty(L"LightSourcesLimit", HxRxVariantValue(std::int32_t(-3)));
+  update();
+  rendition->obtainClientSettings(settings);
+  EXPECT_TRUE(settings.obtained);
+  using Info = HxSrVisRendition::ClientInfo;
+  const std::pair<Info::String, GLenum> strings[] = {{Info::kVendor, GL_VENDOR},
+                                                     {Info::kRenderer, GL_RENDERER},
+                                                     {Info::kVersion, GL_VERSION},
+                                                     {Info::kShadingLanguageVersion, GL_SHADING_LANGUAGE_VERSION},
+                                                     {Info::kExtensions, GL_EXTENSIONS}};
+  for (const auto& [index, name] : strings) {
+    const char* expected = reinterpret_cast<const char*>(glGetString(name));
+    ASSERT_NE(expected, nullptr) << name;
+    EXPECT_STREQ(settings.clientInfo.infoStrings[index].c_str(), expected) << name;
+  }
+  GLint fragmentUnits = 0;
+  glGetIntegerv(GL_MAX_TEXTURE_IMAGE_UNITS, &fragmentUnits);
+  EXPECT_EQ(settings.limits[0], std::uint32_t(fragmentUnits));
+  EXPECT_GE(settings.limits[1], 2u);
+  EXPECT_LE(settings.limits[1], 3u) << "within the limit's magnitude";
+  EXPECT_TRUE(settings.featureFlags & 0x200) << "the limit was given negative";
+}
+
+// The device's colour converter swaps red and blue; it leaves the background alone.
+class RedBlueSwap : public HxColorConverterCallback
+{
+public:
+  std::uint32_t convert(std::uint32_t c) const override
+  {
+    return (c & 0xFF00FF00u) | (c & 0xFFu) << 16 | (c >> 16 & 0xFFu);
+  }
+  bool convertBackgroundColors() const override { return false; }
+};
+
+// What the metafiles draw, and the viewport's border, pass through the converter the device
+// offers; without it they are drawn as they are again.
+TEST_F(GlRenditionTest, TheDevicesColourConverterReachesTheMetafilesAndTheBorder)
+{
+  HxSmartPtr<RedBlueSwap> converter = HxRxObjectImpl<RedBlueSwap>::createObject();
+  HxSrVisViewportClipDef border;
+  border.border = true;
+  border.borderColor = 0xFF0000FF; // red
+  border.borderWeight = 3;
+  border.counts = {5};
+  border.points = {40, 40, 60, 40, 60, 60, 40, 60, 40, 40};
+  rendition->onViewportClipModified(1, border);
+  client.defineProperty(L"ColorConverter",
+                        HxRxVariantValue(std::int64_t(reinterpret_cast<std::intptr_t>(converter.get()))));
+  update();
+  EXPECT_TRUE(client.errors().empty()) << client.errors().front();
+  EXPECT_TRUE(near(probe(12, 12), kBlue)) << "the red square";
+  EXPECT_TRUE(near(probe(40, 50), kBlue)) << "the red border";
+  EXPECT_TRUE(near(probe(50, 50), kGrey)) << "the background is not converted";
+
+  client.defineProperty(L"ColorConverter", HxRxVariantValue(std::int64_t(0)));
+  rendition->onPartialUpdateInvalidRects(0, HxArray<HxGsDCRect>(), true);
+  update();
+  EXPECT_TRUE(near(probe(12, 12), kRed));
+  EXPECT_TRUE(near(probe(40, 50), kRed));
+}
+
 TEST_F(GlRenditionTest, FrameShowsTheMetafilesOverlaysAndBorder)
 {
   device.run("overlay+ 5 1\nmetafile+ 21\nlist 1 5 21");
@@ -1009,12 +1079,15 @@ TEST_F(GlRenditionTest, DefaultCullingFollowsDiscardBackFaces)
     const auto v = w.floats(HxSrVisArrayWrapper::kVertexes, {0, 0, 0, 0, 32, 0, 32, 0, 0});
     w.color(255, 0, 0).enableArray(kArrVertexes, v).withU8(kMrCullFace, kCullDefault).drawArrays(kPrimTriangles, 0, 3);
   }
+  // Without the property back faces are discarded by default.
+  update();
+  EXPECT_TRUE(near(probe(5, 5), kGrey)) << "no property";
   struct Row
   {
     bool discard;
     Pixel color;
   };
-  for (const Row r : {Row{true, kGrey}, Row{false, kRed}}) {
+  for (const Row r : {Row{false, kRed}, Row{true, kGrey}}) {
     client.defineProperty(L"DiscardBackFaces", HxRxVariantValue(r.discard));
     update();
     EXPECT_TRUE(near(probe(5, 5), r.color)) << r.discard;
@@ -1839,6 +1912,54 @@ TEST_F(GlRenditionTest, CachedLinesAreWidenedOnceAndFollowTheLineweight)
   device.run("list 1 0");
   update();
   EXPECT_EQ(rendition->reader().lineweightCache().storageSize(&m).first, 0u);
+}
+
+// A device that says nothing of the cache has long thick lines cached once the geometry shader
+// declined them, unless they are smoothed (the quads would lose the smoothing); one that gives
+// the optimisation without the cache limit changes nothing, and one that gives both sets the cache.
+TEST_F(GlRenditionTest, TheLineweightCacheKeepsItsSettingUntilADeviceGivesBothProperties)
+{
+  HxSrVisFlatMetafileContainer& m = *device.container(20);
+  const auto sixteenVertexStrip = [&m] {
+    m.freeBuffer();
+    m.clearSrVisFlatContainer();
+    RecordWriter w(m);
+    std::vector<float> strip;
+    for (int x = 2; x < 64; x += 4)
+      strip.insert(strip.end(), {float(x), 32, 0});
+    const auto v = w.floats(HxSrVisArrayWrapper::kVertexes, strip);
+    w.type(kMrLineweight).put(std::uint8_t(2)).put(std::int16_t(6));
+    w.type(kMrLinestyle).put(std::uint8_t(0)).put(std::uint8_t(2)).put(std::uint8_t(2));
+    w.color(255, 255, 255).enableArray(kArrVertexes, v).drawArrays(kPrimLineStrip, 0, 16);
+  };
+  struct Step
+  {
+    const char* name;
+    std::vector<std::pair<const wchar_t*, unsigned>> properties;
+    bool smoothed;
+    unsigned mode;
+    std::size_t cached;
+  };
+  const Step steps[] = {
+      {"smoothed lines: never cached", {}, true, 1, 0},
+      {"no property: after the geometry shader", {}, false, 1, 1},
+      {"the optimisation alone", {{L"LineweightOptimization", 0}}, false, 1, 1},
+      {"both: never", {{L"LineweightOptimization", 0}, {L"LineweightCacheLimit", 4}}, false, 0, 0},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.name);
+    client.antiAliasing = step.smoothed ? 1 : 0;
+    for (const auto& [name, value] : step.properties)
+      client.defineProperty(name, HxRxVariantValue(value));
+    sixteenVertexStrip();
+    rendition->reader().clearLineweightCache(&m);
+    update();
+    EXPECT_TRUE(client.errors().empty()) << client.errors().front();
+    EXPECT_EQ(rendition->reader().lineweightCacheMode(), step.mode);
+    EXPECT_EQ(rendition->reader().lineweightCache().storageSize(&m).first, step.cached);
+    if (!step.smoothed)
+      EXPECT_EQ(whiteRun(client, 20), 6) << "as wide as its lineweight either way";
+  }
 }
 
 TEST_F(GlRenditionTest, CachedLinesKeepTheirVertexColours)

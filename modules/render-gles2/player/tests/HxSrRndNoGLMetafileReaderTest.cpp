@@ -965,6 +965,90 @@ TEST_F(MetafileReaderTest, TheViewPositionStandsOnTheNearPlaneBeforeTheViewports
   reader.glStates().viewport.setRect({{0, 0}, {kSize, kSize}});
 }
 
+// A plane under a point light, looked at in perspective: a viewport that shows one part of a
+// view (off the projection's centre), or the view through a projection that trades its axes,
+// is lit pixel for pixel as the whole view is there.
+TEST_F(MetafileReaderTest, OffCentreAndSkewedViewportsAreLitAsTheWholeViewIsThere)
+{
+  using S = HxSrRndTransitionSettings;
+  HxSrRndMaterialEntry shiny;
+  shiny.block[4] = shiny.block[5] = shiny.block[6] = 0.2f, shiny.block[7] = 1;
+  shiny.block[8] = shiny.block[9] = shiny.block[10] = 1, shiny.block[11] = 12;
+  owner.materials[3] = shiny;
+  // A white point light over the plane's upper left, without falling off, with specular.
+  persistent.lights = {-12, 6, 24, 2, 0, 0, -1, 0, 1, 1, 1, 0, 1, 0, 0, 1};
+  persistent.ambientLight[3] = 1;
+  persistent.settingsOptions = std::uint64_t(1) << S::kDrawLighting | std::uint64_t(1) << S::kDrawMaterials;
+  // The plane z = 0 over the whole view, in cells small enough for the light to vary smoothly.
+  HxSrVisFlatMetafileContainer plane;
+  {
+    std::vector<float> vertices;
+    for (int i = 0; i < 16; ++i)
+      for (int j = 0; j < 16; ++j) {
+        const std::vector<float> cell = square(-32 + 4.0f * i, -32 + 4.0f * j, -28 + 4.0f * i, -28 + 4.0f * j);
+        vertices.insert(vertices.end(), cell.begin(), cell.end());
+      }
+    const std::int32_t count = std::int32_t(vertices.size() / 3);
+    RecordWriter w(plane);
+    const auto v = w.floats(HxSrVisArrayWrapper::kVertexes, vertices);
+    const auto n = w.floats(HxSrVisArrayWrapper::kNormals, normalsUp(count));
+    w.color(255, 255, 255).withU8(kMrEnableOpt, kAttrLighting).withU64(kMrMaterial, 3);
+    w.enableArray(kArrVertexes, v).enableArray(kArrPrimaryNormals, n).drawArrays(kPrimTriangles, 0, count);
+  }
+  // Eye coordinates are world coordinates; the eye stands 100 before the plane, the near
+  // plane 50; the plane fills the 64 x 64 window.
+  const auto view = [](bool skewed, bool leftHalf) {
+    HxSrVisViewParamsDef vp;
+    HxGeMatrix3d& projection = vp.matrices[2];
+    projection(0, 0) = projection(1, 1) = 0;
+    projection(skewed ? 1 : 0, 0) = projection(skewed ? 0 : 1, 1) = 2.0 / 64;
+    projection(2, 2) = 0.01;
+    projection(2, 3) = 0.5;
+    projection(3, 2) = -0.01;
+    vp.matrices[0](0, 0) = 32;
+    vp.matrices[0](0, 3) = 32;
+    vp.matrices[0](1, 1) = -32;
+    vp.matrices[0](1, 3) = 32;
+    if (leftHalf) {
+      // The device's correction of the view to its left half, drawn into the left half.
+      vp.matrices[3](0, 0) = 2;
+      vp.matrices[3](0, 3) = 1;
+    }
+    vp.axes[0] = HxGeVector3d(1, 0, 0);
+    vp.axes[1] = HxGeVector3d(0, 1, 0);
+    vp.axes[2] = HxGeVector3d(0, 0, 1);
+    return vp;
+  };
+  const auto render = [&](const HxSrVisViewParamsDef& vp, const HxGsDCRect& rect) {
+    clear(0, 0, 0);
+    persistent.set_vp(vp);
+    reader.glStates().viewport.setRect(rect);
+    playPass(plane);
+    std::vector<Pixel> image;
+    for (int y = 0; y < kSize; ++y)
+      for (int x = 0; x < kSize; ++x)
+        image.push_back(pixel(x, y));
+    return image;
+  };
+  const std::vector<Pixel> whole = render(view(false, false), {{0, 0}, {kSize, kSize}});
+  const std::vector<Pixel> left = render(view(false, true), {{0, 0}, {kSize / 2, kSize}});
+  const std::vector<Pixel> skewed = render(view(true, false), {{0, 0}, {kSize, kSize}});
+  reader.glStates().viewport.setRect({{0, 0}, {kSize, kSize}});
+
+  int darkest = 255, brightest = 0;
+  for (int y = 2; y < kSize; y += 4)
+    for (int x = 2; x < kSize; x += 4) {
+      const Pixel& expected = whole[std::size_t(y * kSize + x)];
+      darkest = std::min(darkest, expected[0]);
+      brightest = std::max(brightest, expected[0]);
+      if (x < kSize / 2)
+        EXPECT_TRUE(near(left[std::size_t(y * kSize + x)], expected)) << "left half at " << x << ", " << y;
+      // The traded axes mirror the picture over its diagonal.
+      EXPECT_TRUE(near(skewed[std::size_t(x * kSize + y)], expected)) << "skewed at " << y << ", " << x;
+    }
+  EXPECT_GT(brightest - darkest, 80) << "the highlight stands out of the diffuse light";
+}
+
 // Modifier priorities ----------------------------------------------------------------------
 
 TEST(MetafileReaderModifiers, PrioritiesResolveUpwardFromTheBase)
@@ -1099,28 +1183,30 @@ TEST_F(MetafileReaderTest, OpacityOverrideHoldsBlendingForFaces)
   }
 }
 
-// A colour converter passes every neutral colour through it, but not the colours of a shading
-// override, whose branch converts only highlighting colours.
+// A colour converter passes every neutral colour through it; the colours of a shading
+// override go through it only when highlighting colours are converted too.
 TEST_F(MetafileReaderTest, ColorConverterAppliesToNeutralFacesAndEdgesBranches)
 {
   struct ToBlue : HxSrRndColorUserFunction
   {
     std::uint32_t apply(std::uint32_t color) const override { return 0x00ff0000u | (color & 0xff000000u); }
   } toBlue;
-  reader.setColorConverter(&toBlue);
   struct Row
   {
     const char* name;
     std::vector<std::pair<HxSrVisMetaRecType, std::uint8_t>> records;
+    bool highlightColors;
     Pixel color;
   };
   const std::vector<Row> rows = {
-      {"neutral", {}, kBlue},
-      {"faces", {{kMrHLRStencil, 1}}, kBlue},
-      {"shading override", {{kMrEnableShading, 3}}, kRed},
+      {"neutral", {}, false, kBlue},
+      {"faces", {{kMrHLRStencil, 1}}, false, kBlue},
+      {"shading override", {{kMrEnableShading, 3}}, false, kRed},
+      {"shading override, highlighting colours converted", {{kMrEnableShading, 3}}, true, kBlue},
   };
   for (const Row& r : rows) {
     SCOPED_TRACE(r.name);
+    reader.setColorConverter(&toBlue, r.highlightColors);
     clear(0, 0, 0);
     HxSrVisFlatMetafileContainer container;
     colouredSquare(container, 255, 0, 0, [&r](RecordWriter& w) {

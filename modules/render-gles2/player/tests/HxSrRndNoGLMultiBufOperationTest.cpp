@@ -46,6 +46,21 @@ public:
     add("blendFuncSeparate " + hex(s) + " " + hex(d) + " " + hex(sa) + " " + hex(da));
   }
   void noglPolygonOffset(float f, float u) const override { add("polygonOffset " + num(f) + " " + num(u)); }
+  void noglStencilOp(Enum f, Enum zf, Enum zp) const override
+  {
+    add("stencilOp " + hex(f) + " " + hex(zf) + " " + hex(zp));
+  }
+  void noglBlendEquation(Enum m) const override { add("blendEquation " + hex(m)); }
+  void noglBlendColor(float r, float g, float b, float a) const override
+  {
+    add("blendColor " + num(r) + " " + num(g) + " " + num(b) + " " + num(a));
+  }
+  void noglCullFace(Enum m) const override { add("cullFace " + hex(m)); }
+  void noglScissor(int x, int y, int w, int h) const override
+  {
+    add("scissor " + std::to_string(x) + " " + std::to_string(y) + " " + std::to_string(w) + " " + std::to_string(h));
+  }
+  void invalidateStateCache() const override { add("invalidate"); }
   void noglViewport(int x, int y, int w, int h) const override
   {
     add("viewport " + std::to_string(x) + " " + std::to_string(y) + " " + std::to_string(w) + " " + std::to_string(h));
@@ -276,6 +291,41 @@ TEST_F(MultiBufOperation, ClearOpensTheMasksItNeedsAndConfigureSetsFrameDefaults
   ops.blending.lock(false);
   ops.blending.enable();
   EXPECT_EQ(gl.take(), (Calls{"enable 0xBE2"})) << "a locked blending state keeps its factors";
+}
+
+// After the host had the context, the cached state goes to GL whole: switches as they are,
+// values whether or not they waited for their test, locked states too; what waited is then
+// sent and need not wait any more.
+TEST_F(MultiBufOperation, TouchSendsTheGivenStatesWholeWhateverGlHolds)
+{
+  ops.depth.setFunction(HxSrRndNoGLBufDefs::kLequal);
+  ops.culling.set(GL_FRONT);
+  ops.scissor.set({{1, 2}, {5, 8}});
+  ops.scissor.enable();
+  ops.blending.lock(true);
+  gl.take();
+  HxSrRndNoGLMultiBufOperation::touch(nullptr, &ops.depth, nullptr, nullptr, &ops.blending, nullptr, &ops.culling,
+                                      &ops.scissor);
+  EXPECT_EQ(gl.take(), (Calls{"invalidate", "disable 0xB71", "depthFunc 0x203", "depthMask 1", "depthRange 0 1",
+                              "disable 0xBE2", "blendFunc 0x1 0x0", "blendEquation 0x8006", "blendColor 0 0 0 0",
+                              "disable 0xB44", "cullFace 0x404", "enable 0xC11", "scissor 1 2 4 6"}));
+  ops.depth.enable(1.0f);
+  ops.culling.enable();
+  EXPECT_EQ(gl.take(), (Calls{"clearDepth 1", "clear 0x100", "enable 0xB71", "enable 0xB44"}))
+      << "what touch sent does not wait for the tests";
+
+  ops.stencil.set(HxSrRndNoGLBufDefs::kEqual, 3, 0xFF, 0x0F, HxSrRndNoGLBufDefs::kKeep, HxSrRndNoGLBufDefs::kKeep,
+                  HxSrRndNoGLBufDefs::kReplace);
+  const HxGsDCRect viewport{{0, 0}, {64, 32}};
+  ops.viewport.setRect(viewport);
+  gl.take();
+  ops.touch();
+  const Calls all = gl.take();
+  ASSERT_FALSE(all.empty());
+  EXPECT_EQ(all.front(), "invalidate");
+  for (const char* call : {"colorMask 1111", "enable 0xB71", "stencilFunc 0x202 3 255", "stencilMask 0xF",
+                           "stencilOp 0x1E00 0x1E00 0x1E01", "viewport 0 0 64 32", "polygonOffset 0 0"})
+    EXPECT_EQ(std::count(all.begin(), all.end(), call), 1) << call;
 }
 
 } // namespace

@@ -134,7 +134,13 @@ class ReaderTest : public OffscreenGlTest
 {
 protected:
   void setUpReader(HxSrRndNoGLMetafileReaderCallback& owner);
-  void TearDown() override { EXPECT_TRUE(sink.errors.empty()) << sink.errors.front(); }
+  void TearDown() override
+  {
+    EXPECT_TRUE(sink.errors.empty()) << sink.errors.front();
+    // What the context still holds reaches GL, as when a frame is presented: the next test's
+    // context finds GL as this one left it meant (no buffer left bound under client arrays).
+    gl->invalidateStateCache();
+  }
 
   // A frame's pass starts from its defaults (blend factors for transparency among them).
   void beginPass();

@@ -100,6 +100,11 @@ void HxSrRndBaseLocalRendition::presentSurface()
   if (!(m_surfaceDef.flags & 0x1))
     clear(data);
   blitOverlays(data);
+  // The client may give up the frame as a whole, besides any of its viewports.
+  if (m_processingDevice)
+    if (const HxSrVisRenderAbort* abort = m_processingDevice->queryRenderAbort(nullptr, false);
+        abort && abort->isAborted())
+      m_frameAborted = true;
   // An aborted frame leaves its overlays to be drawn whole by the next one.
   if ((m_renditionFlags & kSceneGraphInUse) && !m_frameAborted)
     for (auto& [id, overlay] : m_overlays)

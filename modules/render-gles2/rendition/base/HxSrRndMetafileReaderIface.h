@@ -36,12 +36,13 @@ public:
   virtual void setExploded(bool on) {}
 };
 
-// The reader's render configuration: the colour converter and the discard-back-faces flag.
+// The reader's render configuration: the colour converter and the default face culling (1 back
+// faces culled, until the device's "DiscardBackFaces" says otherwise).
 struct HxSrRndRenderConfig
 {
   HxSmartPtr<HxColorConverterCallback> colorConverter;
   bool convertBackground = false;
-  uint32_t discardBackFaces = 0;
+  uint32_t discardBackFaces = 1;
 };
 
 // The reader's state that the rendition reads and writes between metafiles.

@@ -721,6 +721,43 @@ TEST(BaseRenditionSceneGraph, OnlyInvalidOverlaysAreRedrawn)
   EXPECT_EQ(update(), Log{});
 }
 
+// A client that gives up the frame as a whole, asked once the overlays are on the surface,
+// leaves them invalid as well: the next frame draws them again.
+struct FrameAbortingClient : HxRenderHarnessClient
+{
+  using HxRenderHarnessClient::HxRenderHarnessClient;
+  HxSrVisRenderAbort* queryRenderAbort(HxSrVisDirectRenderPartialUpdateInvocation* invocation, bool) override
+  {
+    return !invocation && abortFrame ? &abort : nullptr;
+  }
+  struct Always : HxSrVisRenderAbort
+  {
+    bool isAborted() const override { return true; }
+  } abort;
+  bool abortFrame = false;
+};
+
+TEST(BaseRenditionSceneGraph, AFrameTheClientGaveUpLeavesItsOverlaysInvalid)
+{
+  ScriptedRendition r;
+  FrameAbortingClient client(64, 32);
+  client.useSceneGraph(true);
+  auto update = [&] {
+    r.rendition.log.clear();
+    r.rendition.onDeviceUpdateBegin(&client);
+    r.rendition.onDeviceUpdateEnd(&client, true);
+    return r.rendition.log;
+  };
+  update();
+  r.run("viewport+ 10\nmetafile+ 100\nlist 10 0 100");
+  const Log drawn = {"overlay 0", "viewport 10", "play 100", "clear", "blit 0"};
+  client.abortFrame = true;
+  EXPECT_EQ(update(), drawn) << "drawn, then given up";
+  client.abortFrame = false;
+  EXPECT_EQ(update(), drawn) << "still invalid";
+  EXPECT_EQ(update(), Log{});
+}
+
 // A metafile's visibility, and a group's, marks for redrawing only the overlays whose scene
 // graphs show it; the others keep their pictures.
 TEST(BaseRenditionSceneGraph, AMetafileChangeInvalidatesOnlyTheOverlaysShowingIt)

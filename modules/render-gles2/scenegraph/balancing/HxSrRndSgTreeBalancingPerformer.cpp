@@ -29,10 +29,11 @@ constexpr uint32_t kSettingFadeUnions = 0x4;
 constexpr uint32_t kSettingDepthFilter = 0x100;
 constexpr uint32_t kSettingLimitA = 0x10, kSettingLimitB = 0x20;
 // A union draws as one metafile under one set of display flags: metafiles that are cut by
-// sections, cast shadows or receive them stay apart from those that are not or do not.
+// sections, cast shadows or receive them, or are faded by the second kind, stay apart from
+// those that are not or do not.
 constexpr uint16_t kFlagsMembersShare = HxSrVisSectionDef::kSectionableMetafile | HxSrVisSectionDef::kUncappedMetafile |
                                         HxSrVisShadowsDef::kCastsShadowsMetafile |
-                                        HxSrVisShadowsDef::kReceivesShadowsMetafile;
+                                        HxSrVisShadowsDef::kReceivesShadowsMetafile | HxSrRndSgStream::kFadedSecondKind;
 
 // The relative depth of a node (scaled to the balancing depth's scale) and the number of
 // levels below it that a snapshot takes in.
@@ -376,6 +377,7 @@ void HxSrRndSgTreeBalancingPerformer::createUnion(const Context& context, HxSrRn
   u->ownExtents = ownExtents;
   u->propsManager = first->propsManager;
   u->propsGroup = first->propsGroup;
+  u->levelIds = first->levelIds;
   if (u->propsManager)
     u->propsManager->cloneProperties(u->props, first->props, 0xFFFF, HxSrRndSgStreamProps::kSourceNative);
   u->connections.setInput(first->connections.input());

@@ -39,7 +39,7 @@ namespace {
 // and the same group, which the union stream then refers to.
 bool propsJoinable(const HxSrRndSgRenderSnapshot* a, const HxSrRndSgRenderSnapshot* b)
 {
-  if (a->propsGroup != b->propsGroup)
+  if (a->propsGroup != b->propsGroup || a->levelIds != b->levelIds)
     return false;
   const HxSrRndSgStreamPropsManager* props = a->propsManager ? a->propsManager : b->propsManager;
   return props ? props->compareProperties(a->props, b->props, 0xFFFF)

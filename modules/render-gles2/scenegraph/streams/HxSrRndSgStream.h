@@ -16,6 +16,7 @@ class HxSrRndSgStream : public HxSrVisMetafileContainer {
     kUnbounded = 0x4,  // kept in the collector root, never in a spatial tree
     kBlockReference = 0x10,
     kPathMember = 0x20,  // drawn as a member of an exploded block reference
+    kFadedSecondKind = 0x100,  // faded by the second fading kind
     kFaded = 0x200,
   };
 

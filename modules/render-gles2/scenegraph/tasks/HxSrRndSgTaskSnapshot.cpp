@@ -8,6 +8,8 @@
 #include "roots/HxSrRndSgRootNode.h"
 #include "streams/HxSrRndSgRecords.h"
 #include "streams/HxSrRndSgStream.h"
+#include "streams/HxSrRndSgMultiPropsContainer.h"
+#include "srvis/HxSrVisPropertyDef.h"
 #include "tasks/HxSrRndSgMtContext.h"
 #include "tasks/HxSrRndSgTaskExecutor.h"
 
@@ -29,6 +31,19 @@ void hxSrRndSgReset(HxSrRndSgRenderSnapshot& s)
   s = HxSrRndSgRenderSnapshot();
 }
 
+namespace {
+// The distinct ids of one type over the levels, in the order the rendition loads them.
+std::vector<uint64_t> loadedIds(const HxSrRndSgStreamPropsWrap& wrap, uint32_t type,
+                                HxSrRndSgStreamProps::PropSource source)
+{
+  HxSrRndSgMultiPropsContainer<HxSrRndSgRenderSnapshot, int> ids;
+  std::vector<uint64_t> out;
+  for (unsigned i = 0, n = ids.loadPropertyData(wrap, type, source); i < n; ++i)
+    out.push_back(ids.entry(i).newValue);
+  return out;
+}
+} // namespace
+
 void HxSrRndSgRenderSnapshot::cloneStreamProps(const HxSrRndSgExpand& expand, HxSrRndSgStreamPropsManager& manager)
 {
   releaseStreamProps();
@@ -37,12 +52,20 @@ void HxSrRndSgRenderSnapshot::cloneStreamProps(const HxSrRndSgExpand& expand, Hx
   propsGroup = expand.m_props.hasGroupLink()
                    ? static_cast<const HxSrRndSgStreamPropsGroupAdaptor*>(expand.m_props.m_head)->m_group
                    : nullptr;
+  const HxSrRndSgStreamPropsWrap wrap(manager, stream, &expand);
+  if (!wrap.hasMultiProps())
+    return;
+  using P = HxSrRndSgStreamProps;
+  levelIds.layers = loadedIds(wrap, HxSrVisPropertyDef::kLayer, P::kSourceNative);
+  levelIds.groupLayers = loadedIds(wrap, HxSrVisPropertyDef::kLayer, P::kSourceGroup);
+  levelIds.styles = loadedIds(wrap, HxSrVisPropertyDef::kVisualStyle, P::kSourceAny);
 }
 
 void HxSrRndSgRenderSnapshot::releaseStreamProps()
 {
   if (propsManager)
     propsManager->clearProperties(props);
+  levelIds = LevelIds();
 }
 
 void hxSrRndSgReset(HxSrRndSgRootNodeShapshot& s)

@@ -59,8 +59,21 @@ struct HxSrRndSgRenderSnapshot
   HxSrRndSgStreamProps props;
   const void* propsGroup = nullptr;
   HxSrRndSgStreamPropsManager* propsManager = nullptr;
-  // Copies the expansion's own properties and notes its group, letting go of what the
-  // snapshot held before.
+  // For a stream whose properties come from several nesting levels (a member of an exploded
+  // block, a union): the layer ids of its levels, its group's layer ids and its visual-style
+  // ids, as the rendition loads them to draw it. A union is drawn with its first member's
+  // levels, so only renders whose levels agree may join one.
+  struct LevelIds
+  {
+    std::vector<uint64_t> layers, groupLayers, styles;
+    bool operator==(const LevelIds& o) const
+    {
+      return layers == o.layers && groupLayers == o.groupLayers && styles == o.styles;
+    }
+    bool operator!=(const LevelIds& o) const { return !(*this == o); }
+  } levelIds;
+  // Copies the expansion's own properties and notes its group and the ids of its levels
+  // (the snapshot's stream is set first), letting go of what the snapshot held before.
   void cloneStreamProps(const HxSrRndSgExpand& expand, HxSrRndSgStreamPropsManager& manager);
   // Gives the copied properties back to their manager.
   void releaseStreamProps();

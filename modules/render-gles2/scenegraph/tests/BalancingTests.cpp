@@ -21,6 +21,7 @@
 #include "TriangleXs.h"
 #include "balancing/HxSrRndSgTreeBalancingPerformer.h"
 #include "balancing/HxSrRndSgWeightGraph.h"
+#include "srvis/HxSrVisDeviceDefs.h"
 #include "format/HxSrVisFlatMetafileContainer.h"
 #include "modifiers/HxSrRndSgStreamModifiersPerformer.h"
 #include "playback/HxSrVisMetafilePlayback.h"
@@ -863,6 +864,127 @@ TEST(BalancingBatches, LimitsAndColourJoinsCutTheChain)
     for (const auto& b : HxSrRndSgTreeBalancingPerformer::cutIntoBatches(path, graph, c.memoryLimit))
       sizes.push_back(b.renders.size());
     EXPECT_EQ(sizes, c.sizes) << c.memoryLimit;
+  }
+}
+
+// Renders whose display flags a union could not carry for each of them stay in batches of
+// their own; flags the union does not draw by leave the chain whole.
+TEST(BalancingBatches, DisplayFlagsAUnionWouldImposeCutTheChain)
+{
+  HxSrRndSgRenderSnapshot renders[3];
+  HxSrRndSgStreamConnection states[3];
+  struct Weights : HxSrRndSgWeightFunction
+  {
+    int32_t id() const override { return kExact; }
+    HxSrRndSgWeight weight(const HxSrRndSgStreamConnection* a, const HxSrRndSgStreamConnection* b) const override
+    {
+      return b - states == a - states + 1 ? HxSrRndSgWeight{60000, 0} : HxSrRndSgWeight::none();
+    }
+    const HxSrRndSgStreamConnection* states;
+  } weights;
+  weights.states = states;
+  for (int i = 0; i < 3; ++i) {
+    renders[i].connections.setInput(&states[i]);
+    renders[i].connections.setOutput(&states[i]);
+    renders[i].renderFlags = kSgRenderAwaitingBalancing;
+  }
+  struct Case
+  {
+    const char* name;
+    uint16_t middleFlags;
+    std::vector<size_t> sizes;
+  };
+  const Case cases[] = {
+      {"alike", 0, {3}},
+      {"faded by the second kind", HxSrRndSgStream::kFadedSecondKind, {1, 1, 1}},
+      {"casting shadows", HxSrVisShadowsDef::kCastsShadowsMetafile, {1, 1, 1}},
+      {"cut by sections", HxSrVisSectionDef::kSectionableMetafile, {1, 1, 1}},
+      {"a block reference", HxSrRndSgStream::kBlockReference, {3}},
+  };
+  for (const Case& c : cases) {
+    renders[1].streamFlags = c.middleFlags;
+    HxSrRndSgWeightGraph graph(nullptr, weights);
+    for (auto& r : renders)
+      graph.addRender(&r);
+    const HxSrRndSgGraphNodePath path = graph.getGraphSolutionResult();
+    ASSERT_EQ(path.m_count, 3u) << c.name;
+    std::vector<size_t> sizes;
+    for (const auto& b : HxSrRndSgTreeBalancingPerformer::cutIntoBatches(path, graph, 1u << 20))
+      sizes.push_back(b.renders.size());
+    EXPECT_EQ(sizes, c.sizes) << c.name;
+  }
+}
+
+// Members of exploded blocks are drawn with the properties of every level of their path; a
+// union is drawn with its first member's. Members whose blocks lie on other layers, or draw
+// in another visual style, stay apart; members of blocks alike join.
+struct BlockLevelsBalancing : ::testing::Test, SceneGraphFixture
+{
+  using P = HxSrRndSgStreamProps;
+  // A member stream whose path data names a block level of its own as parent.
+  HxSrRndSgStream* memberOf(HxSrRndSgStream* block)
+  {
+    manager.attachStreamPathData(block)->m_stream = block;
+    HxSrRndSgStream* member = addStream();
+    HxSrRndSgPathData* path = manager.attachStreamPathData(member);
+    path->m_stream = member;
+    path->m_parent = hxSrRndSgFindExpand(block, &manager);
+    hxSrRndSgFindExpand(member, &manager)->m_flags |= HxSrRndSgExpand::kMultiProps;
+    return member;
+  }
+  void setId(HxSrRndSgStream* s, uint32_t type, uint64_t value)
+  {
+    manager.streamPropsManager().setIdProperty(hxSrRndSgFindExpand(s, &manager)->m_props, type, value, true);
+  }
+};
+
+TEST_F(BlockLevelsBalancing, MembersJoinOnlyWhenTheLevelsOfTheirPathsAgree)
+{
+  struct Case
+  {
+    const char* name;
+    uint64_t secondLayer, secondStyle;
+    bool joined;
+  };
+  const Case cases[] = {
+      {"blocks alike", 4, 0, true},
+      {"the second block on another layer", 5, 0, false},
+      {"the second block in a visual style", 4, 8, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    HxSrRndSgStream* blocks[2] = {addStream(), addStream()};
+    HxSrRndSgStream* members[2] = {memberOf(blocks[0]), memberOf(blocks[1])};
+    setId(blocks[0], P::kPropLayer, 4);
+    setId(blocks[1], P::kPropLayer, c.secondLayer);
+    if (c.secondStyle)
+      setId(blocks[1], HxSrVisPropertyDef::kVisualStyle, c.secondStyle);
+    HxSrRndSgRenderSnapshot renders[2];
+    HxSrRndSgStreamConnection states[2];
+    for (int i = 0; i < 2; ++i) {
+      renders[i].stream = members[i];
+      renders[i].cloneStreamProps(*hxSrRndSgFindExpand(members[i], &manager), manager.streamPropsManager());
+      renders[i].connections.setInput(&states[i]);
+      renders[i].connections.setOutput(&states[i]);
+      renders[i].renderFlags = kSgRenderAwaitingBalancing;
+    }
+    EXPECT_EQ(renders[0].levelIds.layers, std::vector<uint64_t>{4}) << "the block's layer reaches its member";
+    struct Weights : HxSrRndSgWeightFunction
+    {
+      int32_t id() const override { return kExact; }
+      HxSrRndSgWeight weight(const HxSrRndSgStreamConnection*, const HxSrRndSgStreamConnection*) const override
+      {
+        return {60000, 0};
+      }
+    } weights;
+    HxSrRndSgWeightGraph graph(nullptr, weights);
+    for (auto& r : renders)
+      graph.addRender(&r);
+    EXPECT_EQ(graph.getGraphSolutionResult().m_count, c.joined ? 2u : 1u);
+    for (auto& r : renders) {
+      r.stream = nullptr; // the fixture holds the streams
+      r.releaseStreamProps();
+    }
   }
 }
 
