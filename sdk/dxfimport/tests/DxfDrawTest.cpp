@@ -1,9 +1,7 @@
 // Imported drawings drawn through the device module into an offscreen GL context: each
 // kind shows where the file puts it, in its colour, and nothing shows where it should not.
 #include "DxfFixture.h"
-
-#include "gl/HxEglOffscreenContext.h"
-#include "kit/HxRxDynamicLinker.h"
+#include "DxfOffscreenFixture.h"
 
 #include <GL/gl.h>
 
@@ -71,26 +69,10 @@ char classify(const Pixel& p)
   return '?';
 }
 
-class DxfOffscreen : public ::testing::Test
+class DxfOffscreen : public DxfOffscreenFixture
 {
 protected:
-  void SetUp() override
-  {
-    std::string error;
-    m_gl = hfn::gl::HxEglOffscreenContext::create(kSize, kSize, &error);
-    if (!m_gl)
-      GTEST_SKIP() << "no offscreen GL: " << error;
-    ASSERT_EQ(hxSkInitialize(), eHxSkOk);
-    m_module = hxrxDynamicLinker()->loadModule(HxString(L"ExLumisteDevice.sxv"), false);
-  }
-  void TearDown() override
-  {
-    if (!m_gl)
-      return;
-    m_module = nullptr;
-    hxrxDynamicLinker()->unloadModule(HxString(L"ExLumisteDevice.sxv"));
-    hxSkUninitialize();
-  }
+  DxfOffscreen() : DxfOffscreenFixture(kSize, kSize) {}
 
   // Draws the database's active device into the context, its active view filling it.
   void draw(const HxSkDatabaseId& db)
@@ -126,8 +108,6 @@ protected:
     return found;
   }
 
-  std::unique_ptr<hfn::gl::HxEglOffscreenContext> m_gl;
-  HxRxModulePtr m_module;
   std::vector<std::uint8_t> m_pixels;
 };
 

@@ -2,9 +2,7 @@
 // ezdxf's drawing add-on draws them, and multiline texts broken to their width. Drawn through
 // the device module into an offscreen GL context of 480 by 160 pixels over 12 by 4 units.
 #include "DxfFixture.h"
-
-#include "gl/HxEglOffscreenContext.h"
-#include "kit/HxRxDynamicLinker.h"
+#include "DxfOffscreenFixture.h"
 
 #include <GL/gl.h>
 
@@ -71,26 +69,10 @@ private:
   std::vector<std::uint8_t> m_rgba;
 };
 
-class DxfTextDraw : public ::testing::Test
+class DxfTextDraw : public DxfOffscreenFixture
 {
 protected:
-  void SetUp() override
-  {
-    std::string error;
-    m_gl = hfn::gl::HxEglOffscreenContext::create(kWidth, kHeight, &error);
-    if (!m_gl)
-      GTEST_SKIP() << "no offscreen GL: " << error;
-    ASSERT_EQ(hxSkInitialize(), eHxSkOk);
-    m_module = hxrxDynamicLinker()->loadModule(HxString(L"ExLumisteDevice.sxv"), false);
-  }
-  void TearDown() override
-  {
-    if (!m_gl)
-      return;
-    m_module = nullptr;
-    hxrxDynamicLinker()->unloadModule(HxString(L"ExLumisteDevice.sxv"));
-    hxSkUninitialize();
-  }
+  DxfTextDraw() : DxfOffscreenFixture(kWidth, kHeight) {}
 
   // Imports a drawing of the entities and draws its model, (0, 0) to (12, 4) filling the view.
   Ink draw(const std::string& entities, const std::string& tables = std::string())
@@ -119,9 +101,6 @@ protected:
     hxSkGetFactory().removeDatabase(db);
     return Ink(std::move(rgba));
   }
-
-  std::unique_ptr<hfn::gl::HxEglOffscreenContext> m_gl;
-  HxRxModulePtr m_module;
 };
 
 // A blue text one unit (40 pixels) tall on the baseline y 1.5, from x 0.5.
