@@ -482,6 +482,9 @@ TEST_F(DxfImport, TextCodesShowTheirSignsAndSwitchTheUnderline)
       {"plain %%oover", L"plain over", false, true},
       {"%%u %%u x", L"  x", false, false}, // only a space lies under the line
       {"%%065%%0", L"A%%0", false, false},
+      // Caret notation: a tab stands as a space, "^ " is a caret, a control character shows nothing.
+      {"Part^INo.", L"Part No.", false, false},
+      {"x^ y^@z", L"x^yz", false, false},
   };
   // Multiline texts' codes: stacked fractions and tolerances stand apart from the number
   // before them.
@@ -493,6 +496,8 @@ TEST_F(DxfImport, TextCodesShowTheirSignsAndSwitchTheUnderline)
       {"75\\S0^ -0.05;", L"75 0/-0.05"},
       {"B\\S^ 1;", L"B1"},
       {"{\\fArial|b0;1\\S1/2;}\\P%%c20", L"1 1/2\n\u230020"},
+      // A bill of materials in tabbed columns, a line feed in caret notation.
+      {"Part^I^INo.^JShear Block^ICW750-154", L"Part  No.\nShear Block CW750-154"},
   };
   std::string entities;
   for (std::size_t i = 0; i < std::size(cases); ++i)

@@ -370,6 +370,20 @@ TEST_F(DxfSession, SheetsWithTitleBlocksReadAsEzdxfReadsThem)
       EXPECT_EQ(values.count(value), 1u) << value;
   }
 
+  // Sheet 1's bill of materials: 19 lines in columns set by tabs ("^I"), each tab a space,
+  // as ezdxf reads its plain text; no caret is left.
+  std::vector<std::string> bill;
+  for (const HxSkEntityId& e : shown["Sheet 1"].openObject()->getEntities())
+    if (narrow(e.openObject()->getName()) == "AcDbMText")
+      for (const HxSkGeometryDataId& g : e.openObject()->getGeometryDataList())
+        if (!g.openAsText().isNull())
+          bill.push_back(narrow(g.openAsText()->getString()));
+  ASSERT_EQ(bill.size(), 19u);
+  EXPECT_EQ(bill[0], "Part" + std::string(9, ' ') + "Part No.");
+  EXPECT_EQ(bill[6], "T Anchor" + std::string(8, ' ') + "CW750-152");
+  for (const std::string& line : bill)
+    EXPECT_EQ(line.find('^'), std::string::npos) << line;
+
   // ezdxf's box of the model space's own entities (inserts and texts left out), within 0.1 % of its diagonal.
   HxGeExtents3d extents;
   for (const HxSkEntityId& e : shown["Model"].openObject()->getEntities()) {
