@@ -1,5 +1,6 @@
 #include "scene/DrawingText.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cwctype>
 
@@ -93,9 +94,7 @@ std::wstring plainText(const std::wstring& text, TextDecorations* decorations)
   std::wstring out;
   bool underline = false, overline = false;
   const auto put = [&](wchar_t c) {
-    if (c == L'\t')
-      c = L' ';
-    else if (c < L' ' && c != L'\n')
+    if (c < L' ' && c != L'\t' && c != L'\n')
       return;
     out.push_back(c);
     if (decorations && c != L' ') {
@@ -133,6 +132,12 @@ std::wstring plainText(const std::wstring& text, TextDecorations* decorations)
   return out;
 }
 
+std::wstring tabsAsSpaces(std::wstring text)
+{
+  std::replace(text.begin(), text.end(), L'\t', L' ');
+  return text;
+}
+
 std::wstring plainMText(const std::wstring& text)
 {
   std::wstring out;
@@ -141,7 +146,7 @@ std::wstring plainMText(const std::wstring& text)
     if (c == L'{' || c == L'}' || (c < L' ' && c != L'\t' && c != L'\n'))
       continue;
     if (c != L'\\' || i + 1 >= text.size()) {
-      out.push_back(c == L'\t' ? L' ' : c);
+      out.push_back(c);
       continue;
     }
     const wchar_t code = text[++i];

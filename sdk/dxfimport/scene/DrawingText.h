@@ -23,12 +23,16 @@ struct TextDecorations
 // A single-line text's string with its control codes turned into what they show: %%d a
 // degree sign, %%p plus-minus, %%c a diameter sign, %%% a percent sign and %%nnn the
 // character of that number; %%u and %%o switch the underline and overline on and off,
-// which `decorations` tells when given. A tab stands as a space, as ezdxf lays it out, and other
-// control characters show nothing.
+// which `decorations` tells when given. Tabs and line feeds stay; other control characters
+// show nothing.
 std::wstring plainText(const std::wstring& text, TextDecorations* decorations = nullptr);
 
+// A text with each tab a space, for texts that set no tab stops (single-line texts, dimension
+// and leader texts).
+std::wstring tabsAsSpaces(std::wstring text);
+
 // A multiline text's string without its formatting codes; paragraph breaks (\P) and line
-// feeds become line breaks, a tab a space, other control characters nothing.
+// feeds become line breaks, tabs stay, other control characters show nothing.
 std::wstring plainMText(const std::wstring& text);
 
 // Wide text as UTF-8, for messages.

@@ -215,7 +215,7 @@ std::wstring toleranceCell(const std::wstring& raw)
       out += gdtSymbol(raw[k]);
     i = k;
   }
-  return plainMText(plainText(out));
+  return tabsAsSpaces(plainMText(plainText(out)));
 }
 
 std::vector<std::wstring> split(const std::wstring& text, const std::wstring& separator)

@@ -370,19 +370,30 @@ TEST_F(DxfSession, SheetsWithTitleBlocksReadAsEzdxfReadsThem)
       EXPECT_EQ(values.count(value), 1u) << value;
   }
 
-  // Sheet 1's bill of materials: 19 lines in columns set by tabs ("^I"), each tab a space,
-  // as ezdxf reads its plain text; no caret is left.
-  std::vector<std::string> bill;
+  // Sheet 1's bill of materials: 19 lines whose part numbers follow tabs ("^I") to a column at
+  // the ninth tab stop (4 heights apart), right of the table's line at x 14.163, its heading
+  // there. AutoCAD's simplex sets every part number there; measured in our typeface at the
+  // style's width (0.85) some land one stop short, none further. No caret is left.
+  std::map<double, std::vector<std::pair<double, std::string>>> bill; // by baseline: x and text of each run
   for (const HxSkEntityId& e : shown["Sheet 1"].openObject()->getEntities())
     if (narrow(e.openObject()->getName()) == "AcDbMText")
       for (const HxSkGeometryDataId& g : e.openObject()->getGeometryDataList())
-        if (!g.openAsText().isNull())
-          bill.push_back(narrow(g.openAsText()->getString()));
+        if (const auto text = g.openAsText(); !text.isNull())
+          bill[-text->getPosition().y].push_back({text->getPosition().x, narrow(text->getString())});
   ASSERT_EQ(bill.size(), 19u);
-  EXPECT_EQ(bill[0], "Part" + std::string(9, ' ') + "Part No.");
-  EXPECT_EQ(bill[6], "T Anchor" + std::string(8, ' ') + "CW750-152");
-  for (const std::string& line : bill)
-    EXPECT_EQ(line.find('^'), std::string::npos) << line;
+  const double left = 10.98328146018666, stop = 4 * 0.09375;
+  for (const auto& line : bill) {
+    ASSERT_GE(line.second.size(), 2u);
+    const double stops = (line.second.back().first - left) / stop;
+    EXPECT_NEAR(stops, std::round(stops), 1e-9) << line.second.back().second;
+    EXPECT_GE(std::round(stops), 8.0) << line.second.back().second;
+    EXPECT_LE(std::round(stops), 9.0) << line.second.back().second;
+    for (const auto& run : line.second)
+      EXPECT_EQ(run.second.find('^'), std::string::npos) << run.second;
+  }
+  EXPECT_EQ(bill.begin()->second.front().second, "Part");
+  EXPECT_EQ(bill.begin()->second.back().second, "Part No.");
+  EXPECT_NEAR(bill.begin()->second.back().first, left + 9 * stop, 1e-9);
 
   // ezdxf's box of the model space's own entities (inserts and texts left out), within 0.1 % of its diagonal.
   HxGeExtents3d extents;
