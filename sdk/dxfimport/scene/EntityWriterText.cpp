@@ -5,9 +5,9 @@
 #include "scene/DrawingText.h"
 #include "scene/FlowColumns.h"
 #include "scene/MTextLines.h"
-#include "lumiste/HxSkTextStyle.h"
 
 #include "lumiste/HxSkTextData.h"
+#include "lumiste/HxSkTextStyle.h"
 
 #include <cmath>
 

@@ -25,8 +25,8 @@ struct TabbedRun
 };
 
 // A line's pieces between its tabs, each starting at its tab stop: a multiline text without
-// tab stops of its own has them every 4 times its height, whatever its width factor (ezdxf's ParagraphProperties say
-// so, and AutoCAD's tabbed columns line up at them).
+// tab stops of its own has them every 4 times its height, whatever its width factor (ezdxf's
+// ParagraphProperties say so, and AutoCAD's tabbed columns line up at them).
 std::vector<TabbedRun> tabbedRuns(const std::wstring& line, double height, double widthFactor = 1.0);
 
 } // namespace dxfimport
