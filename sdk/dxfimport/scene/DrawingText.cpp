@@ -1,5 +1,6 @@
 #include "scene/DrawingText.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cwctype>
 
@@ -69,11 +70,32 @@ std::wstring decodeText(const std::string& text, bool utf8)
   return out;
 }
 
+std::wstring caretDecoded(const std::wstring& text)
+{
+  std::wstring out;
+  out.reserve(text.size());
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const wchar_t next = i + 1 < text.size() ? text[i + 1] : L'\0';
+    if (text[i] == L'^' && next == L' ') {
+      out.push_back(L'^');
+      ++i;
+    } else if (text[i] == L'^' && next >= L'@' && next <= L'_') {
+      out.push_back(wchar_t(next - L'@'));
+      ++i;
+    } else {
+      out.push_back(text[i]);
+    }
+  }
+  return out;
+}
+
 std::wstring plainText(const std::wstring& text, TextDecorations* decorations)
 {
   std::wstring out;
   bool underline = false, overline = false;
   const auto put = [&](wchar_t c) {
+    if (c < L' ' && c != L'\t' && c != L'\n')
+      return;
     out.push_back(c);
     if (decorations && c != L' ') {
       decorations->underlined = decorations->underlined || underline;
@@ -110,12 +132,18 @@ std::wstring plainText(const std::wstring& text, TextDecorations* decorations)
   return out;
 }
 
+std::wstring tabsAsSpaces(std::wstring text)
+{
+  std::replace(text.begin(), text.end(), L'\t', L' ');
+  return text;
+}
+
 std::wstring plainMText(const std::wstring& text)
 {
   std::wstring out;
   for (std::size_t i = 0; i < text.size(); ++i) {
     const wchar_t c = text[i];
-    if (c == L'{' || c == L'}')
+    if (c == L'{' || c == L'}' || (c < L' ' && c != L'\t' && c != L'\n'))
       continue;
     if (c != L'\\' || i + 1 >= text.size()) {
       out.push_back(c);

@@ -98,7 +98,7 @@ void EntityWriter::linkToSource(const DxfRecord& record, HxSkEntity& entity)
 
 std::wstring EntityWriter::text(const std::string& raw) const
 {
-  return decodeText(raw, m_drawing.textsAreUtf8());
+  return caretDecoded(decodeText(raw, m_drawing.textsAreUtf8()));
 }
 
 EntityWriter::Writer EntityWriter::writerFor(const std::string& type)

@@ -49,6 +49,7 @@ private:
   void applyLook(const DxfRecord& record, HxSkEntity& entity);
   void linkToSource(const DxfRecord& record, HxSkEntity& entity);
   HxString entityName(const DxfRecord& record) const;
+  // A text entity's content in wide characters, its caret notation read.
   std::wstring text(const std::string& raw) const;
 
   // Curves (EntityWriterCurves.cpp).

@@ -215,7 +215,7 @@ std::wstring toleranceCell(const std::wstring& raw)
       out += gdtSymbol(raw[k]);
     i = k;
   }
-  return plainMText(plainText(out));
+  return tabsAsSpaces(plainMText(plainText(out)));
 }
 
 std::vector<std::wstring> split(const std::wstring& text, const std::wstring& separator)
@@ -359,7 +359,7 @@ bool EntityWriter::tolerance(const DxfRecord& r, HxSkEntity& e)
   const double row = height * kFrameRowHeights;
   const double rotation = std::atan2(across.y, across.x);
   bool drawn = false;
-  const std::vector<std::wstring> rows = split(text(r.text(1)), L"^J");
+  const std::vector<std::wstring> rows = split(text(r.text(1)), L"\n");
   for (std::size_t i = 0; i < rows.size(); ++i) {
     // The insertion point is the middle of the first row's left side.
     const HxGePoint3d top = origin + up * (row / 2.0 - row * double(i));

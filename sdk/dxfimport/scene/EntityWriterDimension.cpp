@@ -228,7 +228,7 @@ std::wstring EntityWriter::dimensionText(const DxfRecord& r, const std::wstring&
     return std::wstring();
   if (own.empty())
     return measurement;
-  std::wstring shown = plainText(plainMText(text(own)));
+  std::wstring shown = tabsAsSpaces(plainText(plainMText(text(own))));
   const std::size_t marker = shown.find(L"<>");
   if (marker == std::wstring::npos)
     return shown;

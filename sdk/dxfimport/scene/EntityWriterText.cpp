@@ -7,6 +7,7 @@
 #include "scene/MTextLines.h"
 
 #include "lumiste/HxSkTextData.h"
+#include "lumiste/HxSkTextStyle.h"
 
 #include <cmath>
 
@@ -93,7 +94,7 @@ bool EntityWriter::singleLineText(const DxfRecord& r, HxSkEntity& e)
     up = -up;
   const HxGeVector3d normal = along.crossProduct(up).normal();
   TextDecorations decorations;
-  const std::wstring shown = plainText(text(r.text(1)), &decorations);
+  const std::wstring shown = tabsAsSpaces(plainText(text(r.text(1)), &decorations));
   const HxSkGeometryDataId id = appendLine(e, shown, at, alignmentPoint, r.real(40, 1.0), rotationAbout(normal, along),
                                            r.real(41, 1.0), alignment, normal, m_tables.textStyle(r.text(7)));
   if (id.isNull())
@@ -159,7 +160,11 @@ bool EntityWriter::multilineText(const DxfRecord& entity, HxSkEntity& e)
   // columns where it flows through columns.
   const FlowColumns flow = flowColumnsOf(entity);
   const double width = flow.count > 1 ? flow.width : r.real(41);
-  const std::vector<std::wstring> lines = mtextLines(content, width, height);
+  // Its letters widened as its style says (simplex at 0.85 in many AutoCAD templates).
+  const HxSkTextStyleId style = m_tables.textStyle(r.text(7));
+  const double styleWidth = style.isNull() ? 1.0 : style.openObject()->getWidthFactor();
+  const double widthFactor = styleWidth > 0.0 && std::isfinite(styleWidth) ? styleWidth : 1.0;
+  const std::vector<std::wstring> lines = mtextLines(content, width, height, widthFactor);
   // Attachment 1 to 9: top, middle or bottom row; left, centre or right column.
   const long long attachment = std::clamp<long long>(r.integer(71, 1), 1, 9);
   const int row = int((attachment - 1) / 3), column = int((attachment - 1) % 3);
@@ -169,7 +174,6 @@ bool EntityWriter::multilineText(const DxfRecord& entity, HxSkEntity& e)
   for (const std::size_t c : columnOf)
     ++linesIn[c];
   const HxGePoint3d insertion = pointOf(r, 10);
-  const HxSkTextStyleId style = m_tables.textStyle(r.text(7));
   bool drawn = false;
   for (std::size_t i = 0, first = 0; i < lines.size(); ++i) {
     if (i > 0 && columnOf[i] != columnOf[i - 1])
@@ -179,7 +183,19 @@ bool EntityWriter::multilineText(const DxfRecord& entity, HxSkEntity& e)
     const double firstBaseline = row == 0 ? -height : row == 1 ? block / 2.0 - height : block - height;
     const HxGePoint3d at = insertion + direction * (double(columnOf[i]) * (flow.width + flow.gutter)) +
                            up * (firstBaseline - spacing * double(i - first));
-    drawn = !appendLine(e, lines[i], at, at, height, rotation, 1.0, column, normal, style).isNull() || drawn;
+    if (lines[i].find(L'\t') == std::wstring::npos) {
+      drawn = !appendLine(e, lines[i], at, at, height, rotation, widthFactor, column, normal, style).isNull() || drawn;
+      continue;
+    }
+    // A tabbed line: its runs from their tab stops, the whole line aligned as the text is.
+    const double length = lineLength(lines[i], height, widthFactor);
+    const double left = column == 0 ? 0.0 : column == 1 ? -length / 2.0 : -length;
+    for (const TabbedRun& run : tabbedRuns(lines[i], height, widthFactor)) {
+      const HxGePoint3d from = at + direction * (left + run.start);
+      drawn = !appendLine(e, run.text, from, from, height, rotation, widthFactor, HxSkTextData::kLeft, normal, style)
+                   .isNull() ||
+              drawn;
+    }
   }
   return drawn;
 }

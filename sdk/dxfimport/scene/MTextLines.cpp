@@ -19,9 +19,16 @@ constexpr unsigned char kAdvances[95] = {
     87, 38,  38, 79,  38,  134, 87,  84,  87,  87, 56, 71,  54,  87, 81,  112, 81,  81, 72, 87, 46, 87,  115};
 // Letters past the table: about a capital's width.
 constexpr double kOtherAdvance = 1.0;
+// Tab stops every 4 heights.
+constexpr double kTabStop = 4.0;
 // A line's ink starts a side bearing after its first advance begins and ends one before its
 // last ends; what must fit the width is the ink.
 constexpr double kSideBearings = 0.15;
+
+double nextTabStop(double along)
+{
+  return (std::floor(along / kTabStop) + 1.0) * kTabStop;
+}
 
 double advanceOf(wchar_t letter)
 {
@@ -29,9 +36,10 @@ double advanceOf(wchar_t letter)
   return code >= 32 && code < 127 ? kAdvances[code - 32] / 100.0 : kOtherAdvance;
 }
 
-void appendParagraph(const std::wstring& paragraph, double width, double height, std::vector<std::wstring>& lines)
+void appendParagraph(const std::wstring& paragraph, double width, double height, double widthFactor,
+                     std::vector<std::wstring>& lines)
 {
-  if (!(width > 0.0) || !std::isfinite(width) || lineLength(paragraph, height) <= width) {
+  if (!(width > 0.0) || !std::isfinite(width) || lineLength(paragraph, height, widthFactor) <= width) {
     lines.push_back(paragraph);
     return;
   }
@@ -42,7 +50,7 @@ void appendParagraph(const std::wstring& paragraph, double width, double height,
     const std::size_t end = space == std::wstring::npos ? paragraph.size() : space;
     const std::wstring word = paragraph.substr(at, end - at);
     const std::wstring longer = line.empty() ? word : line + L' ' + word;
-    if (!line.empty() && lineLength(longer, height) > width) {
+    if (!line.empty() && lineLength(longer, height, widthFactor) > width) {
       lines.push_back(line);
       line = word;
     } else {
@@ -57,22 +65,38 @@ void appendParagraph(const std::wstring& paragraph, double width, double height,
 
 } // namespace
 
-double lineLength(const std::wstring& line, double height)
+double lineLength(const std::wstring& line, double height, double widthFactor)
 {
-  double length = 0.0;
+  double length = 0.0; // in heights
   for (const wchar_t letter : line)
-    length += advanceOf(letter);
-  return std::max(length - kSideBearings, 0.0) * height;
+    length = letter == L'\t' ? nextTabStop(length) : length + advanceOf(letter) * widthFactor;
+  return std::max(length - kSideBearings * widthFactor, 0.0) * height;
 }
 
-std::vector<std::wstring> mtextLines(const std::wstring& text, double width, double height)
+std::vector<TabbedRun> tabbedRuns(const std::wstring& line, double height, double widthFactor)
+{
+  std::vector<TabbedRun> runs(1);
+  double along = 0.0; // in heights
+  for (const wchar_t letter : line) {
+    if (letter != L'\t') {
+      runs.back().text.push_back(letter);
+      along += advanceOf(letter) * widthFactor;
+      continue;
+    }
+    along = nextTabStop(along);
+    runs.push_back(TabbedRun{along * height, std::wstring()});
+  }
+  return runs;
+}
+
+std::vector<std::wstring> mtextLines(const std::wstring& text, double width, double height, double widthFactor)
 {
   std::vector<std::wstring> lines;
   std::size_t start = 0;
   while (start <= text.size()) {
     const std::size_t end = text.find(L'\n', start);
     appendParagraph(text.substr(start, end == std::wstring::npos ? std::wstring::npos : end - start), width, height,
-                    lines);
+                    widthFactor, lines);
     if (end == std::wstring::npos)
       break;
     start = end + 1;

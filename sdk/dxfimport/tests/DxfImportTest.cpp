@@ -482,6 +482,9 @@ TEST_F(DxfImport, TextCodesShowTheirSignsAndSwitchTheUnderline)
       {"plain %%oover", L"plain over", false, true},
       {"%%u %%u x", L"  x", false, false}, // only a space lies under the line
       {"%%065%%0", L"A%%0", false, false},
+      // Caret notation: a tab stands as a space, "^ " is a caret, a control character shows nothing.
+      {"Part^INo.", L"Part No.", false, false},
+      {"x^ y^@z", L"x^yz", false, false},
   };
   // Multiline texts' codes: stacked fractions and tolerances stand apart from the number
   // before them.
@@ -493,6 +496,9 @@ TEST_F(DxfImport, TextCodesShowTheirSignsAndSwitchTheUnderline)
       {"75\\S0^ -0.05;", L"75 0/-0.05"},
       {"B\\S^ 1;", L"B1"},
       {"{\\fArial|b0;1\\S1/2;}\\P%%c20", L"1 1/2\n\u230020"},
+      // A bill of materials in tabbed columns, a line feed in caret notation: a run of text
+      // each between tabs.
+      {"Part^I^INo.^JShear Block^ICW750-154", L"Part\nNo.\nShear Block\nCW750-154"},
   };
   std::string entities;
   for (std::size_t i = 0; i < std::size(cases); ++i)
@@ -519,6 +525,51 @@ TEST_F(DxfImport, TextCodesShowTheirSignsAndSwitchTheUnderline)
     for (const HxSkGeometryDataId& line : geometriesOf(blocks[i], HxSkGeometryData::kText))
       shown += (shown.empty() ? L"" : L"\n") + std::wstring(line.openAsText()->getString().c_str());
     EXPECT_EQ(shown, multiline[i].shown) << multiline[i].raw;
+  }
+}
+
+// Tabs in a multiline text run on to its tab stops, every 4 heights from its left whatever its
+// style's width factor (here 2 high: stops at 8, 16, 24, ...); letters are measured at the
+// style's width. "Part" (2.77 heights wide) reaches the first stop, "Shear Block" (8.12) the
+// third, or the second at a width factor of 0.85 (6.9); centred, the tabbed line as a whole.
+TEST_F(DxfImport, TabsInMultilineTextsRunToStopsEveryFourHeights)
+{
+  const struct
+  {
+    std::string raw, style;
+    int attachment;
+    std::vector<double> starts; // of its runs, along x from the insertion point at 20, in drawing units
+  } cases[] = {
+      {"Part^I^INo.", "STANDARD", 1, {0, 16}},
+      {"Shear Block^ICW750", "STANDARD", 1, {0, 24}},
+      {"Shear Block^ICW750", "NARROW", 1, {0, 16}},
+      {"^IA", "STANDARD", 1, {8}},
+      // Centred: "A", a tab to 4 heights, "B" 0.94 wide, less its side bearings: 4.79 heights
+      // (9.58) about the insertion point.
+      {"A^IB", "STANDARD", 2, {-4.79, -4.79 + 8}},
+  };
+  std::string entities;
+  for (std::size_t i = 0; i < std::size(cases); ++i)
+    entities += "0\nMTEXT\n8\n0\n7\n" + cases[i].style + "\n10\n20\n20\n" + std::to_string(i * 10) + "\n40\n2\n71\n" +
+                std::to_string(cases[i].attachment) + "\n1\n" + cases[i].raw + "\n";
+  const std::string tables = "0\nTABLE\n2\nSTYLE\n0\nSTYLE\n2\nNARROW\n70\n0\n40\n0\n41\n0.85\n3\nsimplex.shx\n"
+                             "0\nENDTAB\n";
+  const std::string path = writeFile(drawing(entities, tables));
+  HxSkResult result = eHxSkImportFailed;
+  const HxSkDatabaseId db = import(path, result);
+  std::filesystem::remove(path);
+  ASSERT_EQ(result, eHxSkOk);
+  const std::vector<HxSkEntityId> texts = entitiesNamed(db.openObject()->findModel(L"Model"), "AcDbMText");
+  ASSERT_EQ(texts.size(), std::size(cases));
+  for (std::size_t i = 0; i < std::size(cases); ++i) {
+    SCOPED_TRACE(cases[i].raw + " " + cases[i].style);
+    const std::vector<HxSkGeometryDataId> runs = geometriesOf(texts[i], HxSkGeometryData::kText);
+    ASSERT_EQ(runs.size(), cases[i].starts.size());
+    for (std::size_t k = 0; k < runs.size(); ++k) {
+      const auto run = runs[k].openAsText();
+      EXPECT_NEAR(run->getPosition().x - 20.0, cases[i].starts[k], 0.02) << narrow(run->getString());
+      EXPECT_EQ(narrow(run->getString()).find('\t'), std::string::npos);
+    }
   }
 }
 

@@ -20,11 +20,19 @@ std::string sample(const std::string& name)
 }
 
 // The class names the import gives the entities of ezdxf's types.
-const std::map<std::string, std::string> kNames = {
-    {"LINE", "AcDbLine"},     {"LWPOLYLINE", "AcDbPolyline"}, {"POLYLINE", "AcDb2dPolyline"},
-    {"ARC", "AcDbArc"},       {"HATCH", "AcDbHatch"},         {"3DFACE", "AcDbFace"},
-    {"TEXT", "AcDbText"},     {"MTEXT", "AcDbMText"},         {"INSERT", "AcDbBlockReference"},
-    {"CIRCLE", "AcDbCircle"}, {"DIMENSION", "AcDbDimension"}};
+const std::map<std::string, std::string> kNames = {{"LINE", "AcDbLine"},
+                                                   {"LWPOLYLINE", "AcDbPolyline"},
+                                                   {"POLYLINE", "AcDb2dPolyline"},
+                                                   {"ARC", "AcDbArc"},
+                                                   {"HATCH", "AcDbHatch"},
+                                                   {"3DFACE", "AcDbFace"},
+                                                   {"TEXT", "AcDbText"},
+                                                   {"MTEXT", "AcDbMText"},
+                                                   {"INSERT", "AcDbBlockReference"},
+                                                   {"CIRCLE", "AcDbCircle"},
+                                                   {"DIMENSION", "AcDbDimension"},
+                                                   {"LEADER", "AcDbLeader"},
+                                                   {"MULTILEADER", "AcDbMLeader"}};
 
 struct Sample
 {
@@ -303,4 +311,113 @@ TEST_F(DxfSession, DynamicTextColumnsFlowIntoColumnsOfTheirHeights)
       }
     }
   }
+}
+
+// An AutoCAD 2013 detail drawing of a curtain wall (three-dxf's sample, MIT): four sheets, each
+// with its "11x17" title block, whose attributes name the customer and the sheet, over the
+// details in the model space. Counts per layout as ezdxf 0.18.1 reads them, viewports left out;
+// its three ACIS bodies are named as left out.
+TEST_F(DxfSession, SheetsWithTitleBlocksReadAsEzdxfReadsThem)
+{
+  HxSkResult result = eHxSkImportFailed;
+  const HxSkDatabaseId db = import(sample("api-cw750-details.dxf"), result);
+  ASSERT_FALSE(db.isNull()) << result;
+  const std::string warnings = narrow(db.openObject()->getImportWarnings());
+  EXPECT_NE(warnings.find("3DSOLID"), std::string::npos) << warnings;
+
+  const std::map<std::string, std::map<std::string, int>> ezdxf = {
+      {"Model",
+       {{"ARC", 61},
+        {"CIRCLE", 39},
+        {"DIMENSION", 293},
+        {"HATCH", 65},
+        {"INSERT", 130},
+        {"LEADER", 11},
+        {"LINE", 537},
+        {"LWPOLYLINE", 146},
+        {"MTEXT", 29},
+        {"MULTILEADER", 58}}},
+      {"Sheet 1", {{"INSERT", 2}, {"LINE", 3}, {"LWPOLYLINE", 1}, {"MTEXT", 1}, {"TEXT", 2}}},
+      {"Sheet 2", {{"INSERT", 4}}},
+      {"Sheet 3", {{"INSERT", 4}}},
+      {"Sheet 4", {{"INSERT", 2}, {"MULTILEADER", 3}, {"TEXT", 3}}}};
+  std::map<std::string, HxSkModelId> shown;
+  for (const HxSkGsDeviceId& device : db.openObject()->getGsDevices()) {
+    const std::vector<HxSkModelId> models = device.openObject()->getActiveView().openObject()->getModels();
+    ASSERT_FALSE(models.empty());
+    shown[narrow(device.openObject()->getName())] = models[0];
+  }
+  ASSERT_EQ(shown.size(), ezdxf.size());
+  for (const auto& layout : ezdxf) {
+    SCOPED_TRACE(layout.first);
+    ASSERT_EQ(shown.count(layout.first), 1u);
+    EXPECT_EQ(entityCounts(shown[layout.first]), byEzdxfType(layout.second));
+  }
+
+  // Each sheet's title block carries its attributes' values.
+  for (int sheet = 1; sheet <= 4; ++sheet) {
+    SCOPED_TRACE(sheet);
+    std::set<std::string> values;
+    for (const HxSkEntityId& e : shown["Sheet " + std::to_string(sheet)].openObject()->getEntities()) {
+      if (e.getType() != kHxSkInsert || narrow(e.openObjectAsInsert()->getBlock().openObject()->getName()) != "11x17")
+        continue;
+      for (const HxSkGeometryDataId& g : e.openObject()->getGeometryDataList())
+        if (!g.openAsText().isNull())
+          values.insert(narrow(g.openAsText()->getString()));
+    }
+    for (const std::string& value :
+         {std::string("API In House"), std::string("SW"), std::string("12-13-10"), std::to_string(sheet) + " of 4"})
+      EXPECT_EQ(values.count(value), 1u) << value;
+  }
+
+  // Sheet 1's bill of materials: 19 lines whose part numbers follow tabs ("^I") to a column at
+  // the ninth tab stop (4 heights apart), right of the table's line at x 14.163, its heading
+  // there. AutoCAD's simplex sets every part number there; measured in our typeface at the
+  // style's width (0.85) some land one stop short, none further. No caret is left.
+  std::map<double, std::vector<std::pair<double, std::string>>> bill; // by baseline: x and text of each run
+  for (const HxSkEntityId& e : shown["Sheet 1"].openObject()->getEntities())
+    if (narrow(e.openObject()->getName()) == "AcDbMText")
+      for (const HxSkGeometryDataId& g : e.openObject()->getGeometryDataList())
+        if (const auto text = g.openAsText(); !text.isNull())
+          bill[-text->getPosition().y].push_back({text->getPosition().x, narrow(text->getString())});
+  ASSERT_EQ(bill.size(), 19u);
+  const double left = 10.98328146018666, stop = 4 * 0.09375;
+  for (const auto& line : bill) {
+    ASSERT_GE(line.second.size(), 2u);
+    const double stops = (line.second.back().first - left) / stop;
+    EXPECT_NEAR(stops, std::round(stops), 1e-9) << line.second.back().second;
+    EXPECT_GE(std::round(stops), 8.0) << line.second.back().second;
+    EXPECT_LE(std::round(stops), 9.0) << line.second.back().second;
+    for (const auto& run : line.second)
+      EXPECT_EQ(run.second.find('^'), std::string::npos) << run.second;
+  }
+  EXPECT_EQ(bill.begin()->second.front().second, "Part");
+  EXPECT_EQ(bill.begin()->second.back().second, "Part No.");
+  EXPECT_NEAR(bill.begin()->second.back().first, left + 9 * stop, 1e-9);
+
+  // ezdxf's box of the model space's own entities (inserts and texts left out), within 0.1 % of its diagonal.
+  HxGeExtents3d extents;
+  for (const HxSkEntityId& e : shown["Model"].openObject()->getEntities()) {
+    const std::string name = narrow(e.openObject()->getName());
+    if (e.getType() != kHxSkInsert && name != "AcDbText" && name != "AcDbMText")
+      extents.addExt(e.openObject()->getExtents());
+  }
+  ASSERT_TRUE(extents.isValidExtents());
+  const double tolerance = 1e-3 * std::hypot(723.3548 - 167.0958, 539.8220 - 159.7839);
+  EXPECT_NEAR(extents.minPoint().x, 167.0958, tolerance);
+  EXPECT_NEAR(extents.minPoint().y, 159.7839, tolerance);
+  EXPECT_NEAR(extents.maxPoint().x, 723.3548, tolerance);
+  EXPECT_NEAR(extents.maxPoint().y, 539.8220, tolerance);
+
+  // 22 layers; those the file turns off stay off.
+  for (const char* name : {"FG-Title", "FG-Dim", "FG-Frame", "FG-Border", "Fg-Dtl-Substrate"}) {
+    const HxSkLayerId layer = db.openObject()->findLayer(hx(name));
+    ASSERT_FALSE(layer.isNull()) << name;
+    EXPECT_FALSE(layer.openObject()->isVisible()) << name;
+  }
+  EXPECT_EQ(db.openObject()->getLayers().size(), 22u);
+  const HxSkLayerId detail = db.openObject()->findLayer(hx("04-detail"));
+  ASSERT_FALSE(detail.isNull());
+  EXPECT_TRUE(detail.openObject()->isVisible());
+  EXPECT_EQ(detail.openObject()->getColor(), HxSkColorDef::indexed(1));
 }
