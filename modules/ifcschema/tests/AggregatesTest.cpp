@@ -10,7 +10,9 @@
 #include <vector>
 
 #include "UnsetValues.h"
+#include "aggregates/CollectionWrapper.h"
 #include "aggregates/HxDAIAggregates.h"
+#include "kit/HxError.h"
 #include "IfcAggregateFields.h"
 
 namespace {
@@ -127,6 +129,47 @@ TEST(Aggregates, UnorderedKindsAddAndRemoveByValue)
     EXPECT_EQ(c.aggr->getMemberCount(), c.countAfterRemove);
     EXPECT_EQ(logic->RemoveHxRxValue(HxRxValue(5)), false);
   }
+}
+
+// The member array every instance holds: it shares a buffer until written,
+// orders SET members, and removes by position (an error past the last member)
+// or by value (the first equal one).
+TEST(Aggregates, MemberArraysShareSortAndRemove)
+{
+  using Strings = HxDAI::CollectionWrapper<HxAnsiString>;
+  Strings::Array given;
+  for (const char* text : {"b", "a", "b", "c", "a"})
+    given.push_back(HxAnsiString(text));
+  Strings members;
+  members.setCollection(given);
+  EXPECT_EQ(std::as_const(members).asArrayPtr(), std::as_const(given).asArrayPtr()) << "one buffer until a write";
+  members.sortAndRemoveDuplicates();
+  ASSERT_EQ(members.size(), 3u);
+  EXPECT_EQ(members[0], HxAnsiString("a"));
+  EXPECT_EQ(members[2], HxAnsiString("c"));
+  EXPECT_EQ(given.size(), 5u) << "the given array keeps its own members";
+  EXPECT_EQ(given[0], HxAnsiString("b"));
+
+  EXPECT_TRUE(members.removeByValue(HxAnsiString("b")));
+  EXPECT_FALSE(members.removeByValue(HxAnsiString("b")));
+  ASSERT_EQ(members.size(), 2u);
+  EXPECT_EQ(members[1], HxAnsiString("c"));
+  EXPECT_THROW(members.removeByIndex(2), HxError_InvalidIndex);
+  members.removeByIndex(0);
+  ASSERT_EQ(members.size(), 1u);
+  EXPECT_EQ(members[0], HxAnsiString("c"));
+  members.removeByIndex(0);
+  EXPECT_FALSE(members.removeByValue(HxAnsiString("c"))) << "an empty array holds nothing to remove";
+  EXPECT_THROW(members.removeByIndex(0), HxError_InvalidIndex);
+
+  HxDAI::CollectionWrapper<int> numbers;
+  HxDAI::CollectionWrapper<int>::Array some;
+  for (int n : {3, 1, 3, 2})
+    some.push_back(n);
+  numbers.setCollection(some);
+  EXPECT_EQ(numbers.size(), 4u);
+  numbers.sortAndRemoveDuplicates();
+  EXPECT_EQ(std::vector<int>(numbers.begin(), numbers.end()), (std::vector<int>{1, 2, 3}));
 }
 
 TEST(Aggregates, ListsArePositionalAndCheckTheirIndexes)

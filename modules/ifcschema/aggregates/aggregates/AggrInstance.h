@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "aggregates/AggrItems.h"
+#include "aggregates/CollectionWrapper.h"
 #include "kit/HxArray.h"
 #include "kit/HxClassCast.h"
 #include "kit/HxSharedPtr.h"
@@ -40,21 +41,10 @@ public:
   {
     for (const T& held : m_array)
       AggrOwnership<T>::release(held);
-    m_array = items;
+    m_array.setCollection(items);
   }
 
-  // Sorts the items and keeps the first of each run of equal ones.
-  void sortAndRemoveDuplicates()
-  {
-    if (m_array.empty())
-      return;
-    T* begin = m_array.asArrayPtr();
-    T* end = begin + m_array.size();
-    std::sort(begin, end, AggrItem<T>::less);
-    T* kept = std::unique(begin, end, AggrItem<T>::same);
-    if (kept != end)
-      m_array.removeSubArray(static_cast<typename Array::size_type>(kept - begin), m_array.size() - 1);
-  }
+  void sortAndRemoveDuplicates() { m_array.sortAndRemoveDuplicates(); }
 
   const HxRxValueType& type() const override { return HxRxValueType::Desc<T>::value(); }
   std::uint32_t getMemberCount() const override { return static_cast<std::uint32_t>(m_array.size()); }
@@ -104,7 +94,7 @@ public:
   }
 
 protected:
-  Array m_array;
+  CollectionWrapper<T> m_array;
 };
 
 // An instance of a kind that answers like an unset aggregate. Every handle of

@@ -14,16 +14,7 @@ public:
   // False when the kind refuses the item (a SET refuses a duplicate).
   virtual bool add(const T& item) = 0;
   // Removes one occurrence of the item.
-  bool remove(const T& item)
-  {
-    for (typename Array::size_type i = 0; i < this->m_array.size(); ++i) {
-      if (AggrItem<T>::same(this->m_array[i], item)) {
-        this->m_array.removeAt(i);
-        return true;
-      }
-    }
-    return false;
-  }
+  bool remove(const T& item) { return this->m_array.removeByValue(item); }
 
   bool AddHxRxValue(const HxRxValue& value) override
   {
