@@ -192,10 +192,11 @@ class ModuleWriter:
         return self.config.get("step_fields", False)
 
     def _reads_fields(self, cls):
-        """Whether the class reads and writes a record of its own: a class with no
-        attribute in its whole chain keeps the instance base's, which answers 3."""
-        return self._step_fields and any(
-            self.model.entities[n].members for n in [cls.name] + cls.chain)
+        """Whether the class has a record reader and writer of its own: one that
+        declares an attribute (explicit or inverse) or redeclares one as DERIVE.
+        Any other class uses the one it inherits; a root with no attribute at all
+        keeps the instance base's, which checks nothing and answers 3."""
+        return self._step_fields and (cls.has_own_attributes or bool(self._derived_redeclarations(cls)))
 
     def _fields_impl(self, cls, direction):
         """The class's STEP record reading ("in") or writing ("out")."""

@@ -4,8 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "Ifc4x1ClassTable.h"
 #include "Ifc4x1Entities.h"
@@ -18,6 +20,7 @@
 #include "ifchub/HxIfcRxDisplayAsAttribute.h"
 #include "kit/HxError.h"
 #include "kit/HxRxDynamicLinker.h"
+#include "sdai/HxDAIErrors.h"
 #include "sdai/HxDAISchema.h"
 #include "sdai/HxSpfFilerBase.h"
 
@@ -270,6 +273,48 @@ TEST_F(Ifc4x1Module, ClassesWithoutAttributesReadAndWriteNoRecord)
   // Their subtypes still write their own attributes.
   EXPECT_EQ(unsigned(colour->outFields(&writer)), 0u);
   EXPECT_FALSE(out.empty());
+}
+
+// A class whose own attributes are all inverse has a record reader and writer of its
+// own: it reads and writes no field, but checks the model's access mode like every
+// other, and so do the subtypes that use it (IfcVertex's record is empty).
+TEST_F(Ifc4x1Module, InverseOnlyClassesCheckAccessAndHandleAnEmptyRecord)
+{
+  HxSmartPtr<HxDAI::Schema> schema = moduleObject().getSchemaDef();
+  HxSmartPtr<HxDAI::Model> model = HxDAI::Model::create(schema);
+  model->openReadWrite();
+  HxSmartPtr<HxIfc4x1::IfcVertex> vertex = HxIfc4x1::IfcVertex::createObject(model.get());
+  HxSmartPtr<HxIfc4x1::IfcLocalPlacement> placement = HxIfc4x1::IfcLocalPlacement::createObject(model.get());
+  ASSERT_TRUE(vertex && placement);
+  std::string out;
+  HxDAI::HxSpfFilerBase writer, reader;
+  writer.setOutput(&out, model.get());
+  EXPECT_EQ(unsigned(vertex->inFields(&reader)), 0u);
+  EXPECT_EQ(unsigned(vertex->IfcRepresentationItem::inFields(&reader)), 0u);
+  EXPECT_EQ(unsigned(placement->IfcObjectPlacement::inFields(&reader)), 0u);
+  EXPECT_EQ(unsigned(vertex->outFields(&writer)), 0u);
+  EXPECT_EQ(unsigned(placement->IfcObjectPlacement::outFields(&writer)), 0u);
+  EXPECT_TRUE(out.empty()) << out;
+  model->openReadOnly();
+  for (const auto& read : std::vector<std::function<void()>>{
+           [&] { vertex->inFields(&reader); }, [&] { placement->IfcObjectPlacement::inFields(&reader); }}) {
+    try {
+      read();
+      ADD_FAILURE() << "a read-only model took a record";
+    } catch (const HxDAI::DaiException& error) {
+      EXPECT_EQ(error.code(), 180u);
+      EXPECT_STREQ(error.function(), "inFields");
+    }
+  }
+  EXPECT_EQ(unsigned(placement->IfcObjectPlacement::outFields(&writer)), 0u) << "a read-only model is written";
+  model->close();
+  try {
+    vertex->outFields(&writer);
+    ADD_FAILURE() << "a closed model wrote a record";
+  } catch (const HxDAI::DaiException& error) {
+    EXPECT_EQ(error.code(), 190u);
+    EXPECT_STREQ(error.function(), "outFields");
+  }
 }
 
 TEST_F(Ifc4x1Module, InverseAttributesLiveInTheDynamicHolder)

@@ -75,6 +75,22 @@ class Ifc4x1StepAndAccessorTest(unittest.TestCase):
             self.assertEqual(commas, ["false"] + ["true"] * (len(fields) - 1), name)
             self.assertNotIn("::inFields(filer)", reads, name)
 
+    def test_classes_with_attributes_of_their_own_have_readers_and_the_others_inherit(self):
+        own = {"IfcRepresentationItem": "", "IfcObjectPlacement": "", "IfcMaterialDefinition": "",
+               "IfcObjectDefinition": "  IfcRoot::inFields(filer);\n", "IfcWall": "  IfcBuildingElement::inFields(filer);\n"}
+        for name, base in own.items():
+            reads = self.writer._fields_impl(self.model.entities[name], "in")
+            self.assertIn('checkWriteAccess(this, "inFields")', reads, name)
+            if base:
+                self.assertIn(base, reads, name)
+            else:
+                self.assertNotIn("::inFields(filer)", reads, name)
+            self.assertIn("outFields", self.writer._fields_impl(self.model.entities[name], "out"), name)
+        for name in ("IfcCurve", "IfcGeometricRepresentationItem", "IfcWallStandardCase", "IfcVertex",
+                     "IfcConnectionGeometry", "IfcExternalInformation", "IfcPresentationItem"):
+            self.assertEqual(self.writer._fields_impl(self.model.entities[name], "in"), "", name)
+            self.assertEqual(self.writer._fields_impl(self.model.entities[name], "out"), "", name)
+
     def test_fixed_arrays_keep_their_bounds_and_binary_keeps_its_writer(self):
         layer = self.writer._class_decl(self.model.entities["IfcMaterialLayerWithOffsets"])
         self.assertIn("HxDAI::ArrayBounded<double, 1, 2> m_OffsetValues;", layer)
