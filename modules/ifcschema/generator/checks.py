@@ -29,6 +29,8 @@ def module_figures(model, text, config=None):
         "selects": len(model.selects),
         "defined_types": sum(isinstance(t, DefinedType) for t in model.schema.types.values()),
         "classes_with_own_attributes": sum(c.has_own_attributes for c in classes),
+        "record_readers": sum(c.has_own_attributes or any(
+            a.redeclares for a in model.schema.entities[c.name].derived) for c in classes),
         "own_explicit_attributes": sum(len(c.members) for c in classes),
         "own_inverse_attributes": sum(len(c.inverse) for c in classes),
         "select_wrapper_members": sum(len(model.select_members(s)) for s in model.selects),
