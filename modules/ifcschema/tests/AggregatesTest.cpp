@@ -172,6 +172,68 @@ TEST(Aggregates, MemberArraysShareSortAndRemove)
   EXPECT_EQ(std::vector<int>(numbers.begin(), numbers.end()), (std::vector<int>{1, 2, 3}));
 }
 
+namespace {
+int g_rowsDeleted = 0;
+
+// A row whose deletion is counted.
+class DroppedRow : public HxDAI::ListInstance<double>
+{
+public:
+  ~DroppedRow() override { ++g_rowsDeleted; }
+};
+
+HxDAI::Aggr* countedRow()
+{
+  return new HxDAI::Aggr(new DroppedRow());
+}
+} // namespace
+
+// An array of rows owns them: every row it overwrites, removes, cuts off or
+// drops is deleted once, a refused write deletes nothing, and the last rows
+// go with the array.
+TEST(Aggregates, AnArrayOfRowsDeletesEveryRowItDrops)
+{
+  using Rows = HxDAI::CollectionWrapper<HxDAI::Aggr*>;
+  g_rowsDeleted = 0;
+  {
+    Rows rows;
+    Rows::Array given;
+    for (int i = 0; i < 5; ++i)
+      given.push_back(countedRow());
+    rows.setCollection(given);
+    rows.setValue(0, countedRow());
+    EXPECT_EQ(g_rowsDeleted, 1);
+    EXPECT_THROW(rows.setValue(5, nullptr), HxError_InvalidIndex);
+    EXPECT_THROW(rows.removeByIndex(5), HxError_InvalidIndex);
+    EXPECT_EQ(g_rowsDeleted, 1) << "a refused write deletes nothing";
+    rows.removeByIndex(1);
+    EXPECT_EQ(g_rowsDeleted, 2);
+    ASSERT_EQ(rows.size(), 4u);
+    rows.resize(2, nullptr);
+    EXPECT_EQ(g_rowsDeleted, 4);
+    rows.resize(4, nullptr);
+    EXPECT_EQ(g_rowsDeleted, 4) << "growing deletes nothing";
+    EXPECT_EQ(rows[3], nullptr);
+    Rows::Array more;
+    more.push_back(countedRow());
+    rows.setCollection(more);
+    EXPECT_EQ(g_rowsDeleted, 6);
+    ASSERT_EQ(rows.size(), 1u);
+  }
+  EXPECT_EQ(g_rowsDeleted, 7) << "the last row goes with the array";
+  {
+    Rows rows;
+    Rows::Array two;
+    two.push_back(countedRow());
+    two.push_back(nullptr);
+    rows.setCollection(two);
+    rows.clear();
+    EXPECT_EQ(g_rowsDeleted, 8) << "a null member owns nothing";
+    EXPECT_TRUE(rows.empty());
+  }
+  EXPECT_EQ(g_rowsDeleted, 8);
+}
+
 TEST(Aggregates, ListsArePositionalAndCheckTheirIndexes)
 {
   HxDAI::List<HxAnsiString> list;

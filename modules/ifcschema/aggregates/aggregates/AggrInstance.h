@@ -37,12 +37,7 @@ public:
 
   // Drops the present items (deleting what they own) and shares the given
   // array's buffer: both hold the same items until either is written.
-  void setCollection(const Array& items)
-  {
-    for (const T& held : m_array)
-      AggrOwnership<T>::release(held);
-    m_array.setCollection(items);
-  }
+  void setCollection(const Array& items) { m_array.setCollection(items); }
 
   void sortAndRemoveDuplicates() { m_array.sortAndRemoveDuplicates(); }
 

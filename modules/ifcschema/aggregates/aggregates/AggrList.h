@@ -116,11 +116,6 @@ class ListInstance : public AggrOrdered::AggrOrderedInstance<T>
 
 public:
   static Aggr::AggrInstance* createNew() { return new ListInstance(); }
-  ~ListInstance() override
-  {
-    for (const T& item : this->m_array)
-      AggrOwnership<T>::release(item);
-  }
   AggrType aggrType() const override { return kList; }
   Aggr::AggrInstance* createEmpty() const override { return createNew(); }
   Aggr::AggrInstance* defaultInstance() const override;
@@ -156,8 +151,7 @@ public:
     const std::uint32_t at = this->boundedPosition(index);
     if (at >= this->m_array.size())
       return;
-    releaseAt(at);
-    this->m_array.removeAt(at);
+    this->m_array.removeByIndex(at);
   }
 
   void insertHxRxValueByIndex(std::int32_t index, const HxRxValue& value) override
@@ -179,11 +173,7 @@ public:
 
 protected:
   // Drops what the list owns of the item at a position (nested aggregates).
-  void releaseAt(std::uint32_t at)
-  {
-    AggrOwnership<T>::release(this->m_array[at]);
-    this->m_array.setAt(at, AggrItem<T>::unset());
-  }
+  void releaseAt(std::uint32_t at) { this->m_array.setValue(at, AggrItem<T>::unset()); }
 };
 
 // A handle on a LIST of T; unset until given an instance of its own.

@@ -11,7 +11,6 @@ class List2dInstance : public ListInstance<Aggr*>
 {
 public:
   static Aggr::AggrInstance* createNew() { return new List2dInstance(); }
-  ~List2dInstance() override { deleteRows(); }
 
   // Null entries are left out; an unset row becomes an empty one. The rows
   // are copied before the old ones go, so a failed copy changes nothing and
@@ -106,12 +105,6 @@ private:
       instanceOf<typename Inner::Instance>(*copy).setArray(items->getArray());
     }
     return copy.release();
-  }
-  void deleteRows()
-  {
-    for (Aggr* row : m_array)
-      delete row;
-    m_array.clear();
   }
 };
 

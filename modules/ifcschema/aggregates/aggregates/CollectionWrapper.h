@@ -1,5 +1,6 @@
 #pragma once
 #include <algorithm>
+#include <type_traits>
 
 #include "aggregates/AggrItems.h"
 #include "kit/HxArray.h"
@@ -8,7 +9,9 @@
 namespace HxDAI {
 // The member array of an aggregate instance, with the edits the instances
 // share: sharing another array's buffer, putting SET members in order, and
-// removing a member by position or by value.
+// replacing or removing a member by position or by value. The wrapper owns
+// the nested aggregates its members point to (a LIST OF LIST's rows): a row
+// that is overwritten, removed, cut off, cleared or dropped is deleted.
 template <class T>
 class CollectionWrapper : public HxArray<T, HxObjectsAllocator<T>>
 {
@@ -17,10 +20,50 @@ public:
   using size_type = typename Array::size_type;
   using Array::Array;
   using Array::operator=;
+  using Array::resize;
 
-  // Shares the given array's buffer and gives up its own; both hold the same
-  // members until either is written.
-  void setCollection(const Array& items) { Array::operator=(items); }
+  CollectionWrapper() = default;
+  // Two wrappers on one buffer would both delete its rows.
+  CollectionWrapper(const CollectionWrapper&) = delete;
+  CollectionWrapper& operator=(const CollectionWrapper&) = delete;
+  ~CollectionWrapper()
+  {
+    if constexpr (kOwnsItems) {
+      for (const T& item : static_cast<const Array&>(*this))
+        AggrOwnership<T>::release(item);
+    }
+  }
+
+  // Drops the present members, then shares the given array's buffer: both
+  // hold the same members until either is written, and the wrapper owns the
+  // rows the given array points to.
+  void setCollection(const Array& items)
+  {
+    disposeFrom(0);
+    Array::operator=(items);
+  }
+
+  // Replaces the member at a position, deleting the row it held.
+  void setValue(size_type index, const T& item)
+  {
+    if (index >= this->size())
+      throw HxError_InvalidIndex();
+    dispose(index);
+    this->setAt(index, item);
+  }
+
+  // Cuts the members (deleting the rows cut off) or extends them with the fill.
+  void resize(size_type length, const T& fill)
+  {
+    disposeFrom(length);
+    Array::resize(length, fill);
+  }
+
+  void clear()
+  {
+    disposeFrom(0);
+    Array::clear();
+  }
 
   // Sorts the members ascending and keeps the first of each run of equal ones.
   void sortAndRemoveDuplicates()
@@ -41,6 +84,7 @@ public:
   {
     if (index >= this->size())
       throw HxError_InvalidIndex();
+    dispose(index);
     this->removeAt(index);
   }
 
@@ -54,6 +98,24 @@ public:
       }
     }
     return false;
+  }
+
+private:
+  // Only rows are owned; other members need nothing, and are not touched (a
+  // shared buffer stays shared).
+  static constexpr bool kOwnsItems = std::is_same<T, Aggr*>::value;
+
+  void dispose(size_type index)
+  {
+    if constexpr (kOwnsItems) {
+      AggrOwnership<T>::release(this->at(index));
+      this->at(index) = AggrItem<T>::unset();
+    }
+  }
+  void disposeFrom(size_type first)
+  {
+    for (size_type i = first; kOwnsItems && i < this->size(); ++i)
+      dispose(i);
   }
 };
 } // namespace HxDAI
