@@ -8,18 +8,26 @@
 using namespace lumiste;
 
 HxSkLinetype::HxSkLinetype(std::shared_ptr<DatabaseData> db, std::uint64_t handle, HxSk::OpenMode mode)
-  : HxSkObject(std::move(db), handle, mode)
-{
-}
+    : HxSkObject(std::move(db), handle, mode)
+{}
 
 LinetypeRecord& HxSkLinetype::record() const
 {
   return requireRecord(data().store.linetypes, handle());
 }
 
-HxString HxSkLinetype::getName() const { return toHx(record().name); }
-HxString HxSkLinetype::getDescription() const { return toHx(record().description); }
-std::vector<double> HxSkLinetype::getPattern() const { return record().dashes; }
+HxString HxSkLinetype::getName() const
+{
+  return toHx(record().name);
+}
+HxString HxSkLinetype::getDescription() const
+{
+  return toHx(record().description);
+}
+std::vector<double> HxSkLinetype::getPattern() const
+{
+  return record().dashes;
+}
 
 double HxSkLinetype::getPatternLength() const
 {
@@ -110,4 +118,20 @@ void HxSkLinetype::setScaledToFit(bool scaled)
 {
   assertWriteEnabled();
   record().scaledToFit = scaled;
+}
+
+void HxSkLinetype::setUserData(HxSkRegAppId appId, const HxSkByteUserData& userData)
+{
+  assertWriteEnabled();
+  if (appId == 0 || appId > data().store.registeredApps.size())
+    fail(eHxSkInvalidInput);
+  setUserDataEntry(record().userData, appId, userData.getBytes());
+}
+
+bool HxSkLinetype::getUserData(HxSkRegAppId appId, HxSkByteUserData& userData) const
+{
+  const UserDataEntry* entry = findUserDataEntry(record().userData, appId);
+  if (entry)
+    userData.setBytes(entry->bytes);
+  return entry != nullptr;
 }

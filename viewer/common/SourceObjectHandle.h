@@ -4,8 +4,11 @@
 
 #include "lumiste/HxSkDatabase.h"
 #include "lumiste/HxSkEntity.h"
+#include "lumiste/HxSkLinetype.h"
 
 #include <QtGlobal>
 
 // -1 when the entity or database is null or the importer kept no handle.
 qint64 sourceObjectHandle(const HxSkEntityId& entity, const HxSkDatabaseId& database);
+// The same for a linetype, which keeps its handle the same way.
+qint64 sourceObjectHandle(const HxSkLinetypeId& linetype, const HxSkDatabaseId& database);

@@ -131,6 +131,7 @@ public:
   // The handle in the source file that the importer kept with the entity as user data of the
   // application "ExGsLumisteDevice"; -1 when the entity or the database is null or it has none.
   static qint64 getSourceObjectHandle(const HxSkEntityId& entity, const HxSkDatabaseId& database);
+  static qint64 getSourceObjectHandle(const HxSkLinetypeId& linetype, const HxSkDatabaseId& database);
   // Whether the shown geometry leaves the colours of its edges and of its faces to its own
   // colour; false when no geometry is shown.
   bool geomColorsIsDefaut() const;

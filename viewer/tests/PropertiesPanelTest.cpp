@@ -1734,6 +1734,9 @@ TEST_F(PropertiesPanelTest, NurbsAndPlacedImageRowsWriteTheirValues)
   EXPECT_EQ(image.openAsRasterImage()->getFade(), 100);
   EXPECT_TRUE(image.openAsRasterImage()->isClipInverted());
   EXPECT_EQ(updates.count(), 5);
+  panel->rImgClipInverted(Qt::Checked); // written again, without comparing
+  EXPECT_TRUE(image.openAsRasterImage()->isClipInverted());
+  EXPECT_EQ(updates.count(), 6);
 
   // What does not fit is refused at its field, with the reason, and writes nothing.
   struct Refusal
@@ -1750,7 +1753,7 @@ TEST_F(PropertiesPanelTest, NurbsAndPlacedImageRowsWriteTheirValues)
     EXPECT_EQ(field.toolTip(), QString::fromLatin1(r.reason)) << r.typed;
     EXPECT_EQ(image.openAsRasterImage()->getFade(), 100) << r.typed;
   }
-  EXPECT_EQ(updates.count(), 5);
+  EXPECT_EQ(updates.count(), 6);
 }
 
 TEST_F(PropertiesPanelTest, ShellPageListsTheAttributesItsEdgesAndFacesSet)
@@ -2349,9 +2352,40 @@ TEST_F(PropertiesPanelTest, EntityPagesTellTheNativePanelTheSourceHandleTheImpor
   EXPECT_EQ(disabled.count(), 3);
 }
 
+// A linetype's page tells the native panel the handle its import kept, as an entity's does;
+// without one (or with fewer than eight bytes) the native panel has nothing to show.
+TEST_F(PropertiesPanelTest, LinetypePageTellsTheNativePanelTheSourceHandleTheImporterKept)
+{
+  const SceneFixture scene(database);
+  panel->onDatabaseChanged(database, HxString());
+  std::vector<std::uint64_t> handles;
+  QObject::connect(panel.get(), &HxSkUILumisteObjectProperties::chngeCurHandleSg,
+                   [&handles](std::uint64_t handle) { handles.push_back(handle); });
+  QSignalSpy disabled(panel.get(), &HxSkUILumisteObjectProperties::enableObjectNativePropertiesSg);
+  panel->setHxSkObject(scene.linetype, kBrowserLinetype);
+  EXPECT_TRUE(handles.empty());
+  EXPECT_EQ(disabled.count(), 1);
+
+  const HxSkRegAppId app = database.openObject(HxSk::kForWrite)->registerApp(HxString(L"ExGsLumisteDevice"));
+  const std::uint32_t tooShort = 7;
+  scene.linetype.openObject(HxSk::kForWrite)->setUserData(app, HxSkByteUserData(&tooShort, sizeof tooShort));
+  panel->setHxSkObject(scene.linetype, kBrowserLinetype);
+  EXPECT_TRUE(handles.empty());
+  EXPECT_EQ(disabled.count(), 2);
+
+  const std::uint64_t handle = 0x3C;
+  scene.linetype.openObject(HxSk::kForWrite)->setUserData(app, HxSkByteUserData(&handle, sizeof handle));
+  EXPECT_EQ(HxSkUILumisteObjectProperties::getSourceObjectHandle(scene.linetype, database), 0x3C);
+  EXPECT_EQ(HxSkUILumisteObjectProperties::getSourceObjectHandle(HxSkLinetypeId(), database), -1);
+  panel->setHxSkObject(scene.linetype, kBrowserLinetype);
+  EXPECT_EQ(handles, std::vector<std::uint64_t>{0x3C});
+  EXPECT_EQ(disabled.count(), 2);
+  EXPECT_EQ(rowText(*panel, "Name:"), toQString(scene.linetype.openObject()->getName())) << "the page still fills";
+}
+
 // An entity node shows the entity drawing it; a node of another kind, or one that nothing
-// draws, hands over to the native panel; a kind beyond the entity's is not shown at all. The
-// native panel then follows the node's own source object.
+// draws, hands over to the native panel; a kind beyond the entity's gets no page and keeps the
+// panel's tab. In every case the native panel then follows the node's own source object.
 TEST_F(PropertiesPanelTest, ATreeNodeShowsItsEntityOrHandsOverToTheNativePanel)
 {
   const SceneFixture scene(database);
@@ -2372,7 +2406,7 @@ TEST_F(PropertiesPanelTest, ATreeNodeShowsItsEntityOrHandsOverToTheNativePanel)
       {L"Storey", HxRxModelTreeBaseNode::kEntity, false, false, 1, true},
       {L"Insert", HxRxModelTreeBaseNode::kBlockReference, true, false, 1, true},
       {L"Layout", HxRxModelTreeBaseNode::kModel, true, false, 1, true},
-      {L"Beyond", HxRxModelTreeBaseNode::kEntity + 1, true, false, 0, false},
+      {L"Beyond", HxRxModelTreeBaseNode::kEntity + 1, true, false, 0, true},
   };
   for (const auto& c : cases) {
     const auto node = HxSkPXMTreeNode::create(HxString(c.caption), c.kind);

@@ -600,6 +600,11 @@ void io(A& a, LinetypeRecord& r)
     });
   } else
     r.elements = LinetypeRecord::elementsOf(r.dashes);
+  if (a.version() >= 13)
+    a.list(r.userData, 8, [&a](UserDataEntry& u) {
+      a.value(u.appId);
+      a.value(u.bytes);
+    });
 }
 
 template <class A>

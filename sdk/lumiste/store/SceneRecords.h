@@ -708,6 +708,9 @@ struct LinetypeRecord
     std::uint32_t sourceNumber = 0;
   };
   std::vector<Element> elements;
+  // What applications keep with the linetype, as with an entity (version 13): an import its
+  // link to the source's object.
+  UserDataList userData;
 
   // Dashes (positive), spaces (negative) and dots (0) as elements.
   static std::vector<Element> elementsOf(const std::vector<double>& dashes)

@@ -47,6 +47,12 @@ qint64 HxSkUILumisteObjectProperties::getSourceObjectHandle(const HxSkEntityId& 
   return sourceObjectHandle(entity, database);
 }
 
+qint64 HxSkUILumisteObjectProperties::getSourceObjectHandle(const HxSkLinetypeId& linetype,
+                                                            const HxSkDatabaseId& database)
+{
+  return sourceObjectHandle(linetype, database);
+}
+
 bool HxSkUILumisteObjectProperties::emitSourceHandle(const HxSkEntityId& entity)
 {
   const qint64 handle = getSourceObjectHandle(entity, m_databaseId);

@@ -314,8 +314,7 @@ void HxSkUILumisteObjectProperties::rImgClipInverted(int state)
   editGeometryAs<HxSkRasterImageData>(
       &HxSkGeometryDataId::openAsRasterImage,
       [state](HxSkRasterImageData& image, const HxSkQPushButton*) {
-        if (image.isClipInverted() == (state == Qt::Checked))
-          return false;
+        // A check box writes its state whatever the image held, as the filled flag does.
         image.setClipInverted(state == Qt::Checked);
         return true;
       },

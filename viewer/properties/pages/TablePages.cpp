@@ -56,7 +56,11 @@ void HxSkUILumisteObjectProperties::fillLinetypeInfo(QTreeWidget* tree, QTreeWid
   const HxSkSmartPtr<HxSkLinetype> linetype = m_linetypeId.openObject();
   if (!linetype)
     return;
-  emit enableObjectNativePropertiesSg(false);
+  // The native panel shows the source file's linetype when the import kept its handle.
+  if (const qint64 handle = getSourceObjectHandle(m_linetypeId, m_databaseId); handle >= 0)
+    emit chngeCurHandleSg(quint64(handle));
+  else
+    emit enableObjectNativePropertiesSg(false);
   textRow(tree, parent, tr("Name:"), toQString(linetype->getName()));
   textRow(tree, parent, tr("Decription:"), toQString(linetype->getDescription()));
   connect(addToTree(tree, parent, tr("Scaled to fit:"), linetype->getScaledToFit()), &QCheckBox::stateChanged, this,
