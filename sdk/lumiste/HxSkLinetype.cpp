@@ -120,18 +120,7 @@ void HxSkLinetype::setScaledToFit(bool scaled)
   record().scaledToFit = scaled;
 }
 
-void HxSkLinetype::setUserData(HxSkRegAppId appId, const HxSkByteUserData& userData)
+lumiste::UserDataList* HxSkLinetype::userDataList() const
 {
-  assertWriteEnabled();
-  if (appId == 0 || appId > data().store.registeredApps.size())
-    fail(eHxSkInvalidInput);
-  setUserDataEntry(record().userData, appId, userData.getBytes());
-}
-
-bool HxSkLinetype::getUserData(HxSkRegAppId appId, HxSkByteUserData& userData) const
-{
-  const UserDataEntry* entry = findUserDataEntry(record().userData, appId);
-  if (entry)
-    userData.setBytes(entry->bytes);
-  return entry != nullptr;
+  return &record().userData;
 }

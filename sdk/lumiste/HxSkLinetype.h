@@ -1,6 +1,5 @@
 #pragma once
 
-#include "lumiste/HxSkByteUserData.h"
 #include "lumiste/HxSkLinetypeElement.h"
 #include "lumiste/HxSkObject.h"
 
@@ -33,12 +32,8 @@ public:
   // Whether the pattern stretches so that a line ends with a whole dash.
   bool getScaledToFit() const;
   void setScaledToFit(bool scaled);
-  // Bytes an application keeps with the linetype, one entry per registered application; an
-  // application that is not registered raises HxSkError(eHxSkInvalidInput). False, and the
-  // data left alone, when the application keeps nothing here.
-  void setUserData(HxSkRegAppId appId, const HxSkByteUserData& data);
-  bool getUserData(HxSkRegAppId appId, HxSkByteUserData& data) const;
 
 private:
   lumiste::LinetypeRecord& record() const;
+  lumiste::UserDataList* userDataList() const override;
 };

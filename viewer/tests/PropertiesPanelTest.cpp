@@ -2352,9 +2352,9 @@ TEST_F(PropertiesPanelTest, EntityPagesTellTheNativePanelTheSourceHandleTheImpor
   EXPECT_EQ(disabled.count(), 3);
 }
 
-// A linetype's page tells the native panel the handle its import kept, as an entity's does;
-// without one (or with fewer than eight bytes) the native panel has nothing to show.
-TEST_F(PropertiesPanelTest, LinetypePageTellsTheNativePanelTheSourceHandleTheImporterKept)
+// Every table object's page tells the native panel the handle its import kept, as an entity's
+// does; without one (or with fewer than eight bytes) the native panel has nothing to show.
+TEST_F(PropertiesPanelTest, TableObjectPagesTellTheNativePanelTheSourceHandleTheImporterKept)
 {
   const SceneFixture scene(database);
   panel->onDatabaseChanged(database, HxString());
@@ -2362,25 +2362,51 @@ TEST_F(PropertiesPanelTest, LinetypePageTellsTheNativePanelTheSourceHandleTheImp
   QObject::connect(panel.get(), &HxSkUILumisteObjectProperties::chngeCurHandleSg,
                    [&handles](std::uint64_t handle) { handles.push_back(handle); });
   QSignalSpy disabled(panel.get(), &HxSkUILumisteObjectProperties::enableObjectNativePropertiesSg);
-  panel->setHxSkObject(scene.linetype, kBrowserLinetype);
-  EXPECT_TRUE(handles.empty());
-  EXPECT_EQ(disabled.count(), 1);
-
   const HxSkRegAppId app = database.openObject(HxSk::kForWrite)->registerApp(HxString(L"ExGsLumisteDevice"));
-  const std::uint32_t tooShort = 7;
-  scene.linetype.openObject(HxSk::kForWrite)->setUserData(app, HxSkByteUserData(&tooShort, sizeof tooShort));
-  panel->setHxSkObject(scene.linetype, kBrowserLinetype);
-  EXPECT_TRUE(handles.empty());
-  EXPECT_EQ(disabled.count(), 2);
-
-  const std::uint64_t handle = 0x3C;
-  scene.linetype.openObject(HxSk::kForWrite)->setUserData(app, HxSkByteUserData(&handle, sizeof handle));
-  EXPECT_EQ(HxSkUILumisteObjectProperties::getSourceObjectHandle(scene.linetype, database), 0x3C);
+  // How each page is shown, and how its object keeps user data.
+  struct Page
+  {
+    const char* name;
+    std::function<void()> show;
+    std::function<void(const HxSkByteUserData&)> keep;
+    std::function<qint64()> lookUp;
+  };
+  const auto page = [&](const char* name, const auto& id, BrowserItemType kind) {
+    return Page{name, [this, id, kind] { panel->setHxSkObject(id, kind); },
+                [id, app](const HxSkByteUserData& data) { id.openObject(HxSk::kForWrite)->setUserData(app, data); },
+                [this, id] { return HxSkUILumisteObjectProperties::getSourceObjectHandle(id, database); }};
+  };
+  const Page pages[] = {
+      page("linetype", scene.linetype, kBrowserLinetype),
+      page("layer", scene.layer, kBrowserLayer),
+      page("text style", scene.textStyle, kBrowserTextStyle),
+      page("material", scene.material, kBrowserMaterial),
+      page("model", scene.model, kBrowserModel),
+      page("block", scene.block, kBrowserBlock),
+      page("device", scene.device, kBrowserDevice),
+      page("view", scene.view, kBrowserView),
+      page("raster image", scene.paletteImage, kBrowserRasterImage),
+  };
+  std::uint64_t next = 0x3C;
+  for (const Page& p : pages) {
+    handles.clear();
+    disabled.clear();
+    p.show();
+    EXPECT_TRUE(handles.empty()) << p.name;
+    EXPECT_EQ(disabled.count(), 1) << p.name;
+    const std::uint32_t tooShort = 7;
+    p.keep(HxSkByteUserData(&tooShort, sizeof tooShort));
+    EXPECT_EQ(p.lookUp(), -1) << p.name;
+    const std::uint64_t handle = next++;
+    p.keep(HxSkByteUserData(&handle, sizeof handle));
+    EXPECT_EQ(p.lookUp(), qint64(handle)) << p.name;
+    p.show();
+    EXPECT_EQ(handles, std::vector<std::uint64_t>{handle}) << p.name;
+    EXPECT_EQ(disabled.count(), 1) << p.name;
+    EXPECT_TRUE(panel->lastError().isEmpty()) << p.name << ": " << panel->lastError().toStdString();
+    EXPECT_GT(panel->tree()->topLevelItemCount(), 0) << p.name << ": the page still fills";
+  }
   EXPECT_EQ(HxSkUILumisteObjectProperties::getSourceObjectHandle(HxSkLinetypeId(), database), -1);
-  panel->setHxSkObject(scene.linetype, kBrowserLinetype);
-  EXPECT_EQ(handles, std::vector<std::uint64_t>{0x3C});
-  EXPECT_EQ(disabled.count(), 2);
-  EXPECT_EQ(rowText(*panel, "Name:"), toQString(scene.linetype.openObject()->getName())) << "the page still fills";
 }
 
 // An entity node shows the entity drawing it; a node of another kind, or one that nothing

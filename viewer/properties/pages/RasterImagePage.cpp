@@ -149,7 +149,7 @@ void HxSkUILumisteObjectProperties::fillRasterImageInfo(QTreeWidget* tree, QTree
   const HxSkSmartPtr<HxSkRasterImage> image = m_rasterImageId.openObject();
   if (!image)
     return;
-  emit enableObjectNativePropertiesSg(false);
+  tellNativePanelTheSourceOf(m_rasterImageId);
   const int type = image->getType();
   const int format = image->getFormat();
   textRow(tree, parent, tr("Type:"), codeText(kImageTypes, std::size(kImageTypes), type));
