@@ -253,8 +253,9 @@ TEST_F(Objects, UserDataNeedsARegisteredApplication)
   EXPECT_FALSE(entity->getUserData(app, back));
 }
 
-// A linetype keeps user data as an entity does, and a saved stream keeps it.
-TEST_F(Objects, LinetypeUserDataNeedsARegisteredApplicationAndIsSaved)
+// A linetype and the other table objects keep user data as an entity does, and a saved
+// stream keeps it.
+TEST_F(Objects, TableObjectUserDataNeedsARegisteredApplicationAndIsSaved)
 {
   const auto dir = freshTempDir("lumiste_linetype_user_data_test");
   const std::wstring path = (dir / "linetype.lsf").wstring();
@@ -275,9 +276,18 @@ TEST_F(Objects, LinetypeUserDataNeedsARegisteredApplicationAndIsSaved)
     dashed.release();
     EXPECT_EQ(errorOf([&] { db->findLinetype(hx("Dashed")).openObject()->setUserData(app, HxSkByteUserData()); }),
               eHxSkNotOpenedForWrite);
+    const std::uint64_t layerHandle = handle + 1, modelHandle = handle + 2;
+    db->createLayer(hx("Walls")).openObject(HxSk::kForWrite)->setUserData(app, HxSkByteUserData(&layerHandle, 8));
+    db->createModel(hx("Model")).openObject(HxSk::kForWrite)->setUserData(app, HxSkByteUserData(&modelHandle, 8));
     db->writeFile(HxString(path.c_str()));
   }
   const auto reread = hxSkGetFactory().readFile(HxString(path.c_str())).openObject();
+  const HxSkRegAppId importer = reread->findRegisteredApp(hx("Importer"));
+  HxSkByteUserData layerData, modelData;
+  ASSERT_TRUE(reread->findLayer(hx("Walls")).openObject()->getUserData(importer, layerData));
+  ASSERT_TRUE(reread->getModels().front().openObject()->getUserData(importer, modelData));
+  EXPECT_EQ(layerData.getBytes().front(), std::uint8_t(handle + 1));
+  EXPECT_EQ(modelData.getBytes().front(), std::uint8_t(handle + 2));
   HxSkByteUserData back;
   ASSERT_TRUE(
       reread->findLinetype(hx("Dashed")).openObject()->getUserData(reread->findRegisteredApp(hx("Importer")), back));
