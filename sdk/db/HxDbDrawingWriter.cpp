@@ -113,11 +113,7 @@ void HxDbDrawingWriter::appendEntity(HxSkEntityContainer& container, const HxDbE
     }
   }
   HxSkSmartPtr<HxSkEntity> drawn = made.openObject(HxSk::kForWrite);
-  if (m_writeSourceHandles) {
-    const HxSkRegAppId app = m_target.openObject(HxSk::kForWrite)->registerApp(L"ExGsLumisteDevice");
-    const std::uint64_t handle = entity.handle;
-    drawn->setUserData(app, HxSkByteUserData(&handle, sizeof handle));
-  }
+  keepSourceHandle(*drawn, entity.handle);
   const HxSkLayerId layer = layerFor(entity.layer);
   drawn->setLayer(layer);
   if (!entity.byLayer)
@@ -163,6 +159,18 @@ HxSkLayerId HxDbDrawingWriter::layerFor(HxDbHandle layer)
   HxSkSmartPtr<HxSkLayer> open = made.openObject(HxSk::kForWrite);
   open->setColor(colorOf(record.color));
   open->setVisible(record.on);
+  keepSourceHandle(*open, layer);
   m_layers[layer] = made;
   return made;
+}
+
+// The native properties find the drawing's object by the handle the scene object keeps.
+template <class Object>
+void HxDbDrawingWriter::keepSourceHandle(Object& object, HxDbHandle source)
+{
+  if (!m_writeSourceHandles)
+    return;
+  const HxSkRegAppId app = m_target.openObject(HxSk::kForWrite)->registerApp(L"ExGsLumisteDevice");
+  const std::uint64_t handle = source;
+  object.setUserData(app, HxSkByteUserData(&handle, sizeof handle));
 }

@@ -19,8 +19,8 @@ class HXDB_EXPORT HxDbDrawingWriter
 public:
   HxDbDrawingWriter(const HxDbDatabase& drawing, const HxSkDatabaseId& target);
 
-  // Each entity made keeps the handle of its drawing object as the 8 bytes of its user data
-  // under "ExGsLumisteDevice", where the native properties look for it.
+  // Each entity and layer made keeps the handle of its drawing object as the 8 bytes of its
+  // user data under "ExGsLumisteDevice", where the native properties look for it.
   void setWriteSourceHandles(bool write) { m_writeSourceHandles = write; }
   // Replaces everything the model holds with the entities of the block table record.
   void fillModel(const HxSkModelId& model, HxDbHandle blockTableRecord);
@@ -32,6 +32,8 @@ private:
   // (through its references) places itself.
   HxSkBlockId blockFor(HxDbHandle blockTableRecord);
   HxSkLayerId layerFor(HxDbHandle layer);
+  template <class Object>
+  void keepSourceHandle(Object& object, HxDbHandle source);
 
   const HxDbDatabase& m_drawing;
   HxSkDatabaseId m_target;

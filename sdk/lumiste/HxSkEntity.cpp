@@ -605,23 +605,15 @@ void HxSkEntity::setUserData(HxSkRegAppId appId, const HxSkByteUserData& userDat
 {
   assertWriteEnabled();
   checkApp(data(), appId);
-  UserDataList& entries = record().userData;
-  for (UserDataEntry& e : entries)
-    if (e.appId == appId) {
-      e.bytes = userData.getBytes();
-      return;
-    }
-  entries.push_back(UserDataEntry{appId, userData.getBytes()});
+  setUserDataEntry(record().userData, appId, userData.getBytes());
 }
 
 bool HxSkEntity::getUserData(HxSkRegAppId appId, HxSkByteUserData& userData) const
 {
-  for (const UserDataEntry& e : record().userData)
-    if (e.appId == appId) {
-      userData.setBytes(e.bytes);
-      return true;
-    }
-  return false;
+  const UserDataEntry* entry = findUserDataEntry(record().userData, appId);
+  if (entry)
+    userData.setBytes(entry->bytes);
+  return entry != nullptr;
 }
 
 void HxSkEntity::removeUserData(HxSkRegAppId appId)

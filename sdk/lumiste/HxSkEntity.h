@@ -26,9 +26,6 @@ struct GeometryRecord;
 struct PartLook;
 } // namespace lumiste
 
-// Registered application id for user data; 0 is never a registered id.
-using HxSkRegAppId = std::uint32_t;
-
 // An entity: a named, coloured, layered holder of geometry data, owned by a model or block.
 class HxSkEntity : public HxSkObject
 {

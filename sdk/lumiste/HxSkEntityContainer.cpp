@@ -137,3 +137,8 @@ void HxSkEntityContainer::setSelectability(const HxSkSelectabilityDef& selectabi
   assertWriteEnabled();
   record().selectability = selectability.getLevel();
 }
+
+lumiste::UserDataList* HxSkEntityContainer::userDataList() const
+{
+  return &record().userData;
+}

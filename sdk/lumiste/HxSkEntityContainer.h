@@ -43,4 +43,5 @@ protected:
   using HxSkObject::HxSkObject;
   HxSkEntityId appendOfKind(const HxString& name, HxSkEntityType kind);
   virtual lumiste::ContainerRecord& record() const = 0;
+  lumiste::UserDataList* userDataList() const override;
 };

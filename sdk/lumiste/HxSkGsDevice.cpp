@@ -370,3 +370,8 @@ HxString HxSkGsDevice::getDrawingNotes() const
 {
   return g_driver ? g_driver->drawingNotes(getId()) : HxString();
 }
+
+lumiste::UserDataList* HxSkGsDevice::userDataList() const
+{
+  return &record().userData;
+}

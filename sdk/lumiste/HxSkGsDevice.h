@@ -181,6 +181,7 @@ public:
 
 private:
   lumiste::DeviceRecord& record() const;
+  lumiste::UserDataList* userDataList() const override;
   template <class T>
   HxSkResult get(int code, T& value) const;
   template <class T>

@@ -8,9 +8,8 @@
 using namespace lumiste;
 
 HxSkGsView::HxSkGsView(std::shared_ptr<DatabaseData> db, std::uint64_t handle, HxSk::OpenMode mode)
-  : HxSkObject(std::move(db), handle, mode)
-{
-}
+    : HxSkObject(std::move(db), handle, mode)
+{}
 
 ViewRecord& HxSkGsView::record() const
 {
@@ -22,11 +21,26 @@ void HxSkGsView::noteChange() const
   data().noteChange(handle(), false);
 }
 
-HxSkGsViewId HxSkGsView::getId() const { return makeId<HxSkGsViewId>(handle()); }
-HxSkGsDeviceId HxSkGsView::getDevice() const { return makeId<HxSkGsDeviceId>(record().device); }
-HxString HxSkGsView::getName() const { return toHx(record().name); }
-HxSkGsView::RenderMode HxSkGsView::getRenderMode() const { return RenderMode(record().renderMode); }
-HxSkGsView::Projection HxSkGsView::getProjection() const { return Projection(record().projection); }
+HxSkGsViewId HxSkGsView::getId() const
+{
+  return makeId<HxSkGsViewId>(handle());
+}
+HxSkGsDeviceId HxSkGsView::getDevice() const
+{
+  return makeId<HxSkGsDeviceId>(record().device);
+}
+HxString HxSkGsView::getName() const
+{
+  return toHx(record().name);
+}
+HxSkGsView::RenderMode HxSkGsView::getRenderMode() const
+{
+  return RenderMode(record().renderMode);
+}
+HxSkGsView::Projection HxSkGsView::getProjection() const
+{
+  return Projection(record().projection);
+}
 
 void HxSkGsView::setName(const HxString& name)
 {
@@ -132,4 +146,9 @@ HxSkEntityId HxSkGsView::getAssignedCamera() const
 {
   const Handle camera = record().assignedCamera;
   return camera == kNullHandle ? HxSkEntityId() : makeId<HxSkEntityId>(camera);
+}
+
+lumiste::UserDataList* HxSkGsView::userDataList() const
+{
+  return &record().userData;
 }

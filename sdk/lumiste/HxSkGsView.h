@@ -271,6 +271,7 @@ protected:
 
 private:
   lumiste::ViewRecord& record() const;
+  lumiste::UserDataList* userDataList() const override;
   // The handle of another view of the same device, checked as the paper calls say.
   std::uint64_t paperPeer(const HxSkGsViewId& view) const;
   // Hands this view's camera to the siblings that follow it.

@@ -137,3 +137,8 @@ void HxSkLayer::setLinetype(const HxSkLinetypeDef& linetype)
   LayerRecord& r = record();
   storeLinetype(linetype, data(), r.linetype, r.linetypeKind);
 }
+
+lumiste::UserDataList* HxSkLayer::userDataList() const
+{
+  return &record().userData;
+}

@@ -50,4 +50,5 @@ public:
 
 private:
   lumiste::LayerRecord& record() const;
+  lumiste::UserDataList* userDataList() const override;
 };

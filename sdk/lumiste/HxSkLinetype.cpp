@@ -8,18 +8,26 @@
 using namespace lumiste;
 
 HxSkLinetype::HxSkLinetype(std::shared_ptr<DatabaseData> db, std::uint64_t handle, HxSk::OpenMode mode)
-  : HxSkObject(std::move(db), handle, mode)
-{
-}
+    : HxSkObject(std::move(db), handle, mode)
+{}
 
 LinetypeRecord& HxSkLinetype::record() const
 {
   return requireRecord(data().store.linetypes, handle());
 }
 
-HxString HxSkLinetype::getName() const { return toHx(record().name); }
-HxString HxSkLinetype::getDescription() const { return toHx(record().description); }
-std::vector<double> HxSkLinetype::getPattern() const { return record().dashes; }
+HxString HxSkLinetype::getName() const
+{
+  return toHx(record().name);
+}
+HxString HxSkLinetype::getDescription() const
+{
+  return toHx(record().description);
+}
+std::vector<double> HxSkLinetype::getPattern() const
+{
+  return record().dashes;
+}
 
 double HxSkLinetype::getPatternLength() const
 {
@@ -110,4 +118,9 @@ void HxSkLinetype::setScaledToFit(bool scaled)
 {
   assertWriteEnabled();
   record().scaledToFit = scaled;
+}
+
+lumiste::UserDataList* HxSkLinetype::userDataList() const
+{
+  return &record().userData;
 }

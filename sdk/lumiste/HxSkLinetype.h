@@ -5,7 +5,9 @@
 
 #include <vector>
 
-namespace lumiste { struct LinetypeRecord; }
+namespace lumiste {
+struct LinetypeRecord;
+}
 
 // A linetype: name, description and dash pattern (positive dash, negative gap, 0 dot).
 class HxSkLinetype : public HxSkObject
@@ -33,4 +35,5 @@ public:
 
 private:
   lumiste::LinetypeRecord& record() const;
+  lumiste::UserDataList* userDataList() const override;
 };

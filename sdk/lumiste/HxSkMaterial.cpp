@@ -9,19 +9,30 @@
 using namespace lumiste;
 
 HxSkMaterial::HxSkMaterial(std::shared_ptr<DatabaseData> db, std::uint64_t handle, HxSk::OpenMode mode)
-  : HxSkObject(std::move(db), handle, mode)
-{
-}
+    : HxSkObject(std::move(db), handle, mode)
+{}
 
 MaterialRecord& HxSkMaterial::record() const
 {
   return requireRecord(data().store.materials, handle());
 }
 
-HxString HxSkMaterial::getName() const { return toHx(record().name); }
-HxString HxSkMaterial::getDescription() const { return toHx(record().description); }
-HxSkColorDef HxSkMaterial::getDiffuseColor() const { return toColorDef(record().diffuse); }
-double HxSkMaterial::getOpacity() const { return record().opacity; }
+HxString HxSkMaterial::getName() const
+{
+  return toHx(record().name);
+}
+HxString HxSkMaterial::getDescription() const
+{
+  return toHx(record().description);
+}
+HxSkColorDef HxSkMaterial::getDiffuseColor() const
+{
+  return toColorDef(record().diffuse);
+}
+double HxSkMaterial::getOpacity() const
+{
+  return record().opacity;
+}
 
 void HxSkMaterial::setName(const HxString& name)
 {
@@ -104,16 +115,15 @@ MaterialMapValue HxSkMaterial::toValue(const HxSkMaterialMap& map) const
   value.sourceType = std::int8_t(map.getSourceType());
   if (map.getSourceType() == HxSkMaterialMap::kFile)
     value.fileName = toWide(map.getSourceFileName());
-  if (map.getSourceType() == HxSkMaterialMap::kRasterImage)
-  {
+  if (map.getSourceType() == HxSkMaterialMap::kRasterImage) {
     value.rasterImage = handleIn(map.getSourceRasterImage(), data());
     requireRecord(data().store.rasterImages, value.rasterImage);
   }
   requireFinite(map.getBlendFactor());
   value.blendFactor = map.getBlendFactor();
   const HxSkTextureMapper& mapper = map.getMapper();
-  if (mapper.uTiling() < HxSkTextureMapper::kInheritTiling || mapper.uTiling() > HxSkTextureMapper::kMirror
-      || mapper.vTiling() < HxSkTextureMapper::kInheritTiling || mapper.vTiling() > HxSkTextureMapper::kMirror)
+  if (mapper.uTiling() < HxSkTextureMapper::kInheritTiling || mapper.uTiling() > HxSkTextureMapper::kMirror ||
+      mapper.vTiling() < HxSkTextureMapper::kInheritTiling || mapper.vTiling() > HxSkTextureMapper::kMirror)
     fail(eHxSkInvalidInput);
   value.uTiling = std::uint8_t(mapper.uTiling());
   value.vTiling = std::uint8_t(mapper.vTiling());
@@ -121,20 +131,32 @@ MaterialMapValue HxSkMaterial::toValue(const HxSkMaterialMap& map) const
   return value;
 }
 
-void HxSkMaterial::getAmbient(HxSkMaterialColor& color) const { color = toColor(record().ambient); }
-void HxSkMaterial::getEmission(HxSkMaterialColor& color) const { color = toColor(record().emission); }
-void HxSkMaterial::getSecondaryAmbient(HxSkMaterialColor& color) const { color = toColor(record().secondaryAmbient); }
-void HxSkMaterial::getSecondaryDiffuse(HxSkMaterialColor& color) const { color = toColor(record().secondaryDiffuse); }
+void HxSkMaterial::getAmbient(HxSkMaterialColor& color) const
+{
+  color = toColor(record().ambient);
+}
+void HxSkMaterial::getEmission(HxSkMaterialColor& color) const
+{
+  color = toColor(record().emission);
+}
+void HxSkMaterial::getSecondaryAmbient(HxSkMaterialColor& color) const
+{
+  color = toColor(record().secondaryAmbient);
+}
+void HxSkMaterial::getSecondaryDiffuse(HxSkMaterialColor& color) const
+{
+  color = toColor(record().secondaryDiffuse);
+}
 void HxSkMaterial::getSecondarySpecular(HxSkMaterialColor& color) const
 {
   color = toColor(record().secondarySpecular);
 }
 
-#define HXSK_MATERIAL_COLOR_SETTER(setter, member)                                                \
-  void HxSkMaterial::setter(const HxSkMaterialColor& color)                                      \
-  {                                                                                              \
-    assertWriteEnabled();                                                                        \
-    record().member = toValue(color);                                                            \
+#define HXSK_MATERIAL_COLOR_SETTER(setter, member)                                                                     \
+  void HxSkMaterial::setter(const HxSkMaterialColor& color)                                                            \
+  {                                                                                                                    \
+    assertWriteEnabled();                                                                                              \
+    record().member = toValue(color);                                                                                  \
   }
 
 HXSK_MATERIAL_COLOR_SETTER(setAmbient, ambient)
@@ -194,7 +216,10 @@ void HxSkMaterial::setOpacity(double opacity, const HxSkMaterialMap& map)
   record().opacityMap = value;
 }
 
-void HxSkMaterial::getBump(HxSkMaterialMap& map) const { map = toMap(record().bumpMap); }
+void HxSkMaterial::getBump(HxSkMaterialMap& map) const
+{
+  map = toMap(record().bumpMap);
+}
 
 void HxSkMaterial::setBump(const HxSkMaterialMap& map)
 {
@@ -202,7 +227,10 @@ void HxSkMaterial::setBump(const HxSkMaterialMap& map)
   record().bumpMap = toValue(map);
 }
 
-double HxSkMaterial::getSecondaryOpacity() const { return record().secondaryOpacity; }
+double HxSkMaterial::getSecondaryOpacity() const
+{
+  return record().secondaryOpacity;
+}
 
 void HxSkMaterial::setSecondaryOpacity(double opacity)
 {
@@ -211,10 +239,18 @@ void HxSkMaterial::setSecondaryOpacity(double opacity)
   record().secondaryOpacity = opacity;
 }
 
-bool HxSkMaterial::getSupportNonTextureMode() const { return record().supportNonTextureMode; }
+bool HxSkMaterial::getSupportNonTextureMode() const
+{
+  return record().supportNonTextureMode;
+}
 
 void HxSkMaterial::setSupportNonTextureMode(bool support)
 {
   assertWriteEnabled();
   record().supportNonTextureMode = support;
+}
+
+lumiste::UserDataList* HxSkMaterial::userDataList() const
+{
+  return &record().userData;
 }

@@ -55,6 +55,7 @@ public:
 
 private:
   lumiste::MaterialRecord& record() const;
+  lumiste::UserDataList* userDataList() const override;
   HxSkMaterialColor toColor(const lumiste::MaterialColorValue& value) const;
   lumiste::MaterialColorValue toValue(const HxSkMaterialColor& color) const;
   HxSkMaterialMap toMap(const lumiste::MaterialMapValue& value) const;

@@ -2,11 +2,11 @@
 
 #include "lumiste/detail/DatabaseData.h"
 #include "lumiste/detail/Reporting.h"
+#include "lumiste/store/UserDataList.h"
 
 HxSkObject::HxSkObject(std::shared_ptr<lumiste::DatabaseData> db, std::uint64_t handle, HxSk::OpenMode mode)
-  : m_db(std::move(db)), m_handle(handle), m_mode(mode)
-{
-}
+    : m_db(std::move(db)), m_handle(handle), m_mode(mode)
+{}
 
 HxSkObject::~HxSkObject() = default;
 
@@ -25,4 +25,22 @@ void HxSkObject::assertWriteEnabled() const
 void HxSkObject::noteChange() const
 {
   m_db->noteChange(m_handle);
+}
+
+void HxSkObject::setUserData(HxSkRegAppId appId, const HxSkByteUserData& data)
+{
+  assertWriteEnabled();
+  lumiste::UserDataList* list = userDataList();
+  if (!list || appId == 0 || appId > m_db->store.registeredApps.size())
+    lumiste::fail(eHxSkInvalidInput);
+  lumiste::setUserDataEntry(*list, appId, data.getBytes());
+}
+
+bool HxSkObject::getUserData(HxSkRegAppId appId, HxSkByteUserData& data) const
+{
+  const lumiste::UserDataList* list = userDataList();
+  const lumiste::UserDataEntry* entry = list ? lumiste::findUserDataEntry(*list, appId) : nullptr;
+  if (entry)
+    data.setBytes(entry->bytes);
+  return entry != nullptr;
 }

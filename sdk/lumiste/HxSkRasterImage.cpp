@@ -181,3 +181,8 @@ void HxSkRasterImageData::setClipBoundary(const std::vector<HxGePoint2d>& bounda
     g.raster.edit().clipBoundary.insert(g.raster->clipBoundary.end(), {p.x, p.y});
   replace(std::move(g));
 }
+
+lumiste::UserDataList* HxSkRasterImage::userDataList() const
+{
+  return &record().userData;
+}

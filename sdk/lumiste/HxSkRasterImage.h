@@ -8,7 +8,9 @@
 
 #include <vector>
 
-namespace lumiste { struct RasterImageRecord; }
+namespace lumiste {
+struct RasterImageRecord;
+}
 
 // What a new raster image holds. Pixel rows start at multiples of 4 bytes: a row takes its
 // pixel bits rounded up to whole bytes, then to a multiple of 4.
@@ -29,8 +31,21 @@ struct HxSkRasterImageDesc
 class HxSkRasterImage : public HxSkObject
 {
 public:
-  enum ImageType { kFile = 0, kBinary = 1, kPaletteBased = 2, kMonochrome = 3 };
-  enum Format { kRGB = 0, kRGBA = 1, kBGR = 2, kBGRA = 3, kBGR_16 = 4 };
+  enum ImageType
+  {
+    kFile = 0,
+    kBinary = 1,
+    kPaletteBased = 2,
+    kMonochrome = 3
+  };
+  enum Format
+  {
+    kRGB = 0,
+    kRGBA = 1,
+    kBGR = 2,
+    kBGRA = 3,
+    kBGR_16 = 4
+  };
 
   HxSkRasterImage(std::shared_ptr<lumiste::DatabaseData> db, std::uint64_t handle, HxSk::OpenMode mode);
 
@@ -54,6 +69,7 @@ public:
 
 private:
   lumiste::RasterImageRecord& record() const;
+  lumiste::UserDataList* userDataList() const override;
 };
 
 // A raster image placed in the scene: its origin and the directions of one pixel's width and

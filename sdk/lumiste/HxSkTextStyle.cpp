@@ -8,18 +8,26 @@
 using namespace lumiste;
 
 HxSkTextStyle::HxSkTextStyle(std::shared_ptr<DatabaseData> db, std::uint64_t handle, HxSk::OpenMode mode)
-  : HxSkObject(std::move(db), handle, mode)
-{
-}
+    : HxSkObject(std::move(db), handle, mode)
+{}
 
 TextStyleRecord& HxSkTextStyle::record() const
 {
   return requireRecord(data().store.textStyles, handle());
 }
 
-HxString HxSkTextStyle::getName() const { return toHx(record().name); }
-HxString HxSkTextStyle::getFontName() const { return toHx(record().fontName); }
-double HxSkTextStyle::getTextSize() const { return record().textSize; }
+HxString HxSkTextStyle::getName() const
+{
+  return toHx(record().name);
+}
+HxString HxSkTextStyle::getFontName() const
+{
+  return toHx(record().fontName);
+}
+double HxSkTextStyle::getTextSize() const
+{
+  return record().textSize;
+}
 
 void HxSkTextStyle::setName(const HxString& name)
 {
@@ -138,4 +146,9 @@ void HxSkTextStyle::setWidthFactor(double factor)
   if (!std::isfinite(factor) || factor <= 0.0)
     fail(eHxSkInvalidInput);
   record().widthFactor = factor;
+}
+
+lumiste::UserDataList* HxSkTextStyle::userDataList() const
+{
+  return &record().userData;
 }

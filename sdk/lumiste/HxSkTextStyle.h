@@ -2,7 +2,9 @@
 
 #include "lumiste/HxSkObject.h"
 
-namespace lumiste { struct TextStyleRecord; }
+namespace lumiste {
+struct TextStyleRecord;
+}
 
 // A text style: name, font and fixed text height (0 when the text gives its own height).
 class HxSkTextStyle : public HxSkObject
@@ -46,4 +48,5 @@ public:
 
 private:
   lumiste::TextStyleRecord& record() const;
+  lumiste::UserDataList* userDataList() const override;
 };

@@ -2,6 +2,8 @@
 
 #include "properties/HxSkUIBaseObjectProperties.h"
 
+#include "common/SourceObjectHandle.h"
+
 #include "ge/HxGeMatrix3d.h"
 #include "ge/HxGePoint2d.h"
 #include "ge/HxGePoint3d.h"
@@ -128,9 +130,14 @@ public:
   bool entityAllLinetypesIsDefault() const;
   bool entityAllTransparenciesIsDefault() const;
   bool entityAllLayersIsDefault() const;
-  // The handle in the source file that the importer kept with the entity as user data of the
-  // application "ExGsLumisteDevice"; -1 when the entity or the database is null or it has none.
-  static qint64 getSourceObjectHandle(const HxSkEntityId& entity, const HxSkDatabaseId& database);
+  // The handle in the source file that the importer kept with the object (an entity or a
+  // table object such as a layer or a linetype) as user data of the application
+  // "ExGsLumisteDevice"; -1 when the object or the database is null or it has none.
+  template <class Id>
+  static qint64 getSourceObjectHandle(const Id& object, const HxSkDatabaseId& database)
+  {
+    return sourceObjectHandle(object, database);
+  }
   // Whether the shown geometry leaves the colours of its edges and of its faces to its own
   // colour; false when no geometry is shown.
   bool geomColorsIsDefaut() const;
@@ -752,6 +759,16 @@ private:
   static HxSkSelectabilityDef selectabilityFromText(const QString& text);
   // Tells the native-properties panel the shown entity's source handle; false when it has none.
   bool emitSourceHandle(const HxSkEntityId& entity);
+  // A table object's page tells the native panel the source object, or that it has none.
+  template <class Id>
+  void tellNativePanelTheSourceOf(const Id& object)
+  {
+    const qint64 handle = getSourceObjectHandle(object, m_databaseId);
+    if (handle >= 0)
+      emit chngeCurHandleSg(quint64(handle));
+    else
+      emit enableObjectNativePropertiesSg(false);
+  }
   void fillPolylineInfo(QTreeWidget* tree, HxSkSmartPtr<HxSkPolylineData> polyline);
   void fillCircleInfo(QTreeWidget* tree, HxSkSmartPtr<HxSkCircleData> circle);
   void fillPolygonInfo(QTreeWidget* tree, HxSkSmartPtr<HxSkPolygonData> polygon);

@@ -1734,6 +1734,9 @@ TEST_F(PropertiesPanelTest, NurbsAndPlacedImageRowsWriteTheirValues)
   EXPECT_EQ(image.openAsRasterImage()->getFade(), 100);
   EXPECT_TRUE(image.openAsRasterImage()->isClipInverted());
   EXPECT_EQ(updates.count(), 5);
+  panel->rImgClipInverted(Qt::Checked); // written again, without comparing
+  EXPECT_TRUE(image.openAsRasterImage()->isClipInverted());
+  EXPECT_EQ(updates.count(), 6);
 
   // What does not fit is refused at its field, with the reason, and writes nothing.
   struct Refusal
@@ -1750,7 +1753,7 @@ TEST_F(PropertiesPanelTest, NurbsAndPlacedImageRowsWriteTheirValues)
     EXPECT_EQ(field.toolTip(), QString::fromLatin1(r.reason)) << r.typed;
     EXPECT_EQ(image.openAsRasterImage()->getFade(), 100) << r.typed;
   }
-  EXPECT_EQ(updates.count(), 5);
+  EXPECT_EQ(updates.count(), 6);
 }
 
 TEST_F(PropertiesPanelTest, ShellPageListsTheAttributesItsEdgesAndFacesSet)
@@ -2349,9 +2352,66 @@ TEST_F(PropertiesPanelTest, EntityPagesTellTheNativePanelTheSourceHandleTheImpor
   EXPECT_EQ(disabled.count(), 3);
 }
 
+// Every table object's page tells the native panel the handle its import kept, as an entity's
+// does; without one (or with fewer than eight bytes) the native panel has nothing to show.
+TEST_F(PropertiesPanelTest, TableObjectPagesTellTheNativePanelTheSourceHandleTheImporterKept)
+{
+  const SceneFixture scene(database);
+  panel->onDatabaseChanged(database, HxString());
+  std::vector<std::uint64_t> handles;
+  QObject::connect(panel.get(), &HxSkUILumisteObjectProperties::chngeCurHandleSg,
+                   [&handles](std::uint64_t handle) { handles.push_back(handle); });
+  QSignalSpy disabled(panel.get(), &HxSkUILumisteObjectProperties::enableObjectNativePropertiesSg);
+  const HxSkRegAppId app = database.openObject(HxSk::kForWrite)->registerApp(HxString(L"ExGsLumisteDevice"));
+  // How each page is shown, and how its object keeps user data.
+  struct Page
+  {
+    const char* name;
+    std::function<void()> show;
+    std::function<void(const HxSkByteUserData&)> keep;
+    std::function<qint64()> lookUp;
+  };
+  const auto page = [&](const char* name, const auto& id, BrowserItemType kind) {
+    return Page{name, [this, id, kind] { panel->setHxSkObject(id, kind); },
+                [id, app](const HxSkByteUserData& data) { id.openObject(HxSk::kForWrite)->setUserData(app, data); },
+                [this, id] { return HxSkUILumisteObjectProperties::getSourceObjectHandle(id, database); }};
+  };
+  const Page pages[] = {
+      page("linetype", scene.linetype, kBrowserLinetype),
+      page("layer", scene.layer, kBrowserLayer),
+      page("text style", scene.textStyle, kBrowserTextStyle),
+      page("material", scene.material, kBrowserMaterial),
+      page("model", scene.model, kBrowserModel),
+      page("block", scene.block, kBrowserBlock),
+      page("device", scene.device, kBrowserDevice),
+      page("view", scene.view, kBrowserView),
+      page("raster image", scene.paletteImage, kBrowserRasterImage),
+  };
+  std::uint64_t next = 0x3C;
+  for (const Page& p : pages) {
+    handles.clear();
+    disabled.clear();
+    p.show();
+    EXPECT_TRUE(handles.empty()) << p.name;
+    EXPECT_EQ(disabled.count(), 1) << p.name;
+    const std::uint32_t tooShort = 7;
+    p.keep(HxSkByteUserData(&tooShort, sizeof tooShort));
+    EXPECT_EQ(p.lookUp(), -1) << p.name;
+    const std::uint64_t handle = next++;
+    p.keep(HxSkByteUserData(&handle, sizeof handle));
+    EXPECT_EQ(p.lookUp(), qint64(handle)) << p.name;
+    p.show();
+    EXPECT_EQ(handles, std::vector<std::uint64_t>{handle}) << p.name;
+    EXPECT_EQ(disabled.count(), 1) << p.name;
+    EXPECT_TRUE(panel->lastError().isEmpty()) << p.name << ": " << panel->lastError().toStdString();
+    EXPECT_GT(panel->tree()->topLevelItemCount(), 0) << p.name << ": the page still fills";
+  }
+  EXPECT_EQ(HxSkUILumisteObjectProperties::getSourceObjectHandle(HxSkLinetypeId(), database), -1);
+}
+
 // An entity node shows the entity drawing it; a node of another kind, or one that nothing
-// draws, hands over to the native panel; a kind beyond the entity's is not shown at all. The
-// native panel then follows the node's own source object.
+// draws, hands over to the native panel; a kind beyond the entity's gets no page and keeps the
+// panel's tab. In every case the native panel then follows the node's own source object.
 TEST_F(PropertiesPanelTest, ATreeNodeShowsItsEntityOrHandsOverToTheNativePanel)
 {
   const SceneFixture scene(database);
@@ -2372,7 +2432,7 @@ TEST_F(PropertiesPanelTest, ATreeNodeShowsItsEntityOrHandsOverToTheNativePanel)
       {L"Storey", HxRxModelTreeBaseNode::kEntity, false, false, 1, true},
       {L"Insert", HxRxModelTreeBaseNode::kBlockReference, true, false, 1, true},
       {L"Layout", HxRxModelTreeBaseNode::kModel, true, false, 1, true},
-      {L"Beyond", HxRxModelTreeBaseNode::kEntity + 1, true, false, 0, false},
+      {L"Beyond", HxRxModelTreeBaseNode::kEntity + 1, true, false, 0, true},
   };
   for (const auto& c : cases) {
     const auto node = HxSkPXMTreeNode::create(HxString(c.caption), c.kind);

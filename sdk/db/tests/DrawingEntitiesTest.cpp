@@ -18,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <functional>
 #include <memory>
 
@@ -189,6 +190,35 @@ TEST_F(DrawingEntities, LayoutViewsDrawTheirSpaceAndARefreshFollowsTheDrawing)
   EXPECT_EQ(target.openObject()->getBlocks().size(), 1u);
   EXPECT_EQ(door.openObject()->getEntities().size(), 1u);
   hxSkGetFactory().removeDatabase(target);
+}
+
+// Asked to, a layout device keeps with each entity and layer it makes the handle of the
+// drawing's object, where the native properties look for it; otherwise it keeps none.
+TEST_F(DrawingEntities, EntitiesAndLayersKeepTheirDrawingHandlesWhenAsked)
+{
+  const auto db = drawing();
+  for (const bool asked : {false, true}) {
+    HxSkDatabaseId target = hxSkGetFactory().createDatabase();
+    auto model = HxGsLayoutHelper::setupLayoutViews(db, kModelLayout);
+    model->properties().putAt(L"SkDatabaseID",
+                              HxRxVariantValue(std::int64_t(reinterpret_cast<std::intptr_t>(&target))).get());
+    model->properties().putAt(L"WriteUserData", HxRxVariantValue(asked).get());
+    const HxSkGsDeviceId device = model->update();
+    const HxSkRegAppId app = target.openObject(HxSk::kForWrite)->registerApp(L"ExGsLumisteDevice");
+    const auto line = viewModel(device, 0).openObject()->getEntities()[0].openObject();
+    const auto handleOf = [app](const auto& object) {
+      HxSkByteUserData data;
+      std::uint64_t handle = 0;
+      if (!object.getUserData(app, data) || data.getSize() != sizeof handle)
+        return std::uint64_t(0);
+      std::memcpy(&handle, data.getBytes().data(), sizeof handle);
+      return handle;
+    };
+    EXPECT_EQ(handleOf(*line), asked ? 0x100u : 0u);
+    ASSERT_FALSE(line->getLayer().isNull());
+    EXPECT_EQ(handleOf(*line->getLayer().openObject()), asked ? std::uint64_t(kWalls) : 0u);
+    hxSkGetFactory().removeDatabase(target);
+  }
 }
 
 // A layout device told of no database has nowhere to draw: a clear error, and nothing made.

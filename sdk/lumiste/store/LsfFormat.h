@@ -32,13 +32,15 @@
 // selectability, a layer's material, and a view's lineweight mode and scale; version 10 the
 // inherited and predefined kinds of linetype and material references, and a layer's linetype;
 // version 11 the visual styles section at the end, and the visual style of a view and of an
-// entity; version 12 whether an entity is a solid body, which a section caps. Older streams
+// entity; version 12 whether an entity is a solid body, which a section caps; version 13 the user
+// data of models, blocks, layers, materials, linetypes, text styles, devices, views and raster
+// images. Older streams
 // are still read (version 1 with the built-in highlight styles added, versions before 11 with
 // the built-in visual styles, versions before 12 with every entity a solid body).
 namespace lumiste {
 
 constexpr std::uint8_t kLsfMagic[8] = {'H', 'F', 'N', 'L', 'S', 'F', '\r', '\n'};
-constexpr std::uint32_t kLsfVersion = 12;
+constexpr std::uint32_t kLsfVersion = 13;
 constexpr std::uint32_t kLsfHeaderSize = 8 + 4 + 4 + 8;
 
 constexpr std::uint32_t lsfTag(char a, char b, char c, char d)

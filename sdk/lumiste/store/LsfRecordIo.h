@@ -145,6 +145,18 @@ void io(A& a, PartLook& p)
   a.value(p.linetypeScale);
 }
 
+// An object's user data, saved from the version given on.
+template <class A>
+void ioUserData(A& a, UserDataList& list, std::uint32_t since)
+{
+  if (a.version() < since)
+    return;
+  a.list(list, 8, [&a](UserDataEntry& u) {
+    a.value(u.appId);
+    a.value(u.bytes);
+  });
+}
+
 template <class A>
 void io(A& a, ContainerRecord& r)
 {
@@ -154,6 +166,7 @@ void io(A& a, ContainerRecord& r)
     a.value(r.sectionable);
   if (a.version() >= 9)
     a.value(r.selectability);
+  ioUserData(a, r.userData, 13);
 }
 
 template <class A>
@@ -482,6 +495,7 @@ void io(A& a, RasterImageRecord& r)
   a.value(r.eightBitsPerIndex);
   a.value(r.palette);
   a.value(r.pixels);
+  ioUserData(a, r.userData, 13);
 }
 
 template <class A>
@@ -526,6 +540,7 @@ void io(A& a, LayerRecord& r)
     a.value(r.linetype);
     io(a, r.linetypeKind);
   }
+  ioUserData(a, r.userData, 13);
 }
 
 template <class A>
@@ -575,6 +590,7 @@ void io(A& a, MaterialRecord& r)
   io(a, r.secondarySpecular);
   a.value(r.secondaryOpacity);
   a.value(r.supportNonTextureMode);
+  ioUserData(a, r.userData, 13);
 }
 
 template <class A>
@@ -600,6 +616,7 @@ void io(A& a, LinetypeRecord& r)
     });
   } else
     r.elements = LinetypeRecord::elementsOf(r.dashes);
+  ioUserData(a, r.userData, 13);
 }
 
 template <class A>
@@ -621,6 +638,7 @@ void io(A& a, TextStyleRecord& r)
   a.value(r.pitchAndFamily);
   a.value(r.obliquingAngle);
   a.value(r.widthFactor);
+  ioUserData(a, r.userData, 13);
 }
 
 template <class A>
@@ -672,6 +690,7 @@ void io(A& a, DeviceRecord& r)
     for (std::uint8_t& setting : r.lineweightConfig)
       a.value(setting);
   }
+  ioUserData(a, r.userData, 13);
 }
 
 template <class A>
@@ -725,6 +744,7 @@ void io(A& a, ViewRecord& r)
   }
   if (a.version() >= 11)
     a.value(r.visualStyle);
+  ioUserData(a, r.userData, 13);
 }
 
 template <class A>

@@ -76,6 +76,9 @@ struct ContainerRecord
   std::vector<Handle> isolationHidden;
   // Not saved: the shells were checked for section filling.
   bool shellsChecked = false;
+  // What applications keep with the object, as with an entity (version 13): an import its
+  // link to the source's object.
+  UserDataList userData;
 };
 
 // A camera entity: where it looks from and to, its field and projection, and how its glyph
@@ -596,6 +599,9 @@ struct RasterImageRecord
   bool eightBitsPerIndex = true;
   std::vector<std::uint8_t> palette;
   std::vector<std::uint8_t> pixels;
+  // What applications keep with the object, as with an entity (version 13): an import its
+  // link to the source's object.
+  UserDataList userData;
 };
 
 // A view background (saved from version 6 on): kind 0 a solid colour (the first colour), 1 a
@@ -637,6 +643,9 @@ struct LayerRecord
   // The linetype of the entities on the layer (saved from version 10 on).
   Handle linetype = kNullHandle;
   RefKind linetypeKind;
+  // What applications keep with the object, as with an entity (version 13): an import its
+  // link to the source's object.
+  UserDataList userData;
 };
 
 // A colour channel of a material: method 0 inherits, 1 overrides with the colour, scaled
@@ -683,6 +692,9 @@ struct MaterialRecord
   MaterialColorValue secondarySpecular;
   double secondaryOpacity = 1.0;
   bool supportNonTextureMode = true;
+  // What applications keep with the object, as with an entity (version 13): an import its
+  // link to the source's object.
+  UserDataList userData;
 };
 
 struct LinetypeRecord
@@ -708,6 +720,9 @@ struct LinetypeRecord
     std::uint32_t sourceNumber = 0;
   };
   std::vector<Element> elements;
+  // What applications keep with the linetype, as with an entity (version 13): an import its
+  // link to the source's object.
+  UserDataList userData;
 
   // Dashes (positive), spaces (negative) and dots (0) as elements.
   static std::vector<Element> elementsOf(const std::vector<double>& dashes)
@@ -745,6 +760,9 @@ struct TextStyleRecord
   std::int32_t pitchAndFamily = 0;
   double obliquingAngle = 0.0;
   double widthFactor = 1.0;
+  // What applications keep with the object, as with an entity (version 13): an import its
+  // link to the source's object.
+  UserDataList userData;
 };
 
 // A device option keeps the value type it was declared with; see DeviceOptions.
@@ -814,6 +832,9 @@ struct DeviceRecord
   // The kind of renderer the device draws for (0 OpenGLES2, 1 OpenGL, 2 Bitmap, 3 DirectX,
   // 4 GDI, 5 custom); the view that draws it sets it, so it is not stored in the stream.
   std::int32_t kind = 0;
+  // What applications keep with the object, as with an entity (version 13): an import its
+  // link to the source's object.
+  UserDataList userData;
 };
 
 // A highlighted part of an entity: the entity path, the geometry path and, for faces or
@@ -910,6 +931,9 @@ struct ViewRecord
   ClipSetting backClip;
   // A view left out of the scene stream when the database is saved (the viewer's own views).
   bool needSaveInFile = true;
+  // What applications keep with the object, as with an entity (version 13): an import its
+  // link to the source's object.
+  UserDataList userData;
 };
 
 // A visual style: how faces and edges are drawn, as option values by code. The built-in

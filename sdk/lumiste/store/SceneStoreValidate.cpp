@@ -147,6 +147,21 @@ void SceneStore::validateHandles() const
     for (const LinetypeRecord::Element& e : linetype.elements)
       check(e.type <= 5 && e.size >= 0.0 && std::isfinite(e.size) && optionalLink(textStyles, e.style),
             "linetype element out of range");
+  // The table objects' user data, as the entities' (validateEntities).
+  auto checkUserData = [&](const auto& table) {
+    for (const auto& entry : table.all())
+      for (const UserDataEntry& u : entry.second.userData)
+        check(u.appId >= 1 && u.appId <= registeredApps.size(), "user data of an unregistered application");
+  };
+  checkUserData(models);
+  checkUserData(blocks);
+  checkUserData(layers);
+  checkUserData(materials);
+  checkUserData(linetypes);
+  checkUserData(textStyles);
+  checkUserData(devices);
+  checkUserData(views);
+  checkUserData(rasterImages);
   for (const auto& [h, style] : textStyles.all())
     check(style.alignment < kTextAlignmentCount && std::isfinite(style.obliquingAngle) && style.widthFactor > 0.0 &&
               std::isfinite(style.widthFactor),

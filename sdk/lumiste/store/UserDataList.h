@@ -122,4 +122,24 @@ private:
   Block* m_block = nullptr;
 };
 
+// One entry per application: a second write replaces the first.
+inline void setUserDataEntry(UserDataList& list, std::uint32_t appId, std::vector<std::uint8_t> bytes)
+{
+  for (UserDataEntry& e : list)
+    if (e.appId == appId) {
+      e.bytes = std::move(bytes);
+      return;
+    }
+  list.push_back(UserDataEntry{appId, std::move(bytes)});
+}
+
+// Null when the application left nothing there.
+inline const UserDataEntry* findUserDataEntry(const UserDataList& list, std::uint32_t appId)
+{
+  for (const UserDataEntry& e : list)
+    if (e.appId == appId)
+      return &e;
+  return nullptr;
+}
+
 } // namespace lumiste

@@ -2,6 +2,7 @@
 #include "TestFiles.h"
 
 #include <cmath>
+#include <cstring>
 
 using Objects = SdkSession;
 
@@ -250,6 +251,51 @@ TEST_F(Objects, UserDataNeedsARegisteredApplication)
   EXPECT_EQ(db->getStatistic().getAttributesSize(), 4u);
   entity->removeUserData(app);
   EXPECT_FALSE(entity->getUserData(app, back));
+}
+
+// A linetype and the other table objects keep user data as an entity does, and a saved
+// stream keeps it.
+TEST_F(Objects, TableObjectUserDataNeedsARegisteredApplicationAndIsSaved)
+{
+  const auto dir = freshTempDir("lumiste_linetype_user_data_test");
+  const std::wstring path = (dir / "linetype.lsf").wstring();
+  const std::uint64_t handle = 0x1F2E;
+  {
+    const auto db = newDatabase().openObject(HxSk::kForWrite);
+    const HxSkRegAppId app = db->registerApp(hx("Importer"));
+    auto dashed = db->createLinetype(hx("Dashed")).openObject(HxSk::kForWrite);
+    EXPECT_EQ(errorOf([&] { dashed->setUserData(app + 1, HxSkByteUserData()); }), eHxSkInvalidInput);
+    EXPECT_EQ(errorOf([&] { dashed->setUserData(0, HxSkByteUserData()); }), eHxSkInvalidInput);
+    HxSkByteUserData back;
+    EXPECT_FALSE(dashed->getUserData(app, back));
+    const std::uint32_t first = 7;
+    dashed->setUserData(app, HxSkByteUserData(&first, sizeof first));
+    dashed->setUserData(app, HxSkByteUserData(&handle, sizeof handle)); // replaces, does not add
+    ASSERT_TRUE(dashed->getUserData(app, back));
+    EXPECT_EQ(back.getSize(), sizeof handle);
+    dashed.release();
+    EXPECT_EQ(errorOf([&] { db->findLinetype(hx("Dashed")).openObject()->setUserData(app, HxSkByteUserData()); }),
+              eHxSkNotOpenedForWrite);
+    const std::uint64_t layerHandle = handle + 1, modelHandle = handle + 2;
+    db->createLayer(hx("Walls")).openObject(HxSk::kForWrite)->setUserData(app, HxSkByteUserData(&layerHandle, 8));
+    db->createModel(hx("Model")).openObject(HxSk::kForWrite)->setUserData(app, HxSkByteUserData(&modelHandle, 8));
+    db->writeFile(HxString(path.c_str()));
+  }
+  const auto reread = hxSkGetFactory().readFile(HxString(path.c_str())).openObject();
+  const HxSkRegAppId importer = reread->findRegisteredApp(hx("Importer"));
+  HxSkByteUserData layerData, modelData;
+  ASSERT_TRUE(reread->findLayer(hx("Walls")).openObject()->getUserData(importer, layerData));
+  ASSERT_TRUE(reread->getModels().front().openObject()->getUserData(importer, modelData));
+  EXPECT_EQ(layerData.getBytes().front(), std::uint8_t(handle + 1));
+  EXPECT_EQ(modelData.getBytes().front(), std::uint8_t(handle + 2));
+  HxSkByteUserData back;
+  ASSERT_TRUE(
+      reread->findLinetype(hx("Dashed")).openObject()->getUserData(reread->findRegisteredApp(hx("Importer")), back));
+  std::uint64_t read = 0;
+  ASSERT_EQ(back.getSize(), sizeof read);
+  std::memcpy(&read, back.getBytes().data(), sizeof read);
+  EXPECT_EQ(read, handle);
+  std::filesystem::remove_all(dir);
 }
 
 TEST(ImportParams, DefaultsAndChooseFeedback)

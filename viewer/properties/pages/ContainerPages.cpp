@@ -49,7 +49,7 @@ void HxSkUILumisteObjectProperties::fillModelInfo(QTreeWidget* tree, QTreeWidget
   const HxSkSmartPtr<HxSkModel> model = m_modelId.openObject();
   if (!model)
     return;
-  emit enableObjectNativePropertiesSg(false);
+  tellNativePanelTheSourceOf(m_modelId);
   textRow(tree, parent, tr("Name:"), toQString(model->getName()));
   connect(addBtnToTree(tree, parent, tr("Show statistic"), QStringLiteral("...")), &QPushButton::clicked, this,
           &HxSkUILumisteObjectProperties::modelShowStatistic);
@@ -63,7 +63,7 @@ void HxSkUILumisteObjectProperties::fillBlockInfo(QTreeWidget* tree, QTreeWidget
   const HxSkSmartPtr<HxSkBlock> block = m_blockId.openObject();
   if (!block)
     return;
-  emit enableObjectNativePropertiesSg(false);
+  tellNativePanelTheSourceOf(m_blockId);
   textRow(tree, parent, tr("Name:"), toQString(block->getName()));
   textRow(tree, parent, tr("Number of objects:"), QStringLiteral("%1").arg(block->getEntities().size()));
   selectabilityRow(tree, parent, block->getSelectability(), &HxSkUILumisteObjectProperties::blockSelectabilitySl);

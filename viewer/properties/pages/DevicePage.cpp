@@ -87,7 +87,7 @@ void HxSkUILumisteObjectProperties::fillDeviceInfo(QTreeWidget* tree, QTreeWidge
   const HxSkSmartPtr<HxSkGsDevice> device = m_deviceId.openObject();
   if (!device)
     return;
-  emit enableObjectNativePropertiesSg(false);
+  tellNativePanelTheSourceOf(m_deviceId);
   addToTree(tree, parent, tr("Active:"), device->isActive(), true);
   textRow(tree, parent, tr("Name:"), deviceKindName(device->getDeviceKind()));
   const std::vector<HxSkGsViewId> views = device->getViews();

@@ -42,11 +42,6 @@ const QStringList& HxSkUILumisteObjectProperties::selectabilityEntries()
   return entries;
 }
 
-qint64 HxSkUILumisteObjectProperties::getSourceObjectHandle(const HxSkEntityId& entity, const HxSkDatabaseId& database)
-{
-  return sourceObjectHandle(entity, database);
-}
-
 bool HxSkUILumisteObjectProperties::emitSourceHandle(const HxSkEntityId& entity)
 {
   const qint64 handle = getSourceObjectHandle(entity, m_databaseId);

@@ -49,7 +49,7 @@ void HxSkUILumisteObjectProperties::fillSelectedInfo(QTreeWidget* tree, QTreeWid
     else
       (sub.type == HxSkSubGeometryId::kFaces   ? faces
        : sub.type == HxSkSubGeometryId::kEdges ? edges
-                                             : vertices) += sub.indexes.size();
+                                               : vertices) += sub.indexes.size();
   }
   QTreeWidgetItem* misc = createMiscNode(tree, parent);
   const std::pair<const char*, std::size_t> rows[] = {
@@ -64,16 +64,18 @@ void HxSkUILumisteObjectProperties::fillPropertyExchangeModelTreeNode(QTreeWidge
 {
   // Held while the page fills: a signal sent from here may let the panel drop its node.
   const auto node = std::dynamic_pointer_cast<HxSkPXMTreeNode>(m_node);
-  if (!node || node->kind() > HxRxModelTreeBaseNode::kEntity)
+  if (!node)
     return;
   const HxSkEntityId entity =
       node->kind() == HxRxModelTreeBaseNode::kEntity ? node->entityInView(activeSkView()) : HxSkEntityId();
-  if (entity.isNull()) {
+  // A kind beyond the entity's has no page here; its source object still has one there.
+  const bool known = node->kind() <= HxRxModelTreeBaseNode::kEntity;
+  if (known && entity.isNull()) {
     // Nothing of the scene shows the node: its source properties say more.
     if (tabIndex() >= 0)
       setTabEnabled(false);
     emit setNativePropertiesActiveSg();
-  } else {
+  } else if (known) {
     m_entityId = entity;
     if (parent)
       parent->setExpanded(true);

@@ -32,7 +32,7 @@ void HxSkUILumisteObjectProperties::fillLayerInfo(QTreeWidget* tree, QTreeWidget
   const HxSkSmartPtr<HxSkLayer> layer = m_layerId.openObject();
   if (!layer)
     return;
-  emit enableObjectNativePropertiesSg(false);
+  tellNativePanelTheSourceOf(m_layerId);
   const auto textRow = [&](const QString& label, const QString& text, bool grey = false) {
     tree->setItemWidget(createChild(tree, parent, label, grey, true), 1, createLineEdit(text, true));
   };

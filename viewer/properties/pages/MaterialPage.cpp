@@ -19,8 +19,22 @@ namespace {
 
 using Properties = HxSkUILumisteObjectProperties;
 
-enum ColorChannel { kAmbient, kDiffuse, kEmission, kSpecular, kSecondaryAmbient, kSecondaryDiffuse, kSecondarySpecular };
-enum MapChannel { kDiffuseMap, kOpacityMap, kBumpMap };
+enum ColorChannel
+{
+  kAmbient,
+  kDiffuse,
+  kEmission,
+  kSpecular,
+  kSecondaryAmbient,
+  kSecondaryDiffuse,
+  kSecondarySpecular
+};
+enum MapChannel
+{
+  kDiffuseMap,
+  kOpacityMap,
+  kBumpMap
+};
 
 const QStringList kMethods = {"Inherit", "Override"};
 const QStringList kTilings = {"InheritTiling", "Tile", "Crop", "Clamp", "Mirror"};
@@ -111,16 +125,16 @@ struct ColorSlots
 };
 
 const ColorSlots kColorSlots[] = {
-  {&Properties::materialAmbientMethod, &Properties::materialColorAmbient, &Properties::materialAmbientFactor},
-  {&Properties::materialDiffuseMethod, &Properties::materialColorDiffuse, &Properties::materialDiffuseFactor},
-  {&Properties::materialEmissionMethod, &Properties::materialColorEmission, &Properties::materialEmissionFactor},
-  {&Properties::materialSpecMethod, &Properties::materialColorSpec, &Properties::materialSpecFactor},
-  {&Properties::materialSecondaryAmbientMethod, &Properties::materialColorSecondaryAmbient,
-   &Properties::materialSecondaryAmbientFactor},
-  {&Properties::materialSecondaryDiffuseMethod, &Properties::materialColorSecondaryDiffuse,
-   &Properties::materialSecondaryDiffuseFactor},
-  {&Properties::materialSecondarySpecularMethod, &Properties::materialColorSecondarySpecular,
-   &Properties::materialSecondarySpecularFactor},
+    {&Properties::materialAmbientMethod, &Properties::materialColorAmbient, &Properties::materialAmbientFactor},
+    {&Properties::materialDiffuseMethod, &Properties::materialColorDiffuse, &Properties::materialDiffuseFactor},
+    {&Properties::materialEmissionMethod, &Properties::materialColorEmission, &Properties::materialEmissionFactor},
+    {&Properties::materialSpecMethod, &Properties::materialColorSpec, &Properties::materialSpecFactor},
+    {&Properties::materialSecondaryAmbientMethod, &Properties::materialColorSecondaryAmbient,
+     &Properties::materialSecondaryAmbientFactor},
+    {&Properties::materialSecondaryDiffuseMethod, &Properties::materialColorSecondaryDiffuse,
+     &Properties::materialSecondaryDiffuseFactor},
+    {&Properties::materialSecondarySpecularMethod, &Properties::materialColorSecondarySpecular,
+     &Properties::materialSecondarySpecularFactor},
 };
 
 struct MapSlots
@@ -132,10 +146,10 @@ struct MapSlots
 };
 
 const MapSlots kMapSlots[] = {
-  {"Diffuse", &Properties::materialMapBlendFact, &Properties::materialMapUTil, &Properties::materialMapVTil},
-  {"Opacity", &Properties::materialOpacityMapBlendFact, &Properties::materialOpacityMapUTil,
-   &Properties::materialOpacityMapVTil},
-  {"Bump", &Properties::materialBumpMapBlendFact, &Properties::materialBumpMapUTil, &Properties::materialBumpMapVTil},
+    {"Diffuse", &Properties::materialMapBlendFact, &Properties::materialMapUTil, &Properties::materialMapVTil},
+    {"Opacity", &Properties::materialOpacityMapBlendFact, &Properties::materialOpacityMapUTil,
+     &Properties::materialOpacityMapVTil},
+    {"Bump", &Properties::materialBumpMapBlendFact, &Properties::materialBumpMapUTil, &Properties::materialBumpMapVTil},
 };
 
 } // namespace
@@ -145,7 +159,7 @@ void HxSkUILumisteObjectProperties::fillMaterialInfo(QTreeWidget* tree, QTreeWid
   const HxSkSmartPtr<HxSkMaterial> material = m_materialId.openObject();
   if (!material)
     return;
-  emit enableObjectNativePropertiesSg(false);
+  tellNativePanelTheSourceOf(m_materialId);
   textRow(tree, parent, tr("Name:"), toQString(material->getName()));
   textRow(tree, parent, tr("Description:"), toQString(material->getDescription()));
 
@@ -170,7 +184,8 @@ void HxSkUILumisteObjectProperties::fillMaterialInfo(QTreeWidget* tree, QTreeWid
   QTreeWidgetItem* diffuseMap = createChild(tree, diffuse, QStringLiteral("Material map"), false, false);
   fillMaterialMapInfo(tree, diffuseMap, readMap(*material, kDiffuseMap), HxString(L"Diffuse"));
   colorGroup(QStringLiteral("Emission:"), kEmission, QStringLiteral("Color"), true);
-  QTreeWidgetItem* specular = colorGroup(QStringLiteral("Specular"), kSpecular, QStringLiteral("Specular color:"), false);
+  QTreeWidgetItem* specular =
+      colorGroup(QStringLiteral("Specular"), kSpecular, QStringLiteral("Specular color:"), false);
   HxSkMaterialColor specularColor;
   double gloss = 0;
   material->getSpecular(specularColor, gloss);
@@ -229,7 +244,8 @@ void HxSkUILumisteObjectProperties::fillMaterialMapInfo(QTreeWidget* tree, QTree
     connect(uTiling, qOverload<const QString&>(&QComboBox::activated), this, wiring->uTiling);
     connect(vTiling, qOverload<const QString&>(&QComboBox::activated), this, wiring->vTiling);
   }
-  fillMatrixInfo(tree, createChild(tree, mapper, QStringLiteral("Transform"), false, true), map.getMapper().transform());
+  fillMatrixInfo(tree, createChild(tree, mapper, QStringLiteral("Transform"), false, true),
+                 map.getMapper().transform());
 }
 
 void HxSkUILumisteObjectProperties::editMaterial(const std::function<bool(HxSkMaterial&)>& edit)
@@ -306,57 +322,57 @@ auto changeColor(const HxSkColorDef& value)
 
 } // namespace
 
-#define HXSK_MATERIAL_COLOR_SLOTS(Method, Color, Factor, channel)                                 \
-  void HxSkUILumisteObjectProperties::Method(const QString& text)                                \
-  {                                                                                              \
-    editMaterialColor(channel, changeMethod(text));                                              \
-  }                                                                                              \
-  void HxSkUILumisteObjectProperties::Color(const HxSkColorDef& color)                           \
-  {                                                                                              \
-    editMaterialColor(channel, changeColor(color));                                              \
-  }                                                                                              \
-  void HxSkUILumisteObjectProperties::Factor()                                                   \
-  {                                                                                              \
-    if (HxSkQPushButton* button = acceptedSender())                                              \
-      editMaterialColor(channel, [button](HxSkMaterialColor& color) {                            \
-        if (!numberDiffers(color.getFactor(), button->getValue()))                               \
-          return false;                                                                          \
-        color.setFactor(button->getValue());                                                     \
-        return true;                                                                             \
-      });                                                                                        \
+#define HXSK_MATERIAL_COLOR_SLOTS(Method, Color, Factor, channel)                                                      \
+  void HxSkUILumisteObjectProperties::Method(const QString& text)                                                      \
+  {                                                                                                                    \
+    editMaterialColor(channel, changeMethod(text));                                                                    \
+  }                                                                                                                    \
+  void HxSkUILumisteObjectProperties::Color(const HxSkColorDef& color)                                                 \
+  {                                                                                                                    \
+    editMaterialColor(channel, changeColor(color));                                                                    \
+  }                                                                                                                    \
+  void HxSkUILumisteObjectProperties::Factor()                                                                         \
+  {                                                                                                                    \
+    if (HxSkQPushButton* button = acceptedSender())                                                                    \
+      editMaterialColor(channel, [button](HxSkMaterialColor& color) {                                                  \
+        if (!numberDiffers(color.getFactor(), button->getValue()))                                                     \
+          return false;                                                                                                \
+        color.setFactor(button->getValue());                                                                           \
+        return true;                                                                                                   \
+      });                                                                                                              \
   }
 
 HXSK_MATERIAL_COLOR_SLOTS(materialAmbientMethod, materialColorAmbient, materialAmbientFactor, kAmbient)
 HXSK_MATERIAL_COLOR_SLOTS(materialDiffuseMethod, materialColorDiffuse, materialDiffuseFactor, kDiffuse)
 HXSK_MATERIAL_COLOR_SLOTS(materialEmissionMethod, materialColorEmission, materialEmissionFactor, kEmission)
 HXSK_MATERIAL_COLOR_SLOTS(materialSpecMethod, materialColorSpec, materialSpecFactor, kSpecular)
-HXSK_MATERIAL_COLOR_SLOTS(materialSecondaryAmbientMethod, materialColorSecondaryAmbient,
-                          materialSecondaryAmbientFactor, kSecondaryAmbient)
-HXSK_MATERIAL_COLOR_SLOTS(materialSecondaryDiffuseMethod, materialColorSecondaryDiffuse,
-                          materialSecondaryDiffuseFactor, kSecondaryDiffuse)
+HXSK_MATERIAL_COLOR_SLOTS(materialSecondaryAmbientMethod, materialColorSecondaryAmbient, materialSecondaryAmbientFactor,
+                          kSecondaryAmbient)
+HXSK_MATERIAL_COLOR_SLOTS(materialSecondaryDiffuseMethod, materialColorSecondaryDiffuse, materialSecondaryDiffuseFactor,
+                          kSecondaryDiffuse)
 HXSK_MATERIAL_COLOR_SLOTS(materialSecondarySpecularMethod, materialColorSecondarySpecular,
                           materialSecondarySpecularFactor, kSecondarySpecular)
 
 #undef HXSK_MATERIAL_COLOR_SLOTS
 
-#define HXSK_MATERIAL_MAP_SLOTS(Blend, UTiling, VTiling, channel)                                 \
-  void HxSkUILumisteObjectProperties::Blend()                                                    \
-  {                                                                                              \
-    if (HxSkQPushButton* button = acceptedSender())                                              \
-      editMaterialMap(channel, [button](HxSkMaterialMap& map) {                                  \
-        if (!numberDiffers(map.getBlendFactor(), button->getValue()))                            \
-          return false;                                                                          \
-        map.setBlendFactor(button->getValue());                                                  \
-        return true;                                                                             \
-      });                                                                                        \
-  }                                                                                              \
-  void HxSkUILumisteObjectProperties::UTiling(const QString& text)                               \
-  {                                                                                              \
-    editMaterialMap(channel, changeTiling(HxSkTextureMapper::Tiling(getTiling(text)), true));    \
-  }                                                                                              \
-  void HxSkUILumisteObjectProperties::VTiling(const QString& text)                               \
-  {                                                                                              \
-    editMaterialMap(channel, changeTiling(HxSkTextureMapper::Tiling(getTiling(text)), false));   \
+#define HXSK_MATERIAL_MAP_SLOTS(Blend, UTiling, VTiling, channel)                                                      \
+  void HxSkUILumisteObjectProperties::Blend()                                                                          \
+  {                                                                                                                    \
+    if (HxSkQPushButton* button = acceptedSender())                                                                    \
+      editMaterialMap(channel, [button](HxSkMaterialMap& map) {                                                        \
+        if (!numberDiffers(map.getBlendFactor(), button->getValue()))                                                  \
+          return false;                                                                                                \
+        map.setBlendFactor(button->getValue());                                                                        \
+        return true;                                                                                                   \
+      });                                                                                                              \
+  }                                                                                                                    \
+  void HxSkUILumisteObjectProperties::UTiling(const QString& text)                                                     \
+  {                                                                                                                    \
+    editMaterialMap(channel, changeTiling(HxSkTextureMapper::Tiling(getTiling(text)), true));                          \
+  }                                                                                                                    \
+  void HxSkUILumisteObjectProperties::VTiling(const QString& text)                                                     \
+  {                                                                                                                    \
+    editMaterialMap(channel, changeTiling(HxSkTextureMapper::Tiling(getTiling(text)), false));                         \
   }
 
 HXSK_MATERIAL_MAP_SLOTS(materialMapBlendFact, materialMapUTil, materialMapVTil, kDiffuseMap)

@@ -149,7 +149,7 @@ void HxSkUILumisteObjectProperties::fillRasterImageInfo(QTreeWidget* tree, QTree
   const HxSkSmartPtr<HxSkRasterImage> image = m_rasterImageId.openObject();
   if (!image)
     return;
-  emit enableObjectNativePropertiesSg(false);
+  tellNativePanelTheSourceOf(m_rasterImageId);
   const int type = image->getType();
   const int format = image->getFormat();
   textRow(tree, parent, tr("Type:"), codeText(kImageTypes, std::size(kImageTypes), type));
@@ -314,8 +314,7 @@ void HxSkUILumisteObjectProperties::rImgClipInverted(int state)
   editGeometryAs<HxSkRasterImageData>(
       &HxSkGeometryDataId::openAsRasterImage,
       [state](HxSkRasterImageData& image, const HxSkQPushButton*) {
-        if (image.isClipInverted() == (state == Qt::Checked))
-          return false;
+        // A check box writes its state whatever the image held, as the filled flag does.
         image.setClipInverted(state == Qt::Checked);
         return true;
       },

@@ -56,7 +56,7 @@ void HxSkUILumisteObjectProperties::fillLinetypeInfo(QTreeWidget* tree, QTreeWid
   const HxSkSmartPtr<HxSkLinetype> linetype = m_linetypeId.openObject();
   if (!linetype)
     return;
-  emit enableObjectNativePropertiesSg(false);
+  tellNativePanelTheSourceOf(m_linetypeId);
   textRow(tree, parent, tr("Name:"), toQString(linetype->getName()));
   textRow(tree, parent, tr("Decription:"), toQString(linetype->getDescription()));
   connect(addToTree(tree, parent, tr("Scaled to fit:"), linetype->getScaledToFit()), &QCheckBox::stateChanged, this,
@@ -294,7 +294,7 @@ void HxSkUILumisteObjectProperties::fillTextStyleInfo(QTreeWidget* tree, QTreeWi
   const HxSkSmartPtr<HxSkTextStyle> style = m_textStyleId.openObject();
   if (!style)
     return;
-  emit enableObjectNativePropertiesSg(false);
+  tellNativePanelTheSourceOf(m_textStyleId);
   using S = HxSkTextStyle;
   using P = HxSkUILumisteObjectProperties;
   const auto flagRow = [&](QTreeWidgetItem* under, const QString& label, bool on, void (P::*slot)(int)) {

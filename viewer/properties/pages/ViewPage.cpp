@@ -42,7 +42,7 @@ void HxSkUILumisteObjectProperties::fillViewInfo(QTreeWidget* tree, QTreeWidgetI
   const HxSkSmartPtr<HxSkGsView> view = m_viewId.openObject();
   if (!view)
     return;
-  emit enableObjectNativePropertiesSg(false);
+  tellNativePanelTheSourceOf(m_viewId);
   const auto textRow = [&](QTreeWidgetItem* under, const QString& label, const QString& text, bool readOnly) {
     QLineEdit* edit = createLineEdit(text, readOnly);
     tree->setItemWidget(createChild(tree, under, label, false, true), 1, edit);
