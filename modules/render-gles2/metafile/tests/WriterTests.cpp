@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <map>
 #include <numeric>
 #include <string>
@@ -227,6 +228,50 @@ TEST_F(MetafileWriter, VertexDataErrorsLeaveTheEntryAlone)
   EXPECT_EQ(thrownCode([&] { writer.releasePackEntry(nullptr); }), long(kSrVisNullArgument));
   writer.addVertexes(strip, 4, static_cast<const HxGePoint3d*>(nullptr), nullptr, 0);
   EXPECT_EQ(strip->vertexCount(), 4u); // lengthened only
+}
+
+// A flat source shorter than one value is still checked: a null source asked for values is
+// an error, as is an entry without the array, although no value would be overwritten.
+TEST_F(MetafileWriter, FlatResetsShorterThanOneValueStillCheckTheirArguments)
+{
+  writer.beginWriting(&container, false);
+  Writer::Entry* bare = writer.getPackEntry(2, nullptr, kWrCreateEntry);
+  Writer::Entry* full = writer.getPackEntry(2 | 0xFFC0, nullptr, kWrCreateEntry);
+  const float* none = nullptr;
+  const float one[3] = {1, 2, 3};
+  const struct
+  {
+    const char* form;
+    std::function<void(Writer::Entry*, const float*)> reset;
+  } forms[] = {
+      {"vertexes",
+       [&](Writer::Entry* e, const float* v) { writer.resetVertexes(e, 2, v, true, 0, nullptr, nullptr, kValues); }},
+      {"float colours",
+       [&](Writer::Entry* e, const float* v) { writer.resetColors(e, 3, v, true, 0, nullptr, nullptr, kValues); }},
+      {"double colours",
+       [&](Writer::Entry* e, const float* v) {
+         const double rgb[3] = {0.1, 0.2, 0.3};
+         writer.resetColors(e, 3, v ? rgb : nullptr, true, 0, nullptr, nullptr, kValues);
+       }},
+      {"normals",
+       [&](Writer::Entry* e, const float* v) {
+         writer.resetNormals(kWrPrimaryNormals, e, 2, v, false, true, 0, nullptr, nullptr, kValues);
+       }},
+      {"texture coordinates",
+       [&](Writer::Entry* e, const float* v) {
+         writer.resetTextureCoordinates(kWrDiffuseTexCoords, e, 1, v, true, 0, nullptr, nullptr, kValues);
+       }},
+      {"sprite coordinates",
+       [&](Writer::Entry* e, const float* v) {
+         writer.resetSpriteCoordinates(e, 1, v, true, 0, nullptr, nullptr, kValues);
+       }},
+  };
+  for (const auto& f : forms) {
+    EXPECT_EQ(thrownCode([&] { f.reset(full, none); }), long(kSrVisNullArgument)) << f.form;
+    EXPECT_EQ(thrownCode([&] { f.reset(full, one); }), -1L) << f.form << ": nothing to overwrite";
+    if (std::string(f.form) != "vertexes")
+      EXPECT_EQ(thrownCode([&] { f.reset(bare, one); }), long(kSrVisInvalidInput)) << f.form;
+  }
 }
 
 TEST_F(MetafileWriter, ColoursAndIndexesTakeTheEntryStorageForm)
