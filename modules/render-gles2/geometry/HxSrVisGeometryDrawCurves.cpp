@@ -63,8 +63,8 @@ void HxSrVisGeometryDrawWCS::sampleCurve(const HxGeCurve2d& curve, double deviat
 }
 
 std::vector<HxGePoint3d> HxSrVisGeometryDrawWCS::arcPoints(const HxGePoint3d& c, double r, const HxGeVector3d& n,
-                                                           std::uint32_t segments, const HxGeVector3d& s,
-                                                           double a0, double a1)
+                                                           std::uint32_t segments, const HxGeVector3d& s, double a0,
+                                                           double a1)
 {
   std::vector<HxGePoint3d> points(segments + 1);
   const HxGeVector3d side = s.crossProduct(n);
@@ -80,19 +80,23 @@ std::vector<HxGePoint3d> HxSrVisGeometryDrawWCS::arcPoints(const HxGePoint3d& c,
   return points;
 }
 
+HxGeMatrix3d HxSrVisGeometryDrawWCS::circleTurn(const HxGePoint3d& c, const HxGeVector3d& n)
+{
+  const HxGeVector3d axis = HxSrVisMatrixMath::unitOr(n, HxGeVector3d::kZAxis, HxGeContext::gTol.equalVector());
+  const HxGeVector3d turnAxis = HxGeVector3d::kZAxis.crossProduct(axis);
+  const double angle = std::acos(std::max(-1.0, std::min(1.0, axis.z)));
+  if (turnAxis.length() > 1e-12)
+    return HxSrVisMatrixMath::rotation(angle, turnAxis, c);
+  return axis.z < 0 ? HxSrVisMatrixMath::rotation(angle, HxGeVector3d::kXAxis, c) : HxGeMatrix3d::kIdentity;
+}
+
 std::vector<HxGePoint3d> HxSrVisGeometryDrawWCS::circlePoints(const HxGePoint3d& c, double r, const HxGeVector3d& n,
                                                               std::uint32_t segments)
 {
   std::vector<HxGePoint3d> points(segments + 1);
   const double step = kTwoPi / segments;
   const double cosStep = std::cos(step), sinStep = std::sin(step);
-  const HxGeVector3d axis = HxSrVisMatrixMath::unitOr(n, HxGeVector3d::kZAxis, HxGeContext::gTol.equalVector());
-  // Turns the XY-plane circle so that its normal becomes n.
-  const HxGeVector3d turnAxis = HxGeVector3d::kZAxis.crossProduct(axis);
-  const double angle = std::acos(std::max(-1.0, std::min(1.0, axis.z)));
-  const HxGeMatrix3d turn = turnAxis.length() > 1e-12 ? HxSrVisMatrixMath::rotation(angle, turnAxis, c)
-                            : axis.z < 0 ? HxSrVisMatrixMath::rotation(angle, HxGeVector3d::kXAxis, c)
-                                         : HxGeMatrix3d::kIdentity;
+  const HxGeMatrix3d turn = circleTurn(c, n);
   double cs = 1.0, sn = 0.0;
   for (std::uint32_t k = 0; k <= segments; ++k) {
     points[k] = turn.transformPoint(HxGePoint3d(c.x + r * cs, c.y + r * sn, c.z));

@@ -45,6 +45,13 @@ double matrixScale(const HxGeMatrix3d& m)
 
 } // namespace
 
+void HxSrVisGeometryDrawCustomCS::ArrayAllocator::reset()
+{
+  resetPts();
+  for (int k = 0; k < HxSrVisVertexData::kNumNormalArrays; ++k)
+    resetNormals(HxSrVisVertexData::NormalsArrayType(k));
+}
+
 HxGeMatrix3d HxSrVisGeometryDrawCustomCS::conversionMatrix(const HxSrVisCamera* camera, CoordinateSystem source,
                                                            CoordinateSystem destination)
 {
@@ -93,7 +100,11 @@ HxSrVisGeometryDrawCustomCS::HxSrVisGeometryDrawCustomCS(HxSrVisMetafileContaine
 
 HxSrVisGeometryDrawCustomCS::~HxSrVisGeometryDrawCustomCS()
 {
+  m_indexedPoints.clear();
+  for (auto& normals : m_indexedNormals)
+    normals.clear();
   m_pTarget = nullptr;
+  m_arrays.reset();
 }
 
 HxSrVisGeometryDrawWCS* HxSrVisGeometryDrawCustomCS::targetWCS() const
@@ -227,11 +238,19 @@ void HxSrVisGeometryDrawCustomCS::polygon(std::uint32_t count, const HxGePoint3d
 
 double HxSrVisGeometryDrawCustomCS::convertedRadius(double radius, const HxGeVector3d& normal) const
 {
-  // A radius vector in the plane of the normal, measured after the conversion.
-  const HxGeVector3d axis = unitOr(normal, HxGeVector3d::kZAxis, HxGeContext::gTol.equalVector());
-  HxGeVector3d inPlane = axis.crossProduct(HxGeVector3d::kXAxis);
-  if (inPlane.length() < 1e-6)
-    inPlane = axis.crossProduct(HxGeVector3d::kYAxis);
+  // Measured after the conversion along the x axis turned about the normal by the normal's
+  // tilt from z. A non-uniform matrix makes that direction matter. When the normal is not
+  // square to x the turned vector leaves the circle's plane, so only its part in the plane
+  // is taken, or, with none left, the radius to the circle's first point.
+  const HxGeVector3d axis = normal.normal(HxGeContext::gTol);
+  if (axis.isZeroLength())
+    return m_matrix.transformVector(HxGeVector3d(radius, 0, 0)).length();
+  HxGeVector3d r(radius, 0, 0);
+  const double tilt = std::atan2(normal.crossProduct(HxGeVector3d::kZAxis).length(), normal.z);
+  r.rotateBy(tilt, axis);
+  HxGeVector3d inPlane = r - axis * r.dotProduct(axis);
+  if (inPlane.isZeroLength())
+    inPlane = circleTurn(HxGePoint3d::kOrigin, normal).transformVector(HxGeVector3d::kXAxis);
   return m_matrix.transformVector(inPlane.normal(HxGeContext::gTol) * radius).length();
 }
 

@@ -52,7 +52,56 @@ public:
   void getTransformedPoints(std::uint32_t count, const HxGePoint3d* in, HxGePoint3d* out) override;
   void getTransformedVector(HxGeVector3d& v) override;
 
+  // The buffers converted points and normals go into, kept from one drawing call to the
+  // next so that repeated drawing allocates only for a larger primitive. A buffer only
+  // grows: a larger request frees it and allocates exactly the count asked, zero-filled.
+  class ArrayAllocator
+  {
+  public:
+    ArrayAllocator() = default;
+    ArrayAllocator(const ArrayAllocator&) = delete;
+    ArrayAllocator& operator=(const ArrayAllocator&) = delete;
+    ~ArrayAllocator() { reset(); }
+
+    HxGePoint3d* allocatePts(std::uint32_t count) { return grown(m_points, m_pointsCapacity, count); }
+    HxGeVector3d* allocateNormals(HxSrVisVertexData::NormalsArrayType type, std::uint32_t count)
+    {
+      return grown(m_normals[type], m_normalsCapacity[type], count);
+    }
+    void resetPts() { release(m_points, m_pointsCapacity); }
+    void resetNormals(HxSrVisVertexData::NormalsArrayType type) { release(m_normals[type], m_normalsCapacity[type]); }
+    void reset();
+
+    std::uint32_t pointsCapacity() const { return m_pointsCapacity; }
+    std::uint32_t normalsCapacity(HxSrVisVertexData::NormalsArrayType type) const { return m_normalsCapacity[type]; }
+
+  private:
+    template <class T>
+    static T* grown(T*& buffer, std::uint32_t& capacity, std::uint32_t count)
+    {
+      if (capacity >= count)
+        return buffer;
+      release(buffer, capacity);
+      buffer = new T[count]();
+      capacity = count;
+      return buffer;
+    }
+    template <class T>
+    static void release(T*& buffer, std::uint32_t& capacity)
+    {
+      delete[] buffer;
+      buffer = nullptr;
+      capacity = 0;
+    }
+
+    HxGePoint3d* m_points = nullptr;
+    std::uint32_t m_pointsCapacity = 0;
+    HxGeVector3d* m_normals[HxSrVisVertexData::kNumNormalArrays] = {};
+    std::uint32_t m_normalsCapacity[HxSrVisVertexData::kNumNormalArrays] = {};
+  };
+
   const HxGeMatrix3d& matrix() const { return m_matrix; }
+  const ArrayAllocator& arrays() const { return m_arrays; }
   HxGePoint3d transformPoint(const HxGePoint3d& p) const { return m_matrix.transformPoint(p); }
   void transformPoints(std::uint32_t count, const HxGePoint3d* in, HxGePoint3d* out) const;
   // The caller's colours and texture coordinates, converted normals, no depths.
@@ -74,29 +123,6 @@ private:
   bool rescalesNormals() const;
   double convertedRadius(double radius, const HxGeVector3d& normal) const;
   HxSrVisGeometryDrawWCS* targetWCS() const;
-
-  // The buffers converted points and normals go into, kept from one drawing call to the
-  // next; a buffer only grows.
-  class ArrayAllocator
-  {
-  public:
-    HxGePoint3d* allocatePts(std::uint32_t count) { return grown(m_points, count); }
-    HxGeVector3d* allocateNormals(HxSrVisVertexData::NormalsArrayType type, std::uint32_t count)
-    {
-      return grown(m_normals[type], count);
-    }
-
-  private:
-    template <class T>
-    static T* grown(std::vector<T>& buffer, std::uint32_t count)
-    {
-      if (buffer.size() < count)
-        buffer.resize(count);
-      return buffer.data();
-    }
-    std::vector<HxGePoint3d> m_points;
-    std::vector<HxGeVector3d> m_normals[HxSrVisVertexData::kNumNormalArrays];
-  };
 
   HxSrVisGeometryDraw* m_pTarget = nullptr;
   HxGeMatrix3d m_matrix;

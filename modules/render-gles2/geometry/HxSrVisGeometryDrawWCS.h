@@ -63,6 +63,8 @@ public:
   static std::vector<HxGePoint3d> arcPoints(const HxGePoint3d& center, double radius, const HxGeVector3d& normal,
                                             std::uint32_t segments, const HxGeVector3d& startVector, double startAngle,
                                             double endAngle);
+  // The turn that stands a circle drawn in the XY plane about its centre on the normal.
+  static HxGeMatrix3d circleTurn(const HxGePoint3d& center, const HxGeVector3d& normal);
   static std::vector<HxGePoint3d> circlePoints(const HxGePoint3d& center, double radius, const HxGeVector3d& normal,
                                                std::uint32_t segments);
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "format/HxSrVisFlatMetafileContainer.h"
+#include "geometry/HxSrVisCamera.h"
 #include "geometry/HxSrVisGeometryDrawCustomCS.h"
 #include "geometry/HxSrVisTriangulator.h"
 #include "playback/HxSrVisMetafilePlayback.h"
@@ -292,6 +293,121 @@ TEST(CustomCS, ConvertsOnceAndRenormalisesScaledNormals)
   const Drawn drawn = f.play();
   ASSERT_EQ(drawn.lines.size(), 1u);
   EXPECT_EQ(drawn.lines[0][1], HxGePoint3d(1, 0, 0));
+}
+
+// A camera whose only non-identity matrix is the metafile matrix: world to metafile then
+// converts by exactly that matrix, without the camera being updated.
+HxGeMatrix3d diagonal(double x, double y, double z)
+{
+  HxGeMatrix3d m;
+  m(0, 0) = x;
+  m(1, 1) = y;
+  m(2, 2) = z;
+  return m;
+}
+
+struct MetafileCamera
+{
+  HxSrVisCamera camera;
+  explicit MetafileCamera(const HxGeMatrix3d& metafile)
+  {
+    HxSrVisViewParamsDef def;
+    def.matrices[HxSrVisCamera::kMetafile] = metafile;
+    camera.setViewParams(def, false);
+  }
+};
+
+TEST(CustomCS, CirclesTakeTheirRadiusAlongTheXAxisTurnedAboutTheNormal)
+{
+  const double r45 = std::sqrt(0.5);
+  const struct
+  {
+    const char* name;
+    HxGeMatrix3d matrix;
+    HxGeVector3d normal;
+    double radius; // of every drawn point around the converted centre
+  } cases[] = {
+      // Flat: the radius is measured along x (2), not y (3).
+      {"flat", diagonal(2, 3, 1), {0, 0, 1}, 2.0},
+      // Normal square to x: x turned 45 degrees about it, (r45, 0.5, -0.5), scaled.
+      {"tilted about x", diagonal(2, 3, 5), {0, r45, r45}, std::sqrt(2.0 + 2.25 + 6.25)},
+      // Normal along x: turned x would lie on the normal; the radius to the first point is taken.
+      {"standing on x", diagonal(2, 3, 5), {1, 0, 0}, 5.0},
+      {"uniform", diagonal(2, 2, 2), {0, 1, 1}, 2.0},
+  };
+  for (const auto& c : cases) {
+    DrawFixture f;
+    MetafileCamera camera(c.matrix);
+    auto custom = HxSrVisGeometryDrawCustomCS::createObject(
+        &f.container, &f.writer, &f.extents, &camera.camera, HxSrVisGeometryDrawCustomCS::kWorldCS,
+        HxSrVisGeometryDrawCustomCS::kMetafileCS, f.draw.get(), false);
+    custom->circle(HxGePoint3d(1, 1, 1), 1.0, c.normal, 8);
+    const HxGePoint3d centre = c.matrix.transformPoint(HxGePoint3d(1, 1, 1));
+    const Drawn drawn = f.play();
+    ASSERT_EQ(drawn.lines.size(), 8u) << c.name;
+    for (const auto& line : drawn.lines)
+      for (const HxGePoint3d& p : line)
+        EXPECT_NEAR(p.distanceTo(centre), c.radius, 1e-5) << c.name; // stored as floats
+  }
+}
+
+TEST(CustomCS, ArcsUseTheConvertedStartVectorUnnormalised)
+{
+  DrawFixture f;
+  MetafileCamera camera(diagonal(2, 2, 2));
+  auto custom = HxSrVisGeometryDrawCustomCS::createObject(
+      &f.container, &f.writer, &f.extents, &camera.camera, HxSrVisGeometryDrawCustomCS::kWorldCS,
+      HxSrVisGeometryDrawCustomCS::kMetafileCS, f.draw.get(), false);
+  custom->arc(HxGePoint3d(), 1.0, HxGeVector3d(0, 0, 1), 2, HxGeVector3d(1, 0, 0), 0, M_PI / 2);
+  const Drawn drawn = f.play();
+  ASSERT_EQ(drawn.lines.size(), 2u);
+  // Radius 2 along S' = (2, 0, 0): the arc starts at 4 on x.
+  EXPECT_NEAR(drawn.lines[0][0].distanceTo(HxGePoint3d(4, 0, 0)), 0, 1e-9);
+}
+
+TEST(CustomCS, ConversionBuffersOnlyGrowAndAreFreedOnReset)
+{
+  HxSrVisGeometryDrawCustomCS::ArrayAllocator arrays;
+  EXPECT_EQ(arrays.pointsCapacity(), 0u);
+  HxGePoint3d* four = arrays.allocatePts(4);
+  four[3] = HxGePoint3d(1, 2, 3);
+  EXPECT_EQ(arrays.allocatePts(2), four); // large enough: the same buffer, contents kept
+  EXPECT_EQ(four[3], HxGePoint3d(1, 2, 3));
+  HxGePoint3d* eight = arrays.allocatePts(8);
+  EXPECT_EQ(arrays.pointsCapacity(), 8u); // exactly the count asked
+  for (int i = 0; i < 8; ++i)
+    EXPECT_EQ(eight[i], HxGePoint3d()) << "a new buffer starts zero-filled, at " << i;
+  const auto kind = HxSrVisVertexData::NormalsArrayType(1);
+  arrays.allocateNormals(kind, 5);
+  EXPECT_EQ(arrays.normalsCapacity(kind), 5u);
+  EXPECT_EQ(arrays.normalsCapacity(HxSrVisVertexData::NormalsArrayType(0)), 0u);
+  arrays.resetPts();
+  EXPECT_EQ(arrays.pointsCapacity(), 0u);
+  EXPECT_EQ(arrays.normalsCapacity(kind), 5u); // only the points went
+  arrays.reset();
+  EXPECT_EQ(arrays.normalsCapacity(kind), 0u);
+}
+
+TEST(CustomCS, OnePointIsConvertedOnceAndGrowsTheExtents)
+{
+  for (const bool asPolyline : {false, true}) {
+    DrawFixture f;
+    MetafileCamera camera(diagonal(2, 2, 2));
+    HxGeExtents3d box;
+    auto custom = HxSrVisGeometryDrawCustomCS::createObject(
+        &f.container, &f.writer, &box, &camera.camera, HxSrVisGeometryDrawCustomCS::kWorldCS,
+        HxSrVisGeometryDrawCustomCS::kMetafileCS, f.draw.get(), true);
+    const HxGePoint3d one[] = {{1, 2, 3}};
+    if (asPolyline)
+      custom->polyline(1, one, HxSrVisGeometryDraw::kLineStrip);
+    else
+      custom->polypoint(1, one);
+    const Drawn drawn = f.play();
+    ASSERT_EQ(drawn.points.size(), 1u) << asPolyline;
+    EXPECT_EQ(drawn.points[0][0], HxGePoint3d(2, 4, 6)) << asPolyline;
+    EXPECT_EQ(box.minPoint(), one[0]) << "extents grow with the caller's point";
+    EXPECT_EQ(box.maxPoint(), one[0]);
+  }
 }
 
 } // namespace

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
+#include <limits>
 #include <map>
 #include <numeric>
 #include <string>
@@ -227,6 +229,50 @@ TEST_F(MetafileWriter, VertexDataErrorsLeaveTheEntryAlone)
   EXPECT_EQ(thrownCode([&] { writer.releasePackEntry(nullptr); }), long(kSrVisNullArgument));
   writer.addVertexes(strip, 4, static_cast<const HxGePoint3d*>(nullptr), nullptr, 0);
   EXPECT_EQ(strip->vertexCount(), 4u); // lengthened only
+}
+
+// A flat source shorter than one value is still checked: a null source asked for values is
+// an error, as is an entry without the array, although no value would be overwritten.
+TEST_F(MetafileWriter, FlatResetsShorterThanOneValueStillCheckTheirArguments)
+{
+  writer.beginWriting(&container, false);
+  Writer::Entry* bare = writer.getPackEntry(2, nullptr, kWrCreateEntry);
+  Writer::Entry* full = writer.getPackEntry(2 | 0xFFC0, nullptr, kWrCreateEntry);
+  const float* none = nullptr;
+  const float one[3] = {1, 2, 3};
+  const struct
+  {
+    const char* form;
+    std::function<void(Writer::Entry*, const float*)> reset;
+  } forms[] = {
+      {"vertexes",
+       [&](Writer::Entry* e, const float* v) { writer.resetVertexes(e, 2, v, true, 0, nullptr, nullptr, kValues); }},
+      {"float colours",
+       [&](Writer::Entry* e, const float* v) { writer.resetColors(e, 3, v, true, 0, nullptr, nullptr, kValues); }},
+      {"double colours",
+       [&](Writer::Entry* e, const float* v) {
+         const double rgb[3] = {0.1, 0.2, 0.3};
+         writer.resetColors(e, 3, v ? rgb : nullptr, true, 0, nullptr, nullptr, kValues);
+       }},
+      {"normals",
+       [&](Writer::Entry* e, const float* v) {
+         writer.resetNormals(kWrPrimaryNormals, e, 2, v, false, true, 0, nullptr, nullptr, kValues);
+       }},
+      {"texture coordinates",
+       [&](Writer::Entry* e, const float* v) {
+         writer.resetTextureCoordinates(kWrDiffuseTexCoords, e, 1, v, true, 0, nullptr, nullptr, kValues);
+       }},
+      {"sprite coordinates",
+       [&](Writer::Entry* e, const float* v) {
+         writer.resetSpriteCoordinates(e, 1, v, true, 0, nullptr, nullptr, kValues);
+       }},
+  };
+  for (const auto& f : forms) {
+    EXPECT_EQ(thrownCode([&] { f.reset(full, none); }), long(kSrVisNullArgument)) << f.form;
+    EXPECT_EQ(thrownCode([&] { f.reset(full, one); }), -1L) << f.form << ": nothing to overwrite";
+    if (std::string(f.form) != "vertexes")
+      EXPECT_EQ(thrownCode([&] { f.reset(bare, one); }), long(kSrVisInvalidInput)) << f.form;
+  }
 }
 
 TEST_F(MetafileWriter, ColoursAndIndexesTakeTheEntryStorageForm)
@@ -782,6 +828,68 @@ TEST_F(MetafileWriter, DepthsAreOverwrittenFromDoublesOrFloatsInEitherStorage)
     EXPECT_EQ(depths, (std::vector<double>{7, 0.75, 0.25}));
     w.releasePackEntry(e);
   }
+}
+} // namespace
+
+namespace {
+// Depths are appended in either storage: doubles narrowed to the nearest float (ties to even,
+// out of range to infinities), floats widened exactly, one float per depth, repeats and fans
+// converted value by value.
+TEST_F(MetafileWriter, DepthsAreAppendedInEitherStorage)
+{
+  constexpr uint32_t kDepthArray = 0x4000, kRepeat = 0x40, kFan = 18;
+  const double tie = 16777216.0; // 2^24: above it floats are 2 apart
+  const double wide[] = {0.1, tie + 1, tie + 3, 1e39, -1e39, 1e-46};
+  const float narrow[] = {0.1f, 0.5f, 0.75f};
+  const double fan[] = {1, 2, 3, 4};
+  const double repeated[] = {2.5};
+  const float one[] = {0.125f};
+  const uint16_t fourTimes[] = {0, 0, 0, 0};
+  const float inf = std::numeric_limits<float>::infinity();
+  const struct
+  {
+    const char* name;
+    std::function<void(Writer&, Writer::Entry*)> add;
+    std::vector<double> inFloats, inDoubles;
+  } cases[] = {
+      {"doubles",
+       [&](Writer& w, Writer::Entry* e) { w.addDepths(e, 6, wide, nullptr, kValues); },
+       {double(0.1f), tie, tie + 4, inf, -inf, 0.0},
+       {0.1, tie + 1, tie + 3, 1e39, -1e39, 1e-46}},
+      {"floats, count undivided",
+       [&](Writer& w, Writer::Entry* e) { w.addDepths(e, 3, narrow, nullptr, kValues); },
+       {double(0.1f), 0.5, 0.75},
+       {double(0.1f), 0.5, 0.75}},
+      {"one float through 16-bit ids",
+       [&](Writer& w, Writer::Entry* e) { w.addDepths(e, 4, one, fourTimes, kValues); },
+       {0.125, 0.125, 0.125, 0.125},
+       {0.125, 0.125, 0.125, 0.125}},
+      {"repeat of one",
+       [&](Writer& w, Writer::Entry* e) { w.addDepths(e, 5, repeated, nullptr, kRepeat); },
+       {2.5, 2.5, 2.5, 2.5, 2.5},
+       {2.5, 2.5, 2.5, 2.5, 2.5}},
+      {"fan into triangles",
+       [&](Writer& w, Writer::Entry* e) { w.addDepths(e, 4, fan, nullptr, kValues | kFan); },
+       {1, 2, 3, 1, 3, 4},
+       {1, 2, 3, 1, 3, 4}},
+  };
+  for (const auto& c : cases)
+    for (const bool floatArrays : {false, true}) {
+      SCOPED_TRACE(std::string(c.name) + (floatArrays ? ", float storage" : ", double storage"));
+      Writer w;
+      HxSrVisFlatMetafileContainer container;
+      if (floatArrays)
+        w.setFlags(Writer::kFloatArrays);
+      w.beginWriting(&container, false);
+      Writer::Entry* e = w.getPackEntry(kTriangles | kDepthArray, nullptr, kWrCreateEntry);
+      c.add(w, e);
+      const auto& stored = e->depths();
+      const std::vector<double>& expected = floatArrays ? c.inFloats : c.inDoubles;
+      ASSERT_EQ(stored.baseForm ? stored.base.size() : stored.flt.size(), expected.size());
+      for (std::size_t i = 0; i < expected.size(); ++i)
+        EXPECT_EQ(stored.baseForm ? stored.base[i] : double(stored.flt[i]), expected[i]) << i;
+      w.releasePackEntry(e);
+    }
 }
 } // namespace
 

@@ -166,7 +166,7 @@ void Writer::resetVertexes(Entry* e, uint32_t n, const HxGePoint3d* v, bool abso
 void Writer::resetVertexes(Entry* e, uint32_t n, const float* v, bool absolute, uint32_t start, const int32_t* dstIds,
                            const uint16_t* srcIds, uint32_t flags)
 {
-  if (!checkReset(e, n / 3, v, 0, flags))
+  if (!checkReset(e, n, v, 0, flags) || n / 3 == 0)
     return;
   resetInto(e->vertices(), n / 3, flat<3>(v), absolute ? start : start + e->vertexBase, dstIds, srcIds, e->packFlags,
             flags, VertexProcs::DoAlgoSet_Bas_Flt(), DoAlgoSet_Def());
@@ -437,7 +437,7 @@ void Writer::resetColors(Entry* e, uint32_t n, const HxCmEntityColor* v, const H
 void Writer::resetColors(Entry* e, uint32_t n, const double* rgba, bool absolute, uint32_t start, const int32_t* dstIds,
                          const int32_t* srcIds, uint32_t flags)
 {
-  if (!checkReset(e, n / 4, rgba, Pack::arrayBit(kWrColors), flags))
+  if (!checkReset(e, n, rgba, Pack::arrayBit(kWrColors), flags) || n / 4 == 0)
     return;
   resetInto(e->colors(), n / 4, reinterpret_cast<const ColorProcs::DblType*>(rgba),
             absolute ? start : start + e->vertexBase, dstIds, srcIds, e->packFlags, flags,
@@ -447,7 +447,7 @@ void Writer::resetColors(Entry* e, uint32_t n, const double* rgba, bool absolute
 void Writer::resetColors(Entry* e, uint32_t n, const float* rgba, bool absolute, uint32_t start, const int32_t* dstIds,
                          const uint16_t* srcIds, uint32_t flags)
 {
-  if (!checkReset(e, n / 4, rgba, Pack::arrayBit(kWrColors), flags))
+  if (!checkReset(e, n, rgba, Pack::arrayBit(kWrColors), flags) || n / 4 == 0)
     return;
   resetInto(e->colors(), n / 4, flat<4>(rgba), absolute ? start : start + e->vertexBase, dstIds, srcIds, e->packFlags,
             flags, ColorProcs::DoAlgoSet_Bas_Flt(), DoAlgoSet_Def());
@@ -521,7 +521,7 @@ void Writer::resetNormals(uint32_t kind, Entry* e, uint32_t n, const float* v, b
 {
   if (!isNormalKind(kind))
     hxSrVisFail(kSrVisInvalidInput);
-  if (!checkReset(e, n / 3, v, Pack::arrayBit(kind), flags))
+  if (!checkReset(e, n, v, Pack::arrayBit(kind), flags) || n / 3 == 0)
     return;
   const uint32_t at = absolute ? start : start + e->vertexBase;
   if (negate)
@@ -624,7 +624,7 @@ void Writer::resetTextureCoordinates(uint32_t kind, Entry* e, uint32_t n, const 
 {
   if (!isTexCoordKind(kind))
     hxSrVisFail(kSrVisInvalidInput);
-  if (!checkReset(e, n / 2, v, Pack::arrayBit(kind), flags))
+  if (!checkReset(e, n, v, Pack::arrayBit(kind), flags) || n / 2 == 0)
     return;
   resetInto(e->texCoords(kind), n / 2, flat<2>(v), absolute ? start : start + e->vertexBase, dstIds, srcIds,
             e->packFlags, flags, TexCoordProcs::DoAlgoSet_Bas_Flt(), DoAlgoSet_Def());
@@ -661,7 +661,7 @@ void Writer::resetSpriteCoordinates(Entry* e, uint32_t n, const HxGeVector2d* v,
 void Writer::resetSpriteCoordinates(Entry* e, uint32_t n, const float* v, bool absolute, uint32_t start,
                                     const int32_t* dstIds, const uint16_t* srcIds, uint32_t flags)
 {
-  if (!checkReset(e, n / 2, v, Pack::arrayBit(kWrSpriteCoords), flags))
+  if (!checkReset(e, n, v, Pack::arrayBit(kWrSpriteCoords), flags) || n / 2 == 0)
     return;
   resetInto(e->sprites(), n / 2, flat<2>(v), absolute ? start : start + e->vertexBase, dstIds, srcIds, e->packFlags,
             flags, SpriteCoordProcs::DoAlgoSet_Bas_Flt(), DoAlgoSet_Def());

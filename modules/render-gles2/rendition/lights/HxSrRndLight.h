@@ -3,6 +3,7 @@
 // direction, colour, attenuation) and a 16-float extended block (shadow parameters,
 // distance limits), converted to and from the device's light definition.
 
+#include <algorithm>
 #include <cstdint>
 
 class HxGsFiler;
@@ -32,6 +33,16 @@ public:
   // The halves of copyToDef; the flag bits they do not write are kept.
   void extractSimplifiedBasicLightData(HxSrVisLightDef& def) const;
   void extractSimplifiedExtendedLightData(HxSrVisLightDef& def) const;
+
+  // Every float 0: the light is off.
+  void reset()
+  {
+    std::fill_n(block, 16, 0.0f);
+    std::fill_n(extended, 16, 0.0f);
+  }
+  // Sets the kind (a HxSrVisLightDef::Type), which also switches the light on.
+  void setType(uint32_t lightType) { block[3] = float(lightType + 1); }
+  void setOff() { block[3] = 0.0f; }
 
   float type() const { return block[3]; }
   bool isOn() const { return block[3] > 0.5f; }

@@ -489,6 +489,40 @@ TEST(Light, DefinitionRoundTripTypesAndRounding)
   EXPECT_FALSE(loaded.isOn()) << "and nothing of it is taken";
 }
 
+TEST(Light, TypeSettersSwitchTheLightAndResetClearsEveryFloat)
+{
+  HxSrRndLight light;
+  const struct
+  {
+    uint32_t type;
+    float code;
+  } kinds[] = {{HxSrVisLightDef::kDistant, 1.0f}, {HxSrVisLightDef::kPoint, 2.0f}, {HxSrVisLightDef::kSpot, 3.0f}};
+  for (const auto& k : kinds) {
+    light.setOff();
+    light.setType(k.type);
+    EXPECT_FLOAT_EQ(light.type(), k.code);
+    EXPECT_TRUE(light.isOn()) << k.type;
+    EXPECT_EQ(light.lightType(), k.type);
+  }
+  light.setOff();
+  EXPECT_FALSE(light.isOn());
+  EXPECT_EQ(light.lightType(), 0u) << "an off light answers distant";
+  HxSrVisLightDef def;
+  def.type = HxSrVisLightDef::kPoint;
+  def.flags = HxSrVisLightDef::kOn | HxSrVisLightDef::kShadows | HxSrVisLightDef::kLimits;
+  def.position = HxGePoint3d(1, 2, 3);
+  def.parameters[0] = 512;
+  light.setFromDef(def);
+  light.reset();
+  for (int i = 0; i < 16; ++i) {
+    EXPECT_EQ(light.block[i], 0.0f) << i;
+    EXPECT_EQ(light.extended[i], 0.0f) << 16 + i;
+  }
+  EXPECT_FALSE(light.isOn());
+  EXPECT_FALSE(light.shadowsEnabled());
+  EXPECT_FALSE(light.attenuationLimitsEnabled());
+}
+
 TEST(MaterialEntry, ComponentsOnAndOff)
 {
   HxSrVisMaterialDef def;
