@@ -4,8 +4,7 @@
 #include "kit/HxRxClass.h"
 #include "kit/HxString.h"
 
-namespace
-{
+namespace {
 HxRxClass* g_pDrawableDesc = nullptr;
 }
 
@@ -18,6 +17,11 @@ void HxGiWorldDraw::draw(const HxGiDrawable* pDrawable)
 }
 
 HxGiDrawable::~HxGiDrawable() = default;
+
+HxResult HxGiDrawable::getGeomExtents(HxGeExtents3d& /*extents*/) const
+{
+  return kNotImplementedYet;
+}
 
 HxRxClass* HxGiDrawable::desc()
 {

@@ -4,8 +4,15 @@
 #include "gi/HxGiGeometry.h"
 #include "gi/HxGiSubEntityTraits.h"
 
+#include "kit/HxResult.h"
+#include "kit/HxTypes.h"
+
 class HxRxClass;
 class HxGiDrawable;
+class HxGiDrawableTraits;
+class HxGiViewportDraw;
+class HxGsCache;
+class HxGeExtents3d;
 
 // What a drawable draws with.
 class HxGiWorldDraw
@@ -37,6 +44,25 @@ public:
   virtual HxRxClass* isA() const;
   // Whether the drawable places a block: its layer is the reference's, not its entities'.
   virtual bool isBlockReference() const { return false; }
+
+  // What kind of drawable this is; 0 is plain geometry.
+  virtual HxUInt32 drawableType() const { return 0; }
+  // The graphics system's cache of the drawable. A drawable that keeps no cache ignores
+  // the node it is given and answers null.
+  virtual void setGsNode(HxGsCache* /*pNode*/) {}
+  virtual HxGsCache* gsNode() const { return nullptr; }
+  // The drawable's extents when it knows them without drawing; a drawable that must draw
+  // to know them answers kNotImplementedYet and leaves the extents as they were.
+  virtual HxResult getGeomExtents(HxGeExtents3d& extents) const;
+  // Sets the traits the drawable is drawn with and answers how it may be regenerated
+  // (0: no flags); a drawable that sets none leaves the traits as they are.
+  virtual HxUInt32 subSetAttributes(HxGiDrawableTraits* /*pTraits*/) const { return 0; }
+  // The viewport-dependent part of the drawing; a drawable whose world drawing says
+  // everything draws nothing here and asks for no viewport flags.
+  virtual void subViewportDraw(HxGiViewportDraw* /*pViewportDraw*/) const {}
+  virtual HxUInt32 subViewportDrawLogicalFlags(HxGiViewportDraw* /*pViewportDraw*/) const { return 0; }
+  // The regeneration kinds the drawable supports beyond the default (0: none).
+  virtual HxUInt32 subRegenSupportFlags() const { return 0; }
   // Registers the class (an error when it is registered already); rxUninit removes it
   // with the extensions registered on it (an error when it is not registered).
   static void rxInit();

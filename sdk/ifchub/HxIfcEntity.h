@@ -4,8 +4,7 @@
 #include "kit/HxRxValue.h"
 #include "sdai/HxDAIApplicationInstance.h"
 
-namespace HxIfc
-{
+namespace HxIfc {
 // No entity: what the base answers for its own type.
 constexpr HxIfcEntityType kNoEntityType = static_cast<HxIfcEntityType>(-1);
 
@@ -45,10 +44,16 @@ public:
   virtual void unsetAttr(HxIfcAttribute attribute);
   virtual bool putAttr(HxIfcAttribute attribute, const HxRxValue& value);
 
+  // The graphics system's cache of the entity's geometry: the entity keeps the node for
+  // the graphics system, which owns it.
+  void setGsNode(HxGsCache* pNode) override { m_pGsNode = pNode; }
+  HxGsCache* gsNode() const override { return m_pGsNode; }
+
 protected:
   HxIfcEntity() = default;
 
 private:
   static HxRxClass* g_pDesc;
+  HxGsCache* m_pGsNode = nullptr;
 };
-}
+} // namespace HxIfc

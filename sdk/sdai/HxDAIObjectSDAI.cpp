@@ -8,19 +8,35 @@
 
 namespace HxDAI {
 
-HxDAIObjectSDAI::~HxDAIObjectSDAI() {
+HxDAIObjectSDAI::~HxDAIObjectSDAI()
+{
   if (m_stub) {
     m_stub->detach();
     m_stub->release();
   }
 }
 
-bool HxDAIObjectSDAI::isPersistent() const { return m_stub != nullptr; }
+HxRxClass* HxDAIObjectSDAI::isA() const
+{
+  return HxRxObject::isA();
+}
 
-HxDbStub* HxDAIObjectSDAI::id() const { return m_stub; }
+void HxDAIObjectSDAI::worldDraw(HxGiWorldDraw* /*pWorldDraw*/) const
+{}
 
-HxRxValue HxDAIObjectSDAI::getAttrCaseInsensitive(const char* name) const {
+bool HxDAIObjectSDAI::isPersistent() const
+{
+  return id() != nullptr;
+}
+
+HxDbStub* HxDAIObjectSDAI::id() const
+{
+  return m_stub;
+}
+
+HxRxValue HxDAIObjectSDAI::getAttrCaseInsensitive(const char* name) const
+{
   return static_cast<const ApplicationInstance*>(this)->getAttr(lowerCopy(name ? name : "").c_str());
 }
 
-}  // namespace HxDAI
+} // namespace HxDAI

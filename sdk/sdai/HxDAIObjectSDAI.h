@@ -1,14 +1,22 @@
 #pragma once
+#include "gi/HxGiDrawable.h"
 #include "kit/HxRxObject.h"
 #include "kit/HxRxValue.h"
 #include "sdai/HxDbStub.h"
 
 namespace HxDAI {
 
-// The persistent-object part of an entity instance: its id record.
-class HxDAIObjectSDAI : public HxRxObject {
+// The persistent-object part of an entity instance: its id record. An instance is a
+// drawable too, so that the graphics system can hold its cache on it; an instance
+// holds data, not geometry, and draws nothing of its own.
+class HxDAIObjectSDAI : public HxRxObject, public HxGiDrawable
+{
 public:
   ~HxDAIObjectSDAI() override;
+
+  using HxRxObject::desc;
+  HxRxClass* isA() const override;
+  void worldDraw(HxGiWorldDraw* pWorldDraw) const override;
 
   // True once the instance has an id (it always has one after construction).
   virtual bool isPersistent() const;
@@ -21,7 +29,7 @@ public:
 protected:
   HxDAIObjectSDAI() = default;
 
-  HxDbStub* m_stub = nullptr;  // made by the instance base
+  HxDbStub* m_stub = nullptr; // made by the instance base
 };
 
-}  // namespace HxDAI
+} // namespace HxDAI

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,8 @@
 #include "LateBoundWalk.h"
 #include "PropertyWalk.h"
 #include "SchemaModelFixture.h"
+#include "ge/HxGeExtents3d.h"
+#include "gi/HxGiDrawable.h"
 #include "sdai/HxDAIInstanceFactory.h"
 #include "sdai/HxSpfHeader.h"
 #include "sdai/HxSpfWriter.h"
@@ -510,4 +513,49 @@ TEST_F(SchemaSharedProperties, WritesOfEveryWritableKindAreSavedInTheirRecords)
   EXPECT_EQ(refusalOf([&] { radius.setValue(circle.get(), HxRxValue(3.0)); }).code, 180u);
   EXPECT_EQ(circle->getRadius(), 2.5);
 }
+// A world draw that fails the test when anything asks it for geometry or traits.
+class NoDrawingExpected : public HxGiWorldDraw
+{
+public:
+  HxGiGeometry& geometry() override { throw std::logic_error("an entity asked for geometry"); }
+  HxGiSubEntityTraits& subEntityTraits() override { throw std::logic_error("an entity asked for traits"); }
+};
+
+// An entity is a drawable of the graphics system: it keeps the cache node the graphics
+// system hands it, draws nothing of its own and answers the drawable defaults.
+TEST_F(SchemaShared, AnEntityIsADrawableThatKeepsItsCacheNodeAndDrawsNothing)
+{
+  HxSmartPtr<IfcWall> wall = create<IfcWall>();
+  HxSmartPtr<IfcCircle> circle = create<IfcCircle>();
+  const std::pair<const char*, const HxIfc::HxIfcEntity*> entities[] = {{"IfcWall", wall.get()},
+                                                                        {"IfcCircle", circle.get()}};
+  for (const auto& [name, entity] : entities) {
+    SCOPED_TRACE(name);
+    const HxGiDrawable& drawable = *entity;
+    EXPECT_EQ(drawable.drawableType(), 0u);
+    EXPECT_EQ(drawable.gsNode(), nullptr);
+    EXPECT_EQ(drawable.subSetAttributes(nullptr), 0u);
+    EXPECT_EQ(drawable.subViewportDrawLogicalFlags(nullptr), 0u);
+    EXPECT_EQ(drawable.subRegenSupportFlags(), 0u);
+    drawable.subViewportDraw(nullptr);
+    NoDrawingExpected worldDraw;
+    EXPECT_NO_THROW(drawable.worldDraw(&worldDraw));
+    HxGeExtents3d extents(HxGePoint3d(1, 2, 3), HxGePoint3d(4, 5, 6));
+    EXPECT_EQ(drawable.getGeomExtents(extents), kNotImplementedYet);
+    EXPECT_EQ(extents.minPoint(), HxGePoint3d(1, 2, 3)) << "unknown extents leave the caller's as they were";
+    EXPECT_TRUE(entity->isPersistent());
+  }
+  int wallNode = 0, circleNode = 0;
+  HxGiDrawable& wallDrawable = *wall;
+  wallDrawable.setGsNode(reinterpret_cast<HxGsCache*>(&wallNode));
+  static_cast<HxGiDrawable&>(*circle).setGsNode(reinterpret_cast<HxGsCache*>(&circleNode));
+  EXPECT_EQ(wallDrawable.gsNode(), reinterpret_cast<HxGsCache*>(&wallNode));
+  EXPECT_EQ(static_cast<const HxGiDrawable&>(*circle).gsNode(), reinterpret_cast<HxGsCache*>(&circleNode));
+  wallDrawable.setGsNode(nullptr);
+  EXPECT_EQ(wallDrawable.gsNode(), nullptr) << "the graphics system takes its node back";
+  EXPECT_EQ(static_cast<const HxGiDrawable&>(*circle).gsNode(), reinterpret_cast<HxGsCache*>(&circleNode));
+  // The kit object and the drawable are one instance: its class is still the entity's.
+  EXPECT_EQ(wall->isA(), IfcWall::desc());
+}
+
 } // namespace

@@ -1,3 +1,4 @@
+#include "ge/HxGeExtents3d.h"
 #include "gi/HxGiDrawable.h"
 #include "gi/HxGiDrawableSelectPE.h"
 #include "gi/HxGiInitialize.h"
@@ -7,8 +8,7 @@
 
 #include <gtest/gtest.h>
 
-namespace
-{
+namespace {
 class NullDrawable : public HxGiDrawable
 {
 public:
@@ -17,12 +17,9 @@ public:
 
 HxResult thrownCode(void (*f)())
 {
-  try
-  {
+  try {
     f();
-  }
-  catch (const HxError& e)
-  {
+  } catch (const HxError& e) {
     return e.code();
   }
   return kOk;
@@ -48,6 +45,23 @@ TEST(HxGiInitialize, RegistersTheDrawableClassesUntilUninitialised)
   EXPECT_EQ(hxrxFindClass(L"HxGiDrawableSelectPE"), nullptr);
   EXPECT_EQ(drawable.isA(), nullptr);
   EXPECT_EQ(thrownCode(hxgiUninitialize), kNotInitializedYet);
+}
+
+// A drawable that overrides none of them keeps no cache node, knows no extents before it
+// draws, and asks for no viewport drawing or regeneration flags.
+TEST(HxGiDrawable, DefaultsKeepNoCacheAndKnowNoExtents)
+{
+  NullDrawable drawable;
+  int node = 0;
+  drawable.setGsNode(reinterpret_cast<HxGsCache*>(&node));
+  EXPECT_EQ(drawable.gsNode(), nullptr);
+  EXPECT_EQ(drawable.drawableType(), 0u);
+  HxGeExtents3d extents(HxGePoint3d(0, 0, 0), HxGePoint3d(1, 1, 1));
+  EXPECT_EQ(drawable.getGeomExtents(extents), kNotImplementedYet);
+  EXPECT_EQ(extents.maxPoint(), HxGePoint3d(1, 1, 1));
+  EXPECT_EQ(drawable.subSetAttributes(nullptr), 0u);
+  EXPECT_EQ(drawable.subViewportDrawLogicalFlags(nullptr), 0u);
+  EXPECT_EQ(drawable.subRegenSupportFlags(), 0u);
 }
 
 // When one class is already registered the initialisation fails without leaving the
