@@ -9,6 +9,7 @@
 #include "format/HxSrVisFlatMetafileContainer.h"
 #include "geometry/HxSrVisCamera.h"
 #include "geometry/HxSrVisGeometryDrawCustomCS.h"
+#include "geometry/HxSrVisMatrixMath.h"
 #include "geometry/HxSrVisTriangulator.h"
 #include "playback/HxSrVisMetafilePlayback.h"
 #include "writer/HxSrVisMetafileWriter.h"
@@ -295,17 +296,10 @@ TEST(CustomCS, ConvertsOnceAndRenormalisesScaledNormals)
   EXPECT_EQ(drawn.lines[0][1], HxGePoint3d(1, 0, 0));
 }
 
+using HxSrVisMatrixMath::scaling;
+
 // A camera whose only non-identity matrix is the metafile matrix: world to metafile then
 // converts by exactly that matrix, without the camera being updated.
-HxGeMatrix3d diagonal(double x, double y, double z)
-{
-  HxGeMatrix3d m;
-  m(0, 0) = x;
-  m(1, 1) = y;
-  m(2, 2) = z;
-  return m;
-}
-
 struct MetafileCamera
 {
   HxSrVisCamera camera;
@@ -328,12 +322,12 @@ TEST(CustomCS, CirclesTakeTheirRadiusAlongTheXAxisTurnedAboutTheNormal)
     double radius; // of every drawn point around the converted centre
   } cases[] = {
       // Flat: the radius is measured along x (2), not y (3).
-      {"flat", diagonal(2, 3, 1), {0, 0, 1}, 2.0},
+      {"flat", scaling(2, 3, 1), {0, 0, 1}, 2.0},
       // Normal square to x: x turned 45 degrees about it, (r45, 0.5, -0.5), scaled.
-      {"tilted about x", diagonal(2, 3, 5), {0, r45, r45}, std::sqrt(2.0 + 2.25 + 6.25)},
+      {"tilted about x", scaling(2, 3, 5), {0, r45, r45}, std::sqrt(2.0 + 2.25 + 6.25)},
       // Normal along x: turned x would lie on the normal; the radius to the first point is taken.
-      {"standing on x", diagonal(2, 3, 5), {1, 0, 0}, 5.0},
-      {"uniform", diagonal(2, 2, 2), {0, 1, 1}, 2.0},
+      {"standing on x", scaling(2, 3, 5), {1, 0, 0}, 5.0},
+      {"uniform", scaling(2, 2, 2), {0, 1, 1}, 2.0},
   };
   for (const auto& c : cases) {
     DrawFixture f;
@@ -354,7 +348,7 @@ TEST(CustomCS, CirclesTakeTheirRadiusAlongTheXAxisTurnedAboutTheNormal)
 TEST(CustomCS, ArcsUseTheConvertedStartVectorUnnormalised)
 {
   DrawFixture f;
-  MetafileCamera camera(diagonal(2, 2, 2));
+  MetafileCamera camera(scaling(2, 2, 2));
   auto custom = HxSrVisGeometryDrawCustomCS::createObject(
       &f.container, &f.writer, &f.extents, &camera.camera, HxSrVisGeometryDrawCustomCS::kWorldCS,
       HxSrVisGeometryDrawCustomCS::kMetafileCS, f.draw.get(), false);
@@ -392,7 +386,7 @@ TEST(CustomCS, OnePointIsConvertedOnceAndGrowsTheExtents)
 {
   for (const bool asPolyline : {false, true}) {
     DrawFixture f;
-    MetafileCamera camera(diagonal(2, 2, 2));
+    MetafileCamera camera(scaling(2, 2, 2));
     HxGeExtents3d box;
     auto custom = HxSrVisGeometryDrawCustomCS::createObject(
         &f.container, &f.writer, &box, &camera.camera, HxSrVisGeometryDrawCustomCS::kWorldCS,
