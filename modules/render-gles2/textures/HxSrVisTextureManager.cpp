@@ -61,10 +61,14 @@ namespace {
 
 // The texture of the format, size and alignment made from a texture borrowing the
 // caller's data; the result owns its rows.
-TexturePtr fromBorrowedSource(std::uint32_t format, std::uint32_t width, std::uint32_t height,
-                              std::uint32_t alignment, HxSrVisTexture* source, HxSrVisTextureManager::Resampler method,
+TexturePtr fromBorrowedSource(std::uint32_t format, std::uint32_t width, std::uint32_t height, std::uint32_t alignment,
+                              HxSrVisTexture* source, HxSrVisTextureManager::Resampler method,
                               const HxSrVisTexture* palette)
 {
+  // Alignment 0 asks for the source's; read literally, it would hand back the source
+  // itself, still borrowing the caller's rows.
+  if (alignment == 0)
+    alignment = source->alignment();
   if (format == source->format() && width == source->width() && height == source->height()) {
     if (alignment == source->alignment()) {
       actualize(source);
@@ -72,7 +76,8 @@ TexturePtr fromBorrowedSource(std::uint32_t format, std::uint32_t width, std::ui
     }
     return HxSrVisTextureManager::convert(format, source, alignment, palette);
   }
-  TexturePtr result = HxSrVisTextureManager::convertAndResample(format, method, width, height, source, alignment, palette);
+  TexturePtr result =
+      HxSrVisTextureManager::convertAndResample(format, method, width, height, source, alignment, palette);
   if (result)
     actualize(result.get());
   return result;
@@ -125,8 +130,8 @@ TexturePtr HxSrVisTextureManager::convert(std::uint32_t format, const HxSrVisTex
     return TexturePtr();
   if (source->format() == format && (alignment == 0 || alignment == source->alignment()))
     return TexturePtr(source);
-  TexturePtr result = createTexture(format, source->width(), source->height(),
-                                    alignment ? alignment : source->alignment());
+  TexturePtr result =
+      createTexture(format, source->width(), source->height(), alignment ? alignment : source->alignment());
   if (!result)
     return result;
   applyPalette(result.get(), source, palette);
@@ -134,12 +139,13 @@ TexturePtr HxSrVisTextureManager::convert(std::uint32_t format, const HxSrVisTex
   return result;
 }
 
-TexturePtr HxSrVisTextureManager::convert(HxSrVisTexture* destination, const HxSrVisTexture* source,
-                                          Resampler method)
+TexturePtr HxSrVisTextureManager::convert(HxSrVisTexture* destination, const HxSrVisTexture* source, Resampler method)
 {
   if (!destination || !source)
     return TexturePtr();
-  const auto lacksPalette = [](const HxSrVisTexture* t) { return t->format() == HxSrVisTexture::kPalette8 && !t->palette(); };
+  const auto lacksPalette = [](const HxSrVisTexture* t) {
+    return t->format() == HxSrVisTexture::kPalette8 && !t->palette();
+  };
   if (lacksPalette(destination) || lacksPalette(source))
     return TexturePtr();
   if (!destination->width() || !destination->height() || !source->width() || !source->height())

@@ -25,7 +25,8 @@ std::uint32_t red(const HxSrVisTexture* t, std::uint32_t x, std::uint32_t y)
 
 TEST(TextureManager, Pow2Dimensions)
 {
-  const struct {
+  const struct
+  {
     std::uint32_t w, h;
     bool pow2;
     std::uint32_t maxSize, outW, outH;
@@ -49,9 +50,14 @@ TEST(TextureManager, CreationCopiesOrSharesTheCallersRows)
   auto copied = M::createTextureFrom(F::kR8, 2, 2, 1, data.data(), nullptr, false);
   auto shared = M::createTextureFrom(F::kR8, 2, 2, 1, data.data(), nullptr, true);
   auto fromForeign = M::createTextureFrom(F::kR8, 2, 2, 1, F::kR8, 2, 2, 1, data.data(), M::kNearest, nullptr);
+  // Alignment 0 stands for the source's: the result owns its rows all the same.
+  auto sourceAligned = M::createTextureFrom(F::kR8, 2, 2, 0, F::kR8, 2, 2, 1, data.data(), M::kNearest, nullptr);
+  auto pow2Aligned = M::createPow2TextureFrom(F::kR8, false, 64, 0, F::kR8, 2, 2, 1, data.data(), M::kNearest, nullptr);
   data[0] = 50;
   EXPECT_EQ(red(copied.get(), 0, 0), 1u);
   EXPECT_EQ(red(fromForeign.get(), 0, 0), 1u);
+  EXPECT_EQ(red(sourceAligned.get(), 0, 0), 1u);
+  EXPECT_EQ(red(pow2Aligned.get(), 0, 0), 1u);
   EXPECT_EQ(red(shared.get(), 0, 0), 50u);
 }
 
