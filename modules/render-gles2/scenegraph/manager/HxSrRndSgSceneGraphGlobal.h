@@ -328,9 +328,9 @@ private:
   HxSrRndSgCountedPool<HxSrRndSgRender, hxSrRndSgRecordsIn<HxSrRndSgRender>(32 << 10),
                        HxSrRndSgAllocationCounters::kRenders, 6>
       m_rendersPool;
-  HxSrRndSgCountedPool<HxSrRndSgUnion, 64, HxSrRndSgAllocationCounters::kUnions, 7> m_unionsPool;
-  HxSrRndSgCountedPool<HxSrRndSgPathData, 128, HxSrRndSgAllocationCounters::kPathData, 8> m_pathDataPool;
-  HxSrRndSgCountedPool<HxSrRndSgIntersect, 32, HxSrRndSgAllocationCounters::kIntersections, 9> m_intersectionsPool;
+  HxSrRndSgCountedPool<HxSrRndSgUnion, 128, HxSrRndSgAllocationCounters::kUnions, 7> m_unionsPool;
+  HxSrRndSgCountedPool<HxSrRndSgPathData, 128, HxSrRndSgAllocationCounters::kPathData, 9> m_pathDataPool;
+  HxSrRndSgCountedPool<HxSrRndSgIntersect, 64, HxSrRndSgAllocationCounters::kIntersections, 8> m_intersectionsPool;
   HxSrRndSgCountedPool<HxSrRndSgTransferStream, 128, HxSrRndSgAllocationCounters::kTransferStreams, 10>
       m_transferStreamsPool;
   HxSrRndSgCountedPool<HxSrRndSgStreamConnection, hxSrRndSgRecordsIn<HxSrRndSgStreamConnection>(8 << 10),
