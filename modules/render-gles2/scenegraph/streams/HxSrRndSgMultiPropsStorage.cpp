@@ -63,10 +63,6 @@ bool isPlainType(uint32_t type)
 {
   return type == 0 || type == 2 || type == 5 || type == 6 || type == 7;
 }
-bool isCombiningId(uint32_t type)
-{
-  return type == 3 || type == 4;
-}
 } // namespace
 
 bool Storage::carries(const Props& level, uint32_t type, PropSource source)
