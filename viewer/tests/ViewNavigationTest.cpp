@@ -68,6 +68,14 @@ protected:
 
   HxSkSmartPtr<HxSkGsView> gsView() const { return view->getActiveSkViewPtr(); }
 
+  static HxSkGeometryDataId frameOutline(const HxSkEntityId& frame)
+  {
+    for (const HxSkGeometryDataId& g : frame.openObject()->getGeometryDataList())
+      if (g.getType() == HxSkGeometryData::kPolyline)
+        return g;
+    return HxSkGeometryDataId();
+  }
+
   QPoint onScreen(const HxGePoint3d& world) const
   {
     const HxGePoint3d d = gsView()->worldToDeviceMatrix().transformPoint(world);
@@ -262,13 +270,26 @@ TEST_F(ViewNavigationTest, RubberBandDirectionChoosesWindowOrCrossing)
     mouse(QEvent::MouseMove, c.to, Qt::NoButton, Qt::NoButton);
     EXPECT_EQ(view->selectDragger()->frameMode(), c.mode);
     if (c.mode == 2) {
-      // The crossing frame's dashes are scaled to the frame, a little coarser once it moves.
+      // The crossing frame is green with a dashed outline, its dashes scaled to the frame, a
+      // little coarser once it moves.
       const HxSkEntityId frame = view->draggersModelId().openObject()->findEntity(HxString(L"$SELECTION_ENTITY"));
       ASSERT_FALSE(frame.isNull());
+      const HxSkGeometryDataId outline = frameOutline(frame);
+      ASSERT_FALSE(outline.isNull());
+      const HxSkLinetypeId dashed = outline.openObject()->getLinetype();
+      ASSERT_FALSE(dashed.isNull());
+      EXPECT_EQ(dashed.openObject()->getName(), HxString(L"$HFN_SKVIEWER_SELECTORLINETYPE"));
+      EXPECT_TRUE(dashed.openObject()->getScaledToFit());
+      EXPECT_EQ(frame.openObject()->getColor(), HxSkColorDef(0, 255, 0));
       EXPECT_EQ(frame.openObject()->getLinetypeScale(), 0.02);
-      EXPECT_TRUE(frame.openObject()->getLinetype().openObject()->getScaledToFit());
       mouse(QEvent::MouseMove, c.to - QPoint(1, 0), Qt::NoButton, Qt::NoButton);
       EXPECT_EQ(frame.openObject()->getLinetypeScale(), 0.03);
+      // Straight down from the first corner is a window: blue, with a solid outline.
+      mouse(QEvent::MouseMove, QPoint(c.from.x(), 299), Qt::NoButton, Qt::NoButton);
+      EXPECT_EQ(view->selectDragger()->frameMode(), 1);
+      EXPECT_EQ(frame.openObject()->getColor(), HxSkColorDef(0, 0, 255));
+      EXPECT_TRUE(outline.openObject()->getLinetype().isNull());
+      mouse(QEvent::MouseMove, c.to, Qt::NoButton, Qt::NoButton);
     }
     mouse(QEvent::MouseButtonPress, c.to, Qt::LeftButton, Qt::LeftButton);
     mouse(QEvent::MouseButtonRelease, c.to, Qt::LeftButton, Qt::NoButton);

@@ -62,8 +62,7 @@ protected:
 
   void click(QPoint p, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
   {
-    for (auto type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease})
-    {
+    for (auto type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
       QMouseEvent event(type, QPointF(p), QPointF(p), Qt::LeftButton,
                         type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, modifiers);
       QApplication::sendEvent(view.get(), &event);
@@ -173,9 +172,10 @@ TEST_F(ViewSelectionTest, SelectionOutputListsPathsByLevel)
     QStringList rows;
     QTimer::singleShot(0, [&] {
       QWidget* dialog = QApplication::activeModalWidget();
+      const auto text = [](const QTableWidgetItem* cell) { return cell ? cell->text() : QStringLiteral("-"); };
       if (auto* table = dialog ? dialog->findChild<QTableWidget*>() : nullptr)
         for (int r = 0; r < table->rowCount(); ++r)
-          rows << table->item(r, 0)->text() + QLatin1Char(' ') + table->item(r, 1)->text();
+          rows << text(table->item(r, 0)) + QLatin1Char(' ') + text(table->item(r, 1));
       if (dialog)
         dialog->close();
     });
@@ -198,6 +198,30 @@ TEST_F(ViewSelectionTest, SelectionOutputListsPathsByLevel)
   click(at(0.5, 1.5));
   EXPECT_EQ(output(), (QStringList{QStringLiteral("%1 left").arg(left.getHandle()),
                                    QStringLiteral("%1 Frame").arg(frame.getHandle()), QStringLiteral("0 Shell")}));
+
+  // A light placed by an insert: its row on the path stays empty, at the end of the table.
+  HxSkEntityId lamp, insert;
+  {
+    auto db = database.openObject(HxSk::kForWrite);
+    const HxSkBlockId block = db->createBlock(L"Lamp");
+    lamp = block.openObject(HxSk::kForWrite)->appendLight(L"lamp");
+    lamp.openObject(HxSk::kForWrite)
+        ->appendShell({{2, 1.2, 0}, {3, 1.2, 0}, {3, 1.8, 0}, {2, 1.8, 0}}, {4, 0, 1, 2, 3});
+    insert = left.getOwnerModel().openObject(HxSk::kForWrite)->appendInsert(block, L"lamp post");
+  }
+  click(at(2.5, 1.5));
+  EXPECT_EQ(output(), (QStringList{QStringLiteral("%1 lamp post").arg(insert.getHandle()), QStringLiteral("0 Shell"),
+                                   QStringLiteral("- -")}));
+  // At the entity level an insert is listed by its own name.
+  view->selectDragger()->setSelectionLevel(HxSkSelectionOptions::kEntity);
+  click(at(2.5, 1.5));
+  EXPECT_EQ(output(), QStringList{QStringLiteral("%1 lamp post").arg(insert.getHandle())});
+  // A light of its own shows no name.
+  const HxSkEntityId spot = left.getOwnerModel().openObject(HxSk::kForWrite)->appendLight(L"spot");
+  spot.openObject(HxSk::kForWrite)
+      ->appendShell({{0, -0.8, 0}, {1, -0.8, 0}, {1, -0.2, 0}, {0, -0.2, 0}}, {4, 0, 1, 2, 3});
+  click(at(0.5, -0.5));
+  EXPECT_EQ(output(), QStringList{QStringLiteral("%1 ").arg(spot.getHandle())});
 }
 
 TEST_F(ViewSelectionTest, ContextMenuShowsLevelsByTheSelectability)
@@ -278,8 +302,7 @@ TEST_F(ViewSelectionTest, MiddleButtonPansWithoutSelectingAndTheWheelZoomsAboutT
   const HxGePoint3d under = view->getActiveSkViewPtr()->deviceToWorld(to.x(), to.y());
   const double width = view->getActiveSkViewPtr()->fieldWidth();
   const QPointF pointer(to);
-  QWheelEvent wheel(pointer, pointer, QPoint(), QPoint(0, 240), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase,
-                    false);
+  QWheelEvent wheel(pointer, pointer, QPoint(), QPoint(0, 240), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
   QApplication::sendEvent(view.get(), &wheel);
   EXPECT_LT(view->getActiveSkViewPtr()->fieldWidth(), width);
   EXPECT_TRUE(view->getActiveSkViewPtr()->deviceToWorld(to.x(), to.y()).isEqualTo(under, HxGeTol(1e-9, 1e-9)));

@@ -135,6 +135,7 @@ private:
   static bool holdsNestedEntity(const HxSkSelectionSet& set, const HxSkEntityId& nested);
   void notifyMerged(const HxSkSelectionSetPtr& picked);
   void endFrame();
+  void styleFrame(bool created, bool crossing);
   // Whether Control is held: by the application's state or the event the view handles.
   bool controlHeld() const;
   void applyModelCommand(bool isolate);
