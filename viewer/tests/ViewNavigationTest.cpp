@@ -25,6 +25,7 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QPixmapCache>
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
@@ -396,6 +397,69 @@ TEST_F(ViewNavigationTest, ClickTimeAndDistanceDecideBetweenPickAndOrbit)
     EXPECT_EQ(!view->highlightedSelectionSet().isNull(), c.picks)
         << c.moveAt << " ms, " << c.moved << " px, " << c.releaseAt << " ms";
   }
+}
+
+TEST_F(ViewNavigationTest, ADragRunsAtTheFixedFrameRateOnlyWhenTheOptionsAskForIt)
+{
+  struct Case
+  {
+    bool fixed;
+    double rate;
+    bool during;
+  };
+  const Case cases[] = {{true, 15.0, true}, {false, 15.0, false}, {true, 0.0, false}};
+  for (const Case& c : cases) {
+    HxSkUIPerformanceOptions performance;
+    performance.m_fixedFrameRate = c.fixed;
+    performance.m_fixedFrameRateValue = c.rate;
+    view->setPerformanceOptions(performance);
+    view->runPan();
+    mouse(QEvent::MouseButtonPress, QPoint(100, 100), Qt::LeftButton, Qt::LeftButton);
+    mouse(QEvent::MouseMove, QPoint(150, 120), Qt::NoButton, Qt::LeftButton);
+    EXPECT_EQ(gsView()->isFixedFrameRateInProgress(), c.during) << c.fixed << ", " << c.rate;
+    mouse(QEvent::MouseButtonRelease, QPoint(150, 120), Qt::LeftButton, Qt::NoButton);
+    EXPECT_FALSE(gsView()->isFixedFrameRateInProgress()) << c.fixed << ", " << c.rate;
+  }
+  // A gesture whose mode something else ended keeps its mark: the next drag starts none.
+  view->runPan();
+  auto* pan = dynamic_cast<HxSkUIBaseDragger*>(view->activeDragger().get());
+  ASSERT_NE(pan, nullptr);
+  HxSkUIPerformanceOptions performance;
+  performance.m_fixedFrameRate = true;
+  view->setPerformanceOptions(performance);
+  mouse(QEvent::MouseButtonPress, QPoint(100, 100), Qt::LeftButton, Qt::LeftButton);
+  mouse(QEvent::MouseMove, QPoint(150, 120), Qt::NoButton, Qt::LeftButton);
+  gsView()->endFixedFrameRate();
+  mouse(QEvent::MouseButtonRelease, QPoint(150, 120), Qt::LeftButton, Qt::NoButton);
+  EXPECT_TRUE(pan->m_bFixedFrameRateOn);
+  mouse(QEvent::MouseButtonPress, QPoint(100, 100), Qt::LeftButton, Qt::LeftButton);
+  mouse(QEvent::MouseMove, QPoint(150, 120), Qt::NoButton, Qt::LeftButton);
+  EXPECT_FALSE(gsView()->isFixedFrameRateInProgress());
+  mouse(QEvent::MouseButtonRelease, QPoint(150, 120), Qt::LeftButton, Qt::NoButton);
+}
+
+TEST_F(ViewNavigationTest, CursorImagesComeThroughThePixmapCache)
+{
+  const QString missing = QStringLiteral(":/images/no_such_cursor.png");
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    EXPECT_TRUE(cachedPixmap(missing).isNull());
+    QPixmap cached;
+    EXPECT_FALSE(QPixmapCache::find(missing, &cached));
+  }
+  const QString pan = QStringLiteral(":/images/pan_active.png");
+  const QPixmap loaded = cachedPixmap(pan);
+  ASSERT_FALSE(loaded.isNull());
+  QPixmap cached;
+  ASSERT_TRUE(QPixmapCache::find(pan, &cached));
+  EXPECT_EQ(cached.cacheKey(), loaded.cacheKey());
+  // An idle cursor is 24 x 24 with its hot spot at the top-left corner, an active one as stored
+  // with its hot spot at the centre.
+  const QCursor idle = idleCursor(QStringLiteral(":/images/pan.png"));
+  EXPECT_EQ(idle.pixmap().size(), QSize(24, 24));
+  EXPECT_EQ(idle.hotSpot(), QPoint(0, 0));
+  const QCursor active = activeCursor(pan);
+  EXPECT_EQ(active.pixmap().size(), loaded.size());
+  EXPECT_EQ(active.hotSpot(), QPoint(loaded.width() / 2, loaded.height() / 2));
 }
 
 TEST_F(ViewNavigationTest, ContrastColourFollowsTheBackgroundBrightness)
