@@ -9,6 +9,7 @@
 #include "lumiste/HxSkFactory.h"
 #include "lumiste/HxSkGsDevice.h"
 #include "lumiste/HxSkGsView.h"
+#include "lumiste/HxSkHighlightStyle.h"
 #include "lumiste/HxSkInsert.h"
 #include "lumiste/HxSkLinetype.h"
 #include "lumiste/HxSkModel.h"
@@ -524,6 +525,46 @@ TEST_F(ViewNavigationTest, HighlightStyleIsKeptInTheSettings)
   HighlightStyleParams untouched;
   fillHighlightStyleParams(untouched, HxSkHighlightStyleId());
   EXPECT_TRUE(untouched.noStoredStyle);
+
+  // Every entry lands in its own place, colours packed red in the low byte.
+  HxSkHighlightStyleId probe;
+  ASSERT_EQ(database.openObject(HxSk::kForWrite)->createHighlightStyle(HxString(L"Probe"), style, probe), eHxSkOk);
+  const HxSkHighlightStyle::Entry entries[] = {HxSkHighlightStyle::k2DEntry, HxSkHighlightStyle::k2DTopEntry,
+                                               HxSkHighlightStyle::k3DEntry, HxSkHighlightStyle::k3DTopEntry};
+  {
+    const auto writable = probe.openObject(HxSk::kForWrite);
+    writable->setOnTopOfDepth(true);
+    for (std::uint8_t i = 0; i < 4; ++i) {
+      writable->setFacesColor(entries[i], HxSkRGBColorDef(1, 2, 3 + i));
+      writable->setFacesTransparency(entries[i], std::uint8_t(10 + i));
+      writable->setFacesVisibility(entries[i], i % 2 == 0);
+      writable->setFacesStipple(entries[i], i % 2 == 1);
+      writable->setEdgesColor(entries[i], HxSkRGBColorDef(4 + i, 5, 6));
+      writable->setEdgesTransparency(entries[i], std::uint8_t(20 + i));
+      writable->setEdgesVisibility(entries[i], i % 2 == 1);
+      writable->setEdgesStipple(entries[i], i % 2 == 0);
+      writable->setEdgesLineweight(entries[i], std::uint8_t(30 + i));
+      writable->setEdgesDrawMode(entries[i], std::uint8_t(i % 3));
+    }
+  }
+  view->setHighlightStyle(probe);
+  const HighlightStyleParams kept =
+      ViewerSettings().value(QStringLiteral("settings/highlight/parameters")).value<HighlightStyleParams>();
+  EXPECT_EQ(kept.name, QStringLiteral("Probe"));
+  EXPECT_TRUE(kept.onTopOfDepth);
+  for (int i = 0; i < 4; ++i) {
+    const HighlightStyleParams::Entry& e = kept.entries[i];
+    EXPECT_EQ(e.facesColor, 0x030201 + (i << 16)) << i;
+    EXPECT_EQ(e.facesTransparency, 10 + i) << i;
+    EXPECT_EQ(e.facesVisible, i % 2 == 0) << i;
+    EXPECT_EQ(e.facesStipple, i % 2 == 1) << i;
+    EXPECT_EQ(e.edgesColor, 0x060504 + i) << i;
+    EXPECT_EQ(e.edgesTransparency, 20 + i) << i;
+    EXPECT_EQ(e.edgesVisible, i % 2 == 1) << i;
+    EXPECT_EQ(e.edgesStipple, i % 2 == 0) << i;
+    EXPECT_EQ(e.edgesLineweight, 30 + i) << i;
+    EXPECT_EQ(e.edgesDrawMode, i % 3) << i;
+  }
 }
 
 TEST_F(ViewNavigationTest, FreeOrbitChoosesItsModeByWhereThePressIs)
