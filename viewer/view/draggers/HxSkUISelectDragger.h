@@ -2,6 +2,7 @@
 
 #include "ge/HxGePoint2d.h"
 #include "lumiste/HxSkSelectionSet.h"
+#include "view/draggers/HxSkUIAxisControl.h"
 #include "view/draggers/HxSkUIBaseDragger.h"
 
 #include <QMenu>
@@ -104,6 +105,8 @@ protected:
   QAction* m_pUnisolateAction = nullptr;
   HxSkUIBaseView* m_pView = nullptr;
   QString m_settingsKey;
+  // The move gizmo; only the collision dragger puts it to use.
+  HxSkUIAxisControl m_axisControl;
   bool m_bNotifySelection = true;
   bool m_bHoverHighlight = false;
   HxSkSelectionSetPtr m_pSelectionSet;
