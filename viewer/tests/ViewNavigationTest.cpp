@@ -13,6 +13,7 @@
 #include "lumiste/HxSkInsert.h"
 #include "lumiste/HxSkLinetype.h"
 #include "lumiste/HxSkModel.h"
+#include "lumiste/HxSkPolylineData.h"
 #include "view/HighlightStyleParams.h"
 #include "view/HxSkUIBaseView.h"
 #include "view/draggers/HxSkUIBaseDragger.h"
@@ -224,6 +225,49 @@ TEST_F(ViewNavigationTest, APressOnAnEntityOrABlockReferenceOrbitsAboutItsMiddle
     EXPECT_TRUE(view->getDraggerViewCenter()->isEqualTo(c.centre, HxGeTol(1e-6)))
         << "pressed at x " << c.pressed.x << ", centre x " << view->getDraggerViewCenter()->x;
   }
+}
+
+TEST_F(ViewNavigationTest, TheOrbitCentreMarkShowsOnlyWhileTheDragOrbits)
+{
+  const HxString name = HxString(L"$ORBIT_ENTITY_") + view->deviceId().openObject()->getName();
+  const auto orbitEntities = [&] {
+    std::vector<HxSkEntityId> found;
+    for (const HxSkEntityId& e : view->draggersModelId().openObject()->getEntities())
+      if (e.openObject()->getName() == name)
+        found.push_back(e);
+    return found;
+  };
+  auto* orbit = dynamic_cast<HxSkUIOrbitDragger*>(view->activeDragger().get());
+  ASSERT_NE(orbit, nullptr);
+  ASSERT_EQ(orbitEntities().size(), 1u);
+  const HxSkEntityId mark = orbitEntities().front();
+  EXPECT_FALSE(mark.openObject()->getVisibility());
+
+  const QPoint press(5, 150);
+  mouse(QEvent::MouseButtonPress, press, Qt::LeftButton, Qt::LeftButton);
+  mouse(QEvent::MouseMove, press + QPoint(1, 0), Qt::NoButton, Qt::LeftButton);
+  EXPECT_FALSE(mark.openObject()->getVisibility()) << "a click is still armed";
+  mouse(QEvent::MouseMove, press + QPoint(60, 0), Qt::NoButton, Qt::LeftButton);
+  EXPECT_TRUE(mark.openObject()->getVisibility());
+  EXPECT_EQ(orbit->m_cursor, orbit->m_rotateActiveCursor);
+  // The mark is a cross through the orbit centre, drawn in the orbiting colour.
+  orbit->drawInvalidate();
+  {
+    const HxSkSmartPtr<HxSkPolylineData> cross = orbit->m_centerMarkId.openAsPolyline();
+    ASSERT_FALSE(cross.isNull());
+    ASSERT_EQ(cross->getPoints().size(), 5u);
+    EXPECT_TRUE(cross->getPoints()[2].isEqualTo(*view->getDraggerViewCenter()));
+    EXPECT_EQ(cross->getColor(), HxSkColorDef(0, 200, 0));
+  }
+
+  mouse(QEvent::MouseButtonRelease, press + QPoint(60, 0), Qt::LeftButton, Qt::NoButton);
+  EXPECT_FALSE(mark.openObject()->getVisibility());
+  EXPECT_EQ(orbit->m_cursor, orbit->m_rotateCursor);
+  orbit->drawInvalidate();
+  EXPECT_EQ(orbit->m_centerMarkId.openObject()->getColor(), HxSkColorDef(100, 255, 100));
+  // A new orbit dragger takes the device's entity over.
+  view->runOrbit();
+  EXPECT_EQ(orbitEntities(), std::vector<HxSkEntityId>{mark});
 }
 
 TEST_F(ViewNavigationTest, AClickSelectsTheModelAndEscapeClearsIt)
