@@ -8,6 +8,7 @@
 #include "lumiste/HxSkModel.h"
 #include "lumiste/HxSkSubEntityData.h"
 #include "view/HxSkUIBaseView.h"
+#include "view/draggers/HxSkUIPanDragger.h"
 #include "view/draggers/HxSkUISelectDragger.h"
 
 #include <QApplication>
@@ -291,6 +292,14 @@ TEST_F(ViewSelectionTest, MiddleButtonPansWithoutSelectingAndTheWheelZoomsAboutT
     QMouseEvent event(type, QPointF(p), QPointF(p), button, held, Qt::NoModifier);
     QApplication::sendEvent(view.get(), &event);
   };
+  // A middle click on an object pans with the active cursor from the start and picks nothing.
+  send(QEvent::MouseButtonPress, from, Qt::MiddleButton, Qt::MiddleButton);
+  auto* pan = dynamic_cast<HxSkUIPanDragger*>(view->activeDragger().get());
+  ASSERT_NE(pan, nullptr);
+  EXPECT_EQ(view->cursor(), pan->m_panActiveCursor);
+  send(QEvent::MouseButtonRelease, from, Qt::MiddleButton, Qt::NoButton);
+  EXPECT_TRUE(view->highlightedSelectionSet().isNull());
+
   send(QEvent::MouseButtonPress, from, Qt::MiddleButton, Qt::MiddleButton);
   EXPECT_TRUE(view->isTemporaryNavigation());
   send(QEvent::MouseMove, to, Qt::NoButton, Qt::MiddleButton);
