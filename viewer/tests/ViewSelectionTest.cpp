@@ -4,6 +4,7 @@
 #include "lumiste/HxSkDatabase.h"
 #include "lumiste/HxSkEntity.h"
 #include "lumiste/HxSkFactory.h"
+#include "lumiste/HxSkGsDevice.h"
 #include "lumiste/HxSkGsView.h"
 #include "lumiste/HxSkModel.h"
 #include "lumiste/HxSkSubEntityData.h"
@@ -282,6 +283,28 @@ TEST_F(ViewSelectionTest, HoverHighlightsWhatIsUnderThePointerButKeepsTheSelecti
   EXPECT_TRUE(highlighted(left)); // selected at the entity level: stays highlighted
   dragger->enableHoverHighlight();
   EXPECT_FALSE(dragger->isHoverHighlight());
+}
+
+TEST_F(ViewSelectionTest, TheEntityUnderThePointerIsPickedOnTheGpuWhateverTheDeviceOptionWas)
+{
+  HxSkUISelectDragger* dragger = view->selectDragger();
+  const auto gpuOption = [&] {
+    bool on = false;
+    view->deviceId().openObject()->getOption(HxSkGsDevice::UseGPUSelection, on);
+    return on;
+  };
+  for (const bool before : {false, true}) {
+    view->deviceId().openObject(HxSk::kForWrite)->setOption(HxSkGsDevice::UseGPUSelection, before);
+    EXPECT_EQ(dragger->getEntityUnderCursor(at(2.5, 0.5).x(), at(2.5, 0.5).y()), right) << before;
+    EXPECT_TRUE(dragger->getEntityUnderCursor(at(1.5, 0.5).x(), at(1.5, 0.5).y()).isNull()) << before;
+    EXPECT_EQ(gpuOption(), before);
+  }
+  // Hover picks use the GPU only while hovering is on and the general option asks for it.
+  dragger->setUseGPUForHovering(true);
+  dragger->enableHoverHighlight();
+  EXPECT_TRUE(gpuOption());
+  dragger->enableHoverHighlight();
+  EXPECT_FALSE(gpuOption());
 }
 
 TEST_F(ViewSelectionTest, MiddleButtonPansWithoutSelectingAndTheWheelZoomsAboutThePointer)
