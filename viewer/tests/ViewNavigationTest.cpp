@@ -483,6 +483,17 @@ TEST_F(ViewNavigationTest, ADragRunsAtTheFixedFrameRateOnlyWhenTheOptionsAskForI
   mouse(QEvent::MouseButtonRelease, QPoint(150, 120), Qt::LeftButton, Qt::NoButton);
 }
 
+TEST_F(ViewNavigationTest, EveryDraggerKeepsItsModelOutOfTheCuttingPlanes)
+{
+  const auto sectionable = [&] { return view->draggersModelId().openObject()->getSectionable(); };
+  EXPECT_FALSE(sectionable());
+  for (auto run : {&HxSkUIBaseView::runPan, &HxSkUIBaseView::runZoomWindow, &HxSkUIBaseView::runFreeOrbit}) {
+    view->draggersModelId().openObject(HxSk::kForWrite)->setSectionable(true);
+    (view.get()->*run)();
+    EXPECT_FALSE(sectionable());
+  }
+}
+
 TEST_F(ViewNavigationTest, CursorImagesComeThroughThePixmapCache)
 {
   const QString missing = QStringLiteral(":/images/no_such_cursor.png");
