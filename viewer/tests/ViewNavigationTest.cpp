@@ -654,23 +654,33 @@ TEST_F(ViewNavigationTest, FreeOrbitChoosesItsModeByWhereThePressIs)
   EXPECT_TRUE(view->draggersModelId().openObject()->findEntity(name).isNull());
 }
 
-TEST_F(ViewNavigationTest, FreeOrbitTiltsOnlyVerticallyOnItsTopGripAndReturnsExactly)
+TEST_F(ViewNavigationTest, FreeOrbitGripsTurnByOneDirectionOfTravelAndReturnExactly)
 {
   HxGePoint3d c;
   double r = 0.0;
   HxGeMatrix3d m;
   HxSkUIFreeOrbitDragger* orbit = startFreeOrbit(c, r, m);
   ASSERT_NE(orbit, nullptr);
-  const QPoint grip = onScreen(m.transformPoint({c.x, c.y + r, 0.0}));
-  mouse(QEvent::MouseMove, grip, Qt::NoButton, Qt::NoButton);
-  EXPECT_EQ(orbit->m_rotationMode, 0);
-  const HxGePoint3d before = gsView()->position();
-  mouse(QEvent::MouseButtonPress, grip, Qt::LeftButton, Qt::LeftButton);
-  mouse(QEvent::MouseMove, grip + QPoint(60, 0), Qt::NoButton, Qt::LeftButton);
-  EXPECT_TRUE(gsView()->position().isEqualTo(before));
-  mouse(QEvent::MouseMove, grip + QPoint(0, 60), Qt::NoButton, Qt::LeftButton);
-  EXPECT_FALSE(gsView()->position().isEqualTo(before));
-  EXPECT_EQ(orbit->drag(grip.x(), grip.y()) & HxSkDragger::kRepaint, 0u);
-  EXPECT_TRUE(gsView()->position().isEqualTo(before));
-  mouse(QEvent::MouseButtonRelease, grip, Qt::LeftButton, Qt::NoButton);
+  // The top grip counts only vertical travel, the right grip only horizontal travel.
+  struct Case
+  {
+    double dx, dy; // the grip's place from the circle's centre, in radii
+    int mode;
+    QPoint ignored, counted;
+  };
+  const Case cases[] = {{0, 1, 0, QPoint(60, 0), QPoint(0, 60)}, {1, 0, 1, QPoint(0, 60), QPoint(60, 0)}};
+  for (const Case& k : cases) {
+    const QPoint grip = onScreen(m.transformPoint({c.x + k.dx * r, c.y + k.dy * r, 0.0}));
+    mouse(QEvent::MouseMove, grip, Qt::NoButton, Qt::NoButton);
+    EXPECT_EQ(orbit->m_rotationMode, k.mode);
+    const HxGePoint3d before = gsView()->position();
+    mouse(QEvent::MouseButtonPress, grip, Qt::LeftButton, Qt::LeftButton);
+    mouse(QEvent::MouseMove, grip + k.ignored, Qt::NoButton, Qt::LeftButton);
+    EXPECT_TRUE(gsView()->position().isEqualTo(before)) << k.mode;
+    mouse(QEvent::MouseMove, grip + k.counted, Qt::NoButton, Qt::LeftButton);
+    EXPECT_FALSE(gsView()->position().isEqualTo(before)) << k.mode;
+    EXPECT_EQ(orbit->drag(grip.x(), grip.y()) & HxSkDragger::kRepaint, 0u);
+    EXPECT_TRUE(gsView()->position().isEqualTo(before)) << k.mode;
+    mouse(QEvent::MouseButtonRelease, grip, Qt::LeftButton, Qt::NoButton);
+  }
 }
