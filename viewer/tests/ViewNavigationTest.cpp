@@ -9,9 +9,11 @@
 #include "lumiste/HxSkFactory.h"
 #include "lumiste/HxSkGsDevice.h"
 #include "lumiste/HxSkGsView.h"
+#include "lumiste/HxSkHighlightStyle.h"
 #include "lumiste/HxSkInsert.h"
 #include "lumiste/HxSkLinetype.h"
 #include "lumiste/HxSkModel.h"
+#include "lumiste/HxSkPolylineData.h"
 #include "view/HighlightStyleParams.h"
 #include "view/HxSkUIBaseView.h"
 #include "view/draggers/HxSkUIBaseDragger.h"
@@ -25,6 +27,7 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QPixmapCache>
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
@@ -67,6 +70,14 @@ protected:
   }
 
   HxSkSmartPtr<HxSkGsView> gsView() const { return view->getActiveSkViewPtr(); }
+
+  static HxSkGeometryDataId frameOutline(const HxSkEntityId& frame)
+  {
+    for (const HxSkGeometryDataId& g : frame.openObject()->getGeometryDataList())
+      if (g.getType() == HxSkGeometryData::kPolyline)
+        return g;
+    return HxSkGeometryDataId();
+  }
 
   QPoint onScreen(const HxGePoint3d& world) const
   {
@@ -216,6 +227,49 @@ TEST_F(ViewNavigationTest, APressOnAnEntityOrABlockReferenceOrbitsAboutItsMiddle
   }
 }
 
+TEST_F(ViewNavigationTest, TheOrbitCentreMarkShowsOnlyWhileTheDragOrbits)
+{
+  const HxString name = HxString(L"$ORBIT_ENTITY_") + view->deviceId().openObject()->getName();
+  const auto orbitEntities = [&] {
+    std::vector<HxSkEntityId> found;
+    for (const HxSkEntityId& e : view->draggersModelId().openObject()->getEntities())
+      if (e.openObject()->getName() == name)
+        found.push_back(e);
+    return found;
+  };
+  auto* orbit = dynamic_cast<HxSkUIOrbitDragger*>(view->activeDragger().get());
+  ASSERT_NE(orbit, nullptr);
+  ASSERT_EQ(orbitEntities().size(), 1u);
+  const HxSkEntityId mark = orbitEntities().front();
+  EXPECT_FALSE(mark.openObject()->getVisibility());
+
+  const QPoint press(5, 150);
+  mouse(QEvent::MouseButtonPress, press, Qt::LeftButton, Qt::LeftButton);
+  mouse(QEvent::MouseMove, press + QPoint(1, 0), Qt::NoButton, Qt::LeftButton);
+  EXPECT_FALSE(mark.openObject()->getVisibility()) << "a click is still armed";
+  mouse(QEvent::MouseMove, press + QPoint(60, 0), Qt::NoButton, Qt::LeftButton);
+  EXPECT_TRUE(mark.openObject()->getVisibility());
+  EXPECT_EQ(orbit->m_cursor, orbit->m_rotateActiveCursor);
+  // The mark is a cross through the orbit centre, drawn in the orbiting colour.
+  orbit->drawInvalidate();
+  {
+    const HxSkSmartPtr<HxSkPolylineData> cross = orbit->m_centerMarkId.openAsPolyline();
+    ASSERT_FALSE(cross.isNull());
+    ASSERT_EQ(cross->getPoints().size(), 5u);
+    EXPECT_TRUE(cross->getPoints()[2].isEqualTo(*view->getDraggerViewCenter()));
+    EXPECT_EQ(cross->getColor(), HxSkColorDef(0, 200, 0));
+  }
+
+  mouse(QEvent::MouseButtonRelease, press + QPoint(60, 0), Qt::LeftButton, Qt::NoButton);
+  EXPECT_FALSE(mark.openObject()->getVisibility());
+  EXPECT_EQ(orbit->m_cursor, orbit->m_rotateCursor);
+  orbit->drawInvalidate();
+  EXPECT_EQ(orbit->m_centerMarkId.openObject()->getColor(), HxSkColorDef(100, 255, 100));
+  // A new orbit dragger takes the device's entity over.
+  view->runOrbit();
+  EXPECT_EQ(orbitEntities(), std::vector<HxSkEntityId>{mark});
+}
+
 TEST_F(ViewNavigationTest, AClickSelectsTheModelAndEscapeClearsIt)
 {
   const QPoint at = modelCentre();
@@ -262,13 +316,26 @@ TEST_F(ViewNavigationTest, RubberBandDirectionChoosesWindowOrCrossing)
     mouse(QEvent::MouseMove, c.to, Qt::NoButton, Qt::NoButton);
     EXPECT_EQ(view->selectDragger()->frameMode(), c.mode);
     if (c.mode == 2) {
-      // The crossing frame's dashes are scaled to the frame, a little coarser once it moves.
+      // The crossing frame is green with a dashed outline, its dashes scaled to the frame, a
+      // little coarser once it moves.
       const HxSkEntityId frame = view->draggersModelId().openObject()->findEntity(HxString(L"$SELECTION_ENTITY"));
       ASSERT_FALSE(frame.isNull());
+      const HxSkGeometryDataId outline = frameOutline(frame);
+      ASSERT_FALSE(outline.isNull());
+      const HxSkLinetypeId dashed = outline.openObject()->getLinetype();
+      ASSERT_FALSE(dashed.isNull());
+      EXPECT_EQ(dashed.openObject()->getName(), HxString(L"$HFN_SKVIEWER_SELECTORLINETYPE"));
+      EXPECT_TRUE(dashed.openObject()->getScaledToFit());
+      EXPECT_EQ(frame.openObject()->getColor(), HxSkColorDef(0, 255, 0));
       EXPECT_EQ(frame.openObject()->getLinetypeScale(), 0.02);
-      EXPECT_TRUE(frame.openObject()->getLinetype().openObject()->getScaledToFit());
       mouse(QEvent::MouseMove, c.to - QPoint(1, 0), Qt::NoButton, Qt::NoButton);
       EXPECT_EQ(frame.openObject()->getLinetypeScale(), 0.03);
+      // Straight down from the first corner is a window: blue, with a solid outline.
+      mouse(QEvent::MouseMove, QPoint(c.from.x(), 299), Qt::NoButton, Qt::NoButton);
+      EXPECT_EQ(view->selectDragger()->frameMode(), 1);
+      EXPECT_EQ(frame.openObject()->getColor(), HxSkColorDef(0, 0, 255));
+      EXPECT_TRUE(outline.openObject()->getLinetype().isNull());
+      mouse(QEvent::MouseMove, c.to, Qt::NoButton, Qt::NoButton);
     }
     mouse(QEvent::MouseButtonPress, c.to, Qt::LeftButton, Qt::LeftButton);
     mouse(QEvent::MouseButtonRelease, c.to, Qt::LeftButton, Qt::NoButton);
@@ -377,6 +444,80 @@ TEST_F(ViewNavigationTest, ClickTimeAndDistanceDecideBetweenPickAndOrbit)
   }
 }
 
+TEST_F(ViewNavigationTest, ADragRunsAtTheFixedFrameRateOnlyWhenTheOptionsAskForIt)
+{
+  struct Case
+  {
+    bool fixed;
+    double rate;
+    bool during;
+  };
+  const Case cases[] = {{true, 15.0, true}, {false, 15.0, false}, {true, 0.0, false}};
+  for (const Case& c : cases) {
+    HxSkUIPerformanceOptions performance;
+    performance.m_fixedFrameRate = c.fixed;
+    performance.m_fixedFrameRateValue = c.rate;
+    view->setPerformanceOptions(performance);
+    view->runPan();
+    mouse(QEvent::MouseButtonPress, QPoint(100, 100), Qt::LeftButton, Qt::LeftButton);
+    mouse(QEvent::MouseMove, QPoint(150, 120), Qt::NoButton, Qt::LeftButton);
+    EXPECT_EQ(gsView()->isFixedFrameRateInProgress(), c.during) << c.fixed << ", " << c.rate;
+    mouse(QEvent::MouseButtonRelease, QPoint(150, 120), Qt::LeftButton, Qt::NoButton);
+    EXPECT_FALSE(gsView()->isFixedFrameRateInProgress()) << c.fixed << ", " << c.rate;
+  }
+  // A gesture whose mode something else ended keeps its mark: the next drag starts none.
+  view->runPan();
+  auto* pan = dynamic_cast<HxSkUIBaseDragger*>(view->activeDragger().get());
+  ASSERT_NE(pan, nullptr);
+  HxSkUIPerformanceOptions performance;
+  performance.m_fixedFrameRate = true;
+  view->setPerformanceOptions(performance);
+  mouse(QEvent::MouseButtonPress, QPoint(100, 100), Qt::LeftButton, Qt::LeftButton);
+  mouse(QEvent::MouseMove, QPoint(150, 120), Qt::NoButton, Qt::LeftButton);
+  gsView()->endFixedFrameRate();
+  mouse(QEvent::MouseButtonRelease, QPoint(150, 120), Qt::LeftButton, Qt::NoButton);
+  EXPECT_TRUE(pan->m_bFixedFrameRateOn);
+  mouse(QEvent::MouseButtonPress, QPoint(100, 100), Qt::LeftButton, Qt::LeftButton);
+  mouse(QEvent::MouseMove, QPoint(150, 120), Qt::NoButton, Qt::LeftButton);
+  EXPECT_FALSE(gsView()->isFixedFrameRateInProgress());
+  mouse(QEvent::MouseButtonRelease, QPoint(150, 120), Qt::LeftButton, Qt::NoButton);
+}
+
+TEST_F(ViewNavigationTest, EveryDraggerKeepsItsModelOutOfTheCuttingPlanes)
+{
+  const auto sectionable = [&] { return view->draggersModelId().openObject()->getSectionable(); };
+  EXPECT_FALSE(sectionable());
+  for (auto run : {&HxSkUIBaseView::runPan, &HxSkUIBaseView::runZoomWindow, &HxSkUIBaseView::runFreeOrbit}) {
+    view->draggersModelId().openObject(HxSk::kForWrite)->setSectionable(true);
+    (view.get()->*run)();
+    EXPECT_FALSE(sectionable());
+  }
+}
+
+TEST_F(ViewNavigationTest, CursorImagesComeThroughThePixmapCache)
+{
+  const QString missing = QStringLiteral(":/images/no_such_cursor.png");
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    EXPECT_TRUE(cachedPixmap(missing).isNull());
+    QPixmap cached;
+    EXPECT_FALSE(QPixmapCache::find(missing, &cached));
+  }
+  const QString pan = QStringLiteral(":/images/pan_active.png");
+  const QPixmap loaded = cachedPixmap(pan);
+  ASSERT_FALSE(loaded.isNull());
+  QPixmap cached;
+  ASSERT_TRUE(QPixmapCache::find(pan, &cached));
+  EXPECT_EQ(cached.cacheKey(), loaded.cacheKey());
+  // An idle cursor is 24 x 24 with its hot spot at the top-left corner, an active one as stored
+  // with its hot spot at the centre.
+  const QCursor idle = idleCursor(QStringLiteral(":/images/pan.png"));
+  EXPECT_EQ(idle.pixmap().size(), QSize(24, 24));
+  EXPECT_EQ(idle.hotSpot(), QPoint(0, 0));
+  const QCursor active = activeCursor(pan);
+  EXPECT_EQ(active.pixmap().size(), loaded.size());
+  EXPECT_EQ(active.hotSpot(), QPoint(loaded.width() / 2, loaded.height() / 2));
+}
+
 TEST_F(ViewNavigationTest, ContrastColourFollowsTheBackgroundBrightness)
 {
   struct Case
@@ -439,6 +580,46 @@ TEST_F(ViewNavigationTest, HighlightStyleIsKeptInTheSettings)
   HighlightStyleParams untouched;
   fillHighlightStyleParams(untouched, HxSkHighlightStyleId());
   EXPECT_TRUE(untouched.noStoredStyle);
+
+  // Every entry lands in its own place, colours packed red in the low byte.
+  HxSkHighlightStyleId probe;
+  ASSERT_EQ(database.openObject(HxSk::kForWrite)->createHighlightStyle(HxString(L"Probe"), style, probe), eHxSkOk);
+  const HxSkHighlightStyle::Entry entries[] = {HxSkHighlightStyle::k2DEntry, HxSkHighlightStyle::k2DTopEntry,
+                                               HxSkHighlightStyle::k3DEntry, HxSkHighlightStyle::k3DTopEntry};
+  {
+    const auto writable = probe.openObject(HxSk::kForWrite);
+    writable->setOnTopOfDepth(true);
+    for (std::uint8_t i = 0; i < 4; ++i) {
+      writable->setFacesColor(entries[i], HxSkRGBColorDef(1, 2, 3 + i));
+      writable->setFacesTransparency(entries[i], std::uint8_t(10 + i));
+      writable->setFacesVisibility(entries[i], i % 2 == 0);
+      writable->setFacesStipple(entries[i], i % 2 == 1);
+      writable->setEdgesColor(entries[i], HxSkRGBColorDef(4 + i, 5, 6));
+      writable->setEdgesTransparency(entries[i], std::uint8_t(20 + i));
+      writable->setEdgesVisibility(entries[i], i % 2 == 1);
+      writable->setEdgesStipple(entries[i], i % 2 == 0);
+      writable->setEdgesLineweight(entries[i], std::uint8_t(30 + i));
+      writable->setEdgesDrawMode(entries[i], std::uint8_t(i % 3));
+    }
+  }
+  view->setHighlightStyle(probe);
+  const HighlightStyleParams kept =
+      ViewerSettings().value(QStringLiteral("settings/highlight/parameters")).value<HighlightStyleParams>();
+  EXPECT_EQ(kept.name, QStringLiteral("Probe"));
+  EXPECT_TRUE(kept.onTopOfDepth);
+  for (int i = 0; i < 4; ++i) {
+    const HighlightStyleParams::Entry& e = kept.entries[i];
+    EXPECT_EQ(e.facesColor, 0x030201 + (i << 16)) << i;
+    EXPECT_EQ(e.facesTransparency, 10 + i) << i;
+    EXPECT_EQ(e.facesVisible, i % 2 == 0) << i;
+    EXPECT_EQ(e.facesStipple, i % 2 == 1) << i;
+    EXPECT_EQ(e.edgesColor, 0x060504 + i) << i;
+    EXPECT_EQ(e.edgesTransparency, 20 + i) << i;
+    EXPECT_EQ(e.edgesVisible, i % 2 == 1) << i;
+    EXPECT_EQ(e.edgesStipple, i % 2 == 0) << i;
+    EXPECT_EQ(e.edgesLineweight, 30 + i) << i;
+    EXPECT_EQ(e.edgesDrawMode, i % 3) << i;
+  }
 }
 
 TEST_F(ViewNavigationTest, FreeOrbitChoosesItsModeByWhereThePressIs)
@@ -473,23 +654,33 @@ TEST_F(ViewNavigationTest, FreeOrbitChoosesItsModeByWhereThePressIs)
   EXPECT_TRUE(view->draggersModelId().openObject()->findEntity(name).isNull());
 }
 
-TEST_F(ViewNavigationTest, FreeOrbitTiltsOnlyVerticallyOnItsTopGripAndReturnsExactly)
+TEST_F(ViewNavigationTest, FreeOrbitGripsTurnByOneDirectionOfTravelAndReturnExactly)
 {
   HxGePoint3d c;
   double r = 0.0;
   HxGeMatrix3d m;
   HxSkUIFreeOrbitDragger* orbit = startFreeOrbit(c, r, m);
   ASSERT_NE(orbit, nullptr);
-  const QPoint grip = onScreen(m.transformPoint({c.x, c.y + r, 0.0}));
-  mouse(QEvent::MouseMove, grip, Qt::NoButton, Qt::NoButton);
-  EXPECT_EQ(orbit->m_rotationMode, 0);
-  const HxGePoint3d before = gsView()->position();
-  mouse(QEvent::MouseButtonPress, grip, Qt::LeftButton, Qt::LeftButton);
-  mouse(QEvent::MouseMove, grip + QPoint(60, 0), Qt::NoButton, Qt::LeftButton);
-  EXPECT_TRUE(gsView()->position().isEqualTo(before));
-  mouse(QEvent::MouseMove, grip + QPoint(0, 60), Qt::NoButton, Qt::LeftButton);
-  EXPECT_FALSE(gsView()->position().isEqualTo(before));
-  EXPECT_EQ(orbit->drag(grip.x(), grip.y()) & HxSkDragger::kRepaint, 0u);
-  EXPECT_TRUE(gsView()->position().isEqualTo(before));
-  mouse(QEvent::MouseButtonRelease, grip, Qt::LeftButton, Qt::NoButton);
+  // The top grip counts only vertical travel, the right grip only horizontal travel.
+  struct Case
+  {
+    double dx, dy; // the grip's place from the circle's centre, in radii
+    int mode;
+    QPoint ignored, counted;
+  };
+  const Case cases[] = {{0, 1, 0, QPoint(60, 0), QPoint(0, 60)}, {1, 0, 1, QPoint(0, 60), QPoint(60, 0)}};
+  for (const Case& k : cases) {
+    const QPoint grip = onScreen(m.transformPoint({c.x + k.dx * r, c.y + k.dy * r, 0.0}));
+    mouse(QEvent::MouseMove, grip, Qt::NoButton, Qt::NoButton);
+    EXPECT_EQ(orbit->m_rotationMode, k.mode);
+    const HxGePoint3d before = gsView()->position();
+    mouse(QEvent::MouseButtonPress, grip, Qt::LeftButton, Qt::LeftButton);
+    mouse(QEvent::MouseMove, grip + k.ignored, Qt::NoButton, Qt::LeftButton);
+    EXPECT_TRUE(gsView()->position().isEqualTo(before)) << k.mode;
+    mouse(QEvent::MouseMove, grip + k.counted, Qt::NoButton, Qt::LeftButton);
+    EXPECT_FALSE(gsView()->position().isEqualTo(before)) << k.mode;
+    EXPECT_EQ(orbit->drag(grip.x(), grip.y()) & HxSkDragger::kRepaint, 0u);
+    EXPECT_TRUE(gsView()->position().isEqualTo(before)) << k.mode;
+    mouse(QEvent::MouseButtonRelease, grip, Qt::LeftButton, Qt::NoButton);
+  }
 }

@@ -4,10 +4,12 @@
 #include "lumiste/HxSkDatabase.h"
 #include "lumiste/HxSkEntity.h"
 #include "lumiste/HxSkFactory.h"
+#include "lumiste/HxSkGsDevice.h"
 #include "lumiste/HxSkGsView.h"
 #include "lumiste/HxSkModel.h"
 #include "lumiste/HxSkSubEntityData.h"
 #include "view/HxSkUIBaseView.h"
+#include "view/draggers/HxSkUIPanDragger.h"
 #include "view/draggers/HxSkUISelectDragger.h"
 
 #include <QApplication>
@@ -62,8 +64,7 @@ protected:
 
   void click(QPoint p, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
   {
-    for (auto type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease})
-    {
+    for (auto type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
       QMouseEvent event(type, QPointF(p), QPointF(p), Qt::LeftButton,
                         type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, modifiers);
       QApplication::sendEvent(view.get(), &event);
@@ -173,9 +174,10 @@ TEST_F(ViewSelectionTest, SelectionOutputListsPathsByLevel)
     QStringList rows;
     QTimer::singleShot(0, [&] {
       QWidget* dialog = QApplication::activeModalWidget();
+      const auto text = [](const QTableWidgetItem* cell) { return cell ? cell->text() : QStringLiteral("-"); };
       if (auto* table = dialog ? dialog->findChild<QTableWidget*>() : nullptr)
         for (int r = 0; r < table->rowCount(); ++r)
-          rows << table->item(r, 0)->text() + QLatin1Char(' ') + table->item(r, 1)->text();
+          rows << text(table->item(r, 0)) + QLatin1Char(' ') + text(table->item(r, 1));
       if (dialog)
         dialog->close();
     });
@@ -198,6 +200,30 @@ TEST_F(ViewSelectionTest, SelectionOutputListsPathsByLevel)
   click(at(0.5, 1.5));
   EXPECT_EQ(output(), (QStringList{QStringLiteral("%1 left").arg(left.getHandle()),
                                    QStringLiteral("%1 Frame").arg(frame.getHandle()), QStringLiteral("0 Shell")}));
+
+  // A light placed by an insert: its row on the path stays empty, at the end of the table.
+  HxSkEntityId lamp, insert;
+  {
+    auto db = database.openObject(HxSk::kForWrite);
+    const HxSkBlockId block = db->createBlock(L"Lamp");
+    lamp = block.openObject(HxSk::kForWrite)->appendLight(L"lamp");
+    lamp.openObject(HxSk::kForWrite)
+        ->appendShell({{2, 1.2, 0}, {3, 1.2, 0}, {3, 1.8, 0}, {2, 1.8, 0}}, {4, 0, 1, 2, 3});
+    insert = left.getOwnerModel().openObject(HxSk::kForWrite)->appendInsert(block, L"lamp post");
+  }
+  click(at(2.5, 1.5));
+  EXPECT_EQ(output(), (QStringList{QStringLiteral("%1 lamp post").arg(insert.getHandle()), QStringLiteral("0 Shell"),
+                                   QStringLiteral("- -")}));
+  // At the entity level an insert is listed by its own name.
+  view->selectDragger()->setSelectionLevel(HxSkSelectionOptions::kEntity);
+  click(at(2.5, 1.5));
+  EXPECT_EQ(output(), QStringList{QStringLiteral("%1 lamp post").arg(insert.getHandle())});
+  // A light of its own shows no name.
+  const HxSkEntityId spot = left.getOwnerModel().openObject(HxSk::kForWrite)->appendLight(L"spot");
+  spot.openObject(HxSk::kForWrite)
+      ->appendShell({{0, -0.8, 0}, {1, -0.8, 0}, {1, -0.2, 0}, {0, -0.2, 0}}, {4, 0, 1, 2, 3});
+  click(at(0.5, -0.5));
+  EXPECT_EQ(output(), QStringList{QStringLiteral("%1 ").arg(spot.getHandle())});
 }
 
 TEST_F(ViewSelectionTest, ContextMenuShowsLevelsByTheSelectability)
@@ -259,6 +285,28 @@ TEST_F(ViewSelectionTest, HoverHighlightsWhatIsUnderThePointerButKeepsTheSelecti
   EXPECT_FALSE(dragger->isHoverHighlight());
 }
 
+TEST_F(ViewSelectionTest, TheEntityUnderThePointerIsPickedOnTheGpuWhateverTheDeviceOptionWas)
+{
+  HxSkUISelectDragger* dragger = view->selectDragger();
+  const auto gpuOption = [&] {
+    bool on = false;
+    view->deviceId().openObject()->getOption(HxSkGsDevice::UseGPUSelection, on);
+    return on;
+  };
+  for (const bool before : {false, true}) {
+    view->deviceId().openObject(HxSk::kForWrite)->setOption(HxSkGsDevice::UseGPUSelection, before);
+    EXPECT_EQ(dragger->getEntityUnderCursor(at(2.5, 0.5).x(), at(2.5, 0.5).y()), right) << before;
+    EXPECT_TRUE(dragger->getEntityUnderCursor(at(1.5, 0.5).x(), at(1.5, 0.5).y()).isNull()) << before;
+    EXPECT_EQ(gpuOption(), before);
+  }
+  // Hover picks use the GPU only while hovering is on and the general option asks for it.
+  dragger->setUseGPUForHovering(true);
+  dragger->enableHoverHighlight();
+  EXPECT_TRUE(gpuOption());
+  dragger->enableHoverHighlight();
+  EXPECT_FALSE(gpuOption());
+}
+
 TEST_F(ViewSelectionTest, MiddleButtonPansWithoutSelectingAndTheWheelZoomsAboutThePointer)
 {
   const QPoint from = at(0.5, 0.5), to = from + QPoint(40, 10);
@@ -267,6 +315,14 @@ TEST_F(ViewSelectionTest, MiddleButtonPansWithoutSelectingAndTheWheelZoomsAboutT
     QMouseEvent event(type, QPointF(p), QPointF(p), button, held, Qt::NoModifier);
     QApplication::sendEvent(view.get(), &event);
   };
+  // A middle click on an object pans with the active cursor from the start and picks nothing.
+  send(QEvent::MouseButtonPress, from, Qt::MiddleButton, Qt::MiddleButton);
+  auto* pan = dynamic_cast<HxSkUIPanDragger*>(view->activeDragger().get());
+  ASSERT_NE(pan, nullptr);
+  EXPECT_EQ(view->cursor(), pan->m_panActiveCursor);
+  send(QEvent::MouseButtonRelease, from, Qt::MiddleButton, Qt::NoButton);
+  EXPECT_TRUE(view->highlightedSelectionSet().isNull());
+
   send(QEvent::MouseButtonPress, from, Qt::MiddleButton, Qt::MiddleButton);
   EXPECT_TRUE(view->isTemporaryNavigation());
   send(QEvent::MouseMove, to, Qt::NoButton, Qt::MiddleButton);
@@ -278,8 +334,7 @@ TEST_F(ViewSelectionTest, MiddleButtonPansWithoutSelectingAndTheWheelZoomsAboutT
   const HxGePoint3d under = view->getActiveSkViewPtr()->deviceToWorld(to.x(), to.y());
   const double width = view->getActiveSkViewPtr()->fieldWidth();
   const QPointF pointer(to);
-  QWheelEvent wheel(pointer, pointer, QPoint(), QPoint(0, 240), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase,
-                    false);
+  QWheelEvent wheel(pointer, pointer, QPoint(), QPoint(0, 240), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
   QApplication::sendEvent(view.get(), &wheel);
   EXPECT_LT(view->getActiveSkViewPtr()->fieldWidth(), width);
   EXPECT_TRUE(view->getActiveSkViewPtr()->deviceToWorld(to.x(), to.y()).isEqualTo(under, HxGeTol(1e-9, 1e-9)));

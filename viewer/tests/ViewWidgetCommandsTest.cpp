@@ -34,6 +34,7 @@
 #include "view/draggers/HxSkUIMeasurementDragger.h"
 #include "view/draggers/HxSkUIOrbitDragger.h"
 #include "view/draggers/HxSkUIPanDragger.h"
+#include "view/draggers/HxSkUIZoomWindowDragger.h"
 #include "view/draggers/HxSkUISelectDragger.h"
 
 #include <QGuiApplication>

@@ -12,6 +12,7 @@
 #include "view/draggers/HxSkUIFreeOrbitDragger.h"
 #include "view/draggers/HxSkUIOrbitDragger.h"
 #include "view/draggers/HxSkUIPanDragger.h"
+#include "view/draggers/HxSkUIZoomWindowDragger.h"
 #include "view/draggers/HxSkUISelectDragger.h"
 
 #include <QElapsedTimer>

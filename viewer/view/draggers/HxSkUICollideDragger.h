@@ -104,5 +104,4 @@ private:
   HxSkCollidedResultPtr m_resultA;
   HxSkCollidedResultPtr m_resultB;
   HxSkVisualStyleId m_xrayStyleId;
-  HxSkUIAxisControl m_axisControl;
 };

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "kit/HxVector.h"
 #include "view/draggers/HxSkUIBaseDraggerWithSelection.h"
 
 // Moves the camera so that the world point under the cursor at the press stays under the
@@ -21,33 +20,4 @@ public:
   HxGePoint3d m_position;
   QCursor m_panCursor;
   QCursor m_panActiveCursor;
-};
-
-// Zooms the active view to a rectangle spanned by two clicks, shown as a frame while the
-// second corner moves; then finishes.
-class HxSkUIZoomWindowDragger : public HxSkUIBaseDragger
-{
-public:
-  HxSkUIZoomWindowDragger(HxSkGsDeviceId& device, HxSkModelId& draggersModel, HxSkUIBaseView* view);
-  ~HxSkUIZoomWindowDragger() override;
-
-  unsigned start(HxSharedPtr<HxSkDragger> previous, QCursor cursor, HxSkExtendedView* extendedView) override;
-  unsigned nextpoint(int x, int y) override;
-  unsigned nextpointup(int x, int y) override;
-  unsigned drag(int x, int y) override;
-  unsigned updateCursor() override;
-  void updateFrame(bool create);
-  // Takes the rubber band out of the draggers model, so that the next one starts alone.
-  void removeFrame();
-
-  HxGePoint3d m_firstPoint;
-  double m_firstX = 0.0;
-  double m_firstY = 0.0;
-  bool m_bFirstPicked = false;
-  HxGePoint3d m_secondPoint;
-  bool m_bFirstStart = true;
-  HxSkEntityId m_frameEntityId;
-  HxSkGeometryDataId m_frameId;
-  HxVector<HxGePoint3d> m_framePoints;
-  HxSkUIBaseView* m_pView = nullptr;
 };

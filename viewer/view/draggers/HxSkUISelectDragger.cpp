@@ -29,16 +29,18 @@ HxString hxText(const char* ascii)
 
 HxSkUISelectDragger::HxSkUISelectDragger(HxSkGsDeviceId& device, HxSkModelId& model, HxSkModelId& draggersModel,
                                          HxSkUIBaseView* view, bool modelTreeMode, bool isolatePerSession, QWidget*)
-  : HxSkUIBaseDragger(device, draggersModel), m_modelId(model), m_pView(view),
-    m_settingsKey(QStringLiteral("settings/selection_opt/sel_dragger")), m_bIsolatePerSession(isolatePerSession),
-    m_bModelTreeMode(modelTreeMode)
+    : HxSkUIBaseDragger(device, draggersModel),
+      m_modelId(model),
+      m_pView(view),
+      m_settingsKey(QStringLiteral("settings/selection_opt/sel_dragger")),
+      m_bIsolatePerSession(isolatePerSession),
+      m_bModelTreeMode(modelTreeMode)
 {
   HxSkUISelectionOptions::registerType();
   readStoredOptions();
   if (view)
     m_bUseGPUForHovering = view->getGeneralOptions().m_useGPUForSelection;
-  if (!m_deviceId.isNull())
-  {
+  if (!m_deviceId.isNull()) {
     HxSkSmartPtr<HxSkGsDevice> gsDevice = m_deviceId.openObject(HxSk::kForWrite);
     if (!gsDevice.isNull() && m_bHoverHighlight)
       gsDevice->setOption(HxSkGsDevice::UseGPUSelection, m_bUseGPUForHovering);
@@ -82,8 +84,7 @@ void HxSkUISelectDragger::prepareSelectorLinetype()
     return;
   const HxSkDatabaseId database = m_modelId.openObject()->getDatabase();
   m_selectorLinetypeId = database.openObject()->findLinetype(hxText(kSelectorLinetypeName));
-  if (m_selectorLinetypeId.isNull())
-  {
+  if (m_selectorLinetypeId.isNull()) {
     m_selectorLinetypeId = database.openObject(HxSk::kForWrite)->createLinetype(hxText(kSelectorLinetypeName));
     m_selectorLinetypeId.openObject(HxSk::kForWrite)->setPattern({0.25, -0.25});
   }
@@ -121,15 +122,12 @@ unsigned HxSkUISelectDragger::nextpoint(int x, int y)
   const bool band = m_frameMode != 0;
   HxGePoint2d points[2] = {HxGePoint2d(x, y), HxGePoint2d(x, y)};
   int count = 1;
-  if (!band)
-  {
+  if (!band) {
     m_firstCornerX = x;
     m_firstCornerY = y;
     updateBaseColor();
     m_selectionOptions.setMode(HxSkSelectionOptions::kPoint);
-  }
-  else
-  {
+  } else {
     m_selectionOptions.setMode(m_frameMode == 1 ? HxSkSelectionOptions::kWindow : HxSkSelectionOptions::kCrossing);
     disableTemporaryObjects();
     points[0] = HxGePoint2d(double(m_firstCornerX), double(m_firstCornerY));
@@ -137,8 +135,7 @@ unsigned HxSkUISelectDragger::nextpoint(int x, int y)
     result = kRepaint;
   }
   HxSkSelectionSetPtr set = pick(points, count, m_selectionOptions);
-  if (!set.isNull() && !set->isEmpty())
-  {
+  if (!set.isNull() && !set->isEmpty()) {
     const HxSkEntityId first = set->items().front().entity;
     if (!first.isNull())
       m_modelId = first.getOwnerModel();
@@ -146,11 +143,9 @@ unsigned HxSkUISelectDragger::nextpoint(int x, int y)
       endFrame();
     merge(set);
     result = kRepaint;
-  }
-  else if (band)
+  } else if (band)
     endFrame();
-  else if (!set.isNull())
-  {
+  else if (!set.isNull()) {
     m_frameMode = 1;
     addDraggersModelToView();
     m_bNeedFreeDrag = true;
@@ -161,8 +156,7 @@ unsigned HxSkUISelectDragger::nextpoint(int x, int y)
 
 unsigned HxSkUISelectDragger::drag(int x, int y)
 {
-  if (m_frameMode != 0)
-  {
+  if (m_frameMode != 0) {
     const bool exists = !m_frameEntityId.isNull() && !m_frameEntityId.openObject(HxSk::kForWrite).isNull();
     updateFrame(!exists, x, y);
     return kRepaint;
@@ -172,8 +166,7 @@ unsigned HxSkUISelectDragger::drag(int x, int y)
   HxSkSmartPtr<HxSkGsView> view = getActiveSkViewPtr();
   if (view.isNull())
     return 0;
-  if (!m_pHoveredSet.isNull())
-  {
+  if (!m_pHoveredSet.isNull()) {
     highlightHovered(view, false);
     m_pHoveredSet.release();
   }
@@ -196,8 +189,7 @@ void HxSkUISelectDragger::updateFrame(bool create, int x, int y)
   const HxGePoint3d p2 = toEyeToWorldLocal(x, y);
   HxGePoint3d p1 = p0, p3 = p2;
   HxSkSmartPtr<HxSkGsView> view = getActiveSkViewPtr();
-  if (!view.isNull())
-  {
+  if (!view.isNull()) {
     const HxGeMatrix3d toEye = view->worldToEyeMatrix();
     const HxGeMatrix3d toWorld = view->eyeToWorldMatrix();
     const HxGePoint3d e0 = toEye.transformPoint(p0);
@@ -206,11 +198,9 @@ void HxSkUISelectDragger::updateFrame(bool create, int x, int y)
     p3 = toWorld.transformPoint({e2.x, e0.y, e2.z});
     m_frameMode = e0.x > e2.x ? 2 : 1;
   }
-  const bool crossing = m_frameMode == 2;
   const std::vector<HxGePoint3d> corners = {p0, p1, p2, p3};
   const std::vector<HxGePoint3d> outline = {p0, p1, p2, p3, p0};
-  if (create)
-  {
+  if (create) {
     m_frameEntityId = m_draggersModelId.openObject(HxSk::kForWrite)->appendEntity(hxText(kFrameEntityName));
     HxSkSmartPtr<HxSkEntity> entity = m_frameEntityId.openObject(HxSk::kForWrite);
     m_frameFillId = entity->appendPolygon(corners);
@@ -219,21 +209,27 @@ void HxSkUISelectDragger::updateFrame(bool create, int x, int y)
     fill->setFilled(true);
     m_frameOutlineId = entity->appendPolyline(outline);
     m_frameOutlineId.openObject(HxSk::kForWrite)->setColor(m_baseColor);
-  }
-  else
-  {
+  } else {
     if (m_frameFillId.getType() != HxSkGeometryData::kPolygon)
       return;
     m_frameFillId.openAsPolygon(HxSk::kForWrite)->setPoints(corners);
     m_frameOutlineId.openAsPolyline(HxSk::kForWrite)->setPoints(outline);
   }
-  // A crossing frame is green and dashed, a window frame blue and solid.
+  styleFrame(create, m_frameMode == 2);
+}
+
+void HxSkUISelectDragger::styleFrame(bool created, bool crossing)
+{
+  // A crossing frame is green with a dashed outline, a window frame blue with a solid one.
   HxSkSmartPtr<HxSkEntity> entity = m_frameEntityId.openObject(HxSk::kForWrite);
   entity->setColor(crossing ? HxSkColorDef(0, 255, 0) : HxSkColorDef(0, 0, 255));
-  entity->setLinetype(crossing ? m_selectorLinetypeId : HxSkLinetypeId());
-  // The dashes are short against the frame: the first drawing uses a slightly finer scale.
-  if (crossing)
-    entity->setLinetypeScale(create ? 0.02 : 0.03);
+  HxSkSmartPtr<HxSkGeometryData> outline = m_frameOutlineId.openObject(HxSk::kForWrite);
+  if (crossing) {
+    // The dashes are short against the frame: the first drawing uses a slightly finer scale.
+    entity->setLinetypeScale(created ? 0.02 : 0.03);
+    outline->setLinetype(m_selectorLinetypeId);
+  } else if (!created)
+    outline->setLinetype(HxSkLinetypeDef());
 }
 
 void HxSkUISelectDragger::disableTemporaryObjects()
@@ -255,13 +251,11 @@ void HxSkUISelectDragger::highlightHovered(const HxSkSmartPtr<HxSkGsView>& view,
 {
   if (m_pHoveredSet.isNull())
     return;
-  for (const HxSkSelectionItem& item : *m_pHoveredSet)
-  {
+  for (const HxSkSelectionItem& item : *m_pHoveredSet) {
     if (item.entity.isNull() || item.entity.getType() == kHxSkLight)
       break;
     std::vector<HxSkSubItemPath> selectedParts;
-    if (!m_pSelectionSet.isNull() && m_pSelectionSet->isMember(item.entity))
-    {
+    if (!m_pSelectionSet.isNull() && m_pSelectionSet->isMember(item.entity)) {
       // A selected entity keeps its highlight.
       if (m_selectionOptions.getLevel() == HxSkSelectionOptions::kEntity)
         continue;
@@ -282,8 +276,7 @@ HxSkEntityId HxSkUISelectDragger::getEntityUnderCursor(int x, int y)
     return HxSkEntityId();
   HxSkSmartPtr<HxSkGsDevice> device;
   bool gpuWasOn = true;
-  if (!m_deviceId.isNull())
-  {
+  if (!m_deviceId.isNull()) {
     device = m_deviceId.openObject(HxSk::kForWrite);
     device->getOption(HxSkGsDevice::UseGPUSelection, gpuWasOn);
     if (!gpuWasOn)
@@ -298,8 +291,7 @@ HxSkEntityId HxSkUISelectDragger::getEntityUnderCursor(int x, int y)
 
 unsigned HxSkUISelectDragger::processEscape()
 {
-  if (m_frameMode != 0)
-  {
+  if (m_frameMode != 0) {
     disableTemporaryObjects();
     m_frameMode = 0;
   }

@@ -2,6 +2,7 @@
 
 #include "ge/HxGePoint2d.h"
 #include "lumiste/HxSkSelectionSet.h"
+#include "view/draggers/HxSkUIAxisControl.h"
 #include "view/draggers/HxSkUIBaseDragger.h"
 
 #include <QMenu>
@@ -104,6 +105,8 @@ protected:
   QAction* m_pUnisolateAction = nullptr;
   HxSkUIBaseView* m_pView = nullptr;
   QString m_settingsKey;
+  // The move gizmo; only the collision dragger puts it to use.
+  HxSkUIAxisControl m_axisControl;
   bool m_bNotifySelection = true;
   bool m_bHoverHighlight = false;
   HxSkSelectionSetPtr m_pSelectionSet;
@@ -135,6 +138,7 @@ private:
   static bool holdsNestedEntity(const HxSkSelectionSet& set, const HxSkEntityId& nested);
   void notifyMerged(const HxSkSelectionSetPtr& picked);
   void endFrame();
+  void styleFrame(bool created, bool crossing);
   // Whether Control is held: by the application's state or the event the view handles.
   bool controlHeld() const;
   void applyModelCommand(bool isolate);

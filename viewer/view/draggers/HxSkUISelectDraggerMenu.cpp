@@ -2,19 +2,19 @@
 // and the selection output.
 #include "view/draggers/HxSkUISelectDragger.h"
 
+#include "common/StringConversion.h"
+#include "explorer/GeometryTypeNames.h"
 #include "lumiste/HxSkEntity.h"
 #include "lumiste/HxSkExtendedView.h"
 #include "lumiste/HxSkGeometryData.h"
 #include "lumiste/HxSkGsDevice.h"
 #include "lumiste/HxSkGsView.h"
+#include "lumiste/HxSkInsert.h"
 #include "lumiste/HxSkModel.h"
 #include "lumiste/HxSkSubEntityData.h"
-#include "common/StringConversion.h"
 #include "view/HxSkUIBaseView.h"
 
 #include <QDialog>
-#include "explorer/GeometryTypeNames.h"
-
 #include <QDialogButtonBox>
 #include <QHeaderView>
 #include <QMessageBox>
@@ -222,6 +222,66 @@ void HxSkUISelectDragger::deleteSelectedObjects()
     m_pExtendedView->setViewExtentsForCaching(nullptr);
 }
 
+namespace {
+
+struct OutputRow
+{
+  quint64 handle;
+  QString name;
+};
+
+// A plain entity and an insert are named by their own names; other kinds show none.
+QString entityOutputName(const HxSkEntityId& entity)
+{
+  switch (entity.getType()) {
+  case kHxSkEntity: return toQString(entity.openObject()->getName());
+  case kHxSkInsert: return toQString(entity.openObjectAsInsert()->getName());
+  default: return QString();
+  }
+}
+
+// A sub-entity is an object of its own, with a handle and a name; other geometry is named by
+// its type.
+OutputRow geometryOutputRow(const HxSkGeometryDataId& geometry)
+{
+  const HxSkSmartPtr<HxSkSubEntityData> subEntity = geometry.getType() == HxSkGeometryData::kSubEntity
+                                                        ? geometry.openAsSubEntity()
+                                                        : HxSkSmartPtr<HxSkSubEntityData>();
+  if (subEntity.isNull())
+    return {0, geometryTypeName(geometry.getType())};
+  return {geometry.getHandle(), toQString(subEntity->getName())};
+}
+
+// The path of every item, from its last entity to its first and then from its last geometry to
+// its first. Lights on a path get no row of their own but keep their place: their rows stay
+// empty at the end of the table.
+void collectPathRows(const HxSkSubItemPath& path, std::vector<OutputRow>& rows, int& emptyRows)
+{
+  for (auto e = path.entities.rbegin(); e != path.entities.rend(); ++e) {
+    if (e->getType() == kHxSkLight)
+      ++emptyRows;
+    else
+      rows.push_back({e->getHandle(), toQString(e->openObject()->getName())});
+  }
+  for (auto g = path.geometries.rbegin(); g != path.geometries.rend(); ++g)
+    rows.push_back(geometryOutputRow(*g));
+}
+
+QTableWidget* outputTable(const std::vector<OutputRow>& rows, int emptyRows, QWidget* parent)
+{
+  auto* table = new QTableWidget(int(rows.size()) + emptyRows, 2, parent);
+  table->setHorizontalHeaderLabels({HxSkUISelectDragger::tr("Handle"), HxSkUISelectDragger::tr("Name")});
+  table->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+  table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  for (std::size_t r = 0; r < rows.size(); ++r) {
+    table->setItem(int(r), 0, new QTableWidgetItem(QStringLiteral("%1").arg(rows[r].handle)));
+    table->setItem(int(r), 1, new QTableWidgetItem(rows[r].name));
+  }
+  return table;
+}
+
+} // namespace
+
 void HxSkUISelectDragger::showSelectionOutput()
 {
   if (m_pSelectionSet.isNull()) {
@@ -230,42 +290,21 @@ void HxSkUISelectDragger::showSelectionOutput()
     box.exec();
     return;
   }
-  QDialog dialog(m_pView);
-  dialog.setWindowTitle(tr("Selection path"));
-  auto* table = new QTableWidget(0, 2, &dialog);
-  table->setHorizontalHeaderLabels({tr("Handle"), tr("Name")});
-  table->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
-  table->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  auto addRow = [table](quint64 handle, const QString& name) {
-    const int row = table->rowCount();
-    table->insertRow(row);
-    table->setItem(row, 0, new QTableWidgetItem(QStringLiteral("%1").arg(handle)));
-    table->setItem(row, 1, new QTableWidgetItem(name));
-  };
+  std::vector<OutputRow> rows;
+  int emptyRows = 0;
   const bool paths = m_pSelectionSet->getOptions().getLevel() >= HxSkSelectionOptions::kGeometry;
   for (const HxSkSelectionItem& item : *m_pSelectionSet) {
-    if (!paths) {
-      addRow(item.entity.getHandle(), toQString(item.entity.openObject()->getName()));
-      continue;
-    }
-    for (auto e = item.path.entities.rbegin(); e != item.path.entities.rend(); ++e)
-      if (e->getType() != kHxSkLight)
-        addRow(e->getHandle(), toQString(e->openObject()->getName()));
-    for (auto g = item.path.geometries.rbegin(); g != item.path.geometries.rend(); ++g) {
-      // A sub-entity is an object of its own, with a handle and a name; other geometry is
-      // named by its type.
-      const HxSkSmartPtr<HxSkSubEntityData> subEntity =
-          g->getType() == HxSkGeometryData::kSubEntity ? g->openAsSubEntity() : HxSkSmartPtr<HxSkSubEntityData>();
-      if (subEntity.isNull())
-        addRow(0, geometryTypeName(g->getType()));
-      else
-        addRow(g->getHandle(), toQString(subEntity->getName()));
-    }
+    if (paths)
+      collectPathRows(item.path, rows, emptyRows);
+    else
+      rows.push_back({item.entity.getHandle(), entityOutputName(item.entity)});
   }
+  QDialog dialog(m_pView);
+  dialog.setWindowTitle(tr("Selection path"));
   auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close, &dialog);
   connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
   auto* layout = new QVBoxLayout(&dialog);
-  layout->addWidget(table);
+  layout->addWidget(outputTable(rows, emptyRows, &dialog));
   layout->addWidget(buttons);
   dialog.exec();
 }
