@@ -598,6 +598,28 @@ TEST_F(ViewWidgetCommandsTest, CuttingPlaneRemovesHalfTheBoxUntilRemoved)
   EXPECT_EQ(closer.texts().size(), 1);
 }
 
+TEST_F(ViewWidgetCommandsTest, DeletingThePickedCuttingPlaneTurnsRemoveCuttingPlanesOff)
+{
+  HxSkUIBaseView* view = openAndShow(cubeFile(QStringLiteral("box"), 2, "0.2 0.4 0.8"));
+  if (!view)
+    GTEST_SKIP() << "no OpenGL context on this platform";
+  view->getActiveSkViewPtr()->setView({1, 1, 10}, {1, 1, 0}, {0, 1, 0}, 6, 6);
+  command("CuttingPlane")->trigger();
+  auto* tool = dynamic_cast<HxSkUICuttingPlaneDragger*>(view->activeDragger().get());
+  ASSERT_NE(tool, nullptr);
+  ASSERT_TRUE(command("RemoveCuttingPlanes")->isEnabled());
+
+  // Seen from the top, the plane across X is drawn as its outline's edge at x = 1.
+  const HxGePoint3d onOutline = toDevice(view, {1, 2.5, 0});
+  mouse(view, QEvent::MouseMove, onOutline, Qt::NoButton);
+  mouse(view, QEvent::MouseButtonPress, onOutline, Qt::LeftButton);
+  mouse(view, QEvent::MouseButtonRelease, onOutline, Qt::NoButton);
+  ASSERT_FALSE(tool->selectedPlane().isNull());
+  QTest::keyClick(view, Qt::Key_Delete);
+  EXPECT_EQ(view->getActiveSkViewId().openObject()->numCuttingPlanes(), 0u);
+  EXPECT_FALSE(command("RemoveCuttingPlanes")->isEnabled()) << "the tool tells the window what it deleted";
+}
+
 TEST_F(ViewWidgetCommandsTest, RegenFollowsIsolateHideModeAndBackgroundReachesEveryView)
 {
   HxSkUIBaseView* first = openAndShow(cubeFile(QStringLiteral("a"), 1, "0.2 0.4 0.8"));
