@@ -443,6 +443,13 @@ TEST_F(MeasurementTest, HoverStyleBeyondAByteOfTheListStillShowsDefault)
 TEST_F(MeasurementTest, SnapOptionsDialogStoresOnOkOnly)
 {
   const QString sizeKey = QStringLiteral("settings/snap_opt/snap_size");
+  // Past the range the slider takes its nearest end, however large the stored size.
+  for (const auto& [stored, slider] : {std::pair<uint, int>{0u, 1}, {4294967295u, 5}}) {
+    ViewerSettings().setValue(sizeKey, stored);
+    HxSkUISnapOptionsDialog dialog(nullptr);
+    EXPECT_EQ(dialog.findChild<QLineEdit*>()->text(), QString::number(stored));
+    EXPECT_EQ(dialog.findChild<QSlider*>()->value(), slider) << stored;
+  }
   ViewerSettings().setValue(sizeKey, 7u);
   {
     HxSkUISnapOptionsDialog dialog(nullptr);

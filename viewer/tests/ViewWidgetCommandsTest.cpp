@@ -481,6 +481,32 @@ TEST_F(ViewWidgetCommandsTest, MeasureReadsInTheModelsUnitUprightAndAsksForSelec
   EXPECT_EQ(chosen->getText()->text(), QStringLiteral("2.000 m"));
 }
 
+TEST_F(ViewWidgetCommandsTest, MeasureSettingsOkRecoloursTheRunningMeasurement)
+{
+  HxSkUIBaseView* view = openAndShow(cubeFile(QStringLiteral("box"), 2, "0.2 0.4 0.8"));
+  if (!view)
+    GTEST_SKIP() << "no OpenGL context on this platform";
+  command("Measure")->trigger();
+  ASSERT_NE(dynamic_cast<HxSkUIMeasurementDragger*>(view->activeDragger().get()), nullptr);
+  const HxSkModelId snap = view->databaseId().openObject()->findModel(HxString(L"$Snap_Model"));
+  ASSERT_FALSE(snap.isNull());
+  const auto coloured = [&](const HxSkColorDef& colour) {
+    const std::vector<HxSkEntityId> objects = snap.openObject()->getEntities();
+    return !objects.empty() && std::all_of(objects.begin(), objects.end(),
+                                           [&](const HxSkEntityId& e) { return e.openObject()->getColor() == colour; });
+  };
+  EXPECT_TRUE(coloured(HxSkColorDef(240, 0, 72)));
+
+  // The dialog shows the stored green; its Ok stores it and the measurement takes it.
+  ViewerSettings().setValue(QStringLiteral("settings/snap_opt/snap_color"), 0x00FF00u);
+  {
+    ModalCloser closer;
+    command("MeasureSettings")->trigger();
+  }
+  EXPECT_EQ(ViewerSettings().value(QStringLiteral("settings/snap_opt/snap_color")).toUInt(), 0x00FF00u);
+  EXPECT_TRUE(coloured(HxSkColorDef(0, 255, 0)));
+}
+
 TEST_F(ViewWidgetCommandsTest, MeasureReadsTheDistanceBetweenTwoCorners)
 {
   ViewerSettings().setValue("settings/general/selectability/Obj", "Default");
