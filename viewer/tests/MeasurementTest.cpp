@@ -187,8 +187,18 @@ TEST_F(MeasurementTest, AMarkerShowsTheShapeOfItsTypeAtOnce)
         types.push_back(g.getType());
     return types;
   };
+  EXPECT_TRUE(shown().empty()) << "the search types a marker before it is shown";
+  marker.setType(HxSkUISnapPoint::kCircle);
   EXPECT_EQ(shown(), std::vector<int>{HxSkGeometryData::kCircle});
   EXPECT_TRUE(shapes[0].openAsCircle()->getFilled()) << "the circle marker is a dot";
+  // A circle is moved by its placement and sized by the view's adaptation.
+  const HxGePoint3d hit(0.5, 0, 0);
+  marker.setPoints(&hit, nullptr);
+  EXPECT_TRUE(shapes[0].openAsCircle()->getCenter().isEqualTo(hit));
+  EXPECT_EQ(shapes[0].openAsCircle()->getRadius(), 0.001);
+  marker.update(viewId);
+  EXPECT_NEAR(shapes[0].openAsCircle()->getRadius(), std::trunc(measureDpr() * 3) * std::sqrt(2.0) / 25.0, 1e-9);
+  EXPECT_TRUE(shapes[0].openAsCircle()->getCenter().isEqualTo(hit));
   marker.setType(HxSkUISnapPoint::kCross);
   EXPECT_EQ(shown(), (std::vector<int>(2, HxSkGeometryData::kPolyline)));
   marker.setType(HxSkUISnapPoint::kTriangle);
