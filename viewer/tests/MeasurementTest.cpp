@@ -300,6 +300,18 @@ TEST_F(MeasurementTest, SnapModelGoesWithTheDraggerAndColoursFollowTheSettings)
   ASSERT_EQ(followers.size(), 1u);
   EXPECT_EQ(followers.front().openObject()->getModels(),
             std::vector<HxSkModelId>{db.openObject()->findModel(HxString(L"$Snap_Model"))});
+  EXPECT_EQ(followers.front().openObject()->getName(), HxString(L"$Snap_View"));
+
+  // A resized device hands the active view's camera to the snap view; other changes leave it.
+  const HxSkGsViewId snapView = followers.front();
+  for (const auto& [change, handed] :
+       {std::pair<int, bool>{HxSkDragger::kZoom, false}, {HxSkDragger::kResized, true}}) {
+    snapView.openObject(HxSk::kForWrite)->setView({5, 5, 5}, {0, 0, 0}, {0, 0, 1}, 3.0, 3.0, HxSkGsView::kPerspective);
+    dragger->notifyAboutViewChange(change);
+    const auto snap = snapView.openObject();
+    EXPECT_EQ(snap->position().isEqualTo({0, 0, 10}), handed) << change;
+    EXPECT_EQ(snap->isPerspective(), !handed) << change;
+  }
 
   ViewerSettings().setValue(QStringLiteral("settings/snap_opt/snap_color"), 0x00FF00u);
   dragger->applyParams();
