@@ -646,6 +646,28 @@ TEST_F(ViewWidgetCommandsTest, DeletingThePickedCuttingPlaneTurnsRemoveCuttingPl
   EXPECT_FALSE(command("RemoveCuttingPlanes")->isEnabled()) << "the tool tells the window what it deleted";
 }
 
+// Removing every plane takes the sectioning view away; a plane added then comes with a new
+// one, in which the running tool picks it.
+TEST_F(ViewWidgetCommandsTest, APlaneAddedAfterRemovingThemAllIsPickedByTheRunningTool)
+{
+  HxSkUIBaseView* view = openAndShow(cubeFile(QStringLiteral("box"), 2, "0.2 0.4 0.8"));
+  if (!view)
+    GTEST_SKIP() << "no OpenGL context on this platform";
+  view->getActiveSkViewPtr()->setView({1, 1, 10}, {1, 1, 0}, {0, 1, 0}, 6, 6);
+  command("CuttingPlane")->trigger();
+  command("RemoveCuttingPlanes")->trigger();
+  command("CuttingPlane")->trigger();
+  auto* tool = dynamic_cast<HxSkUICuttingPlaneDragger*>(view->activeDragger().get());
+  ASSERT_NE(tool, nullptr);
+  ASSERT_EQ(view->getActiveSkViewId().openObject()->numCuttingPlanes(), 1u);
+  const HxGePoint3d onOutline = toDevice(view, {1, 2.5, 0});
+  mouse(view, QEvent::MouseMove, onOutline, Qt::NoButton);
+  mouse(view, QEvent::MouseButtonPress, onOutline, Qt::LeftButton);
+  mouse(view, QEvent::MouseButtonRelease, onOutline, Qt::NoButton);
+  EXPECT_FALSE(tool->selectedPlane().isNull());
+  EXPECT_TRUE(tool->axisControl().isAttached());
+}
+
 TEST_F(ViewWidgetCommandsTest, RegenFollowsIsolateHideModeAndBackgroundReachesEveryView)
 {
   HxSkUIBaseView* first = openAndShow(cubeFile(QStringLiteral("a"), 1, "0.2 0.4 0.8"));
