@@ -427,11 +427,14 @@ TEST_F(CollisionTest, CopiesHoldEveryShellOfThePickAndFindWhatTheyTouch)
     HxSkSelectionItem pick;
     double x; // where the source starts along x; its copy is moved over a corner of a
     HxGeVector3d step;
+    // An entity picked whole has a copy of its own beside the holder of picked parts; a
+    // part an insert places is copied into that holder.
+    std::size_t collideEntities;
   };
   const Case cases[] = {
-      {"shells in nested sub-entities", {nested, {{nested}, {}, {}}}, 10, {-9.5, -10.5, -10.5}},
-      {"a B-rep", {solid, {{solid}, {}, {}}}, 20, {-19.5, -0.5, -0.5}},
-      {"an entity an insert places", {placed, {{pin, placed}, {}, {}}}, 30, {-29.5, -0.5, -0.5}},
+      {"shells in nested sub-entities", {nested, {{nested}, {}, {}}}, 10, {-9.5, -10.5, -10.5}, 2},
+      {"a B-rep", {solid, {{solid}, {}, {}}}, 20, {-19.5, -0.5, -0.5}, 2},
+      {"an entity an insert places", {placed, {{pin, placed}, {}, {}}}, 30, {-29.5, -0.5, -0.5}, 1},
   };
   for (const Case& c : cases) {
     HxSkUICollideDragger dragger(device, main, draggers, view.get());
@@ -440,7 +443,7 @@ TEST_F(CollisionTest, CopiesHoldEveryShellOfThePickAndFindWhatTheyTouch)
     dragger.merge(sideA);
     ASSERT_EQ(dragger.processEnter(), unsigned(HxSkDragger::kRepaint)) << c.what;
     const std::vector<HxSkEntityId> copies = dragger.collideModel().openObject()->getEntities();
-    ASSERT_EQ(copies.size(), 2u) << c.what;
+    ASSERT_EQ(copies.size(), c.collideEntities) << c.what;
     const HxGeExtents3d copied = copies.back().openObject()->getExtents();
     EXPECT_NEAR(copied.minPoint().x, c.x, 1e-9) << c.what << ": the copy stands where its source shows";
     dragger.moveSideA(c.step);

@@ -142,6 +142,46 @@ TEST_F(GizmoTest, MoveArrowsKeepTheirSizeAndYieldTheirAxisOnly)
   EXPECT_TRUE(control.gizmoModel().openObject()->getEntities().empty());
 }
 
+TEST_F(GizmoTest, GizmoViewIsKeptWhileDetachedAndGoesWithTheControl)
+{
+  const auto named = [&](const wchar_t* suffix) {
+    const HxString name = HxString(L"$") + viewId.openObject()->getName() + HxString(suffix);
+    int n = 0;
+    for (const HxSkGsViewId& each : view->deviceId().openObject()->getViews())
+      n += each.openObject()->getName() == name ? 1 : 0;
+    return n;
+  };
+  HxSkModelId gizmoModel;
+  {
+    HxSkUIAxisControl control;
+    control.init(viewId);
+    ASSERT_TRUE(control.attach({0, 0, 0}));
+    const HxSkGsViewId gizmoView = control.gizmoView();
+    gizmoModel = control.gizmoModel();
+
+    // Detached, the gizmo is no longer drawn over the parent; its view and model wait.
+    control.detach();
+    EXPECT_TRUE(viewId.openObject()->getCameraFollowingSiblings().empty());
+    EXPECT_EQ(control.gizmoView(), gizmoView);
+    EXPECT_TRUE(gizmoModel.openObject()->getEntities().empty());
+    const auto onShaft = at({1.0, 0.0, 0.0});
+    EXPECT_FALSE(control.hover(onShaft.first, onShaft.second));
+
+    // Attached again, the same view shows the handles built anew.
+    ASSERT_TRUE(control.attach({0, 0, 0}));
+    EXPECT_EQ(control.gizmoView(), gizmoView);
+    EXPECT_EQ(viewId.openObject()->getCameraFollowingSiblings(), std::vector<HxSkGsViewId>{gizmoView});
+    EXPECT_EQ(gizmoModel.openObject()->getEntities().size(), 3u);
+    EXPECT_EQ(named(L"_AXISCONTROLVIEW"), 1);
+  }
+  // The control takes its view and model with it.
+  EXPECT_EQ(named(L"_AXISCONTROLVIEW"), 0);
+  EXPECT_TRUE(viewId.openObject()->getCameraFollowingSiblings().empty());
+  EXPECT_TRUE(database.openObject()
+                  ->findModel(HxString(L"$") + viewId.openObject()->getName() + HxString(L"_AXISCONTROLMODEL"))
+                  .isNull());
+}
+
 TEST_F(GizmoTest, RotateHandlesTurnOneRadianPerHandleLength)
 {
   HxSkUIRotationAxisControl control;

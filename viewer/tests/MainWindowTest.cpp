@@ -1681,8 +1681,9 @@ TEST_F(MainWindowTest, CollideOnANestedPickFindsTheCollisionsOfThePart)
   auto* frame = qobject_cast<HxSkUICollisionDetectionResults*>(window->sceneProperties()->externalFrame());
   ASSERT_NE(frame, nullptr);
   ASSERT_EQ(frame->table()->rowCount(), 1);
+  // The part is copied into the holder of picked parts, not into an entity of its own.
   EXPECT_EQ(QSet<QString>({frame->table()->item(0, 1)->text(), frame->table()->item(0, 2)->text()}),
-            QSet<QString>({QStringLiteral("pin_copy"), QStringLiteral("plate")}));
+            QSet<QString>({QStringLiteral("TempCollideModel"), QStringLiteral("plate")}));
 }
 
 // "Close" on the panel ends the session as turning the tool off does: the moved copy goes,

@@ -187,8 +187,18 @@ TEST_F(MeasurementTest, AMarkerShowsTheShapeOfItsTypeAtOnce)
         types.push_back(g.getType());
     return types;
   };
+  EXPECT_TRUE(shown().empty()) << "the search types a marker before it is shown";
+  marker.setType(HxSkUISnapPoint::kCircle);
   EXPECT_EQ(shown(), std::vector<int>{HxSkGeometryData::kCircle});
   EXPECT_TRUE(shapes[0].openAsCircle()->getFilled()) << "the circle marker is a dot";
+  // A circle is moved by its placement and sized by the view's adaptation.
+  const HxGePoint3d hit(0.5, 0, 0);
+  marker.setPoints(&hit, nullptr);
+  EXPECT_TRUE(shapes[0].openAsCircle()->getCenter().isEqualTo(hit));
+  EXPECT_EQ(shapes[0].openAsCircle()->getRadius(), 0.001);
+  marker.update(viewId);
+  EXPECT_NEAR(shapes[0].openAsCircle()->getRadius(), std::trunc(measureDpr() * 3) * std::sqrt(2.0) / 25.0, 1e-9);
+  EXPECT_TRUE(shapes[0].openAsCircle()->getCenter().isEqualTo(hit));
   marker.setType(HxSkUISnapPoint::kCross);
   EXPECT_EQ(shown(), (std::vector<int>(2, HxSkGeometryData::kPolyline)));
   marker.setType(HxSkUISnapPoint::kTriangle);
@@ -290,6 +300,18 @@ TEST_F(MeasurementTest, SnapModelGoesWithTheDraggerAndColoursFollowTheSettings)
   ASSERT_EQ(followers.size(), 1u);
   EXPECT_EQ(followers.front().openObject()->getModels(),
             std::vector<HxSkModelId>{db.openObject()->findModel(HxString(L"$Snap_Model"))});
+  EXPECT_EQ(followers.front().openObject()->getName(), HxString(L"$Snap_View"));
+
+  // A resized device hands the active view's camera to the snap view; other changes leave it.
+  const HxSkGsViewId snapView = followers.front();
+  for (const auto& [change, handed] :
+       {std::pair<int, bool>{HxSkDragger::kZoom, false}, {HxSkDragger::kResized, true}}) {
+    snapView.openObject(HxSk::kForWrite)->setView({5, 5, 5}, {0, 0, 0}, {0, 0, 1}, 3.0, 3.0, HxSkGsView::kPerspective);
+    dragger->notifyAboutViewChange(change);
+    const auto snap = snapView.openObject();
+    EXPECT_EQ(snap->position().isEqualTo({0, 0, 10}), handed) << change;
+    EXPECT_EQ(snap->isPerspective(), !handed) << change;
+  }
 
   ViewerSettings().setValue(QStringLiteral("settings/snap_opt/snap_color"), 0x00FF00u);
   dragger->applyParams();
@@ -443,6 +465,13 @@ TEST_F(MeasurementTest, HoverStyleBeyondAByteOfTheListStillShowsDefault)
 TEST_F(MeasurementTest, SnapOptionsDialogStoresOnOkOnly)
 {
   const QString sizeKey = QStringLiteral("settings/snap_opt/snap_size");
+  // Past the range the slider takes its nearest end, however large the stored size.
+  for (const auto& [stored, slider] : {std::pair<uint, int>{0u, 1}, {4294967295u, 5}}) {
+    ViewerSettings().setValue(sizeKey, stored);
+    HxSkUISnapOptionsDialog dialog(nullptr);
+    EXPECT_EQ(dialog.findChild<QLineEdit*>()->text(), QString::number(stored));
+    EXPECT_EQ(dialog.findChild<QSlider*>()->value(), slider) << stored;
+  }
   ViewerSettings().setValue(sizeKey, 7u);
   {
     HxSkUISnapOptionsDialog dialog(nullptr);

@@ -1,6 +1,7 @@
 #include "ViewerTestSupport.h"
 
 #include "common/CountWarning.h"
+#include "common/EyeToWorld.h"
 #include "common/HxSkFilerTimer.h"
 #include "common/HighDpiResolver.h"
 #include "common/ImageManager.h"
@@ -8,6 +9,11 @@
 #include "app/ViewerHostAppServices.h"
 #include "kit/HxRxDictionary.h"
 #include "kit/HxRxVariantValue.h"
+#include "lumiste/HxSkDatabase.h"
+#include "lumiste/HxSkError.h"
+#include "lumiste/HxSkFactory.h"
+#include "lumiste/HxSkGsDevice.h"
+#include "lumiste/HxSkGsView.h"
 
 #include <QHBoxLayout>
 #include <QThread>
@@ -85,4 +91,32 @@ TEST_F(SharedHelpersTest, FilerTimerAddsEachStepOnceBetweenItsStartAndEnd)
   QThread::msleep(10);
   timer.endVectorizing();
   EXPECT_GE(timer.getVectorizingTime(), first + 0.01) << "steps add up";
+}
+
+TEST_F(SharedHelpersTest, EyeToWorldFindsThePixelOnTheTargetPlane)
+{
+  hxSkInitialize();
+  HxSkDatabaseId database = hxSkGetFactory().createDatabase();
+  const HxSkGsDeviceId device = database.openObject(HxSk::kForWrite)->createGsDevice(HxString(L"Device"));
+  const HxSkGsViewId viewId = device.openObject(HxSk::kForWrite)->createView();
+  // 200 by 100 pixels over 8 by 4 units about the target (1, 2, 3), looking down -Z.
+  for (const HxSkGsView::Projection projection : {HxSkGsView::kParallel, HxSkGsView::kPerspective}) {
+    {
+      auto view = viewId.openObject(HxSk::kForWrite);
+      view->setDeviceRect(HxSkDCRect(0, 200, 0, 100));
+      view->setView({1, 2, 13}, {1, 2, 3}, {0, 1, 0}, 8.0, 4.0, projection);
+    }
+    EXPECT_TRUE(toEyeToWorld(100, 50, viewId).isEqualTo({1, 2, 3}, HxGeTol(1e-9))) << projection;
+    // Device rows grow downwards; the corner pixel is the field's upper left corner.
+    EXPECT_TRUE(toEyeToWorld(0, 0, viewId).isEqualTo({-3, 4, 3}, HxGeTol(1e-9))) << projection;
+    EXPECT_TRUE(toEyeToWorld(150, 75, viewId).isEqualTo({3, 1, 3}, HxGeTol(1e-9))) << projection;
+  }
+  try {
+    toEyeToWorld(0, 0, HxSkGsViewId());
+    ADD_FAILURE() << "a view that does not open";
+  } catch (const HxSkError& error) {
+    EXPECT_EQ(error.code(), 12);
+  }
+  hxSkGetFactory().removeDatabase(database);
+  hxSkUninitialize();
 }

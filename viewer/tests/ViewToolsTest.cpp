@@ -60,12 +60,35 @@ TEST_F(SectioningOptionsTest, SettersWriteOnlyChangesAndOnlyWhenSaving)
   EXPECT_TRUE(later.getShown());
 }
 
+TEST_F(SectioningOptionsTest, AStoredPatternStyleTheViewCannotDrawReadsAsTheDefault)
+{
+  const QString key = QStringLiteral("settings/cuttingplane/fillingpatternstyle");
+  struct Case
+  {
+    QVariant stored;
+    HxSkGsView::CuttingPlaneFillStyle read;
+  };
+  const Case cases[] = {{8, HxSkGsView::kVerticalBars},
+                        {0, HxSkGsView::kSolid},
+                        {9, HxSkGsView::kCheckerboard},
+                        {-1, HxSkGsView::kCheckerboard},
+                        {QStringLiteral("diamonds"), HxSkGsView::kCheckerboard}};
+  for (const Case& c : cases) {
+    ViewerSettings().setValue(key, c.stored);
+    EXPECT_EQ(HxSkUISectioningOptions().getFillingPatternStyle(), c.read) << c.stored.toString().toStdString();
+  }
+}
+
 TEST_F(SectioningOptionsTest, StoredFlagsKeepHintsQuiet)
 {
-  struct Case { int stored; quint16 message; bool shown; };
-  const Case cases[] = {{1, 2, false}, {0, 2, true}, {-1, 2, true}, {1, 3, true}};
-  for (const Case& c : cases)
+  struct Case
   {
+    int stored;
+    quint16 message;
+    bool shown;
+  };
+  const Case cases[] = {{1, 2, false}, {0, 2, true}, {-1, 2, true}, {1, 3, true}};
+  for (const Case& c : cases) {
     ViewerSettings().remove(QStringLiteral("settings/donshowdlgs/CuttingPlaneFillGeometryCheck"));
     if (c.stored >= 0)
       ViewerSettings().setValue(QStringLiteral("settings/donshowdlgs/CuttingPlaneFillGeometryCheck"), c.stored);
@@ -88,7 +111,10 @@ protected:
     hxSkInitialize();
     database = hxSkGetFactory().createDatabase();
     auto db = database.openObject(HxSk::kForWrite);
-    db->createModel(L"Model").openObject(HxSk::kForWrite)->appendEntity(L"box").openObject(HxSk::kForWrite)
+    db->createModel(L"Model")
+        .openObject(HxSk::kForWrite)
+        ->appendEntity(L"box")
+        .openObject(HxSk::kForWrite)
         ->appendPolyline({{0, 0, 0}, {1, 1, 1}});
     markups = db->createModel(HxString(HxSkUIBaseView::kMarkupsModelName));
     auto model = markups.openObject(HxSk::kForWrite);
@@ -121,10 +147,13 @@ TEST_F(MarkupViewsTest, SaveDialogRefusesReservedAndEmptyNames)
   HxSkUISaveMarkupDlg named(markups, first);
   EXPECT_EQ(named.m_pNameEdit->text(), QStringLiteral("first"));
 
-  struct Case { QString name; QString warning; };
-  for (const Case& c : {Case{QStringLiteral("$MarkupTempEntity"), QStringLiteral("Please enter another name")},
-                        Case{QString(), QStringLiteral("Please enter a non-empty name")}})
+  struct Case
   {
+    QString name;
+    QString warning;
+  };
+  for (const Case& c : {Case{QStringLiteral("$MarkupTempEntity"), QStringLiteral("Please enter another name")},
+                        Case{QString(), QStringLiteral("Please enter a non-empty name")}}) {
     fresh.m_pNameEdit->setText(c.name);
     ModalCloser closer;
     fresh.onOk();
@@ -192,16 +221,21 @@ TEST_F(MarkupViewsTest, ViewServicesAnswerTheExplorersAndTools)
   EXPECT_TRUE(view.askRenderModes(model, other));
   EXPECT_TRUE(other);
 
-  struct Case { const char* name; int type; };
-  for (const Case& c : {Case{"a/b.LSF", 1}, Case{"x.dxf", 2}, Case{"m.Rfa", 8}, Case{"p.h5", 9}, Case{"k.ksf", 11},
-                        Case{"", 0}, Case{"n.txt", 0}})
+  struct Case
   {
+    const char* name;
+    int type;
+  };
+  for (const Case& c : {Case{"a/b.LSF", 1}, Case{"x.dxf", 2}, Case{"m.Rfa", 8}, Case{"p.h5", 9}, Case{"k.ksf", 11},
+                        Case{"", 0}, Case{"n.txt", 0}}) {
     view.writeFileType(QString::fromLatin1(c.name));
     EXPECT_EQ(view.sourceFileType(), c.type) << c.name;
   }
 
   // The file's record: its kind, and a total without the tessellation time.
-  struct Times : HxSkUIDatabaseInfo {} times;
+  struct Times : HxSkUIDatabaseInfo
+  {
+  } times;
   times.setLoadingTime(1);
   times.setImportTime(20);
   times.setTessellationTime(300);
@@ -216,8 +250,7 @@ TEST_F(MarkupViewsTest, ViewServicesAnswerTheExplorersAndTools)
 
   // The scene graph is deferred only where the device uses it.
   auto device = view.deviceId().openObject(HxSk::kForWrite);
-  for (bool sceneGraph : {false, true})
-  {
+  for (bool sceneGraph : {false, true}) {
     device->setOption(HxSkGsDevice::UseSceneGraph, sceneGraph);
     device->setOption(HxSkGsDevice::DelaySceneGraphProc, false);
     view.stopSceneGraph();
@@ -231,8 +264,7 @@ TEST_F(MarkupViewsTest, ADeviceWhoseCameraWasNeverSetIsFramedAndAKeptCameraIsNot
 {
   auto db = database.openObject(HxSk::kForWrite);
   const HxSkModelId model = db->findModel(L"Model");
-  for (bool keep : {false, true})
-  {
+  for (bool keep : {false, true}) {
     auto device = db->createGsDevice(keep ? L"kept" : L"fresh").openObject(HxSk::kForWrite);
     auto gsView = device->createView().openObject(HxSk::kForWrite);
     gsView->addModel(model);

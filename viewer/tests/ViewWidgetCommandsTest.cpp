@@ -482,6 +482,32 @@ TEST_F(ViewWidgetCommandsTest, MeasureReadsInTheModelsUnitUprightAndAsksForSelec
   EXPECT_EQ(chosen->getText()->text(), QStringLiteral("2.000 m"));
 }
 
+TEST_F(ViewWidgetCommandsTest, MeasureSettingsOkRecoloursTheRunningMeasurement)
+{
+  HxSkUIBaseView* view = openAndShow(cubeFile(QStringLiteral("box"), 2, "0.2 0.4 0.8"));
+  if (!view)
+    GTEST_SKIP() << "no OpenGL context on this platform";
+  command("Measure")->trigger();
+  ASSERT_NE(dynamic_cast<HxSkUIMeasurementDragger*>(view->activeDragger().get()), nullptr);
+  const HxSkModelId snap = view->databaseId().openObject()->findModel(HxString(L"$Snap_Model"));
+  ASSERT_FALSE(snap.isNull());
+  const auto coloured = [&](const HxSkColorDef& colour) {
+    const std::vector<HxSkEntityId> objects = snap.openObject()->getEntities();
+    return !objects.empty() && std::all_of(objects.begin(), objects.end(),
+                                           [&](const HxSkEntityId& e) { return e.openObject()->getColor() == colour; });
+  };
+  EXPECT_TRUE(coloured(HxSkColorDef(240, 0, 72)));
+
+  // The dialog shows the stored green; its Ok stores it and the measurement takes it.
+  ViewerSettings().setValue(QStringLiteral("settings/snap_opt/snap_color"), 0x00FF00u);
+  {
+    ModalCloser closer;
+    command("MeasureSettings")->trigger();
+  }
+  EXPECT_EQ(ViewerSettings().value(QStringLiteral("settings/snap_opt/snap_color")).toUInt(), 0x00FF00u);
+  EXPECT_TRUE(coloured(HxSkColorDef(0, 255, 0)));
+}
+
 TEST_F(ViewWidgetCommandsTest, MeasureReadsTheDistanceBetweenTwoCorners)
 {
   ViewerSettings().setValue("settings/general/selectability/Obj", "Default");
@@ -597,6 +623,50 @@ TEST_F(ViewWidgetCommandsTest, CuttingPlaneRemovesHalfTheBoxUntilRemoved)
   ModalCloser closer(false);
   command("CuttingPlaneProperties")->trigger();
   EXPECT_EQ(closer.texts().size(), 1);
+}
+
+TEST_F(ViewWidgetCommandsTest, DeletingThePickedCuttingPlaneTurnsRemoveCuttingPlanesOff)
+{
+  HxSkUIBaseView* view = openAndShow(cubeFile(QStringLiteral("box"), 2, "0.2 0.4 0.8"));
+  if (!view)
+    GTEST_SKIP() << "no OpenGL context on this platform";
+  view->getActiveSkViewPtr()->setView({1, 1, 10}, {1, 1, 0}, {0, 1, 0}, 6, 6);
+  command("CuttingPlane")->trigger();
+  auto* tool = dynamic_cast<HxSkUICuttingPlaneDragger*>(view->activeDragger().get());
+  ASSERT_NE(tool, nullptr);
+  ASSERT_TRUE(command("RemoveCuttingPlanes")->isEnabled());
+
+  // Seen from the top, the plane across X is drawn as its outline's edge at x = 1.
+  const HxGePoint3d onOutline = toDevice(view, {1, 2.5, 0});
+  mouse(view, QEvent::MouseMove, onOutline, Qt::NoButton);
+  mouse(view, QEvent::MouseButtonPress, onOutline, Qt::LeftButton);
+  mouse(view, QEvent::MouseButtonRelease, onOutline, Qt::NoButton);
+  ASSERT_FALSE(tool->selectedPlane().isNull());
+  QTest::keyClick(view, Qt::Key_Delete);
+  EXPECT_EQ(view->getActiveSkViewId().openObject()->numCuttingPlanes(), 0u);
+  EXPECT_FALSE(command("RemoveCuttingPlanes")->isEnabled()) << "the tool tells the window what it deleted";
+}
+
+// Removing every plane takes the sectioning view away; a plane added then comes with a new
+// one, in which the running tool picks it.
+TEST_F(ViewWidgetCommandsTest, APlaneAddedAfterRemovingThemAllIsPickedByTheRunningTool)
+{
+  HxSkUIBaseView* view = openAndShow(cubeFile(QStringLiteral("box"), 2, "0.2 0.4 0.8"));
+  if (!view)
+    GTEST_SKIP() << "no OpenGL context on this platform";
+  view->getActiveSkViewPtr()->setView({1, 1, 10}, {1, 1, 0}, {0, 1, 0}, 6, 6);
+  command("CuttingPlane")->trigger();
+  command("RemoveCuttingPlanes")->trigger();
+  command("CuttingPlane")->trigger();
+  auto* tool = dynamic_cast<HxSkUICuttingPlaneDragger*>(view->activeDragger().get());
+  ASSERT_NE(tool, nullptr);
+  ASSERT_EQ(view->getActiveSkViewId().openObject()->numCuttingPlanes(), 1u);
+  const HxGePoint3d onOutline = toDevice(view, {1, 2.5, 0});
+  mouse(view, QEvent::MouseMove, onOutline, Qt::NoButton);
+  mouse(view, QEvent::MouseButtonPress, onOutline, Qt::LeftButton);
+  mouse(view, QEvent::MouseButtonRelease, onOutline, Qt::NoButton);
+  EXPECT_FALSE(tool->selectedPlane().isNull());
+  EXPECT_TRUE(tool->axisControl().isAttached());
 }
 
 TEST_F(ViewWidgetCommandsTest, RegenFollowsIsolateHideModeAndBackgroundReachesEveryView)

@@ -59,7 +59,7 @@ void HxSkUIBaseView::paintGL()
       HxSkGsViewId view = openDevice()->getActiveView();
       if (view.isNull()) {
         const std::vector<HxSkGsViewId> views = openDevice()->getViews();
-        if (object->m_viewIndex >= 0 && object->m_viewIndex < int(views.size()))
+        if (object->m_viewIndex < views.size())
           view = views[std::size_t(object->m_viewIndex)];
       }
       object->update(view);

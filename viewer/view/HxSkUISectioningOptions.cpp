@@ -17,13 +17,25 @@ unsigned int storedColor(const QSettings& settings, const char* key, unsigned in
   return unsigned(settings.value(QLatin1String(key), quint64(fallback)).toULongLong());
 }
 
+// A style the scene SDK does not know would be refused where the cut is filled with it: a
+// stored value out of range counts as none stored.
+HxSkGsView::CuttingPlaneFillStyle storedStyle(const QSettings& settings)
+{
+  bool isNumber = false;
+  const int style = settings.value(QLatin1String(kPatternStyleKey), int(HxSkGsView::kCheckerboard)).toInt(&isNumber);
+  if (!isNumber || style < HxSkGsView::kSolid || style > HxSkGsView::kVerticalBars)
+    return HxSkGsView::kCheckerboard;
+  return HxSkGsView::CuttingPlaneFillStyle(style);
+}
+
 // Whether the hint is kept quiet by its stored flag.
 bool suppressed(quint16 message)
 {
   static const char* const kNames[] = {"CuttingPlaneFill", "CollideHowTo", "CuttingPlaneFillGeometryCheck"};
   if (message > 2)
     return false;
-  return ViewerSettings().value(QStringLiteral("settings/donshowdlgs/") + QLatin1String(kNames[message]), 0).toInt() != 0;
+  return ViewerSettings().value(QStringLiteral("settings/donshowdlgs/") + QLatin1String(kNames[message]), 0).toInt() !=
+         0;
 }
 
 } // namespace
@@ -34,8 +46,7 @@ HxSkUISectioningOptions::HxSkUISectioningOptions()
   m_bFilled = settings.value(QLatin1String(kFilledKey), true).toBool();
   m_fillingColor = storedColor(settings, kColorKey, 0xFF0000FF);
   m_bFillingPatternEnabled = settings.value(QLatin1String(kPatternEnabledKey), true).toBool();
-  m_fillingPatternStyle =
-      HxSkGsView::CuttingPlaneFillStyle(settings.value(QLatin1String(kPatternStyleKey), int(HxSkGsView::kCheckerboard)).toInt());
+  m_fillingPatternStyle = storedStyle(settings);
   m_fillingPatternColor = storedColor(settings, kPatternColorKey, 0x00FF0000);
 }
 
@@ -49,7 +60,10 @@ void HxSkUISectioningOptions::store(T& field, T value, const char* key, Stored s
     ViewerSettings().setValue(QLatin1String(key), stored);
 }
 
-void HxSkUISectioningOptions::setFilled(bool filled) { store(m_bFilled, filled, kFilledKey, filled); }
+void HxSkUISectioningOptions::setFilled(bool filled)
+{
+  store(m_bFilled, filled, kFilledKey, filled);
+}
 
 void HxSkUISectioningOptions::setFillingColor(unsigned int color)
 {
@@ -75,8 +89,8 @@ bool askSuppressibleQuestion(const QString& title, const QString& text, quint16 
 {
   if (suppressed(message))
     return false;
-  return QMessageBox::information(parent, title, text, QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
-         == QMessageBox::Yes;
+  return QMessageBox::information(parent, title, text, QMessageBox::Yes | QMessageBox::No, QMessageBox::No) ==
+         QMessageBox::Yes;
 }
 
 void showSuppressibleInformation(const QString& title, const QString& text, quint16 message, QWidget* parent)

@@ -39,6 +39,9 @@ HxSkUIAxisControl::~HxSkUIAxisControl()
   if (auto model = m_gizmoModelId.isNull() ? HxSkSmartPtr<HxSkModel>() : m_gizmoModelId.openObject())
     if (auto database = model->getDatabase().openObject(HxSk::kForWrite))
       database->removeModel(m_gizmoModelId);
+  if (auto view = m_gizmoViewId.isNull() ? HxSkSmartPtr<HxSkGsView>() : m_gizmoViewId.openObject())
+    if (auto device = view->getDevice().openObject(HxSk::kForWrite))
+      device->removeView(m_gizmoViewId);
 }
 
 void HxSkUIAxisControl::init(HxSkGsViewId& parentView)
@@ -56,15 +59,15 @@ bool HxSkUIAxisControl::attach(const HxGePoint3d& origin)
   });
 }
 
-// The gizmo model is shown in the parent view itself, with the parent's camera: a "$" model
-// that is not sectionable stays out of the view's extents, ordinary picks and cuts.
+// The gizmo model is shown in a view of its own over the parent: a "$" model that is not
+// sectionable stays out of the parent's extents, ordinary picks and cuts.
 bool HxSkUIAxisControl::attachWith(const HxGePoint3d& origin, const std::function<bool()>& buildHandles)
 {
   m_origin = origin;
   auto parent = m_parentViewId.isNull() ? HxSkSmartPtr<HxSkGsView>() : m_parentViewId.openObject(HxSk::kForWrite);
   if (!parent || parent->getDevice().isNull() || !makeGizmoModel(*parent))
     return false;
-  m_gizmoViewId = gizmoViewOf(*parent);
+  showGizmoView(*parent);
   m_gizmoViewId.openObject(HxSk::kForWrite)->addModel(m_gizmoModelId);
   m_bAttached = true;
   m_scale = 1.0;
@@ -78,22 +81,15 @@ bool HxSkUIAxisControl::attachWith(const HxGePoint3d& origin, const std::functio
 }
 
 // The gizmo is drawn in a view of its own over its parent, shaded flat, following the
-// parent's camera; a gizmo attached again finds the view it had (sibling links are not saved,
-// so the link is made again).
-HxSkGsViewId HxSkUIAxisControl::gizmoViewOf(HxSkGsView& parent)
+// parent's camera. The device draws the views that follow its active view's camera, so the
+// link stands for the view's place in the device: made on attach, dropped on detach.
+void HxSkUIAxisControl::showGizmoView(HxSkGsView& parent)
 {
-  const HxString name = gizmoName(parent, L"_AXISCONTROLVIEW");
-  auto device = parent.getDevice().openObject(HxSk::kForWrite);
-  HxSkGsViewId gizmo;
-  for (const HxSkGsViewId& view : device->getViews())
-    if (view.openObject()->getName() == name)
-      gizmo = view;
-  if (gizmo.isNull()) {
-    gizmo = device->createView(name);
-    gizmo.openObject(HxSk::kForWrite)->setRenderMode(HxSkGsView::kFlatShaded);
+  if (m_gizmoViewId.isNull() || !m_gizmoViewId.openObject()) {
+    m_gizmoViewId = parent.getDevice().openObject(HxSk::kForWrite)->createView(gizmoName(parent, L"_AXISCONTROLVIEW"));
+    m_gizmoViewId.openObject(HxSk::kForWrite)->setRenderMode(HxSkGsView::kFlatShaded);
   }
-  parent.addSiblingView(gizmo, true);
-  return gizmo;
+  parent.addSiblingView(m_gizmoViewId, true);
 }
 
 bool HxSkUIAxisControl::makeGizmoModel(const HxSkGsView& parent)
@@ -110,19 +106,20 @@ bool HxSkUIAxisControl::makeGizmoModel(const HxSkGsView& parent)
   return true;
 }
 
+// The gizmo view and model stay for the next attach, which builds the handles anew.
 void HxSkUIAxisControl::detach()
 {
   m_bAttached = false;
+  // The handle entities go with the model's content: none stays highlighted.
   m_hoveredAxisId = HxSkEntityId();
   m_shownTransform = HxGeMatrix3d::kIdentity;
   auto model = m_gizmoModelId.isNull() ? HxSkSmartPtr<HxSkModel>() : m_gizmoModelId.openObject(HxSk::kForWrite);
-  if (!model)
+  auto parent = m_parentViewId.isNull() ? HxSkSmartPtr<HxSkGsView>() : m_parentViewId.openObject(HxSk::kForWrite);
+  if (!model || !parent || m_gizmoViewId.isNull() || !m_gizmoViewId.openObject())
     return;
+  parent->removeSiblingView(m_gizmoViewId);
   for (const HxSkEntityId& entity : model->getEntities())
     model->removeEntity(entity);
-  if (auto view = m_gizmoViewId.isNull() ? HxSkSmartPtr<HxSkGsView>() : m_gizmoViewId.openObject(HxSk::kForWrite))
-    view->removeModel(m_gizmoModelId);
-  m_gizmoViewId = HxSkGsViewId();
 }
 
 double HxSkUIAxisControl::pixelDensity() const
@@ -157,8 +154,8 @@ bool HxSkUIAxisControl::constructAxisGeometry(const HxString& name, const HxSkCo
   const double pixel = 1.0 / m_basePixelsPerUnit;
   const HxGeVector3d d = handle->direction;
   const HxGePoint3d shaftEnd = m_origin + d * (kArmPixels * pixel);
-  entity->appendTube({m_origin, shaftEnd, shaftEnd, m_origin + d * (90.0 * pixel)},
-                     {pixel, pixel, 6.0 * pixel, 0.0}, 3, 50);
+  entity->appendTube({m_origin, shaftEnd, shaftEnd, m_origin + d * (90.0 * pixel)}, {pixel, pixel, 6.0 * pixel, 0.0}, 3,
+                     50);
   auto guide = entity->appendInfiniteLine(m_origin, shaftEnd, 1).openObject(HxSk::kForWrite);
   guide->setVisibility(false);
   guide->setColor(color);
@@ -171,13 +168,11 @@ bool HxSkUIAxisControl::hover(int x, int y)
     return false;
   auto view = m_gizmoViewId.openObject();
   HxSkSelectionSetPtr picked;
-  if (view)
-  {
+  if (view) {
     const HxGePoint2d point(x, y);
     picked = view->select(&point, 1, HxSkSelectionOptions(), m_gizmoModelId);
   }
-  if (picked && picked->numItems() == 1)
-  {
+  if (picked && picked->numItems() == 1) {
     const HxSkEntityId candidate = picked->items().front().entity;
     if (candidate == m_hoveredAxisId)
       return false;
@@ -199,12 +194,10 @@ void HxSkUIAxisControl::highlight(const HxSkEntityId& handle, bool on)
     return;
   auto entity = handle.openObject(HxSk::kForWrite);
   const std::vector<HxSkGeometryDataId> geometries = entity->getGeometryDataList();
-  if (on)
-  {
+  if (on) {
     m_savedColor = entity->getColor();
     entity->setColor(kHoverColor);
-  }
-  else
+  } else
     entity->setColor(m_savedColor);
   if (geometries.size() > 1)
     geometries[1].openObject(HxSk::kForWrite)->setVisibility(on);
@@ -278,8 +271,8 @@ void HxSkUIAxisControl::finish()
 
 void HxSkUIAxisControl::scale()
 {
-  if (m_parentViewId.isNull() || !m_parentViewId.openObject() || m_gizmoModelId.isNull()
-      || !m_gizmoModelId.openObject())
+  if (m_parentViewId.isNull() || !m_parentViewId.openObject() || m_gizmoModelId.isNull() ||
+      !m_gizmoModelId.openObject())
     return;
   m_scale = m_basePixelsPerUnit / pixelDensity();
   applyCurrentTransform();

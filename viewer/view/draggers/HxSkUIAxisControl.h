@@ -8,7 +8,7 @@
 #include <functional>
 
 // The move gizmo: three arrows along the world axes from an origin, drawn from a model of its
-// own in a parent view and kept at 75 pixels on screen whatever the zoom. A
+// own in a view of its own over a parent view and kept at 75 pixels on screen whatever the zoom. A
 // highlighted arrow turns orange and shows its guide line; dragging it yields the translation
 // along its axis since the previous move, which the owning dragger applies to its objects.
 class HxSkUIAxisControl
@@ -64,7 +64,7 @@ protected:
   HxGeMatrix3d stepTo(const HxGeMatrix3d& t);
 
   HxSkModelId m_gizmoModelId;
-  // The view that shows the gizmo model: the parent view while attached, else null.
+  // The view that shows the gizmo model over the parent; made on the first attach.
   HxSkGsViewId m_gizmoViewId;
   HxSkGsViewId m_parentViewId;
   HxGePoint3d m_origin;
@@ -77,7 +77,7 @@ protected:
   HxGeMatrix3d m_currentTransform;
 
 private:
-  HxSkGsViewId gizmoViewOf(HxSkGsView& parent);
+  void showGizmoView(HxSkGsView& parent);
   bool makeGizmoModel(const HxSkGsView& parent);
   void transformGizmo(const HxGeMatrix3d& transform);
 

@@ -3,6 +3,8 @@
 
 #include "view/draggers/HxSkUISnapOptions.h"
 
+#include "common/EyeToWorld.h"
+
 #include "lumiste/HxSkEntity.h"
 #include "lumiste/HxSkGsView.h"
 #include "lumiste/HxSkModel.h"
@@ -34,7 +36,7 @@ HxGePoint3d toDevicePoint(const HxSkGsViewId& view, const HxGePoint3d& world)
 
 HxGePoint3d toWorldPoint(const HxSkGsViewId& view, double x, double y)
 {
-  return view.openObject()->deviceToWorld(std::trunc(x), std::trunc(y));
+  return toEyeToWorld(int(std::trunc(x)), int(std::trunc(y)), view);
 }
 
 void HxSkUIBaseMeasureObject::init(const HxSkModelId&, const HxSkGsViewId& view, HxSkUISnapOptions* options)

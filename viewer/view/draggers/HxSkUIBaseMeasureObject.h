@@ -42,6 +42,7 @@ public:
 
 // Device pixels per logical pixel of the application (1 without one).
 double measureDpr();
-// Device point of a world point in a view, and a device point back to the world.
+// Device point of a world point in a view, and a device point, truncated to whole pixels,
+// back to the world.
 HxGePoint3d toDevicePoint(const HxSkGsViewId& view, const HxGePoint3d& world);
 HxGePoint3d toWorldPoint(const HxSkGsViewId& view, double x, double y);

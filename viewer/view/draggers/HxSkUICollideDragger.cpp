@@ -360,10 +360,11 @@ unsigned HxSkUICollideDragger::notifyAboutViewChange(int)
 }
 
 // A geometry pick copies that geometry into the holder entity and makes the source
-// see-through; an entity pick copies all the entity's shells, in sub-entities too, into an
-// entity of its own and draws the source in the X-ray style; a nested pick copies the inner
-// entity the same way and leaves its source as it is. Copies of what an insert places are
-// placed where the insert shows it. Inserts picked whole and lights are left out.
+// see-through; a nested pick copies the shells of the inner entity into the holder too and
+// leaves its source as it is; an entity pick copies all the entity's shells, in sub-entities
+// too, into an entity of its own and draws the source in the X-ray style. Copies of what an
+// insert places are placed where the insert shows it. Inserts picked whole and lights are
+// left out.
 void HxSkUICollideDragger::copyIntoCollideModel(const HxSkSelectionItem& item, const HxSkEntityId& geometryHolder)
 {
   if (item.entity.isNull())
@@ -371,16 +372,18 @@ void HxSkUICollideDragger::copyIntoCollideModel(const HxSkSelectionItem& item, c
   const HxGeMatrix3d placement = HxSkUIMeasurementDragger::getSubItemPathMatrix(item.path);
   if (!item.path.geometries.empty()) {
     const HxSkGeometryDataId source = item.path.geometries.front();
-    const HxSkGeometryDataId copy = copyShells(source, *geometryHolder.openObject(HxSk::kForWrite), placement);
-    if (copy.isNull())
-      return;
-    makeSourceTransparent(source);
-    m_sideACopies->append(geometryHolder, HxSkSubItemPath{{geometryHolder}, {copy}, {}});
+    if (appendHeldCopy(source, geometryHolder, placement))
+      makeSourceTransparent(source);
     return;
   }
   const HxSkEntityId picked = pickedEntity(item);
   if (picked.getType() != kHxSkEntity)
     return;
+  if (picked != item.entity) {
+    for (const HxSkGeometryDataId& g : picked.openObject()->getGeometryDataList())
+      appendHeldCopy(g, geometryHolder, placement);
+    return;
+  }
   auto source = picked.openObject();
   const QString name = QString::fromWCharArray(source->getName().c_str()) + QStringLiteral("_copy");
   const HxSkEntityId copy =
@@ -388,9 +391,20 @@ void HxSkUICollideDragger::copyIntoCollideModel(const HxSkSelectionItem& item, c
   auto target = copy.openObject(HxSk::kForWrite);
   for (const HxSkGeometryDataId& g : source->getGeometryDataList())
     copyShells(g, *target, placement);
-  if (picked == item.entity)
-    setVisualStylesToEntity(item.entity, m_xrayStyleId);
+  setVisualStylesToEntity(item.entity, m_xrayStyleId);
   m_sideACopies->append(copy, HxSkSubItemPath{{copy}, {}, {}});
+}
+
+// The copy goes into the holder entity and into side A as the holder's geometry; false for
+// a geometry with nothing to collide.
+bool HxSkUICollideDragger::appendHeldCopy(const HxSkGeometryDataId& source, const HxSkEntityId& geometryHolder,
+                                          const HxGeMatrix3d& placement)
+{
+  const HxSkGeometryDataId copy = copyShells(source, *geometryHolder.openObject(HxSk::kForWrite), placement);
+  if (copy.isNull())
+    return false;
+  m_sideACopies->append(geometryHolder, HxSkSubItemPath{{geometryHolder}, {copy}, {}});
+  return true;
 }
 
 void HxSkUICollideDragger::tellNothingToMove()

@@ -77,6 +77,8 @@ private:
   void buildCollideMenu();
   void chooseResultLevel(QAction* chosen, int level);
   void copyIntoCollideModel(const HxSkSelectionItem& item, const HxSkEntityId& geometryHolder);
+  bool appendHeldCopy(const HxSkGeometryDataId& source, const HxSkEntityId& geometryHolder,
+                      const HxGeMatrix3d& placement);
   void makeSourceTransparent(const HxSkGeometryDataId& geometry);
   void tellNothingToMove();
   void dropCopies();

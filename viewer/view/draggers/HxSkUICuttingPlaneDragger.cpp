@@ -44,6 +44,11 @@ HxSkUICuttingPlaneDragger::HxSkUICuttingPlaneDragger(HxSkGsDeviceId& device, HxS
 
 void HxSkUICuttingPlaneDragger::onCuttingPlaneAdded(const HxSkEntityId& planeEntity)
 {
+  // The view makes a new sectioning view for the first plane after it removed them all.
+  if (m_pView) {
+    m_sectioningViewId = m_pView->sectioningViewId();
+    m_sectioningModelId = m_pView->sectioningModelId();
+  }
   auto entity = planeEntity.isNull() ? HxSkSmartPtr<HxSkEntity>() : planeEntity.openObject();
   auto model = m_sectioningModelId.isNull() ? HxSkSmartPtr<HxSkModel>() : m_sectioningModelId.openObject();
   auto view = m_sectioningViewId.isNull() ? HxSkSmartPtr<HxSkGsView>() : m_sectioningViewId.openObject();

@@ -76,34 +76,40 @@ void HxSkUIMeasurementDragger::removeHoverHighlightStyle()
   device->setHighlightStyles(styles);
 }
 
-// The measure objects live in "$Snap_Model", drawn over the active view with its camera
-// and never cut by its cutting planes: a view of their own follows the active one, so the
-// model's faces never hide a marker or the distance.
+// The measure objects live in "$Snap_Model", drawn in "$Snap_View" over the active view with
+// its camera and never cut by its cutting planes, so the model's faces never hide a marker or
+// the distance. Without an active view there is nothing to draw over: a new view would become
+// the device's active one.
 void HxSkUIMeasurementDragger::init()
 {
-  const HxSkGsViewId active = m_deviceId.openObject()->getActiveView();
-  if (active.isNull())
+  HxSkSmartPtr<HxSkGsView> active = getActiveSkViewPtr();
+  if (!active)
     return;
-  m_snapViewId = active;
-  auto database = m_deviceId.openObject()->getDatabase().openObject(HxSk::kForWrite);
+  auto device = m_deviceId.openObject(HxSk::kForWrite);
+  auto database = device->getDatabase().openObject(HxSk::kForWrite);
+  m_snapViewId = device->createView(HxString(L"$Snap_View"));
+  active->addSiblingView(m_snapViewId, true);
+  auto snapView = m_snapViewId.openObject(HxSk::kForWrite);
+  snapView->setRenderMode(HxSkGsView::k2DOptimized);
   m_snapModelId = database->createModel(HxString(L"$Snap_Model"));
-  m_snapModelId.openObject(HxSk::kForWrite)->setSectionable(false);
-  m_drawViewId = m_deviceId.openObject(HxSk::kForWrite)->createView(HxString(L"$Snap_View"));
-  auto drawView = m_drawViewId.openObject(HxSk::kForWrite);
-  drawView->setRenderMode(HxSkGsView::k2DOptimized);
-  drawView->addModel(m_snapModelId);
-  active.openObject(HxSk::kForWrite)->addSiblingView(m_drawViewId, true);
+  snapView->addModel(m_snapModelId);
+  auto model = m_snapModelId.openObject(HxSk::kForWrite);
+  for (const HxSkEntityId& entity : model->getEntities())
+    model->removeEntity(entity);
+  model->setSectionable(false);
 }
 
 HxSkUIMeasurementDragger::~HxSkUIMeasurementDragger()
 {
-  if (!m_pHoveredSelection.isNull() && !m_snapViewId.isNull())
-    highlightHovered(m_snapViewId.openObject(HxSk::kForWrite), false);
+  if (!m_pHoveredSelection.isNull())
+    if (HxSkSmartPtr<HxSkGsView> active = getActiveSkViewPtr())
+      highlightHovered(active, false);
   removeHoverHighlightStyle();
-  if (!m_drawViewId.isNull()) {
-    if (!m_snapViewId.isNull())
-      m_snapViewId.openObject(HxSk::kForWrite)->removeSiblingView(m_drawViewId);
-    m_deviceId.openObject(HxSk::kForWrite)->removeView(m_drawViewId);
+  if (auto snapView = m_snapViewId.isNull() ? HxSkSmartPtr<HxSkGsView>() : m_snapViewId.openObject()) {
+    // The device forgets the view, not the view it was drawn over.
+    if (auto owner = snapView->getSiblingOwner(); !owner.isNull())
+      owner.openObject(HxSk::kForWrite)->removeSiblingView(m_snapViewId);
+    m_deviceId.openObject(HxSk::kForWrite)->removeView(m_snapViewId);
   }
   if (!m_snapModelId.isNull())
     m_deviceId.openObject()->getDatabase().openObject(HxSk::kForWrite)->removeModel(m_snapModelId);
@@ -277,9 +283,16 @@ void HxSkUIMeasurementDragger::hideGeom(unsigned& flags)
     }
 }
 
-unsigned HxSkUIMeasurementDragger::notifyAboutViewChange(int)
+// The snap view follows the active view's camera as its sibling; a resized device gets the
+// camera handed over once more, so the two views never disagree on the new viewport.
+unsigned HxSkUIMeasurementDragger::notifyAboutViewChange(int flags)
 {
-  // The snap model is drawn in the active view itself, so it follows every camera change.
+  HxSkSmartPtr<HxSkGsView> active = getActiveSkViewPtr();
+  if (!(flags & kResized) || m_snapViewId.isNull() || !active)
+    return 0;
+  m_snapViewId.openObject(HxSk::kForWrite)
+      ->setView(active->position(), active->target(), active->upVector(), active->fieldWidth(), active->fieldHeight(),
+                active->getProjection());
   return 0;
 }
 

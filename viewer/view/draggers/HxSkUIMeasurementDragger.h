@@ -86,7 +86,8 @@ private:
   void removeHoverHighlightStyle();
   void pickHovered(const HxSkSmartPtr<HxSkGsView>& view, int x, int y, std::vector<HxSkEntityId>& entities);
   void highlightHovered(const HxSkSmartPtr<HxSkGsView>& view, bool on);
-  GeometryPaths getGeometriesWithPath(const HxSkSmartPtr<HxSkGsView>& view, const HxSkDCPoint& at);
+  // The pick runs in the active view, whose models the snap view does not show.
+  GeometryPaths getGeometriesWithPath(const HxSkDCPoint& at);
   bool getSnapPointFromGeometry(const HxSkGeometryDataId& geometry, const HxSkSubItemPath& path,
                                 const HxGePoint3d& cursor, HxGePoint3d& point, HxSkGeometryData::SnapMode& mode);
   // The collided pair's way: the entity's shells, the one nearest to the viewer first.
@@ -104,10 +105,9 @@ private:
   bool checkDistance(const HxGePoint3d& a, const HxGePoint3d& b, const HxGeMatrix3d& toDevice, double limit) const;
 
   int m_measureState = 0;
+  // "$Snap_View", which draws the snap model over the active view with its camera.
   HxSkGsViewId m_snapViewId;
   HxSkModelId m_snapModelId;
-  // The camera-following view over the active one that draws the snap model.
-  HxSkGsViewId m_drawViewId;
   std::vector<HxSkUISnapPoint*> m_firstPoints;
   std::vector<HxSkUISnapPoint*> m_secondPoints;
   std::vector<HxSkUIBaseMeasureObject*> m_lines;

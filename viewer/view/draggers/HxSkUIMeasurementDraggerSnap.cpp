@@ -56,7 +56,7 @@ bool HxSkUIMeasurementDragger::findSnap(const HxSkDCPoint& at, HxGePoint3d& poin
 
   Candidates candidates;
   if (!m_pView || m_pView->collidedPair().empty()) {
-    const GeometryPaths picked = getGeometriesWithPath(view, at);
+    const GeometryPaths picked = getGeometriesWithPath(at);
     if (picked.empty())
       return findHiddenPoint(cursor, point);
     for (const auto& [geometry, path] : picked) {
@@ -91,12 +91,14 @@ bool HxSkUIMeasurementDragger::findSnap(const HxSkDCPoint& at, HxGePoint3d& poin
   return true;
 }
 
-HxSkUIMeasurementDragger::GeometryPaths
-HxSkUIMeasurementDragger::getGeometriesWithPath(const HxSkSmartPtr<HxSkGsView>& view, const HxSkDCPoint& at)
+HxSkUIMeasurementDragger::GeometryPaths HxSkUIMeasurementDragger::getGeometriesWithPath(const HxSkDCPoint& at)
 {
   GeometryPaths geometries;
+  HxSkSmartPtr<HxSkGsView> active = getActiveSkViewPtr();
+  if (!active || m_snapViewId.isNull())
+    return geometries;
   std::vector<HxSkEntityId> entities;
-  pickHovered(view, int(at.x), int(at.y), entities);
+  pickHovered(active, int(at.x), int(at.y), entities);
   if (m_pHoveredSelection.isNull() || m_pHoveredSelection->isEmpty())
     return geometries;
   // The first item only: the geometry under the cursor with its path.

@@ -10,6 +10,8 @@
 #include <QPushButton>
 #include <QSlider>
 
+#include <algorithm>
+
 HxSkUISnapOptionsDialog::HxSkUISnapOptionsDialog(QWidget* parent) : QDialog(parent)
 {
   setModal(true);
@@ -50,7 +52,8 @@ HxSkUISnapOptionsDialog::HxSkUISnapOptionsDialog(QWidget* parent) : QDialog(pare
 
 void HxSkUISnapOptionsDialog::readFromParams(HxSkUISnapOptions& options)
 {
-  m_pSizeSlider->setValue(int(options.m_snapSize));
+  // A stored size past the slider's range puts it at its nearest end, however large.
+  m_pSizeSlider->setValue(int(std::min<std::uint32_t>(options.m_snapSize, std::uint32_t(m_pSizeSlider->maximum()))));
   m_pSizeEdit->setText(QStringLiteral("%1").arg(options.m_snapSize));
   const std::uint32_t c = options.m_snapColor;
   m_pColorBox->setColorToComboBox(HxSkColorDef(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF));

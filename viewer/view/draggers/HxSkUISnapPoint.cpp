@@ -31,7 +31,9 @@ void HxSkUISnapPoint::init(const HxSkModelId& model, const HxSkGsViewId& view, H
     line = entity->appendPolyline({m_position, m_position});
   for (HxSkGeometryDataId& line : m_triangleLineIds)
     line = entity->appendPolyline({m_position, m_position});
-  showShapeOfType();
+  // Every shape starts hidden: the snap search gives the marker its type before showing it.
+  for (const HxSkGeometryDataId& shape : entity->getGeometryDataList())
+    shape.openObject(HxSk::kForWrite)->setVisibility(false);
 }
 
 void HxSkUISnapPoint::setType(Type type)
@@ -54,12 +56,18 @@ void HxSkUISnapPoint::showShapeOfType()
     show(line, m_type == kTriangle);
 }
 
+// A circle only moves here; its size comes with the view's next adaptation.
 void HxSkUISnapPoint::setPoints(const HxGePoint3d* first, const HxGePoint3d*)
 {
   if (!first || m_snapViewId.isNull())
     return;
   m_position = *first;
-  placeShape(m_snapViewId);
+  if (m_type != kCircle)
+    placeShape(m_snapViewId);
+  else if (!m_circleId.isNull()) {
+    auto circle = m_circleId.openAsCircle(HxSk::kForWrite);
+    circle->set(m_position, circle->getNormal(), circle->getRadius());
+  }
 }
 
 void HxSkUISnapPoint::update(const HxSkGsViewId& view)
@@ -88,8 +96,8 @@ void HxSkUISnapPoint::placeShape(const HxSkGsViewId& view)
     const auto v = view.openObject();
     const double k = std::trunc(unit);
     const double radius = toWorldPoint(view, 0, 0).distanceTo(toWorldPoint(view, k, k));
-    m_circleId.openAsCircle(HxSk::kForWrite)
-        ->set(m_position, v->position() - v->target(), radius > 0.0 ? radius : 0.001);
+    auto circle = m_circleId.openAsCircle(HxSk::kForWrite);
+    circle->set(circle->getCenter(), v->position() - v->target(), radius > 0.0 ? radius : 0.001);
     break;
   }
   case kSquare: {

@@ -24,7 +24,7 @@ public:
   const HxGePoint3d& position() const { return m_position; }
 
 private:
-  // Places the shape of the current type around the position, seen in the given view.
+  // Fits the shape of the current type around the position, seen in the given view.
   void placeShape(const HxSkGsViewId& view);
   // Shows the geometry of the current type and hides the others.
   void showShapeOfType();
