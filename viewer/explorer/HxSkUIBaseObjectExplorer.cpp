@@ -46,6 +46,9 @@ HxSkUIBaseObjectExplorer::HxSkUIBaseObjectExplorer(QWidget* parent) : QTreeWidge
   m_blockIcon = icon("block.png");
   m_layerIcon = icon("layer.png");
   m_layersFoldIcon = icon("layers.png");
+  // Backgrounds share the materials' images under icons of their own.
+  m_backgroundIcon = icon("material.png");
+  m_backgroundsFoldIcon = icon("materialsFold.png");
 
   header()->setStretchLastSection(false);
   header()->setSectionResizeMode(QHeaderView::ResizeToContents);
@@ -83,8 +86,8 @@ QTreeWidgetItem* HxSkUIBaseObjectExplorer::createItem(QTreeWidgetItem* parent, H
 }
 
 QTreeWidgetItem* HxSkUIBaseObjectExplorer::createGeometryItem(QTreeWidgetItem* parent,
-                                                              const HxSkGeometryDataId& geometry,
-                                                              const QString& text, bool subEntity)
+                                                              const HxSkGeometryDataId& geometry, const QString& text,
+                                                              bool subEntity)
 {
   QTreeWidgetItem* item = createTreeItem(parent, kBrowserGeometry, text, 0, [&](HxSkTreeItemData& d) {
     (subEntity ? d.m_subEntityId : d.m_geometryId) = geometry;
@@ -177,13 +180,13 @@ void HxSkUIBaseObjectExplorer::connectView(HxSkUIBaseView* view)
     const int r = toMeta->indexOfSlot(slot);
     if (s < 0 || r < 0)
       return;
-    const QMetaObject::Connection c =
-        connect(from, fromMeta->method(s), to, toMeta->method(r), Qt::UniqueConnection);
+    const QMetaObject::Connection c = connect(from, fromMeta->method(s), to, toMeta->method(r), Qt::UniqueConnection);
     if (c)
       m_viewConnections.push_back(c);
   };
   link(view, "resetBrowserSg()", this, "resetBrowserSl()");
-  link(view, "selectMultipleSg(HxSkSelectionSetPtr,bool,bool)", this, "selectMultipleSl(HxSkSelectionSetPtr,bool,bool)");
+  link(view, "selectMultipleSg(HxSkSelectionSetPtr,bool,bool)", this,
+       "selectMultipleSl(HxSkSelectionSetPtr,bool,bool)");
   link(view, "selectSg(HxSkSelectionSetPtr,bool,bool,HxSkModelId)", this,
        "selectSl(HxSkSelectionSetPtr,bool,bool,HxSkModelId)");
   link(view, "deleteSelectedSg(HxSkModelId)", this, "deleteSelectedSl(HxSkModelId)");
@@ -205,4 +208,7 @@ void HxSkUIBaseObjectExplorer::resetBrowserSl()
     m_pActiveView->resetActiveView();
 }
 
-void HxSkUIBaseObjectExplorer::guarded(const std::function<void()>& body) { runPanelSlot(this, body); }
+void HxSkUIBaseObjectExplorer::guarded(const std::function<void()>& body)
+{
+  runPanelSlot(this, body);
+}

@@ -188,7 +188,8 @@ protected:
 
   QIcon m_entityIcon, m_dbIcon, m_geomIcon, m_modelIcon, m_modelsFoldIcon, m_deviceIcon, m_viewIcon, m_materialIcon,
       m_materialsFoldIcon, m_lightIcon, m_linetypeIcon, m_linetypesFoldIcon, m_textStyleIcon, m_textStylesFoldIcon,
-      m_imageIcon, m_imagesFoldIcon, m_blockIcon, m_layerIcon, m_layersFoldIcon;
+      m_imageIcon, m_imagesFoldIcon, m_blockIcon, m_layerIcon, m_layersFoldIcon, m_backgroundIcon,
+      m_backgroundsFoldIcon;
 
 private:
   void keepSelection();

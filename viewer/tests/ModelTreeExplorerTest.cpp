@@ -329,14 +329,14 @@ TEST_F(ModelTreeExplorerTest, TheDeviceStateIsKeptPerDeviceAndOnlyForKnownDevice
     controller.setDbNode(device, &top);
     controller.setDbNode(device, nullptr);
     EXPECT_EQ(controller.getDbNode(device), kept ? &top : nullptr) << "a null item is not stored";
-    controller.setShowDisabledNodes(device, true);
+    controller.setShowDisabledNodes(true, device);
     EXPECT_EQ(controller.getShowDisabledNodes(device), kept);
     controller.addDisabledItem(device, &item);
     controller.addDisabledItem(device, nullptr);
     EXPECT_EQ(controller.getDisabledItems(device) ? controller.getDisabledItems(device)->size() : 0u, kept ? 1u : 0u);
-    controller.setIsolateMode(device, true);
+    controller.setIsolateMode(true, device);
     EXPECT_EQ(controller.getIsolateMode(device), kept);
-    controller.setViewportsHidden(device, true);
+    controller.setViewportsHidden(true, device);
     EXPECT_EQ(controller.getViewportsHidden(device), kept);
     EXPECT_FALSE(controller.isModelHasRenderMode(device, model));
     controller.setWireframeForModel(device, model, true);
@@ -803,11 +803,14 @@ TEST_F(ModelTreeExplorerTest, IsolateAndItsMarksBelongToTheDeviceOfTheView)
   view->isolateSl();
   ASSERT_TRUE(explorer->activeDevice()->m_isolateMode);
   EXPECT_EQ(wall->foreground(0).color(), HxSkUIPXMObjectTreeExplorer::kNormalColor);
+  const QString grayTree = QStringLiteral("QTreeWidget {color: rgb(160, 160, 164); } ");
+  const QString normalTree = QStringLiteral("QTreeWidget {color: rgb(63, 69, 115); } ");
+  EXPECT_EQ(explorer->styleSheet(), grayTree);
 
   explorer->setActiveView(&other);
   ASSERT_NE(explorer->activeDevice(), nullptr);
   EXPECT_FALSE(explorer->activeDevice()->m_isolateMode);
-  EXPECT_FALSE(explorer->styleSheet().contains(QColor(Qt::gray).name()));
+  EXPECT_EQ(explorer->styleSheet(), normalTree);
   QSignalSpy shown(explorer.get(), qOverload<const HxRxModelTreeBaseNodePtr&, BrowserItemType>(
                                        &HxSkUIPXMObjectTreeExplorer::hierarcyTreeNodeSg));
   view->isolateSl(); // the view no longer active reaches nothing
@@ -815,8 +818,12 @@ TEST_F(ModelTreeExplorerTest, IsolateAndItsMarksBelongToTheDeviceOfTheView)
 
   explorer->setActiveView(view.get());
   EXPECT_TRUE(explorer->activeDevice()->m_isolateMode);
-  EXPECT_TRUE(explorer->styleSheet().contains(QColor(Qt::gray).name()));
+  EXPECT_EQ(explorer->styleSheet(), grayTree);
   EXPECT_EQ(wall->foreground(0).color(), HxSkUIPXMObjectTreeExplorer::kNormalColor);
+  // Clearing the marks of an isolated tree writes its colour back in a rule of its own.
+  view->unIsolateSl();
+  EXPECT_FALSE(explorer->activeDevice()->m_isolateMode);
+  EXPECT_EQ(explorer->styleSheet(), QStringLiteral("QTreeWidget{ color: rgb(63, 69, 115); } "));
   explorer->setActiveView(nullptr);
 }
 
