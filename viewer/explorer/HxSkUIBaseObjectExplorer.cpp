@@ -121,13 +121,28 @@ void HxSkUIBaseObjectExplorer::releaseItemsData()
 
 void HxSkUIBaseObjectExplorer::setEmpty()
 {
-  m_bEmpty = true;
+  letActiveViewGo();
+  releaseItemsData();
+  clear();
+  finishEmptying();
+}
+
+void HxSkUIBaseObjectExplorer::letActiveViewGo()
+{
+  // The view outlives this tree: it must not keep the items that are about to go, which the
+  // next explorer it drives would deselect.
+  if (m_pActiveView)
+    m_pActiveView->explorerSelection().clear();
   for (const QMetaObject::Connection& c : m_viewConnections)
     disconnect(c);
   m_viewConnections.clear();
   m_pActiveView = nullptr;
-  releaseItemsData();
-  clear();
+}
+
+void HxSkUIBaseObjectExplorer::finishEmptying()
+{
+  letActiveViewGo();
+  m_bEmpty = true;
   m_pDbItem = nullptr;
   emit dbSg(HxSkDatabaseId(), kBrowserDatabase);
   emit setEmptySg();

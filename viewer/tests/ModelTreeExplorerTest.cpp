@@ -76,6 +76,21 @@ protected:
     db->addPXMTreeStorage(L"", HxRxModelTree::create(root));
   }
 
+  // A second file whose tree holds one "Slab" drawing one entity; the caller removes it.
+  static HxSkDatabaseId buildOtherFile()
+  {
+    HxSkDatabaseId other = hxSkGetFactory().createDatabase();
+    auto db = other.openObject(HxSk::kForWrite);
+    const HxSkEntityId e = db->createModel(L"Model").openObject(HxSk::kForWrite)->appendEntity(L"Slab");
+    e.openObject(HxSk::kForWrite)->appendShell({{0, 0, 0}, {1, 0, 0}, {1, 1, 0}}, {3, 0, 1, 2});
+    auto root = HxSkPXMTreeNode::create(L"other file", HxRxModelTreeBaseNode::kDatabase);
+    auto slab = HxSkPXMTreeNode::create(L"Slab", HxRxModelTreeBaseNode::kEntity);
+    slab->linkEntity(e);
+    root->addChild(slab);
+    db->addPXMTreeStorage(L"", HxRxModelTree::create(root));
+    return other;
+  }
+
   // A layout drawn in the view's own GS view as paper: "Layout" holds two viewport nodes, each
   // standing for a view of the device drawn as a viewport, and "Title block", which draws an
   // entity beside them.
@@ -1143,17 +1158,7 @@ TEST_F(ModelTreeExplorerTest, AFileShownAgainKeepsItsTreesAndBuildsNoneTwice)
   ASSERT_TRUE(explorer->fill(first));
   ASSERT_EQ(explorer->topLevelItemCount(), 1);
 
-  HxSkDatabaseId second = hxSkGetFactory().createDatabase();
-  {
-    auto db = second.openObject(HxSk::kForWrite);
-    const HxSkEntityId e = db->createModel(L"Model").openObject(HxSk::kForWrite)->appendEntity(L"Slab");
-    e.openObject(HxSk::kForWrite)->appendShell({{0, 0, 0}, {1, 0, 0}, {1, 1, 0}}, {3, 0, 1, 2});
-    auto root = HxSkPXMTreeNode::create(L"other file", HxRxModelTreeBaseNode::kDatabase);
-    auto slab = HxSkPXMTreeNode::create(L"Slab", HxRxModelTreeBaseNode::kEntity);
-    slab->linkEntity(e);
-    root->addChild(slab);
-    db->addPXMTreeStorage(L"", HxRxModelTree::create(root));
-  }
+  HxSkDatabaseId second = buildOtherFile();
   {
     HxSkUIBaseView other(second, HxSkGsDeviceId());
     other.setupDevice();
@@ -1166,6 +1171,36 @@ TEST_F(ModelTreeExplorerTest, AFileShownAgainKeepsItsTreesAndBuildsNoneTwice)
   EXPECT_EQ(explorer->topLevelItemCount(), 2) << "the first file's tree is not built again";
   ASSERT_NE(explorer->rootItem(), nullptr);
   EXPECT_EQ(explorer->rootItem()->text(0), "file (2)") << "the root is the first file's own";
+  hxSkGetFactory().removeDatabase(second);
+}
+
+// Emptying the tree of one file takes its items out quietly: the tree of another file shown
+// before, which becomes current as they go, is not chosen into the view or the panels.
+TEST_F(ModelTreeExplorerTest, EmptyingOneFilesTreeChoosesNothingOfAnother)
+{
+  buildTree();
+  show();
+  HxSkDatabaseId second = buildOtherFile();
+  {
+    HxSkUIBaseView other(second, HxSkGsDeviceId());
+    other.setupDevice();
+    explorer->setActiveView(&other);
+    ASSERT_TRUE(explorer->fill(second));
+    explorer->setActiveView(view.get());
+  }
+  ASSERT_TRUE(explorer->fill(database));
+  ASSERT_EQ(explorer->topLevelItemCount(), 2);
+  ASSERT_EQ(explorer->currentItem(), explorer->rootItem());
+  QSignalSpy fileShown(explorer.get(), &HxSkUIPXMObjectTreeExplorer::showFileInfoSg);
+  QSignalSpy nodeShown(explorer.get(), qOverload<const HxRxModelTreeBaseNodePtr&, BrowserItemType>(
+                                           &HxSkUIPXMObjectTreeExplorer::hierarcyTreeNodeSg));
+  QSignalSpy emptied(explorer.get(), &HxSkUIBaseObjectExplorer::setEmptySg);
+  explorer->setEmpty();
+  EXPECT_EQ(explorer->topLevelItemCount(), 1) << "the other file's tree stays";
+  EXPECT_EQ(fileShown.count(), 0);
+  EXPECT_EQ(nodeShown.count(), 0);
+  EXPECT_EQ(emptied.count(), 1);
+  EXPECT_TRUE(view->highlightedSelectionSet().isNull());
   hxSkGetFactory().removeDatabase(second);
 }
 

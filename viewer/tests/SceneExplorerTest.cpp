@@ -867,6 +867,24 @@ TEST_F(SceneExplorerTest, APickAfterTheTreeWasEmptiedFindsNothing)
   EXPECT_EQ(explorer->topLevelItemCount(), 0);
 }
 
+// The view outlives the explorer that empties: it keeps none of the items that went, so that
+// the next explorer it drives (on a return to its file) deselects nothing that is gone.
+TEST_F(SceneExplorerTest, EmptyingTheTreeLeavesTheViewNoItemsOfIt)
+{
+  buildSquares();
+  HxSkUIBaseView* view = openView();
+  showIn(view);
+  explorer->setCurrentItem(expandPath({"Models", "Model<Model>", "Entity<left>"}));
+  ASSERT_EQ(view->explorerSelection().size(), 1);
+  explorer->setEmpty();
+  EXPECT_TRUE(view->explorerSelection().isEmpty());
+  EXPECT_TRUE(explorer->isEmpty());
+  HxSkUILumisteObjectExplorer next;
+  next.setActiveView(view);
+  EXPECT_TRUE(next.fill(database));
+  EXPECT_TRUE(view->explorerSelection().isEmpty());
+}
+
 TEST_F(SceneExplorerTest, EmptyingTheTreeTellsTheViewNoRowChanges)
 {
   // The columns are sized to their contents: every row change the view hears of measures all
