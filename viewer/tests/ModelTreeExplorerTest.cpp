@@ -1007,6 +1007,21 @@ TEST_F(ModelTreeExplorerTest, APickIsFoundInTheStoredTreeOfItsModel)
       EXPECT_EQ(chosen->text(0), QString::fromWCharArray(names[i][1])) << withModel;
       EXPECT_EQ(view->explorerSelection(), QList<QTreeWidgetItem*>{chosen});
     }
+
+  // A sibling standing in the other stored tree is shown chosen in that tree.
+  const auto wallOf = [&](std::size_t i) {
+    const auto tree = database.openObject()->getPXMTreeStorages()[i].openObject()->getModelTree();
+    return std::dynamic_pointer_cast<HxSkPXMTreeNode>(tree->getRootNode()->childNodes()[0]->childNodes()[0]);
+  };
+  wallOf(0)->setSiblingNode(wallOf(1));
+  QTreeWidgetItem* siteWall = childStartingWith(childStartingWith(site, "Storey"), "Site wall");
+  QTreeWidgetItem* annexWall = childStartingWith(childStartingWith(annex, "Storey"), "Annex wall");
+  ASSERT_NE(siteWall, nullptr);
+  ASSERT_NE(annexWall, nullptr);
+  explorer->setCurrentItem(nullptr);
+  explorer->setCurrentItem(siteWall);
+  EXPECT_TRUE(annexWall->isSelected());
+  EXPECT_EQ(view->explorerSelection(), (QList<QTreeWidgetItem*>{siteWall, annexWall}));
 }
 
 TEST_F(ModelTreeExplorerTest, ASubEntityIsAGroupRowThatListsAndSelectsItsGeometry)
