@@ -122,6 +122,8 @@ void HxSkUIPXMNodesProperties::setHxSkObject(HxSkGeometryDataId geometry, Browse
 
 void HxSkUIPXMNodesProperties::onSetEmpty()
 {
+  // Collision results of the file that went go with it.
+  HxSkUIBaseObjectProperties::initialize();
   m_node.reset();
   newTree();
 }
