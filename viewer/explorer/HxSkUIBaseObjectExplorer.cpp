@@ -8,6 +8,7 @@
 #include <QMetaMethod>
 #include <QSignalBlocker>
 #include <QTreeWidgetItemIterator>
+#include <algorithm>
 
 namespace {
 const Qt::ItemFlags kItemFlags = Qt::ItemIsSelectable | Qt::ItemIsEnabled;
@@ -61,6 +62,13 @@ HxSkUIBaseObjectExplorer::~HxSkUIBaseObjectExplorer()
   blockSignals(true);
   for (const QMetaObject::Connection& c : m_viewConnections)
     disconnect(c);
+  // The view outlives the tree: it keeps no item of it.
+  if (m_pActiveView) {
+    QList<QTreeWidgetItem*>& list = m_pActiveView->explorerSelection();
+    list.erase(std::remove_if(list.begin(), list.end(),
+                              [this](QTreeWidgetItem* item) { return item && item->treeWidget() == this; }),
+               list.end());
+  }
   releaseItemsData();
 }
 

@@ -879,10 +879,18 @@ TEST_F(SceneExplorerTest, EmptyingTheTreeLeavesTheViewNoItemsOfIt)
   explorer->setEmpty();
   EXPECT_TRUE(view->explorerSelection().isEmpty());
   EXPECT_TRUE(explorer->isEmpty());
-  HxSkUILumisteObjectExplorer next;
-  next.setActiveView(view);
-  EXPECT_TRUE(next.fill(database));
-  EXPECT_TRUE(view->explorerSelection().isEmpty());
+  {
+    HxSkUILumisteObjectExplorer next;
+    next.setActiveView(view);
+    EXPECT_TRUE(next.fill(database));
+    EXPECT_TRUE(view->explorerSelection().isEmpty());
+    QTreeWidgetItem* models = childNamed(next.rootItem(), "Models");
+    ASSERT_NE(models, nullptr);
+    models->setExpanded(true);
+    next.setCurrentItem(childNamed(models, "Model<Model>"));
+    ASSERT_EQ(view->explorerSelection().size(), 1);
+  }
+  EXPECT_TRUE(view->explorerSelection().isEmpty()) << "nor of a tree that was destroyed";
 }
 
 TEST_F(SceneExplorerTest, EmptyingTheTreeTellsTheViewNoRowChanges)
