@@ -175,7 +175,6 @@ HxSkModelId HxSkUIPXMObjectTreeExplorer::clearMarkedItemsList()
 bool HxSkUIPXMObjectTreeExplorer::forEachSelectedModel(
     const std::function<void(HxSkModel&, const HxSkSelectionSetPtr&)>& operation)
 {
-  emit setNeedActionsWithModelSg(false);
   const HxSkSelectionSetPtr set = m_pActiveView->highlightedSelectionSet();
   if (set.isNull() || set->isEmpty())
     return false;
@@ -322,6 +321,7 @@ void HxSkUIPXMObjectTreeExplorer::hideSl()
   if (!m_pActiveView)
     return;
   guarded([&] {
+    emit setNeedActionsWithModelSg(false);
     performViewportAction(false);
     if (!forEachSelectedModel([&](HxSkModel& m, const HxSkSelectionSetPtr& set) { m.hide(set, m_bPerSession); }))
       return;
@@ -345,6 +345,7 @@ void HxSkUIPXMObjectTreeExplorer::unHideSl()
   if (!m_pActiveView)
     return;
   guarded([&] {
+    emit setNeedActionsWithModelSg(false);
     if (!forEachSelectedModel([&](HxSkModel& m, const HxSkSelectionSetPtr& set) { m.unhide(set, m_bPerSession); }))
       return;
     const HxSkUIDeviceData* device = activeDevice();
