@@ -8,6 +8,7 @@
 #include <QMetaMethod>
 #include <QSignalBlocker>
 #include <QTreeWidgetItemIterator>
+#include <algorithm>
 
 namespace {
 const Qt::ItemFlags kItemFlags = Qt::ItemIsSelectable | Qt::ItemIsEnabled;
@@ -46,6 +47,9 @@ HxSkUIBaseObjectExplorer::HxSkUIBaseObjectExplorer(QWidget* parent) : QTreeWidge
   m_blockIcon = icon("block.png");
   m_layerIcon = icon("layer.png");
   m_layersFoldIcon = icon("layers.png");
+  // Backgrounds share the materials' images under icons of their own.
+  m_backgroundIcon = icon("material.png");
+  m_backgroundsFoldIcon = icon("materialsFold.png");
 
   header()->setStretchLastSection(false);
   header()->setSectionResizeMode(QHeaderView::ResizeToContents);
@@ -58,6 +62,13 @@ HxSkUIBaseObjectExplorer::~HxSkUIBaseObjectExplorer()
   blockSignals(true);
   for (const QMetaObject::Connection& c : m_viewConnections)
     disconnect(c);
+  // The view outlives the tree: it keeps no item of it.
+  if (m_pActiveView) {
+    QList<QTreeWidgetItem*>& list = m_pActiveView->explorerSelection();
+    list.erase(std::remove_if(list.begin(), list.end(),
+                              [this](QTreeWidgetItem* item) { return item && item->treeWidget() == this; }),
+               list.end());
+  }
   releaseItemsData();
 }
 
@@ -83,8 +94,8 @@ QTreeWidgetItem* HxSkUIBaseObjectExplorer::createItem(QTreeWidgetItem* parent, H
 }
 
 QTreeWidgetItem* HxSkUIBaseObjectExplorer::createGeometryItem(QTreeWidgetItem* parent,
-                                                              const HxSkGeometryDataId& geometry,
-                                                              const QString& text, bool subEntity)
+                                                              const HxSkGeometryDataId& geometry, const QString& text,
+                                                              bool subEntity)
 {
   QTreeWidgetItem* item = createTreeItem(parent, kBrowserGeometry, text, 0, [&](HxSkTreeItemData& d) {
     (subEntity ? d.m_subEntityId : d.m_geometryId) = geometry;
@@ -118,13 +129,28 @@ void HxSkUIBaseObjectExplorer::releaseItemsData()
 
 void HxSkUIBaseObjectExplorer::setEmpty()
 {
-  m_bEmpty = true;
+  letActiveViewGo();
+  releaseItemsData();
+  clear();
+  finishEmptying();
+}
+
+void HxSkUIBaseObjectExplorer::letActiveViewGo()
+{
+  // The view outlives this tree: it must not keep the items that are about to go, which the
+  // next explorer it drives would deselect.
+  if (m_pActiveView)
+    m_pActiveView->explorerSelection().clear();
   for (const QMetaObject::Connection& c : m_viewConnections)
     disconnect(c);
   m_viewConnections.clear();
   m_pActiveView = nullptr;
-  releaseItemsData();
-  clear();
+}
+
+void HxSkUIBaseObjectExplorer::finishEmptying()
+{
+  letActiveViewGo();
+  m_bEmpty = true;
   m_pDbItem = nullptr;
   emit dbSg(HxSkDatabaseId(), kBrowserDatabase);
   emit setEmptySg();
@@ -177,13 +203,13 @@ void HxSkUIBaseObjectExplorer::connectView(HxSkUIBaseView* view)
     const int r = toMeta->indexOfSlot(slot);
     if (s < 0 || r < 0)
       return;
-    const QMetaObject::Connection c =
-        connect(from, fromMeta->method(s), to, toMeta->method(r), Qt::UniqueConnection);
+    const QMetaObject::Connection c = connect(from, fromMeta->method(s), to, toMeta->method(r), Qt::UniqueConnection);
     if (c)
       m_viewConnections.push_back(c);
   };
   link(view, "resetBrowserSg()", this, "resetBrowserSl()");
-  link(view, "selectMultipleSg(HxSkSelectionSetPtr,bool,bool)", this, "selectMultipleSl(HxSkSelectionSetPtr,bool,bool)");
+  link(view, "selectMultipleSg(HxSkSelectionSetPtr,bool,bool)", this,
+       "selectMultipleSl(HxSkSelectionSetPtr,bool,bool)");
   link(view, "selectSg(HxSkSelectionSetPtr,bool,bool,HxSkModelId)", this,
        "selectSl(HxSkSelectionSetPtr,bool,bool,HxSkModelId)");
   link(view, "deleteSelectedSg(HxSkModelId)", this, "deleteSelectedSl(HxSkModelId)");
@@ -205,4 +231,7 @@ void HxSkUIBaseObjectExplorer::resetBrowserSl()
     m_pActiveView->resetActiveView();
 }
 
-void HxSkUIBaseObjectExplorer::guarded(const std::function<void()>& body) { runPanelSlot(this, body); }
+void HxSkUIBaseObjectExplorer::guarded(const std::function<void()>& body)
+{
+  runPanelSlot(this, body);
+}

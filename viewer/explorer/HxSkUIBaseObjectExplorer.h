@@ -111,6 +111,7 @@ signals:
   void modelSg(HxSkModelId model, BrowserItemType type);
   void linetypeSg(HxSkLinetypeId linetype, BrowserItemType type);
   void textStyleSg(HxSkTextStyleId style, BrowserItemType type);
+  void rasterImgSg(HxSkRasterImageId image, BrowserItemType type);
   void blockSg(HxSkBlockId block, BrowserItemType type);
   void layerSg(HxSkLayerId layer, BrowserItemType type);
   void entitySg(HxSkEntityId entity, BrowserItemType type);
@@ -119,7 +120,6 @@ signals:
   void deviceSg(HxSkGsDeviceId device, BrowserItemType type);
   void viewSg(HxSkGsViewId view, BrowserItemType type);
   void materialSg(HxSkMaterialId material, BrowserItemType type);
-  void rasterImgSg(HxSkRasterImageId image, BrowserItemType type);
   void backgroundSg(HxSkGsViewBackgroundId background, BrowserItemType type);
   void modelsFoldSg(int count, BrowserItemType type);
   void materialsFoldSg(int count, BrowserItemType type);
@@ -166,6 +166,11 @@ protected:
   void releaseItemData(QTreeWidgetItem* item);
   void releaseSubtreeData(QTreeWidgetItem* item);
   void makeRootCurrent();
+  // Empties the active view's explorer-selection list and drops the view and its connections.
+  void letActiveViewGo();
+  // The end of emptying, once the items that go are gone: the view is let go, the root is
+  // forgotten and the panels are told.
+  void finishEmptying();
   // After objects were shown or hidden: the view's cached extents go, its device redraws.
   void refreshViewDevice();
   // Makes the item current without announcing it, selects it and lists it as the view's.
@@ -188,7 +193,8 @@ protected:
 
   QIcon m_entityIcon, m_dbIcon, m_geomIcon, m_modelIcon, m_modelsFoldIcon, m_deviceIcon, m_viewIcon, m_materialIcon,
       m_materialsFoldIcon, m_lightIcon, m_linetypeIcon, m_linetypesFoldIcon, m_textStyleIcon, m_textStylesFoldIcon,
-      m_imageIcon, m_imagesFoldIcon, m_blockIcon, m_layerIcon, m_layersFoldIcon;
+      m_imageIcon, m_imagesFoldIcon, m_blockIcon, m_layerIcon, m_layersFoldIcon, m_backgroundIcon,
+      m_backgroundsFoldIcon;
 
 private:
   void keepSelection();

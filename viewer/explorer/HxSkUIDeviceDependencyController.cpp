@@ -242,7 +242,7 @@ bool HxSkUIDeviceDependencyController::getShowDisabledNodes(const HxSkGsDeviceId
   return data && data->m_showDisabledNodes;
 }
 
-void HxSkUIDeviceDependencyController::setShowDisabledNodes(const HxSkGsDeviceId& device, bool show)
+void HxSkUIDeviceDependencyController::setShowDisabledNodes(bool show, const HxSkGsDeviceId& device)
 {
   if (HxSkUIDeviceData* data = this->device(device))
     data->m_showDisabledNodes = show;
@@ -273,7 +273,7 @@ bool HxSkUIDeviceDependencyController::getIsolateMode(const HxSkGsDeviceId& devi
   return data && data->m_isolateMode;
 }
 
-void HxSkUIDeviceDependencyController::setIsolateMode(const HxSkGsDeviceId& device, bool on)
+void HxSkUIDeviceDependencyController::setIsolateMode(bool on, const HxSkGsDeviceId& device)
 {
   if (HxSkUIDeviceData* data = this->device(device))
     data->m_isolateMode = on;
@@ -285,7 +285,7 @@ bool HxSkUIDeviceDependencyController::getViewportsHidden(const HxSkGsDeviceId& 
   return data && data->m_viewportsHidden;
 }
 
-void HxSkUIDeviceDependencyController::setViewportsHidden(const HxSkGsDeviceId& device, bool hidden)
+void HxSkUIDeviceDependencyController::setViewportsHidden(bool hidden, const HxSkGsDeviceId& device)
 {
   if (HxSkUIDeviceData* data = this->device(device))
     data->m_viewportsHidden = hidden;

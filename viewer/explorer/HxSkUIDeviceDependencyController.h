@@ -92,14 +92,14 @@ public:
   // A null item is not stored.
   void setDbNode(const HxSkGsDeviceId& device, QTreeWidgetItem* item);
   bool getShowDisabledNodes(const HxSkGsDeviceId& device) const;
-  void setShowDisabledNodes(const HxSkGsDeviceId& device, bool show);
+  void setShowDisabledNodes(bool show, const HxSkGsDeviceId& device);
   void addDisabledItem(const HxSkGsDeviceId& device, QTreeWidgetItem* item);
   const std::set<QTreeWidgetItem*>* getDisabledItems(const HxSkGsDeviceId& device) const;
   const std::set<QTreeWidgetItem*>* getMarkedItemsSet(const HxSkGsDeviceId& device) const;
   bool getIsolateMode(const HxSkGsDeviceId& device) const;
-  void setIsolateMode(const HxSkGsDeviceId& device, bool on);
+  void setIsolateMode(bool on, const HxSkGsDeviceId& device);
   bool getViewportsHidden(const HxSkGsDeviceId& device) const;
-  void setViewportsHidden(const HxSkGsDeviceId& device, bool hidden);
+  void setViewportsHidden(bool hidden, const HxSkGsDeviceId& device);
   void setWireframeForModel(const HxSkGsDeviceId& device, const HxSkModelId& model, bool wireframe);
   // Whether the views of the device last showed the model in a known kind of render mode,
   // and which: true for wireframe-like.

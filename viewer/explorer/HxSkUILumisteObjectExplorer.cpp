@@ -245,7 +245,7 @@ void HxSkUILumisteObjectExplorer::addMaterialsFold(HxSkDatabase& db, QTreeWidget
 void HxSkUILumisteObjectExplorer::addBackgroundsFold(HxSkDatabase& db, QTreeWidgetItem* root)
 {
   if (const int n = int(db.getBackgrounds().size()))
-    addFolder(root, QStringLiteral("Backgrounds"), kBrowserBackgroundsFolder, n, m_materialsFoldIcon);
+    addFolder(root, QStringLiteral("Backgrounds"), kBrowserBackgroundsFolder, n, m_backgroundsFoldIcon);
 }
 
 template <class Id, class SetId>
@@ -344,7 +344,7 @@ void HxSkUILumisteObjectExplorer::addMaterials(HxSkDatabase& db, QTreeWidgetItem
 
 void HxSkUILumisteObjectExplorer::addBackgrounds(HxSkDatabase& db, QTreeWidgetItem* folder)
 {
-  addObjects(db.getBackgrounds(), folder, "Background", kBrowserBackground, m_materialIcon, false,
+  addObjects(db.getBackgrounds(), folder, "Background", kBrowserBackground, m_backgroundIcon, false,
              [](HxSkTreeItemData& d, const HxSkGsViewBackgroundId& id) { d.m_backgroundId = id; });
 }
 

@@ -28,6 +28,7 @@ public:
   QMenu* buildContextMenu(QTreeWidgetItem* item);
   // The object's handle in its source file, or -1.
   static qint64 getNativeHandle(const HxSkEntityId& entity, const HxSkDatabaseId& database);
+  static qint64 getNativeHandle(const HxSkGeometryDataId& subEntity, const HxSkDatabaseId& database);
 
 public slots:
   void browserItemChanged(QTreeWidgetItem* current, QTreeWidgetItem* previous) override;
@@ -107,9 +108,9 @@ private:
   void showSubGeometry(const HxSkGeometryDataId& geometry, const HxSkSelectionSetIterator& element, bool append);
   QTreeWidgetItem* geometryItemFor(QTreeWidgetItem* entityItem, const HxSkSubItemPath& path,
                                    HxSkGeometryDataId& target);
-  QTreeWidgetItem* blockEntityItem(const HxSkEntityId& insert, const HxSkEntityId& entity);
+  QTreeWidgetItem* blockEntityItem(const HxSkEntityId& insert, const HxSkEntityId& entity, bool reveal);
   QTreeWidgetItem* pickedEntityItem(const HxSkTreeItemData& modelData, const HxSkSelectionItem& element,
-                                    HxSkSelectionOptions::Level level);
+                                    HxSkSelectionOptions::Level level, bool reveal);
   void deleteEntity(HxSkTreeItemData& modelData, const HxSkEntityId& entity, HxSkModel& owner);
   void deleteNestedEntity(const HxSkSelectionItem& element);
   void deleteGeometry(const HxSkTreeItemData& modelData, const HxSkSelectionItem& element);

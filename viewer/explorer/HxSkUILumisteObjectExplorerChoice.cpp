@@ -82,20 +82,19 @@ void HxSkUILumisteObjectExplorer::emitChoice(const HxSkTreeItemData& d)
   else if (!d.m_textStyleId.isNull())
     emit textStyleSg(d.m_textStyleId, d.m_type);
   else if (!d.m_entityId.isNull()) {
+    // The entity page tells the native panel the entity's handle itself.
     emit entitySg(d.m_entityId, d.m_type);
-    const qint64 handle = getNativeHandle(d.m_entityId, m_dbId);
-    if (handle >= 0)
-      emit chngeCurHandleSg(quint64(handle));
-    else
-      emit enableObjectNativePropertiesSg(false);
     highlightEntity(d.m_entityId);
   } else if (!d.m_geometryId.isNull()) {
     emit geomSg(d.m_geometryId, d.m_type);
     highlightGeometry(d.m_geometryId, true);
   } else if (!d.m_subEntityId.isNull()) {
-    // A sub-entity carries no source handle of its own.
     emit geomSg(d.m_subEntityId, d.m_type);
-    emit enableObjectNativePropertiesSg(false);
+    const qint64 handle = getNativeHandle(d.m_subEntityId, m_dbId);
+    if (handle >= 0)
+      emit chngeCurHandleSg(quint64(handle));
+    else
+      emit enableObjectNativePropertiesSg(false);
     highlightGeometry(d.m_subEntityId, false);
   } else if (!d.m_deviceId.isNull())
     emit deviceSg(d.m_deviceId, d.m_type);
@@ -172,6 +171,11 @@ void HxSkUILumisteObjectExplorer::highlightGeometry(const HxSkGeometryDataId& ge
 qint64 HxSkUILumisteObjectExplorer::getNativeHandle(const HxSkEntityId& entity, const HxSkDatabaseId& database)
 {
   return sourceObjectHandle(entity, database);
+}
+
+qint64 HxSkUILumisteObjectExplorer::getNativeHandle(const HxSkGeometryDataId& subEntity, const HxSkDatabaseId& database)
+{
+  return sourceObjectHandle(subEntity, database);
 }
 
 QMenu* HxSkUILumisteObjectExplorer::buildContextMenu(QTreeWidgetItem* item)

@@ -51,21 +51,27 @@ QTreeWidgetItem* HxSkUILumisteObjectExplorer::geometryItemFor(QTreeWidgetItem* e
   return current;
 }
 
-// The item of an entity of the block an insert places, with the Blocks folder and the block
-// item expanded on the way; null when either is not listed.
-QTreeWidgetItem* HxSkUILumisteObjectExplorer::blockEntityItem(const HxSkEntityId& insert, const HxSkEntityId& entity)
+// The item of an entity of the block an insert places; null when the block or the entity is
+// not listed. With reveal the Blocks folder and the block item are expanded on the way, else
+// only the items listed already are looked at.
+QTreeWidgetItem* HxSkUILumisteObjectExplorer::blockEntityItem(const HxSkEntityId& insert, const HxSkEntityId& entity,
+                                                              bool reveal)
 {
   const HxSkTreeItemData* folder = itemData(m_pBlocksFoldItem);
   const HxSkSmartPtr<HxSkInsert> placing = insert.openObjectAsInsert();
   if (!folder || placing.isNull())
     return nullptr;
-  browserItemExpanded(m_pBlocksFoldItem);
-  m_pBlocksFoldItem->setExpanded(true);
+  if (reveal) {
+    browserItemExpanded(m_pBlocksFoldItem);
+    m_pBlocksFoldItem->setExpanded(true);
+  }
   const auto block = folder->m_blockItems.find(placing->getBlock());
   if (block == folder->m_blockItems.end())
     return nullptr;
-  browserItemExpanded(block->second);
-  block->second->setExpanded(true);
+  if (reveal) {
+    browserItemExpanded(block->second);
+    block->second->setExpanded(true);
+  }
   const HxSkTreeItemData* blockData = itemData(block->second);
   const auto found = blockData ? blockData->m_entityItems.find(entity) : decltype(blockData->m_entityItems.end())();
   return blockData && found != blockData->m_entityItems.end() ? found->second : nullptr;
@@ -76,7 +82,7 @@ QTreeWidgetItem* HxSkUILumisteObjectExplorer::blockEntityItem(const HxSkEntityId
 // first insert after it); that entity is looked for in the model, then in the block.
 QTreeWidgetItem* HxSkUILumisteObjectExplorer::pickedEntityItem(const HxSkTreeItemData& modelData,
                                                                const HxSkSelectionItem& element,
-                                                               HxSkSelectionOptions::Level level)
+                                                               HxSkSelectionOptions::Level level, bool reveal)
 {
   const auto inModel = [&](const HxSkEntityId& entity) -> QTreeWidgetItem* {
     const auto found = modelData.m_entityItems.find(entity);
@@ -96,7 +102,7 @@ QTreeWidgetItem* HxSkUILumisteObjectExplorer::pickedEntityItem(const HxSkTreeIte
     return item;
   const auto insert = std::find_if(entities.begin() + 1, entities.end(),
                                    [](const HxSkEntityId& e) { return e.getType() == kHxSkInsert; });
-  return insert == entities.end() ? nullptr : blockEntityItem(*insert, picked);
+  return insert == entities.end() ? nullptr : blockEntityItem(*insert, picked, reveal);
 }
 
 void HxSkUILumisteObjectExplorer::selectSl(const HxSkSelectionSetPtr& pSSet, bool isMultiselect, bool bNeedUnhighlight,
@@ -130,7 +136,7 @@ void HxSkUILumisteObjectExplorer::selectSl(const HxSkSelectionSetPtr& pSSet, boo
         continue;
       if (append && !held.isMember(element.entity))
         held.append(element.entity, element.path);
-      QTreeWidgetItem* entityItem = pickedEntityItem(*modelData, element, level);
+      QTreeWidgetItem* entityItem = pickedEntityItem(*modelData, element, level, true);
       if (!entityItem)
         continue;
       if (level <= HxSkSelectionOptions::kNestedEntity) {
@@ -243,14 +249,15 @@ void HxSkUILumisteObjectExplorer::deleteNestedEntity(const HxSkSelectionItem& el
 }
 
 // The geometry is taken from what holds it, the entity or a sub-entity, before its item goes:
-// a removal the scene refuses leaves the tree as it was.
+// a removal the scene refuses leaves the tree as it was. A geometry picked inside an insert is
+// taken from its block's entity when that entity is listed already.
 void HxSkUILumisteObjectExplorer::deleteGeometry(const HxSkTreeItemData& modelData, const HxSkSelectionItem& element)
 {
-  const auto found = modelData.m_entityItems.find(element.entity);
-  if (element.entity.getType() != kHxSkEntity || found == modelData.m_entityItems.end())
+  QTreeWidgetItem* entityItem = pickedEntityItem(modelData, element, HxSkSelectionOptions::kGeometry, false);
+  if (!entityItem)
     return;
   HxSkGeometryDataId target;
-  QTreeWidgetItem* geometryItem = geometryItemFor(found->second, element.path, target);
+  QTreeWidgetItem* geometryItem = geometryItemFor(entityItem, element.path, target);
   const HxSkTreeItemData* holder = geometryItem ? itemData(geometryItem->parent()) : nullptr;
   if (!holder || target.isNull())
     return;

@@ -122,6 +122,8 @@ void HxSkUIPXMNodesProperties::setHxSkObject(HxSkGeometryDataId geometry, Browse
 
 void HxSkUIPXMNodesProperties::onSetEmpty()
 {
+  // Collision results of the file that went go with it.
+  HxSkUIBaseObjectProperties::initialize();
   m_node.reset();
   newTree();
 }
@@ -186,13 +188,14 @@ void HxSkUIPXMNodesProperties::fillProperties(const HxRxModelTreeBaseNodePtr& no
 void HxSkUIPXMNodesProperties::fillEntityNodeProperties(const HxSkPXMTreeNode& node)
 {
   const HxSkEntityId id = node.entityInView(m_activeView ? m_activeView->getActiveSkViewId() : HxSkGsViewId());
-  if (id.isNull() || (id.getType() != kHxSkEntity && id.getType() != kHxSkInsert))
+  if (id.isNull())
     return;
+  // Only plain entities and inserts have rows; any other kind shows the section empty.
   QTreeWidgetItem* section = boldItem(QStringLiteral("Lumiste properties"));
   m_tree->addTopLevelItem(section);
   if (id.getType() == kHxSkEntity)
     addEntityRows(id, section);
-  else
+  else if (id.getType() == kHxSkInsert)
     addInsertRows(id, section);
   section->setExpanded(true);
 }

@@ -13,6 +13,7 @@
 #include "view/HxSkUIBaseView.h"
 
 #include <QMouseEvent>
+#include <QSignalBlocker>
 #include <QTreeWidgetItemIterator>
 
 #include <optional>
@@ -145,12 +146,19 @@ bool HxSkUIPXMObjectTreeExplorer::fill(const HxSkDatabaseId& database)
   return built;
 }
 
+// Only the shown file's trees go, quietly: another of its trees, or another file's, becoming
+// current as they go must not be chosen into the view of a file being closed.
 void HxSkUIPXMObjectTreeExplorer::setEmpty()
 {
-  m_deviceController.clear(m_dbId);
+  letActiveViewGo();
+  {
+    const QSignalBlocker quiet(this);
+    guarded([&] { m_deviceController.clear(m_dbId); });
+  }
   m_unboundDisabledItems.clear();
-  m_childCounts.clear();
-  HxSkUIBaseObjectExplorer::setEmpty();
+  if (topLevelItemCount() == 0)
+    m_childCounts.clear();
+  finishEmptying();
   m_dbId = HxSkDatabaseId();
 }
 
@@ -204,8 +212,11 @@ unsigned HxSkUIPXMObjectTreeExplorer::calculateChildsCount(const HxRxModelTreeBa
     path.pop_back();
     onPath.erase(node);
     counted.emplace(node, sum);
+    // A count left by a tree that went may stand at the same address.
     if (sum)
       m_childCounts[node] = sum;
+    else
+      m_childCounts.remove(node);
     if (path.empty())
       total = sum;
     else
@@ -232,7 +243,8 @@ QTreeWidgetItem* HxSkUIPXMObjectTreeExplorer::processNode(const HxRxModelTreeBas
   // Viewport nodes are remembered beside their parent: isolating a neighbour hides them.
   if (HxSkTreeItemData* parentData = parent ? itemData(parent) : nullptr; parentData && !sk->linkedView().isNull())
     parentData->m_nodes.insert(node);
-  const unsigned count = m_childCounts.value(node.get());
+  // Leaves are never counted: only the nodes above them are.
+  const unsigned count = sk->children().empty() ? 0 : m_childCounts.value(node.get());
   QString text = toQString(sk->caption());
   if (count)
     text += QStringLiteral(" (%1)").arg(count);

@@ -174,7 +174,14 @@ private:
   // whole selection; false when the view holds none.
   bool forEachSelectedModel(const std::function<void(HxSkModel&, const HxSkSelectionSetPtr&)>& operation);
   bool zoomToSelection(const HxSkSelectionSetPtr& set);
-  void setTreeTextColor(const QBrush& brush);
+  // The tree's text colour: the rule set by isolate and a device change, or the one left when
+  // the marks are cleared.
+  enum TextColorRule
+  {
+    kMarked,
+    kMarksCleared
+  };
+  void setTreeTextColor(const QBrush& brush, TextColorRule rule);
 
   QBrush m_dimmedBrush{Qt::gray, Qt::SolidPattern};
   QBrush m_normalBrush{kNormalColor, Qt::SolidPattern};

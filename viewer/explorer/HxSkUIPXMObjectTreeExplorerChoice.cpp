@@ -251,6 +251,8 @@ void HxSkUIPXMObjectTreeExplorer::markSiblingNode(const HxSkPXMTreeNodePtr& sibl
   const HxSkEntityId entity = sibling ? sibling->entityInView(activeGsView()) : HxSkEntityId();
   if (entity.isNull())
     return;
+  // The sibling may stand in another stored tree: its item is looked for in its model's.
+  selectRootForModel(entity.getOwnerModel());
   const HxSkTreeItemData* dbData = m_pDbItem ? itemData(m_pDbItem) : nullptr;
   if (!dbData || !dbData->m_entityItems.count(entity))
     return;

@@ -114,9 +114,12 @@ void HxSkUIPXMObjectTreeExplorer::isolateFromModel(const HxSkModelId& model, con
   m->isolate(set, m_bPerSession);
 }
 
-void HxSkUIPXMObjectTreeExplorer::setTreeTextColor(const QBrush& brush)
+void HxSkUIPXMObjectTreeExplorer::setTreeTextColor(const QBrush& brush, TextColorRule rule)
 {
-  setStyleSheet(QStringLiteral("QTreeWidget { color: %1; } %2").arg(brush.color().name(), m_extraStyleSheet));
+  const QString form = rule == kMarksCleared ? QStringLiteral("QTreeWidget{ color: rgb(%1, %2, %3); } %4")
+                                             : QStringLiteral("QTreeWidget {color: rgb(%1, %2, %3); } %4");
+  const QColor color = brush.color();
+  setStyleSheet(form.arg(color.red()).arg(color.green()).arg(color.blue()).arg(m_extraStyleSheet));
 }
 
 void HxSkUIPXMObjectTreeExplorer::markTreeItems(const QBrush& brush, QTreeWidgetItem* item, bool force, bool add)
@@ -165,14 +168,13 @@ HxSkModelId HxSkUIPXMObjectTreeExplorer::clearMarkedItemsList()
   }
   device->m_markedItems.clear();
   if (device->m_isolateMode)
-    setTreeTextColor(m_normalBrush);
+    setTreeTextColor(m_normalBrush, kMarksCleared);
   return model;
 }
 
 bool HxSkUIPXMObjectTreeExplorer::forEachSelectedModel(
     const std::function<void(HxSkModel&, const HxSkSelectionSetPtr&)>& operation)
 {
-  emit setNeedActionsWithModelSg(false);
   const HxSkSelectionSetPtr set = m_pActiveView->highlightedSelectionSet();
   if (set.isNull() || set->isEmpty())
     return false;
@@ -302,7 +304,7 @@ void HxSkUIPXMObjectTreeExplorer::markIsolatedItems(HxSkUIDeviceData* device)
 {
   const QList<QTreeWidgetItem*> chosen = m_pActiveView->explorerSelection();
   if (!chosen.isEmpty())
-    setTreeTextColor(m_dimmedBrush);
+    setTreeTextColor(m_dimmedBrush, kMarked);
   for (QTreeWidgetItem* item : chosen) {
     if (!item)
       continue;
@@ -319,6 +321,7 @@ void HxSkUIPXMObjectTreeExplorer::hideSl()
   if (!m_pActiveView)
     return;
   guarded([&] {
+    emit setNeedActionsWithModelSg(false);
     performViewportAction(false);
     if (!forEachSelectedModel([&](HxSkModel& m, const HxSkSelectionSetPtr& set) { m.hide(set, m_bPerSession); }))
       return;
@@ -342,12 +345,15 @@ void HxSkUIPXMObjectTreeExplorer::unHideSl()
   if (!m_pActiveView)
     return;
   guarded([&] {
+    emit setNeedActionsWithModelSg(false);
     if (!forEachSelectedModel([&](HxSkModel& m, const HxSkSelectionSetPtr& set) { m.unhide(set, m_bPerSession); }))
       return;
     const HxSkUIDeviceData* device = activeDevice();
     const bool isolateMode = device && device->m_isolateMode;
     withTopLevelCollapsed([&] {
       for (QTreeWidgetItem* item : m_pActiveView->explorerSelection()) {
+        if (!item)
+          continue;
         markTreeItems(m_normalBrush, item, true, isolateMode);
         markParents(m_normalBrush, item->parent(), isolateMode);
         if (!isolateMode)
@@ -445,7 +451,7 @@ void HxSkUIPXMObjectTreeExplorer::activeViewChanged()
   HxSkUIDeviceData* device = activeDevice();
   m_pDbItem = device ? device->m_dbItem : nullptr;
   const bool isolateMode = device && device->m_isolateMode;
-  setTreeTextColor(isolateMode ? m_dimmedBrush : m_normalBrush);
+  setTreeTextColor(isolateMode ? m_dimmedBrush : m_normalBrush, kMarked);
   if (!device || device->m_markedItems.empty())
     return;
   // Isolated items are coloured in the grey tree, hidden ones grey in the coloured tree.

@@ -28,6 +28,11 @@ QLineEdit* createLineEdit(const QString& text)
   return edit;
 }
 
+QLineEdit* createLineEdit(int number)
+{
+  return createLineEdit(QStringLiteral("%1").arg(number));
+}
+
 // A group of the rows whose count is not zero.
 QGroupBox* countsBox(const QString& title, const std::vector<std::pair<const char*, std::uint64_t>>& rows)
 {
@@ -39,7 +44,7 @@ QGroupBox* countsBox(const QString& title, const std::vector<std::pair<const cha
   for (const auto& [text, count] : rows)
     if (count) {
       grid->addWidget(new QLabel(QString::fromLatin1(text)), row, 0);
-      grid->addWidget(createLineEdit(QStringLiteral("%1").arg(int(count))), row++, 1);
+      grid->addWidget(createLineEdit(int(count)), row++, 1);
     }
   return box;
 }

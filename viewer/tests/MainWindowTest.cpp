@@ -1205,6 +1205,47 @@ TEST_F(MainWindowTest, PropertiesPanelShowsTheFileOfTheCurrentTab)
   }
 }
 
+// An entity chosen in one file's tree is not kept by that file's view once another tab's tree
+// takes the palette, and coming back to the file builds its tree afresh over that view.
+TEST_F(MainWindowTest, AChoiceInATreeLeavesItsViewWhenTheTabChanges)
+{
+  ViewerSettings().setValue("settings/import_params/obj/flag", 1);
+  const QString quad = QStringLiteral("o Quad\nv 0 0 0\nv 1 0 0\nv 1 1 0\nv 0 1 0\nf 1 2 3 4\n");
+  ASSERT_TRUE(openAndWait({writeFile("a.obj", quad.toUtf8()), writeFile("b.obj", quad.toUtf8())}).isEmpty());
+  ASSERT_EQ(tabCount(), 2);
+  auto* palette = window->findChild<HxSkUIPalettePanel*>();
+  ASSERT_NE(palette, nullptr);
+  HxSkUIBaseView* second = window->currentView();
+  ASSERT_NE(second, nullptr);
+  second->setupDevice();
+  HxSkUIBaseObjectExplorer* tree = palette->explorer();
+  ASSERT_NE(tree, nullptr);
+  ASSERT_NE(tree->rootItem(), nullptr);
+  // Down the first child of each level below "Models" to the first entity.
+  QTreeWidgetItem* item = nullptr;
+  for (int i = 0; i < tree->rootItem()->childCount(); ++i)
+    if (tree->rootItem()->child(i)->text(0) == "Models")
+      item = tree->rootItem()->child(i);
+  ASSERT_NE(item, nullptr);
+  while (item && HxSkUIBaseObjectExplorer::itemData(item)->m_type != kBrowserEntity) {
+    item->setExpanded(true);
+    item = item->childCount() ? item->child(0) : nullptr;
+  }
+  ASSERT_NE(item, nullptr);
+  tree->setCurrentItem(item);
+  ASSERT_EQ(second->explorerSelection(), QList<QTreeWidgetItem*>{item});
+
+  window->fileTabs()->setCurrentIndex(0);
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(second->explorerSelection().isEmpty()) << "the view keeps no item of a tree that went";
+  window->fileTabs()->setCurrentIndex(1);
+  QCoreApplication::processEvents();
+  ASSERT_NE(palette->explorer(), nullptr);
+  EXPECT_NE(palette->explorer()->rootItem(), nullptr);
+  EXPECT_EQ(palette->explorer()->getActiveView(), second);
+  EXPECT_TRUE(second->explorerSelection().isEmpty());
+}
+
 namespace {
 
 // An axis-aligned cube as an OBJ object; vertex numbers continue after `base`.

@@ -76,6 +76,21 @@ protected:
     db->addPXMTreeStorage(L"", HxRxModelTree::create(root));
   }
 
+  // A second file whose tree holds one "Slab" drawing one entity; the caller removes it.
+  static HxSkDatabaseId buildOtherFile()
+  {
+    HxSkDatabaseId other = hxSkGetFactory().createDatabase();
+    auto db = other.openObject(HxSk::kForWrite);
+    const HxSkEntityId e = db->createModel(L"Model").openObject(HxSk::kForWrite)->appendEntity(L"Slab");
+    e.openObject(HxSk::kForWrite)->appendShell({{0, 0, 0}, {1, 0, 0}, {1, 1, 0}}, {3, 0, 1, 2});
+    auto root = HxSkPXMTreeNode::create(L"other file", HxRxModelTreeBaseNode::kDatabase);
+    auto slab = HxSkPXMTreeNode::create(L"Slab", HxRxModelTreeBaseNode::kEntity);
+    slab->linkEntity(e);
+    root->addChild(slab);
+    db->addPXMTreeStorage(L"", HxRxModelTree::create(root));
+    return other;
+  }
+
   // A layout drawn in the view's own GS view as paper: "Layout" holds two viewport nodes, each
   // standing for a view of the device drawn as a viewport, and "Title block", which draws an
   // entity beside them.
@@ -329,14 +344,14 @@ TEST_F(ModelTreeExplorerTest, TheDeviceStateIsKeptPerDeviceAndOnlyForKnownDevice
     controller.setDbNode(device, &top);
     controller.setDbNode(device, nullptr);
     EXPECT_EQ(controller.getDbNode(device), kept ? &top : nullptr) << "a null item is not stored";
-    controller.setShowDisabledNodes(device, true);
+    controller.setShowDisabledNodes(true, device);
     EXPECT_EQ(controller.getShowDisabledNodes(device), kept);
     controller.addDisabledItem(device, &item);
     controller.addDisabledItem(device, nullptr);
     EXPECT_EQ(controller.getDisabledItems(device) ? controller.getDisabledItems(device)->size() : 0u, kept ? 1u : 0u);
-    controller.setIsolateMode(device, true);
+    controller.setIsolateMode(true, device);
     EXPECT_EQ(controller.getIsolateMode(device), kept);
-    controller.setViewportsHidden(device, true);
+    controller.setViewportsHidden(true, device);
     EXPECT_EQ(controller.getViewportsHidden(device), kept);
     EXPECT_FALSE(controller.isModelHasRenderMode(device, model));
     controller.setWireframeForModel(device, model, true);
@@ -803,11 +818,14 @@ TEST_F(ModelTreeExplorerTest, IsolateAndItsMarksBelongToTheDeviceOfTheView)
   view->isolateSl();
   ASSERT_TRUE(explorer->activeDevice()->m_isolateMode);
   EXPECT_EQ(wall->foreground(0).color(), HxSkUIPXMObjectTreeExplorer::kNormalColor);
+  const QString grayTree = QStringLiteral("QTreeWidget {color: rgb(160, 160, 164); } ");
+  const QString normalTree = QStringLiteral("QTreeWidget {color: rgb(63, 69, 115); } ");
+  EXPECT_EQ(explorer->styleSheet(), grayTree);
 
   explorer->setActiveView(&other);
   ASSERT_NE(explorer->activeDevice(), nullptr);
   EXPECT_FALSE(explorer->activeDevice()->m_isolateMode);
-  EXPECT_FALSE(explorer->styleSheet().contains(QColor(Qt::gray).name()));
+  EXPECT_EQ(explorer->styleSheet(), normalTree);
   QSignalSpy shown(explorer.get(), qOverload<const HxRxModelTreeBaseNodePtr&, BrowserItemType>(
                                        &HxSkUIPXMObjectTreeExplorer::hierarcyTreeNodeSg));
   view->isolateSl(); // the view no longer active reaches nothing
@@ -815,8 +833,12 @@ TEST_F(ModelTreeExplorerTest, IsolateAndItsMarksBelongToTheDeviceOfTheView)
 
   explorer->setActiveView(view.get());
   EXPECT_TRUE(explorer->activeDevice()->m_isolateMode);
-  EXPECT_TRUE(explorer->styleSheet().contains(QColor(Qt::gray).name()));
+  EXPECT_EQ(explorer->styleSheet(), grayTree);
   EXPECT_EQ(wall->foreground(0).color(), HxSkUIPXMObjectTreeExplorer::kNormalColor);
+  // Clearing the marks of an isolated tree writes its colour back in a rule of its own.
+  view->unIsolateSl();
+  EXPECT_FALSE(explorer->activeDevice()->m_isolateMode);
+  EXPECT_EQ(explorer->styleSheet(), QStringLiteral("QTreeWidget{ color: rgb(63, 69, 115); } "));
   explorer->setActiveView(nullptr);
 }
 
@@ -985,6 +1007,21 @@ TEST_F(ModelTreeExplorerTest, APickIsFoundInTheStoredTreeOfItsModel)
       EXPECT_EQ(chosen->text(0), QString::fromWCharArray(names[i][1])) << withModel;
       EXPECT_EQ(view->explorerSelection(), QList<QTreeWidgetItem*>{chosen});
     }
+
+  // A sibling standing in the other stored tree is shown chosen in that tree.
+  const auto wallOf = [&](std::size_t i) {
+    const auto tree = database.openObject()->getPXMTreeStorages()[i].openObject()->getModelTree();
+    return std::dynamic_pointer_cast<HxSkPXMTreeNode>(tree->getRootNode()->childNodes()[0]->childNodes()[0]);
+  };
+  wallOf(0)->setSiblingNode(wallOf(1));
+  QTreeWidgetItem* siteWall = childStartingWith(childStartingWith(site, "Storey"), "Site wall");
+  QTreeWidgetItem* annexWall = childStartingWith(childStartingWith(annex, "Storey"), "Annex wall");
+  ASSERT_NE(siteWall, nullptr);
+  ASSERT_NE(annexWall, nullptr);
+  explorer->setCurrentItem(nullptr);
+  explorer->setCurrentItem(siteWall);
+  EXPECT_TRUE(annexWall->isSelected());
+  EXPECT_EQ(view->explorerSelection(), (QList<QTreeWidgetItem*>{siteWall, annexWall}));
 }
 
 TEST_F(ModelTreeExplorerTest, ASubEntityIsAGroupRowThatListsAndSelectsItsGeometry)
@@ -1136,17 +1173,7 @@ TEST_F(ModelTreeExplorerTest, AFileShownAgainKeepsItsTreesAndBuildsNoneTwice)
   ASSERT_TRUE(explorer->fill(first));
   ASSERT_EQ(explorer->topLevelItemCount(), 1);
 
-  HxSkDatabaseId second = hxSkGetFactory().createDatabase();
-  {
-    auto db = second.openObject(HxSk::kForWrite);
-    const HxSkEntityId e = db->createModel(L"Model").openObject(HxSk::kForWrite)->appendEntity(L"Slab");
-    e.openObject(HxSk::kForWrite)->appendShell({{0, 0, 0}, {1, 0, 0}, {1, 1, 0}}, {3, 0, 1, 2});
-    auto root = HxSkPXMTreeNode::create(L"other file", HxRxModelTreeBaseNode::kDatabase);
-    auto slab = HxSkPXMTreeNode::create(L"Slab", HxRxModelTreeBaseNode::kEntity);
-    slab->linkEntity(e);
-    root->addChild(slab);
-    db->addPXMTreeStorage(L"", HxRxModelTree::create(root));
-  }
+  HxSkDatabaseId second = buildOtherFile();
   {
     HxSkUIBaseView other(second, HxSkGsDeviceId());
     other.setupDevice();
@@ -1159,6 +1186,36 @@ TEST_F(ModelTreeExplorerTest, AFileShownAgainKeepsItsTreesAndBuildsNoneTwice)
   EXPECT_EQ(explorer->topLevelItemCount(), 2) << "the first file's tree is not built again";
   ASSERT_NE(explorer->rootItem(), nullptr);
   EXPECT_EQ(explorer->rootItem()->text(0), "file (2)") << "the root is the first file's own";
+  hxSkGetFactory().removeDatabase(second);
+}
+
+// Emptying the tree of one file takes its items out quietly: the tree of another file shown
+// before, which becomes current as they go, is not chosen into the view or the panels.
+TEST_F(ModelTreeExplorerTest, EmptyingOneFilesTreeChoosesNothingOfAnother)
+{
+  buildTree();
+  show();
+  HxSkDatabaseId second = buildOtherFile();
+  {
+    HxSkUIBaseView other(second, HxSkGsDeviceId());
+    other.setupDevice();
+    explorer->setActiveView(&other);
+    ASSERT_TRUE(explorer->fill(second));
+    explorer->setActiveView(view.get());
+  }
+  ASSERT_TRUE(explorer->fill(database));
+  ASSERT_EQ(explorer->topLevelItemCount(), 2);
+  ASSERT_EQ(explorer->currentItem(), explorer->rootItem());
+  QSignalSpy fileShown(explorer.get(), &HxSkUIPXMObjectTreeExplorer::showFileInfoSg);
+  QSignalSpy nodeShown(explorer.get(), qOverload<const HxRxModelTreeBaseNodePtr&, BrowserItemType>(
+                                           &HxSkUIPXMObjectTreeExplorer::hierarcyTreeNodeSg));
+  QSignalSpy emptied(explorer.get(), &HxSkUIBaseObjectExplorer::setEmptySg);
+  explorer->setEmpty();
+  EXPECT_EQ(explorer->topLevelItemCount(), 1) << "the other file's tree stays";
+  EXPECT_EQ(fileShown.count(), 0);
+  EXPECT_EQ(nodeShown.count(), 0);
+  EXPECT_EQ(emptied.count(), 1);
+  EXPECT_TRUE(view->highlightedSelectionSet().isNull());
   hxSkGetFactory().removeDatabase(second);
 }
 

@@ -449,6 +449,16 @@ TEST_F(NodePropertiesTest, ClosingCollisionResultsLeavesTheFileSection)
   EXPECT_EQ(topLevelTexts(panel.tree()), QStringList{"File"});
   panel.initialize();
   EXPECT_EQ(topLevelTexts(panel.tree()), QStringList{"General"});
+
+  // Emptying the panel, as closing the file does, takes the results away with the node.
+  panel.showCollisionDetectionResults(true);
+  ASSERT_NE(panel.externalFrame(), nullptr);
+  panel.onSetEmpty();
+  EXPECT_EQ(panel.externalFrame(), nullptr);
+  EXPECT_EQ(panel.node(), nullptr);
+  EXPECT_EQ(topLevelTexts(panel.tree()), QStringList());
+  panel.setHxSkObject(node, kBrowserModelTreeNode);
+  EXPECT_EQ(topLevelTexts(panel.tree()), QStringList{"General"}) << "the next node is shown, not hidden";
 }
 
 // The scene section lists what a plain entity sets for itself, and where an insert places its

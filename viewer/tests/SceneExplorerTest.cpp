@@ -408,6 +408,41 @@ TEST_F(SceneExplorerTest, ASubEntityChosenInTheTreeIsHighlightedInItsEntity)
   EXPECT_GE(view->getActiveSkViewPtr()->getHighlightStyleIndex(squares[0]), 0) << "the view draws it highlighted";
 }
 
+// The entity's page tells the native panel the entity's source handle, not the tree; a
+// sub-entity chosen in the tree sends its own handle, or, without one, turns the panel off.
+TEST_F(SceneExplorerTest, TheTreeLeavesAnEntitysSourceHandleToItsPage)
+{
+  buildSquares();
+  {
+    const auto left = squares[0].openObject(HxSk::kForWrite);
+    left->appendSubEntity({left->appendPolyline({{0, 0, 0}, {1, 1, 0}})});
+  }
+  const HxSkRegAppId app = database.openObject(HxSk::kForWrite)->registerApp(L"ExGsLumisteDevice");
+  const quint64 handle = 0x51;
+  squares[0].openObject(HxSk::kForWrite)->setUserData(app, HxSkByteUserData(&handle, sizeof handle));
+  HxSkUIBaseView* view = openView();
+  showIn(view);
+  struct Case
+  {
+    QStringList path;
+    int disables; // enableObjectNativePropertiesSg(false) sent by the tree
+  };
+  const Case cases[] = {
+      {{"Models", "Model<Model>", "Entity<left>"}, 0},
+      {{"Models", "Model<Model>", "Entity<left>", "SubEntity<0>"}, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path.join('/').toStdString());
+    QTreeWidgetItem* item = expandPath(c.path);
+    ASSERT_NE(item, nullptr);
+    QSignalSpy handles(explorer.get(), &HxSkUIBaseObjectExplorer::chngeCurHandleSg);
+    QSignalSpy disables(explorer.get(), &HxSkUIBaseObjectExplorer::enableObjectNativePropertiesSg);
+    explorer->setCurrentItem(item);
+    EXPECT_EQ(handles.count(), 0);
+    EXPECT_EQ(disables.count(), c.disables);
+  }
+}
+
 // The first choice after a file opens is drawn at once: the view repaints with the highlight.
 TEST_F(SceneExplorerTest, TheFirstHighlightOfAFreshViewIsPainted)
 {
@@ -644,6 +679,8 @@ TEST_F(SceneExplorerTest, DeletingANestedPickTakesItFromItsSubEntityOrBlock)
   const auto db = database.openObject(HxSk::kForWrite);
   const HxSkBlockId block = db->createBlock(L"Door");
   const HxSkEntityId leaf = block.openObject(HxSk::kForWrite)->appendEntity(L"leaf");
+  const HxSkGeometryDataId panel = leaf.openObject(HxSk::kForWrite)->appendPolyline({{0, 0, 0}, {0, 1, 0}});
+  const HxSkGeometryDataId handle = leaf.openObject(HxSk::kForWrite)->appendPolyline({{0, 0, 0}, {0, 0.2, 0}});
   block.openObject(HxSk::kForWrite)->appendEntity(L"frame");
   const HxSkModelId model = squares[0].getOwnerModel();
   const HxSkEntityId insert = model.openObject(HxSk::kForWrite)->appendInsert(block, L"door");
@@ -668,6 +705,15 @@ TEST_F(SceneExplorerTest, DeletingANestedPickTakesItFromItsSubEntityOrBlock)
   groupItem = expandPath({"Models", "Model<Model>", "Entity<left>", "SubEntity<0>"});
   ASSERT_NE(groupItem, nullptr);
   EXPECT_EQ(childTexts(groupItem), QStringList{"Polyline"});
+
+  // A geometry picked inside the insert is taken from the block's entity that holds it.
+  QTreeWidgetItem* leafItem = expandPath({"Blocks", "Block<Door>", "Entity<leaf>"});
+  ASSERT_EQ(childTexts(leafItem), (QStringList{"Polyline", "Polyline"}));
+  pickAt(HxSkSelectionOptions::kGeometry, insert, HxSkSubItemPath{{leaf, insert}, {panel}, {}});
+  view->deleteSelectedSl(model);
+  EXPECT_TRUE(panel.openObject().isNull());
+  EXPECT_EQ(leaf.openObject()->getGeometryDataList(), std::vector<HxSkGeometryDataId>{handle});
+  EXPECT_EQ(childTexts(leafItem), QStringList{"Polyline"});
 
   QTreeWidgetItem* blockItem = expandPath({"Blocks", "Block<Door>"});
   ASSERT_EQ(childTexts(blockItem), (QStringList{"Entity<leaf>", "Entity<frame>"}));
@@ -819,6 +865,32 @@ TEST_F(SceneExplorerTest, APickAfterTheTreeWasEmptiedFindsNothing)
   view->selectSl(pick, false, true, model);
   EXPECT_EQ(shown.count(), 0);
   EXPECT_EQ(explorer->topLevelItemCount(), 0);
+}
+
+// The view outlives the explorer that empties: it keeps none of the items that went, so that
+// the next explorer it drives (on a return to its file) deselects nothing that is gone.
+TEST_F(SceneExplorerTest, EmptyingTheTreeLeavesTheViewNoItemsOfIt)
+{
+  buildSquares();
+  HxSkUIBaseView* view = openView();
+  showIn(view);
+  explorer->setCurrentItem(expandPath({"Models", "Model<Model>", "Entity<left>"}));
+  ASSERT_EQ(view->explorerSelection().size(), 1);
+  explorer->setEmpty();
+  EXPECT_TRUE(view->explorerSelection().isEmpty());
+  EXPECT_TRUE(explorer->isEmpty());
+  {
+    HxSkUILumisteObjectExplorer next;
+    next.setActiveView(view);
+    EXPECT_TRUE(next.fill(database));
+    EXPECT_TRUE(view->explorerSelection().isEmpty());
+    QTreeWidgetItem* models = childNamed(next.rootItem(), "Models");
+    ASSERT_NE(models, nullptr);
+    models->setExpanded(true);
+    next.setCurrentItem(childNamed(models, "Model<Model>"));
+    ASSERT_EQ(view->explorerSelection().size(), 1);
+  }
+  EXPECT_TRUE(view->explorerSelection().isEmpty()) << "nor of a tree that was destroyed";
 }
 
 TEST_F(SceneExplorerTest, EmptyingTheTreeTellsTheViewNoRowChanges)
