@@ -68,7 +68,10 @@ public:
   };
 
   bool isHiddenInTree() const { return false; }
-  bool showsChildrenInPlace() const { return false; }
+  // A node that stands for no object of its own (a layer of the source's hierarchy) can ask
+  // to have no item: its children then appear under its parent's.
+  bool showsChildrenInPlace() const { return m_childrenInPlace; }
+  void setShowsChildrenInPlace(bool inPlace) { m_childrenInPlace = inPlace; }
   bool alwaysGroupsChildren() const { return m_grouping == kAlwaysGroup; }
   bool groupsSeveralChildren() const { return m_grouping == kGroupSeveral; }
   void setChildGrouping(ChildGrouping grouping) { m_grouping = std::uint8_t(grouping); }
@@ -80,6 +83,7 @@ private:
   NodeCaption m_caption;
   std::uint8_t m_kind;
   std::uint8_t m_grouping = kNoGrouping;
+  bool m_childrenInPlace = false;
   std::vector<HxRxModelTreeBaseNodePtr> m_children;
   // Almost every node has one parent: it is kept in place, any others apart.
   std::weak_ptr<HxRxModelTreeBaseNode> m_parent;

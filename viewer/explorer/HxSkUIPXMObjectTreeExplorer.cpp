@@ -356,6 +356,15 @@ QTreeWidgetItem* HxSkUIPXMObjectTreeExplorer::getGroupingItem(QMap<QString, QTre
   return group;
 }
 
+// The node gets no item of its own: its children are made under the item, as if they were
+// the item's own.
+void HxSkUIPXMObjectTreeExplorer::placeChildrenUnder(const HxRxModelTreeBaseNodePtr& node, QTreeWidgetItem* item)
+{
+  if (HxSkTreeItemData* data = itemData(item))
+    data->m_childrenAdded = false;
+  expandNode(node, item);
+}
+
 void HxSkUIPXMObjectTreeExplorer::expandNode(const HxRxModelTreeBaseNodePtr& node, QTreeWidgetItem* item)
 {
   HxSkTreeItemData* data = itemData(item);
@@ -397,6 +406,10 @@ void HxSkUIPXMObjectTreeExplorer::expandNode(const HxRxModelTreeBaseNodePtr& nod
       if (const auto drawn = std::dynamic_pointer_cast<HxSkPXMTreeNode>(child);
           drawn && isParentsHasBlockReferenceNode(*drawn, activeGsView()))
         continue;
+      if (child->showsChildrenInPlace()) {
+        placeChildrenUnder(child, item);
+        continue;
+      }
       const QString className = grouping ? getClassNameProperty(child->properties()) : QString();
       if (className.isEmpty() || !std::dynamic_pointer_cast<HxSkPXMTreeNode>(child)) {
         inheritMark(processNode(child, item));

@@ -119,6 +119,7 @@ private:
   unsigned calculateChildsCount(const HxRxModelTreeBaseNodePtr& node);
   QTreeWidgetItem* processNode(const HxRxModelTreeBaseNodePtr& node, QTreeWidgetItem* parent);
   void expandNode(const HxRxModelTreeBaseNodePtr& node, QTreeWidgetItem* item);
+  void placeChildrenUnder(const HxRxModelTreeBaseNodePtr& node, QTreeWidgetItem* item);
   // The grouping item of the class under the parent, made on first use.
   QTreeWidgetItem* getGroupingItem(QMap<QString, QTreeWidgetItem*>& groups, QTreeWidgetItem* parent,
                                    const QString& className);

@@ -550,6 +550,39 @@ TEST_F(ModelTreeExplorerTest, ChildrenAreGroupedByClassWhenTheNodeAsks)
   EXPECT_EQ(explorer->currentItem()->text(0), "Door");
 }
 
+TEST_F(ModelTreeExplorerTest, ANodeThatShowsItsChildrenInPlaceGetsNoItemOfItsOwn)
+{
+  database = hxSkGetFactory().createDatabase();
+  auto db = database.openObject(HxSk::kForWrite);
+  auto model = db->createModel(L"Model").openObject(HxSk::kForWrite);
+  auto root = HxSkPXMTreeNode::create(L"file", HxRxModelTreeBaseNode::kDatabase);
+  auto building = HxSkPXMTreeNode::create(L"Building", HxRxModelTreeBaseNode::kEntity);
+  auto layer = HxSkPXMTreeNode::create(L"Layer", HxRxModelTreeBaseNode::kEntity);
+  layer->setShowsChildrenInPlace(true);
+  root->addChild(building);
+  building->addChild(layer);
+  for (const wchar_t* name : {L"Wall", L"Door"}) {
+    const HxSkEntityId e = model->appendEntity(name);
+    e.openObject(HxSk::kForWrite)->appendShell({{0, 0, 0}, {1, 0, 0}, {1, 1, 0}}, {3, 0, 1, 2});
+    auto node = HxSkPXMTreeNode::create(name, HxRxModelTreeBaseNode::kEntity);
+    node->linkEntity(e);
+    layer->addChild(node);
+  }
+  db->addPXMTreeStorage(L"", HxRxModelTree::create(root));
+  show();
+  ASSERT_TRUE(explorer->fill(database));
+
+  QTreeWidgetItem* buildingItem = childStartingWith(explorer->topLevelItem(0), "Building");
+  ASSERT_NE(buildingItem, nullptr);
+  buildingItem->setExpanded(true);
+  buildingItem->setExpanded(false);
+  buildingItem->setExpanded(true);
+  QStringList shown;
+  for (int i = 0; i < buildingItem->childCount(); ++i)
+    shown << buildingItem->child(i)->text(0);
+  EXPECT_EQ(shown, QStringList({"Wall", "Door"})) << "the layer's children stand under the building, once";
+}
+
 TEST_F(ModelTreeExplorerTest, GeometryForOneKindOfRenderModeFollowsTheViews)
 {
   buildTree();
