@@ -4,6 +4,7 @@
 
 #include "HxSrFloatBits.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -313,6 +314,9 @@ bool HxSrVisScShadersBuilder::openLoop(const Op*& it, ForNestLevel* level, std::
   // Usage mode walks the body once, straight through, to reach every mark in it.
   if (m_mode & kNoLoops)
     return true;
+  // A negative count (a parser's value or a register) runs the body no time: the counter
+  // would never meet the end.
+  count = std::max(count, 0);
   ForNestLevel inner{down ? count : -1, down ? -1 : count, level ? level->depth + 1 : 0, level};
   it += bodyLength + 1; // onto the loop end, which starts the first round
   return buildLevel(it, &inner);
