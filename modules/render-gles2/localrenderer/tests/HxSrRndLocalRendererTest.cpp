@@ -1697,3 +1697,18 @@ TEST_F(Fixture, PickingHonoursAViewportsClipBoundary)
 }
 
 } // namespace
+
+TEST_F(Fixture, RenditionHostCarriesOneReferenceToItsRendition)
+{
+  EXPECT_EQ(module->createRenditionHost(nullptr), nullptr);
+  HxRenderHarnessRenditionClient renditionClient(module.get());
+  HxSmartPtr<HxSrVisRendition> rendition = module->createRendition(&renditionClient);
+  ASSERT_TRUE(rendition);
+  const long before = rendition->numRefs();
+  HxSrRndLocalRenditionHost* host = module->createRenditionHost(rendition.get());
+  ASSERT_NE(host, nullptr);
+  EXPECT_EQ(host->rendition(), rendition.get());
+  EXPECT_EQ(rendition->numRefs(), before + 1);
+  host->rendition()->release();
+  EXPECT_EQ(rendition->numRefs(), before);
+}
