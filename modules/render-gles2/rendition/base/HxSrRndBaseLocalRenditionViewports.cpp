@@ -177,7 +177,11 @@ void HxSrRndBaseLocalRendition::onViewportBackgroundChanged(
   ViewportRec* viewport = findViewport(id);
   if (!viewport)
     return;
-  viewport->background = background;
+  // The reader lets go of what it holds for the background it drew (buffer objects, cached
+  // lines), which would otherwise outlive the stream.
+  finalizeStream(viewport->background.get());
+  if (viewport->background != background)
+    viewport->background = background;
   invalidateOverlays(id, viewport);
 }
 
