@@ -256,6 +256,22 @@ TEST(HxSrVisScShadersBuilder, MessagesWithoutAHandlerAreIgnored)
   EXPECT_EQ(result.source, "A");
 }
 
+// Ops that would jump backwards (a parser's broken definitions) stop the build with an error
+// instead of running for ever or off the ops.
+TEST(HxSrVisScShadersBuilder, BackwardJumpsOutsideALoopBodyAreRefused)
+{
+  const std::vector<std::vector<Op>> streams = {
+      {{kOpEmit, kA, 0}, {kOpIfOption, 0, -2}},
+      {{kOpRegSet, kIntReg, 1}, {kOpIfReg, kIntReg + 1, -1}},
+      {{kOpForValue, 0, 0}, {kOpLoopEnd, 0, -1}},                   // back onto the loop op itself
+      {{kOpForValue, 0, 1}, {kOpEmit, kA, 0}, {kOpLoopEnd, 0, -5}}, // before the stream
+      {{kOpForValue, 0, 1}, {kOpEmit, kA, 0}, {kOpLoopEnd, 0, 1}},  // forward out of the loop
+      {{kOpForValue, 0, -1}, {kOpEmit, kA, 0}},
+  };
+  for (std::size_t i = 0; i < streams.size(); ++i)
+    EXPECT_THROW(run(streams[i]), HxError_InvalidIndex) << "stream " << i;
+}
+
 // The sparse store reads zero where nothing was written, keeps what was written when it widens,
 // and grows only as far as the highest index asks.
 TEST(HxSrVisScDynamicRegisters, UntouchedIsZeroAndWideningKeepsTheEntries)
