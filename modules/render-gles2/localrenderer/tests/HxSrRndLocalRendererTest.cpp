@@ -1712,3 +1712,17 @@ TEST_F(Fixture, RenditionHostCarriesOneReferenceToItsRendition)
   host->rendition()->release();
   EXPECT_EQ(rendition->numRefs(), before);
 }
+
+TEST_F(Fixture, AViewerUpdatedWithoutARenderClientDrawsNothingAndStaysUsable)
+{
+  HxRenderHarnessRenditionClient side(module.get());
+  HxSmartPtr<HxSrRndLocalViewer> viewer = module->createLocalViewer(&side, nullptr);
+  ASSERT_TRUE(viewer);
+  viewer->rendition()->onViewportAdded(1, HxSrVisViewportDef());
+  viewer->update(nullptr);
+  EXPECT_FALSE(viewer->rendition()->isWithinDeviceUpdate());
+  EXPECT_FALSE(viewer->rendition()->isContextCreated());
+  HxRenderHarnessClient client(64, 64);
+  viewer->update(&client);
+  EXPECT_TRUE(viewer->rendition()->isContextCreated()) << "a later update with a client draws as before";
+}
