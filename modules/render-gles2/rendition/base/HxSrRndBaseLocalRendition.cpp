@@ -125,7 +125,9 @@ void HxSrRndBaseLocalRendition::processContextData(bool push)
 
 void HxSrRndBaseLocalRendition::makeCurrentContext(HxSrVisRenderClient* client)
 {
-  if (client != m_processingDevice || !client || !m_localContext)
+  // Outside an update the processing device is null, and a null client (the renderer version
+  // check) makes the context current then.
+  if (client != m_processingDevice || !m_localContext)
     return;
   if (m_renditionFlags & kContextPushed)
     m_localContext->popCurrentContext();
@@ -138,7 +140,7 @@ void HxSrRndBaseLocalRendition::makeCurrentContext(HxSrVisRenderClient* client)
 
 void HxSrRndBaseLocalRendition::finalizeCurrentContext(HxSrVisRenderClient* client)
 {
-  if (client != m_processingDevice || !client || !m_localContext || !(m_renditionFlags & kContextPushed))
+  if (client != m_processingDevice || !m_localContext || !(m_renditionFlags & kContextPushed))
     return;
   m_localContext->popCurrentContext();
   m_renditionFlags &= ~kContextPushed;
