@@ -31,7 +31,7 @@ struct HxSrVisViewParamsDef {
 
 struct HxSrVisViewportDef {
   uint16_t flags = 0;
-  uint64_t viewportId = 0;
+  uint64_t viewportId = 0; // the viewport this one is placed in (0: none)
   // Normalized corners (x1, y1, x2, y2) of the viewport on the surface, 0 to 1.
   double corners[4] = {0.0, 0.0, 1.0, 1.0};
 };

@@ -975,7 +975,7 @@ std::uint8_t HxSrRndNoGLLocalRendition::metafileChangeMetafile(const HxBaseMetaf
   return std::uint8_t(mfChangeMetafile(part, currentMarker, state, keepStyle));
 }
 
-void HxSrRndNoGLLocalRendition::finalizeStream(HxSrVisMetafileContainer* container)
+void HxSrRndNoGLLocalRendition::finalizeStream(HxSrVisFlatMetafileContainer* container)
 {
   if (!container)
     return;

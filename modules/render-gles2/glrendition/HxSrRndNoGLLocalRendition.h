@@ -257,7 +257,7 @@ protected:
   void presentHeldHighlightingPass(OverlayPresentationContext& context, OverlayRef* ref, const HxGsDCRect& rect);
   // Clears the depth inside `area` (GL window coordinates, lower left to upper right).
   void clearDepthInside(const HxGsDCRect& area);
-  void finalizeStream(HxSrVisMetafileContainer* container) override;
+  void finalizeStream(HxSrVisFlatMetafileContainer* container) override;
   void finalizeTextureRec(std::uint64_t id, TextureRec* record) override;
   void invalidateSelectionTexture(std::uint64_t viewportId) override;
   void presentMetafile(HxSrVisMetafileContainer* container, bool topLevel, bool highlighted, bool withMarkers) override;

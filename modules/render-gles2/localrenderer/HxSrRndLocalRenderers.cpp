@@ -9,12 +9,13 @@ template <class Impl, class Face>
 HxSmartPtr<Face> createOver(HxSrRndLocalRenderModule& module, HxSrRndLocalRenditionClient* client,
                             HxSrRndLocalRenditionHost* host)
 {
-  HxSmartPtr<HxSrVisRendition> made;
+  HxSmartPtr<HxSrVisRendition> hostReference; // the reference a made host carries
   if (!host) {
-    made = module.createRendition(client);
+    HxSmartPtr<HxSrVisRendition> made = module.createRendition(client);
     host = made ? module.createRenditionHost(made.get()) : nullptr;
     if (!host)
       return HxSmartPtr<Face>();
+    hostReference.attach(host->rendition());
   }
   HxSmartPtr<Impl> renderer = HxRxObjectImpl<Impl>::createObject();
   renderer->setupRenditionHost(host); // the renderer holds its own reference to the host

@@ -12,9 +12,14 @@ HxSmartPtr<HxSrVisRendition> HxSrGL2ModuleObject::createRendition(HxSrRndLocalRe
   return HxSmartPtr<HxSrVisRendition>(rendition.get());
 }
 
+// The host carries one reference to its rendition, which the caller gives back through
+// host->rendition()->release().
 HxSrRndLocalRenditionHost* HxSrGL2ModuleObject::createRenditionHost(HxSrVisRendition* rendition)
 {
-  return dynamic_cast<HxSrRndNoGLLocalRendition*>(rendition);
+  HxSrRndLocalRenditionHost* host = dynamic_cast<HxSrRndNoGLLocalRendition*>(rendition);
+  if (host)
+    host->rendition()->addRef();
+  return host;
 }
 
 HxSmartPtr<HxSrRndLocalRenderer> HxSrGL2ModuleObject::createLocalRenderer(HxSrRndLocalRenditionClient* client,

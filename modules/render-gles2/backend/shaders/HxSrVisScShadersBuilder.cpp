@@ -4,6 +4,7 @@
 
 #include "HxSrFloatBits.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -210,7 +211,7 @@ bool HxSrVisScShadersBuilder::execute(const Op*& it, ForNestLevel* level, bool& 
   case kOpIfNotOption:
     markOption(op.x);
     if (option(op.x) != (op.code == kOpIfOption))
-      it += op.y;
+      skip(it, op.y);
     break;
   case kOpForValue:
   case kOpForValueDown: markValue(op.x); return openLoop(it, level, valueCount(op.x), op.code == kOpForValueDown, op.y);
@@ -220,10 +221,15 @@ bool HxSrVisScShadersBuilder::execute(const Op*& it, ForNestLevel* level, bool& 
     if ((m_mode & kNoLoops) || !level)
       break;
     level->counter += op.x == 0 ? 1 : -1;
-    if (level->counter == level->end || op.y == 0) // an empty body has nothing to repeat
+    if (level->counter == level->end || op.y == 0) { // an empty body has nothing to repeat
       loopDone = true;
-    else
-      it += op.y;
+    } else {
+      // A jump anywhere but back to the body (a parser's broken definition) would run
+      // forever or outside the ops.
+      if (it + op.y != level->bodyStart)
+        throw HxError_InvalidIndex();
+      it = level->bodyStart;
+    }
     break;
   case kOpRegSet: regSet(op.x, op.y); break;
   case kOpRegAdd:
@@ -236,7 +242,7 @@ bool HxSrVisScShadersBuilder::execute(const Op*& it, ForNestLevel* level, bool& 
   case kOpIfReg:
   case kOpIfNotReg:
     if ((regGetInt(op.x) != 0) != (op.code == kOpIfReg))
-      it += op.y;
+      skip(it, op.y);
     break;
   case kOpLoadConst: m_operand = {std::int16_t(op.x), op.y}; break;
   case kOpLoadOption:
@@ -267,19 +273,19 @@ bool HxSrVisScShadersBuilder::execute(const Op*& it, ForNestLevel* level, bool& 
     markOption(op.x);
     const Scalar left = Scalar::ofInt(option(op.x) ? 1 : 0);
     if (compare(left, m_operand) != (op.code == kOpIfOptionCmp))
-      it += op.y;
+      skip(it, op.y);
     break;
   }
   case kOpIfValueCmp:
   case kOpIfNotValueCmp:
     markValue(op.x);
     if (compare(valueScalar(op.x), m_operand) != (op.code == kOpIfValueCmp))
-      it += op.y;
+      skip(it, op.y);
     break;
   case kOpIfRegCmp:
   case kOpIfNotRegCmp:
     if (compare(regScalar(op.x), m_operand) != (op.code == kOpIfRegCmp))
-      it += op.y;
+      skip(it, op.y);
     break;
   case kOpRegAppend:
     m_registers.textForAppend(op.x) += op.y == -1 ? format(operandScalar(m_operand)) : textOf(op.y);
@@ -313,9 +319,22 @@ bool HxSrVisScShadersBuilder::openLoop(const Op*& it, ForNestLevel* level, std::
   // Usage mode walks the body once, straight through, to reach every mark in it.
   if (m_mode & kNoLoops)
     return true;
-  ForNestLevel inner{down ? count : -1, down ? -1 : count, level ? level->depth + 1 : 0, level};
+  // A negative count (a parser's value or a register) runs the body no time: the counter
+  // would never meet the end.
+  count = std::max(count, 0);
+  if (bodyLength < 0)
+    throw HxError_InvalidIndex();
+  ForNestLevel inner{down ? count : -1, down ? -1 : count, level ? level->depth + 1 : 0, level, it + 1};
   it += bodyLength + 1; // onto the loop end, which starts the first round
   return buildLevel(it, &inner);
+}
+
+// Ops are skipped forward only: a negative count would come back to the same op for ever.
+void HxSrVisScShadersBuilder::skip(const Op*& it, std::int32_t count)
+{
+  if (count < 0)
+    throw HxError_InvalidIndex();
+  it += count;
 }
 
 bool HxSrVisScShadersBuilder::message(const Op& op, bool error)

@@ -43,6 +43,7 @@ private:
     std::int32_t end;
     int depth;
     ForNestLevel* parent;
+    const HxSrVisScOps::Op* bodyStart; // where the loop end jumps back to
   };
   // A comparable or printable quantity: the class decides which member holds it.
   struct Scalar
@@ -61,6 +62,7 @@ private:
   bool openLoop(const HxSrVisScOps::Op*& it, ForNestLevel* level, std::int32_t count, bool down,
                 std::int32_t bodyLength);
   bool message(const HxSrVisScOps::Op& op, bool error);
+  static void skip(const HxSrVisScOps::Op*& it, std::int32_t count);
 
   void markOption(std::uint32_t option);
   void markValue(std::uint32_t value);

@@ -13,9 +13,17 @@ using namespace HxSrVisScOps;
 namespace {
 
 const HxSrVisScFragment kFragments[] = {
-  {"A", 1}, {"B", 1}, {"[", 1}, {"]", 1}, {"broken", 6}, {"", 0}, {nullptr, 0},
+    {"A", 1}, {"B", 1}, {"[", 1}, {"]", 1}, {"broken", 6}, {"", 0}, {nullptr, 0},
 };
-enum Fragment { kA, kB, kOpen, kClose, kMessage, kEmpty };
+enum Fragment
+{
+  kA,
+  kB,
+  kOpen,
+  kClose,
+  kMessage,
+  kEmpty
+};
 
 // Three values: an integer, a float and a text.
 class Values : public HxSrVisScValuesAccess
@@ -54,7 +62,7 @@ struct BuildResult
 };
 
 BuildResult run(std::vector<Op> ops, unsigned mode = kSourceMode, std::uint64_t options = 0, Values values = Values(),
-        Handler* handler = nullptr)
+                Handler* handler = nullptr)
 {
   ops.push_back({kOpEnd, 0, 0});
   HxSrVisScShadersBuilder builder(options, values, kFragments, handler);
@@ -86,8 +94,7 @@ struct SourceCase
 };
 
 class BuilderSourceTest : public ::testing::TestWithParam<SourceCase>
-{
-};
+{};
 
 TEST_P(BuilderSourceTest, BuildsTheExpectedText)
 {
@@ -98,57 +105,100 @@ TEST_P(BuilderSourceTest, BuildsTheExpectedText)
 }
 
 INSTANTIATE_TEST_SUITE_P(
-  Ops, BuilderSourceTest,
-  ::testing::Values(
-    SourceCase{"IfOptionSkipsWhenClear", {{kOpIfOption, 3, 1}, {kOpEmit, kA, 0}, {kOpEmit, kB, 0}}, 0, "B"},
-    SourceCase{"IfOptionRunsWhenSet", {{kOpIfOption, 3, 1}, {kOpEmit, kA, 0}, {kOpEmit, kB, 0}}, 8, "AB"},
-    SourceCase{"IfNotOption", {{kOpIfNotOption, 0, 1}, {kOpEmit, kA, 0}}, 1, ""},
-    SourceCase{"LoopCountsUp", {{kOpForValue, 0, 1}, {kOpEmitLoop, 0, 0}, {kOpLoopEnd, 0, -1}}, 0, "01"},
-    SourceCase{"LoopCountsDown", {{kOpForValueDown, 0, 1}, {kOpEmitLoop, 0, 0}, {kOpLoopEnd, 1, -1}}, 0, "10"},
-    SourceCase{"NestedLoopsName Their Depths",
-               {{kOpForValue, 0, 6}, {kOpEmit, kOpen, 0}, {kOpForValue, 0, 2}, {kOpEmitLoop, 0, 0},
-                {kOpEmitLoop, 1, 0}, {kOpLoopEnd, 0, -2}, {kOpEmit, kClose, 0}, {kOpLoopEnd, 0, -6}},
-               0, "[0001][1011]"},
-    SourceCase{"LoopOverZeroRegisterRunsNoTime", {{kOpForReg, kIntReg, 1}, {kOpEmit, kA, 0}, {kOpLoopEnd, 0, -1}}, 0, ""},
-    SourceCase{"FloatRegisterInFixedNotation", {{kOpRegSet, kFloatReg, bitsOf(1.25f)}, {kOpEmitReg, kFloatReg, 0}}, 0,
-               "1.25000000"},
-    SourceCase{"IntegerRegisterInDecimal", {{kOpRegSet, kIntReg, -42}, {kOpEmitReg, kIntReg, 0}}, 0, "-42"},
-    SourceCase{"TextRegisterFromFragmentAndEmpty",
-               {{kOpRegSet, kTextReg, kA}, {kOpEmitReg, kTextReg, 0}, {kOpRegSet, kTextReg, kEmptyText},
-                {kOpEmitReg, kTextReg, 0}},
-               0, "A"},
-    SourceCase{"AppendOperandToTextRegister",
-               {{kOpLoadConst, typeCode(kInt, kEqual), 12}, {kOpRegAppend, kTextReg, -1}, {kOpRegAppend, kTextReg, kB},
-                {kOpEmitReg, kTextReg, 0}},
-               0, "12B"},
-    SourceCase{"EmitValuesByType", {{kOpEmitValue, 0, 0}, {kOpEmitValue, 1, 0}, {kOpEmitValue, 2, 0}}, 0,
-               "20.500000007"},
-    SourceCase{"IntegerMath",
-               {{kOpRegSet, kIntReg, 3}, {kOpLoadConst, typeCode(kInt, kEqual), 4}, {kOpRegMath, kIntReg, 11},
-                {kOpEmitReg, kIntReg, 0}},
-               0, "81"},
-    SourceCase{"FloatOperandOnIntegerRegisterTruncates",
-               {{kOpRegSet, kIntReg, 7}, {kOpLoadConst, typeCode(kFloat, kEqual), bitsOf(0.5f)},
-                {kOpRegMath, kIntReg, 8}, {kOpEmitReg, kIntReg, 0}},
-               0, "3"},
-    SourceCase{"TextOperandParsedForFloatRegister",
-               {{kOpRegSet, kFloatReg, bitsOf(9.0f)}, {kOpLoadValue, 2, typeCode(kText, kEqual)},
-                {kOpRegMath, kFloatReg, 7}, {kOpEmitReg, kFloatReg, 0}},
-               0, "2.00000000"},
-    SourceCase{"DivisionByZeroGivesZero",
-               {{kOpRegSet, kIntReg, 5}, {kOpLoadConst, typeCode(kInt, kEqual), 0}, {kOpRegMath, kIntReg, 9},
-                {kOpEmitReg, kIntReg, 0}},
-               0, "0"},
-    SourceCase{"RegisterCompare",
-               {{kOpRegSet, kIntReg, 2}, {kOpLoadConst, typeCode(kInt, kGreater), 1}, {kOpIfRegCmp, kIntReg, 1},
-                {kOpEmit, kA, 0}, {kOpIfNotRegCmp, kIntReg, 1}, {kOpEmit, kB, 0}},
-               0, "A"},
-    SourceCase{"OpcodesAbove32ArePassedOver", {{40, 0, 0}, {kOpEmit, kA, 0}, {99, 1, 1}}, 0, "A"}),
-  [](const ::testing::TestParamInfo<SourceCase>& info) {
-    std::string name = info.param.name;
-    name.erase(std::remove(name.begin(), name.end(), ' '), name.end());
-    return name;
-  });
+    Ops, BuilderSourceTest,
+    ::testing::Values(
+        SourceCase{"IfOptionSkipsWhenClear", {{kOpIfOption, 3, 1}, {kOpEmit, kA, 0}, {kOpEmit, kB, 0}}, 0, "B"},
+        SourceCase{"IfOptionRunsWhenSet", {{kOpIfOption, 3, 1}, {kOpEmit, kA, 0}, {kOpEmit, kB, 0}}, 8, "AB"},
+        SourceCase{"IfNotOption", {{kOpIfNotOption, 0, 1}, {kOpEmit, kA, 0}}, 1, ""},
+        SourceCase{"LoopCountsUp", {{kOpForValue, 0, 1}, {kOpEmitLoop, 0, 0}, {kOpLoopEnd, 0, -1}}, 0, "01"},
+        SourceCase{"LoopCountsDown", {{kOpForValueDown, 0, 1}, {kOpEmitLoop, 0, 0}, {kOpLoopEnd, 1, -1}}, 0, "10"},
+        SourceCase{"NestedLoopsName Their Depths",
+                   {{kOpForValue, 0, 6},
+                    {kOpEmit, kOpen, 0},
+                    {kOpForValue, 0, 2},
+                    {kOpEmitLoop, 0, 0},
+                    {kOpEmitLoop, 1, 0},
+                    {kOpLoopEnd, 0, -2},
+                    {kOpEmit, kClose, 0},
+                    {kOpLoopEnd, 0, -6}},
+                   0,
+                   "[0001][1011]"},
+        SourceCase{
+            "LoopOverZeroRegisterRunsNoTime", {{kOpForReg, kIntReg, 1}, {kOpEmit, kA, 0}, {kOpLoopEnd, 0, -1}}, 0, ""},
+        SourceCase{"LoopOverNegativeCountRunsNoTime",
+                   {{kOpRegSet, kIntReg, -3},
+                    {kOpForReg, kIntReg, 1},
+                    {kOpEmit, kA, 0},
+                    {kOpLoopEnd, 0, -1},
+                    {kOpForRegDown, kIntReg, 1},
+                    {kOpEmit, kB, 0},
+                    {kOpLoopEnd, 1, -1}},
+                   0,
+                   ""},
+        SourceCase{"FloatRegisterInFixedNotation",
+                   {{kOpRegSet, kFloatReg, bitsOf(1.25f)}, {kOpEmitReg, kFloatReg, 0}},
+                   0,
+                   "1.25000000"},
+        SourceCase{"IntegerRegisterInDecimal", {{kOpRegSet, kIntReg, -42}, {kOpEmitReg, kIntReg, 0}}, 0, "-42"},
+        SourceCase{"TextRegisterFromFragmentAndEmpty",
+                   {{kOpRegSet, kTextReg, kA},
+                    {kOpEmitReg, kTextReg, 0},
+                    {kOpRegSet, kTextReg, kEmptyText},
+                    {kOpEmitReg, kTextReg, 0}},
+                   0,
+                   "A"},
+        SourceCase{"AppendOperandToTextRegister",
+                   {{kOpLoadConst, typeCode(kInt, kEqual), 12},
+                    {kOpRegAppend, kTextReg, -1},
+                    {kOpRegAppend, kTextReg, kB},
+                    {kOpEmitReg, kTextReg, 0}},
+                   0,
+                   "12B"},
+        SourceCase{
+            "EmitValuesByType", {{kOpEmitValue, 0, 0}, {kOpEmitValue, 1, 0}, {kOpEmitValue, 2, 0}}, 0, "20.500000007"},
+        SourceCase{"IntegerMath",
+                   {{kOpRegSet, kIntReg, 3},
+                    {kOpLoadConst, typeCode(kInt, kEqual), 4},
+                    {kOpRegMath, kIntReg, 11},
+                    {kOpEmitReg, kIntReg, 0}},
+                   0,
+                   "81"},
+        SourceCase{"FloatOperandOnIntegerRegisterTruncates",
+                   {{kOpRegSet, kIntReg, 7},
+                    {kOpLoadConst, typeCode(kFloat, kEqual), bitsOf(0.5f)},
+                    {kOpRegMath, kIntReg, 8},
+                    {kOpEmitReg, kIntReg, 0}},
+                   0,
+                   "3"},
+        SourceCase{"TextOperandParsedForFloatRegister",
+                   {{kOpRegSet, kFloatReg, bitsOf(9.0f)},
+                    {kOpLoadValue, 2, typeCode(kText, kEqual)},
+                    {kOpRegMath, kFloatReg, 7},
+                    {kOpEmitReg, kFloatReg, 0}},
+                   0,
+                   "2.00000000"},
+        SourceCase{"DivisionByZeroGivesZero",
+                   {{kOpRegSet, kIntReg, 5},
+                    {kOpLoadConst, typeCode(kInt, kEqual), 0},
+                    {kOpRegMath, kIntReg, 9},
+                    {kOpEmitReg, kIntReg, 0}},
+                   0,
+                   "0"},
+        SourceCase{"RegisterCompare",
+                   {{kOpRegSet, kIntReg, 2},
+                    {kOpLoadConst, typeCode(kInt, kGreater), 1},
+                    {kOpIfRegCmp, kIntReg, 1},
+                    {kOpEmit, kA, 0},
+                    {kOpIfNotRegCmp, kIntReg, 1},
+                    {kOpEmit, kB, 0}},
+                   0,
+                   "A"},
+        SourceCase{"OpcodesAbove32ArePassedOver", {{40, 0, 0}, {kOpEmit, kA, 0}, {99, 1, 1}}, 0, "A"}),
+    [](const ::testing::TestParamInfo<SourceCase>& info) {
+      std::string name = info.param.name;
+      name.erase(std::remove(name.begin(), name.end(), ' '), name.end());
+      return name;
+    });
 
 TEST(HxSrVisScShadersBuilder, UsageModeWalksLoopBodiesOnceEvenForZeroCounts)
 {
@@ -167,13 +217,17 @@ TEST(HxSrVisScShadersBuilder, UsageModeWalksLoopBodiesOnceEvenForZeroCounts)
 
 TEST(HxSrVisScShadersBuilder, FloatEqualityHasATolerance)
 {
-  struct Case { float operand; bool equal; };
+  struct Case
+  {
+    float operand;
+    bool equal;
+  };
   for (const Case c : {Case{0.001f + 5e-9f, true}, Case{0.001f + 2e-8f, false}, Case{0.001f - 2e-8f, false}}) {
     Values values;
     values.number = 0.001f;
-    const BuildResult result = run({{kOpLoadConst, typeCode(kFloat, kEqual), bitsOf(c.operand)}, {kOpIfValueCmp, 1, 1},
-                            {kOpEmit, kA, 0}},
-                           kSourceMode, 0, values);
+    const BuildResult result =
+        run({{kOpLoadConst, typeCode(kFloat, kEqual), bitsOf(c.operand)}, {kOpIfValueCmp, 1, 1}, {kOpEmit, kA, 0}},
+            kSourceMode, 0, values);
     EXPECT_EQ(result.source == "A", c.equal) << c.operand;
   }
 }
@@ -182,9 +236,12 @@ TEST(HxSrVisScShadersBuilder, ErrorsStopTheBuildInBothModesAndWarningsDoNot)
 {
   for (unsigned mode : {unsigned(kSourceMode), unsigned(kUsageMode)}) {
     Handler handler;
-    const BuildResult result = run({{kOpWarning, kMessage, 1}, {kOpIfOption, 2, 0}, {kOpEmit, kA, 0}, {kOpError, kMessage, 2},
-                            {kOpIfOption, 9, 0}},
-                           mode, 0, Values(), &handler);
+    const BuildResult result = run({{kOpWarning, kMessage, 1},
+                                    {kOpIfOption, 2, 0},
+                                    {kOpEmit, kA, 0},
+                                    {kOpError, kMessage, 2},
+                                    {kOpIfOption, 9, 0}},
+                                   mode, 0, Values(), &handler);
     EXPECT_FALSE(result.completed);
     EXPECT_EQ(result.source, "");
     EXPECT_EQ(handler.messages, (std::vector<std::string>{"broken", "broken"}));
@@ -197,6 +254,22 @@ TEST(HxSrVisScShadersBuilder, MessagesWithoutAHandlerAreIgnored)
   const BuildResult result = run({{kOpError, kMessage, 0}, {kOpEmit, kA, 0}});
   EXPECT_TRUE(result.completed);
   EXPECT_EQ(result.source, "A");
+}
+
+// Ops that would jump backwards (a parser's broken definitions) stop the build with an error
+// instead of running for ever or off the ops.
+TEST(HxSrVisScShadersBuilder, BackwardJumpsOutsideALoopBodyAreRefused)
+{
+  const std::vector<std::vector<Op>> streams = {
+      {{kOpEmit, kA, 0}, {kOpIfOption, 0, -2}},
+      {{kOpRegSet, kIntReg, 1}, {kOpIfReg, kIntReg + 1, -1}},
+      {{kOpForValue, 0, 0}, {kOpLoopEnd, 0, -1}},                   // back onto the loop op itself
+      {{kOpForValue, 0, 1}, {kOpEmit, kA, 0}, {kOpLoopEnd, 0, -5}}, // before the stream
+      {{kOpForValue, 0, 1}, {kOpEmit, kA, 0}, {kOpLoopEnd, 0, 1}},  // forward out of the loop
+      {{kOpForValue, 0, -1}, {kOpEmit, kA, 0}},
+  };
+  for (std::size_t i = 0; i < streams.size(); ++i)
+    EXPECT_THROW(run(streams[i]), HxError_InvalidIndex) << "stream " << i;
 }
 
 // The sparse store reads zero where nothing was written, keeps what was written when it widens,

@@ -1385,6 +1385,36 @@ TEST_F(GlRenditionTest, FadedMetafilesBlendTowardsTheBackground)
 
 namespace {
 
+// A background the device replaces gives back the buffer objects it was drawn from, as a
+// deleted metafile does.
+TEST_F(GlRenditionTest, AReplacedBackgroundGivesBackItsBufferObjects)
+{
+  client.defineProperty(L"VBOLevel", HxRxVariantValue(int(2)));
+  client.defineProperty(L"StaticVBOLimit", HxRxVariantValue(int(0)));
+  auto makeBackground = [] {
+    auto background = std::make_shared<HxSrVisFlatMetafileContainer>();
+    RecordWriter w(*background);
+    const auto v =
+        w.floats(HxSrVisArrayWrapper::kVertexes, {-1, -1, 0, 0, -1, 0, 0, 1, 0, -1, -1, 0, 0, 1, 0, -1, 1, 0});
+    w.color(0, 255, 0).enableArray(kArrVertexes, v).drawArrays(kPrimTriangles, 0, 6);
+    return background;
+  };
+  device.run("list 1 0\nmetafile- 20"); // the background alone fills its buffer
+  const auto first = makeBackground();
+  rendition->onViewportBackgroundChanged(1, first);
+  update();
+  const std::uint32_t name = first->array(0).bufferName();
+  ASSERT_NE(name, 0u) << "the background's vertices went into a buffer object";
+  const auto second = makeBackground();
+  rendition->onViewportBackgroundChanged(1, second);
+  EXPECT_EQ(first->array(0).bufferName(), 0u) << "the replaced background forgets its buffer";
+  EXPECT_EQ(rendition->pendingBuffers().size(), 1u) << "its buffer waits to be deleted";
+  update();
+  EXPECT_EQ(rendition->pendingBuffers().size(), 0u);
+  EXPECT_NE(second->array(0).bufferName(), 0u);
+  EXPECT_TRUE(near(probe(10, 50), kGreen)) << "the new background is drawn";
+}
+
 TEST_F(GlRenditionTest, TheViewportBackgroundIsDrawnBehindItsMetafiles)
 {
   auto background = std::make_shared<HxSrVisFlatMetafileContainer>();

@@ -19,6 +19,8 @@
 #include "tasks/HxSrRndSgTasksQueue.h"
 #include "writer/HxSrVisMutex.h"
 
+#include <EGL/egl.h>
+
 #include <algorithm>
 #include <chrono>
 #include <functional>
@@ -1697,3 +1699,50 @@ TEST_F(Fixture, PickingHonoursAViewportsClipBoundary)
 }
 
 } // namespace
+
+TEST_F(Fixture, RenditionHostCarriesOneReferenceToItsRendition)
+{
+  EXPECT_EQ(module->createRenditionHost(nullptr), nullptr);
+  HxRenderHarnessRenditionClient renditionClient(module.get());
+  HxSmartPtr<HxSrVisRendition> rendition = module->createRendition(&renditionClient);
+  ASSERT_TRUE(rendition);
+  const long before = rendition->numRefs();
+  HxSrRndLocalRenditionHost* host = module->createRenditionHost(rendition.get());
+  ASSERT_NE(host, nullptr);
+  EXPECT_EQ(host->rendition(), rendition.get());
+  EXPECT_EQ(rendition->numRefs(), before + 1);
+  host->rendition()->release();
+  EXPECT_EQ(rendition->numRefs(), before);
+}
+
+TEST_F(Fixture, AViewerUpdatedWithoutARenderClientDrawsNothingAndStaysUsable)
+{
+  HxRenderHarnessRenditionClient side(module.get());
+  HxSmartPtr<HxSrRndLocalViewer> viewer = module->createLocalViewer(&side, nullptr);
+  ASSERT_TRUE(viewer);
+  viewer->rendition()->onViewportAdded(1, HxSrVisViewportDef());
+  viewer->update(nullptr);
+  EXPECT_FALSE(viewer->rendition()->isWithinDeviceUpdate());
+  EXPECT_FALSE(viewer->rendition()->isContextCreated());
+  HxRenderHarnessClient client(64, 64);
+  viewer->update(&client);
+  EXPECT_TRUE(viewer->rendition()->isContextCreated()) << "a later update with a client draws as before";
+}
+
+// Outside an update the version check still reaches the rendition's own context: it is made
+// current for the check even when another one (or none) is current.
+TEST_F(Fixture, TheRendererVersionCheckMakesTheRenditionsContextCurrent)
+{
+  HxRenderHarnessRenditionClient side(module.get());
+  HxRenderHarnessClient client(16, 16);
+  HxSmartPtr<HxSrVisRendition> rendition = module->createRendition(&side);
+  ASSERT_TRUE(rendition);
+  rendition->onDeviceUpdateBegin(&client);
+  rendition->onDeviceUpdateEnd(&client, false);
+  ASSERT_TRUE(rendition->isContextCreated());
+  const EGLDisplay display = eglGetCurrentDisplay();
+  ASSERT_NE(display, EGL_NO_DISPLAY);
+  eglMakeCurrent(display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
+  EXPECT_EQ(module->checkRendererVersion(&client, 0, rendition.get()), 2);
+  dynamic_cast<HxSrRndBaseLocalRendition&>(*rendition).destroyContext();
+}

@@ -86,9 +86,11 @@ void HxSrRndBaseLocalRendition::createContext(HxSrVisRenderClient* client)
 {
   if (m_localContext) {
     m_localContext->updateContext(client);
-  } else {
+  } else if (client) {
+    // Without a render client there is no surface to make a context for: one made then
+    // would never be created later.
     m_localContext = m_localClient.createLocalContext(client);
-    if (!m_localContext && client)
+    if (!m_localContext)
       client->emitError("Can't create local context.");
   }
   LocalContextChanged(m_localContext.get());
@@ -123,7 +125,9 @@ void HxSrRndBaseLocalRendition::processContextData(bool push)
 
 void HxSrRndBaseLocalRendition::makeCurrentContext(HxSrVisRenderClient* client)
 {
-  if (client != m_processingDevice || !client || !m_localContext)
+  // Outside an update the processing device is null, and a null client (the renderer version
+  // check) makes the context current then.
+  if (client != m_processingDevice || !m_localContext)
     return;
   if (m_renditionFlags & kContextPushed)
     m_localContext->popCurrentContext();
@@ -136,7 +140,7 @@ void HxSrRndBaseLocalRendition::makeCurrentContext(HxSrVisRenderClient* client)
 
 void HxSrRndBaseLocalRendition::finalizeCurrentContext(HxSrVisRenderClient* client)
 {
-  if (client != m_processingDevice || !client || !m_localContext || !(m_renditionFlags & kContextPushed))
+  if (client != m_processingDevice || !m_localContext || !(m_renditionFlags & kContextPushed))
     return;
   m_localContext->popCurrentContext();
   m_renditionFlags &= ~kContextPushed;
@@ -207,24 +211,33 @@ void HxSrRndBaseLocalRendition::onDeviceUpdateBegin(HxSrVisRenderClient* client)
   createContext(client);
   initRenderProcCaps(client);
   beginDeviceProcessing(client);
+  // Without a render client there is nothing to read: the values in force stay.
+  if (client)
+    readDeviceProperties(*client);
+  initializeHighlightingStyles(client);
+  setSceneGraphManagingState(client, 1);
+}
+
+void HxSrRndBaseLocalRendition::readDeviceProperties(HxSrVisRenderClient& client)
+{
   int limit = 0;
-  if (client->readProperty(L"LightSourcesLimit", limit) && limit != m_lightsLimits.requested) {
+  if (client.readProperty(L"LightSourcesLimit", limit) && limit != m_lightsLimits.requested) {
     m_lightsLimits.requested = limit;
     m_lightsLimits.computed &= ~HxSrRndNumLightsLimits::kComputed;
   }
   bool single = false;
-  if (client->readProperty(L"SingleOverlayMutation", single))
+  if (client.readProperty(L"SingleOverlayMutation", single))
     m_renditionFlags = single ? m_renditionFlags | kSingleOverlayMutation : m_renditionFlags & ~kSingleOverlayMutation;
   unsigned long long options = 0;
-  if (client->readProperty(L"SceneGraphOptions", options) && options)
+  if (client.readProperty(L"SceneGraphOptions", options) && options)
     m_sceneGraph->setExternalSceneGraphOptions(
         *reinterpret_cast<const HxSrRndSgSceneGraphSettingsUI*>(uintptr_t(options)));
   if (renderConfig) {
     bool discard = false;
-    if (client->readProperty(L"DiscardBackFaces", discard))
+    if (client.readProperty(L"DiscardBackFaces", discard))
       renderConfig->discardBackFaces = discard ? 1 : 0;
     unsigned long long address = 0;
-    if (client->readProperty(L"ColorConverter", address) && address) {
+    if (client.readProperty(L"ColorConverter", address) && address) {
       auto* object = reinterpret_cast<HxRxObject*>(uintptr_t(address));
       auto* converter = dynamic_cast<HxColorConverterCallback*>(object);
       if (!converter)
@@ -237,18 +250,16 @@ void HxSrRndBaseLocalRendition::onDeviceUpdateBegin(HxSrVisRenderClient* client)
   }
   if (readerState) {
     uint16_t bit = HxSrRndReaderState::kRasterImageContentsHighlight;
-    readerState->displayFlags = client->rasterImageContentsHighlight() ? uint16_t(readerState->displayFlags | bit)
-                                                                       : uint16_t(readerState->displayFlags & ~bit);
+    readerState->displayFlags = client.rasterImageContentsHighlight() ? uint16_t(readerState->displayFlags | bit)
+                                                                      : uint16_t(readerState->displayFlags & ~bit);
   }
-  initializeHighlightingStyles(client);
-  setSceneGraphManagingState(client, 1);
 }
 
 void HxSrRndBaseLocalRendition::onDeviceUpdateEnd(HxSrVisRenderClient* client, bool render)
 {
   setSceneGraphManagingState(client, 2);
   if (render) {
-    if (client->outputWindowWidth() != m_outputWidth || client->outputWindowHeight() != m_outputHeight) {
+    if (client && (client->outputWindowWidth() != m_outputWidth || client->outputWindowHeight() != m_outputHeight)) {
       m_outputWidth = client->outputWindowWidth();
       m_outputHeight = client->outputWindowHeight();
     }

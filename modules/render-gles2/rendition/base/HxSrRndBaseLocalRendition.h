@@ -767,6 +767,8 @@ protected:
   void detachLightRef(ViewportRec* viewport, uint64_t lightId);
 
   void setSceneGraphManagingState(HxSrVisRenderClient* client, uint32_t state);
+  // The device properties an update begins with, read by name.
+  void readDeviceProperties(HxSrVisRenderClient& client);
   // Scene graphs: released with the references, streams detached before containers go.
   // At the rendition's end: its metafiles go with it, so the members of unions are not given
   // their data back, except streams the device still holds.

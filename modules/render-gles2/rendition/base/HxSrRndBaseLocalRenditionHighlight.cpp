@@ -83,7 +83,7 @@ void HxSrRndBaseLocalRendition::initializeHighlightingStyles(HxSrVisRenderClient
     if (i > 0 && !entry.activated)
       continue;
     HxSrVisSelectionStyle style = first;
-    if (i > 0)
+    if (i > 0 && client)
       client->getSelectionStyle(i, style);
     if (i == 0 && !reported)
       style = fallbackStyle(first);

@@ -58,7 +58,15 @@ void HxSrRndBaseLocalRendition::linkViewportCamera(ViewportRec& record)
   camera.attachShading(&record.shading);
   camera.attachClip(&record.cameraClip);
   camera.attachExtents(&record.extents);
-  if (!(m_renditionFlags & kOwnIdMode) || !(record.viewportFlags() & ViewportRec::kFollowsView))
+  if (!(m_renditionFlags & kOwnIdMode))
+    return;
+  // A viewport placed inside another follows that one's placement; naming itself places it
+  // nowhere.
+  const uint64_t parentId = record.def.viewportId;
+  if (parentId != 0 && parentId != record.viewportId)
+    if (ViewportRec* parent = findViewport(parentId))
+      camera.setParentCamera(&parent->camera);
+  if (!(record.viewportFlags() & ViewportRec::kFollowsView))
     return;
   for (auto it = m_viewports.rbegin(); it != m_viewports.rend(); ++it)
     if (((*it)->viewportFlags() & (ViewportRec::kSharesView | ViewportRec::kFollowsView)) == ViewportRec::kSharesView) {
@@ -177,7 +185,11 @@ void HxSrRndBaseLocalRendition::onViewportBackgroundChanged(
   ViewportRec* viewport = findViewport(id);
   if (!viewport)
     return;
-  viewport->background = background;
+  // The reader lets go of what it holds for the background it drew (buffer objects, cached
+  // lines), which would otherwise outlive the stream.
+  finalizeStream(viewport->background.get());
+  if (viewport->background != background)
+    viewport->background = background;
   invalidateOverlays(id, viewport);
 }
 

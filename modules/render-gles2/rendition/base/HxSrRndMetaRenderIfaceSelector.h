@@ -3,7 +3,7 @@
 // the reader, its render-state stack, its configuration and its state. All null until the
 // derived rendition points them at its reader; none is owned.
 
-class HxSrVisMetafileContainer;
+class HxSrVisFlatMetafileContainer;
 class HxSrRndMetafileReaderIface;
 class HxSrRndRenderStateManager;
 struct HxSrRndRenderConfig;
@@ -13,7 +13,7 @@ struct HxSrRndMetaRenderIfaceSelector
 {
   virtual ~HxSrRndMetaRenderIfaceSelector() = default;
   // Lets go of what the reader holds for a stream that goes away (a GL rendition's buffers).
-  virtual void finalizeStream(HxSrVisMetafileContainer* container) {}
+  virtual void finalizeStream(HxSrVisFlatMetafileContainer* container) {}
 
   HxSrRndRenderStateManager* renderStateManager = nullptr;
   HxSrRndRenderConfig* renderConfig = nullptr;

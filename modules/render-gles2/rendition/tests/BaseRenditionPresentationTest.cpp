@@ -336,6 +336,31 @@ TEST(BaseRenditionPresentation, OverlayReferencesStayInViewportDrawingOrder)
   EXPECT_EQ(r.rendition.syncOverlayWithViewport(20, nullptr, 4, nullptr), ref);
 }
 
+// With own ids a viewport placed inside another follows that one's camera; one that names
+// itself, or an unknown viewport, has no parent, and direct ids never link.
+TEST(BaseRenditionPresentation, AViewportPlacedInAnotherTakesItsCameraAsParent)
+{
+  for (const bool directIds : {false, true}) {
+    SCOPED_TRACE(directIds);
+    ScriptedRendition r(directIds);
+    const struct
+    {
+      uint64_t id, parent;
+    } added[] = {{10, 0}, {20, 10}, {30, 30}, {40, 99}};
+    for (const auto& a : added) {
+      HxSrVisViewportDef def;
+      def.viewportId = a.parent;
+      r.rendition.onViewportAdded(a.id, def);
+    }
+    const HxSrVisCamera* outer = &r.rendition.findViewport(10)->camera;
+    EXPECT_EQ(r.rendition.findViewport(20)->camera.parentCamera(), directIds ? nullptr : outer);
+    EXPECT_EQ(r.rendition.findViewport(30)->camera.parentCamera(), nullptr);
+    EXPECT_EQ(r.rendition.findViewport(40)->camera.parentCamera(), nullptr);
+    r.rendition.onViewportDeleted(10);
+    EXPECT_EQ(r.rendition.findViewport(20)->camera.parentCamera(), nullptr) << "the parent's camera is gone";
+  }
+}
+
 TEST(BaseRenditionPresentation, ReAddingAnOverlayKeepsThePresentationOrderSound)
 {
   ScriptedRendition r;

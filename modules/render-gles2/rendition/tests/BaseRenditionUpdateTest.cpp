@@ -34,6 +34,22 @@ TEST(BaseRenditionUpdate, PropertiesContextAndRenderFlag)
   EXPECT_FALSE(r.rendition.lightsLimits().isComputed());
 }
 
+// An update without a render client reads nothing and keeps what the last client said; the
+// frame is still presented.
+TEST(BaseRenditionUpdate, AnUpdateWithoutARenderClientKeepsWhatItHas)
+{
+  ScriptedRendition r;
+  r.client.defineProperty(L"LightSourcesLimit", HxRxVariantValue(int(4)));
+  r.run("viewport+ 1\nupdate");
+  r.rendition.log.clear();
+  r.rendition.onDeviceUpdateBegin(nullptr);
+  EXPECT_EQ(r.rendition.lightsLimits().requested, 4);
+  r.rendition.onDeviceUpdateEnd(nullptr, true);
+  EXPECT_FALSE(r.rendition.isWithinDeviceUpdate());
+  EXPECT_EQ(r.rendition.renderProcCaps(), 0u);
+  EXPECT_FALSE(r.rendition.log.empty()) << "the surface is presented";
+}
+
 TEST(BaseRenditionUpdate, DataTypeProcessingAndStartingRecords)
 {
   LoggingRendition rendition;
