@@ -13,7 +13,10 @@ HxSkDragger::~HxSkDragger() = default;
 
 unsigned HxSkDragger::start(HxSharedPtr<HxSkDragger> previous, HxSkExtendedView* extendedView)
 {
-  m_previous = previous;
+  // A dragger taken up again when the one started over it finishes is given no previous: it
+  // goes on in front of the one it already waited before (finish lets go of it otherwise).
+  if (previous)
+    m_previous = previous;
   m_pExtendedView = extendedView;
   m_state = kWaiting;
   return updateCursor();

@@ -37,7 +37,7 @@ public:
   HxSkDragger(HxSkGsDeviceId& device, HxSkModelId& draggersModel);
   virtual ~HxSkDragger();
 
-  // Keeps the previous dragger, which finish hands back.
+  // Keeps the previous dragger, which finish hands back; a null one keeps the dragger it had.
   virtual unsigned start(HxSharedPtr<HxSkDragger> previous, HxSkExtendedView* extendedView);
   // Called before each left press: makes the dragger working.
   virtual unsigned activate();

@@ -587,6 +587,26 @@ TEST_F(ViewWidgetCommandsTest, MeasureReadsTheDistanceBetweenTwoCorners)
   EXPECT_EQ(closer.texts().size(), 1);
 }
 
+TEST_F(ViewWidgetCommandsTest, AMeasurementWaitingBehindTheCuttingPlaneToolOutlastsASecondOne)
+{
+  HxSkUIBaseView* view = openAndShow(cubeFile(QStringLiteral("box"), 2, "0.2 0.4 0.8"));
+  if (!view)
+    GTEST_SKIP() << "no OpenGL context on this platform";
+  command("Measure")->trigger();
+  const HxSharedPtr<HxSkDragger> first = view->activeDragger();
+  ASSERT_NE(dynamic_cast<HxSkUIMeasurementDragger*>(first.get()), nullptr);
+  command("CuttingPlane")->trigger();
+  const HxSharedPtr<HxSkDragger> tool = view->activeDragger();
+  ASSERT_NE(dynamic_cast<HxSkUICuttingPlaneDragger*>(tool.get()), nullptr);
+  command("Measure")->trigger();
+  ASSERT_NE(view->activeDragger().get(), first.get());
+
+  view->finishDragger();
+  EXPECT_EQ(view->activeDragger().get(), tool.get()) << "the second measurement hands back the tool";
+  view->finishCuttingPlaneDragger();
+  EXPECT_EQ(view->activeDragger().get(), first.get()) << "and the tool the measurement that waited behind it";
+}
+
 TEST_F(ViewWidgetCommandsTest, CuttingPlaneRemovesHalfTheBoxUntilRemoved)
 {
   HxSkUIBaseView* view = openAndShow(cubeFile(QStringLiteral("box"), 2, "0.2 0.4 0.8"));
