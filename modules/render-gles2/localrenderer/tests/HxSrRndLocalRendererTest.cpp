@@ -839,6 +839,36 @@ TEST_F(SceneGraphSelectionFixture, NestedMetafilesAreFoundByTheirMetafileIds)
   EXPECT_TRUE(near({nested[0], nested[1], nested[2], nested[3]}, {255, 0, 0, 255}));
 }
 
+// 36 and 37 are block references that each draw block 35 (never in the order itself) twice:
+// the scene graph explodes them into members of their own, which a walk of the order reports
+// as the references that hold them, each once.
+TEST_F(SceneGraphSelectionFixture, AWalkOfTheOrderNamesExplodedBlocksByTheirReferences)
+{
+  HxSrVisRendition& r = *viewer->rendition();
+  square(35, 40, 5, true);
+  for (std::uint64_t id : {36u, 37u}) {
+    auto* reference = new HxSrRndSgStream();
+    reference->setDisplayFlags(0x1 | HxSrRndSgStream::kBlockReference);
+    RecordWriter w(*reference);
+    for (double dy : {0.0, 15.0})
+      w.pushTranslation(double(id - 36) * 5, dy).withU64(kMrMetafile, 35).type(kMrPopMatrix);
+    HxSrVisMetafileDef def;
+    def.metafile = reference;
+    def.id = id;
+    r.onMetafileAdded(id, def);
+  }
+  const std::uint64_t order[] = {36, 37};
+  r.onMetafileOrderChanged(1, 0, 4, 0, order, 2);
+  r.onDeviceUpdateBegin(&client);
+  r.onDeviceUpdateEnd(&client, true);
+  const HxSrRndBaseLocalRendition& base = *dynamic_cast<HxSrRndLocalViewerImpl&>(*viewer).localRendition();
+  base.sceneGraph().tasksQueue().waitQueueProcessing();
+  Reactor all;
+  viewer->selectAll(1, 0, &all, 0);
+  std::sort(all.ids.begin(), all.ids.end());
+  EXPECT_EQ(all.ids, (std::vector<std::uint64_t>{30, 31, 32, 36, 37}));
+}
+
 // While the scene graph reports hits, the selected overlay reference is the rendition's
 // current one, as during its presentation; afterwards the one before is back.
 TEST_F(SceneGraphSelectionFixture, ASelectionMakesItsReferenceCurrentUntilItEnds)
