@@ -480,7 +480,7 @@ public:
     const HxSrRndSgExpand* expand = stream ? hxSrRndSgFindExpand(stream, m_manager) : nullptr;
     if (expand && expand->m_pathData) {
       stream = HxSrRndSgPathsManager::unwindToParentStream(expand);
-      if (!m_parents.insert(stream).second)
+      if (!stream || !m_parents.insert(stream).second)
         return 1;
     }
     return m_selector.metafileCallback(stream, m_renderer, true, m_viewportId, m_overlayId) ? 1 : 0;
@@ -545,9 +545,12 @@ std::uint32_t HxSrRndLocalRendererBase<Face>::traverseMetafilesList(MetafilesSel
       continue;
     }
     ++at;
+    // A word whose metafile the device deleted since it sent the order names nothing.
     HxSrRndContainerRegistry::Handle entry = r->metafiles().byAddress(word);
+    if (!entry || !entry->container)
+      continue;
     ++calls;
-    if (!selector->metafileCallback(entry ? entry->container : nullptr, *this, true, viewportId, overlayId))
+    if (!selector->metafileCallback(entry->container, *this, true, viewportId, overlayId))
       break;
   }
   return calls;

@@ -355,6 +355,21 @@ TEST_F(ViewerSelectionFixture, HighlightByOwnerReachesOnlyThatOwnersMetafiles)
   EXPECT_TRUE(highlighted(20));
 }
 
+// The device deletes 20 but keeps the drawing order that names it: the walks in order skip
+// the word that names no metafile.
+TEST_F(ViewerSelectionFixture, WalksInOrderPassOverAMetafileDeletedFromUnderTheOrder)
+{
+  renderer->rendition()->onMetafileDeleted(20);
+  viewer->highlightAll(true, true);
+  for (std::uint64_t id : {21, 22, 23})
+    EXPECT_TRUE(highlighted(id)) << id;
+  EXPECT_EQ(viewer->highlightByOwnerId(0, false, true), 3u) << "the three metafiles left";
+  for (std::uint64_t id : {21, 22, 23})
+    EXPECT_FALSE(highlighted(id)) << id;
+  EXPECT_TRUE(viewer->recomputeSceneDepth(1));
+  EXPECT_EQ(selectAll(0), (std::vector<std::uint64_t>{22, 23}));
+}
+
 TEST_F(ViewerSelectionFixture, LayersSwitchForEveryViewportOrForTheActiveOne)
 {
   HxSrVisRendition& r = *renderer->rendition();
