@@ -297,6 +297,26 @@ TEST_F(MetafileSelector, ExplodedTransformsNestAsThePlayerDrawsThem)
   }
 }
 
+// A source that plays itself: exploding it copies its triangle to a depth and then stops,
+// instead of recursing until the stack runs out.
+TEST_F(MetafileSelector, ExplodingACycleOfNestedMetafilesStops)
+{
+  HxSrVisMetafileContainer src, out;
+  Writer w;
+  w.beginWriting(&src, false);
+  triangleAt(w, 0);
+  w.appendMetafile(reinterpret_cast<uintptr_t>(&src));
+  w.completeWriting(false);
+  HxSrVisMSExplodeFilter explode(HxSrVisMSExplodeFilter::kNestedMetafiles);
+  selector.filters().push(&explode);
+  const HxBaseMetafileContainer* sources[] = {&src};
+  selector.join(sources, 1, &out);
+  selector.filters().pop();
+  const TriangleCollector t = collect(out);
+  EXPECT_TRUE(t.nested.empty());
+  EXPECT_EQ(t.xs.size(), 65u) << "the source and 64 nested copies";
+}
+
 TEST_F(MetafileSelector, StripsBecomeListsWithOneDepthPerVertex)
 {
   struct Row
