@@ -884,6 +884,33 @@ TEST_F(SceneGraphSelectionFixture, AWalkOfTheOrderNamesExplodedBlocksByTheirRefe
   EXPECT_EQ(all.ids, (std::vector<std::uint64_t>{30, 31, 32, 36, 37}));
 }
 
+// 38 plays itself beside a square of its own: the scene graph measures, draws and selects it
+// to a depth and then stops, instead of recursing until the stack runs out.
+TEST_F(SceneGraphSelectionFixture, AMetafileThatPlaysItselfIsMeasuredDrawnAndSelected)
+{
+  HxSrVisRendition& r = *viewer->rendition();
+  auto* stream = new HxSrRndSgStream();
+  stream->setDisplayFlags(0x1);
+  HxSrVisMetafileDef def;
+  def.metafile = stream;
+  def.id = 38;
+  r.onMetafileAdded(38, def); // no extents: the scene graph measures them
+  {
+    RecordWriter w(*stream);
+    const auto v =
+        w.floats(HxSrVisArrayWrapper::kVertexes, {40, 45, 0, 50, 45, 0, 50, 55, 0, 40, 45, 0, 50, 55, 0, 40, 55, 0});
+    w.color(255, 0, 0).enableArray(kArrVertexes, v).drawArrays(kPrimTriangles, 0, 6).withU64(kMrMetafile, 38);
+  }
+  const std::uint64_t order[] = {38};
+  r.onMetafileOrderChanged(1, 0, 4, 0, order, 1);
+  r.onDeviceUpdateBegin(&client);
+  r.onDeviceUpdateEnd(&client, true);
+  ASSERT_TRUE(client.readBack());
+  const auto drawn = client.pixel(45, 50);
+  EXPECT_TRUE(near({drawn[0], drawn[1], drawn[2], drawn[3]}, {255, 0, 0, 255}));
+  EXPECT_FALSE(select(35, 5, 60, 25, 0).empty());
+}
+
 // While the scene graph reports hits, the selected overlay reference is the rendition's
 // current one, as during its presentation; afterwards the one before is back.
 TEST_F(SceneGraphSelectionFixture, ASelectionMakesItsReferenceCurrentUntilItEnds)
