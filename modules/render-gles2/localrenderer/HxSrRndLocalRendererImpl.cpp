@@ -8,9 +8,12 @@
 #include "streams/HxSrRndSgRecords.h"
 #include "streams/HxSrRndSgStream.h"
 #include "kit/HxError.h"
+#include "manager/HxSrRndSgSceneGraphGlobal.h"
+#include "paths/HxSrRndSgPathsManager.h"
 
 #include <algorithm>
 #include <cmath>
+#include <unordered_set>
 
 template <class Face>
 void HxSrRndLocalRendererBase<Face>::setupRenditionHost(HxSrRndLocalRenditionHost* host)
@@ -454,9 +457,10 @@ template <class Face>
 class HxSrRndLocalRendererBase<Face>::OrderWalker : public HxSrRndSgTraverser
 {
 public:
-  OrderWalker(MetafilesSelector& selector, HxSrRndLocalRendererBase& renderer, std::uint64_t viewportId,
-              std::uint64_t overlayId)
+  OrderWalker(MetafilesSelector& selector, HxSrRndLocalRendererBase& renderer, const HxSrRndSgSceneGraphGlobal* manager,
+              std::uint64_t viewportId, std::uint64_t overlayId)
       : HxSrRndSgTraverser(new HxSrRndSgSequentialQuery(), nullptr, 0, nullptr),
+        m_manager(manager),
         m_selector(selector),
         m_renderer(renderer),
         m_viewportId(viewportId),
@@ -470,10 +474,21 @@ public:
   }
   int entrance(HxSrRndSgRender* render) override
   {
-    return m_selector.metafileCallback(render->m_stream, m_renderer, true, m_viewportId, m_overlayId) ? 1 : 0;
+    // A member of an exploded block reference (or an instance) is no metafile of the device:
+    // it stands for the outermost stream that holds it, which is reported once.
+    HxSrRndSgStream* stream = render->m_stream;
+    const HxSrRndSgExpand* expand = stream ? hxSrRndSgFindExpand(stream, m_manager) : nullptr;
+    if (expand && expand->m_pathData) {
+      stream = HxSrRndSgPathsManager::unwindToParentStream(expand);
+      if (!stream || !m_parents.insert(stream).second)
+        return 1;
+    }
+    return m_selector.metafileCallback(stream, m_renderer, true, m_viewportId, m_overlayId) ? 1 : 0;
   }
 
 private:
+  const HxSrRndSgSceneGraphGlobal* m_manager;
+  std::unordered_set<const HxSrRndSgStream*> m_parents;
   MetafilesSelector& m_selector;
   HxSrRndLocalRendererBase& m_renderer;
   std::uint64_t m_viewportId;
@@ -517,7 +532,7 @@ std::uint32_t HxSrRndLocalRendererBase<Face>::traverseMetafilesList(MetafilesSel
     return 0;
   if (ref->sceneGraph) {
     // The scene graph's drawing order, whatever the last frame's view left out.
-    OrderWalker walker(*selector, *this, viewportId, overlayId);
+    OrderWalker walker(*selector, *this, &r->sceneGraph(), viewportId, overlayId);
     ref->sceneGraph->traverseOrderingList(&walker, true, true);
     return 0;
   }
@@ -530,9 +545,12 @@ std::uint32_t HxSrRndLocalRendererBase<Face>::traverseMetafilesList(MetafilesSel
       continue;
     }
     ++at;
+    // A word whose metafile the device deleted since it sent the order names nothing.
     HxSrRndContainerRegistry::Handle entry = r->metafiles().byAddress(word);
+    if (!entry || !entry->container)
+      continue;
     ++calls;
-    if (!selector->metafileCallback(entry ? entry->container : nullptr, *this, true, viewportId, overlayId))
+    if (!selector->metafileCallback(entry->container, *this, true, viewportId, overlayId))
       break;
   }
   return calls;

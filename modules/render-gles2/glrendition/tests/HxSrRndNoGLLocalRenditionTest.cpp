@@ -1064,6 +1064,25 @@ TEST_F(GlRenditionTest, NestedMetafilesAreTakenByTheirDeviceIds)
   EXPECT_TRUE(near(probe(50, 50), kGrey)) << "not at its own place";
 }
 
+// Metafile 21 plays itself, and 22 and 23 play each other: a device's cycle of nested
+// metafiles is drawn to a depth and then cut, instead of recursing until the stack runs out.
+TEST_F(GlRenditionTest, ACycleOfNestedMetafilesIsCut)
+{
+  device.run("metafile+ 21\nmetafile+ 22\nmetafile+ 23");
+  fillSquare(*device.container(21), 40, 40, 60, 60, 0, 0, 255);
+  RecordWriter(*device.container(21)).withU64(kMrMetafile, 21);
+  fillSquare(*device.container(22), 40, 0, 60, 20, 0, 0, 255);
+  RecordWriter(*device.container(22)).withU64(kMrMetafile, 23);
+  RecordWriter(*device.container(23)).withU64(kMrMetafile, 22);
+  RecordWriter(*device.container(20)).withU64(kMrMetafile, 21).withU64(kMrMetafile, 22);
+  update();
+  EXPECT_TRUE(near(probe(10, 10), kRed));
+  EXPECT_TRUE(near(probe(50, 50), kBlue)) << "drawn before the cut";
+  EXPECT_TRUE(near(probe(50, 10), kBlue));
+  const std::string cut = "Nested metafiles are cut at a depth of 64: they may name each other in a cycle.";
+  EXPECT_EQ(std::count(client.warnings().begin(), client.warnings().end(), cut), 1) << "once in the frame";
+}
+
 } // namespace
 
 namespace {

@@ -357,6 +357,21 @@ TEST_F(ViewerSelectionFixture, HighlightByOwnerReachesOnlyThatOwnersMetafiles)
   EXPECT_TRUE(highlighted(20));
 }
 
+// The device deletes 20 but keeps the drawing order that names it: the walks in order skip
+// the word that names no metafile.
+TEST_F(ViewerSelectionFixture, WalksInOrderPassOverAMetafileDeletedFromUnderTheOrder)
+{
+  renderer->rendition()->onMetafileDeleted(20);
+  viewer->highlightAll(true, true);
+  for (std::uint64_t id : {21, 22, 23})
+    EXPECT_TRUE(highlighted(id)) << id;
+  EXPECT_EQ(viewer->highlightByOwnerId(0, false, true), 3u) << "the three metafiles left";
+  for (std::uint64_t id : {21, 22, 23})
+    EXPECT_FALSE(highlighted(id)) << id;
+  EXPECT_TRUE(viewer->recomputeSceneDepth(1));
+  EXPECT_EQ(selectAll(0), (std::vector<std::uint64_t>{22, 23}));
+}
+
 TEST_F(ViewerSelectionFixture, LayersSwitchForEveryViewportOrForTheActiveOne)
 {
   HxSrVisRendition& r = *renderer->rendition();
@@ -839,6 +854,63 @@ TEST_F(SceneGraphSelectionFixture, NestedMetafilesAreFoundByTheirMetafileIds)
   ASSERT_TRUE(client.readBack());
   const auto nested = client.pixel(45, 10);
   EXPECT_TRUE(near({nested[0], nested[1], nested[2], nested[3]}, {255, 0, 0, 255}));
+}
+
+// 36 and 37 are block references that each draw block 35 (never in the order itself) twice:
+// the scene graph explodes them into members of their own, which a walk of the order reports
+// as the references that hold them, each once.
+TEST_F(SceneGraphSelectionFixture, AWalkOfTheOrderNamesExplodedBlocksByTheirReferences)
+{
+  HxSrVisRendition& r = *viewer->rendition();
+  square(35, 40, 5, true);
+  for (std::uint64_t id : {36u, 37u}) {
+    auto* reference = new HxSrRndSgStream();
+    reference->setDisplayFlags(0x1 | HxSrRndSgStream::kBlockReference);
+    RecordWriter w(*reference);
+    for (double dy : {0.0, 15.0})
+      w.pushTranslation(double(id - 36) * 5, dy).withU64(kMrMetafile, 35).type(kMrPopMatrix);
+    HxSrVisMetafileDef def;
+    def.metafile = reference;
+    def.id = id;
+    r.onMetafileAdded(id, def);
+  }
+  const std::uint64_t order[] = {36, 37};
+  r.onMetafileOrderChanged(1, 0, 4, 0, order, 2);
+  r.onDeviceUpdateBegin(&client);
+  r.onDeviceUpdateEnd(&client, true);
+  const HxSrRndBaseLocalRendition& base = *dynamic_cast<HxSrRndLocalViewerImpl&>(*viewer).localRendition();
+  base.sceneGraph().tasksQueue().waitQueueProcessing();
+  Reactor all;
+  viewer->selectAll(1, 0, &all, 0);
+  std::sort(all.ids.begin(), all.ids.end());
+  EXPECT_EQ(all.ids, (std::vector<std::uint64_t>{30, 31, 32, 36, 37}));
+}
+
+// 38 plays itself beside a square of its own: the scene graph measures, draws and selects it
+// to a depth and then stops, instead of recursing until the stack runs out.
+TEST_F(SceneGraphSelectionFixture, AMetafileThatPlaysItselfIsMeasuredDrawnAndSelected)
+{
+  HxSrVisRendition& r = *viewer->rendition();
+  auto* stream = new HxSrRndSgStream();
+  stream->setDisplayFlags(0x1);
+  HxSrVisMetafileDef def;
+  def.metafile = stream;
+  def.id = 38;
+  r.onMetafileAdded(38, def); // no extents: the scene graph measures them
+  {
+    RecordWriter w(*stream);
+    const auto v =
+        w.floats(HxSrVisArrayWrapper::kVertexes, {40, 45, 0, 50, 45, 0, 50, 55, 0, 40, 45, 0, 50, 55, 0, 40, 55, 0});
+    w.color(255, 0, 0).enableArray(kArrVertexes, v).drawArrays(kPrimTriangles, 0, 6).withU64(kMrMetafile, 38);
+  }
+  const std::uint64_t order[] = {38};
+  r.onMetafileOrderChanged(1, 0, 4, 0, order, 1);
+  r.onDeviceUpdateBegin(&client);
+  r.onDeviceUpdateEnd(&client, true);
+  ASSERT_TRUE(client.readBack());
+  const auto drawn = client.pixel(45, 50);
+  EXPECT_TRUE(near({drawn[0], drawn[1], drawn[2], drawn[3]}, {255, 0, 0, 255}));
+  EXPECT_FALSE(select(35, 5, 60, 25, 0).empty());
 }
 
 // While the scene graph reports hits, the selected overlay reference is the rendition's

@@ -14,9 +14,11 @@
 
 class HxBaseMetafileContainer;
 
-class HxSrVisMetafilePlayback {
- public:
-  enum Options : uint32_t {
+class HxSrVisMetafilePlayback
+{
+public:
+  enum Options : uint32_t
+  {
     kTestDrawVisibility = 0x01,
     kTestSelectVisibility = 0x02,
     kSchemeOne = 0x04,
@@ -25,11 +27,12 @@ class HxSrVisMetafilePlayback {
   };
 
   // Slot 0 follows selection markers, slot 1 metafile markers.
-  struct InprocRegisters {
+  struct InprocRegisters
+  {
     const HxSrVisMarker* cursor[2] = {nullptr, nullptr};
     uint32_t remaining[2] = {0, 0};
     uint8_t active = 0;
-    uint8_t skip = 0;  // 1 geometry kind hidden, 2 visibility flags, 4 outside markers
+    uint8_t skip = 0; // 1 geometry kind hidden, 2 visibility flags, 4 outside markers
   };
 
   virtual ~HxSrVisMetafilePlayback() = default;
@@ -49,10 +52,10 @@ class HxSrVisMetafilePlayback {
 
   static void annihilateInprocMarkers(InprocRegisters& registers, int64_t first, int64_t count);
 
- protected:
+protected:
   HxSrVisMetafilePlaybackCallback* callback() const { return m_callback; }
 
- private:
+private:
   class Run;
   friend class Run;
 
@@ -61,4 +64,7 @@ class HxSrVisMetafilePlayback {
   uint32_t m_options = 0;
   std::set<uint64_t> m_markers;
   uint64_t m_resumeMarker = 0;
+  // Plays running on this object at once: the outer one and those nested in it.
+  static constexpr uint32_t kMaxNestedPlays = 65;
+  uint32_t m_playing = 0;
 };

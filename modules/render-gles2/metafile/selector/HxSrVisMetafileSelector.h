@@ -136,6 +136,9 @@ protected:
   const HxBaseMetafileContainer* m_resumeSource = nullptr;
   uint32_t m_resumeOffset = 0; // 0 with no source: at the start
   uint8_t m_switch = 0, m_restGiven = 0, m_done = 0, m_directDraws = 0;
+  // Nested metafiles and glyphs played inline at once, at most kMaxNestedReplays deep.
+  static constexpr uint32_t kMaxNestedReplays = 64;
+  uint32_t m_nestedDepth = 0;
   MarkerRegister m_selectionRegister;
   MarkerRegister m_metafileRegister;
   // An extract takes a small part of a big stream, often of one member of a union: copying

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -18,47 +19,50 @@ namespace {
 
 using Lines = std::vector<std::string>;
 
-std::string pt(const HxGePoint3d& p) {
+std::string pt(const HxGePoint3d& p)
+{
   std::ostringstream s;
   s << "(" << p.x << "," << p.y << "," << p.z << ")";
   return s.str();
 }
 
 // A recording target: one line per callback.
-class Recorder : public HxSrVisMetafilePlaybackCallback {
- public:
+class Recorder : public HxSrVisMetafilePlaybackCallback
+{
+public:
   Lines calls;
   HxSrVisTtfFontsCacheClient* fonts = nullptr;
 
   bool metafilePlayMetafile(uint64_t id) override { return note("metafile " + std::to_string(id)); }
-  void metafilePushTransform(const HxGeMatrix3d& m) override {
-    note("push " + std::to_string(m(0, 3)));
-  }
+  void metafilePushTransform(const HxGeMatrix3d& m) override { note("push " + std::to_string(m(0, 3))); }
   void metafilePopTransform() override { note("pop"); }
   HxSrVisTtfFontsCacheClient* metafileTtfFontsCache() override { return fonts; }
-  void metafileProcessUserEntry(uint32_t size, const uint8_t* bytes) override {
+  void metafileProcessUserEntry(uint32_t size, const uint8_t* bytes) override
+  {
     note("user " + std::to_string(size) + (size ? " " + std::to_string(bytes[size - 1]) : ""));
   }
-  bool metafileSelectMarker(uint64_t marker, const HxBaseMetafileContainer*) override {
+  bool metafileSelectMarker(uint64_t marker, const HxBaseMetafileContainer*) override
+  {
     return note("marker " + std::to_string(marker));
   }
   bool metafilePointProc(const HxGePoint3d* p) override { return note("point " + pt(p[0])); }
-  bool metafileLineProc(const HxGePoint3d* p) override {
-    return note("line " + pt(p[0]) + pt(p[1]));
-  }
-  bool metafileTriangleProc(const HxGePoint3d* p) override {
+  bool metafileLineProc(const HxGePoint3d* p) override { return note("line " + pt(p[0]) + pt(p[1])); }
+  bool metafileTriangleProc(const HxGePoint3d* p) override
+  {
     return note("triangle " + pt(p[0]) + pt(p[1]) + pt(p[2]));
   }
 
- private:
-  bool note(std::string s) {
+private:
+  bool note(std::string s)
+  {
     calls.push_back(std::move(s));
     return true;
   }
 };
 
-Lines play(const HxBaseMetafileContainer& c, bool selection = true,
-           HxSrVisTtfFontsCacheClient* fonts = nullptr, uint32_t options = 0) {
+Lines play(const HxBaseMetafileContainer& c, bool selection = true, HxSrVisTtfFontsCacheClient* fonts = nullptr,
+           uint32_t options = 0)
+{
   Recorder r;
   r.fonts = fonts;
   HxSrVisMetafilePlayback playback;
@@ -69,12 +73,13 @@ Lines play(const HxBaseMetafileContainer& c, bool selection = true,
 }
 
 // Writes a metafile exercising packages, markers, strips, lines, points and objects.
-void writeSample(HxSrVisMetafileWriter& w, HxSrVisMetafileContainer& c) {
+void writeSample(HxSrVisMetafileWriter& w, HxSrVisMetafileContainer& c)
+{
   w.beginWriting(&c, false);
   const HxGePoint3d quad[] = {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}};
   auto* fan = w.getPackEntry(2 | 0x10000, nullptr, kWrCreateEntry);
   w.setSelectionMarker(fan, 7);
-  w.addVertexes(fan, 4, quad, nullptr, 0x20 | 18);  // a fan converted into triangles
+  w.addVertexes(fan, 4, quad, nullptr, 0x20 | 18); // a fan converted into triangles
   w.setSelectionMarker(fan, 8);
   w.addVertexes(fan, 3, quad, nullptr, 0x20);
   w.releasePackEntry(fan);
@@ -84,7 +89,7 @@ void writeSample(HxSrVisMetafileWriter& w, HxSrVisMetafileContainer& c) {
   auto* indexed = w.getPackEntry(1 | 0x20, nullptr, kWrCreateEntry);
   const int32_t loop[] = {0, 1, 2, 3};
   w.addVertexes(indexed, 4, quad, nullptr, 0x20);
-  w.addIndexes(indexed, 4, loop, nullptr, true, 0, 0x20 | 17);  // a loop as line pairs
+  w.addIndexes(indexed, 4, loop, nullptr, true, 0, 0x20 | 17); // a loop as line pairs
   w.releasePackEntry(indexed);
   const uint8_t user[] = {4, 5, 6};
   w.appendUserEntry(user, 3);
@@ -97,7 +102,8 @@ void writeSample(HxSrVisMetafileWriter& w, HxSrVisMetafileContainer& c) {
   w.completeWriting(false);
 }
 
-TEST(MetafilePlayback, HandsGeometryMarkersAndObjectsToTheCallback) {
+TEST(MetafilePlayback, HandsGeometryMarkersAndObjectsToTheCallback)
+{
   HxSrVisMetafileWriter writer;
   HxSrVisMetafileContainer c;
   writeSample(writer, c);
@@ -123,12 +129,18 @@ TEST(MetafilePlayback, HandsGeometryMarkersAndObjectsToTheCallback) {
                           "metafile 40"};
   EXPECT_EQ(calls, expected);
   // Without the selection flag no marker reaches the callback.
-  for (const std::string& call : play(c, false)) EXPECT_EQ(call.rfind("marker", 0), std::string::npos);
+  for (const std::string& call : play(c, false))
+    EXPECT_EQ(call.rfind("marker", 0), std::string::npos);
 }
 
-TEST(MetafilePlayback, RoundTripThroughTheFilerGivesTheSameRecords) {
-  struct Row { uint16_t flags; };
-  const Row rows[] = {{0}, {HxSrVisMetafileWriter::kDoublePrecision},
+TEST(MetafilePlayback, RoundTripThroughTheFilerGivesTheSameRecords)
+{
+  struct Row
+  {
+    uint16_t flags;
+  };
+  const Row rows[] = {{0},
+                      {HxSrVisMetafileWriter::kDoublePrecision},
                       {HxSrVisMetafileWriter::kFloatArrays | HxSrVisMetafileWriter::kShortIndexes |
                        HxSrVisMetafileWriter::kAlignRecords}};
   for (const Row& r : rows) {
@@ -149,7 +161,8 @@ TEST(MetafilePlayback, RoundTripThroughTheFilerGivesTheSameRecords) {
   }
 }
 
-TEST(MetafilePlayback, MetafileMarkerSetSelectsGeometry) {
+TEST(MetafilePlayback, MetafileMarkerSetSelectsGeometry)
+{
   HxSrVisMetafileWriter writer;
   HxSrVisMetafileContainer c;
   writer.beginWriting(&c, false);
@@ -167,19 +180,22 @@ TEST(MetafilePlayback, MetafileMarkerSetSelectsGeometry) {
   playback.metafileMarkers().insert(6);
   EXPECT_TRUE(playback.play(&c, false, false));
   EXPECT_EQ(r.calls, (Lines{"line (2,0,0)(3,0,0)"}));
-  EXPECT_EQ(play(c).size(), 2u);  // an empty set lets everything through
+  EXPECT_EQ(play(c).size(), 2u); // an empty set lets everything through
 }
 
-class OneFont : public HxSrVisTtfFontsCacheClient {
- public:
+class OneFont : public HxSrVisTtfFontsCacheClient
+{
+public:
   void* getFontCache(uint64_t key1, uint64_t) override { return key1 == 1 ? this : nullptr; }
-  uint64_t getCharMetafile(void*, uint32_t code, double& advance) override {
+  uint64_t getCharMetafile(void*, uint32_t code, double& advance) override
+  {
     advance = 2.0;
     return 1000 + code;
   }
 };
 
-TEST(MetafilePlayback, TextExpandsIntoGlyphMetafiles) {
+TEST(MetafilePlayback, TextExpandsIntoGlyphMetafiles)
+{
   HxSrVisFlatMetafileContainer c;
   {
     StreamBuilder b(c);
@@ -188,16 +204,17 @@ TEST(MetafilePlayback, TextExpandsIntoGlyphMetafiles) {
     b.put(m).put(1.0).put(0.0).put(0.0).put<uint32_t>(2).put<uint32_t>('a').put<uint32_t>('b');
   }
   OneFont fonts;
-  EXPECT_EQ(play(c, false, &fonts), (Lines{"push 0.000000", "metafile 1097", "pop",
-                                           "push 2.000000", "metafile 1098", "pop"}));
+  EXPECT_EQ(play(c, false, &fonts),
+            (Lines{"push 0.000000", "metafile 1097", "pop", "push 2.000000", "metafile 1098", "pop"}));
   Recorder r;
   HxSrVisMetafilePlayback playback;
   playback.setCallback(&r);
-  EXPECT_FALSE(playback.play(&c, false, false));  // no fonts cache stops the play
+  EXPECT_FALSE(playback.play(&c, false, false)); // no fonts cache stops the play
   EXPECT_FALSE(playback.play(nullptr, false, false));
 }
 
-TEST(MetafilePlayback, RefusesDrawsOutsideTheArrays) {
+TEST(MetafilePlayback, RefusesDrawsOutsideTheArrays)
+{
   HxSrVisFlatMetafileContainer c;
   const float v[] = {0, 0, 0, 1, 1, 1};
   c.appendArray();
@@ -213,4 +230,30 @@ TEST(MetafilePlayback, RefusesDrawsOutsideTheArrays) {
   EXPECT_NE(thrownCode([&] { playback.play(&c, false, false); }), -1);
 }
 
-}  // namespace
+// A callback that plays each nested metafile through the same playback, as the scene graph's
+// calculators do, over a metafile that names itself: the plays stop at a depth instead of
+// recursing until the stack runs out.
+TEST(MetafilePlayback, NestedPlaysOfACycleStopAtADepth)
+{
+  struct Nesting : Recorder
+  {
+    HxSrVisMetafilePlayback playback;
+    bool metafilePlayMetafile(uint64_t id) override
+    {
+      Recorder::metafilePlayMetafile(id);
+      return playback.play(reinterpret_cast<const HxBaseMetafileContainer*>(uintptr_t(id)), false, false);
+    }
+  } nesting;
+  HxSrVisMetafileContainer c;
+  HxSrVisMetafileWriter w;
+  w.beginWriting(&c, false);
+  w.appendPoint({1, 2, 3});
+  w.appendMetafile(reinterpret_cast<uintptr_t>(&c));
+  w.completeWriting(false);
+  nesting.playback.setCallback(&nesting);
+  EXPECT_TRUE(nesting.playback.play(&c, false, false));
+  EXPECT_EQ(std::count(nesting.calls.begin(), nesting.calls.end(), "point (1,2,3)"), 65)
+      << "the outer play and 64 nested ones";
+}
+
+} // namespace

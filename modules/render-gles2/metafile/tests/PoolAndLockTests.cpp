@@ -64,6 +64,26 @@ TEST(MetafileWritersPool, EntriesHoldTheWritersTheyCount)
   EXPECT_EQ(pool.take(), tracked[1]);
 }
 
+// A writer given back twice stays one free writer of the pool: below the limit it is not
+// adopted a second time, at the limit it is not deleted under the pool's free list.
+TEST(MetafileWritersPool, AWriterGivenBackTwiceStaysOneFreeWriter)
+{
+  for (uint32_t limit : {1u, 4u}) {
+    SCOPED_TRACE(limit);
+    Pool pool(nullptr, limit);
+    HxSrVisMetafileWriter* w = pool.take();
+    pool.give(w);
+    pool.give(w);
+    EXPECT_EQ(pool.count(), 1u);
+    EXPECT_TRUE(pool.isFree(w));
+    EXPECT_EQ(pool.take(), w);
+    HxSrVisMetafileWriter* next = pool.take();
+    EXPECT_NE(next, w) << "one entry for the writer, not two";
+    pool.give(next);
+    pool.give(w);
+  }
+}
+
 TEST(MetafileWritersPool, NewWritersCopyTheConfiguration)
 {
   Pool pool(nullptr, 3);

@@ -26,24 +26,32 @@ using Writer = HxSrVisMetafileWriter;
 using Lines = std::vector<std::string>;
 
 // Triangles (as their first x coordinate) that a container draws.
-class TriangleCollector : public HxSrVisMetafilePlaybackCallback {
- public:
+class TriangleCollector : public HxSrVisMetafilePlaybackCallback
+{
+public:
   std::vector<double> xs;
   std::vector<uint64_t> nested;
-  bool metafilePlayMetafile(uint64_t id) override { nested.push_back(id); return true; }
+  bool metafilePlayMetafile(uint64_t id) override
+  {
+    nested.push_back(id);
+    return true;
+  }
   void metafilePushTransform(const HxGeMatrix3d&) override {}
   void metafilePopTransform() override {}
-  bool metafileTriangleProc(const HxGePoint3d* p) override {
+  bool metafileTriangleProc(const HxGePoint3d* p) override
+  {
     xs.push_back(p[0].x);
     return true;
   }
-  bool metafileLineProc(const HxGePoint3d* p) override {
+  bool metafileLineProc(const HxGePoint3d* p) override
+  {
     xs.push_back(p[0].x);
     return true;
   }
 };
 
-TriangleCollector collect(const HxBaseMetafileContainer& c) {
+TriangleCollector collect(const HxBaseMetafileContainer& c)
+{
   TriangleCollector t;
   HxSrVisMetafilePlayback playback;
   playback.setCallback(&t);
@@ -52,7 +60,8 @@ TriangleCollector collect(const HxBaseMetafileContainer& c) {
 }
 
 // Adds one triangle at x under the current global traits.
-void triangleAt(Writer& w, double x, uint32_t flags = 2) {
+void triangleAt(Writer& w, double x, uint32_t flags = 2)
+{
   const HxGePoint3d p[] = {{x, 0, 0}, {x + 1, 0, 0}, {x, 1, 0}};
   auto* e = w.getPackEntry(flags, nullptr, kWrCreateEntry);
   w.addVertexes(e, 3, p, nullptr, 0x20);
@@ -60,7 +69,8 @@ void triangleAt(Writer& w, double x, uint32_t flags = 2) {
 }
 
 // A source of one triangle per marker section: markers[i] over a triangle at x = i.
-void sections(HxSrVisMetafileContainer& c, const std::vector<uint64_t>& markers) {
+void sections(HxSrVisMetafileContainer& c, const std::vector<uint64_t>& markers)
+{
   Writer w;
   w.beginWriting(&c, false);
   for (size_t i = 0; i < markers.size(); ++i) {
@@ -70,13 +80,15 @@ void sections(HxSrVisMetafileContainer& c, const std::vector<uint64_t>& markers)
   w.completeWriting(false);
 }
 
-struct MetafileSelector : ::testing::Test {
+struct MetafileSelector : ::testing::Test
+{
   HxSrVisMetafileWritersPool pool{nullptr, 4};
   HxSrVisWrDataPackSettings settings;
   HxSrVisMetafileSelector selector{pool, settings};
 };
 
-TEST_F(MetafileSelector, JoinTagsEverySourceWithItsAddress) {
+TEST_F(MetafileSelector, JoinTagsEverySourceWithItsAddress)
+{
   HxSrVisMetafileContainer a, b, c, out;
   sections(a, {1});
   sections(b, {2});
@@ -109,7 +121,8 @@ TEST_F(MetafileSelector, AnAttributeRecordAboveSevenChangesNoShading)
     EXPECT_EQ(line.find("Shading"), std::string::npos) << line;
 }
 
-TEST_F(MetafileSelector, RemoveDropsTheListedSections) {
+TEST_F(MetafileSelector, RemoveDropsTheListedSections)
+{
   HxSrVisMetafileContainer src, out, none;
   sections(src, {10, 20, 30});
   const uint64_t drop[] = {20};
@@ -120,7 +133,8 @@ TEST_F(MetafileSelector, RemoveDropsTheListedSections) {
   EXPECT_EQ(collect(none).xs, (std::vector<double>{0, 1, 2}));
 }
 
-TEST_F(MetafileSelector, ExtractTakesOneOrSeveralSections) {
+TEST_F(MetafileSelector, ExtractTakesOneOrSeveralSections)
+{
   HxSrVisMetafileContainer src, single;
   sections(src, {10, 20, 30, 20});
   selector.extract(&src, 20, &single);
@@ -185,13 +199,15 @@ TEST_F(MetafileSelector, AnExtractedSectionKeepsOnlyTheVerticesItsIndexesUse)
   }
 }
 
-TEST_F(MetafileSelector, MarkerArraysCutADrawRecord) {
+TEST_F(MetafileSelector, MarkerArraysCutADrawRecord)
+{
   HxSrVisMetafileContainer src, out;
   Writer w;
   w.beginWriting(&src, false);
   auto* e = w.getPackEntry(1 | 0x20000, nullptr, kWrCreateEntry);
   std::vector<HxGePoint3d> p;
-  for (int i = 0; i < 10; ++i) p.push_back({double(i), 0, 0});
+  for (int i = 0; i < 10; ++i)
+    p.push_back({double(i), 0, 0});
   w.setMetafileMarker(e, 5);
   w.addVertexes(e, 4, p.data(), nullptr, 0x20);
   w.setMetafileMarker(e, 6);
@@ -200,10 +216,11 @@ TEST_F(MetafileSelector, MarkerArraysCutADrawRecord) {
   w.completeWriting(false);
   const uint64_t drop[] = {6};
   selector.remove(&src, drop, 1, &out);
-  EXPECT_EQ(collect(out).xs, (std::vector<double>{0, 2}));  // two lines from vertices 0 to 3
+  EXPECT_EQ(collect(out).xs, (std::vector<double>{0, 2})); // two lines from vertices 0 to 3
 }
 
-TEST_F(MetafileSelector, ExplodePlaysNestedMetafilesInPlace) {
+TEST_F(MetafileSelector, ExplodePlaysNestedMetafilesInPlace)
+{
   HxSrVisMetafileContainer nested, src, out;
   sections(nested, {1});
   Writer w;
@@ -224,11 +241,90 @@ TEST_F(MetafileSelector, ExplodePlaysNestedMetafilesInPlace) {
   const TriangleCollector t = collect(out);
   EXPECT_TRUE(t.nested.empty());
   EXPECT_EQ(t.xs, (std::vector<double>{100}));
-  for (const std::string& r : describeRecords(out)) EXPECT_EQ(r.find("Matrix"), std::string::npos) << r;
+  for (const std::string& r : describeRecords(out))
+    EXPECT_EQ(r.find("Matrix"), std::string::npos) << r;
 }
 
-TEST_F(MetafileSelector, StripsBecomeListsWithOneDepthPerVertex) {
-  struct Row { uint32_t limit; uint32_t vertices; bool depthArray; };
+// An inner transform applies inside the outer one, as the player draws it: a triangle at
+// x = 1 scaled by 2 inside a shift by 100 starts at 102. A text under the shift places its
+// glyphs (triangles at x = 0, advance 10) once, not twice.
+TEST_F(MetafileSelector, ExplodedTransformsNestAsThePlayerDrawsThem)
+{
+  HxGeMatrix3d shift = HxGeMatrix3d::translation(HxGeVector3d(100, 0, 0));
+  HxGeMatrix3d twice = HxGeMatrix3d::scaling(2);
+  HxGeMatrix3d textMatrix = HxGeMatrix3d::kIdentity;
+  HxSrVisMetafileContainer inner, glyph;
+  {
+    Writer w;
+    w.beginWriting(&inner, false);
+    w.appendPushMatrix(1, &twice(0, 0));
+    triangleAt(w, 1);
+    w.appendPopMatrix();
+    w.completeWriting(false);
+    w.beginWriting(&glyph, false);
+    triangleAt(w, 0);
+    w.completeWriting(false);
+  }
+  struct Row
+  {
+    const char* what;
+    bool text;
+    std::vector<double> xs;
+  };
+  const Row rows[] = {{"nested metafile", false, {102}}, {"text", true, {100, 110}}};
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    HxSrVisMetafileContainer src, out;
+    Writer w;
+    w.beginWriting(&src, false);
+    w.appendPushMatrix(1, &shift(0, 0));
+    if (row.text) {
+      const uint64_t glyphs[] = {reinterpret_cast<uintptr_t>(&glyph), reinterpret_cast<uintptr_t>(&glyph)};
+      const double advances[] = {10, 10};
+      const double direction[] = {1, 0, 0};
+      w.appendTtfText(&textMatrix(0, 0), direction, 2, glyphs, advances);
+    } else {
+      w.appendMetafile(reinterpret_cast<uintptr_t>(&inner));
+    }
+    w.appendPopMatrix();
+    w.completeWriting(false);
+    HxSrVisMSExplodeFilter explode(HxSrVisMSExplodeFilter::kNestedMetafiles | HxSrVisMSExplodeFilter::kTexts);
+    selector.filters().push(&explode);
+    const HxBaseMetafileContainer* sources[] = {&src};
+    selector.join(sources, 1, &out);
+    selector.filters().pop();
+    EXPECT_EQ(collect(out).xs, row.xs);
+  }
+}
+
+// A source that plays itself: exploding it copies its triangle to a depth and then stops,
+// instead of recursing until the stack runs out.
+TEST_F(MetafileSelector, ExplodingACycleOfNestedMetafilesStops)
+{
+  HxSrVisMetafileContainer src, out;
+  Writer w;
+  w.beginWriting(&src, false);
+  triangleAt(w, 0);
+  w.appendMetafile(reinterpret_cast<uintptr_t>(&src));
+  w.completeWriting(false);
+  HxSrVisMSExplodeFilter explode(HxSrVisMSExplodeFilter::kNestedMetafiles);
+  selector.filters().push(&explode);
+  const HxBaseMetafileContainer* sources[] = {&src};
+  selector.join(sources, 1, &out);
+  selector.filters().pop();
+  const TriangleCollector t = collect(out);
+  EXPECT_TRUE(t.nested.empty());
+  EXPECT_EQ(t.xs.size(), 65u) << "the source and 64 nested copies";
+}
+
+TEST_F(MetafileSelector, StripsBecomeListsWithOneDepthPerVertex)
+{
+  struct Row
+  {
+    uint32_t limit;
+    uint32_t vertices;
+    bool depthArray;
+  };
   const Row rows[] = {{100, 8, true}, {5, 5, true}};
   for (const Row& r : rows) {
     HxSrVisMetafileContainer src, out;
@@ -250,20 +346,23 @@ TEST_F(MetafileSelector, StripsBecomeListsWithOneDepthPerVertex) {
     selector.join(sources, 1, &out);
     selector.filters().pop();
     selector.filters().pop();
-    EXPECT_EQ(selector.filters().rewriteOptions() & 1, 1u);  // popping keeps the option
+    EXPECT_EQ(selector.filters().rewriteOptions() & 1, 1u); // popping keeps the option
     hxSrVisValidateMetafile(out, HxSrVisMetafileParser::kScheme0);
     uint32_t vertices = 0, depthCount = 0;
     for (uint32_t i = 0; i < out.numArrays(); ++i) {
-      if (out.array(i).type() == HxSrVisArrayWrapper::kVertexes) vertices += out.array(i).count() / 3;
-      if (out.array(i).type() == HxSrVisArrayWrapper::kDepths) depthCount += out.array(i).count();
+      if (out.array(i).type() == HxSrVisArrayWrapper::kVertexes)
+        vertices += out.array(i).count() / 3;
+      if (out.array(i).type() == HxSrVisArrayWrapper::kDepths)
+        depthCount += out.array(i).count();
     }
     EXPECT_EQ(vertices, r.vertices) << r.limit;
     EXPECT_EQ(depthCount, r.vertices) << r.limit;
-    EXPECT_EQ(collect(out).xs.size(), 4u);  // the same four segments either way
+    EXPECT_EQ(collect(out).xs.size(), 4u); // the same four segments either way
   }
 }
 
-TEST_F(MetafileSelector, TransformColourAndExtentsFilters) {
+TEST_F(MetafileSelector, TransformColourAndExtentsFilters)
+{
   HxSrVisMetafileContainer src, out;
   Writer w;
   w.beginWriting(&src, false);
@@ -285,8 +384,7 @@ TEST_F(MetafileSelector, TransformColourAndExtentsFilters) {
   selector.filters().push(&extents);
   const HxBaseMetafileContainer* sources[] = {&src};
   selector.join(sources, 1, &out);
-  while (selector.filters().pop()) {
-  }
+  while (selector.filters().pop()) {}
   EXPECT_EQ(extents.extents().minPoint().x, 2.0);
   EXPECT_EQ(extents.extents().maxPoint().x, 4.0);
   EXPECT_EQ(extents.extents().maxPoint().y, 2.0);
@@ -298,21 +396,28 @@ TEST_F(MetafileSelector, TransformColourAndExtentsFilters) {
       EXPECT_FLOAT_EQ(out.array(i).dataAs<float>()[0], 9 / 255.0f);
     }
   EXPECT_TRUE(colours);
-  for (const std::string& r : describeRecords(out)) EXPECT_EQ(r.rfind("Color", 0), std::string::npos) << r;
+  for (const std::string& r : describeRecords(out))
+    EXPECT_EQ(r.rfind("Color", 0), std::string::npos) << r;
 
   float normal[3] = {0, 0, 1}, moved[3];
   HxSrVisMSTransformFilter::intXformNormal(scale, normal, moved, 3);
-  EXPECT_FLOAT_EQ(moved[2], 1.0f);  // normals keep their length
+  EXPECT_FLOAT_EQ(moved[2], 1.0f); // normals keep their length
 }
 
-TEST_F(MetafileSelector, FilterHelpersFollowTheFillAlgorithm) {
+TEST_F(MetafileSelector, FilterHelpersFollowTheFillAlgorithm)
+{
   HxSrVisMSStripsConvertionFilter strips;
   HxSrVisMSDepthFilter depth(nullptr);
   EXPECT_EQ(depth.calcCountByInsAlgo(10), 10u);
   EXPECT_EQ(depth.getFillAlgo(), 0x40u);
   selector.filters().push(&strips);
   selector.filters().push(&depth);
-  struct Row { uint32_t algo; uint32_t count; uint32_t fill; };
+  struct Row
+  {
+    uint32_t algo;
+    uint32_t count;
+    uint32_t fill;
+  };
   const Row rows[] = {{0x29, 18, 0x49}, {0x31, 20, 0x51}, {0x2A, 24, 0x4A}, {0x32, 24, 0x52}, {0x20, 10, 0x40}};
   for (const Row& r : rows) {
     selector.filters().context().fillAlgo = r.algo;
@@ -323,11 +428,12 @@ TEST_F(MetafileSelector, FilterHelpersFollowTheFillAlgorithm) {
   selector.filters().pop();
 }
 
-}  // namespace
+} // namespace
 
 namespace {
 
-TEST(MetafileTraitsGrabber, ReportsInputAndOutputTraitsAndCountsPrimitives) {
+TEST(MetafileTraitsGrabber, ReportsInputAndOutputTraitsAndCountsPrimitives)
+{
   HxSrVisMetafileWritersPool pool(nullptr, 2);
   HxSrVisWrDataPackSettings settings;
   HxSrVisMetafileTraitsGrabber grabber(pool, settings);
@@ -340,7 +446,7 @@ TEST(MetafileTraitsGrabber, ReportsInputAndOutputTraitsAndCountsPrimitives) {
   triangleAt(w, 0);
   w.setProgram(nullptr, 7);
   triangleAt(w, 5);
-  w.completeWriting(true);  // the stream ends with the program still set
+  w.completeWriting(true); // the stream ends with the program still set
 
   Writer* writer = grabber.grab(&src);
   ASSERT_NE(writer, nullptr);
@@ -355,8 +461,8 @@ TEST(MetafileTraitsGrabber, ReportsInputAndOutputTraitsAndCountsPrimitives) {
   EXPECT_EQ(out.program, 7u);
   EXPECT_EQ(grabber.statistics[kPrimTriangles], 2u);
   EXPECT_TRUE(writer->flags() & Writer::kNoContainer);
-  EXPECT_FALSE(writer->flags() & Writer::kKeepSnapshots);  // settings put back
+  EXPECT_FALSE(writer->flags() & Writer::kKeepSnapshots); // settings put back
   pool.give(writer);
 }
 
-}  // namespace
+} // namespace

@@ -66,6 +66,14 @@ HxSrVisMetafileWritersPool::findEntry(const HxSrVisMetafileWriter* writer) const
   return nullptr;
 }
 
+bool HxSrVisMetafileWritersPool::isFree(const HxSrVisMetafileWriter* writer) const
+{
+  for (WriterEntry* entry = m_free.first; entry; entry = entry->next)
+    if (entry->writer == writer)
+      return true;
+  return false;
+}
+
 HxSrVisMetafileWriter* HxSrVisMetafileWritersPool::allocWriter() const
 {
   auto writer = std::make_unique<HxSrVisMetafileWriter>();
@@ -97,6 +105,9 @@ void HxSrVisMetafileWritersPool::give(HxSrVisMetafileWriter* writer)
     m_free.append(entry);
     return;
   }
+  // Given back twice: adopting or deleting it again would leave the pool a writer it freed.
+  if (writer && isFree(writer))
+    return;
   if (m_count >= limit()) {
     delete writer;
     return;

@@ -69,6 +69,7 @@ public:
   }
   uint32_t count() const { return m_count; }
   bool isBusy(const HxSrVisMetafileWriter* writer) const { return findEntry(writer) != nullptr; }
+  bool isFree(const HxSrVisMetafileWriter* writer) const;
   const HxSrVisMutexImpl& lock() const { return m_lock; }
 
 private:

@@ -867,6 +867,9 @@ protected:
   uint64_t m_layerViewportId = ~uint64_t(0); // whose layer overrides are in effect
   HxSrRndSgRef<HxSrRndSgQuery> m_activeQuery;
   bool m_frameAborted = false;
+  // Metafile lists nest at most this deep; a cut is reported once per frame.
+  static constexpr uint32_t kMaxListNesting = 64;
+  bool m_nestingCutReported = false;
   // Handed out in own-id mode: the rendition keeps its own ids.
   IdRegistratorStub m_idRegistrator;
   // The union stream presented last under exploded drawing while it has removed parts.

@@ -410,6 +410,8 @@ void HxSrRndBaseLocalRendition::onMaterialDeleted(uint64_t id)
 
 bool HxSrRndBaseLocalRendition::getMaterialDef(uint64_t id, HxSrVisMaterialDef& def) const
 {
+  // A caller's definition never keeps what it held before: unknown ids answer the default.
+  def = HxSrVisMaterialDef();
   auto it = m_materials.find(id);
   if (it == m_materials.end())
     return false;

@@ -96,6 +96,7 @@ void HxSrRndBaseLocalRendition::presentSurface()
   if (!computeSurfaceInvalidationData(data))
     return;
   m_frameAborted = false;
+  m_nestingCutReported = false;
   presentOverlays();
   if (!(m_surfaceDef.flags & 0x1))
     clear(data);
@@ -446,6 +447,15 @@ void HxSrRndBaseLocalRendition::presentMetafilesList(const uint64_t* words, uint
 
 void HxSrRndBaseLocalRendition::presentRenderData(const std::function<void(HxSrVisRenderDataInvoke&)>& feed)
 {
+  // A device's metafiles may name each other in a cycle: nesting is cut at a depth no
+  // drawing needs, before the stack runs out.
+  if ((m_nestLevel & 0x00ffffffu) >= kMaxListNesting) {
+    if (!m_nestingCutReported && m_processingDevice)
+      m_processingDevice->emitWarning(
+          "Nested metafiles are cut at a depth of 64: they may name each other in a cycle.");
+    m_nestingCutReported = true;
+    return;
+  }
   const uint32_t savedNestLevel = m_nestLevel;
   const uint16_t passMask = currentPassMask();
   // A word that names no live container is skipped, as every reader of a list does.

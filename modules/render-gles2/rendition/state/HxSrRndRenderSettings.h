@@ -171,6 +171,8 @@ public:
   static uint32_t extendedPropsInfo(const UIPropEntry** entries);
 
 private:
+  bool loadAtDepth(HxGsFiler& filer, uint32_t depth);
+  bool loadNextPassAtDepth(uint32_t type, HxGsFiler& filer, uint32_t depth);
   void notify(int32_t reactor);
   void notifyByDefault();
 

@@ -402,6 +402,31 @@ TEST(BaseRenditionRecords, ReplacedTexturesAndLightsLetGoOfWhatTheyHeld)
   EXPECT_TRUE(viewport->attachedLights.lights.empty());
 }
 
+TEST(BaseRenditionRecords, MaterialDefinitionsAnswerTheDevicesOrTheDefault)
+{
+  LoggingRendition rendition;
+  rendition.setupClientContext(nullptr, nullptr);
+  HxSrVisMaterialDef given;
+  given.channels[2].halves[1].values[0] = 0.5f;
+  given.channels[2].halves[1].textureId = 33;
+  rendition.onMaterialAdded(4, given);
+
+  HxSrVisMaterialDef answer;
+  ASSERT_TRUE(rendition.getMaterialDef(4, answer));
+  EXPECT_EQ(answer.channels[2].halves[1].values[0], 0.5f);
+  EXPECT_EQ(answer.channels[2].halves[1].textureId, 33u);
+
+  // The answer for an unknown id is the default, whatever the caller's definition held.
+  rendition.onMaterialDeleted(4);
+  for (uint64_t id : {4u, 5u}) {
+    SCOPED_TRACE(id);
+    HxSrVisMaterialDef stale = given;
+    EXPECT_FALSE(rendition.getMaterialDef(id, stale));
+    EXPECT_EQ(stale.channels[2].halves[1].values[0], 0.0f);
+    EXPECT_EQ(stale.channels[2].halves[1].textureId, 0u);
+  }
+}
+
 TEST(BaseRenditionRecords, LayerChangesOverrideViewportValues)
 {
   LoggingRendition rendition;

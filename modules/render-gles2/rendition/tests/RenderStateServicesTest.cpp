@@ -30,6 +30,14 @@ std::vector<uint32_t> optionsOf(const HxSrRndRenderSettings& s)
   return bits;
 }
 
+const HxSrRndRenderSettings& lastOf(const HxSrRndRenderSettings& settings, uint32_t type)
+{
+  const HxSrRndRenderSettings* last = &settings;
+  while (last->nextPass(type))
+    last = last->nextPass(type).get();
+  return *last;
+}
+
 struct CountingReactor : HxSrRndRenderSettingsReactor
 {
   int calls = 0;
@@ -143,6 +151,25 @@ TEST(RenderSettings, PassTreeSurvivesSaveAndLoadAndCopies)
   header.rewind();
   S refused(0, kRSReactorsCall);
   EXPECT_FALSE(refused.load(header));
+
+  // Passes nest as deep as real pass trees do, but no deeper: a stream announcing more is
+  // refused instead of recursing without bound.
+  for (auto [passes, accepted] : {std::pair<int, bool>{256, true}, {257, false}}) {
+    SCOPED_TRACE(passes);
+    S chain(0, kRSReactorsSkip);
+    S* last = &chain;
+    for (int i = 0; i < passes; ++i) {
+      last->setNextPass(S::kMultiPassByObject, new S(i % 8, kRSReactorsSkip), kRSReactorsSkip);
+      last = last->nextPass(S::kMultiPassByObject).get();
+    }
+    HxGsFiler deep;
+    chain.save(deep);
+    deep.rewind();
+    S deepLoaded(0, kRSReactorsSkip);
+    EXPECT_EQ(deepLoaded.load(deep), accepted);
+    if (accepted)
+      EXPECT_EQ(lastOf(deepLoaded, S::kMultiPassByObject).renderMode(), (passes - 1) % 8);
+  }
 
   // A copy owns new passes but shares the cached transitions.
   S copy(source);
