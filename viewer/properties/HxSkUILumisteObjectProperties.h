@@ -143,6 +143,8 @@ public:
   bool geomColorsIsDefaut() const;
   bool isReadOnly() const { return m_readOnly; }
   const std::vector<std::uint32_t>& subEntityIndices() const { return m_subEntities; }
+  // The background last shown, by its page or as a view's; kept while other objects are shown.
+  const HxSkGsViewBackgroundId& backgroundId() const { return m_backgroundId; }
   // The message of the last error stopped at the panel's boundary; empty after a clean fill.
   const QString& lastError() const { return m_lastError; }
 

@@ -312,7 +312,13 @@ TEST_F(PropertiesPanelTest, DatabaseStatisticCountsWhatTheDatabaseHolds)
     db->createModel(HxString(L"a"));
     db->createModel(HxString(L"b"));
     db->createLayer(HxString(L"walls"));
+    HxSkRasterImageDesc file;
+    file.filePath = HxString(L"brick.png");
+    db->createRasterImage(HxString(L"brick"), file);
+    db->createBackground(HxSkGsViewBackground::kSolid, HxString(L"sky"));
+    db->createVisualStyle(HxString(L"Sketchy"), HxSkVisualStyleId());
   }
+  const std::size_t visualStyles = database.openObject()->getVisualStyles().size();
   panel->setHxSkObject(database, kBrowserDatabase);
   std::unique_ptr<QLayout> groups(panel->buildDatabaseStatistic());
   ASSERT_NE(groups, nullptr);
@@ -324,10 +330,16 @@ TEST_F(PropertiesPanelTest, DatabaseStatisticCountsWhatTheDatabaseHolds)
   QStringList values;
   for (QLineEdit* edit : objects->findChildren<QLineEdit*>())
     values << edit->text();
-  // A new database holds one linetype, layer, text style and material besides.
-  EXPECT_EQ(shown, QStringList({"Number of models:", "Number of linetypes:", "Number of layers:",
-                                "Number of text styles:", "Number of materials:"}));
-  EXPECT_EQ(values, QStringList({"2", "1", "2", "1", "1"}));
+  // A new database holds one linetype, layer, text style and material besides; raster images,
+  // visual styles and backgrounds follow in their places.
+  QStringList expectedLabels{"Number of models:",      "Number of linetypes:", "Number of layers:",
+                             "Number of text styles:", "Number of materials:", "Number of raster images:"};
+  QStringList expectedValues{"2", "1", "2", "1", "1", "1"};
+  expectedLabels << "Number of visual styles:"
+                 << "Number of backgrounds:";
+  expectedValues << QString::number(visualStyles) << "1";
+  EXPECT_EQ(shown, expectedLabels);
+  EXPECT_EQ(values, expectedValues);
   EXPECT_EQ(groups->count(), 1) << "no geometry and no file: no size group";
   for (int i = 0; i < groups->count(); ++i)
     delete groups->itemAt(i)->widget();
@@ -596,6 +608,12 @@ TEST_F(PropertiesPanelTest, ModelAndBlockPagesWithTheirStatistics)
                                          "Number of polylines: 1", "Number of circles: 1", "Number of shells: 1",
                                          "Geometry info", "Number of points: 7", "Number of faces: 2"}));
   ASSERT_EQ(rows.size(), 11);
+  // Only the entity counts and the size sit without spacing beside their labels.
+  std::vector<int> spacings;
+  for (int i = 0; i < groups->count(); ++i)
+    if (auto* box = qobject_cast<QGroupBox*>(groups->itemAt(i)->widget()))
+      spacings.push_back(static_cast<QGridLayout*>(box->layout())->horizontalSpacing() == 0 ? 0 : 1);
+  EXPECT_EQ(spacings, (std::vector<int>{0, 1, 1, 0}));
   EXPECT_EQ(rows[9], "Model size");
   // The size follows the memory the records take, so only its form is fixed.
   EXPECT_TRUE(QRegularExpression("^Model size: [0-9.]+ (bytes|KB)$").match(rows[10]).hasMatch())
@@ -1628,6 +1646,12 @@ TEST_F(PropertiesPanelTest, BackgroundPagesByKindAndTheChooserList)
   EXPECT_EQ(scene.backgrounds[1].openAsGradientBackground()->getColorTop(), HxSkColorDef(1, 2, 3));
 
   EXPECT_EQ(panel->getBackgroundsList(), QStringList({"", "Plain", "Sky", "Paper"}));
+
+  // Another object's page leaves the background stored, unused by its rows.
+  panel->setHxSkObject(scene.layer, kBrowserLayer);
+  EXPECT_EQ(rowText(*panel, "Name:"), "walls");
+  EXPECT_FALSE(labels(*panel).contains("Top color:"));
+  EXPECT_EQ(panel->backgroundId(), scene.backgrounds[1]);
 
   // The view page chooses among them by name; the one it has writes nothing.
   scene.view.openObject(HxSk::kForWrite)->setBackground(scene.backgrounds[1]);

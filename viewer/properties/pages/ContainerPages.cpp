@@ -25,10 +25,12 @@ struct StatisticGroup
   std::vector<std::pair<int, const char*>> rows;
   // Types counted for whether the group shows, beyond its rows.
   std::vector<int> alsoCounted;
+  // The entity counts sit close to their labels; the other groups keep the style's spacing.
+  bool tight = false;
 };
 
 const StatisticGroup kStatisticGroups[] = {
-    {"Entity objects", {{0, "Number of entities:"}, {1, "Number of lights:"}, {2, "Number of inserts:"}}, {}},
+    {"Entity objects", {{0, "Number of entities:"}, {1, "Number of lights:"}, {2, "Number of inserts:"}}, {}, true},
     {"Geometry objects",
      {{3, "Number of polylines:"},       {4, "Number of circles:"},         {5, "Number of circle wedges:"},
       {6, "Number of circle arcs:"},     {7, "Number of ellipses:"},        {8, "Number of elliptic arcs:"},
@@ -38,8 +40,9 @@ const StatisticGroup kStatisticGroups[] = {
       {19, "Number of infinite lines:"}, {20, "Number of meshes:"},         {21, "Number of point clouds:"},
       {23, "Number of grids:"},          {24, "Number of colored shapes:"}, {22, "Number of rsc point clouds:"},
       {25, "Number of breps:"}},
-     {14}},
-    {"Geometry info", {{26, "Number of points:"}, {27, "Number of faces:"}}, {}},
+     {14},
+     false},
+    {"Geometry info", {{26, "Number of points:"}, {27, "Number of faces:"}}, {}, false},
 };
 
 } // namespace
@@ -98,6 +101,8 @@ QLayout* HxSkUILumisteObjectProperties::buildGeometryStatistic(const HxSkGeometr
     column->addWidget(box);
     auto* grid = new QGridLayout(box);
     grid->setColumnStretch(0, 1);
+    if (group.tight)
+      grid->setHorizontalSpacing(0);
     int gridRow = 0;
     for (const auto& [type, label] : group.rows)
       if (const std::uint64_t count = statistic.getCount(type)) {
