@@ -1561,6 +1561,33 @@ TEST_F(PropertiesPanelTest, RasterImagePagesShowTheirKindPaletteAndPreview)
   EXPECT_EQ(rowText(*panel, "Bit per index:"), "8");
   ASSERT_NE(findRow(*panel, "Palette:"), nullptr);
 
+  // The palette viewer shows each entry as its colour beside its number, blue first in BGRA.
+  HxSkRasterImageDesc twoColours;
+  twoColours.type = HxSkRasterImage::kPaletteBased;
+  twoColours.format = HxSkRasterImage::kBGRA;
+  twoColours.width = 2;
+  twoColours.height = 1;
+  twoColours.palette = {30, 20, 10, 0, 0, 0, 255, 0};
+  twoColours.pixels = {0, 1, 0, 0};
+  panel->setHxSkObject(database.openObject(HxSk::kForWrite)->createRasterImage(HxString(L"Two"), twoColours),
+                       kBrowserRasterImage);
+  QStringList swatches, numbers;
+  QTimer::singleShot(0, [&] {
+    auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->windowTitle(), "Raster image palette");
+    for (QLabel* label : dialog->findChildren<QLabel*>()) {
+      if (label->styleSheet().isEmpty())
+        numbers << label->text();
+      else
+        swatches << label->styleSheet();
+    }
+    dialog->accept();
+  });
+  rowEditor<QPushButton>(*panel, "Palette:")->click();
+  EXPECT_EQ(swatches, QStringList({"background-color: #0a141e", "background-color: #ff0000"}));
+  EXPECT_EQ(numbers, QStringList({"0", "1"}));
+
   // A 10 by 400 picture fits the 100 by 100 box as 2 by 100 (rounded down by Qt's scaling).
   panel->setHxSkObject(scene.tallImage, kBrowserRasterImage);
   QList<QLabel*> previews = panel->tree()->findChildren<QLabel*>();
