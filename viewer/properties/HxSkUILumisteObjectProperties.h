@@ -289,8 +289,10 @@ public:
   // The statistics groups of the database as a layout; null for an empty database.
   QLayout* buildDatabaseStatistic();
   // The statistics groups of a model or block as a layout; null when it holds nothing.
+  // plainInfoLabels leaves the point and face labels at the font's own size, as the block's
+  // dialog shows them.
   QLayout* buildGeometryStatistic(const HxSkGeometryStatistic& statistic, const QString& sizeTitle,
-                                  const QString& sizeLabel);
+                                  const QString& sizeLabel, bool plainInfoLabels = false);
 
 public slots:
   void onSetEmpty() override;
@@ -959,7 +961,7 @@ private:
   void editImageAdjustment(std::int8_t (HxSkRasterImageData::*get)() const,
                            void (HxSkRasterImageData::*set)(std::int8_t));
   void fillViewModels(QTreeWidget* tree, QTreeWidgetItem* parent, const std::vector<HxSkModelId>& models);
-  void showGeometryStatistic(const HxSkGeometryStatistic& statistic, const QString& kind);
+  void showGeometryStatistic(const HxSkGeometryStatistic& statistic, const QString& kind, bool plainInfoLabels = false);
 
   bool m_readOnly = true;
   HxSkDatabaseId m_databaseId;

@@ -639,6 +639,48 @@ TEST_F(PropertiesPanelTest, ModelAndBlockPagesWithTheirStatistics)
   EXPECT_EQ(closer.texts(), QStringList{"Block is empty!"});
 }
 
+// Run by the high-density run of the suite (a scale factor of 2); skipped at other ratios.
+TEST_F(PropertiesPanelTest, HighDensityScreensEnlargeRowTextsButNotABlocksPointAndFaceLabels)
+{
+  if (qEnvironmentVariable("QT_SCALE_FACTOR").toDouble() < 2)
+    GTEST_SKIP() << "needs a device pixel ratio of 2 or more";
+  panel->show();
+  ASSERT_GE(panel->devicePixelRatioF(), 2.0);
+  const QFont appFont = QApplication::font();
+  QFont thirteen = appFont;
+  thirteen.setPointSize(13);
+  QApplication::setFont(thirteen);
+  QTreeWidget tree;
+  EXPECT_EQ(panel->addLineEditTree(&tree, nullptr, "Row:", "text")->font().pointSize(), 19);
+
+  HxSkModelId model;
+  {
+    auto db = database.openObject(HxSk::kForWrite);
+    model = db->createModel(HxString(L"Walls"));
+    model.openObject(HxSk::kForWrite)
+        ->appendEntity()
+        .openObject(HxSk::kForWrite)
+        ->appendPolyline({{0, 0, 0}, {2, 0, 0}});
+  }
+  const HxSkGeometryStatistic statistic = model.openObject()->getGeometryStatistic();
+  // Entity and geometry counts are enlarged in both dialogs; points only in the model's.
+  const auto labelSizes = [&](bool plainInfoLabels) {
+    std::unique_ptr<QLayout> groups(panel->buildGeometryStatistic(statistic, "Size", "Size:", plainInfoLabels));
+    std::vector<int> sizes;
+    for (int i = 0; i < groups->count(); ++i)
+      if (auto* box = qobject_cast<QGroupBox*>(groups->itemAt(i)->widget()))
+        sizes.push_back(box->findChild<QLabel*>()->font().pointSize());
+    while (QLayoutItem* item = groups->takeAt(0)) {
+      delete item->widget();
+      delete item;
+    }
+    return sizes;
+  };
+  EXPECT_EQ(labelSizes(false), (std::vector<int>{19, 19, 19, 19}));
+  EXPECT_EQ(labelSizes(true), (std::vector<int>{19, 19, 13, 19}));
+  QApplication::setFont(appFont);
+}
+
 TEST_F(PropertiesPanelTest, DevicePageAndItsLineweightSlots)
 {
   const HxSkGsDeviceId device = database.openObject(HxSk::kForWrite)->createGsDevice(HxString(L"Screen"));

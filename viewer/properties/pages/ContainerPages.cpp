@@ -27,6 +27,8 @@ struct StatisticGroup
   std::vector<int> alsoCounted;
   // The entity counts sit close to their labels; the other groups keep the style's spacing.
   bool tight = false;
+  // The points and faces, whose labels a block's dialog leaves at the font's own size.
+  bool geometryInfo = false;
 };
 
 const StatisticGroup kStatisticGroups[] = {
@@ -42,7 +44,7 @@ const StatisticGroup kStatisticGroups[] = {
       {25, "Number of breps:"}},
      {14},
      false},
-    {"Geometry info", {{26, "Number of points:"}, {27, "Number of faces:"}}, {}, false},
+    {"Geometry info", {{26, "Number of points:"}, {27, "Number of faces:"}}, {}, false, true},
 };
 
 } // namespace
@@ -84,7 +86,8 @@ void HxSkUILumisteObjectProperties::selectabilityRow(QTreeWidget* tree, QTreeWid
 }
 
 QLayout* HxSkUILumisteObjectProperties::buildGeometryStatistic(const HxSkGeometryStatistic& statistic,
-                                                               const QString& sizeTitle, const QString& sizeLabel)
+                                                               const QString& sizeTitle, const QString& sizeLabel,
+                                                               bool plainInfoLabels)
 {
   auto column = std::make_unique<QVBoxLayout>();
   bool empty = true;
@@ -106,7 +109,8 @@ QLayout* HxSkUILumisteObjectProperties::buildGeometryStatistic(const HxSkGeometr
     int gridRow = 0;
     for (const auto& [type, label] : group.rows)
       if (const std::uint64_t count = statistic.getCount(type)) {
-        grid->addWidget(createLabel(tr(label)), gridRow, 0);
+        const bool plain = plainInfoLabels && group.geometryInfo;
+        grid->addWidget(plain ? new QLabel(tr(label)) : createLabel(tr(label)), gridRow, 0);
         grid->addWidget(createLineEdit(QStringLiteral("%1").arg(count), true), gridRow++, 1);
       }
   }
@@ -122,9 +126,11 @@ QLayout* HxSkUILumisteObjectProperties::buildGeometryStatistic(const HxSkGeometr
   return column.release();
 }
 
-void HxSkUILumisteObjectProperties::showGeometryStatistic(const HxSkGeometryStatistic& statistic, const QString& kind)
+void HxSkUILumisteObjectProperties::showGeometryStatistic(const HxSkGeometryStatistic& statistic, const QString& kind,
+                                                          bool plainInfoLabels)
 {
-  QLayout* groups = buildGeometryStatistic(statistic, tr("%1 size").arg(kind), tr("%1 size:").arg(kind));
+  QLayout* groups =
+      buildGeometryStatistic(statistic, tr("%1 size").arg(kind), tr("%1 size:").arg(kind), plainInfoLabels);
   const QString title = tr("%1 statistic").arg(kind);
   if (!groups) {
     QMessageBox::information(nullptr, title, tr("%1 is empty!").arg(kind), QMessageBox::Ok);
@@ -142,7 +148,7 @@ void HxSkUILumisteObjectProperties::modelShowStatistic()
 void HxSkUILumisteObjectProperties::blockShowStatistic()
 {
   if (!m_blockId.isNull())
-    runEdit([this] { showGeometryStatistic(m_blockId.openObject()->getGeometryStatistic(), tr("Block")); });
+    runEdit([this] { showGeometryStatistic(m_blockId.openObject()->getGeometryStatistic(), tr("Block"), true); });
 }
 
 HxSkSelectabilityDef HxSkUILumisteObjectProperties::selectabilityFromText(const QString& text)
