@@ -277,7 +277,6 @@ public:
   // The picture of the image as its data or file gives it; null when it cannot be made.
   static QPixmap imagePixmap(const HxSkRasterImage& image);
   void fillBackgroundInfo(QTreeWidget* tree, QTreeWidgetItem* parent);
-  QString getBackgroundName(const HxSkGsViewBackgroundId& background) const;
   // An empty entry, then the names of the database's backgrounds.
   QStringList getBackgroundsList() const;
   // An empty entry, then the names of the database's visual styles.
@@ -295,6 +294,8 @@ public:
                                   const QString& sizeLabel, bool plainInfoLabels = false);
 
 public slots:
+  // The name of any background; empty for a null id or a kind without one.
+  HxString getBackgroundName(const HxSkGsViewBackgroundId& background) const;
   void onSetEmpty() override;
   void updateWidget();
   // The file page of the panel's own view is built again once that view knows its file.

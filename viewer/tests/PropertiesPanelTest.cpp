@@ -1715,6 +1715,8 @@ TEST_F(PropertiesPanelTest, BackgroundPagesByKindAndTheChooserList)
   EXPECT_EQ(scene.backgrounds[1].openAsGradientBackground()->getColorTop(), HxSkColorDef(1, 2, 3));
 
   EXPECT_EQ(panel->getBackgroundsList(), QStringList({"", "Plain", "Sky", "Paper"}));
+  EXPECT_EQ(toQString(panel->getBackgroundName(scene.backgrounds[2])), "Paper");
+  EXPECT_TRUE(toQString(panel->getBackgroundName(HxSkGsViewBackgroundId())).isEmpty());
 
   // Another object's page leaves the background stored, unused by its rows.
   panel->setHxSkObject(scene.layer, kBrowserLayer);
