@@ -264,6 +264,8 @@ HxSkDatabaseStatistic HxSkDatabase::getStatistic() const
     {HxSkDatabaseStatistic::kShells, s.shells},         {HxSkDatabaseStatistic::kMeshes, s.meshes},
     {HxSkDatabaseStatistic::kPolylines, s.polylines},   {HxSkDatabaseStatistic::kPointClouds, s.pointClouds},
     {HxSkDatabaseStatistic::kPoints, s.points},         {HxSkDatabaseStatistic::kFaces, s.faces},
+    {HxSkDatabaseStatistic::kRasterImages, s.rasterImages}, {HxSkDatabaseStatistic::kVisualStyles, s.visualStyles},
+    {HxSkDatabaseStatistic::kBackgrounds, s.backgrounds},
   };
   for (const auto& [type, count] : counts)
     st.setCount(type, count);

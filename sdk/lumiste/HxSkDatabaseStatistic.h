@@ -27,6 +27,9 @@ public:
     kPointClouds,
     kPoints,
     kFaces,
+    kRasterImages,
+    kVisualStyles,
+    kBackgrounds,
     kObjectTypesCount
   };
 

@@ -2,6 +2,7 @@
 
 #include "controls/HxSkUINonCOMPropertyControl.h"
 #include "properties/PropertyColumnSplit.h"
+#include "tools/HxSkUIPaletteFrame.h"
 
 #include <QAbstractItemView>
 #include <QComboBox>
@@ -66,6 +67,11 @@ void HxSkUIBaseObjectProperties::initialize()
 {
   delete m_externalFrame;
   m_externalFrame = nullptr;
+}
+
+QWidget* HxSkUIBaseObjectProperties::externalFrame() const
+{
+  return m_externalFrame;
 }
 
 void HxSkUIBaseObjectProperties::makeItemTextBold(QTreeWidgetItem* item, int column) const

@@ -5,6 +5,7 @@
 #include "lumiste/HxSkSelectionSet.h"
 #include "explorer/BrowserItemType.h"
 
+#include "kit/HxArray.h"
 #include "kit/HxString.h"
 #include "pxm/HxRxModelTreeBaseNode.h"
 
@@ -14,6 +15,7 @@
 
 class HxGeMatrix3d;
 class HxSkUIBaseView;
+class HxSkUIPaletteFrame;
 class QComboBox;
 class QLineEdit;
 class QTabWidget;
@@ -112,7 +114,7 @@ public:
   void showCollisionDetectionResults(bool init);
   // The collide tool's pairs, the n-th of side A with the n-th of side B, in the results frame.
   void showCollisionPairs(const HxSkCollidedResultPtr& sideA, const HxSkCollidedResultPtr& sideB);
-  QWidget* externalFrame() const { return m_externalFrame; }
+  QWidget* externalFrame() const;
 
   QTreeWidget* tree() const { return m_tree; }
   int tabIndex() const { return m_tabIndex; }
@@ -138,12 +140,12 @@ protected:
   void enlargeFont(QWidget* widget) const;
 
   HxSkUIBaseView* m_activeView = nullptr;
-  QWidget* m_externalFrame = nullptr;
+  HxSkUIPaletteFrame* m_externalFrame = nullptr;
   QTreeWidget* m_tree = nullptr;
   QVBoxLayout* m_layout = nullptr;
   int m_tabIndex = -1;
   QTabWidget* m_tabWidget = nullptr;
   // The enabled state of each tab from before the external frame was shown; empty when none is.
-  QList<bool> m_savedTabStates;
+  HxArray<bool> m_savedTabStates;
   QList<HxSkUINonCOMPropertyControl*> m_placedControls;
 };

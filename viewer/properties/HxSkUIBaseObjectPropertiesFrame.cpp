@@ -75,8 +75,8 @@ void HxSkUIBaseObjectProperties::showCollisionPairs(const HxSkCollidedResultPtr&
 void HxSkUIBaseObjectProperties::onClearCollisionResultsSl()
 {
   if (m_tabWidget)
-    for (int i = 0; i < m_savedTabStates.size() && i < m_tabWidget->count(); ++i)
-      m_tabWidget->setTabEnabled(i, m_savedTabStates[i]);
+    for (unsigned i = 0; i < m_savedTabStates.size() && int(i) < m_tabWidget->count(); ++i)
+      m_tabWidget->setTabEnabled(int(i), m_savedTabStates[i]);
   m_savedTabStates.clear();
   // The frame may be the sender: it goes once its signal has returned.
   if (m_externalFrame) {

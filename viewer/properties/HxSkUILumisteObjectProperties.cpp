@@ -38,7 +38,8 @@ void HxSkUILumisteObjectProperties::clearIds()
   m_viewId = {};
   m_materialId = {};
   m_rasterImageId = {};
-  m_backgroundId = {};
+  // A source-tree node left behind would keep the entity pages from telling the native panel
+  // that a later selection has no source object; the background stays until the next one.
   m_node.reset();
 }
 

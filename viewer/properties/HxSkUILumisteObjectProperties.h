@@ -143,6 +143,8 @@ public:
   bool geomColorsIsDefaut() const;
   bool isReadOnly() const { return m_readOnly; }
   const std::vector<std::uint32_t>& subEntityIndices() const { return m_subEntities; }
+  // The background last shown, by its page or as a view's; kept while other objects are shown.
+  const HxSkGsViewBackgroundId& backgroundId() const { return m_backgroundId; }
   // The message of the last error stopped at the panel's boundary; empty after a clean fill.
   const QString& lastError() const { return m_lastError; }
 
@@ -275,7 +277,6 @@ public:
   // The picture of the image as its data or file gives it; null when it cannot be made.
   static QPixmap imagePixmap(const HxSkRasterImage& image);
   void fillBackgroundInfo(QTreeWidget* tree, QTreeWidgetItem* parent);
-  QString getBackgroundName(const HxSkGsViewBackgroundId& background) const;
   // An empty entry, then the names of the database's backgrounds.
   QStringList getBackgroundsList() const;
   // An empty entry, then the names of the database's visual styles.
@@ -287,10 +288,14 @@ public:
   // The statistics groups of the database as a layout; null for an empty database.
   QLayout* buildDatabaseStatistic();
   // The statistics groups of a model or block as a layout; null when it holds nothing.
+  // plainInfoLabels leaves the point and face labels at the font's own size, as the block's
+  // dialog shows them.
   QLayout* buildGeometryStatistic(const HxSkGeometryStatistic& statistic, const QString& sizeTitle,
-                                  const QString& sizeLabel);
+                                  const QString& sizeLabel, bool plainInfoLabels = false);
 
 public slots:
+  // The name of any background; empty for a null id or a kind without one.
+  HxString getBackgroundName(const HxSkGsViewBackgroundId& background) const;
   void onSetEmpty() override;
   void updateWidget();
   // The file page of the panel's own view is built again once that view knows its file.
@@ -957,7 +962,7 @@ private:
   void editImageAdjustment(std::int8_t (HxSkRasterImageData::*get)() const,
                            void (HxSkRasterImageData::*set)(std::int8_t));
   void fillViewModels(QTreeWidget* tree, QTreeWidgetItem* parent, const std::vector<HxSkModelId>& models);
-  void showGeometryStatistic(const HxSkGeometryStatistic& statistic, const QString& kind);
+  void showGeometryStatistic(const HxSkGeometryStatistic& statistic, const QString& kind, bool plainInfoLabels = false);
 
   bool m_readOnly = true;
   HxSkDatabaseId m_databaseId;

@@ -312,7 +312,13 @@ TEST_F(PropertiesPanelTest, DatabaseStatisticCountsWhatTheDatabaseHolds)
     db->createModel(HxString(L"a"));
     db->createModel(HxString(L"b"));
     db->createLayer(HxString(L"walls"));
+    HxSkRasterImageDesc file;
+    file.filePath = HxString(L"brick.png");
+    db->createRasterImage(HxString(L"brick"), file);
+    db->createBackground(HxSkGsViewBackground::kSolid, HxString(L"sky"));
+    db->createVisualStyle(HxString(L"Sketchy"), HxSkVisualStyleId());
   }
+  const std::size_t visualStyles = database.openObject()->getVisualStyles().size();
   panel->setHxSkObject(database, kBrowserDatabase);
   std::unique_ptr<QLayout> groups(panel->buildDatabaseStatistic());
   ASSERT_NE(groups, nullptr);
@@ -324,10 +330,16 @@ TEST_F(PropertiesPanelTest, DatabaseStatisticCountsWhatTheDatabaseHolds)
   QStringList values;
   for (QLineEdit* edit : objects->findChildren<QLineEdit*>())
     values << edit->text();
-  // A new database holds one linetype, layer, text style and material besides.
-  EXPECT_EQ(shown, QStringList({"Number of models:", "Number of linetypes:", "Number of layers:",
-                                "Number of text styles:", "Number of materials:"}));
-  EXPECT_EQ(values, QStringList({"2", "1", "2", "1", "1"}));
+  // A new database holds one linetype, layer, text style and material besides; raster images,
+  // visual styles and backgrounds follow in their places.
+  QStringList expectedLabels{"Number of models:",      "Number of linetypes:", "Number of layers:",
+                             "Number of text styles:", "Number of materials:", "Number of raster images:"};
+  QStringList expectedValues{"2", "1", "2", "1", "1", "1"};
+  expectedLabels << "Number of visual styles:"
+                 << "Number of backgrounds:";
+  expectedValues << QString::number(visualStyles) << "1";
+  EXPECT_EQ(shown, expectedLabels);
+  EXPECT_EQ(values, expectedValues);
   EXPECT_EQ(groups->count(), 1) << "no geometry and no file: no size group";
   for (int i = 0; i < groups->count(); ++i)
     delete groups->itemAt(i)->widget();
@@ -596,6 +608,12 @@ TEST_F(PropertiesPanelTest, ModelAndBlockPagesWithTheirStatistics)
                                          "Number of polylines: 1", "Number of circles: 1", "Number of shells: 1",
                                          "Geometry info", "Number of points: 7", "Number of faces: 2"}));
   ASSERT_EQ(rows.size(), 11);
+  // Only the entity counts and the size sit without spacing beside their labels.
+  std::vector<int> spacings;
+  for (int i = 0; i < groups->count(); ++i)
+    if (auto* box = qobject_cast<QGroupBox*>(groups->itemAt(i)->widget()))
+      spacings.push_back(static_cast<QGridLayout*>(box->layout())->horizontalSpacing() == 0 ? 0 : 1);
+  EXPECT_EQ(spacings, (std::vector<int>{0, 1, 1, 0}));
   EXPECT_EQ(rows[9], "Model size");
   // The size follows the memory the records take, so only its form is fixed.
   EXPECT_TRUE(QRegularExpression("^Model size: [0-9.]+ (bytes|KB)$").match(rows[10]).hasMatch())
@@ -619,6 +637,48 @@ TEST_F(PropertiesPanelTest, ModelAndBlockPagesWithTheirStatistics)
   ModalCloser closer;
   panel->blockShowStatistic();
   EXPECT_EQ(closer.texts(), QStringList{"Block is empty!"});
+}
+
+// Run by the high-density run of the suite (a scale factor of 2); skipped at other ratios.
+TEST_F(PropertiesPanelTest, HighDensityScreensEnlargeRowTextsButNotABlocksPointAndFaceLabels)
+{
+  if (qEnvironmentVariable("QT_SCALE_FACTOR").toDouble() < 2)
+    GTEST_SKIP() << "needs a device pixel ratio of 2 or more";
+  panel->show();
+  ASSERT_GE(panel->devicePixelRatioF(), 2.0);
+  const QFont appFont = QApplication::font();
+  QFont thirteen = appFont;
+  thirteen.setPointSize(13);
+  QApplication::setFont(thirteen);
+  QTreeWidget tree;
+  EXPECT_EQ(panel->addLineEditTree(&tree, nullptr, "Row:", "text")->font().pointSize(), 19);
+
+  HxSkModelId model;
+  {
+    auto db = database.openObject(HxSk::kForWrite);
+    model = db->createModel(HxString(L"Walls"));
+    model.openObject(HxSk::kForWrite)
+        ->appendEntity()
+        .openObject(HxSk::kForWrite)
+        ->appendPolyline({{0, 0, 0}, {2, 0, 0}});
+  }
+  const HxSkGeometryStatistic statistic = model.openObject()->getGeometryStatistic();
+  // Entity and geometry counts are enlarged in both dialogs; points only in the model's.
+  const auto labelSizes = [&](bool plainInfoLabels) {
+    std::unique_ptr<QLayout> groups(panel->buildGeometryStatistic(statistic, "Size", "Size:", plainInfoLabels));
+    std::vector<int> sizes;
+    for (int i = 0; i < groups->count(); ++i)
+      if (auto* box = qobject_cast<QGroupBox*>(groups->itemAt(i)->widget()))
+        sizes.push_back(box->findChild<QLabel*>()->font().pointSize());
+    while (QLayoutItem* item = groups->takeAt(0)) {
+      delete item->widget();
+      delete item;
+    }
+    return sizes;
+  };
+  EXPECT_EQ(labelSizes(false), (std::vector<int>{19, 19, 19, 19}));
+  EXPECT_EQ(labelSizes(true), (std::vector<int>{19, 19, 13, 19}));
+  QApplication::setFont(appFont);
 }
 
 TEST_F(PropertiesPanelTest, DevicePageAndItsLineweightSlots)
@@ -1543,6 +1603,33 @@ TEST_F(PropertiesPanelTest, RasterImagePagesShowTheirKindPaletteAndPreview)
   EXPECT_EQ(rowText(*panel, "Bit per index:"), "8");
   ASSERT_NE(findRow(*panel, "Palette:"), nullptr);
 
+  // The palette viewer shows each entry as its colour beside its number, blue first in BGRA.
+  HxSkRasterImageDesc twoColours;
+  twoColours.type = HxSkRasterImage::kPaletteBased;
+  twoColours.format = HxSkRasterImage::kBGRA;
+  twoColours.width = 2;
+  twoColours.height = 1;
+  twoColours.palette = {30, 20, 10, 0, 0, 0, 255, 0};
+  twoColours.pixels = {0, 1, 0, 0};
+  panel->setHxSkObject(database.openObject(HxSk::kForWrite)->createRasterImage(HxString(L"Two"), twoColours),
+                       kBrowserRasterImage);
+  QStringList swatches, numbers;
+  QTimer::singleShot(0, [&] {
+    auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->windowTitle(), "Raster image palette");
+    for (QLabel* label : dialog->findChildren<QLabel*>()) {
+      if (label->styleSheet().isEmpty())
+        numbers << label->text();
+      else
+        swatches << label->styleSheet();
+    }
+    dialog->accept();
+  });
+  rowEditor<QPushButton>(*panel, "Palette:")->click();
+  EXPECT_EQ(swatches, QStringList({"background-color: #0a141e", "background-color: #ff0000"}));
+  EXPECT_EQ(numbers, QStringList({"0", "1"}));
+
   // A 10 by 400 picture fits the 100 by 100 box as 2 by 100 (rounded down by Qt's scaling).
   panel->setHxSkObject(scene.tallImage, kBrowserRasterImage);
   QList<QLabel*> previews = panel->tree()->findChildren<QLabel*>();
@@ -1628,6 +1715,14 @@ TEST_F(PropertiesPanelTest, BackgroundPagesByKindAndTheChooserList)
   EXPECT_EQ(scene.backgrounds[1].openAsGradientBackground()->getColorTop(), HxSkColorDef(1, 2, 3));
 
   EXPECT_EQ(panel->getBackgroundsList(), QStringList({"", "Plain", "Sky", "Paper"}));
+  EXPECT_EQ(toQString(panel->getBackgroundName(scene.backgrounds[2])), "Paper");
+  EXPECT_TRUE(toQString(panel->getBackgroundName(HxSkGsViewBackgroundId())).isEmpty());
+
+  // Another object's page leaves the background stored, unused by its rows.
+  panel->setHxSkObject(scene.layer, kBrowserLayer);
+  EXPECT_EQ(rowText(*panel, "Name:"), "walls");
+  EXPECT_FALSE(labels(*panel).contains("Top color:"));
+  EXPECT_EQ(panel->backgroundId(), scene.backgrounds[1]);
 
   // The view page chooses among them by name; the one it has writes nothing.
   scene.view.openObject(HxSk::kForWrite)->setBackground(scene.backgrounds[1]);

@@ -459,6 +459,9 @@ SceneStatistics SceneStore::statistics() const
   s.textStyles = textStyles.size();
   s.devices = devices.size();
   s.views = views.size();
+  s.rasterImages = rasterImages.size();
+  s.visualStyles = visualStyles.size();
+  s.backgrounds = backgrounds.size();
   for (const auto& [h, g] : geometries.all()) {
     s.points += g.points.size();
     switch (g.type) {

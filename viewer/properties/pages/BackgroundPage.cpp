@@ -127,11 +127,11 @@ void HxSkUILumisteObjectProperties::fillBackgroundInfo(QTreeWidget* tree, QTreeW
   }
 }
 
-QString HxSkUILumisteObjectProperties::getBackgroundName(const HxSkGsViewBackgroundId& background) const
+HxString HxSkUILumisteObjectProperties::getBackgroundName(const HxSkGsViewBackgroundId& background) const
 {
   if (background.isNull() || background.getType() < 0)
-    return QString();
-  return toQString(background.openObject()->getName());
+    return HxString();
+  return background.openObject()->getName();
 }
 
 QStringList HxSkUILumisteObjectProperties::getBackgroundsList() const
@@ -141,7 +141,7 @@ QStringList HxSkUILumisteObjectProperties::getBackgroundsList() const
     return {};
   QStringList names{QString()};
   for (const HxSkGsViewBackgroundId& background : database->getBackgrounds())
-    names << getBackgroundName(background);
+    names << toQString(getBackgroundName(background));
   return names;
 }
 
@@ -154,26 +154,24 @@ int HxSkUILumisteObjectProperties::getTiling(const QString& text) const
   return 4;
 }
 
-#define HXSK_BG_COLOR_SLOT(slot, Class, open, kind, get, set)                                     \
-  void HxSkUILumisteObjectProperties::slot(const HxSkColorDef& color)                            \
-  {                                                                                              \
-    editBackgroundAs<Class>(&HxSkGsViewBackgroundId::open, HxSkGsViewBackground::kind,           \
-                            changeColor(&Class::get, &Class::set, color), false);                \
+#define HXSK_BG_COLOR_SLOT(slot, Class, open, kind, get, set)                                                          \
+  void HxSkUILumisteObjectProperties::slot(const HxSkColorDef& color)                                                  \
+  {                                                                                                                    \
+    editBackgroundAs<Class>(&HxSkGsViewBackgroundId::open, HxSkGsViewBackground::kind,                                 \
+                            changeColor(&Class::get, &Class::set, color), false);                                      \
   }
-#define HXSK_BG_NUMBER_SLOT(slot, Class, open, kind, get, set)                                    \
-  void HxSkUILumisteObjectProperties::slot()                                                     \
-  {                                                                                              \
-    editBackgroundAs<Class>(&HxSkGsViewBackgroundId::open, HxSkGsViewBackground::kind,           \
-                            changeNumber(&Class::get, &Class::set));                             \
+#define HXSK_BG_NUMBER_SLOT(slot, Class, open, kind, get, set)                                                         \
+  void HxSkUILumisteObjectProperties::slot()                                                                           \
+  {                                                                                                                    \
+    editBackgroundAs<Class>(&HxSkGsViewBackgroundId::open, HxSkGsViewBackground::kind,                                 \
+                            changeNumber(&Class::get, &Class::set));                                                   \
   }
-#define HXSK_BG_FLAG_SLOT(slot, get, set)                                                         \
-  void HxSkUILumisteObjectProperties::slot(int state)                                            \
-  {                                                                                              \
-    editBackgroundAs<HxSkImageBackground>(&HxSkGsViewBackgroundId::openAsImageBackground,        \
-                                          HxSkGsViewBackground::kImage,                          \
-                                          changeFlag(&HxSkImageBackground::get,                  \
-                                                     &HxSkImageBackground::set, state),          \
-                                          false);                                                \
+#define HXSK_BG_FLAG_SLOT(slot, get, set)                                                                              \
+  void HxSkUILumisteObjectProperties::slot(int state)                                                                  \
+  {                                                                                                                    \
+    editBackgroundAs<HxSkImageBackground>(                                                                             \
+        &HxSkGsViewBackgroundId::openAsImageBackground, HxSkGsViewBackground::kImage,                                  \
+        changeFlag(&HxSkImageBackground::get, &HxSkImageBackground::set, state), false);                               \
   }
 
 HXSK_BG_COLOR_SLOT(bgSolidColor, HxSkSolidBackground, openAsSolidBackground, kSolid, getColor, setColor)

@@ -25,10 +25,14 @@ struct StatisticGroup
   std::vector<std::pair<int, const char*>> rows;
   // Types counted for whether the group shows, beyond its rows.
   std::vector<int> alsoCounted;
+  // The entity counts sit close to their labels; the other groups keep the style's spacing.
+  bool tight = false;
+  // The points and faces, whose labels a block's dialog leaves at the font's own size.
+  bool geometryInfo = false;
 };
 
 const StatisticGroup kStatisticGroups[] = {
-    {"Entity objects", {{0, "Number of entities:"}, {1, "Number of lights:"}, {2, "Number of inserts:"}}, {}},
+    {"Entity objects", {{0, "Number of entities:"}, {1, "Number of lights:"}, {2, "Number of inserts:"}}, {}, true},
     {"Geometry objects",
      {{3, "Number of polylines:"},       {4, "Number of circles:"},         {5, "Number of circle wedges:"},
       {6, "Number of circle arcs:"},     {7, "Number of ellipses:"},        {8, "Number of elliptic arcs:"},
@@ -38,8 +42,9 @@ const StatisticGroup kStatisticGroups[] = {
       {19, "Number of infinite lines:"}, {20, "Number of meshes:"},         {21, "Number of point clouds:"},
       {23, "Number of grids:"},          {24, "Number of colored shapes:"}, {22, "Number of rsc point clouds:"},
       {25, "Number of breps:"}},
-     {14}},
-    {"Geometry info", {{26, "Number of points:"}, {27, "Number of faces:"}}, {}},
+     {14},
+     false},
+    {"Geometry info", {{26, "Number of points:"}, {27, "Number of faces:"}}, {}, false, true},
 };
 
 } // namespace
@@ -81,7 +86,8 @@ void HxSkUILumisteObjectProperties::selectabilityRow(QTreeWidget* tree, QTreeWid
 }
 
 QLayout* HxSkUILumisteObjectProperties::buildGeometryStatistic(const HxSkGeometryStatistic& statistic,
-                                                               const QString& sizeTitle, const QString& sizeLabel)
+                                                               const QString& sizeTitle, const QString& sizeLabel,
+                                                               bool plainInfoLabels)
 {
   auto column = std::make_unique<QVBoxLayout>();
   bool empty = true;
@@ -98,10 +104,13 @@ QLayout* HxSkUILumisteObjectProperties::buildGeometryStatistic(const HxSkGeometr
     column->addWidget(box);
     auto* grid = new QGridLayout(box);
     grid->setColumnStretch(0, 1);
+    if (group.tight)
+      grid->setHorizontalSpacing(0);
     int gridRow = 0;
     for (const auto& [type, label] : group.rows)
       if (const std::uint64_t count = statistic.getCount(type)) {
-        grid->addWidget(createLabel(tr(label)), gridRow, 0);
+        const bool plain = plainInfoLabels && group.geometryInfo;
+        grid->addWidget(plain ? new QLabel(tr(label)) : createLabel(tr(label)), gridRow, 0);
         grid->addWidget(createLineEdit(QStringLiteral("%1").arg(count), true), gridRow++, 1);
       }
   }
@@ -117,9 +126,11 @@ QLayout* HxSkUILumisteObjectProperties::buildGeometryStatistic(const HxSkGeometr
   return column.release();
 }
 
-void HxSkUILumisteObjectProperties::showGeometryStatistic(const HxSkGeometryStatistic& statistic, const QString& kind)
+void HxSkUILumisteObjectProperties::showGeometryStatistic(const HxSkGeometryStatistic& statistic, const QString& kind,
+                                                          bool plainInfoLabels)
 {
-  QLayout* groups = buildGeometryStatistic(statistic, tr("%1 size").arg(kind), tr("%1 size:").arg(kind));
+  QLayout* groups =
+      buildGeometryStatistic(statistic, tr("%1 size").arg(kind), tr("%1 size:").arg(kind), plainInfoLabels);
   const QString title = tr("%1 statistic").arg(kind);
   if (!groups) {
     QMessageBox::information(nullptr, title, tr("%1 is empty!").arg(kind), QMessageBox::Ok);
@@ -137,7 +148,7 @@ void HxSkUILumisteObjectProperties::modelShowStatistic()
 void HxSkUILumisteObjectProperties::blockShowStatistic()
 {
   if (!m_blockId.isNull())
-    runEdit([this] { showGeometryStatistic(m_blockId.openObject()->getGeometryStatistic(), tr("Block")); });
+    runEdit([this] { showGeometryStatistic(m_blockId.openObject()->getGeometryStatistic(), tr("Block"), true); });
 }
 
 HxSkSelectabilityDef HxSkUILumisteObjectProperties::selectabilityFromText(const QString& text)

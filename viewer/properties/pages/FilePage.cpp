@@ -38,7 +38,10 @@ constexpr CountRow kDatabaseCounts[] = {
     {HxSkDatabaseStatistic::kLayers, "Number of layers:"},
     {HxSkDatabaseStatistic::kTextStyles, "Number of text styles:"},
     {HxSkDatabaseStatistic::kMaterials, "Number of materials:"},
+    {HxSkDatabaseStatistic::kRasterImages, "Number of raster images:"},
     {HxSkDatabaseStatistic::kDevices, "Number of devices:"},
+    {HxSkDatabaseStatistic::kVisualStyles, "Number of visual styles:"},
+    {HxSkDatabaseStatistic::kBackgrounds, "Number of backgrounds:"},
 };
 
 } // namespace

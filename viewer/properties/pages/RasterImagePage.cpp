@@ -1,6 +1,7 @@
 // The raster image page with its preview, and the page of a raster image placed in the scene.
 #include "properties/HxSkUILumisteObjectProperties.h"
 
+#include "common/CountWarning.h"
 #include "common/HxSkUIColorComboBox.h"
 #include "common/StringConversion.h"
 #include "lumiste/HxSkRasterImage.h"
@@ -8,6 +9,8 @@
 #include "properties/PropertyText.h"
 
 #include <QCheckBox>
+#include <QDialog>
+#include <QGridLayout>
 #include <QImage>
 #include <QLabel>
 #include <QPixmap>
@@ -182,10 +185,23 @@ void HxSkUILumisteObjectProperties::showImagePalette()
   const HxSkSmartPtr<HxSkRasterImage> image = m_rasterImageId.openObject();
   if (!image)
     return;
-  QStringList values;
-  for (QRgb color : colorTable(*image))
-    values << QStringLiteral("%1, %2, %3, %4").arg(qRed(color)).arg(qGreen(color)).arg(qBlue(color)).arg(qAlpha(color));
-  showValueList(tr("Palette"), QStringLiteral("Color"), values);
+  const QVector<QRgb> palette = colorTable(*image);
+  if (!showCountWarning(palette.size(), this))
+    return;
+  // Four entries a row, each its colour beside its number.
+  auto* grid = new QGridLayout();
+  for (int i = 0; i < palette.size(); ++i) {
+    auto* swatch = new QLabel();
+    swatch->setFixedSize(20, 20);
+    swatch->setStyleSheet(QStringLiteral("background-color: ") + QColor(palette[i]).name());
+    grid->addWidget(swatch, i / 4, i % 4 * 2);
+    grid->addWidget(new QLabel(QStringLiteral("%1").arg(i)), i / 4, i % 4 * 2 + 1);
+  }
+  auto* content = new QVBoxLayout();
+  content->addLayout(grid);
+  QDialog* dialog = createDialog(tr("Raster image palette"), 260, 260, content);
+  dialog->setAttribute(Qt::WA_DeleteOnClose);
+  dialog->exec();
 }
 
 void HxSkUILumisteObjectProperties::fillRasterImgDataInfo(QTreeWidget* tree, QTreeWidgetItem* parent,

@@ -106,9 +106,9 @@ void HxSkUILumisteObjectProperties::fillViewInfo(QTreeWidget* tree, QTreeWidgetI
 
   // The background chooser: no background, then the database's backgrounds by name.
   m_backgroundId = view->getBackground();
-  connect(
-      addToTree(tree, parent, QStringLiteral("Background:"), getBackgroundsList(), getBackgroundName(m_backgroundId)),
-      qOverload<const QString&>(&QComboBox::activated), this, &HxSkUILumisteObjectProperties::viewBackground);
+  connect(addToTree(tree, parent, QStringLiteral("Background:"), getBackgroundsList(),
+                    toQString(getBackgroundName(m_backgroundId))),
+          qOverload<const QString&>(&QComboBox::activated), this, &HxSkUILumisteObjectProperties::viewBackground);
 
   const HxSkSmartPtr<HxSkDatabase> database = m_databaseId.openObject();
   if (database && !database->getLayers().empty()) {
@@ -346,12 +346,12 @@ void HxSkUILumisteObjectProperties::viewBackground(const QString& name)
     return;
   runEdit([&] {
     HxSkSmartPtr<HxSkGsView> view = m_viewId.openObject(HxSk::kForWrite);
-    const QString present = getBackgroundName(view->getBackground());
+    const QString present = toQString(getBackgroundName(view->getBackground()));
     if (name.isEmpty())
       view->setBackground(HxSkGsViewBackgroundId());
     else
       for (const HxSkGsViewBackgroundId& background : m_databaseId.openObject()->getBackgrounds())
-        if (getBackgroundName(background) == name) {
+        if (toQString(getBackgroundName(background)) == name) {
           view->setBackground(background);
           break;
         }
