@@ -807,6 +807,35 @@ TEST(Aggregates, SetIteratorsRemoveOnlyTheMemberTheyStandOn)
   EXPECT_TRUE(unset.isNil());
 }
 
+// A SET of selects answers true for a removal past its last member, as for one on a
+// member; an ARRAY's walk replaces members only.
+TEST(Aggregates, IteratorEditsOfSelectSetsAndArrays)
+{
+  HxDAI::Set<HxDAI::Select> selects;
+  for (double value : {1.0, 2.0}) {
+    HxDAI::Select item;
+    ASSERT_TRUE(item.setDouble(value));
+    selects.add(item);
+  }
+  HxSharedPtr<HxDAI::Iterator> overSelects = selects.createIterator();
+  while (overSelects->next()) {}
+  EXPECT_TRUE(overSelects->removeCurrentMember());
+  EXPECT_EQ(selects.getMemberCount(), 2u);
+
+  HxDAI::ArrayBounded<double, 1, 2> array;
+  array.putByIndex(1, 1.0);
+  array.putByIndex(2, 2.0);
+  HxSharedPtr<HxDAI::Iterator> overArray = array.createIterator();
+  ASSERT_TRUE(overArray->next());
+  expectDaiError([&] { overArray->addAfterCurrentMember(HxRxValue(5.0)); }, 390, "The aggregate instance is not a list",
+                 "processPasteValueList");
+  expectDaiError([&] { overArray->removeCurrentMember(); }, 270, "Expression evaluation not supported", "Impl");
+  overArray->putCurrentMember(HxRxValue(3.0));
+  EXPECT_EQ(array.getByIndex(1), 3.0) << "the first position is the lower bound";
+  EXPECT_EQ(array.getByIndex(2), 2.0);
+  EXPECT_EQ(array.getMemberCount(), 2u);
+}
+
 // Only a LIST OF LIST makes members through its iterator: a new row as the current
 // member, before it (not before the first) or behind it. Every other iterator refuses.
 TEST(Aggregates, IteratorsOfListsOfListsMakeRowsWhereTheyStand)

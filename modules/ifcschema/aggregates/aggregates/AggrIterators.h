@@ -8,6 +8,14 @@
 namespace HxDAI {
 template <class T>
 class ListInstance;
+namespace AggrOrdered {
+template <class T>
+class AggrOrderedInstance;
+}
+namespace AggrUnordered {
+template <class T>
+class AggrUnorderedInstance;
+}
 
 // Walks the items of one aggregate handle by position, reaching them through the
 // handle on every call. A fresh iterator stands before the first member: the mark
@@ -187,14 +195,15 @@ public:
 
   void putCurrentMember(const HxRxValue& value) override
   {
-    IteratorImpl::processPasteValue<Aggr, T, Binding>(*this, value, *m_writable);
-    auto* ordered = m_writable->instance()->orderedLogic();
-    if (!ordered)
+    const T item = IteratorImpl::processPasteValue<Aggr, T, Binding>(*this, value, *m_writable);
+    if constexpr (kUnordered)
       notSupported("Impl");
-    ordered->putHxRxValueByIndex(index(), value);
+    else
+      instanceAs<AggrOrdered::AggrOrderedInstance<T>>().putByIndex(index(), item);
   }
-  // In front of the current member, which stays current. Nothing goes in front of the
-  // first member: the position before it is refused.
+  // In front of the current member, which stays current (also when a typed list turns the
+  // item down). Nothing goes in front of the first member: the position before it is
+  // refused.
   void addBeforeCurrentMember(const HxRxValue& value) override
   {
     add(value, index() - 1);
@@ -203,39 +212,31 @@ public:
   // Behind the member at the position, or appended there past the last member.
   void addAfterCurrentMember(const HxRxValue& value) override { add(value, index()); }
   // Removes the current member and steps back, so that next() reaches the member that
-  // followed it. Past the last member of a LIST nothing is removed, and the walk steps
-  // back onto the last member; a SET removes nothing there and answers false. Before the
-  // first member no member is current, and none is removed: the answer is false.
+  // followed it. Past the last member nothing is removed, and the walk steps back onto the
+  // last member. Before the first member no member is current, and none is removed: the
+  // answer is false. An ARRAY keeps its members.
   bool removeCurrentMember() override
   {
-    const bool set = isUnordered();
-    if (set && m_writable->isNil()) {
-      Cursor::previous();
-      return false;
-    }
-    Aggr::AggrInstance* instance = existingInstance();
-    if (Cursor::m_beforeFirst)
-      return false;
-    if (!set) {
-      instance->orderedLogic()->removeHxRxValueByIndex(index());
+    if constexpr (kUnordered)
+      return removeFromUnordered();
+    else if constexpr (kList) {
+      auto& list = instanceAs<ListInstance<T>>();
+      if (Cursor::m_beforeFirst)
+        return false;
+      list.removeByIndex(index());
       Cursor::previous();
       return true;
-    }
-    const bool removed = Cursor::m_position < Cursor::count();
-    if (removed)
-      instance->unorderedLogic()->RemoveHxRxValue(Cursor::getCurrentMember());
-    Cursor::previous();
-    return removed;
+    } else
+      return notSupported("Impl") != nullptr;
   }
 
 private:
+  // Which kind of aggregate the walk edits, by the instances of its template.
+  static constexpr bool kList = std::is_base_of<ListInstance<T>, typename A::Instance>::value;
+  static constexpr bool kUnordered =
+      std::is_base_of<AggrUnordered::AggrUnorderedInstance<T>, typename A::Instance>::value;
+
   std::int32_t index() const { return m_writable->getLowerBound() + static_cast<std::int32_t>(Cursor::m_position); }
-  bool isUnordered() const
-  {
-    if (!m_writable->isNil() && m_writable->instance())
-      return m_writable->instance()->orderedLogic() == nullptr;
-    return m_writable->aggrType() == kSet || m_writable->aggrType() == kBag;
-  }
   // The instance the iterator edits; a handle that has none raises 380.
   Aggr::AggrInstance* existingInstance() const
   {
@@ -243,17 +244,44 @@ private:
       throw DaiException(Errors::kAggregateInstanceNotExist, Errors::kTextAggregateInstanceNotExist, "instance");
     return m_writable->instance();
   }
-  // A LIST adds after the member at the index it is given, or appends at the member
-  // count; a SET takes nothing by position.
+  // The handle's instance as the class an edit needs; 380 when it is none or another.
+  template <class Instance>
+  Instance& instanceAs() const
+  {
+    auto* instance = dynamic_cast<Instance*>(existingInstance());
+    if (!instance)
+      throw DaiException(Errors::kAggregateInstanceNotExist, Errors::kTextAggregateInstanceNotExist, "instance");
+    return *instance;
+  }
+  // A SET (or BAG) removes the member the walk stands on, by value. Unset, or past its
+  // last member, it removes nothing: a SET of ids says so, a SET of selects answers true.
+  bool removeFromUnordered()
+  {
+    if (m_writable->isNil()) {
+      Cursor::previous();
+      return false;
+    }
+    auto& set = instanceAs<AggrUnordered::AggrUnorderedInstance<T>>();
+    if (Cursor::m_beforeFirst)
+      return false;
+    const bool onMember = Cursor::m_position < Cursor::count();
+    if (onMember) {
+      const T member = Cursor::items()[Cursor::m_position];
+      set.Remove(member);
+    }
+    Cursor::previous();
+    return onMember || std::is_same<T, Select>::value;
+  }
+  // A LIST adds behind the member at the index it is given, or appends at the member
+  // count; no other kind takes an item by position.
   void add(const HxRxValue& value, std::int32_t at)
   {
-    if (isUnordered())
+    if constexpr (!kList)
       IteratorImpl::processPasteValueList<Aggr, T, false, Binding>(*this, value, *m_writable);
-    IteratorImpl::processPasteValueList<Aggr, T, true, Binding>(*this, value, *m_writable);
-    Aggr::OrderedLogic* ordered = existingInstance()->orderedLogic();
-    if (!ordered)
-      throw DaiException(Errors::kAggregateInstanceNotExist, Errors::kTextAggregateInstanceNotExist, "instance");
-    ordered->insertHxRxValueByIndex(at, value);
+    else {
+      const T item = IteratorImpl::processPasteValueList<Aggr, T, true, Binding>(*this, value, *m_writable);
+      instanceAs<ListInstance<T>>().addByIndex(at, item);
+    }
   }
   // A new row of a LIST OF LIST behind the one at the index, as the list makes it.
   Aggr* addRow(std::int32_t at)
