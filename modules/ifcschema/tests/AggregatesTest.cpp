@@ -487,6 +487,14 @@ TEST(Aggregates, ArraysKeepTheirBoundsAndFillGapsWithUnset)
   EXPECT_TRUE(isUnset(array.getByIndex(2)));
   EXPECT_EQ(array.getMemberCount(), 2u) << "an unset member keeps its place";
   expectDaiError([&] { unsetting.unsetValueByIndex(3); }, 470, "Index invalid ", "indexCheck");
+  expectDaiError([&] { bounded->toInternalIndex(0); }, 470, "Index invalid ", "toInternalIndex");
+  for (const HxRxValue& value : {HxRxValue(1.0), HxRxValue()})
+    expectDaiError([&] { unsetting.insertHxRxValueByIndex(1, value); }, 270, "Expression evaluation not supported ",
+                   "insertHxRxValueByIndex");
+  HxDAI::ArrayBounded<double, 1, 2> half;
+  half.putByIndex(1, 1.0);
+  auto& halfInstance = HxDAI::instanceOf<HxDAI::ArrayInstance<double>>(half);
+  EXPECT_THROW(halfInstance.unsetValueByIndex(2), HxError_InvalidIndex) << "within the bounds, past the members";
   array.putByIndex(2, 4.5);
   const HxArray<double> tooMany{1.0, 2.0, 3.0};
   expectDaiError([&] { array.setArray(tooMany); }, 1000, "Underlying system error", "checkArrayBeforeSet");
