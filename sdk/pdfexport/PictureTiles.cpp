@@ -1,19 +1,14 @@
 #include "pdfexport/PictureTiles.h"
 
+#include "pdfexport/DeviceRounding.h"
+
 #include <algorithm>
-#include <cmath>
 
 namespace SX_PDF_2D_EXPORT {
 namespace {
 constexpr int64_t kTileSide = 2048;
 constexpr int64_t kMostBandPixels = 20000000;
 constexpr int64_t kLeastBandPixels = 10000000;
-
-// Halves away from zero.
-int64_t rounded(double value)
-{
-  return int64_t(std::round(value));
-}
 } // namespace
 
 std::vector<PictureTile> planPictureTiles(ShadedViewportExportMode mode, int64_t width, int64_t height,
@@ -26,17 +21,17 @@ std::vector<PictureTile> planPictureTiles(ShadedViewportExportMode mode, int64_t
   const double x1 = std::min(W, std::max(0.0, std::max(renderArea.x0, renderArea.x1)));
   const double y0 = std::min(H, std::max(0.0, std::min(renderArea.y0, renderArea.y1)));
   const double y1 = std::min(H, std::max(0.0, std::max(renderArea.y0, renderArea.y1)));
-  const int64_t w = rounded(x1 - x0), h = rounded(y1 - y0);
+  const int64_t w = roundToDeviceUnits(x1 - x0), h = roundToDeviceUnits(y1 - y0);
   if (w <= 2 || h <= 2)
     return {};
   const double ex0 = std::min(exportArea.x0, exportArea.x1), ex1 = std::max(exportArea.x0, exportArea.x1);
   const double ey0 = std::min(exportArea.y0, exportArea.y1), ey1 = std::max(exportArea.y0, exportArea.y1);
 
   // The renderer's outermost columns and rows are left out.
-  const int64_t column0 = rounded(x0) < 0 ? 0 : rounded(x0) + 1;
-  const int64_t column1 = std::min(width, rounded(x0) + w - 1);
-  const int64_t row0 = rounded(y0) <= -2 ? 0 : rounded(y0) + 2;
-  const int64_t row1 = std::min(height, rounded(y0) + h);
+  const int64_t column0 = roundToDeviceUnits(x0) < 0 ? 0 : roundToDeviceUnits(x0) + 1;
+  const int64_t column1 = std::min(width, roundToDeviceUnits(x0) + w - 1);
+  const int64_t row0 = roundToDeviceUnits(y0) <= -2 ? 0 : roundToDeviceUnits(y0) + 2;
+  const int64_t row1 = std::min(height, roundToDeviceUnits(y0) + h);
   if (column0 >= column1 || row0 >= row1)
     return {};
   const int64_t columns = column1 - column0, rows = row1 - row0;
@@ -45,10 +40,14 @@ std::vector<PictureTile> planPictureTiles(ShadedViewportExportMode mode, int64_t
   if (mode == ShadedViewportExportMode::kTiles)
     tileWidth = tileHeight = kTileSide;
   else if (mode == ShadedViewportExportMode::kBands) {
-    while (tileHeight > 1 && tileWidth * tileHeight > kMostBandPixels)
-      tileHeight /= 2;
-    while (tileWidth * tileHeight < kLeastBandPixels && tileHeight < rows)
-      tileHeight *= 2;
+    // Either halved down to the most or doubled up to the least, never both: a band that
+    // halving took below the least stays there.
+    if (tileWidth * tileHeight > kMostBandPixels)
+      while (tileHeight > 1 && tileWidth * tileHeight > kMostBandPixels)
+        tileHeight /= 2;
+    else
+      while (tileWidth * tileHeight < kLeastBandPixels && tileHeight < rows)
+        tileHeight *= 2;
   }
   const double dx = (ex1 - ex0) / double(columns), dy = (ey1 - ey0) / double(rows);
 
@@ -57,11 +56,11 @@ std::vector<PictureTile> planPictureTiles(ShadedViewportExportMode mode, int64_t
   for (int64_t top = row1; row0 < top;) {
     const int64_t bottom = std::max(row0, top - tileHeight);
     const double yBottom = y;
-    y = double(rounded(y + double(top - bottom) * dy));
+    y = double(roundToDeviceUnits(y + double(top - bottom) * dy));
     double x = ex0;
     for (int64_t column = column0; column < column1;) {
       const int64_t columnEnd = std::min(column1, column + tileWidth);
-      const double xEnd = double(rounded(x + double(columnEnd - column) * dx));
+      const double xEnd = double(roundToDeviceUnits(x + double(columnEnd - column) * dx));
       tiles.push_back({column, columnEnd, top, bottom, x, yBottom, xEnd, y});
       column = columnEnd;
       x = xEnd;

@@ -118,7 +118,7 @@ public:
         return true;
       }
     }
-    m_instance->add(item);
+    m_instance->Add(item);
     return true;
   }
   // Called once the last item is pushed, before the aggregate is changed otherwise.

@@ -94,6 +94,43 @@ TEST(Aggregates, SetsKeepTheirItemsSortedAndUnique)
   EXPECT_FALSE(set.remove(4));
 }
 
+// A SET finds a member where adding would place it: values below, between and
+// above its members are none of them. Its upper bound is its member count, and
+// -1 once it has none.
+TEST(Aggregates, SetsRemoveOnlyTheirMembersAndBoundTheirCount)
+{
+  HxDAI::Set<int> set;
+  for (int item : {30, 10, 20})
+    set.add(item);
+  EXPECT_EQ(set.getLowerBound(), 0);
+  EXPECT_EQ(set.getUpperBound(), 3);
+  const struct
+  {
+    int removed;
+    bool found;
+    std::vector<int> kept;
+  } steps[] = {
+      {5, false, {10, 20, 30}}, {15, false, {10, 20, 30}}, {35, false, {10, 20, 30}},
+      {20, true, {10, 30}},     {10, true, {30}},          {30, true, {}},
+      {30, false, {}},
+  };
+  for (const auto& step : steps) {
+    EXPECT_EQ(set.remove(step.removed), step.found) << step.removed;
+    const HxArray<int>& items = set.items();
+    EXPECT_EQ(std::vector<int>(items.begin(), items.end()), step.kept) << step.removed;
+    EXPECT_EQ(set.getUpperBound(), step.kept.empty() ? -1 : int(step.kept.size())) << step.removed;
+  }
+  EXPECT_EQ(set.getLowerBound(), 0);
+  // Through the unordered interface of the instance the same SET changes.
+  HxDAI::Set<HxDAIObjectId>::SetInstance ids;
+  EXPECT_EQ(ids.orderedLogic(), nullptr);
+  EXPECT_FALSE(ids.unorderedLogic()->RemoveHxRxValue(HxRxValue(HxDAIObjectId())));
+  EXPECT_TRUE(ids.unorderedLogic()->AddHxRxValue(HxRxValue(HxDAIObjectId())));
+  EXPECT_EQ(ids.getUpperBound(), 1);
+  EXPECT_TRUE(ids.unorderedLogic()->RemoveHxRxValue(HxRxValue(HxDAIObjectId())));
+  EXPECT_EQ(ids.getUpperBound(), -1);
+}
+
 TEST(Aggregates, BagsKeepOrderAndDuplicates)
 {
   HxDAI::Bag<HxAnsiString> bag;
@@ -385,6 +422,11 @@ TEST(Aggregates, ListsOfListsOwnTheirRows)
   EXPECT_TRUE(added->isNil()) << "an added row starts unset";
   expectDaiError([&] { list.addAggregateInstanceByIndex(-1, added); }, 470, "Index invalid ",
                  "addAggregateInstanceByIndex");
+  // A row is never taken as a given list: the list makes its own.
+  HxDAI::List<double> given;
+  given.append(1.0);
+  expectDaiError([&] { list.addByIndex(0, given); }, 270, "Expression evaluation not supported ", "addByIndex");
+  EXPECT_EQ(rows.rowCount(), 3u);
 }
 
 TEST(Aggregates, ListsOfListsCopyOverNullAndUnsetRows)
@@ -445,6 +487,14 @@ TEST(Aggregates, ArraysKeepTheirBoundsAndFillGapsWithUnset)
   EXPECT_TRUE(isUnset(array.getByIndex(2)));
   EXPECT_EQ(array.getMemberCount(), 2u) << "an unset member keeps its place";
   expectDaiError([&] { unsetting.unsetValueByIndex(3); }, 470, "Index invalid ", "indexCheck");
+  expectDaiError([&] { bounded->toInternalIndex(0); }, 470, "Index invalid ", "toInternalIndex");
+  for (const HxRxValue& value : {HxRxValue(1.0), HxRxValue()})
+    expectDaiError([&] { unsetting.insertHxRxValueByIndex(1, value); }, 270, "Expression evaluation not supported ",
+                   "insertHxRxValueByIndex");
+  HxDAI::ArrayBounded<double, 1, 2> half;
+  half.putByIndex(1, 1.0);
+  auto& halfInstance = HxDAI::instanceOf<HxDAI::ArrayInstance<double>>(half);
+  EXPECT_THROW(halfInstance.unsetValueByIndex(2), HxError_InvalidIndex) << "within the bounds, past the members";
   array.putByIndex(2, 4.5);
   const HxArray<double> tooMany{1.0, 2.0, 3.0};
   expectDaiError([&] { array.setArray(tooMany); }, 1000, "Underlying system error", "checkArrayBeforeSet");
@@ -625,6 +675,217 @@ TEST(Aggregates, IteratorEditsKeepTheWalkInPlace)
                  "instance");
   expectDaiError([&] { it->removeCurrentMember(); }, 380, "Aggregate instance does not exist.", "instance");
   EXPECT_TRUE(list.isNil());
+}
+} // namespace
+
+namespace {
+// The walk of an iterator over [10, 20], one step at a time: n next, p previous, e end,
+// b beginning; each step's answer (end and beginning answer nothing) and the member it
+// then stands on (0 for none).
+TEST(Aggregates, IteratorsStepBetweenBeforeTheFirstOnMembersAndPastTheLast)
+{
+  struct Step
+  {
+    char op;
+    bool answer;
+    int on;
+  };
+  const struct
+  {
+    const char* name;
+    std::vector<Step> steps;
+  } cases[] = {
+      {"forward and back", {{'n', true, 10}, {'n', true, 20}, {'n', false, 0}, {'n', false, 0}, {'p', true, 20}}},
+      {"back from the first", {{'n', true, 10}, {'p', false, 0}, {'p', false, 0}, {'n', true, 10}}},
+      {"end of a fresh walk", {{'e', false, 0}, {'p', false, 0}, {'n', false, 0}, {'p', true, 20}}},
+      {"end after a step", {{'n', true, 10}, {'e', false, 0}, {'p', true, 20}}},
+      {"beginning again", {{'n', true, 10}, {'n', true, 20}, {'b', false, 0}, {'n', true, 10}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    HxDAI::List<int> list = listOf({10, 20});
+    HxSharedPtr<HxDAI::Iterator> it = list.createIterator();
+    HxSharedPtr<HxDAI::ConstIterator> walk = list.createConstIterator();
+    EXPECT_FALSE(it->testCurrentMember());
+    for (const Step& step : c.steps) {
+      SCOPED_TRACE(step.op);
+      bool answers[2] = {false, false};
+      if (step.op == 'n')
+        answers[0] = it->next(), answers[1] = walk->next();
+      else if (step.op == 'p')
+        answers[0] = it->previous(), answers[1] = walk->previous();
+      else if (step.op == 'e')
+        it->end(), walk->end();
+      else
+        it->beginning(), walk->beginning();
+      EXPECT_EQ(answers[0], step.answer);
+      EXPECT_EQ(answers[1], step.answer);
+      EXPECT_EQ(it->testCurrentMember(), step.on != 0);
+      EXPECT_EQ(walk->testCurrentMember(), step.on != 0);
+      int member = 0;
+      if (step.on)
+        EXPECT_TRUE(it->getCurrentMember() >> member);
+      EXPECT_EQ(member, step.on);
+    }
+  }
+
+  // A member holding the unset value is a member all the same.
+  HxDAI::List<double> reals;
+  reals.append(HxDAI::Consts::HxNan);
+  HxSharedPtr<HxDAI::ConstIterator> walk = reals.createConstIterator();
+  ASSERT_TRUE(walk->next());
+  EXPECT_TRUE(walk->testCurrentMember());
+
+  // Over an aggregate unset since the walk began nothing is reached, and the end is at 0.
+  HxDAI::List<int> unset = listOf({1});
+  HxSharedPtr<HxDAI::Iterator> it = unset.createIterator();
+  unset.clear();
+  ASSERT_TRUE(unset.isNil());
+  EXPECT_FALSE(it->next());
+  it->end();
+  EXPECT_EQ(it->getValueBound(), 0u);
+  EXPECT_FALSE(it->previous());
+  expectDaiError([&] { it->putCurrentMember(HxRxValue(5)); }, 400, "Aggregate instance is empty", "processPasteValue");
+}
+
+// Adding through an iterator puts the new member behind the one at its position (or at
+// the end past the last); in front of the first member nothing can be added, whether the
+// walk stands on it or before it.
+TEST(Aggregates, IteratorAddsGoBehindThePositionAndNeverInFrontOfTheFirst)
+{
+  const struct
+  {
+    const char* name;
+    Ids items;
+    int steps;
+    bool before;
+    Ids after; // empty with `refused`
+    bool refused;
+  } cases[] = {
+      {"behind the first, before the walk starts", {1, 2, 3}, 0, false, {1, 9, 2, 3}, false},
+      {"into an empty list", {}, 0, false, {9}, false},
+      {"in front, before the walk starts", {1, 2, 3}, 0, true, {}, true},
+      {"in front of the first", {1, 2, 3}, 1, true, {}, true},
+      {"in front, into an empty list", {}, 0, true, {}, true},
+      {"in front of the second", {1, 2, 3}, 2, true, {1, 9, 2, 3}, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    HxDAI::List<int> list = listOf(c.items);
+    HxSharedPtr<HxDAI::Iterator> it = list.createIterator();
+    for (int i = 0; i < c.steps; ++i)
+      it->next();
+    const auto add = [&] {
+      c.before ? it->addBeforeCurrentMember(HxRxValue(9)) : it->addAfterCurrentMember(HxRxValue(9));
+    };
+    if (c.refused) {
+      expectDaiError(add, 470, "Index invalid ", "addByIndex");
+      EXPECT_EQ(itemsOf(list), c.items);
+    } else {
+      add();
+      EXPECT_EQ(itemsOf(list), c.after);
+    }
+  }
+}
+
+// A SET iterator removes only a member it stands on; past the last member, and on an
+// unset SET, it removes nothing and says so.
+TEST(Aggregates, SetIteratorsRemoveOnlyTheMemberTheyStandOn)
+{
+  HxDAI::Set<int> set;
+  for (int item : {1, 2})
+    set.add(item);
+  HxSharedPtr<HxDAI::Iterator> it = set.createIterator();
+  it->next();
+  it->next();
+  it->next();
+  EXPECT_FALSE(it->removeCurrentMember()) << "past the last member";
+  EXPECT_EQ(set.getMemberCount(), 2u);
+  EXPECT_TRUE(it->testCurrentMember()) << "the walk stepped back onto the last member";
+  EXPECT_TRUE(it->removeCurrentMember());
+  ASSERT_EQ(set.getMemberCount(), 1u);
+  EXPECT_EQ(set.items()[0], 1);
+
+  HxDAI::Set<int> unset;
+  unset.add(1);
+  HxSharedPtr<HxDAI::Iterator> onUnset = unset.createIterator();
+  onUnset->next();
+  unset.clear();
+  EXPECT_FALSE(onUnset->removeCurrentMember()) << "a SET unset since the walk began";
+  EXPECT_TRUE(unset.isNil());
+}
+
+// A SET of selects answers true for a removal past its last member, as for one on a
+// member; an ARRAY's walk replaces members only.
+TEST(Aggregates, IteratorEditsOfSelectSetsAndArrays)
+{
+  HxDAI::Set<HxDAI::Select> selects;
+  for (double value : {1.0, 2.0}) {
+    HxDAI::Select item;
+    ASSERT_TRUE(item.setDouble(value));
+    selects.add(item);
+  }
+  HxSharedPtr<HxDAI::Iterator> overSelects = selects.createIterator();
+  while (overSelects->next()) {}
+  EXPECT_TRUE(overSelects->removeCurrentMember());
+  EXPECT_EQ(selects.getMemberCount(), 2u);
+
+  HxDAI::ArrayBounded<double, 1, 2> array;
+  array.putByIndex(1, 1.0);
+  array.putByIndex(2, 2.0);
+  HxSharedPtr<HxDAI::Iterator> overArray = array.createIterator();
+  ASSERT_TRUE(overArray->next());
+  expectDaiError([&] { overArray->addAfterCurrentMember(HxRxValue(5.0)); }, 390, "The aggregate instance is not a list",
+                 "processPasteValueList");
+  expectDaiError([&] { overArray->removeCurrentMember(); }, 270, "Expression evaluation not supported", "Impl");
+  overArray->putCurrentMember(HxRxValue(3.0));
+  EXPECT_EQ(array.getByIndex(1), 3.0) << "the first position is the lower bound";
+  EXPECT_EQ(array.getByIndex(2), 2.0);
+  EXPECT_EQ(array.getMemberCount(), 2u);
+}
+
+// Only a LIST OF LIST makes members through its iterator: a new row as the current
+// member, before it (not before the first) or behind it. Every other iterator refuses.
+TEST(Aggregates, IteratorsOfListsOfListsMakeRowsWhereTheyStand)
+{
+  Rows rows;
+  rows.putRow(0, HxArray<double>{1.0});
+  rows.putRow(1, HxArray<double>{2.0});
+  auto& list = HxDAI::instanceOf<Rows::Instance>(rows);
+  HxSharedPtr<HxDAI::Iterator> it = rows.createIterator();
+  ASSERT_TRUE(it->next());
+  EXPECT_EQ(it->createAggrInstanceBeforeCurrentMember(), nullptr) << "nothing goes before the first row";
+  EXPECT_EQ(rows.rowCount(), 2u);
+  HxDAI::Aggr* replaced = it->createAggrInstanceAsCurrentMember();
+  ASSERT_NE(replaced, nullptr);
+  EXPECT_EQ(list.getByIndex(0), replaced);
+  EXPECT_FALSE(replaced->isNil()) << "a row made in place is created and empty";
+  ASSERT_TRUE(it->next());
+  HxDAI::Aggr* before = it->createAggrInstanceBeforeCurrentMember();
+  ASSERT_EQ(rows.rowCount(), 3u);
+  EXPECT_EQ(list.getByIndex(1), before);
+  HxDAI::Aggr* current = nullptr;
+  ASSERT_TRUE(it->getCurrentMember() >> current);
+  EXPECT_EQ(current, before) << "the new row is the current member";
+  HxDAI::Aggr* after = it->createAggrInstanceAfterCurrentMember();
+  ASSERT_EQ(rows.rowCount(), 4u);
+  EXPECT_EQ(list.getByIndex(2), after);
+  EXPECT_TRUE(after->isNil()) << "a row added beside starts unset";
+  EXPECT_EQ(rows.row(3).items()[0], 2.0);
+
+  HxDAI::List<int> single = listOf({1});
+  HxDAI::Set<int> set;
+  set.add(1);
+  for (HxDAI::Aggr* aggr : std::initializer_list<HxDAI::Aggr*>{&single, &set}) {
+    HxSharedPtr<HxDAI::Iterator> walk = aggr->createIterator();
+    walk->next();
+    expectDaiError([&] { walk->createAggrInstanceAsCurrentMember(); }, 270, "Expression evaluation not supported",
+                   "Impl");
+    expectDaiError([&] { walk->createAggrInstanceBeforeCurrentMember(); }, 270, "Expression evaluation not supported",
+                   "Impl");
+    expectDaiError([&] { walk->createAggrInstanceAfterCurrentMember(); }, 270, "Expression evaluation not supported",
+                   "Impl");
+  }
 }
 } // namespace
 

@@ -266,7 +266,7 @@ void Hx2dExportGeometry::circularArcProc(const HxGePoint3d& start, const HxGePoi
 bool Hx2dExportGeometry::testCorrectAxis(const HxGeEllipArc3d& arc, const HxGeTol& tol)
 {
   // Orthogonalizing keeps the major axis and makes the minor one perpendicular to it in
-  // their plane; the arc is correct when that moves none of its extreme points.
+  // their plane; the arc is correct when that leaves its extents where they were.
   const HxGeVector3d major = arc.majorAxis().normal();
   const HxGeVector3d n = arc.majorAxis().crossProduct(arc.minorAxis());
   if (n.isZeroLength(tol))
@@ -274,12 +274,12 @@ bool Hx2dExportGeometry::testCorrectAxis(const HxGeEllipArc3d& arc, const HxGeTo
   const HxGeVector3d minor = n.normal().crossProduct(major).normal();
   const HxGeEllipArc3d fixed(arc.center(), major, minor, arc.majorRadius(), arc.minorRadius(), arc.startAng(),
                              arc.endAng());
-  for (int i = 0; i <= 16; ++i) {
-    const double t = arc.startAng() + (arc.endAng() - arc.startAng()) * i / 16;
-    if (arc.evalPoint(t).distanceTo(fixed.evalPoint(t)) > tol.equalPoint())
-      return false;
-  }
-  return true;
+  const HxGeExtents3d before = arc.getGeomExtents(), after = fixed.getGeomExtents();
+  const auto moved = [&tol](const HxGePoint3d& a, const HxGePoint3d& b) {
+    return std::fabs(a.x - b.x) > tol.equalPoint() || std::fabs(a.y - b.y) > tol.equalPoint() ||
+           std::fabs(a.z - b.z) > tol.equalPoint();
+  };
+  return !moved(before.minPoint(), after.minPoint()) && !moved(before.maxPoint(), after.maxPoint());
 }
 
 void Hx2dExportGeometry::ellipArcProc(const HxGePoint3d& center, const HxGeVector3d& majorAxis,

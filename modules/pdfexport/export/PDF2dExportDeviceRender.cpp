@@ -9,6 +9,7 @@
 #include "export/PdfExportParamsHolder.h"
 #include "export/PDF2dExportView.h"
 #include "kit/HxError.h"
+#include "pdfexport/DeviceRounding.h"
 #include "module/PdfExportExtension.h"
 
 #include <algorithm>
@@ -25,9 +26,11 @@ constexpr double kScreenMostPixels = 4096.0;
 constexpr double kPictureMultiplier = 0.5;
 constexpr double kPictureMostPixels = 20000.0;
 
-int64_t rounded(double value)
+// The value held to [low, high]; an output rectangle whose x runs right to left holds it
+// at its maximum x rather than failing.
+double between(double value, double low, double high)
 {
-  return int64_t(std::round(value));
+  return std::min(high, std::max(low, value));
 }
 
 SX_PDF::PDFImageData rgbImageData(const HxGiRasterImage& image)
@@ -125,10 +128,10 @@ void PDF2dExportDevice::exportAsPicture(HxGsDevice* pDevice, const HxGeExtents3d
   const HxGsDCRect& out = outputRect();
   const double outMinY = double(std::min(out.m_min.y, out.m_max.y));
   const double outMaxY = double(std::max(out.m_min.y, out.m_max.y));
-  const double ex0 = std::clamp(exportArea.minPoint().x, double(out.m_min.x), double(out.m_max.x));
-  const double ex1 = std::clamp(exportArea.maxPoint().x, double(out.m_min.x), double(out.m_max.x));
-  const double ey0 = std::clamp(exportArea.minPoint().y, outMinY, outMaxY);
-  const double ey1 = std::clamp(exportArea.maxPoint().y, outMinY, outMaxY);
+  const double ex0 = between(exportArea.minPoint().x, double(out.m_min.x), double(out.m_max.x));
+  const double ex1 = between(exportArea.maxPoint().x, double(out.m_min.x), double(out.m_max.x));
+  const double ey0 = between(exportArea.minPoint().y, outMinY, outMaxY);
+  const double ey1 = between(exportArea.maxPoint().y, outMinY, outMaxY);
   const std::vector<PictureTile> tiles = planPictureTiles(
       mode, width, height,
       {renderArea.minPoint().x, renderArea.minPoint().y, renderArea.maxPoint().x, renderArea.maxPoint().y},
@@ -139,8 +142,8 @@ void PDF2dExportDevice::exportAsPicture(HxGsDevice* pDevice, const HxGeExtents3d
   const bool outlineClip = !clipCounts.empty();
   if (outlineClip)
     geometry().dc_pushClip(int(clipCounts.size()), clipCounts.data(), clipPoints);
-  const bool rectClip =
-      rounded(ex0) < 0 || rounded(ey0) < 0 || rounded(ex1) > int64_t(width) || rounded(ey1) > int64_t(height);
+  const bool rectClip = roundToDeviceUnits(ex0) < 0 || roundToDeviceUnits(ey0) < 0 ||
+                        roundToDeviceUnits(ex1) > int64_t(width) || roundToDeviceUnits(ey1) > int64_t(height);
   if (rectClip) {
     const int four = 4;
     geometry().dc_pushClip(1, &four,

@@ -202,6 +202,26 @@ TEST(Hx2dExportGeometry, ArcSweepsAndDirectionsReachTheEllipseAsDrawn)
   }
 }
 
+// An ellipse is drawn as one when squaring its axes leaves its extents where they were: a
+// skew that moves its points but not its box within the tolerance still is, a visible one
+// is tessellated.
+TEST(Hx2dExportGeometry, EllipsesWithAxesOffSquareAreDrawnAsEllipsesOnlyWhileTheirExtentsStay)
+{
+  const struct
+  {
+    double skew;
+    const char* drawnAs;
+  } cases[] = {{0.0, "ellipse"}, {1e-6, "ellipse"}, {0.3, "polyline"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.skew);
+    RecordingGeometry geometry(Hx2dExportGeometry::kDrawsEllipses);
+    geometry.setDeviation(0.01);
+    geometry.ellipArcProc(kCenter, HxGeVector3d(2, 0, 0), HxGeVector3d(c.skew, 1, 0), 0.0, 2 * M_PI);
+    ASSERT_FALSE(geometry.calls.empty());
+    EXPECT_EQ(geometry.calls[0].op, c.drawnAs);
+  }
+}
+
 TEST(Hx2dExportGeometry, FilledPolygonsAndTrianglesReachTheDeviceAsFilledAreas)
 {
   const HxGePoint3d square[] = {{0, 0, 0}, {2, 0, 0}, {2, 2, 0}, {0, 2, 0}};

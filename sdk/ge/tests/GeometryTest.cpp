@@ -1,4 +1,5 @@
 #include "ge/HxGeCircArc2d.h"
+#include "ge/HxGeEllipArc3d.h"
 #include "ge/HxGeMatrix2d.h"
 #include "ge/HxGeExtents3d.h"
 #include "ge/HxGeMatrix3d.h"
@@ -13,8 +14,7 @@
 #include <memory>
 #include <vector>
 
-namespace
-{
+namespace {
 // A quarter of the unit circle as a rational quadratic B-spline.
 HxGeNurbCurve3d quarterCircle()
 {
@@ -54,14 +54,13 @@ TEST(Nurbs, InconsistentDataIsInvalidAndHarmless)
     std::vector<double> knots;
     std::vector<double> weights;
   } cases[] = {
-    {2, {0, 0, 0, 1, 1}, {}},          // one knot too few
-    {2, {0, 0, 1, 0, 1, 1}, {}},       // decreasing knots
-    {0, {0, 1, 2, 3}, {}},             // no degree
-    {2, {0, 0, 0, 1, 1, 1}, {1, 1}},   // a weight missing
-    {3, {0, 0, 0, 0, 1, 1, 1}, {}},    // degree beyond the control points
+      {2, {0, 0, 0, 1, 1}, {}},        // one knot too few
+      {2, {0, 0, 1, 0, 1, 1}, {}},     // decreasing knots
+      {0, {0, 1, 2, 3}, {}},           // no degree
+      {2, {0, 0, 0, 1, 1, 1}, {1, 1}}, // a weight missing
+      {3, {0, 0, 0, 0, 1, 1, 1}, {}},  // degree beyond the control points
   };
-  for (const auto& c : cases)
-  {
+  for (const auto& c : cases) {
     const HxGeNurbCurve2d curve(c.degree, HxGeKnotVector(c.knots), points, c.weights);
     EXPECT_FALSE(curve.isValid()) << c.degree;
     EXPECT_EQ(curve.evalPoint(0.5), HxGePoint2d());
@@ -121,7 +120,12 @@ TEST(Transforms, CoordinateSystemsAndExtents)
 TEST(Transforms, MatricesEqualWithinTolerance)
 {
   const HxGeMatrix3d shifted = HxGeMatrix3d::translation(HxGeVector3d(1.0, 2.0, 3.0));
-  struct Case { int row, col; double delta; bool equal; };
+  struct Case
+  {
+    int row, col;
+    double delta;
+    bool equal;
+  };
   for (const Case& c : {Case{0, 3, 0.0, true}, Case{0, 3, 9e-11, true}, Case{2, 1, -5e-11, true},
                         Case{0, 3, 2e-10, false}, Case{3, 3, -1e-9, false}}) {
     HxGeMatrix3d other = shifted;
@@ -169,4 +173,38 @@ TEST(CircArc2d, TheBulgeGivesCentreRadiusAndSweep)
   EXPECT_NEAR(flat.sweep(), M_PI / 2.0, 1e-12);
   EXPECT_NEAR(flat.center().y, 1.0, 1e-12) << "turning anticlockwise, the arc passes below its centre";
   EXPECT_NEAR(flat.radius(), std::sqrt(2.0), 1e-12);
+}
+
+// An arc's box holds its end points and the turning points its range passes, in whatever
+// direction its axes lie; a range of more than a turn holds the whole ellipse.
+TEST(EllipArc3d, ExtentsHoldTheEndsAndTheTurningPointsPassed)
+{
+  const double h = std::sqrt(0.5);
+  const struct
+  {
+    const char* name;
+    HxGeEllipArc3d arc;
+    HxGePoint3d min, max;
+  } cases[] = {
+      {"a quarter of a circle", {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, 1, 1, 0, M_PI / 2}, {0, 0, 0}, {1, 1, 0}},
+      {"a quarter over the top",
+       {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, 1, 1, M_PI / 4, 3 * M_PI / 4},
+       {-h, h, 0},
+       {h, 1, 0}},
+      {"a range given backwards",
+       {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, 1, 1, 3 * M_PI / 4, M_PI / 4},
+       {-h, h, 0},
+       {h, 1, 0}},
+      {"an ellipse of tilted axes",
+       {{1, 2, 3}, {h, h, 0}, {0, 0, 1}, 2, 1, 0, 2 * M_PI},
+       {1 - 2 * h, 2 - 2 * h, 2},
+       {1 + 2 * h, 2 + 2 * h, 4}},
+      {"many turns", {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, 3, 1, -1e6, 1e6}, {-3, -1, 0}, {3, 1, 0}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const HxGeExtents3d e = c.arc.getGeomExtents();
+    EXPECT_TRUE(e.minPoint().isEqualTo(c.min, HxGeTol(1e-9))) << e.minPoint().x << " " << e.minPoint().y;
+    EXPECT_TRUE(e.maxPoint().isEqualTo(c.max, HxGeTol(1e-9))) << e.maxPoint().x << " " << e.maxPoint().y;
+  }
 }

@@ -1,6 +1,11 @@
 #include "pdfexport/PictureTiles.h"
 
+#include "kit/HxError.h"
+#include "pdfexport/DeviceRounding.h"
+
 #include <gtest/gtest.h>
+
+#include <cmath>
 
 using namespace SX_PDF_2D_EXPORT;
 
@@ -63,6 +68,45 @@ TEST(PictureTiles, SmallOrSwitchedOffPicturesGiveNoTiles)
   const auto tiles = planPictureTiles(ShadedViewportExportMode::kWhole, 100, 100, {-50, -50, 500, 500}, page);
   ASSERT_EQ(tiles.size(), 1u);
   EXPECT_EQ(tiles[0].columnEnd - tiles[0].column, 98);
+}
+
+TEST(PictureTiles, BandsAreEitherHalvedOrDoubledNeverBoth)
+{
+  // 3 columns kept of 5; rows kept from the third to the last.
+  const struct
+  {
+    int64_t height;
+    int64_t bandRows;
+  } cases[] = {
+      // 3 x 6,666,667 exceeds 20 million; halved once it is 9,999,999 and stays there.
+      {6666669, 3333333},
+      // 3 x 1,000,000 is below 10 million, but no band is taller than the rows there are.
+      {1000002, 1000000},
+      // 3 x 4,000,000 lies between: kept whole.
+      {4000002, 4000000},
+  };
+  for (const auto& c : cases) {
+    const auto bands =
+        planPictureTiles(ShadedViewportExportMode::kBands, 5, c.height, {0, 0, 5, double(c.height)}, {0, 0, 10, 10});
+    ASSERT_FALSE(bands.empty()) << c.height;
+    EXPECT_EQ(bands[0].columnEnd - bands[0].column, 3) << c.height;
+    EXPECT_EQ(bands[0].row - bands[0].rowEnd, c.bandRows) << c.height;
+  }
+}
+
+TEST(DeviceRounding, HalvesGoAwayFromZeroAndValuesBeyondTheRangeThrow)
+{
+  EXPECT_EQ(roundToDeviceUnits(2.5), 3);
+  EXPECT_EQ(roundToDeviceUnits(-2.5), -3);
+  EXPECT_EQ(roundToDeviceUnits(-2.4), -2);
+  for (double value : {1e19, -1e19, std::nan("")}) {
+    try {
+      roundToDeviceUnits(value);
+      ADD_FAILURE() << value;
+    } catch (const HxError& error) {
+      EXPECT_EQ(error.code(), HxResult(309)) << value;
+    }
+  }
 }
 
 TEST(PictureTiles, ABandWiderThanTheMostPixelsStillEnds)

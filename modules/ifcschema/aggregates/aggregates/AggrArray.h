@@ -32,9 +32,22 @@ public:
     return createConstIteratorCollection<HxDAI::Array<T>, T>(aggr);
   }
 
+  // Members keep their places: none is put in between, whatever the value.
   void insertByIndex(std::int32_t, const T&) override { notSupported("insertHxRxValueByIndex"); }
-  // Unsets the member at the index: an array never loses a place.
-  void unsetValueByIndex(std::int32_t index) { this->m_array.setAt(this->memberPosition(index), AggrItem<T>::unset()); }
+  void insertHxRxValueByIndex(std::int32_t, const HxRxValue&) override { notSupported("insertHxRxValueByIndex"); }
+  // Positions count from the lower bound; an index below it has none.
+  std::uint32_t toInternalIndex(std::int32_t index) const override
+  {
+    if (index < getLowerBound())
+      throwIndexInvalid("toInternalIndex");
+    return static_cast<std::uint32_t>(static_cast<std::int64_t>(index) - getLowerBound());
+  }
+  // Unsets the member at the index: an array never loses a place. An index within the
+  // bounds past the members held has no member to unset (HxError_InvalidIndex).
+  void unsetValueByIndex(std::int32_t index)
+  {
+    this->m_array.setValue(this->boundedPosition(index), AggrItem<T>::unset());
+  }
   bool removeHxRxValueByIndex(std::int32_t index) override
   {
     unsetValueByIndex(index);

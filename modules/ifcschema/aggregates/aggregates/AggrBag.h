@@ -12,11 +12,12 @@ class BagInstance : public AggrUnordered::AggrUnorderedInstance<T>
 public:
   static Aggr::AggrInstance* createNew() { return new BagInstance(); }
 
-  bool add(const T& item) override
+  bool Add(const T& item) override
   {
     this->m_array.append(item);
     return true;
   }
+  bool Remove(const T& item) override { return this->m_array.removeByValue(item); }
 
   AggrType aggrType() const override { return kBag; }
   HxSharedPtr<Iterator> createIterator(Aggr& aggr) override { return createIteratorCollection<Bag<T>, T>(aggr); }

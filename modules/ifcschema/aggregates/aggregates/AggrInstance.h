@@ -57,13 +57,7 @@ public:
     if (other == this)
       return true;
     const auto* same = dynamic_cast<const AggrInstanceCommon<T>*>(other);
-    if (!same || same->m_array.size() != m_array.size())
-      return false;
-    for (typename Array::size_type i = 0; i < m_array.size(); ++i) {
-      if (!AggrItem<T>::equal(m_array[i], same->m_array[i]))
-        return false;
-    }
-    return true;
+    return same && compare::isEqual(getArray(), same->getArray());
   }
 
   bool isMember(const HxRxValue& value) const override
@@ -92,24 +86,18 @@ protected:
   CollectionWrapper<T> m_array;
 };
 
-// An instance of a kind that answers like an unset aggregate. Every handle of
-// that kind starts bound to the one shared default instance.
+// The answers of an unset aggregate of a kind, over every access interface;
+// holds no data.
 template <class T, class Instance, int kind>
-class Aggr::AggrInstanceDefault : public Aggr::AggrInstance, public Aggr::OrderedLogic, public Aggr::UnorderedLogic
+class Aggr::AggrInstanceDefaultBase : public Aggr::AggrInstance, public Aggr::OrderedLogic, public Aggr::UnorderedLogic
 {
 public:
-  static AggrInstanceDefault* instance()
-  {
-    static AggrInstanceDefault aggr_instance;
-    return &aggr_instance;
-  }
-
   HxSharedPtr<Iterator> createIterator(Aggr&) override { return HxSharedPtr<Iterator>(); }
   HxSharedPtr<ConstIterator> createConstIterator(const Aggr&) const override { return HxSharedPtr<ConstIterator>(); }
   const HxRxValueType& type() const override { return HxRxValueType::Desc<T>::value(); }
   void copyFrom(const AggrInstance*) override {}
   bool compareTo(const AggrInstance* other) const override { return other == this; }
-  Aggr* cloneAndCreateAggrFrom() const override { return new Aggr(const_cast<AggrInstanceDefault*>(this)); }
+  Aggr* cloneAndCreateAggrFrom() const override { return new Aggr(const_cast<AggrInstanceDefaultBase*>(this)); }
   std::uint32_t getMemberCount() const override { return 0; }
   std::int32_t getLowerBound() const override { return 0; }
   std::int32_t getUpperBound() const override { return 0; }
@@ -118,7 +106,7 @@ public:
   UnorderedLogic* unorderedLogic() override { return this; }
   AggrType aggrType() const override { return static_cast<AggrType>(kind); }
   AggrInstance* createEmpty() const override { return Instance::createNew(); }
-  AggrInstance* defaultInstance() const override { return const_cast<AggrInstanceDefault*>(this); }
+  AggrInstance* defaultInstance() const override { return const_cast<AggrInstanceDefaultBase*>(this); }
 
   HxRxValue getHxRxValueByIndex(std::int32_t) const override { return HxRxValue(); }
   void putHxRxValueByIndex(std::int32_t, const HxRxValue&) override {}
@@ -128,6 +116,23 @@ public:
   void createAggrInstanceByIndex(std::int32_t, Aggr*&) override {}
   bool AddHxRxValue(const HxRxValue&) override { return false; }
   bool RemoveHxRxValue(const HxRxValue&) override { return false; }
+
+protected:
+  AggrInstanceDefaultBase() = default;
+};
+
+// The one shared default instance of an aggregate class: every handle of that
+// class starts bound to it. Built on first use and never destroyed.
+template <class T, class Instance, int kind>
+class Aggr::AggrInstanceDefault : public Aggr::AggrInstanceDefaultBase<T, Instance, kind>
+{
+public:
+  static AggrInstanceDefault* instance()
+  {
+    static AggrInstanceDefault* const aggr_instance = new AggrInstanceDefault;
+    return aggr_instance;
+  }
+  ~AggrInstanceDefault() override {}
 
 private:
   AggrInstanceDefault() = default;

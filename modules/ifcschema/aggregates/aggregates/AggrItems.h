@@ -2,6 +2,8 @@
 #include <cmath>
 
 #include "kit/HxAnsiString.h"
+#include "kit/HxArray.h"
+#include "kit/HxError.h"
 #include "kit/HxRxValue.h"
 #include "sdai/HxDAIAggr.h"
 #include "sdai/HxDAIConsts.h"
@@ -12,8 +14,7 @@
 
 // How the aggregate templates treat each item type: its unset value, the two
 // equalities (pairwise comparison and membership) and the order of SET items.
-namespace HxDAI
-{
+namespace HxDAI {
 template <class T>
 struct AggrItem
 {
@@ -117,4 +118,23 @@ HxRxValue itemToValue(const T& item)
 {
   return HxRxValue(item);
 }
+
+namespace compare {
+// Two item arrays hold equal items in the same order, by the item type's
+// pairwise equality. An index beyond b throws HxError_InvalidIndex, which
+// equal lengths rule out.
+template <class T, class A>
+bool isEqual(const HxArray<T, A>& a, const HxArray<T, A>& b)
+{
+  if (a.size() != b.size())
+    return false;
+  for (typename HxArray<T, A>::size_type i = 0; i < a.size(); ++i) {
+    if (i >= b.size())
+      throw HxError_InvalidIndex();
+    if (!AggrItem<T>::equal(a[i], b[i]))
+      return false;
+  }
+  return true;
 }
+} // namespace compare
+} // namespace HxDAI

@@ -6,30 +6,75 @@
 #include "sdai/HxDAIIterator.h"
 
 namespace HxDAI {
-// Walks the items of one aggregate handle by position. Before the first
-// next() and after the last the iterator stands on no member.
+template <class T>
+class ListInstance;
+namespace AggrOrdered {
+template <class T>
+class AggrOrderedInstance;
+}
+namespace AggrUnordered {
+template <class T>
+class AggrUnorderedInstance;
+}
+
+// Walks the items of one aggregate handle by position, reaching them through the
+// handle on every call. A fresh iterator stands before the first member: the mark
+// is set and the position 0. Past the last member the position is the member
+// count (or beyond it, once members went other ways), and no member is current.
 template <class T, class Base>
 class AggrCursor : public Base
 {
 public:
   explicit AggrCursor(const Aggr& aggr) : m_aggr(&aggr) {}
 
-  void beginning() override { m_position = -1; }
-  bool next() override { return step(+1); }
-  bool previous() override { return step(-1); }
-  void end() override { m_position = count(); }
+  void beginning() override
+  {
+    m_beforeFirst = true;
+    m_position = 0;
+  }
+  bool next() override
+  {
+    if (m_aggr->isNil())
+      return false;
+    if (m_beforeFirst) {
+      m_beforeFirst = false;
+      return m_position < count();
+    }
+    if (m_position >= count())
+      return false;
+    ++m_position;
+    return m_position < count();
+  }
+  bool previous() override
+  {
+    if (m_beforeFirst)
+      return false;
+    if (m_position == 0) {
+      m_beforeFirst = true;
+      return false;
+    }
+    --m_position;
+    return true;
+  }
+  // Past the last member; the mark is left as it is, so on a fresh iterator the
+  // next step forward still has to leave the place before the first member.
+  void end() override
+  {
+    if (!m_aggr->isNil())
+      m_position = count();
+  }
   // Selects are handed out in place, so that a caller may change the member through the
   // value; other items as copies.
   HxRxValue getCurrentMember() const override
   {
     if constexpr (std::is_same<T, Select>::value) {
       current();
-      return HxRxValue(&ownedItems()[static_cast<std::uint32_t>(m_position)]);
+      return HxRxValue(&ownedItems()[m_position]);
     } else
       return itemToValue(current());
   }
-  std::uint32_t getValueBound() const override { return static_cast<std::uint32_t>(count()); }
-  bool testCurrentMember() const override { return onMember() && !AggrItem<T>::same(current(), AggrItem<T>::unset()); }
+  std::uint32_t getValueBound() const override { return count(); }
+  bool testCurrentMember() const override { return !m_aggr->isNil() && !m_beforeFirst && m_position < count(); }
   const HxRxValueType& type() const override { return HxRxValueType::Desc<T>::value(); }
 
 protected:
@@ -42,27 +87,17 @@ protected:
   {
     return const_cast<Aggr::AggrInstanceCommon<T>&>(instanceOf<Aggr::AggrInstanceCommon<T>>(*m_aggr)).ownItems();
   }
-  std::int64_t count() const { return m_aggr->isNil() ? 0 : static_cast<std::int64_t>(items().size()); }
-  bool onMember() const { return m_position >= 0 && m_position < count(); }
+  std::uint32_t count() const { return m_aggr->isNil() ? 0 : static_cast<std::uint32_t>(items().size()); }
   const T& current(const char* function = "getCurrentMember") const
   {
-    if (!onMember())
+    if (!this->testCurrentMember())
       throw DaiException(Errors::kCurrentMemberNotDefined, Errors::kTextCurrentMemberNotDefined, function);
-    return items()[static_cast<std::uint32_t>(m_position)];
-  }
-  bool step(int by)
-  {
-    const std::int64_t next = m_position + by;
-    if (next < 0 || next >= count()) {
-      m_position = next < 0 ? -1 : count();
-      return false;
-    }
-    m_position = next;
-    return true;
+    return items()[m_position];
   }
 
   const Aggr* m_aggr;
-  std::int64_t m_position = -1;
+  std::uint32_t m_position = 0;
+  bool m_beforeFirst = true;
 };
 
 // The reading walk over an aggregate of the template A (Set<T>, List<T>, Array<T> or
@@ -123,50 +158,84 @@ class IteratorCollection : public AggrCursor<T, Iterator>
 public:
   explicit IteratorCollection(Aggr& aggr) : Cursor(aggr), m_writable(&aggr) {}
 
-  Aggr* createAggrInstanceAsCurrentMember() override { return notSupported("createAggrInstanceAsCurrentMember"); }
+  // An unset aggregate has its end at 0.
+  void end() override { Cursor::m_position = Cursor::count(); }
+
+  // Rows of a LIST OF LIST are made by the list; no other aggregate makes members.
+  Aggr* createAggrInstanceAsCurrentMember() override
+  {
+    if constexpr (std::is_same<T, Aggr*>::value) {
+      Aggr::OrderedLogic* ordered = existingInstance()->orderedLogic();
+      if (!ordered)
+        notSupported("Impl");
+      Aggr* created = nullptr;
+      ordered->createAggrInstanceByIndex(index(), created);
+      return created;
+    } else
+      return notSupported("Impl");
+  }
   Aggr* createAggrInstanceBeforeCurrentMember() override
   {
-    return notSupported("createAggrInstanceBeforeCurrentMember");
+    if constexpr (std::is_same<T, Aggr*>::value) {
+      if (Cursor::m_position == 0)
+        return nullptr;
+      return addRow(index() - 1);
+    } else
+      return notSupported("Impl");
   }
-  Aggr* createAggrInstanceAfterCurrentMember() override { return notSupported("createAggrInstanceAfterCurrentMember"); }
+  Aggr* createAggrInstanceAfterCurrentMember() override
+  {
+    if constexpr (std::is_same<T, Aggr*>::value)
+      return addRow(index());
+    else
+      return notSupported("Impl");
+  }
   // A copy of the current member, whatever its type.
   HxRxValue getCurrentMemberValue() const override { return itemToValue(Cursor::current("getCurrentMemberValue")); }
 
   void putCurrentMember(const HxRxValue& value) override
   {
-    IteratorImpl::processPasteValue<Aggr, T, Binding>(*this, value, *m_writable);
-    auto* ordered = m_writable->instance()->orderedLogic();
-    if (!ordered)
+    const T item = IteratorImpl::processPasteValue<Aggr, T, Binding>(*this, value, *m_writable);
+    if constexpr (kUnordered)
       notSupported("Impl");
-    ordered->putHxRxValueByIndex(index(), value);
+    else
+      instanceAs<AggrOrdered::AggrOrderedInstance<T>>().putByIndex(index(), item);
   }
-  // The new member goes in front of the current one, which stays current.
+  // In front of the current member, which stays current (also when a typed list turns the
+  // item down). Nothing goes in front of the first member: the position before it is
+  // refused.
   void addBeforeCurrentMember(const HxRxValue& value) override
   {
-    add(value, 0);
-    if (Cursor::m_position >= 0)
-      ++Cursor::m_position;
+    add(value, index() - 1);
+    Cursor::next();
   }
-  void addAfterCurrentMember(const HxRxValue& value) override { add(value, 1); }
+  // Behind the member at the position, or appended there past the last member.
+  void addAfterCurrentMember(const HxRxValue& value) override { add(value, index()); }
   // Removes the current member and steps back, so that next() reaches the member that
-  // followed it. Behind the last member nothing is removed; in front of the first
-  // neither, and the answer is false: no member was reached yet.
+  // followed it. Past the last member nothing is removed, and the walk steps back onto the
+  // last member. Before the first member no member is current, and none is removed: the
+  // answer is false. An ARRAY keeps its members.
   bool removeCurrentMember() override
   {
-    Aggr::AggrInstance* instance = existingInstance();
-    if (Cursor::m_position < 0)
-      return false;
-    if (Cursor::onMember()) {
-      if (auto* ordered = instance->orderedLogic())
-        ordered->removeHxRxValueByIndex(index());
-      else
-        instance->unorderedLogic()->RemoveHxRxValue(Cursor::getCurrentMember());
-    }
-    Cursor::previous();
-    return true;
+    if constexpr (kUnordered)
+      return removeFromUnordered();
+    else if constexpr (kList) {
+      auto& list = instanceAs<ListInstance<T>>();
+      if (Cursor::m_beforeFirst)
+        return false;
+      list.removeByIndex(index());
+      Cursor::previous();
+      return true;
+    } else
+      return notSupported("Impl") != nullptr;
   }
 
 private:
+  // Which kind of aggregate the walk edits, by the instances of its template.
+  static constexpr bool kList = std::is_base_of<ListInstance<T>, typename A::Instance>::value;
+  static constexpr bool kUnordered =
+      std::is_base_of<AggrUnordered::AggrUnorderedInstance<T>, typename A::Instance>::value;
+
   std::int32_t index() const { return m_writable->getLowerBound() + static_cast<std::int32_t>(Cursor::m_position); }
   // The instance the iterator edits; a handle that has none raises 380.
   Aggr::AggrInstance* existingInstance() const
@@ -175,24 +244,54 @@ private:
       throw DaiException(Errors::kAggregateInstanceNotExist, Errors::kTextAggregateInstanceNotExist, "instance");
     return m_writable->instance();
   }
-  void add(const HxRxValue& value, int after)
+  // The handle's instance as the class an edit needs; 380 when it is none or another.
+  template <class Instance>
+  Instance& instanceAs() const
   {
-    const bool isList = !m_writable->isNil() ? m_writable->instance()->orderedLogic() != nullptr
-                                             : m_writable->aggrType() != kSet && m_writable->aggrType() != kBag;
-    if (isList)
-      IteratorImpl::processPasteValueList<Aggr, T, true, Binding>(*this, value, *m_writable);
-    else
+    auto* instance = dynamic_cast<Instance*>(existingInstance());
+    if (!instance)
+      throw DaiException(Errors::kAggregateInstanceNotExist, Errors::kTextAggregateInstanceNotExist, "instance");
+    return *instance;
+  }
+  // A SET (or BAG) removes the member the walk stands on, by value. Unset, or past its
+  // last member, it removes nothing: a SET of ids says so, a SET of selects answers true.
+  bool removeFromUnordered()
+  {
+    if (m_writable->isNil()) {
+      Cursor::previous();
+      return false;
+    }
+    auto& set = instanceAs<AggrUnordered::AggrUnorderedInstance<T>>();
+    if (Cursor::m_beforeFirst)
+      return false;
+    const bool onMember = Cursor::m_position < Cursor::count();
+    if (onMember) {
+      const T member = Cursor::items()[Cursor::m_position];
+      set.Remove(member);
+    }
+    Cursor::previous();
+    return onMember || std::is_same<T, Select>::value;
+  }
+  // A LIST adds behind the member at the index it is given, or appends at the member
+  // count; no other kind takes an item by position.
+  void add(const HxRxValue& value, std::int32_t at)
+  {
+    if constexpr (!kList)
       IteratorImpl::processPasteValueList<Aggr, T, false, Binding>(*this, value, *m_writable);
-    auto* instance = existingInstance();
-    if (auto* ordered = instance->orderedLogic()) {
-      // A LIST adds after the member at the index it is given, or appends at
-      // the member count; nothing goes in front of the first member.
-      const std::int64_t count = Cursor::count();
-      const std::int64_t at = Cursor::onMember() ? Cursor::m_position + after : count;
-      const std::int64_t index = at == count ? count : at - 1;
-      ordered->insertHxRxValueByIndex(m_writable->getLowerBound() + static_cast<std::int32_t>(index), value);
-    } else
-      instance->unorderedLogic()->AddHxRxValue(value);
+    else {
+      const T item = IteratorImpl::processPasteValueList<Aggr, T, true, Binding>(*this, value, *m_writable);
+      instanceAs<ListInstance<T>>().addByIndex(at, item);
+    }
+  }
+  // A new row of a LIST OF LIST behind the one at the index, as the list makes it.
+  Aggr* addRow(std::int32_t at)
+  {
+    auto* list = dynamic_cast<ListInstance<T>*>(existingInstance());
+    if (!list)
+      throw DaiException(Errors::kAggregateInstanceNotExist, Errors::kTextAggregateInstanceNotExist, "instance");
+    Aggr* created = nullptr;
+    list->addAggregateInstanceByIndex(at, created);
+    return created;
   }
   static Aggr* notSupported(const char* function)
   {

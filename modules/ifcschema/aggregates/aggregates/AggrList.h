@@ -180,11 +180,12 @@ protected:
 template <class T>
 class List : public AggrHandle<T, ListInstance<T>, kList>
 {
-  using Handle = AggrHandle<T, ListInstance<T>, kList>;
+  using Handle = AggrHandle<T, HxDAI::ListInstance<T>, kList>;
 
 public:
   using Handle::Handle;
   using typename Handle::Instance;
+  using ListInstance = HxDAI::ListInstance<T>;
 
   // Appends an item; an unset list is given an instance first.
   void append(const T& item)

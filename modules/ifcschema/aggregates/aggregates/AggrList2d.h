@@ -87,10 +87,15 @@ public:
     nested = row.release();
   }
 
+  // Rows go in as new nested aggregates of the list's own making, never as given lists.
+  using ListInstance<Aggr*>::addByIndex;
+  virtual void addByIndex(std::int32_t, const Inner&) { Ordered::refuse("addByIndex"); }
+
   Aggr::AggrInstance* createEmpty() const override { return createNew(); }
   Aggr::AggrInstance* defaultInstance() const override;
 
 private:
+  using Ordered = AggrOrdered::AggrOrderedInstance<Aggr*>;
   using RowItems = typename Inner::Instance::Array;
   using RowInstance = Aggr::AggrInstanceCommon<typename RowItems::value_type>;
 
@@ -111,10 +116,11 @@ private:
 template <class Inner>
 class List2d : public AggrHandle<Aggr*, List2dInstance<Inner>, kList>
 {
-  using Handle = AggrHandle<Aggr*, List2dInstance<Inner>, kList>;
+  using Handle = AggrHandle<Aggr*, HxDAI::List2dInstance<Inner>, kList>;
 
 public:
   using typename Handle::Instance;
+  using List2dInstance = HxDAI::List2dInstance<Inner>;
   using Row = Inner;
 
   std::uint32_t rowCount() const { return this->isNil() ? 0 : this->instance()->getMemberCount(); }

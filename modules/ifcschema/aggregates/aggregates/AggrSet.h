@@ -38,13 +38,24 @@ public:
   }
 
   // False when the item is in the set already.
-  bool add(const T& item) override { return insertSorted(this->m_array, item); }
+  bool Add(const T& item) override { return insertSorted(this->m_array, item); }
+  // Found where Add would have placed it; false when it is not there.
+  bool Remove(const T& item) override
+  {
+    const T* begin = this->m_array.asArrayPtr();
+    const T* end = begin + this->m_array.size();
+    const T* at = std::lower_bound(begin, end, item, AggrItem<T>::less);
+    if (at == end || !AggrItem<T>::same(*at, item))
+      return false;
+    this->m_array.removeByIndex(static_cast<typename Array::size_type>(at - begin));
+    return true;
+  }
 
   // Whether a reader may append items as a file gives them and order them once at the end
   // (appendUnordered, then orderAppended), instead of placing each among those before it:
   // files often list a relation's members in descending order, and each add would then
   // move every member already placed. Only ids, whose order is strict, and only where
-  // add takes every item.
+  // Add takes every item.
   virtual bool ordersOnceAppended() const { return std::is_same<T, HxDAIObjectId>::value; }
   void appendUnordered(const T& item) { this->m_array.push_back(item); }
   // The items appended since the set was last in order, sorted and freed of duplicates,
@@ -94,7 +105,8 @@ template <class T>
 class Set : public AggrUnordered::AggrUnorderedHandle<T, SetInstance<T>, kSet>
 {
 public:
-  using AggrUnordered::AggrUnorderedHandle<T, SetInstance<T>, kSet>::AggrUnorderedHandle;
+  using AggrUnordered::AggrUnorderedHandle<T, HxDAI::SetInstance<T>, kSet>::AggrUnorderedHandle;
+  using SetInstance = HxDAI::SetInstance<T>;
 };
 
 template <class T>

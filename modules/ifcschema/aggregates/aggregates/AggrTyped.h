@@ -44,20 +44,20 @@ public:
   bool AddHxRxValue(const HxRxValue& value) override
   {
     T item = AggrItem<T>::unset();
-    return TypedAggrItemManager<T, P>::translate(value, item) && add(item);
+    return TypedAggrItemManager<T, P>::translate(value, item) && Add(item);
   }
   bool RemoveHxRxValue(const HxRxValue& value) override
   {
     T item = AggrItem<T>::unset();
-    return TypedAggrItemManager<T, P>::translate(value, item) && this->remove(item);
+    return TypedAggrItemManager<T, P>::translate(value, item) && this->Remove(item);
   }
   void setArray(const Array& items) override
   {
     if (TypedItemCheck<T, P>::checkAll(items))
       SetInstance<T>::setArray(items);
   }
-  bool add(const T& item) override { return TypedItemCheck<T, P>::checkItem(item) && SetInstance<T>::add(item); }
-  bool ordersOnceAppended() const override { return false; } // add refuses some items
+  bool Add(const T& item) override { return TypedItemCheck<T, P>::checkItem(item) && SetInstance<T>::Add(item); }
+  bool ordersOnceAppended() const override { return false; } // Add refuses some items
   Aggr::AggrInstance* createEmpty() const override { return createNew(); }
   Aggr::AggrInstance* defaultInstance() const override;
 };

@@ -12,23 +12,27 @@ public:
   using Array = typename Aggr::AggrInstanceCommon<T>::Array;
 
   // False when the kind refuses the item (a SET refuses a duplicate).
-  virtual bool add(const T& item) = 0;
-  // Removes one occurrence of the item.
-  bool remove(const T& item) { return this->m_array.removeByValue(item); }
+  virtual bool Add(const T& item) = 0;
+  // Removes one occurrence of the item; false when there is none.
+  virtual bool Remove(const T& item) = 0;
 
   bool AddHxRxValue(const HxRxValue& value) override
   {
     T item = AggrItem<T>::unset();
-    return itemFromValue(value, item) && add(item);
+    return itemFromValue(value, item) && Add(item);
   }
   bool RemoveHxRxValue(const HxRxValue& value) override
   {
     T item = AggrItem<T>::unset();
-    return itemFromValue(value, item) && remove(item);
+    return itemFromValue(value, item) && Remove(item);
   }
 
   std::int32_t getLowerBound() const override { return 0; }
-  std::int32_t getUpperBound() const override { return static_cast<std::int32_t>(this->m_array.size()) - 1; }
+  // The member count, and -1 without members (an empty LIST answers 0).
+  std::int32_t getUpperBound() const override
+  {
+    return this->m_array.empty() ? -1 : static_cast<std::int32_t>(this->m_array.size());
+  }
   Aggr::OrderedLogic* orderedLogic() override { return nullptr; }
   Aggr::UnorderedLogic* unorderedLogic() override { return this; }
 };
@@ -41,8 +45,8 @@ public:
   using AggrHandle<T, Instance, kind>::AggrHandle;
 
   // Adds an item; an unset handle is given an instance first.
-  bool add(const T& item) { return this->own().add(item); }
-  bool remove(const T& item) { return !this->isNil() && instanceOf<Instance>(*this).remove(item); }
+  bool add(const T& item) { return this->own().Add(item); }
+  bool remove(const T& item) { return !this->isNil() && instanceOf<Instance>(*this).Remove(item); }
 };
 } // namespace AggrUnordered
 } // namespace HxDAI
