@@ -410,7 +410,18 @@ HxString Storage::stringValue(uint32_t type, PropSource source) const
   return value;
 }
 
+uint64_t Storage::ownOrGroupOwner(const Props& level)
+{
+  const HxSrRndSgStreamProp* ownerNode = valueNode(level, kPropOwner, kSourceAny);
+  return ownerNode ? valueOf<uint64_t>(ownerNode) : 0;
+}
+
 uint64_t Storage::concatenateableIdValue(uint32_t type, uint64_t ownerKey, PropSource source) const
+{
+  return resolveBranch(type, ownerKey, source, [](const Props& level, size_t) { return ownOrGroupOwner(level); });
+}
+
+uint64_t Storage::resolveBranch(uint32_t type, uint64_t ownerKey, PropSource source, const LevelOwner& ownerOf) const
 {
   std::vector<Props> levels;
   forEach([&](const Props& l) { return levels.push_back(l), true; });
@@ -420,7 +431,7 @@ uint64_t Storage::concatenateableIdValue(uint32_t type, uint64_t ownerKey, PropS
   if (outer == levels.size())
     return 0;
   uint64_t v = valueOf<uint64_t>(carriedNode(levels[outer], type, source));
-  if (outer == 0)
+  if (outer == 0 || v == 0)
     return v;
   HxSrRndStateBranchClientInterface* branches =
       HxSrRndSgSceneGraphGlobalLinker::fromOwnerKey(ownerKey).rendererConnection().stateBranchClientInterface();
@@ -430,9 +441,7 @@ uint64_t Storage::concatenateableIdValue(uint32_t type, uint64_t ownerKey, PropS
     HxSrRndStateBranchClientInterface::Branch b = branches->stateBranchGetPtr(v);
     if (!b || branches->stateBranchIsEmpty(b))
       return v;
-    const HxSrRndSgStreamProp* ownerNode = valueNode(levels[i], kPropOwner, kSourceAny);
-    const uint64_t owner = ownerNode ? valueOf<uint64_t>(ownerNode) : 0;
-    v = branches->stateBranchId(branches->stateBranchGetChild(b, owner));
+    v = branches->stateBranchId(branches->stateBranchGetChild(b, ownerOf(levels[i], i)));
     if (v == 0)
       return 0;
   }
