@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/HxSrRndSgError.h"
+#include "ge/HxGeContext.h"
 #include "graph/HxSrRndSgExtentsCalculator.h"
 #include "graph/HxSrRndSgSceneGraph.h"
 #include "intersections/HxSrRndSgRenderSnapshotsFilterForIntersections.h"
@@ -110,12 +111,8 @@ int HxSrRndSgIntersectionsPerformer::setup(HxSrRndSgTaskSnapshot& snapshot, cons
   const HxSrRndSgRoot* root = tree.getRoot();
   if (!tree.node || !root)
     return 0;
-  // The node's box: the renders around it that meet it are its partners.
-  HxGeExtents3d box = hxSrRndSgTree::invalidExtents();
-  for (const HxSrRndSgRender* r = tree.node->firstRender(); r; r = r->m_nodeNext)
-    box.addExt(hxSrRndSgTree::renderExtents(r));
-  if (!box.isValidExtents())
-    return 0;
+  // The space of the node: the renders around it that meet it are its partners.
+  const HxGeExtents3d box = root->calculateBoundingBox(tree.node);
   HxSrRndSgRef<HxSrRndSgQuery> query(new HxSrRndSgQuery(new HxSrRndSgAABBShape(box), nullptr));
   // Exactly the renders whose streams carry every kind pass.
   auto filter = HxSrRndSgRef<HxSrRndSgTraverseFilter>::adopt(
@@ -133,7 +130,7 @@ int HxSrRndSgIntersectionsPerformer::setup(HxSrRndSgTaskSnapshot& snapshot, cons
   HxSrRndSgTasksQueue& queue = snapshot.manager->sceneGraphManager()->tasksQueue();
   for (HxSrRndSgRootNode* node : collected->otherRootNodes())
     setupTaskDependency(snapshot, node, queue);
-  return collected->renders().empty() ? 0 : 1;
+  return 1;
 }
 
 void HxSrRndSgIntersectionsPerformer::execute(HxSrRndSgTaskSnapshot& snapshot) const
@@ -147,7 +144,7 @@ void HxSrRndSgIntersectionsPerformer::execute(HxSrRndSgTaskSnapshot& snapshot) c
   HxSrRndSgRendererConnection& connection = manager->rendererConnection();
   GeometrySources geometries(manager); // outlives the calculator, which keeps their addresses
   HxSrRndSgIntersectionsCalculator calculator(&connection.idConverter());
-  const double tol = 1e-10;
+  const double tol = HxGeContext::gTol.equalPoint();
 
   std::vector<HxSrRndSgRenderSnapshot*> renders;
   HxGeExtents3d all = hxSrRndSgTree::invalidExtents();
@@ -174,8 +171,10 @@ void HxSrRndSgIntersectionsPerformer::execute(HxSrRndSgTaskSnapshot& snapshot) c
       break;
     snapshot.recordAction(HxSrRndSgTaskAction::kAddIntersection, s, s);
     const uint64_t id = objectId(s->stream, manager);
-    if (id == 0)
+    if (id == 0) {
+      calculator.intermediatefinalizeCalculations();
       continue;
+    }
 
     std::vector<HxSrRndSgRenderSnapshot*> partners;
     for (HxSrRndSgRenderSnapshot* p : renders) {

@@ -18,21 +18,25 @@ using Props = HxSrRndSgStreamProps;
 // reference mark or bit 3 belongs to the level that carries it.
 constexpr uint16_t kNotInherited = HxSrRndSgStream::kVisible | 0x8 | HxSrRndSgStream::kBlockReference;
 
-HxSrRndSgExpand* nextSibling(const HxSrRndSgExpand* e) {
+HxSrRndSgExpand* nextSibling(const HxSrRndSgExpand* e)
+{
   return e->m_pathData ? e->m_pathData->m_nextSibling : nullptr;
 }
-}  // namespace
+} // namespace
 
 // Attaches each nested metafile of a block reference, as a transfer stream placed by the
 // reference, after the member attached last.
-class HxSrRndSgPathsManagerExploderCallback : public HxSrRndSgExploder::Callback {
- public:
+class HxSrRndSgPathsManagerExploderCallback : public HxSrRndSgExploder::Callback
+{
+public:
   HxSrRndSgPathsManagerExploderCallback(HxSrVisMetafileDisplayIdConverter& converter, HxSrRndSgPathsManager& paths,
                                         HxSrRndSgSceneGraph* graph, HxSrRndSgRender** lastRender,
                                         HxSrRndSgStream* blockRef)
-      : m_converter(converter), m_paths(paths), m_graph(graph), m_lastRender(lastRender), m_blockRef(blockRef) {}
+      : m_converter(converter), m_paths(paths), m_graph(graph), m_lastRender(lastRender), m_blockRef(blockRef)
+  {}
 
-  void nestedMetafile(uint64_t id, const HxGeMatrix3d* matrix) override {
+  void nestedMetafile(uint64_t id, const HxGeMatrix3d* matrix) override
+  {
     // An id the rendition no longer knows names nothing to draw: it is left out rather
     // than attached as an empty member.
     HxSrVisMetafileContainer* found = m_converter.displayIdToMetafilePtr(id);
@@ -54,7 +58,7 @@ class HxSrRndSgPathsManagerExploderCallback : public HxSrRndSgExploder::Callback
 
   uint32_t numUnresolved() const { return m_unresolved; }
 
- private:
+private:
   HxSrVisMetafileDisplayIdConverter& m_converter;
   HxSrRndSgPathsManager& m_paths;
   HxSrRndSgSceneGraph* m_graph;
@@ -64,26 +68,34 @@ class HxSrRndSgPathsManagerExploderCallback : public HxSrRndSgExploder::Callback
   uint32_t m_unresolved = 0;
 };
 
-void HxSrRndSgPathsManager::Definition::setContainer(HxSrRndSgStream* container) {
-  if (container) container->addRef();
-  if (m_container) m_container->release();
+void HxSrRndSgPathsManager::Definition::setContainer(HxSrRndSgStream* container)
+{
+  if (container)
+    container->addRef();
+  if (m_container)
+    m_container->release();
   m_container = container;
 }
 
-bool HxSrRndSgPathsManager::instantiatesAnAncestor(const HxSrRndSgExpand* expand, HxSrRndSgStream* stream) {
+bool HxSrRndSgPathsManager::instantiatesAnAncestor(const HxSrRndSgExpand* expand, HxSrRndSgStream* stream)
+{
   const HxSrRndSgStream* content = stream->renderSource();
   for (const HxSrRndSgExpand* level = expand->pathParent(); level && level != expand; level = level->pathParent()) {
     HxSrRndSgStream* own = level->m_pathData->m_stream;
-    if (own && own->renderSource() == content) return true;
-    if (level->pathParent() == level) break;
+    if (own && own->renderSource() == content)
+      return true;
+    if (level->pathParent() == level)
+      break;
   }
   return false;
 }
 
 HxSrRndSgRender* HxSrRndSgPathsManager::explodeBlockRef(HxSrRndSgSceneGraph* graph, HxSrRndSgRender* prevRender,
-                                                        HxSrRndSgStream* stream) {
+                                                        HxSrRndSgStream* stream)
+{
   HxSrRndSgExpand* expand = hxSrRndSgFindExpand(stream, m_manager);
-  if (!expand) hxSrRndSgFail(kSgMissingObject);
+  if (!expand)
+    hxSrRndSgFail(kSgMissingObject);
   if (expand->m_flags & HxSrRndSgExpand::kIntermediate) {
     // Exploded before and its members still known: they come back in the order of their
     // first attachment (the list holds the newest first).
@@ -137,17 +149,20 @@ HxSrRndSgRender* HxSrRndSgPathsManager::explodeBlockRef(HxSrRndSgSceneGraph* gra
 }
 
 HxSrRndSgRender* HxSrRndSgPathsManager::attachRender(HxSrRndSgSceneGraph* graph, HxSrRndSgRender* prevRender,
-                                                     const Definition& definition, HxSrRndSgStream* parentStream) {
+                                                     const Definition& definition, HxSrRndSgStream* parentStream)
+{
   HxSrRndSgStream* container = definition.container();
   HxSrRndSgExpand* parent = hxSrRndSgFindExpand(parentStream, m_manager);
-  if (!container || !parent) hxSrRndSgFail(kSgMissingObject);
+  if (!container || !parent)
+    hxSrRndSgFail(kSgMissingObject);
   m_manager->setExtents(container, definition.m_extents);
   HxSrRndSgExpand* expand = hxSrRndSgFindExpand(container, m_manager);
   HxSrRndSgPathData* path = m_manager->attachStreamPathData(container);
   path->m_parent = parent;
   path->m_stream = container;
   expand->m_flags |= HxSrRndSgExpand::kExploded;
-  if (container->renderSource() != container) expand->m_flags |= HxSrRndSgExpand::kTransferStream;
+  if (container->renderSource() != container)
+    expand->m_flags |= HxSrRndSgExpand::kTransferStream;
 
   HxSrRndSgPathData* parentPath = m_manager->attachStreamPathData(parentStream);
   parentPath->m_stream = parentStream;
@@ -175,24 +190,31 @@ HxSrRndSgRender* HxSrRndSgPathsManager::attachRender(HxSrRndSgSceneGraph* graph,
   return render;
 }
 
-void HxSrRndSgPathsManager::refreshBranchBits(HxSrRndSgExpand* member) {
+void HxSrRndSgPathsManager::refreshBranchBits(HxSrRndSgExpand* member)
+{
   constexpr uint32_t kFirst = 0x400, kSecond = 0x800;
   uint32_t bits = 0;
   auto holds = [member](uint32_t type) {
-    if (member->m_flags & HxSrRndSgExpand::kMultiProps) return HxSrRndSgMultiPropsAccessor(member).hasProperty(type) != 0;
+    if (member->m_flags & HxSrRndSgExpand::kMultiProps)
+      return HxSrRndSgMultiPropsAccessor(member).hasProperty(type) != 0;
     return member->m_props.hasNative(type) ||
            (member->m_props.hasGroupLink() && (member->m_props.m_groupWord & (1u << type)));
   };
-  if (holds(Props::kPropHighlightBranch)) bits |= kFirst;
-  if (holds(Props::kPropVisibilityBranch)) bits |= kSecond;
+  if (holds(Props::kPropHighlightBranch))
+    bits |= kFirst;
+  if (holds(Props::kPropVisibilityBranch))
+    bits |= kSecond;
   const uint32_t changed = (member->m_flags & (kFirst | kSecond)) ^ bits;
-  if (!changed) return;
+  if (!changed)
+    return;
   member->m_flags ^= changed;
   for (HxSrRndSgRender* r = member->m_firstRender; r; r = r->m_expandNext) {
     HxSrRndSgUnion* u = (r->m_renderFlags & HxSrRndSgRender::kGrouped) ? r->m_union : nullptr;
-    if (!u) continue;
+    if (!u)
+      continue;
     auto step = [&](uint32_t bit, HxSrRndSgUnion::Counter counter) {
-      if (!(changed & bit)) return;
+      if (!(changed & bit))
+        return;
       uint16_t& count = u->m_counters[counter];
       count = uint16_t((bits & bit) ? count + 1 : (count ? count - 1 : 0));
     };
@@ -202,7 +224,8 @@ void HxSrRndSgPathsManager::refreshBranchBits(HxSrRndSgExpand* member) {
   }
 }
 
-uint16_t HxSrRndSgPathsManager::loadParentMetafileFlags(HxSrRndSgStream* stream, bool mark) const {
+uint16_t HxSrRndSgPathsManager::loadParentMetafileFlags(HxSrRndSgStream* stream, bool mark) const
+{
   uint16_t inherited = 0;
   bool visible = true;
   bool first = true;
@@ -214,16 +237,21 @@ uint16_t HxSrRndSgPathsManager::loadParentMetafileFlags(HxSrRndSgStream* stream,
       visible = visible && (level->streamFlags() & HxSrRndSgStream::kVisible);
     }
     first = false;
-    if (!path->m_parent || path->m_parent == e) break;
+    if (!path->m_parent || path->m_parent == e)
+      break;
     e = path->m_parent;
   }
-  if (mark) inherited |= HxSrRndSgStream::kPathMember;
-  if (visible) inherited |= HxSrRndSgStream::kVisible;
+  if (mark)
+    inherited |= HxSrRndSgStream::kPathMember;
+  if (visible)
+    inherited |= HxSrRndSgStream::kVisible;
   return inherited;
 }
 
-void HxSrRndSgPathsManager::detachSubStream(HxSrRndSgRender* render, bool whole) {
-  if (!render) return;
+void HxSrRndSgPathsManager::detachSubStream(HxSrRndSgRender* render, bool whole)
+{
+  if (!render)
+    return;
   if (whole) {
     render->m_sceneGraph->detachRender(render, true);
     return;
@@ -233,9 +261,11 @@ void HxSrRndSgPathsManager::detachSubStream(HxSrRndSgRender* render, bool whole)
     detachOwnerStream(expand, render->m_sceneGraph);
 }
 
-void HxSrRndSgPathsManager::unlinkChild(HxSrRndSgExpand* parent, HxSrRndSgExpand* child) {
+void HxSrRndSgPathsManager::unlinkChild(HxSrRndSgExpand* parent, HxSrRndSgExpand* child)
+{
   HxSrRndSgPathData* parentPath = parent->m_pathData;
-  if (!parentPath) return;
+  if (!parentPath)
+    return;
   for (HxSrRndSgExpand** link = &parentPath->m_firstChild; *link; link = &(*link)->m_pathData->m_nextSibling)
     if (*link == child) {
       *link = child->m_pathData->m_nextSibling;
@@ -244,7 +274,8 @@ void HxSrRndSgPathsManager::unlinkChild(HxSrRndSgExpand* parent, HxSrRndSgExpand
     }
 }
 
-void HxSrRndSgPathsManager::unlinkInstance(HxSrRndSgStream* source, HxSrRndSgExpand* instance) {
+void HxSrRndSgPathsManager::unlinkInstance(HxSrRndSgStream* source, HxSrRndSgExpand* instance)
+{
   HxSrRndSgExpand* sourceExpand = hxSrRndSgFindExpand(source, m_manager);
   HxSrRndSgPathData* sourcePath = sourceExpand ? sourceExpand->m_pathData : nullptr;
   if (sourcePath)
@@ -256,11 +287,14 @@ void HxSrRndSgPathsManager::unlinkInstance(HxSrRndSgStream* source, HxSrRndSgExp
   instance->m_pathData->m_nextInstance = nullptr;
 }
 
-void HxSrRndSgPathsManager::detachOwnerStream(HxSrRndSgExpand* expand, HxSrRndSgSceneGraph* graph) {
+void HxSrRndSgPathsManager::detachOwnerStream(HxSrRndSgExpand* expand, HxSrRndSgSceneGraph* graph)
+{
   HxSrRndSgPathData* path = expand ? expand->m_pathData : nullptr;
-  if (!path) return;
+  if (!path)
+    return;
   HxSrRndSgExpand* parent = path->m_parent;
-  if (parent && parent != expand) unlinkChild(parent, expand);
+  if (parent && parent != expand)
+    unlinkChild(parent, expand);
   path->m_parent = nullptr;
   path->m_stream = nullptr;
   if (path->m_sourceStream) {
@@ -271,22 +305,25 @@ void HxSrRndSgPathsManager::detachOwnerStream(HxSrRndSgExpand* expand, HxSrRndSg
   // top-level stream the client still holds.
   HxSrRndSgExpand* level = parent ? parent : expand;
   HxSrRndSgPathData* levelPath = level->m_pathData;
-  if (!levelPath || levelPath->m_firstChild) return;
+  if (!levelPath || levelPath->m_firstChild)
+    return;
   level->m_flags &= ~uint32_t(HxSrRndSgExpand::kIntermediate);
   if (!(level->m_flags & HxSrRndSgExpand::kKeptWhole) && levelPath->m_parent)
     detachExplodedStream(levelPath->m_stream, graph);
 }
 
-void HxSrRndSgPathsManager::detachExplodedStream(HxSrRndSgStream* stream, HxSrRndSgSceneGraph* graph) {
+void HxSrRndSgPathsManager::detachExplodedStream(HxSrRndSgStream* stream, HxSrRndSgSceneGraph* graph)
+{
   HxSrRndSgExpand* expand = stream ? hxSrRndSgFindExpand(stream, m_manager) : nullptr;
-  if (!expand) return;
+  if (!expand)
+    return;
   // Kept whole while its members leave, so that the last one does not detach it again.
   const uint32_t keptWhole = expand->m_flags & HxSrRndSgExpand::kKeptWhole;
   expand->m_flags |= HxSrRndSgExpand::kKeptWhole;
   try {
     HxSrRndSgExpand* child = expand->m_pathData ? expand->m_pathData->m_firstChild : nullptr;
     while (child) {
-      HxSrRndSgExpand* next = nextSibling(child);  // the child may be freed below
+      HxSrRndSgExpand* next = nextSibling(child); // the child may be freed below
       if (child->m_flags & HxSrRndSgExpand::kIntermediate)
         detachExplodedStream(child->m_pathData->m_stream, graph);
       else if (HxSrRndSgRender* render = child->renderIn(graph))
@@ -299,35 +336,43 @@ void HxSrRndSgPathsManager::detachExplodedStream(HxSrRndSgStream* stream, HxSrRn
   }
   expand->m_flags = (expand->m_flags & ~uint32_t(HxSrRndSgExpand::kKeptWhole)) | keptWhole;
   // Members still drawn by another scene graph keep their level in the tree.
-  if (!expand->pathParent() || expand->m_pathData->m_firstChild) return;
+  if (!expand->pathParent() || expand->m_pathData->m_firstChild)
+    return;
   detachOwnerStream(expand, graph);
   detachIntermediateStream(stream, graph);
 }
 
-void HxSrRndSgPathsManager::detachIntermediateStream(HxSrRndSgStream* stream, HxSrRndSgSceneGraph*) {
-  if (!stream) return;
+void HxSrRndSgPathsManager::detachIntermediateStream(HxSrRndSgStream* stream, HxSrRndSgSceneGraph*)
+{
+  if (!stream)
+    return;
   m_manager->detachStreamExpand(stream);
   stream->release();
 }
 
 HxSrRndSgRender* HxSrRndSgPathsManager::iterativeRenderFind(const HxSrRndSgExpand* expand,
-                                                            const HxSrRndSgSceneGraph* graph, bool last) const {
+                                                            const HxSrRndSgSceneGraph* graph, bool last) const
+{
   HxSrRndSgRender* found = nullptr;
   for (HxSrRndSgExpand* child = expand && expand->m_pathData ? expand->m_pathData->m_firstChild : nullptr; child;
        child = nextSibling(child)) {
     HxSrRndSgRender* render = (child->m_flags & HxSrRndSgExpand::kIntermediate)
                                   ? iterativeRenderFind(child, graph, last)
                                   : child->renderIn(graph);
-    if (!render) continue;
-    if (last) return render;
+    if (!render)
+      continue;
+    if (last)
+      return render;
     found = render;
   }
   return found;
 }
 
-bool HxSrRndSgPathsManager::preDetachExplodedStreamCheck(HxSrRndSgStream* stream, HxSrRndSgExpand* expand) {
+bool HxSrRndSgPathsManager::preDetachExplodedStreamCheck(HxSrRndSgStream* stream, HxSrRndSgExpand* expand)
+{
   HxSrRndSgPathData* path = expand ? expand->m_pathData : nullptr;
-  if (!path) return true;
+  if (!path)
+    return true;
   if ((expand->m_flags & HxSrRndSgExpand::kIntermediate) && !path->m_parent) {
     // The client let go of a block reference whose members are still drawn: it waits,
     // as its own parent, until the last of them leaves.
@@ -346,13 +391,16 @@ bool HxSrRndSgPathsManager::preDetachExplodedStreamCheck(HxSrRndSgStream* stream
   return true;
 }
 
-HxSrRndSgStream* HxSrRndSgPathsManager::unwindToParentStream(const HxSrRndSgExpand* expand) {
-  if (!expand) return nullptr;
+HxSrRndSgStream* HxSrRndSgPathsManager::unwindToParentStream(const HxSrRndSgExpand* expand)
+{
+  if (!expand)
+    return nullptr;
   expand = expand->pathTop();
   return expand->m_pathData ? expand->m_pathData->m_stream : nullptr;
 }
 
-void HxSrRndSgPathsManager::resetUnmanagedBranches(HxSrRndSgStream* stream, HxSrRndSgExpand* expand, uint32_t type) {
+void HxSrRndSgPathsManager::resetUnmanagedBranches(HxSrRndSgStream* stream, HxSrRndSgExpand* expand, uint32_t type)
+{
   HxSrRndSgStreamPropsManager& props = m_manager->streamPropsManager();
   const Props& own = expand->m_props;
   auto unmanaged = [&](const uint64_t* branch) { return branch && !doesStateBranchManaged(*branch); };
@@ -368,44 +416,55 @@ void HxSrRndSgPathsManager::resetUnmanagedBranches(HxSrRndSgStream* stream, HxSr
       group = component;
     }
     if (group && unmanaged(props.idProperty(group->m_props, type)))
-      m_manager->setStreamsGroupIdProperty(group, type, nullptr);
+      m_manager->toggleStreamsGroupProperty(group, type, nullptr);
   }
   if (expand->m_props.hasNative(type) && unmanaged(props.idProperty(expand->m_props, type)))
-    m_manager->setStreamIdProperty(stream, type, nullptr);
+    m_manager->toggleStreamProperty(stream, type, nullptr);
 }
 
-void HxSrRndSgPathsManager::safeUpdateParentStreamBranches(HxSrRndSgExpand* expand, HxSrRndSgSceneGraph* graph) {
-  if (!expand || !graph) return;
+void HxSrRndSgPathsManager::safeUpdateParentStreamBranches(HxSrRndSgExpand* expand, HxSrRndSgSceneGraph* graph)
+{
+  if (!expand || !graph)
+    return;
   HxSrRndSgStream* top = unwindToParentStream(expand);
   HxSrRndSgExpand* topExpand = top ? hxSrRndSgFindExpand(top, m_manager) : nullptr;
-  if (!topExpand) return;
+  if (!topExpand)
+    return;
   resetUnmanagedBranches(top, topExpand, Props::kPropHighlightBranch);
   resetUnmanagedBranches(top, topExpand, Props::kPropVisibilityBranch);
 }
 
-void HxSrRndSgPathsManager::stateBranchAdded(uint64_t branchId, HxSrRndSgExpand* expand) {
+void HxSrRndSgPathsManager::stateBranchAdded(uint64_t branchId, HxSrRndSgExpand* expand)
+{
   HxSrRndSgStateBranchController::stateBranchAdded(branchId, expand);
-  if (!expand || !(expand->m_flags & HxSrRndSgExpand::kIntermediate) || !modificationReactor()) return;
+  if (!expand || !(expand->m_flags & HxSrRndSgExpand::kIntermediate) || !modificationReactor())
+    return;
   HxSrRndStateBranchClientInterface* branches = m_manager->rendererConnection().stateBranchClientInterface();
-  if (!branches) return;
+  if (!branches)
+    return;
   const void* branch = branches->stateBranchGetPtr(branchId);
-  if (!branch || branches->stateBranchIsEmpty(branch)) return;
+  if (!branch || branches->stateBranchIsEmpty(branch))
+    return;
   requestCoordinators(*branches, branch, expand, branchId);
 }
 
 void HxSrRndSgPathsManager::requestCoordinators(HxSrRndStateBranchClientInterface& branches, const void* branch,
-                                                HxSrRndSgExpand* expand, uint64_t branchId) {
+                                                HxSrRndSgExpand* expand, uint64_t branchId)
+{
   for (HxSrRndSgExpand* child = expand->m_pathData ? expand->m_pathData->m_firstChild : nullptr; child;
        child = nextSibling(child)) {
     // The owner that names a child branch is the one of the block the child instantiates.
     const HxSrRndSgStream* source = child->m_pathData->m_sourceStream;
     const HxSrRndSgExpand* named = source ? hxSrRndSgFindExpand(source, m_manager) : child;
-    if (!named) named = child;
+    if (!named)
+      named = child;
     const uint64_t owner = HxSrRndSgMultiPropsAccessor::expandIdValue(named, Props::kPropOwner);
     const void* childBranch = branches.stateBranchGetChild(branch, owner);
-    if (!childBranch) continue;
+    if (!childBranch)
+      continue;
     const uint64_t childId = branches.stateBranchId(childBranch);
     nestedStateBranchAdded(childId, branchId);
-    if (child->m_flags & HxSrRndSgExpand::kIntermediate) requestCoordinators(branches, childBranch, child, childId);
+    if (child->m_flags & HxSrRndSgExpand::kIntermediate)
+      requestCoordinators(branches, childBranch, child, childId);
   }
 }

@@ -6,12 +6,14 @@
 #include "ge/HxGePoint3d.h"
 #include "ge/HxGeVector3d.h"
 
-struct HxSrRndSgPlane {
+struct HxSrRndSgPlane
+{
   HxGePoint3d origin;
-  HxGeVector3d normal;
-  double d = 0.0;  // -(normal . origin)
+  HxGeVector3d normal{0, 0, 1}; // a default plane keeps z >= 0
+  double d = 0.0;               // -(normal . origin)
 
-  void set(const HxGePoint3d& o, const HxGeVector3d& n) {
+  void set(const HxGePoint3d& o, const HxGeVector3d& n)
+  {
     origin = o;
     normal = n;
     d = -normal.dotProduct(o.asVector());
@@ -25,7 +27,8 @@ struct HxSrRndSgPlane {
   void transformBy(const HxGeMatrix3d& m);
 };
 
-struct HxSrRndSgOBB {
+struct HxSrRndSgOBB
+{
   HxGePoint3d centre;
   HxGeVector3d axis[3] = {HxGeVector3d::kXAxis, HxGeVector3d::kYAxis, HxGeVector3d::kZAxis};
   double half[3] = {0.0, 0.0, 0.0};
@@ -33,7 +36,8 @@ struct HxSrRndSgOBB {
   void transformBy(const HxGeMatrix3d& m);
 };
 
-struct HxSrRndSgSphere {
+struct HxSrRndSgSphere
+{
   HxGePoint3d centre;
   double radius = 0.0;
 

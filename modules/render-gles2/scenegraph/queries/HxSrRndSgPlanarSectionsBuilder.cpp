@@ -113,18 +113,25 @@ bool HxSrRndSgPlanarSectionsBuilder::applyPlaneByPlaneClip(PlaneEntry& entry, co
   return !edges.empty();
 }
 
-void HxSrRndSgPlanarSectionsBuilder::utilize(PlaneEntry* entry)
+void HxSrRndSgPlanarSectionsBuilder::utilizePlane(PlaneEntry* entry, bool destroy)
 {
   entry->edges.clear();
   entry->fan.reset();
-  m_utilizedPlanes.push_back(entry);
+  if (!destroy) {
+    m_utilizedPlanes.push_back(entry);
+    return;
+  }
+  auto owned = std::find_if(m_entries.begin(), m_entries.end(),
+                            [entry](const std::unique_ptr<PlaneEntry>& e) { return e.get() == entry; });
+  if (owned != m_entries.end())
+    m_entries.erase(owned);
 }
 
 void HxSrRndSgPlanarSectionsBuilder::removeStructural(size_t index)
 {
   PlaneEntry* entry = m_planes[index];
   m_planes.erase(m_planes.begin() + std::ptrdiff_t(index));
-  utilize(entry);
+  utilizePlane(entry, false);
 }
 
 void HxSrRndSgPlanarSectionsBuilder::utilizePlane(size_t index)
@@ -211,7 +218,7 @@ void HxSrRndSgPlanarSectionsBuilder::appendStructuralPlane(const HxSrRndSgPlane&
   if (!e->edges.empty())
     for (PlaneEntry* s : m_planes)
       if (!applyPlaneByPlaneClip(*e, s)) {
-        utilize(e);
+        utilizePlane(e, false);
         return;
       }
   m_planes.push_back(e);
@@ -270,16 +277,19 @@ void HxSrRndSgPlanarSectionsBuilder::buildFromExtents(const HxGeExtents3d& box)
 void HxSrRndSgPlanarSectionsBuilder::clearClipPlanes()
 {
   for (PlaneEntry* e : m_clipPlanes)
-    utilize(e);
+    utilizePlane(e, false);
   m_clipPlanes.clear();
 }
 
 void HxSrRndSgPlanarSectionsBuilder::clear()
 {
-  m_planes.clear();
-  m_clipPlanes.clear();
+  while (!m_planes.empty())
+    removeStructural(m_planes.size() - 1);
+  clearClipPlanes();
+  for (PlaneEntry* e : m_utilizedPlanes)
+    utilizePlane(e, true);
   m_utilizedPlanes.clear();
-  m_entries.clear();
+  m_entries.clear(); // any entry left in no list
 }
 
 int HxSrRndSgPlanarSectionsBuilder::clipLinearPrimitive(int type, const HxGePoint3d& point,

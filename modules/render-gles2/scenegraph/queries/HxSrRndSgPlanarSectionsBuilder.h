@@ -61,6 +61,9 @@ public:
   void buildFromExtents(const HxGeExtents3d& box);
   // Takes structural plane i out of the polyhedron; throws kSgInvalidIndex past the end.
   void utilizePlane(size_t index);
+  // Drops the entry's edges and fan; the entry is freed with destroy, else kept among the
+  // utilized planes (other faces' edges may still name it) until clear.
+  void utilizePlane(PlaneEntry* entry, bool destroy);
   void clearClipPlanes();
   void clear();
   // Moves every plane, edge and cached fan.
@@ -101,7 +104,6 @@ private:
   // The entry of a new plane with its edges, the other faces cut by it; null when the
   // plane is dropped.
   PlaneEntry* processClipByPlane(const HxSrRndSgPlane& plane);
-  void utilize(PlaneEntry* entry);
   // Applies the volume's planes, or a valid box's six faces, in order.
   void forEachPlane(const HxSrRndSgVolume* volume,
                     void (HxSrRndSgPlanarSectionsBuilder::*apply)(const HxSrRndSgPlane&));

@@ -10,28 +10,44 @@
 
 struct HxSrRndSgRender;
 
-class HxSrRndSgQuery : public HxSrRndSgShape {
- public:
+class HxSrRndSgQuery : public HxSrRndSgShape
+{
+public:
   using HxSrRndSgShape::intersectWith;
 
   HxSrRndSgQuery() = default;
-  HxSrRndSgQuery(HxSrRndSgShape* shape, HxSrRndSgQueryTransform* transform) : m_pShape(shape), m_pTransform(transform) {}
+  HxSrRndSgQuery(HxSrRndSgShape* shape, HxSrRndSgQueryTransform* transform) : m_pShape(shape), m_pTransform(transform)
+  {}
 
   int32_t shapeType() const override { return kNoShape; }
   int32_t basicShapeType() const override { return shape()->shapeType(); }
   const HxSrRndSgShape* basicShape() const override { return shape()->basicShape(); }
-  HxSrRndSgShape* clone() const override {
+  HxSrRndSgShape* clone() const override
+  {
     return cloneImpl(m_pShape.get(), m_pDistCalc.get(), m_pTransform.get(), m_pClipper.get());
   }
   // Transforms shape and transform in place; the shape may be replaced by another kind.
   HxSrRndSgShape* transform(const HxGeMatrix3d& m, bool* changed) override;
   HxSrRndSgShape* transformedClone(const HxGeMatrix3d& m) const override;
 
-  QueryResult intersectWith(const HxGeExtents2d& b, QueryResult q) const override { return shape()->intersectWith(b, q); }
-  QueryResult intersectWith(const HxGeExtents3d& b, QueryResult q) const override { return shape()->intersectWith(b, q); }
-  QueryResult intersectWith(const HxSrRndSgOBB& b, QueryResult q) const override { return shape()->intersectWith(b, q); }
-  QueryResult intersectWith(const HxSrRndSgSphere& s, QueryResult q) const override { return shape()->intersectWith(s, q); }
-  QueryResult intersectWith(const HxSrRndSgVolume* v, VolumeClassification c, QueryResult q) const override {
+  QueryResult intersectWith(const HxGeExtents2d& b, QueryResult q) const override
+  {
+    return shape()->intersectWith(b, q);
+  }
+  QueryResult intersectWith(const HxGeExtents3d& b, QueryResult q) const override
+  {
+    return shape()->intersectWith(b, q);
+  }
+  QueryResult intersectWith(const HxSrRndSgOBB& b, QueryResult q) const override
+  {
+    return shape()->intersectWith(b, q);
+  }
+  QueryResult intersectWith(const HxSrRndSgSphere& s, QueryResult q) const override
+  {
+    return shape()->intersectWith(s, q);
+  }
+  QueryResult intersectWith(const HxSrRndSgVolume* v, VolumeClassification c, QueryResult q) const override
+  {
     return shape()->intersectWith(v, c, q);
   }
   // The render's stored extents against this query; q unchanged when it has none.
@@ -41,9 +57,9 @@ class HxSrRndSgQuery : public HxSrRndSgShape {
                                     HxSrRndSgQueryTransform* transform, HxSrRndSgClipper* clipper) const;
   // The next nesting level under the matrix (a plain clone for null), with this query
   // as its parent; one reference for the caller.
-  HxSrRndSgQuery* increaseQueryLevel(const HxGeMatrix3d* m) const;
+  virtual HxSrRndSgQuery* increaseQueryLevel(const HxGeMatrix3d* m) const;
   // The parent with one reference, or null.
-  HxSrRndSgQuery* decreaseQueryLevel() const;
+  virtual HxSrRndSgQuery* decreaseQueryLevel() const;
 
   HxSrRndSgShape* shape() const { return m_pShape ? m_pShape.get() : HxSrRndSgShape::shapeStub(); }
   void setShape(HxSrRndSgShape* shape) { m_pShape = shape; }
@@ -55,7 +71,7 @@ class HxSrRndSgQuery : public HxSrRndSgShape {
   HxSrRndSgClipper* clipper() const { return m_pClipper.get(); }
   void setClipper(HxSrRndSgClipper* clipper) { m_pClipper = clipper; }
 
- private:
+private:
   void pointClipperHere() const;
 
   HxSrRndSgRef<HxSrRndSgShape> m_pShape;

@@ -27,6 +27,11 @@ HxSrRndSgRoot::~HxSrRndSgRoot()
   }
 }
 
+HxGeExtents3d HxSrRndSgRoot::calculateBoundingBox(HxSrRndSgRootNode*) const
+{
+  return hxSrRndSgTree::invalidExtents();
+}
+
 void HxSrRndSgRoot::applyConfig()
 {
   m_config.m_changedFlags = m_config.m_changedValues = 0;

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "ge/HxGeExtents3d.h"
 #include "manager/HxSrRndSgRootConfig.h"
 #include "spatialindex/HxSiSpatialIndex.h"
 
@@ -57,6 +58,8 @@ public:
   virtual void updateUnion(HxSrRndSgUnion*) {}
   // Whether the root keeps its renders in tree nodes (their root data is the node).
   virtual bool keepsNodes() const { return false; }
+  // The box of the space a tree node covers; invalid for roots without nodes.
+  virtual HxGeExtents3d calculateBoundingBox(HxSrRndSgRootNode* node) const;
   virtual void updateStats() {}
   // Statistics first: the tree-structure overlay is rebuilt with them.
   virtual void updateDebugHelpers() { updateStats(); }

@@ -481,8 +481,7 @@ std::pair<uint32_t, uint32_t> HxSrRndSgRootKDTree::indicateDepth(const HxSrRndSg
   return {static_cast<const HxSrRndSgKDTreeNode*>(node)->m_depth + 1, m_deepestLevel.load() + 1};
 }
 
-HxGeExtents3d HxSrRndSgRootKDTree::calculateBoundingBox(const HxSrRndSgRender* render) const
+HxGeExtents3d HxSrRndSgRootKDTree::calculateBoundingBox(HxSrRndSgRootNode* node) const
 {
-  auto* node = static_cast<HxSrRndSgKDTreeNode*>(HxSrRndSgRootNode::nodeOf(render));
-  return node ? node->extents() : hxSrRndSgTree::invalidExtents();
+  return node ? static_cast<HxSrRndSgKDTreeNode*>(node)->extents() : hxSrRndSgTree::invalidExtents();
 }

@@ -105,7 +105,7 @@ public:
   std::pair<uint32_t, uint32_t> indicateDepth(const HxSrRndSgRender* render) const;
   // The node's depth (1 at the top) and the number of levels; safe without the tree's locks.
   std::pair<uint32_t, uint32_t> indicateDepth(const HxSrRndSgRootNode* node) const;
-  HxGeExtents3d calculateBoundingBox(const HxSrRndSgRender* render) const;
+  HxGeExtents3d calculateBoundingBox(HxSrRndSgRootNode* node) const override;
   HxSrRndSgKDTreeNode* topNode() const { return m_top; }
 
 private:

@@ -527,8 +527,8 @@ std::pair<uint32_t, uint32_t> HxSrRndSgRootOctree::indicateDepth(const HxSrRndSg
   return {uint32_t(level - m_publishedTop.load() + 1), uint32_t(m_publishedLevels.load())};
 }
 
-HxGeExtents3d HxSrRndSgRootOctree::calculateBoundingBox(const HxSrRndSgRender* render) const
+HxGeExtents3d HxSrRndSgRootOctree::calculateBoundingBox(HxSrRndSgRootNode* node) const
 {
-  auto* node = static_cast<HxSrRndSgOctreeNode*>(HxSrRndSgRootNode::nodeOf(render));
-  return node ? *node->m_box : hxSrRndSgTree::invalidExtents();
+  auto* octant = static_cast<HxSrRndSgOctreeNode*>(node);
+  return octant && octant->m_box ? *octant->m_box : hxSrRndSgTree::invalidExtents();
 }

@@ -10,6 +10,11 @@ bool isBranchType(uint32_t type)
 {
   return type == HxSrRndSgStreamProps::kPropHighlightBranch || type == HxSrRndSgStreamProps::kPropVisibilityBranch;
 }
+bool isCombiningType(uint32_t type)
+{
+  using P = HxSrRndSgStreamProps;
+  return type == P::kPropTransform || isBranchType(type) || type == P::kPropBoolean;
+}
 } // namespace
 
 HxSrRndSgMultiPropsAccessor::HxSrRndSgMultiPropsAccessor(const HxSrRndSgExpand* expand)
@@ -21,6 +26,7 @@ HxSrRndSgMultiPropsAccessor::HxSrRndSgMultiPropsAccessor(const HxSrRndSgExpand* 
   m_ownerKey = reinterpret_cast<uint64_t>(owner);
   // Levels kept in the expansion's own storage are read as they were copied.
   if (expand->m_flags & HxSrRndSgExpand::kMultiPropsStorage) {
+    m_fromStorage = true;
     expand->m_props.forEach([this](const Props& level) {
       m_path.push_back(level);
       return true;
@@ -39,6 +45,7 @@ HxSrRndSgMultiPropsAccessor::HxSrRndSgMultiPropsAccessor(const HxSrRndSgExpand* 
     const HxSrRndSgStream* levelStream = p->m_sourceStream ? p->m_sourceStream : p->m_stream;
     const HxSrRndSgExpand* record = hxSrRndSgFindExpand(levelStream, owner);
     m_path.push_back(record ? static_cast<const Props&>(record->m_props) : Props());
+    m_levelExpands.push_back(record);
     if (p->m_parent == e)
       break;
     e = p->m_parent;
@@ -57,18 +64,34 @@ uint64_t HxSrRndSgMultiPropsAccessor::expandIdValue(const HxSrRndSgExpand* expan
   if (!expand->m_props.hasGroupLink())
     return 0;
   const auto* ref = static_cast<const HxSrRndSgStreamPropsGroupAdaptor*>(expand->m_props.m_head);
+  if (!ref || !ref->m_group)
+    return 0;
   const uint64_t* inherited = props.idProperty(ref->m_group->m_props, type);
   return inherited ? *inherited : 0;
 }
 
+uint64_t HxSrRndSgMultiPropsAccessor::levelOwner(const Props& level, size_t index) const
+{
+  const HxSrRndSgExpand* e = index < m_levelExpands.size() ? m_levelExpands[index] : nullptr;
+  if (e && (e->m_flags & HxSrRndSgExpand::kMultiProps))
+    return HxSrRndSgMultiPropsAccessor(e).idValue(kPropOwner, kSourceAny);
+  return ownOrGroupOwner(level);
+}
+
 uint64_t HxSrRndSgMultiPropsAccessor::concatenateIdProp(uint32_t type, PropSource source) const
 {
-  return concatenateableIdValue(type, m_ownerKey, source);
+  if (m_fromStorage)
+    return concatenateableIdValue(type, m_ownerKey, source);
+  return resolveBranch(type, m_ownerKey, source,
+                       [this](const Props& level, size_t index) { return levelOwner(level, index); });
 }
 
 uint32_t HxSrRndSgMultiPropsAccessor::branchOr(uint32_t type, PropSource source, uint32_t count) const
 {
-  return isBranchType(type) ? (concatenateIdProp(type, source) != 0 ? 1 : 0) : count;
+  // Levels copied into a storage count as the storage counts them.
+  if (m_fromStorage || !isBranchType(type))
+    return count;
+  return concatenateIdProp(type, source) != 0 ? 1 : 0;
 }
 
 uint32_t HxSrRndSgMultiPropsAccessor::hasNativeProperty(uint32_t type) const
@@ -88,6 +111,8 @@ uint32_t HxSrRndSgMultiPropsAccessor::hasProperty(uint32_t type) const
 
 uint64_t HxSrRndSgMultiPropsAccessor::idValue(uint32_t type, PropSource source) const
 {
+  if (!m_fromStorage && isCombiningType(type))
+    return concatenateIdProp(type, source);
   return HxSrRndSgMultiPropsStorage::idValue(type, m_ownerKey, source);
 }
 

@@ -10,8 +10,9 @@
 
 class HxSrRndSgExpand;
 
-class HxSrRndSgMultiPropsAccessor : public HxSrRndSgMultiPropsStorage {
- public:
+class HxSrRndSgMultiPropsAccessor : public HxSrRndSgMultiPropsStorage
+{
+public:
   explicit HxSrRndSgMultiPropsAccessor(const HxSrRndSgExpand* expand);
   HxSrRndSgMultiPropsAccessor(const HxSrRndSgMultiPropsAccessor&) = delete;
   HxSrRndSgMultiPropsAccessor& operator=(const HxSrRndSgMultiPropsAccessor&) = delete;
@@ -28,17 +29,23 @@ class HxSrRndSgMultiPropsAccessor : public HxSrRndSgMultiPropsStorage {
   // Combined over the path, state branches resolved through the expansion's manager.
   uint64_t idValue(uint32_t type, PropSource source) const;
   bool booleanValue(uint32_t type, PropSource source) const;
-  using HxSrRndSgMultiPropsStorage::idValue;
   using HxSrRndSgMultiPropsStorage::booleanValue;
+  using HxSrRndSgMultiPropsStorage::idValue;
   uint64_t concatenateIdProp(uint32_t type, PropSource source) const;
 
   // An id property of any expansion: combined over its path when its properties come from
   // several levels, else its own value, else its group's; 0 for none.
   static uint64_t expandIdValue(const HxSrRndSgExpand* expand, uint32_t type);
 
- private:
+private:
   uint32_t branchOr(uint32_t type, PropSource source, uint32_t count) const;
 
+  // The owner id of a live level: combined over its own path when its stream's expansion
+  // takes its properties from several levels.
+  uint64_t levelOwner(const Props& level, size_t index) const;
+
   std::vector<Props> m_path;
+  std::vector<const HxSrRndSgExpand*> m_levelExpands; // per live level, null without one
+  bool m_fromStorage = false;                         // levels copied into the expansion
   uint64_t m_ownerKey = 0;
 };

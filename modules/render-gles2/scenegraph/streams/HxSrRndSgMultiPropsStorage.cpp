@@ -48,6 +48,15 @@ Props viewFromMarker(const HxSrRndSgStreamProp* marker)
   return view;
 }
 
+// The value node of a level that carries the type. A copied level keeps its group's
+// word while the live group may since have dropped the type: such a level holds nothing.
+const HxSrRndSgStreamProp* carriedNode(const Props& level, uint32_t type, Props::PropSource source)
+{
+  return HxSrRndSgMultiPropsStorage::carries(level, type, source)
+             ? HxSrRndSgMultiPropsStorage::valueNode(level, type, source)
+             : nullptr;
+}
+
 uint64_t markerFor(const Props& level, uint64_t levelsToCome)
 {
   return uint64_t(level.m_nativeMask) | (uint64_t(level.m_groupWord) << 16) | (levelsToCome << 32);
@@ -310,7 +319,7 @@ const HxSrRndSgStreamProp* rankedNode(const Storage& s, uint32_t type, uint32_t 
   s.forEach([&](const Props& l) {
     if (!Storage::carries(l, type, source) || seen++ != wanted)
       return true;
-    node = Storage::valueNode(l, type, source);
+    node = carriedNode(l, type, source);
     return false;
   });
   return node;
@@ -345,8 +354,8 @@ bool Storage::booleanValue(uint32_t type, uint64_t, PropSource source) const
 {
   bool any = false;
   forEach([&](const Props& l) {
-    if (carries(l, type, source))
-      any = any || valueOf<bool>(valueNode(l, type, source));
+    if (const HxSrRndSgStreamProp* node = carriedNode(l, type, source))
+      any = any || valueOf<bool>(node);
     return true;
   });
   return any;
@@ -358,13 +367,14 @@ uint64_t Storage::idValue(uint32_t type, uint64_t ownerKey, PropSource source) c
     return concatenateableIdValue(type, ownerKey, source);
   uint64_t value = 0;
   forEach([&](const Props& l) {
-    if (!carries(l, type, source))
+    const HxSrRndSgStreamProp* node = carriedNode(l, type, source);
+    if (!node)
       return true;
     if (value != 0) {
       value = 0; // set on two levels: no single value holds
       return false;
     }
-    value = valueOf<uint64_t>(valueNode(l, type, source));
+    value = valueOf<uint64_t>(node);
     return true;
   });
   return value;
@@ -374,8 +384,8 @@ HxGeMatrix3d Storage::matrixValue(uint32_t type, PropSource source) const
 {
   HxGeMatrix3d m;
   forEach([&](const Props& l) {
-    if (carries(l, type, source))
-      m = valueOf<HxGeMatrix3d>(valueNode(l, type, source)) * m;
+    if (const HxSrRndSgStreamProp* node = carriedNode(l, type, source))
+      m = valueOf<HxGeMatrix3d>(node) * m;
     return true;
   });
   return m;
@@ -386,30 +396,42 @@ HxString Storage::stringValue(uint32_t type, PropSource source) const
   HxString value;
   bool taken = false;
   forEach([&](const Props& l) {
-    if (!carries(l, type, source))
+    const HxSrRndSgStreamProp* node = carriedNode(l, type, source);
+    if (!node)
       return true;
     if (taken) {
       value = HxString();
       return false;
     }
-    value = valueOf<HxString>(valueNode(l, type, source));
+    value = valueOf<HxString>(node);
     taken = true;
     return true;
   });
   return value;
 }
 
+uint64_t Storage::ownOrGroupOwner(const Props& level)
+{
+  const HxSrRndSgStreamProp* ownerNode = valueNode(level, kPropOwner, kSourceAny);
+  return ownerNode ? valueOf<uint64_t>(ownerNode) : 0;
+}
+
 uint64_t Storage::concatenateableIdValue(uint32_t type, uint64_t ownerKey, PropSource source) const
+{
+  return resolveBranch(type, ownerKey, source, [](const Props& level, size_t) { return ownOrGroupOwner(level); });
+}
+
+uint64_t Storage::resolveBranch(uint32_t type, uint64_t ownerKey, PropSource source, const LevelOwner& ownerOf) const
 {
   std::vector<Props> levels;
   forEach([&](const Props& l) { return levels.push_back(l), true; });
   size_t outer = 0;
-  while (outer < levels.size() && !carries(levels[outer], type, source))
+  while (outer < levels.size() && !carriedNode(levels[outer], type, source))
     ++outer;
   if (outer == levels.size())
     return 0;
-  uint64_t v = valueOf<uint64_t>(valueNode(levels[outer], type, source));
-  if (outer == 0)
+  uint64_t v = valueOf<uint64_t>(carriedNode(levels[outer], type, source));
+  if (outer == 0 || v == 0)
     return v;
   HxSrRndStateBranchClientInterface* branches =
       HxSrRndSgSceneGraphGlobalLinker::fromOwnerKey(ownerKey).rendererConnection().stateBranchClientInterface();
@@ -419,9 +441,7 @@ uint64_t Storage::concatenateableIdValue(uint32_t type, uint64_t ownerKey, PropS
     HxSrRndStateBranchClientInterface::Branch b = branches->stateBranchGetPtr(v);
     if (!b || branches->stateBranchIsEmpty(b))
       return v;
-    const HxSrRndSgStreamProp* ownerNode = valueNode(levels[i], kPropOwner, kSourceAny);
-    const uint64_t owner = ownerNode ? valueOf<uint64_t>(ownerNode) : 0;
-    v = branches->stateBranchId(branches->stateBranchGetChild(b, owner));
+    v = branches->stateBranchId(branches->stateBranchGetChild(b, ownerOf(levels[i], i)));
     if (v == 0)
       return 0;
   }

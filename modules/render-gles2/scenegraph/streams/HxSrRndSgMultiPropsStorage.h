@@ -7,6 +7,7 @@
 // state branches narrow level by level inwards.
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "streams/HxSrRndSgStreamProps.h"
@@ -89,6 +90,11 @@ public:
   static HxSrRndSgStreamPropsGroup* groupOf(const Props& level);
 
 protected:
+  // The owner id by which the branch of an outer level narrows at the given level.
+  using LevelOwner = std::function<uint64_t(const Props& level, size_t index)>;
+  static uint64_t ownOrGroupOwner(const Props& level);
+  uint64_t resolveBranch(uint32_t type, uint64_t ownerKey, PropSource source, const LevelOwner& ownerOf) const;
+
   // Levels read from elsewhere instead of the storage's own chain (a live path); the
   // storage does not own them.
   void setLevels(const std::vector<Props>* levels) { m_levels = levels; }

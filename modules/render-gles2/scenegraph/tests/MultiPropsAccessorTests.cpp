@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include "SceneGraphTestUtil.h"
+#include "manager/HxSrRndStateBranchClientInterface.h"
 #include "streams/HxSrRndSgMultiPropsAccessor.h"
 
 namespace {
@@ -69,6 +72,38 @@ TEST_F(AccessorTest, AStateBranchCountsOnlyWhenItResolves)
   EXPECT_EQ(Accessor(expand(inner)).idValue(P::kPropHighlightBranch, P::kSourceAny), 5u);
 }
 
+// Branches by id, each with its children by owner id.
+struct Branches : HxSrRndStateBranchClientInterface, HxSrRndSgRendererConnection
+{
+  std::map<uint64_t, std::map<uint64_t, uint64_t>> children;
+  static Branch asBranch(uint64_t id) { return reinterpret_cast<Branch>(id); }
+  Branch stateBranchGetPtr(uint64_t id) const override { return children.count(id) ? asBranch(id) : nullptr; }
+  uint64_t stateBranchId(Branch b) const override { return reinterpret_cast<uint64_t>(b); }
+  bool stateBranchIsEmpty(Branch b) const override { return children.at(stateBranchId(b)).empty(); }
+  Branch stateBranchGetChild(Branch b, uint64_t owner) const override
+  {
+    const auto& kids = children.at(stateBranchId(b));
+    auto it = kids.find(owner);
+    return it == kids.end() ? nullptr : asBranch(it->second);
+  }
+  HxSrRndStateBranchClientInterface* stateBranchClientInterface() override { return this; }
+};
+
+TEST_F(AccessorTest, ALevelWhosePropertiesComeFromSeveralLevelsNarrowsByItsCombinedOwner)
+{
+  Branches branches;
+  manager.setRendererConnection(&branches);
+  branches.children[100] = {{5, 101}};
+  branches.children[101] = {};
+  // The inner level has no owner of its own; its expansion takes the outer one's.
+  pm().setIdProperty(props(outer), P::kPropOwner, 5, true);
+  pm().setIdProperty(props(outer), P::kPropHighlightBranch, 100, true);
+  EXPECT_EQ(Accessor(expand(inner)).concatenateIdProp(P::kPropHighlightBranch, P::kSourceAny), 101u);
+  EXPECT_EQ(Accessor(expand(inner)).idValue(P::kPropHighlightBranch, P::kSourceAny), 101u);
+  EXPECT_EQ(Accessor(expand(inner)).hasProperty(P::kPropHighlightBranch), 1u);
+  manager.setRendererConnection(nullptr);
+}
+
 TEST_F(AccessorTest, AnExpansionWithoutPathHasNoLevels)
 {
   HxSrRndSgStream* plain = addStream();
@@ -122,6 +157,16 @@ TEST_F(AccessorTest, LevelsKeptInAnExpansionOutliveThePathAndGoWithIt)
   EXPECT_EQ(levels.matrixValue(P::kPropTransform, P::kSourceAny).transformPoint({1, 0, 0}).x, 7.0);
   EXPECT_EQ(levels.idValue(P::kPropLayer, P::kSourceAny), 4u);
   EXPECT_EQ(HxSrRndSgMultiPropsAccessor::expandIdValue(keeper, P::kPropLayer), 4u);
+  // A branch kept in a storage counts per level that names it, resolved or not.
+  HxSrRndSgStream* branched = addStream();
+  pm().setIdProperty(props(outer), P::kPropHighlightBranch, 77, true);
+  HxSrRndSgExpand* branchKeeper = expand(branched);
+  branchKeeper->m_props.initFrom(expand(inner), pm(), 0x1FF, P::kSourceAny);
+  branchKeeper->m_flags |= HxSrRndSgExpand::kMultiProps | HxSrRndSgExpand::kMultiPropsStorage;
+  EXPECT_EQ(Accessor(branchKeeper).hasProperty(P::kPropHighlightBranch), 1u);
+  EXPECT_EQ(Accessor(expand(inner)).hasProperty(P::kPropHighlightBranch), 0u);
+  manager.detachStreamExpand(branched);
+  pm().resetProperty(props(outer), P::kPropHighlightBranch);
 
   // Freeing the expansion gives every level's nodes and markers back.
   const uint64_t live = counters.count(HxSrRndSgAllocationCounters::kPropValueBytes);

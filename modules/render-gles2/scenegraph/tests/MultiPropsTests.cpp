@@ -7,19 +7,22 @@
 
 #include "manager/HxSrRndSgSceneGraphGlobal.h"
 #include "manager/HxSrRndStateBranchClientInterface.h"
+#include "SceneGraphTestUtil.h"
 #include "streams/HxSrRndSgMultiPropsStorage.h"
 
 namespace {
 using P = HxSrRndSgStreamProps;
 
 // Branches by id, each with its children by owner id.
-struct Branches : HxSrRndStateBranchClientInterface, HxSrRndSgRendererConnection {
+struct Branches : HxSrRndStateBranchClientInterface, HxSrRndSgRendererConnection
+{
   std::map<uint64_t, std::map<uint64_t, uint64_t>> children;
   static Branch asBranch(uint64_t id) { return reinterpret_cast<Branch>(id); }
   Branch stateBranchGetPtr(uint64_t id) const override { return children.count(id) ? asBranch(id) : nullptr; }
   uint64_t stateBranchId(Branch b) const override { return reinterpret_cast<uint64_t>(b); }
   bool stateBranchIsEmpty(Branch b) const override { return children.at(stateBranchId(b)).empty(); }
-  Branch stateBranchGetChild(Branch b, uint64_t owner) const override {
+  Branch stateBranchGetChild(Branch b, uint64_t owner) const override
+  {
     const auto& kids = children.at(stateBranchId(b));
     auto it = kids.find(owner);
     return it == kids.end() ? nullptr : asBranch(it->second);
@@ -27,39 +30,46 @@ struct Branches : HxSrRndStateBranchClientInterface, HxSrRndSgRendererConnection
   HxSrRndStateBranchClientInterface* stateBranchClientInterface() override { return this; }
 };
 
-struct MultiPropsTest : ::testing::Test {
+struct MultiPropsTest : ::testing::Test
+{
   HxSrRndSgSceneGraphGlobal manager;
   HxSrRndSgStreamPropsManager& props = manager.streamPropsManager();
   HxSrRndSgMultiPropsStorage storage, other;
   uint64_t key() const { return reinterpret_cast<uint64_t>(&manager); }
 
-  ~MultiPropsTest() override {
+  ~MultiPropsTest() override
+  {
     storage.deconstruct(props);
     other.deconstruct(props);
   }
   // Appends a level built by f.
   template <class F>
-  void level(HxSrRndSgMultiPropsStorage& s, F f) {
+  void level(HxSrRndSgMultiPropsStorage& s, F f)
+  {
     P record;
     f(record);
     s.concatenateFrom(record, props, 0x1FF, P::kSourceNative);
     props.clearProperties(record);
   }
-  void ids(HxSrRndSgMultiPropsStorage& s, uint32_t type, std::initializer_list<uint64_t> perLevel) {
-    for (uint64_t v : perLevel) level(s, [&](P& r) { props.setIdProperty(r, type, v, false); });
+  void ids(HxSrRndSgMultiPropsStorage& s, uint32_t type, std::initializer_list<uint64_t> perLevel)
+  {
+    for (uint64_t v : perLevel)
+      level(s, [&](P& r) { props.setIdProperty(r, type, v, false); });
   }
-  static uint64_t markerCount(const HxSrRndSgStreamProp* marker) {
+  static uint64_t markerCount(const HxSrRndSgStreamProp* marker)
+  {
     return static_cast<const HxSrRndSgTypizedStreamProp<uint64_t>*>(marker)->m_value >> 32;
   }
 };
-}  // namespace
+} // namespace
 
-TEST_F(MultiPropsTest, LevelsAreCountedByTheirMarkers) {
+TEST_F(MultiPropsTest, LevelsAreCountedByTheirMarkers)
+{
   EXPECT_EQ(storage.numPropertyLevels(), 0u);
   EXPECT_FALSE(storage.forEach([](const P&) { return true; }));
   ids(storage, P::kPropLayer, {1});
   EXPECT_EQ(storage.numPropertyLevels(), 1u);
-  EXPECT_EQ(markerCount(storage.m_head->m_next), 0u);  // the terminal marker
+  EXPECT_EQ(markerCount(storage.m_head->m_next), 0u); // the terminal marker
   ids(storage, P::kPropLayer, {2, 3});
   EXPECT_EQ(storage.numPropertyLevels(), 3u);
   const HxSrRndSgStreamProp* first = storage.m_head->m_next;
@@ -79,7 +89,8 @@ TEST_F(MultiPropsTest, LevelsAreCountedByTheirMarkers) {
   EXPECT_EQ(manager.allocationCounters().count(HxSrRndSgAllocationCounters::kPropValueBytes), 0u);
 }
 
-TEST_F(MultiPropsTest, CombinedValuesFollowTheirTypesRules) {
+TEST_F(MultiPropsTest, CombinedValuesFollowTheirTypesRules)
+{
   const HxGeMatrix3d m0 = HxGeMatrix3d::translation(HxGeVector3d(1, 0, 0));
   const HxGeMatrix3d m2 = HxGeMatrix3d::scaling(2.0);
   level(storage, [&](P& r) {
@@ -97,21 +108,23 @@ TEST_F(MultiPropsTest, CombinedValuesFollowTheirTypesRules) {
 
   EXPECT_TRUE(storage.matrixValue(P::kPropTransform, P::kSourceAny).isEqualTo(m2 * m0));
   EXPECT_TRUE(other.matrixValue(P::kPropTransform, P::kSourceAny).isEqualTo(HxGeMatrix3d()));
-  EXPECT_EQ(storage.idValue(P::kPropOwner, key(), P::kSourceAny), 7u);  // 0 inside lets 7 through
-  EXPECT_EQ(storage.idValue(P::kPropLayer, key(), P::kSourceAny), 0u);  // two layers: none holds
+  EXPECT_EQ(storage.idValue(P::kPropOwner, key(), P::kSourceAny), 7u); // 0 inside lets 7 through
+  EXPECT_EQ(storage.idValue(P::kPropLayer, key(), P::kSourceAny), 0u); // two layers: none holds
   EXPECT_EQ(storage.idValue(P::kPropLayer, 0, 0, P::kSourceAny), 4u);
-  EXPECT_EQ(storage.idValue(P::kPropLayer, 0, 2, P::kSourceAny), 5u);   // counted from the outside
+  EXPECT_EQ(storage.idValue(P::kPropLayer, 0, 2, P::kSourceAny), 5u); // counted from the outside
   EXPECT_EQ(storage.stringValue(P::kPropName, P::kSourceAny), HxString());
   EXPECT_EQ(storage.stringValue(P::kPropName, 1, 0, P::kSourceAny), HxString(L"outer"));
 }
 
-TEST_F(MultiPropsTest, StateBranchesNarrowInwards) {
+TEST_F(MultiPropsTest, StateBranchesNarrowInwards)
+{
   Branches branches;
   manager.setRendererConnection(&branches);
   branches.children[100] = {{5, 101}};
   branches.children[101] = {};
   branches.children[200] = {};
-  struct Case {
+  struct Case
+  {
     uint64_t outerBranch, innerOwner, result;
   };
   for (const Case c : {Case{100, 5, 101}, Case{100, 6, 0}, Case{200, 5, 200}, Case{300, 5, 300}}) {
@@ -121,20 +134,18 @@ TEST_F(MultiPropsTest, StateBranchesNarrowInwards) {
     EXPECT_EQ(storage.idValue(P::kPropHighlightBranch, key(), P::kSourceAny), c.result) << c.outerBranch;
   }
   manager.setRendererConnection(nullptr);
-  EXPECT_EQ(storage.idValue(P::kPropHighlightBranch, key(), P::kSourceAny), 0u);  // nobody resolves
+  EXPECT_EQ(storage.idValue(P::kPropHighlightBranch, key(), P::kSourceAny), 0u); // nobody resolves
 }
 
-TEST_F(MultiPropsTest, ComparisonsWalkEveryLevel) {
-  struct Case {
+TEST_F(MultiPropsTest, ComparisonsWalkEveryLevel)
+{
+  struct Case
+  {
     std::initializer_list<uint64_t> a, b;
     bool equal;
   };
   const Case cases[] = {
-      {{1, 2}, {1, 2}, true},
-      {{1, 2}, {1}, false},
-      {{1, 2}, {2, 1}, false},
-      {{3}, {3}, true},
-      {{3}, {4}, false},
+      {{1, 2}, {1, 2}, true}, {{1, 2}, {1}, false}, {{1, 2}, {2, 1}, false}, {{3}, {3}, true}, {{3}, {4}, false},
   };
   for (const Case& c : cases) {
     storage.deconstruct(props);
@@ -149,7 +160,37 @@ TEST_F(MultiPropsTest, ComparisonsWalkEveryLevel) {
   P plain;
   props.setIdProperty(plain, P::kPropLayer, 3, false);
   HxSrRndSgMultiPropsWrap ws(key(), &storage, true), wp(key(), &plain, false);
-  EXPECT_TRUE(wp.compareWith(ws, 0x1FF));  // one level with layer 3 on each side
+  EXPECT_TRUE(wp.compareWith(ws, 0x1FF)); // one level with layer 3 on each side
   EXPECT_TRUE(wp.compareGroups(ws));
   props.clearProperties(plain);
+}
+
+TEST(MultiPropsGroups, ACopiedLevelReadsNothingOnceItsGroupDroppedTheType)
+{
+  SceneGraphFixture scene;
+  HxSrRndSgStreamPropsManager& props = scene.manager.streamPropsManager();
+  HxSrRndSgStreamPropsGroup* group = props.createPropertyGroup();
+  const HxGeMatrix3d shift = HxGeMatrix3d::translation({3, 0, 0});
+  props.setGroupIdProperty(group, P::kPropLayer, 5, true);
+  props.setGroupIdProperty(group, P::kPropHighlightBranch, 9, true);
+  props.setGroupMatrixProperty(group, P::kPropTransform, shift, true);
+  props.setGroupStringProperty(group, P::kPropName, HxString(L"wall"), true);
+  props.setGroupBooleanProperty(group, P::kPropBoolean, true, true);
+  HxSrRndSgStream* stream = scene.addStream();
+  props.groupStreamAttach(group, stream);
+  HxSrRndSgMultiPropsStorage storage;
+  storage.concatenateFrom(hxSrRndSgFindExpand(stream, &scene.manager)->m_props, props, 0x1FF, P::kSourceAny);
+  const uint64_t key = reinterpret_cast<uint64_t>(&scene.manager);
+  ASSERT_EQ(storage.idValue(P::kPropLayer, key, P::kSourceAny), 5u);
+  ASSERT_TRUE(storage.matrixValue(P::kPropTransform, P::kSourceAny).isEqualTo(shift));
+
+  for (uint32_t type : {P::kPropLayer, P::kPropHighlightBranch, P::kPropTransform, P::kPropName, P::kPropBoolean})
+    props.resetGroupProperty(group, type);
+  EXPECT_EQ(storage.idValue(P::kPropLayer, key, P::kSourceAny), 0u);
+  EXPECT_EQ(storage.idValue(P::kPropLayer, 0, 1, P::kSourceAny), 0u);
+  EXPECT_EQ(storage.idValue(P::kPropHighlightBranch, key, P::kSourceAny), 0u);
+  EXPECT_TRUE(storage.matrixValue(P::kPropTransform, P::kSourceAny).isEqualTo(HxGeMatrix3d()));
+  EXPECT_EQ(storage.stringValue(P::kPropName, P::kSourceAny), HxString());
+  EXPECT_FALSE(storage.booleanValue(P::kPropBoolean, key, P::kSourceAny));
+  storage.deconstruct(props);
 }

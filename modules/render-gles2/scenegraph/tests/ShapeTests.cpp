@@ -86,6 +86,19 @@ TEST(PlaneTests, TrianglesGiveTheirPlaneUnlessTheirPointsCoincideOrLineUp)
   }
 }
 
+TEST(PlaneTests, ADefaultPlaneKeepsTheUpperHalfAndAMirrorKeepsTheInnerSide)
+{
+  HxSrRndSgPlane plane;
+  EXPECT_GT(plane.distance({0, 0, 1}), 0.0);
+  EXPECT_LT(plane.distance({0, 0, -1}), 0.0);
+  // Mirrored in z and moved up by 2: the kept half is now z <= 2.
+  HxGeMatrix3d mirror = HxGeMatrix3d::translation({0, 0, 2});
+  mirror(2, 2) = -1;
+  plane.transformBy(mirror);
+  EXPECT_GT(plane.distance({0, 0, 1}), 0.0);
+  EXPECT_LT(plane.distance({0, 0, 3}), 0.0);
+}
+
 TEST(PlaneTests, LinesSpheresAndOrientedBoxes)
 {
   const HxSrRndSgPlanesSetShape set = halfSpace();
