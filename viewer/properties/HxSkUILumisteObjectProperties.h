@@ -769,9 +769,9 @@ private:
     else
       emit enableObjectNativePropertiesSg(false);
   }
-  void fillPolylineInfo(QTreeWidget* tree, HxSkSmartPtr<HxSkPolylineData> polyline);
-  void fillCircleInfo(QTreeWidget* tree, HxSkSmartPtr<HxSkCircleData> circle);
-  void fillPolygonInfo(QTreeWidget* tree, HxSkSmartPtr<HxSkPolygonData> polygon);
+  void fillPolylineInfo(QTreeWidget* tree, QTreeWidgetItem* parent, HxSkSmartPtr<HxSkPolylineData> polyline);
+  void fillCircleInfo(QTreeWidget* tree, QTreeWidgetItem* parent, HxSkSmartPtr<HxSkCircleData> circle);
+  void fillPolygonInfo(QTreeWidget* tree, QTreeWidgetItem* parent, HxSkSmartPtr<HxSkPolygonData> polygon);
   // Runs a light edit with the values of the apply button that sent the signal, once they all
   // read as numbers.
   void editLight(const std::function<bool(HxSkLightEntity&, const HxSkQPushButton&)>& edit);
@@ -794,7 +794,7 @@ private:
   void editCamera(const std::function<bool(HxSkCameraEntity&, const HxSkQPushButton*)>& edit, bool needsNumbers = true);
   void fillPointCloudInfo(QTreeWidget* tree);
   // "Number of points:" and the "Points" button that lists them; they become the vertex list.
-  void fillPointRows(QTreeWidget* tree, std::vector<HxGePoint3d> points);
+  void fillPointRows(QTreeWidget* tree, QTreeWidgetItem* parent, std::vector<HxGePoint3d> points);
   // The slots of a three-point arc's rows: a circular arc's or a circle wedge's.
   struct ThreePointArcSlots
   {
@@ -804,14 +804,15 @@ private:
     void (HxSkUILumisteObjectProperties::*thickness)();
     void (HxSkUILumisteObjectProperties::*filled)(int);
   };
-  void fillCircArcInfo(QTreeWidget* tree, HxSkSmartPtr<HxSkCircleArcData> arc);
-  void fillCircWedgeInfo(QTreeWidget* tree, HxSkSmartPtr<HxSkCircleWedgeData> wedge);
-  void fillEllipseInfo(QTreeWidget* tree, HxSkSmartPtr<HxSkEllipseData> ellipse);
-  void fillEllipArcInfo(QTreeWidget* tree, HxSkSmartPtr<HxSkEllipticArcData> arc);
-  void fillInfiniteLineInfo(QTreeWidget* tree, HxSkSmartPtr<HxSkInfiniteLineData> line);
-  void fillThreePointArc(QTreeWidget* tree, const HxSkThreePointArcData& arc, const ThreePointArcSlots& rowSlots);
+  void fillCircArcInfo(QTreeWidget* tree, QTreeWidgetItem* parent, HxSkSmartPtr<HxSkCircleArcData> arc);
+  void fillCircWedgeInfo(QTreeWidget* tree, QTreeWidgetItem* parent, HxSkSmartPtr<HxSkCircleWedgeData> wedge);
+  void fillEllipseInfo(QTreeWidget* tree, QTreeWidgetItem* parent, HxSkSmartPtr<HxSkEllipseData> ellipse);
+  void fillEllipArcInfo(QTreeWidget* tree, QTreeWidgetItem* parent, HxSkSmartPtr<HxSkEllipticArcData> arc);
+  void fillInfiniteLineInfo(QTreeWidget* tree, QTreeWidgetItem* parent, HxSkSmartPtr<HxSkInfiniteLineData> line);
+  void fillThreePointArc(QTreeWidget* tree, QTreeWidgetItem* parent, const HxSkThreePointArcData& arc,
+                         const ThreePointArcSlots& rowSlots);
   // The "Misc" group of a curve with thickness and fill.
-  void fillThickCurveMisc(QTreeWidget* tree, const HxSkThickCurveData& curve,
+  void fillThickCurveMisc(QTreeWidget* tree, QTreeWidgetItem* parent, const HxSkThickCurveData& curve,
                           void (HxSkUILumisteObjectProperties::*thicknessSlot)(),
                           void (HxSkUILumisteObjectProperties::*filledSlot)(int));
   // Runs an edit of the current geometry opened as T for writing; the edit says whether it

@@ -2206,6 +2206,36 @@ TEST_F(PropertiesPanelTest, CameraAndLightPagesFillUnderTheItemTheyAreGiven)
   }
 }
 
+// A curve page puts its rows, its "Misc" group with them, under the item it is given; the
+// common group stays at the top.
+TEST_F(PropertiesPanelTest, CurvePagesFillUnderTheItemTheyAreGiven)
+{
+  const SceneFixture scene(database);
+  const std::pair<std::size_t, QStringList> cases[] = {
+      {0, {"Number of points:", "Points", "Misc"}},
+      {1, {"Center", "Radius:", "Misc"}},
+      {2, {"Number of points:", "Points", "Misc"}},
+      {7, {"Start", "Middle", "End", "Misc"}},
+      {8, {"Start", "Middle", "End", "Misc"}},
+      {9, {"Center", "Major point", "Minor point", "Misc"}},
+      {10, {"Center", "Major point", "Minor point", "Start:", "End:", "Misc"}},
+      {11, {"First point", "Second point", "Type of line:"}},
+  };
+  for (const auto& [index, expected] : cases) {
+    panel->setHxSkObject(scene.geometries[index], kBrowserGeometry);
+    const int topLevel = panel->tree()->topLevelItemCount();
+    auto* holder = new QTreeWidgetItem(panel->tree(), QStringList(QStringLiteral("Holder")));
+    panel->fillGeometryInfo(panel->tree(), holder);
+    EXPECT_TRUE(panel->lastError().isEmpty()) << index;
+    QStringList children;
+    for (int i = 0; i < holder->childCount(); ++i)
+      children << holder->child(i)->text(0);
+    EXPECT_EQ(children, expected) << index;
+    EXPECT_EQ(panel->tree()->topLevelItemCount(), topLevel + 2) << index << ": the holder and the common group";
+    EXPECT_EQ(panel->tree()->topLevelItem(panel->tree()->topLevelItemCount() - 1)->text(0), "Common properties");
+  }
+}
+
 TEST_F(PropertiesPanelTest, EntityPageShowsItsWholeAppearanceAndItsEditsWriteOnlyChanges)
 {
   const SceneFixture scene(database);
