@@ -193,6 +193,8 @@ public:
   QComboBox* createCombobox(const QStringList& entries, const QString& current, bool readOnly, int dynamicType = 0);
   QCheckBox* createCheckBox(bool checked, bool readOnly);
   HxSkUIColorComboBox* createColorComboBox(const HxSkColorDef& color, bool withoutInherited);
+  // A plain RGB box: it answers with colorChanged(const HxSkRGBColorDef&).
+  HxSkUIColorComboBox* createColorComboBox(const HxSkRGBColorDef& color, bool withoutInherited);
   QPushButton* createButton(const QString& text);
   static QSlider* createSlider(int minimum, int maximum, QWidget* parent = nullptr);
   static QHBoxLayout* createLayoutWithWidgets(QWidget* first, QWidget* second = nullptr, QWidget* third = nullptr);
@@ -353,8 +355,8 @@ public slots:
   void entitySectionable(int state);
   void entityShellShowNormals(int state);
   void entityShellNormalsLength();
-  void entityShellNormalsColor(const HxSkColorDef& color);
-  void entityShellSharpEdgesColor(const HxSkColorDef& color);
+  void entityShellNormalsColor(const HxSkRGBColorDef& color);
+  void entityShellSharpEdgesColor(const HxSkRGBColorDef& color);
   void entityShellShowSharpEdges(int state);
   void entityShellSharpEdgesLineweight();
   void entityShadowCast(int state);
@@ -619,7 +621,7 @@ public slots:
   void meshShowVertices(int state);
   void meshShowOnlyVertices(int state);
   void meshOverrideVerticesColorFlag(int state);
-  void meshOverrideVerticesColor(const HxSkColorDef& color);
+  void meshOverrideVerticesColor(const HxSkRGBColorDef& color);
   void meshVertexOrientation(int orientation);
   void meshEdgeColor();
   void meshEdgeLayer();
@@ -634,13 +636,13 @@ public slots:
   void meshFaceVisibility();
   void meshMapCoord();
   void shellOverrideVerticesColorFlag(int state);
-  void shellOverrideVerticesColor(const HxSkColorDef& color);
+  void shellOverrideVerticesColor(const HxSkRGBColorDef& color);
   void shellShowNormals(int state);
   void shellNormalsLength();
-  void shellNormalsColor(const HxSkColorDef& color);
+  void shellNormalsColor(const HxSkRGBColorDef& color);
   void shellShowSharpEdges(int state);
   void shellSharpEdgesLineweight();
-  void shellSharpEdgesColor(const HxSkColorDef& color);
+  void shellSharpEdgesColor(const HxSkRGBColorDef& color);
   void getShellFaces();
   void shellVNorm();
   void meshVNorm();

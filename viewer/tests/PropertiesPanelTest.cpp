@@ -1785,7 +1785,7 @@ TEST_F(PropertiesPanelTest, ShellPageListsTheAttributesItsEdgesAndFacesSet)
   QSignalSpy updates(panel.get(), &HxSkUILumisteObjectProperties::updateViewer);
   panel->shellShowNormals(Qt::Checked);
   panel->shellShowNormals(Qt::Checked);
-  panel->shellSharpEdgesColor(HxSkColorDef(255, 0, 0));
+  panel->shellSharpEdgesColor(HxSkRGBColorDef(255, 0, 0));
   panel->shellShowOnlyVertices(Qt::Checked);
   EXPECT_EQ(updates.count(), 3);
   double length = 0;
@@ -2704,6 +2704,46 @@ TEST_F(PropertiesPanelTest, ShellPageShowsHowItsFacetsShow)
     EXPECT_FALSE(shell.openAsShell()->getShowNormals(length, color)) << entered.text;
     EXPECT_EQ(length, entered.stored) << entered.text;
     EXPECT_EQ(updates.count(), entered.updates) << entered.text;
+  }
+}
+
+// The shell's display colours are plain RGB: their boxes offer no inherited entries, answer
+// in RGB and write the colour the user picks.
+TEST_F(PropertiesPanelTest, ShellDisplayColorBoxesAnswerInRgb)
+{
+  const SceneFixture scene(database);
+  const HxSkGeometryDataId shell = scene.geometries[3];
+  using Read = std::function<HxSkRGBColor(const HxSkShellData&)>;
+  const std::pair<const char*, Read> rows[] = {
+      {"Normals color:",
+       [](const HxSkShellData& s) {
+         double length = 0;
+         HxSkRGBColor color;
+         s.getShowNormals(length, color);
+         return color;
+       }},
+      {"Sharp edges color:",
+       [](const HxSkShellData& s) {
+         std::uint8_t lineweight = 0;
+         HxSkRGBColor color;
+         s.getShowSharpEdges(lineweight, color);
+         return color;
+       }},
+      {"Color for override:",
+       [](const HxSkShellData& s) {
+         bool on = false;
+         return s.getVertexColorOverride(on);
+       }},
+  };
+  for (const auto& [label, read] : rows) {
+    panel->setHxSkObject(shell, kBrowserGeometry);
+    auto* box = rowEditor<HxSkUIColorComboBox>(*panel, label);
+    ASSERT_NE(box, nullptr) << label;
+    EXPECT_EQ(box->findText("ByBlock"), -1) << label;
+    QSignalSpy rgb(box, qOverload<const HxSkRGBColorDef&>(&HxSkUIColorComboBox::colorChanged));
+    emit box->activated(box->findText("Magenta"));
+    EXPECT_EQ(rgb.count(), 1) << label;
+    EXPECT_EQ(read(*shell.openAsShell()), (HxSkRGBColor{255, 0, 255})) << label;
   }
 }
 
