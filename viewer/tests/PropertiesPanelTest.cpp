@@ -2530,6 +2530,10 @@ TEST_F(PropertiesPanelTest, CommonGeometryRowsShowTheGeometrysOwnAppearance)
     ASSERT_NE(rowEditor<QCheckBox>(*panel, "Visibility:"), nullptr);
     EXPECT_EQ(rowEditor<QCheckBox>(*panel, "Visibility:")->isChecked(), shown) << int(visibility);
   }
+
+  // The shown geometry's layer is the one the layer slots act on.
+  panel->layerVisibility(Qt::Unchecked);
+  EXPECT_FALSE(scene.layer.openObject()->isVisible());
 }
 
 namespace {

@@ -177,6 +177,8 @@ void HxSkUILumisteObjectProperties::fillGeomCommonProperties(QTreeWidget* tree,
     connect(box, qOverload<const QString&>(&QComboBox::activated), this, slot);
   };
   const HxSkLayerId layer = geometry->getLayer();
+  // The layer slots act on the layer of what is shown, none when it has none.
+  m_layerId = layer;
   nameRow(QStringLiteral("Layer:"), layer.isNull() ? QString() : toQString(layer.openObject()->getName()),
           layer.isNull(), &HxSkUILumisteObjectProperties::geomLayer);
   HxSkLinetypeDef linetype = geometry->getLinetypeDef();
