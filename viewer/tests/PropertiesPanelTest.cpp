@@ -3081,7 +3081,10 @@ TEST_F(PropertiesPanelTest, FaceAndVertexPagesOfShellsMeshesAndPointClouds)
     EXPECT_EQ(rowText(*panel, "Number of vertices:"), QString::number(c.corners.size())) << c.name;
     EXPECT_TRUE(panel->subEntityIndices().empty()) << c.name;
   }
-  EXPECT_EQ(rowText(*panel, "Z:"), "1");
+  EXPECT_EQ(rowText(*panel, "Z:"), "0") << "a face without a normal of its own";
+  mesh.openAsMesh(HxSk::kForWrite)->setFaceNormals(std::vector<HxGeVector3d>(6, HxGeVector3d(0, 0, -1)));
+  panel->setHxSkObject(mesh, kBrowserFace, 4);
+  EXPECT_EQ(rowText(*panel, "Z:"), "-1") << "the normal the face keeps";
 
   // A corner outside the mesh is an invalid index, stopped at the panel.
   panel->setHxSkObject(mesh, kBrowserFace, 8);
