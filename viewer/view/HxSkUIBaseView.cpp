@@ -317,12 +317,37 @@ void HxSkUIBaseView::setHighlightStyle(const HxSkHighlightStyleId& style)
   update();
 }
 
-void HxSkUIBaseView::setAppearanceOptions(const HxSkUIAppearanceOptions& options)
+void HxSkUIBaseView::setAppearanceOptions(const HxSkUIAppearanceOptions& options, bool keepBackground)
 {
+  const uint32_t background = m_appearance.m_bgColor;
   m_appearance = options;
-  if (m_deviceSetUp)
-    pushOptions();
+  if (keepBackground)
+    m_appearance.m_bgColor = background;
+  if (m_deviceSetUp) {
+    HxSkSmartPtr<HxSkGsDevice> device = openDevice();
+    if (!keepBackground)
+      device->setBackgroundColor(m_appearance.m_bgColor & 0xFFFFFF);
+    if (m_appearance.setToDevice(device)) {
+      device->invalidate();
+      device.release();
+      updateSSAO(getActiveSkViewId(), m_device, m_appearance);
+    }
+  }
   update();
+}
+
+void HxSkUIBaseView::updateSSAO(const HxSkGsViewId& view, const HxSkGsDeviceId& device,
+                                const HxSkUIAppearanceOptions& options)
+{
+  if (options.m_ssaoDynRadius || view.isNull() || device.isNull())
+    return;
+  HxGeBoundBlock3d extents;
+  if (!view.openObject()->getViewExtents(extents))
+    return;
+  HxGePoint3d low, high;
+  extents.getMinMaxPoints(low, high);
+  device.openObject(HxSk::kForWrite)
+      ->setOption(HxSkGsDevice::SSAORadius, options.m_ssaoRadius * 0.002 * (high - low).length());
 }
 
 void HxSkUIBaseView::saveFile(const QString& path)

@@ -73,7 +73,12 @@ public:
   void setGeneralOptions(const HxSkUIGeneralOptions& options);
   void setPerformanceOptions(const HxSkUIPerformanceOptions& options);
   void setGridOptions(const HxSkUIGridOptions& options);
-  void setAppearanceOptions(const HxSkUIAppearanceOptions& options);
+  // Keeping the background leaves the one the view shows, also in the options it keeps.
+  void setAppearanceOptions(const HxSkUIAppearanceOptions& options, bool keepBackground = false);
+  // Without the dynamic radius, the device's ambient occlusion radius follows the size of
+  // what the view shows: the options' radius times 0.002 times the diagonal of its extents.
+  static void updateSSAO(const HxSkGsViewId& view, const HxSkGsDeviceId& device,
+                         const HxSkUIAppearanceOptions& options);
   const HxSkUIGeneralOptions& generalOptions() const { return m_general; }
   const HxSkUIPerformanceOptions& performanceOptions() const { return m_performance; }
   HxSkUIGeneralOptions getGeneralOptions() const { return m_general; }
