@@ -142,6 +142,7 @@ TEST_F(DeviceOptionsTest, AppearanceCarries2dAntiAliasingAsLineSmoothing)
 #include "view/HxSkUIBaseView.h"
 
 #include <cmath>
+#include <tuple>
 
 namespace {
 
@@ -195,6 +196,30 @@ TEST_F(ViewAppearanceTest, WithoutTheDynamicRadiusTheOcclusionRadiusFollowsTheVi
   model.openObject(HxSk::kForWrite)->removeEntity(box);
   HxSkUIBaseView::updateSSAO(view->getActiveSkViewId(), view->deviceId(), options);
   EXPECT_NEAR(ssaoRadius(), 2 * 0.002 * 2 * std::sqrt(3.0), 1e-9);
+}
+
+// Runs under Xvfb too, where the view has a GL context whose drawn scene can be rebuilt.
+TEST_F(ViewAppearanceTest, PerformanceOptionsOfWhatTheSceneHoldsRebuildItWhenTheyChange)
+{
+  if (!view->context() || !view->context()->isValid())
+    GTEST_SKIP() << "no GL context to draw into (the run under Xvfb has one)";
+  ReleaseCountingDriver driver;
+  using Change = void (*)(HxSkUIPerformanceOptions&);
+  const std::tuple<const char*, Change, int> cases[] = {
+      {"the same set", [](HxSkUIPerformanceOptions&) {}, 0},
+      {"block cache", [](HxSkUIPerformanceOptions& o) { o.m_blocksCache = !o.m_blocksCache; }, 1},
+      {"back faces", [](HxSkUIPerformanceOptions& o) { o.m_discardBackFaces = !o.m_discardBackFaces; }, 1},
+      {"TrueType cache", [](HxSkUIPerformanceOptions& o) { o.m_useTTFCache = !o.m_useTTFCache; }, 1},
+      {"composite metafiles",
+       [](HxSkUIPerformanceOptions& o) { o.m_useCompositeMetafiles = !o.m_useCompositeMetafiles; }, 1},
+  };
+  for (const auto& [name, change, rebuilds] : cases) {
+    HxSkUIPerformanceOptions options = view->performanceOptions();
+    change(options);
+    const int before = driver.releases;
+    view->setPerformanceOptions(options);
+    EXPECT_EQ(driver.releases - before, rebuilds) << name;
+  }
 }
 
 TEST_F(ViewAppearanceTest, AKeptBackgroundStaysOnTheDeviceAndInTheViewsOptions)

@@ -271,8 +271,24 @@ void HxSkUIBaseView::setGeneralOptions(const HxSkUIGeneralOptions& options)
 void HxSkUIBaseView::setPerformanceOptions(const HxSkUIPerformanceOptions& options)
 {
   m_performance = options;
-  if (m_deviceSetUp)
-    m_performance.setToDevice(openDevice());
+  if (m_deviceSetUp) {
+    // These four change what the drawn scene holds, not only how it is drawn: the scene is
+    // built again when one of them changes.
+    const auto option = [](const HxSkSmartPtr<HxSkGsDevice>& device, int code) {
+      bool on = false;
+      device->getOption(code, on);
+      return on;
+    };
+    HxSkSmartPtr<HxSkGsDevice> device = openDevice();
+    const bool rebuild = option(device, HxSkGsDevice::BlocksCache) != options.m_blocksCache ||
+                         option(device, HxSkGsDevice::DiscardBackFaces) != options.m_discardBackFaces ||
+                         option(device, HxSkGsDevice::UseTTFCache) != options.m_useTTFCache ||
+                         option(device, HxSkGsDevice::UseCompositeMetafiles) != options.m_useCompositeMetafiles;
+    m_performance.setToDevice(device);
+    device.release();
+    if (rebuild)
+      runRegenAction(kRegenAll);
+  }
   update();
 }
 
