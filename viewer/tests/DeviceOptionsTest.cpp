@@ -222,6 +222,39 @@ TEST_F(ViewAppearanceTest, PerformanceOptionsOfWhatTheSceneHoldsRebuildItWhenThe
   }
 }
 
+TEST_F(ViewAppearanceTest, AGeneralSetOfAnotherDeviceKindReachesTheDevice)
+{
+  HxSkUIGeneralOptions options = view->generalOptions();
+  options.m_device = HxSkUIGeneralOptions::kOpenGL;
+  view->setGeneralOptions(options);
+  EXPECT_EQ(view->deviceId().openObject()->getDeviceKind(), HxSkUIGeneralOptions::kOpenGL);
+}
+
+// Runs under Xvfb too, where the view has a GL context whose drawn scene can be rebuilt.
+TEST_F(ViewAppearanceTest, AGeneralSetThatChangesHowTheDeviceIsMadeRebuildsTheScene)
+{
+  if (!view->context() || !view->context()->isValid())
+    GTEST_SKIP() << "no GL context to draw into (the run under Xvfb has one)";
+  ReleaseCountingDriver driver;
+  using Change = void (*)(HxSkUIGeneralOptions&);
+  const std::tuple<const char*, Change, int> cases[] = {
+      {"the same set", [](HxSkUIGeneralOptions&) {}, 0},
+      {"zoom step", [](HxSkUIGeneralOptions& o) { o.m_zoomStep *= 2; }, 0},
+      {"device kind", [](HxSkUIGeneralOptions& o) { o.m_device = HxSkUIGeneralOptions::kOpenGL; }, 1},
+      {"scene graph", [](HxSkUIGeneralOptions& o) { o.m_useSceneGraph = !o.m_useSceneGraph; }, 1},
+      {"visual styles", [](HxSkUIGeneralOptions& o) { o.m_useVisualStyles = !o.m_useVisualStyles; }, 1},
+      {"block cache of the scene graph",
+       [](HxSkUIGeneralOptions& o) { o.m_blocksCacheInSceneGraph = !o.m_blocksCacheInSceneGraph; }, 1},
+  };
+  for (const auto& [name, change, rebuilds] : cases) {
+    HxSkUIGeneralOptions options = view->generalOptions();
+    change(options);
+    const int before = driver.releases;
+    view->setGeneralOptions(options);
+    EXPECT_EQ(driver.releases - before, rebuilds) << name;
+  }
+}
+
 TEST_F(ViewAppearanceTest, AKeptBackgroundStaysOnTheDeviceAndInTheViewsOptions)
 {
   const uint32_t before = view->deviceId().openObject()->getBackgroundColor();

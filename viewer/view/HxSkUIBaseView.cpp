@@ -254,7 +254,14 @@ void HxSkUIBaseView::setGeneralOptions(const HxSkUIGeneralOptions& options)
   const bool gridSwitched = options.m_enableGrid != m_general.m_enableGrid;
   m_general = options;
   if (m_deviceSetUp) {
-    m_general.setToDevice(openDevice());
+    if (needsNewDeviceSetup(options)) {
+      // The device is made anew for its kind, buffers and caches: every set goes to it again
+      // and the scene is drawn from scratch.
+      pushOptions();
+      runRegenAction(kRegenAll);
+    } else {
+      m_general.setToDevice(openDevice());
+    }
     applySelectabilityToModels();
   }
   if (m_pSelectDragger) {
@@ -266,6 +273,23 @@ void HxSkUIBaseView::setGeneralOptions(const HxSkUIGeneralOptions& options)
   if (gridSwitched)
     updateGrid();
   update();
+}
+
+bool HxSkUIBaseView::needsNewDeviceSetup(const HxSkUIGeneralOptions& options) const
+{
+  const HxSkSmartPtr<HxSkGsDevice> device = m_device.openObject();
+  const auto differs = [&device](int code, auto wanted) {
+    decltype(wanted) value{};
+    return device->getOption(code, value) != eHxSkOk || value != wanted;
+  };
+  using D = HxSkGsDevice;
+  return device->getDeviceKind() != options.m_device ||
+         differs(D::DoubleBufferEnabled, options.m_doubleBufferEnabled) ||
+         differs(D::EnableSoftwareHLR, options.m_enableSoftwareHLR) ||
+         differs(D::UseVisualStyles, options.m_useVisualStyles) ||
+         differs(D::UseOverlayBuffers, options.m_useOverlayBuffers) ||
+         differs(D::UseSceneGraph, options.m_useSceneGraph) ||
+         differs(D::SceneGraphCachesMode, options.sceneGraphCachesMode());
 }
 
 void HxSkUIBaseView::setPerformanceOptions(const HxSkUIPerformanceOptions& options)

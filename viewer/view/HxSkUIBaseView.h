@@ -70,6 +70,8 @@ public:
   void setModelTreeMode(bool modelTree) { m_modelTreeMode = modelTree; }
   void setOptions(const HxSkUIGeneralOptions& general, const HxSkUIPerformanceOptions& performance,
                   const HxSkUIGridOptions& grid, const HxSkUIAppearanceOptions& appearance);
+  // A set that changes the device's kind, buffers or scene-graph caches sets the device up
+  // again; any other is pushed to it.
   void setGeneralOptions(const HxSkUIGeneralOptions& options);
   void setPerformanceOptions(const HxSkUIPerformanceOptions& options);
   void setGridOptions(const HxSkUIGridOptions& options);
@@ -318,6 +320,7 @@ protected:
 
 private:
   void pushOptions();
+  bool needsNewDeviceSetup(const HxSkUIGeneralOptions& options) const;
   // The general set's selectability on every model the active view shows but the tools' own:
   // what the import dialog chose is what a pick or a measurement finds.
   void applySelectabilityToModels();
