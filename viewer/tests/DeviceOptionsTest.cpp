@@ -137,6 +137,7 @@ TEST_F(DeviceOptionsTest, AppearanceCarries2dAntiAliasingAsLineSmoothing)
 
 } // namespace
 
+#include "lumiste/HxSkEntity.h"
 #include "lumiste/HxSkGsView.h"
 #include "lumiste/HxSkModel.h"
 #include "view/HxSkUIBaseView.h"
@@ -253,6 +254,30 @@ TEST_F(ViewAppearanceTest, AGeneralSetThatChangesHowTheDeviceIsMadeRebuildsTheSc
     view->setGeneralOptions(options);
     EXPECT_EQ(driver.releases - before, rebuilds) << name;
   }
+}
+
+TEST_F(ViewAppearanceTest, ANewMarkupColourOrWeightRestylesEveryMarkup)
+{
+  const HxSkEntityId markup = database.openObject(HxSk::kForWrite)
+                                  ->createModel(HxString(HxSkUIBaseView::kMarkupsModelName))
+                                  .openObject(HxSk::kForWrite)
+                                  ->appendEntity(HxString(L"Note"));
+  const std::unique_ptr<HxSkUIBaseView> marked = makeSetUpView(database);
+  HxSkUIAppearanceOptions options = marked->appearanceOptions();
+  options.m_markupColor = 0x00FF00;
+  options.m_markupWeight = 9;
+  marked->setAppearanceOptions(options);
+  EXPECT_EQ(markup.openObject()->getColor(), HxSkColorDef(0, 255, 0));
+  EXPECT_EQ(markup.openObject()->getLineWeight().getValue(), 9);
+
+  // The same colour and weight leave the markups as they are.
+  markup.openObject(HxSk::kForWrite)->setColor(HxSkColorDef(1, 2, 3));
+  options.m_ssaoLoops += 1;
+  marked->setAppearanceOptions(options);
+  EXPECT_EQ(markup.openObject()->getColor(), HxSkColorDef(1, 2, 3));
+  options.m_markupColor = 0x0000FF;
+  marked->setAppearanceOptions(options);
+  EXPECT_EQ(markup.openObject()->getColor(), HxSkColorDef(255, 0, 0));
 }
 
 TEST_F(ViewAppearanceTest, AKeptBackgroundStaysOnTheDeviceAndInTheViewsOptions)

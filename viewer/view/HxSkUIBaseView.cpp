@@ -360,6 +360,8 @@ void HxSkUIBaseView::setHighlightStyle(const HxSkHighlightStyleId& style)
 void HxSkUIBaseView::setAppearanceOptions(const HxSkUIAppearanceOptions& options, bool keepBackground)
 {
   const uint32_t background = m_appearance.m_bgColor;
+  if (options.m_markupColor != m_appearance.m_markupColor || options.m_markupWeight != m_appearance.m_markupWeight)
+    restyleMarkups(options.m_markupColor, options.m_markupWeight);
   m_appearance = options;
   if (keepBackground)
     m_appearance.m_bgColor = background;

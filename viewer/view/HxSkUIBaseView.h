@@ -170,6 +170,8 @@ public:
   const HxSkModelId& markupsModelId() const { return m_markupsModel; }
   // Asks for a name and saves the active view's camera under it.
   void saveMarkupView();
+  // Gives every markup entity the markup colour (packed, red in the low byte) and weight.
+  void restyleMarkups(uint32_t color, uint8_t weight);
   // Lets the user choose a saved view and shows it.
   void loadMarkupView();
   // Keeps the active view's camera in the markup entity, which takes the name.
