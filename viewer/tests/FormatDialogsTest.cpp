@@ -649,6 +649,16 @@ TEST_F(FormatDialogsTest, BimDialogKeepsThreadsAnd3DViewApartFromItsFlagWord)
     EXPECT_EQ(sortedGroupKeys("bim"), c.keys) << c.name;
   }
 
+  // A stored count past the box's 99 stays in the object until Ok writes the 99 shown.
+  ViewerSettings().setValue("settings/import_params/bim/threads", 150u);
+  HxSkBimImportParams many;
+  HxSkUIBimImportParameters clamped(many, false, false);
+  EXPECT_EQ(clamped.getCountOfThreads(), 99);
+  EXPECT_EQ(many.getViewsImportThreads(), 150);
+  clamped.applyParams();
+  EXPECT_EQ(many.getViewsImportThreads(), 99);
+  EXPECT_EQ(ViewerSettings().value("settings/import_params/bim/threads").toUInt(), 99u);
+
   // What was accepted comes back through the readers of a new dialog.
   HxSkBimImportParams again;
   HxSkUIBimImportParameters reopened(again, false, false);
