@@ -104,5 +104,8 @@ void HfnViewerMainWindow::chooseBackgroundColor()
 void HfnViewerMainWindow::applyAppearanceToViews()
 {
   for (HxSkUIBaseView* view : allViews())
-    ErrorText::guard(this, [&] { view->setAppearanceOptions(m_appearance); });
+    ErrorText::guard(this, [&] {
+      // A view already showing the background has nothing to repaint it for.
+      view->setAppearanceOptions(m_appearance, view->appearanceOptions().m_bgColor == m_appearance.m_bgColor);
+    });
 }

@@ -195,6 +195,8 @@ public:
   QComboBox* createCombobox(const QStringList& entries, const QString& current, bool readOnly, int dynamicType = 0);
   QCheckBox* createCheckBox(bool checked, bool readOnly);
   HxSkUIColorComboBox* createColorComboBox(const HxSkColorDef& color, bool withoutInherited);
+  // A plain RGB box: it answers with colorChanged(const HxSkRGBColorDef&).
+  HxSkUIColorComboBox* createColorComboBox(const HxSkRGBColorDef& color, bool withoutInherited);
   QPushButton* createButton(const QString& text);
   static QSlider* createSlider(int minimum, int maximum, QWidget* parent = nullptr);
   static QHBoxLayout* createLayoutWithWidgets(QWidget* first, QWidget* second = nullptr, QWidget* third = nullptr);
@@ -358,8 +360,8 @@ public slots:
   void entitySectionable(int state);
   void entityShellShowNormals(int state);
   void entityShellNormalsLength();
-  void entityShellNormalsColor(const HxSkColorDef& color);
-  void entityShellSharpEdgesColor(const HxSkColorDef& color);
+  void entityShellNormalsColor(const HxSkRGBColorDef& color);
+  void entityShellSharpEdgesColor(const HxSkRGBColorDef& color);
   void entityShellShowSharpEdges(int state);
   void entityShellSharpEdgesLineweight();
   void entityShadowCast(int state);
@@ -624,7 +626,7 @@ public slots:
   void meshShowVertices(int state);
   void meshShowOnlyVertices(int state);
   void meshOverrideVerticesColorFlag(int state);
-  void meshOverrideVerticesColor(const HxSkColorDef& color);
+  void meshOverrideVerticesColor(const HxSkRGBColorDef& color);
   void meshVertexOrientation(int orientation);
   void meshEdgeColor();
   void meshEdgeLayer();
@@ -639,13 +641,13 @@ public slots:
   void meshFaceVisibility();
   void meshMapCoord();
   void shellOverrideVerticesColorFlag(int state);
-  void shellOverrideVerticesColor(const HxSkColorDef& color);
+  void shellOverrideVerticesColor(const HxSkRGBColorDef& color);
   void shellShowNormals(int state);
   void shellNormalsLength();
-  void shellNormalsColor(const HxSkColorDef& color);
+  void shellNormalsColor(const HxSkRGBColorDef& color);
   void shellShowSharpEdges(int state);
   void shellSharpEdgesLineweight();
-  void shellSharpEdgesColor(const HxSkColorDef& color);
+  void shellSharpEdgesColor(const HxSkRGBColorDef& color);
   void getShellFaces();
   void shellVNorm();
   void meshVNorm();
@@ -774,9 +776,9 @@ private:
     else
       emit enableObjectNativePropertiesSg(false);
   }
-  void fillPolylineInfo(QTreeWidget* tree, HxSkSmartPtr<HxSkPolylineData> polyline);
-  void fillCircleInfo(QTreeWidget* tree, HxSkSmartPtr<HxSkCircleData> circle);
-  void fillPolygonInfo(QTreeWidget* tree, HxSkSmartPtr<HxSkPolygonData> polygon);
+  void fillPolylineInfo(QTreeWidget* tree, QTreeWidgetItem* parent, HxSkSmartPtr<HxSkPolylineData> polyline);
+  void fillCircleInfo(QTreeWidget* tree, QTreeWidgetItem* parent, HxSkSmartPtr<HxSkCircleData> circle);
+  void fillPolygonInfo(QTreeWidget* tree, QTreeWidgetItem* parent, HxSkSmartPtr<HxSkPolygonData> polygon);
   // Runs a light edit with the values of the apply button that sent the signal, once they all
   // read as numbers.
   void editLight(const std::function<bool(HxSkLightEntity&, const HxSkQPushButton&)>& edit);
@@ -799,7 +801,7 @@ private:
   void editCamera(const std::function<bool(HxSkCameraEntity&, const HxSkQPushButton*)>& edit, bool needsNumbers = true);
   void fillPointCloudInfo(QTreeWidget* tree);
   // "Number of points:" and the "Points" button that lists them; they become the vertex list.
-  void fillPointRows(QTreeWidget* tree, std::vector<HxGePoint3d> points);
+  void fillPointRows(QTreeWidget* tree, QTreeWidgetItem* parent, std::vector<HxGePoint3d> points);
   // The slots of a three-point arc's rows: a circular arc's or a circle wedge's.
   struct ThreePointArcSlots
   {
@@ -809,14 +811,15 @@ private:
     void (HxSkUILumisteObjectProperties::*thickness)();
     void (HxSkUILumisteObjectProperties::*filled)(int);
   };
-  void fillCircArcInfo(QTreeWidget* tree, HxSkSmartPtr<HxSkCircleArcData> arc);
-  void fillCircWedgeInfo(QTreeWidget* tree, HxSkSmartPtr<HxSkCircleWedgeData> wedge);
-  void fillEllipseInfo(QTreeWidget* tree, HxSkSmartPtr<HxSkEllipseData> ellipse);
-  void fillEllipArcInfo(QTreeWidget* tree, HxSkSmartPtr<HxSkEllipticArcData> arc);
-  void fillInfiniteLineInfo(QTreeWidget* tree, HxSkSmartPtr<HxSkInfiniteLineData> line);
-  void fillThreePointArc(QTreeWidget* tree, const HxSkThreePointArcData& arc, const ThreePointArcSlots& rowSlots);
+  void fillCircArcInfo(QTreeWidget* tree, QTreeWidgetItem* parent, HxSkSmartPtr<HxSkCircleArcData> arc);
+  void fillCircWedgeInfo(QTreeWidget* tree, QTreeWidgetItem* parent, HxSkSmartPtr<HxSkCircleWedgeData> wedge);
+  void fillEllipseInfo(QTreeWidget* tree, QTreeWidgetItem* parent, HxSkSmartPtr<HxSkEllipseData> ellipse);
+  void fillEllipArcInfo(QTreeWidget* tree, QTreeWidgetItem* parent, HxSkSmartPtr<HxSkEllipticArcData> arc);
+  void fillInfiniteLineInfo(QTreeWidget* tree, QTreeWidgetItem* parent, HxSkSmartPtr<HxSkInfiniteLineData> line);
+  void fillThreePointArc(QTreeWidget* tree, QTreeWidgetItem* parent, const HxSkThreePointArcData& arc,
+                         const ThreePointArcSlots& rowSlots);
   // The "Misc" group of a curve with thickness and fill.
-  void fillThickCurveMisc(QTreeWidget* tree, const HxSkThickCurveData& curve,
+  void fillThickCurveMisc(QTreeWidget* tree, QTreeWidgetItem* parent, const HxSkThickCurveData& curve,
                           void (HxSkUILumisteObjectProperties::*thicknessSlot)(),
                           void (HxSkUILumisteObjectProperties::*filledSlot)(int));
   // Runs an edit of the current geometry opened as T for writing; the edit says whether it

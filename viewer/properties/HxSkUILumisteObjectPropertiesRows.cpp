@@ -371,6 +371,16 @@ HxSkUIColorComboBox* HxSkUILumisteObjectProperties::createColorComboBox(const Hx
   return box;
 }
 
+HxSkUIColorComboBox* HxSkUILumisteObjectProperties::createColorComboBox(const HxSkRGBColorDef& color,
+                                                                        bool withoutInherited)
+{
+  const HxSkGsDeviceId device = m_activeView ? m_activeView->deviceId() : HxSkGsDeviceId();
+  auto* box = new HxSkUIColorComboBox(device, color, withoutInherited, this);
+  box->setObjectName(QStringLiteral("TreeQComboBox"));
+  box->setReadOnly(m_readOnly);
+  return box;
+}
+
 QPushButton* HxSkUILumisteObjectProperties::createButton(const QString& text)
 {
   auto* button = new QPushButton(text);

@@ -25,6 +25,7 @@
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <algorithm>
+#include <functional>
 #include <memory>
 
 namespace {
@@ -592,6 +593,154 @@ TEST_F(FormatDialogsTest, IfcMeshKernelPageRowsInOrderWithNarrowEdits)
     EXPECT_EQ(edit->maximumWidth(), 60) << rows[r].label;
     EXPECT_EQ(edit->objectName(), "IfcDeviationLineEdit");
   }
+}
+
+} // namespace
+
+#include "params/import/HxSkUIBimImportParameters.h"
+#include "params/import/HxSkUIMCADImportParameters.h"
+
+namespace {
+
+QStringList sortedGroupKeys(const QString& fmt)
+{
+  QStringList keys = groupKeys(fmt);
+  keys.sort();
+  return keys;
+}
+
+// Views multithreading starts off whatever the SDK says; the thread count and the 3D view
+// keep keys of their own, and the multithreading key is written only with the flag word.
+TEST_F(FormatDialogsTest, BimDialogKeepsThreadsAnd3DViewApartFromItsFlagWord)
+{
+  HxSkBimImportParams params;
+  params.setUseMTforViewsImport(true);
+  {
+    HxSkUIBimImportParameters dialog(params, false, false);
+    EXPECT_FALSE(dialog.getUseMTforViewsImport());
+    EXPECT_FALSE(params.getUseMTforViewsImport());
+    EXPECT_FALSE(dialog.findChildren<QSpinBox*>().first()->isEnabled());
+    EXPECT_FALSE(findButton<QLabel>(&dialog, "Max. Threads:")->isEnabled());
+    EXPECT_EQ(dialog.getCreate3DView(), HxSkBimImportParams().getCreate3DView());
+    EXPECT_EQ(dialog.getCountOfThreads(), HxSkBimImportParams().getViewsImportThreads());
+    EXPECT_EQ(dialog.getClearEmptyOpjects(), HxSkBimImportParams().getClearEmptyObjects());
+  }
+
+  struct Case
+  {
+    const char* name;
+    std::function<void(HxSkUIBimImportParameters&)> change;
+    QStringList keys;
+  };
+  const Case cases[] = {
+      {"threads", [](auto& d) { d.template findChildren<QSpinBox*>().first()->setValue(7); }, {"threads"}},
+      {"views multithreading",
+       [](auto& d) { box(&d, "Use MT for views import")->setChecked(true); },
+       {"flag", "usemtforviewsimport"}},
+      {"3D view", [](auto& d) { box(&d, "Create 3D view")->toggle(); }, {"create3dview"}},
+      {"silhouettes", [](auto& d) { box(&d, "Use silhouettes")->setChecked(true); }, {"flag", "usemtforviewsimport"}},
+  };
+  for (const Case& c : cases) {
+    ViewerSettings().clear();
+    HxSkBimImportParams fresh;
+    HxSkUIBimImportParameters dialog(fresh, false, false);
+    c.change(dialog);
+    dialog.applyParams();
+    EXPECT_EQ(sortedGroupKeys("bim"), c.keys) << c.name;
+  }
+
+  // A stored count past the box's 99 stays in the object until Ok writes the 99 shown.
+  ViewerSettings().setValue("settings/import_params/bim/threads", 150u);
+  HxSkBimImportParams many;
+  HxSkUIBimImportParameters clamped(many, false, false);
+  EXPECT_EQ(clamped.getCountOfThreads(), 99);
+  EXPECT_EQ(many.getViewsImportThreads(), 150);
+  clamped.applyParams();
+  EXPECT_EQ(many.getViewsImportThreads(), 99);
+  EXPECT_EQ(ViewerSettings().value("settings/import_params/bim/threads").toUInt(), 99u);
+
+  // What was accepted comes back through the readers of a new dialog.
+  HxSkBimImportParams again;
+  HxSkUIBimImportParameters reopened(again, false, false);
+  EXPECT_TRUE(reopened.getUseSilhouettes());
+  EXPECT_TRUE(again.getUseSilhouettes());
+  EXPECT_FALSE(reopened.getIgnoreEdgesColors());
+  EXPECT_FALSE(reopened.getUseAlternativePXMTree());
+}
+
+TEST_F(FormatDialogsTest, BimDialogInPxmModeAlwaysKeepsTheSourceAndTheShortAppendLayoutHidesMore)
+{
+  HxSkBimImportParams params;
+  HxSkUIBimImportParameters pxmDialog(params, true, false);
+  EXPECT_EQ(box(&pxmDialog, "Store source"), nullptr);
+  EXPECT_FALSE(pxmDialog.getStoreSourceObjects());
+  EXPECT_TRUE(params.getStoreSourceObjects());
+  EXPECT_TRUE(params.getNeedPXMTree());
+  {
+    ModalCloser warning;
+    box(&pxmDialog, "PXM: cache properties")->setChecked(true);
+  }
+  EXPECT_TRUE(pxmDialog.getNeedCollectPXMProperties());
+  HxSkUIBimImportParameters plain(params, false, false);
+  EXPECT_FALSE(plain.getNeedCollectPXMProperties());
+  EXPECT_FALSE(params.getNeedPXMTree());
+
+  for (bool full : {true, false}) {
+    HxSkUIBimAppendParameters append(params, false, full);
+    EXPECT_EQ(append.windowTitle(), "Bim appending parameters");
+    EXPECT_TRUE(box(&append, "Create 3D view")->isHidden());
+    EXPECT_TRUE(box(&append, "Clear empty objects")->isHidden());
+    EXPECT_EQ(box(&append, "Use silhouettes")->isHidden(), !full) << full;
+    EXPECT_EQ(box(&append, "Ignore edge's colors")->isHidden(), !full) << full;
+    EXPECT_FALSE(box(&append, "Object naming")->isHidden());
+  }
+}
+
+TEST_F(FormatDialogsTest, McadDialogKeepsItsFlagWordAndFacetAndSharesOnlyThePrcRectangle)
+{
+  HxSkMCADImportParams params;
+  params.setNeedCollectPropertiesInPXM(true);
+  HxSkUIMCADImportParameters dialog(params, true, false);
+  QCheckBox* brep = box(&dialog, "Import Brep as Brep");
+  QLineEdit* facet = dialog.findChildren<QLineEdit*>().first();
+  EXPECT_EQ(dialog.getImportBrepAsBrep(), HxSkMCADImportParams().getImportBrepAsBrep());
+  EXPECT_FALSE(dialog.getNeedCollectPXMProperties());
+  EXPECT_FALSE(params.getNeedCollectPropertiesInPXM());
+  for (bool on : {true, false}) {
+    brep->setChecked(on);
+    EXPECT_EQ(facet->isEnabled(), on);
+  }
+
+  ViewerSettings().setValue("settings/import_params/prc/flag", 0u);
+  {
+    ModalCloser warning;
+    box(&dialog, "PXM: cache properties")->setChecked(true);
+  }
+  facet->setText("abc");
+  EXPECT_EQ(dialog.getBrepFacetRes(), 0.0);
+  facet->setText("0.5");
+  EXPECT_EQ(dialog.getBrepFacetRes(), 0.5);
+  dialog.applyParams();
+  EXPECT_EQ(params.getBrepFacetRes(), 0.5);
+  EXPECT_EQ(ViewerSettings().value("settings/import_params/dtk/flag").toUInt(), 64u);
+  EXPECT_EQ(sortedGroupKeys("prc"), QStringList({"flag"}));
+
+  // A changed rectangle is the one key of the PRC group the dialog writes.
+  HxSkMCADImportParams fresh;
+  HxSkUIMCADImportParameters again(fresh, true, false);
+  EXPECT_TRUE(again.getNeedCollectPXMProperties());
+  EXPECT_EQ(again.getBrepFacetRes(), 0.5);
+  again.findChildren<QLineEdit*>().at(2)->setText("640");
+  again.applyParams();
+  EXPECT_EQ(sortedGroupKeys("prc"), QStringList({"dcrect", "flag"}));
+  EXPECT_EQ(fresh.getDCRect().m_xMax, 640);
+
+  HxSkUIMCADImportParameters plain(fresh, false, false);
+  EXPECT_EQ(box(&plain, "PXM: cache properties"), nullptr);
+  EXPECT_FALSE(plain.getNeedCollectPXMProperties());
+  plain.applyParams();
+  EXPECT_FALSE(fresh.getNeedPXMTree());
+  EXPECT_FALSE(fresh.getNeedCollectPropertiesInPXM());
 }
 
 } // namespace

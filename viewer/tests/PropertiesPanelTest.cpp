@@ -1880,7 +1880,7 @@ TEST_F(PropertiesPanelTest, ShellPageListsTheAttributesItsEdgesAndFacesSet)
   QSignalSpy updates(panel.get(), &HxSkUILumisteObjectProperties::updateViewer);
   panel->shellShowNormals(Qt::Checked);
   panel->shellShowNormals(Qt::Checked);
-  panel->shellSharpEdgesColor(HxSkColorDef(255, 0, 0));
+  panel->shellSharpEdgesColor(HxSkRGBColorDef(255, 0, 0));
   panel->shellShowOnlyVertices(Qt::Checked);
   EXPECT_EQ(updates.count(), 3);
   double length = 0;
@@ -2301,6 +2301,36 @@ TEST_F(PropertiesPanelTest, CameraAndLightPagesFillUnderTheItemTheyAreGiven)
   }
 }
 
+// A curve page puts its rows, its "Misc" group with them, under the item it is given; the
+// common group stays at the top.
+TEST_F(PropertiesPanelTest, CurvePagesFillUnderTheItemTheyAreGiven)
+{
+  const SceneFixture scene(database);
+  const std::pair<std::size_t, QStringList> cases[] = {
+      {0, {"Number of points:", "Points", "Misc"}},
+      {1, {"Center", "Radius:", "Misc"}},
+      {2, {"Number of points:", "Points", "Misc"}},
+      {7, {"Start", "Middle", "End", "Misc"}},
+      {8, {"Start", "Middle", "End", "Misc"}},
+      {9, {"Center", "Major point", "Minor point", "Misc"}},
+      {10, {"Center", "Major point", "Minor point", "Start:", "End:", "Misc"}},
+      {11, {"First point", "Second point", "Type of line:"}},
+  };
+  for (const auto& [index, expected] : cases) {
+    panel->setHxSkObject(scene.geometries[index], kBrowserGeometry);
+    const int topLevel = panel->tree()->topLevelItemCount();
+    auto* holder = new QTreeWidgetItem(panel->tree(), QStringList(QStringLiteral("Holder")));
+    panel->fillGeometryInfo(panel->tree(), holder);
+    EXPECT_TRUE(panel->lastError().isEmpty()) << index;
+    QStringList children;
+    for (int i = 0; i < holder->childCount(); ++i)
+      children << holder->child(i)->text(0);
+    EXPECT_EQ(children, expected) << index;
+    EXPECT_EQ(panel->tree()->topLevelItemCount(), topLevel + 2) << index << ": the holder and the common group";
+    EXPECT_EQ(panel->tree()->topLevelItem(panel->tree()->topLevelItemCount() - 1)->text(0), "Common properties");
+  }
+}
+
 TEST_F(PropertiesPanelTest, EntityPageShowsItsWholeAppearanceAndItsEditsWriteOnlyChanges)
 {
   const SceneFixture scene(database);
@@ -2595,6 +2625,10 @@ TEST_F(PropertiesPanelTest, CommonGeometryRowsShowTheGeometrysOwnAppearance)
     ASSERT_NE(rowEditor<QCheckBox>(*panel, "Visibility:"), nullptr);
     EXPECT_EQ(rowEditor<QCheckBox>(*panel, "Visibility:")->isChecked(), shown) << int(visibility);
   }
+
+  // The shown geometry's layer is the one the layer slots act on.
+  panel->layerVisibility(Qt::Unchecked);
+  EXPECT_FALSE(scene.layer.openObject()->isVisible());
 }
 
 namespace {
@@ -2769,6 +2803,46 @@ TEST_F(PropertiesPanelTest, ShellPageShowsHowItsFacetsShow)
     EXPECT_FALSE(shell.openAsShell()->getShowNormals(length, color)) << entered.text;
     EXPECT_EQ(length, entered.stored) << entered.text;
     EXPECT_EQ(updates.count(), entered.updates) << entered.text;
+  }
+}
+
+// The shell's display colours are plain RGB: their boxes offer no inherited entries, answer
+// in RGB and write the colour the user picks.
+TEST_F(PropertiesPanelTest, ShellDisplayColorBoxesAnswerInRgb)
+{
+  const SceneFixture scene(database);
+  const HxSkGeometryDataId shell = scene.geometries[3];
+  using Read = std::function<HxSkRGBColor(const HxSkShellData&)>;
+  const std::pair<const char*, Read> rows[] = {
+      {"Normals color:",
+       [](const HxSkShellData& s) {
+         double length = 0;
+         HxSkRGBColor color;
+         s.getShowNormals(length, color);
+         return color;
+       }},
+      {"Sharp edges color:",
+       [](const HxSkShellData& s) {
+         std::uint8_t lineweight = 0;
+         HxSkRGBColor color;
+         s.getShowSharpEdges(lineweight, color);
+         return color;
+       }},
+      {"Color for override:",
+       [](const HxSkShellData& s) {
+         bool on = false;
+         return s.getVertexColorOverride(on);
+       }},
+  };
+  for (const auto& [label, read] : rows) {
+    panel->setHxSkObject(shell, kBrowserGeometry);
+    auto* box = rowEditor<HxSkUIColorComboBox>(*panel, label);
+    ASSERT_NE(box, nullptr) << label;
+    EXPECT_EQ(box->findText("ByBlock"), -1) << label;
+    QSignalSpy rgb(box, qOverload<const HxSkRGBColorDef&>(&HxSkUIColorComboBox::colorChanged));
+    emit box->activated(box->findText("Magenta"));
+    EXPECT_EQ(rgb.count(), 1) << label;
+    EXPECT_EQ(read(*shell.openAsShell()), (HxSkRGBColor{255, 0, 255})) << label;
   }
 }
 
@@ -3102,7 +3176,10 @@ TEST_F(PropertiesPanelTest, FaceAndVertexPagesOfShellsMeshesAndPointClouds)
     EXPECT_EQ(rowText(*panel, "Number of vertices:"), QString::number(c.corners.size())) << c.name;
     EXPECT_TRUE(panel->subEntityIndices().empty()) << c.name;
   }
-  EXPECT_EQ(rowText(*panel, "Z:"), "1");
+  EXPECT_EQ(rowText(*panel, "Z:"), "0") << "a face without a normal of its own";
+  mesh.openAsMesh(HxSk::kForWrite)->setFaceNormals(std::vector<HxGeVector3d>(6, HxGeVector3d(0, 0, -1)));
+  panel->setHxSkObject(mesh, kBrowserFace, 4);
+  EXPECT_EQ(rowText(*panel, "Z:"), "-1") << "the normal the face keeps";
 
   // A corner outside the mesh is an invalid index, stopped at the panel.
   panel->setHxSkObject(mesh, kBrowserFace, 8);

@@ -254,7 +254,14 @@ void HxSkUIBaseView::setGeneralOptions(const HxSkUIGeneralOptions& options)
   const bool gridSwitched = options.m_enableGrid != m_general.m_enableGrid;
   m_general = options;
   if (m_deviceSetUp) {
-    m_general.setToDevice(openDevice());
+    if (needsNewDeviceSetup(options)) {
+      // The device is made anew for its kind, buffers and caches: every set goes to it again
+      // and the scene is drawn from scratch.
+      pushOptions();
+      runRegenAction(kRegenAll);
+    } else {
+      m_general.setToDevice(openDevice());
+    }
     applySelectabilityToModels();
   }
   if (m_pSelectDragger) {
@@ -268,11 +275,44 @@ void HxSkUIBaseView::setGeneralOptions(const HxSkUIGeneralOptions& options)
   update();
 }
 
+bool HxSkUIBaseView::needsNewDeviceSetup(const HxSkUIGeneralOptions& options) const
+{
+  const HxSkSmartPtr<HxSkGsDevice> device = m_device.openObject();
+  const auto differs = [&device](int code, auto wanted) {
+    decltype(wanted) value{};
+    return device->getOption(code, value) != eHxSkOk || value != wanted;
+  };
+  using D = HxSkGsDevice;
+  return device->getDeviceKind() != options.m_device ||
+         differs(D::DoubleBufferEnabled, options.m_doubleBufferEnabled) ||
+         differs(D::EnableSoftwareHLR, options.m_enableSoftwareHLR) ||
+         differs(D::UseVisualStyles, options.m_useVisualStyles) ||
+         differs(D::UseOverlayBuffers, options.m_useOverlayBuffers) ||
+         differs(D::UseSceneGraph, options.m_useSceneGraph) ||
+         differs(D::SceneGraphCachesMode, options.sceneGraphCachesMode());
+}
+
 void HxSkUIBaseView::setPerformanceOptions(const HxSkUIPerformanceOptions& options)
 {
   m_performance = options;
-  if (m_deviceSetUp)
-    m_performance.setToDevice(openDevice());
+  if (m_deviceSetUp) {
+    // These four change what the drawn scene holds, not only how it is drawn: the scene is
+    // built again when one of them changes.
+    const auto option = [](const HxSkSmartPtr<HxSkGsDevice>& device, int code) {
+      bool on = false;
+      device->getOption(code, on);
+      return on;
+    };
+    HxSkSmartPtr<HxSkGsDevice> device = openDevice();
+    const bool rebuild = option(device, HxSkGsDevice::BlocksCache) != options.m_blocksCache ||
+                         option(device, HxSkGsDevice::DiscardBackFaces) != options.m_discardBackFaces ||
+                         option(device, HxSkGsDevice::UseTTFCache) != options.m_useTTFCache ||
+                         option(device, HxSkGsDevice::UseCompositeMetafiles) != options.m_useCompositeMetafiles;
+    m_performance.setToDevice(device);
+    device.release();
+    if (rebuild)
+      runRegenAction(kRegenAll);
+  }
   update();
 }
 
@@ -317,12 +357,39 @@ void HxSkUIBaseView::setHighlightStyle(const HxSkHighlightStyleId& style)
   update();
 }
 
-void HxSkUIBaseView::setAppearanceOptions(const HxSkUIAppearanceOptions& options)
+void HxSkUIBaseView::setAppearanceOptions(const HxSkUIAppearanceOptions& options, bool keepBackground)
 {
+  const uint32_t background = m_appearance.m_bgColor;
+  if (options.m_markupColor != m_appearance.m_markupColor || options.m_markupWeight != m_appearance.m_markupWeight)
+    restyleMarkups(options.m_markupColor, options.m_markupWeight);
   m_appearance = options;
-  if (m_deviceSetUp)
-    pushOptions();
+  if (keepBackground)
+    m_appearance.m_bgColor = background;
+  if (m_deviceSetUp) {
+    HxSkSmartPtr<HxSkGsDevice> device = openDevice();
+    if (!keepBackground)
+      device->setBackgroundColor(m_appearance.m_bgColor & 0xFFFFFF);
+    if (m_appearance.setToDevice(device)) {
+      device->invalidate();
+      device.release();
+      updateSSAO(getActiveSkViewId(), m_device, m_appearance);
+    }
+  }
   update();
+}
+
+void HxSkUIBaseView::updateSSAO(const HxSkGsViewId& view, const HxSkGsDeviceId& device,
+                                const HxSkUIAppearanceOptions& options)
+{
+  if (options.m_ssaoDynRadius || view.isNull() || device.isNull())
+    return;
+  HxGeBoundBlock3d extents;
+  if (!view.openObject()->getViewExtents(extents))
+    return;
+  HxGePoint3d low, high;
+  extents.getMinMaxPoints(low, high);
+  device.openObject(HxSk::kForWrite)
+      ->setOption(HxSkGsDevice::SSAORadius, options.m_ssaoRadius * 0.002 * (high - low).length());
 }
 
 void HxSkUIBaseView::saveFile(const QString& path)

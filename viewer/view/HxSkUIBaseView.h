@@ -70,10 +70,17 @@ public:
   void setModelTreeMode(bool modelTree) { m_modelTreeMode = modelTree; }
   void setOptions(const HxSkUIGeneralOptions& general, const HxSkUIPerformanceOptions& performance,
                   const HxSkUIGridOptions& grid, const HxSkUIAppearanceOptions& appearance);
+  // A set that changes the device's kind, buffers or scene-graph caches sets the device up
+  // again; any other is pushed to it.
   void setGeneralOptions(const HxSkUIGeneralOptions& options);
   void setPerformanceOptions(const HxSkUIPerformanceOptions& options);
   void setGridOptions(const HxSkUIGridOptions& options);
-  void setAppearanceOptions(const HxSkUIAppearanceOptions& options);
+  // Keeping the background leaves the one the view shows, also in the options it keeps.
+  void setAppearanceOptions(const HxSkUIAppearanceOptions& options, bool keepBackground = false);
+  // Without the dynamic radius, the device's ambient occlusion radius follows the size of
+  // what the view shows: the options' radius times 0.002 times the diagonal of its extents.
+  static void updateSSAO(const HxSkGsViewId& view, const HxSkGsDeviceId& device,
+                         const HxSkUIAppearanceOptions& options);
   const HxSkUIGeneralOptions& generalOptions() const { return m_general; }
   const HxSkUIPerformanceOptions& performanceOptions() const { return m_performance; }
   HxSkUIGeneralOptions getGeneralOptions() const { return m_general; }
@@ -163,6 +170,8 @@ public:
   const HxSkModelId& markupsModelId() const { return m_markupsModel; }
   // Asks for a name and saves the active view's camera under it.
   void saveMarkupView();
+  // Gives every markup entity the markup colour (packed, red in the low byte) and weight.
+  void restyleMarkups(uint32_t color, uint8_t weight);
   // Lets the user choose a saved view and shows it.
   void loadMarkupView();
   // Keeps the active view's camera in the markup entity, which takes the name.
@@ -313,6 +322,7 @@ protected:
 
 private:
   void pushOptions();
+  bool needsNewDeviceSetup(const HxSkUIGeneralOptions& options) const;
   // The general set's selectability on every model the active view shows but the tools' own:
   // what the import dialog chose is what a pick or a measurement finds.
   void applySelectabilityToModels();

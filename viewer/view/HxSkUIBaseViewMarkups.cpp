@@ -35,10 +35,10 @@ void HxSkUIBaseView::storeViewInMarkup(const HxSkEntityId& markup, const HxStrin
 {
   HxSkViewportParams camera;
   camera.store(getActiveSkViewPtr());
-  const double values[kCameraDoubles] = {
-      camera.m_position.x, camera.m_position.y, camera.m_position.z, camera.m_target.x,   camera.m_target.y,
-      camera.m_target.z,   camera.m_upVector.x, camera.m_upVector.y, camera.m_upVector.z, camera.m_fieldWidth,
-      camera.m_fieldHeight, double(camera.m_projection)};
+  const double values[kCameraDoubles] = {camera.m_position.x, camera.m_position.y,  camera.m_position.z,
+                                         camera.m_target.x,   camera.m_target.y,    camera.m_target.z,
+                                         camera.m_upVector.x, camera.m_upVector.y,  camera.m_upVector.z,
+                                         camera.m_fieldWidth, camera.m_fieldHeight, double(camera.m_projection)};
   HxSkSmartPtr<HxSkEntity> entity = markup.openObject(HxSk::kForWrite);
   entity->setName(name);
   entity->setUserData(markupApp(m_database), HxSkByteUserData(values, sizeof values));
@@ -47,7 +47,8 @@ void HxSkUIBaseView::storeViewInMarkup(const HxSkEntityId& markup, const HxStrin
 bool HxSkUIBaseView::restoreViewFromMarkup(const HxSkEntityId& markup)
 {
   HxSkByteUserData data;
-  if (!markup.openObject()->getUserData(markupApp(m_database), data) || data.getSize() != kCameraDoubles * sizeof(double))
+  if (!markup.openObject()->getUserData(markupApp(m_database), data) ||
+      data.getSize() != kCameraDoubles * sizeof(double))
     return false;
   double v[kCameraDoubles];
   std::memcpy(v, data.getBytes().data(), sizeof v);
@@ -61,6 +62,19 @@ bool HxSkUIBaseView::restoreViewFromMarkup(const HxSkEntityId& markup)
   markup.openObject(HxSk::kForWrite)->setVisibility(true);
   update();
   return true;
+}
+
+void HxSkUIBaseView::restyleMarkups(uint32_t color, uint8_t weight)
+{
+  if (m_markupsModel.isNull())
+    return;
+  // A packed colour holds red in its low byte.
+  const HxSkColorDef rgb(uint8_t(color & 0xFF), uint8_t((color >> 8) & 0xFF), uint8_t((color >> 16) & 0xFF));
+  for (const HxSkEntityId& markup : m_markupsModel.openObject()->getEntities()) {
+    HxSkSmartPtr<HxSkEntity> entity = markup.openObject(HxSk::kForWrite);
+    entity->setColor(rgb);
+    entity->setLineWeight(HxSkLineWeightDef(weight));
+  }
 }
 
 void HxSkUIBaseView::saveMarkupView()

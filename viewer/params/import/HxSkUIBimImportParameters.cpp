@@ -19,25 +19,25 @@ constexpr int kDontShowBit = 2;
 constexpr int kPxmCacheBit = 5;
 } // namespace
 
-HxSkUIBimImportParameters::HxSkUIBimImportParameters(HxSkBimImportParams& params, bool pxm,
-                                                     bool append, QWidget* parent)
-  : HxSkUIImportParameters(parent), m_params(&params)
+HxSkUIBimImportParameters::HxSkUIBimImportParameters(HxSkBimImportParams& params, bool pxm, bool append,
+                                                     QWidget* parent)
+    : HxSkUIImportParameters(parent), m_params(&params)
 {
   using P = HxSkBimImportParams;
   DcRect::registerType();
   m_pxm = pxm;
   m_colorLabel->setText(tr("Background color:"));
   auto check = [this](const QString& text) { return new QCheckBox(text, this); };
-  QCheckBox* objectNaming = check(tr("Object naming"));
-  QCheckBox* thinLines = check(tr("Use thin lines"));
-  QCheckBox* storeSource = pxm ? nullptr : check(tr("Store source"));
+  m_objectNaming = check(tr("Object naming"));
+  m_thinLines = check(tr("Use thin lines"));
+  m_storeSource = pxm ? nullptr : check(tr("Store source"));
   m_pxmCache = pxm ? check(tr("PXM: cache properties")) : nullptr;
-  QCheckBox* ignoreEdges = check(tr("Ignore edge's colors"));
+  m_ignoreEdges = check(tr("Ignore edge's colors"));
   m_clearEmpty = check(tr("Clear empty objects"));
-  QCheckBox* silhouettes = check(tr("Use silhouettes"));
+  m_silhouettes = check(tr("Use silhouettes"));
   m_mtViewsBox = check(tr("Use MT for views import"));
   m_create3dView = check(tr("Create 3D view"));
-  QCheckBox* alternativeTree = check(tr("Use alternative PXM tree"));
+  m_alternativeTree = check(tr("Use alternative PXM tree"));
   m_threadsLabel = new QLabel(tr("Max. Threads:"), this);
   m_threadsLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
   m_threads = new QSpinBox(this);
@@ -47,29 +47,29 @@ HxSkUIBimImportParameters::HxSkUIBimImportParameters(HxSkBimImportParams& params
   if (m_pxmCache)
     connect(m_pxmCache, &QCheckBox::stateChanged, this, &HxSkUIImportParameters::enablePxmCacheProperties);
 
-  m_flags.add(0, objectNaming, &P::getObjectNaming, &P::setObjectNaming);
-  if (storeSource)
-    m_flags.add(kStoreSourceBit, storeSource, &P::getStoreSourceObjects, &P::setStoreSourceObjects);
-  m_flags.add(3, thinLines, &P::getThinLines, &P::setThinLines);
+  m_flags.add(0, m_objectNaming, &P::getObjectNaming, &P::setObjectNaming);
+  if (m_storeSource)
+    m_flags.add(kStoreSourceBit, m_storeSource, &P::getStoreSourceObjects, &P::setStoreSourceObjects);
+  m_flags.add(3, m_thinLines, &P::getThinLines, &P::setThinLines);
   m_flags.add(4, m_clearEmpty, &P::getClearEmptyObjects, &P::setClearEmptyObjects);
-  m_flags.add(6, ignoreEdges, &P::getIgnoreEdgesColors, &P::setIgnoreEdgesColors);
-  m_flags.add(7, silhouettes, &P::getUseSilhouettes, &P::setUseSilhouettes);
-  m_flags.add(8, alternativeTree, &P::getUseAlternativePXMTree, &P::setUseAlternativePXMTree);
+  m_flags.add(6, m_ignoreEdges, &P::getIgnoreEdgesColors, &P::setIgnoreEdgesColors);
+  m_flags.add(7, m_silhouettes, &P::getUseSilhouettes, &P::setUseSilhouettes);
+  m_flags.add(8, m_alternativeTree, &P::getUseAlternativePXMTree, &P::setUseAlternativePXMTree);
 
   auto* grid = new QGridLayout;
-  grid->addWidget(objectNaming, 0, 0);
-  grid->addWidget(thinLines, 0, 1);
-  grid->addWidget(pxm ? m_pxmCache : storeSource, 1, 0);
-  grid->addWidget(ignoreEdges, 1, 1);
+  grid->addWidget(m_objectNaming, 0, 0);
+  grid->addWidget(m_thinLines, 0, 1);
+  grid->addWidget(pxm ? m_pxmCache : m_storeSource, 1, 0);
+  grid->addWidget(m_ignoreEdges, 1, 1);
   grid->addWidget(m_clearEmpty, 2, 0);
-  grid->addWidget(silhouettes, 2, 1);
+  grid->addWidget(m_silhouettes, 2, 1);
   grid->addWidget(m_mtViewsBox, 3, 0);
   auto* threads = new QHBoxLayout;
   threads->addWidget(m_threadsLabel);
   threads->addWidget(m_threads);
   grid->addLayout(threads, 3, 1);
   grid->addWidget(m_create3dView, 4, 0);
-  grid->addWidget(alternativeTree, 4, 1);
+  grid->addWidget(m_alternativeTree, 4, 1);
   m_rect = new DcRectFields(this);
   m_mainColumn = new QVBoxLayout;
   m_mainColumn->addLayout(grid);
@@ -88,7 +88,7 @@ void HxSkUIBimImportParameters::setValueFromRegister()
 {
   const HxSkBimImportParams defaults;
   const unsigned defaultWord =
-    m_flags.defaultWord() | pxmDefaultBits<HxSkBimImportParams>(m_pxm, kStoreSourceBit, kPxmCacheBit);
+      m_flags.defaultWord() | pxmDefaultBits<HxSkBimImportParams>(m_pxm, kStoreSourceBit, kPxmCacheBit);
   m_flag = kBim.value("flag", defaultWord).toUInt() & 0xFFFF;
   if (m_pxm)
     m_params->setStoreSourceObjects(true);
@@ -130,8 +130,8 @@ void HxSkUIBimImportParameters::applyParams()
     m_mtViews = m_mtViewsBox->isChecked();
     changed = true;
   }
-  if (p.getViewsImportThreads() != uint16_t(m_threads->value())) {
-    p.setViewsImportThreads(uint16_t(m_threads->value()));
+  if (p.getViewsImportThreads() != getCountOfThreads()) {
+    p.setViewsImportThreads(getCountOfThreads());
     kBim.setValue("threads", unsigned(p.getViewsImportThreads()));
   }
   if (p.getCreate3DView() != m_create3dView->isChecked()) {
@@ -151,26 +151,33 @@ void HxSkUIBimImportParameters::applyParams()
   writeVectorizationParams(kSuffix);
 }
 
+uint16_t HxSkUIBimImportParameters::getCountOfThreads() const
+{
+  return uint16_t(m_threads->value());
+}
+
 void HxSkUIBimImportParameters::multhrChanged(int state)
 {
   m_threadsLabel->setEnabled(state == Qt::Checked);
   m_threads->setEnabled(state == Qt::Checked);
 }
 
-HxSkUIBimAppendParameters::HxSkUIBimAppendParameters(HxSkBimImportParams& params, bool pxm,
-                                                     bool fullLayout, QWidget* parent)
-  : HxSkUIBimImportParameters(params, pxm, true, parent)
+HxSkUIBimAppendParameters::HxSkUIBimAppendParameters(HxSkBimImportParams& params, bool pxm, bool fullLayout,
+                                                     QWidget* parent)
+    : HxSkUIBimImportParameters(params, pxm, true, parent)
 {
   setWindowTitle(tr("Bim appending parameters"));
   addTransform(m_mainColumn, m_params);
-  for (QWidget* w : {static_cast<QWidget*>(m_clearEmpty), static_cast<QWidget*>(m_mtViewsBox),
-                     static_cast<QWidget*>(m_threadsLabel), static_cast<QWidget*>(m_threads),
-                     static_cast<QWidget*>(m_create3dView)})
+  for (QWidget* w :
+       {static_cast<QWidget*>(m_clearEmpty), static_cast<QWidget*>(m_mtViewsBox), static_cast<QWidget*>(m_threadsLabel),
+        static_cast<QWidget*>(m_threads), static_cast<QWidget*>(m_create3dView)})
     w->hide();
   if (!fullLayout) {
     m_rect->hide();
     m_colorLabel->hide();
     m_colorButton->hide();
     m_line->hide();
+    m_ignoreEdges->hide();
+    m_silhouettes->hide();
   }
 }

@@ -15,10 +15,13 @@ class HxSkUIMCADImportParameters : public HxSkUIImportParameters
   Q_OBJECT
 
 public:
-  HxSkUIMCADImportParameters(HxSkMCADImportParams& params, bool pxm, bool append,
-                             QWidget* parent = nullptr);
+  HxSkUIMCADImportParameters(HxSkMCADImportParams& params, bool pxm, bool append, QWidget* parent = nullptr);
 
   void setValueFromRegister();
+
+  // What the controls hold: the facet field's text as a number (0 when it is none).
+  double getBrepFacetRes() const { return m_facet->value(); }
+  bool getImportBrepAsBrep() const { return m_facet->brepAsBrep->isChecked(); }
 
 public slots:
   void applyParams() override;

@@ -15,23 +15,35 @@ const QString kZoomStepKey = QStringLiteral("settings/general/zoomstep");
 
 using G = HxSkUIGeneralOptions;
 
-const FlagBit<G> kFlagBits[] = {{0, &G::m_reserved},       {1, &G::m_mtOpen},          {2, &G::m_isolateHide},
-                                {3, &G::m_useAnimation},   {4, &G::m_enableWcs},       {5, &G::m_enableGrid},
-                                {6, &G::m_enableFps},      {7, &G::m_partialIndexes},  {8, &G::m_partialOpen},
+const FlagBit<G> kFlagBits[] = {{0, &G::m_reserved},           {1, &G::m_mtOpen},         {2, &G::m_isolateHide},
+                                {3, &G::m_useAnimation},       {4, &G::m_enableWcs},      {5, &G::m_enableGrid},
+                                {6, &G::m_enableFps},          {7, &G::m_partialIndexes}, {8, &G::m_partialOpen},
                                 {9, &G::m_useGPUForSelection}, {10, &G::m_enableViewCube}};
 
 // Bit 1 is unused.
-const FlagBit<G> kDeviceFlagBits[] = {{0, &G::m_doubleBufferEnabled},     {2, &G::m_enableSoftwareHLR},
-                                      {3, &G::m_useVisualStyles},         {4, &G::m_useOverlayBuffers},
-                                      {5, &G::m_useSceneGraph},           {6, &G::m_blocksCacheInSceneGraph},
+const FlagBit<G> kDeviceFlagBits[] = {{0, &G::m_doubleBufferEnabled}, {2, &G::m_enableSoftwareHLR},
+                                      {3, &G::m_useVisualStyles},     {4, &G::m_useOverlayBuffers},
+                                      {5, &G::m_useSceneGraph},       {6, &G::m_blocksCacheInSceneGraph},
                                       {7, &G::m_ttfCacheInSceneGraph}};
 
 } // namespace
 
-unsigned HxSkUIGeneralOptions::packFlags() const { return packFlagBits(*this, kFlagBits); }
-void HxSkUIGeneralOptions::unpackFlags(unsigned word) { unpackFlagBits(*this, kFlagBits, word); }
-unsigned HxSkUIGeneralOptions::packDeviceFlags() const { return packFlagBits(*this, kDeviceFlagBits); }
-void HxSkUIGeneralOptions::unpackDeviceFlags(unsigned word) { unpackFlagBits(*this, kDeviceFlagBits, word); }
+unsigned HxSkUIGeneralOptions::packFlags() const
+{
+  return packFlagBits(*this, kFlagBits);
+}
+void HxSkUIGeneralOptions::unpackFlags(unsigned word)
+{
+  unpackFlagBits(*this, kFlagBits, word);
+}
+unsigned HxSkUIGeneralOptions::packDeviceFlags() const
+{
+  return packFlagBits(*this, kDeviceFlagBits);
+}
+void HxSkUIGeneralOptions::unpackDeviceFlags(unsigned word)
+{
+  unpackFlagBits(*this, kDeviceFlagBits, word);
+}
 
 void HxSkUIGeneralOptions::writeInRegister(const QString& suffix) const
 {
@@ -47,17 +59,14 @@ void HxSkUIGeneralOptions::writeInRegister(const QString& suffix) const
 void HxSkUIGeneralOptions::loadFromRegister(const QString& suffix, bool sceneGraphByDefault)
 {
   ViewerSettings settings;
-  const unsigned deviceDefault =
-    sceneGraphByDefault ? kDefaultDeviceFlagsWithSceneGraph : kDefaultDeviceFlags;
+  const unsigned deviceDefault = sceneGraphByDefault ? kDefaultDeviceFlagsWithSceneGraph : kDefaultDeviceFlags;
   unpackFlags(settings.value(kFlagsKey, kDefaultFlags).toUInt());
   m_selectability =
-    settings.value(ViewerSettings::withSuffix(kSelectabilityKey, suffix), QStringLiteral("Geometries"))
-      .toString();
+      settings.value(ViewerSettings::withSuffix(kSelectabilityKey, suffix), QStringLiteral("Geometries")).toString();
   m_propertiesType = settings.value(kPropertiesTypeKey, 1).toInt();
   m_zoomStep = settings.value(kZoomStepKey, 2.0).toDouble();
   m_device = deviceFromString(settings.value(kDeviceKey, QStringLiteral("OpenGLES2")).toString());
-  unpackDeviceFlags(
-    settings.value(ViewerSettings::withSuffix(kDeviceFlagsKey, suffix), deviceDefault).toUInt());
+  unpackDeviceFlags(settings.value(ViewerSettings::withSuffix(kDeviceFlagsKey, suffix), deviceDefault).toUInt());
 }
 
 QString HxSkUIGeneralOptions::deviceToString() const
@@ -84,9 +93,8 @@ int HxSkUIGeneralOptions::deviceFromString(const QString& name)
 bool HxSkUIGeneralOptions::operator!=(const HxSkUIGeneralOptions& o) const
 {
   // The zoom step is compared exactly: a NaN differs from everything.
-  return packFlags() != o.packFlags() || packDeviceFlags() != o.packDeviceFlags() ||
-         !(m_zoomStep == o.m_zoomStep) || m_selectability != o.m_selectability ||
-         m_device != o.m_device || m_propertiesType != o.m_propertiesType;
+  return packFlags() != o.packFlags() || packDeviceFlags() != o.packDeviceFlags() || !(m_zoomStep == o.m_zoomStep) ||
+         m_selectability != o.m_selectability || m_device != o.m_device || m_propertiesType != o.m_propertiesType;
 }
 
 void HxSkUIGeneralOptions::setToDevice(const HxSkSmartPtr<HxSkGsDevice>& device) const
@@ -97,6 +105,10 @@ void HxSkUIGeneralOptions::setToDevice(const HxSkSmartPtr<HxSkGsDevice>& device)
   sync(device, HxSkGsDevice::UseVisualStyles, m_useVisualStyles);
   sync(device, HxSkGsDevice::UseOverlayBuffers, m_useOverlayBuffers);
   sync(device, HxSkGsDevice::UseSceneGraph, m_useSceneGraph);
-  const uint32_t caches = (m_blocksCacheInSceneGraph ? 1u : 0u) | (m_ttfCacheInSceneGraph ? 2u : 0u);
-  sync(device, HxSkGsDevice::SceneGraphCachesMode, caches);
+  sync(device, HxSkGsDevice::SceneGraphCachesMode, sceneGraphCachesMode());
+}
+
+uint32_t HxSkUIGeneralOptions::sceneGraphCachesMode() const
+{
+  return (m_blocksCacheInSceneGraph ? 1u : 0u) | (m_ttfCacheInSceneGraph ? 2u : 0u);
 }

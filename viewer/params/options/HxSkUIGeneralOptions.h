@@ -9,7 +9,13 @@ class HxSkGsDevice;
 class HxSkUIGeneralOptions
 {
 public:
-  enum Device { kOpenGLES2 = 0, kOpenGL = 1, kDirectX = 3, kGDI = 4 };
+  enum Device
+  {
+    kOpenGLES2 = 0,
+    kOpenGL = 1,
+    kDirectX = 3,
+    kGDI = 4
+  };
 
   HxSkUIGeneralOptions() = default;
 
@@ -24,6 +30,8 @@ public:
 
   // Pushes the five device flags and the scene-graph cache mode.
   void setToDevice(const HxSkSmartPtr<HxSkGsDevice>& device) const;
+  // The scene graph's caches as the device's SceneGraphCachesMode: 1 blocks, 2 TrueType.
+  uint32_t sceneGraphCachesMode() const;
 
   unsigned packFlags() const;
   void unpackFlags(unsigned word);

@@ -48,12 +48,13 @@ auto fillWith(int state)
 
 } // namespace
 
-void HxSkUILumisteObjectProperties::fillPolylineInfo(QTreeWidget* tree, HxSkSmartPtr<HxSkPolylineData> polyline)
+void HxSkUILumisteObjectProperties::fillPolylineInfo(QTreeWidget* tree, QTreeWidgetItem* parent,
+                                                     HxSkSmartPtr<HxSkPolylineData> polyline)
 {
   if (!polyline)
     return;
-  fillPointRows(tree, polyline->getPoints());
-  QTreeWidgetItem* misc = createMiscNode(tree, nullptr);
+  fillPointRows(tree, parent, polyline->getPoints());
+  QTreeWidgetItem* misc = createMiscNode(tree, parent);
   bool filled = false;
   const double thickness = polyline->getThickness(filled);
   numberRow(tree, misc, tr("Thickness:"), thickness, &Properties::polylineThickness);
@@ -61,100 +62,109 @@ void HxSkUILumisteObjectProperties::fillPolylineInfo(QTreeWidget* tree, HxSkSmar
   connectApply(addToTree(tree, misc, tr("Normal"), polyline->getNormal()), &Properties::polylineNormal);
 }
 
-void HxSkUILumisteObjectProperties::fillCircleInfo(QTreeWidget* tree, HxSkSmartPtr<HxSkCircleData> circle)
+void HxSkUILumisteObjectProperties::fillCircleInfo(QTreeWidget* tree, QTreeWidgetItem* parent,
+                                                   HxSkSmartPtr<HxSkCircleData> circle)
 {
   if (!circle)
     return;
-  connectApply(addToTree(tree, nullptr, QStringLiteral("Center"), circle->getCenter()), &Properties::circCenter);
-  numberRow(tree, nullptr, tr("Radius:"), circle->getRadius(), &Properties::circRadius);
-  QTreeWidgetItem* misc = createMiscNode(tree, nullptr);
+  connectApply(addToTree(tree, parent, QStringLiteral("Center"), circle->getCenter()), &Properties::circCenter);
+  numberRow(tree, parent, tr("Radius:"), circle->getRadius(), &Properties::circRadius);
+  QTreeWidgetItem* misc = createMiscNode(tree, parent);
   connectApply(addToTree(tree, misc, tr("Normal"), circle->getNormal()), &Properties::circNormal);
   numberRow(tree, misc, tr("Thickness:"), circle->getThickness(), &Properties::circleThickness);
   connect(addToTree(tree, misc, tr("Filled:"), circle->getFilled()), &QCheckBox::stateChanged, this,
           &Properties::circFilled);
 }
 
-void HxSkUILumisteObjectProperties::fillPolygonInfo(QTreeWidget* tree, HxSkSmartPtr<HxSkPolygonData> polygon)
+void HxSkUILumisteObjectProperties::fillPolygonInfo(QTreeWidget* tree, QTreeWidgetItem* parent,
+                                                    HxSkSmartPtr<HxSkPolygonData> polygon)
 {
   if (!polygon)
     return;
-  fillPointRows(tree, polygon->getPoints());
-  QTreeWidgetItem* misc = createMiscNode(tree, nullptr);
+  fillPointRows(tree, parent, polygon->getPoints());
+  QTreeWidgetItem* misc = createMiscNode(tree, parent);
   connect(addToTree(tree, misc, tr("Filled:"), polygon->getFilled()), &QCheckBox::stateChanged, this,
           &Properties::polygonFilled);
   connect(addToTree(tree, misc, tr("Use inverse normal:"), polygon->getUseInverseNormal()), &QCheckBox::stateChanged,
           this, &Properties::polygonInversedNormal);
 }
 
-void HxSkUILumisteObjectProperties::fillThickCurveMisc(QTreeWidget* tree, const HxSkThickCurveData& curve,
+void HxSkUILumisteObjectProperties::fillThickCurveMisc(QTreeWidget* tree, QTreeWidgetItem* parent,
+                                                       const HxSkThickCurveData& curve,
                                                        void (HxSkUILumisteObjectProperties::*thicknessSlot)(),
                                                        void (HxSkUILumisteObjectProperties::*filledSlot)(int))
 {
-  QTreeWidgetItem* misc = createMiscNode(tree, nullptr);
+  QTreeWidgetItem* misc = createMiscNode(tree, parent);
   numberRow(tree, misc, tr("Thickness:"), curve.getThickness(), thicknessSlot);
   connect(addToTree(tree, misc, tr("Filled:"), curve.getFilled()), &QCheckBox::stateChanged, this, filledSlot);
 }
 
-void HxSkUILumisteObjectProperties::fillThreePointArc(QTreeWidget* tree, const HxSkThreePointArcData& arc,
+void HxSkUILumisteObjectProperties::fillThreePointArc(QTreeWidget* tree, QTreeWidgetItem* parent,
+                                                      const HxSkThreePointArcData& arc,
                                                       const ThreePointArcSlots& rowSlots)
 {
-  connectApply(addToTree(tree, nullptr, QStringLiteral("Start"), arc.getStart()), rowSlots.start);
-  connectApply(addToTree(tree, nullptr, QStringLiteral("Middle"), arc.getMiddle()), rowSlots.middle);
-  connectApply(addToTree(tree, nullptr, QStringLiteral("End"), arc.getEnd()), rowSlots.end);
-  fillThickCurveMisc(tree, arc, rowSlots.thickness, rowSlots.filled);
+  connectApply(addToTree(tree, parent, QStringLiteral("Start"), arc.getStart()), rowSlots.start);
+  connectApply(addToTree(tree, parent, QStringLiteral("Middle"), arc.getMiddle()), rowSlots.middle);
+  connectApply(addToTree(tree, parent, QStringLiteral("End"), arc.getEnd()), rowSlots.end);
+  fillThickCurveMisc(tree, parent, arc, rowSlots.thickness, rowSlots.filled);
 }
 
-void HxSkUILumisteObjectProperties::fillCircArcInfo(QTreeWidget* tree, HxSkSmartPtr<HxSkCircleArcData> arc)
+void HxSkUILumisteObjectProperties::fillCircArcInfo(QTreeWidget* tree, QTreeWidgetItem* parent,
+                                                    HxSkSmartPtr<HxSkCircleArcData> arc)
 {
   if (arc)
-    fillThreePointArc(tree, *arc,
+    fillThreePointArc(tree, parent, *arc,
                       {&Properties::circArcStart, &Properties::circArcMiddle, &Properties::circArcEnd,
                        &Properties::circArcThickness, &Properties::circArcFilled});
 }
 
-void HxSkUILumisteObjectProperties::fillCircWedgeInfo(QTreeWidget* tree, HxSkSmartPtr<HxSkCircleWedgeData> wedge)
+void HxSkUILumisteObjectProperties::fillCircWedgeInfo(QTreeWidget* tree, QTreeWidgetItem* parent,
+                                                      HxSkSmartPtr<HxSkCircleWedgeData> wedge)
 {
   if (wedge)
-    fillThreePointArc(tree, *wedge,
+    fillThreePointArc(tree, parent, *wedge,
                       {&Properties::circWedgeStart, &Properties::circWedgeMiddle, &Properties::circWedgeEnd,
                        &Properties::circWedgeThickness, &Properties::circWedgeFilled});
 }
 
-void HxSkUILumisteObjectProperties::fillEllipseInfo(QTreeWidget* tree, HxSkSmartPtr<HxSkEllipseData> ellipse)
+void HxSkUILumisteObjectProperties::fillEllipseInfo(QTreeWidget* tree, QTreeWidgetItem* parent,
+                                                    HxSkSmartPtr<HxSkEllipseData> ellipse)
 {
   if (!ellipse)
     return;
-  connectApply(addToTree(tree, nullptr, QStringLiteral("Center"), ellipse->getCenter()), &Properties::ellipseCenter);
-  connectApply(addToTree(tree, nullptr, QStringLiteral("Major point"), ellipse->getMajorPoint()),
+  connectApply(addToTree(tree, parent, QStringLiteral("Center"), ellipse->getCenter()), &Properties::ellipseCenter);
+  connectApply(addToTree(tree, parent, QStringLiteral("Major point"), ellipse->getMajorPoint()),
                &Properties::ellipseMajor);
-  connectApply(addToTree(tree, nullptr, QStringLiteral("Minor point"), ellipse->getMinorPoint()),
+  connectApply(addToTree(tree, parent, QStringLiteral("Minor point"), ellipse->getMinorPoint()),
                &Properties::ellipseMinor);
-  fillThickCurveMisc(tree, *ellipse, &Properties::ellipseThickness, &Properties::ellipseFilled);
+  fillThickCurveMisc(tree, parent, *ellipse, &Properties::ellipseThickness, &Properties::ellipseFilled);
 }
 
-void HxSkUILumisteObjectProperties::fillEllipArcInfo(QTreeWidget* tree, HxSkSmartPtr<HxSkEllipticArcData> arc)
+void HxSkUILumisteObjectProperties::fillEllipArcInfo(QTreeWidget* tree, QTreeWidgetItem* parent,
+                                                     HxSkSmartPtr<HxSkEllipticArcData> arc)
 {
   if (!arc)
     return;
-  connectApply(addToTree(tree, nullptr, QStringLiteral("Center"), arc->getCenter()), &Properties::ellipArcCenter);
-  connectApply(addToTree(tree, nullptr, QStringLiteral("Major point"), arc->getMajorPoint()),
+  connectApply(addToTree(tree, parent, QStringLiteral("Center"), arc->getCenter()), &Properties::ellipArcCenter);
+  connectApply(addToTree(tree, parent, QStringLiteral("Major point"), arc->getMajorPoint()),
                &Properties::ellipArcMajor);
-  connectApply(addToTree(tree, nullptr, QStringLiteral("Minor point"), arc->getMinorPoint()),
+  connectApply(addToTree(tree, parent, QStringLiteral("Minor point"), arc->getMinorPoint()),
                &Properties::ellipArcMinor);
-  numberRow(tree, nullptr, tr("Start:"), arc->getStart(), &Properties::ellipArcStart);
-  numberRow(tree, nullptr, tr("End:"), arc->getEnd(), &Properties::ellipArcEnd);
-  fillThickCurveMisc(tree, *arc, &Properties::ellipArcThickness, &Properties::ellipArcFilled);
+  numberRow(tree, parent, tr("Start:"), arc->getStart(), &Properties::ellipArcStart);
+  numberRow(tree, parent, tr("End:"), arc->getEnd(), &Properties::ellipArcEnd);
+  fillThickCurveMisc(tree, parent, *arc, &Properties::ellipArcThickness, &Properties::ellipArcFilled);
 }
 
-void HxSkUILumisteObjectProperties::fillInfiniteLineInfo(QTreeWidget* tree, HxSkSmartPtr<HxSkInfiniteLineData> line)
+void HxSkUILumisteObjectProperties::fillInfiniteLineInfo(QTreeWidget* tree, QTreeWidgetItem* parent,
+                                                         HxSkSmartPtr<HxSkInfiniteLineData> line)
 {
   if (!line)
     return;
-  connectApply(addToTree(tree, nullptr, QStringLiteral("First point"), line->getFirstPoint()),
+  connectApply(addToTree(tree, parent, QStringLiteral("First point"), line->getFirstPoint()),
                &Properties::infLineFirst);
-  connectApply(addToTree(tree, nullptr, QStringLiteral("Second point"), line->getSecondPoint()),
+  connectApply(addToTree(tree, parent, QStringLiteral("Second point"), line->getSecondPoint()),
                &Properties::infLineSecond);
-  QComboBox* type = addToTree(tree, nullptr, tr("Type of line:"),
+  QComboBox* type = addToTree(tree, parent, tr("Type of line:"),
                               QStringList{QStringLiteral("Ray"), QStringLiteral("Line")}, int(line->getLineType()));
   connect(type, qOverload<int>(&QComboBox::activated), this, &Properties::infLineType);
 }

@@ -257,7 +257,7 @@ void HxSkUILumisteObjectProperties::fillShellDisplayGroups(QTreeWidget* tree, bo
   numberRow(tree, normals, tr("Shell normals length:"), m_normalsLength,
             &HxSkUILumisteObjectProperties::entityShellNormalsLength);
   connect(colorRow(tree, normals, tr("Shell normals color:"), m_normalsColor),
-          qOverload<const HxSkColorDef&>(&HxSkUIColorComboBox::colorChanged), this,
+          qOverload<const HxSkRGBColorDef&>(&HxSkUIColorComboBox::colorChanged), this,
           &HxSkUILumisteObjectProperties::entityShellNormalsColor);
 
   QTreeWidgetItem* edges = createGeneralNode(tree, QStringLiteral("Shell sharp edges visibility"));
@@ -266,7 +266,7 @@ void HxSkUILumisteObjectProperties::fillShellDisplayGroups(QTreeWidget* tree, bo
   connectApply(addToTree(tree, edges, tr("Shell sharp edges lineweight:"), QString::number(m_sharpEdgesLineweight)),
                &HxSkUILumisteObjectProperties::entityShellSharpEdgesLineweight);
   connect(colorRow(tree, edges, tr("Shell sharp edges color:"), m_sharpEdgesColor),
-          qOverload<const HxSkColorDef&>(&HxSkUIColorComboBox::colorChanged), this,
+          qOverload<const HxSkRGBColorDef&>(&HxSkUIColorComboBox::colorChanged), this,
           &HxSkUILumisteObjectProperties::entityShellSharpEdgesColor);
 }
 
@@ -395,9 +395,9 @@ void HxSkUILumisteObjectProperties::entityShellSharpEdgesLineweight()
   });
 }
 
-void HxSkUILumisteObjectProperties::entityShellNormalsColor(const HxSkColorDef& color)
+void HxSkUILumisteObjectProperties::entityShellNormalsColor(const HxSkRGBColorDef& color)
 {
-  if (color.getType() != HxSkColorDef::kColor || color.getColor() == m_normalsColor)
+  if (color.getType() != HxSkRGBColorDef::kColor || color.getColor() == m_normalsColor)
     return;
   m_normalsColor = color.getColor();
   editEntityShells([&](auto& entity) {
@@ -406,9 +406,9 @@ void HxSkUILumisteObjectProperties::entityShellNormalsColor(const HxSkColorDef& 
   });
 }
 
-void HxSkUILumisteObjectProperties::entityShellSharpEdgesColor(const HxSkColorDef& color)
+void HxSkUILumisteObjectProperties::entityShellSharpEdgesColor(const HxSkRGBColorDef& color)
 {
-  if (color.getType() != HxSkColorDef::kColor || color.getColor() == m_sharpEdgesColor)
+  if (color.getType() != HxSkRGBColorDef::kColor || color.getColor() == m_sharpEdgesColor)
     return;
   m_sharpEdgesColor = color.getColor();
   editEntityShells([&](auto& entity) {

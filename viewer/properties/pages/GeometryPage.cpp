@@ -56,17 +56,17 @@ void HxSkUILumisteObjectProperties::fillGeometryInfo(QTreeWidget* tree, QTreeWid
     // A sub-entity shows the entity page, and no common group.
     fillEntityInfo(tree, parent, true);
     return;
-  case HxSkGeometryData::kPolyline: fillPolylineInfo(tree, m_geometryId.openAsPolyline()); break;
-  case HxSkGeometryData::kCircle: fillCircleInfo(tree, m_geometryId.openAsCircle()); break;
-  case HxSkGeometryData::kCircleWedge: fillCircWedgeInfo(tree, m_geometryId.openAsCircleWedge()); break;
-  case HxSkGeometryData::kCircularArc: fillCircArcInfo(tree, m_geometryId.openAsCircleArc()); break;
-  case HxSkGeometryData::kEllipse: fillEllipseInfo(tree, m_geometryId.openAsEllipse()); break;
-  case HxSkGeometryData::kEllipticArc: fillEllipArcInfo(tree, m_geometryId.openAsEllipticArc()); break;
+  case HxSkGeometryData::kPolyline: fillPolylineInfo(tree, parent, m_geometryId.openAsPolyline()); break;
+  case HxSkGeometryData::kCircle: fillCircleInfo(tree, parent, m_geometryId.openAsCircle()); break;
+  case HxSkGeometryData::kCircleWedge: fillCircWedgeInfo(tree, parent, m_geometryId.openAsCircleWedge()); break;
+  case HxSkGeometryData::kCircularArc: fillCircArcInfo(tree, parent, m_geometryId.openAsCircleArc()); break;
+  case HxSkGeometryData::kEllipse: fillEllipseInfo(tree, parent, m_geometryId.openAsEllipse()); break;
+  case HxSkGeometryData::kEllipticArc: fillEllipArcInfo(tree, parent, m_geometryId.openAsEllipticArc()); break;
   case HxSkGeometryData::kSphere: fillSphereInfo(tree, parent, m_geometryId.openAsSphere()); break;
   case HxSkGeometryData::kBox: fillBoxInfo(tree, parent, m_geometryId.openAsBox()); break;
   case HxSkGeometryData::kText: fillTextInfo(tree, parent, m_geometryId.openAsText()); break;
-  case HxSkGeometryData::kInfiniteLine: fillInfiniteLineInfo(tree, m_geometryId.openAsInfiniteLine()); break;
-  case HxSkGeometryData::kPolygon: fillPolygonInfo(tree, m_geometryId.openAsPolygon()); break;
+  case HxSkGeometryData::kInfiniteLine: fillInfiniteLineInfo(tree, parent, m_geometryId.openAsInfiniteLine()); break;
+  case HxSkGeometryData::kPolygon: fillPolygonInfo(tree, parent, m_geometryId.openAsPolygon()); break;
   case HxSkGeometryData::kShell: fillShellInfo(tree, parent, m_geometryId.openAsShell()); break;
   case HxSkGeometryData::kMesh: fillMeshInfo(tree, parent, m_geometryId.openAsMesh()); break;
   case HxSkGeometryData::kPointCloud: fillPointCloudInfo(tree); break;
@@ -95,11 +95,12 @@ void HxSkUILumisteObjectProperties::fillGeometryCountRows(QTreeWidget* tree, QTr
   textRow(tree, misc, tr("Num of subentities:"), PropertyText::count(subEntities));
 }
 
-void HxSkUILumisteObjectProperties::fillPointRows(QTreeWidget* tree, std::vector<HxGePoint3d> points)
+void HxSkUILumisteObjectProperties::fillPointRows(QTreeWidget* tree, QTreeWidgetItem* parent,
+                                                  std::vector<HxGePoint3d> points)
 {
-  textRow(tree, nullptr, tr("Number of points:"), PropertyText::count(points.size()));
+  textRow(tree, parent, tr("Number of points:"), PropertyText::count(points.size()));
   m_vertexList = std::move(points);
-  connect(addBtnToTree(tree, nullptr, QStringLiteral("Points"), QStringLiteral("...")), &QPushButton::clicked, this,
+  connect(addBtnToTree(tree, parent, QStringLiteral("Points"), QStringLiteral("...")), &QPushButton::clicked, this,
           &HxSkUILumisteObjectProperties::showPoints);
 }
 
@@ -176,6 +177,8 @@ void HxSkUILumisteObjectProperties::fillGeomCommonProperties(QTreeWidget* tree,
     connect(box, qOverload<const QString&>(&QComboBox::activated), this, slot);
   };
   const HxSkLayerId layer = geometry->getLayer();
+  // The layer slots act on the layer of what is shown, none when it has none.
+  m_layerId = layer;
   nameRow(QStringLiteral("Layer:"), layer.isNull() ? QString() : toQString(layer.openObject()->getName()),
           layer.isNull(), &HxSkUILumisteObjectProperties::geomLayer);
   HxSkLinetypeDef linetype = geometry->getLinetypeDef();

@@ -61,14 +61,16 @@ void HxSkUILumisteObjectProperties::fillVertexDisplayRows(QTreeWidget* tree, QTr
   connect(addToTree(tree, parent, tr("Override vertices color:"), override), &QCheckBox::stateChanged, this,
           shell ? &Properties::shellOverrideVerticesColorFlag : &Properties::meshOverrideVerticesColorFlag);
   connect(colorRow(tree, parent, tr("Color for override:"), color),
-          qOverload<const HxSkColorDef&>(&HxSkUIColorComboBox::colorChanged), this,
+          qOverload<const HxSkRGBColorDef&>(&HxSkUIColorComboBox::colorChanged), this,
           shell ? &Properties::shellOverrideVerticesColor : &Properties::meshOverrideVerticesColor);
 }
 
 HxSkUIColorComboBox* HxSkUILumisteObjectProperties::colorRow(QTreeWidget* tree, QTreeWidgetItem* parent,
                                                              const QString& label, const HxSkRGBColor& color)
 {
-  return addToTreeColorCb(tree, createChild(tree, parent, label, false, true), HxSkColorDef(color), true);
+  HxSkUIColorComboBox* box = createColorComboBox(HxSkRGBColorDef(color), true);
+  tree->setItemWidget(createChild(tree, parent, label, false, true), 1, box);
+  return box;
 }
 
 void HxSkUILumisteObjectProperties::fillShellInfo(QTreeWidget* tree, QTreeWidgetItem* parent,
@@ -108,7 +110,7 @@ void HxSkUILumisteObjectProperties::fillShellInfo(QTreeWidget* tree, QTreeWidget
           &QCheckBox::stateChanged, this, &Properties::shellShowNormals);
   numberRow(tree, normals, tr("Normals length:"), length, &Properties::shellNormalsLength);
   connect(colorRow(tree, normals, tr("Normals color:"), normalsColor),
-          qOverload<const HxSkColorDef&>(&HxSkUIColorComboBox::colorChanged), this, &Properties::shellNormalsColor);
+          qOverload<const HxSkRGBColorDef&>(&HxSkUIColorComboBox::colorChanged), this, &Properties::shellNormalsColor);
   QTreeWidgetItem* sharp = createGeneralNode(tree, QStringLiteral("Sharp edges visibility"));
   std::uint8_t lineweight = 0;
   HxSkRGBColor sharpColor;
@@ -117,7 +119,8 @@ void HxSkUILumisteObjectProperties::fillShellInfo(QTreeWidget* tree, QTreeWidget
   connectApply(addToTree(tree, sharp, tr("Sharp edges lineweight:"), QStringLiteral("%1").arg(lineweight)),
                &Properties::shellSharpEdgesLineweight);
   connect(colorRow(tree, sharp, tr("Sharp edges color:"), sharpColor),
-          qOverload<const HxSkColorDef&>(&HxSkUIColorComboBox::colorChanged), this, &Properties::shellSharpEdgesColor);
+          qOverload<const HxSkRGBColorDef&>(&HxSkUIColorComboBox::colorChanged), this,
+          &Properties::shellSharpEdgesColor);
 }
 
 void HxSkUILumisteObjectProperties::orientationRow(QTreeWidget* tree, QTreeWidgetItem* parent,
@@ -292,11 +295,12 @@ void HxSkUILumisteObjectProperties::shellOverrideVerticesColorFlag(int state)
   });
 }
 
-void HxSkUILumisteObjectProperties::shellOverrideVerticesColor(const HxSkColorDef& color)
+void HxSkUILumisteObjectProperties::shellOverrideVerticesColor(const HxSkRGBColorDef& color)
 {
   // The colour is kept while the override is off, and shows only once it is on.
   const int type = m_geometryId.getType();
-  if (color.getType() != HxSkColorDef::kColor || (type != HxSkGeometryData::kShell && type != HxSkGeometryData::kMesh))
+  if (color.getType() != HxSkRGBColorDef::kColor ||
+      (type != HxSkGeometryData::kShell && type != HxSkGeometryData::kMesh))
     return;
   runEdit([&] {
     HxSkSmartPtr<HxSkFacetDisplayData> facets =
@@ -338,7 +342,7 @@ void HxSkUILumisteObjectProperties::meshOverrideVerticesColorFlag(int state)
 {
   shellOverrideVerticesColorFlag(state);
 }
-void HxSkUILumisteObjectProperties::meshOverrideVerticesColor(const HxSkColorDef& color)
+void HxSkUILumisteObjectProperties::meshOverrideVerticesColor(const HxSkRGBColorDef& color)
 {
   shellOverrideVerticesColor(color);
 }
@@ -383,13 +387,13 @@ void HxSkUILumisteObjectProperties::shellNormalsLength()
   });
 }
 
-void HxSkUILumisteObjectProperties::shellNormalsColor(const HxSkColorDef& color)
+void HxSkUILumisteObjectProperties::shellNormalsColor(const HxSkRGBColorDef& color)
 {
   editFacets([&color](HxSkFacetDisplayData& f) {
     double length = 0;
     HxSkRGBColor current;
     const bool shown = f.getShowNormals(length, current);
-    if (color.getType() != HxSkColorDef::kColor || current == color.getColor())
+    if (color.getType() != HxSkRGBColorDef::kColor || current == color.getColor())
       return false;
     f.setShowNormals(shown, length, color.getColor());
     return true;
@@ -424,13 +428,13 @@ void HxSkUILumisteObjectProperties::shellSharpEdgesLineweight()
   });
 }
 
-void HxSkUILumisteObjectProperties::shellSharpEdgesColor(const HxSkColorDef& color)
+void HxSkUILumisteObjectProperties::shellSharpEdgesColor(const HxSkRGBColorDef& color)
 {
   editFacets([&color](HxSkFacetDisplayData& f) {
     std::uint8_t lineweight = 0;
     HxSkRGBColor current;
     const bool shown = f.getShowSharpEdges(lineweight, current);
-    if (color.getType() != HxSkColorDef::kColor || current == color.getColor())
+    if (color.getType() != HxSkRGBColorDef::kColor || current == color.getColor())
       return false;
     f.setShowSharpEdges(shown, lineweight, color.getColor());
     return true;

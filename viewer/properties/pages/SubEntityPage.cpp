@@ -35,18 +35,6 @@ T entryAt(const std::vector<T>& list, std::size_t index)
   return index < list.size() ? list[index] : T();
 }
 
-// The normal of a polygon by Newell's method; zero for a degenerate one.
-HxGeVector3d polygonNormal(const std::vector<HxGePoint3d>& corners)
-{
-  HxGeVector3d sum(0, 0, 0);
-  for (std::size_t i = 0; i < corners.size(); ++i) {
-    const HxGePoint3d& a = corners[i];
-    const HxGePoint3d& b = corners[(i + 1) % corners.size()];
-    sum = sum + HxGeVector3d((a.y - b.y) * (a.z + b.z), (a.z - b.z) * (a.x + b.x), (a.x - b.x) * (a.y + b.y));
-  }
-  return sum.isZeroLength() ? sum : sum.normal();
-}
-
 // What one face or edge sets for itself; an element that sets nothing, or a geometry that
 // keeps nothing per element, gives the defaults. Visibilities as the scene keeps them: 0
 // inherited, 1 visible, 2 invisible.
@@ -149,16 +137,8 @@ void HxSkUILumisteObjectProperties::fillFaceInfo(QTreeWidget* tree, QTreeWidgetI
   QPushButton* points = addBtnToTree(tree, parent, tr("Vertices"), QStringLiteral("..."));
   points->setProperty("readonly", true);
   connect(points, &QPushButton::clicked, this, &HxSkUILumisteObjectProperties::showPoints);
-  // A face that keeps no normal of its own shows the one its corners make; a mesh cell's
-  // corners come two by two along its rows, so around the cell they run 0, 1, 3, 2.
-  HxGeVector3d normal = look.normal;
-  if (normal.isZeroLength()) {
-    std::vector<HxGePoint3d> loop = m_vertexList;
-    if (type == HxSkGeometryData::kMesh)
-      std::swap(loop[2], loop[3]);
-    normal = polygonNormal(loop);
-  }
-  addToTree(tree, parent, QStringLiteral("Normal"), normal, true, true);
+  // A face that keeps no normal of its own shows the zero vector.
+  addToTree(tree, parent, QStringLiteral("Normal"), look.normal, true, true);
   if (type == HxSkGeometryData::kShell) {
     addToTree(tree, parent, QStringLiteral("Fill direction"), look.fillDirection, true, true);
     addToTree(tree, parent, QStringLiteral("Fill origin"), look.fillOrigin, true, true);
