@@ -459,7 +459,7 @@ void HxSrRndSgRootKDTree::updateStatistics()
     HxSrRndSgOptionalLocker informational(lock(kInformational));
     m_changes.foldInto(m_stats);
     m_unionChanges.foldInto(m_stats);
-    m_stats.levels = m_top ? m_deepestLevel + 1 : 0;
+    m_stats.levels = m_deepestLevel + 1;
     m_stats.nodes = 0;
     for (uint32_t n : m_levelCounts)
       m_stats.nodes += n;

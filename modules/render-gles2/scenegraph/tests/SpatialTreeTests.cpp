@@ -392,6 +392,7 @@ TEST(KDTree, DepthBoundRaisedAfterBuildGrowsTheLevelCounts)
   EXPECT_EQ(tree.topNode(), nullptr);
   tree.updateStats();
   EXPECT_EQ(tree.stats().nodes, 0u);
+  EXPECT_EQ(tree.stats().levels, 1u); // the top level is counted even while it is empty
 }
 
 TEST(KDTree, LeafAtTheDepthBoundTakesEveryRenderAndFlatRendersStayInTheirPlane)
