@@ -50,6 +50,8 @@ QR HxSrRndSgLinearApprox::linearApproxCheck(const HxSrRndSgLinear* linear, QR q)
   for (uint32_t i = 0; i < n; ++i) {
     HxSrRndSgLinear::SegmentSpec spec;
     linear->getSegment(i, spec);
+    if (!spec.point)
+      continue; // a segment handed out without a point has nothing to clip
     const HxGeVector3d none;
     const int r = m_builder.clipLinearPrimitive(spec.type, *spec.point, spec.vector ? *spec.vector : none);
     if (r == 1)

@@ -183,11 +183,16 @@ QR HxSrRndSgVolume::intersectWith(const HxSrRndSgLinear* linear, LinearClassific
     c = linear->classify();
   if (c < 0 || c > kLineSet)
     return kUndefined;
-  if (c == kPoint)
-    return intersectWith(*linear->unifiedPoint(), q);
   if (c == kLineSet)
     return linearApproxCheck(linear, q);
-  return intersectWith(*linear->unifiedPoint(), *linear->unifiedVector(), c, q);
+  // A shape that names no point (or no direction for a line) cannot be classified.
+  const HxGePoint3d* point = linear->unifiedPoint();
+  if (!point)
+    return kUndefined;
+  if (c == kPoint)
+    return intersectWith(*point, q);
+  const HxGeVector3d* vector = linear->unifiedVector();
+  return vector ? intersectWith(*point, *vector, c, q) : kUndefined;
 }
 
 QR HxSrRndSgVolume::intersectWith(const HxSrRndSgVolume* volume, VolumeClassification c, QR q) const

@@ -324,9 +324,10 @@ int HxSrRndSgKDTreeNode::traverse(HxSrRndSgTraverser* traverser, int hint)
     if (hint == HxSrRndSgShape::kOutside)
       return 1;
   }
+  hxSrRndSgTree::DescentForUnion descent(traverser);
   int result = hxSrRndSgTree::offerRenders(traverser, m_firstRender, hint, false);
   if (result == 1)
-    result = hxSrRndSgTree::offerUnions(traverser, m_firstUnion, hint);
+    result = hxSrRndSgTree::offerUnions(traverser, m_firstUnion, hint, m_numChildren > 0, descent);
   if (result != 1)
     return result;
   for (HxSrRndSgKDTreeNode* child : m_child)
@@ -403,7 +404,7 @@ void HxSrRndSgRootKDTree::update(HxSrRndSgRender* render)
   // A dirty node would recompute its extents from the render's new place, so only clean
   // extents tell whether the render still fits.
   if (!node->m_extentsDirty && hxSrRndSgTree::contains(node->m_extents, e, globalTolerance())) {
-    node->moveAfter(render, render->m_nodePrev);
+    node->reattachInPlace(render);
   } else {
     for (HxSrRndSgKDTreeNode* n = node; n && !n->m_extentsDirty; n = n->m_parent)
       n->m_extentsDirty = true;
@@ -458,7 +459,7 @@ void HxSrRndSgRootKDTree::updateStatistics()
     HxSrRndSgOptionalLocker informational(lock(kInformational));
     m_changes.foldInto(m_stats);
     m_unionChanges.foldInto(m_stats);
-    m_stats.levels = m_top ? m_deepestLevel + 1 : 0;
+    m_stats.levels = m_deepestLevel + 1;
     m_stats.nodes = 0;
     for (uint32_t n : m_levelCounts)
       m_stats.nodes += n;

@@ -89,7 +89,8 @@ void HxSrRndSgRootNode::clearContentUpward()
 
 bool HxSrRndSgRootNode::offersNothingTo(const HxSrRndSgTraverser* traverser) const
 {
-  return !hasContent() && !(traverser->traverseMode() & HxSrRndSgTraverser::kModeSingle);
+  return !hasContent() &&
+         !(traverser->flags() & (HxSrRndSgTraverser::kModeSingle | HxSrRndSgTraverser::kDescendingForUnion));
 }
 
 bool HxSrRndSgRootNode::childHasContent() const
@@ -248,6 +249,14 @@ void HxSrRndSgRootNode::moveAfter(HxSrRndSgRender* render, HxSrRndSgRender* prev
   ++m_numRenders;
 }
 
+void HxSrRndSgRootNode::reattachInPlace(HxSrRndSgRender* render)
+{
+  HxSrRndSgRender* prev = render->m_nodePrev;
+  detachRender(render);
+  attachToNode(render);
+  moveAfter(render, prev);
+}
+
 HxSrRndSgRootNode* HxSrRndSgRootNode::nodeOf(const HxSrRndSgRender* render)
 {
   return static_cast<HxSrRndSgRootNode*>(render->m_rootData);
@@ -281,33 +290,58 @@ bool contains(const HxGeExtents3d& box, const HxGeExtents3d& e, double t)
   return true;
 }
 
+bool drawsUnionWhole(const HxSrRndSgTraverser* traverser, const HxSrRndSgUnion* u)
+{
+  return (traverser->flags() & HxSrRndSgTraverser::kUnionsAsUnions) ||
+         (!(u->m_renderFlags & HxSrRndSgRender::kExplodedUnion) && !u->m_modifiers);
+}
+
+DescentForUnion::~DescentForUnion()
+{
+  if (m_set)
+    m_traverser->clearFlags(HxSrRndSgTraverser::kDescendingForUnion);
+}
+
+void DescentForUnion::begin()
+{
+  if (m_set || (m_traverser->flags() & HxSrRndSgTraverser::kDescendingForUnion))
+    return;
+  m_traverser->setFlags(HxSrRndSgTraverser::kDescendingForUnion);
+  m_set = true;
+}
+
+namespace {
+// A traverser of unions meets a grouped member only while its union cannot be drawn whole.
+bool offeredApart(const HxSrRndSgTraverser* traverser, const HxSrRndSgRender* r)
+{
+  if (traverser->traverseMode() & HxSrRndSgTraverser::kModeSingle)
+    return true;
+  if (!(r->m_renderFlags & HxSrRndSgRender::kGrouped))
+    return true;
+  return r->m_union && !drawsUnionWhole(traverser, r->m_union);
+}
+} // namespace
+
 int offerRenders(HxSrRndSgTraverser* traverser, HxSrRndSgRender* first, int hint, bool filtered)
 {
   const HxSrRndSgQuery* query = traverser->query();
   for (HxSrRndSgRender* r = first; r;) {
     HxSrRndSgRender* next = r->m_nodeNext; // entrance may not move r, but stay safe
-    // A member grouped into a union is met by a traverser of single renders (selection);
-    // a traverser of unions meets the union instead.
-    const uint32_t wanted = (r->m_renderFlags & HxSrRndSgRender::kGrouped) ? HxSrRndSgTraverser::kModeSingle
-                                                                           : HxSrRndSgTraverser::kModeMask;
-    if (!(traverser->traverseMode() & wanted)) {
-      r = next;
-      continue;
-    }
-    if (hint == HxSrRndSgShape::kInside ||
-        query->intersectWith(r, HxSrRndSgShape::kIntersects) != HxSrRndSgShape::kOutside) {
-      if (!filtered || traverser->filtersAccept(r)) {
-        const int result = traverser->entrance(r);
-        if (result != 1)
-          return result;
-      }
+    if (offeredApart(traverser, r) &&
+        (hint == HxSrRndSgShape::kInside ||
+         query->intersectWith(r, HxSrRndSgShape::kIntersects) != HxSrRndSgShape::kOutside) &&
+        (!filtered || traverser->filtersAccept(r))) {
+      const int result = traverser->entrance(r);
+      if (result != 1)
+        return result;
     }
     r = next;
   }
   return 1;
 }
 
-int offerUnions(HxSrRndSgTraverser* traverser, HxSrRndSgUnion* first, int hint)
+int offerUnions(HxSrRndSgTraverser* traverser, HxSrRndSgUnion* first, int hint, bool hasChildren,
+                DescentForUnion& descent)
 {
   if (!first || !(traverser->traverseMode() & HxSrRndSgTraverser::kModeUnions))
     return 1;
@@ -315,17 +349,22 @@ int offerUnions(HxSrRndSgTraverser* traverser, HxSrRndSgUnion* first, int hint)
   for (HxSrRndSgRender* r = first; r;) {
     auto* u = static_cast<HxSrRndSgUnion*>(r);
     HxSrRndSgRender* next = r->m_nodeNext;
+    r = next;
     // A union whose members are all stubs would only draw geometry that has left.
-    const bool drawsSomething = u->counter(HxSrRndSgUnion::kMembers) != u->counter(HxSrRndSgUnion::kStubs);
-    if (drawsSomething &&
-        (hint == HxSrRndSgShape::kInside ||
-         query->intersectWith(r, HxSrRndSgShape::kIntersects) != HxSrRndSgShape::kOutside) &&
-        traverser->filtersAccept(r)) {
-      const int result = traverser->entrance(r);
+    if (u->counter(HxSrRndSgUnion::kMembers) == u->counter(HxSrRndSgUnion::kStubs))
+      continue;
+    if (!drawsUnionWhole(traverser, u)) {
+      if (hasChildren)
+        descent.begin();
+      continue;
+    }
+    if ((hint == HxSrRndSgShape::kInside ||
+         query->intersectWith(u, HxSrRndSgShape::kIntersects) != HxSrRndSgShape::kOutside) &&
+        traverser->filtersAccept(u)) {
+      const int result = traverser->entrance(u);
       if (result != 1)
         return result;
     }
-    r = next;
   }
   return 1;
 }

@@ -33,6 +33,10 @@ public:
   void requestBalancing(HxSrRndSgRender* render);
   // Puts a render of this node back after prev (first when prev is null).
   void moveAfter(HxSrRndSgRender* render, HxSrRndSgRender* prev);
+  // A render whose extents changed but still fits: detached and attached again at its
+  // place in the list, so that the node's planned tasks are cancelled and balancing is
+  // requested anew.
+  void reattachInPlace(HxSrRndSgRender* render);
 
   // Appends a union to this node's union list; one on its own awaits balancing.
   void attachUnionToNode(HxSrRndSgUnion* u);
@@ -63,7 +67,7 @@ public:
   bool hasContent() const { return (m_nodeFlags & kNodeHasContent) != 0; }
 
   // Whether the traverser would meet nothing here nor below: only grouped members are left,
-  // and it does not visit members one by one.
+  // it does not visit members one by one, and no union above wants its members drawn.
   bool offersNothingTo(const HxSrRndSgTraverser* traverser) const;
 
   // A render of this node joined or left a union: its own content changes with it.
@@ -154,9 +158,33 @@ HxGeExtents3d invalidExtents();
 double coord(const HxGePoint3d& p, uint32_t axis);
 // Whether box holds e on each axis within t.
 bool contains(const HxGeExtents3d& box, const HxGeExtents3d& e, double t);
+// Whether a traverser of unions draws the union as a whole: it is neither exploded nor
+// waiting for modifiers, or the traverser forces unions.
+bool drawsUnionWhole(const HxSrRndSgTraverser* traverser, const HxSrRndSgUnion* u);
+
+// Sets the traverser's descending-for-union flag for the time of one node's traversal, so
+// that the nodes below are entered for the members of a union that cannot be drawn whole.
+class DescentForUnion
+{
+public:
+  explicit DescentForUnion(HxSrRndSgTraverser* traverser) : m_traverser(traverser) {}
+  ~DescentForUnion();
+  DescentForUnion(const DescentForUnion&) = delete;
+  DescentForUnion& operator=(const DescentForUnion&) = delete;
+  // Sets the flag unless it is set already (then the node that set it clears it).
+  void begin();
+
+private:
+  HxSrRndSgTraverser* m_traverser;
+  bool m_set = false;
+};
+
 // Offers the node's renders to the traverser as a tree node does; filtered renders pass
 // the traverser's filters first. Returns the first result that is not 1, else 1.
 int offerRenders(HxSrRndSgTraverser* traverser, HxSrRndSgRender* first, int hint, bool filtered);
-// Offers the node's unions to a traverser of unions; they always pass its filters.
-int offerUnions(HxSrRndSgTraverser* traverser, HxSrRndSgUnion* first, int hint);
+// Offers the node's unions to a traverser of unions; they always pass its filters. A union
+// that cannot be drawn whole is not offered: its members are, and when the node has
+// children descent starts the descent below for them.
+int offerUnions(HxSrRndSgTraverser* traverser, HxSrRndSgUnion* first, int hint, bool hasChildren,
+                DescentForUnion& descent);
 } // namespace hxSrRndSgTree

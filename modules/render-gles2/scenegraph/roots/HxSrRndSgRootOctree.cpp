@@ -3,6 +3,7 @@
 
 #include <cmath>
 
+#include "core/HxSrRndSgAllocationCounters.h"
 #include "core/HxSrRndSgError.h"
 #include "diagnostics/HxSrRndSgDiagnostics.h"
 #include "core/HxSrRndSgOptionalLocker.h"
@@ -48,6 +49,7 @@ HxSrRndSgOctreeNode* HxSrRndSgOctreeContext::newNode(const HxGePoint3d& centre, 
       ++it;
     if (++it == m_levels.end()) {
       m_levels.push_back({++m_bottom, 0});
+      countLevel(true);
       it = std::prev(m_levels.end());
     }
     level = &*it;
@@ -57,6 +59,7 @@ HxSrRndSgOctreeNode* HxSrRndSgOctreeContext::newNode(const HxGePoint3d& centre, 
     if (m_levels.empty())
       m_top = m_bottom = 0;
     m_levels.push_front({m_top, 0});
+    countLevel(true);
     level = &m_levels.front();
   }
   ++level->m_numNodes;
@@ -75,15 +78,44 @@ void HxSrRndSgOctreeContext::deleteNode(HxSrRndSgOctreeNode* node)
     if (level == &m_levels.back()) {
       m_levels.pop_back();
       --m_bottom;
+      countLevel(false);
     } else if (level == &m_levels.front()) {
       m_levels.pop_front();
       ++m_top;
+      countLevel(false);
     }
     if (m_levels.empty())
       m_top = m_bottom = 0;
     publishLevels();
   }
   m_nodes.give(node);
+}
+
+void HxSrRndSgOctreeContext::bindCounters(HxSrRndSgAllocationCounters* counters)
+{
+  m_counters = counters;
+  if (m_counters)
+    m_counters->setUnitSize(HxSrRndSgAllocationCounters::kOctreeLevels, sizeof(HxSrRndSgOctreeLevel));
+}
+
+void HxSrRndSgOctreeContext::countLevel(bool added)
+{
+  if (!m_counters)
+    return;
+  if (added)
+    m_counters->increment(HxSrRndSgAllocationCounters::kOctreeLevels);
+  else
+    m_counters->decrement(HxSrRndSgAllocationCounters::kOctreeLevels);
+}
+
+void HxSrRndSgOctreeContext::releaseLevels()
+{
+  while (!m_levels.empty()) {
+    m_levels.pop_back();
+    countLevel(false);
+  }
+  m_top = m_bottom = 0;
+  publishLevels();
 }
 
 void HxSrRndSgOctreeContext::publishLevels()
@@ -329,9 +361,10 @@ int HxSrRndSgOctreeNode::traverse(HxSrRndSgTraverser* traverser, int hint)
     if (hint == HxSrRndSgShape::kOutside)
       return 1;
   }
+  hxSrRndSgTree::DescentForUnion descent(traverser);
   int result = hxSrRndSgTree::offerRenders(traverser, m_firstRender, hint, true);
   if (result == 1)
-    result = hxSrRndSgTree::offerUnions(traverser, m_firstUnion, hint);
+    result = hxSrRndSgTree::offerUnions(traverser, m_firstUnion, hint, m_numChildren > 0, descent);
   if (result != 1)
     return result;
   for (HxSrRndSgOctreeNode* child : m_child)
@@ -362,15 +395,17 @@ HxSrRndSgRootOctree::HxSrRndSgRootOctree(HxSrRndSgSceneGraph* graph, uint8_t ind
   if (graph && graph->manager()) {
     bindLocks(&graph->manager()->mtContext());
     bindTasksQueue(&graph->manager()->tasksQueue());
+    bindCounters(&graph->manager()->allocationCounters());
   }
 }
 
 HxSrRndSgRootOctree::~HxSrRndSgRootOctree()
 {
-  if (!m_topNode)
-    return;
-  m_topNode->release(*this);
-  deleteNode(m_topNode);
+  if (m_topNode) {
+    m_topNode->release(*this);
+    deleteNode(m_topNode);
+  }
+  releaseLevels();
 }
 
 void HxSrRndSgRootOctree::applyConfig()
@@ -460,7 +495,7 @@ void HxSrRndSgRootOctree::update(HxSrRndSgRender* render)
   if (!node)
     return;
   if (hxSrRndSgTree::contains(*node->m_box, renderExtents(render), m_tolerance)) {
-    node->moveAfter(render, render->m_nodePrev);
+    node->reattachInPlace(render);
   } else {
     node->remove(*this, render);
     m_topNode = m_topNode->shrinkIfPossible(*this);

@@ -12,6 +12,7 @@
 #include "roots/HxSrRndSgRoot.h"
 #include "roots/HxSrRndSgRootNode.h"
 
+class HxSrRndSgAllocationCounters;
 class HxSrRndSgOctreeContext;
 
 struct HxSrRndSgOctreeLevel
@@ -79,6 +80,10 @@ public:
   HxSrRndSgOctreeNode* newNode(const HxGePoint3d& centre, double edge, HxSrRndSgOctreeNode* parent, int octant);
   void deleteNode(HxSrRndSgOctreeNode* node);
   void publishLevels();
+  // Feeds the manager's count of octree levels; without counters nothing is counted.
+  void bindCounters(HxSrRndSgAllocationCounters* counters);
+  // Gives back every level record (the tree is gone).
+  void releaseLevels();
   // Levels from the top one down; bottom - top + 1 of them.
   int32_t numLevels() const { return int32_t(m_levels.size()); }
   int32_t depthOf(const HxSrRndSgOctreeNode* node) const { return node->m_level->m_number - m_top + 1; }
@@ -89,12 +94,15 @@ public:
   int32_t m_top = 0;
   int32_t m_bottom = 0;
   std::list<HxSrRndSgOctreeLevel> m_levels;
+  HxSrRndSgAllocationCounters* m_counters = nullptr;
   // The top level's number and the number of levels, for tasks that weigh a node's depth
   // without the tree's locks.
   std::atomic<int32_t> m_publishedTop{0};
   std::atomic<int32_t> m_publishedLevels{0};
 
 private:
+  void countLevel(bool added);
+
   HxSrRndSgPrefetcher<HxSrRndSgOctreeNode, 128> m_nodes;
 };
 

@@ -15,7 +15,8 @@ namespace {
 using QR = HxSrRndSgShape::QueryResult;
 
 // The six inner-facing planes of an axis-aligned cube.
-HxSrRndSgPlanesSetShape* cube(double lo, double hi) {
+HxSrRndSgPlanesSetShape* cube(double lo, double hi)
+{
   auto* set = new HxSrRndSgPlanesSetShape();
   set->addRef();
   for (int axis = 0; axis < 3; ++axis) {
@@ -29,11 +30,13 @@ HxSrRndSgPlanesSetShape* cube(double lo, double hi) {
   }
   return set;
 }
-}  // namespace
+} // namespace
 
-TEST(LinearApprox, PlaneBoundedVolumesClipEachOther) {
+TEST(LinearApprox, PlaneBoundedVolumesClipEachOther)
+{
   HxSrRndSgRef<HxSrRndSgPlanesSetShape> unit = HxSrRndSgRef<HxSrRndSgPlanesSetShape>::adopt(cube(0, 1));
-  struct Case {
+  struct Case
+  {
     const char* name;
     double lo, hi;
     QR q, expected;
@@ -52,12 +55,14 @@ TEST(LinearApprox, PlaneBoundedVolumesClipEachOther) {
   }
 }
 
-TEST(LinearApprox, LineSetsAreClippedSegmentBySegment) {
+TEST(LinearApprox, LineSetsAreClippedSegmentBySegment)
+{
   HxSrRndSgRef<HxSrRndSgPlanesSetShape> unit = HxSrRndSgRef<HxSrRndSgPlanesSetShape>::adopt(cube(0, 1));
-  struct Case {
+  struct Case
+  {
     const char* name;
     std::vector<std::pair<HxGePoint3d, HxGeVector3d>> segments;
-    QR expected;  // asked for the finest answer
+    QR expected; // asked for the finest answer
   };
   const Case cases[] = {
       {"all inside", {{{0.2, 0.2, 0.2}, {0.5, 0, 0}}, {{0.5, 0.5, 0.5}, {0, 0.3, 0}}}, HxSrRndSgShape::kInside},
@@ -67,12 +72,13 @@ TEST(LinearApprox, LineSetsAreClippedSegmentBySegment) {
   };
   for (const Case& c : cases) {
     HxSrRndSgLineSetShape set;
-    for (const auto& s : c.segments) set.append(HxSrRndSgShape::kSegment, s.first, s.second);
+    for (const auto& s : c.segments)
+      set.append(HxSrRndSgShape::kSegment, s.first, s.second);
     EXPECT_EQ(unit->intersectWith(&set, HxSrRndSgShape::LinearClassification(-1), HxSrRndSgShape::kInside), c.expected)
         << c.name;
     EXPECT_EQ(set.intersectWith(unit.get(), HxSrRndSgShape::VolumeClassification(-1), HxSrRndSgShape::kInside),
               c.expected == HxSrRndSgShape::kInside ? HxSrRndSgShape::kIntersects : c.expected)
-        << c.name;  // a linear shape asks for any contact
+        << c.name; // a linear shape asks for any contact
   }
   HxSrRndSgLineSetShape set;
   set.append(HxSrRndSgShape::kPoint, {0.5, 0.5, 0.5});
@@ -82,7 +88,41 @@ TEST(LinearApprox, LineSetsAreClippedSegmentBySegment) {
   EXPECT_EQ(thrownCode([&] { set.getSegment(1, spec); }), long(kInvalidIndex));
 }
 
-TEST(LinearApprox, PlanesSetKeepsItsApproximationUntilItsPlanesChange) {
+// A linear shape that claims geometry it never hands out.
+class HollowLinear : public HxSrRndSgLinear
+{
+public:
+  explicit HollowLinear(LinearClassification kind) : m_kind(kind) { addRef(); }
+  LinearClassification classify() const override { return m_kind; }
+  uint32_t numSegments() const override { return 2; }
+  HxSrRndSgShape* clone() const override { return nullptr; }
+  HxSrRndSgShape* transform(const HxGeMatrix3d&, bool*) override { return nullptr; }
+
+private:
+  LinearClassification m_kind;
+};
+
+TEST(LinearApprox, LinearShapesWithoutGeometryAreNotClassified)
+{
+  HxSrRndSgRef<HxSrRndSgPlanesSetShape> unit = HxSrRndSgRef<HxSrRndSgPlanesSetShape>::adopt(cube(0, 1));
+  const struct
+  {
+    HxSrRndSgShape::LinearClassification kind;
+    QR expected;
+  } cases[] = {{HxSrRndSgShape::kPoint, HxSrRndSgShape::kUndefined},
+               {HxSrRndSgShape::kSegment, HxSrRndSgShape::kUndefined},
+               {HxSrRndSgShape::kXLine, HxSrRndSgShape::kUndefined},
+               {HxSrRndSgShape::kLineSet, HxSrRndSgShape::kOutside}};
+  for (const auto& c : cases) {
+    HollowLinear hollow(c.kind);
+    EXPECT_EQ(unit->intersectWith(&hollow, HxSrRndSgShape::LinearClassification(-1), HxSrRndSgShape::kInside),
+              c.expected)
+        << c.kind;
+  }
+}
+
+TEST(LinearApprox, PlanesSetKeepsItsApproximationUntilItsPlanesChange)
+{
   HxSrRndSgRef<HxSrRndSgPlanesSetShape> unit = HxSrRndSgRef<HxSrRndSgPlanesSetShape>::adopt(cube(0, 1));
   const HxSrRndSgLinearApprox* a = unit->buildLinearApprox();
   EXPECT_EQ(unit->buildLinearApprox(), a);
@@ -90,13 +130,13 @@ TEST(LinearApprox, PlanesSetKeepsItsApproximationUntilItsPlanesChange) {
   HxSrRndSgPlane plane;
   EXPECT_EQ(thrownCode([&] { a->getPlane(6, plane); }), long(kInvalidIndex));
   bool changed = true;
-  HxSrRndSgRef<HxSrRndSgShape> moved = HxSrRndSgRef<HxSrRndSgShape>::adopt(
-      unit->transform(HxGeMatrix3d::translation(HxGeVector3d(5, 5, 5)), &changed));
+  HxSrRndSgRef<HxSrRndSgShape> moved =
+      HxSrRndSgRef<HxSrRndSgShape>::adopt(unit->transform(HxGeMatrix3d::translation(HxGeVector3d(5, 5, 5)), &changed));
   EXPECT_FALSE(changed);
   // The new approximation follows the moved planes.
   HxSrRndSgRef<HxSrRndSgPlanesSetShape> there = HxSrRndSgRef<HxSrRndSgPlanesSetShape>::adopt(cube(5.25, 5.75));
   EXPECT_EQ(there->intersectWith(unit.get(), HxSrRndSgShape::VolumeClassification(-1), HxSrRndSgShape::kInside),
-            HxSrRndSgShape::kOutside);  // the moved unit cube now encloses it
+            HxSrRndSgShape::kOutside); // the moved unit cube now encloses it
   EXPECT_EQ(unit->intersectWith(there.get(), HxSrRndSgShape::VolumeClassification(-1), HxSrRndSgShape::kInside),
             HxSrRndSgShape::kInside);
 
@@ -107,7 +147,8 @@ TEST(LinearApprox, PlanesSetKeepsItsApproximationUntilItsPlanesChange) {
 
 // Workers share query volumes: the first to ask builds the approximation, the others
 // take it, and every answer is the single-threaded one.
-TEST(LinearApprox, ThreadsShareOneCachedApproximation) {
+TEST(LinearApprox, ThreadsShareOneCachedApproximation)
+{
   HxSrRndSgRef<HxSrRndSgPlanesSetShape> unit = HxSrRndSgRef<HxSrRndSgPlanesSetShape>::adopt(cube(0, 1));
   HxSrRndSgRef<HxSrRndSgPlanesSetShape> other = HxSrRndSgRef<HxSrRndSgPlanesSetShape>::adopt(cube(0.5, 1.5));
   std::atomic<int> wrong{0};
@@ -119,7 +160,8 @@ TEST(LinearApprox, ThreadsShareOneCachedApproximation) {
             HxSrRndSgShape::kIntersects)
           ++wrong;
     });
-  for (auto& t : threads) t.join();
+  for (auto& t : threads)
+    t.join();
   EXPECT_EQ(wrong.load(), 0);
   EXPECT_EQ(other->buildLinearApprox(), other->buildLinearApprox());
 }

@@ -12,6 +12,8 @@
 #include "queries/HxSrRndSgVolumes.h"
 #include "roots/HxSrRndSgRootKDTree.h"
 #include "roots/HxSrRndSgRootOctree.h"
+#include "tasks/HxSrRndSgTasksQueue.h"
+#include "core/HxSrRndSgAllocationCounters.h"
 #include "tasks/HxSrRndSgTaskSnapshot.h"
 #include "traversal/HxSrRndSgTraverseFilter.h"
 #include "traversal/HxSrRndSgTraverser.h"
@@ -265,7 +267,104 @@ TEST_P(TreeUnions, MergesCarryAUnionUpWithItsMemberAndANodeGoingTakesItsUnions)
   EXPECT_EQ(scene.root()->stats().renders, 0u);
 }
 
+TEST_P(TreeUnions, AUnionThatCannotBeDrawnWholeHandsItsMembersOverFromEveryNodeBelow)
+{
+  TreeScene scene(GetParam(), 2);
+  scene.append(generateBoxes(60, 40, 11));
+  HxSrRndSgRootNode* top = TreeScene::topOf(HxSrRndSgRootNode::nodeOf(scene.renders().front()));
+  ASSERT_NE(top, nullptr);
+  const HxGeExtents3d all({-100, -100, -100}, {100, 100, 100});
+  HxSrRndSgUnion* u = scene.graph->attachUnion(scene.addStream(all), HxSrRndSgSceneGraph::kMainRoot, top);
+  for (HxSrRndSgRender* r : scene.renders())
+    u->appendGrouppedRender(r);
+  bool membersBelowTop = false;
+  for (HxSrRndSgRender* r : scene.renders())
+    membersBelowTop |= HxSrRndSgRootNode::nodeOf(r) != top;
+  ASSERT_TRUE(membersBelowTop);
+
+  using T = HxSrRndSgTraverser;
+  const struct
+  {
+    const char* what;
+    bool exploded;
+    uint8_t modifiers;
+    bool forceUnions;
+    size_t members;
+  } cases[] = {{"whole", false, 0, false, 0},
+               {"exploded", true, 0, false, 60},
+               {"awaiting modifiers", false, 1, false, 60},
+               {"exploded but forced whole", true, 0, true, 0},
+               {"awaiting modifiers but forced whole", false, 1, true, 0}};
+  for (const auto& c : cases) {
+    u->m_renderFlags = uint16_t(c.exploded ? u->m_renderFlags | HxSrRndSgRender::kExplodedUnion
+                                           : u->m_renderFlags & ~HxSrRndSgRender::kExplodedUnion);
+    u->m_modifiers = c.modifiers;
+    HxSrRndSgQuery query(new HxSrRndSgAABBShape(all), nullptr);
+    query.addRef();
+    CollectingTraverser collector(&query, T::kModeUnions);
+    if (c.forceUnions)
+      collector.setFlags(T::kUnionsAsUnions);
+    EXPECT_EQ(scene.root()->traverse(&collector), 1) << c.what;
+    EXPECT_EQ(collector.repeated, 0u) << c.what;
+    EXPECT_EQ(collector.seen.count(u->m_stream), c.members ? 0u : 1u) << c.what;
+    EXPECT_EQ(collector.seen.size(), c.members ? c.members : 1u) << c.what;
+    EXPECT_EQ(collector.flags() & T::kDescendingForUnion, 0) << c.what << ": the descent ends with its node";
+  }
+  u->m_renderFlags &= uint16_t(~HxSrRndSgRender::kExplodedUnion);
+  u->m_modifiers = 0;
+}
+
 INSTANTIATE_TEST_SUITE_P(Kinds, TreeUnions, ::testing::Values(Settings::kOctree, Settings::kKdTree));
+
+// A render whose extents change but still fit its node stays in its place there, and the
+// node's balancing is requested anew.
+class TreeUpdates : public ::testing::TestWithParam<uint32_t>
+{};
+
+TEST_P(TreeUpdates, ARenderStillFittingItsNodeKeepsItsPlaceAndRequestsBalancing)
+{
+  TreeScene scene(GetParam());
+  scene.append(
+      {HxGeExtents3d({0, 0, 0}, {1, 1, 1}), HxGeExtents3d({2, 0, 0}, {3, 1, 1}), HxGeExtents3d({4, 0, 0}, {5, 1, 1})});
+  const std::vector<HxSrRndSgRender*> renders = scene.renders();
+  HxSrRndSgRootNode* node = HxSrRndSgRootNode::nodeOf(renders[1]);
+  ASSERT_NE(node, nullptr);
+  scene.manager.tasksQueue().dequeueTasks(node, -1, HxSrRndSgTasksQueue::kRemove, HxSrRndSgTaskDep::kAny);
+  ASSERT_EQ(node->m_firstTask, nullptr);
+
+  scene.manager.setExtents(renders[1]->m_stream, HxGeExtents3d({2.2, 0.2, 0.2}, {2.8, 0.8, 0.8}));
+  scene.root()->update(renders[1]);
+  EXPECT_EQ(HxSrRndSgRootNode::nodeOf(renders[1]), node);
+  std::vector<HxSrRndSgRender*> list;
+  for (HxSrRndSgRender* r = node->firstRender(); r; r = r->m_nodeNext)
+    list.push_back(r);
+  EXPECT_EQ(list, renders);
+  EXPECT_NE(node->m_firstTask, nullptr);
+  TreeScene::expectNodeCounts(node);
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, TreeUpdates, ::testing::Values(Settings::kOctree, Settings::kKdTree));
+
+TEST(Octree, LevelRecordsCountInTheManagersAllocationCounters)
+{
+  using C = HxSrRndSgAllocationCounters;
+  TreeScene scene(Settings::kOctree, 2);
+  scene.append(generateBoxes(200, 100, 5));
+  auto* tree = static_cast<HxSrRndSgRootOctree*>(scene.root());
+  const C& counters = scene.manager.allocationCounters();
+  EXPECT_GT(tree->numLevels(), 2);
+  EXPECT_EQ(counters.count(C::kOctreeLevels), uint64_t(tree->numLevels()));
+  EXPECT_EQ(counters.unitSize(C::kOctreeLevels), sizeof(HxSrRndSgOctreeLevel));
+
+  std::vector<uint64_t> gone;
+  for (HxSrRndSgRender* r : scene.renders())
+    gone.push_back(SceneGraphFixture::id(r->m_stream));
+  scene.graph->removeStreams(gone.data(), uint32_t(gone.size() / 2));
+  EXPECT_EQ(counters.count(C::kOctreeLevels), uint64_t(tree->numLevels()));
+  scene.graph->removeStreams(gone.data() + gone.size() / 2, uint32_t(gone.size() - gone.size() / 2));
+  EXPECT_EQ(tree->topNode(), nullptr);
+  EXPECT_EQ(counters.count(C::kOctreeLevels), 0u);
+}
 
 TEST(KDTree, DepthBoundRaisedAfterBuildGrowsTheLevelCounts)
 {
@@ -293,6 +392,7 @@ TEST(KDTree, DepthBoundRaisedAfterBuildGrowsTheLevelCounts)
   EXPECT_EQ(tree.topNode(), nullptr);
   tree.updateStats();
   EXPECT_EQ(tree.stats().nodes, 0u);
+  EXPECT_EQ(tree.stats().levels, 1u); // the top level is counted even while it is empty
 }
 
 TEST(KDTree, LeafAtTheDepthBoundTakesEveryRenderAndFlatRendersStayInTheirPlane)

@@ -157,7 +157,7 @@ int HxSrRndSgSelector::selectMetafile(HxSrRndSgStream* stream, bool markers, boo
   }
   if (has(HxSrRndSgSelection::kBlocksWhole)) {
     // Blocks are selected whole: what they call is part of the current metafile.
-    m_playback->play(stream, true, false);
+    playStreams(stream, group);
     return 1;
   }
   if (!m_curLayer->query())
@@ -173,7 +173,7 @@ int HxSrRndSgSelector::selectMetafile(HxSrRndSgStream* stream, bool markers, boo
   return result;
 }
 
-int HxSrRndSgSelector::playAndProcess(HxSrRndSgStream* stream, HxSrRndSgStreamPropsGroup* group, bool markers)
+void HxSrRndSgSelector::playStreams(HxSrRndSgStream* stream, HxSrRndSgStreamPropsGroup* group)
 {
   if (group) {
     // Every stream of the group plays into this one layer.
@@ -191,6 +191,11 @@ int HxSrRndSgSelector::playAndProcess(HxSrRndSgStream* stream, HxSrRndSgStreamPr
   } else {
     selectMetafileStream(stream);
   }
+}
+
+int HxSrRndSgSelector::playAndProcess(HxSrRndSgStream* stream, HxSrRndSgStreamPropsGroup* group, bool markers)
+{
+  playStreams(stream, group);
   if (!markers)
     return processSelection();
   Layer& layer = *m_curLayer;

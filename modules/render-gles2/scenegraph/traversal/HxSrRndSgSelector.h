@@ -15,9 +15,11 @@ class HxSrRndSgStream;
 class HxSrVisMetafileDisplayIdConverter;
 struct HxSrRndSgStreamPropsGroup;
 
-class HxSrRndSgSelection {
- public:
-  enum Flags : uint32_t {
+class HxSrRndSgSelection
+{
+public:
+  enum Flags : uint32_t
+  {
     kReportOnce = 0x1,
     kNearest = 0x2,
     kLatest = 0x4,
@@ -25,12 +27,14 @@ class HxSrRndSgSelection {
     kBlocksWhole = 0x10,
     kIgnoreGroups = 0x20,
   };
-  struct Result {
+  struct Result
+  {
     const HxSrRndSgStream* stream = nullptr;
-    const void* group = nullptr;  // a property group selected as a whole, or null
+    const void* group = nullptr; // a property group selected as a whole, or null
   };
-  struct Info {
-    uint32_t mode = 0;  // 0 touching, 1 wholly inside
+  struct Info
+  {
+    uint32_t mode = 0; // 0 touching, 1 wholly inside
     uint32_t flags = 0;
     uint32_t renderMode = 0;
   };
@@ -40,11 +44,13 @@ class HxSrRndSgSelection {
   virtual int selected(const Result* path, uint32_t lastIndex, uint64_t marker, const Info& info) = 0;
 };
 
-struct HxSrRndSgSelectionResults {
-  std::vector<HxSrRndSgSelection::Result> path;  // innermost first
+struct HxSrRndSgSelectionResults
+{
+  std::vector<HxSrRndSgSelection::Result> path; // innermost first
   uint64_t marker = 0;
   double depth = 0.0;
-  void clear() {
+  void clear()
+  {
     path.clear();
     marker = 0;
     depth = 0.0;
@@ -55,11 +61,13 @@ struct HxSrRndSgSelectionResults {
 // force, the hits of its geometry and what it has selected as a whole. A nested metafile gets a
 // layer of its own whose parent is the layer of the metafile that plays it; the selector is the
 // outermost layer. The query of a layer is its traverser query.
-class HxSrRndSgSelectionTraverserLayer : public HxSrRndSgTraverser, public HxSrRndSgSelection::Result {
- public:
+class HxSrRndSgSelectionTraverserLayer : public HxSrRndSgTraverser, public HxSrRndSgSelection::Result
+{
+public:
   HxSrRndSgSelectionTraverserLayer(HxSrRndSgQuery* query, HxSrRndSgTraverseFilter* filter, uint32_t mode,
                                    HxSrRndSgTraverser* parent)
-      : HxSrRndSgTraverser(query, filter, mode, parent) {}
+      : HxSrRndSgTraverser(query, filter, mode, parent)
+  {}
 
   // A layer with the given query, filter and parent for this layer's metafile, with no marker,
   // no hits and nothing selected yet.
@@ -70,21 +78,23 @@ class HxSrRndSgSelectionTraverserLayer : public HxSrRndSgTraverser, public HxSrR
 
   // Starts the layer over for another metafile (or property group).
   void reset(const HxSrRndSgStream* stream, const void* group);
-  const HxSrRndSgSelectionTraverserLayer* parentLayer() const {
+  const HxSrRndSgSelectionTraverserLayer* parentLayer() const
+  {
     return dynamic_cast<const HxSrRndSgSelectionTraverserLayer*>(parent());
   }
   // Whether this layer or one it is nested in selected the group as a whole already.
   bool isGroupProcessed(const void* group) const;
 
   uint64_t marker = 0;
-  uint32_t hitState = 0;  // 0x1 cut, 0x2 inside, 0x4 outside
+  uint32_t hitState = 0; // 0x1 cut, 0x2 inside, 0x4 outside
   HxSrRndSgSelectionResults results;
   std::set<const void*> processedGroups;
-  std::set<const void*> processedBlocks;  // exploded block references selected as a whole
+  std::set<const void*> processedBlocks; // exploded block references selected as a whole
 };
 
-class HxSrRndSgSelector : public HxSrRndSgSelectionTraverserLayer, public HxSrVisMetafilePlaybackCallback {
- public:
+class HxSrRndSgSelector : public HxSrRndSgSelectionTraverserLayer, public HxSrVisMetafilePlaybackCallback
+{
+public:
   // Traverse mode 1 (single renders) when there is a query.
   HxSrRndSgSelector(HxSrRndSgQuery* query, const HxSrRndSgSelection::Info& info, HxSrRndSgSelection* reactor);
   ~HxSrRndSgSelector() override;
@@ -106,9 +116,11 @@ class HxSrRndSgSelector : public HxSrRndSgSelectionTraverserLayer, public HxSrVi
   bool metafileTriangleProc(const HxGePoint3d* points) override;
   bool metafileGeomVisibility(HxSrVisGeomType geomType) override;
 
- private:
+private:
   int selectMetafile(HxSrRndSgStream* stream, bool markers, bool nested);
   int playAndProcess(HxSrRndSgStream* stream, HxSrRndSgStreamPropsGroup* group, bool markers);
+  // Plays every stream of the group, or the stream alone without one, into the current layer.
+  void playStreams(HxSrRndSgStream* stream, HxSrRndSgStreamPropsGroup* group);
   // Plays one stream into the current layer; a stream whose data was purged into its
   // union plays its part of the union stream. True when the playback ran through.
   bool selectMetafileStream(HxSrRndSgStream* stream);
