@@ -1665,34 +1665,46 @@ TEST_F(GlRenditionTest, ConnectedSegmentsOfALineListMeetInTheirJoin)
 
 // A strip drawn with adjacency through the geometry shader (ends and joins not both round)
 // keeps its first and last segments and fills its corners as the CPU widening does: 8 pixels,
-// butt ends, miter joins, a straight joint at (25, 20) and a right angle at (40, 20).
+// butt ends, a straight joint 15 pixels on and then a right angle, turning either way. Column
+// 42 crosses the last segment beside the corner: the miter's square corner adds 4 rows to its
+// 30, the diamond's tip 3, the bevel's triangle 1.
 TEST_F(GlRenditionTest, StyledStripsThroughTheGeometryShaderKeepEverySegmentAndJoin)
 {
   client.defineProperty(L"LineweightOptimization", HxRxVariantValue(0u));
-  HxSrVisFlatMetafileContainer& m = emptied(device, 20);
-  {
-    RecordWriter w(m);
-    const auto v = w.floats(HxSrVisArrayWrapper::kVertexes, {10, 20, 0, 25, 20, 0, 40, 20, 0, 40, 50, 0});
-    w.type(kMrLineweight).put(std::uint8_t(2)).put(std::int16_t(8));
-    w.type(kMrLinestyle).put(std::uint8_t(0)).put(std::uint8_t(0)).put(std::uint8_t(0));
-    w.color(255, 255, 255).enableArray(kArrVertexes, v).drawArrays(kPrimLineStrip, 0, 4);
-  }
-  struct Column
+  struct Strip
   {
     const char* what;
-    int x, rows;
+    std::vector<float> points;
   };
-  const Column columns[] = {{"the first segment", 15, 8},
-                            {"the second segment", 30, 8},
-                            {"the last segment beside the mitered corner", 42, 34}};
-  for (const unsigned usage : {0u, 1u}) {
-    SCOPED_TRACE(usage ? "geometry shader" : "CPU");
-    client.defineProperty(L"GeometryShaderUsage", HxRxVariantValue(usage));
-    update();
-    EXPECT_TRUE(client.errors().empty()) << client.errors().front();
-    for (const Column& c : columns)
-      EXPECT_EQ(whiteRun(client, c.x), c.rows) << c.what;
-  }
+  const Strip strips[] = {{"turning up", {10, 20, 0, 25, 20, 0, 40, 20, 0, 40, 50, 0}},
+                          {"turning down", {10, 44, 0, 25, 44, 0, 40, 44, 0, 40, 14, 0}}};
+  struct Join
+  {
+    const char* what;
+    std::uint8_t style;
+    int cornerRows;
+  };
+  const Join joins[] = {{"miter", 0, 34}, {"bevel", 1, 31}, {"diamond", 3, 33}};
+  for (const Strip& strip : strips)
+    for (const Join& join : joins) {
+      HxSrVisFlatMetafileContainer& m = emptied(device, 20);
+      {
+        RecordWriter w(m);
+        const auto v = w.floats(HxSrVisArrayWrapper::kVertexes, strip.points);
+        w.type(kMrLineweight).put(std::uint8_t(2)).put(std::int16_t(8));
+        w.type(kMrLinestyle).put(std::uint8_t(0)).put(std::uint8_t(0)).put(join.style);
+        w.color(255, 255, 255).enableArray(kArrVertexes, v).drawArrays(kPrimLineStrip, 0, 4);
+      }
+      for (const unsigned usage : {0u, 1u}) {
+        SCOPED_TRACE(std::string(strip.what) + ", " + join.what + (usage ? ", geometry shader" : ", CPU"));
+        client.defineProperty(L"GeometryShaderUsage", HxRxVariantValue(usage));
+        update();
+        EXPECT_TRUE(client.errors().empty()) << client.errors().front();
+        EXPECT_EQ(whiteRun(client, 15), 8) << "the first segment";
+        EXPECT_EQ(whiteRun(client, 30), 8) << "the second segment";
+        EXPECT_EQ(whiteRun(client, 42), join.cornerRows) << "the last segment beside the corner";
+      }
+    }
   EXPECT_TRUE(rendition->reader().geometryShaderState().flags() & HxSrRndNoGLGeometryShaderState::kSupported);
 }
 
