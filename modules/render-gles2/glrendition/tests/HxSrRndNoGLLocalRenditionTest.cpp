@@ -1665,9 +1665,9 @@ TEST_F(GlRenditionTest, ConnectedSegmentsOfALineListMeetInTheirJoin)
 
 // A strip drawn with adjacency through the geometry shader (ends and joins not both round)
 // keeps its first and last segments and fills its corners as the CPU widening does: 8 pixels,
-// butt ends, a straight joint 15 pixels on and then a right angle, turning either way. Column
-// 42 crosses the last segment beside the corner: the miter's square corner adds 4 rows to its
-// 30, the diamond's tip 3, the bevel's triangle 1.
+// butt ends, a straight joint 15 pixels on (or none) and then a right angle, turning either
+// way. Column 42 crosses the last segment beside the corner: the miter's square corner adds 4
+// rows to its 30, the diamond's tip 3, the bevel's triangle 1.
 TEST_F(GlRenditionTest, StyledStripsThroughTheGeometryShaderKeepEverySegmentAndJoin)
 {
   client.defineProperty(L"LineweightOptimization", HxRxVariantValue(0u));
@@ -1677,7 +1677,8 @@ TEST_F(GlRenditionTest, StyledStripsThroughTheGeometryShaderKeepEverySegmentAndJ
     std::vector<float> points;
   };
   const Strip strips[] = {{"turning up", {10, 20, 0, 25, 20, 0, 40, 20, 0, 40, 50, 0}},
-                          {"turning down", {10, 44, 0, 25, 44, 0, 40, 44, 0, 40, 14, 0}}};
+                          {"turning down", {10, 44, 0, 25, 44, 0, 40, 44, 0, 40, 14, 0}},
+                          {"three points turning up", {10, 20, 0, 40, 20, 0, 40, 50, 0}}};
   struct Join
   {
     const char* what;
@@ -1693,7 +1694,7 @@ TEST_F(GlRenditionTest, StyledStripsThroughTheGeometryShaderKeepEverySegmentAndJ
         const auto v = w.floats(HxSrVisArrayWrapper::kVertexes, strip.points);
         w.type(kMrLineweight).put(std::uint8_t(2)).put(std::int16_t(8));
         w.type(kMrLinestyle).put(std::uint8_t(0)).put(std::uint8_t(0)).put(join.style);
-        w.color(255, 255, 255).enableArray(kArrVertexes, v).drawArrays(kPrimLineStrip, 0, 4);
+        w.color(255, 255, 255).enableArray(kArrVertexes, v).drawArrays(kPrimLineStrip, 0, int(strip.points.size() / 3));
       }
       for (const unsigned usage : {0u, 1u}) {
         SCOPED_TRACE(std::string(strip.what) + ", " + join.what + (usage ? ", geometry shader" : ", CPU"));
