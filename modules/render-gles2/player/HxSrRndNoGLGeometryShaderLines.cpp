@@ -96,11 +96,12 @@ public:
 
   bool active() const { return m_flags & kActive; }
   bool adjacency() const { return m_flags & kAdjacency; }
-  // A strip too short for a primitive of four vertices is drawn as plain segments.
-  void dropAdjacency()
+  // A strip too short for a primitive of four vertices: two points are one plain segment,
+  // three go as one triangle of consecutive points, whose two segments meet in their join.
+  void dropAdjacency(int points)
   {
     m_flags &= ~kAdjacency;
-    m_state.switchGeometryPrimitive(m_base, 0, true);
+    m_state.switchGeometryPrimitive(m_base, points == 3 ? GS::kTrianglesInput : 0, true);
   }
 
 private:
@@ -157,8 +158,14 @@ bool HxSrRndNoGLMetafileReader::drawThickLinesGeometryShader(unsigned mode, std:
     else
       drawArrays(glMode, from, vertices);
   };
+  if (scope.adjacency() && count == 3) {
+    scope.dropAdjacency(count);
+    m_uniforms->setInts(G::u_LinestripPointsCount, &count, 1);
+    draw(GL_TRIANGLE_STRIP, int(start), count);
+    return true;
+  }
   if (scope.adjacency() && count < 4)
-    scope.dropAdjacency();
+    scope.dropAdjacency(count);
   if (!scope.adjacency()) {
     draw(mode, int(start), count);
     return true;

@@ -147,9 +147,14 @@ void HxSrRndNoGLUniformStates::applyMaterial(bool force)
 {
   if (m_floats[G::u_Material].empty())
     return;
-  changed(G::u_Material);
-  if (force && m_state.program() && m_state.uniformLocation(G::u_Material) != -1)
-    uploadOne(G::u_Material);
+  advance(G::u_Material);
+  if (!m_state.program() || m_state.uniformLocation(G::u_Material) == -1)
+    return;
+  // One send whether forced or not: the version has just moved past the program's record.
+  if (!force && isCurrentInProgram(G::u_Material))
+    return;
+  recordInProgram(G::u_Material);
+  upload(G::u_Material);
 }
 
 void HxSrRndNoGLUniformStates::applyHwModifiersChange(const int* state, const float* value)

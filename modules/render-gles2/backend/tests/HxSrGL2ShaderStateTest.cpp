@@ -192,6 +192,38 @@ TEST_F(HxSrGL2ShaderStateTest, ColourAndMaterialGoThroughTheModifiersWhileTheyAr
   EXPECT_EQ(uniforms.floats(G::u_ColorVec)[0], 1.0f) << "the held value stays unmodified";
 }
 
+// The material is set in place by its users, so applying it always moves its version; the
+// current program then receives it once, forced or not, and a program that missed it gets it
+// at its next exchange.
+TEST_F(HxSrGL2ShaderStateTest, AnAppliedMaterialReachesTheCurrentProgramOnce)
+{
+  uniforms.setFloats(G::u_XformMatrix, kIdentity, 16);
+  uniforms.setFloats(G::u_Material, kIdentity, 16);
+  const std::uint64_t lit = bits({G::desktop, G::lighting});
+  runtime.setCurrentOptions(lit);
+  shaderState.exchangeProgram();
+  auto* program = shaderState.program();
+  ASSERT_NE(program, nullptr);
+  const int location = program->uniformLocations[G::u_Material];
+  ASSERT_NE(location, -1);
+  for (const bool force : {false, true}) {
+    gl->uploads.clear();
+    const std::uint32_t version = uniforms.version(G::u_Material);
+    uniforms.applyMaterial(force);
+    EXPECT_EQ(uniforms.version(G::u_Material), version + 1) << "force " << force;
+    EXPECT_EQ(gl->uploads[location], 1) << "force " << force;
+    EXPECT_EQ(gl->total(), 1) << "force " << force;
+  }
+
+  runtime.setCurrentOptions(bits({G::desktop}));
+  shaderState.exchangeProgram();
+  uniforms.applyMaterial(true); // the unlit program has no material: nothing is sent
+  gl->uploads.clear();
+  runtime.setCurrentOptions(lit);
+  shaderState.exchangeProgram();
+  EXPECT_EQ(gl->uploads[location], 1) << "the lit program catches up on its exchange";
+}
+
 TEST_F(HxSrGL2ShaderStateTest, TheLightGroupReachesAProgramWhateverChangedAndWhoeverHoldsTheValues)
 {
   float lights[16] = {};

@@ -1682,6 +1682,96 @@ TEST_F(GlRenditionTest, ConnectedSegmentsOfALineListMeetInTheirJoin)
   }
 }
 
+// A strip drawn with adjacency through the geometry shader (ends and joins not both round)
+// keeps its first and last segments and fills its corners as the CPU widening does: 8 pixels,
+// butt ends, a straight joint 15 pixels on (or none) and then a right angle, turning either
+// way. Column 42 crosses the last segment beside the corner: the miter's square corner adds 4
+// rows to its 30, the diamond's tip 3, the bevel's triangle 1.
+TEST_F(GlRenditionTest, StyledStripsThroughTheGeometryShaderKeepEverySegmentAndJoin)
+{
+  client.defineProperty(L"LineweightOptimization", HxRxVariantValue(0u));
+  struct Strip
+  {
+    const char* what;
+    std::vector<float> points;
+  };
+  const Strip strips[] = {{"turning up", {10, 20, 0, 25, 20, 0, 40, 20, 0, 40, 50, 0}},
+                          {"turning down", {10, 44, 0, 25, 44, 0, 40, 44, 0, 40, 14, 0}},
+                          {"three points turning up", {10, 20, 0, 40, 20, 0, 40, 50, 0}}};
+  struct Join
+  {
+    const char* what;
+    std::uint8_t style;
+    int cornerRows;
+  };
+  const Join joins[] = {{"miter", 0, 34}, {"bevel", 1, 31}, {"diamond", 3, 33}};
+  for (const Strip& strip : strips)
+    for (const Join& join : joins) {
+      HxSrVisFlatMetafileContainer& m = emptied(device, 20);
+      {
+        RecordWriter w(m);
+        const auto v = w.floats(HxSrVisArrayWrapper::kVertexes, strip.points);
+        w.type(kMrLineweight).put(std::uint8_t(2)).put(std::int16_t(8));
+        w.type(kMrLinestyle).put(std::uint8_t(0)).put(std::uint8_t(0)).put(join.style);
+        w.color(255, 255, 255).enableArray(kArrVertexes, v).drawArrays(kPrimLineStrip, 0, int(strip.points.size() / 3));
+      }
+      for (const unsigned usage : {0u, 1u}) {
+        SCOPED_TRACE(std::string(strip.what) + ", " + join.what + (usage ? ", geometry shader" : ", CPU"));
+        client.defineProperty(L"GeometryShaderUsage", HxRxVariantValue(usage));
+        update();
+        EXPECT_TRUE(client.errors().empty()) << client.errors().front();
+        EXPECT_EQ(whiteRun(client, 15), 8) << "the first segment";
+        EXPECT_EQ(whiteRun(client, 30), 8) << "the second segment";
+        EXPECT_EQ(whiteRun(client, 42), join.cornerRows) << "the last segment beside the corner";
+      }
+    }
+  EXPECT_TRUE(rendition->reader().geometryShaderState().flags() & HxSrRndNoGLGeometryShaderState::kSupported);
+}
+
+// In a window twice as wide as it is high, an 8-pixel line is 8 pixels across whichever way it
+// runs, widened on the CPU or by the geometry shader.
+TEST(GlRenditionWideWindow, ThickLinesKeepTheirWidthWhicheverWayTheyRun)
+{
+  PartialUpdateClient client{128, 64};
+  RenditionClient renditionClient;
+  HxSmartPtr<HxSrRndNoGLLocalRendition> rendition = HxRxObjectImpl<HxSrRndNoGLLocalRendition>::createObject();
+  HxRenderHarnessScriptedDevice device{*rendition, client};
+  rendition->setupClientContext(&renditionClient, nullptr);
+  device.run("viewport+ 1\nmetafile+ 20\nlist 1 0 20");
+  HxSrVisViewParamsDef view = windowPixelView();
+  view.matrices[2](0, 0) = 2.0 / 128;
+  rendition->onViewportViewParamsModified(1, view);
+  {
+    RecordWriter w(*device.container(20));
+    const auto across = w.floats(HxSrVisArrayWrapper::kVertexes, {16, 32, 0, 112, 32, 0});
+    const auto down = w.floats(HxSrVisArrayWrapper::kVertexes, {64, 4, 0, 64, 28, 0});
+    w.type(kMrLineweight).put(std::uint8_t(2)).put(std::int16_t(8));
+    w.color(255, 255, 255).enableArray(kArrVertexes, across).drawArrays(kPrimLines, 0, 2);
+    w.enableArray(kArrVertexes, down).drawArrays(kPrimLines, 0, 2);
+  }
+  const auto white = [&client](int x, int y) {
+    const auto p = client.pixel(x, y);
+    return p[0] > 200 && p[1] > 200 && p[2] > 200;
+  };
+  client.defineProperty(L"LineweightOptimization", HxRxVariantValue(0u));
+  for (const unsigned usage : {0u, 1u}) {
+    SCOPED_TRACE(usage ? "geometry shader" : "CPU");
+    client.defineProperty(L"GeometryShaderUsage", HxRxVariantValue(usage));
+    device.run("update");
+    ASSERT_TRUE(client.readBack());
+    EXPECT_TRUE(client.errors().empty()) << client.errors().front();
+    int rows = 0, columns = 0;
+    for (int y = 0; y < 64; ++y)
+      rows += white(32, y);
+    for (int x = 0; x < 128; ++x)
+      columns += white(x, 16);
+    EXPECT_EQ(rows, 8) << "the line across the window";
+    EXPECT_EQ(columns, 8) << "the line down it";
+  }
+  EXPECT_TRUE(rendition->reader().geometryShaderState().flags() & HxSrRndNoGLGeometryShaderState::kSupported);
+  rendition->destroyContext();
+}
+
 TEST_F(GlRenditionTest, RoundJoinsOfStyledLinesAreRoundDots)
 {
   client.defineProperty(L"GeometryShaderUsage", HxRxVariantValue(0u));
