@@ -12,7 +12,8 @@
 // hxrxCreateModuleObject, calls initApp, and before unloading calls uninitApp and
 // deleteModule. Modules derive their class from HxRxModule and let HxRxMacModule
 // supply the reference count, the loader's data and the module name.
-class HXKIT_EXPORT HxRxModule : public HxRxObject {
+class HXKIT_EXPORT HxRxModule : public HxRxObject
+{
 public:
   static HxRxClass* desc();
   // This object as a module with a reference, or null.
@@ -22,7 +23,7 @@ public:
 
   // The loader's data for this module, as handed to hxrxCreateModuleObject.
   virtual void* sysData() = 0;
-  // Forgets the module's singleton and destroys this object.
+  // Forgets the module's singleton, when it is this object, and destroys this object.
   virtual void deleteModule() = 0;
   virtual void initApp() = 0;
   virtual void uninitApp() = 0;
@@ -35,7 +36,8 @@ using HxRxModulePtr = HxSmartPtr<HxRxModule>;
 // The module object of module class T (TInterface is what callers see). Its count
 // only counts: the loader ends its life with deleteModule.
 template <class T, class TInterface = T>
-class HxRxMacModule : public T {
+class HxRxMacModule : public T
+{
 public:
   // The one object of this module; null until hxrxCreateModuleObject and after
   // deleteModuleObject or deleteModule. Holds no reference.
@@ -56,7 +58,10 @@ public:
   void* sysData() override { return m_sysData; }
   void deleteModule() override
   {
-    g_pSingletonModule = nullptr;
+    // An object already forgotten by deleteModuleObject leaves its successor
+    // in place: forgetting that one too would let a third object be made.
+    if (g_pSingletonModule == this)
+      g_pSingletonModule = nullptr;
     delete this;
   }
   HxString moduleName() const override { return m_moduleName; }
@@ -83,26 +88,26 @@ private:
 // makes the module object on its first call (later calls return it and ignore their
 // arguments); deleteModuleObject forgets it without destroying it. Use it once per
 // module, at namespace scope, outside any namespace.
-#define HX_DEFINE_DYNAMIC_MODULE(ModuleClass)                                            \
-  extern "C" __attribute__((visibility("default"))) void hxrxGetAPIVersion(              \
-    int& majorVersion, int& minorVersion, int& majorBuild, int& minorBuild)              \
-  {                                                                                      \
-    majorVersion = HX_KIT_MAJOR_VERSION;                                                 \
-    minorVersion = HX_KIT_MINOR_VERSION;                                                 \
-    majorBuild = HX_KIT_MAJOR_BUILD;                                                     \
-    minorBuild = HX_KIT_MINOR_BUILD;                                                     \
-  }                                                                                      \
-  extern "C" __attribute__((visibility("default"))) HxRxModule* hxrxCreateModuleObject(  \
-    void* sysData, const wchar_t* moduleName)                                            \
-  {                                                                                      \
-    using MacModule = HxRxMacModule<ModuleClass>;                                        \
-    if (!MacModule::g_pSingletonModule)                                                  \
-      MacModule::g_pSingletonModule = MacModule::createModule(sysData, HxString(moduleName)); \
-    return MacModule::g_pSingletonModule;                                                \
-  }                                                                                      \
-  extern "C" __attribute__((visibility("default"))) void deleteModuleObject()            \
-  {                                                                                      \
-    HxRxMacModule<ModuleClass>::g_pSingletonModule = nullptr;                            \
+#define HX_DEFINE_DYNAMIC_MODULE(ModuleClass)                                                                          \
+  extern "C" __attribute__((visibility("default"))) void hxrxGetAPIVersion(int& majorVersion, int& minorVersion,       \
+                                                                           int& majorBuild, int& minorBuild)           \
+  {                                                                                                                    \
+    majorVersion = HX_KIT_MAJOR_VERSION;                                                                               \
+    minorVersion = HX_KIT_MINOR_VERSION;                                                                               \
+    majorBuild = HX_KIT_MAJOR_BUILD;                                                                                   \
+    minorBuild = HX_KIT_MINOR_BUILD;                                                                                   \
+  }                                                                                                                    \
+  extern "C" __attribute__((visibility("default"))) HxRxModule* hxrxCreateModuleObject(void* sysData,                  \
+                                                                                       const wchar_t* moduleName)      \
+  {                                                                                                                    \
+    using MacModule = HxRxMacModule<ModuleClass>;                                                                      \
+    if (!MacModule::g_pSingletonModule)                                                                                \
+      MacModule::g_pSingletonModule = MacModule::createModule(sysData, HxString(moduleName));                          \
+    return MacModule::g_pSingletonModule;                                                                              \
+  }                                                                                                                    \
+  extern "C" __attribute__((visibility("default"))) void deleteModuleObject()                                          \
+  {                                                                                                                    \
+    HxRxMacModule<ModuleClass>::g_pSingletonModule = nullptr;                                                          \
   }
 
 // Signatures of the exports, for the loader.

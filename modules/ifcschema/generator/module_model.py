@@ -77,8 +77,12 @@ class ModuleModel:
                 self.entities[cls.supertype].subtypes.append(cls.name)
             cls.chain = [e.name for e in schema.supertype_chain(schema.entities[cls.name])]
         self.units = self._split_units(unit_size)
-        self.enumerations = sorted(n for n, t in schema.types.items() if isinstance(t, EnumerationType))
-        self.selects = sorted(n for n, t in schema.types.items() if isinstance(t, SelectType))
+        # The providers follow the classes' order: bound and laid out in it.
+        types = schema.types.items()
+        if class_order == "alphabetical":
+            types = sorted(types)
+        self.enumerations = [n for n, t in types if isinstance(t, EnumerationType)]
+        self.selects = [n for n, t in types if isinstance(t, SelectType)]
 
     # -- entities ------------------------------------------------------------
     def _entity_class(self, entity):

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "Ifc2x_FinalClassTable.h"
 #include "Ifc2x_FinalEntities.h"
@@ -55,6 +56,31 @@ TEST_F(Ifc2xFinalModule, ClassesFollowTheDeclarationOrderOfTheText)
   }
   EXPECT_STREQ(classes.front().name, "IfcOrganization");
   EXPECT_STREQ(classes.back().name, "IfcDamper");
+}
+
+// The providers are laid out and bound in the order the text declares their types.
+TEST_F(Ifc2xFinalModule, ProvidersFollowTheDeclarationOrderOfTheText)
+{
+  const std::string text(g_schema, g_schemaLength);
+  struct Family
+  {
+    const std::vector<TypeProviderInfo>& providers;
+    const char* first;
+    const char* last;
+  };
+  for (const Family& family : {Family{enumerationProviders(), "IfcRoleEnum", "IfcDamperSizingMethodEnum"},
+                               Family{selectProviders(), "IfcActorSelect", "IfcFMStandardSelect"}}) {
+    ASSERT_FALSE(family.providers.empty());
+    std::size_t previous = 0;
+    for (const auto& provider : family.providers) {
+      const std::size_t declared = text.find("TYPE " + std::string(provider.name) + " =");
+      ASSERT_NE(declared, std::string::npos) << provider.name;
+      EXPECT_GT(declared, previous) << provider.name;
+      previous = declared;
+    }
+    EXPECT_STREQ(family.providers.front().name, family.first);
+    EXPECT_STREQ(family.providers.back().name, family.last);
+  }
 }
 
 TEST_F(Ifc2xFinalModule, EveryClassIsRegisteredUnderItsSupertypeBoundAndMadeUnset)

@@ -15,7 +15,8 @@
 
 namespace {
 
-class RecordingProbe : public KitTestProbe {
+class RecordingProbe : public KitTestProbe
+{
 public:
   void record(const wchar_t* event) override { events.push_back(event); }
   std::vector<std::wstring> events;
@@ -23,7 +24,8 @@ public:
 
 using Events = std::vector<std::wstring>;
 
-class HxRxDynamicLinkerTest : public ::testing::Test {
+class HxRxDynamicLinkerTest : public ::testing::Test
+{
 protected:
   void SetUp() override { hxrxServiceDictionary()->putAt(kKitTestProbeName, &probe); }
   void TearDown() override
@@ -100,6 +102,7 @@ TEST_F(HxRxDynamicLinkerTest, ExportsKeepOneModuleObjectUntilItIsForgotten)
   EXPECT_NE(fresh, first);
   EXPECT_EQ(fresh->moduleName(), HxString(L"Third"));
   first->deleteModule();
+  EXPECT_EQ(create(nullptr, L"Fourth"), fresh) << "deleting a forgotten object keeps its successor";
   fresh->deleteModule();
   EXPECT_EQ(probe.events, (Events{L"created", L"created", L"destroyed", L"destroyed"}));
   dlclose(handle);
@@ -107,16 +110,17 @@ TEST_F(HxRxDynamicLinkerTest, ExportsKeepOneModuleObjectUntilItIsForgotten)
 
 TEST_F(HxRxDynamicLinkerTest, ModulesThatCannotBeLoadedGiveClearErrors)
 {
-  struct Case {
+  struct Case
+  {
     const wchar_t* name;
     HxResult code;
     const wchar_t* mentions;
   };
   const Case cases[] = {
-    {L"KitTestNoSuchModule", kFileNotFound, L"KitTestNoSuchModule.so"},
-    {L"KitTestNotAModule.tx", kInvalidInput, L"not a kit module"},
-    {L"../modules/KitTestModule", kInvalidInput, L"not given as a path"},
-    {L"/tmp/KitTestModule", kInvalidInput, L"not given as a path"},
+      {L"KitTestNoSuchModule", kFileNotFound, L"KitTestNoSuchModule.so"},
+      {L"KitTestNotAModule.tx", kInvalidInput, L"not a kit module"},
+      {L"../modules/KitTestModule", kInvalidInput, L"not given as a path"},
+      {L"/tmp/KitTestModule", kInvalidInput, L"not given as a path"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(HxString(c.name).toStdString());
@@ -165,7 +169,8 @@ TEST_F(HxRxDynamicLinkerTest, FindsModulesInSettingFoldersButNeverInTheWorkingDi
   ASSERT_EQ(chdir(folder.c_str()), 0);
 
   unsetenv("HFN_MODULE_PATH");
-  EXPECT_TRUE(hxrxDynamicLinker()->loadModule(L"KitTestElsewhere").isNull()) << "the working directory is no module folder";
+  EXPECT_TRUE(hxrxDynamicLinker()->loadModule(L"KitTestElsewhere").isNull())
+      << "the working directory is no module folder";
   setenv("HFN_MODULE_PATH", ".", 1);
   EXPECT_TRUE(hxrxDynamicLinker()->loadModule(L"KitTestElsewhere").isNull()) << "nor is a relative setting";
   setenv("HFN_MODULE_PATH", ("/nonexistent:" + folder).c_str(), 1);
