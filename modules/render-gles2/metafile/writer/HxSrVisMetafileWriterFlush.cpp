@@ -282,7 +282,9 @@ public:
     }
     m_p.lastPackFlags = x.packFlags;
     writeTraits(x, interest);
-    const uint32_t own = x.dataSet.flags & HxSrVisWrDataSetFlags::kAllArrays;
+    // The arrays an inherited entry shares are its base entry's, written with the base.
+    const uint32_t shared = x.baseEntry ? Writer::Entry::kSharedKinds : 0u;
+    const uint32_t own = x.dataSet.flags & HxSrVisWrDataSetFlags::kAllArrays & ~shared;
     if (!m_w.writing()) {
       m_w.m_contentFlags |= Writer::kContentAnalysed;
       m_p.enabledArrays |= own;
@@ -536,7 +538,15 @@ void Writer::flush(Entry* entry)
       x = next;
     };
     if (!complete || !placed || (!(m_flags & kNoContainer) && !x->validateArrays())) {
-      passOn();
+      // Unwritten data is dropped only when nobody holds the entry; a holder may still
+      // complete it for a later flush.
+      if (x->useCount == 0) {
+        passOn();
+      } else {
+        previous = x;
+        previousBase = base;
+        x = next;
+      }
       continue;
     }
     // An indexed entry whose base entry cannot be written takes its own copy.

@@ -215,6 +215,8 @@ void Writer::resetStreamAfterObject()
 // record with its write form.
 void Writer::appendUserEntry(const void* data, uint32_t bytes)
 {
+  if (bytes && !data)
+    hxSrVisFail(kSrVisNullArgument);
   if (beginObject(true))
     writeUserEntry(data, bytes);
 }
@@ -300,8 +302,7 @@ void Writer::writeTtfText(const double* matrix, const double* direction, uint32_
 
 void Writer::appendPushMatrix(uint32_t type, const double* matrix)
 {
-  if (int32_t(type) > 0 && !matrix)
-    hxSrVisFail(kSrVisNullArgument);
+  // The pending geometry goes out first; the record itself refuses a missing matrix.
   if (beginObject(false))
     writePushMatrix(type, matrix);
 }

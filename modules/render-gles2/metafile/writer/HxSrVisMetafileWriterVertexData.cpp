@@ -731,7 +731,7 @@ void Writer::reserveVertexes(Entry* e, uint32_t n)
   if (!e || n == 0 || (m_flags & kNoContainer))
     return;
   const uint32_t kinds = 1u | ((e->packFlags & Pack::kPerVertexArrays) >> 4);
-  hxSrVisFlagsBinTree(kinds, [&](uint32_t kind) { e->visitActive(kind, [&](auto& v) { reserveMore(v, n); }); });
+  hxSrVisFlagsBinTree(kinds, [&](uint32_t kind) { e->visitInUse(kind, [&](auto& v) { reserveMore(v, n); }); });
 }
 
 void Writer::reserveIndexes(Entry* e, uint32_t n)
