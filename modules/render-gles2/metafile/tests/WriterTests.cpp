@@ -621,6 +621,21 @@ TEST_F(MetafileWriter, AttributesAboveSevenAreNeverHeld)
   writer.completeWriting(false);
 }
 
+TEST_F(MetafileWriter, DefaultsOfAttributesAndShadingsAboveSevenAreNeverHeld)
+{
+  const HxSrVisWrTraitsState initial = writer.defaults();
+  // Attribute 8 would land on shading 0's bit; attribute 16 and shading 8 beyond the word.
+  writer.setAttributeDefaultEnabled(8);
+  writer.setAttributeDefaultDisabled(12);
+  writer.dropAttributeDefault(15);
+  writer.setAttributeDefaultEnabled(16);
+  writer.setShadingDefaultEnabled(8);
+  writer.dropShadingDefault(40);
+  EXPECT_EQ(writer.defaults().setFlags, initial.setFlags);
+  EXPECT_EQ(writer.defaults().enabled.attributes, initial.enabled.attributes);
+  EXPECT_EQ(writer.defaults().enabled.shadings, initial.enabled.shadings);
+}
+
 TEST_F(MetafileWriter, AnalysedMarkersMarkTheInheritedEntryItself)
 {
   writer.beginWriting(nullptr, false);
@@ -1366,4 +1381,70 @@ TEST_F(MetafileWriter, ColoursFromEntityColoursAlphaSourcesAndScalarsInEitherSto
     w.releasePackEntry(e);
   }
 }
+
+TEST_F(MetafileWriter, AHeldEntryNotYetCompleteKeepsItsDataThroughAFlush)
+{
+  writer.beginWriting(&container, false);
+  Writer::Entry* held = writer.getPackEntry(kTriangles | 0x40, nullptr, kWrCreateEntry);
+  const auto p = points(3);
+  writer.addVertexes(held, 3, p.data(), nullptr, kValues);
+  add(kLines, 4);
+  writer.appendUserEntry(nullptr, 0); // flushes while the triangles still lack their colours
+  const HxSrVisColorRGBA colors[3] = {{1, 2, 3, 255}, {4, 5, 6, 255}, {7, 8, 9, 255}};
+  writer.addColors(held, 3, colors, HxSrVisColorRGBA::kRGBA, 255, nullptr, kValues);
+  writer.releasePackEntry(held);
+  EXPECT_EQ(finish(), (Lines{"EnableArray 0 0", "DrawArrays 1 0 4", "DisableArray 0", "UserEntry 0", "EnableArray 0 1",
+                             "EnableArray 1 2", "DrawArrays 4 0 3", "DisableArray 1", "DisableArray 0"}));
+}
+
+TEST_F(MetafileWriter, ReservingForAnInheritedEntryGrowsTheArraysItDrawsWith)
+{
+  writer.beginWriting(&container, false);
+  Writer::Entry* base = writer.getPackEntry(kTriangles | 0x20, nullptr, kWrCreateEntry);
+  const auto p = points(4);
+  writer.addVertexes(base, 4, p.data(), nullptr, kValues);
+  Writer::Entry* lines = writer.getPackEntry(kLines | 0x20, base, kWrCreateEntry);
+  writer.inheritPackEntry(lines, base);
+  writer.reserveVertexes(lines, 1000);
+  EXPECT_GE(base->vertices().base.physicalLength(), 1004u);
+  EXPECT_EQ(base->vertexCount(), 4u);
+  writer.releasePackEntry(lines);
+  writer.releasePackEntry(base);
+  writer.completeWriting(false);
+}
+
+TEST(MetafileWriterObjects, ObjectRecordsMissingTheirDataAreRefused)
+{
+  struct Case
+  {
+    const char* name;
+    bool withContainer;
+    std::function<void(Writer&)> append;
+    long code;
+    uint32_t content; // content flags once the call returned or threw
+  };
+  const Case cases[] = {
+      // The pending geometry goes out before the record refuses the missing matrix.
+      {"push without matrix", true, [](Writer& w) { w.appendPushMatrix(1, nullptr); }, kSrVisNullArgument,
+       Writer::kContentArrays | Writer::kContentGeometry},
+      {"analysed push without matrix", false, [](Writer& w) { w.appendPushMatrix(1, nullptr); }, -1,
+       Writer::kContentAnalysed},
+      {"user entry without bytes", true, [](Writer& w) { w.appendUserEntry(nullptr, 4); }, kSrVisNullArgument, 0},
+      {"analysed user entry without bytes", false, [](Writer& w) { w.appendUserEntry(nullptr, 4); }, kSrVisNullArgument,
+       0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Writer w;
+    HxSrVisFlatMetafileContainer container;
+    w.beginWriting(c.withContainer ? &container : nullptr, false);
+    Writer::Entry* e = w.getPackEntry(kTriangles, nullptr, kWrCreateEntry);
+    const auto p = points(3);
+    w.addVertexes(e, 3, p.data(), nullptr, kValues);
+    w.releasePackEntry(e);
+    EXPECT_EQ(thrownCode([&] { c.append(w); }), c.code);
+    EXPECT_EQ(w.contentFlags(), c.content);
+  }
+}
+
 } // namespace
