@@ -1160,6 +1160,19 @@ TEST(MetafileWriterTraitBytes, EveryTraitSetOnTheWriterIsWrittenAsItsRecordLayou
   }
 }
 
+TEST(WriterFlagClients, TheDispatcherCallsEverySetBitOnceInIncreasingOrder)
+{
+  for (uint32_t word : {0u, 0x1u, 0x8000u, 0x80000000u, 0x3FFFu, 0xFFFF0000u, 0xA5A5A5A5u, 0x01000100u, ~0u}) {
+    SCOPED_TRACE(word);
+    std::vector<uint32_t> called, expected;
+    hxSrVisFlagsBinTree(word, [&](uint32_t bit) { called.push_back(bit); });
+    for (uint32_t bit = 0; bit < 32; ++bit)
+      if ((word >> bit) & 1u)
+        expected.push_back(bit);
+    EXPECT_EQ(called, expected);
+  }
+}
+
 TEST(WriterFlagClients, CountedSetsKeepAUnionBitWhileAnySetHasIt)
 {
   using HxSrVisWrTouchFlagsWithRegs::LogicalMergeClient;
