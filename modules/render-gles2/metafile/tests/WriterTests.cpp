@@ -372,6 +372,33 @@ TEST_F(MetafileWriter, InheritedEntriesDrawWithTheirBaseArrays)
   EXPECT_EQ(finish(), (Lines{"EnableArray 0 0", "DrawElements 4 3 1", "ILine 2 3", "DisableArray 0"}));
 }
 
+TEST_F(MetafileWriter, AnInheritedEntryAddressesItsBaseWhereTheBaseJoinedThePackage)
+{
+  writer.setFlags(Writer::kJoinIndexed);
+  writer.beginWriting(&container, false);
+  const int32_t tri[] = {0, 1, 2};
+  const int32_t edge[] = {2, 3};
+  auto indexedTriangles = [&](uint32_t n) {
+    Writer::Entry* e = writer.getPackEntry(kTriangles | 0x20, nullptr, kWrCreateEntry);
+    const auto p = points(n);
+    writer.addVertexes(e, n, p.data(), nullptr, kValues);
+    writer.addIndexes(e, 3, tri, nullptr, true, 0, kValues);
+    return e;
+  };
+  Writer::Entry* first = indexedTriangles(3);
+  Writer::Entry* base = indexedTriangles(4); // joins the package behind the first three vertices
+  Writer::Entry* lines = writer.getPackEntry(kLines | 0x20, base, kWrCreateEntry);
+  writer.inheritPackEntry(lines, base);
+  writer.addIndexes(lines, 2, edge, nullptr, true, 0, kValues);
+  writer.movePackEntryAfter(base, lines);
+  for (Writer::Entry* e : {first, base, lines})
+    writer.releasePackEntry(e);
+  EXPECT_EQ(finish(),
+            (Lines{"EnableArray 0 0", "DrawElements 4 3 1", "DrawElements 4 3 2", "ILine 5 6", "DisableArray 0"}));
+  const uint16_t* joined = container.array(2).dataAs<uint16_t>();
+  EXPECT_EQ(std::vector<uint16_t>(joined, joined + 3), (std::vector<uint16_t>{3, 4, 5}));
+}
+
 TEST_F(MetafileWriter, GeneratedSelectionMarkersStartFromTheBase)
 {
   struct Row

@@ -293,7 +293,7 @@ public:
     const uint32_t v0 = m_p.vertexCount;
     const Mode mode = writeArrays(x, own, n, v0, indexed);
     // An inherited entry's indexes address its base entry's vertices where they stand.
-    writeDraws(x, mode, x.baseEntry ? 0 : v0);
+    writeDraws(x, mode, x.baseEntry ? m_baseVertexStart : v0);
   }
 
 private:
@@ -355,8 +355,10 @@ private:
       m_p.enabledArrays |= 1u << kind;
       if ((Pack::arrayBit(kind) & 0x3E00) && !m_w.m_delayed.empty())
         m_w.flushDelayMappingCache(Pack::arrayBit(kind), m_p.arrayIds[kind], v0);
-      if (kind == kWrVertices)
+      if (kind == kWrVertices) {
+        m_baseVertexStart = v0;
         m_p.vertexCount += n;
+      }
       if (marker && !x.markers(kind).empty()) {
         HxSrVisWrTraitValue last;
         last.bits = x.markers(kind).last().marker;
@@ -433,6 +435,9 @@ private:
   Writer& m_w;
   HxSrVisWrPackager& m_p;
   const HxSrVisWrTraitsStateWrap& m_traits;
+  // Where the vertices written last start in the package: an inherited entry, written
+  // right behind its base entry or a sibling, draws with them.
+  uint32_t m_baseVertexStart = 0;
 };
 
 namespace {
