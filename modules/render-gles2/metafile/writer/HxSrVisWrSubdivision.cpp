@@ -21,13 +21,12 @@ uint32_t copiedKinds(uint32_t dataSet)
   return (dataSet | Set::kVertices) & Set::kDrawnArrays & ~Set::kIndexes;
 }
 
-// Calls Op<V>::call for a kind when both entries keep it in the same storage form. The
-// entries a subdivision copies between own their arrays, so each entry's own storage is
-// the one in use.
+// Calls Op<V>::call for a kind when both entries keep it in the same storage form, on the
+// arrays each entry draws with: a rebased entry's shared arrays are its base entry's.
 template <template <class> class Op>
 void applyPair(HxSrVisWrPackageEntry& dst, HxSrVisWrPackageEntry& src, uint32_t kind, SubdivMapping::AddVertexContext c)
 {
-  using Provider = HxSrVisWrPackageEntryBasicArraysProvider;
+  using Provider = HxSrVisWrPackageEntryRebasedArraysProvider;
   Provider::visit(src, kind, [&](auto& s) {
     Provider::visit(dst, kind, [&](auto& d) {
       using V = typename std::decay_t<decltype(d)>::value_type;
@@ -70,7 +69,7 @@ void SubdivMapping::addVertexes(Entry& dst, Entry& src, uint32_t first)
 void SubdivMapping::truncate(Entry& entry, uint32_t count)
 {
   hxSrVisFlagsBinTree(copiedKinds(entry.dataSet.flags), [&](uint32_t kind) {
-    HxSrVisWrPackageEntryBasicArraysProvider::visit(entry, kind, [&](auto& a) {
+    HxSrVisWrPackageEntryRebasedArraysProvider::visit(entry, kind, [&](auto& a) {
       using V = typename std::decay_t<decltype(a)>::value_type;
       Truncate<V>::call(a, {count});
     });
