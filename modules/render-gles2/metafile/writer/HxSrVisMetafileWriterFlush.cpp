@@ -460,17 +460,11 @@ struct HxSrVisMetafileWriter_selfRebase_copier
   }
 };
 
-void copyOwnArray(HxSrVisWrPackageEntry& to, HxSrVisWrPackageEntry& from, uint32_t kind)
-{
-  using Provider = HxSrVisWrPackageEntryBasicArraysProvider;
-  Provider::visit(to, kind, [&](auto& d) {
-    Provider::visit(from, kind, [&](auto& s) {
-      using V = typename std::decay_t<decltype(d)>::value_type;
-      if constexpr (std::is_same<std::decay_t<decltype(d)>, std::decay_t<decltype(s)>>::value)
-        HxSrVisMetafileWriter_selfRebase_copier<V>::call(d, s, {});
-    });
-  });
-}
+// Gives an entry its own copy of another entry's storage of each kind it is run over.
+using HxSrVisWrOwnArraysCopier = HxSrVisWrPackageEntryMultiArraysProc<HxSrVisMetafileWriter_selfRebase_copier,
+                                                                      HxSrVisWrPackageEntryBasicArraysProvider,
+                                                                      HxSrVisWrPackageEntryMultiArrayProcStubContext>;
+const HxSrVisWrPackageEntryMultiArrayProcStubContext kNoContext{};
 
 } // namespace
 
@@ -480,7 +474,7 @@ void Writer::selfRebase(Entry& x)
   if (!base)
     return;
   const uint32_t shared = Pack::requiredDataSet(x.packFlags) & Entry::kSharedKinds;
-  hxSrVisFlagsBinTree(shared, [&](uint32_t kind) { copyOwnArray(x, *base, kind); });
+  hxSrVisFlagsBinTree(shared, HxSrVisWrOwnArraysCopier{x, *base, kNoContext});
   x.dataSet.flags |= base->dataSet.flags & shared;
   x.rebase(&x);
   // Siblings that follow inherit from the now independent entry.
@@ -494,8 +488,9 @@ void Writer::detachSharers(Entry& x)
     const uint32_t shared = Pack::requiredDataSet(f->packFlags) & Entry::kSharedKinds;
     // The sharer's own storage of these kinds is empty: it takes the base's forms.
     f->resetSubstTopology((f->computeSubstTopology() & ~shared) | (x.computeSubstTopology() & shared));
+    const HxSrVisWrOwnArraysCopier copy{*f, x, kNoContext};
     hxSrVisFlagsBinTree(shared & x.dataSet.flags, [&](uint32_t kind) {
-      copyOwnArray(*f, x, kind);
+      copy(kind);
       f->dataSet.raise(kind);
     });
     f->rebase(f);

@@ -5,6 +5,7 @@
 // 16-bit indexes), chosen per entry by its substitution topology.
 
 #include <cstdint>
+#include <type_traits>
 
 #include "insertion/HxSrVisColorRGBA.h"
 #include "insertion/HxSrVisWrValueTypes.h"
@@ -317,6 +318,40 @@ struct HxSrVisWrPackageEntryRebasedArraysProvider
 // The context of the per-array operations that need none.
 struct HxSrVisWrPackageEntryMultiArrayProcStubContext
 {};
+
+// Dispatcher clients that run a per-array operation Op<V>::call on the array of each bit:
+// of one entry, or of a destination and a source entry where both keep it in one form.
+template <template <class> class Op, class Provider, class Context>
+struct HxSrVisWrPackageEntryMultiArrayProc
+{
+  HxSrVisWrPackageEntry& entry;
+  const Context& context;
+  void operator()(uint32_t bit) const
+  {
+    if (bit >= kWrNumKinds)
+      return;
+    Provider::visit(entry, bit, [&](auto& a) { Op<typename std::decay_t<decltype(a)>::value_type>::call(a, context); });
+  }
+};
+template <template <class> class Op, class Provider, class Context>
+struct HxSrVisWrPackageEntryMultiArraysProc
+{
+  HxSrVisWrPackageEntry& destination;
+  HxSrVisWrPackageEntry& source;
+  const Context& context;
+  void operator()(uint32_t bit) const
+  {
+    if (bit >= kWrNumKinds)
+      return;
+    Provider::visit(destination, bit, [&](auto& d) {
+      Provider::visit(source, bit, [&](auto& s) {
+        using D = std::decay_t<decltype(d)>;
+        if constexpr (std::is_same<D, std::decay_t<decltype(s)>>::value)
+          Op<typename D::value_type>::call(d, s, context);
+      });
+    });
+  }
+};
 
 // Empties one array, keeping at most the settings' capacity.
 template <class V>

@@ -21,20 +21,11 @@ uint32_t copiedKinds(uint32_t dataSet)
   return (dataSet | Set::kVertices) & Set::kDrawnArrays & ~Set::kIndexes;
 }
 
-// Calls Op<V>::call for a kind when both entries keep it in the same storage form, on the
-// arrays each entry draws with: a rebased entry's shared arrays are its base entry's.
+// The processors run on the arrays each entry draws with: a rebased entry's shared arrays
+// are its base entry's.
 template <template <class> class Op>
-void applyPair(HxSrVisWrPackageEntry& dst, HxSrVisWrPackageEntry& src, uint32_t kind, SubdivMapping::AddVertexContext c)
-{
-  using Provider = HxSrVisWrPackageEntryRebasedArraysProvider;
-  Provider::visit(src, kind, [&](auto& s) {
-    Provider::visit(dst, kind, [&](auto& d) {
-      using V = typename std::decay_t<decltype(d)>::value_type;
-      if constexpr (std::is_same<std::decay_t<decltype(s)>, std::decay_t<decltype(d)>>::value)
-        Op<V>::call(d, s, c);
-    });
-  });
-}
+using PairProc = HxSrVisWrPackageEntryMultiArraysProc<Op, HxSrVisWrPackageEntryRebasedArraysProvider,
+                                                      SubdivMapping::AddVertexContext>;
 
 } // namespace
 
@@ -57,23 +48,23 @@ void SubdivMapping::addVertex(Entry& dst, Entry& src, uint32_t v, DataSetFlags m
 {
   const uint32_t shared = dst.baseEntry ? Entry::kSharedKinds : 0u;
   const uint32_t dataSet = (mask & shared) ? dst.dataSetInUse().flags : dst.dataSet.flags;
-  hxSrVisFlagsBinTree(copiedKinds(dataSet), [&](uint32_t kind) { applyPair<AddVertex>(dst, src, kind, {v}); });
+  const AddVertexContext context{v};
+  hxSrVisFlagsBinTree(copiedKinds(dataSet), PairProc<AddVertex>{dst, src, context});
 }
 
 void SubdivMapping::addVertexes(Entry& dst, Entry& src, uint32_t first)
 {
-  hxSrVisFlagsBinTree(copiedKinds(dst.dataSet.flags),
-                      [&](uint32_t kind) { applyPair<AddVertexes>(dst, src, kind, {first}); });
+  const AddVertexContext context{first};
+  hxSrVisFlagsBinTree(copiedKinds(dst.dataSet.flags), PairProc<AddVertexes>{dst, src, context});
 }
 
 void SubdivMapping::truncate(Entry& entry, uint32_t count)
 {
-  hxSrVisFlagsBinTree(copiedKinds(entry.dataSet.flags), [&](uint32_t kind) {
-    HxSrVisWrPackageEntryRebasedArraysProvider::visit(entry, kind, [&](auto& a) {
-      using V = typename std::decay_t<decltype(a)>::value_type;
-      Truncate<V>::call(a, {count});
-    });
-  });
+  const AddVertexContext context{count};
+  hxSrVisFlagsBinTree(
+      copiedKinds(entry.dataSet.flags),
+      HxSrVisWrPackageEntryMultiArrayProc<Truncate, HxSrVisWrPackageEntryRebasedArraysProvider, AddVertexContext>{
+          entry, context});
 }
 
 void SubdivMapping::subdivide_marks(HxVector<HxSrVisMarker>& src, HxVector<HxSrVisMarker>& dst, uint32_t cut,
