@@ -631,6 +631,22 @@ TEST_F(MetafileWriter, EntryTraitsDropAndTouch)
   writer.completeWriting(false);
 }
 
+TEST_F(MetafileWriter, ApplyingAnEntrysTraitChangesFlushesTheGeometryGatheredBefore)
+{
+  writer.beginWriting(&container, false);
+  Writer::Entry* e = writer.getPackEntry(kLines, nullptr, kWrCreateEntry);
+  const auto p = points(4);
+  writer.addVertexes(e, 4, p.data(), nullptr, kValues);
+  writer.setColor(e, HxSrVisColorRGBA{1, 2, 3, 255});
+  EXPECT_FALSE(e->appliedTraits.holds(HxSrVisWrTouchFlags::kColor));
+  writer.applyTraitChanges(e);
+  EXPECT_TRUE(e->appliedTraits.holds(HxSrVisWrTouchFlags::kColor));
+  EXPECT_EQ(e->modifiedFlags, HxSrVisWrTouchFlags::kNone);
+  EXPECT_EQ(e->vertexCount(), 0u) << "the lines drawn under the old colour went out first";
+  writer.releasePackEntry(e);
+  EXPECT_EQ(finish(), (Lines{"EnableArray 0 0", "DrawArrays 1 0 4", "DisableArray 0"}));
+}
+
 TEST_F(MetafileWriter, AttributesAboveSevenAreNeverHeld)
 {
   writer.beginWriting(&container, false);

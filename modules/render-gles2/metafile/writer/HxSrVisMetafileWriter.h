@@ -229,6 +229,8 @@ public:
   void flushTraits(HxSrVisWrTraitsState& s, const HxSrVisWrTraitsState& source, uint32_t flags, FlushContext c);
   void touchTraits(HxSrVisWrTraitsState& s, uint32_t flags, FlushContext c);
   void applyTraitChanges(HxSrVisWrTraitsState& s, const HxSrVisWrTraitsState& source, uint32_t& flags, FlushContext c);
+  // The entry form: applies the modified global and entry traits.
+  void applyTraitChanges(Entry* entry) { flushTraitsActivity(entry); }
   void flushTraitsActivity(Entry* entry);
   void flushTraitsDiff(const HxSrVisWrTraitsState& target, const HxSrVisWrTraitsStateWrap& flush);
   // Bracket of a complete re-specification of an entry's traits: traits not specified
