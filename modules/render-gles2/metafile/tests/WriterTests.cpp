@@ -1503,4 +1503,17 @@ TEST(MetafileWriterObjects, ObjectRecordsMissingTheirDataAreRefused)
   }
 }
 
+TEST_F(MetafileWriter, TextWithMoreCodesThanTheStreamCanSizeIsRefusedWhole)
+{
+  writer.beginWriting(&container, false);
+  const double matrix[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+  const double direction[3] = {1, 0, 0};
+  const uint32_t codes[1] = {65};
+  const uint32_t before = writer.position();
+  EXPECT_EQ(thrownCode([&] { writer.appendTtfText(1, 2, codes, 0x40000000u, matrix, direction); }), kSrVisOutOfMemory);
+  EXPECT_EQ(writer.position(), before);
+  EXPECT_FALSE(writer.contentFlags() & Writer::kContentGeometry);
+  writer.completeWriting(false);
+}
+
 } // namespace

@@ -266,6 +266,10 @@ void Writer::appendTtfText(uint64_t key1, uint64_t key2, const uint32_t* codes, 
 void Writer::writeTtfText(uint64_t key1, uint64_t key2, const uint32_t* codes, uint32_t count, const double* matrix,
                           const double* direction)
 {
+  // The codes' byte count must fit the stream's 32-bit sizes, or the record would claim
+  // codes it does not carry.
+  if (count > 0x3FFFFFFFu)
+    hxSrVisFail(kSrVisOutOfMemory);
   pad(8, 7);
   beginRecord(kMrTtfText);
   put(key1);
