@@ -399,6 +399,22 @@ TEST_F(MetafileWriter, AnInheritedEntryAddressesItsBaseWhereTheBaseJoinedThePack
   EXPECT_EQ(std::vector<uint16_t>(joined, joined + 3), (std::vector<uint16_t>{3, 4, 5}));
 }
 
+TEST_F(MetafileWriter, AnInheritedListDrawsOnlyItsBaseEntrysVertices)
+{
+  writer.beginWriting(&container, false);
+  add(kTriangles, 3);
+  Writer::Entry* base = writer.getPackEntry(kTriangles, nullptr, kWrCreateEntry);
+  const auto p = points(3);
+  writer.addVertexes(base, 3, p.data(), nullptr, kValues);
+  Writer::Entry* edges = writer.getPackEntry(kLines, base, kWrCreateEntry);
+  writer.inheritPackEntry(edges, base);
+  writer.movePackEntryAfter(base, edges);
+  writer.releasePackEntry(edges);
+  writer.releasePackEntry(base);
+  EXPECT_EQ(finish(),
+            (Lines{"EnableArray 0 0", "DrawArrays 4 0 3", "DrawArrays 4 3 3", "DrawArrays 1 3 3", "DisableArray 0"}));
+}
+
 TEST_F(MetafileWriter, GeneratedSelectionMarkersStartFromTheBase)
 {
   struct Row
