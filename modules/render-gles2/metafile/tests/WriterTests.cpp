@@ -372,6 +372,49 @@ TEST_F(MetafileWriter, InheritedEntriesDrawWithTheirBaseArrays)
   EXPECT_EQ(finish(), (Lines{"EnableArray 0 0", "DrawElements 4 3 1", "ILine 2 3", "DisableArray 0"}));
 }
 
+TEST_F(MetafileWriter, AnInheritedEntryAddressesItsBaseWhereTheBaseJoinedThePackage)
+{
+  writer.setFlags(Writer::kJoinIndexed);
+  writer.beginWriting(&container, false);
+  const int32_t tri[] = {0, 1, 2};
+  const int32_t edge[] = {2, 3};
+  auto indexedTriangles = [&](uint32_t n) {
+    Writer::Entry* e = writer.getPackEntry(kTriangles | 0x20, nullptr, kWrCreateEntry);
+    const auto p = points(n);
+    writer.addVertexes(e, n, p.data(), nullptr, kValues);
+    writer.addIndexes(e, 3, tri, nullptr, true, 0, kValues);
+    return e;
+  };
+  Writer::Entry* first = indexedTriangles(3);
+  Writer::Entry* base = indexedTriangles(4); // joins the package behind the first three vertices
+  Writer::Entry* lines = writer.getPackEntry(kLines | 0x20, base, kWrCreateEntry);
+  writer.inheritPackEntry(lines, base);
+  writer.addIndexes(lines, 2, edge, nullptr, true, 0, kValues);
+  writer.movePackEntryAfter(base, lines);
+  for (Writer::Entry* e : {first, base, lines})
+    writer.releasePackEntry(e);
+  EXPECT_EQ(finish(),
+            (Lines{"EnableArray 0 0", "DrawElements 4 3 1", "DrawElements 4 3 2", "ILine 5 6", "DisableArray 0"}));
+  const uint16_t* joined = container.array(2).dataAs<uint16_t>();
+  EXPECT_EQ(std::vector<uint16_t>(joined, joined + 3), (std::vector<uint16_t>{3, 4, 5}));
+}
+
+TEST_F(MetafileWriter, AnInheritedListDrawsOnlyItsBaseEntrysVertices)
+{
+  writer.beginWriting(&container, false);
+  add(kTriangles, 3);
+  Writer::Entry* base = writer.getPackEntry(kTriangles, nullptr, kWrCreateEntry);
+  const auto p = points(3);
+  writer.addVertexes(base, 3, p.data(), nullptr, kValues);
+  Writer::Entry* edges = writer.getPackEntry(kLines, base, kWrCreateEntry);
+  writer.inheritPackEntry(edges, base);
+  writer.movePackEntryAfter(base, edges);
+  writer.releasePackEntry(edges);
+  writer.releasePackEntry(base);
+  EXPECT_EQ(finish(),
+            (Lines{"EnableArray 0 0", "DrawArrays 4 0 3", "DrawArrays 4 3 3", "DrawArrays 1 3 3", "DisableArray 0"}));
+}
+
 TEST_F(MetafileWriter, GeneratedSelectionMarkersStartFromTheBase)
 {
   struct Row
@@ -604,6 +647,22 @@ TEST_F(MetafileWriter, EntryTraitsDropAndTouch)
   writer.completeWriting(false);
 }
 
+TEST_F(MetafileWriter, ApplyingAnEntrysTraitChangesFlushesTheGeometryGatheredBefore)
+{
+  writer.beginWriting(&container, false);
+  Writer::Entry* e = writer.getPackEntry(kLines, nullptr, kWrCreateEntry);
+  const auto p = points(4);
+  writer.addVertexes(e, 4, p.data(), nullptr, kValues);
+  writer.setColor(e, HxSrVisColorRGBA{1, 2, 3, 255});
+  EXPECT_FALSE(e->appliedTraits.holds(HxSrVisWrTouchFlags::kColor));
+  writer.applyTraitChanges(e);
+  EXPECT_TRUE(e->appliedTraits.holds(HxSrVisWrTouchFlags::kColor));
+  EXPECT_EQ(e->modifiedFlags, HxSrVisWrTouchFlags::kNone);
+  EXPECT_EQ(e->vertexCount(), 0u) << "the lines drawn under the old colour went out first";
+  writer.releasePackEntry(e);
+  EXPECT_EQ(finish(), (Lines{"EnableArray 0 0", "DrawArrays 1 0 4", "DisableArray 0"}));
+}
+
 TEST_F(MetafileWriter, AttributesAboveSevenAreNeverHeld)
 {
   writer.beginWriting(&container, false);
@@ -619,6 +678,21 @@ TEST_F(MetafileWriter, AttributesAboveSevenAreNeverHeld)
   EXPECT_FALSE(r.holdsSwitch(24));
   writer.releasePackEntry(e);
   writer.completeWriting(false);
+}
+
+TEST_F(MetafileWriter, DefaultsOfAttributesAndShadingsAboveSevenAreNeverHeld)
+{
+  const HxSrVisWrTraitsState initial = writer.defaults();
+  // Attribute 8 would land on shading 0's bit; attribute 16 and shading 8 beyond the word.
+  writer.setAttributeDefaultEnabled(8);
+  writer.setAttributeDefaultDisabled(12);
+  writer.dropAttributeDefault(15);
+  writer.setAttributeDefaultEnabled(16);
+  writer.setShadingDefaultEnabled(8);
+  writer.dropShadingDefault(40);
+  EXPECT_EQ(writer.defaults().setFlags, initial.setFlags);
+  EXPECT_EQ(writer.defaults().enabled.attributes, initial.enabled.attributes);
+  EXPECT_EQ(writer.defaults().enabled.shadings, initial.enabled.shadings);
 }
 
 TEST_F(MetafileWriter, AnalysedMarkersMarkTheInheritedEntryItself)
@@ -1145,6 +1219,19 @@ TEST(MetafileWriterTraitBytes, EveryTraitSetOnTheWriterIsWrittenAsItsRecordLayou
   }
 }
 
+TEST(WriterFlagClients, TheDispatcherCallsEverySetBitOnceInIncreasingOrder)
+{
+  for (uint32_t word : {0u, 0x1u, 0x8000u, 0x80000000u, 0x3FFFu, 0xFFFF0000u, 0xA5A5A5A5u, 0x01000100u, ~0u}) {
+    SCOPED_TRACE(word);
+    std::vector<uint32_t> called, expected;
+    hxSrVisFlagsBinTree(word, [&](uint32_t bit) { called.push_back(bit); });
+    for (uint32_t bit = 0; bit < 32; ++bit)
+      if ((word >> bit) & 1u)
+        expected.push_back(bit);
+    EXPECT_EQ(called, expected);
+  }
+}
+
 TEST(WriterFlagClients, CountedSetsKeepAUnionBitWhileAnySetHasIt)
 {
   using HxSrVisWrTouchFlagsWithRegs::LogicalMergeClient;
@@ -1366,4 +1453,83 @@ TEST_F(MetafileWriter, ColoursFromEntityColoursAlphaSourcesAndScalarsInEitherSto
     w.releasePackEntry(e);
   }
 }
+
+TEST_F(MetafileWriter, AHeldEntryNotYetCompleteKeepsItsDataThroughAFlush)
+{
+  writer.beginWriting(&container, false);
+  Writer::Entry* held = writer.getPackEntry(kTriangles | 0x40, nullptr, kWrCreateEntry);
+  const auto p = points(3);
+  writer.addVertexes(held, 3, p.data(), nullptr, kValues);
+  add(kLines, 4);
+  writer.appendUserEntry(nullptr, 0); // flushes while the triangles still lack their colours
+  const HxSrVisColorRGBA colors[3] = {{1, 2, 3, 255}, {4, 5, 6, 255}, {7, 8, 9, 255}};
+  writer.addColors(held, 3, colors, HxSrVisColorRGBA::kRGBA, 255, nullptr, kValues);
+  writer.releasePackEntry(held);
+  EXPECT_EQ(finish(), (Lines{"EnableArray 0 0", "DrawArrays 1 0 4", "DisableArray 0", "UserEntry 0", "EnableArray 0 1",
+                             "EnableArray 1 2", "DrawArrays 4 0 3", "DisableArray 1", "DisableArray 0"}));
+}
+
+TEST_F(MetafileWriter, ReservingForAnInheritedEntryGrowsTheArraysItDrawsWith)
+{
+  writer.beginWriting(&container, false);
+  Writer::Entry* base = writer.getPackEntry(kTriangles | 0x20, nullptr, kWrCreateEntry);
+  const auto p = points(4);
+  writer.addVertexes(base, 4, p.data(), nullptr, kValues);
+  Writer::Entry* lines = writer.getPackEntry(kLines | 0x20, base, kWrCreateEntry);
+  writer.inheritPackEntry(lines, base);
+  writer.reserveVertexes(lines, 1000);
+  EXPECT_GE(base->vertices().base.physicalLength(), 1004u);
+  EXPECT_EQ(base->vertexCount(), 4u);
+  writer.releasePackEntry(lines);
+  writer.releasePackEntry(base);
+  writer.completeWriting(false);
+}
+
+TEST(MetafileWriterObjects, ObjectRecordsMissingTheirDataAreRefused)
+{
+  struct Case
+  {
+    const char* name;
+    bool withContainer;
+    std::function<void(Writer&)> append;
+    long code;
+    uint32_t content; // content flags once the call returned or threw
+  };
+  const Case cases[] = {
+      // The pending geometry goes out before the record refuses the missing matrix.
+      {"push without matrix", true, [](Writer& w) { w.appendPushMatrix(1, nullptr); }, kSrVisNullArgument,
+       Writer::kContentArrays | Writer::kContentGeometry},
+      {"analysed push without matrix", false, [](Writer& w) { w.appendPushMatrix(1, nullptr); }, -1,
+       Writer::kContentAnalysed},
+      {"user entry without bytes", true, [](Writer& w) { w.appendUserEntry(nullptr, 4); }, kSrVisNullArgument, 0},
+      {"analysed user entry without bytes", false, [](Writer& w) { w.appendUserEntry(nullptr, 4); }, kSrVisNullArgument,
+       0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Writer w;
+    HxSrVisFlatMetafileContainer container;
+    w.beginWriting(c.withContainer ? &container : nullptr, false);
+    Writer::Entry* e = w.getPackEntry(kTriangles, nullptr, kWrCreateEntry);
+    const auto p = points(3);
+    w.addVertexes(e, 3, p.data(), nullptr, kValues);
+    w.releasePackEntry(e);
+    EXPECT_EQ(thrownCode([&] { c.append(w); }), c.code);
+    EXPECT_EQ(w.contentFlags(), c.content);
+  }
+}
+
+TEST_F(MetafileWriter, TextWithMoreCodesThanTheStreamCanSizeIsRefusedWhole)
+{
+  writer.beginWriting(&container, false);
+  const double matrix[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+  const double direction[3] = {1, 0, 0};
+  const uint32_t codes[1] = {65};
+  const uint32_t before = writer.position();
+  EXPECT_EQ(thrownCode([&] { writer.appendTtfText(1, 2, codes, 0x40000000u, matrix, direction); }), kSrVisOutOfMemory);
+  EXPECT_EQ(writer.position(), before);
+  EXPECT_FALSE(writer.contentFlags() & Writer::kContentGeometry);
+  writer.completeWriting(false);
+}
+
 } // namespace

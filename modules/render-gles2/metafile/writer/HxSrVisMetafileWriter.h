@@ -229,6 +229,8 @@ public:
   void flushTraits(HxSrVisWrTraitsState& s, const HxSrVisWrTraitsState& source, uint32_t flags, FlushContext c);
   void touchTraits(HxSrVisWrTraitsState& s, uint32_t flags, FlushContext c);
   void applyTraitChanges(HxSrVisWrTraitsState& s, const HxSrVisWrTraitsState& source, uint32_t& flags, FlushContext c);
+  // The entry form: applies the modified global and entry traits.
+  void applyTraitChanges(Entry* entry) { flushTraitsActivity(entry); }
   void flushTraitsActivity(Entry* entry);
   void flushTraitsDiff(const HxSrVisWrTraitsState& target, const HxSrVisWrTraitsStateWrap& flush);
   // Bracket of a complete re-specification of an entry's traits: traits not specified
@@ -297,12 +299,12 @@ public:
   {
     setValueDefault(HxSrVisWrTouchFlags::kMetafileMarker, has, {marker});
   }
-  void setAttributeDefaultEnabled(uint32_t attribute) { setSwitchDefault(16 + attribute, 1); }
-  void setAttributeDefaultDisabled(uint32_t attribute) { setSwitchDefault(16 + attribute, 0); }
-  void dropAttributeDefault(uint32_t attribute) { setSwitchDefault(16 + attribute, -1); }
-  void setShadingDefaultEnabled(uint32_t shading) { setSwitchDefault(24 + shading, 1); }
-  void setShadingDefaultDisabled(uint32_t shading) { setSwitchDefault(24 + shading, 0); }
-  void dropShadingDefault(uint32_t shading) { setSwitchDefault(24 + shading, -1); }
+  void setAttributeDefaultEnabled(uint32_t attribute) { setSwitchDefault(attributeBit(attribute), 1); }
+  void setAttributeDefaultDisabled(uint32_t attribute) { setSwitchDefault(attributeBit(attribute), 0); }
+  void dropAttributeDefault(uint32_t attribute) { setSwitchDefault(attributeBit(attribute), -1); }
+  void setShadingDefaultEnabled(uint32_t shading) { setSwitchDefault(shadingBit(shading), 1); }
+  void setShadingDefaultDisabled(uint32_t shading) { setSwitchDefault(shadingBit(shading), 0); }
+  void dropShadingDefault(uint32_t shading) { setSwitchDefault(shadingBit(shading), -1); }
 
   // Flushing.
   void flush(Entry* entry = nullptr);
@@ -545,6 +547,7 @@ private:
 
   // Entry forms of the traits.
   static uint32_t attributeBit(uint32_t attribute) { return attribute < 8 ? 16 + attribute : 32; }
+  static uint32_t shadingBit(uint32_t shading) { return shading < 8 ? 24 + shading : 32; }
   void setValueTrait(Entry* e, uint32_t bit, uint64_t value);
   void setSwitch(Entry* e, uint32_t highBit, int enable);
   void touchSwitchOf(Entry* e, uint32_t highBit);

@@ -282,7 +282,9 @@ public:
     }
     m_p.lastPackFlags = x.packFlags;
     writeTraits(x, interest);
-    const uint32_t own = x.dataSet.flags & HxSrVisWrDataSetFlags::kAllArrays;
+    // The arrays an inherited entry shares are its base entry's, written with the base.
+    const uint32_t shared = x.baseEntry ? Writer::Entry::kSharedKinds : 0u;
+    const uint32_t own = x.dataSet.flags & HxSrVisWrDataSetFlags::kAllArrays & ~shared;
     if (!m_w.writing()) {
       m_w.m_contentFlags |= Writer::kContentAnalysed;
       m_p.enabledArrays |= own;
@@ -291,7 +293,7 @@ public:
     const uint32_t v0 = m_p.vertexCount;
     const Mode mode = writeArrays(x, own, n, v0, indexed);
     // An inherited entry's indexes address its base entry's vertices where they stand.
-    writeDraws(x, mode, x.baseEntry ? 0 : v0);
+    writeDraws(x, mode, x.baseEntry ? m_baseVertexStart : v0);
   }
 
 private:
@@ -353,8 +355,10 @@ private:
       m_p.enabledArrays |= 1u << kind;
       if ((Pack::arrayBit(kind) & 0x3E00) && !m_w.m_delayed.empty())
         m_w.flushDelayMappingCache(Pack::arrayBit(kind), m_p.arrayIds[kind], v0);
-      if (kind == kWrVertices)
+      if (kind == kWrVertices) {
+        m_baseVertexStart = v0;
         m_p.vertexCount += n;
+      }
       if (marker && !x.markers(kind).empty()) {
         HxSrVisWrTraitValue last;
         last.bits = x.markers(kind).last().marker;
@@ -431,6 +435,9 @@ private:
   Writer& m_w;
   HxSrVisWrPackager& m_p;
   const HxSrVisWrTraitsStateWrap& m_traits;
+  // Where the vertices written last start in the package: an inherited entry, written
+  // right behind its base entry or a sibling, draws with them.
+  uint32_t m_baseVertexStart = 0;
 };
 
 namespace {
@@ -453,17 +460,11 @@ struct HxSrVisMetafileWriter_selfRebase_copier
   }
 };
 
-void copyOwnArray(HxSrVisWrPackageEntry& to, HxSrVisWrPackageEntry& from, uint32_t kind)
-{
-  using Provider = HxSrVisWrPackageEntryBasicArraysProvider;
-  Provider::visit(to, kind, [&](auto& d) {
-    Provider::visit(from, kind, [&](auto& s) {
-      using V = typename std::decay_t<decltype(d)>::value_type;
-      if constexpr (std::is_same<std::decay_t<decltype(d)>, std::decay_t<decltype(s)>>::value)
-        HxSrVisMetafileWriter_selfRebase_copier<V>::call(d, s, {});
-    });
-  });
-}
+// Gives an entry its own copy of another entry's storage of each kind it is run over.
+using HxSrVisWrOwnArraysCopier = HxSrVisWrPackageEntryMultiArraysProc<HxSrVisMetafileWriter_selfRebase_copier,
+                                                                      HxSrVisWrPackageEntryBasicArraysProvider,
+                                                                      HxSrVisWrPackageEntryMultiArrayProcStubContext>;
+const HxSrVisWrPackageEntryMultiArrayProcStubContext kNoContext{};
 
 } // namespace
 
@@ -473,7 +474,7 @@ void Writer::selfRebase(Entry& x)
   if (!base)
     return;
   const uint32_t shared = Pack::requiredDataSet(x.packFlags) & Entry::kSharedKinds;
-  hxSrVisFlagsBinTree(shared, [&](uint32_t kind) { copyOwnArray(x, *base, kind); });
+  hxSrVisFlagsBinTree(shared, HxSrVisWrOwnArraysCopier{x, *base, kNoContext});
   x.dataSet.flags |= base->dataSet.flags & shared;
   x.rebase(&x);
   // Siblings that follow inherit from the now independent entry.
@@ -487,8 +488,9 @@ void Writer::detachSharers(Entry& x)
     const uint32_t shared = Pack::requiredDataSet(f->packFlags) & Entry::kSharedKinds;
     // The sharer's own storage of these kinds is empty: it takes the base's forms.
     f->resetSubstTopology((f->computeSubstTopology() & ~shared) | (x.computeSubstTopology() & shared));
+    const HxSrVisWrOwnArraysCopier copy{*f, x, kNoContext};
     hxSrVisFlagsBinTree(shared & x.dataSet.flags, [&](uint32_t kind) {
-      copyOwnArray(*f, x, kind);
+      copy(kind);
       f->dataSet.raise(kind);
     });
     f->rebase(f);
@@ -536,7 +538,15 @@ void Writer::flush(Entry* entry)
       x = next;
     };
     if (!complete || !placed || (!(m_flags & kNoContainer) && !x->validateArrays())) {
-      passOn();
+      // Unwritten data is dropped only when nobody holds the entry; a holder may still
+      // complete it for a later flush.
+      if (x->useCount == 0) {
+        passOn();
+      } else {
+        previous = x;
+        previousBase = base;
+        x = next;
+      }
       continue;
     }
     // An indexed entry whose base entry cannot be written takes its own copy.

@@ -215,6 +215,8 @@ void Writer::resetStreamAfterObject()
 // record with its write form.
 void Writer::appendUserEntry(const void* data, uint32_t bytes)
 {
+  if (bytes && !data)
+    hxSrVisFail(kSrVisNullArgument);
   if (beginObject(true))
     writeUserEntry(data, bytes);
 }
@@ -264,6 +266,10 @@ void Writer::appendTtfText(uint64_t key1, uint64_t key2, const uint32_t* codes, 
 void Writer::writeTtfText(uint64_t key1, uint64_t key2, const uint32_t* codes, uint32_t count, const double* matrix,
                           const double* direction)
 {
+  // The codes' byte count must fit the stream's 32-bit sizes, or the record would claim
+  // codes it does not carry.
+  if (count > 0x3FFFFFFFu)
+    hxSrVisFail(kSrVisOutOfMemory);
   pad(8, 7);
   beginRecord(kMrTtfText);
   put(key1);
@@ -300,8 +306,7 @@ void Writer::writeTtfText(const double* matrix, const double* direction, uint32_
 
 void Writer::appendPushMatrix(uint32_t type, const double* matrix)
 {
-  if (int32_t(type) > 0 && !matrix)
-    hxSrVisFail(kSrVisNullArgument);
+  // The pending geometry goes out first; the record itself refuses a missing matrix.
   if (beginObject(false))
     writePushMatrix(type, matrix);
 }

@@ -361,6 +361,9 @@ void HxSrVisMetafileWriter::setValueDefault(uint32_t bit, bool hasDefault, const
 
 void HxSrVisMetafileWriter::setSwitchDefault(uint32_t highBit, int enabled)
 {
+  // An attribute or shading above 7 has no bit: it never has a default.
+  if (highBit >= 32)
+    return;
   if (enabled < 0) {
     m_defaults.holdSwitch(highBit, false);
     return;

@@ -719,11 +719,9 @@ struct HxSrVisMetafileWriter_reserveVertexes
   }
 };
 
-template <class V>
-void reserveMore(V& v, uint32_t n)
-{
-  HxSrVisMetafileWriter_reserveVertexes<typename V::value_type>::call(v, n);
-}
+template <class Provider>
+using HxSrVisWrReserveProc =
+    HxSrVisWrPackageEntryMultiArrayProc<HxSrVisMetafileWriter_reserveVertexes, Provider, uint32_t>;
 } // namespace
 
 void Writer::reserveVertexes(Entry* e, uint32_t n)
@@ -731,7 +729,7 @@ void Writer::reserveVertexes(Entry* e, uint32_t n)
   if (!e || n == 0 || (m_flags & kNoContainer))
     return;
   const uint32_t kinds = 1u | ((e->packFlags & Pack::kPerVertexArrays) >> 4);
-  hxSrVisFlagsBinTree(kinds, [&](uint32_t kind) { e->visitActive(kind, [&](auto& v) { reserveMore(v, n); }); });
+  hxSrVisFlagsBinTree(kinds, HxSrVisWrReserveProc<HxSrVisWrPackageEntryRebasedArraysProvider>{*e, n});
 }
 
 void Writer::reserveIndexes(Entry* e, uint32_t n)
@@ -740,5 +738,5 @@ void Writer::reserveIndexes(Entry* e, uint32_t n)
     return;
   if (!(e->packFlags & Pack::kIndexed))
     hxSrVisFail(kSrVisInvalidInput);
-  e->visitActive(kWrIndexes, [&](auto& v) { reserveMore(v, n); });
+  HxSrVisWrReserveProc<HxSrVisWrPackageEntryBasicArraysProvider>{*e, n}(kWrIndexes);
 }

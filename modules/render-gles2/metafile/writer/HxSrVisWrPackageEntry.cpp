@@ -6,16 +6,17 @@
 
 using namespace HxSrVisWrTouchFlags;
 
-int32_t HxSrVisWrPackFlagsSetter::drawPrimitive(uint32_t flags) {
+int32_t HxSrVisWrPackFlagsSetter::drawPrimitive(uint32_t flags)
+{
   switch (flags & 0x1F) {
-    case 1: return 1;
-    case 2: return 4;
-    case 3: return 0;
-    case 9: return 3;
-    case 10: return 5;
-    case 17: return 2;
-    case 18: return 6;
-    default: return -1;
+  case 1: return 1;
+  case 2: return 4;
+  case 3: return 0;
+  case 9: return 3;
+  case 10: return 5;
+  case 17: return 2;
+  case 18: return 6;
+  default: return -1;
   }
 }
 
@@ -32,16 +33,21 @@ void HxSrVisWrDataSetFlags::LogicalResetClient::operator()(uint32_t bit) const
   }
 }
 
-void HxSrVisWrDataSetFlags::raise(uint32_t bit) {
+void HxSrVisWrDataSetFlags::raise(uint32_t bit)
+{
   const uint32_t mask = 1u << bit;
-  if (flags & mask) return;
+  if (flags & mask)
+    return;
   flags |= mask;
-  if (!managerUnion) return;
-  if (managerCounters && managerCounters[bit]++ != 0) return;
+  if (!managerUnion)
+    return;
+  if (managerCounters && managerCounters[bit]++ != 0)
+    return;
   *managerUnion |= mask;
 }
 
-HxSrVisWrPackageEntry::HxSrVisWrPackageEntry() {
+HxSrVisWrPackageEntry::HxSrVisWrPackageEntry()
+{
   for (uint32_t k = 0; k < kWrNumKinds; ++k)
     visit(k, [](auto& m) {
       m.base.setGrowLength(-200);
@@ -49,7 +55,8 @@ HxSrVisWrPackageEntry::HxSrVisWrPackageEntry() {
     });
 }
 
-bool HxSrVisWrPackageEntry::resetSubstTopology(SubstTopology topology) {
+bool HxSrVisWrPackageEntry::resetSubstTopology(SubstTopology topology)
+{
   bool changed = false;
   for (uint32_t k = 0; k < kWrNumKinds; ++k) {
     const bool base = !((topology >> k) & 1u);
@@ -62,28 +69,32 @@ bool HxSrVisWrPackageEntry::resetSubstTopology(SubstTopology topology) {
   return changed;
 }
 
-HxSrVisWrPackageEntry::SubstTopology HxSrVisWrPackageEntry::computeSubstTopology() const {
+HxSrVisWrPackageEntry::SubstTopology HxSrVisWrPackageEntry::computeSubstTopology() const
+{
   return m_floatForms;
 }
 
-void HxSrVisWrPackageEntry::setupGrowOptions(const HxSrVisWrMemorySettings& settings) {
-  if (settings.growLength == 0) return;
+void HxSrVisWrPackageEntry::setupGrowOptions(const HxSrVisWrMemorySettings& settings)
+{
+  if (settings.growLength == 0)
+    return;
   for (uint32_t k = 0; k < kWrNumKinds; ++k)
     visitActive(k, [&](auto& v) { v.setGrowLength(settings.growLength); });
 }
 
-void HxSrVisWrPackageEntry::resetArrays(const HxSrVisWrMemorySettings& settings) {
-  hxSrVisFlagsBinTree(dataSet.flags & HxSrVisWrDataSetFlags::kAllArrays, [&](uint32_t k) {
-    HxSrVisWrPackageEntryBasicArraysProvider::visit(*this, k, [&](auto& v) {
-      HxSrVisWrPackageEntry_resetArrays<typename std::decay_t<decltype(v)>::value_type>::call(v, settings);
-    });
-  });
+void HxSrVisWrPackageEntry::resetArrays(const HxSrVisWrMemorySettings& settings)
+{
+  hxSrVisFlagsBinTree(
+      dataSet.flags & HxSrVisWrDataSetFlags::kAllArrays,
+      HxSrVisWrPackageEntryMultiArrayProc<HxSrVisWrPackageEntry_resetArrays, HxSrVisWrPackageEntryBasicArraysProvider,
+                                          HxSrVisWrMemorySettings>{*this, settings});
   dataSet.flags = 0;
   vertexBase = indexBase = 0;
   runEnds.setPhysicalLength(0);
 }
 
-void HxSrVisWrPackageEntry::clear() {
+void HxSrVisWrPackageEntry::clear()
+{
   packFlags = 0;
   vertexBase = indexBase = 0;
   runEnds.setPhysicalLength(0);
@@ -93,41 +104,49 @@ void HxSrVisWrPackageEntry::clear() {
   modifiedFlags = kNone;
   resetSubstTopology(0);
   baseEntry = nullptr;
-  for (uint32_t k = 0; k < kWrNumKinds; ++k) visitActive(k, [](auto& v) { v.setPhysicalLength(0); });
+  for (uint32_t k = 0; k < kWrNumKinds; ++k)
+    visitActive(k, [](auto& v) { v.setPhysicalLength(0); });
 }
 
 namespace {
 template <class V>
-uint64_t byteCapacity(const V& v) {
+uint64_t byteCapacity(const V& v)
+{
   return uint64_t(v.physicalLength()) * sizeof(typename V::value_type);
 }
-}  // namespace
+} // namespace
 
-uint64_t HxSrVisWrPackageEntry::cacheSize() {
+uint64_t HxSrVisWrPackageEntry::cacheSize()
+{
   uint64_t bytes = sizeof(*this) + byteCapacity(runEnds);
   for (uint32_t k = 0; k < kWrNumKinds; ++k)
     visit(k, [&](auto& m) { bytes += byteCapacity(m.base) + byteCapacity(m.flt); });
   return bytes;
 }
 
-uint32_t HxSrVisWrPackageEntry::arrayLength(uint32_t kind) {
+uint32_t HxSrVisWrPackageEntry::arrayLength(uint32_t kind)
+{
   uint32_t length = 0;
   HxSrVisWrPackageEntryRebasedArraysProvider::visit(*this, kind, [&](auto& v) { length = v.size(); });
   return length;
 }
 
-void HxSrVisWrPackageEntry::rebase(HxSrVisWrPackageEntry* base) {
+void HxSrVisWrPackageEntry::rebase(HxSrVisWrPackageEntry* base)
+{
   baseEntry = (base == this) ? nullptr : base;
 }
 
-HxVector<HxSrVisMarker>& HxSrVisWrPackageEntry::markers(uint32_t kind) {
+HxVector<HxSrVisMarker>& HxSrVisWrPackageEntry::markers(uint32_t kind)
+{
   auto& m = m_markers[kind - kWrSelectionMarkers];
   return m.baseForm ? m.base : m.flt;
 }
 
-bool HxSrVisWrPackageEntry::validateArrays() {
+bool HxSrVisWrPackageEntry::validateArrays()
+{
   const uint32_t perVertex = (packFlags & HxSrVisWrPackFlagsSetter::kPerVertexArrays) >> 4;
-  if (!perVertex) return true;
+  if (!perVertex)
+    return true;
   const uint32_t vertices = vertexCount();
   bool ok = true;
   hxSrVisFlagsBinTree(perVertex, [&](uint32_t k) { ok &= arrayLength(k) == vertices; });
@@ -155,9 +174,11 @@ void HxSrVisWrPackageEntry_validateMarkers(HxSrVisWrPackageEntry& e, HxVector<Hx
 {
   if (a.last().position == e.elementCount()) {
     a.resize(a.size() - 1);
-    if (a.empty()) return;
+    if (a.empty())
+      return;
   }
-  if (a[0].position != 0) return;
+  if (a[0].position != 0)
+    return;
   if (a.size() == 1) {
     HxSrVisWrTraitValue v;
     v.bits = a[0].marker;
@@ -171,21 +192,28 @@ void HxSrVisWrPackageEntry_validateMarkers(HxSrVisWrPackageEntry& e, HxVector<Hx
 
 } // namespace
 
-void HxSrVisWrPackageEntry::validateOptionalArrays(uint32_t& interest, bool withMarkers) {
-  if (!withMarkers) return;
-  if (packFlags & HxSrVisWrPackFlagsSetter::arrayBit(kWrSelectionMarkers)) validateSelectionMarkers(interest);
-  if (packFlags & HxSrVisWrPackFlagsSetter::arrayBit(kWrMetafileMarkers)) validateMetafileMarkers(interest);
+void HxSrVisWrPackageEntry::validateOptionalArrays(uint32_t& interest, bool withMarkers)
+{
+  if (!withMarkers)
+    return;
+  if (packFlags & HxSrVisWrPackFlagsSetter::arrayBit(kWrSelectionMarkers))
+    validateSelectionMarkers(interest);
+  if (packFlags & HxSrVisWrPackFlagsSetter::arrayBit(kWrMetafileMarkers))
+    validateMetafileMarkers(interest);
 }
 
-void HxSrVisWrPackageEntry::validateSelectionMarkers(uint32_t& interest) {
+void HxSrVisWrPackageEntry::validateSelectionMarkers(uint32_t& interest)
+{
   validateMarkerArray(kWrSelectionMarkers, interest);
 }
 
-void HxSrVisWrPackageEntry::validateMetafileMarkers(uint32_t& interest) {
+void HxSrVisWrPackageEntry::validateMetafileMarkers(uint32_t& interest)
+{
   validateMarkerArray(kWrMetafileMarkers, interest);
 }
 
-void HxSrVisWrPackageEntry::validateMarkerArray(uint32_t kind, uint32_t& interest) {
+void HxSrVisWrPackageEntry::validateMarkerArray(uint32_t kind, uint32_t& interest)
+{
   HxVector<HxSrVisMarker>& a = markers(kind);
   if (!a.empty() && kind == kWrSelectionMarkers)
     HxSrVisWrPackageEntry_validateMarkers<HxSrVisValidateMarkersForSelMarker>(*this, a);

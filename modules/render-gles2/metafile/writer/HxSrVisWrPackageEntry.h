@@ -5,6 +5,7 @@
 // 16-bit indexes), chosen per entry by its substitution topology.
 
 #include <cstdint>
+#include <type_traits>
 
 #include "insertion/HxSrVisColorRGBA.h"
 #include "insertion/HxSrVisWrValueTypes.h"
@@ -12,7 +13,8 @@
 #include "kit/HxVector.h"
 
 // Array kinds in data-set bit order; pack flags carry kind k at bit k + 4.
-enum HxSrVisWrArrayKind : uint32_t {
+enum HxSrVisWrArrayKind : uint32_t
+{
   kWrVertices = 0,
   kWrIndexes,
   kWrColors,
@@ -36,13 +38,22 @@ constexpr uint32_t kLines = 1, kTriangles = 2, kPoints = 3, kStrip = 8, kLoopOrF
 constexpr uint32_t kIndexed = 0x20;
 constexpr uint32_t kMask = 0x3FFFF;
 constexpr uint32_t kPerVertexArrays = 0xFFC0;
-constexpr uint32_t arrayBit(uint32_t kind) { return 1u << (kind + 4); }
-inline uint32_t family(uint32_t flags) { return flags & 7; }
+constexpr uint32_t arrayBit(uint32_t kind)
+{
+  return 1u << (kind + 4);
+}
+inline uint32_t family(uint32_t flags)
+{
+  return flags & 7;
+}
 // The draw primitive (HxSrVisGeomPrim) of a primitive code, or -1.
 int32_t drawPrimitive(uint32_t flags);
 // Data-set bits of the arrays the flags require (vertices always).
-inline uint32_t requiredDataSet(uint32_t flags) { return ((flags >> 4) & 0x3FFE) | 1u; }
-}  // namespace HxSrVisWrPackFlagsSetter
+inline uint32_t requiredDataSet(uint32_t flags)
+{
+  return ((flags >> 4) & 0x3FFE) | 1u;
+}
+} // namespace HxSrVisWrPackFlagsSetter
 
 // How the writer's getPackEntry answers: the current or another compatible entry, that or
 // a free entry set up for the flags, or always a free entry.
@@ -53,13 +64,15 @@ enum HxSrVisWrPackEntryAccessType : uint32_t
   kWrCreateEntry = 2
 };
 
-struct HxSrVisWrMemorySettings {
+struct HxSrVisWrMemorySettings
+{
   int32_t growLength = -100;
   uint32_t keptCapacity = 256;
 };
 
 // Which arrays of an entry hold data, propagated to the entry manager's union.
-struct HxSrVisWrDataSetFlags {
+struct HxSrVisWrDataSetFlags
+{
   // The bit of each array kind, and the sets the writer tests together.
   enum DataSetFlags : uint32_t
   {
@@ -86,7 +99,7 @@ struct HxSrVisWrDataSetFlags {
 
   uint32_t flags = 0;
   uint32_t* managerUnion = nullptr;
-  uint32_t* managerCounters = nullptr;  // fourteen per-kind counters
+  uint32_t* managerCounters = nullptr; // fourteen per-kind counters
 
   // Sets bit k; the manager's union gains it when it is the first entry with it.
   void raise(uint32_t bit);
@@ -101,15 +114,17 @@ struct HxSrVisWrDataSetFlags {
   };
 };
 
-class HxSrVisWrPackageEntry {
- public:
+class HxSrVisWrPackageEntry
+{
+public:
   template <class D, class F>
-  struct VectorsMultiplex {
+  struct VectorsMultiplex
+  {
     HxVector<D> base;
     HxVector<F> flt;
     bool baseForm = true;
   };
-  using SubstTopology = uint32_t;  // bit k set: kind k in float form
+  using SubstTopology = uint32_t; // bit k set: kind k in float form
 
   HxSrVisWrPackageEntry();
 
@@ -118,15 +133,23 @@ class HxSrVisWrPackageEntry {
   void visit(uint32_t kind, Fn&& fn);
   // Calls fn with the entry's own storage of a kind in its current form.
   template <class Fn>
-  void visitActive(uint32_t kind, Fn&& fn) {
+  void visitActive(uint32_t kind, Fn&& fn)
+  {
     visit(kind, [&](auto& m) {
-      if (m.baseForm) fn(m.base); else fn(m.flt);
+      if (m.baseForm)
+        fn(m.base);
+      else
+        fn(m.flt);
     });
   }
   // As visitActive, but for an array shared with the base entry, the base's storage.
   template <class Fn>
-  void visitInUse(uint32_t kind, Fn&& fn) {
-    if (shares(kind)) baseEntry->visitInUse(kind, fn); else visitActive(kind, fn);
+  void visitInUse(uint32_t kind, Fn&& fn)
+  {
+    if (shares(kind))
+      baseEntry->visitInUse(kind, fn);
+    else
+      visitActive(kind, fn);
   }
 
   // Inheritance: a rebased entry draws with its base entry's per-vertex arrays (all
@@ -135,12 +158,14 @@ class HxSrVisWrPackageEntry {
   void rebase(HxSrVisWrPackageEntry* base);
   bool shares(uint32_t kind) const { return baseEntry && ((kSharedKinds >> kind) & 1u); }
   HxSrVisWrDataSetFlags& dataSetInUse() { return baseEntry ? baseEntry->dataSetInUse() : dataSet; }
-  uint32_t effectiveDataSet() {
-    return dataSet.flags | (baseEntry ? (kSharedKinds & dataSetInUse().flags) : 0u);
-  }
+  uint32_t effectiveDataSet() { return dataSet.flags | (baseEntry ? (kSharedKinds & dataSetInUse().flags) : 0u); }
   // Marks kind k as holding data where the entry keeps that array.
-  void raiseDataSet(uint32_t kind) {
-    if (shares(kind)) dataSetInUse().raise(kind); else dataSet.raise(kind);
+  void raiseDataSet(uint32_t kind)
+  {
+    if (shares(kind))
+      dataSetInUse().raise(kind);
+    else
+      dataSet.raise(kind);
   }
 
   bool resetSubstTopology(SubstTopology topology);
@@ -166,29 +191,30 @@ class HxSrVisWrPackageEntry {
   // Vertices of the entry's own storage: 0 while it shares its base entry's.
   uint32_t ownVertexCount() { return shares(kWrVertices) ? 0 : arrayLength(kWrVertices); }
   uint32_t indexCount() { return arrayLength(kWrIndexes); }
-  uint32_t elementCount() {
-    return (packFlags & HxSrVisWrPackFlagsSetter::kIndexed) ? indexCount() : vertexCount();
-  }
+  uint32_t elementCount() { return (packFlags & HxSrVisWrPackFlagsSetter::kIndexed) ? indexCount() : vertexCount(); }
   HxVector<HxSrVisMarker>& markers(uint32_t kind);
 
   // Typed access to the multiplex of each kind.
-  VectorsMultiplex<HxGePoint3d, FltDataType<3>>& vertices() {
+  VectorsMultiplex<HxGePoint3d, FltDataType<3>>& vertices()
+  {
     return shares(kWrVertices) ? baseEntry->vertices() : m_vertices;
   }
   VectorsMultiplex<int32_t, uint16_t>& indexes() { return m_indexes; }
-  VectorsMultiplex<HxSrVisColorRGBA, FltDataType<4>>& colors() {
+  VectorsMultiplex<HxSrVisColorRGBA, FltDataType<4>>& colors()
+  {
     return shares(kWrColors) ? baseEntry->colors() : m_colors;
   }
-  VectorsMultiplex<HxGeVector3d, FltDataType<3>>& normals(uint32_t kind) {
+  VectorsMultiplex<HxGeVector3d, FltDataType<3>>& normals(uint32_t kind)
+  {
     return shares(kind) ? baseEntry->normals(kind) : m_normals[kind - kWrPrimaryNormals];
   }
-  VectorsMultiplex<HxSrVisWrTextureCoord, FltDataType<2>>& texCoords(uint32_t kind) {
+  VectorsMultiplex<HxSrVisWrTextureCoord, FltDataType<2>>& texCoords(uint32_t kind)
+  {
     return shares(kind) ? baseEntry->texCoords(kind) : m_texCoords[kind - kWrDiffuseTexCoords];
   }
-  VectorsMultiplex<double, float>& depths() {
-    return shares(kWrDepths) ? baseEntry->depths() : m_depths;
-  }
-  VectorsMultiplex<HxGeVector2d, FltDataType<2>>& sprites() {
+  VectorsMultiplex<double, float>& depths() { return shares(kWrDepths) ? baseEntry->depths() : m_depths; }
+  VectorsMultiplex<HxGeVector2d, FltDataType<2>>& sprites()
+  {
     return shares(kWrSpriteCoords) ? baseEntry->sprites() : m_sprites;
   }
 
@@ -198,7 +224,7 @@ class HxSrVisWrPackageEntry {
   uint32_t indexBase = 0;
   HxSrVisWrDataSetFlags dataSet;
   uint32_t interestFlags = HxSrVisWrTouchFlags::kNone;
-  HxVector<uint32_t> runEnds;  // grow length -200
+  HxVector<uint32_t> runEnds; // grow length -200
   HxSrVisWrTraitsState appliedTraits;
   HxSrVisWrTraitsState requestedTraits;
   uint32_t modifiedFlags = HxSrVisWrTouchFlags::kNone;
@@ -209,7 +235,7 @@ class HxSrVisWrPackageEntry {
   HxSrVisWrPackageEntry* chainNext = nullptr;
   HxSrVisWrPackageEntry* baseEntry = nullptr;
   bool registered = false;
-  uint32_t generation = 0;  // counts releases, so holders notice a recycled entry
+  uint32_t generation = 0; // counts releases, so holders notice a recycled entry
   uint32_t branchKey = 0;
 
 private:
@@ -230,40 +256,44 @@ using HxSrVisWrPackEntry = HxSrVisWrPackageEntry;
 
 // A handle that follows one pack entry while it lives: once the writer releases or
 // recycles the entry, the handle answers null.
-class HxSrVisWrCachedPackEntry {
- public:
-  void attach(HxSrVisWrPackageEntry* entry) {
+class HxSrVisWrCachedPackEntry
+{
+public:
+  void attach(HxSrVisWrPackageEntry* entry)
+  {
     m_entry = entry;
     m_generation = entry ? entry->generation : 0;
   }
   void detach() { m_entry = nullptr; }
-  HxSrVisWrPackageEntry* get() const {
+  HxSrVisWrPackageEntry* get() const
+  {
     return m_entry && m_entry->registered && m_entry->generation == m_generation ? m_entry : nullptr;
   }
 
- private:
+private:
   HxSrVisWrPackageEntry* m_entry = nullptr;
   uint32_t m_generation = 0;
 };
 
 template <class Fn>
-void HxSrVisWrPackageEntry::visit(uint32_t kind, Fn&& fn) {
+void HxSrVisWrPackageEntry::visit(uint32_t kind, Fn&& fn)
+{
   switch (kind) {
-    case kWrVertices: fn(m_vertices); break;
-    case kWrIndexes: fn(m_indexes); break;
-    case kWrColors: fn(m_colors); break;
-    case kWrPrimaryNormals:
-    case kWrSecondaryNormals:
-    case kWrTangentNormals:
-    case kWrBinormals: fn(m_normals[kind - kWrPrimaryNormals]); break;
-    case kWrDiffuseTexCoords:
-    case kWrOpacityTexCoords:
-    case kWrBumpTexCoords: fn(m_texCoords[kind - kWrDiffuseTexCoords]); break;
-    case kWrDepths: fn(m_depths); break;
-    case kWrSpriteCoords: fn(m_sprites); break;
-    case kWrSelectionMarkers:
-    case kWrMetafileMarkers: fn(m_markers[kind - kWrSelectionMarkers]); break;
-    default: break;
+  case kWrVertices: fn(m_vertices); break;
+  case kWrIndexes: fn(m_indexes); break;
+  case kWrColors: fn(m_colors); break;
+  case kWrPrimaryNormals:
+  case kWrSecondaryNormals:
+  case kWrTangentNormals:
+  case kWrBinormals: fn(m_normals[kind - kWrPrimaryNormals]); break;
+  case kWrDiffuseTexCoords:
+  case kWrOpacityTexCoords:
+  case kWrBumpTexCoords: fn(m_texCoords[kind - kWrDiffuseTexCoords]); break;
+  case kWrDepths: fn(m_depths); break;
+  case kWrSpriteCoords: fn(m_sprites); break;
+  case kWrSelectionMarkers:
+  case kWrMetafileMarkers: fn(m_markers[kind - kWrSelectionMarkers]); break;
+  default: break;
   }
 }
 
@@ -289,6 +319,40 @@ struct HxSrVisWrPackageEntryRebasedArraysProvider
 struct HxSrVisWrPackageEntryMultiArrayProcStubContext
 {};
 
+// Dispatcher clients that run a per-array operation Op<V>::call on the array of each bit:
+// of one entry, or of a destination and a source entry where both keep it in one form.
+template <template <class> class Op, class Provider, class Context>
+struct HxSrVisWrPackageEntryMultiArrayProc
+{
+  HxSrVisWrPackageEntry& entry;
+  const Context& context;
+  void operator()(uint32_t bit) const
+  {
+    if (bit >= kWrNumKinds)
+      return;
+    Provider::visit(entry, bit, [&](auto& a) { Op<typename std::decay_t<decltype(a)>::value_type>::call(a, context); });
+  }
+};
+template <template <class> class Op, class Provider, class Context>
+struct HxSrVisWrPackageEntryMultiArraysProc
+{
+  HxSrVisWrPackageEntry& destination;
+  HxSrVisWrPackageEntry& source;
+  const Context& context;
+  void operator()(uint32_t bit) const
+  {
+    if (bit >= kWrNumKinds)
+      return;
+    Provider::visit(destination, bit, [&](auto& d) {
+      Provider::visit(source, bit, [&](auto& s) {
+        using D = std::decay_t<decltype(d)>;
+        if constexpr (std::is_same<D, std::decay_t<decltype(s)>>::value)
+          Op<typename D::value_type>::call(d, s, context);
+      });
+    });
+  }
+};
+
 // Empties one array, keeping at most the settings' capacity.
 template <class V>
 struct HxSrVisWrPackageEntry_resetArrays
@@ -301,9 +365,31 @@ struct HxSrVisWrPackageEntry_resetArrays
   }
 };
 
-// Calls fn(bit) for every set bit of a flags word, from bit 0 upwards.
+// Calls fn(bit) for every set bit of a flags word, from bit 0 upwards. Bytes, nibbles and
+// pairs are tested before single bits, so the empty groups of a sparse word cost one test.
 template <class Fn>
-void hxSrVisFlagsBinTree(uint32_t flags, Fn&& fn) {
-  for (uint32_t bit = 0; flags; ++bit, flags >>= 1)
-    if (flags & 1u) fn(bit);
+void hxSrVisFlagsBinTreePair(uint32_t flags, uint32_t bit, Fn& fn)
+{
+  if (flags & 1u)
+    fn(bit);
+  if (flags & 2u)
+    fn(bit + 1);
+}
+template <class Fn>
+void hxSrVisFlagsBinTreeNibble(uint32_t flags, uint32_t bit, Fn& fn)
+{
+  if (flags & 0x3u)
+    hxSrVisFlagsBinTreePair(flags, bit, fn);
+  if (flags & 0xCu)
+    hxSrVisFlagsBinTreePair(flags >> 2, bit + 2, fn);
+}
+template <class Fn>
+void hxSrVisFlagsBinTree(uint32_t flags, Fn&& fn)
+{
+  for (uint32_t bit = 0; flags; flags >>= 8, bit += 8) {
+    if (flags & 0x0Fu)
+      hxSrVisFlagsBinTreeNibble(flags, bit, fn);
+    if (flags & 0xF0u)
+      hxSrVisFlagsBinTreeNibble(flags >> 4, bit + 4, fn);
+  }
 }

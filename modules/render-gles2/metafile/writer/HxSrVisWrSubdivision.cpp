@@ -21,21 +21,11 @@ uint32_t copiedKinds(uint32_t dataSet)
   return (dataSet | Set::kVertices) & Set::kDrawnArrays & ~Set::kIndexes;
 }
 
-// Calls Op<V>::call for a kind when both entries keep it in the same storage form. The
-// entries a subdivision copies between own their arrays, so each entry's own storage is
-// the one in use.
+// The processors run on the arrays each entry draws with: a rebased entry's shared arrays
+// are its base entry's.
 template <template <class> class Op>
-void applyPair(HxSrVisWrPackageEntry& dst, HxSrVisWrPackageEntry& src, uint32_t kind, SubdivMapping::AddVertexContext c)
-{
-  using Provider = HxSrVisWrPackageEntryBasicArraysProvider;
-  Provider::visit(src, kind, [&](auto& s) {
-    Provider::visit(dst, kind, [&](auto& d) {
-      using V = typename std::decay_t<decltype(d)>::value_type;
-      if constexpr (std::is_same<std::decay_t<decltype(s)>, std::decay_t<decltype(d)>>::value)
-        Op<V>::call(d, s, c);
-    });
-  });
-}
+using PairProc = HxSrVisWrPackageEntryMultiArraysProc<Op, HxSrVisWrPackageEntryRebasedArraysProvider,
+                                                      SubdivMapping::AddVertexContext>;
 
 } // namespace
 
@@ -58,23 +48,23 @@ void SubdivMapping::addVertex(Entry& dst, Entry& src, uint32_t v, DataSetFlags m
 {
   const uint32_t shared = dst.baseEntry ? Entry::kSharedKinds : 0u;
   const uint32_t dataSet = (mask & shared) ? dst.dataSetInUse().flags : dst.dataSet.flags;
-  hxSrVisFlagsBinTree(copiedKinds(dataSet), [&](uint32_t kind) { applyPair<AddVertex>(dst, src, kind, {v}); });
+  const AddVertexContext context{v};
+  hxSrVisFlagsBinTree(copiedKinds(dataSet), PairProc<AddVertex>{dst, src, context});
 }
 
 void SubdivMapping::addVertexes(Entry& dst, Entry& src, uint32_t first)
 {
-  hxSrVisFlagsBinTree(copiedKinds(dst.dataSet.flags),
-                      [&](uint32_t kind) { applyPair<AddVertexes>(dst, src, kind, {first}); });
+  const AddVertexContext context{first};
+  hxSrVisFlagsBinTree(copiedKinds(dst.dataSet.flags), PairProc<AddVertexes>{dst, src, context});
 }
 
 void SubdivMapping::truncate(Entry& entry, uint32_t count)
 {
-  hxSrVisFlagsBinTree(copiedKinds(entry.dataSet.flags), [&](uint32_t kind) {
-    HxSrVisWrPackageEntryBasicArraysProvider::visit(entry, kind, [&](auto& a) {
-      using V = typename std::decay_t<decltype(a)>::value_type;
-      Truncate<V>::call(a, {count});
-    });
-  });
+  const AddVertexContext context{count};
+  hxSrVisFlagsBinTree(
+      copiedKinds(entry.dataSet.flags),
+      HxSrVisWrPackageEntryMultiArrayProc<Truncate, HxSrVisWrPackageEntryRebasedArraysProvider, AddVertexContext>{
+          entry, context});
 }
 
 void SubdivMapping::subdivide_marks(HxVector<HxSrVisMarker>& src, HxVector<HxSrVisMarker>& dst, uint32_t cut,
@@ -95,67 +85,88 @@ void SubdivMapping::subdivide_marks(HxVector<HxSrVisMarker>& src, HxVector<HxSrV
 namespace {
 
 // Index positions of the primitive that starts at p; 0 when none starts there.
-uint32_t primitiveAt(uint32_t topology, uint32_t p, uint32_t n, uint32_t out[3]) {
+uint32_t primitiveAt(uint32_t topology, uint32_t p, uint32_t n, uint32_t out[3])
+{
   switch (topology) {
-    case 1: case 2: case 3: {
-      const uint32_t size = topology == 3 ? 1 : topology == 1 ? 2 : 3;
-      if (uint64_t(p) + size > n) return 0;
-      for (uint32_t i = 0; i < size; ++i) out[i] = p + i;
-      return size;
-    }
-    case 9:
-      if (uint64_t(p) + 2 > n) return 0;
-      out[0] = p; out[1] = p + 1;
-      return 2;
-    case 17:
-      if (p >= n) return 0;
-      out[0] = p; out[1] = p + 1 < n ? p + 1 : 0;
-      return 2;
-    case 10:
-      if (uint64_t(p) + 3 > n) return 0;
-      out[0] = (p & 1) ? p + 1 : p; out[1] = (p & 1) ? p : p + 1; out[2] = p + 2;
-      return 3;
-    case 18:
-      if (uint64_t(p) + 3 > n) return 0;
-      out[0] = 0; out[1] = p + 1; out[2] = p + 2;
-      return 3;
-    default:
+  case 1:
+  case 2:
+  case 3: {
+    const uint32_t size = topology == 3 ? 1 : topology == 1 ? 2 : 3;
+    if (uint64_t(p) + size > n)
       return 0;
+    for (uint32_t i = 0; i < size; ++i)
+      out[i] = p + i;
+    return size;
+  }
+  case 9:
+    if (uint64_t(p) + 2 > n)
+      return 0;
+    out[0] = p;
+    out[1] = p + 1;
+    return 2;
+  case 17:
+    if (p >= n)
+      return 0;
+    out[0] = p;
+    out[1] = p + 1 < n ? p + 1 : 0;
+    return 2;
+  case 10:
+    if (uint64_t(p) + 3 > n)
+      return 0;
+    out[0] = (p & 1) ? p + 1 : p;
+    out[1] = (p & 1) ? p : p + 1;
+    out[2] = p + 2;
+    return 3;
+  case 18:
+    if (uint64_t(p) + 3 > n)
+      return 0;
+    out[0] = 0;
+    out[1] = p + 1;
+    out[2] = p + 2;
+    return 3;
+  default: return 0;
   }
 }
 
-uint32_t nextStart(uint32_t topology, uint32_t p) {
+uint32_t nextStart(uint32_t topology, uint32_t p)
+{
   switch (topology) {
-    case 1: return p + 2;
-    case 2: return p + 3;
-    default: return p + 1;
+  case 1: return p + 2;
+  case 2: return p + 3;
+  default: return p + 1;
   }
 }
 
 } // namespace
 
-HxSrVisWrSubdivision::HxSrVisWrSubdivision(HxSrVisMetafileWriter& writer,
-                                           HxSrVisWrPackageEntryManager& entries,
+HxSrVisWrSubdivision::HxSrVisWrSubdivision(HxSrVisMetafileWriter& writer, HxSrVisWrPackageEntryManager& entries,
                                            const HxSrVisWrMemorySettings& memory, uint32_t limit)
     // Below four vertices no triangle could ever be placed.
-    : m_writer(writer), m_entries(entries), m_memory(memory), m_limit(std::max(limit, 4u)) {}
+    : m_writer(writer), m_entries(entries), m_memory(memory), m_limit(std::max(limit, 4u))
+{}
 
 HxSrVisWrSubdivision::Entry* HxSrVisWrSubdivision::run(Entry& entry, HxSrVisWrReleaseBranch& emptied)
 {
-  if (entry.packFlags & Pack::kIndexed) return runIndexed(entry, emptied);
+  if (entry.packFlags & Pack::kIndexed)
+    return runIndexed(entry, emptied);
   return runPlain(entry);
 }
 
-void HxSrVisWrSubdivision::dropIfEmpty(Entry& clone, bool empty, Entry*& insertion) {
+void HxSrVisWrSubdivision::dropIfEmpty(Entry& clone, bool empty, Entry*& insertion)
+{
   if (!empty) {
     insertion = &clone;
     return;
   }
+  // Markers it took count as data, so the reset empties them too.
+  uint32_t interest = clone.interestFlags;
+  clone.validateOptionalArrays(interest, true);
   clone.resetArrays(m_memory);
   m_entries.releaseEntry(clone);
 }
 
-HxSrVisWrSubdivision::Entry* HxSrVisWrSubdivision::runPlain(Entry& entry) {
+HxSrVisWrSubdivision::Entry* HxSrVisWrSubdivision::runPlain(Entry& entry)
+{
   Entry* member = &entry;
   Entry* insertion = &entry;
   const uint32_t l = m_limit;
@@ -163,13 +174,16 @@ HxSrVisWrSubdivision::Entry* HxSrVisWrSubdivision::runPlain(Entry& entry) {
     const uint32_t topology = member->packFlags & 0x1F;
     uint32_t keep = l, start = l;
     switch (topology) {
-      case 1: keep = start = l & ~1u; break;
-      case 2: keep = start = l - l % 3; break;
-      case 9: case 17: case 18: start = l - 1; break;
-      case 10: start = l - 2; break;
-      default: break;
+    case 1: keep = start = l & ~1u; break;
+    case 2: keep = start = l - l % 3; break;
+    case 9:
+    case 17:
+    case 18: start = l - 1; break;
+    case 10: start = l - 2; break;
+    default: break;
     }
-    if (member->vertexCount() <= keep) return &entry;
+    if (member->vertexCount() <= keep)
+      return &entry;
     Entry& clone = *m_entries.cloneEntry(*member, nullptr, m_memory);
     m_entries.linkAfter(insertion, clone);
     const bool fan = topology == 18, loop = topology == 17;
@@ -187,7 +201,8 @@ HxSrVisWrSubdivision::Entry* HxSrVisWrSubdivision::runPlain(Entry& entry) {
         SubdivMapping::subdivide_marks(member->markers(kind), clone.markers(kind), keep, start, fan);
     }
     dropIfEmpty(clone, clone.vertexCount() == 0, insertion);
-    if (clone.vertexCount() <= keep) return &entry;
+    if (clone.vertexCount() <= keep)
+      return &entry;
     member = &clone;
   }
 }
@@ -203,15 +218,18 @@ HxSrVisWrSubdivision::Entry* HxSrVisWrSubdivision::runIndexed(Entry& entry, HxSr
     m_entries.linkAfter(insertion, clone);
     clone.packFlags &= ~uint32_t(Pack::kStrip | Pack::kLoopOrFan);
     m_writer.reserveVertexes(&clone, m_limit);
+    m_writer.reserveIndexes(&clone, m_limit / 4);
     mapping.complete = scanIndexed(entry, clone, mapping);
     dropIfEmpty(clone, clone.indexCount() == 0, insertion);
-    if (clone.indexCount() && !first) first = &clone;
+    if (clone.indexCount() && !first)
+      first = &clone;
   }
   // With no new entry left the flush goes on behind the emptied one.
   Entry* follow = first ? first : entry.chainNext;
   entry.resetArrays(m_memory);
   emptied.add(entry);
-  if (entry.useCount == 0) m_entries.releaseEntry(entry);
+  if (entry.useCount == 0)
+    m_entries.releaseEntry(entry);
   return follow;
 }
 
@@ -222,23 +240,28 @@ bool HxSrVisWrSubdivision::scanIndexed(Entry& m, Entry& c, SubdivMapping::EntryM
   bool skipped = false;
   auto scan = [&](auto& indexes) {
     const uint32_t n = indexes.size();
-    if (done.empty()) done.assign(n, 0);
+    if (done.empty())
+      done.assign(n, 0);
     uint32_t cursor[2] = {0, 0};
     uint64_t previous[2] = {0, 0};
     uint32_t at[3];
     for (uint32_t p = 0;; p = nextStart(topology, p)) {
       const uint32_t size = primitiveAt(topology, p, n, at);
-      if (size == 0) break;
+      if (size == 0)
+        break;
       for (uint32_t k = 0; k < 2; ++k) {
         HxVector<HxSrVisMarker>& marks = m.markers(kWrSelectionMarkers + k);
         while (cursor[k] < marks.size() && marks[cursor[k]].position <= p) {
-          if (k == 0) m_writer.appendSelectionMarker(&c, previous[k], marks[cursor[k]].marker);
-          else m_writer.appendMetafileMarker(&c, previous[k], marks[cursor[k]].marker);
+          if (k == 0)
+            m_writer.appendSelectionMarker(&c, previous[k], marks[cursor[k]].marker);
+          else
+            m_writer.appendMetafileMarker(&c, previous[k], marks[cursor[k]].marker);
           previous[k] = marks[cursor[k]].marker;
           ++cursor[k];
         }
       }
-      if (done[p]) continue;
+      if (done[p])
+        continue;
       uint32_t unmapped = 0;
       for (uint32_t i = 0; i < size; ++i) {
         const uint32_t v = uint32_t(indexes[at[i]]);
@@ -265,7 +288,9 @@ bool HxSrVisWrSubdivision::scanIndexed(Entry& m, Entry& c, SubdivMapping::EntryM
       done[p] = 1;
     }
   };
-  if (m.indexes().baseForm) scan(m.indexes().base);
-  else scan(m.indexes().flt);
+  if (m.indexes().baseForm)
+    scan(m.indexes().base);
+  else
+    scan(m.indexes().flt);
   return !skipped;
 }
