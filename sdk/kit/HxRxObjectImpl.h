@@ -11,12 +11,13 @@
 // open. Objects are made only through createObject, with one reference for the
 // caller; the last release deletes them. TInterface is the class handed out.
 template <class T, class TInterface = T>
-class HxRxObjectImpl : public T {
+class HxRxObjectImpl : public T
+{
 public:
   template <class... Args>
   explicit HxRxObjectImpl(Args&&... args) : T(std::forward<Args>(args)...)
   {
-    m_nRefCounter.store(1, std::memory_order_seq_cst);
+    m_refCount.exchange(1, std::memory_order_seq_cst);
   }
   ~HxRxObjectImpl() override = default;
 
@@ -31,14 +32,14 @@ public:
     return HxSmartPtr<TInterface>(pObject, kHxRxObjAttach);
   }
 
-  void addRef() override { m_nRefCounter.fetch_add(1, std::memory_order_seq_cst); }
+  void addRef() override { m_refCount.fetch_add(1, std::memory_order_seq_cst); }
   void release() override
   {
-    if (m_nRefCounter.fetch_sub(1, std::memory_order_seq_cst) == 1)
+    if (m_refCount.fetch_sub(1, std::memory_order_seq_cst) == 1)
       delete this;
   }
-  long numRefs() const override { return m_nRefCounter.load(std::memory_order_seq_cst); }
+  long numRefs() const override { return m_refCount.load(std::memory_order_seq_cst); }
 
 private:
-  std::atomic<int> m_nRefCounter{1};
+  std::atomic<int> m_refCount{1};
 };

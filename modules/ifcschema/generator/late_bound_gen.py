@@ -101,7 +101,7 @@ class LateBoundWriter:
 
     @staticmethod
     def _name_case(member, statement):
-        return f'  if (!std::strcmp(attrName, "{member.lower()}"))\n    return {statement};'
+        return f'  if ({_FORMS}isAttrName(attrName, "{member.lower()}"))\n    return {statement};'
 
     def _get_by_name(self, cls):
         cases = [self._name_case(m.name, self._value_of(cls, m)) for m in cls.members]

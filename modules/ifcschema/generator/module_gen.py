@@ -10,7 +10,7 @@ from cpp_types import member_type, provider
 from render import fill, write_if_changed
 
 _STEP_INCLUDES = '#include "IfcStepFields.h"\n'
-_LATE_BOUND_INCLUDES = '#include <cstring>\n\n#include "IfcAttributeForms.h"\n#include "IfcLateBoundSupport.h"\n'
+_LATE_BOUND_INCLUDES = '#include "IfcAttributeForms.h"\n#include "IfcLateBoundSupport.h"\n'
 
 _SELECT_PARAMS = {
     "REAL": "double", "STRING": "HxAnsiString", "INTEGER": "int", "BOOLEAN": "HxDAI::Boolean",

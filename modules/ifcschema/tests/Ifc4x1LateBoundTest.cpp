@@ -21,8 +21,7 @@
 #include "sdai/HxDAIDaiException.h"
 #include "sdai/HxDAIInstanceFactory.h"
 
-namespace
-{
+namespace {
 using namespace HxIfc4x1;
 
 class Ifc4x1LateBound : public SchemaModelTest
@@ -33,12 +32,10 @@ protected:
   {
     return [this] { return HxSmartPtr<HxIfc::HxIfcEntity>(create<T>().get()); };
   }
-
 };
 
 class Ifc4x1LateBoundSamples : public Ifc4x1LateBound, public testing::WithParamInterface<std::string>
-{
-};
+{};
 
 TEST_P(Ifc4x1LateBoundSamples, EveryAttributeReadsTestsAndPutsBackAsTheTypedAccessorsHoldIt)
 {
@@ -53,13 +50,17 @@ TEST_F(Ifc4x1LateBound, AccessChecksRefuseByModeWithTheOperationsName)
   HxSmartPtr<IfcProject> project = create<IfcProject>();
   HxSmartPtr<IfcVertex> vertex = create<IfcVertex>();
   const HxRxValue text("other");
-  enum Mode { kNone, kReadOnly };
+  enum Mode
+  {
+    kNone,
+    kReadOnly
+  };
   const struct
   {
     const char* what;
     Mode mode;
     std::function<void()> call;
-    unsigned code;         // 0: no exception
+    unsigned code; // 0: no exception
     const char* function;
   } cases[] = {
       {"get by name", kNone, [&] { wall->getAttr("name"); }, 190, "getAttr"},
@@ -77,38 +78,64 @@ TEST_F(Ifc4x1LateBound, AccessChecksRefuseByModeWithTheOperationsName)
       {"put by code", kReadOnly, [&] { wall->putAttr(HxIfc::kAttrName, text); }, 180, "putAttr"},
       {"get by code", kNone, [&] { wall->getAttr(HxIfc::kAttrName); }, 0, ""},
       {"test by code", kNone, [&] { wall->testAttr(HxIfc::kAttrName); }, 0, ""},
-      {"put by code, nothing explicit", kReadOnly, [&] { EXPECT_FALSE(vertex->putAttr(HxIfc::kAttrName, text)); }, 0, ""},
+      {"put by code, nothing explicit", kReadOnly, [&] { EXPECT_FALSE(vertex->putAttr(HxIfc::kAttrName, text)); }, 0,
+       ""},
       {"unset by code, nothing explicit", kReadOnly, [&] { vertex->unsetAttr(HxIfc::kAttrName); }, 0, ""},
   };
-  for (const auto& c : cases)
-  {
+  for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     if (c.mode == kNone)
       model->close();
     else
       model->openReadOnly();
     const long refs = model->numRefs();
-    if (c.code)
-    {
-      try
-      {
+    if (c.code) {
+      try {
         c.call();
         ADD_FAILURE() << "no exception";
-      }
-      catch (const HxDAI::DaiException& e)
-      {
+      } catch (const HxDAI::DaiException& e) {
         EXPECT_EQ(e.code(), c.code);
         EXPECT_STREQ(e.function(), c.function);
       }
-    }
-    else
-    {
+    } else {
       EXPECT_NO_THROW(c.call());
     }
     EXPECT_EQ(model->numRefs(), refs);
     model->openReadWrite();
     EXPECT_STREQ(wall->getName().c_str(), "kept");
   }
+}
+
+// A null name is no attribute's name: it passes every level of the chain
+// unmatched, to the end of a root chain, the IFC core's base or the SDAI
+// instance base, and every operation by name answers as for an unknown name.
+TEST_F(Ifc4x1LateBound, ANullNameMatchesNoAttribute)
+{
+  HxSmartPtr<IfcWall> wall = create<IfcWall>();
+  wall->setName("kept");
+  HxSmartPtr<IfcColourRgb> colour = create<IfcColourRgb>();
+  colour->setRed(0.5);
+  HxSmartPtr<IfcVertex> vertex = create<IfcVertex>();
+  const struct
+  {
+    const char* what;
+    HxIfc::HxIfcEntity* instance;
+    const char* kept;
+  } cases[] = {
+      {"a chain that ends at a root", wall.get(), "name"},
+      {"a chain that ends in the IFC core", colour.get(), "red"},
+      {"a chain of inverse-only members", vertex.get(), nullptr},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_TRUE(c.instance->getAttr(static_cast<const char*>(nullptr)).isEmpty());
+    EXPECT_FALSE(c.instance->testAttr(static_cast<const char*>(nullptr)));
+    EXPECT_FALSE(c.instance->putAttr(static_cast<const char*>(nullptr), HxRxValue("other")));
+    c.instance->unsetAttr(static_cast<const char*>(nullptr));
+    if (c.kept)
+      EXPECT_TRUE(c.instance->testAttr(c.kept)) << "nothing was unset";
+  }
+  EXPECT_EQ(wall->getName(), HxAnsiString("kept"));
 }
 
 TEST_F(Ifc4x1LateBound, TestRulesTellSetFromUnsetByNameAndByCode)
@@ -167,13 +194,19 @@ TEST_F(Ifc4x1LateBound, TestRulesTellSetFromUnsetByNameAndByCode)
       {"unset string", wallWith([](IfcWall& w) { w.setName("\xff"); }), "name", HxIfc::kAttrName, false},
       {"two unset bytes", wallWith([](IfcWall& w) { w.setName("\xff\xff"); }), "name", HxIfc::kAttrName, true},
       {"one character", wallWith([](IfcWall& w) { w.setName("a"); }), "name", HxIfc::kAttrName, true},
-      {"unset GUID", wallWith([](IfcWall& w) { w.setGlobalId(HxIfcGUID("\xff")); }), "globalid", HxIfc::kAttrGlobalId, false},
-      {"empty GUID", wallWith([](IfcWall& w) { w.setGlobalId(HxIfcGUID("")); }), "globalid", HxIfc::kAttrGlobalId, true},
-      {"null reference", wallWith([](IfcWall& w) { w.setOwnerHistory(HxDAIObjectId()); }), "ownerhistory", HxIfc::kAttrOwnerHistory, false},
-      {"erased reference", wallWith([&](IfcWall& w) { w.setOwnerHistory(erasedId); }), "ownerhistory", HxIfc::kAttrOwnerHistory, false},
-      {"live reference", wallWith([&](IfcWall& w) { w.setOwnerHistory(historyId); }), "ownerhistory", HxIfc::kAttrOwnerHistory, true},
+      {"unset GUID", wallWith([](IfcWall& w) { w.setGlobalId(HxIfcGUID("\xff")); }), "globalid", HxIfc::kAttrGlobalId,
+       false},
+      {"empty GUID", wallWith([](IfcWall& w) { w.setGlobalId(HxIfcGUID("")); }), "globalid", HxIfc::kAttrGlobalId,
+       true},
+      {"null reference", wallWith([](IfcWall& w) { w.setOwnerHistory(HxDAIObjectId()); }), "ownerhistory",
+       HxIfc::kAttrOwnerHistory, false},
+      {"erased reference", wallWith([&](IfcWall& w) { w.setOwnerHistory(erasedId); }), "ownerhistory",
+       HxIfc::kAttrOwnerHistory, false},
+      {"live reference", wallWith([&](IfcWall& w) { w.setOwnerHistory(historyId); }), "ownerhistory",
+       HxIfc::kAttrOwnerHistory, true},
       {"unset enumeration", wallWith([](IfcWall&) {}), "predefinedtype", HxIfc::kAttrPredefinedType, false},
-      {"enumeration", wallWith([](IfcWall& w) { w.setPredefinedType(kIfcWallTypeEnum_SHEAR); }), "predefinedtype", HxIfc::kAttrPredefinedType, true},
+      {"enumeration", wallWith([](IfcWall& w) { w.setPredefinedType(kIfcWallTypeEnum_SHEAR); }), "predefinedtype",
+       HxIfc::kAttrPredefinedType, true},
       {"other NaN", circleOf(otherNan), "radius", HxIfc::kAttrRadius, false},
       {"infinity", circleOf(std::numeric_limits<double>::infinity()), "radius", HxIfc::kAttrRadius, true},
       {"zero", circleOf(0.0), "radius", HxIfc::kAttrRadius, true},
@@ -186,8 +219,7 @@ TEST_F(Ifc4x1LateBound, TestRulesTellSetFromUnsetByNameAndByCode)
       {"unset aggregate", curveOf(HxDAI::kLogicalTrue), "knots", HxIfc::kAttrKnots, false},
       {"unset select", circleOf(1.0), "position", HxIfc::kAttrPosition, false},
   };
-  for (const auto& c : cases)
-  {
+  for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     HxSmartPtr<HxIfc::HxIfcEntity> instance = c.setup();
     EXPECT_EQ(instance->testAttr(c.name), c.set);
@@ -211,16 +243,16 @@ TEST_F(Ifc4x1LateBound, PutsTakeEachKindByItsRouteByNameAndByCode)
   HxSmartPtr<IfcCartesianPoint> source = create<IfcCartesianPoint>();
   source->coordinates().setArray(HxArray<double>{4.0, 5.0});
   using Instance = HxSmartPtr<HxIfc::HxIfcEntity>;
-  auto rows = [](std::initializer_list<HxArray<int> > list) { return HxArray<HxArray<int> >(list); };
+  auto rows = [](std::initializer_list<HxArray<int>> list) { return HxArray<HxArray<int>>(list); };
   auto itemCount = [](const HxRxValue& value) -> std::uint32_t {
     HxDAI::Aggr* aggregate = nullptr;
     if (const auto* list = rxvalue_cast<HxDAI::List<double>*>(&value))
       aggregate = *list;
     else if (const auto* set = rxvalue_cast<HxDAI::Set<HxDAIObjectId>*>(&value))
       aggregate = *set;
-    else if (const auto* nested = rxvalue_cast<HxDAI::List2d<HxDAI::List<int> >*>(&value))
+    else if (const auto* nested = rxvalue_cast<HxDAI::List2d<HxDAI::List<int>>*>(&value))
       aggregate = *nested;
-    else if (const auto* doubles = rxvalue_cast<HxDAI::List2d<HxDAI::List<double> >*>(&value))
+    else if (const auto* doubles = rxvalue_cast<HxDAI::List2d<HxDAI::List<double>>*>(&value))
       aggregate = *doubles;
     else if (const auto* units = rxvalue_cast<HxDAI::Set<HxDAI::Select>*>(&value))
       aggregate = *units;
@@ -234,15 +266,18 @@ TEST_F(Ifc4x1LateBound, PutsTakeEachKindByItsRouteByNameAndByCode)
     HxIfc::HxIfcAttribute code;
     HxRxValue value;
     bool taken;
-    std::uint32_t items;   // 0 and up: the aggregate's items after the put
+    std::uint32_t items; // 0 and up: the aggregate's items after the put
   } cases[] = {
-      {"no rows", maker<IfcCartesianPointList3D>(), "coordlist", HxIfc::kAttrCoordList, HxArray<HxArray<double> >(), true, 0},
+      {"no rows", maker<IfcCartesianPointList3D>(), "coordlist", HxIfc::kAttrCoordList, HxArray<HxArray<double>>(),
+       true, 0},
       {"three rows", maker<IfcTriangulatedFaceSet>(), "coordindex", HxIfc::kAttrCoordIndex,
        rows({{1, 2, 3}, {2, 3, 4}, {3, 4, 1}}), true, 3},
       {"rows of another item type", maker<IfcTriangulatedFaceSet>(), "coordindex", HxIfc::kAttrCoordIndex,
-       HxArray<HxArray<double> >{{1.0}}, false, 99},
-      {"array of items", maker<IfcCartesianPoint>(), "coordinates", HxIfc::kAttrCoordinates, HxArray<double>{1.0, 2.0}, true, 2},
-      {"no variant values", maker<IfcCartesianPoint>(), "coordinates", HxIfc::kAttrCoordinates, HxArray<HxRxValue>(), true, 0},
+       HxArray<HxArray<double>>{{1.0}}, false, 99},
+      {"array of items", maker<IfcCartesianPoint>(), "coordinates", HxIfc::kAttrCoordinates, HxArray<double>{1.0, 2.0},
+       true, 2},
+      {"no variant values", maker<IfcCartesianPoint>(), "coordinates", HxIfc::kAttrCoordinates, HxArray<HxRxValue>(),
+       true, 0},
       {"variant values", maker<IfcCartesianPoint>(), "coordinates", HxIfc::kAttrCoordinates,
        HxArray<HxRxValue>{HxRxValue(1.0), HxRxValue(2)}, true, 2},
       {"a single real", maker<IfcCartesianPoint>(), "coordinates", HxIfc::kAttrCoordinates, HxRxValue(1.0), false, 99},
@@ -250,20 +285,24 @@ TEST_F(Ifc4x1LateBound, PutsTakeEachKindByItsRouteByNameAndByCode)
        HxRxValue(&source->coordinates()), true, 2},
       {"a repeated reference", maker<IfcRelAggregates>(), "relatedobjects", HxIfc::kAttrRelatedObjects,
        HxArray<HxDAIObjectId>{unitId, unitId}, true, 1},
-      {"references into selects", maker<IfcUnitAssignment>(), "units", HxIfc::kAttrUnits, HxArray<HxDAIObjectId>{unitId}, true, 1},
-      {"a redeclared attribute", maker<IfcSIUnit>(), "dimensions", HxIfc::kAttrDimensions, HxRxValue(exponentsId), true, 99},
+      {"references into selects", maker<IfcUnitAssignment>(), "units", HxIfc::kAttrUnits,
+       HxArray<HxDAIObjectId>{unitId}, true, 1},
+      {"a redeclared attribute", maker<IfcSIUnit>(), "dimensions", HxIfc::kAttrDimensions, HxRxValue(exponentsId), true,
+       99},
       {"through a supertype", maker<IfcGroup>(), "objecttype", HxIfc::kAttrObjectType, HxRxValue("grouped"), true, 99},
-      {"a GUID", maker<IfcWall>(), "globalid", HxIfc::kAttrGlobalId, HxRxValue(HxIfcGUID("2O2Fr$t4X7Zf8NOew3FLOH")), true, 99},
-      {"a boolean", maker<IfcFaceBound>(), "orientation", HxIfc::kAttrOrientation, HxRxValue(HxDAI::kBooleanTrue), true, 99},
+      {"a GUID", maker<IfcWall>(), "globalid", HxIfc::kAttrGlobalId, HxRxValue(HxIfcGUID("2O2Fr$t4X7Zf8NOew3FLOH")),
+       true, 99},
+      {"a boolean", maker<IfcFaceBound>(), "orientation", HxIfc::kAttrOrientation, HxRxValue(HxDAI::kBooleanTrue), true,
+       99},
       {"a select from an id", maker<IfcLocalPlacement>(), "relativeplacement", HxIfc::kAttrRelativePlacement,
        HxRxValue(HxDAIObjectId(create<IfcAxis2Placement3D>()->id())), true, 99},
-      {"an enumeration by its text", maker<IfcWall>(), "predefinedtype", HxIfc::kAttrPredefinedType, HxRxValue(HxAnsiString("SHEAR")), true, 99},
-      {"an enumeration it lacks", maker<IfcWall>(), "predefinedtype", HxIfc::kAttrPredefinedType, HxRxValue(HxAnsiString("ROUND")), false, 99},
+      {"an enumeration by its text", maker<IfcWall>(), "predefinedtype", HxIfc::kAttrPredefinedType,
+       HxRxValue(HxAnsiString("SHEAR")), true, 99},
+      {"an enumeration it lacks", maker<IfcWall>(), "predefinedtype", HxIfc::kAttrPredefinedType,
+       HxRxValue(HxAnsiString("ROUND")), false, 99},
   };
-  for (const auto& c : cases)
-  {
-    for (bool byName : {true, false})
-    {
+  for (const auto& c : cases) {
+    for (bool byName : {true, false}) {
       SCOPED_TRACE(std::string(c.what) + (byName ? " by name" : " by code"));
       Instance instance = c.make();
       const bool taken = byName ? instance->putAttr(c.name, c.value) : instance->putAttr(c.code, c.value);
@@ -309,13 +348,10 @@ TEST_F(Ifc4x1LateBound, InverseAttributesReadByCodeFromTheHolderMadeOnFirstUse)
   HxSmartPtr<IfcCartesianPoint> point = create<IfcCartesianPoint>();
   point->coordinates().setArray(HxArray<double>{1.0});
   HxSmartPtr<IfcIndexedColourMap> map = create<IfcIndexedColourMap>();
-  try
-  {
+  try {
     map->putAttr("colourindex", HxRxValue(static_cast<HxDAI::Aggr*>(&point->coordinates())));
     ADD_FAILURE() << "a list of reals was taken as a list of integers";
-  }
-  catch (const HxDAI::DaiException& e)
-  {
+  } catch (const HxDAI::DaiException& e) {
     EXPECT_EQ(e.code(), 380u);
   }
   EXPECT_FALSE(map->testAttr("colourindex"));
@@ -331,8 +367,7 @@ TEST_F(Ifc4x1LateBound, ARefusedAggregatePutAnswersFalseAndLeavesTheOldItemsWhol
   HxSmartPtr<IfcCartesianPoint> point = create<IfcCartesianPoint>();
   HxSmartPtr<IfcCartesianPoint> unsetPoint = create<IfcCartesianPoint>();
   HxSmartPtr<IfcMaterialLayerWithOffsets> layer = create<IfcMaterialLayerWithOffsets>();
-  for (bool byName : {true, false})
-  {
+  for (bool byName : {true, false}) {
     SCOPED_TRACE(byName ? "by name" : "by code");
     auto put = [byName](HxIfc::HxIfcEntity& e, const char* name, HxIfc::HxIfcAttribute code, const HxRxValue& v) {
       return byName ? e.putAttr(name, v) : e.putAttr(code, v);
@@ -351,13 +386,10 @@ TEST_F(Ifc4x1LateBound, ARefusedAggregatePutAnswersFalseAndLeavesTheOldItemsWhol
     EXPECT_TRUE(unsetPoint->coordinates().isNil());
 
     layer->offsetValues().setArray(HxArray<double>{0.5});
-    try
-    {
+    try {
       put(*layer, "offsetvalues", HxIfc::kAttrOffsetValues, HxArray<double>{1.0, 2.0, 3.0});
       ADD_FAILURE() << "an array over its bounds was taken";
-    }
-    catch (const HxDAI::DaiException& e)
-    {
+    } catch (const HxDAI::DaiException& e) {
       EXPECT_EQ(e.code(), 1000u);
     }
     EXPECT_EQ(layer->offsetValues().items(), (HxArray<double>{0.5}));
@@ -366,8 +398,7 @@ TEST_F(Ifc4x1LateBound, ARefusedAggregatePutAnswersFalseAndLeavesTheOldItemsWhol
 
 TEST_F(Ifc4x1LateBound, EveryClassReportsItsOwnCodeAndDefinition)
 {
-  for (const auto& cls : entityClasses())
-  {
+  for (const auto& cls : entityClasses()) {
     HxSmartPtr<HxIfc::HxIfcEntity> instance = cls.make();
     ASSERT_TRUE(instance) << cls.name;
     EXPECT_EQ(instance->type(), cls.code) << cls.name;
@@ -377,4 +408,4 @@ TEST_F(Ifc4x1LateBound, EveryClassReportsItsOwnCodeAndDefinition)
 }
 
 INSTANTIATE_TEST_SUITE_P(All, Ifc4x1LateBoundSamples, testing::ValuesIn(kIfc4x1Samples));
-}
+} // namespace
