@@ -48,6 +48,22 @@ bool HxSrRndMetafileTransformStack::pop()
   return true;
 }
 
+HxSrRndMetafileTransformStack& HxSrRndMetafileTransformStack::operator=(HxSrRndMetafileTransformStack&& other)
+{
+  clear();
+  m_base = std::move(other.m_base);
+  m_baseInUse = other.m_baseInUse;
+  m_changed = other.m_changed;
+  m_top = std::move(other.m_top);
+  return *this;
+}
+
+void HxSrRndMetafileTransformStack::clear()
+{
+  while (m_top)
+    m_top = std::move(m_top->below);
+}
+
 const HxGeMatrix3d& HxSrRndMetafileTransformStack::current() const
 {
   if (m_top)

@@ -19,6 +19,11 @@ public:
     std::unique_ptr<Entry> below;
   };
 
+  HxSrRndMetafileTransformStack() = default;
+  HxSrRndMetafileTransformStack(HxSrRndMetafileTransformStack&&) = default;
+  HxSrRndMetafileTransformStack& operator=(HxSrRndMetafileTransformStack&& other);
+  ~HxSrRndMetafileTransformStack() { clear(); }
+
   // A byte comparison of all sixteen values with the identity.
   static bool defIdentityCheckFast(const HxGeMatrix3d& m);
 
@@ -31,7 +36,9 @@ public:
   void push(const HxGeMatrix3d& m);
   // Pops the top entry; false when nothing is pushed.
   bool pop();
-  void clear() { m_top.reset(); }
+  // Frees the entries one by one: a metafile may push many more than it pops, and freeing
+  // the chain through the entries' own destructors would recurse once per entry.
+  void clear();
   // The matrix a draw uses: the top's primary, else the device transform, else the identity.
   const HxGeMatrix3d& current() const;
   bool changed() const { return m_changed; }
