@@ -247,6 +247,27 @@ TEST_F(TasksQueueTest, CancellingARunningTaskDropsItsActions)
   }
 }
 
+TEST_F(TasksQueueTest, CancellingARunningTaskOffItsNodeQueuesNoReplacement)
+{
+  TestNode* n = node();
+  HxSrRndSgTask* task = queue.appendTask(at(n), HxSrRndSgTask::kTreeBalancing, data(3));
+  bool cancelled = false;
+  executor.during = [&](HxSrRndSgTaskSnapshot&) {
+    if (cancelled)
+      return;
+    cancelled = true;
+    queue.disconnectTask(task);
+    // A change of one kind asks to queue the running task again, but it has no node left.
+    EXPECT_TRUE(queue.dequeueTasks(static_cast<HxSrRndSgSceneGraph*>(nullptr), HxSrRndSgTasksQueue::kCancel,
+                                   HxSrRndSgTaskDep::kContents));
+    EXPECT_EQ(task->getState(), uint32_t(HxSrRndSgTask::kAborted));
+  };
+  queue.beginQueueProcessing();
+  EXPECT_EQ(executed(), std::vector<void*>{data(3)});
+  EXPECT_EQ(n->m_firstTask, nullptr);
+  EXPECT_EQ(queue.numQueued(), 0u);
+}
+
 TEST_F(TasksQueueTest, ExternalSchedulerDecidesPerKind)
 {
   struct Case
