@@ -72,13 +72,7 @@ void HxSrRndSgWeightGraph::addRender(HxSrRndSgRenderSnapshot* r)
   if (has(getWeight(r, r), HxSrRndSgWeight::kIdentical))
     rNode->m_flags |= HxSrRndSgGraphNode::kPreferredStart;
 
-  struct Pending
-  {
-    HxSrRndSgGraphNode* from;
-    HxSrRndSgGraphNode* to;
-    HxSrRndSgWeight weight;
-  };
-  std::vector<Pending> pending;
+  std::vector<ConnectionDescr> pending;
   const std::vector<HxSrRndSgGraphNode*> existing = m_graph.nodes();
   for (HxSrRndSgGraphNode* qNode : existing) {
     HxSrRndSgRenderSnapshot* q = renderOf(qNode);
@@ -105,12 +99,12 @@ void HxSrRndSgWeightGraph::addRender(HxSrRndSgRenderSnapshot* r)
       }
     }
     if (!has(w1, HxSrRndSgWeight::kNoWeight))
-      pending.push_back({qNode, rNode, w1});
+      pending.push_back({q, r, w1.value, w1.flags});
     if (!has(w2, HxSrRndSgWeight::kNoWeight))
-      pending.push_back({rNode, qNode, w2});
+      pending.push_back({r, q, w2.value, w2.flags});
   }
-  for (const Pending& p : pending)
-    m_graph.connectNodes(p.from, p.to, {1.0 - p.weight.value / kMaxWeight, p.weight.flags});
+  for (const ConnectionDescr& c : pending)
+    m_graph.connectNodes(nodeOf(c.from), nodeOf(c.to), {1.0 - c.value / kMaxWeight, c.flags});
 }
 
 HxSrRndSgGraphNodePath HxSrRndSgWeightGraph::getGraphSolutionResult()

@@ -15,8 +15,9 @@
 class HxSrRndSgWeightsMap;
 struct HxSrRndSgRenderSnapshot;
 
-class HxSrRndSgWeightGraph {
- public:
+class HxSrRndSgWeightGraph
+{
+public:
   // Weight flag: the two streams join once their colours move onto the vertices.
   static constexpr uint16_t kJoinableByColour = 4;
 
@@ -32,7 +33,16 @@ class HxSrRndSgWeightGraph {
   HxSrRndSgRenderSnapshot* renderOf(const HxSrRndSgGraphNode* node) const;
   std::size_t numNodes() const { return m_graph.nodes().size(); }
 
- private:
+private:
+  // A transition found while a render is added, connected once no merge took the render.
+  struct ConnectionDescr
+  {
+    HxSrRndSgRenderSnapshot* from;
+    HxSrRndSgRenderSnapshot* to;
+    uint16_t value;
+    uint16_t flags;
+  };
+
   HxSrRndSgGraphNode* nodeOf(HxSrRndSgRenderSnapshot* render);
 
   HxSrRndSgWeightsMap* m_weightsMap;

@@ -433,18 +433,19 @@ void HxSrRndSgTaskSnapshotsManager::cloneRootNodeData(HxSrRndSgRootNodeShapshot&
       ++out.numChildren;
     }
   }
-  if (!(flags & HxSrRndSgTaskSnapshot::kCaptureRenders))
-    return;
+  // Renders and unions are asked for separately: an executor may want either alone.
+  const bool renders = (flags & HxSrRndSgTaskSnapshot::kCaptureRenders) != 0;
+  const bool unions = (flags & HxSrRndSgTaskSnapshot::kCaptureUnions) != 0;
   if (const HxSrRndSgRenderSnapshotFilter* filter = snapshot.filter.get()) {
     HxSrRndSgRenderSnapshotFilter::Iterator it;
-    for (bool more = filter->rendersIterator(node, it); more; more = filter->nextRender(it))
+    for (bool more = renders && filter->rendersIterator(node, it); more; more = filter->nextRender(it))
       captureRender(out, filter->getRender(it), flags);
-    for (bool more = filter->unionsIterator(node, it); more; more = filter->nextUnion(it))
+    for (bool more = unions && filter->unionsIterator(node, it); more; more = filter->nextUnion(it))
       captureRender(out, filter->getUnion(it), flags);
   } else {
-    for (HxSrRndSgRender* r = node->firstRender(); r; r = r->m_nodeNext)
+    for (HxSrRndSgRender* r = renders ? node->firstRender() : nullptr; r; r = r->m_nodeNext)
       captureRender(out, r, flags);
-    for (HxSrRndSgRender* r = node->firstUnion(); r; r = r->m_nodeNext)
+    for (HxSrRndSgRender* r = unions ? node->firstUnion() : nullptr; r; r = r->m_nodeNext)
       captureRender(out, r, flags);
   }
 }

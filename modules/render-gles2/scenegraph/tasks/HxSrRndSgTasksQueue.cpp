@@ -341,7 +341,8 @@ bool HxSrRndSgTasksQueue::cancelQueueTask(HxSrRndSgTask* task, LockLinksChain* c
       if (HxSrRndSgTaskExecutor::getImplementor(x).executor->checkDependency(x, dep))
         continue;
       x->setState(HxSrRndSgTask::kAborted);
-      if (requeue) {
+      // A task already taken off its node has nowhere to be queued again.
+      if (requeue && x->node) {
         moveLinks(x, newTask(x->treePtr(), x->type, x->data, HxSrRndSgTask::kPending), false);
       } else if (x != task) {
         ensureLinks(x);

@@ -247,6 +247,27 @@ TEST_F(TasksQueueTest, CancellingARunningTaskDropsItsActions)
   }
 }
 
+TEST_F(TasksQueueTest, CancellingARunningTaskOffItsNodeQueuesNoReplacement)
+{
+  TestNode* n = node();
+  HxSrRndSgTask* task = queue.appendTask(at(n), HxSrRndSgTask::kTreeBalancing, data(3));
+  bool cancelled = false;
+  executor.during = [&](HxSrRndSgTaskSnapshot&) {
+    if (cancelled)
+      return;
+    cancelled = true;
+    queue.disconnectTask(task);
+    // A change of one kind asks to queue the running task again, but it has no node left.
+    EXPECT_TRUE(queue.dequeueTasks(static_cast<HxSrRndSgSceneGraph*>(nullptr), HxSrRndSgTasksQueue::kCancel,
+                                   HxSrRndSgTaskDep::kContents));
+    EXPECT_EQ(task->getState(), uint32_t(HxSrRndSgTask::kAborted));
+  };
+  queue.beginQueueProcessing();
+  EXPECT_EQ(executed(), std::vector<void*>{data(3)});
+  EXPECT_EQ(n->m_firstTask, nullptr);
+  EXPECT_EQ(queue.numQueued(), 0u);
+}
+
 TEST_F(TasksQueueTest, ExternalSchedulerDecidesPerKind)
 {
   struct Case
@@ -302,16 +323,20 @@ TEST_F(TasksQueueTest, SnapshotsCaptureWhatTheExecutorAsks)
   plain.m_stream = stream;
   n0->attachToNode(&plain);
   n0->attachToNode(&grouped);
+  HxSrRndSgUnion joined;
+  joined.m_renderFlags = HxSrRndSgRender::kUnordered | HxSrRndSgRender::kUnion;
+  n0->attachUnionToNode(&joined);
 
   struct Seen
   {
-    uint32_t renders = 0, children = 0, grandchildren = 0, greatGrandchildren = 0, streamRefs = 0;
+    uint32_t renders = 0, unions = 0, children = 0, grandchildren = 0, greatGrandchildren = 0, streamRefs = 0;
     bool parentWithoutChildren = false;
   } seen;
   executor.during = [&](HxSrRndSgTaskSnapshot& s) {
     seen = Seen();
     const HxSrRndSgRootNodeShapshot* root = s.rootSnapshot;
-    seen.renders = root->numRenders;
+    for (auto* r = root->firstRender; r; r = r->next)
+      ++(r->isUnion() ? seen.unions : seen.renders);
     for (auto* c = root->firstChild; c; c = c->nextSibling) {
       ++seen.children;
       for (auto* g = c->firstChild; g; g = g->nextSibling) {
@@ -328,15 +353,17 @@ TEST_F(TasksQueueTest, SnapshotsCaptureWhatTheExecutorAsks)
     HxSrRndSgRootNode* at;
     uint16_t capture;
     uint16_t depth;
-    uint32_t renders, children, grandchildren;
+    uint32_t renders, unions, children, grandchildren;
     bool parent;
   };
   using S = HxSrRndSgTaskSnapshot;
   const Case cases[] = {
-      {n0, S::kCaptureRenders, 0, 1, 0, 0, false},
-      {n0, S::kCaptureRenders | S::kIncludeGrouped, 0, 2, 0, 0, false},
-      {n0, S::kCaptureChildren, 2, 0, 1, 1, false},
-      {n1, S::kCaptureParent, 0, 0, 0, 0, true},
+      {n0, S::kCaptureRenders, 0, 1, 0, 0, 0, false},
+      {n0, S::kCaptureRenders | S::kIncludeGrouped, 0, 2, 0, 0, 0, false},
+      {n0, S::kCaptureUnions, 0, 0, 1, 0, 0, false},
+      {n0, S::kCaptureRenders | S::kCaptureUnions, 0, 1, 1, 0, 0, false},
+      {n0, S::kCaptureChildren, 2, 0, 0, 1, 1, false},
+      {n1, S::kCaptureParent, 0, 0, 0, 0, 0, true},
   };
   for (const Case& c : cases) {
     executor.capture = c.capture;
@@ -344,6 +371,7 @@ TEST_F(TasksQueueTest, SnapshotsCaptureWhatTheExecutorAsks)
     queue.appendTask(at(c.at), HxSrRndSgTask::kTreeBalancing, nullptr);
     queue.beginQueueProcessing();
     EXPECT_EQ(seen.renders, c.renders) << c.capture;
+    EXPECT_EQ(seen.unions, c.unions) << c.capture;
     EXPECT_EQ(seen.children, c.children) << c.capture;
     EXPECT_EQ(seen.grandchildren, c.grandchildren) << c.capture;
     EXPECT_EQ(seen.greatGrandchildren, 0u) << c.capture;
@@ -353,6 +381,7 @@ TEST_F(TasksQueueTest, SnapshotsCaptureWhatTheExecutorAsks)
   }
   EXPECT_EQ(stream->refCount(), 1u);
   EXPECT_EQ(queue.snapshotsManager().numLiveRecords(), 0u);
+  n0->detachUnionFromNode(&joined);
   n0->detachRender(&plain);
   n0->detachRender(&grouped);
   stream->release();
