@@ -41,11 +41,13 @@ class AccessorWriter:
                               get_expr=f"m_{m.name}", set_stmt=f"m_{m.name} = value")
         if head == "SELECT":
             return self._fill("accessor_select_ref" + ext, wrapper=m.kind[1], **names)
-        text = self._fill("accessor_aggr_ref" + ext, handle=member_type(m.kind, m.bounds)[0],
-                          array=_array_type(m.kind), **names)
+        # An aggregate of selects adds its wrapper-array getter: in the accessor
+        # unit between the array getter and the reference accessor.
+        wrappers = ""
         if m.kind[1] == "SELECT":
-            text += self._fill("accessor_wrapper_array" + ext, wrapper=m.kind[2], **names)
-        return text
+            wrappers = self._fill("accessor_wrapper_array" + ext, wrapper=m.kind[2], **names)
+        return self._fill("accessor_aggr_ref" + ext, handle=member_type(m.kind, m.bounds)[0],
+                          array=_array_type(m.kind), wrappers=wrappers, **names)
 
     def _inverse(self, cls, inv, ext):
         single = not isinstance(inv.type, AggregateType)

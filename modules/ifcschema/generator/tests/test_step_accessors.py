@@ -100,5 +100,36 @@ class Ifc4x1StepAndAccessorTest(unittest.TestCase):
         self.assertIn("writeBinaryListField(*filer, m_Pixel", pixel)
 
 
+class AccessorOrderTest(unittest.TestCase):
+    """The accessors of one aggregate attribute in the accessor unit: the
+    array getter, the wrapper-array getter of an aggregate of selects, then
+    the reference accessor."""
+
+    FINAL = os.path.join(HERE, "..", "..", "ifc2x_final", "IFC2X_FINAL.exp")
+
+    @classmethod
+    def setUpClass(cls):
+        schema = parse_schema(read_schema_text(cls.FINAL), cls.FINAL)
+        cls.model = ModuleModel(schema, [179, 191], "declaration")
+        cls.accessors = AccessorWriter(lambda t, **v: fill(t, **v), schema)
+
+    def names(self, entity, text_of):
+        cls = next(c for c in self.model.classes if c.name == entity)
+        heads = re.sub(r"\n\{\n.*?\n\}", ";", text_of(cls), flags=re.S)  # bodies out
+        return re.findall(r"(\w+)\([^()]*\)(?: const)?;", heads)
+
+    def test_aggregate_getters_come_before_their_reference_accessors(self):
+        cases = [
+            ("IfcTableRow", ["getRowCells", "getRowCellsWrapperArray", "rowCells",
+                             "getIsHeading", "setIsHeading", "getInvOfTable"]),
+            ("IfcSite", ["getRefLatitude", "refLatitude", "getRefLongitude", "refLongitude",
+                         "getRefElevation", "setRefElevation", "getLandTitleNumber",
+                         "setLandTitleNumber", "getSiteAddress", "setSiteAddress"]),
+        ]
+        for entity, expected in cases:
+            with self.subTest(entity=entity):
+                self.assertEqual(self.names(entity, self.accessors.definitions), expected)
+
+
 if __name__ == "__main__":
     unittest.main()
