@@ -374,7 +374,16 @@ HxResult HxDAI::HxSpfFilerBase::wrAggrCommonImpl(Reader& reader, bool, bool comm
 template <class T>
 HxResult HxDAI::HxSpfFilerBase::wrAggrBase(Aggr* aggr, bool optional, bool comma)
 {
-  return wrAggrCommon<List<T>, true>(*static_cast<List<T>*>(aggr), optional, comma);
+  // Nothing is written, not even the separator, for what is no aggregate.
+  if (!aggr)
+    return static_cast<HxResult>(16);
+  switch (aggr->aggrType()) {
+  case kArray: return wrAggrCommon<Array<T>, true>(*static_cast<Array<T>*>(aggr), optional, comma);
+  case kBag: return wrAggrCommon<Bag<T>, false>(*static_cast<Bag<T>*>(aggr), optional, comma);
+  case kList: return wrAggrCommon<List<T>, true>(*static_cast<List<T>*>(aggr), optional, comma);
+  case kSet: return wrAggrCommon<Set<T>, false>(*static_cast<Set<T>*>(aggr), optional, comma);
+  default: return static_cast<HxResult>(18);
+  }
 }
 
 template <class L>

@@ -1071,3 +1071,43 @@ TEST(Aggregates, UnorderedAggregatesAreWrittenThroughTheirMemberIterator)
   }
 }
 } // namespace
+
+namespace {
+// The writer of a list of lists' rows takes any kind of aggregate, or none: no aggregate
+// writes nothing, not even its separator, and answers 16.
+TEST(Aggregates, RowWriterWritesEachKindAndNothingForNoAggregate)
+{
+  HxDAI::List<int> list;
+  list.append(2);
+  list.append(1);
+  HxDAI::Set<int> set;
+  for (int item : {3, 1, 3})
+    set.add(item);
+  HxDAI::Bag<int> bag;
+  for (int item : {3, 1, 3})
+    bag.add(item);
+  HxDAI::List<int> unset;
+  struct Case
+  {
+    const char* name;
+    HxDAI::Aggr* aggr;
+    bool comma;
+    HxResult result;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {"no aggregate", nullptr, true, static_cast<HxResult>(16), ""},
+      {"list in its order", &list, true, kOk, ",(2,1)"},
+      {"set sorted", &set, false, kOk, "(1,3)"},
+      {"bag as added", &bag, false, kOk, "(3,1,3)"},
+      {"unset", &unset, true, kOk, ",$"},
+  };
+  for (const Case& c : cases) {
+    std::string out;
+    HxDAI::HxSpfFilerBase filer;
+    filer.setOutput(&out, nullptr);
+    EXPECT_EQ(filer.wrAggrBase<int>(c.aggr, false, c.comma), c.result) << c.name;
+    EXPECT_EQ(out, c.expected) << c.name;
+  }
+}
+} // namespace
