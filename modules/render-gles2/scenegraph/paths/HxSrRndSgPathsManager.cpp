@@ -192,7 +192,7 @@ HxSrRndSgRender* HxSrRndSgPathsManager::attachRender(HxSrRndSgSceneGraph* graph,
 
 void HxSrRndSgPathsManager::refreshBranchBits(HxSrRndSgExpand* member)
 {
-  constexpr uint32_t kFirst = 0x400, kSecond = 0x800;
+  constexpr uint32_t kFirst = HxSrRndSgExpand::kFirstBranch, kSecond = HxSrRndSgExpand::kSecondBranch;
   uint32_t bits = 0;
   auto holds = [member](uint32_t type) {
     if (member->m_flags & HxSrRndSgExpand::kMultiProps)

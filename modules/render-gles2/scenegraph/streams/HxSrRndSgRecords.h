@@ -51,8 +51,11 @@ public:
     kMultiPropsStorage = 0x80,  // m_props heads a multi-level storage that must be deconstructed
     kRemovedSubStreams = 0x100, // a union stream some of whose sub-streams were taken out
     kPurged = 0x200,
-    kRemovalPending = 0x400,      // its metafile is gone; dropped when its last render lets go
-    kDroppedWhenUnparked = 0x800, // a union stream whose union went while it was drawn
+    kFirstBranch = 0x400,  // the properties hold the highlighting branch
+    kSecondBranch = 0x800, // the properties hold the visibility branch
+    // Bookkeeping bits of their own, clear of the branch bits that property changes rewrite.
+    kRemovalPending = 0x1000,      // its metafile is gone; dropped when its last render lets go
+    kDroppedWhenUnparked = 0x2000, // a union stream whose union went while it was drawn
   };
 
   HxSrRndSgExpand() { resetExtents(); }

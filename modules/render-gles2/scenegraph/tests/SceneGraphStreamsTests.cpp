@@ -303,6 +303,36 @@ TEST_F(StreamsTest, AnExpansionPendingRemovalGoesWithItsLastRender)
   EXPECT_NE(hxSrRndSgFindExpand(s[1], &manager), nullptr);
 }
 
+// The bits that say a stream's properties hold a state branch are not read as bookkeeping:
+// the expansion keeps its branch, and its properties, across renders coming and going.
+TEST_F(StreamsTest, AStateBranchPropertyNeitherDropsNorLosesTheExpansion)
+{
+  struct Case
+  {
+    uint32_t type;
+    uint32_t bit;
+  } cases[] = {{HxSrRndSgStreamProps::kPropHighlightBranch, HxSrRndSgExpand::kFirstBranch},
+               {HxSrRndSgStreamProps::kPropVisibilityBranch, HxSrRndSgExpand::kSecondBranch}};
+  HxSrRndSgSceneGraph* second = manager.createSceneGraph();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.type);
+    const uint64_t a[] = {L('A')}, branch = 77;
+    graph->appendStreams(a, 1);
+    ASSERT_TRUE(manager.setStreamIdProperty(s[0], c.type, &branch));
+    HxSrRndSgExpand* expand = hxSrRndSgFindExpand(s[0], &manager);
+    HxSrRndSgPathsManager::refreshBranchBits(expand);
+    ASSERT_TRUE(expand->m_flags & c.bit);
+    second->appendStreams(a, 1);
+    graph->removeStreams(a, 1);
+    second->removeStreams(a, 1);
+    ASSERT_EQ(hxSrRndSgFindExpand(s[0], &manager), expand);
+    EXPECT_TRUE(expand->m_flags & c.bit);
+    EXPECT_TRUE(expand->m_props.hasNative(c.type));
+    manager.setStreamIdProperty(s[0], c.type, nullptr);
+    HxSrRndSgPathsManager::refreshBranchBits(expand);
+  }
+}
+
 TEST_F(StreamsTest, SceneGraphIdsCountTheGraphsThatExist)
 {
   HxSrRndSgSceneGraph* g1 = manager.createSceneGraph();
