@@ -748,6 +748,43 @@ TEST(Aggregates, IteratorsStepBetweenBeforeTheFirstOnMembersAndPastTheLast)
   expectDaiError([&] { it->putCurrentMember(HxRxValue(5)); }, 400, "Aggregate instance is empty", "processPasteValue");
 }
 
+// An unset aggregate hands out walks that reach nothing, never a null iterator.
+TEST(Aggregates, UnsetAggregatesHandOutWalksThatReachNothing)
+{
+  HxDAI::Set<int> set;
+  HxDAI::List<double> reals;
+  HxDAI::List<HxDAIObjectId> ids;
+  HxDAI::List2d<HxDAI::List<int>> rows;
+  HxDAI::SetTyped<HxDAI::Select, ProviderA> selects;
+  HxDAI::Aggr* unset[] = {&set, &reals, &ids, &rows, &selects};
+  for (HxDAI::Aggr* aggr : unset) {
+    ASSERT_TRUE(aggr->isNil());
+    HxSharedPtr<HxDAI::ConstIterator> walk = static_cast<const HxDAI::Aggr*>(aggr)->createConstIterator();
+    HxSharedPtr<HxDAI::Iterator> it = aggr->createIterator();
+    ASSERT_TRUE(walk && it);
+    EXPECT_FALSE(walk->next());
+    EXPECT_FALSE(walk->testCurrentMember());
+    EXPECT_EQ(walk->getValueBound(), 0u);
+    it->beginning();
+    EXPECT_FALSE(it->next());
+    it->end();
+    EXPECT_FALSE(it->previous());
+    EXPECT_FALSE(it->testCurrentMember());
+    EXPECT_EQ(&it->type(), &aggr->instance()->type());
+    EXPECT_FALSE(it->removeCurrentMember());
+    expectDaiError([&] { walk->getCurrentMember(); }, 460, "Current member is not defined", "getCurrentMember");
+    expectDaiError([&] { it->getCurrentMemberValue(); }, 460, "Current member is not defined", "getCurrentMemberValue");
+    expectDaiError([&] { it->addAfterCurrentMember(HxRxValue(1)); }, 380, "Aggregate instance does not exist.",
+                   "instance");
+    expectDaiError([&] { it->createAggrInstanceAsCurrentMember(); }, 270, "Expression evaluation not supported",
+                   "Impl");
+    EXPECT_TRUE(aggr->isNil()) << "walking an unset aggregate leaves it unset";
+  }
+  HxSharedPtr<HxDAI::Iterator> overSet = set.createIterator();
+  expectDaiError([&] { overSet->putCurrentMember(HxRxValue(5)); }, 400, "Aggregate instance is empty",
+                 "processPasteValue");
+}
+
 // Adding through an iterator puts the new member behind the one at its position (or at
 // the end past the last); in front of the first member nothing can be added, whether the
 // walk stands on it or before it.

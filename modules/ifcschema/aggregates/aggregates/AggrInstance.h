@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "aggregates/AggrEmptyIterator.h"
 #include "aggregates/AggrItems.h"
 #include "aggregates/CollectionWrapper.h"
 #include "kit/HxArray.h"
@@ -92,8 +93,11 @@ template <class T, class Instance, int kind>
 class Aggr::AggrInstanceDefaultBase : public Aggr::AggrInstance, public Aggr::OrderedLogic, public Aggr::UnorderedLogic
 {
 public:
-  HxSharedPtr<Iterator> createIterator(Aggr&) override { return HxSharedPtr<Iterator>(); }
-  HxSharedPtr<ConstIterator> createConstIterator(const Aggr&) const override { return HxSharedPtr<ConstIterator>(); }
+  HxSharedPtr<Iterator> createIterator(Aggr&) override { return HxSharedPtr<Iterator>(new AggrEmptyIterator<T>()); }
+  HxSharedPtr<ConstIterator> createConstIterator(const Aggr&) const override
+  {
+    return HxSharedPtr<ConstIterator>(new AggrEmptyConstIterator<T>());
+  }
   const HxRxValueType& type() const override { return HxRxValueType::Desc<T>::value(); }
   void copyFrom(const AggrInstance*) override {}
   bool compareTo(const AggrInstance* other) const override { return other == this; }
