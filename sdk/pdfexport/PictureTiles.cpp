@@ -1,6 +1,6 @@
 #include "pdfexport/PictureTiles.h"
 
-#include "pdfexport/DeviceRounding.h"
+#include "kit/HxRoundToLong.h"
 
 #include <algorithm>
 
@@ -21,17 +21,17 @@ std::vector<PictureTile> planPictureTiles(ShadedViewportExportMode mode, int64_t
   const double x1 = std::min(W, std::max(0.0, std::max(renderArea.x0, renderArea.x1)));
   const double y0 = std::min(H, std::max(0.0, std::min(renderArea.y0, renderArea.y1)));
   const double y1 = std::min(H, std::max(0.0, std::max(renderArea.y0, renderArea.y1)));
-  const int64_t w = roundToDeviceUnits(x1 - x0), h = roundToDeviceUnits(y1 - y0);
+  const int64_t w = HxRoundToLong(x1 - x0), h = HxRoundToLong(y1 - y0);
   if (w <= 2 || h <= 2)
     return {};
   const double ex0 = std::min(exportArea.x0, exportArea.x1), ex1 = std::max(exportArea.x0, exportArea.x1);
   const double ey0 = std::min(exportArea.y0, exportArea.y1), ey1 = std::max(exportArea.y0, exportArea.y1);
 
   // The renderer's outermost columns and rows are left out.
-  const int64_t column0 = roundToDeviceUnits(x0) < 0 ? 0 : roundToDeviceUnits(x0) + 1;
-  const int64_t column1 = std::min(width, roundToDeviceUnits(x0) + w - 1);
-  const int64_t row0 = roundToDeviceUnits(y0) <= -2 ? 0 : roundToDeviceUnits(y0) + 2;
-  const int64_t row1 = std::min(height, roundToDeviceUnits(y0) + h);
+  const int64_t column0 = HxRoundToLong(x0) < 0 ? 0 : HxRoundToLong(x0) + 1;
+  const int64_t column1 = std::min(width, HxRoundToLong(x0) + w - 1);
+  const int64_t row0 = HxRoundToLong(y0) <= -2 ? 0 : HxRoundToLong(y0) + 2;
+  const int64_t row1 = std::min(height, HxRoundToLong(y0) + h);
   if (column0 >= column1 || row0 >= row1)
     return {};
   const int64_t columns = column1 - column0, rows = row1 - row0;
@@ -56,11 +56,11 @@ std::vector<PictureTile> planPictureTiles(ShadedViewportExportMode mode, int64_t
   for (int64_t top = row1; row0 < top;) {
     const int64_t bottom = std::max(row0, top - tileHeight);
     const double yBottom = y;
-    y = double(roundToDeviceUnits(y + double(top - bottom) * dy));
+    y = double(HxRoundToLong(y + double(top - bottom) * dy));
     double x = ex0;
     for (int64_t column = column0; column < column1;) {
       const int64_t columnEnd = std::min(column1, column + tileWidth);
-      const double xEnd = double(roundToDeviceUnits(x + double(columnEnd - column) * dx));
+      const double xEnd = double(HxRoundToLong(x + double(columnEnd - column) * dx));
       tiles.push_back({column, columnEnd, top, bottom, x, yBottom, xEnd, y});
       column = columnEnd;
       x = xEnd;

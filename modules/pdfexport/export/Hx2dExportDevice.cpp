@@ -5,7 +5,7 @@
 #include "export/Hx2dExportView.h"
 #include "export/NrcClipUnion.h"
 #include "kit/HxError.h"
-#include "pdfexport/DeviceRounding.h"
+#include "kit/HxRoundToLong.h"
 
 #include <algorithm>
 #include <cmath>
@@ -184,8 +184,8 @@ void Hx2dExportDevice::updateRenderedViews()
     const double multiplier = renderAreaMultiplier(width, height, mode);
     if (mode == ShadedViewportExportMode::kNone)
       return;
-    const unsigned W = unsigned(roundToDeviceUnits(width * multiplier));
-    const unsigned H = unsigned(roundToDeviceUnits(multiplier * height));
+    const unsigned W = unsigned(HxRoundToLong(width * multiplier));
+    const unsigned H = unsigned(HxRoundToLong(multiplier * height));
 
     // The visible views by viewport object, in the order the objects first appear.
     std::vector<std::pair<uint64_t, std::vector<int>>> groups;

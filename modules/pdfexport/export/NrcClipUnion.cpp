@@ -4,7 +4,7 @@
 
 #include "ge/HxGeGpc.h"
 #include "kit/HxError.h"
-#include "pdfexport/DeviceRounding.h"
+#include "kit/HxRoundToLong.h"
 
 #include <cmath>
 
@@ -61,7 +61,7 @@ void unionNrcClips(const std::vector<int>& counts1, const std::vector<HxGsDCPoin
     const gpc_vertex_list& contour = united.contour[c];
     std::vector<HxGsDCPoint> corners;
     for (int i = 0; i < contour.num_vertices; ++i)
-      corners.push_back({roundToDeviceUnits(contour.vertex[i].x), roundToDeviceUnits(contour.vertex[i].y)});
+      corners.push_back({HxRoundToLong(contour.vertex[i].x), HxRoundToLong(contour.vertex[i].y)});
     // A trapezoid that rounding flattens covers no device unit.
     if (corners.size() == 4 &&
         (corners[0].y == corners[2].y || (corners[0].x == corners[1].x && corners[2].x == corners[3].x)))

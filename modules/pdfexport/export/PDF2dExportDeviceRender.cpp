@@ -9,7 +9,7 @@
 #include "export/PdfExportParamsHolder.h"
 #include "export/PDF2dExportView.h"
 #include "kit/HxError.h"
-#include "pdfexport/DeviceRounding.h"
+#include "kit/HxRoundToLong.h"
 #include "module/PdfExportExtension.h"
 
 #include <algorithm>
@@ -142,8 +142,8 @@ void PDF2dExportDevice::exportAsPicture(HxGsDevice* pDevice, const HxGeExtents3d
   const bool outlineClip = !clipCounts.empty();
   if (outlineClip)
     geometry().dc_pushClip(int(clipCounts.size()), clipCounts.data(), clipPoints);
-  const bool rectClip = roundToDeviceUnits(ex0) < 0 || roundToDeviceUnits(ey0) < 0 ||
-                        roundToDeviceUnits(ex1) > int64_t(width) || roundToDeviceUnits(ey1) > int64_t(height);
+  const bool rectClip = HxRoundToLong(ex0) < 0 || HxRoundToLong(ey0) < 0 || HxRoundToLong(ex1) > int64_t(width) ||
+                        HxRoundToLong(ey1) > int64_t(height);
   if (rectClip) {
     const int four = 4;
     geometry().dc_pushClip(1, &four,

@@ -1,7 +1,7 @@
 #include "pdfexport/PictureTiles.h"
 
 #include "kit/HxError.h"
-#include "pdfexport/DeviceRounding.h"
+#include "kit/HxRoundToLong.h"
 
 #include <gtest/gtest.h>
 
@@ -96,12 +96,12 @@ TEST(PictureTiles, BandsAreEitherHalvedOrDoubledNeverBoth)
 
 TEST(DeviceRounding, HalvesGoAwayFromZeroAndValuesBeyondTheRangeThrow)
 {
-  EXPECT_EQ(roundToDeviceUnits(2.5), 3);
-  EXPECT_EQ(roundToDeviceUnits(-2.5), -3);
-  EXPECT_EQ(roundToDeviceUnits(-2.4), -2);
+  EXPECT_EQ(HxRoundToLong(2.5), 3);
+  EXPECT_EQ(HxRoundToLong(-2.5), -3);
+  EXPECT_EQ(HxRoundToLong(-2.4), -2);
   for (double value : {1e19, -1e19, std::nan("")}) {
     try {
-      roundToDeviceUnits(value);
+      HxRoundToLong(value);
       ADD_FAILURE() << value;
     } catch (const HxError& error) {
       EXPECT_EQ(error.code(), HxResult(309)) << value;

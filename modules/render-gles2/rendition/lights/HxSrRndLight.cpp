@@ -182,16 +182,6 @@ uint32_t hxSrRndDiffLightDefs(const HxSrVisLightDef& a, const HxSrVisLightDef& b
   return mask;
 }
 
-int64_t HxRoundToLong(double value)
-{
-  constexpr double kLimit = 9223372036854775808.0;
-  double shifted = value >= 0 ? value + 0.5 : value - 0.5;
-  // Written so that a NaN fails too: it has no integer value.
-  if (!(shifted < kLimit && shifted >= -kLimit))
-    throw HxError(HxResult(309));
-  return int64_t(shifted);
-}
-
 uint16_t HxSrRndLight::shadowMapSize() const
 {
   return uint16_t(HxRoundToLong(extended[8]));

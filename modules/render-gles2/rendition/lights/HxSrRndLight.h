@@ -6,11 +6,10 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "kit/HxRoundToLong.h"
+
 class HxGsFiler;
 struct HxSrVisLightDef;
-
-// Halves away from zero; outside the signed 64-bit range it throws HxError 309.
-int64_t HxRoundToLong(double value);
 
 class HxSrRndLight
 {
