@@ -4,19 +4,21 @@
 // interval stays the same.
 
 #include <cstdint>
-#include <list>
 #include <vector>
 
 #include "gs/HxGsDCRect.h"
 #include "kit/HxArray.h"
+#include "kit/HxList.h"
 
-class HxSrRndRectanglesMerger {
- public:
-  struct RectPoint {
+class HxSrRndRectanglesMerger
+{
+public:
+  struct RectPoint
+  {
     int64_t x = 0;
     int64_t y = 0;
     bool lower = false;
-    const RectPoint* endPoint = nullptr;  // set on start points only
+    const RectPoint* endPoint = nullptr; // set on start points only
   };
 
   explicit HxSrRndRectanglesMerger(const HxArray<HxGsDCRect>& rects);
@@ -26,13 +28,13 @@ class HxSrRndRectanglesMerger {
   // Runs the sweep once and answers the merged rectangles.
   const HxArray<HxGsDCRect>& proc();
 
- private:
+private:
   void addScanlineEdges(int64_t x, bool flush);
   void modifyScanlineEdges(const RectPoint& point);
 
   std::vector<RectPoint> m_points;
   std::vector<const RectPoint*> m_events;
   std::vector<const RectPoint*> m_active;
-  std::list<HxGsDCRect> m_open;
+  HxList<HxGsDCRect> m_open; // closed strips are erased from the middle while it is walked
   HxArray<HxGsDCRect> m_result;
 };

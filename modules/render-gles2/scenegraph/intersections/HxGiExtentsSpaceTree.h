@@ -14,6 +14,7 @@
 
 #include "ge/HxGeContext.h"
 #include "ge/HxGeExtents3d.h"
+#include "kit/HxList.h"
 
 // The point's coordinate along a tree axis: 3 is Z, 2 is X, 1 is Y.
 inline double hxGiAxisCoordinate(const HxGePoint3d& p, int axis)
@@ -34,9 +35,10 @@ struct HxGiExtentsSpaceNode
   HxGeExtents3d extents;
   std::unique_ptr<ObjectStore> store; // created on first use
   int listCount = 0;
-  unsigned level = 0;  // complete Z-X-Y cycles between the root and this node
-  size_t leafSlot = 0; // position in the tree's leaf list while a leaf
-  int splitAxis = 0;   // the axis the children halve once split
+  unsigned level = 0; // complete Z-X-Y cycles between the root and this node
+  // Its place in the tree's leaf list while a leaf: a split takes it out from there.
+  typename HxList<HxGiExtentsSpaceNode*>::iterator leafPosition;
+  int splitAxis = 0; // the axis the children halve once split
 
   bool isLeaf() const { return !firstChild; }
   // The list stored under the index, or null.
@@ -114,8 +116,7 @@ public:
     if (!node)
       return;
     if (depth == 0) {
-      node->leafSlot = m_leaves.size();
-      m_leaves.push_back(node);
+      node->leafPosition = m_leaves.insert(m_leaves.end(), node);
       return;
     }
     const HxGePoint3d& lo = node->extents.minPoint();
@@ -170,17 +171,13 @@ public:
     m_root = nullptr;
     m_nodes.clear();
     m_leaves.clear();
-    m_leafHoles = 0;
     m_found.clear();
     m_candidates.clear();
   }
 
   Node* root() const { return m_root; }
-  const std::vector<Node*>& leaves() const
-  {
-    compactLeaves();
-    return m_leaves;
-  }
+  // The current leaves in creation order (a split leaf's eight come last).
+  const HxList<Node*>& leaves() const { return m_leaves; }
   void setCallback(HxGiExtentsSpaceTreeCallback<T>* callback) { m_callback = callback; }
   void setSplitEnabled(bool on) { m_splitEnabled = on; }
   void setLeafCapacity(uint64_t capacity) { m_leafCapacity = capacity; }
@@ -245,9 +242,7 @@ private:
   // objects to them.
   void split(Node* leaf, const HxGeTol& tol)
   {
-    // Leaves split by the thousand: the list gets a hole now and is closed up when read.
-    m_leaves[leaf->leafSlot] = nullptr;
-    ++m_leafHoles;
+    m_leaves.erase(leaf->leafPosition);
     constructChilds(leaf, kAxes, 1, leaf->listCount);
     std::unique_ptr<typename Node::ObjectStore> store = std::move(leaf->store);
     ++m_refiling;
@@ -264,21 +259,9 @@ private:
         }
   }
 
-  // Drops the holes split leaves left, keeping the creation order.
-  void compactLeaves() const
-  {
-    if (!m_leafHoles)
-      return;
-    m_leaves.erase(std::remove(m_leaves.begin(), m_leaves.end(), nullptr), m_leaves.end());
-    for (size_t slot = 0; slot < m_leaves.size(); ++slot)
-      m_leaves[slot]->leafSlot = slot;
-    m_leafHoles = 0;
-  }
-
   Node* m_root = nullptr;
-  std::deque<Node> m_nodes;            // stable addresses, allocated in blocks
-  mutable std::vector<Node*> m_leaves; // in creation order; null where a leaf split
-  mutable size_t m_leafHoles = 0;
+  std::deque<Node> m_nodes; // stable addresses, allocated in blocks
+  HxList<Node*> m_leaves;
   HxGiExtentsSpaceTreeCallback<T>* m_callback = nullptr;
   bool m_splitEnabled = false;
   uint64_t m_leafCapacity = kLeafCapacity;
