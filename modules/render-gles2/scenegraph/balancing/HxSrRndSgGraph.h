@@ -9,32 +9,60 @@
 
 #include "balancing/HxSrRndSgGraphList.h"
 
-struct HxSrRndSgGraphWeight {
-  enum Flags : uint16_t { kInvalid = 1, kEqualRatio = 4 };
-  double value = 0.0;
+// Turns the weight of a transition (0 to 65535, higher is better) into the cost of a graph
+// connection, so that better transitions make cheaper paths: 65535 costs 0, 0 costs 1.
+struct HxSrRndSgGraphNodeConnectionWeightConverter
+{
+  static constexpr double kMaxTransitionWeight = 65535.0;
+  static double toValue(uint16_t transitionWeight) { return 1.0 - transitionWeight / kMaxTransitionWeight; }
+};
+
+// The weight of a graph connection: a value and flags. Bit 0 marks an invalid weight (no
+// usable transition); the other bits are carried along for the tree balancing.
+template <class Value, class Converter>
+struct HxSrRndSgGraphNodeConnectionWeightBase
+{
+  enum Flags : uint16_t
+  {
+    kInvalid = 1,
+    kEqualRatio = 4
+  };
+  Value value = Value();
   uint16_t flags = 0;
 
-  static HxSrRndSgGraphWeight invalid() { return {0.0, kInvalid}; }
+  static HxSrRndSgGraphNodeConnectionWeightBase invalid() { return {Value(), kInvalid}; }
+  // The weight of a transition weight and its flags.
+  static HxSrRndSgGraphNodeConnectionWeightBase ofTransition(uint16_t transitionWeight, uint16_t flags)
+  {
+    return {Converter::toValue(transitionWeight), flags};
+  }
   bool isValid() const { return !(flags & kInvalid); }
   // Invalid when either is; else the sum with this weight's flags.
-  HxSrRndSgGraphWeight operator+(const HxSrRndSgGraphWeight& o) const {
-    if (!isValid() || !o.isValid()) return invalid();
+  HxSrRndSgGraphNodeConnectionWeightBase operator+(const HxSrRndSgGraphNodeConnectionWeightBase& o) const
+  {
+    if (!isValid() || !o.isValid())
+      return invalid();
     return {value + o.value, flags};
   }
 };
+using HxSrRndSgGraphWeight =
+    HxSrRndSgGraphNodeConnectionWeightBase<double, HxSrRndSgGraphNodeConnectionWeightConverter>;
 
 class HxSrRndSgGraph;
 class HxSrRndSgGraphNode;
 
-struct HxSrRndSgGraphNodeConnection {
+struct HxSrRndSgGraphNodeConnection
+{
   HxSrRndSgGraphNode* target = nullptr;
   HxSrRndSgGraphNode* source = nullptr;
   HxSrRndSgGraphWeight weight;
 };
 
-class HxSrRndSgGraphNodePath {
- public:
-  struct ToNodeWeight {
+class HxSrRndSgGraphNodePath
+{
+public:
+  struct ToNodeWeight
+  {
     const HxSrRndSgGraphNode* node;
     HxSrRndSgGraphWeight weight;
   };
@@ -44,12 +72,13 @@ class HxSrRndSgGraphNodePath {
 
   std::vector<const HxSrRndSgGraphNode*> m_nodes;
   HxSrRndSgGraphWeight m_weight;
-  uint32_t m_count = 0;  // path nodes and their merged nodes
+  uint32_t m_count = 0; // path nodes and their merged nodes
   std::vector<ToNodeWeight> m_weights;
 
   // Visits each path node, then its merged nodes, then the next path node.
-  class Iterator {
-   public:
+  class Iterator
+  {
+  public:
     explicit Iterator(const HxSrRndSgGraphNodePath* path);
     void step();
     bool checkDone();
@@ -57,7 +86,7 @@ class HxSrRndSgGraphNodePath {
     const HxSrRndSgGraphNode* node() const;
     HxSrRndSgGraphWeight weightToNext() const;
 
-   private:
+  private:
     void nextPathNode();
     bool onMerged() const { return !m_onPathNode; }
 
@@ -73,7 +102,13 @@ class HxSrRndSgGraphNodePath {
 class HxSrRndSgGraphNode : public HxSrRndSgGraphListItem
 {
 public:
-  enum Flags : uint8_t { kSettled = 1, kPreferredStart = 2, kRemoving = 4, kEqualRatio = 8 };
+  enum Flags : uint8_t
+  {
+    kSettled = 1,
+    kPreferredStart = 2,
+    kRemoving = 4,
+    kEqualRatio = 8
+  };
 
   // A connection to the node; no merge test.
   void addConnection(HxSrRndSgGraphNode* to, const HxSrRndSgGraphWeight& weight);
@@ -95,7 +130,7 @@ public:
   const HxSrRndSgGraphNodePath& path() const { return m_path; }
   uint8_t m_flags = 0;
 
- private:
+private:
   friend class HxSrRndSgGraph;
   void resetSearch();
 
@@ -108,8 +143,9 @@ public:
   HxSrRndSgGraphNode* m_mergeParent = nullptr;
 };
 
-class HxSrRndSgGraph {
- public:
+class HxSrRndSgGraph
+{
+public:
   void addNode(HxSrRndSgGraphNode* node);
   bool connectNodes(HxSrRndSgGraphNode* from, HxSrRndSgGraphNode* to, const HxSrRndSgGraphWeight& weight);
   bool mergeNodes(HxSrRndSgGraphNode* node, HxSrRndSgGraphNode* child, bool dropFromNodes);
@@ -122,7 +158,7 @@ class HxSrRndSgGraph {
   void updateNodeInList(HxSrRndSgGraphNode* node);
   const std::vector<HxSrRndSgGraphNode*>& nodes() const { return m_nodes; }
 
- private:
+private:
   friend class HxSrRndSgGraphNode;
   void pushBack(HxSrRndSgGraphNode* node) { insertBefore(node, nullptr); }
   // A node is listed once: linking it twice would close the list into a ring.

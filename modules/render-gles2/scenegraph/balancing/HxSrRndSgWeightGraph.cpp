@@ -104,7 +104,7 @@ void HxSrRndSgWeightGraph::addRender(HxSrRndSgRenderSnapshot* r)
       pending.push_back({r, q, w2.value, w2.flags});
   }
   for (const ConnectionDescr& c : pending)
-    m_graph.connectNodes(nodeOf(c.from), nodeOf(c.to), {1.0 - c.value / kMaxWeight, c.flags});
+    m_graph.connectNodes(nodeOf(c.from), nodeOf(c.to), HxSrRndSgGraphWeight::ofTransition(c.value, c.flags));
 }
 
 HxSrRndSgGraphNodePath HxSrRndSgWeightGraph::getGraphSolutionResult()

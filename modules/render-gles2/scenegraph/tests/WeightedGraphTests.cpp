@@ -56,6 +56,30 @@ TEST(WeightedGraph, CheapestPathsAndTheLongestOfThem)
   }
 }
 
+// Better transitions make cheaper connections, and the transition's flags come along: a
+// path over two good transitions beats one over a single poor one.
+TEST(WeightedGraph, TransitionWeightsBecomeConnectionCosts)
+{
+  const struct
+  {
+    uint16_t transition;
+    uint16_t flags;
+    double cost;
+  } cases[] = {{65535, 0, 0.0}, {0, 0, 1.0}, {13107, Weight::kEqualRatio, 0.8}, {65535, Weight::kInvalid, 0.0}};
+  for (const auto& c : cases) {
+    const Weight w = Weight::ofTransition(c.transition, c.flags);
+    EXPECT_NEAR(w.value, c.cost, 1e-12) << c.transition;
+    EXPECT_EQ(w.flags, c.flags);
+    EXPECT_EQ(w.isValid(), !(c.flags & Weight::kInvalid));
+  }
+  Graph g(3);
+  g.graph.connectNodes(&g.nodes[0], &g.nodes[1], Weight::ofTransition(60000, 0));
+  g.graph.connectNodes(&g.nodes[1], &g.nodes[2], Weight::ofTransition(60000, 0));
+  g.graph.connectNodes(&g.nodes[0], &g.nodes[2], Weight::ofTransition(1000, 0));
+  g.graph.solveGraph(&g.nodes[0]);
+  EXPECT_EQ(g.indices(g.graph.findBestPath()), (std::vector<size_t>{0, 1, 2}));
+}
+
 TEST(WeightedGraph, MergedNodesCountAndIterateAfterTheirRoot)
 {
   Graph g(5); // A=0, B=1, M1=2, M2=3, an unmerged C=4
