@@ -284,6 +284,9 @@ private:
 
   void attachRenderStream(HxSrRndSgStream* stream);
   void destroyRenderStream(HxSrRndSgStream* stream);
+  // Lets go of the render's stream, which ends as a render stream once no render of this
+  // manager draws it; the render's expansion link must be undone first.
+  void detachRenderStream(HxSrRndSgRender* render);
   // Parks a stream that lost its last render while rendering; false in other states.
   bool lockRenderStream(HxSrRndSgStream* stream);
   bool unparkRenderStream(HxSrRndSgStream* stream);

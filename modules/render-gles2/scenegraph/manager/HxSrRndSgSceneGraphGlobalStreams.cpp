@@ -146,25 +146,36 @@ void HxSrRndSgSceneGraphGlobal::freeStreamRender(HxSrRndSgRender* render)
   HxSrRndSgStream* stream = render->m_stream;
   if (!stream)
     return;
+  stream->addRef(); // it outlives the render's reference until its expansion is dealt with
   bool removalPending = false;
   {
     HxSrVisAutoLock lock(m_streamsLock);
     if (HxSrRndSgExpand* expand = hxSrRndSgFindExpand(stream, this)) {
       (render->m_expandPrev ? render->m_expandPrev->m_expandNext : expand->m_firstRender) = render->m_expandNext;
       (render->m_expandNext ? render->m_expandNext->m_expandPrev : expand->m_lastRender) = render->m_expandPrev;
-      if (!expand->m_firstRender) {
-        // Read before the stream's render data goes: destroying it may free the expansion.
-        removalPending = expand->m_flags & HxSrRndSgExpand::kRemovalPending;
-        if (!lockRenderStream(stream))
-          destroyRenderStream(stream);
-      }
+      // Read before the stream's render data goes: destroying it may free the expansion.
+      removalPending = !expand->m_firstRender && (expand->m_flags & HxSrRndSgExpand::kRemovalPending);
     }
     render->m_expandPrev = render->m_expandNext = nullptr;
-    render->m_stream = nullptr;
+    detachRenderStream(render);
   }
   // The stream's metafile went while this render held it: its expansion goes with the render.
   if (removalPending)
     detachStreamExpand(stream);
+  stream->release();
+}
+
+void HxSrRndSgSceneGraphGlobal::detachRenderStream(HxSrRndSgRender* render)
+{
+  HxSrRndSgStream* stream = render->m_stream;
+  if (!stream)
+    return;
+  // The last render of this manager to let go ends the render stream, or parks it while
+  // the player may still be drawing it.
+  const HxSrRndSgExpand* expand = hxSrRndSgFindExpand(stream, this);
+  if (expand && !expand->m_firstRender && !lockRenderStream(stream))
+    destroyRenderStream(stream);
+  render->m_stream = nullptr;
   stream->release();
 }
 
