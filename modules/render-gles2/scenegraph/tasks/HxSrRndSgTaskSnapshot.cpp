@@ -68,6 +68,14 @@ void HxSrRndSgRenderSnapshot::releaseStreamProps()
   levelIds = LevelIds();
 }
 
+bool HxSrRndSgRenderSnapshot::exchangeProps(HxSrRndSgStreamProps& target)
+{
+  if (!propsManager)
+    return false;
+  std::swap(props, target);
+  return true;
+}
+
 void hxSrRndSgReset(HxSrRndSgRootNodeShapshot& s)
 {
   s = HxSrRndSgRootNodeShapshot();
@@ -201,7 +209,11 @@ void HxSrRndSgTaskActionsApplierImpl::exec_AppendUnion(HxSrRndSgTaskSnapshot&, H
   HxSrRndSgSceneGraphGlobal* manager = s->sceneGraph->manager();
   manager->setExtents(s->stream, s->ownExtents);
   HxSrRndSgExpand* expand = manager->attachStreamExpand(s->stream);
-  if (s->propsManager)
+  // The union keeps the copy the task made: it moves over when it comes from this
+  // manager's pools.
+  if (s->propsManager == &manager->streamPropsManager())
+    s->exchangeProps(expand->m_props);
+  else if (s->propsManager)
     s->propsManager->cloneProperties(expand->m_props, s->props, 0xFFFF, HxSrRndSgStreamProps::kSourceNative);
   expand->setRenderStatus(s->connections);
   s->render = s->sceneGraph->attachUnion(s->stream, s->treeIndex, s->node);

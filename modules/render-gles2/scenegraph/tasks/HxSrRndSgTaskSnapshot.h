@@ -77,6 +77,9 @@ struct HxSrRndSgRenderSnapshot
   void cloneStreamProps(const HxSrRndSgExpand& expand, HxSrRndSgStreamPropsManager& manager);
   // Gives the copied properties back to their manager.
   void releaseStreamProps();
+  // Moves the copied properties into target, whose former properties the snapshot gives
+  // back with its own; false when the snapshot copied none.
+  bool exchangeProps(HxSrRndSgStreamProps& target);
   uint16_t numMembers = 0; // a union's members
   uint16_t numStubs = 0;   // of which stubs
   // A union's members in member order, captured with the union.

@@ -988,6 +988,37 @@ TEST_F(BlockLevelsBalancing, MembersJoinOnlyWhenTheLevelsOfTheirPathsAgree)
   }
 }
 
+// A task's copy of a stream's properties moves into the record that takes it (a new union's
+// expansion), and the snapshot gives back what that record held before.
+TEST_F(BlockLevelsBalancing, ASnapshotsCopiedPropertiesMoveIntoTheRecordThatTakesThem)
+{
+  HxSrRndSgStream* stream = addStream();
+  setId(stream, P::kPropLayer, 7);
+  HxSrRndSgStreamPropsManager& props = manager.streamPropsManager();
+  HxSrRndSgRenderSnapshot copy;
+  copy.stream = stream;
+  copy.cloneStreamProps(*hxSrRndSgFindExpand(stream, &manager), props);
+  HxSrRndSgStreamProps target;
+  props.setIdProperty(target, P::kPropVisualStyle, 3, true);
+
+  EXPECT_TRUE(copy.exchangeProps(target));
+  EXPECT_TRUE(target.hasNative(P::kPropLayer));
+  EXPECT_FALSE(target.hasNative(P::kPropVisualStyle));
+  EXPECT_TRUE(copy.props.hasNative(P::kPropVisualStyle)) << "given back with the snapshot";
+  EXPECT_TRUE(hxSrRndSgFindExpand(stream, &manager)->m_props.hasNative(P::kPropLayer)) << "the stream keeps its own";
+  copy.stream = nullptr; // the fixture holds the stream
+  copy.releaseStreamProps();
+  EXPECT_EQ(copy.props.m_nativeMask, 0u);
+  props.clearProperties(target);
+
+  HxSrRndSgRenderSnapshot uncopied;
+  HxSrRndSgStreamProps untouched;
+  props.setIdProperty(untouched, P::kPropLayer, 2, true);
+  EXPECT_FALSE(uncopied.exchangeProps(untouched));
+  EXPECT_TRUE(untouched.hasNative(P::kPropLayer));
+  props.clearProperties(untouched);
+}
+
 } // namespace
 
 namespace {
