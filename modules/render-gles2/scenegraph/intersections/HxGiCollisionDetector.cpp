@@ -105,7 +105,7 @@ bool HxGiCollisionDetector::collideTriangles(int64_t containerA, uint64_t triang
   return true;
 }
 
-void HxGiCollisionDetector::getCollisions(std::vector<int64_t>& out) const
+void HxGiCollisionDetector::getCollisions(HxList<int64_t>& out) const
 {
   out.clear();
   for (size_t i = 0; i < m_detected.size(); ++i)

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "intersections/HxGiIntersectionsCalculator.h"
+#include "kit/HxList.h"
 
 class HxGiCollisionDetector : public HxGiIntersectionsCalculator
 {
@@ -32,8 +33,8 @@ public:
 
   // Places the container's triangles with testing on; the box is not used.
   void detectCollisions(int64_t container, const HxGeExtents3d& box);
-  // The indices of the containers found, ascending.
-  void getCollisions(std::vector<int64_t>& out) const;
+  // Empties the list and appends the indices of the containers found, ascending.
+  void getCollisions(HxList<int64_t>& out) const;
   // False (and 0) for an index past the records; else the record's flag and distance.
   bool getCollisionDistance(int64_t index, double& distance) const;
   void clearContainersToBeTested() { m_tested.clear(); }

@@ -25,6 +25,14 @@ int64_t addBox(HxGiIntersectionsCalculator& calc, const HxGePoint3d& lo, const H
   return box;
 }
 
+// The containers the detector found, in the order it lists them.
+std::vector<int64_t> collisions(const HxGiCollisionDetector& detector)
+{
+  HxList<int64_t> found;
+  detector.getCollisions(found);
+  return std::vector<int64_t>(found.begin(), found.end());
+}
+
 TEST(CollisionDetector, BoxesReportOnePairWhenTheyMeet)
 {
   const struct
@@ -47,9 +55,7 @@ TEST(CollisionDetector, BoxesReportOnePairWhenTheyMeet)
     detector.addContainerToBeTested(b);
     detector.processTrianglesIntoSpaceTree(b, false);
     detector.detectCollisions(a, HxGeExtents3d());
-    std::vector<int64_t> found;
-    detector.getCollisions(found);
-    EXPECT_EQ(found, c.expected) << c.lo.x;
+    EXPECT_EQ(collisions(detector), c.expected) << c.lo.x;
     double distance = 1;
     EXPECT_EQ(detector.getCollisionDistance(b, distance), !c.expected.empty());
     EXPECT_LE(distance, 0.0) << "the negated depth";
@@ -75,11 +81,9 @@ std::vector<int64_t> collide(const Pair& pair, uint8_t options, double clearance
   detector.addContainerToBeTested(b);
   detector.processTrianglesIntoSpaceTree(b, false);
   detector.detectCollisions(a, HxGeExtents3d());
-  std::vector<int64_t> found;
-  detector.getCollisions(found);
   if (distance)
     detector.getCollisionDistance(b, *distance);
-  return found;
+  return collisions(detector);
 }
 
 TEST(CollisionDetector, OptionsDecideWhatCounts)
@@ -108,9 +112,9 @@ TEST(CollisionDetector, UnknownContainersAreRefused)
   HxGiCollisionDetector detector;
   detector.initializeCalculations(kWorld, 2);
   detector.detectCollisions(0, HxGeExtents3d()); // no such container: nothing to place
-  std::vector<int64_t> found;
+  HxList<int64_t> found{5};
   detector.getCollisions(found);
-  EXPECT_TRUE(found.empty());
+  EXPECT_TRUE(found.empty()) << "what the list held before goes";
   const int64_t a = addBox(detector, {0, 0, 0}, {1, 1, 1});
   detector.addContainerToBeTested(3);
   EXPECT_THROW(detector.detectCollisions(a, HxGeExtents3d()), HxError_InvalidIndex);
