@@ -127,7 +127,8 @@ class DeclarationOrderTest(unittest.TestCase):
         for select, members in cases:
             self.assertEqual([m.name for m in self.model.select_members(select)], members, select)
         value = [m.name for m in self.model.select_members("IfcValue")]
-        self.assertEqual((len(value), value[0], value[-1]), (79, "IfcAbsorbedDoseMeasure", "IfcVolumetricFlowRateMeasure"))
+        self.assertEqual((len(value), value[0], value[-1]),
+                         (79, "IfcAbsorbedDoseMeasure", "IfcVolumetricFlowRateMeasure"))
         self.assertEqual(value, sorted(set(value)))
 
     def test_checkpoints_compare_only_the_classes_named(self):
