@@ -183,7 +183,8 @@ class ModuleModel:
     # -- selects -------------------------------------------------------------
     def select_members(self, name):
         """A select's members with nested selects replaced by their members,
-        in declaration order, each once."""
+        each once, in ASCII order of their names: the order of the wrapper's
+        tests and setters whatever the module's class order."""
         result, seen = [], set()
 
         def add(select_name):
@@ -195,7 +196,7 @@ class ModuleModel:
                     seen.add(item)
                     result.append(SelectMember(item, self._select_member_kind(item)))
         add(name)
-        return result
+        return sorted(result, key=lambda m: m.name)
 
     def _select_member_kind(self, name):
         if name in self.schema.entities:

@@ -10,7 +10,9 @@
 
 #include "Ifc2x3ClassTable.h"
 #include "Ifc2x3Entities.h"
+#include "Ifc2x3InstanceFactory.h"
 #include "Ifc2x3SchemaBinding.h"
+#include "RegistrationFailure.h"
 #include "SchemaModelFixture.h"
 #include "kit/HxRxClass.h"
 #include "sdai/HxDAIInstanceFactory.h"
@@ -77,5 +79,13 @@ TEST_F(Ifc2x3Module, ProvidersAreBoundAndTheFactoryMakesEveryInstantiableEntity)
   }
   EXPECT_EQ(providers, 210u);
   EXPECT_EQ(expectFactoryMakesEveryInstantiableClass(entityClasses()), 556u);
+}
+
+TEST(Ifc2x3ModuleLifecycle, AStartUpThatMeetsATakenClassStopsThereAndKeepsTheClassesBeforeIt)
+{
+  RegistrationFailure::expectWalksStopAtTheTakenRoot(moduleObject(), entityClasses(),
+                                                     {[] { HxIfc2x3::IfcRoot::rxInit(); },
+                                                      [] { HxIfc2x3::IfcRoot::rxUninit(); },
+                                                      [] { HxIfc2x3InstanceFactory::rxUninit(); }});
 }
 } // namespace

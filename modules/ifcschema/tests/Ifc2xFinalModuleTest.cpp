@@ -11,7 +11,9 @@
 
 #include "Ifc2x_FinalClassTable.h"
 #include "Ifc2x_FinalEntities.h"
+#include "Ifc2x_FinalInstanceFactory.h"
 #include "Ifc2x_FinalSchemaBinding.h"
+#include "RegistrationFailure.h"
 #include "SchemaModelFixture.h"
 #include "kit/HxRxClass.h"
 #include "sdai/HxDAIInstanceFactory.h"
@@ -148,5 +150,13 @@ TEST_F(Ifc2xFinalModule, OlderNamesKeepTheirSpellingAndCodes)
   const auto& occupant = classNamed("IfcOccupant").attributes;
   EXPECT_TRUE(std::any_of(occupant.begin(), occupant.end(),
                           [](const AttributeInfo& a) { return !std::strcmp(a.lowerName, "leeseorrentalperiod"); }));
+}
+
+TEST(Ifc2xFinalModuleLifecycle, AStartUpThatMeetsATakenClassStopsThereAndKeepsTheClassesBeforeIt)
+{
+  RegistrationFailure::expectWalksStopAtTheTakenRoot(moduleObject(), entityClasses(),
+                                                     {[] { HxIfc2x_final::IfcRoot::rxInit(); },
+                                                      [] { HxIfc2x_final::IfcRoot::rxUninit(); },
+                                                      [] { HxIfc2x_FinalInstanceFactory::rxUninit(); }});
 }
 } // namespace

@@ -14,6 +14,7 @@
 #include "Ifc4x1Module.h"
 #include "Ifc4x1RxInit.h"
 #include "Ifc4x1SchemaBinding.h"
+#include "RegistrationFailure.h"
 #include "UnsetValues.h"
 #include "IfcSchemaModuleSupport.h"
 #include "ifchub/HxIfcEntity.h"
@@ -392,5 +393,13 @@ TEST(Ifc4x1ModuleLifecycle, StartUpRefusesAMissingOrForeignHost)
     EXPECT_EQ(HxAnsiString(error.description()), "Host module for schema is not initialized.");
   }
   EXPECT_THROW(HxIfcSchema::loadHostModule(HxAnsiString("IfcSchemaNotAHost")), HxError_NotThatKindOfClass);
+}
+
+TEST(Ifc4x1ModuleLifecycle, AStartUpThatMeetsATakenClassStopsThereAndKeepsTheClassesBeforeIt)
+{
+  RegistrationFailure::expectWalksStopAtTheTakenRoot(moduleObject(), entityClasses(),
+                                                     {[] { HxIfc4x1::IfcRoot::rxInit(); },
+                                                      [] { HxIfc4x1::IfcRoot::rxUninit(); },
+                                                      [] { HxIfc4x1InstanceFactory::rxUninit(); }});
 }
 } // namespace

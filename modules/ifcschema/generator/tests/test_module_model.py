@@ -116,6 +116,21 @@ class DeclarationOrderTest(unittest.TestCase):
         with self.assertRaises(ValueError):
             ModuleModel(self.schema, 179, "by size")
 
+    def test_wrapper_members_come_in_ascii_order_not_the_text_order(self):
+        cases = [
+            ("IfcDateTimeSelect", ["IfcCalendarDate", "IfcDateAndTime", "IfcLocalTime"]),
+            ("IfcUnit", ["IfcDerivedUnit", "IfcMonetaryUnit", "IfcNamedUnit"]),
+            ("IfcFMStandardSelect", ["IfcEquipmentStandard", "IfcFurnitureStandard", "IfcSpaceProgram"]),
+            ("IfcSimpleValue", ["IfcBoolean", "IfcIdentifier", "IfcInteger", "IfcLabel", "IfcLogical",
+                                "IfcReal", "IfcText"]),
+        ]
+        for select, members in cases:
+            self.assertEqual([m.name for m in self.model.select_members(select)], members, select)
+        value = [m.name for m in self.model.select_members("IfcValue")]
+        self.assertEqual((len(value), value[0], value[-1]),
+                         (79, "IfcAbsorbedDoseMeasure", "IfcVolumetricFlowRateMeasure"))
+        self.assertEqual(value, sorted(set(value)))
+
     def test_checkpoints_compare_only_the_classes_named(self):
         figures = module_figures(self.model, read_schema_text(FINAL))
         self.assertEqual(compare({"registration_checkpoints": {"IfcRoot": [165, 163, 334]},
