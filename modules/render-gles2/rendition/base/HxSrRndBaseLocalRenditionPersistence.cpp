@@ -189,7 +189,7 @@ bool readState(HxGsFiler& filer, const HxSrVisIdMap& idMap, StagedState& state)
 {
   if (filer.rdUInt8() != kStateTag)
     return false;
-  if (!hxSrVisLoadSurfaceDef(filer, state.surface))
+  if (!hxSrVisLoadSurfaceDef(filer, state.surface, nullptr))
     return false;
   for (uint32_t n = readCount(filer, kMaxViewports); n; --n) {
     auto v = std::make_unique<StagedViewport>();
@@ -240,7 +240,7 @@ bool readState(HxGsFiler& filer, const HxSrVisIdMap& idMap, StagedState& state)
     uint64_t id = filer.rdUInt64();
     idMap.translate(20, id);
     HxSrVisLayerDef def;
-    if (!hxSrVisLoadLayerDef(filer, def))
+    if (!hxSrVisLoadLayerDef(filer, def, nullptr))
       return false;
     HxSrRndBaseLocalRendition::LayerRec layer;
     layer.flags = def.flags;
@@ -248,7 +248,7 @@ bool readState(HxGsFiler& filer, const HxSrVisIdMap& idMap, StagedState& state)
       uint64_t viewportId = filer.rdUInt64();
       idMap.translate(kIdViewport, viewportId);
       HxSrVisLayerProps props;
-      if (!hxSrVisLoadLayerDefProps(filer, props))
+      if (!hxSrVisLoadLayerDefProps(filer, props, nullptr))
         return false;
       layer.vpDepSpecs.push_back({viewportId, props.flags});
     }
