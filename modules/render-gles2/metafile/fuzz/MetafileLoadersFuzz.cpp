@@ -90,9 +90,9 @@ void loadMetafileData(const uint8_t* data, size_t size)
 {
   HxGsFiler filer;
   HxSmartPtr<HxSrVisIdMap> map = openFiler(filer, data, size);
-  HxSrVisMetafileContainer container;
+  HxSmartPtr<HxSrVisMetafileContainer> container;
   hxSrVisLoadMetafileData(filer, container, map.get());
-  useLoaded(container);
+  useLoaded(*container);
 }
 
 void walkRawStream(const uint8_t* data, size_t size)

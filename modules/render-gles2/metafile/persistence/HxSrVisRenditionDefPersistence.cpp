@@ -234,9 +234,7 @@ bool hxSrVisLoadMetafileDef(HxGsFiler& filer, HxSrVisMetafileDef& def, const HxS
   return hxSrVisLoadDef(
       def, idMap,
       [&](HxSrVisMetafileDef& d) {
-        if (!d.metafile)
-          d.metafile = HxSmartPtr<HxSrVisMetafileContainer>(new HxSrVisMetafileContainer);
-        if (!hxSrVisLoadMetafileData(filer, *d.metafile, nullptr))
+        if (!hxSrVisLoadMetafileData(filer, d.metafile, nullptr))
           return false;
         d.extents = hxSrVisLoadExtents(filer);
         d.id = filer.rdUInt64();

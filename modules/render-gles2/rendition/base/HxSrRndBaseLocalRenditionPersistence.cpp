@@ -204,8 +204,7 @@ bool readState(HxGsFiler& filer, const HxSrVisIdMap& idMap, StagedState& state)
     for (float& f : v->ambient)
       f = filer.rdFloat();
     if (filer.rdBool()) {
-      v->background = std::make_shared<HxSrVisFlatMetafileContainer>();
-      if (!hxSrVisLoadRawMetafileData(filer, *v->background, nullptr, false))
+      if (!hxSrVisLoadRawMetafileData(filer, v->background, nullptr, false))
         return false;
     }
     if (!v->settings.load(filer) || !hxSrVisLoadViewportData(filer, v->data, nullptr))
@@ -224,7 +223,8 @@ bool readState(HxGsFiler& filer, const HxSrVisIdMap& idMap, StagedState& state)
     auto* container = new HxSrRndSgStream(); // loaded metafiles may enter scene graphs too
     container->addRef();
     m.container.reset(container);
-    if (!hxSrVisLoadMetafileData(filer, *container, nullptr))
+    HxSmartPtr<HxSrVisMetafileContainer> holder(container);
+    if (!hxSrVisLoadMetafileData(filer, holder, nullptr))
       return false;
     state.metafiles.push_back(std::move(m));
   }
