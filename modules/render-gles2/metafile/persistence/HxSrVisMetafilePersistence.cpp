@@ -322,8 +322,7 @@ bool hxSrVisLoadMetafileData(HxGsFiler& filer, HxSmartPtr<HxSrVisMetafileContain
   return loadRawInto(filer, *holder, idMap, false);
 }
 
-bool hxSrVisLoadPostprocessMetafileData(HxSrVisMetafileContainer& container, const HxSrVisIdMap& idMap,
-                                        bool nestedAsContainers)
+bool hxSrVisLoadPostprocessMetafileData(HxSrVisMetafileContainer& container, const HxSrVisIdMap& idMap)
 {
-  return hxSrVisLoadPostprocessRawMetafileData(container, idMap, nestedAsContainers);
+  return hxSrVisLoadPostprocessRawMetafileData(container, idMap, false);
 }

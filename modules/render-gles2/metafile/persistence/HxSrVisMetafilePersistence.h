@@ -33,10 +33,9 @@ bool hxSrVisSaveMetafileData(HxGsFiler& filer, const HxSrVisMetafileContainer& c
 // Creates the container when the holder is empty; a holder may bring a container of a
 // derived kind to load into.
 bool hxSrVisLoadMetafileData(HxGsFiler& filer, HxSmartPtr<HxSrVisMetafileContainer>& holder, const HxSrVisIdMap* idMap);
-// The raw post-processing of a loaded container; with `nestedAsContainers` its Metafile
-// records name containers of the saving run rather than metafile ids.
-bool hxSrVisLoadPostprocessMetafileData(HxSrVisMetafileContainer& container, const HxSrVisIdMap& idMap,
-                                        bool nestedAsContainers);
+// The raw post-processing of a loaded container, its Metafile records naming metafile ids,
+// as the load with a map translates them.
+bool hxSrVisLoadPostprocessMetafileData(HxSrVisMetafileContainer& container, const HxSrVisIdMap& idMap);
 
 // Rendition data types whose ids the records carry.
 enum HxSrVisIdMapType : uint32_t

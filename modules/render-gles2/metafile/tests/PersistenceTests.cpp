@@ -294,6 +294,10 @@ TEST(MetafilePersistence, RoundTripKeepsRecordsArraysAndRemapsIds)
   std::memcpy(&metafile, remapped->memoryPtr(10), 8);
   EXPECT_EQ(material, 14u);
   EXPECT_EQ(metafile, 4000u);
+
+  // Translated afterwards, the container comes out as the load with the map gave it.
+  hxSrVisLoadPostprocessMetafileData(*loaded, map);
+  EXPECT_TRUE(cmp.compare(*remapped, *loaded, HxSrVisMetafileParser::kScheme0));
 }
 
 TEST(MetafilePersistence, LoadRefusesBadInputAndKeepsTheContainer)

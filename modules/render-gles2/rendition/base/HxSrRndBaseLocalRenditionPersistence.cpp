@@ -287,7 +287,7 @@ bool HxSrRndBaseLocalRendition::loadRenditionState(HxGsFiler& filer, HxSrVisIdMa
   try {
     hxSrVisLoadPostprocessSurfaceDef(state.surface, idMap);
     for (StagedMetafile& m : state.metafiles)
-      hxSrVisLoadPostprocessMetafileData(*m.container, idMap, true);
+      hxSrVisLoadPostprocessRawMetafileData(*m.container, idMap, true); // records name containers
     for (auto& v : state.viewports) {
       if (v->background)
         hxSrVisLoadPostprocessRawMetafileData(*v->background, idMap, true);
