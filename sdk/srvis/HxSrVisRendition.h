@@ -2,6 +2,7 @@
 
 #include "kit/HxAnsiString.h"
 #include "kit/HxRxObject.h"
+#include "kit/HxSrVisInfoString.h"
 #include "srvis/HxSrVisPropertyDef.h"
 
 #include <cstdint>
@@ -71,7 +72,7 @@ public:
       kExtensions,
       kNumStrings
     };
-    HxAnsiString infoStrings[kNumStrings];
+    HxSrVisInfoString infoStrings[kNumStrings];
   };
   // The client settings a rendition reports: whether they were obtained, the client info,
   // feature flags (0x2: textures of any size) and the context's limits.

@@ -1293,7 +1293,7 @@ void HxSrRndNoGLLocalRendition::readClientInfo()
   for (unsigned i = 0; i < Info::kNumStrings; ++i) {
     // A string the context does not give stays empty.
     const std::uint8_t* text = m_localContext->noglGetString(kStrings[i]);
-    clientSettings.clientInfo.infoStrings[i] = HxAnsiString(reinterpret_cast<const char*>(text));
+    clientSettings.clientInfo.infoStrings[i].doSetNewBuf(reinterpret_cast<const char*>(text));
   }
   clientSettings.limits[0] = m_reader.samplers().limit(HxSrGL2ScGeneratedShaders::fragment);
   clientSettings.obtained = true;

@@ -73,3 +73,8 @@ bool hxSrVisLoadTextureDef(HxGsFiler& filer, HxSrVisTextureDef& def, const HxSrV
   def.texture = texture;
   return true;
 }
+
+bool hxSrVisLoadPostprocessTextureDef(HxSrVisTextureDef&, const HxSrVisIdMap&)
+{
+  return true;
+}

@@ -4,15 +4,12 @@
 // texture through the texture manager and refuses (HxError) a stream whose sizes disagree
 // or that announces more pixel data than it holds.
 
+#include "persistence/HxSrVisDefPersistence.h"
 #include "textures/HxSrVisTextureDef.h"
-
-class HxGsFiler;
-class HxSrVisIdMap;
 
 bool hxSrVisSaveTexturePtr(HxGsFiler& filer, const HxSrVisTexture& texture);
 HxSmartPtr<HxSrVisTexture> hxSrVisLoadTexturePtr(HxGsFiler& filer);
 
 // The definition's options, then its texture; the loaded texture replaces the held one. A
-// texture carries no ids, so the map is not read.
-bool hxSrVisSaveTextureDef(HxGsFiler& filer, const HxSrVisTextureDef& def);
-bool hxSrVisLoadTextureDef(HxGsFiler& filer, HxSrVisTextureDef& def, const HxSrVisIdMap* idMap);
+// texture carries no ids. A definition without a texture is not saved (false).
+HX_SR_VIS_DEF_PERSISTENCE(TextureDef);

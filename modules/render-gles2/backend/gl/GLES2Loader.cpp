@@ -2,7 +2,7 @@
 
 #include "gl/GLES2EntryPoints.h"
 #include "gl/HxGlProcAddress.h"
-#include "gl/HxSrVisInfoString.h"
+#include "kit/HxSrVisInfoString.h"
 #include "srvis/HxSrVisMessageSink.h"
 
 #include <GL/gl.h>

@@ -2,7 +2,7 @@
 #include "gl/GLES2EntryPoints.h"
 #include "gl/GLES2Loader.h"
 #include "gl/HxGlProcAddress.h"
-#include "gl/HxSrVisInfoString.h"
+#include "kit/HxSrVisInfoString.h"
 
 #include <gtest/gtest.h>
 

@@ -25,8 +25,9 @@
 
 namespace {
 
-class NullPresenter : public HxSrVisRenderDataInvoke {
- public:
+class NullPresenter : public HxSrVisRenderDataInvoke
+{
+public:
   bool incomeMetafile(uint64_t) override { return true; }
   bool incomeHighlight(bool) override { return true; }
   bool incomeMatrix(const double* m) override { return !m || m[0] == m[0] || true; }
@@ -37,15 +38,18 @@ class NullPresenter : public HxSrVisRenderDataInvoke {
   bool incomeSelectionStyle(uint32_t) override { return true; }
 };
 
-void decodeDisplayStream(const uint8_t* data, size_t size) {
+void decodeDisplayStream(const uint8_t* data, size_t size)
+{
   std::vector<uint64_t> values(size / 8);
-  if (!values.empty()) std::memcpy(values.data(), data, values.size() * 8);
+  if (!values.empty())
+    std::memcpy(values.data(), data, values.size() * 8);
   NullPresenter presenter;
   presenter.incomeDataStream(values.data(), uint32_t(values.size()));
 }
 
-class NullGeometry : public HxSrVisMetafilePlaybackCallback {
- public:
+class NullGeometry : public HxSrVisMetafilePlaybackCallback
+{
+public:
   bool metafilePlayMetafile(uint64_t) override { return true; }
   void metafilePushTransform(const HxGeMatrix3d&) override {}
   void metafilePopTransform() override {}
@@ -54,13 +58,13 @@ class NullGeometry : public HxSrVisMetafilePlaybackCallback {
 
 // A loaded metafile is saved again, walked, played and re-encoded, as the rendition
 // and the scene graph would use it.
-void useLoaded(HxSrVisFlatMetafileContainer& container) {
+void useLoaded(HxSrVisFlatMetafileContainer& container)
+{
   HxGsFiler again;
   hxSrVisSaveRawMetafileData(again, container);
   HxSrVisMetafileParser parser;
   parser.initialize(&container, HxSrVisMetafileParser::kScheme0);
-  while (parser.nextStep(HxSrVisMetafileParser::kNextItem).recType != kMrNumTypes) {
-  }
+  while (parser.nextStep(HxSrVisMetafileParser::kNextItem).recType != kMrNumTypes) {}
   NullGeometry geometry;
   HxSrVisMetafilePlayback playback;
   playback.setCallback(&geometry);
@@ -74,30 +78,35 @@ void useLoaded(HxSrVisFlatMetafileContainer& container) {
 }
 
 // Puts the input into the filer and attaches an id map that translates metafile 40.
-HxSmartPtr<HxSrVisIdMap> openFiler(HxGsFiler& filer, const uint8_t* data, size_t size) {
+HxSmartPtr<HxSrVisIdMap> openFiler(HxGsFiler& filer, const uint8_t* data, size_t size)
+{
   filer.setBuffer(std::vector<uint8_t>(data, data + size));
   HxSmartPtr<HxSrVisIdMap> map = HxSrVisIdMap::getFromFiler(filer);
   map->add(kIdMetafile, 40, 41);
   return map;
 }
 
-void loadMetafileData(const uint8_t* data, size_t size) {
+void loadMetafileData(const uint8_t* data, size_t size)
+{
   HxGsFiler filer;
   HxSmartPtr<HxSrVisIdMap> map = openFiler(filer, data, size);
-  HxSrVisMetafileContainer container;
+  HxSmartPtr<HxSrVisMetafileContainer> container;
   hxSrVisLoadMetafileData(filer, container, map.get());
-  useLoaded(container);
+  useLoaded(*container);
 }
 
-void walkRawStream(const uint8_t* data, size_t size) {
+void walkRawStream(const uint8_t* data, size_t size)
+{
   HxSrVisFlatMetafileContainer container;
   container.inflateBuffer(uint32_t(size), true);
-  if (size) container.writeTo(0, data, uint32_t(size));
+  if (size)
+    container.writeTo(0, data, uint32_t(size));
   hxSrVisValidateMetafile(container, HxSrVisMetafileParser::kScheme1);
   useLoaded(container);
 }
 
-void loadVisualStyle(const uint8_t* data, size_t size) {
+void loadVisualStyle(const uint8_t* data, size_t size)
+{
   HxGsFiler filer;
   filer.setBuffer(std::vector<uint8_t>(data, data + size));
   HxSrVisVisualStyle style;
@@ -108,15 +117,16 @@ void loadVisualStyle(const uint8_t* data, size_t size) {
 
 // The definitions a rendition state holds, loaded one after another from one filer as
 // the rendition reads them, each saved again once loaded.
-void loadRenditionDefs(const uint8_t* data, size_t size) {
+void loadRenditionDefs(const uint8_t* data, size_t size)
+{
   HxGsFiler filer;
   HxSmartPtr<HxSrVisIdMap> map = openFiler(filer, data, size);
   HxGsFiler again;
   HxSrVisRendition::ClientSettings settings;
-  hxSrVisLoadClientSettings(filer, settings);
+  hxSrVisLoadClientSettings(filer, settings, map.get());
   hxSrVisSaveClientSettings(again, settings);
   HxSrVisViewportLineweightsDef weights;
-  hxSrVisLoadViewportLineweightsDef(filer, weights);
+  hxSrVisLoadViewportLineweightsDef(filer, weights, map.get());
   hxSrVisSaveViewportLineweightsDef(again, weights);
   HxSrVisStateBranchDef branch;
   hxSrVisLoadStateBranchDef(filer, branch, map.get());
@@ -126,21 +136,23 @@ void loadRenditionDefs(const uint8_t* data, size_t size) {
   hxSrVisSaveMetafileDef(again, metafile);
   useLoaded(*metafile.metafile);
   HxSrVisViewportClipDef clip;
-  hxSrVisLoadViewportClipDef(filer, clip);
+  hxSrVisLoadViewportClipDef(filer, clip, map.get());
   hxSrVisSaveViewportClipDef(again, clip);
 }
 
-}  // namespace
+} // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  if (size == 0) return 0;
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+  if (size == 0)
+    return 0;
   try {
     switch (data[0] % 5) {
-      case 0: decodeDisplayStream(data + 1, size - 1); break;
-      case 1: loadMetafileData(data + 1, size - 1); break;
-      case 2: walkRawStream(data + 1, size - 1); break;
-      case 3: loadVisualStyle(data + 1, size - 1); break;
-      default: loadRenditionDefs(data + 1, size - 1); break;
+    case 0: decodeDisplayStream(data + 1, size - 1); break;
+    case 1: loadMetafileData(data + 1, size - 1); break;
+    case 2: walkRawStream(data + 1, size - 1); break;
+    case 3: loadVisualStyle(data + 1, size - 1); break;
+    default: loadRenditionDefs(data + 1, size - 1); break;
     }
   } catch (const HxError&) {
     // Refused input is the expected outcome for most inputs.

@@ -243,8 +243,10 @@ bool hxSrVisSaveRawMetafileData(HxGsFiler& filer, const HxSrVisFlatMetafileConta
   return hxSrVisSaveMetafileStream(filer, container);
 }
 
-bool hxSrVisLoadRawMetafileData(HxGsFiler& filer, HxSrVisFlatMetafileContainer& container, const HxSrVisIdMap* idMap,
-                                bool metafileTypeFlag)
+namespace {
+
+bool loadRawInto(HxGsFiler& filer, HxSrVisFlatMetafileContainer& container, const HxSrVisIdMap* idMap,
+                 bool metafileTypeFlag)
 {
   // A refused load leaves the container as it was.
   const uint32_t oldSize = container.size();
@@ -261,8 +263,6 @@ bool hxSrVisLoadRawMetafileData(HxGsFiler& filer, HxSrVisFlatMetafileContainer& 
   return true;
 }
 
-namespace {
-
 void loadRawData(HxGsFiler& filer, HxSrVisFlatMetafileContainer& container)
 {
   const uint32_t numArrays = filer.rdUInt32();
@@ -278,6 +278,14 @@ void loadRawData(HxGsFiler& filer, HxSrVisFlatMetafileContainer& container)
 }
 
 } // namespace
+
+bool hxSrVisLoadRawMetafileData(HxGsFiler& filer, std::shared_ptr<HxSrVisFlatMetafileContainer>& holder,
+                                const HxSrVisIdMap* idMap, bool metafileTypeFlag)
+{
+  if (!holder)
+    holder = std::make_shared<HxSrVisFlatMetafileContainer>();
+  return loadRawInto(filer, *holder, idMap, metafileTypeFlag);
+}
 
 bool hxSrVisLoadPostprocessRawMetafileData(HxSrVisFlatMetafileContainer& container, const HxSrVisIdMap& idMap,
                                            bool metafileTypeFlag)
@@ -306,14 +314,15 @@ bool hxSrVisSaveMetafileData(HxGsFiler& filer, const HxSrVisMetafileContainer& c
   return hxSrVisSaveRawMetafileData(filer, container);
 }
 
-bool hxSrVisLoadMetafileData(HxGsFiler& filer, HxSrVisMetafileContainer& container, const HxSrVisIdMap* idMap)
+bool hxSrVisLoadMetafileData(HxGsFiler& filer, HxSmartPtr<HxSrVisMetafileContainer>& holder, const HxSrVisIdMap* idMap)
 {
-  container.setDisplayFlags(filer.rdUInt16());
-  return hxSrVisLoadRawMetafileData(filer, container, idMap, false);
+  if (!holder)
+    holder = HxSmartPtr<HxSrVisMetafileContainer>(new HxSrVisMetafileContainer);
+  holder->setDisplayFlags(filer.rdUInt16());
+  return loadRawInto(filer, *holder, idMap, false);
 }
 
-bool hxSrVisLoadPostprocessMetafileData(HxSrVisMetafileContainer& container, const HxSrVisIdMap& idMap,
-                                        bool nestedAsContainers)
+bool hxSrVisLoadPostprocessMetafileData(HxSrVisMetafileContainer& container, const HxSrVisIdMap& idMap)
 {
-  return hxSrVisLoadPostprocessRawMetafileData(container, idMap, nestedAsContainers);
+  return hxSrVisLoadPostprocessRawMetafileData(container, idMap, false);
 }

@@ -7,6 +7,9 @@
 // do not fit what was read, and array references outside the loaded arrays.
 
 #include <cstdint>
+#include <memory>
+
+#include "kit/HxSmartPtr.h"
 
 class HxGsFiler;
 class HxSrVisFlatMetafileContainer;
@@ -17,20 +20,22 @@ bool hxSrVisSaveMetafileStream(HxGsFiler& filer, const HxSrVisFlatMetafileContai
 bool hxSrVisLoadMetafileStream(HxGsFiler& filer, HxSrVisFlatMetafileContainer& container);
 
 bool hxSrVisSaveRawMetafileData(HxGsFiler& filer, const HxSrVisFlatMetafileContainer& container);
-// Appends the loaded arrays and records to the container and checks the result.
-bool hxSrVisLoadRawMetafileData(HxGsFiler& filer, HxSrVisFlatMetafileContainer& container, const HxSrVisIdMap* idMap,
-                                bool metafileTypeFlag);
+// Creates the container when the holder is empty, appends the loaded arrays and records to
+// it and checks the result; a refused load leaves the container as it was.
+bool hxSrVisLoadRawMetafileData(HxGsFiler& filer, std::shared_ptr<HxSrVisFlatMetafileContainer>& holder,
+                                const HxSrVisIdMap* idMap, bool metafileTypeFlag);
 // Rewrites, in place, the resource ids of Material, InitTexture, Program, Metafile and
 // VisualStyle records; ids without an entry keep their saved value.
 bool hxSrVisLoadPostprocessRawMetafileData(HxSrVisFlatMetafileContainer& container, const HxSrVisIdMap& idMap,
                                            bool metafileTypeFlag);
 
 bool hxSrVisSaveMetafileData(HxGsFiler& filer, const HxSrVisMetafileContainer& container);
-bool hxSrVisLoadMetafileData(HxGsFiler& filer, HxSrVisMetafileContainer& container, const HxSrVisIdMap* idMap);
-// The raw post-processing of a loaded container; with `nestedAsContainers` its Metafile
-// records name containers of the saving run rather than metafile ids.
-bool hxSrVisLoadPostprocessMetafileData(HxSrVisMetafileContainer& container, const HxSrVisIdMap& idMap,
-                                        bool nestedAsContainers);
+// Creates the container when the holder is empty; a holder may bring a container of a
+// derived kind to load into.
+bool hxSrVisLoadMetafileData(HxGsFiler& filer, HxSmartPtr<HxSrVisMetafileContainer>& holder, const HxSrVisIdMap* idMap);
+// The raw post-processing of a loaded container, its Metafile records naming metafile ids,
+// as the load with a map translates them.
+bool hxSrVisLoadPostprocessMetafileData(HxSrVisMetafileContainer& container, const HxSrVisIdMap& idMap);
 
 // Rendition data types whose ids the records carry.
 enum HxSrVisIdMapType : uint32_t

@@ -36,9 +36,15 @@ bool hxSrVisSaveViewportLineStyleDef(HxGsFiler& filer, const HxSrVisViewportLine
   return true;
 }
 
-bool hxSrVisLoadViewportLineStyleDef(HxGsFiler& filer, HxSrVisViewportLineStyleDef& def)
+bool hxSrVisLoadViewportLineStyleDef(HxGsFiler& filer, HxSrVisViewportLineStyleDef& def, const HxSrVisIdMap*)
 {
   return hxSrVisLoadDef(def, [&](HxSrVisViewportLineStyleDef& d) { d.lineStyle = filer.rdInt32A(); });
+}
+
+// A line style holds no ids.
+bool hxSrVisLoadPostprocessViewportLineStyleDef(HxSrVisViewportLineStyleDef&, const HxSrVisIdMap&)
+{
+  return true;
 }
 
 bool hxSrVisSaveViewportFadingDef(HxGsFiler& filer, const HxSrVisViewportFadingDef& def)
@@ -47,9 +53,15 @@ bool hxSrVisSaveViewportFadingDef(HxGsFiler& filer, const HxSrVisViewportFadingD
   return true;
 }
 
-bool hxSrVisLoadViewportFadingDef(HxGsFiler& filer, HxSrVisViewportFadingDef& def)
+bool hxSrVisLoadViewportFadingDef(HxGsFiler& filer, HxSrVisViewportFadingDef& def, const HxSrVisIdMap*)
 {
   return hxSrVisLoadDef(def, [&](HxSrVisViewportFadingDef& d) { d.fading = filer.rdInt32A(); });
+}
+
+// A fading holds no ids.
+bool hxSrVisLoadPostprocessViewportFadingDef(HxSrVisViewportFadingDef&, const HxSrVisIdMap&)
+{
+  return true;
 }
 
 bool hxSrVisSaveViewportLineweightsDef(HxGsFiler& filer, const HxSrVisViewportLineweightsDef& def)
@@ -59,7 +71,7 @@ bool hxSrVisSaveViewportLineweightsDef(HxGsFiler& filer, const HxSrVisViewportLi
   return true;
 }
 
-bool hxSrVisLoadViewportLineweightsDef(HxGsFiler& filer, HxSrVisViewportLineweightsDef& def)
+bool hxSrVisLoadViewportLineweightsDef(HxGsFiler& filer, HxSrVisViewportLineweightsDef& def, const HxSrVisIdMap*)
 {
   return hxSrVisLoadDef(def, [&](HxSrVisViewportLineweightsDef& d) {
     d.lineweights = filer.rdByteArray();
@@ -67,25 +79,29 @@ bool hxSrVisLoadViewportLineweightsDef(HxGsFiler& filer, HxSrVisViewportLineweig
   });
 }
 
+// Lineweights hold no ids.
+bool hxSrVisLoadPostprocessViewportLineweightsDef(HxSrVisViewportLineweightsDef&, const HxSrVisIdMap&)
+{
+  return true;
+}
+
 namespace {
-// Bit 0 tells whether the first flag is set and bits 1 to 4 the other four, as older
-// streams have them; the first flag's own value, when above 1, sits in bits 8 to 15 so
-// that it cannot run into the others.
+// Bits 1 to 4 of the saved word belong to the last four flags; the first flag is the word
+// itself, so only its bits outside them can be told apart on load.
+constexpr uint32_t kOtherShadingFlagBits = 0x1E;
+
 uint32_t packShadingFlags(const uint8_t flags[5])
 {
-  uint32_t packed = flags[0] ? 1u : 0u;
+  uint32_t packed = flags[0];
   for (int i = 1; i < 5; ++i)
     if (flags[i])
       packed |= 1u << i;
-  if (flags[0] > 1)
-    packed |= uint32_t(flags[0]) << 8;
   return packed;
 }
 
 void unpackShadingFlags(uint32_t packed, uint8_t flags[5])
 {
-  const uint8_t first = uint8_t(packed >> 8);
-  flags[0] = first ? first : uint8_t(packed & 1u);
+  flags[0] = uint8_t(packed & ~kOtherShadingFlagBits);
   for (int i = 1; i < 5; ++i)
     flags[i] = (packed >> i) & 1u;
 }
@@ -140,7 +156,7 @@ bool hxSrVisSaveViewportClipDef(HxGsFiler& filer, const HxSrVisViewportClipDef& 
   return true;
 }
 
-bool hxSrVisLoadViewportClipDef(HxGsFiler& filer, HxSrVisViewportClipDef& def)
+bool hxSrVisLoadViewportClipDef(HxGsFiler& filer, HxSrVisViewportClipDef& def, const HxSrVisIdMap*)
 {
   return hxSrVisLoadDef(def, [&](HxSrVisViewportClipDef& d) {
     const uint16_t flags = filer.rdUInt16();
@@ -157,6 +173,12 @@ bool hxSrVisLoadViewportClipDef(HxGsFiler& filer, HxSrVisViewportClipDef& def)
   });
 }
 
+// A clip holds no ids.
+bool hxSrVisLoadPostprocessViewportClipDef(HxSrVisViewportClipDef&, const HxSrVisIdMap&)
+{
+  return true;
+}
+
 bool hxSrVisSaveViewportData(HxGsFiler& filer, const HxSrVisViewportData& data)
 {
   return hxSrVisSaveViewportDef(filer, data.def) && hxSrVisSaveViewParamsDef(filer, data.viewParams) &&
@@ -170,13 +192,13 @@ bool hxSrVisLoadViewportData(HxGsFiler& filer, HxSrVisViewportData& data, const 
   return hxSrVisLoadDef(
       data, idMap,
       [&](HxSrVisViewportData& d) {
-        hxSrVisLoadViewportDef(filer, d.def, nullptr);
-        hxSrVisLoadViewParamsDef(filer, d.viewParams);
-        hxSrVisLoadViewportLineStyleDef(filer, d.lineStyle);
-        hxSrVisLoadViewportFadingDef(filer, d.fading);
-        hxSrVisLoadViewportLineweightsDef(filer, d.lineweights);
-        hxSrVisLoadViewportShadingDef(filer, d.shading, nullptr);
-        hxSrVisLoadViewportClipDef(filer, d.clip);
+        return hxSrVisLoadViewportDef(filer, d.def, nullptr) &&
+               hxSrVisLoadViewParamsDef(filer, d.viewParams, nullptr) &&
+               hxSrVisLoadViewportLineStyleDef(filer, d.lineStyle, nullptr) &&
+               hxSrVisLoadViewportFadingDef(filer, d.fading, nullptr) &&
+               hxSrVisLoadViewportLineweightsDef(filer, d.lineweights, nullptr) &&
+               hxSrVisLoadViewportShadingDef(filer, d.shading, nullptr) &&
+               hxSrVisLoadViewportClipDef(filer, d.clip, nullptr);
       },
       hxSrVisLoadPostprocessViewportData);
 }
@@ -184,5 +206,10 @@ bool hxSrVisLoadViewportData(HxGsFiler& filer, HxSrVisViewportData& data, const 
 bool hxSrVisLoadPostprocessViewportData(HxSrVisViewportData& data, const HxSrVisIdMap& idMap)
 {
   return hxSrVisLoadPostprocessViewportDef(data.def, idMap) &&
-         hxSrVisLoadPostprocessViewportShadingDef(data.shading, idMap);
+         hxSrVisLoadPostprocessViewParamsDef(data.viewParams, idMap) &&
+         hxSrVisLoadPostprocessViewportLineStyleDef(data.lineStyle, idMap) &&
+         hxSrVisLoadPostprocessViewportFadingDef(data.fading, idMap) &&
+         hxSrVisLoadPostprocessViewportLineweightsDef(data.lineweights, idMap) &&
+         hxSrVisLoadPostprocessViewportShadingDef(data.shading, idMap) &&
+         hxSrVisLoadPostprocessViewportClipDef(data.clip, idMap);
 }

@@ -1,13 +1,10 @@
 #pragma once
-// Saving and loading the viewport definitions through the graphics filer, with the
-// same rules as the other rendition definitions: a load changes the definition only
-// when it read every value, and translates ids at once when given an id map.
+// Saving and loading the viewport definitions through the graphics filer, with the rules of
+// the other rendition definitions (HxSrVisDefPersistence.h).
 
+#include "persistence/HxSrVisDefPersistence.h"
 #include "persistence/HxSrVisRenditionDefs.h"
 #include "srvis/HxSrVisDeviceDefs.h"
-
-class HxGsFiler;
-class HxSrVisIdMap;
 
 // A viewport definition with the view, line style, fading, lineweights, shading and clip it
 // is drawn with: what a saved rendition state keeps of each viewport.
@@ -22,31 +19,16 @@ struct HxSrVisViewportData
   HxSrVisViewportClipDef clip;
 };
 
-bool hxSrVisSaveViewportDef(HxGsFiler& filer, const HxSrVisViewportDef& def);
-bool hxSrVisLoadViewportDef(HxGsFiler& filer, HxSrVisViewportDef& def, const HxSrVisIdMap* idMap);
-bool hxSrVisLoadPostprocessViewportDef(HxSrVisViewportDef& def, const HxSrVisIdMap& idMap);
-
-bool hxSrVisSaveViewportLineStyleDef(HxGsFiler& filer, const HxSrVisViewportLineStyleDef& def);
-bool hxSrVisLoadViewportLineStyleDef(HxGsFiler& filer, HxSrVisViewportLineStyleDef& def);
-
-bool hxSrVisSaveViewportFadingDef(HxGsFiler& filer, const HxSrVisViewportFadingDef& def);
-bool hxSrVisLoadViewportFadingDef(HxGsFiler& filer, HxSrVisViewportFadingDef& def);
-
-bool hxSrVisSaveViewportLineweightsDef(HxGsFiler& filer, const HxSrVisViewportLineweightsDef& def);
-bool hxSrVisLoadViewportLineweightsDef(HxGsFiler& filer, HxSrVisViewportLineweightsDef& def);
-
-// The five flag bytes are saved packed into one word and read back from it: the first
-// keeps its value, the other four come back as 0 or 1.
-bool hxSrVisSaveViewportShadingDef(HxGsFiler& filer, const HxSrVisViewportShadingDef& def);
-bool hxSrVisLoadViewportShadingDef(HxGsFiler& filer, HxSrVisViewportShadingDef& def, const HxSrVisIdMap* idMap);
-bool hxSrVisLoadPostprocessViewportShadingDef(HxSrVisViewportShadingDef& def, const HxSrVisIdMap& idMap);
-
+HX_SR_VIS_DEF_PERSISTENCE(ViewportDef);
+HX_SR_VIS_DEF_PERSISTENCE(ViewportLineStyleDef);
+HX_SR_VIS_DEF_PERSISTENCE(ViewportFadingDef);
+HX_SR_VIS_DEF_PERSISTENCE(ViewportLineweightsDef);
+// The five flag bytes are saved in one word: the first as it is, OR 2, 4, 8 and 16 for each
+// of the other four that is set. The load gives the four back as 0 or 1 and the first from
+// the bits the others do not use.
+HX_SR_VIS_DEF_PERSISTENCE(ViewportShadingDef);
 // The clip and border flags, the clip region's loop lengths and points, then the border's
 // colour and weight.
-bool hxSrVisSaveViewportClipDef(HxGsFiler& filer, const HxSrVisViewportClipDef& def);
-bool hxSrVisLoadViewportClipDef(HxGsFiler& filer, HxSrVisViewportClipDef& def);
-
+HX_SR_VIS_DEF_PERSISTENCE(ViewportClipDef);
 // The parts of the viewport data in turn, each as its own save writes it.
-bool hxSrVisSaveViewportData(HxGsFiler& filer, const HxSrVisViewportData& data);
-bool hxSrVisLoadViewportData(HxGsFiler& filer, HxSrVisViewportData& data, const HxSrVisIdMap* idMap);
-bool hxSrVisLoadPostprocessViewportData(HxSrVisViewportData& data, const HxSrVisIdMap& idMap);
+HX_SR_VIS_DEF_PERSISTENCE(ViewportData);

@@ -18,7 +18,8 @@
 
 namespace {
 
-TEST(MetafileIdMap, TranslatesPerSharedTableAndSearchesBack) {
+TEST(MetafileIdMap, TranslatesPerSharedTableAndSearchesBack)
+{
   HxSmartPtr<HxSrVisIdMap> holder = HxSrVisIdMap::createObject();
   HxSrVisIdMap& map = *holder;
   map.add(7, 40, 400);
@@ -26,15 +27,15 @@ TEST(MetafileIdMap, TranslatesPerSharedTableAndSearchesBack) {
   map.add(14, 3, 9);
   map.add(14, 8, 1);
   bool found = true;
-  EXPECT_EQ(map.get(6, 40, &found), 400u);  // 6 and 7 share a table
+  EXPECT_EQ(map.get(6, 40, &found), 400u); // 6 and 7 share a table
   EXPECT_TRUE(found);
   EXPECT_EQ(map.get(6, 41, &found), 0u);
   EXPECT_FALSE(found);
   uint64_t out = 77;
   EXPECT_FALSE(map.get(14, 4, out));
   EXPECT_EQ(out, 77u);
-  EXPECT_EQ(map.longSearch(14, 9, &found), 3u);  // the smaller saved id first
-  map.add(14, 3, 2);                             // replaces
+  EXPECT_EQ(map.longSearch(14, 9, &found), 3u); // the smaller saved id first
+  map.add(14, 3, 2);                            // replaces
   EXPECT_EQ(map.longSearch(14, 9, &found), 5u);
 
   std::vector<uint64_t> order;
@@ -53,14 +54,17 @@ TEST(MetafileIdMap, TranslatesPerSharedTableAndSearchesBack) {
   EXPECT_NE(thrownCode([&] { map.add(28, 1, 1); }), -1);
 }
 
-struct CountingAccessor : HxSrVisIdMap::ResourceDataAccessor {
-  bool access(uint64_t id, void* data) override {
+struct CountingAccessor : HxSrVisIdMap::ResourceDataAccessor
+{
+  bool access(uint64_t id, void* data) override
+  {
     *static_cast<uint64_t*>(data) = id * 2;
     return true;
   }
 };
 
-TEST(MetafileIdMap, AccessorsAreCountedOncePerTable) {
+TEST(MetafileIdMap, AccessorsAreCountedOncePerTable)
+{
   auto a = HxRxObjectImpl<CountingAccessor>::createObject();
   auto b = HxRxObjectImpl<CountingAccessor>::createObject();
   {
@@ -69,7 +73,7 @@ TEST(MetafileIdMap, AccessorsAreCountedOncePerTable) {
     map.addDataAccessor(12, 1, a.get());
     map.addDataAccessor(12, 1, a.get());
     EXPECT_EQ(a->numRefs(), 2);
-    map.addDataAccessor(12, 1, b.get());  // replaces and releases a's table reference
+    map.addDataAccessor(12, 1, b.get()); // replaces and releases a's table reference
     EXPECT_EQ(a->numRefs(), 1);
     EXPECT_EQ(b->numRefs(), 2);
     uint64_t data = 0;
@@ -80,7 +84,8 @@ TEST(MetafileIdMap, AccessorsAreCountedOncePerTable) {
   EXPECT_EQ(b->numRefs(), 1);
 }
 
-TEST(MetafileIdMap, LivesOnTheFilerUnderItsKey) {
+TEST(MetafileIdMap, LivesOnTheFilerUnderItsKey)
+{
   HxGsFiler filer;
   HxSrVisIdMap* map = HxSrVisIdMap::getFromFiler(filer);
   ASSERT_NE(map, nullptr);
@@ -91,56 +96,57 @@ TEST(MetafileIdMap, LivesOnTheFilerUnderItsKey) {
   EXPECT_EQ(HxSrVisIdMap::getFromFiler(filer)->numEntries(2), 0u);
 }
 
-class Recorder : public HxSrVisRenderDataInvoke {
- public:
+class Recorder : public HxSrVisRenderDataInvoke
+{
+public:
   std::vector<std::string> calls;
   size_t stopAt = size_t(-1);
 
-  bool note(std::string s) {
+  bool note(std::string s)
+  {
     calls.push_back(std::move(s));
     return calls.size() != stopAt;
   }
   bool incomeMetafile(uint64_t id) override { return note("mf " + std::to_string(id)); }
   bool incomeHighlight(bool on) override { return note(on ? "hl on" : "hl off"); }
-  bool incomeMatrix(const double* m) override {
-    return note(m ? "push " + std::to_string(m[15]) : "pop");
-  }
-  bool incomeFade(int64_t v, bool on) override {
-    return note("fade " + std::to_string(v) + (on ? " on" : " off"));
-  }
-  bool incomeMarkers(BranchType t, uint64_t v) override {
+  bool incomeMatrix(const double* m) override { return note(m ? "push " + std::to_string(m[15]) : "pop"); }
+  bool incomeFade(int64_t v, bool on) override { return note("fade " + std::to_string(v) + (on ? " on" : " off")); }
+  bool incomeMarkers(BranchType t, uint64_t v) override
+  {
     return note("markers " + std::to_string(t) + " " + std::to_string(v));
   }
-  bool incomeDrawOrder(const double* o) override {
-    return note(o ? "order " + std::to_string(*o) : "order default");
-  }
+  bool incomeDrawOrder(const double* o) override { return note(o ? "order " + std::to_string(*o) : "order default"); }
   bool incomeExploded(bool on) override { return note(on ? "explode on" : "explode off"); }
   bool incomeSelectionStyle(uint32_t s) override { return note("style " + std::to_string(s)); }
 };
 
-uint64_t bitsOf(double d) {
+uint64_t bitsOf(double d)
+{
   uint64_t u;
   std::memcpy(&u, &d, sizeof u);
   return u;
 }
 
-TEST(MetafileDisplayStream, DecodesEveryCode) {
+TEST(MetafileDisplayStream, DecodesEveryCode)
+{
   std::vector<uint64_t> stream = {20, 1, 21, 2, 3};
-  for (int i = 0; i < 16; ++i) stream.push_back(bitsOf(i == 15 ? 1.0 : 0.0));
-  const uint64_t rest[] = {30, 4, 5, uint64_t(-3), 6, 7, 7, 11, 8, 12, 9,
-                           bitsOf(2.2250738585072014e-308), 9, bitsOf(1.5), 10, 11,
-                           12, 0x100000005ull, 13, 99, 0, 14, 15};
+  for (int i = 0; i < 16; ++i)
+    stream.push_back(bitsOf(i == 15 ? 1.0 : 0.0));
+  const uint64_t rest[] = {
+      30, 4,  5,  uint64_t(-3),   6,  7,  7, 11, 8, 12, 9, bitsOf(2.2250738585072014e-308), 9, bitsOf(1.5),
+      10, 11, 12, 0x100000005ull, 13, 99, 0, 14, 15};
   stream.insert(stream.end(), std::begin(rest), std::end(rest));
   Recorder r;
   EXPECT_TRUE(r.incomeDataStream(stream.data(), uint32_t(stream.size())));
-  const std::vector<std::string> expected = {
-      "mf 20", "hl on", "mf 21", "hl off", "push 1.000000", "mf 30", "pop", "fade -3 on",
-      "fade 7 off", "markers 0 11", "markers 1 12", "order default", "order 1.500000",
-      "explode on", "explode off", "style 5"};
+  const std::vector<std::string> expected = {"mf 20",          "hl on",        "mf 21",        "hl off",
+                                             "push 1.000000",  "mf 30",        "pop",          "fade -3 on",
+                                             "fade 7 off",     "markers 0 11", "markers 1 12", "order default",
+                                             "order 1.500000", "explode on",   "explode off",  "style 5"};
   EXPECT_EQ(r.calls, expected);
 }
 
-TEST(MetafileDisplayStream, StopsOnAHandlerOrOnMissingOperands) {
+TEST(MetafileDisplayStream, StopsOnAHandlerOrOnMissingOperands)
+{
   const uint64_t stream[] = {20, 21, 22};
   Recorder r;
   r.stopAt = 1;
@@ -148,13 +154,14 @@ TEST(MetafileDisplayStream, StopsOnAHandlerOrOnMissingOperands) {
   EXPECT_EQ(r.calls.size(), 1u);
   Recorder empty;
   EXPECT_TRUE(empty.incomeDataStream(nullptr, 0));
-  const uint64_t cut[] = {20, 3, 0, 0};  // a matrix with three of its sixteen values
+  const uint64_t cut[] = {20, 3, 0, 0}; // a matrix with three of its sixteen values
   Recorder c;
   EXPECT_FALSE(c.incomeDataStream(cut, 4));
   EXPECT_EQ(c.calls, std::vector<std::string>{"mf 20"});
 }
 
-TEST(MetafileGraphicsFiler, ReadsBackWhatWasWrittenAndRefusesMismatches) {
+TEST(MetafileGraphicsFiler, ReadsBackWhatWasWrittenAndRefusesMismatches)
+{
   HxGsFiler filer;
   const double m[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 5, 6, 7, 1};
   const float f[3] = {1, 2, 3};
@@ -182,17 +189,18 @@ TEST(MetafileGraphicsFiler, ReadsBackWhatWasWrittenAndRefusesMismatches) {
   EXPECT_TRUE(filer.rdAnsiString().isEmpty());
   EXPECT_TRUE(filer.rdByteArray().empty());
   EXPECT_TRUE(filer.atEnd());
-  EXPECT_NE(thrownCode([&] { filer.rdUInt8(); }), -1);  // nothing left
+  EXPECT_NE(thrownCode([&] { filer.rdUInt8(); }), -1); // nothing left
 
   filer.rewind();
-  EXPECT_NE(thrownCode([&] { filer.rdUInt8(); }), -1);  // a bool was written
+  EXPECT_NE(thrownCode([&] { filer.rdUInt8(); }), -1); // a bool was written
   std::vector<uint8_t> forged = {uint8_t(HxGsFiler::Tag::kFloatArray), 0xFF, 0xFF, 0xFF, 0x7F};
   filer.setBuffer(forged);
-  EXPECT_NE(thrownCode([&] { filer.rdFloatArray(); }), -1);  // count beyond the data
+  EXPECT_NE(thrownCode([&] { filer.rdFloatArray(); }), -1); // count beyond the data
 }
 
 // A metafile with arrays of every stored form, ids and variable records.
-void buildSample(HxSrVisMetafileContainer& c) {
+void buildSample(HxSrVisMetafileContainer& c)
+{
   const float vertices[] = {0, 0, 0, 1, 0, 0, 0, 1, 0};
   const double dvertices[] = {0, 0, 0.1, 1, 0, 0.1, 0, 1, 0.1};
   const uint32_t indexes[] = {0, 1, 2};
@@ -224,7 +232,8 @@ void buildSample(HxSrVisMetafileContainer& c) {
   b.put<uint32_t>('x');
 }
 
-TEST(MetafilePersistence, StreamSavesAsTypedValues) {
+TEST(MetafilePersistence, StreamSavesAsTypedValues)
+{
   HxSrVisFlatMetafileContainer c;
   {
     StreamBuilder b(c);
@@ -242,7 +251,8 @@ TEST(MetafilePersistence, StreamSavesAsTypedValues) {
   EXPECT_EQ(filer.rdUInt8(), 255);
   EXPECT_TRUE(filer.atEnd());
 
-  HxSrVisFlatMetafileContainer empty, loaded;
+  HxSrVisFlatMetafileContainer empty;
+  std::shared_ptr<HxSrVisFlatMetafileContainer> loaded; // an empty holder gets a container
   HxGsFiler emptyFiler;
   hxSrVisSaveRawMetafileData(emptyFiler, empty);
   emptyFiler.rewind();
@@ -250,38 +260,48 @@ TEST(MetafilePersistence, StreamSavesAsTypedValues) {
   EXPECT_EQ(emptyFiler.rdUInt8(), 255);
   emptyFiler.rewind();
   hxSrVisLoadRawMetafileData(emptyFiler, loaded, nullptr, false);
-  EXPECT_EQ(loaded.size(), 0u);
+  ASSERT_TRUE(loaded);
+  EXPECT_EQ(loaded->size(), 0u);
 }
 
-TEST(MetafilePersistence, RoundTripKeepsRecordsArraysAndRemapsIds) {
+TEST(MetafilePersistence, RoundTripKeepsRecordsArraysAndRemapsIds)
+{
   HxSrVisMetafileContainer original;
   buildSample(original);
   HxGsFiler filer;
   hxSrVisSaveMetafileData(filer, original);
   filer.rewind();
-  HxSrVisMetafileContainer loaded;
+  HxSmartPtr<HxSrVisMetafileContainer> loaded;
   hxSrVisLoadMetafileData(filer, loaded, nullptr);
-  EXPECT_EQ(loaded.displayFlags(), 0x21);
+  ASSERT_TRUE(loaded);
+  EXPECT_EQ(loaded->displayFlags(), 0x21);
   HxSrVisMetafileComparator cmp;
-  EXPECT_TRUE(cmp.compare(original, loaded, HxSrVisMetafileParser::kScheme0));
-  EXPECT_EQ(loaded.array(3).dataAs<double>()[2], 0.1);  // doubles travel bit for bit
+  EXPECT_TRUE(cmp.compare(original, *loaded, HxSrVisMetafileParser::kScheme0));
+  EXPECT_EQ(loaded->array(3).dataAs<double>()[2], 0.1); // doubles travel bit for bit
 
   HxSmartPtr<HxSrVisIdMap> holder = HxSrVisIdMap::createObject();
   HxSrVisIdMap& map = *holder;
   map.add(kIdMetafile, 40, 4000);
-  map.add(kIdMaterial, 99, 1);  // no record names 99
+  map.add(kIdMaterial, 99, 1); // no record names 99
   filer.rewind();
-  HxSrVisMetafileContainer remapped;
+  HxSmartPtr<HxSrVisMetafileContainer> remapped(new HxSrVisMetafileContainer); // a given container is kept
+  const HxSrVisMetafileContainer* given = remapped.get();
   hxSrVisLoadMetafileData(filer, remapped, &map);
-  EXPECT_FALSE(cmp.compare(original, remapped, HxSrVisMetafileParser::kScheme0));
+  EXPECT_EQ(remapped.get(), given);
+  EXPECT_FALSE(cmp.compare(original, *remapped, HxSrVisMetafileParser::kScheme0));
   uint64_t material = 0, metafile = 0;
-  std::memcpy(&material, remapped.memoryPtr(1), 8);
-  std::memcpy(&metafile, remapped.memoryPtr(10), 8);
+  std::memcpy(&material, remapped->memoryPtr(1), 8);
+  std::memcpy(&metafile, remapped->memoryPtr(10), 8);
   EXPECT_EQ(material, 14u);
   EXPECT_EQ(metafile, 4000u);
+
+  // Translated afterwards, the container comes out as the load with the map gave it.
+  hxSrVisLoadPostprocessMetafileData(*loaded, map);
+  EXPECT_TRUE(cmp.compare(*remapped, *loaded, HxSrVisMetafileParser::kScheme0));
 }
 
-TEST(MetafilePersistence, LoadRefusesBadInputAndKeepsTheContainer) {
+TEST(MetafilePersistence, LoadRefusesBadInputAndKeepsTheContainer)
+{
   HxSrVisMetafileContainer original;
   buildSample(original);
   HxGsFiler good;
@@ -292,46 +312,76 @@ TEST(MetafilePersistence, LoadRefusesBadInputAndKeepsTheContainer) {
   for (size_t cut = 0; cut < bytes.size(); cut += 7) {
     HxGsFiler filer;
     filer.setBuffer(std::vector<uint8_t>(bytes.begin(), bytes.begin() + cut));
-    HxSrVisFlatMetafileContainer c;
+    auto c = std::make_shared<HxSrVisFlatMetafileContainer>();
     EXPECT_NE(thrownCode([&] { hxSrVisLoadRawMetafileData(filer, c, nullptr, false); }), -1) << cut;
-    EXPECT_EQ(c.size(), 0u);
-    EXPECT_EQ(c.numArrays(), 0u);
+    EXPECT_EQ(c->size(), 0u);
+    EXPECT_EQ(c->numArrays(), 0u);
   }
 
   // Records that point outside the loaded arrays, or that no reader knows.
-  struct Row { const char* name; void (*build)(HxGsFiler&); };
+  struct Row
+  {
+    const char* name;
+    void (*build)(HxGsFiler&);
+  };
   const Row rows[] = {
-      {"array position", [](HxGsFiler& f) {
+      {"array position",
+       [](HxGsFiler& f) {
          f.wrUInt32(0);
-         f.wrUInt8(kMrEnableArray); f.wrUInt8(0); f.wrUInt32(5); f.wrUInt8(255);
+         f.wrUInt8(kMrEnableArray);
+         f.wrUInt8(0);
+         f.wrUInt32(5);
+         f.wrUInt8(255);
        }},
-      {"draw without vertices", [](HxGsFiler& f) {
+      {"draw without vertices",
+       [](HxGsFiler& f) {
          f.wrUInt32(0);
-         f.wrUInt8(kMrDrawArrays); f.wrUInt8(4); f.wrInt32(0); f.wrInt32(3); f.wrUInt8(255);
+         f.wrUInt8(kMrDrawArrays);
+         f.wrUInt8(4);
+         f.wrInt32(0);
+         f.wrInt32(3);
+         f.wrUInt8(255);
        }},
-      {"unknown record", [](HxGsFiler& f) { f.wrUInt32(0); f.wrUInt8(77); f.wrUInt8(255); }},
-      {"unknown array kind", [](HxGsFiler& f) { f.wrUInt32(1); f.wrUInt8(9); f.wrUInt32(0); }},
-      {"array count beyond data", [](HxGsFiler& f) {
-         f.wrUInt32(1); f.wrUInt8(0); f.wrUInt32(1000 | (2u << 28));
+      {"unknown record",
+       [](HxGsFiler& f) {
+         f.wrUInt32(0);
+         f.wrUInt8(77);
+         f.wrUInt8(255);
+       }},
+      {"unknown array kind",
+       [](HxGsFiler& f) {
+         f.wrUInt32(1);
+         f.wrUInt8(9);
+         f.wrUInt32(0);
+       }},
+      {"array count beyond data",
+       [](HxGsFiler& f) {
+         f.wrUInt32(1);
+         f.wrUInt8(0);
+         f.wrUInt32(1000 | (2u << 28));
          const float v[3] = {};
          f.wrFloatArray(3, v);
        }},
-      {"field of another type", [](HxGsFiler& f) {
-         f.wrUInt32(0); f.wrUInt8(kMrMaterial); f.wrUInt32(14); f.wrUInt8(255);
+      {"field of another type",
+       [](HxGsFiler& f) {
+         f.wrUInt32(0);
+         f.wrUInt8(kMrMaterial);
+         f.wrUInt32(14);
+         f.wrUInt8(255);
        }},
   };
   for (const Row& r : rows) {
     HxGsFiler filer;
     r.build(filer);
     filer.rewind();
-    HxSrVisFlatMetafileContainer c;
-    EXPECT_NE(thrownCode([&] { hxSrVisLoadRawMetafileData(filer, c, nullptr, false); }), -1)
-        << r.name;
-    EXPECT_EQ(c.size(), 0u) << r.name;
+    auto c = std::make_shared<HxSrVisFlatMetafileContainer>();
+    EXPECT_NE(thrownCode([&] { hxSrVisLoadRawMetafileData(filer, c, nullptr, false); }), -1) << r.name;
+    EXPECT_EQ(c->size(), 0u) << r.name;
   }
 }
 
-TEST(MetafilePersistence, AnUnknownArrayKindFailsWithItsTextAndContext) {
+TEST(MetafilePersistence, AnUnknownArrayKindFailsWithItsTextAndContext)
+{
   HxGsFiler filer;
   filer.wrUInt8(9);
   filer.wrUInt32(0);
@@ -354,7 +404,7 @@ TEST(MetafilePersistence, AnUnknownArrayKindFailsWithItsTextAndContext) {
   }
 }
 
-}  // namespace
+} // namespace
 
 #include "persistence/HxSrVisVisualStyle.h"
 
@@ -362,7 +412,8 @@ namespace {
 
 using Property = HxSrVisVisualStyleProperty;
 
-TEST(MetafileVisualStyle, PropertiesRoundTripWithTypesAndFlags) {
+TEST(MetafileVisualStyle, PropertiesRoundTripWithTypesAndFlags)
+{
   HxSrVisVisualStyle style;
   style.property(0).set(true, true);
   style.property(2).set(int32_t(-7), false);
@@ -390,10 +441,11 @@ TEST(MetafileVisualStyle, PropertiesRoundTripWithTypesAndFlags) {
   EXPECT_NE(loaded.at(6).stringValue(), style.at(6).stringValue());
 }
 
-TEST(MetafileVisualStyle, TypeConflictsAndForgedCountsAreRefused) {
+TEST(MetafileVisualStyle, TypeConflictsAndForgedCountsAreRefused)
+{
   Property p;
   p.set(int32_t(1), true);
-  p.setType(Property::kInt);  // the same type again is accepted
+  p.setType(Property::kInt); // the same type again is accepted
   EXPECT_EQ(thrownCode([&] { p.set(1.0, true); }), long(kSrVisInvalidInput));
   const Property::Type types[] = {Property::kDouble, Property::kInt};
   EXPECT_EQ(p.checkType(types, 2), 1u);
@@ -404,11 +456,17 @@ TEST(MetafileVisualStyle, TypeConflictsAndForgedCountsAreRefused) {
   style.property(1).set(int32_t(5), true);
   HxGsFiler conflicting;
   conflicting.wrUInt32(2);
-  conflicting.wrUInt32(0); conflicting.wrBool(true); conflicting.wrUInt32(1); conflicting.wrBool(true);
-  conflicting.wrUInt32(0); conflicting.wrBool(true); conflicting.wrUInt32(3); conflicting.wrDouble(1.0);
+  conflicting.wrUInt32(0);
+  conflicting.wrBool(true);
+  conflicting.wrUInt32(1);
+  conflicting.wrBool(true);
+  conflicting.wrUInt32(0);
+  conflicting.wrBool(true);
+  conflicting.wrUInt32(3);
+  conflicting.wrDouble(1.0);
   conflicting.rewind();
   EXPECT_EQ(thrownCode([&] { style.load(conflicting); }), long(kSrVisInvalidInput));
-  EXPECT_EQ(style.at(1).intValue(), 5);  // unchanged
+  EXPECT_EQ(style.at(1).intValue(), 5); // unchanged
   HxGsFiler forged;
   forged.wrUInt32(0xFFFFFFFFu);
   forged.rewind();
@@ -416,4 +474,4 @@ TEST(MetafileVisualStyle, TypeConflictsAndForgedCountsAreRefused) {
   EXPECT_EQ(style.numProperties(), 2u);
 }
 
-}  // namespace
+} // namespace

@@ -152,8 +152,9 @@ TEST(MetafilePlayback, RoundTripThroughTheFilerGivesTheSameRecords)
     hxSrVisSaveMetafileData(filer, original);
     HxGsFiler reader;
     reader.setBuffer(filer.buffer());
-    HxSrVisMetafileContainer loaded;
-    hxSrVisLoadMetafileData(reader, loaded, nullptr);
+    HxSmartPtr<HxSrVisMetafileContainer> holder;
+    hxSrVisLoadMetafileData(reader, holder, nullptr);
+    const HxSrVisMetafileContainer& loaded = *holder;
     HxSrVisMetafileComparator cmp;
     EXPECT_TRUE(cmp.compare(original, loaded, HxSrVisMetafileParser::kScheme0)) << r.flags;
     EXPECT_EQ(describeRecords(loaded), describeRecords(original)) << r.flags;

@@ -65,30 +65,35 @@ HxSrVisMaterialDef material()
 // lost, swapped or read with another operation changes the second sequence.
 template <class Def>
 void expectRoundTrip(const Def& def, const std::function<bool(HxGsFiler&, const Def&)>& save,
-                     const std::function<bool(HxGsFiler&, Def&)>& load, const char* name)
+                     const std::function<bool(HxGsFiler&, Def&, const HxSrVisIdMap*)>& load, const char* name)
 {
   HxGsFiler first;
   EXPECT_TRUE(save(first, def));
   HxGsFiler reader;
   reader.setBuffer(first.buffer());
   Def loaded;
-  EXPECT_TRUE(load(reader, loaded));
+  EXPECT_TRUE(load(reader, loaded, nullptr));
   EXPECT_TRUE(reader.atEnd()) << name;
   HxGsFiler second;
   save(second, loaded);
   EXPECT_EQ(second.buffer(), first.buffer()) << name;
 }
 
-TEST(RenditionDefPersistence, EveryDefinitionRoundTrips)
+HxSrVisRendition::ClientSettings clientSettings()
 {
   HxSrVisRendition::ClientSettings settings;
   settings.obtained = true;
   for (int i = 0; i < 5; ++i)
-    settings.clientInfo.infoStrings[i] = HxAnsiString(std::string(size_t(i), 'a' + i));
+    settings.clientInfo.infoStrings[i].doSetNewBuf(std::string(size_t(i), char('a' + i)).c_str());
   settings.featureFlags = 3, settings.maxTextureSize = 2048, settings.value = 5;
   settings.maxLineWidth = 0.5f, settings.maxPointSize = 1.5f, settings.limits[0] = 6, settings.limits[1] = 7;
-  expectRoundTrip<HxSrVisRendition::ClientSettings>(settings, hxSrVisSaveClientSettings, hxSrVisLoadClientSettings,
-                                                    "client settings");
+  return settings;
+}
+
+TEST(RenditionDefPersistence, EveryDefinitionRoundTrips)
+{
+  expectRoundTrip<HxSrVisRendition::ClientSettings>(clientSettings(), hxSrVisSaveClientSettings,
+                                                    hxSrVisLoadClientSettings, "client settings");
   HxSrVisSurfaceDef surface;
   surface.deviceRect.m_min = {1, 2};
   surface.deviceRect.m_max = {-3, 4};
@@ -117,11 +122,10 @@ TEST(RenditionDefPersistence, EveryDefinitionRoundTrips)
   HxSrVisExtentsDef extents;
   extents.extents[1] = HxGeExtents3d(HxGePoint3d(-1, -2, -3), HxGePoint3d(4, 5, 6));
   expectRoundTrip<HxSrVisExtentsDef>(extents, hxSrVisSaveExtentsDef, hxSrVisLoadExtentsDef, "extents");
-  auto noMap = [](auto load) { return [load](HxGsFiler& f, auto& d) { return load(f, d, nullptr); }; };
-  expectRoundTrip<HxSrVisViewportDef>({3, 44}, hxSrVisSaveViewportDef, noMap(hxSrVisLoadViewportDef), "viewport");
-  expectRoundTrip<HxSrVisStateBranchDef>({{1, 2, 3}, {40, 41}}, hxSrVisSaveStateBranchDef,
-                                         noMap(hxSrVisLoadStateBranchDef), "state branch");
-  expectRoundTrip<HxSrVisMaterialDef>(material(), hxSrVisSaveMaterialDef, noMap(hxSrVisLoadMaterialDef), "material");
+  expectRoundTrip<HxSrVisViewportDef>({3, 44}, hxSrVisSaveViewportDef, hxSrVisLoadViewportDef, "viewport");
+  expectRoundTrip<HxSrVisStateBranchDef>({{1, 2, 3}, {40, 41}}, hxSrVisSaveStateBranchDef, hxSrVisLoadStateBranchDef,
+                                         "state branch");
+  expectRoundTrip<HxSrVisMaterialDef>(material(), hxSrVisSaveMaterialDef, hxSrVisLoadMaterialDef, "material");
 }
 
 TEST(RenditionDefPersistence, LayoutsFollowTheSavedOrder)
@@ -176,7 +180,8 @@ TEST(RenditionDefPersistence, ShadingFlagsComeBackAsSaved)
       {{0, 0, 0, 0, 0}, 0, {0, 0, 0, 0, 0}}, // a 2D viewport stays 2D
       {{1, 0, 0, 0, 0}, 1, {1, 0, 0, 0, 0}}, // 3D, unshaded
       {{1, 1, 1, 0, 0}, 1 | 2 | 4, {1, 1, 1, 0, 0}},
-      {{3, 0, 0, 0, 0}, 1 | 3 << 8, {3, 0, 0, 0, 0}}, // no longer mistaken for a second flag
+      {{0x41, 0, 0, 0, 0}, 0x41, {0x41, 0, 0, 0, 0}}, // the first byte is written as it stands
+      {{0x40, 0, 0, 0, 1}, 0x40 | 16, {0x40, 0, 0, 0, 1}},
       {{1, 9, 9, 9, 9}, 1 | 2 | 4 | 8 | 16, {1, 1, 1, 1, 1}},
   };
   for (const Row& r : rows) {
@@ -252,6 +257,68 @@ TEST_F(DefIds, IdsAreTranslatedAtLoadOrAfterwards)
   }
 }
 
+// Values that the map would translate, were they read as ids.
+TEST_F(DefIds, DefinitionsWithoutIdsComeThroughTheMapUnchanged)
+{
+  auto expectUnchanged = [&](const auto& def, auto save, auto load, auto post, const char* name) {
+    HxGsFiler original;
+    save(original, def);
+    for (const auto& loaded : loadBothWays(def, save, load, post)) {
+      HxGsFiler again;
+      save(again, loaded);
+      EXPECT_EQ(again.buffer(), original.buffer()) << name;
+    }
+  };
+  HxSrVisSurfaceDef surface;
+  surface.backgroundColor = 44, surface.flags = 5;
+  expectUnchanged(surface, hxSrVisSaveSurfaceDef, hxSrVisLoadSurfaceDef, hxSrVisLoadPostprocessSurfaceDef, "surface");
+  expectUnchanged(viewParams(), hxSrVisSaveViewParamsDef, hxSrVisLoadViewParamsDef, hxSrVisLoadPostprocessViewParamsDef,
+                  "view parameters");
+  expectUnchanged(HxSrVisViewportLineStyleDef{44}, hxSrVisSaveViewportLineStyleDef, hxSrVisLoadViewportLineStyleDef,
+                  hxSrVisLoadPostprocessViewportLineStyleDef, "line style");
+  expectUnchanged(HxSrVisViewportFadingDef{40}, hxSrVisSaveViewportFadingDef, hxSrVisLoadViewportFadingDef,
+                  hxSrVisLoadPostprocessViewportFadingDef, "fading");
+  expectUnchanged(HxSrVisViewportLineweightsDef{{44, 5}, 6}, hxSrVisSaveViewportLineweightsDef,
+                  hxSrVisLoadViewportLineweightsDef, hxSrVisLoadPostprocessViewportLineweightsDef, "lineweights");
+  HxSrVisViewportClipDef clip;
+  clip.borderColor = 44, clip.borderWeight = 5, clip.counts = {3};
+  clip.points = {0, 0, 44, 0, 0, 40};
+  expectUnchanged(clip, hxSrVisSaveViewportClipDef, hxSrVisLoadViewportClipDef, hxSrVisLoadPostprocessViewportClipDef,
+                  "clip");
+  HxSrVisLightDef lit = light();
+  lit.type = 44, lit.flags = 40;
+  expectUnchanged(lit, hxSrVisSaveLightDef, hxSrVisLoadLightDef, hxSrVisLoadPostprocessLightDef, "light");
+  expectUnchanged(HxSrVisLayerDef{44}, hxSrVisSaveLayerDef, hxSrVisLoadLayerDef, hxSrVisLoadPostprocessLayerDef,
+                  "layer");
+}
+
+TEST(RenditionDefPersistence, ClientSettingsLoadGivesEachStringABufferOfItsOwn)
+{
+  // Settings whose strings share their buffers with a copy taken before the load.
+  HxSrVisRendition::ClientSettings settings;
+  for (HxSrVisInfoString& s : settings.clientInfo.infoStrings)
+    s.doSetNewBuf("old");
+  const HxSrVisRendition::ClientSettings before = settings;
+  HxGsFiler filer;
+  hxSrVisSaveClientSettings(filer, clientSettings());
+  filer.rewind();
+  ASSERT_TRUE(hxSrVisLoadClientSettings(filer, settings, nullptr));
+  for (int i = 0; i < 5; ++i) {
+    EXPECT_STREQ(settings.clientInfo.infoStrings[i].c_str(), std::string(size_t(i), char('a' + i)).c_str()) << i;
+    EXPECT_STREQ(before.clientInfo.infoStrings[i].c_str(), "old") << i;
+  }
+  EXPECT_TRUE(settings.clientInfo.infoStrings[0].isEmpty()); // saved empty, loaded without text
+  EXPECT_EQ(settings.limits[1], 7u);
+
+  // Strings never set are written as empty ones.
+  HxGsFiler blank;
+  hxSrVisSaveClientSettings(blank, HxSrVisRendition::ClientSettings());
+  blank.rewind();
+  blank.rdBool();
+  for (int i = 0; i < 5; ++i)
+    EXPECT_EQ(blank.rdAnsiString().getLength(), 0) << i;
+}
+
 TEST_F(DefIds, ViewportDataKeepsEveryPartAndTranslatesItsViewportAndStyleIds)
 {
   HxSrVisViewportData data;
@@ -325,7 +392,7 @@ TEST(RenditionDefPersistence, ARefusedLoadLeavesTheDefinitionAsItWas)
     filer.setBuffer(std::vector<uint8_t>(full.buffer().begin(), full.buffer().begin() + long(cut)));
     HxSrVisLightDef def = original;
     def.type = 99;
-    EXPECT_NE(thrownCode([&] { hxSrVisLoadLightDef(filer, def); }), -1L) << cut;
+    EXPECT_NE(thrownCode([&] { hxSrVisLoadLightDef(filer, def, nullptr); }), -1L) << cut;
     EXPECT_EQ(def.type, 99u) << cut;
   }
   // A sequence of other types is refused as well.

@@ -189,7 +189,7 @@ bool readState(HxGsFiler& filer, const HxSrVisIdMap& idMap, StagedState& state)
 {
   if (filer.rdUInt8() != kStateTag)
     return false;
-  if (!hxSrVisLoadSurfaceDef(filer, state.surface))
+  if (!hxSrVisLoadSurfaceDef(filer, state.surface, nullptr))
     return false;
   for (uint32_t n = readCount(filer, kMaxViewports); n; --n) {
     auto v = std::make_unique<StagedViewport>();
@@ -204,8 +204,7 @@ bool readState(HxGsFiler& filer, const HxSrVisIdMap& idMap, StagedState& state)
     for (float& f : v->ambient)
       f = filer.rdFloat();
     if (filer.rdBool()) {
-      v->background = std::make_shared<HxSrVisFlatMetafileContainer>();
-      if (!hxSrVisLoadRawMetafileData(filer, *v->background, nullptr, false))
+      if (!hxSrVisLoadRawMetafileData(filer, v->background, nullptr, false))
         return false;
     }
     if (!v->settings.load(filer) || !hxSrVisLoadViewportData(filer, v->data, nullptr))
@@ -224,7 +223,8 @@ bool readState(HxGsFiler& filer, const HxSrVisIdMap& idMap, StagedState& state)
     auto* container = new HxSrRndSgStream(); // loaded metafiles may enter scene graphs too
     container->addRef();
     m.container.reset(container);
-    if (!hxSrVisLoadMetafileData(filer, *container, nullptr))
+    HxSmartPtr<HxSrVisMetafileContainer> holder(container);
+    if (!hxSrVisLoadMetafileData(filer, holder, nullptr))
       return false;
     state.metafiles.push_back(std::move(m));
   }
@@ -240,7 +240,7 @@ bool readState(HxGsFiler& filer, const HxSrVisIdMap& idMap, StagedState& state)
     uint64_t id = filer.rdUInt64();
     idMap.translate(20, id);
     HxSrVisLayerDef def;
-    if (!hxSrVisLoadLayerDef(filer, def))
+    if (!hxSrVisLoadLayerDef(filer, def, nullptr))
       return false;
     HxSrRndBaseLocalRendition::LayerRec layer;
     layer.flags = def.flags;
@@ -248,7 +248,7 @@ bool readState(HxGsFiler& filer, const HxSrVisIdMap& idMap, StagedState& state)
       uint64_t viewportId = filer.rdUInt64();
       idMap.translate(kIdViewport, viewportId);
       HxSrVisLayerProps props;
-      if (!hxSrVisLoadLayerDefProps(filer, props))
+      if (!hxSrVisLoadLayerDefProps(filer, props, nullptr))
         return false;
       layer.vpDepSpecs.push_back({viewportId, props.flags});
     }
@@ -287,7 +287,7 @@ bool HxSrRndBaseLocalRendition::loadRenditionState(HxGsFiler& filer, HxSrVisIdMa
   try {
     hxSrVisLoadPostprocessSurfaceDef(state.surface, idMap);
     for (StagedMetafile& m : state.metafiles)
-      hxSrVisLoadPostprocessMetafileData(*m.container, idMap, true);
+      hxSrVisLoadPostprocessRawMetafileData(*m.container, idMap, true); // records name containers
     for (auto& v : state.viewports) {
       if (v->background)
         hxSrVisLoadPostprocessRawMetafileData(*v->background, idMap, true);
