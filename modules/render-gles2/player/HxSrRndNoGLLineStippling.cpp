@@ -138,6 +138,24 @@ bool HxSrRndNoGLMetafileReader::bindStipplePattern(StipplingState state, unsigne
   return true;
 }
 
+void HxSrRndNoGLMetafileReader::updateStipplingState(InprocRegisters& readerRegisters, InprocRegisters* current)
+{
+  InprocRegisters& play = current ? *current : readerRegisters;
+  const bool patterned = effectiveLinePattern() != 0 || m_prev.polygonPattern != 0;
+  const bool stippling = play.flags & kStippling;
+  if (patterned == stippling)
+    return;
+  if (patterned) {
+    readerRegisters.flags |= kStippling;
+    play.flags |= kStippling;
+    return;
+  }
+  readerRegisters.flags &= ~kStippling;
+  play.flags &= ~kStippling;
+  setOption(G::stippling, false);
+  releaseStipplePattern();
+}
+
 void HxSrRndNoGLMetafileReader::releaseStipplePattern()
 {
   if (m_prev.stippleUnit >= 0)

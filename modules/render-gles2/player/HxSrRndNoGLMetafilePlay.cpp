@@ -118,12 +118,8 @@ private:
       break;
     }
     case kMrCullFace: m_r.resetCullingState(read<std::uint8_t>()); break;
-    case kMrLStipple:
-      m_r.m_prev.linePattern = std::uint16_t((m_r.m_prev.linePattern & 0xFF00) | read<std::uint8_t>());
-      break;
-    case kMrPStipple:
-      m_r.m_prev.polygonPattern = std::uint16_t((m_r.m_prev.polygonPattern & 0xFF00) | read<std::uint8_t>());
-      break;
+    case kMrLStipple: linePattern(read<std::uint8_t>()); break;
+    case kMrPStipple: polygonPattern(read<std::uint8_t>()); break;
     case kMrVPoint:
     case kMrDPoint: single(kPrimPoints, 1, type == kMrDPoint); break;
     case kMrVLine:
@@ -283,6 +279,23 @@ private:
       if (i + 1 < count)
         m = m * HxGeMatrix3d::translation(direction * advance);
     }
+  }
+
+  // A pattern record changes the low byte of its register; the stippling follows where the
+  // pattern in force changed (a linetype override or highlighting may keep it as it was).
+  void linePattern(std::uint8_t pattern)
+  {
+    const unsigned before = m_r.effectiveLinePattern();
+    m_r.m_prev.linePattern = std::uint16_t((m_r.m_prev.linePattern & 0xFF00) | pattern);
+    if (m_r.effectiveLinePattern() != before)
+      m_r.updateStipplingState(m_r.m_registers, &m_regs);
+  }
+  void polygonPattern(std::uint8_t pattern)
+  {
+    const std::uint16_t before = m_r.m_prev.polygonPattern;
+    m_r.m_prev.polygonPattern = std::uint16_t((before & 0xFF00) | pattern);
+    if (m_r.m_prev.polygonPattern != before)
+      m_r.updateStipplingState(m_r.m_registers, &m_regs);
   }
 
   // Drawing-unit and scaled lineweights carry a double, the others a 16-bit integer.

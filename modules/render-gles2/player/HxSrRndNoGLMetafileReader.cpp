@@ -237,9 +237,10 @@ void HxSrRndNoGLMetafileReader::PrevState::setDefaults()
   readerFlags = 0;
   optionsState = 0;
   markerHidden = false;
-  // A pass starts unhighlighted: no highlight stippling left from the last one.
-  linePattern &= 0xFF;
-  polygonPattern &= 0xFF;
+  // A pass starts unpatterned: neither the records' patterns of the last pass nor its highlight
+  // stippling carry over.
+  linePattern = 0;
+  polygonPattern = 0;
 }
 
 void HxSrRndNoGLMetafileReader::initiateDefaults(const PersistentState& persistent)
@@ -484,6 +485,7 @@ void HxSrRndNoGLMetafileReader::resetHltState(bool on, InprocRegisters* register
   m_prev.readerState.flags =
       on ? m_prev.readerState.flags | kStateHighlighted : m_prev.readerState.flags & ~kStateHighlighted;
   resetHighlightStippling(on, priority);
+  updateStipplingState(m_registers, registers);
   resetHighlightFading(on);
   // Highlighted lines are anti-aliased by the style's own width while it has one.
   if (priority != kHltBranchSwitch) {

@@ -554,6 +554,12 @@ public:
   // The line pattern in force: the highlight linetype while highlighting stipples lines, else
   // the render state's linetype override, else the records' pattern.
   unsigned effectiveLinePattern() const;
+  // Stippling follows the pattern registers: while the effective line pattern or the polygon
+  // pattern is non-zero, register bit 5 is set in the reader's registers and in `current`, so
+  // that draws take the path that stipples; when both end, the bit is cleared in both and the
+  // pattern's texture unit is given back. Records and highlighting call it after changing a
+  // pattern; the pattern itself is bound by the draw that samples it.
+  void updateStipplingState(InprocRegisters& readerRegisters, InprocRegisters* current);
   // Lineweight, linetype and linestyle overrides of the render state (register bits 6-8):
   // those in `mask` are applied where the render state asks for them, the rest undone.
   void resetLineDepOverrides(InprocRegisters& registers, std::uint32_t mask);
