@@ -177,7 +177,7 @@ std::uint32_t HxSrRndNoGLMetafileReader::stippleGapColor() const
   const std::uint32_t gap = background.source == Settings::kColorSourceContrast
                                 ? settings.color(Settings::kContrastColor).value
                                 : background.value;
-  return m_colorConverter && m_convertHighlightColors ? m_colorConverter->apply(gap) : gap;
+  return m_colorConverter && convertHighlightColors ? m_colorConverter->apply(gap) : gap;
 }
 
 bool HxSrRndNoGLMetafileReader::stippleDistances(unsigned mode,

@@ -310,7 +310,7 @@ void HxSrRndNoGLMetafileReader::sendEyeDepthSource(const PersistentState& persis
 
 void HxSrRndNoGLMetafileReader::initiateModifiers(const PersistentState& persistent)
 {
-  const std::uint32_t convertedBranches = m_convertHighlightColors ? 4 : 3;
+  const std::uint32_t convertedBranches = convertHighlightColors ? 4 : 3;
   if (m_colorConverter)
     for (std::uint32_t branch = 0; branch < convertedBranches; ++branch)
       m_modifiers.setModifier(branch, HxSrRndRenderDataModifiers::kDefaultsProcess,
@@ -403,7 +403,7 @@ void HxSrRndNoGLMetafileReader::updateFadingState(bool force)
   if (m_prev.fadingRequested == m_prev.fadingApplied && !force)
     return;
   // With combined shaders, once a pass fades its programs keep fading, which u_Fading switches.
-  const bool combined = m_combinedShaders && (m_prev.fadingRequested || option(G::combinedFading));
+  const bool combined = combinedShadersStrategy && (m_prev.fadingRequested || option(G::combinedFading));
   if (combined) {
     const int value = m_prev.fadingRequested ? 1 : 0;
     m_uniforms->setInts(G::u_Fading, &value, 1);
@@ -491,7 +491,7 @@ void HxSrRndNoGLMetafileReader::resetHltState(bool on, InprocRegisters* register
   if (priority != kHltBranchSwitch) {
     const HighlightingStyle* style = m_prev.readerState.styles[0];
     const bool wanted = on && style && (style->lines.flags & 1u) && style->lineWidth != 0;
-    const bool onTop = m_antiAliasDepth && linesAntiAliasingMode() == 2;
+    const bool onTop = antiAliasDepth && linesAntiAliasingMode() == 2;
     if (wanted && !onTop) {
       pushLinesAntiAliasing(2);
       switchLinesAntiAliasingState(nullptr);
@@ -619,7 +619,7 @@ void HxSrRndNoGLMetafileReader::resetCullingState(std::uint8_t value)
   // A culling kind (bits 2-3; 3 the default's) keeps edges out of the 3D mode.
   std::uint32_t kind = (value >> 2) & 3u;
   if (kind == 3)
-    kind = (m_defaultCulling >> 2) & 3u;
+    kind = (defaultFaceCulling >> 2) & 3u;
   if (bool(kind) != bool(m_prev.readerFlags & kFlagCullingKind)) {
     m_prev.readerFlags = kind ? m_prev.readerFlags | kFlagCullingKind : m_prev.readerFlags & ~kFlagCullingKind;
     update3dModeRule();
@@ -628,7 +628,7 @@ void HxSrRndNoGLMetafileReader::resetCullingState(std::uint8_t value)
     m_prev.cullKind = std::uint8_t(kind << 2);
   std::uint8_t mode = value & 3;
   if (mode == 3)
-    mode = m_defaultCulling & 3;
+    mode = defaultFaceCulling & 3;
   // A cut solid shows its inside: its back faces are drawn.
   if (option(G::sectioning))
     mode = 0;

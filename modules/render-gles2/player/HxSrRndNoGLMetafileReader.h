@@ -16,6 +16,7 @@
 #include "shaders/HxSrRndNoGLUniformStates.h"
 #include "HxSrRndNoGLMultiBufOperation.h"
 #include "HxSrRndNoGLReaderTransitions.h"
+#include "base/HxSrRndNoGLRenderConfig.h"
 #include "state/HxSrRndRenderStateManager.h"
 #include "kit/HxProcessHeap.h"
 
@@ -43,7 +44,9 @@ namespace GPUSelection {
 class HxSrRndNoGLMetafilReaderHelper;
 }
 
-class HxSrRndNoGLMetafileReader : public HxSrRndRenderStateManager, public HxSrVisArrayWrapper::BufferReader
+class HxSrRndNoGLMetafileReader : public HxSrRndRenderStateManager,
+                                  public HxSrRndNoGLRenderConfig,
+                                  public HxSrVisArrayWrapper::BufferReader
 {
 public:
   using G = HxSrGL2ScGeneratedShaders;
@@ -281,13 +284,13 @@ public:
   // "VBOLevel" bit 1 and "StaticVBOLimit": arrays of at least `limit` bytes live in buffer
   // objects cached in their array wrappers.
   // The culling a CullFace record asks for with the default value: 1 back faces, 0 none.
-  void setDefaultCulling(std::uint32_t culling) { m_defaultCulling = culling; }
+  void setDefaultCulling(std::uint32_t culling) { defaultFaceCulling = culling; }
   // "VBOLevel" bit 0: arrays in client memory are copied into streaming buffers, one per
   // attribute and one for indices, before they are drawn.
   void setStreaming(bool on) { m_streaming = on; }
   // "CombinedShadersStrategy": settings that light keep one lit program for lit and unlit
   // records alike, which u_Lighting tells apart, instead of exchanging programs between them.
-  void setCombinedShaders(bool on) { m_combinedShaders = on; }
+  void setCombinedShaders(bool on) { combinedShadersStrategy = on ? 1 : 0; }
   // "GeometryShaderUsage": bit 0 widens thick lines in a geometry shader where the context has
   // geometry shaders.
   void setGeometryShaderUsage(std::uint32_t usage, bool contextHasGeometryShaders, bool desktop)
@@ -308,10 +311,9 @@ public:
   // shader declined them.
   void setLineweightCache(unsigned mode, std::uint32_t minimumVertices)
   {
-    m_lwdCacheMode = mode;
-    m_lwdCacheLimit = minimumVertices;
+    lineweightCacheMode = mode;
+    lineweightCacheLimit = minimumVertices;
   }
-  unsigned lineweightCacheMode() const { return m_lwdCacheMode; }
   // What the cache keeps for a container goes with its stream; `finalize` takes each cached
   // metafile first, to give back the buffer objects made for it.
   bool clearLineweightCache(const void* container,
@@ -404,7 +406,7 @@ public:
   void pushLinesAntiAliasing(unsigned mode);
   // Answers whether the top mode changed.
   bool popLinesAntiAliasing();
-  unsigned linesAntiAliasingMode() const { return m_antiAliasStack & 3u; }
+  unsigned linesAntiAliasingMode() const { return antiAliasStack & 3u; }
   // How far the top mode widens lines: the device's level, or the highlighting style's width.
   float linesAntiAliasingWidth() const;
   // Sends the top mode's levels and sets the anti-aliasing register bit in the reader's
@@ -432,6 +434,9 @@ public:
   // The background colour fading goes towards (red in the low byte).
   void setFadingBackground(std::uint32_t color) { m_fadingBackground = color; }
   HxSrRndMetafileReaderState& metafileReaderState() { return m_prev.readerState; }
+  // The settings the rendition fills from the device's properties.
+  HxSrRndNoGLRenderConfig& renderConfig() { return *this; }
+  const HxSrRndNoGLRenderConfig& renderConfig() const { return *this; }
   const HxSrRndMetafileReaderState& metafileReaderState() const { return m_prev.readerState; }
   InprocRegisters& registers() { return m_registers; }
   HxSrRndNoGLSamplersManager& samplers() { return m_samplers; }
@@ -517,7 +522,7 @@ public:
   void setColorConverter(const HxSrRndColorUserFunction* converter, bool highlightColors = true)
   {
     m_colorConverter = converter;
-    m_convertHighlightColors = highlightColors;
+    convertHighlightColors = highlightColors;
   }
 
   // Render states. A transition is computed once per pair of states and played forward when
@@ -883,12 +888,7 @@ private:
   };
   PrevState m_prev;
   InprocRegisters m_registers;
-  std::uint32_t m_antiAliasStack = 0;
-  std::uint32_t m_antiAliasDepth = 0;
-  float m_antiAliasLevels[2] = {0.0f, 1.0f};
-  float m_highlightFalloff = 0.05f;
   std::uint64_t m_settingsOptions = 0;
-  std::uint32_t m_defaultCulling = 1;
   std::uint32_t m_fadingBackground = 0;
   unsigned m_renderMode = 0;
   float m_viewportPixels[2] = {0, 0};
@@ -912,7 +912,6 @@ private:
   bool m_shadedOrEdges = false;
   HxSrRndRenderDataModifiers m_modifiers;
   const HxSrRndColorUserFunction* m_colorConverter = nullptr;
-  bool m_convertHighlightColors = true;
   std::uint8_t m_modifierFinal = kModNone;
   unsigned m_modifierBranch = 4;
   float m_facesOpacity = 1;
@@ -956,12 +955,9 @@ private:
   void boundWorkInFlight(std::uint64_t vertices);
 
   bool m_streaming = false;
-  bool m_combinedShaders = false;
   HxSrRndNoGLGeometryShaderState m_geometryShader;
   HxSrRndNoGLLineweightCache m_lwdCache;
   HxSrRndNoGLLineweightCache::CachePoint m_cachePoint;
-  unsigned m_lwdCacheMode = 1;
-  std::uint32_t m_lwdCacheLimit = 16;
   std::array<StreamingBuffer, HxSrGL2ScGeneratedShaders::kNumAttribs> m_streams{};
   StreamingBuffer m_indexStream;
   bool m_staticBuffers = false;
