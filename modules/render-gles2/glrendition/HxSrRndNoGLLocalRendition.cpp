@@ -30,7 +30,7 @@ HxSrRndNoGLLocalRendition::HxSrRndNoGLLocalRendition()
   // The reader is built without a callback; the rendition then installs itself.
   m_reader.setCallback(this);
   metafileReader = this;
-  renderConfig = &m_reader.renderConfig();
+  renderConfig = m_reader.renderConfig();
   readerState = &m_state;
   // Passes and highlighting push their settings on the stack the reader draws under.
   renderStateManager = &m_reader;
@@ -613,7 +613,7 @@ void HxSrRndNoGLLocalRendition::presentViewportContents(OverlayPresentationConte
   const int height = int(rect.m_min.y - rect.m_max.y);
   setViewport(int(rect.m_min.x), int(rect.m_max.y), width, height);
   // The base rendition writes the device's converter and culling into the reader's settings.
-  const HxSrRndNoGLRenderConfig& config = m_reader.renderConfig();
+  const HxSrRndNoGLRenderConfig& config = *m_reader.renderConfig();
   m_deviceColors.setConverter(config.colorConverter.get());
   m_reader.setColorConverter(config.colorConverter ? &m_deviceColors : nullptr, config.convertHighlightColors);
   m_reader.setFadingBackground(getBackgroundColor());
@@ -755,8 +755,8 @@ void HxSrRndNoGLLocalRendition::drawFogBackground(const HxSrVisFogDef& fog, int 
 void HxSrRndNoGLLocalRendition::drawBorder(const HxSrVisViewportClipDef& clip)
 {
   setViewport(0, 0, m_outputWidth, m_outputHeight);
-  const std::uint32_t color = m_reader.renderConfig().colorConverter
-                                  ? m_reader.renderConfig().colorConverter->convert(clip.borderColor)
+  const std::uint32_t color = m_reader.renderConfig()->colorConverter
+                                  ? m_reader.renderConfig()->colorConverter->convert(clip.borderColor)
                                   : clip.borderColor;
   HxSrRndNoGLPaintDefaultShader paint(m_reader, m_outputWidth, m_outputHeight, color, true);
   paint.drawPolylines(clip.points, clip.counts, float(clip.borderWeight));

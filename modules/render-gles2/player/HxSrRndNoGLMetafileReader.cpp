@@ -40,18 +40,6 @@ constexpr std::uint32_t kFlagFacesBranch = 1u << 19;
 
 } // namespace
 
-HxSrRndNoGLMetafileReader::HxSrRndMetafileReaderState::HighlightingStyleDefault::HighlightingStyleDefault()
-{
-  constexpr std::uint32_t kPartEnabled = 0x1;
-  flags = 0x1B;
-  index = ~0u;
-  lines.flags = kPartEnabled;
-  faces.flags = kPartEnabled;
-}
-
-const HxSrRndNoGLMetafileReader::HxSrRndMetafileReaderState::HighlightingStyleDefault
-    HxSrRndNoGLMetafileReader::HxSrRndMetafileReaderState::g_defaultHltStyle;
-
 void HxSrRndNoGLMetafileReader::PersistentState::eyeAxes(const HxSrVisViewParamsDef& vp, HxGeVector3d axes[3])
 {
   std::copy(vp.axes, vp.axes + 3, axes);
@@ -387,13 +375,9 @@ void HxSrRndNoGLMetafileReader::disembodyDefaults()
 
 bool HxSrRndNoGLMetafileReader::setFadingAmount(bool enable, std::uint8_t amount)
 {
-  const std::uint8_t old = m_prev.readerState.fadingAmount;
-  if (enable)
-    m_prev.readerState.fadingAmount = amount;
-  m_prev.readerState.flags =
-      enable ? m_prev.readerState.flags | kStateFading : m_prev.readerState.flags & ~kStateFading;
-  m_prev.fadingRequested = enable ? m_prev.fadingRequested | 1u : m_prev.fadingRequested & ~1u;
-  const bool changed = enable && amount != old;
+  const bool changed = HxSrRndMetafileReaderBase::setFadingAmount(enable, amount);
+  m_prev.fadingRequested =
+      enable ? m_prev.fadingRequested | kGeometryFading : m_prev.fadingRequested & ~kGeometryFading;
   updateFadingState(changed);
   return changed;
 }
@@ -450,7 +434,7 @@ std::uint32_t HxSrRndNoGLMetafileReader::fadingColor() const
 void HxSrRndNoGLMetafileReader::setSelectionStyle(const HighlightingStyle* style, bool delayed)
 {
   if (delayed)
-    m_prev.readerState.styles[1] = style;
+    HxSrRndMetafileReaderBase::setSelectionStyle(style, true);
   else
     setSelectionStyleImpl(style, nullptr, false);
 }

@@ -318,6 +318,50 @@ TEST_F(MetafileReaderTest, DisplayStreamItemsReachTheOwnerAndTheExplodedFlag)
   EXPECT_TRUE(others & Reader::kStateHighlightingAllowed);
 }
 
+// Through its interface the reader answers with its own render-state stack and settings, and
+// the stream's items and plays reach what the reader does with them.
+TEST_F(MetafileReaderTest, TheReaderInterfaceReachesTheGlReader)
+{
+  HxSrRndMetafileReaderBase& base = reader;
+  EXPECT_EQ(base.renderStateManager(), static_cast<HxSrRndRenderStateManager*>(&reader));
+  EXPECT_EQ(base.renderConfig(), static_cast<HxSrRndNoGLRenderConfig*>(&reader));
+  EXPECT_EQ(&base.metafileReaderState(), &reader.metafileReaderState());
+  HxSrVisFlatMetafileContainer red;
+  colouredSquare(red, 255, 0, 0);
+  owner.metafiles[5] = &red;
+  struct Case
+  {
+    const char* name;
+    std::function<void()> play;
+    std::string log;
+    Pixel centre;
+  };
+  const Case cases[] = {
+      {"fade", [&] { base.playMetafileFade(2); }, "fade 2 on", kBlack},
+      {"highlight branch", [&] { base.playMetafileHlMarkers(7); }, "highlight branch 7", kBlack},
+      {"selection style", [&] { base.playMetafileSelectionStyle(3); }, "selection style 3", kBlack},
+      {"a play", [&] { base.playMetafile(&red, false, false); }, "", kRed},
+      {"a nested play", [&] { base.playNestedMetafile(5); }, "", kRed},
+  };
+  for (const Case& c : cases) {
+    owner.log.clear();
+    clear(0, 0, 0);
+    beginPass();
+    c.play();
+    endPass();
+    EXPECT_EQ(owner.log, c.log) << c.name;
+    EXPECT_TRUE(near(pixel(32, 32), c.centre)) << c.name;
+  }
+  beginPass();
+  EXPECT_TRUE(base.setFadingAmount(true, 100));
+  EXPECT_FALSE(base.setFadingAmount(true, 100)) << "the same amount again";
+  EXPECT_TRUE(reader.option(G::fading)) << "the GL reader fades";
+  base.playMetafileExploded();
+  EXPECT_TRUE(reader.metafileReaderState().flags & Reader::kStateExploded);
+  base.playMetafileNonExploded();
+  endPass();
+}
+
 TEST_F(MetafileReaderTest, TexturedQuadSamplesTheBoundTexture)
 {
   GLuint texture = 0;
