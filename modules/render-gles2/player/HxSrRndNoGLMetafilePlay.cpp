@@ -9,6 +9,7 @@
 #include "format/HxSrVisMetafileParser.h"
 #include "format/SrVisError.h"
 #include "playback/HxSrVisTtfFontsCacheClient.h"
+#include "transitions/HxSrRndTransitionSettings.h"
 
 #include <GL/gl.h>
 #include <GL/glext.h>
@@ -28,6 +29,9 @@ public:
   static constexpr std::uint32_t kDrawAntiAliasing = 16;
   // The render-settings option "Skip image textures".
   static constexpr std::uint32_t kSkipImageTextures = 46;
+  // The render-settings options "Use face normals" and "Disable VS override".
+  static constexpr std::uint32_t kUseFaceNormals = 22;
+  static constexpr std::uint32_t kDisableVsOverride = 40;
 
   Play(HxSrRndNoGLMetafileReader& reader, const HxBaseMetafileContainer& container, bool highlighted,
        bool inprocMarkers)
@@ -388,10 +392,10 @@ private:
     // Vertex colours are not bound in the selection pass.
     if (kind == 0)
       m_r.setOption(G::colors, on && !m_r.m_recorder && !m_r.m_accumulatingSections);
-    else if (kind == 1 && !on)
-      m_r.setOption(G::secondaryNormal, false);
-    else if (kind == 2 && !on)
-      setRegister(kLineweightSuppressed, false);
+    else if (kind == 1)
+      m_r.setOption(G::secondaryNormal, on && m_r.settingsInForce().option(kUseFaceNormals));
+    else if (kind == 2)
+      setRegister(kLineweightSuppressed, on && m_r.settingsInForce().option(HxSrRndTransitionSettings::kDrawOrder2d));
     else if (kind == 3)
       m_r.resetModifiersState(kModShading, on ? kModShadingOverride : kModNone, &m_regs);
     m_r.m_prev.optionsState = on ? m_r.m_prev.optionsState | bit : m_r.m_prev.optionsState & ~bit;
@@ -469,6 +473,9 @@ private:
       m_r.m_registers = m_regs;
       return;
     }
+    // Passes that draw every metafile alike (shadow maps) keep the metafiles' styles out.
+    if (m_r.settingsInForce().option(kDisableVsOverride))
+      return;
     const bool accepted = id == ~std::uint64_t(0) ? m_cb.metafilePopVisualStyle() : m_cb.metafilePushVisualStyle(id);
     setRegister(kStyleRefused, !accepted);
     // The style's settings may bring line extensions of their own or end those of the style

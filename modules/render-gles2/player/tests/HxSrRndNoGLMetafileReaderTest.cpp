@@ -6,6 +6,7 @@
 #include "HxSrRndNoGLMetafileReader.h"
 #include "base/HxSrRndMarkersAccessor.h"
 #include "lights/HxSrRndMaterialEntry.h"
+#include "state/HxSrRndRenderSettings.h"
 #include "transitions/HxSrRndTransitionSettings.h"
 #include "writer/HxSrVisMetafileWriter.h"
 #include "playback/HxSrVisTtfFontsCacheClient.h"
@@ -59,6 +60,11 @@ public:
     log += "fade " + std::to_string(id) + (fade ? " on" : " off");
   }
   void metafileSetHighlightBranch(std::uint64_t id) override { log += "highlight branch " + std::to_string(id); }
+  bool metafilePushVisualStyle(std::uint64_t id) override
+  {
+    log += "push style " + std::to_string(id);
+    return true;
+  }
   void metafileSetVisibilityBranch(std::uint64_t id) override { log += "visibility branch " + std::to_string(id); }
   bool metafileSwitchSelectionStyle(unsigned index) override
   {
@@ -360,6 +366,50 @@ TEST_F(MetafileReaderTest, TheReaderInterfaceReachesTheGlReader)
   EXPECT_TRUE(reader.metafileReaderState().flags & Reader::kStateExploded);
   base.playMetafileNonExploded();
   endPass();
+}
+
+// Shading records take face normals and leave lineweights out only where the settings in force
+// ask for it, and style records are kept out by settings that draw every metafile alike.
+TEST_F(MetafileReaderTest, ShadingAndStyleRecordsFollowTheSettingsInForce)
+{
+  const auto u8 = [](HxSrVisMetaRecType t, std::uint8_t v) { return [=](RecordWriter& w) { w.withU8(t, v); }; };
+  const auto hasFaceNormals = [&] { return reader.option(G::secondaryNormal); };
+  const auto lineweightsLeftOut = [&] { return bool(reader.registers().flags & Reader::kLineweightSuppressed); };
+  const auto stylePushed = [&] { return owner.log == "push style 9"; };
+  struct Case
+  {
+    const char* what;
+    std::uint32_t option;
+    bool optionOn;
+    std::function<void(RecordWriter&)> records;
+    std::function<bool()> effect;
+    bool expected;
+  };
+  const std::uint32_t drawOrder2d = HxSrRndTransitionSettings::kDrawOrder2d, faceNormals = 22, noStyles = 40;
+  const auto style9 = [](RecordWriter& w) { w.withU64(kMrVisualStyle, 9); };
+  const Case cases[] = {
+      {"face normals asked for", faceNormals, true, u8(kMrEnableShading, 1), hasFaceNormals, true},
+      {"face normals not asked for", faceNormals, false, u8(kMrEnableShading, 1), hasFaceNormals, false},
+      {"lineweights left out in 2D order", drawOrder2d, true, u8(kMrEnableShading, 2), lineweightsLeftOut, true},
+      {"lineweights kept otherwise", drawOrder2d, false, u8(kMrEnableShading, 2), lineweightsLeftOut, false},
+      {"a style pushed", noStyles, false, style9, stylePushed, true},
+      {"styles kept out", noStyles, true, style9, stylePushed, false},
+  };
+  for (const Case& c : cases) {
+    HxSrVisFlatMetafileContainer m;
+    RecordWriter w(m);
+    c.records(w);
+    // The play's registers reach the reader's through a style record of id 0.
+    w.withU64(kMrVisualStyle, 0);
+    auto settings = std::make_shared<HxSrRndRenderSettings>(0, 0);
+    settings->setOption(c.option, c.optionOn);
+    owner.log.clear();
+    beginPass();
+    ASSERT_TRUE(reader.pushRenderState(settings, nullptr, 0)) << c.what;
+    reader.play(&m, false, false);
+    EXPECT_EQ(c.effect(), c.expected) << c.what;
+    endPass();
+  }
 }
 
 TEST_F(MetafileReaderTest, TexturedQuadSamplesTheBoundTexture)
