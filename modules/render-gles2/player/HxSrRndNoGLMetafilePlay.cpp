@@ -130,7 +130,11 @@ private:
     case kMrDLine: single(kPrimLines, 2, type == kMrDLine); break;
     case kMrIPoint: {
       const std::uint32_t index[1] = {std::uint32_t(read<std::int32_t>())};
-      if (gated(kPrimPoints))
+      if (!gated(kPrimPoints))
+        break;
+      if (m_regs.flags & kPointEffects)
+        singleIndexed(kPrimPoints, index, 1);
+      else
         m_r.drawIndexes(GL_POINTS, index, 1);
       break;
     }
@@ -140,7 +144,7 @@ private:
       if (!gated(kPrimLines))
         break;
       if (m_regs.flags & kExtendedDrawMask)
-        singleLine(index);
+        singleIndexed(kPrimLines, index, 2);
       else
         m_r.drawIndexes(GL_LINES, index, 2);
       break;
@@ -569,27 +573,30 @@ private:
     if (!gated(mode))
       return;
     const std::uint32_t glType = doubles ? GL_DOUBLE : GL_FLOAT;
-    if (mode != kPrimLines || !(m_regs.flags & kExtendedDrawMask)) {
+    if (!(m_regs.flags & (mode == kPrimLines ? kExtendedDrawMask : kPointEffects))) {
       m_r.drawPoint(mode, data, vertices, glType);
       return;
     }
-    // A single line takes the line effects of its registers, over the record's own vertices.
+    // A single point or line takes the effects of its registers, over the record's own vertices.
     const DirectArrayData direct{data, std::uint32_t(3 * vertices), doubles ? 3u : 2u};
     keyLineweightCache();
-    drawArrayExt(kPrimLines, 0, 2, &direct);
+    drawArrayExt(mode, 0, vertices, &direct);
   }
 
-  // A single indexed line with line effects, drawn through a list of its two indexes.
-  void singleLine(const std::uint32_t index[2])
+  // Points take only lineweights and stippling of the effects of the registers.
+  static constexpr std::uint32_t kPointEffects = kLineweight | kStippling;
+
+  // A single indexed point or line with effects, drawn through a list of its indexes.
+  void singleIndexed(unsigned mode, const std::uint32_t* index, std::uint32_t count)
   {
-    HxSrVisArrayWrapper pair;
-    pair.setArray(HxSrVisArrayWrapper::kIndexes, index, 2, HxSrVisArrayWrapper::kDs32);
+    HxSrVisArrayWrapper list;
+    list.setArray(HxSrVisArrayWrapper::kIndexes, index, count, HxSrVisArrayWrapper::kDs32);
     keyLineweightCache();
-    drawTemporaryList(pair);
+    drawTemporaryList(mode, list);
   }
 
-  // A line list made for one draw.
-  void drawTemporaryList(const HxSrVisArrayWrapper& list)
+  // A list made for one draw.
+  void drawTemporaryList(unsigned mode, const HxSrVisArrayWrapper& list)
   {
     // The list lives for this draw only: no buffer object is cached for it.
     struct NoStaticBuffers
@@ -599,7 +606,7 @@ private:
       ~NoStaticBuffers() { on = saved; }
     } noStaticBuffers{m_r.m_staticBuffers};
     m_r.m_staticBuffers = false;
-    drawElementsExt(kPrimLines, int(list.count()), list, 0);
+    drawElementsExt(mode, int(list.count()), list, 0);
   }
 
   // The lineweight cache knows a draw by its record, the marker that selects its range and
@@ -726,7 +733,7 @@ private:
       HxSrVisArrayWrapper list;
       list.setArray(HxSrVisArrayWrapper::kIndexes, batch.data(), std::uint32_t(batch.size()),
                     HxSrVisArrayWrapper::kDs32);
-      drawTemporaryList(list);
+      drawTemporaryList(kPrimLines, list);
       pending.swap(deferred);
     }
     return true;

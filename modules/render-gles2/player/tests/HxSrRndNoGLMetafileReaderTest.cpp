@@ -65,6 +65,12 @@ public:
     log += "push style " + std::to_string(id);
     return true;
   }
+  // Lineweight records above 1 pixel are drawn thick: the points are handed back here.
+  bool metafileProcessLineweight(std::uint64_t value, std::uint8_t, bool) override { return value > 1; }
+  int metafileGetLineweightConfiguration(std::uint8_t*) override { return thickPoints ? 4 : 1; }
+  void metafileDrawExtendedPoint(const HxGePoint3d*, const LwVertexData*, std::uint16_t) override { ++pointsHanded; }
+  bool thickPoints = false;
+  int pointsHanded = 0;
   void metafileSetVisibilityBranch(std::uint64_t id) override { log += "visibility branch " + std::to_string(id); }
   bool metafileSwitchSelectionStyle(unsigned index) override
   {
@@ -410,6 +416,37 @@ TEST_F(MetafileReaderTest, ShadingAndStyleRecordsFollowTheSettingsInForce)
     EXPECT_EQ(c.effect(), c.expected) << c.what;
     endPass();
   }
+}
+
+// Single point records under a lineweight are drawn as thick points, like the points of arrays.
+TEST_F(MetafileReaderTest, SinglePointRecordsTakeTheLineweightInForce)
+{
+  struct Case
+  {
+    const char* what;
+    std::function<void(RecordWriter&)> point;
+  };
+  const Case cases[] = {
+      {"VPoint", [](RecordWriter& w) { w.type(kMrVPoint).put(40.5f).put(40.5f).put(0.f); }},
+      {"DPoint", [](RecordWriter& w) { w.type(kMrDPoint).put(40.5).put(40.5).put(0.0); }},
+      {"IPoint", [](RecordWriter& w) { w.type(kMrIPoint).put(std::int32_t(1)); }},
+  };
+  owner.thickPoints = true;
+  for (const Case& c : cases)
+    for (const std::int16_t lineweight : {1, 4}) {
+      HxSrVisFlatMetafileContainer m;
+      RecordWriter w(m);
+      const auto v = w.floats(HxSrVisArrayWrapper::kVertexes, {20.5f, 20.5f, 0, 40.5f, 40.5f, 0});
+      w.type(kMrLineweight).put(std::uint8_t(0)).put(lineweight);
+      w.color(255, 255, 255).enableArray(kArrVertexes, v);
+      c.point(w);
+      owner.pointsHanded = 0;
+      clear(0, 0, 0);
+      playPass(m);
+      EXPECT_EQ(owner.pointsHanded, lineweight > 1 ? 1 : 0) << c.what << " at lineweight " << lineweight;
+      if (lineweight == 1)
+        EXPECT_TRUE(near(pixel(40, 40), kWhite)) << c.what << " drawn as it is";
+    }
 }
 
 TEST_F(MetafileReaderTest, TexturedQuadSamplesTheBoundTexture)
