@@ -375,7 +375,6 @@ HxSrRndNoGLMetafileReader::PersistentState HxSrRndNoGLLocalRendition::persistent
   state.windowSize[0] = float(m_outputWidth);
   state.windowSize[1] = float(m_outputHeight);
   state.renderMode = std::uint32_t(viewport.shading.mode) < 7 ? unsigned(viewport.shading.mode) : 0;
-  state.shadedOrEdges = state.renderMode >= 2;
   if (viewport.renderSettings) {
     const HxSrRndRenderSettings& settings = *viewport.renderSettings;
     state.renderSettings = viewport.renderSettings;

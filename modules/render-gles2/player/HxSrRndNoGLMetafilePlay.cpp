@@ -185,7 +185,7 @@ private:
       break;
     }
     case kMrVisibilityFlags: {
-      const std::uint8_t mask = std::uint8_t((m_r.m_shadedOrEdges ? 0x40 : 0x10) | (m_highlighted ? 4 : 1));
+      const std::uint8_t mask = std::uint8_t((shadedOrEdges() ? 0x40 : 0x10) | (m_highlighted ? 4 : 1));
       setRegister(kVisibilityHidden, (read<std::uint8_t>() & mask) != 0);
       break;
     }
@@ -335,6 +335,17 @@ private:
     case kGeomTypeIsolines: return kModOtherEdges;
     default: return kModNeutral;
     }
+  }
+
+  // The render mode in force draws hidden lines, edges or shaded faces: a visual style pushed by
+  // the metafiles counts as much as the viewport's own mode.
+  bool shadedOrEdges() const
+  {
+    const HxSrRndRenderState* state = m_r.current() ? m_r.current() : m_r.base();
+    if (!state)
+      return false;
+    const HxSrVisRenderMode& mode = state->renderMode;
+    return mode.hiddenLine || mode.edges || mode.shaded;
   }
 
   void setRegister(std::uint32_t bit, bool on) { m_regs.flags = on ? m_regs.flags | bit : m_regs.flags & ~bit; }

@@ -236,7 +236,6 @@ void HxSrRndNoGLMetafileReader::initiateDefaults(const PersistentState& persiste
   m_base->reset();
   setOption(G::fog, persistent.fog);
   m_renderMode = persistent.renderMode;
-  m_shadedOrEdges = persistent.shadedOrEdges;
   // The pass works on a level of its own, popped when it ends.
   m_glStates.push();
   m_glStates.blending.disable();

@@ -93,7 +93,6 @@ public:
     float viewportSize[2] = {1, 1};
     float windowSize[2] = {1, 1};
     unsigned renderMode = 0;
-    bool shadedOrEdges = false;
     bool fog = false;
     HxGePoint3d eyePosition;
     HxGeVector3d viewDirection;
@@ -844,7 +843,6 @@ private:
   std::uint8_t m_jitterAmount = 0;
   std::uint8_t m_edgeRepetitions = 0;
   bool m_linesDesktop = false; // the stippling and overhang path switched "desktop" on
-  bool m_shadedOrEdges = false;
   HxSrRndRenderDataModifiers m_modifiers;
   const HxSrRndColorUserFunction* m_colorConverter = nullptr;
   std::uint8_t m_modifierFinal = kModNone;

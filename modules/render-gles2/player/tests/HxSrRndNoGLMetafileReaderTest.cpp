@@ -449,6 +449,43 @@ TEST_F(MetafileReaderTest, SinglePointRecordsTakeTheLineweightInForce)
     }
 }
 
+// Visibility flags hide by the bit of the render mode in force: a state pushed over the pass
+// (a visual style) decides as much as the pass's own mode.
+TEST_F(MetafileReaderTest, VisibilityFlagsFollowTheRenderModeInForce)
+{
+  struct Case
+  {
+    const char* what;
+    unsigned passMode;
+    int pushedMode; // -1: none pushed
+    std::uint8_t flags;
+    Pixel seen;
+  };
+  const Case cases[] = {
+      {"wireframe hides by 0x10", 1, -1, 0x10, kBlack},
+      {"and draws what 0x40 hides", 1, -1, 0x40, kRed},
+      {"shaded hides by 0x40", 3, -1, 0x40, kBlack},
+      {"a shaded style over wireframe hides by 0x40", 1, 3, 0x40, kBlack},
+      {"and draws what 0x10 hides", 1, 3, 0x10, kRed},
+      {"a wireframe style over shaded hides by 0x10", 3, 1, 0x10, kBlack},
+  };
+  for (const Case& c : cases) {
+    HxSrVisFlatMetafileContainer m;
+    colouredSquare(m, 255, 0, 0, [&](RecordWriter& w) { w.withU8(kMrVisibilityFlags, c.flags); });
+    HxSrRndRenderState pushed;
+    pushed.renderMode.setFrom(c.pushedMode);
+    pushed.settings = std::make_shared<HxSrRndRenderSettings>(std::uint32_t(std::max(c.pushedMode, 0)), 0);
+    persistent.renderMode = c.passMode;
+    clear(0, 0, 0);
+    beginPass();
+    if (c.pushedMode >= 0)
+      ASSERT_TRUE(reader.pushRenderState(&pushed)) << c.what;
+    reader.play(&m, false, false);
+    endPass();
+    EXPECT_TRUE(near(pixel(32, 32), c.seen)) << c.what;
+  }
+}
+
 TEST_F(MetafileReaderTest, TexturedQuadSamplesTheBoundTexture)
 {
   GLuint texture = 0;
