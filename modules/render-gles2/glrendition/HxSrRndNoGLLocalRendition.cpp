@@ -30,7 +30,7 @@ HxSrRndNoGLLocalRendition::HxSrRndNoGLLocalRendition()
   // The reader is built without a callback; the rendition then installs itself.
   m_reader.setCallback(this);
   metafileReader = this;
-  renderConfig = &m_config;
+  renderConfig = m_reader.renderConfig();
   readerState = &m_state;
   // Passes and highlighting push their settings on the stack the reader draws under.
   renderStateManager = &m_reader;
@@ -375,7 +375,6 @@ HxSrRndNoGLMetafileReader::PersistentState HxSrRndNoGLLocalRendition::persistent
   state.windowSize[0] = float(m_outputWidth);
   state.windowSize[1] = float(m_outputHeight);
   state.renderMode = std::uint32_t(viewport.shading.mode) < 7 ? unsigned(viewport.shading.mode) : 0;
-  state.shadedOrEdges = state.renderMode >= 2;
   if (viewport.renderSettings) {
     const HxSrRndRenderSettings& settings = *viewport.renderSettings;
     state.renderSettings = viewport.renderSettings;
@@ -612,9 +611,10 @@ void HxSrRndNoGLLocalRendition::presentViewportContents(OverlayPresentationConte
   const int width = int(rect.m_max.x - rect.m_min.x);
   const int height = int(rect.m_min.y - rect.m_max.y);
   setViewport(int(rect.m_min.x), int(rect.m_max.y), width, height);
-  m_reader.setDefaultCulling(m_config.discardBackFaces);
-  m_deviceColors.setConverter(m_config.colorConverter.get());
-  m_reader.setColorConverter(m_config.colorConverter ? &m_deviceColors : nullptr, m_config.convertBackground);
+  // The base rendition writes the device's converter and culling into the reader's settings.
+  const HxSrRndNoGLRenderConfig& config = *m_reader.renderConfig();
+  m_deviceColors.setConverter(config.colorConverter.get());
+  m_reader.setColorConverter(config.colorConverter ? &m_deviceColors : nullptr, config.convertHighlightColors);
   m_reader.setFadingBackground(getBackgroundColor());
   std::uint16_t& readerFlags = m_reader.metafileReaderState().flags;
   readerFlags = std::uint16_t(readerFlags & ~HxSrRndNoGLMetafileReader::kStateHltTexturedGeometry);
@@ -754,8 +754,9 @@ void HxSrRndNoGLLocalRendition::drawFogBackground(const HxSrVisFogDef& fog, int 
 void HxSrRndNoGLLocalRendition::drawBorder(const HxSrVisViewportClipDef& clip)
 {
   setViewport(0, 0, m_outputWidth, m_outputHeight);
-  const std::uint32_t color =
-      m_config.colorConverter ? m_config.colorConverter->convert(clip.borderColor) : clip.borderColor;
+  const std::uint32_t color = m_reader.renderConfig()->colorConverter
+                                  ? m_reader.renderConfig()->colorConverter->convert(clip.borderColor)
+                                  : clip.borderColor;
   HxSrRndNoGLPaintDefaultShader paint(m_reader, m_outputWidth, m_outputHeight, color, true);
   paint.drawPolylines(clip.points, clip.counts, float(clip.borderWeight));
 }

@@ -644,7 +644,6 @@ private:
 
   // The GL records (light references, overlay references) learn of every change of context here.
   HxSrRndNoGLContextHolderSetter contextHolders;
-  HxSrRndRenderConfig m_config;
   // The device's colour converter of the update in progress, as the reader applies it.
   HxSrRndNoGLDeviceColorConverter m_deviceColors;
   GPUSelection::Data m_selection;

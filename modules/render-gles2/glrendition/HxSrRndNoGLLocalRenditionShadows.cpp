@@ -358,7 +358,6 @@ bool HxSrRndNoGLLocalRendition::drawShadowPass(const OverlayRef& ref, const HxSr
   state.viewportSize[0] = state.viewportSize[1] = float(side);
   state.windowSize[0] = state.windowSize[1] = float(side);
   state.renderMode = 3; // shaded faces
-  state.shadedOrEdges = true;
   state.renderSettings = shadowSettings();
   state.settingsOptions = state.renderSettings->optionWord();
 

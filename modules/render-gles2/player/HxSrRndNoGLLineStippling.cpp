@@ -138,6 +138,24 @@ bool HxSrRndNoGLMetafileReader::bindStipplePattern(StipplingState state, unsigne
   return true;
 }
 
+void HxSrRndNoGLMetafileReader::updateStipplingState(InprocRegisters& readerRegisters, InprocRegisters* current)
+{
+  InprocRegisters& play = current ? *current : readerRegisters;
+  const bool patterned = effectiveLinePattern() != 0 || m_prev.polygonPattern != 0;
+  const bool stippling = play.flags & kStippling;
+  if (patterned == stippling)
+    return;
+  if (patterned) {
+    readerRegisters.flags |= kStippling;
+    play.flags |= kStippling;
+    return;
+  }
+  readerRegisters.flags &= ~kStippling;
+  play.flags &= ~kStippling;
+  setOption(G::stippling, false);
+  releaseStipplePattern();
+}
+
 void HxSrRndNoGLMetafileReader::releaseStipplePattern()
 {
   if (m_prev.stippleUnit >= 0)
@@ -159,7 +177,7 @@ std::uint32_t HxSrRndNoGLMetafileReader::stippleGapColor() const
   const std::uint32_t gap = background.source == Settings::kColorSourceContrast
                                 ? settings.color(Settings::kContrastColor).value
                                 : background.value;
-  return m_colorConverter && m_convertHighlightColors ? m_colorConverter->apply(gap) : gap;
+  return m_colorConverter && convertHighlightColors ? m_colorConverter->apply(gap) : gap;
 }
 
 bool HxSrRndNoGLMetafileReader::stippleDistances(unsigned mode,

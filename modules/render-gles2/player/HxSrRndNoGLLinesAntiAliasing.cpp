@@ -14,35 +14,38 @@ using G = HxSrGL2ScGeneratedShaders;
 // Two bits a level in a 32-bit word.
 constexpr std::uint32_t kMaxAntiAliasDepth = 16;
 
-bool isLineMode(unsigned glMode) { return glMode == GL_LINES || glMode == GL_LINE_LOOP || glMode == GL_LINE_STRIP; }
+bool isLineMode(unsigned glMode)
+{
+  return glMode == GL_LINES || glMode == GL_LINE_LOOP || glMode == GL_LINE_STRIP;
+}
 
 } // namespace
 
 void HxSrRndNoGLMetafileReader::setAntiAliasLevels(float level, float levelExt, float highlightFalloff)
 {
-  m_antiAliasLevels[0] = level;
-  m_antiAliasLevels[1] = levelExt;
-  m_highlightFalloff = highlightFalloff;
+  antiAliasLevels[0] = level;
+  antiAliasLevels[1] = levelExt;
+  highlightAntiAliasLevel = highlightFalloff;
 }
 
 void HxSrRndNoGLMetafileReader::pushLinesAntiAliasing(unsigned mode)
 {
   // Past the deepest level the top is replaced, so pushes and pops still pair up.
-  if (m_antiAliasDepth < kMaxAntiAliasDepth)
-    m_antiAliasStack <<= 2;
+  if (antiAliasDepth < kMaxAntiAliasDepth)
+    antiAliasStack <<= 2;
   else
-    m_antiAliasStack &= ~3u;
-  m_antiAliasStack |= mode & 3u;
-  ++m_antiAliasDepth;
+    antiAliasStack &= ~3u;
+  antiAliasStack |= mode & 3u;
+  ++antiAliasDepth;
 }
 
 bool HxSrRndNoGLMetafileReader::popLinesAntiAliasing()
 {
-  if (m_antiAliasDepth == 0)
+  if (antiAliasDepth == 0)
     return false;
   const unsigned before = linesAntiAliasingMode();
-  if (m_antiAliasDepth-- <= kMaxAntiAliasDepth)
-    m_antiAliasStack >>= 2;
+  if (antiAliasDepth-- <= kMaxAntiAliasDepth)
+    antiAliasStack >>= 2;
   return linesAntiAliasingMode() != before;
 }
 
@@ -50,23 +53,22 @@ float HxSrRndNoGLMetafileReader::linesAntiAliasingWidth() const
 {
   if (linesAntiAliasingMode() == 2)
     return float(m_prev.readerState.styles[0] ? m_prev.readerState.styles[0]->lineWidth : 0);
-  return m_antiAliasLevels[0];
+  return antiAliasLevels[0];
 }
 
 void HxSrRndNoGLMetafileReader::switchLinesAntiAliasingState(InprocRegisters* registers)
 {
   const unsigned mode = linesAntiAliasingMode();
-  if (mode == 0)
-  {
+  if (mode == 0) {
     m_registers.flags &= ~kLinesAntiAlias;
     if (registers)
       registers->flags &= ~kLinesAntiAlias;
     return;
   }
   // Mode 2 draws highlighted lines by the style's own width and the highlight fall-off.
-  const float highlight[2] = {linesAntiAliasingWidth(), m_highlightFalloff};
+  const float highlight[2] = {linesAntiAliasingWidth(), highlightAntiAliasLevel};
   if (m_uniforms)
-    m_uniforms->setFloats(G::u_AntiAliasLevel, mode == 2 ? highlight : m_antiAliasLevels, 2);
+    m_uniforms->setFloats(G::u_AntiAliasLevel, mode == 2 ? highlight : antiAliasLevels, 2);
   m_registers.flags |= kLinesAntiAlias;
   if (registers)
     registers->flags |= kLinesAntiAlias;

@@ -44,8 +44,8 @@ std::uint32_t carriedKind(G::Attrib attrib)
 bool HxSrRndNoGLMetafileReader::lwdCacheTakes(int count, int lineweight, std::uint8_t style,
                                               bool afterGeometryShader) const
 {
-  return m_lwdCacheMode == (afterGeometryShader ? kCacheAfterGeometryShader : kCacheFirst) &&
-         count >= std::int64_t(m_lwdCacheLimit) && (lineweight < 2 || (style & 0xFC) == kRoundEndsRoundJoins);
+  return lineweightCacheMode == (afterGeometryShader ? kCacheAfterGeometryShader : kCacheFirst) &&
+         count >= std::int64_t(lineweightCacheLimit) && (lineweight < 2 || (style & 0xFC) == kRoundEndsRoundJoins);
 }
 
 bool HxSrRndNoGLMetafileReader::drawArrayLwdCache(unsigned mode, int first, int count, int lineweight,

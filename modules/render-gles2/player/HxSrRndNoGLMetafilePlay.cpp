@@ -9,6 +9,7 @@
 #include "format/HxSrVisMetafileParser.h"
 #include "format/SrVisError.h"
 #include "playback/HxSrVisTtfFontsCacheClient.h"
+#include "transitions/HxSrRndTransitionSettings.h"
 
 #include <GL/gl.h>
 #include <GL/glext.h>
@@ -28,6 +29,9 @@ public:
   static constexpr std::uint32_t kDrawAntiAliasing = 16;
   // The render-settings option "Skip image textures".
   static constexpr std::uint32_t kSkipImageTextures = 46;
+  // The render-settings options "Use face normals" and "Disable VS override".
+  static constexpr std::uint32_t kUseFaceNormals = 22;
+  static constexpr std::uint32_t kDisableVsOverride = 40;
 
   Play(HxSrRndNoGLMetafileReader& reader, const HxBaseMetafileContainer& container, bool highlighted,
        bool inprocMarkers)
@@ -118,19 +122,19 @@ private:
       break;
     }
     case kMrCullFace: m_r.resetCullingState(read<std::uint8_t>()); break;
-    case kMrLStipple:
-      m_r.m_prev.linePattern = std::uint16_t((m_r.m_prev.linePattern & 0xFF00) | read<std::uint8_t>());
-      break;
-    case kMrPStipple:
-      m_r.m_prev.polygonPattern = std::uint16_t((m_r.m_prev.polygonPattern & 0xFF00) | read<std::uint8_t>());
-      break;
+    case kMrLStipple: linePattern(read<std::uint8_t>()); break;
+    case kMrPStipple: polygonPattern(read<std::uint8_t>()); break;
     case kMrVPoint:
     case kMrDPoint: single(kPrimPoints, 1, type == kMrDPoint); break;
     case kMrVLine:
     case kMrDLine: single(kPrimLines, 2, type == kMrDLine); break;
     case kMrIPoint: {
       const std::uint32_t index[1] = {std::uint32_t(read<std::int32_t>())};
-      if (gated(kPrimPoints))
+      if (!gated(kPrimPoints))
+        break;
+      if (m_regs.flags & kPointEffects)
+        singleIndexed(kPrimPoints, index, 1);
+      else
         m_r.drawIndexes(GL_POINTS, index, 1);
       break;
     }
@@ -140,7 +144,7 @@ private:
       if (!gated(kPrimLines))
         break;
       if (m_regs.flags & kExtendedDrawMask)
-        singleLine(index);
+        singleIndexed(kPrimLines, index, 2);
       else
         m_r.drawIndexes(GL_LINES, index, 2);
       break;
@@ -181,7 +185,7 @@ private:
       break;
     }
     case kMrVisibilityFlags: {
-      const std::uint8_t mask = std::uint8_t((m_r.m_shadedOrEdges ? 0x40 : 0x10) | (m_highlighted ? 4 : 1));
+      const std::uint8_t mask = std::uint8_t((shadedOrEdges() ? 0x40 : 0x10) | (m_highlighted ? 4 : 1));
       setRegister(kVisibilityHidden, (read<std::uint8_t>() & mask) != 0);
       break;
     }
@@ -285,6 +289,23 @@ private:
     }
   }
 
+  // A pattern record changes the low byte of its register; the stippling follows where the
+  // pattern in force changed (a linetype override or highlighting may keep it as it was).
+  void linePattern(std::uint8_t pattern)
+  {
+    const unsigned before = m_r.effectiveLinePattern();
+    m_r.m_prev.linePattern = std::uint16_t((m_r.m_prev.linePattern & 0xFF00) | pattern);
+    if (m_r.effectiveLinePattern() != before)
+      m_r.updateStipplingState(m_r.m_registers, &m_regs);
+  }
+  void polygonPattern(std::uint8_t pattern)
+  {
+    const std::uint16_t before = m_r.m_prev.polygonPattern;
+    m_r.m_prev.polygonPattern = std::uint16_t((before & 0xFF00) | pattern);
+    if (m_r.m_prev.polygonPattern != before)
+      m_r.updateStipplingState(m_r.m_registers, &m_regs);
+  }
+
   // Drawing-unit and scaled lineweights carry a double, the others a 16-bit integer.
   void lineweight()
   {
@@ -314,6 +335,17 @@ private:
     case kGeomTypeIsolines: return kModOtherEdges;
     default: return kModNeutral;
     }
+  }
+
+  // The render mode in force draws hidden lines, edges or shaded faces: a visual style pushed by
+  // the metafiles counts as much as the viewport's own mode.
+  bool shadedOrEdges() const
+  {
+    const HxSrRndRenderState* state = m_r.current() ? m_r.current() : m_r.base();
+    if (!state)
+      return false;
+    const HxSrVisRenderMode& mode = state->renderMode;
+    return mode.hiddenLine || mode.edges || mode.shaded;
   }
 
   void setRegister(std::uint32_t bit, bool on) { m_regs.flags = on ? m_regs.flags | bit : m_regs.flags & ~bit; }
@@ -375,10 +407,10 @@ private:
     // Vertex colours are not bound in the selection pass.
     if (kind == 0)
       m_r.setOption(G::colors, on && !m_r.m_recorder && !m_r.m_accumulatingSections);
-    else if (kind == 1 && !on)
-      m_r.setOption(G::secondaryNormal, false);
-    else if (kind == 2 && !on)
-      setRegister(kLineweightSuppressed, false);
+    else if (kind == 1)
+      m_r.setOption(G::secondaryNormal, on && m_r.settingsInForce().option(kUseFaceNormals));
+    else if (kind == 2)
+      setRegister(kLineweightSuppressed, on && m_r.settingsInForce().option(HxSrRndTransitionSettings::kDrawOrder2d));
     else if (kind == 3)
       m_r.resetModifiersState(kModShading, on ? kModShadingOverride : kModNone, &m_regs);
     m_r.m_prev.optionsState = on ? m_r.m_prev.optionsState | bit : m_r.m_prev.optionsState & ~bit;
@@ -456,6 +488,9 @@ private:
       m_r.m_registers = m_regs;
       return;
     }
+    // Passes that draw every metafile alike (shadow maps) keep the metafiles' styles out.
+    if (m_r.settingsInForce().option(kDisableVsOverride))
+      return;
     const bool accepted = id == ~std::uint64_t(0) ? m_cb.metafilePopVisualStyle() : m_cb.metafilePushVisualStyle(id);
     setRegister(kStyleRefused, !accepted);
     // The style's settings may bring line extensions of their own or end those of the style
@@ -549,27 +584,30 @@ private:
     if (!gated(mode))
       return;
     const std::uint32_t glType = doubles ? GL_DOUBLE : GL_FLOAT;
-    if (mode != kPrimLines || !(m_regs.flags & kExtendedDrawMask)) {
+    if (!(m_regs.flags & (mode == kPrimLines ? kExtendedDrawMask : kPointEffects))) {
       m_r.drawPoint(mode, data, vertices, glType);
       return;
     }
-    // A single line takes the line effects of its registers, over the record's own vertices.
+    // A single point or line takes the effects of its registers, over the record's own vertices.
     const DirectArrayData direct{data, std::uint32_t(3 * vertices), doubles ? 3u : 2u};
     keyLineweightCache();
-    drawArrayExt(kPrimLines, 0, 2, &direct);
+    drawArrayExt(mode, 0, vertices, &direct);
   }
 
-  // A single indexed line with line effects, drawn through a list of its two indexes.
-  void singleLine(const std::uint32_t index[2])
+  // Points take only lineweights and stippling of the effects of the registers.
+  static constexpr std::uint32_t kPointEffects = kLineweight | kStippling;
+
+  // A single indexed point or line with effects, drawn through a list of its indexes.
+  void singleIndexed(unsigned mode, const std::uint32_t* index, std::uint32_t count)
   {
-    HxSrVisArrayWrapper pair;
-    pair.setArray(HxSrVisArrayWrapper::kIndexes, index, 2, HxSrVisArrayWrapper::kDs32);
+    HxSrVisArrayWrapper list;
+    list.setArray(HxSrVisArrayWrapper::kIndexes, index, count, HxSrVisArrayWrapper::kDs32);
     keyLineweightCache();
-    drawTemporaryList(pair);
+    drawTemporaryList(mode, list);
   }
 
-  // A line list made for one draw.
-  void drawTemporaryList(const HxSrVisArrayWrapper& list)
+  // A list made for one draw.
+  void drawTemporaryList(unsigned mode, const HxSrVisArrayWrapper& list)
   {
     // The list lives for this draw only: no buffer object is cached for it.
     struct NoStaticBuffers
@@ -579,7 +617,7 @@ private:
       ~NoStaticBuffers() { on = saved; }
     } noStaticBuffers{m_r.m_staticBuffers};
     m_r.m_staticBuffers = false;
-    drawElementsExt(kPrimLines, int(list.count()), list, 0);
+    drawElementsExt(mode, int(list.count()), list, 0);
   }
 
   // The lineweight cache knows a draw by its record, the marker that selects its range and
@@ -706,7 +744,7 @@ private:
       HxSrVisArrayWrapper list;
       list.setArray(HxSrVisArrayWrapper::kIndexes, batch.data(), std::uint32_t(batch.size()),
                     HxSrVisArrayWrapper::kDs32);
-      drawTemporaryList(list);
+      drawTemporaryList(kPrimLines, list);
       pending.swap(deferred);
     }
     return true;

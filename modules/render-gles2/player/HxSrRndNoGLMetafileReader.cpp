@@ -40,18 +40,6 @@ constexpr std::uint32_t kFlagFacesBranch = 1u << 19;
 
 } // namespace
 
-HxSrRndNoGLMetafileReader::HxSrRndMetafileReaderState::HighlightingStyleDefault::HighlightingStyleDefault()
-{
-  constexpr std::uint32_t kPartEnabled = 0x1;
-  flags = 0x1B;
-  index = ~0u;
-  lines.flags = kPartEnabled;
-  faces.flags = kPartEnabled;
-}
-
-const HxSrRndNoGLMetafileReader::HxSrRndMetafileReaderState::HighlightingStyleDefault
-    HxSrRndNoGLMetafileReader::HxSrRndMetafileReaderState::g_defaultHltStyle;
-
 void HxSrRndNoGLMetafileReader::PersistentState::eyeAxes(const HxSrVisViewParamsDef& vp, HxGeVector3d axes[3])
 {
   std::copy(vp.axes, vp.axes + 3, axes);
@@ -237,9 +225,10 @@ void HxSrRndNoGLMetafileReader::PrevState::setDefaults()
   readerFlags = 0;
   optionsState = 0;
   markerHidden = false;
-  // A pass starts unhighlighted: no highlight stippling left from the last one.
-  linePattern &= 0xFF;
-  polygonPattern &= 0xFF;
+  // A pass starts unpatterned: neither the records' patterns of the last pass nor its highlight
+  // stippling carry over.
+  linePattern = 0;
+  polygonPattern = 0;
 }
 
 void HxSrRndNoGLMetafileReader::initiateDefaults(const PersistentState& persistent)
@@ -247,7 +236,6 @@ void HxSrRndNoGLMetafileReader::initiateDefaults(const PersistentState& persiste
   m_base->reset();
   setOption(G::fog, persistent.fog);
   m_renderMode = persistent.renderMode;
-  m_shadedOrEdges = persistent.shadedOrEdges;
   // The pass works on a level of its own, popped when it ends.
   m_glStates.push();
   m_glStates.blending.disable();
@@ -309,7 +297,7 @@ void HxSrRndNoGLMetafileReader::sendEyeDepthSource(const PersistentState& persis
 
 void HxSrRndNoGLMetafileReader::initiateModifiers(const PersistentState& persistent)
 {
-  const std::uint32_t convertedBranches = m_convertHighlightColors ? 4 : 3;
+  const std::uint32_t convertedBranches = convertHighlightColors ? 4 : 3;
   if (m_colorConverter)
     for (std::uint32_t branch = 0; branch < convertedBranches; ++branch)
       m_modifiers.setModifier(branch, HxSrRndRenderDataModifiers::kDefaultsProcess,
@@ -386,13 +374,9 @@ void HxSrRndNoGLMetafileReader::disembodyDefaults()
 
 bool HxSrRndNoGLMetafileReader::setFadingAmount(bool enable, std::uint8_t amount)
 {
-  const std::uint8_t old = m_prev.readerState.fadingAmount;
-  if (enable)
-    m_prev.readerState.fadingAmount = amount;
-  m_prev.readerState.flags =
-      enable ? m_prev.readerState.flags | kStateFading : m_prev.readerState.flags & ~kStateFading;
-  m_prev.fadingRequested = enable ? m_prev.fadingRequested | 1u : m_prev.fadingRequested & ~1u;
-  const bool changed = enable && amount != old;
+  const bool changed = HxSrRndMetafileReaderBase::setFadingAmount(enable, amount);
+  m_prev.fadingRequested =
+      enable ? m_prev.fadingRequested | kGeometryFading : m_prev.fadingRequested & ~kGeometryFading;
   updateFadingState(changed);
   return changed;
 }
@@ -402,7 +386,7 @@ void HxSrRndNoGLMetafileReader::updateFadingState(bool force)
   if (m_prev.fadingRequested == m_prev.fadingApplied && !force)
     return;
   // With combined shaders, once a pass fades its programs keep fading, which u_Fading switches.
-  const bool combined = m_combinedShaders && (m_prev.fadingRequested || option(G::combinedFading));
+  const bool combined = combinedShadersStrategy && (m_prev.fadingRequested || option(G::combinedFading));
   if (combined) {
     const int value = m_prev.fadingRequested ? 1 : 0;
     m_uniforms->setInts(G::u_Fading, &value, 1);
@@ -449,7 +433,7 @@ std::uint32_t HxSrRndNoGLMetafileReader::fadingColor() const
 void HxSrRndNoGLMetafileReader::setSelectionStyle(const HighlightingStyle* style, bool delayed)
 {
   if (delayed)
-    m_prev.readerState.styles[1] = style;
+    HxSrRndMetafileReaderBase::setSelectionStyle(style, true);
   else
     setSelectionStyleImpl(style, nullptr, false);
 }
@@ -484,12 +468,13 @@ void HxSrRndNoGLMetafileReader::resetHltState(bool on, InprocRegisters* register
   m_prev.readerState.flags =
       on ? m_prev.readerState.flags | kStateHighlighted : m_prev.readerState.flags & ~kStateHighlighted;
   resetHighlightStippling(on, priority);
+  updateStipplingState(m_registers, registers);
   resetHighlightFading(on);
   // Highlighted lines are anti-aliased by the style's own width while it has one.
   if (priority != kHltBranchSwitch) {
     const HighlightingStyle* style = m_prev.readerState.styles[0];
     const bool wanted = on && style && (style->lines.flags & 1u) && style->lineWidth != 0;
-    const bool onTop = m_antiAliasDepth && linesAntiAliasingMode() == 2;
+    const bool onTop = antiAliasDepth && linesAntiAliasingMode() == 2;
     if (wanted && !onTop) {
       pushLinesAntiAliasing(2);
       switchLinesAntiAliasingState(nullptr);
@@ -617,7 +602,7 @@ void HxSrRndNoGLMetafileReader::resetCullingState(std::uint8_t value)
   // A culling kind (bits 2-3; 3 the default's) keeps edges out of the 3D mode.
   std::uint32_t kind = (value >> 2) & 3u;
   if (kind == 3)
-    kind = (m_defaultCulling >> 2) & 3u;
+    kind = (defaultFaceCulling >> 2) & 3u;
   if (bool(kind) != bool(m_prev.readerFlags & kFlagCullingKind)) {
     m_prev.readerFlags = kind ? m_prev.readerFlags | kFlagCullingKind : m_prev.readerFlags & ~kFlagCullingKind;
     update3dModeRule();
@@ -626,7 +611,7 @@ void HxSrRndNoGLMetafileReader::resetCullingState(std::uint8_t value)
     m_prev.cullKind = std::uint8_t(kind << 2);
   std::uint8_t mode = value & 3;
   if (mode == 3)
-    mode = m_defaultCulling & 3;
+    mode = defaultFaceCulling & 3;
   // A cut solid shows its inside: its back faces are drawn.
   if (option(G::sectioning))
     mode = 0;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "HxSrRndMetafileReaderBase.h"
 #include "HxSrRndMetafileTransformStack.h"
 #include "HxSrRndNoGLBufferArenas.h"
 #include "HxSrRndNoGLGeometryShaderState.h"
@@ -16,6 +17,7 @@
 #include "shaders/HxSrRndNoGLUniformStates.h"
 #include "HxSrRndNoGLMultiBufOperation.h"
 #include "HxSrRndNoGLReaderTransitions.h"
+#include "base/HxSrRndNoGLRenderConfig.h"
 #include "state/HxSrRndRenderStateManager.h"
 #include "kit/HxProcessHeap.h"
 
@@ -43,7 +45,10 @@ namespace GPUSelection {
 class HxSrRndNoGLMetafilReaderHelper;
 }
 
-class HxSrRndNoGLMetafileReader : public HxSrRndRenderStateManager, public HxSrVisArrayWrapper::BufferReader
+class HxSrRndNoGLMetafileReader : public HxSrRndMetafileReaderBase,
+                                  public HxSrRndRenderStateManager,
+                                  public HxSrRndNoGLRenderConfig,
+                                  public HxSrVisArrayWrapper::BufferReader
 {
 public:
   using G = HxSrGL2ScGeneratedShaders;
@@ -80,77 +85,6 @@ public:
   static constexpr std::uint32_t kKeptAfterNesting = 0x6e20;
   static constexpr std::uint32_t kLineExtensions = kOverhang | kJitter | kEdgeRepetitions;
 
-  // The reader-state flags.
-  enum StateFlag : std::uint16_t
-  {
-    kStateHighlighted = 1u << 0,
-    kStateFading = 1u << 1,
-    kStateHltTexturedGeometry = 1u << 2,
-    kStateHighlightingAllowed = 1u << 3,
-    kStateExploded = 1u << 4,
-  };
-
-  // A highlighting style as the reader tests it: bit 0 lines drawn highlighted, bit 1 lines
-  // drawn unhighlighted, bit 3 faces highlighted, bit 4 faces unhighlighted, bit 7 lines and
-  // faces differ, bits 8 and 9 lines and faces fade in a pass of their own. Its lines and
-  // faces parts: flags (bit 0 enabled, bit 1 stippled, bit 2 coloured), colour (red in the
-  // low byte) and transparency (255 leaves the colour out).
-  struct HighlightingStyle
-  {
-    struct Part
-    {
-      std::uint32_t flags = 0;
-      std::uint32_t color = 0;
-      std::uint32_t transparency = 255;
-    };
-    std::uint32_t flags = 0x1B;
-    unsigned index = 0;
-    Part lines;
-    Part faces;
-    // The style's line anti-aliasing width: highlighted lines are drawn anti-aliased by it
-    // while its lines part is enabled (0: as the viewport draws lines).
-    std::uint32_t lineWidth = 0;
-    // The style carries render settings of its own: highlighted faces and lines then draw
-    // through the modifier branch of their own kind, whatever the geometry records ask for.
-    bool ownSettings = false;
-    // Makes the style's render settings from those it is drawn over; highlighting pushes them
-    // on layer 1 where the style asks for them. Empty: the style pushes nothing.
-    std::function<HxSrRndRenderSettings::Ptr(const HxSrRndRenderSettings&)> makeSettings;
-    // The settings last made, what they were made from, and the transition their push over
-    // the pass's own state computed.
-    mutable HxSrRndRenderSettings::Ptr settings;
-    mutable HxSrRndRenderSettings::Ptr settingsBase;
-    mutable HxSrRndRenderSettings::TransitionPtr transition;
-
-    // Whether a part of the style draws through render settings rather than by fading or by
-    // stippling alone: a coloured part drawn in a pass of its own, or silhouette or isoline
-    // lines.
-    bool drawsWithSettings() const;
-  };
-
-  // What the reader carries between records and plays besides the GL: the metafile transform
-  // stack, the draw order and its mode (0 none, 1 a value given, 2 multi order), the
-  // reader-state flags, the fading amount and the selection styles (slot 0 in force, never
-  // null; slot 1 delayed until the next marker change).
-  struct HxSrRndMetafileReaderState
-  {
-    // The style in force when none is given: lines and faces enabled, drawn as they are
-    // (coloured by their own colour, opaque), with an index no device style carries, so that
-    // the first selection-style record installs the device's style 0.
-    struct HighlightingStyleDefault : HighlightingStyle
-    {
-      HighlightingStyleDefault();
-    };
-    static const HighlightingStyleDefault g_defaultHltStyle;
-
-    HxSrRndMetafileTransformStack transforms;
-    double drawOrder = 0;
-    std::uint16_t flags = kStateHighlightingAllowed;
-    std::uint8_t fadingAmount = 128;
-    std::uint8_t drawOrderMode = 0;
-    const HighlightingStyle* styles[2] = {&g_defaultHltStyle, nullptr};
-  };
-
   // What a playing pass starts from: the device transform, the viewport and window sizes,
   // the render mode (0 to 6), fog and the buffer-object policy.
   struct PersistentState
@@ -159,7 +93,6 @@ public:
     float viewportSize[2] = {1, 1};
     float windowSize[2] = {1, 1};
     unsigned renderMode = 0;
-    bool shadedOrEdges = false;
     bool fog = false;
     HxGePoint3d eyePosition;
     HxGeVector3d viewDirection;
@@ -281,13 +214,13 @@ public:
   // "VBOLevel" bit 1 and "StaticVBOLimit": arrays of at least `limit` bytes live in buffer
   // objects cached in their array wrappers.
   // The culling a CullFace record asks for with the default value: 1 back faces, 0 none.
-  void setDefaultCulling(std::uint32_t culling) { m_defaultCulling = culling; }
+  void setDefaultCulling(std::uint32_t culling) { defaultFaceCulling = culling; }
   // "VBOLevel" bit 0: arrays in client memory are copied into streaming buffers, one per
   // attribute and one for indices, before they are drawn.
   void setStreaming(bool on) { m_streaming = on; }
   // "CombinedShadersStrategy": settings that light keep one lit program for lit and unlit
   // records alike, which u_Lighting tells apart, instead of exchanging programs between them.
-  void setCombinedShaders(bool on) { m_combinedShaders = on; }
+  void setCombinedShaders(bool on) { combinedShadersStrategy = on ? 1 : 0; }
   // "GeometryShaderUsage": bit 0 widens thick lines in a geometry shader where the context has
   // geometry shaders.
   void setGeometryShaderUsage(std::uint32_t usage, bool contextHasGeometryShaders, bool desktop)
@@ -308,10 +241,9 @@ public:
   // shader declined them.
   void setLineweightCache(unsigned mode, std::uint32_t minimumVertices)
   {
-    m_lwdCacheMode = mode;
-    m_lwdCacheLimit = minimumVertices;
+    lineweightCacheMode = mode;
+    lineweightCacheLimit = minimumVertices;
   }
-  unsigned lineweightCacheMode() const { return m_lwdCacheMode; }
   // What the cache keeps for a container goes with its stream; `finalize` takes each cached
   // metafile first, to give back the buffer objects made for it.
   bool clearLineweightCache(const void* container,
@@ -372,28 +304,32 @@ public:
   static void annihilateInprocMarkers(InprocRegisters& registers, std::int64_t first, std::int64_t count);
 
   // The display-stream side.
-  void playNestedMetafile(std::uint64_t id);
-  void playMetafileHighlight() { resetHltState(true, nullptr, kHltRequest); }
-  void playMetafileUnhighlight() { resetHltState(false, nullptr, kHltRequest); }
-  void playMetafilePushMatrix(const HxGeMatrix3d& m);
-  void playMetafilePopMatrix();
-  void playMetafileDrawOrder(double order);
-  void playMetafileMultiOrder();
-  void playMetafileFade(std::int64_t id) { m_callback->metafileFadingChanged(id, true); }
-  void playMetafileUnfade(std::int64_t id) { m_callback->metafileFadingChanged(id, false); }
-  void playMetafileHlMarkers(std::uint64_t id) { m_callback->metafileSetHighlightBranch(id); }
-  void playMetafileVsMarkers(std::uint64_t id) { m_callback->metafileSetVisibilityBranch(id); }
+  void playMetafile(const HxBaseMetafileContainer* container, bool highlighted, bool inprocMarkers) override
+  {
+    play(container, highlighted, inprocMarkers);
+  }
+  void playNestedMetafile(std::uint64_t id) override;
+  void playMetafileHighlight() override { resetHltState(true, nullptr, kHltRequest); }
+  void playMetafileUnhighlight() override { resetHltState(false, nullptr, kHltRequest); }
+  void playMetafilePushMatrix(const HxGeMatrix3d& m) override;
+  void playMetafilePopMatrix() override;
+  void playMetafileDrawOrder(double order) override;
+  void playMetafileMultiOrder() override;
+  void playMetafileFade(std::int64_t id) override { m_callback->metafileFadingChanged(id, true); }
+  void playMetafileUnfade(std::int64_t id) override { m_callback->metafileFadingChanged(id, false); }
+  void playMetafileHlMarkers(std::uint64_t id) override { m_callback->metafileSetHighlightBranch(id); }
+  void playMetafileVsMarkers(std::uint64_t id) override { m_callback->metafileSetVisibilityBranch(id); }
   // Between these the stream draws the members of an exploded block reference.
-  void playMetafileExploded() { m_prev.readerState.flags |= kStateExploded; }
-  void playMetafileNonExploded()
+  void playMetafileExploded() override { m_prev.readerState.flags |= kStateExploded; }
+  void playMetafileNonExploded() override
   {
     m_prev.readerState.flags = std::uint16_t(m_prev.readerState.flags & ~kStateExploded);
   }
-  void playMetafileSelectionStyle(unsigned index) { m_callback->metafileSwitchSelectionStyle(index); }
+  void playMetafileSelectionStyle(unsigned index) override { m_callback->metafileSwitchSelectionStyle(index); }
 
   // A style for the draws that follow (null: the default style); delayed, it waits in a slot
   // of its own for the next marker change, which brings it in.
-  void setSelectionStyle(const HighlightingStyle* style, bool delayed);
+  void setSelectionStyle(const HighlightingStyle* style, bool delayed) override;
   // Line anti-aliasing: a stack of modes, two bits a level (0 off, 1 the device's smoothing
   // at the two anti-alias levels: "AntiAliasLevel", how far lines are widened and faded in
   // pixels, and "AntiAliasLevelExt", the fall-off; 2 a highlighting style's), whose top
@@ -404,7 +340,7 @@ public:
   void pushLinesAntiAliasing(unsigned mode);
   // Answers whether the top mode changed.
   bool popLinesAntiAliasing();
-  unsigned linesAntiAliasingMode() const { return m_antiAliasStack & 3u; }
+  unsigned linesAntiAliasingMode() const { return antiAliasStack & 3u; }
   // How far the top mode widens lines: the device's level, or the highlighting style's width.
   float linesAntiAliasingWidth() const;
   // Sends the top mode's levels and sets the anti-aliasing register bit in the reader's
@@ -428,11 +364,14 @@ public:
   int jitterTextureUnit() const { return m_prev.jitterUnit; }
 
   // Geometry fading towards the background: true when it is on and the amount changed.
-  bool setFadingAmount(bool enable, std::uint8_t amount);
+  bool setFadingAmount(bool enable, std::uint8_t amount) override;
   // The background colour fading goes towards (red in the low byte).
   void setFadingBackground(std::uint32_t color) { m_fadingBackground = color; }
-  HxSrRndMetafileReaderState& metafileReaderState() { return m_prev.readerState; }
-  const HxSrRndMetafileReaderState& metafileReaderState() const { return m_prev.readerState; }
+  HxSrRndMetafileReaderState& metafileReaderState() override { return m_prev.readerState; }
+  const HxSrRndMetafileReaderState& metafileReaderState() const override { return m_prev.readerState; }
+  HxSrRndRenderStateManager* renderStateManager() override { return this; }
+  // The settings the rendition fills from the device's properties.
+  HxSrRndNoGLRenderConfig* renderConfig() override { return this; }
   InprocRegisters& registers() { return m_registers; }
   HxSrRndNoGLSamplersManager& samplers() { return m_samplers; }
   HxSrRndNoGLBaseShaderState* shaderBase() const { return m_base.get(); }
@@ -517,7 +456,7 @@ public:
   void setColorConverter(const HxSrRndColorUserFunction* converter, bool highlightColors = true)
   {
     m_colorConverter = converter;
-    m_convertHighlightColors = highlightColors;
+    convertHighlightColors = highlightColors;
   }
 
   // Render states. A transition is computed once per pair of states and played forward when
@@ -554,6 +493,12 @@ public:
   // The line pattern in force: the highlight linetype while highlighting stipples lines, else
   // the render state's linetype override, else the records' pattern.
   unsigned effectiveLinePattern() const;
+  // Stippling follows the pattern registers: while the effective line pattern or the polygon
+  // pattern is non-zero, register bit 5 is set in the reader's registers and in `current`, so
+  // that draws take the path that stipples; when both end, the bit is cleared in both and the
+  // pattern's texture unit is given back. Records and highlighting call it after changing a
+  // pattern; the pattern itself is bound by the draw that samples it.
+  void updateStipplingState(InprocRegisters& readerRegisters, InprocRegisters* current);
   // Lineweight, linetype and linestyle overrides of the render state (register bits 6-8):
   // those in `mask` are applied where the render state asks for them, the rest undone.
   void resetLineDepOverrides(InprocRegisters& registers, std::uint32_t mask);
@@ -877,12 +822,7 @@ private:
   };
   PrevState m_prev;
   InprocRegisters m_registers;
-  std::uint32_t m_antiAliasStack = 0;
-  std::uint32_t m_antiAliasDepth = 0;
-  float m_antiAliasLevels[2] = {0.0f, 1.0f};
-  float m_highlightFalloff = 0.05f;
   std::uint64_t m_settingsOptions = 0;
-  std::uint32_t m_defaultCulling = 1;
   std::uint32_t m_fadingBackground = 0;
   unsigned m_renderMode = 0;
   float m_viewportPixels[2] = {0, 0};
@@ -903,10 +843,8 @@ private:
   std::uint8_t m_jitterAmount = 0;
   std::uint8_t m_edgeRepetitions = 0;
   bool m_linesDesktop = false; // the stippling and overhang path switched "desktop" on
-  bool m_shadedOrEdges = false;
   HxSrRndRenderDataModifiers m_modifiers;
   const HxSrRndColorUserFunction* m_colorConverter = nullptr;
-  bool m_convertHighlightColors = true;
   std::uint8_t m_modifierFinal = kModNone;
   unsigned m_modifierBranch = 4;
   float m_facesOpacity = 1;
@@ -950,12 +888,9 @@ private:
   void boundWorkInFlight(std::uint64_t vertices);
 
   bool m_streaming = false;
-  bool m_combinedShaders = false;
   HxSrRndNoGLGeometryShaderState m_geometryShader;
   HxSrRndNoGLLineweightCache m_lwdCache;
   HxSrRndNoGLLineweightCache::CachePoint m_cachePoint;
-  unsigned m_lwdCacheMode = 1;
-  std::uint32_t m_lwdCacheLimit = 16;
   std::array<StreamingBuffer, HxSrGL2ScGeneratedShaders::kNumAttribs> m_streams{};
   StreamingBuffer m_indexStream;
   bool m_staticBuffers = false;

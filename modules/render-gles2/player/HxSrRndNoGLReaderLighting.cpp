@@ -199,7 +199,7 @@ void HxSrRndNoGLMetafileReader::switchLighting(bool settingsLight)
 {
   // The selection pass binds positions only: it is never lit.
   const bool lit = settingsLight && lightingOn() && !m_recorder;
-  if (!m_combinedShaders || !settingsLight || m_recorder) {
+  if (!combinedShadersStrategy || !settingsLight || m_recorder) {
     setOption(G::combinedLighting, false);
     setOption(G::lighting, lit);
     return;

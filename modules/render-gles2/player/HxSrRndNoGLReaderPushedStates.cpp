@@ -25,11 +25,11 @@ bool drawsSilhouettesOrIsolines(const HxSrRndNoGLMetafileReader::HighlightingSty
 
 } // namespace
 
-bool HxSrRndNoGLMetafileReader::HighlightingStyle::drawsWithSettings() const
+bool HxSrRndMetafileReaderBase::HighlightingStyle::drawsWithSettings() const
 {
-  const bool ownPasses = !(flags & kStyleLinesUnhighlighted) &&
-                         (((flags & kStyleFacesOwnPass) && enabledAndColored(faces)) ||
-                          ((flags & kStyleLinesOwnPass) && enabledAndColored(lines)));
+  const bool ownPasses =
+      !(flags & kStyleLinesUnhighlighted) && (((flags & kStyleFacesOwnPass) && enabledAndColored(faces)) ||
+                                              ((flags & kStyleLinesOwnPass) && enabledAndColored(lines)));
   return ownPasses || drawsSilhouettesOrIsolines(*this);
 }
 

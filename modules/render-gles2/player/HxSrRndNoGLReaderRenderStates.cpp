@@ -168,6 +168,7 @@ void HxSrRndNoGLMetafileReader::resetLineDepOverrides(InprocRegisters& registers
     setBit(kLinetypeOverridden, false);
     m_linetypeOverride = 0;
   }
+  updateStipplingState(m_registers, &registers);
 
   if (applies(kLinestyleOverridden, HxSrRndRenderState::kLinestyleOverride)) {
     setBit(kLinestyleOverridden, true);

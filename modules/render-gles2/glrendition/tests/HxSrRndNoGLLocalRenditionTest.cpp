@@ -295,6 +295,9 @@ TEST_F(GlRenditionTest, TheDevicesColourConverterReachesTheMetafilesAndTheBorder
                         HxRxVariantValue(std::int64_t(reinterpret_cast<std::intptr_t>(converter.get()))));
   update();
   EXPECT_TRUE(client.errors().empty()) << client.errors().front();
+  const HxSrRndNoGLRenderConfig& config = *rendition->reader().renderConfig();
+  EXPECT_EQ(config.colorConverter.get(), converter.get()) << "held by the reader's settings";
+  EXPECT_FALSE(config.convertHighlightColors) << "the converter's own answer";
   EXPECT_TRUE(near(probe(12, 12), kBlue)) << "the red square";
   EXPECT_TRUE(near(probe(40, 50), kBlue)) << "the red border";
   EXPECT_TRUE(near(probe(50, 50), kGrey)) << "the background is not converted";
@@ -304,6 +307,7 @@ TEST_F(GlRenditionTest, TheDevicesColourConverterReachesTheMetafilesAndTheBorder
   update();
   EXPECT_TRUE(near(probe(12, 12), kRed));
   EXPECT_TRUE(near(probe(40, 50), kRed));
+  EXPECT_FALSE(config.colorConverter) << "the reader lets go of the converter";
 }
 
 TEST_F(GlRenditionTest, FrameShowsTheMetafilesOverlaysAndBorder)
@@ -1109,6 +1113,7 @@ TEST_F(GlRenditionTest, DefaultCullingFollowsDiscardBackFaces)
   for (const Row r : {Row{false, kRed}, Row{true, kGrey}}) {
     client.defineProperty(L"DiscardBackFaces", HxRxVariantValue(r.discard));
     update();
+    EXPECT_EQ(rendition->reader().renderConfig()->defaultFaceCulling, r.discard ? 1u : 0u) << r.discard;
     EXPECT_TRUE(near(probe(5, 5), r.color)) << r.discard;
   }
 }
@@ -2094,7 +2099,7 @@ TEST_F(GlRenditionTest, TheLineweightCacheKeepsItsSettingUntilADeviceGivesBothPr
     rendition->reader().clearLineweightCache(&m);
     update();
     EXPECT_TRUE(client.errors().empty()) << client.errors().front();
-    EXPECT_EQ(rendition->reader().lineweightCacheMode(), step.mode);
+    EXPECT_EQ(rendition->reader().renderConfig()->lineweightCacheMode, step.mode);
     EXPECT_EQ(rendition->reader().lineweightCache().storageSize(&m).first, step.cached);
     if (!step.smoothed)
       EXPECT_EQ(whiteRun(client, 20), 6) << "as wide as its lineweight either way";

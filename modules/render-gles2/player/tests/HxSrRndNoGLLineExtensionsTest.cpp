@@ -84,7 +84,14 @@ public:
     return it != styles.end() && reader->pushRenderState(it->second, nullptr, 0) != nullptr;
   }
   bool metafilePopVisualStyle() override { return reader->popRenderState(0); }
+  void metafilePlayMetafile(std::uint64_t id) override
+  {
+    auto it = metafiles.find(id);
+    if (it != metafiles.end())
+      reader->play(it->second, false, false);
+  }
 
+  std::map<std::uint64_t, const HxSrVisFlatMetafileContainer*> metafiles;
   GLuint dash = 0, quadrants = 0, noise = 0;
   int noiseRequests = 0;
   std::vector<std::pair<PredefinedTextureType, unsigned>> patternRequests;
@@ -433,6 +440,68 @@ TEST_F(LineExtensionsTest, APatternStaysBoundUntilAnotherIsDrawn)
   EXPECT_EQ(band, 8 * kSize / 2) << "the fill pattern in place of the dashes";
   for (int unit = 0; unit < 8; ++unit)
     EXPECT_FALSE(reader.samplers().isUsed(unit)) << "unit " << unit << " given back";
+}
+
+TEST_F(LineExtensionsTest, PatternRecordsSwitchStipplingInBothRegisterSetsAndGiveItsUnitBack)
+{
+  // A dashed list drawn under LStipple 1, then the records named by each case.
+  struct Case
+  {
+    const char* what;
+    std::function<void(RecordWriter&)> after;
+    bool stippling;
+  };
+  const Case cases[] = {
+      {"a line pattern keeps it on", [](RecordWriter&) {}, true},
+      {"a fill pattern keeps it on when the line pattern ends",
+       [](RecordWriter& w) { w.withU8(kMrPStipple, 3).withU8(kMrLStipple, 0); }, true},
+      {"both patterns ended switch it off", [](RecordWriter& w) { w.withU8(kMrLStipple, 0); }, false},
+  };
+  useGeometryShader(false);
+  for (const Case& c : cases) {
+    HxSrVisFlatMetafileContainer m;
+    whiteLines(m, kPrimLines, {8, 32.5f, 0, 56, 32.5f, 0}, 1);
+    RecordWriter w(m);
+    c.after(w);
+    clear(0, 0, 0);
+    beginPass();
+    reader.play(&m, false, false);
+    EXPECT_EQ(bool(reader.registers().flags & Reader::kStippling), c.stippling) << c.what;
+    int used = 0;
+    for (int unit = 0; unit < 8; ++unit)
+      used += reader.samplers().isUsed(unit);
+    EXPECT_EQ(used, c.stippling ? 1 : 0) << c.what << ": the pattern's unit is held only while stippling is on";
+    endPass();
+    EXPECT_GT(expectDashes(32, 8, 56, 0, 8), 40) << c.what;
+    EXPECT_FALSE(reader.option(G::stippling)) << c.what;
+  }
+}
+
+TEST_F(LineExtensionsTest, SingleLineRecordsAreStippledByThePatternInForce)
+{
+  // A VLine record from x 8 to 56 under LStipple 1, with no line effect of the registers besides.
+  HxSrVisFlatMetafileContainer m;
+  RecordWriter w(m);
+  w.withU8(kMrLStipple, 1).color(255, 255, 255).type(kMrVLine);
+  for (const float f : {8.0f, 32.5f, 0.0f, 56.0f, 32.5f, 0.0f})
+    w.put(f);
+  useGeometryShader(false);
+  playPass(m);
+  EXPECT_GT(expectDashes(32, 8, 56, 0, 8), 40);
+}
+
+TEST_F(LineExtensionsTest, StipplingANestedPlayTurnsOnOutlivesItWhileItsOtherRegistersAreRestored)
+{
+  HxSrVisFlatMetafileContainer inner, outer;
+  RecordWriter(inner).withU8(kMrLStipple, 1).type(kMrLineweight).put(std::uint8_t(0)).put(std::int16_t(3));
+  RecordWriter(outer).withU64(kMrMetafile, 7);
+  owner.metafiles[7] = &inner;
+  beginPass();
+  reader.registers().flags |= Reader::kLineweight;
+  reader.play(&outer, false, false);
+  EXPECT_TRUE(reader.registers().flags & Reader::kStippling) << "turned on by the nested play";
+  EXPECT_TRUE(reader.registers().flags & Reader::kLineweight) << "the refused lineweight stays in the nested play";
+  endPass();
 }
 
 TEST_F(LineExtensionsTest, ContinuedLineListsCarryThePatternOnOnlyUnderShadingKindFour)

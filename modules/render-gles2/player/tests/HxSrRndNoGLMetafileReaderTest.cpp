@@ -6,6 +6,7 @@
 #include "HxSrRndNoGLMetafileReader.h"
 #include "base/HxSrRndMarkersAccessor.h"
 #include "lights/HxSrRndMaterialEntry.h"
+#include "state/HxSrRndRenderSettings.h"
 #include "transitions/HxSrRndTransitionSettings.h"
 #include "writer/HxSrVisMetafileWriter.h"
 #include "playback/HxSrVisTtfFontsCacheClient.h"
@@ -59,6 +60,17 @@ public:
     log += "fade " + std::to_string(id) + (fade ? " on" : " off");
   }
   void metafileSetHighlightBranch(std::uint64_t id) override { log += "highlight branch " + std::to_string(id); }
+  bool metafilePushVisualStyle(std::uint64_t id) override
+  {
+    log += "push style " + std::to_string(id);
+    return true;
+  }
+  // Lineweight records above 1 pixel are drawn thick: the points are handed back here.
+  bool metafileProcessLineweight(std::uint64_t value, std::uint8_t, bool) override { return value > 1; }
+  int metafileGetLineweightConfiguration(std::uint8_t*) override { return thickPoints ? 4 : 1; }
+  void metafileDrawExtendedPoint(const HxGePoint3d*, const LwVertexData*, std::uint16_t) override { ++pointsHanded; }
+  bool thickPoints = false;
+  int pointsHanded = 0;
   void metafileSetVisibilityBranch(std::uint64_t id) override { log += "visibility branch " + std::to_string(id); }
   bool metafileSwitchSelectionStyle(unsigned index) override
   {
@@ -316,6 +328,162 @@ TEST_F(MetafileReaderTest, DisplayStreamItemsReachTheOwnerAndTheExplodedFlag)
   EXPECT_FALSE(reader.metafileReaderState().flags & Reader::kStateExploded) << "one end closes the section";
   EXPECT_EQ(reader.metafileReaderState().flags, others);
   EXPECT_TRUE(others & Reader::kStateHighlightingAllowed);
+}
+
+// Through its interface the reader answers with its own render-state stack and settings, and
+// the stream's items and plays reach what the reader does with them.
+TEST_F(MetafileReaderTest, TheReaderInterfaceReachesTheGlReader)
+{
+  HxSrRndMetafileReaderBase& base = reader;
+  EXPECT_EQ(base.renderStateManager(), static_cast<HxSrRndRenderStateManager*>(&reader));
+  EXPECT_EQ(base.renderConfig(), static_cast<HxSrRndNoGLRenderConfig*>(&reader));
+  EXPECT_EQ(&base.metafileReaderState(), &reader.metafileReaderState());
+  HxSrVisFlatMetafileContainer red;
+  colouredSquare(red, 255, 0, 0);
+  owner.metafiles[5] = &red;
+  struct Case
+  {
+    const char* name;
+    std::function<void()> play;
+    std::string log;
+    Pixel centre;
+  };
+  const Case cases[] = {
+      {"fade", [&] { base.playMetafileFade(2); }, "fade 2 on", kBlack},
+      {"highlight branch", [&] { base.playMetafileHlMarkers(7); }, "highlight branch 7", kBlack},
+      {"selection style", [&] { base.playMetafileSelectionStyle(3); }, "selection style 3", kBlack},
+      {"a play", [&] { base.playMetafile(&red, false, false); }, "", kRed},
+      {"a nested play", [&] { base.playNestedMetafile(5); }, "", kRed},
+  };
+  for (const Case& c : cases) {
+    owner.log.clear();
+    clear(0, 0, 0);
+    beginPass();
+    c.play();
+    endPass();
+    EXPECT_EQ(owner.log, c.log) << c.name;
+    EXPECT_TRUE(near(pixel(32, 32), c.centre)) << c.name;
+  }
+  beginPass();
+  EXPECT_TRUE(base.setFadingAmount(true, 100));
+  EXPECT_FALSE(base.setFadingAmount(true, 100)) << "the same amount again";
+  EXPECT_TRUE(reader.option(G::fading)) << "the GL reader fades";
+  base.playMetafileExploded();
+  EXPECT_TRUE(reader.metafileReaderState().flags & Reader::kStateExploded);
+  base.playMetafileNonExploded();
+  endPass();
+}
+
+// Shading records take face normals and leave lineweights out only where the settings in force
+// ask for it, and style records are kept out by settings that draw every metafile alike.
+TEST_F(MetafileReaderTest, ShadingAndStyleRecordsFollowTheSettingsInForce)
+{
+  const auto u8 = [](HxSrVisMetaRecType t, std::uint8_t v) { return [=](RecordWriter& w) { w.withU8(t, v); }; };
+  const auto hasFaceNormals = [&] { return reader.option(G::secondaryNormal); };
+  const auto lineweightsLeftOut = [&] { return bool(reader.registers().flags & Reader::kLineweightSuppressed); };
+  const auto stylePushed = [&] { return owner.log == "push style 9"; };
+  struct Case
+  {
+    const char* what;
+    std::uint32_t option;
+    bool optionOn;
+    std::function<void(RecordWriter&)> records;
+    std::function<bool()> effect;
+    bool expected;
+  };
+  const std::uint32_t drawOrder2d = HxSrRndTransitionSettings::kDrawOrder2d, faceNormals = 22, noStyles = 40;
+  const auto style9 = [](RecordWriter& w) { w.withU64(kMrVisualStyle, 9); };
+  const Case cases[] = {
+      {"face normals asked for", faceNormals, true, u8(kMrEnableShading, 1), hasFaceNormals, true},
+      {"face normals not asked for", faceNormals, false, u8(kMrEnableShading, 1), hasFaceNormals, false},
+      {"lineweights left out in 2D order", drawOrder2d, true, u8(kMrEnableShading, 2), lineweightsLeftOut, true},
+      {"lineweights kept otherwise", drawOrder2d, false, u8(kMrEnableShading, 2), lineweightsLeftOut, false},
+      {"a style pushed", noStyles, false, style9, stylePushed, true},
+      {"styles kept out", noStyles, true, style9, stylePushed, false},
+  };
+  for (const Case& c : cases) {
+    HxSrVisFlatMetafileContainer m;
+    RecordWriter w(m);
+    c.records(w);
+    // The play's registers reach the reader's through a style record of id 0.
+    w.withU64(kMrVisualStyle, 0);
+    auto settings = std::make_shared<HxSrRndRenderSettings>(0, 0);
+    settings->setOption(c.option, c.optionOn);
+    owner.log.clear();
+    beginPass();
+    ASSERT_TRUE(reader.pushRenderState(settings, nullptr, 0)) << c.what;
+    reader.play(&m, false, false);
+    EXPECT_EQ(c.effect(), c.expected) << c.what;
+    endPass();
+  }
+}
+
+// Single point records under a lineweight are drawn as thick points, like the points of arrays.
+TEST_F(MetafileReaderTest, SinglePointRecordsTakeTheLineweightInForce)
+{
+  struct Case
+  {
+    const char* what;
+    std::function<void(RecordWriter&)> point;
+  };
+  const Case cases[] = {
+      {"VPoint", [](RecordWriter& w) { w.type(kMrVPoint).put(40.5f).put(40.5f).put(0.f); }},
+      {"DPoint", [](RecordWriter& w) { w.type(kMrDPoint).put(40.5).put(40.5).put(0.0); }},
+      {"IPoint", [](RecordWriter& w) { w.type(kMrIPoint).put(std::int32_t(1)); }},
+  };
+  owner.thickPoints = true;
+  for (const Case& c : cases)
+    for (const std::int16_t lineweight : {1, 4}) {
+      HxSrVisFlatMetafileContainer m;
+      RecordWriter w(m);
+      const auto v = w.floats(HxSrVisArrayWrapper::kVertexes, {20.5f, 20.5f, 0, 40.5f, 40.5f, 0});
+      w.type(kMrLineweight).put(std::uint8_t(0)).put(lineweight);
+      w.color(255, 255, 255).enableArray(kArrVertexes, v);
+      c.point(w);
+      owner.pointsHanded = 0;
+      clear(0, 0, 0);
+      playPass(m);
+      EXPECT_EQ(owner.pointsHanded, lineweight > 1 ? 1 : 0) << c.what << " at lineweight " << lineweight;
+      if (lineweight == 1)
+        EXPECT_TRUE(near(pixel(40, 40), kWhite)) << c.what << " drawn as it is";
+    }
+}
+
+// Visibility flags hide by the bit of the render mode in force: a state pushed over the pass
+// (a visual style) decides as much as the pass's own mode.
+TEST_F(MetafileReaderTest, VisibilityFlagsFollowTheRenderModeInForce)
+{
+  struct Case
+  {
+    const char* what;
+    unsigned passMode;
+    int pushedMode; // -1: none pushed
+    std::uint8_t flags;
+    Pixel seen;
+  };
+  const Case cases[] = {
+      {"wireframe hides by 0x10", 1, -1, 0x10, kBlack},
+      {"and draws what 0x40 hides", 1, -1, 0x40, kRed},
+      {"shaded hides by 0x40", 3, -1, 0x40, kBlack},
+      {"a shaded style over wireframe hides by 0x40", 1, 3, 0x40, kBlack},
+      {"and draws what 0x10 hides", 1, 3, 0x10, kRed},
+      {"a wireframe style over shaded hides by 0x10", 3, 1, 0x10, kBlack},
+  };
+  for (const Case& c : cases) {
+    HxSrVisFlatMetafileContainer m;
+    colouredSquare(m, 255, 0, 0, [&](RecordWriter& w) { w.withU8(kMrVisibilityFlags, c.flags); });
+    HxSrRndRenderState pushed;
+    pushed.renderMode.setFrom(c.pushedMode);
+    pushed.settings = std::make_shared<HxSrRndRenderSettings>(std::uint32_t(std::max(c.pushedMode, 0)), 0);
+    persistent.renderMode = c.passMode;
+    clear(0, 0, 0);
+    beginPass();
+    if (c.pushedMode >= 0)
+      ASSERT_TRUE(reader.pushRenderState(&pushed)) << c.what;
+    reader.play(&m, false, false);
+    endPass();
+    EXPECT_TRUE(near(pixel(32, 32), c.seen)) << c.what;
+  }
 }
 
 TEST_F(MetafileReaderTest, TexturedQuadSamplesTheBoundTexture)

@@ -1,6 +1,7 @@
 // The base rendition's construction, client set-up, context handling and device update.
 #include "base/HxSrRndBaseLocalRendition.h"
 
+#include "base/HxSrRndNoGLRenderConfig.h"
 #include "base/HxSrRndSceneGraphConnection.h"
 #include "kit/HxError.h"
 #include "manager/HxSrRndSgRootConfig.h"
@@ -235,7 +236,7 @@ void HxSrRndBaseLocalRendition::readDeviceProperties(HxSrVisRenderClient& client
   if (renderConfig) {
     bool discard = false;
     if (client.readProperty(L"DiscardBackFaces", discard))
-      renderConfig->discardBackFaces = discard ? 1 : 0;
+      renderConfig->defaultFaceCulling = discard ? 1 : 0;
     unsigned long long address = 0;
     if (client.readProperty(L"ColorConverter", address) && address) {
       auto* object = reinterpret_cast<HxRxObject*>(uintptr_t(address));
@@ -243,7 +244,7 @@ void HxSrRndBaseLocalRendition::readDeviceProperties(HxSrVisRenderClient& client
       if (!converter)
         throw HxError(kNotThatKindOfClass);
       renderConfig->colorConverter = converter;
-      renderConfig->convertBackground = converter->convertBackgroundColors();
+      renderConfig->convertHighlightColors = converter->convertBackgroundColors();
     } else {
       renderConfig->colorConverter = nullptr;
     }
@@ -275,7 +276,7 @@ void HxSrRndBaseLocalRendition::onDeviceUpdateEnd(HxSrVisRenderClient* client, b
 uint32_t HxSrRndBaseLocalRendition::getBackgroundColor() const
 {
   uint32_t color = uint32_t(m_surfaceDef.backgroundColor);
-  if (renderConfig && renderConfig->colorConverter && renderConfig->convertBackground)
+  if (renderConfig && renderConfig->colorConverter && renderConfig->convertHighlightColors)
     color = renderConfig->colorConverter->convert(color);
   return color;
 }

@@ -6,7 +6,7 @@
 class HxSrVisFlatMetafileContainer;
 class HxSrRndMetafileReaderIface;
 class HxSrRndRenderStateManager;
-struct HxSrRndRenderConfig;
+struct HxSrRndNoGLRenderConfig;
 struct HxSrRndReaderState;
 
 struct HxSrRndMetaRenderIfaceSelector
@@ -16,7 +16,7 @@ struct HxSrRndMetaRenderIfaceSelector
   virtual void finalizeStream(HxSrVisFlatMetafileContainer* container) {}
 
   HxSrRndRenderStateManager* renderStateManager = nullptr;
-  HxSrRndRenderConfig* renderConfig = nullptr;
+  HxSrRndNoGLRenderConfig* renderConfig = nullptr;
   HxSrRndReaderState* readerState = nullptr;
   HxSrRndMetafileReaderIface* metafileReader = nullptr;
 };

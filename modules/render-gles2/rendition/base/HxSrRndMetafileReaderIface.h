@@ -36,15 +36,6 @@ public:
   virtual void setExploded(bool on) {}
 };
 
-// The reader's render configuration: the colour converter and the default face culling (1 back
-// faces culled, until the device's "DiscardBackFaces" says otherwise).
-struct HxSrRndRenderConfig
-{
-  HxSmartPtr<HxColorConverterCallback> colorConverter;
-  bool convertBackground = false;
-  uint32_t discardBackFaces = 1;
-};
-
 // The reader's state that the rendition reads and writes between metafiles.
 struct HxSrRndReaderState
 {
