@@ -167,6 +167,37 @@ TEST_F(PaintDefaultShaderTest, CopiesReproduceOrSmoothTheirRectangle)
   glDeleteTextures(1, &name);
 }
 
+// Under a viewport covering part of the target a copy still lands texel for texel on the
+// target's pixels, clipped by the viewport, whose state is as before afterwards.
+TEST_F(PaintDefaultShaderTest, ACopyKeepsItsPixelsUnderAPartialViewport)
+{
+  const std::uint64_t desktop = gl->isExtensionBasedEmulation() ? std::uint64_t(1) << G::desktop : 0;
+  const std::uint32_t texture = staircaseTexture(kSize);
+  const float area[4] = {0, 0, float(kSize), float(kSize)};
+  HxSrRndNoGLViewportState& viewport = reader.glStates().viewport;
+  const HxGsDCRect rect{{8, 16}, {56, 40}};
+  clear(0, 0, 1);
+  beginPass();
+  viewport.setRect(rect);
+  const unsigned level = viewport.level();
+  HxSrRndNoGLPaintDefaultShader::cloneFbo(reader, texture, kSize, kSize, area, desktop);
+  EXPECT_EQ(viewport.level(), level);
+  EXPECT_EQ(viewport.rect().m_min.x, rect.m_min.x);
+  EXPECT_EQ(viewport.rect().m_max.y, rect.m_max.y);
+  viewport.setRect(HxGsDCRect{{0, 0}, {kSize, kSize}});
+  endPass();
+  int wrong = 0;
+  for (int y = 0; y < kSize; ++y)
+    for (int x = 0; x < kSize; ++x) {
+      const bool inside = x >= 8 && x < 56 && y >= 16 && y < 40;
+      const Pixel expected = !inside ? kBlue : 3 * y < x ? kWhite : kBlack;
+      wrong += pixel(x, y) != expected;
+    }
+  EXPECT_EQ(wrong, 0);
+  GLuint name = texture;
+  glDeleteTextures(1, &name);
+}
+
 // A texture drawn over the whole surface at its own pixels, as it is or upside down; the draw's
 // options go off and its unit comes back when it ends.
 TEST_F(PaintDefaultShaderTest, ATextureDrawnOverTheSurfaceKeepsOrFlipsItsRows)
