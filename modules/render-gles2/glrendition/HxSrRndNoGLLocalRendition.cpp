@@ -412,7 +412,7 @@ void HxSrRndNoGLLocalRendition::presentViewportGL2(OverlayPresentationContext& c
         presentViewportDepth(context, ref, rect, effects);
     }
   }
-  if (viewport.clip.border && !viewport.clip.counts.empty() && drawsBorder(*ref))
+  if (viewport.clip.border && !viewport.clip.borderRegion.empty() && drawsBorder(*ref))
     drawBorder(viewport.clip);
 }
 
@@ -757,7 +757,9 @@ void HxSrRndNoGLLocalRendition::drawBorder(const HxSrVisViewportClipDef& clip)
   const std::uint32_t color =
       m_config.colorConverter ? m_config.colorConverter->convert(clip.borderColor) : clip.borderColor;
   HxSrRndNoGLPaintDefaultShader paint(m_reader, m_outputWidth, m_outputHeight, color, true);
-  paint.drawPolylines(clip.points, clip.counts, float(clip.borderWeight));
+  const HxSrVisViewportRegionDef& region = clip.borderRegion;
+  paint.drawPolylines(std::vector<float>(region.points.begin(), region.points.end()),
+                      std::vector<std::uint32_t>(region.counts.begin(), region.counts.end()), float(clip.borderWeight));
 }
 
 // Metafiles and their streams ----------------------------------------------------------------
