@@ -107,7 +107,7 @@ struct HxSrVisViewportClipDef
   bool clip = false;
   bool border = false;
   HxSrVisViewportRegionDef clipRegion;
-  uint32_t borderColor = 0xFF000000;
+  uint32_t borderColor = 0;
   int32_t borderWeight = 1;
   HxSrVisViewportRegionDef borderRegion;
 };

@@ -2,6 +2,7 @@
 #include "PlayerTestSupport.h"
 
 #include "HxSrGL2DefaultTextureDraw.h"
+#include "HxSrGL2ViewportCorrector.h"
 #include "HxSrRndNoGLMetafileReader.h"
 #include "HxSrRndNoGLPaintDefaultShader.h"
 #include "shadows/HxSrRndNoGLShadowMap.h"
@@ -196,6 +197,50 @@ TEST_F(PaintDefaultShaderTest, ACopyKeepsItsPixelsUnderAPartialViewport)
   EXPECT_EQ(wrong, 0);
   GLuint name = texture;
   glDeleteTextures(1, &name);
+}
+
+// The corrector fits the pixel transform only to a viewport that is not the whole target: a
+// target pixel then lands at the same clip position inside the viewport, counting rows from
+// either edge.
+TEST_F(PaintDefaultShaderTest, TheViewportCorrectorFitsTheTransformOnlyToAPartialViewport)
+{
+  struct Row
+  {
+    HxGsDCRect viewport;
+    bool flip;
+    float x, y;   // a target pixel
+    float cx, cy; // where it lands in the viewport's clip space
+  };
+  const Row rows[] = {{{{0, 0}, {kSize, kSize}}, false, 16, 48, -0.5f, 0.5f},
+                      {{{0, 0}, {kSize, kSize}}, true, 16, 48, -0.5f, 0.5f},
+                      {{{16, 0}, {48, 32}}, false, 32, 16, 0, 0},
+                      {{{16, 0}, {48, 32}}, true, 32, 48, 0, 0}};
+  HxSrRndNoGLViewportState& viewport = reader.glStates().viewport;
+  beginPass();
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.flip ? "flipped" : "not flipped");
+    viewport.setRect(r.viewport);
+    const std::vector<float> outer = reader.uniforms()->floats(G::u_XformMatrix);
+    const unsigned level = viewport.level();
+    {
+      HxSrRndNoGLPaintDefaultShader paint(reader, kSize, kSize, 0xFFFFFFFF, true);
+      const std::uint32_t version = reader.uniforms()->version(G::u_XformMatrix);
+      {
+        const HxSrGL2ViewportCorrector corrector(*reader.uniforms(), viewport, kSize, kSize, r.flip);
+        const std::vector<float>& m = reader.uniforms()->floats(G::u_XformMatrix);
+        ASSERT_EQ(m.size(), 16u);
+        EXPECT_NEAR(m[0] * r.x + m[12], r.cx, 1e-6);
+        EXPECT_NEAR(m[5] * r.y + m[13], r.cy, 1e-6);
+        EXPECT_EQ(viewport.level(), level + 1) << "pushed";
+        const bool whole = r.viewport.m_max.x == kSize && r.viewport.m_max.y == kSize;
+        EXPECT_EQ(reader.uniforms()->version(G::u_XformMatrix) == version, whole);
+      }
+      EXPECT_EQ(viewport.level(), level) << "popped";
+    }
+    EXPECT_EQ(reader.uniforms()->floats(G::u_XformMatrix), outer) << "the transform goes back with the paint";
+  }
+  viewport.setRect(HxGsDCRect{{0, 0}, {kSize, kSize}});
+  endPass();
 }
 
 // A texture drawn over the whole surface at its own pixels, as it is or upside down; the draw's

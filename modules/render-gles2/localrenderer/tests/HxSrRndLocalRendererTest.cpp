@@ -197,7 +197,7 @@ TEST_F(Fixture, BorderOverridesLastOneFrameAndFollowTheActiveViewport)
           ->localRendition());
   ASSERT_TRUE(host);
   EXPECT_FALSE(host->viewportClip(1)->border) << "after the frame the device's border is back";
-  EXPECT_EQ(host->viewportClip(1)->borderColor, 0xFF000000u);
+  EXPECT_EQ(host->viewportClip(1)->borderColor, 0u);
   viewer->detachWindowContext();
 }
 
