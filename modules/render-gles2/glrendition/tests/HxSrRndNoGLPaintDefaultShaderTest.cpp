@@ -243,6 +243,35 @@ TEST_F(PaintDefaultShaderTest, TheViewportCorrectorFitsTheTransformOnlyToAPartia
   endPass();
 }
 
+// A copy that finds the viewport's saved levels used up fails with HxError 28, drawing
+// nothing and leaving the levels and the uniforms as they were.
+TEST_F(PaintDefaultShaderTest, ACopyWithoutAViewportLevelLeftFailsAndPutsEverythingBack)
+{
+  const std::uint32_t texture = staircaseTexture(kSize);
+  const float area[4] = {0, 0, float(kSize), float(kSize)};
+  HxSrRndNoGLViewportState& viewport = reader.glStates().viewport;
+  clear(0, 0, 1);
+  beginPass();
+  const std::vector<float> xform = reader.uniforms()->floats(G::u_XformMatrix);
+  unsigned pushed = 0;
+  for (; viewport.level() + 1 < HxSrRndNoGLStateObject::kLevels; ++pushed)
+    viewport.push();
+  try {
+    HxSrRndNoGLPaintDefaultShader::cloneFbo(reader, texture, kSize, kSize, area, 0);
+    ADD_FAILURE() << "no level left for the copy's viewport";
+  } catch (const HxError& e) {
+    EXPECT_EQ(long(e.code()), 28);
+  }
+  EXPECT_EQ(viewport.level(), HxSrRndNoGLStateObject::kLevels - 1);
+  EXPECT_EQ(reader.uniforms()->floats(G::u_XformMatrix), xform);
+  for (; pushed; --pushed)
+    viewport.pop();
+  endPass();
+  EXPECT_EQ(pixel(20, 5), kBlue) << "nothing drawn";
+  GLuint name = texture;
+  glDeleteTextures(1, &name);
+}
+
 // A texture drawn over the whole surface at its own pixels, as it is or upside down; the draw's
 // options go off and its unit comes back when it ends.
 TEST_F(PaintDefaultShaderTest, ATextureDrawnOverTheSurfaceKeepsOrFlipsItsRows)
