@@ -7,6 +7,7 @@
 
 #include "kit/HxArray.h"
 #include "kit/HxRxObject.h"
+#include "srvis/HxSrVisViewportRegionDef.h"
 
 struct HxSrVisOverlayDef
 {
@@ -96,16 +97,17 @@ struct HxSrVisSectionDef
   uint8_t pattern = 0;
 };
 
-// The clip boundary of a viewport: border shown, colour (red in the low byte, alpha in the
-// high byte), weight in pixels, and polygons of window pixels with the lower left corner at
-// the origin (x, y pairs, `counts` points each). With `clip` the viewport draws only inside
-// the polygons (a point inside an odd number of them).
+// The clip boundary of a viewport and its border. With `clip` the viewport draws only inside
+// the polygons of `clipRegion` (a point inside an odd number of them); with `border` the
+// polygons of `borderRegion` are drawn as lines in the border colour (red in the low byte,
+// alpha in the high byte) and weight in pixels. A device whose border follows the boundary
+// gives both regions the same arrays, which then share their buffers.
 struct HxSrVisViewportClipDef
 {
   bool clip = false;
   bool border = false;
-  uint32_t borderColor = 0xFF000000;
+  HxSrVisViewportRegionDef clipRegion;
+  uint32_t borderColor = 0;
   int32_t borderWeight = 1;
-  std::vector<uint32_t> counts;
-  std::vector<float> points;
+  HxSrVisViewportRegionDef borderRegion;
 };

@@ -411,7 +411,7 @@ void HxSrRndNoGLLocalRendition::presentViewportGL2(OverlayPresentationContext& c
         presentViewportDepth(context, ref, rect, effects);
     }
   }
-  if (viewport.clip.border && !viewport.clip.counts.empty() && drawsBorder(*ref))
+  if (viewport.clip.border && !viewport.clip.borderRegion.empty() && drawsBorder(*ref))
     drawBorder(viewport.clip);
 }
 
@@ -758,7 +758,9 @@ void HxSrRndNoGLLocalRendition::drawBorder(const HxSrVisViewportClipDef& clip)
                                   ? m_reader.renderConfig()->colorConverter->convert(clip.borderColor)
                                   : clip.borderColor;
   HxSrRndNoGLPaintDefaultShader paint(m_reader, m_outputWidth, m_outputHeight, color, true);
-  paint.drawPolylines(clip.points, clip.counts, float(clip.borderWeight));
+  const HxSrVisViewportRegionDef& region = clip.borderRegion;
+  paint.drawPolylines(std::vector<float>(region.points.begin(), region.points.end()),
+                      std::vector<std::uint32_t>(region.counts.begin(), region.counts.end()), float(clip.borderWeight));
 }
 
 // Metafiles and their streams ----------------------------------------------------------------

@@ -740,7 +740,7 @@ HxSrRndNoGLLocalRendition::ClipStencil::ClipStencil(HxSrRndNoGLLocalRendition& r
                                                     const HxSrVisViewportClipDef* clip)
     : m_rendition(rendition)
 {
-  if (!clip || !clip->clip || clip->counts.empty() || !rendition.m_localContext)
+  if (!clip || !clip->clip || clip->clipRegion.counts.empty() || !rendition.m_localContext)
     return;
   HxSrRndNoGLMultiBufOperation& states = rendition.m_reader.glStates();
   if (states.stencil.flags() & HxSrRndNoGLStencilBufState::kLocked)
@@ -766,10 +766,10 @@ HxSrRndNoGLLocalRendition::ClipStencil::ClipStencil(HxSrRndNoGLLocalRendition& r
                        HxSrRndNoGLBufDefs::kInvert);
     std::vector<float> fans;
     std::size_t at = 0;
-    for (std::uint32_t count : clip->counts) {
-      if (at + std::size_t(count) * 2 > clip->points.size())
+    for (std::uint32_t count : clip->clipRegion.counts) {
+      if (at + std::size_t(count) * 2 > clip->clipRegion.points.size())
         break;
-      const float* p = clip->points.data() + at;
+      const float* p = clip->clipRegion.points.getPtr() + at;
       // A fan from the first vertex covers any point inside the polygon an odd number of times.
       for (std::uint32_t i = 1; i + 1 < count; ++i)
         fans.insert(fans.end(), {p[0], p[1], p[2 * i], p[2 * i + 1], p[2 * i + 2], p[2 * i + 3]});

@@ -1,6 +1,7 @@
 #include "HxSrRndNoGLPaintDefaultShader.h"
 
 #include "HxSrGL2DefaultTextureDraw.h"
+#include "HxSrGL2ViewportCorrector.h"
 #include "HxSrRndNoGLMetafileReader.h"
 #include "HxSrRndNoGLOffscreenTarget.h"
 #include "ge/HxGeMatrix3d.h"
@@ -287,7 +288,7 @@ void HxSrRndNoGLPaintDefaultShader::drawPanorama(const int units[6], std::uint64
 void HxSrRndNoGLPaintDefaultShader::cloneFbo(HxSrRndNoGLMetafileReader& reader, std::uint32_t texture, int width,
                                              int height, const float area[4], std::uint64_t filters)
 {
-  copyTexture(reader, texture, width, height, area, false, filters);
+  copyTexture(reader, texture, width, height, area, false, true, filters);
 }
 
 void HxSrRndNoGLPaintDefaultShader::fxaaFboClone(HxSrRndNoGLMetafileReader& reader, std::uint32_t texture, int width,
@@ -295,7 +296,7 @@ void HxSrRndNoGLPaintDefaultShader::fxaaFboClone(HxSrRndNoGLMetafileReader& read
                                                  std::uint64_t filters)
 {
   reader.setShaderValue(G::fxaaPreset, std::int32_t(quality));
-  copyTexture(reader, texture, width, height, area, true, (std::uint64_t(1) << G::fxaaEffect) | filters);
+  copyTexture(reader, texture, width, height, area, true, false, (std::uint64_t(1) << G::fxaaEffect) | filters);
 }
 
 bool HxSrRndNoGLPaintDefaultShader::ssaoBlurFbo(HxSrRndNoGLMetafileReader& reader, int depthUnit,
@@ -449,9 +450,15 @@ bool HxSrRndNoGLPaintDefaultShader::sphereMapOnProcessor(const GLFunctions& gl, 
 }
 
 void HxSrRndNoGLPaintDefaultShader::copyTexture(HxSrRndNoGLMetafileReader& reader, std::uint32_t texture, int width,
-                                                int height, const float area[4], bool linear, std::uint64_t filters)
+                                                int height, const float area[4], bool linear, bool correctViewport,
+                                                std::uint64_t filters)
 {
   HxSrRndNoGLPaintDefaultShader paint(reader, width, height, 0xFFFFFFFF, true);
+  // The viewport's rows count upward, as the copy's do.
+  std::optional<HxSrGL2ViewportCorrector> corrector;
+  if (correctViewport)
+    corrector.emplace(*reader.uniforms(), reader.glStates().viewport, std::uint32_t(std::max(width, 0)),
+                      std::uint32_t(std::max(height, 0)), false);
   const HxSrGL2DefaultTextureDraw source(paint, texture, std::uint32_t(std::max(width, 0)),
                                          std::uint32_t(std::max(height, 0)), 0.0f, linear);
   if (source.unit() >= 0)

@@ -72,8 +72,8 @@ public:
 
   // Copies the rectangle `area` (pixels, rows upward) of colour texture `texture`, the size of
   // a surface of `width` x `height`, onto the same rectangle of the current target, texel for
-  // texel; `filters` are added to the copy's options. Nothing is drawn when no texture unit is
-  // free.
+  // texel, also under a viewport covering only part of the target (which clips the copy);
+  // `filters` are added to the copy's options. Nothing is drawn when no texture unit is free.
   static void cloneFbo(HxSrRndNoGLMetafileReader& reader, std::uint32_t texture, int width, int height,
                        const float area[4], std::uint64_t filters);
   // The same copy through the FXAA filter at its quality preset `quality`, sampling between
@@ -101,9 +101,10 @@ public:
                            bool onGpu, std::uint64_t filters);
 
 private:
-  // Draws `area` of `texture` with the filters of `copy`; `linear` samples between texels.
+  // Draws `area` of `texture` with the filters of `copy`; `linear` samples between texels;
+  // `correctViewport` keeps the pixels in place under a viewport covering part of the target.
   static void copyTexture(HxSrRndNoGLMetafileReader& reader, std::uint32_t texture, int width, int height,
-                          const float area[4], bool linear, std::uint64_t filters);
+                          const float area[4], bool linear, bool correctViewport, std::uint64_t filters);
   // The pass of `blurFbo` along (dx, dy) from `from` into `to`; false when `to` cannot be drawn into.
   static bool blurPass(HxSrRndNoGLMetafileReader& reader, const HxSrRndNoGLShadowMap& from, HxSrRndNoGLShadowMap& to,
                        float dx, float dy, std::uint64_t filters);

@@ -222,15 +222,15 @@ bool HxSrRndLocalViewerImpl::insideClipBoundary(const ViewportRec& viewport, dou
                                                 bool& hasBoundary) const
 {
   const HxSrVisViewportClipDef* clip = host() ? host()->viewportClip(viewport.viewportId) : nullptr;
-  hasBoundary = clip && clip->clip && !clip->counts.empty();
+  hasBoundary = clip && clip->clip && !clip->clipRegion.counts.empty();
   if (!hasBoundary)
     return false;
   // Each contour is taken as a strip of triangles; a contour of two points encloses nothing.
   std::size_t first = 0;
-  for (std::uint32_t n : clip->counts) {
-    if (2 * (first + n) > clip->points.size())
+  for (std::uint32_t n : clip->clipRegion.counts) {
+    if (2 * (first + n) > clip->clipRegion.points.size())
       break; // a malformed boundary: the points run out
-    const float* p = clip->points.data() + 2 * first;
+    const float* p = clip->clipRegion.points.getPtr() + 2 * first;
     for (std::uint32_t i = 0; n > 2 && i + 2 < n; ++i)
       if (insideTriangle(p + 2 * i, p + 2 * i + 2, p + 2 * i + 4, x, y))
         return true;

@@ -276,12 +276,12 @@ void DeviceRenderer::announceClip(Viewport& viewport, std::uint64_t id, const Pa
     viewport.clipped = false;
     return;
   }
-  if (viewport.clipped && viewport.clipCounts == placed->clip.counts && viewport.clipPoints == placed->clip.points)
+  const HxSrVisViewportRegionDef& region = placed->clip.clipRegion;
+  if (viewport.clipped && viewport.clipRegion.counts == region.counts && viewport.clipRegion.points == region.points)
     return;
   m_rendition->onViewportClipModified(id, placed->clip);
   viewport.clipped = true;
-  viewport.clipCounts = placed->clip.counts;
-  viewport.clipPoints = placed->clip.points;
+  viewport.clipRegion = region;
 }
 
 // Bit 0 smooths lines, bit 1 asks for screen-space anti-aliasing where the device enables it.

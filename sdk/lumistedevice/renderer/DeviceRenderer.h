@@ -137,8 +137,7 @@ private:
     // The clip outline the rendition was last told of, in window pixels; none when the view
     // is drawn over the whole output.
     bool clipped = false;
-    std::vector<std::uint32_t> clipCounts;
-    std::vector<float> clipPoints;
+    HxSrVisViewportRegionDef clipRegion;
   };
   class RenditionClient;
 

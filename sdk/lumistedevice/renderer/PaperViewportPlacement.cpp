@@ -50,8 +50,8 @@ PaperViewportPlacement placeInPaper(const HxSkGsView& paper, const HxSkViewportD
   // view fills.
   const auto window = [&](const HxGePoint2d& corner) {
     const HxGePoint3d normalized = fromScreen.transformPoint(device(corner));
-    placed.clip.points.push_back(float((normalized.x + 1.0) / 2.0 * outputWidth));
-    placed.clip.points.push_back(float((normalized.y + 1.0) / 2.0 * outputHeight));
+    placed.clip.clipRegion.points.push_back(float((normalized.x + 1.0) / 2.0 * outputWidth));
+    placed.clip.clipRegion.points.push_back(float((normalized.y + 1.0) / 2.0 * outputHeight));
   };
   placed.clip.clip = true;
   placed.clip.border = true;
@@ -61,7 +61,7 @@ PaperViewportPlacement placeInPaper(const HxSkGsView& paper, const HxSkViewportD
   const auto contour = [&](const std::vector<HxGePoint2d>& corners) {
     if (corners.empty())
       return;
-    placed.clip.counts.push_back(std::uint32_t(corners.size() + 1));
+    placed.clip.clipRegion.counts.push_back(std::uint32_t(corners.size() + 1));
     for (const HxGePoint2d& corner : corners)
       window(corner);
     window(corners.front());
@@ -69,15 +69,17 @@ PaperViewportPlacement placeInPaper(const HxSkGsView& paper, const HxSkViewportD
   if (viewport.contourCounts.empty()) {
     contour({viewport.lowerLeft, HxGePoint2d(viewport.upperRight.x, viewport.lowerLeft.y), viewport.upperRight,
              HxGePoint2d(viewport.lowerLeft.x, viewport.upperRight.y)});
-    return placed;
+  } else {
+    std::size_t next = 0;
+    for (std::int32_t count : viewport.contourCounts) {
+      const std::size_t end = std::min(viewport.contourPoints.size(), next + std::size_t(std::max(count, 0)));
+      contour(std::vector<HxGePoint2d>(viewport.contourPoints.begin() + std::ptrdiff_t(next),
+                                       viewport.contourPoints.begin() + std::ptrdiff_t(end)));
+      next = end;
+    }
   }
-  std::size_t next = 0;
-  for (std::int32_t count : viewport.contourCounts) {
-    const std::size_t end = std::min(viewport.contourPoints.size(), next + std::size_t(std::max(count, 0)));
-    contour(std::vector<HxGePoint2d>(viewport.contourPoints.begin() + std::ptrdiff_t(next),
-                                     viewport.contourPoints.begin() + std::ptrdiff_t(end)));
-    next = end;
-  }
+  // The border runs along the boundary: both regions share the arrays.
+  placed.clip.borderRegion = placed.clip.clipRegion;
   return placed;
 }
 

@@ -81,6 +81,11 @@ bool hxSrGL2_shaderLayout_geometry(unsigned program, const HxSrGL2ScShaderLayout
   HxSrRndNoGLExtensionsRegistry* registry = runtime.extensionsRegistry();
   if (!registry)
     return false;
+  // Geometry parameters of a program exist only with the geometry-shader4 extensions, under
+  // their tokens; core GL takes the layout from the source and rejects these (its
+  // GL_GEOMETRY_INPUT_TYPE and the like are queries of a linked program, never set).
+  if (!registry->isExtensionSupported(HxSrRndNoGLExtensionsRegistry::GeometryShader))
+    return true;
   if (parameter < 0)
     registry->glProgramParameteri(program, GL_GEOMETRY_VERTICES_OUT_ARB, std::atoi(node.value.c_str()));
   else if (node.storage && std::string(node.storage) == "out")

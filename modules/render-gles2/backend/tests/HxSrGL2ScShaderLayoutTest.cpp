@@ -63,7 +63,7 @@ namespace {
 class RecordingRegistry : public HxSrRndNoGLExtensionsRegistry
 {
 public:
-  bool isExtensionSupported(ExtensionName) override { return false; }
+  bool isExtensionSupported(ExtensionName extension) override { return extension == GeometryShader && geometryShader4; }
   bool isFunctionAvailable(FunctionName) override { return true; }
   void glDrawBuffers(int, const unsigned*) override {}
   void glProgramParameteri(unsigned, unsigned parameter, int value) override
@@ -73,6 +73,7 @@ public:
   void glFramebufferTexture(unsigned, unsigned, unsigned, int) override {}
   void glClampColor(unsigned, unsigned) override {}
   std::vector<std::pair<unsigned, int>> parameters;
+  bool geometryShader4 = true;
 };
 
 } // namespace
@@ -96,4 +97,19 @@ TEST(HxSrGL2ScShaderLayout, GeometryQualifiersBecomeProgramParametersAndOthersFa
   HxSrGL2ScShaderLayoutNode node;
   node.qualifier = location;
   EXPECT_FALSE(location->apply(1, node, 0, runtime));
+}
+
+// Core GL has glProgramParameteri too, but answers GL_INVALID_ENUM to geometry parameters.
+TEST(HxSrGL2ScShaderLayout, GeometryQualifiersAreNotSentWithoutTheGeometryShader4Extension)
+{
+  HxSrGL2ScShadersRuntime runtime;
+  RecordingRegistry registry;
+  registry.geometryShader4 = false;
+  runtime.setExtensionsRegistry(&registry);
+  std::string source = "#version 120\nlayout(triangles) in;\nlayout(max_vertices = 4) out;\n";
+  std::unique_ptr<HxSrGL2ScShaderLayoutNode> layouts;
+  ASSERT_TRUE(HxSrGL2ScShaderLayout::parseShaderNode(source, layouts));
+  for (auto* node = layouts.get(); node; node = node->next.get())
+    EXPECT_TRUE(node->qualifier->apply(1, *node, node->qualifier->parameter, runtime)) << node->qualifier->name;
+  EXPECT_TRUE(registry.parameters.empty());
 }

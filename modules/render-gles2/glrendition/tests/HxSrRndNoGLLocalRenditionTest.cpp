@@ -288,8 +288,8 @@ TEST_F(GlRenditionTest, TheDevicesColourConverterReachesTheMetafilesAndTheBorder
   border.border = true;
   border.borderColor = 0xFF0000FF; // red
   border.borderWeight = 3;
-  border.counts = {5};
-  border.points = {40, 40, 60, 40, 60, 60, 40, 60, 40, 40};
+  border.borderRegion.counts = {5};
+  border.borderRegion.points = {40, 40, 60, 40, 60, 60, 40, 60, 40, 40};
   rendition->onViewportClipModified(1, border);
   client.defineProperty(L"ColorConverter",
                         HxRxVariantValue(std::int64_t(reinterpret_cast<std::intptr_t>(converter.get()))));
@@ -318,8 +318,8 @@ TEST_F(GlRenditionTest, FrameShowsTheMetafilesOverlaysAndBorder)
   border.border = true;
   border.borderColor = 0xFF00FF00;
   border.borderWeight = 3;
-  border.counts = {5};
-  border.points = {4, 4, 60, 4, 60, 60, 4, 60, 4, 4};
+  border.borderRegion.counts = {5};
+  border.borderRegion.points = {4, 4, 60, 4, 60, 60, 4, 60, 4, 4};
   rendition->onViewportClipModified(1, border);
   update();
   EXPECT_TRUE(client.errors().empty()) << client.errors().front();
@@ -337,6 +337,30 @@ TEST_F(GlRenditionTest, FrameShowsTheMetafilesOverlaysAndBorder)
   update();
   EXPECT_TRUE(near(probe(24, 24), kRed)) << "a hidden overlay is not drawn";
   EXPECT_TRUE(near(probe(50, 4), kGrey));
+}
+
+// The border is drawn along its own polygons, the clip along its boundary: a border outside
+// the boundary shows, the boundary gets no line.
+TEST_F(GlRenditionTest, TheBorderFollowsItsOwnPolygonsAndTheClipItsBoundary)
+{
+  HxSrVisViewportClipDef clip;
+  clip.clip = true;
+  clip.clipRegion.counts = {4};
+  clip.clipRegion.points = {0, 0, 32, 0, 32, 64, 0, 64};
+  clip.border = true;
+  clip.borderColor = 0xFF00FF00;
+  clip.borderWeight = 3;
+  clip.borderRegion.counts = {5};
+  clip.borderRegion.points = {40, 20, 60, 20, 60, 44, 40, 44, 40, 20};
+  rendition->onViewportClipModified(1, clip);
+  update();
+  EXPECT_TRUE(client.errors().empty()) << client.errors().front();
+  EXPECT_TRUE(near(probe(10, 10), kRed)) << "inside the boundary";
+  EXPECT_FALSE(near(probe(48, 10), kRed)) << "outside the boundary";
+  EXPECT_TRUE(near(probe(40, 32), kGreen)) << "the border, outside the boundary";
+  EXPECT_TRUE(near(probe(50, 20), kGreen));
+  EXPECT_FALSE(near(probe(32, 10), kGreen)) << "no line along the boundary";
+  EXPECT_FALSE(near(probe(50, 32), kGreen)) << "inside the border";
 }
 
 // The GL's compiler is given back after every frame that built a program; a later frame that
@@ -427,8 +451,8 @@ TEST_F(GlRenditionTest, AClippingViewportDrawsOnlyInsideItsPolygons)
   fillSquare(main, 0, 0, 64, 64, 255, 0, 0);
   HxSrVisViewportClipDef clip;
   clip.clip = true;
-  clip.counts = {6};
-  clip.points = {8, 8, 56, 8, 56, 24, 24, 24, 24, 56, 8, 56};
+  clip.clipRegion.counts = {6};
+  clip.clipRegion.points = {8, 8, 56, 8, 56, 24, 24, 24, 24, 56, 8, 56};
   rendition->onViewportClipModified(1, clip);
   client.partial = true;
   update();
@@ -2621,8 +2645,8 @@ TEST_F(OitRenditionTest, BlendedDrawsTurningUpInAPartialUpdateKeepToItsRectangle
   setViewportShading(*rendition, 1, true, true);
   HxSrVisViewportClipDef clip;
   clip.clip = true;
-  clip.counts = {6};
-  clip.points = {8, 8, 56, 8, 56, 24, 24, 24, 24, 56, 8, 56};
+  clip.clipRegion.counts = {6};
+  clip.clipRegion.points = {8, 8, 56, 8, 56, 24, 24, 24, 24, 56, 8, 56};
   rendition->onViewportClipModified(1, clip);
   client.partial = true;
   HxSrVisFlatMetafileContainer& c = *device.container(20);

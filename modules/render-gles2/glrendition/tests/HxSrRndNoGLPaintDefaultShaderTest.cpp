@@ -2,6 +2,7 @@
 #include "PlayerTestSupport.h"
 
 #include "HxSrGL2DefaultTextureDraw.h"
+#include "HxSrGL2ViewportCorrector.h"
 #include "HxSrRndNoGLMetafileReader.h"
 #include "HxSrRndNoGLPaintDefaultShader.h"
 #include "shadows/HxSrRndNoGLShadowMap.h"
@@ -163,6 +164,110 @@ TEST_F(PaintDefaultShaderTest, CopiesReproduceOrSmoothTheirRectangle)
     EXPECT_EQ(pixel(2, 2), kBlue) << "outside the rectangle";
     EXPECT_EQ(pixel(62, 10), kBlue);
   }
+  GLuint name = texture;
+  glDeleteTextures(1, &name);
+}
+
+// Under a viewport covering part of the target a copy still lands texel for texel on the
+// target's pixels, clipped by the viewport, whose state is as before afterwards.
+TEST_F(PaintDefaultShaderTest, ACopyKeepsItsPixelsUnderAPartialViewport)
+{
+  const std::uint64_t desktop = gl->isExtensionBasedEmulation() ? std::uint64_t(1) << G::desktop : 0;
+  const std::uint32_t texture = staircaseTexture(kSize);
+  const float area[4] = {0, 0, float(kSize), float(kSize)};
+  HxSrRndNoGLViewportState& viewport = reader.glStates().viewport;
+  const HxGsDCRect rect{{8, 16}, {56, 40}};
+  clear(0, 0, 1);
+  beginPass();
+  viewport.setRect(rect);
+  const unsigned level = viewport.level();
+  HxSrRndNoGLPaintDefaultShader::cloneFbo(reader, texture, kSize, kSize, area, desktop);
+  EXPECT_EQ(viewport.level(), level);
+  EXPECT_EQ(viewport.rect().m_min.x, rect.m_min.x);
+  EXPECT_EQ(viewport.rect().m_max.y, rect.m_max.y);
+  viewport.setRect(HxGsDCRect{{0, 0}, {kSize, kSize}});
+  endPass();
+  int wrong = 0;
+  for (int y = 0; y < kSize; ++y)
+    for (int x = 0; x < kSize; ++x) {
+      const bool inside = x >= 8 && x < 56 && y >= 16 && y < 40;
+      const Pixel expected = !inside ? kBlue : 3 * y < x ? kWhite : kBlack;
+      wrong += pixel(x, y) != expected;
+    }
+  EXPECT_EQ(wrong, 0);
+  GLuint name = texture;
+  glDeleteTextures(1, &name);
+}
+
+// The corrector fits the pixel transform only to a viewport that is not the whole target: a
+// target pixel then lands at the same clip position inside the viewport, counting rows from
+// either edge.
+TEST_F(PaintDefaultShaderTest, TheViewportCorrectorFitsTheTransformOnlyToAPartialViewport)
+{
+  struct Row
+  {
+    HxGsDCRect viewport;
+    bool flip;
+    float x, y;   // a target pixel
+    float cx, cy; // where it lands in the viewport's clip space
+  };
+  const Row rows[] = {{{{0, 0}, {kSize, kSize}}, false, 16, 48, -0.5f, 0.5f},
+                      {{{0, 0}, {kSize, kSize}}, true, 16, 48, -0.5f, 0.5f},
+                      {{{16, 0}, {48, 32}}, false, 32, 16, 0, 0},
+                      {{{16, 0}, {48, 32}}, true, 32, 48, 0, 0}};
+  HxSrRndNoGLViewportState& viewport = reader.glStates().viewport;
+  beginPass();
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.flip ? "flipped" : "not flipped");
+    viewport.setRect(r.viewport);
+    const std::vector<float> outer = reader.uniforms()->floats(G::u_XformMatrix);
+    const unsigned level = viewport.level();
+    {
+      HxSrRndNoGLPaintDefaultShader paint(reader, kSize, kSize, 0xFFFFFFFF, true);
+      const std::uint32_t version = reader.uniforms()->version(G::u_XformMatrix);
+      {
+        const HxSrGL2ViewportCorrector corrector(*reader.uniforms(), viewport, kSize, kSize, r.flip);
+        const std::vector<float>& m = reader.uniforms()->floats(G::u_XformMatrix);
+        ASSERT_EQ(m.size(), 16u);
+        EXPECT_NEAR(m[0] * r.x + m[12], r.cx, 1e-6);
+        EXPECT_NEAR(m[5] * r.y + m[13], r.cy, 1e-6);
+        EXPECT_EQ(viewport.level(), level + 1) << "pushed";
+        const bool whole = r.viewport.m_max.x == kSize && r.viewport.m_max.y == kSize;
+        EXPECT_EQ(reader.uniforms()->version(G::u_XformMatrix) == version, whole);
+      }
+      EXPECT_EQ(viewport.level(), level) << "popped";
+    }
+    EXPECT_EQ(reader.uniforms()->floats(G::u_XformMatrix), outer) << "the transform goes back with the paint";
+  }
+  viewport.setRect(HxGsDCRect{{0, 0}, {kSize, kSize}});
+  endPass();
+}
+
+// A copy that finds the viewport's saved levels used up fails with HxError 28, drawing
+// nothing and leaving the levels and the uniforms as they were.
+TEST_F(PaintDefaultShaderTest, ACopyWithoutAViewportLevelLeftFailsAndPutsEverythingBack)
+{
+  const std::uint32_t texture = staircaseTexture(kSize);
+  const float area[4] = {0, 0, float(kSize), float(kSize)};
+  HxSrRndNoGLViewportState& viewport = reader.glStates().viewport;
+  clear(0, 0, 1);
+  beginPass();
+  const std::vector<float> xform = reader.uniforms()->floats(G::u_XformMatrix);
+  unsigned pushed = 0;
+  for (; viewport.level() + 1 < HxSrRndNoGLStateObject::kLevels; ++pushed)
+    viewport.push();
+  try {
+    HxSrRndNoGLPaintDefaultShader::cloneFbo(reader, texture, kSize, kSize, area, 0);
+    ADD_FAILURE() << "no level left for the copy's viewport";
+  } catch (const HxError& e) {
+    EXPECT_EQ(long(e.code()), 28);
+  }
+  EXPECT_EQ(viewport.level(), HxSrRndNoGLStateObject::kLevels - 1);
+  EXPECT_EQ(reader.uniforms()->floats(G::u_XformMatrix), xform);
+  for (; pushed; --pushed)
+    viewport.pop();
+  endPass();
+  EXPECT_EQ(pixel(20, 5), kBlue) << "nothing drawn";
   GLuint name = texture;
   glDeleteTextures(1, &name);
 }

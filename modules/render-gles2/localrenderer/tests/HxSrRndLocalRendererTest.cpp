@@ -173,10 +173,10 @@ TEST_F(Fixture, BorderOverridesLastOneFrameAndFollowTheActiveViewport)
   r.onMetafileOrderChanged(1, 0, 0, 0, nullptr, 0);
   r.onMetafileOrderChanged(2, 0, 0, 0, nullptr, 0);
   HxSrVisViewportClipDef clip;
-  clip.counts = {2};
-  clip.points = {2, 10.5f, 30, 10.5f};
+  clip.borderRegion.counts = {2};
+  clip.borderRegion.points = {2, 10.5f, 30, 10.5f};
   r.onViewportClipModified(1, clip);
-  clip.points = {34, 10.5f, 62, 10.5f};
+  clip.borderRegion.points = {34, 10.5f, 62, 10.5f};
   r.onViewportClipModified(2, clip);
   viewer->setViewportBorderProps(HxSrRndLocalRenderer::kAllViewportBorders, {1, 0xFF0000FF, 1});
   viewer->setViewportBorderProps(HxSrRndLocalRenderer::kActiveViewportBorder, {1, 0xFF00FF00, 1});
@@ -197,7 +197,7 @@ TEST_F(Fixture, BorderOverridesLastOneFrameAndFollowTheActiveViewport)
           ->localRendition());
   ASSERT_TRUE(host);
   EXPECT_FALSE(host->viewportClip(1)->border) << "after the frame the device's border is back";
-  EXPECT_EQ(host->viewportClip(1)->borderColor, 0xFF000000u);
+  EXPECT_EQ(host->viewportClip(1)->borderColor, 0u);
   viewer->detachWindowContext();
 }
 
@@ -1752,14 +1752,14 @@ TEST_F(Fixture, PickingHonoursAViewportsClipBoundary)
   // a strip over the top band.
   HxSrVisViewportClipDef clip;
   clip.clip = true;
-  clip.counts = {2, 3, 4};
-  clip.points = {0, 0, 64, 64, 0, 0, 32, 0, 0, 32, 0, 48, 64, 48, 0, 64, 64, 64};
+  clip.clipRegion.counts = {2, 3, 4};
+  clip.clipRegion.points = {0, 0, 64, 64, 0, 0, 32, 0, 0, 32, 0, 48, 64, 48, 0, 64, 64, 64};
   r.onViewportClipModified(1, clip);
   const PickRow rows[] = {{5, 59, 1}, {30, 34, -1}, {40, 40, -1}, {60, 5, 1}, {5, 5, 1}, {50, 30, -1}};
   for (const PickRow& row : rows)
     EXPECT_EQ(viewer->pickViewport(row.x, row.y), row.viewport) << row.x << ", " << row.y;
 
-  clip.counts = {2, 3, 40}; // more points than the boundary holds: the band is not read
+  clip.clipRegion.counts = {2, 3, 40}; // more points than the boundary holds: the band is not read
   r.onViewportClipModified(1, clip);
   EXPECT_EQ(viewer->pickViewport(5, 59), 1);
   EXPECT_EQ(viewer->pickViewport(5, 5), -1);

@@ -144,15 +144,34 @@ enum ClipFlags : uint16_t
 };
 } // namespace
 
+namespace {
+void saveRegion(HxGsFiler& filer, const HxSrVisViewportRegionDef& region)
+{
+  filer.wrUInt32(region.counts.size());
+  for (uint32_t count : region.counts)
+    filer.wrUInt32(count);
+  filer.wrFloatArray(region.points.size(), region.points.getPtr());
+}
+
+void loadRegion(HxGsFiler& filer, HxSrVisViewportRegionDef& region)
+{
+  region.reset();
+  // One value per loop, so a count larger than the data fails at the filer's end instead of
+  // allocating ahead.
+  for (uint32_t n = filer.rdUInt32(); n; --n)
+    region.counts.push_back(filer.rdUInt32());
+  for (float value : filer.rdFloatArray())
+    region.points.push_back(value);
+}
+} // namespace
+
 bool hxSrVisSaveViewportClipDef(HxGsFiler& filer, const HxSrVisViewportClipDef& def)
 {
   filer.wrUInt16(uint16_t((def.clip ? kClipOn : 0) | (def.border ? kBorderOn : 0)));
-  filer.wrUInt32(uint32_t(def.counts.size()));
-  for (uint32_t count : def.counts)
-    filer.wrUInt32(count);
-  filer.wrFloatArray(uint32_t(def.points.size()), def.points.data());
+  saveRegion(filer, def.clipRegion);
   filer.wrInt32A(int32_t(def.borderColor));
   filer.wrInt32B(def.borderWeight);
+  saveRegion(filer, def.borderRegion);
   return true;
 }
 
@@ -162,14 +181,10 @@ bool hxSrVisLoadViewportClipDef(HxGsFiler& filer, HxSrVisViewportClipDef& def, c
     const uint16_t flags = filer.rdUInt16();
     d.clip = flags & kClipOn;
     d.border = flags & kBorderOn;
-    // One value per loop, so a count larger than the data fails at the filer's end
-    // instead of allocating ahead.
-    d.counts.clear();
-    for (uint32_t n = filer.rdUInt32(); n; --n)
-      d.counts.push_back(filer.rdUInt32());
-    d.points = filer.rdFloatArray();
+    loadRegion(filer, d.clipRegion);
     d.borderColor = uint32_t(filer.rdInt32A());
     d.borderWeight = filer.rdInt32B();
+    loadRegion(filer, d.borderRegion);
   });
 }
 

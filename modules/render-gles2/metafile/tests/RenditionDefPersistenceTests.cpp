@@ -114,8 +114,10 @@ TEST(RenditionDefPersistence, EveryDefinitionRoundTrips)
   clip.border = true;
   clip.borderColor = 0x80FF0000;
   clip.borderWeight = -2;
-  clip.counts = {2, 3};
-  clip.points = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9};
+  clip.clipRegion.counts = {2, 3};
+  clip.clipRegion.points = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9};
+  clip.borderRegion.counts = {4};
+  clip.borderRegion.points = {9, 8, 7, 6, 5, 4, 3, 2};
   expectRoundTrip<HxSrVisViewportClipDef>(clip, hxSrVisSaveViewportClipDef, hxSrVisLoadViewportClipDef, "clip");
   expectRoundTrip<HxSrVisLayerDef>({9}, hxSrVisSaveLayerDef, hxSrVisLoadLayerDef, "layer");
   expectRoundTrip<HxSrVisLayerProps>({10}, hxSrVisSaveLayerDefProps, hxSrVisLoadLayerDefProps, "layer props");
@@ -331,8 +333,10 @@ TEST_F(DefIds, ViewportDataKeepsEveryPartAndTranslatesItsViewportAndStyleIds)
   data.shading.programId = 5;
   data.shading.visualStyleId = 6;
   data.clip.clip = true;
-  data.clip.counts = {3};
-  data.clip.points = {0, 0, 1, 0, 0, 1};
+  data.clip.clipRegion.counts = {3};
+  data.clip.clipRegion.points = {0, 0, 1, 0, 0, 1};
+  data.clip.borderRegion.counts = {2};
+  data.clip.borderRegion.points = {5, 5, 6, 6};
   for (const HxSrVisViewportData& d :
        loadBothWays(data, hxSrVisSaveViewportData, hxSrVisLoadViewportData, hxSrVisLoadPostprocessViewportData)) {
     EXPECT_EQ(d.def.flags, 0x9);
@@ -346,9 +350,36 @@ TEST_F(DefIds, ViewportDataKeepsEveryPartAndTranslatesItsViewportAndStyleIds)
     EXPECT_EQ(d.shading.visualStyleId, 60u);
     EXPECT_TRUE(d.clip.clip);
     EXPECT_FALSE(d.clip.border);
-    EXPECT_EQ(d.clip.counts, std::vector<uint32_t>{3});
-    EXPECT_EQ(d.clip.points, data.clip.points);
+    EXPECT_EQ(d.clip.clipRegion.counts, data.clip.clipRegion.counts);
+    EXPECT_EQ(d.clip.clipRegion.points, data.clip.clipRegion.points);
+    EXPECT_EQ(d.clip.borderRegion.counts, data.clip.borderRegion.counts);
+    EXPECT_EQ(d.clip.borderRegion.points, data.clip.borderRegion.points);
   }
+}
+
+// Loading replaces both regions a definition held; a reset region holds the kit's shared
+// empty arrays and leaves the buffers it shared to their other holders.
+TEST(RenditionDefPersistence, ALoadedClipReplacesTheRegionsItsDefinitionHeld)
+{
+  HxSrVisViewportClipDef saved;
+  saved.clipRegion.counts = {3};
+  saved.clipRegion.points = {0, 0, 1, 0, 0, 1};
+  HxGsFiler filer;
+  ASSERT_TRUE(hxSrVisSaveViewportClipDef(filer, saved));
+  HxSrVisViewportClipDef held;
+  held.clipRegion.counts = {2};
+  held.clipRegion.points = {7, 7, 8, 8};
+  held.borderRegion = held.clipRegion;
+  const HxSrVisViewportRegionDef kept = held.borderRegion;
+  HxGsFiler reader;
+  reader.setBuffer(filer.buffer());
+  ASSERT_TRUE(hxSrVisLoadViewportClipDef(reader, held));
+  EXPECT_EQ(held.clipRegion.counts, saved.clipRegion.counts);
+  EXPECT_EQ(held.clipRegion.points, saved.clipRegion.points);
+  EXPECT_TRUE(held.borderRegion.empty());
+  EXPECT_TRUE(held.borderRegion.points.empty());
+  EXPECT_EQ(held.borderRegion.points.getPtr(), HxArray<float>().getPtr()) << "the shared empty buffer";
+  EXPECT_EQ(kept.points, (HxArray<float>{7, 7, 8, 8})) << "the other holder keeps its polygons";
 }
 
 TEST_F(DefIds, AMetafileDefinitionCreatesItsContainerAndTranslatesItsRecords)

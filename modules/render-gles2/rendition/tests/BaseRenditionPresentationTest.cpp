@@ -856,14 +856,14 @@ TEST(BaseRenditionSceneGraph, AClipOrFogChangeInvalidatesTheViewportsOverlays)
   };
   HxSrVisViewportClipDef clip;
   clip.clip = true;
-  clip.counts = {3};
-  clip.points = {0, 0, 8, 0, 0, 8};
+  clip.clipRegion.counts = {3};
+  clip.clipRegion.points = {0, 0, 8, 0, 0, 8};
   r.rendition.onViewportClipModified(99, clip);
   EXPECT_FALSE(invalid(0) || invalid(1));
   r.rendition.onViewportClipModified(10, clip);
   EXPECT_TRUE(invalid(0));
   EXPECT_FALSE(invalid(1)) << "overlay 1 is not shown in viewport 10";
-  EXPECT_EQ(r.rendition.findViewport(10)->clip.counts, clip.counts);
+  EXPECT_EQ(r.rendition.findViewport(10)->clip.clipRegion.counts, clip.clipRegion.counts);
   r.run("update");
   HxSrVisFogDef fog;
   fog.flags = 1;

@@ -12,13 +12,15 @@
 #include "streams/HxSrRndSgStream.h"
 
 namespace {
-std::vector<uint8_t> saved(const HxSrRndBaseLocalRendition& rendition) {
+std::vector<uint8_t> saved(const HxSrRndBaseLocalRendition& rendition)
+{
   HxGsFiler filer;
   EXPECT_TRUE(rendition.saveRenditionState(filer));
   return filer.buffer();
 }
 
-bool load(HxSrRndBaseLocalRendition& rendition, std::vector<uint8_t> bytes) {
+bool load(HxSrRndBaseLocalRendition& rendition, std::vector<uint8_t> bytes)
+{
   HxGsFiler filer;
   filer.setBuffer(std::move(bytes));
   HxSmartPtr<HxSrVisIdMap> idMap = HxSrVisIdMap::createObject();
@@ -33,17 +35,22 @@ HxSrVisViewportClipDef clip()
   clip.border = true;
   clip.borderColor = 0xFF102030;
   clip.borderWeight = 3;
-  clip.counts = {3, 4};
-  clip.points = {0, 0, 4, 0, 0, 4, 5, 5, 7, 5, 7, 7, 5, 7};
+  clip.clipRegion.counts = {3, 4};
+  clip.clipRegion.points = {0, 0, 4, 0, 0, 4, 5, 5, 7, 5, 7, 7, 5, 7};
+  clip.borderRegion.counts = {4};
+  clip.borderRegion.points = {1, 1, 6, 1, 6, 6, 1, 6};
   return clip;
 }
 
 // A state with two viewports (one clipped), lists with codes and metafiles, a style and a layer.
-struct SavedScene : ScriptedRendition {
-  SavedScene() {
+struct SavedScene : ScriptedRendition
+{
+  SavedScene()
+  {
     run("viewport+ 10\nviewport+ 20\nmetafile+ 100\nmetafile+ 101\nmetafile+ 102\nlist 10 0 100 101\nlist 20 0 102");
     HxSrVisViewportShadingDef shading;
-    for (uint8_t& s : shading.flags) s = 1;
+    for (uint8_t& s : shading.flags)
+      s = 1;
     shading.mode = 0x00336699;
     rendition.onViewportShadingModified(10, shading);
     // A load sets every shading switch, so a repeatable save starts with them set.
@@ -57,7 +64,7 @@ struct SavedScene : ScriptedRendition {
     rendition.onLayerAdded(3, HxSrVisLayerDef{1});
   }
 };
-}  // namespace
+} // namespace
 
 TEST(RenditionPersistence, ALoadedViewportHasEveryShadingSwitchOn)
 {
@@ -76,7 +83,8 @@ TEST(RenditionPersistence, ALoadedViewportHasEveryShadingSwitchOn)
   EXPECT_EQ(copy.viewports()[0]->shading.mode, 0x00336699);
 }
 
-TEST(RenditionPersistence, SaveLoadSaveRepeatsTheBytes) {
+TEST(RenditionPersistence, SaveLoadSaveRepeatsTheBytes)
+{
   SavedScene scene;
   std::vector<uint8_t> first = saved(scene.rendition);
 
@@ -85,16 +93,19 @@ TEST(RenditionPersistence, SaveLoadSaveRepeatsTheBytes) {
   ASSERT_TRUE(load(copy, first));
   std::vector<uint8_t> second = saved(copy);
   ASSERT_EQ(second.size(), first.size());
-  for (size_t i = 0; i < first.size(); ++i) ASSERT_EQ(second[i], first[i]) << "at " << i;
+  for (size_t i = 0; i < first.size(); ++i)
+    ASSERT_EQ(second[i], first[i]) << "at " << i;
   ASSERT_EQ(copy.viewports().size(), 2u);
   EXPECT_EQ(copy.metafiles().size(), 3u);
-  EXPECT_EQ(copy.viewports()[0]->renderSettings->renderMode(), 2);  // shading switches 1, 1, ...
+  EXPECT_EQ(copy.viewports()[0]->renderSettings->renderMode(), 2); // shading switches 1, 1, ...
   const HxSrVisViewportClipDef& loadedClip = copy.viewports()[1]->clip;
   EXPECT_TRUE(loadedClip.clip && loadedClip.border);
   EXPECT_EQ(loadedClip.borderColor, clip().borderColor);
   EXPECT_EQ(loadedClip.borderWeight, 3);
-  EXPECT_EQ(loadedClip.counts, clip().counts);
-  EXPECT_EQ(loadedClip.points, clip().points);
+  EXPECT_EQ(loadedClip.clipRegion.counts, clip().clipRegion.counts);
+  EXPECT_EQ(loadedClip.clipRegion.points, clip().clipRegion.points);
+  EXPECT_EQ(loadedClip.borderRegion.counts, clip().borderRegion.counts);
+  EXPECT_EQ(loadedClip.borderRegion.points, clip().borderRegion.points);
   EXPECT_FALSE(copy.viewports()[0]->clip.clip || copy.viewports()[0]->clip.border) << "the other viewport has none";
   ASSERT_EQ(copy.visualStyles().styles().size(), 1u);
   EXPECT_EQ(copy.visualStyles().styles()[0].first, 7u);
@@ -111,7 +122,8 @@ TEST(RenditionPersistence, SaveLoadSaveRepeatsTheBytes) {
   });
 }
 
-TEST(RenditionPersistence, ListCodesAreCheckedAndRemapped) {
+TEST(RenditionPersistence, ListCodesAreCheckedAndRemapped)
+{
   // Highlighting and branch codes are dropped on load; a code whose operands run past the
   // end of the list refuses the stream.
   LoggingRendition source;
@@ -138,7 +150,8 @@ TEST(RenditionPersistence, ListCodesAreCheckedAndRemapped) {
   EXPECT_EQ(saved(refused), before);
 }
 
-TEST(RenditionPersistence, DamagedStreamsChangeNothing) {
+TEST(RenditionPersistence, DamagedStreamsChangeNothing)
+{
   SavedScene scene;
   const std::vector<uint8_t> good = saved(scene.rendition);
   auto fresh = [] {
@@ -156,19 +169,21 @@ TEST(RenditionPersistence, DamagedStreamsChangeNothing) {
   std::mt19937 random(12);
   for (int i = 0; i < 300; ++i) {
     std::vector<uint8_t> bytes = good;
-    for (int flips = 1 + int(random() % 4); flips; --flips) bytes[random() % bytes.size()] ^= uint8_t(1u << (random() % 8));
+    for (int flips = 1 + int(random() % 4); flips; --flips)
+      bytes[random() % bytes.size()] ^= uint8_t(1u << (random() % 8));
     damaged.push_back(std::move(bytes));
   }
   for (const std::vector<uint8_t>& bytes : damaged) {
     if (load(*target, bytes)) {
-      target = fresh();  // a flip the format cannot see (inside a float, say) loads: start over
+      target = fresh(); // a flip the format cannot see (inside a float, say) loads: start over
       continue;
     }
     ASSERT_EQ(saved(*target), before);
   }
 }
 
-TEST(RenditionPersistence, EmptyRenditionAndWrongTag) {
+TEST(RenditionPersistence, EmptyRenditionAndWrongTag)
+{
   LoggingRendition empty;
   empty.setupClientContext(nullptr, nullptr);
   std::vector<uint8_t> bytes = saved(empty);
