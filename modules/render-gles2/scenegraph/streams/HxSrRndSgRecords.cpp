@@ -3,6 +3,7 @@
 
 #include "graph/HxSrRndSgSceneGraph.h"
 #include "manager/HxSrRndSgSceneGraphGlobal.h"
+#include "streams/HxSrRndSgMultiPropsAccessor.h"
 #include "streams/HxSrRndSgStream.h"
 
 HxSrRndSgRender* HxSrRndSgExpand::renderIn(const HxSrRndSgSceneGraph* graph) const
@@ -70,15 +71,40 @@ HxGeExtents3d hxSrRndSgPlacedExtents(const HxGeExtents3d& e, const HxGeMatrix3d&
   return out;
 }
 
+bool HxSrRndSgExpand::hasTransform() const
+{
+  if (m_flags & kMultiProps)
+    return HxSrRndSgMultiPropsAccessor(this).hasProperty(HxSrRndSgStreamProps::kPropTransform) != 0;
+  return nativeTransform() || groupTransform();
+}
+
 HxGeExtents3d HxSrRndSgExpand::sceneExtents() const
 {
   if (!(m_flags & kExtentsValid))
     return m_extents;
+  if (m_flags & kMultiProps)
+    return multiLevelSceneExtents();
   HxGeExtents3d out = m_extents;
   if (const HxGeMatrix3d* group = groupTransform())
     out = hxSrRndSgPlacedExtents(out, *group);
   if (const HxGeMatrix3d* native = nativeTransform())
     out = hxSrRndSgPlacedExtents(out, *native);
+  return out;
+}
+
+HxGeExtents3d HxSrRndSgExpand::multiLevelSceneExtents() const
+{
+  // Every enclosing block level places the member: the group transforms of all levels
+  // combined, then their own ones.
+  constexpr uint32_t kTransform = HxSrRndSgStreamProps::kPropTransform;
+  const HxSrRndSgMultiPropsAccessor levels(this);
+  HxGeExtents3d out = m_extents;
+  if (!levels.hasProperty(kTransform))
+    return out;
+  if (levels.hasGroupProperty(kTransform))
+    out = hxSrRndSgPlacedExtents(out, levels.matrixValue(kTransform, HxSrRndSgStreamProps::kSourceGroup));
+  if (levels.hasNativeProperty(kTransform))
+    out = hxSrRndSgPlacedExtents(out, levels.matrixValue(kTransform, HxSrRndSgStreamProps::kSourceNative));
   return out;
 }
 
