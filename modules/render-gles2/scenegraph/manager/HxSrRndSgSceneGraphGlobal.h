@@ -365,7 +365,6 @@ private:
   static HxSrRndSgRendererConnection s_nullRendererConnection;
   HxSmartPtr<HxSrVisFont> m_statsFont;
   ManagingState m_managingState = kIdle;
-  std::chrono::steady_clock::time_point m_renderingStart;
 };
 
 // A purged stream keeps its object but not its data: its arrays and records go, and come
