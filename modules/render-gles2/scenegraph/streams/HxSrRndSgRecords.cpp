@@ -71,9 +71,20 @@ HxGeExtents3d hxSrRndSgPlacedExtents(const HxGeExtents3d& e, const HxGeMatrix3d&
   return out;
 }
 
-bool HxSrRndSgExpand::hasTransform() const
+bool HxSrRndSgExpand::placedByLevels() const
 {
   if (m_flags & kMultiProps)
+    return true;
+  // A union stream has no path of its own and is drawn as its first member is.
+  const HxSrRndSgRender* r = m_firstRender;
+  const HxSrRndSgRender* first = r && r->isUnion() ? static_cast<const HxSrRndSgUnion*>(r)->m_firstMember : nullptr;
+  const HxSrRndSgExpand* member = first ? first->expand() : nullptr;
+  return member && (member->m_flags & kMultiProps);
+}
+
+bool HxSrRndSgExpand::hasTransform() const
+{
+  if (placedByLevels())
     return HxSrRndSgMultiPropsAccessor(this).hasProperty(HxSrRndSgStreamProps::kPropTransform) != 0;
   return nativeTransform() || groupTransform();
 }
@@ -82,7 +93,7 @@ HxGeExtents3d HxSrRndSgExpand::sceneExtents() const
 {
   if (!(m_flags & kExtentsValid))
     return m_extents;
-  if (m_flags & kMultiProps)
+  if (placedByLevels())
     return multiLevelSceneExtents();
   HxGeExtents3d out = m_extents;
   if (const HxGeMatrix3d* group = groupTransform())

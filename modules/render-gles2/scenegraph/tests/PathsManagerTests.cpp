@@ -535,6 +535,44 @@ TEST_F(PathsTest, MembersArePlacedByTheTransformsOfEveryLevel)
   }
 }
 
+// Members that balancing joins into a union are drawn where they were drawn apart.
+TEST_F(PathsTest, AUnionOfPlacedMembersIsDrawnWhereTheyAre)
+{
+  HxSrRndSgStream* a = leaf(0);
+  HxSrRndSgStream* b = leaf(0.5);
+  HxSrRndSgStream* ref = block({{a}, {b}}, false);
+  const HxGeMatrix3d m = HxGeMatrix3d::translation({40, 0, 0});
+  ASSERT_TRUE(manager.setStreamMatrixProperty(ref, HxSrRndSgStreamProps::kPropTransform, &m));
+  append(ref);
+  manager.tasksQueue().beginQueueProcessing();
+  manager.tasksQueue().waitQueueProcessing();
+  const std::vector<HxSrRndSgRender*> members = renders();
+  ASSERT_EQ(members.size(), 2u);
+  ASSERT_TRUE(members[0]->m_renderFlags & HxSrRndSgRender::kGrouped) << "the scene was balanced";
+  HxSrRndSgUnion* u = members[0]->m_union;
+  EXPECT_EQ(u->expand()->sceneExtents().minPoint().x, 40.0);
+
+  auto* box = new HxSrRndSgAABBShape(HxGeExtents3d({40.25, 0.25, -1}, {40.75, 0.75, 1}));
+  auto query = HxSrRndSgRef<HxSrRndSgQuery>::adopt(new HxSrRndSgQuery(box, nullptr));
+  query->addRef();
+  graph->solveSceneGraph(query.get(), 0, nullptr);
+  uint32_t n = 0;
+  const uint64_t* w = graph->getRenderStream(&n);
+  std::vector<uint64_t> drawn;
+  double dx = 0;
+  for (uint32_t i = 0; i < n; ++i)
+    if (w[i] > HxSrRndSgSceneGraph::kLargestCode) {
+      drawn.push_back(w[i]);
+    } else if (w[i] == HxSrRndSgRenderStreamTraverser::kPushXform) {
+      HxGeMatrix3d pushed;
+      std::memcpy(&pushed, &w[i + 1], sizeof pushed);
+      dx += pushed(0, 3);
+      i += 16;
+    }
+  EXPECT_EQ(drawn, std::vector<uint64_t>{id(u->m_stream)});
+  EXPECT_EQ(dx, 40);
+}
+
 // A random forest of blocks over shared leaves, exploded from its roots, against a walk
 // of the same tree.
 TEST_F(PathsTest, NestedBlocksReachEveryLeafWithItsAccumulatedPlacement) {

@@ -162,7 +162,7 @@ int HxSrRndSgTraverserImpl::entrance(HxSrRndSgRender* render) {
   m_xformBalancer.setStageXform(kStreamXform, transfer);
   const bool inUse = expand && hxSrRndSgTransformsInUse(render);
   bool nativeSet = false;
-  if (inUse && (expand->m_flags & HxSrRndSgExpand::kMultiProps)) {
+  if (inUse && expand->placedByLevels()) {
     nativeSet = placeByLevels(*expand);
   } else {
     if (inUse) {
