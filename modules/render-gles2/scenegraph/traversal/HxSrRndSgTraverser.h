@@ -138,12 +138,12 @@ public:
   XformBalancer& balancer() { return m_xformBalancer; }
 
  private:
-   // Sets stages 1 and 3 to the transforms of every level of a member of exploded blocks
-   // (or of a union's first such member); true when stage 3 got one.
-   bool placeByLevels(const HxSrRndSgExpand& expand);
+  // Sets stages 1 and 3 to the transforms of every level of a member of exploded blocks
+  // (or of a union's first such member); true when stage 3 got one.
+  bool placeByLevels(const HxSrRndSgExpand& expand);
 
-   XformBalancer m_xformBalancer{this};
-   float m_defDrawOrder = 0.0f;
+  XformBalancer m_xformBalancer{this};
+  float m_defDrawOrder = 0.0f;
 };
 
 // Writes the render stream of a camera solve: metafile ids and the display-stream codes
