@@ -3,6 +3,8 @@
 
 #include <cstdio>
 
+#include "kit/HxPerfTimer.h"
+
 namespace {
 std::string formatted(const char* format, double value, const char* unit) {
   char text[64];
@@ -43,4 +45,30 @@ std::string HxSrRndSgPerformanceCounters::getTimeAsString(double seconds) {
   if (seconds > 60.0 && seconds / 60.0 > 60.0) return formatted("%.2f %s", seconds / 3600.0, "hours");
   if (seconds > 60.0) return formatted("%.2f %s", seconds / 60.0, "min");
   return formatted("%.2f %s", seconds, "sec");
+}
+
+HxSrRndSgPerformanceCounters::~HxSrRndSgPerformanceCounters()
+{
+  for (unsigned i = kNumCounters; i-- > 0;)
+    if (m_counters[i].timer)
+      HxPerfTimerBase::destroyTiming(m_counters[i].timer);
+}
+
+void HxSrRndSgPerformanceCounters::startTiming(CounterType type)
+{
+  Counter& c = m_counters[type];
+  if (!c.timer)
+    c.timer = HxPerfTimerBase::createTiming();
+  c.timer->clear();
+  c.timer->start();
+}
+
+void HxSrRndSgPerformanceCounters::stopTiming(CounterType type)
+{
+  Counter& c = m_counters[type];
+  if (!c.timer || !c.timer->isRunning())
+    return;
+  c.timer->stop();
+  c.accumulated += c.timer->countedSec();
+  c.shown = c.accumulated;
 }

@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <string>
 
+class HxPerfTimerBase;
+
 class HxSrRndSgAllocationCounters {
  public:
   enum CountedValue : unsigned {
@@ -48,11 +50,21 @@ class HxSrRndSgPerformanceCounters {
  public:
   enum CounterType : unsigned { kRendering = 0, kTraverse = 1, kBalancing = 2, kReserved = 3, kNumCounters = 4 };
   struct Counter {
+    HxPerfTimerBase* timer = nullptr; // created on first use, by startTiming
     double shown = 0.0;
     double accumulated = 0.0;
   };
+  HxSrRndSgPerformanceCounters() = default;
+  ~HxSrRndSgPerformanceCounters();
+  HxSrRndSgPerformanceCounters(const HxSrRndSgPerformanceCounters&) = delete;
+  HxSrRndSgPerformanceCounters& operator=(const HxSrRndSgPerformanceCounters&) = delete;
+
   Counter& counter(CounterType type) { return m_counters[type]; }
   const Counter& counter(CounterType type) const { return m_counters[type]; }
+  // Times one run of the counter's work: its timer restarts from zero, and the stop adds
+  // the run to the accumulated time, which is then shown.
+  void startTiming(CounterType type);
+  void stopTiming(CounterType type);
   std::string getTimeAsString(CounterType type) const { return getTimeAsString(m_counters[type].shown); }
   static std::string getTimeAsString(double seconds);
 

@@ -15,19 +15,19 @@ namespace {
 class TraverseTimer
 {
 public:
-  explicit TraverseTimer(HxSrRndSgSceneGraphGlobal* manager) : m_manager(manager) {}
+  explicit TraverseTimer(HxSrRndSgSceneGraphGlobal* manager) : m_manager(manager)
+  {
+    if (m_manager)
+      m_manager->performanceCounters().startTiming(HxSrRndSgPerformanceCounters::kTraverse);
+  }
   ~TraverseTimer()
   {
-    if (!m_manager)
-      return;
-    auto& counter = m_manager->performanceCounters().counter(HxSrRndSgPerformanceCounters::kTraverse);
-    counter.accumulated += std::chrono::duration<double>(std::chrono::steady_clock::now() - m_start).count();
-    counter.shown = counter.accumulated;
+    if (m_manager)
+      m_manager->performanceCounters().stopTiming(HxSrRndSgPerformanceCounters::kTraverse);
   }
 
 private:
   HxSrRndSgSceneGraphGlobal* m_manager;
-  std::chrono::steady_clock::time_point m_start = std::chrono::steady_clock::now();
 };
 } // namespace
 

@@ -184,10 +184,9 @@ void HxSrRndSgSceneGraphGlobal::timeRendering(ManagingState previous, ManagingSt
   auto& rendering = m_performanceCounters.counter(HxSrRndSgPerformanceCounters::kRendering);
   if (state == kRendering && previous != kRendering) {
     rendering.accumulated = 0.0;
-    m_renderingStart = std::chrono::steady_clock::now();
+    m_performanceCounters.startTiming(HxSrRndSgPerformanceCounters::kRendering);
   } else if (previous == kRendering && state != kRendering) {
-    rendering.accumulated += std::chrono::duration<double>(std::chrono::steady_clock::now() - m_renderingStart).count();
-    rendering.shown = rendering.accumulated;
+    m_performanceCounters.stopTiming(HxSrRndSgPerformanceCounters::kRendering);
   }
 }
 

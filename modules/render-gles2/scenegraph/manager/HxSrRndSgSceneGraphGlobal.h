@@ -247,6 +247,13 @@ private:
 
   private:
     void addRenders(const HxSrRndSgExpand* expand);
+    // Whether the change moves or restyles the expansion's renders: a placement type
+    // changed, or the record refers to another group while it has a placement type.
+    static bool placementChanged(const HxSrRndSgExpand& expand, const HxSrRndSgStreamProps& previous, uint16_t changed);
+    // The types an expansion holds, own or through its group, over every level when it has several.
+    static uint16_t currentTypes(const HxSrRndSgExpand& expand);
+    // The group the expansion's record (its innermost referencing level) refers to.
+    static HxSrRndSgStreamPropsGroup* currentGroup(const HxSrRndSgExpand& expand);
     // The state-branch types a record or an expansion holds, its own or through its group.
     static uint16_t branchTypes(const HxSrRndSgStreamProps& props);
     static uint16_t branchTypes(const HxSrRndSgExpand& expand);
@@ -361,7 +368,6 @@ private:
   static HxSrRndSgRendererConnection s_nullRendererConnection;
   HxSmartPtr<HxSrVisFont> m_statsFont;
   ManagingState m_managingState = kIdle;
-  std::chrono::steady_clock::time_point m_renderingStart;
 };
 
 // A purged stream keeps its object but not its data: its arrays and records go, and come

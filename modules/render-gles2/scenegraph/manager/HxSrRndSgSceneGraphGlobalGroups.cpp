@@ -55,11 +55,39 @@ void HxSrRndSgSceneGraphGlobal::StreamPropsModifyMonitor::groupStreamPropsModifi
     if (styleChanged)
       selectionStyleModified(expand);
   }
-  if (!(changed & kPlacementTypes))
+  if (!placementChanged(*expand, previous, changed))
     return;
   addRenders(expand);
   if (throughMembers)
     HxSrRndSgPathsManager::visitLeaves(expand, [this](HxSrRndSgExpand* leaf) { addRenders(leaf); });
+}
+
+bool HxSrRndSgSceneGraphGlobal::StreamPropsModifyMonitor::placementChanged(const HxSrRndSgExpand& expand,
+                                                                           const HxSrRndSgStreamProps& previous,
+                                                                           uint16_t changed)
+{
+  if (changed & kPlacementTypes)
+    return true;
+  // Another group with equal values still changes where the placement comes from, which
+  // the render's union and its balancing go by.
+  if (!(currentTypes(expand) & kPlacementTypes))
+    return false;
+  return currentGroup(expand) != HxSrRndSgMultiPropsStorage::groupOf(previous);
+}
+
+uint16_t HxSrRndSgSceneGraphGlobal::StreamPropsModifyMonitor::currentTypes(const HxSrRndSgExpand& expand)
+{
+  if (expand.m_flags & HxSrRndSgExpand::kMultiProps)
+    return HxSrRndSgMultiPropsAccessor(&expand).getProps();
+  return uint16_t((expand.m_props.m_nativeMask | expand.m_props.m_groupWord) & 0xFF);
+}
+
+HxSrRndSgStreamPropsGroup*
+HxSrRndSgSceneGraphGlobal::StreamPropsModifyMonitor::currentGroup(const HxSrRndSgExpand& expand)
+{
+  if (expand.m_flags & HxSrRndSgExpand::kMultiProps)
+    return HxSrRndSgMultiPropsAccessor(&expand).propsGroup(0, 0);
+  return HxSrRndSgMultiPropsStorage::groupOf(expand.m_props);
 }
 
 uint16_t HxSrRndSgSceneGraphGlobal::StreamPropsModifyMonitor::branchTypes(const HxSrRndSgStreamProps& props)

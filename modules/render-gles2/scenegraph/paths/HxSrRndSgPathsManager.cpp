@@ -2,11 +2,13 @@
 #include "paths/HxSrRndSgPathsManager.h"
 
 #include "core/HxSrRndSgError.h"
+#include "core/HxSrRndSgOptionalLocker.h"
 #include "graph/HxSrRndSgExploder.h"
 #include "graph/HxSrRndSgSceneGraph.h"
 #include "manager/HxSrRndSgSceneGraphGlobal.h"
 #include "manager/HxSrRndStateBranchClientInterface.h"
 #include "paths/HxSrRndSgFwdListBackwardIterator.h"
+#include "roots/HxSrRndSgRoot.h"
 #include "streams/HxSrRndSgMultiPropsAccessor.h"
 #include "streams/HxSrRndSgRecords.h"
 #include "streams/HxSrRndSgTransferStream.h"
@@ -186,6 +188,13 @@ HxSrRndSgRender* HxSrRndSgPathsManager::attachRender(HxSrRndSgSceneGraph* graph,
     expand->m_flags |= HxSrRndSgExpand::kMultiProps;
     refreshBranchBits(expand);
     container->setDisplayFlags(loadParentMetafileFlags(container, true));
+    // The tree placed the render before its levels were known; their transforms move it.
+    HxSrRndSgRoot* root = render ? sgGetRoot(render) : nullptr;
+    if (root && expand->hasTransform()) {
+      const HxSrRndSgOptionalLocker structural(root->mtSyncObject(HxSrRndSgRoot::kStructural));
+      const HxSrRndSgOptionalLocker informational(root->mtSyncObject(HxSrRndSgRoot::kInformational));
+      root->update(render);
+    }
   }
   return render;
 }

@@ -55,6 +55,7 @@ HxSrRndSgQuery* HxSrRndSgQuery::decreaseQueryLevel() const {
 HxSrRndSgShape::QueryResult HxSrRndSgQuery::intersectWith(const HxSrRndSgRender* render, QueryResult q) const {
   const HxSrRndSgExpand* expand = render->expand();
   if (!expand || !(expand->m_flags & HxSrRndSgExpand::kExtentsValid)) return q;
-  if (expand->nativeTransform() || expand->groupTransform()) return intersectWith(expand->sceneExtents(), q);
+  if (expand->hasTransform())
+    return intersectWith(expand->sceneExtents(), q);
   return intersectWith(expand->m_extents, q);
 }

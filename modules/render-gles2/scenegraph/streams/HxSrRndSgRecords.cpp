@@ -3,6 +3,7 @@
 
 #include "graph/HxSrRndSgSceneGraph.h"
 #include "manager/HxSrRndSgSceneGraphGlobal.h"
+#include "streams/HxSrRndSgMultiPropsAccessor.h"
 #include "streams/HxSrRndSgStream.h"
 
 HxSrRndSgRender* HxSrRndSgExpand::renderIn(const HxSrRndSgSceneGraph* graph) const
@@ -70,15 +71,51 @@ HxGeExtents3d hxSrRndSgPlacedExtents(const HxGeExtents3d& e, const HxGeMatrix3d&
   return out;
 }
 
+bool HxSrRndSgExpand::placedByLevels() const
+{
+  if (m_flags & kMultiProps)
+    return true;
+  // A union stream has no path of its own and is drawn as its first member is.
+  const HxSrRndSgRender* r = m_firstRender;
+  const HxSrRndSgRender* first = r && r->isUnion() ? static_cast<const HxSrRndSgUnion*>(r)->m_firstMember : nullptr;
+  const HxSrRndSgExpand* member = first ? first->expand() : nullptr;
+  return member && (member->m_flags & kMultiProps);
+}
+
+bool HxSrRndSgExpand::hasTransform() const
+{
+  if (placedByLevels())
+    return HxSrRndSgMultiPropsAccessor(this).hasProperty(HxSrRndSgStreamProps::kPropTransform) != 0;
+  return nativeTransform() || groupTransform();
+}
+
 HxGeExtents3d HxSrRndSgExpand::sceneExtents() const
 {
   if (!(m_flags & kExtentsValid))
     return m_extents;
+  if (placedByLevels())
+    return multiLevelSceneExtents();
   HxGeExtents3d out = m_extents;
   if (const HxGeMatrix3d* group = groupTransform())
     out = hxSrRndSgPlacedExtents(out, *group);
   if (const HxGeMatrix3d* native = nativeTransform())
     out = hxSrRndSgPlacedExtents(out, *native);
+  return out;
+}
+
+HxGeExtents3d HxSrRndSgExpand::multiLevelSceneExtents() const
+{
+  // Every enclosing block level places the member: the group transforms of all levels
+  // combined, then their own ones.
+  constexpr uint32_t kTransform = HxSrRndSgStreamProps::kPropTransform;
+  const HxSrRndSgMultiPropsAccessor levels(this);
+  HxGeExtents3d out = m_extents;
+  if (!levels.hasProperty(kTransform))
+    return out;
+  if (levels.hasGroupProperty(kTransform))
+    out = hxSrRndSgPlacedExtents(out, levels.matrixValue(kTransform, HxSrRndSgStreamProps::kSourceGroup));
+  if (levels.hasNativeProperty(kTransform))
+    out = hxSrRndSgPlacedExtents(out, levels.matrixValue(kTransform, HxSrRndSgStreamProps::kSourceNative));
   return out;
 }
 

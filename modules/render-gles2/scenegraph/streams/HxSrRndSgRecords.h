@@ -77,7 +77,14 @@ public:
   uint64_t getBranch(HxSrRndSgStateBranch branch) const;
   // The selection style, its own first, else its group's; 0 when none.
   uint64_t getSelStyle() const;
-  // The stored extents placed by the group's transform, then by the stream's own.
+  // Whether the properties of every level of a path place the stream: a member of
+  // exploded blocks, or a union whose first member is one.
+  bool placedByLevels() const;
+  // Whether a transform places the stream: its own or its group's, or, when placed by
+  // levels, one of any level.
+  bool hasTransform() const;
+  // The stored extents placed by the group's transform, then by the stream's own; a
+  // member of exploded blocks by those of every level.
   HxGeExtents3d sceneExtents() const;
   // The expansion one level up in an exploded block reference, or null.
   HxSrRndSgExpand* pathParent() const;
@@ -99,6 +106,9 @@ public:
 
   HxSrRndSgStreamConnections renderStatus() const;
   void setRenderStatus(const HxSrRndSgStreamConnections& connections);
+
+private:
+  HxGeExtents3d multiLevelSceneExtents() const;
 };
 
 struct HxSrRndSgUnion;

@@ -35,8 +35,11 @@ void HxSrRndSgTasksQueue::beginQueueProcessing()
           m_event = pool->newEvent();
       }
       std::lock_guard<std::mutex> timing(m_timingLock);
-      if (m_settings && m_settings->m_owner)
-        m_settings->m_owner->performanceCounters().counter(Perf::kBalancing).accumulated = 0.0;
+      if (m_settings && m_settings->m_owner) {
+        Perf& perf = m_settings->m_owner->performanceCounters();
+        perf.counter(Perf::kBalancing).accumulated = 0.0;
+        perf.startTiming(Perf::kBalancing);
+      }
       m_processingStart = std::chrono::steady_clock::now();
     }
     oneTask = m_queue.first() == m_queue.last();
@@ -92,9 +95,9 @@ void HxSrRndSgTasksQueue::clientThreadFinalizeProc()
   const double elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - m_processingStart).count();
   double total = elapsed;
   if (m_settings && m_settings->m_owner) {
-    Perf::Counter& c = m_settings->m_owner->performanceCounters().counter(Perf::kBalancing);
-    c.accumulated += elapsed;
-    c.shown = total = c.accumulated;
+    Perf& perf = m_settings->m_owner->performanceCounters();
+    perf.stopTiming(Perf::kBalancing);
+    total = perf.counter(Perf::kBalancing).shown;
   }
   if (m_scheduler)
     m_scheduler->endProcessing(total);

@@ -462,6 +462,117 @@ TEST_F(PathsTest, SolvedMembersCarryTheTransformOfTheirPlacement) {
   EXPECT_EQ(dx, 40);
 }
 
+// Transforms that the device gives the block and the nested stream, own or through a
+// group, place the member in the trees and for queries: outer levels on the left.
+TEST_F(PathsTest, MembersArePlacedByTheTransformsOfEveryLevel)
+{
+  using P = HxSrRndSgStreamProps;
+  struct Case
+  {
+    const char* name;
+    double blockOwn, blockGroup, nestedOwn; // translations along x, 0 for none
+    double x;                               // where the member's box starts
+  };
+  const Case cases[] = {
+      {"none", 0, 0, 0, 0},
+      {"the block's own", 40, 0, 0, 40},
+      {"the block's group", 0, 60, 0, 60},
+      {"the block's own and the nested stream's own", 40, 0, 100, 140},
+      {"every level, own and group", 40, 60, 100, 200},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    graph->clearStreams();
+    HxSrRndSgStream* nested = leaf(0);
+    HxSrRndSgStream* ref = block({{nested}}, false);
+    auto translate = [](double dx) { return HxGeMatrix3d::translation({dx, 0, 0}); };
+    if (c.blockOwn != 0) {
+      const HxGeMatrix3d m = translate(c.blockOwn);
+      ASSERT_TRUE(manager.setStreamMatrixProperty(ref, P::kPropTransform, &m));
+    }
+    if (c.nestedOwn != 0) {
+      const HxGeMatrix3d m = translate(c.nestedOwn);
+      ASSERT_TRUE(manager.setStreamMatrixProperty(nested, P::kPropTransform, &m));
+    }
+    HxSrRndSgStreamPropsGroup* group = manager.attachStreamsGroup();
+    if (c.blockGroup != 0) {
+      ASSERT_TRUE(manager.setStreamsGroupMatrixProperty(group, P::kPropTransform, translate(c.blockGroup)));
+      manager.attachStreamsGroupStreams(group, &ref, 1);
+    }
+    append(ref);
+    ASSERT_EQ(shown(), std::vector<HxSrRndSgStream*>{nested});
+    const HxGeExtents3d placed = renders()[0]->expand()->sceneExtents();
+    EXPECT_EQ(placed.minPoint().x, c.x);
+    EXPECT_EQ(placed.maxPoint().x, c.x + 1);
+
+    auto* box = new HxSrRndSgAABBShape(HxGeExtents3d({c.x + 0.25, 0.25, -1}, {c.x + 0.75, 0.75, 1}));
+    auto query = HxSrRndSgRef<HxSrRndSgQuery>::adopt(new HxSrRndSgQuery(box, nullptr));
+    query->addRef();
+    graph->solveSceneGraph(query.get(), 0, nullptr);
+    // Found where it is placed, and drawn there: the translations in force add up.
+    uint32_t n = 0;
+    const uint64_t* w = graph->getRenderStream(&n);
+    std::vector<double> pushed;
+    std::vector<double> drawnAt;
+    for (uint32_t i = 0; i < n; ++i) {
+      if (w[i] > HxSrRndSgSceneGraph::kLargestCode) {
+        double dx = 0;
+        for (double d : pushed)
+          dx += d;
+        drawnAt.push_back(dx);
+      } else if (w[i] == HxSrRndSgRenderStreamTraverser::kPushXform) {
+        HxGeMatrix3d m;
+        std::memcpy(&m, &w[i + 1], sizeof m);
+        pushed.push_back(m(0, 3));
+        i += 16;
+      } else if (w[i] == HxSrRndSgRenderStreamTraverser::kPopXform && !pushed.empty()) {
+        pushed.pop_back();
+      }
+    }
+    EXPECT_EQ(drawnAt, std::vector<double>{c.x});
+    graph->clearStreams();
+    manager.detachStreamsGroup(group);
+  }
+}
+
+// Members that balancing joins into a union are drawn where they were drawn apart.
+TEST_F(PathsTest, AUnionOfPlacedMembersIsDrawnWhereTheyAre)
+{
+  HxSrRndSgStream* a = leaf(0);
+  HxSrRndSgStream* b = leaf(0.5);
+  HxSrRndSgStream* ref = block({{a}, {b}}, false);
+  const HxGeMatrix3d m = HxGeMatrix3d::translation({40, 0, 0});
+  ASSERT_TRUE(manager.setStreamMatrixProperty(ref, HxSrRndSgStreamProps::kPropTransform, &m));
+  append(ref);
+  manager.tasksQueue().beginQueueProcessing();
+  manager.tasksQueue().waitQueueProcessing();
+  const std::vector<HxSrRndSgRender*> members = renders();
+  ASSERT_EQ(members.size(), 2u);
+  ASSERT_TRUE(members[0]->m_renderFlags & HxSrRndSgRender::kGrouped) << "the scene was balanced";
+  HxSrRndSgUnion* u = members[0]->m_union;
+  EXPECT_EQ(u->expand()->sceneExtents().minPoint().x, 40.0);
+
+  auto* box = new HxSrRndSgAABBShape(HxGeExtents3d({40.25, 0.25, -1}, {40.75, 0.75, 1}));
+  auto query = HxSrRndSgRef<HxSrRndSgQuery>::adopt(new HxSrRndSgQuery(box, nullptr));
+  query->addRef();
+  graph->solveSceneGraph(query.get(), 0, nullptr);
+  uint32_t n = 0;
+  const uint64_t* w = graph->getRenderStream(&n);
+  std::vector<uint64_t> drawn;
+  double dx = 0;
+  for (uint32_t i = 0; i < n; ++i)
+    if (w[i] > HxSrRndSgSceneGraph::kLargestCode) {
+      drawn.push_back(w[i]);
+    } else if (w[i] == HxSrRndSgRenderStreamTraverser::kPushXform) {
+      HxGeMatrix3d pushed;
+      std::memcpy(&pushed, &w[i + 1], sizeof pushed);
+      dx += pushed(0, 3);
+      i += 16;
+    }
+  EXPECT_EQ(drawn, std::vector<uint64_t>{id(u->m_stream)});
+  EXPECT_EQ(dx, 40);
+}
+
 // A random forest of blocks over shared leaves, exploded from its roots, against a walk
 // of the same tree.
 TEST_F(PathsTest, NestedBlocksReachEveryLeafWithItsAccumulatedPlacement) {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <functional>
 #include <thread>
 #include <vector>
@@ -11,6 +12,7 @@
 #include "core/HxSrRndSgCountedPool.h"
 #include "core/HxSrRndSgPrefetchableList.h"
 #include "kit/HxError.h"
+#include "kit/HxPerfTimer.h"
 #include "writer/HxSrVisMtContext.h"
 #include "streams/HxSrRndSgStream.h"
 
@@ -231,6 +233,37 @@ TEST(Prefetcher, ByteCountsAndLockedPoolsSharedByThreads)
     t.join();
   EXPECT_EQ(wrong.load(), 0);
   EXPECT_EQ(counters.count(kValue), 0u);
+}
+
+// Each counter's kit timer is made on its first run; every run restarts it, and what it
+// measured adds to the accumulated time, which is then shown.
+TEST(Counters, TimersAreMadeOnFirstUseAndEachRunAddsUp)
+{
+  using T = HxSrRndSgPerformanceCounters;
+  T perf;
+  auto busy = [](int ms) {
+    const auto start = std::chrono::steady_clock::now();
+    while (std::chrono::steady_clock::now() - start < std::chrono::milliseconds(ms)) {}
+  };
+  EXPECT_EQ(perf.counter(T::kTraverse).timer, nullptr);
+  perf.stopTiming(T::kTraverse); // nothing to stop
+  EXPECT_EQ(perf.counter(T::kTraverse).accumulated, 0.0);
+  perf.startTiming(T::kTraverse);
+  busy(3);
+  perf.stopTiming(T::kTraverse);
+  const T::Counter& c = perf.counter(T::kTraverse);
+  ASSERT_NE(c.timer, nullptr);
+  const HxPerfTimerBase* first = c.timer;
+  const double once = c.accumulated;
+  EXPECT_GE(once, 0.003);
+  perf.startTiming(T::kTraverse);
+  busy(3);
+  perf.stopTiming(T::kTraverse);
+  EXPECT_EQ(c.timer, first) << "made once";
+  EXPECT_LT(c.timer->countedSec(), c.accumulated) << "restarted for the second run";
+  EXPECT_EQ(c.accumulated, once + c.timer->countedSec());
+  EXPECT_EQ(c.shown, c.accumulated);
+  EXPECT_EQ(perf.counter(T::kBalancing).timer, nullptr) << "the others untouched";
 }
 
 TEST(Counters, TimeAndSizeTexts)

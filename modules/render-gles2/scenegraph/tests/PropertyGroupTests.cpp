@@ -7,6 +7,7 @@
 
 #include "SceneGraphTestUtil.h"
 #include "queries/HxSrRndSgVolumes.h"
+#include "tasks/HxSrRndSgTasksQueue.h"
 
 namespace {
 using P = HxSrRndSgStreamProps;
@@ -302,6 +303,57 @@ TEST(GroupsInTheManager, PropertiesToggleFromDefinitionsOnStreamsAndGroups)
   EXPECT_FALSE(sg.toggleStreamsGroupProperty(group, 12, &unknown));
   EXPECT_FALSE(sg.toggleStreamProperty(s, 12, &unknown));
   sg.detachStreamsGroup(group);
+}
+
+} // namespace
+
+namespace {
+
+// A stream that joins a group giving it only a name keeps its values, but when it has a
+// placement its render is placed again (and so asks for balancing anew); without one it
+// stays as it is.
+TEST(GroupsInTheManager, AnotherGroupOfEqualPlacementPlacesTheRenderAgain)
+{
+  struct Case
+  {
+    const char* what;
+    bool ownTransform;
+    bool groupTransform;
+    bool placedAgain;
+  };
+  const Case cases[] = {
+      {"no placement", false, false, false},
+      {"placed by its group", false, true, true},
+      {"placed by itself", true, false, true},
+  };
+  for (const Case& c : cases) {
+    SceneGraphFixture scene;
+    HxSrRndSgSceneGraphGlobal& sg = scene.manager;
+    HxSrRndSgStream* s = scene.addStream();
+    const uint64_t ids[] = {scene.id(s)};
+    scene.graph->appendStreams(ids, 1);
+    const HxGeMatrix3d shift = HxGeMatrix3d::translation({5, 0, 0});
+    if (c.ownTransform)
+      ASSERT_TRUE(sg.setStreamMatrixProperty(s, P::kPropTransform, &shift));
+    HxSrRndSgStreamPropsGroup* placed = sg.attachStreamsGroup();
+    if (c.groupTransform)
+      ASSERT_TRUE(sg.setStreamsGroupMatrixProperty(placed, P::kPropTransform, shift));
+    sg.attachStreamsGroupStreams(placed, &s, 1);
+    HxSrRndSgTasksQueue& queue = sg.tasksQueue();
+    queue.beginQueueProcessing();
+    queue.waitQueueProcessing();
+    ASSERT_EQ(queue.numQueued(), 0u) << c.what;
+
+    HxSrRndSgStreamPropsGroup* named = sg.attachStreamsGroup();
+    ASSERT_TRUE(sg.setStreamsGroupStringProperty(named, P::kPropName, HxString(L"walls")));
+    sg.attachStreamsGroupStreams(named, &s, 1);
+    EXPECT_NE(sg.streamPropsManager().streamGroup(s), placed) << c.what;
+    EXPECT_EQ(queue.numQueued(), c.placedAgain ? 1u : 0u) << c.what;
+    queue.beginQueueProcessing();
+    queue.waitQueueProcessing();
+    sg.detachStreamsGroup(named);
+    sg.detachStreamsGroup(placed);
+  }
 }
 
 } // namespace

@@ -11,6 +11,7 @@
 #include "srvis/HxSrVisRendition.h"
 #include "traversal/HxSrRndSgTraverseFilter.h"
 
+class HxSrRndSgExpand;
 class HxSrRndSgSceneGraph;
 struct HxSrRndSgRender;
 
@@ -137,6 +138,10 @@ public:
   XformBalancer& balancer() { return m_xformBalancer; }
 
  private:
+  // Sets stages 1 and 3 to the transforms of every level of a member of exploded blocks
+  // (or of a union's first such member); true when stage 3 got one.
+  bool placeByLevels(const HxSrRndSgExpand& expand);
+
   XformBalancer m_xformBalancer{this};
   float m_defDrawOrder = 0.0f;
 };

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "core/HxSrRndSgError.h"
+#include "streams/HxSrRndSgMultiPropsAccessor.h"
 #include "streams/HxSrRndSgRecords.h"
 #include "streams/HxSrRndSgTransferStream.h"
 
@@ -159,14 +160,41 @@ int HxSrRndSgTraverserImpl::entrance(HxSrRndSgRender* render) {
   if (expand && (expand->m_flags & HxSrRndSgExpand::kTransferStream))
     transfer = static_cast<const HxSrRndSgTransferStream*>(render->m_stream)->transform();
   m_xformBalancer.setStageXform(kStreamXform, transfer);
-  if (expand && hxSrRndSgTransformsInUse(render)) {
-    native = expand->nativeTransform();
-    group = expand->groupTransform();
+  const bool inUse = expand && hxSrRndSgTransformsInUse(render);
+  bool nativeSet = false;
+  if (inUse && expand->placedByLevels()) {
+    nativeSet = placeByLevels(*expand);
+  } else {
+    if (inUse) {
+      native = expand->nativeTransform();
+      group = expand->groupTransform();
+    }
+    m_xformBalancer.setStageXform(kGroupXform, group);
+    if (native)
+      m_xformBalancer.setStageXform(kNativeXform, native);
+    nativeSet = native != nullptr;
   }
-  m_xformBalancer.setStageXform(kGroupXform, group);
-  if (native) m_xformBalancer.setStageXform(kNativeXform, native);
   m_xformBalancer.applyChanges();
   if (entranceImpl(render) != 1) return 0;
-  if (native) m_xformBalancer.setStageXform(kNativeXform, nullptr);
+  if (nativeSet)
+    m_xformBalancer.setStageXform(kNativeXform, nullptr);
   return 1;
+}
+
+bool HxSrRndSgTraverserImpl::placeByLevels(const HxSrRndSgExpand& expand)
+{
+  // The levels' matrices are combined into the balancer's own buffers: no level holds the
+  // product in place.
+  constexpr uint32_t kTransform = HxSrRndSgStreamProps::kPropTransform;
+  const HxSrRndSgMultiPropsAccessor levels(&expand);
+  if (levels.hasGroupProperty(kTransform))
+    m_xformBalancer.setStageXformByValue(kGroupXform,
+                                         levels.matrixValue(kTransform, HxSrRndSgStreamProps::kSourceGroup));
+  else
+    m_xformBalancer.setStageXform(kGroupXform, nullptr);
+  if (!levels.hasNativeProperty(kTransform))
+    return false;
+  m_xformBalancer.setStageXformByValue(kNativeXform,
+                                       levels.matrixValue(kTransform, HxSrRndSgStreamProps::kSourceNative));
+  return true;
 }
