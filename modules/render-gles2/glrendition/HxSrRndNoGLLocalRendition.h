@@ -1,5 +1,6 @@
 #pragma once
 
+#include "HxSrRndNoGLAntiAliasingTexture.h"
 #include "HxSrRndNoGLBlendingMode.h"
 #include "HxSrRndNoGLDeviceProperties.h"
 #include "HxSrRndNoGLGpuSelection.h"
@@ -57,6 +58,10 @@ public:
   unsigned skippedFrames() const { return m_skippedFrames; }
 
   void render() override;
+  // The overlay flag of viewports that anti-alias into textures of their own: two or more of the
+  // overlay's viewports anti-alias under partial updates, each filtering what it drew before
+  // beyond the invalid rectangles.
+  static constexpr std::uint16_t kOverlayPerViewportAntiAliasing = 0x400;
   // The screen-space effects (`HxSrRndNoGLOverlayEffectBuffers::Effect` bits) whose buffers the
   // overlay holds.
   unsigned overlayEffectBuffers(std::uint64_t overlayId) const;
@@ -290,6 +295,34 @@ protected:
   {
     return const_cast<LightRefGL2&>(static_cast<const LightRefGL2&>(ref)).shadow;
   }
+  // A viewport with the texture it anti-aliases in when its overlay gives each of its viewports one
+  // (`kOverlayPerViewportAntiAliasing`); the texture goes with the context that made it.
+  struct ViewportRecGL2 : ViewportRec
+  {
+    ViewportRecGL2(HxSrRndNoGLContextHolderSetter& holders, std::uint64_t id, const HxSrVisViewportDef& def)
+        : ViewportRec(id, def), holder(holders, *this)
+    {}
+    HxSrRndNoGLAntiAliasingTexture antiAliasing;
+
+  private:
+    class Holder : public HxSrRndNoGLContextHolderSetter::VirtualContextHolder
+    {
+    public:
+      Holder(HxSrRndNoGLContextHolderSetter& holders, ViewportRecGL2& record)
+          : VirtualContextHolder(holders), m_record(record)
+      {}
+
+    private:
+      void contextChanged(const GLFunctions* previous) override;
+      ViewportRecGL2& m_record;
+    } holder;
+  };
+  ViewportRec* newViewportRec(std::uint64_t id, const HxSrVisViewportDef& def) override;
+  void finalizeViewportRec(std::uint64_t id, ViewportRec* record) override;
+  static HxSrRndNoGLAntiAliasingTexture& antiAliasingOf(ViewportRec& viewport)
+  {
+    return static_cast<ViewportRecGL2&>(viewport).antiAliasing;
+  }
 
 private:
   // Posts the buffer objects made for the container's arrays, for deletion at the next update.
@@ -415,6 +448,8 @@ private:
   void configureSceneGraphQuery(const OverlayRef& ref, std::uint32_t& queryFlags) const override;
   // Every overlay keeps the effect buffers its viewports draw with in this frame, and no others.
   void prepareOverlayEffects();
+  // Sets or clears the overlay's `kOverlayPerViewportAntiAliasing`; true when it is set.
+  bool settleViewportAntiAliasing(OverlayRec& overlay, std::size_t antiAliasedViewports);
   // The overlay's effect flags: `HxSrRndNoGLOverlayEffectBuffers::Effect` bits from bit 6 (0x40
   // transparency, 0x80 occlusion, 0x100 anti-aliasing).
   static constexpr unsigned kOverlayEffectsShift = 6;

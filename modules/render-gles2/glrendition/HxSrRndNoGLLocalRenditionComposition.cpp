@@ -205,11 +205,12 @@ void HxSrRndNoGLLocalRendition::presentViewportComposed(OverlayPresentationConte
   std::optional<HxSrRndNoGLExchangeFboTexture> exchange;
   if (effects & Effects::kAntiAliasing) {
     refineOverlay();
-    exchange.emplace(buffer);
+    exchange.emplace(buffer, (overlay.overlayFlags & kOverlayPerViewportAntiAliasing) ? antiAliasingOf(*ref->viewport)
+                                                                                      : buffer.antiAliased());
     // Transparent black where the viewport is drawn now, not what other viewports drew into
     // the texture; a partial update keeps the rest, which the filter reads at the edges.
     if (exchange->exchanged())
-      clearBundle(buffer, HxSrRndNoGLOverlayBuffer::kColorBundle, 0, m_composition.rects);
+      clearBundle(buffer, HxSrRndNoGLOverlayBuffer::kColorBundle, 0, exchange->made() ? nullptr : m_composition.rects);
   }
 
   if (effects & Effects::kTransparency) {
@@ -240,8 +241,8 @@ void HxSrRndNoGLLocalRendition::presentViewportComposed(OverlayPresentationConte
   // Window rectangles keep the upper edge at minimum y; GL rows count from the bottom.
   const float area[4] = {float(rect.m_min.x), float(rect.m_max.y), float(rect.m_max.x), float(rect.m_min.y)};
   composeBlended([&] {
-    HxSrRndNoGLPaintDefaultShader::fxaaFboClone(m_reader, buffer.antiAliasedTexture(), m_outputWidth, m_outputHeight,
-                                                area, m_properties.fxaaQuality, desktopOption());
+    HxSrRndNoGLPaintDefaultShader::fxaaFboClone(m_reader, exchange->texture(), m_outputWidth, m_outputHeight, area,
+                                                m_properties.fxaaQuality, desktopOption());
   });
 }
 

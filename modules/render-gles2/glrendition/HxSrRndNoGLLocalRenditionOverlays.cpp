@@ -17,6 +17,7 @@
 #include <GL/glext.h>
 
 #include <array>
+#include <set>
 
 namespace {
 
@@ -233,8 +234,10 @@ unsigned HxSrRndNoGLLocalRendition::settledEffects(const OverlayRef& ref) const
 void HxSrRndNoGLLocalRendition::prepareOverlayEffects()
 {
   const EffectAccessors accessors(*this);
+  std::set<const ViewportRec*> antiAliasedApart;
   for (const auto& [id, overlay] : overlays()) {
     unsigned wanted = 0;
+    std::vector<const ViewportRec*> antiAliased;
     for (const auto& [viewportId, ref] : overlay->viewportRefs) {
       if (!ref)
         continue;
@@ -245,7 +248,11 @@ void HxSrRndNoGLLocalRendition::prepareOverlayEffects()
         accessor->set(settled,
                       visible && !m_selection.recording && accessor->logic(arguments[0], arguments[1], arguments[2]));
       wanted |= settled.effects();
+      if (settled.effects() & HxSrRndNoGLOverlayEffectBuffers::kAntiAliasing)
+        antiAliased.push_back(ref->viewport);
     }
+    if (settleViewportAntiAliasing(*overlay, antiAliased.size()))
+      antiAliasedApart.insert(antiAliased.begin(), antiAliased.end());
     switchOverlayEffects(*overlay, wanted);
     auto& record = static_cast<OverlayRecGL2&>(*overlay);
     if (record.buffer)
@@ -256,6 +263,22 @@ void HxSrRndNoGLLocalRendition::prepareOverlayEffects()
         effects.reset();
     }
   }
+  for (const TPtr<ViewportRec>& viewport : viewports())
+    if (!antiAliasedApart.count(viewport.get()))
+      antiAliasingOf(*viewport).release(m_localContext.get());
+}
+
+// Under partial updates a viewport's filter reads past the invalid rectangles into what it drew
+// before: two or more anti-aliased viewports of one overlay keep that apart, each in a texture of
+// its own, where one texture would hold only the last one's drawing. A scene graph keeping the
+// overlays' pictures draws without it.
+bool HxSrRndNoGLLocalRendition::settleViewportAntiAliasing(OverlayRec& overlay, std::size_t antiAliasedViewports)
+{
+  const bool apart =
+      antiAliasedViewports >= 2 && !(m_renditionFlags & kSceneGraphInUse) && (m_renderProcCaps & kPartialUpdate);
+  overlay.overlayFlags = apart ? std::uint16_t(overlay.overlayFlags | kOverlayPerViewportAntiAliasing)
+                               : std::uint16_t(overlay.overlayFlags & ~kOverlayPerViewportAntiAliasing);
+  return apart;
 }
 
 // The buffer keeps the bundles of the effects the overlay draws; those of transparency go after
@@ -371,6 +394,29 @@ void HxSrRndNoGLLocalRendition::finalizeOverlayRec(std::uint64_t, OverlayRec* re
     m_retiredOverlayEffects.push_back(std::move(overlay.effects));
   if (overlay.buffer)
     m_retiredOverlayBuffers.push_back(std::move(overlay.buffer));
+}
+
+ViewportRec* HxSrRndNoGLLocalRendition::newViewportRec(std::uint64_t id, const HxSrVisViewportDef& def)
+{
+  return new ViewportRecGL2(contextHolders, id, def);
+}
+
+// The device may remove a viewport while another context is current: its texture waits for ours.
+void HxSrRndNoGLLocalRendition::finalizeViewportRec(std::uint64_t, ViewportRec* record)
+{
+  if (!record)
+    return;
+  HxSrRndNoGLAntiAliasingTexture& texture = antiAliasingOf(*record);
+  if (texture.name)
+    m_pendingTextures.push_back(texture.name);
+  texture.release(nullptr);
+}
+
+// Given up with the context while it is still current; a texture made in another context is a
+// name that is no longer ours.
+void HxSrRndNoGLLocalRendition::ViewportRecGL2::Holder::contextChanged(const GLFunctions* previous)
+{
+  m_record.antiAliasing.release(context() ? nullptr : previous);
 }
 
 void HxSrRndNoGLLocalRendition::releaseOverlayBuffers(const GLFunctions* gl, bool all)

@@ -2452,6 +2452,46 @@ TEST_F(GlRenditionTest, SwitchingAnEffectRedrawsTheWholeOverlayUnderPartialUpdat
   }
 }
 
+// Two viewports of one overlay that anti-alias under partial updates each keep what they drew
+// in a texture of their own: the filter reads past the edges of the invalid rectangles into the
+// viewport's own earlier drawing, so a partial update gives the picture of a whole frame.
+TEST_F(GlRenditionTest, AntiAliasedViewportsKeepTheirOwnDrawingForPartialUpdates)
+{
+  constexpr std::uint16_t kPerViewport = HxSrRndNoGLLocalRendition::kOverlayPerViewportAntiAliasing;
+  client.partial = true;
+  client.defineProperty(L"FXAAEnable", HxRxVariantValue(true));
+  slantedTriangle(*device.container(20));
+  setViewportShading(*rendition, 1, true, true);
+  device.run("viewport+ 2\nmetafile+ 22\nlist 2 0 22");
+  viewWindowPixels(2);
+  setViewportShading(*rendition, 2, true, true);
+  fillSquare(*device.container(22), 40, 40, 56, 56, 0, 255, 0);
+  auto picture = [&] {
+    std::vector<Pixel> pixels;
+    for (int y = 0; y < 64; ++y)
+      for (int x = 0; x < 64; ++x)
+        pixels.push_back(probe(x, y));
+    return pixels;
+  };
+  update();
+  const OverlayRec& overlay = *rendition->findOverlay(0);
+  EXPECT_TRUE(overlay.overlayFlags & kPerViewport);
+  const std::vector<Pixel> whole = picture();
+  ASSERT_GT(blended(client), 10) << "the slanted edge is softened";
+  // Across the slanted edge and inside the triangle; across the green square's corner.
+  for (const std::array<int, 4>& rect : {std::array<int, 4>{16, 8, 48, 40}, std::array<int, 4>{36, 36, 52, 52}}) {
+    rendition->onPartialUpdateInvalidRects(0, windowRects({rect}), false);
+    update();
+    EXPECT_TRUE(client.errors().empty()) << client.errors().front();
+    EXPECT_EQ(picture(), whole) << "after redrawing " << rect[0] << "," << rect[1] << " to " << rect[2] << ","
+                                << rect[3];
+  }
+
+  device.run("viewport-hide 2");
+  update();
+  EXPECT_FALSE(overlay.overlayFlags & kPerViewport) << "one anti-aliased viewport filters in the overlay's texture";
+}
+
 } // namespace
 
 namespace {
