@@ -396,7 +396,7 @@ HxSrRndNoGLMetafileReader::PersistentState HxSrRndNoGLLocalRendition::persistent
   return state;
 }
 
-void HxSrRndNoGLLocalRendition::presentViewportGL2(OverlayPresentationContext& context, OverlayRef* ref,
+void HxSrRndNoGLLocalRendition::presentViewportGL2(OverlayPresentationContextGL2& context, OverlayRef* ref,
                                                    const HxGsDCRect& rect)
 {
   const ViewportRec& viewport = *ref->viewport;
@@ -418,7 +418,7 @@ void HxSrRndNoGLLocalRendition::presentViewportGL2(OverlayPresentationContext& c
 
 // Effects nest: anti-aliasing filters what occlusion leaves, and occlusion darkens the colour
 // that transparency composes.
-void HxSrRndNoGLLocalRendition::presentViewportEffects(OverlayPresentationContext& context, OverlayRef* ref,
+void HxSrRndNoGLLocalRendition::presentViewportEffects(OverlayPresentationContextGL2& context, OverlayRef* ref,
                                                        const HxGsDCRect& rect, unsigned effects)
 {
   using Effects = HxSrRndNoGLOverlayEffectBuffers;
@@ -437,7 +437,7 @@ void HxSrRndNoGLLocalRendition::presentViewportEffects(OverlayPresentationContex
 // Effects put only colours into the overlay's buffer; an overlay whose depths are merged into
 // the surface's gets the viewport's depths from a pass that writes no colour. Transparency
 // leaves the depths of the opaque draws.
-void HxSrRndNoGLLocalRendition::presentViewportDepth(OverlayPresentationContext& context, OverlayRef* ref,
+void HxSrRndNoGLLocalRendition::presentViewportDepth(OverlayPresentationContextGL2& context, OverlayRef* ref,
                                                      const HxGsDCRect& rect, unsigned effects)
 {
   HxSrRndNoGLColorBufState& color = m_reader.glStates().color;
@@ -481,7 +481,7 @@ std::uint64_t HxSrRndNoGLLocalRendition::desktopOption() const
 // the blended ones summed into weighted colour and into revealage, then all three composed
 // onto the surface. Blended draws are weighted by their own alpha and depth, whatever their
 // order.
-void HxSrRndNoGLLocalRendition::presentViewportOit(OverlayPresentationContext& context, OverlayRef* ref,
+void HxSrRndNoGLLocalRendition::presentViewportOit(OverlayPresentationContextGL2& context, OverlayRef* ref,
                                                    const HxGsDCRect& rect)
 {
   {
@@ -491,7 +491,7 @@ void HxSrRndNoGLLocalRendition::presentViewportOit(OverlayPresentationContext& c
   presentHeldHighlightingPass(context, ref, rect);
 }
 
-void HxSrRndNoGLLocalRendition::composeViewportOit(OverlayPresentationContext& context, OverlayRef* ref,
+void HxSrRndNoGLLocalRendition::composeViewportOit(OverlayPresentationContextGL2& context, OverlayRef* ref,
                                                    const HxGsDCRect& rect)
 {
   using Pass = HxSrRndNoGLMetafileReader::TransparencyPass;
@@ -570,7 +570,7 @@ void HxSrRndNoGLLocalRendition::composeViewportOit(OverlayPresentationContext& c
 // The viewport drawn over the background, with its `effects`, into `target`; straight into the
 // previous target (and false) when `target` cannot be drawn into.
 bool HxSrRndNoGLLocalRendition::presentViewportInto(const HxSrRndNoGLOffscreenTarget& target,
-                                                    OverlayPresentationContext& context, OverlayRef* ref,
+                                                    OverlayPresentationContextGL2& context, OverlayRef* ref,
                                                     const HxGsDCRect& rect, unsigned effects)
 {
   if (target.complete())
@@ -583,7 +583,7 @@ bool HxSrRndNoGLLocalRendition::presentViewportInto(const HxSrRndNoGLOffscreenTa
 }
 
 // The viewport drawn into a texture of its own, then onto the surface through the FXAA filter.
-void HxSrRndNoGLLocalRendition::presentViewportFxaa(OverlayPresentationContext& context, OverlayRef* ref,
+void HxSrRndNoGLLocalRendition::presentViewportFxaa(OverlayPresentationContextGL2& context, OverlayRef* ref,
                                                     const HxGsDCRect& rect, unsigned effects)
 {
   const HxSrRndNoGLOffscreenTarget& target =
@@ -599,7 +599,7 @@ void HxSrRndNoGLLocalRendition::presentViewportFxaa(OverlayPresentationContext& 
   });
 }
 
-void HxSrRndNoGLLocalRendition::presentViewportContents(OverlayPresentationContext& context, OverlayRef* ref,
+void HxSrRndNoGLLocalRendition::presentViewportContents(OverlayPresentationContextGL2& context, OverlayRef* ref,
                                                         const HxGsDCRect& rect)
 {
   const ViewportRec& viewport = *ref->viewport;
@@ -672,7 +672,7 @@ void HxSrRndNoGLLocalRendition::presentViewportContents(OverlayPresentationConte
     HxSrRndBaseLocalRendition::presentViewport(context, ref, rect);
 }
 
-void HxSrRndNoGLLocalRendition::presentHeldHighlightingPass(OverlayPresentationContext& context, OverlayRef* ref,
+void HxSrRndNoGLLocalRendition::presentHeldHighlightingPass(OverlayPresentationContextGL2& context, OverlayRef* ref,
                                                             const HxGsDCRect& rect)
 {
   if (m_heldHighlighting.words.empty())

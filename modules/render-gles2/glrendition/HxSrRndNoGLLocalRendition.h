@@ -213,24 +213,44 @@ protected:
   void presentOverlay(OverlayRec* overlay) override { presentOverlayGL2(overlay); }
   // Draws the overlay into its own frame buffer where it is invalid.
   void presentOverlayGL2(OverlayRec* overlay);
+  struct OverlayRecGL2;
+  // One presentation of an overlay, or of the surface without one: its GL record, the invalid
+  // rectangles (none or empty: the whole area) and, in the value, the clear mask of the buffers
+  // still to be cleared. Every context the GL hooks receive is one the rendition built.
+  struct OverlayPresentationContextGL2 : OverlayPresentationContext
+  {
+    enum ClearMask : std::uint32_t
+    {
+      kClearBuffers = 0x1, // the current colour (without rectangles) and depth
+      kClearOverlay = 0xF  // those and the overlay's effect buffers
+    };
+    OverlayRecGL2* overlayGL2() const;
+    bool hasRects() const { return rects && !rects->isEmpty(); }
+  };
+  static OverlayPresentationContextGL2& contextGL2(OverlayPresentationContext& context)
+  {
+    return static_cast<OverlayPresentationContextGL2&>(context);
+  }
+  // The overlays composed with a GL context.
+  void blitOverlays(const SurfaceInvalidateData& data) override;
   void blitOverlay(OverlayPresentationContext& context, const SurfaceInvalidateData& data) override
   {
-    blitOverlayGL2(context, data);
+    blitOverlayGL2(contextGL2(context), data);
   }
   // Composes the overlay's frame buffer onto the surface (draws the overlay straight onto it
   // when it has no usable buffer or is drawn directly).
-  void blitOverlayGL2(OverlayPresentationContext& context, const SurfaceInvalidateData& data);
+  void blitOverlayGL2(OverlayPresentationContextGL2& context, const SurfaceInvalidateData& data);
   void finalizeOverlayRec(std::uint64_t id, OverlayRec* record) override;
   // Every context starts with the overlay's buffers (colour, depth, effect buffers) to clear.
   void constructOverlayPresentationContext(OverlayPresentationContext& context, OverlayRec* overlay,
                                            const HxArray<HxGsDCRect>* rects, std::uint32_t value) const override;
   void presentViewport(OverlayPresentationContext& context, OverlayRef* ref, const HxGsDCRect& rect) override
   {
-    presentViewportGL2(context, ref, rect);
+    presentViewportGL2(contextGL2(context), ref, rect);
   }
   // One viewport of an overlay in GL: its clip, its effects (each resolved into the overlay's
   // buffer before the next viewport draws), its border.
-  void presentViewportGL2(OverlayPresentationContext& context, OverlayRef* ref, const HxGsDCRect& rect);
+  void presentViewportGL2(OverlayPresentationContextGL2& context, OverlayRef* ref, const HxGsDCRect& rect);
   // Highlighted metafiles of the second pass show through what lies in front of them unless the
   // style's settings ask for depth testing; then they are tested against each other only.
   void secondHighlightingPass(OverlayPresentationContext& context, const std::uint64_t* words,
@@ -259,7 +279,7 @@ protected:
   private:
     HeldHighlightingPass& m_pass;
   };
-  void presentHeldHighlightingPass(OverlayPresentationContext& context, OverlayRef* ref, const HxGsDCRect& rect);
+  void presentHeldHighlightingPass(OverlayPresentationContextGL2& context, OverlayRef* ref, const HxGsDCRect& rect);
   // Clears the depth inside `area` (GL window coordinates, lower left to upper right).
   void clearDepthInside(const HxGsDCRect& area);
   void finalizeStream(HxSrVisFlatMetafileContainer* container) override;
@@ -343,15 +363,17 @@ private:
   // with the target's clear colour (transparent black in an overlay's buffer with
   // `effectBuffers`, and each effect buffer of the overlay being composed with its own, else
   // the background); false, with the stencil test off, when the whole area is drawn.
-  bool prepareFrameBuffer(const ViewportRec* viewport, OverlayPresentationContext& context, bool effectBuffers,
+  bool prepareFrameBuffer(const ViewportRec* viewport, OverlayPresentationContextGL2& context, bool effectBuffers,
                           bool clearDepth);
   // Composes an overlay's colour texture (colours multiplied by alpha) onto the current target,
   // resolving in the same draw the transparency and occlusion the overlay holds.
-  void blitOverlayTexture(OverlayPresentationContext& context, std::uint32_t texture);
+  void blitOverlayTexture(OverlayPresentationContextGL2& context, std::uint32_t texture);
   // Clears the buffers of the overlay being presented: depth always, colour and every effect
   // buffer when the whole overlay is drawn.
-  void clearOverlay(OverlayPresentationContext& context);
+  void clearOverlay(OverlayPresentationContextGL2& context);
   HxSrRndNoGLOverlayBuffer* overlayBuffer(std::uint64_t overlayId);
+
+protected:
   // The GL side of an overlay record: its own frame buffer and its effect buffers, made when it
   // first draws into them and given up (on the GL thread, at the next frame) with the record.
   struct OverlayRecGL2 : OverlayRec
@@ -366,6 +388,8 @@ private:
     // The last whole drawing of the overlay met no blended draws: its bundles of transparency go.
     bool drawnWithoutBlended = false;
   };
+
+private:
   // The overlay being drawn into its own buffer, whose viewports leave transparency and
   // occlusion in the buffer's bundles to be resolved when it is composed.
   struct OverlayComposition
@@ -380,18 +404,18 @@ private:
   OverlayComposition m_composition;
   // The reference's viewport draws into the buffer of the overlay being composed.
   bool composesEffects(const OverlayRef& ref) const;
-  void presentViewportComposed(OverlayPresentationContext& context, OverlayRef* ref, const HxGsDCRect& rect,
+  void presentViewportComposed(OverlayPresentationContextGL2& context, OverlayRef* ref, const HxGsDCRect& rect,
                                unsigned effects);
   // An earlier viewport whose effects wait in the bundles overlaps the viewport at `rect`: they
   // are resolved into the overlay's colour first, so that it is covered.
   bool needRefineOverlay(const HxGsDCRect& rect) const;
   // Resolves the waiting effects into what the buffer draws into now and clears the bundles.
   void refineOverlay();
-  void darkenByOcclusion(OverlayRecGL2& overlay, const OverlayPresentationContext& context);
+  void darkenByOcclusion(OverlayRecGL2& overlay, const OverlayPresentationContextGL2& context);
   // Opaque draws into the colour bundle, blended ones into the transparency bundles.
-  void presentViewportTransparent(OverlayPresentationContext& context, OverlayRef* ref, const HxGsDCRect& rect);
+  void presentViewportTransparent(OverlayPresentationContextGL2& context, OverlayRef* ref, const HxGsDCRect& rect);
   // Normals and depths into the normals bundle; false when the bundle cannot be drawn into.
-  bool presentViewportNormals(OverlayPresentationContext& context, OverlayRef* ref, const HxGsDCRect& rect,
+  bool presentViewportNormals(OverlayPresentationContextGL2& context, OverlayRef* ref, const HxGsDCRect& rect,
                               unsigned effects);
   // The occlusion term of the viewport into the overlay's occlusion buffer, from its normals.
   void postprocessSSAOEffect(const OverlayRef& ref, const HxGsDCRect& rect);
@@ -476,7 +500,7 @@ private:
                          const std::vector<HxGsDCRect>& areas, std::uint64_t options);
   // Binds the overlay's transparency and occlusion for its composition (the units added to
   // `units`); the program options that resolve them.
-  std::uint64_t resolveOverlayEffects(const OverlayPresentationContext& context, std::vector<int>& units);
+  std::uint64_t resolveOverlayEffects(const OverlayPresentationContextGL2& context, std::vector<int>& units);
   // While it lives, drawing is limited to the inside of the clip's polygons (within the invalid
   // rectangles when the stencil already limits drawing to them): stencil bit 1 marks the
   // inside, bit 0 stays the rectangles'. Nothing happens for a viewport that does not clip.
@@ -535,21 +559,21 @@ private:
   void blurShadowMap(HxSrRndNoGLShadowMap& map, unsigned radius);
   void bindShadowMaps(HxSrRndNoGLMetafileReader::PersistentState& state, const OverlayRef& ref);
   void finalizeLights();
-  void presentViewportContents(OverlayPresentationContext& context, OverlayRef* ref, const HxGsDCRect& rect);
+  void presentViewportContents(OverlayPresentationContextGL2& context, OverlayRef* ref, const HxGsDCRect& rect);
   // The viewport with the screen-space `effects` (`HxSrRndNoGLOverlayEffectBuffers::Effect` bits).
-  void presentViewportEffects(OverlayPresentationContext& context, OverlayRef* ref, const HxGsDCRect& rect,
+  void presentViewportEffects(OverlayPresentationContextGL2& context, OverlayRef* ref, const HxGsDCRect& rect,
                               unsigned effects);
-  void presentViewportDepth(OverlayPresentationContext& context, OverlayRef* ref, const HxGsDCRect& rect,
+  void presentViewportDepth(OverlayPresentationContextGL2& context, OverlayRef* ref, const HxGsDCRect& rect,
                             unsigned effects);
-  bool presentViewportInto(const HxSrRndNoGLOffscreenTarget& target, OverlayPresentationContext& context,
+  bool presentViewportInto(const HxSrRndNoGLOffscreenTarget& target, OverlayPresentationContextGL2& context,
                            OverlayRef* ref, const HxGsDCRect& rect, unsigned effects);
-  void presentViewportFxaa(OverlayPresentationContext& context, OverlayRef* ref, const HxGsDCRect& rect,
+  void presentViewportFxaa(OverlayPresentationContextGL2& context, OverlayRef* ref, const HxGsDCRect& rect,
                            unsigned effects);
-  void presentViewportOit(OverlayPresentationContext& context, OverlayRef* ref, const HxGsDCRect& rect);
-  void composeViewportOit(OverlayPresentationContext& context, OverlayRef* ref, const HxGsDCRect& rect);
+  void presentViewportOit(OverlayPresentationContextGL2& context, OverlayRef* ref, const HxGsDCRect& rect);
+  void composeViewportOit(OverlayPresentationContextGL2& context, OverlayRef* ref, const HxGsDCRect& rect);
   // Ambient occlusion: the viewport drawn once in colour and once as eye-space normals and
   // depth, its colour darkened where the normals and depth show nearby occluders.
-  void presentViewportSsao(OverlayPresentationContext& context, OverlayRef* ref, const HxGsDCRect& rect,
+  void presentViewportSsao(OverlayPresentationContextGL2& context, OverlayRef* ref, const HxGsDCRect& rect,
                            unsigned effects);
   void composeOccludedViewport(const OverlayRef& ref, const HxGsDCRect& rect, const HxSrRndNoGLOffscreenTarget& colour,
                                const HxSrRndNoGLOffscreenTarget& normals);
@@ -591,7 +615,7 @@ private:
   bool presentsSectioned(const HxSrVisMetafileContainer* container) const;
   void presentSectionedMetafile(HxSrVisMetafileContainer* container, bool topLevel, bool highlighted, bool withMarkers);
   // The opaque draws, the caps, then the blended draws over both.
-  void presentViewportCapped(OverlayPresentationContext& context, OverlayRef* ref, const HxGsDCRect& rect);
+  void presentViewportCapped(OverlayPresentationContextGL2& context, OverlayRef* ref, const HxGsDCRect& rect);
   // The list's sectioned metafiles are kept while it is drawn; once it is, their face counts
   // go into the sections buffer and a user-function metafile draws the caps in the list.
   void beginSectionsPass(const ViewportRec& viewport, const HxGsDCRect& rect);

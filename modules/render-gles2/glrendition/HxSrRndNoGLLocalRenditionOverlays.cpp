@@ -19,17 +19,11 @@
 #include <array>
 #include <set>
 
-namespace {
-
-constexpr std::uint32_t kClearBuffers = 0x1; // colour (without rectangles) and depth
-constexpr std::uint32_t kClearMask = 0xF;
-
-bool hasRects(const HxSrRndBaseLocalRendition::OverlayPresentationContext& context)
+// The GL rendition makes every overlay record.
+HxSrRndNoGLLocalRendition::OverlayRecGL2* HxSrRndNoGLLocalRendition::OverlayPresentationContextGL2::overlayGL2() const
 {
-  return context.rects && !context.rects->isEmpty();
+  return static_cast<OverlayRecGL2*>(overlay);
 }
-
-} // namespace
 
 OverlayRec* HxSrRndNoGLLocalRendition::newOverlayRec(std::uint64_t id, const HxSrVisOverlayDef& def)
 {
@@ -484,7 +478,8 @@ void HxSrRndNoGLLocalRendition::constructOverlayPresentationContext(OverlayPrese
                                                                     const HxArray<HxGsDCRect>* rects,
                                                                     std::uint32_t value) const
 {
-  HxSrRndBaseLocalRendition::constructOverlayPresentationContext(context, overlay, rects, value | kClearMask);
+  HxSrRndBaseLocalRendition::constructOverlayPresentationContext(context, overlay, rects,
+                                                                 value | OverlayPresentationContextGL2::kClearOverlay);
 }
 
 void HxSrRndNoGLLocalRendition::presentOverlayGL2(OverlayRec* overlay)
@@ -540,29 +535,30 @@ void HxSrRndNoGLLocalRendition::presentOverlayGL2(OverlayRec* overlay)
   } leave{*this, buffer, outer, outerOitBuffer};
   if (!(states.blending.flags() & HxSrRndNoGLBlendingState::kLocked))
     states.blending.setFactors(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-  OverlayPresentationContext context;
+  // The viewports are presented with the overlay's context: drawn whole, they see no rectangles.
+  OverlayPresentationContextGL2 context;
   constructOverlayPresentationContext(context, overlay, whole ? nullptr : &overlay->invalidRects, 0);
   clearOverlay(context);
   prepareFrameBuffer(nullptr, context, true, false);
-  presentViewports(overlay);
+  presentViewports(context);
   buffer.hasPicture = true;
 }
 
-void HxSrRndNoGLLocalRendition::clearOverlay(OverlayPresentationContext& context)
+void HxSrRndNoGLLocalRendition::clearOverlay(OverlayPresentationContextGL2& context)
 {
-  if (!(context.value & kClearBuffers))
+  if (!(context.value & OverlayPresentationContextGL2::kClearBuffers))
     return;
   HxSrRndNoGLMultiBufOperation& states = m_reader.glStates();
-  HxSrRndNoGLMultiBufOperation::clear(hasRects(context) ? nullptr : &states.color, &states.depth, nullptr, 0, 1.0f, 0);
+  HxSrRndNoGLMultiBufOperation::clear(context.hasRects() ? nullptr : &states.color, &states.depth, nullptr, 0, 1.0f, 0);
   states.stencil.invalidateContents();
   // The effect buffers of an overlay drawn whole; a partial update fills its rectangles in
   // them when it prepares the frame buffer.
-  if (!hasRects(context) && context.overlay && m_composition.overlay == context.overlay) {
+  if (!context.hasRects() && context.overlay && m_composition.overlay == context.overlay) {
     clearEffectBuffers(*m_composition.overlay, nullptr);
   }
 }
 
-bool HxSrRndNoGLLocalRendition::prepareFrameBuffer(const ViewportRec*, OverlayPresentationContext& context,
+bool HxSrRndNoGLLocalRendition::prepareFrameBuffer(const ViewportRec*, OverlayPresentationContextGL2& context,
                                                    bool effectBuffers, bool clearDepth)
 {
   HxSrRndNoGLMultiBufOperation& states = m_reader.glStates();
@@ -570,12 +566,13 @@ bool HxSrRndNoGLLocalRendition::prepareFrameBuffer(const ViewportRec*, OverlayPr
     if (clearDepth)
       HxSrRndNoGLMultiBufOperation::clear(nullptr, &states.depth, nullptr, 0, 1.0f, 0);
   };
-  if (!hasRects(context)) {
+  if (!context.hasRects()) {
     states.stencil.disable(false);
     clearDepthBuffer();
     return false;
   }
-  if ((context.value & kClearBuffers) && effectBuffers && context.overlay && m_composition.overlay == context.overlay) {
+  if ((context.value & OverlayPresentationContextGL2::kClearBuffers) && effectBuffers && context.overlay &&
+      m_composition.overlay == context.overlay) {
     clearEffectBuffers(*m_composition.overlay, context.rects);
   }
   HxSrRndNoGLPaintDefaultShader paint(m_reader, m_outputWidth, m_outputHeight, 0xFFFFFFFF, true);
@@ -583,7 +580,7 @@ bool HxSrRndNoGLLocalRendition::prepareFrameBuffer(const ViewportRec*, OverlayPr
   // Each buffer gets its clear colour inside the rectangles: the surface its background, an
   // overlay's buffer transparent black.
   const std::uint32_t fill = effectBuffers ? 0 : (getBackgroundColor() | 0xFF000000u);
-  if (context.value & kClearBuffers) {
+  if (context.value & OverlayPresentationContextGL2::kClearBuffers) {
     const bool blending = states.blending.on();
     states.blending.disable();
     setPaintColor(fill);
@@ -605,7 +602,13 @@ bool HxSrRndNoGLLocalRendition::prepareFrameBuffer(const ViewportRec*, OverlayPr
   return true;
 }
 
-void HxSrRndNoGLLocalRendition::blitOverlayGL2(OverlayPresentationContext& context, const SurfaceInvalidateData&)
+void HxSrRndNoGLLocalRendition::blitOverlays(const SurfaceInvalidateData& data)
+{
+  OverlayPresentationContextGL2 context;
+  HxSrRndBaseLocalRendition::blitOverlays(context, data);
+}
+
+void HxSrRndNoGLLocalRendition::blitOverlayGL2(OverlayPresentationContextGL2& context, const SurfaceInvalidateData&)
 {
   OverlayRec* overlay = context.overlay;
   if (!overlay)
@@ -619,13 +622,15 @@ void HxSrRndNoGLLocalRendition::blitOverlayGL2(OverlayPresentationContext& conte
     // they merged.
     if (!mergesDepth(*overlay))
       HxSrRndNoGLMultiBufOperation::clear(nullptr, &m_reader.glStates().depth, nullptr, 0, 1.0f, 0);
-    presentViewports(overlay);
+    OverlayPresentationContextGL2 direct;
+    constructOverlayPresentationContext(direct, overlay, &overlay->invalidRects, 0);
+    presentViewports(direct);
     return;
   }
   blitOverlayTexture(context, buffer->colorTexture());
 }
 
-void HxSrRndNoGLLocalRendition::blitOverlayTexture(OverlayPresentationContext& context, std::uint32_t texture)
+void HxSrRndNoGLLocalRendition::blitOverlayTexture(OverlayPresentationContextGL2& context, std::uint32_t texture)
 {
   HxSrRndNoGLMultiBufOperation& states = m_reader.glStates();
   HxSrRndNoGLBlendingState& blending = states.blending;
@@ -654,8 +659,9 @@ void HxSrRndNoGLLocalRendition::blitOverlayTexture(OverlayPresentationContext& c
       states.blending.pop();
     }
   } leave{*this, stencil, unit, effectUnits};
-  if ((context.value & kClearMask) && prepareFrameBuffer(nullptr, context, false, false)) {
-    context.value &= ~kClearMask;
+  if ((context.value & OverlayPresentationContextGL2::kClearOverlay) &&
+      prepareFrameBuffer(nullptr, context, false, false)) {
+    context.value &= ~OverlayPresentationContextGL2::kClearOverlay;
     stencil = true;
   }
   const std::uint64_t resolve = resolveOverlayEffects(context, effectUnits);
@@ -668,12 +674,12 @@ void HxSrRndNoGLLocalRendition::blitOverlayTexture(OverlayPresentationContext& c
   {
     // Surface pixels, rows counted upward.
     std::vector<HxGsDCRect> areas;
-    if (!hasRects(context))
+    if (!context.hasRects())
       areas.push_back(HxGsDCRect{{0, 0}, {m_outputWidth, m_outputHeight}});
     else
       for (const HxGsDCRect& r : *context.rects)
         areas.push_back(HxGsDCRect{{r.m_min.x, m_outputHeight - r.m_max.y}, {r.m_max.x, m_outputHeight - r.m_min.y}});
-    HxSrRndNoGLOverlayBuffer* buffer = context.overlay ? overlayBuffer(context.overlay->overlayId) : nullptr;
+    HxSrRndNoGLOverlayBuffer* buffer = context.overlay ? context.overlayGL2()->buffer.get() : nullptr;
     // Effects resolved into the overlay's own buffer leave its depth where it is.
     if (buffer && !buffer->attached() && context.overlay && mergesDepth(*context.overlay) && buffer->depthTexture()) {
       unit = m_reader.samplers().activateTextureUnitForDraw(texture, 1, GL_TEXTURE_2D);
@@ -694,13 +700,13 @@ void HxSrRndNoGLLocalRendition::blitOverlayTexture(OverlayPresentationContext& c
 
 // The overlay's transparency and occlusion, bound for the composition; the options that resolve
 // them. Transparency is resolved only where the overlay's viewports drew some.
-std::uint64_t HxSrRndNoGLLocalRendition::resolveOverlayEffects(const OverlayPresentationContext& context,
+std::uint64_t HxSrRndNoGLLocalRendition::resolveOverlayEffects(const OverlayPresentationContextGL2& context,
                                                                std::vector<int>& units)
 {
   using G = HxSrGL2ScGeneratedShaders;
   using Buffer = HxSrRndNoGLOverlayBuffer;
   using Effects = HxSrRndNoGLOverlayEffectBuffers;
-  const OverlayRecGL2* overlay = context.overlay ? overlayGL2(context.overlay->overlayId) : nullptr;
+  const OverlayRecGL2* overlay = context.overlayGL2();
   if (!overlay || !overlay->buffer)
     return 0;
   HxSrRndNoGLSamplersManager& samplers = m_reader.samplers();
