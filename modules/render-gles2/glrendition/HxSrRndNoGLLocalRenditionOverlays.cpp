@@ -270,6 +270,10 @@ bool HxSrRndNoGLLocalRendition::settleViewportAntiAliasing(OverlayRec& overlay, 
 {
   const bool apart =
       antiAliasedViewports >= 2 && !(m_renditionFlags & kSceneGraphInUse) && (m_renderProcCaps & kPartialUpdate);
+  // The textures the viewports filter in now hold nothing of the kept picture: it is drawn whole.
+  HxSrRndNoGLOverlayBuffer* buffer = static_cast<OverlayRecGL2&>(overlay).buffer.get();
+  if (buffer && apart != bool(overlay.overlayFlags & kOverlayPerViewportAntiAliasing))
+    buffer->hasPicture = false;
   overlay.overlayFlags = apart ? std::uint16_t(overlay.overlayFlags | kOverlayPerViewportAntiAliasing)
                                : std::uint16_t(overlay.overlayFlags & ~kOverlayPerViewportAntiAliasing);
   return apart;

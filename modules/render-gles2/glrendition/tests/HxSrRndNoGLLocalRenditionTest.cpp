@@ -2458,7 +2458,6 @@ TEST_F(GlRenditionTest, SwitchingAnEffectRedrawsTheWholeOverlayUnderPartialUpdat
 TEST_F(GlRenditionTest, AntiAliasedViewportsKeepTheirOwnDrawingForPartialUpdates)
 {
   constexpr std::uint16_t kPerViewport = HxSrRndNoGLLocalRendition::kOverlayPerViewportAntiAliasing;
-  client.partial = true;
   client.defineProperty(L"FXAAEnable", HxRxVariantValue(true));
   slantedTriangle(*device.container(20));
   setViewportShading(*rendition, 1, true, true);
@@ -2475,9 +2474,11 @@ TEST_F(GlRenditionTest, AntiAliasedViewportsKeepTheirOwnDrawingForPartialUpdates
   };
   update();
   const OverlayRec& overlay = *rendition->findOverlay(0);
-  EXPECT_TRUE(overlay.overlayFlags & kPerViewport);
+  EXPECT_FALSE(overlay.overlayFlags & kPerViewport) << "whole frames filter in the overlay's texture";
   const std::vector<Pixel> whole = picture();
   ASSERT_GT(blended(client), 10) << "the slanted edge is softened";
+  // The first partial update makes the viewports' textures: the overlay is drawn whole into them.
+  client.partial = true;
   // Across the slanted edge and inside the triangle; across the green square's corner.
   for (const std::array<int, 4>& rect : {std::array<int, 4>{16, 8, 48, 40}, std::array<int, 4>{36, 36, 52, 52}}) {
     rendition->onPartialUpdateInvalidRects(0, windowRects({rect}), false);
@@ -2485,6 +2486,7 @@ TEST_F(GlRenditionTest, AntiAliasedViewportsKeepTheirOwnDrawingForPartialUpdates
     EXPECT_TRUE(client.errors().empty()) << client.errors().front();
     EXPECT_EQ(picture(), whole) << "after redrawing " << rect[0] << "," << rect[1] << " to " << rect[2] << ","
                                 << rect[3];
+    EXPECT_TRUE(overlay.overlayFlags & kPerViewport);
   }
 
   device.run("viewport-hide 2");
