@@ -274,6 +274,9 @@ bool HxSrRndNoGLLocalRendition::settleViewportAntiAliasing(OverlayRec& overlay, 
   HxSrRndNoGLOverlayBuffer* buffer = static_cast<OverlayRecGL2&>(overlay).buffer.get();
   if (buffer && apart != bool(overlay.overlayFlags & kOverlayPerViewportAntiAliasing))
     buffer->hasPicture = false;
+  // The overlay's own texture serves none of them.
+  if (buffer && apart)
+    buffer->releaseAntiAliased();
   overlay.overlayFlags = apart ? std::uint16_t(overlay.overlayFlags | kOverlayPerViewportAntiAliasing)
                                : std::uint16_t(overlay.overlayFlags & ~kOverlayPerViewportAntiAliasing);
   return apart;
