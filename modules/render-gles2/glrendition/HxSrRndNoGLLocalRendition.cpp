@@ -624,8 +624,9 @@ void HxSrRndNoGLLocalRendition::presentViewportContents(OverlayPresentationConte
   const bool opaquePass =
       transparency == HxSrRndNoGLMetafileReader::kAllDraws || transparency == HxSrRndNoGLMetafileReader::kOpaqueDraws;
   if (opaquePass && !m_normalsPass && !highlightsOnly) {
-    drawBackground(viewport, rect);
-    if ((viewport.fog.flags & 0x3) == 0x3)
+    const bool intoFrame = composesBackgrounds(*ref);
+    drawBackground(viewport, rect, intoFrame);
+    if (intoFrame && (viewport.fog.flags & 0x3) == 0x3)
       drawFogBackground(viewport.fog, width, height);
   }
   HxSrRndNoGLMetafileReader::PersistentState persistent = persistentState(*ref, rect);
@@ -718,18 +719,33 @@ void HxSrRndNoGLLocalRendition::beginLinesAntiAliasing(const ViewportRec& viewpo
     m_reader.switchLinesAntiAliasingState(nullptr);
 }
 
-// The border goes over everything: the viewport's reference in the last visible overlay draws it.
-bool HxSrRndNoGLLocalRendition::drawsBorder(const OverlayRef& ref) const
+const OverlayRef* HxSrRndNoGLLocalRendition::outerOverlayRef(const ViewportRec& viewport, bool last) const
 {
-  const OverlayRef* last = nullptr;
+  const OverlayRef* found = nullptr;
   for (const OverlayRec* overlay = m_firstOverlayInOrder; overlay; overlay = overlay->nextInOrder) {
     if (!(overlay->def.flags & HxSrVisOverlayDef::kVisible))
       continue;
-    auto it = overlay->viewportRefs.find(ref.viewport->viewportId);
-    if (it != overlay->viewportRefs.end())
-      last = it->second;
+    auto it = overlay->viewportRefs.find(viewport.viewportId);
+    if (it == overlay->viewportRefs.end())
+      continue;
+    found = it->second;
+    if (!last)
+      break;
   }
-  return last == &ref;
+  return found;
+}
+
+// The border goes over everything: the viewport's reference in the last visible overlay draws it.
+bool HxSrRndNoGLLocalRendition::drawsBorder(const OverlayRef& ref) const
+{
+  return outerOverlayRef(*ref.viewport, true) == &ref;
+}
+
+// The backgrounds lie under everything: the viewport's reference in the first visible overlay
+// puts them into the frame, and the overlays above show what lies beneath around their geometry.
+bool HxSrRndNoGLLocalRendition::composesBackgrounds(const OverlayRef& ref) const
+{
+  return outerOverlayRef(*ref.viewport, false) == &ref;
 }
 
 // The fog background: the viewport covered with the fog colour at its own opacity.

@@ -596,13 +596,17 @@ private:
   void drawBorder(const HxSrVisViewportClipDef& clip);
   // The viewport's background under the viewport's rectangle; kept in the background target
   // as well when its settings ask for the background texture.
-  void drawBackground(const ViewportRec& viewport, const HxGsDCRect& rect);
+  void drawBackground(const ViewportRec& viewport, const HxGsDCRect& rect, bool intoFrame);
   void playBackground(const ViewportRec& viewport, int width, int height);
   bool keepsBackground(const ViewportRec& viewport) const;
   // The texture holding the viewport's background, 0 when it was not kept for it.
   std::uint32_t keptBackground(const ViewportRec& viewport) const;
   void drawFogBackground(const HxSrVisFogDef& fog, int width, int height);
   bool drawsBorder(const OverlayRef& ref) const;
+  bool composesBackgrounds(const OverlayRef& ref) const;
+  // The viewport's reference in its first (or, with `last`, its last) visible overlay in render
+  // order.
+  const OverlayRef* outerOverlayRef(const ViewportRec& viewport, bool last) const;
   // The texture as the channel `type` samples it: colours, an opacity in red, or a normal map.
   std::uint32_t uploadTexture(const TextureRecGL2& record, TextureType type);
   void setViewport(int x, int y, int width, int height);

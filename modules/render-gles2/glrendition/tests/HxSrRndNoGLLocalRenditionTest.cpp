@@ -1451,6 +1451,47 @@ TEST_F(GlRenditionTest, TheViewportBackgroundIsDrawnBehindItsMetafiles)
   EXPECT_TRUE(near(probe(50, 50), kGrey));
 }
 
+// A viewport's backgrounds lie under all of its overlays: an upper overlay shows what the one
+// beneath drew around its own geometry, whether the background is drawn straight into the frame,
+// kept for faces to sample, or is the fog's.
+TEST_F(GlRenditionTest, AnUpperOverlayDrawsNoBackgroundOverTheOneBeneath)
+{
+  auto background = std::make_shared<HxSrVisFlatMetafileContainer>();
+  {
+    RecordWriter w(*background);
+    const auto v =
+        w.floats(HxSrVisArrayWrapper::kVertexes, {-1, -1, 0, 0, -1, 0, 0, 1, 0, -1, -1, 0, 0, 1, 0, -1, 1, 0});
+    w.color(0, 255, 0).enableArray(kArrVertexes, v).drawArrays(kPrimTriangles, 0, 6);
+  }
+  HxSrVisFogDef fog;
+  fog.flags = 3; // fog with its background
+  fog.color[0] = fog.color[1] = fog.color[2] = 255;
+  fog.color[3] = 128;
+  fog.farDistance = 20;
+  device.run("overlay+ 5 1 0x1\nmetafile+ 21\nlist 1 5 21");
+  fillSquare(emptied(device, 21), 40, 40, 56, 56, 0, 0, 255);
+  struct Case
+  {
+    const char* name;
+    bool background, sampled, fog;
+  };
+  for (const Case& c : {Case{"background", true, false, false}, Case{"sampled background", true, true, false},
+                        Case{"fog background", false, false, true}}) {
+    SCOPED_TRACE(c.name);
+    rendition->onViewportBackgroundChanged(1, c.background ? background : nullptr);
+    rendition->rsViewportSettings(0)->setOption(21, c.sampled); // faces may sample the background
+    rendition->onViewportFogChanged(1, c.fog ? fog : HxSrVisFogDef());
+    device.run("overlay-hide 5");
+    update();
+    const Pixel square = probe(10, 10), beside = probe(10, 50);
+    device.run("overlay-show 5");
+    update();
+    EXPECT_TRUE(near(probe(10, 10), square)) << "the main overlay's square";
+    EXPECT_TRUE(near(probe(10, 50), beside)) << "the main overlay's background";
+    EXPECT_GT(probe(48, 48)[2], 200) << "the upper overlay's square";
+  }
+}
+
 // Settings that ask for the background texture let faces show the background under them (here a
 // green left half and a blue right half); without them the faces keep their own colour, and
 // edges never take the background.
