@@ -383,7 +383,7 @@ HxSrRndNoGLMetafileReader::PersistentState HxSrRndNoGLLocalRendition::persistent
     state.facesOpacity = settings.floatValue(HxSrRndRenderSettings::kFacesOpacity);
     state.edgesOpacity = settings.floatValue(HxSrRndRenderSettings::kOpacityAmount);
   }
-  if (viewport.fog.flags & 1) {
+  if ((viewport.fog.flags & 1) && drawsFog(viewport)) {
     const HxSrVisFogDef& fog = viewport.fog;
     state.fog = true;
     state.fogColor = std::uint32_t(fog.color[0]) | std::uint32_t(fog.color[1]) << 8 |
@@ -626,7 +626,7 @@ void HxSrRndNoGLLocalRendition::presentViewportContents(OverlayPresentationConte
   if (opaquePass && !m_normalsPass && !highlightsOnly) {
     const bool intoFrame = composesBackgrounds(*ref);
     drawBackground(viewport, rect, intoFrame);
-    if (intoFrame && (viewport.fog.flags & 0x3) == 0x3)
+    if (intoFrame && (viewport.fog.flags & 0x3) == 0x3 && drawsFog(viewport))
       drawFogBackground(viewport.fog, width, height);
   }
   HxSrRndNoGLMetafileReader::PersistentState persistent = persistentState(*ref, rect);
@@ -746,6 +746,13 @@ bool HxSrRndNoGLLocalRendition::drawsBorder(const OverlayRef& ref) const
 bool HxSrRndNoGLLocalRendition::composesBackgrounds(const OverlayRef& ref) const
 {
   return outerOverlayRef(*ref.viewport, false) == &ref;
+}
+
+// A viewport without settings draws its fog.
+bool HxSrRndNoGLLocalRendition::drawsFog(const ViewportRec& viewport)
+{
+  constexpr std::uint32_t kDrawFog = 15;
+  return !viewport.renderSettings || viewport.renderSettings->option(kDrawFog);
 }
 
 // The fog background: the viewport covered with the fog colour at its own opacity.

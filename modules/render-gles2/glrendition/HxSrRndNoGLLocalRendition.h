@@ -602,6 +602,8 @@ private:
   // The texture holding the viewport's background, 0 when it was not kept for it.
   std::uint32_t keptBackground(const ViewportRec& viewport) const;
   void drawFogBackground(const HxSrVisFogDef& fog, int width, int height);
+  // The viewport's settings let its fog (and fog background) be drawn.
+  static bool drawsFog(const ViewportRec& viewport);
   bool drawsBorder(const OverlayRef& ref) const;
   bool composesBackgrounds(const OverlayRef& ref) const;
   // The viewport's reference in its first (or, with `last`, its last) visible overlay in render

@@ -351,6 +351,7 @@ TEST_F(GlRenditionTest, AFrameGivesTheCompilerBackAndALaterOneBuildsWhatItNeeds)
   EXPECT_FALSE(runtime.holdsCompiler());
   EXPECT_TRUE(near(probe(10, 10), kRed));
 
+  rendition->rsViewportSettings(0)->setOption(15, true); // draw fog
   HxSrVisFogDef fog;
   fog.flags = 1;
   fog.color[0] = fog.color[1] = fog.color[2] = 255;
@@ -590,6 +591,8 @@ TEST_F(GlRenditionTest, AClientWithItsOwnBufferReceivesTheFrame)
 
 TEST_F(GlRenditionTest, ViewportFogReachesThePlayer)
 {
+  HxSrRndRenderSettings& settings = *rendition->rsViewportSettings(0);
+  settings.setOption(15, true); // draw fog
   HxSrVisFogDef fog;
   fog.flags = 1;
   fog.color[0] = fog.color[1] = fog.color[2] = 255; // white, fully opaque where full
@@ -605,6 +608,11 @@ TEST_F(GlRenditionTest, ViewportFogReachesThePlayer)
   update();
   // Blended over the grey; the overlay's buffer stays opaque where the grey covered it.
   EXPECT_TRUE(near(probe(50, 50), {160, 160, 160, 255})) << "the fog background over the grey";
+  settings.setOption(15, false);
+  update();
+  EXPECT_TRUE(near(probe(10, 10), kRed)) << "settings that do not draw fog";
+  EXPECT_TRUE(near(probe(50, 50), kGrey)) << "nor its background";
+  settings.setOption(15, true);
   fog.flags = 0;
   rendition->onViewportFogChanged(1, fog);
   update();
@@ -1480,6 +1488,7 @@ TEST_F(GlRenditionTest, AnUpperOverlayDrawsNoBackgroundOverTheOneBeneath)
     SCOPED_TRACE(c.name);
     rendition->onViewportBackgroundChanged(1, c.background ? background : nullptr);
     rendition->rsViewportSettings(0)->setOption(21, c.sampled); // faces may sample the background
+    rendition->rsViewportSettings(0)->setOption(15, c.fog);     // draw fog
     rendition->onViewportFogChanged(1, c.fog ? fog : HxSrVisFogDef());
     device.run("overlay-hide 5");
     update();
