@@ -2,9 +2,12 @@
 
 #include "HxSrRndNoGLOverlayBuffer.h"
 
-HxSrRndNoGLExchangeFboTexture::HxSrRndNoGLExchangeFboTexture(HxSrRndNoGLOverlayBuffer& buffer)
-    : m_buffer(buffer), m_exchanged(!buffer.antiAliasedExchanged() && buffer.exchangeAntiAliased())
-{}
+HxSrRndNoGLExchangeFboTexture::HxSrRndNoGLExchangeFboTexture(HxSrRndNoGLOverlayBuffer& buffer,
+                                                             HxSrRndNoGLAntiAliasingTexture& texture)
+    : m_buffer(buffer), m_texture(texture)
+{
+  m_exchanged = buffer.exchangeColor(texture, &m_made);
+}
 
 HxSrRndNoGLExchangeFboTexture::~HxSrRndNoGLExchangeFboTexture()
 {
@@ -13,7 +16,12 @@ HxSrRndNoGLExchangeFboTexture::~HxSrRndNoGLExchangeFboTexture()
 
 void HxSrRndNoGLExchangeFboTexture::exchangeBack()
 {
-  if (m_exchanged && m_buffer.antiAliasedExchanged())
-    m_buffer.exchangeAntiAliased();
+  if (m_exchanged)
+    m_buffer.exchangeBack();
   m_exchanged = false;
+}
+
+std::uint32_t HxSrRndNoGLExchangeFboTexture::texture() const
+{
+  return m_texture.name;
 }

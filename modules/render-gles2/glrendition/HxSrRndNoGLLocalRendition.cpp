@@ -382,7 +382,7 @@ HxSrRndNoGLMetafileReader::PersistentState HxSrRndNoGLLocalRendition::persistent
     state.facesOpacity = settings.floatValue(HxSrRndRenderSettings::kFacesOpacity);
     state.edgesOpacity = settings.floatValue(HxSrRndRenderSettings::kOpacityAmount);
   }
-  if (viewport.fog.flags & 1) {
+  if ((viewport.fog.flags & 1) && drawsFog(viewport)) {
     const HxSrVisFogDef& fog = viewport.fog;
     state.fog = true;
     state.fogColor = std::uint32_t(fog.color[0]) | std::uint32_t(fog.color[1]) << 8 |
@@ -395,7 +395,7 @@ HxSrRndNoGLMetafileReader::PersistentState HxSrRndNoGLLocalRendition::persistent
   return state;
 }
 
-void HxSrRndNoGLLocalRendition::presentViewportGL2(OverlayPresentationContext& context, OverlayRef* ref,
+void HxSrRndNoGLLocalRendition::presentViewportGL2(OverlayPresentationContextGL2& context, OverlayRef* ref,
                                                    const HxGsDCRect& rect)
 {
   const ViewportRec& viewport = *ref->viewport;
@@ -417,7 +417,7 @@ void HxSrRndNoGLLocalRendition::presentViewportGL2(OverlayPresentationContext& c
 
 // Effects nest: anti-aliasing filters what occlusion leaves, and occlusion darkens the colour
 // that transparency composes.
-void HxSrRndNoGLLocalRendition::presentViewportEffects(OverlayPresentationContext& context, OverlayRef* ref,
+void HxSrRndNoGLLocalRendition::presentViewportEffects(OverlayPresentationContextGL2& context, OverlayRef* ref,
                                                        const HxGsDCRect& rect, unsigned effects)
 {
   using Effects = HxSrRndNoGLOverlayEffectBuffers;
@@ -436,7 +436,7 @@ void HxSrRndNoGLLocalRendition::presentViewportEffects(OverlayPresentationContex
 // Effects put only colours into the overlay's buffer; an overlay whose depths are merged into
 // the surface's gets the viewport's depths from a pass that writes no colour. Transparency
 // leaves the depths of the opaque draws.
-void HxSrRndNoGLLocalRendition::presentViewportDepth(OverlayPresentationContext& context, OverlayRef* ref,
+void HxSrRndNoGLLocalRendition::presentViewportDepth(OverlayPresentationContextGL2& context, OverlayRef* ref,
                                                      const HxGsDCRect& rect, unsigned effects)
 {
   HxSrRndNoGLColorBufState& color = m_reader.glStates().color;
@@ -480,7 +480,7 @@ std::uint64_t HxSrRndNoGLLocalRendition::desktopOption() const
 // the blended ones summed into weighted colour and into revealage, then all three composed
 // onto the surface. Blended draws are weighted by their own alpha and depth, whatever their
 // order.
-void HxSrRndNoGLLocalRendition::presentViewportOit(OverlayPresentationContext& context, OverlayRef* ref,
+void HxSrRndNoGLLocalRendition::presentViewportOit(OverlayPresentationContextGL2& context, OverlayRef* ref,
                                                    const HxGsDCRect& rect)
 {
   {
@@ -490,7 +490,7 @@ void HxSrRndNoGLLocalRendition::presentViewportOit(OverlayPresentationContext& c
   presentHeldHighlightingPass(context, ref, rect);
 }
 
-void HxSrRndNoGLLocalRendition::composeViewportOit(OverlayPresentationContext& context, OverlayRef* ref,
+void HxSrRndNoGLLocalRendition::composeViewportOit(OverlayPresentationContextGL2& context, OverlayRef* ref,
                                                    const HxGsDCRect& rect)
 {
   using Pass = HxSrRndNoGLMetafileReader::TransparencyPass;
@@ -569,7 +569,7 @@ void HxSrRndNoGLLocalRendition::composeViewportOit(OverlayPresentationContext& c
 // The viewport drawn over the background, with its `effects`, into `target`; straight into the
 // previous target (and false) when `target` cannot be drawn into.
 bool HxSrRndNoGLLocalRendition::presentViewportInto(const HxSrRndNoGLOffscreenTarget& target,
-                                                    OverlayPresentationContext& context, OverlayRef* ref,
+                                                    OverlayPresentationContextGL2& context, OverlayRef* ref,
                                                     const HxGsDCRect& rect, unsigned effects)
 {
   if (target.complete())
@@ -582,7 +582,7 @@ bool HxSrRndNoGLLocalRendition::presentViewportInto(const HxSrRndNoGLOffscreenTa
 }
 
 // The viewport drawn into a texture of its own, then onto the surface through the FXAA filter.
-void HxSrRndNoGLLocalRendition::presentViewportFxaa(OverlayPresentationContext& context, OverlayRef* ref,
+void HxSrRndNoGLLocalRendition::presentViewportFxaa(OverlayPresentationContextGL2& context, OverlayRef* ref,
                                                     const HxGsDCRect& rect, unsigned effects)
 {
   const HxSrRndNoGLOffscreenTarget& target =
@@ -598,7 +598,7 @@ void HxSrRndNoGLLocalRendition::presentViewportFxaa(OverlayPresentationContext& 
   });
 }
 
-void HxSrRndNoGLLocalRendition::presentViewportContents(OverlayPresentationContext& context, OverlayRef* ref,
+void HxSrRndNoGLLocalRendition::presentViewportContents(OverlayPresentationContextGL2& context, OverlayRef* ref,
                                                         const HxGsDCRect& rect)
 {
   const ViewportRec& viewport = *ref->viewport;
@@ -624,8 +624,9 @@ void HxSrRndNoGLLocalRendition::presentViewportContents(OverlayPresentationConte
   const bool opaquePass =
       transparency == HxSrRndNoGLMetafileReader::kAllDraws || transparency == HxSrRndNoGLMetafileReader::kOpaqueDraws;
   if (opaquePass && !m_normalsPass && !highlightsOnly) {
-    drawBackground(viewport, rect);
-    if ((viewport.fog.flags & 0x3) == 0x3)
+    const bool intoFrame = composesBackgrounds(*ref);
+    drawBackground(viewport, rect, intoFrame);
+    if (intoFrame && (viewport.fog.flags & 0x3) == 0x3 && drawsFog(viewport))
       drawFogBackground(viewport.fog, width, height);
   }
   HxSrRndNoGLMetafileReader::PersistentState persistent = persistentState(*ref, rect);
@@ -672,7 +673,7 @@ void HxSrRndNoGLLocalRendition::presentViewportContents(OverlayPresentationConte
     HxSrRndBaseLocalRendition::presentViewport(context, ref, rect);
 }
 
-void HxSrRndNoGLLocalRendition::presentHeldHighlightingPass(OverlayPresentationContext& context, OverlayRef* ref,
+void HxSrRndNoGLLocalRendition::presentHeldHighlightingPass(OverlayPresentationContextGL2& context, OverlayRef* ref,
                                                             const HxGsDCRect& rect)
 {
   if (m_heldHighlighting.words.empty())
@@ -718,18 +719,40 @@ void HxSrRndNoGLLocalRendition::beginLinesAntiAliasing(const ViewportRec& viewpo
     m_reader.switchLinesAntiAliasingState(nullptr);
 }
 
-// The border goes over everything: the viewport's reference in the last visible overlay draws it.
-bool HxSrRndNoGLLocalRendition::drawsBorder(const OverlayRef& ref) const
+const OverlayRef* HxSrRndNoGLLocalRendition::outerOverlayRef(const ViewportRec& viewport, bool last) const
 {
-  const OverlayRef* last = nullptr;
+  const OverlayRef* found = nullptr;
   for (const OverlayRec* overlay = m_firstOverlayInOrder; overlay; overlay = overlay->nextInOrder) {
     if (!(overlay->def.flags & HxSrVisOverlayDef::kVisible))
       continue;
-    auto it = overlay->viewportRefs.find(ref.viewport->viewportId);
-    if (it != overlay->viewportRefs.end())
-      last = it->second;
+    auto it = overlay->viewportRefs.find(viewport.viewportId);
+    if (it == overlay->viewportRefs.end())
+      continue;
+    found = it->second;
+    if (!last)
+      break;
   }
-  return last == &ref;
+  return found;
+}
+
+// The border goes over everything: the viewport's reference in the last visible overlay draws it.
+bool HxSrRndNoGLLocalRendition::drawsBorder(const OverlayRef& ref) const
+{
+  return outerOverlayRef(*ref.viewport, true) == &ref;
+}
+
+// The backgrounds lie under everything: the viewport's reference in the first visible overlay
+// puts them into the frame, and the overlays above show what lies beneath around their geometry.
+bool HxSrRndNoGLLocalRendition::composesBackgrounds(const OverlayRef& ref) const
+{
+  return outerOverlayRef(*ref.viewport, false) == &ref;
+}
+
+// A viewport without settings draws its fog.
+bool HxSrRndNoGLLocalRendition::drawsFog(const ViewportRec& viewport)
+{
+  constexpr std::uint32_t kDrawFog = 15;
+  return !viewport.renderSettings || viewport.renderSettings->option(kDrawFog);
 }
 
 // The fog background: the viewport covered with the fog colour at its own opacity.

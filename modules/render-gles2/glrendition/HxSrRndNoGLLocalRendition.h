@@ -1,5 +1,6 @@
 #pragma once
 
+#include "HxSrRndNoGLAntiAliasingTexture.h"
 #include "HxSrRndNoGLBlendingMode.h"
 #include "HxSrRndNoGLDeviceProperties.h"
 #include "HxSrRndNoGLGpuSelection.h"
@@ -57,6 +58,10 @@ public:
   unsigned skippedFrames() const { return m_skippedFrames; }
 
   void render() override;
+  // The overlay flag of viewports that anti-alias into textures of their own: two or more of the
+  // overlay's viewports anti-alias under partial updates, each filtering what it drew before
+  // beyond the invalid rectangles.
+  static constexpr std::uint16_t kOverlayPerViewportAntiAliasing = 0x400;
   // The screen-space effects (`HxSrRndNoGLOverlayEffectBuffers::Effect` bits) whose buffers the
   // overlay holds.
   unsigned overlayEffectBuffers(std::uint64_t overlayId) const;
@@ -208,24 +213,44 @@ protected:
   void presentOverlay(OverlayRec* overlay) override { presentOverlayGL2(overlay); }
   // Draws the overlay into its own frame buffer where it is invalid.
   void presentOverlayGL2(OverlayRec* overlay);
+  struct OverlayRecGL2;
+  // One presentation of an overlay, or of the surface without one: its GL record, the invalid
+  // rectangles (none or empty: the whole area) and, in the value, the clear mask of the buffers
+  // still to be cleared. Every context the GL hooks receive is one the rendition built.
+  struct OverlayPresentationContextGL2 : OverlayPresentationContext
+  {
+    enum ClearMask : std::uint32_t
+    {
+      kClearBuffers = 0x1, // the current colour (without rectangles) and depth
+      kClearOverlay = 0xF  // those and the overlay's effect buffers
+    };
+    OverlayRecGL2* overlayGL2() const;
+    bool hasRects() const { return rects && !rects->isEmpty(); }
+  };
+  static OverlayPresentationContextGL2& contextGL2(OverlayPresentationContext& context)
+  {
+    return static_cast<OverlayPresentationContextGL2&>(context);
+  }
+  // The overlays composed with a GL context.
+  void blitOverlays(const SurfaceInvalidateData& data) override;
   void blitOverlay(OverlayPresentationContext& context, const SurfaceInvalidateData& data) override
   {
-    blitOverlayGL2(context, data);
+    blitOverlayGL2(contextGL2(context), data);
   }
   // Composes the overlay's frame buffer onto the surface (draws the overlay straight onto it
   // when it has no usable buffer or is drawn directly).
-  void blitOverlayGL2(OverlayPresentationContext& context, const SurfaceInvalidateData& data);
+  void blitOverlayGL2(OverlayPresentationContextGL2& context, const SurfaceInvalidateData& data);
   void finalizeOverlayRec(std::uint64_t id, OverlayRec* record) override;
   // Every context starts with the overlay's buffers (colour, depth, effect buffers) to clear.
   void constructOverlayPresentationContext(OverlayPresentationContext& context, OverlayRec* overlay,
                                            const HxArray<HxGsDCRect>* rects, std::uint32_t value) const override;
   void presentViewport(OverlayPresentationContext& context, OverlayRef* ref, const HxGsDCRect& rect) override
   {
-    presentViewportGL2(context, ref, rect);
+    presentViewportGL2(contextGL2(context), ref, rect);
   }
   // One viewport of an overlay in GL: its clip, its effects (each resolved into the overlay's
   // buffer before the next viewport draws), its border.
-  void presentViewportGL2(OverlayPresentationContext& context, OverlayRef* ref, const HxGsDCRect& rect);
+  void presentViewportGL2(OverlayPresentationContextGL2& context, OverlayRef* ref, const HxGsDCRect& rect);
   // Highlighted metafiles of the second pass show through what lies in front of them unless the
   // style's settings ask for depth testing; then they are tested against each other only.
   void secondHighlightingPass(OverlayPresentationContext& context, const std::uint64_t* words,
@@ -254,7 +279,7 @@ protected:
   private:
     HeldHighlightingPass& m_pass;
   };
-  void presentHeldHighlightingPass(OverlayPresentationContext& context, OverlayRef* ref, const HxGsDCRect& rect);
+  void presentHeldHighlightingPass(OverlayPresentationContextGL2& context, OverlayRef* ref, const HxGsDCRect& rect);
   // Clears the depth inside `area` (GL window coordinates, lower left to upper right).
   void clearDepthInside(const HxGsDCRect& area);
   void finalizeStream(HxSrVisFlatMetafileContainer* container) override;
@@ -290,6 +315,34 @@ protected:
   {
     return const_cast<LightRefGL2&>(static_cast<const LightRefGL2&>(ref)).shadow;
   }
+  // A viewport with the texture it anti-aliases in when its overlay gives each of its viewports one
+  // (`kOverlayPerViewportAntiAliasing`); the texture goes with the context that made it.
+  struct ViewportRecGL2 : ViewportRec
+  {
+    ViewportRecGL2(HxSrRndNoGLContextHolderSetter& holders, std::uint64_t id, const HxSrVisViewportDef& def)
+        : ViewportRec(id, def), holder(holders, *this)
+    {}
+    HxSrRndNoGLAntiAliasingTexture antiAliasing;
+
+  private:
+    class Holder : public HxSrRndNoGLContextHolderSetter::VirtualContextHolder
+    {
+    public:
+      Holder(HxSrRndNoGLContextHolderSetter& holders, ViewportRecGL2& record)
+          : VirtualContextHolder(holders), m_record(record)
+      {}
+
+    private:
+      void contextChanged(const GLFunctions* previous) override;
+      ViewportRecGL2& m_record;
+    } holder;
+  };
+  ViewportRec* newViewportRec(std::uint64_t id, const HxSrVisViewportDef& def) override;
+  void finalizeViewportRec(std::uint64_t id, ViewportRec* record) override;
+  static HxSrRndNoGLAntiAliasingTexture& antiAliasingOf(ViewportRec& viewport)
+  {
+    return static_cast<ViewportRecGL2&>(viewport).antiAliasing;
+  }
 
 private:
   // Posts the buffer objects made for the container's arrays, for deletion at the next update.
@@ -310,15 +363,17 @@ private:
   // with the target's clear colour (transparent black in an overlay's buffer with
   // `effectBuffers`, and each effect buffer of the overlay being composed with its own, else
   // the background); false, with the stencil test off, when the whole area is drawn.
-  bool prepareFrameBuffer(const ViewportRec* viewport, OverlayPresentationContext& context, bool effectBuffers,
+  bool prepareFrameBuffer(const ViewportRec* viewport, OverlayPresentationContextGL2& context, bool effectBuffers,
                           bool clearDepth);
   // Composes an overlay's colour texture (colours multiplied by alpha) onto the current target,
   // resolving in the same draw the transparency and occlusion the overlay holds.
-  void blitOverlayTexture(OverlayPresentationContext& context, std::uint32_t texture);
+  void blitOverlayTexture(OverlayPresentationContextGL2& context, std::uint32_t texture);
   // Clears the buffers of the overlay being presented: depth always, colour and every effect
   // buffer when the whole overlay is drawn.
-  void clearOverlay(OverlayPresentationContext& context);
+  void clearOverlay(OverlayPresentationContextGL2& context);
   HxSrRndNoGLOverlayBuffer* overlayBuffer(std::uint64_t overlayId);
+
+protected:
   // The GL side of an overlay record: its own frame buffer and its effect buffers, made when it
   // first draws into them and given up (on the GL thread, at the next frame) with the record.
   struct OverlayRecGL2 : OverlayRec
@@ -333,6 +388,8 @@ private:
     // The last whole drawing of the overlay met no blended draws: its bundles of transparency go.
     bool drawnWithoutBlended = false;
   };
+
+private:
   // The overlay being drawn into its own buffer, whose viewports leave transparency and
   // occlusion in the buffer's bundles to be resolved when it is composed.
   struct OverlayComposition
@@ -347,18 +404,18 @@ private:
   OverlayComposition m_composition;
   // The reference's viewport draws into the buffer of the overlay being composed.
   bool composesEffects(const OverlayRef& ref) const;
-  void presentViewportComposed(OverlayPresentationContext& context, OverlayRef* ref, const HxGsDCRect& rect,
+  void presentViewportComposed(OverlayPresentationContextGL2& context, OverlayRef* ref, const HxGsDCRect& rect,
                                unsigned effects);
   // An earlier viewport whose effects wait in the bundles overlaps the viewport at `rect`: they
   // are resolved into the overlay's colour first, so that it is covered.
   bool needRefineOverlay(const HxGsDCRect& rect) const;
   // Resolves the waiting effects into what the buffer draws into now and clears the bundles.
   void refineOverlay();
-  void darkenByOcclusion(OverlayRecGL2& overlay, const OverlayPresentationContext& context);
+  void darkenByOcclusion(OverlayRecGL2& overlay, const OverlayPresentationContextGL2& context);
   // Opaque draws into the colour bundle, blended ones into the transparency bundles.
-  void presentViewportTransparent(OverlayPresentationContext& context, OverlayRef* ref, const HxGsDCRect& rect);
+  void presentViewportTransparent(OverlayPresentationContextGL2& context, OverlayRef* ref, const HxGsDCRect& rect);
   // Normals and depths into the normals bundle; false when the bundle cannot be drawn into.
-  bool presentViewportNormals(OverlayPresentationContext& context, OverlayRef* ref, const HxGsDCRect& rect,
+  bool presentViewportNormals(OverlayPresentationContextGL2& context, OverlayRef* ref, const HxGsDCRect& rect,
                               unsigned effects);
   // The occlusion term of the viewport into the overlay's occlusion buffer, from its normals.
   void postprocessSSAOEffect(const OverlayRef& ref, const HxGsDCRect& rect);
@@ -415,6 +472,8 @@ private:
   void configureSceneGraphQuery(const OverlayRef& ref, std::uint32_t& queryFlags) const override;
   // Every overlay keeps the effect buffers its viewports draw with in this frame, and no others.
   void prepareOverlayEffects();
+  // Sets or clears the overlay's `kOverlayPerViewportAntiAliasing`; true when it is set.
+  bool settleViewportAntiAliasing(OverlayRec& overlay, std::size_t antiAliasedViewports);
   // The overlay's effect flags: `HxSrRndNoGLOverlayEffectBuffers::Effect` bits from bit 6 (0x40
   // transparency, 0x80 occlusion, 0x100 anti-aliasing).
   static constexpr unsigned kOverlayEffectsShift = 6;
@@ -441,7 +500,7 @@ private:
                          const std::vector<HxGsDCRect>& areas, std::uint64_t options);
   // Binds the overlay's transparency and occlusion for its composition (the units added to
   // `units`); the program options that resolve them.
-  std::uint64_t resolveOverlayEffects(const OverlayPresentationContext& context, std::vector<int>& units);
+  std::uint64_t resolveOverlayEffects(const OverlayPresentationContextGL2& context, std::vector<int>& units);
   // While it lives, drawing is limited to the inside of the clip's polygons (within the invalid
   // rectangles when the stencil already limits drawing to them): stencil bit 1 marks the
   // inside, bit 0 stays the rectangles'. Nothing happens for a viewport that does not clip.
@@ -500,21 +559,21 @@ private:
   void blurShadowMap(HxSrRndNoGLShadowMap& map, unsigned radius);
   void bindShadowMaps(HxSrRndNoGLMetafileReader::PersistentState& state, const OverlayRef& ref);
   void finalizeLights();
-  void presentViewportContents(OverlayPresentationContext& context, OverlayRef* ref, const HxGsDCRect& rect);
+  void presentViewportContents(OverlayPresentationContextGL2& context, OverlayRef* ref, const HxGsDCRect& rect);
   // The viewport with the screen-space `effects` (`HxSrRndNoGLOverlayEffectBuffers::Effect` bits).
-  void presentViewportEffects(OverlayPresentationContext& context, OverlayRef* ref, const HxGsDCRect& rect,
+  void presentViewportEffects(OverlayPresentationContextGL2& context, OverlayRef* ref, const HxGsDCRect& rect,
                               unsigned effects);
-  void presentViewportDepth(OverlayPresentationContext& context, OverlayRef* ref, const HxGsDCRect& rect,
+  void presentViewportDepth(OverlayPresentationContextGL2& context, OverlayRef* ref, const HxGsDCRect& rect,
                             unsigned effects);
-  bool presentViewportInto(const HxSrRndNoGLOffscreenTarget& target, OverlayPresentationContext& context,
+  bool presentViewportInto(const HxSrRndNoGLOffscreenTarget& target, OverlayPresentationContextGL2& context,
                            OverlayRef* ref, const HxGsDCRect& rect, unsigned effects);
-  void presentViewportFxaa(OverlayPresentationContext& context, OverlayRef* ref, const HxGsDCRect& rect,
+  void presentViewportFxaa(OverlayPresentationContextGL2& context, OverlayRef* ref, const HxGsDCRect& rect,
                            unsigned effects);
-  void presentViewportOit(OverlayPresentationContext& context, OverlayRef* ref, const HxGsDCRect& rect);
-  void composeViewportOit(OverlayPresentationContext& context, OverlayRef* ref, const HxGsDCRect& rect);
+  void presentViewportOit(OverlayPresentationContextGL2& context, OverlayRef* ref, const HxGsDCRect& rect);
+  void composeViewportOit(OverlayPresentationContextGL2& context, OverlayRef* ref, const HxGsDCRect& rect);
   // Ambient occlusion: the viewport drawn once in colour and once as eye-space normals and
   // depth, its colour darkened where the normals and depth show nearby occluders.
-  void presentViewportSsao(OverlayPresentationContext& context, OverlayRef* ref, const HxGsDCRect& rect,
+  void presentViewportSsao(OverlayPresentationContextGL2& context, OverlayRef* ref, const HxGsDCRect& rect,
                            unsigned effects);
   void composeOccludedViewport(const OverlayRef& ref, const HxGsDCRect& rect, const HxSrRndNoGLOffscreenTarget& colour,
                                const HxSrRndNoGLOffscreenTarget& normals);
@@ -537,13 +596,19 @@ private:
   void drawBorder(const HxSrVisViewportClipDef& clip);
   // The viewport's background under the viewport's rectangle; kept in the background target
   // as well when its settings ask for the background texture.
-  void drawBackground(const ViewportRec& viewport, const HxGsDCRect& rect);
+  void drawBackground(const ViewportRec& viewport, const HxGsDCRect& rect, bool intoFrame);
   void playBackground(const ViewportRec& viewport, int width, int height);
   bool keepsBackground(const ViewportRec& viewport) const;
   // The texture holding the viewport's background, 0 when it was not kept for it.
   std::uint32_t keptBackground(const ViewportRec& viewport) const;
   void drawFogBackground(const HxSrVisFogDef& fog, int width, int height);
+  // The viewport's settings let its fog (and fog background) be drawn.
+  static bool drawsFog(const ViewportRec& viewport);
   bool drawsBorder(const OverlayRef& ref) const;
+  bool composesBackgrounds(const OverlayRef& ref) const;
+  // The viewport's reference in its first (or, with `last`, its last) visible overlay in render
+  // order.
+  const OverlayRef* outerOverlayRef(const ViewportRec& viewport, bool last) const;
   // The texture as the channel `type` samples it: colours, an opacity in red, or a normal map.
   std::uint32_t uploadTexture(const TextureRecGL2& record, TextureType type);
   void setViewport(int x, int y, int width, int height);
@@ -556,7 +621,7 @@ private:
   bool presentsSectioned(const HxSrVisMetafileContainer* container) const;
   void presentSectionedMetafile(HxSrVisMetafileContainer* container, bool topLevel, bool highlighted, bool withMarkers);
   // The opaque draws, the caps, then the blended draws over both.
-  void presentViewportCapped(OverlayPresentationContext& context, OverlayRef* ref, const HxGsDCRect& rect);
+  void presentViewportCapped(OverlayPresentationContextGL2& context, OverlayRef* ref, const HxGsDCRect& rect);
   // The list's sectioned metafiles are kept while it is drawn; once it is, their face counts
   // go into the sections buffer and a user-function metafile draws the caps in the list.
   void beginSectionsPass(const ViewportRec& viewport, const HxGsDCRect& rect);

@@ -71,7 +71,7 @@ bool HxSrRndNoGLLocalRendition::usesSsao(const ViewportRec& viewport) const
          blendingPass.capability != 0 && !m_selection.recording;
 }
 
-void HxSrRndNoGLLocalRendition::presentViewportSsao(OverlayPresentationContext& context, OverlayRef* ref,
+void HxSrRndNoGLLocalRendition::presentViewportSsao(OverlayPresentationContextGL2& context, OverlayRef* ref,
                                                     const HxGsDCRect& rect, unsigned effects)
 {
   using Target = HxSrRndNoGLOffscreenTarget;

@@ -17,8 +17,9 @@ constexpr std::uint32_t kBackgroundTexture = 21;
 
 } // namespace
 
-// A viewport without settings draws its background.
-void HxSrRndNoGLLocalRendition::drawBackground(const ViewportRec& viewport, const HxGsDCRect& rect)
+// A viewport without settings draws its background. Faces of every overlay may sample it; only
+// with `intoFrame` is it put into the frame.
+void HxSrRndNoGLLocalRendition::drawBackground(const ViewportRec& viewport, const HxGsDCRect& rect, bool intoFrame)
 {
   if (!viewport.background || (viewport.renderSettings && !viewport.renderSettings->option(kDrawBackgrounds)))
     return;
@@ -26,20 +27,22 @@ void HxSrRndNoGLLocalRendition::drawBackground(const ViewportRec& viewport, cons
   const int width = int(rect.m_max.x - rect.m_min.x);
   const int height = int(rect.m_min.y - rect.m_max.y);
   if (!keepsBackground(viewport)) {
-    playBackground(viewport, width, height);
+    if (intoFrame)
+      playBackground(viewport, width, height);
     return;
   }
   const auto w = std::uint32_t(m_outputWidth), h = std::uint32_t(m_outputHeight);
   if (!m_backgroundTarget || !m_backgroundTarget->fits(w, h, HxSrRndNoGLOffscreenTarget::kRGBA8))
-    m_backgroundTarget = std::make_unique<HxSrRndNoGLOffscreenTarget>(*m_localContext, w, h,
-                                                                      HxSrRndNoGLOffscreenTarget::kRGBA8, 1);
+    m_backgroundTarget =
+        std::make_unique<HxSrRndNoGLOffscreenTarget>(*m_localContext, w, h, HxSrRndNoGLOffscreenTarget::kRGBA8, 1);
   else
     m_backgroundTarget->bind();
   m_backgroundKept = false;
   if (!m_backgroundTarget->complete()) {
     // Nothing to sample: the frame still gets its background.
     m_backgroundTarget->restorePrevious();
-    playBackground(viewport, width, height);
+    if (intoFrame)
+      playBackground(viewport, width, height);
     return;
   }
   // Transparent black where the background leaves gaps, so the faces keep their own colour there;
@@ -50,8 +53,11 @@ void HxSrRndNoGLLocalRendition::drawBackground(const ViewportRec& viewport, cons
   m_backgroundTarget->restorePrevious();
   m_backgroundKept = true;
   m_backgroundViewport = viewport.viewportId;
+  if (!intoFrame)
+    return;
 
-  const int unit = m_reader.samplers().activateTextureUnitForDraw(m_backgroundTarget->colorTexture(0), 1, GL_TEXTURE_2D);
+  const int unit =
+      m_reader.samplers().activateTextureUnitForDraw(m_backgroundTarget->colorTexture(0), 1, GL_TEXTURE_2D);
   if (unit < 0)
     return;
   setViewport(0, 0, m_outputWidth, m_outputHeight);

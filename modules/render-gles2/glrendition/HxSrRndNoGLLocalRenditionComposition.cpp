@@ -125,7 +125,7 @@ void HxSrRndNoGLLocalRendition::refineOverlay()
   OverlayRecGL2* overlay = m_composition.overlay;
   if (!overlay || !(overlay->transparencyHeld || overlay->occlusionHeld))
     return;
-  OverlayPresentationContext context;
+  OverlayPresentationContextGL2 context;
   constructOverlayPresentationContext(context, overlay, m_composition.rects, 0);
   context.value = 0;
   setViewport(0, 0, m_outputWidth, m_outputHeight);
@@ -153,7 +153,7 @@ void HxSrRndNoGLLocalRendition::refineOverlay()
 
 // What the buffer draws into, its colours multiplied by the occlusion term (alpha kept: a
 // see-through face darkens and lets through what it did).
-void HxSrRndNoGLLocalRendition::darkenByOcclusion(OverlayRecGL2& overlay, const OverlayPresentationContext& context)
+void HxSrRndNoGLLocalRendition::darkenByOcclusion(OverlayRecGL2& overlay, const OverlayPresentationContextGL2& context)
 {
   if (!overlay.effects || !overlay.effects->holds(Effects::kOcclusion))
     return;
@@ -193,7 +193,7 @@ void HxSrRndNoGLLocalRendition::darkenByOcclusion(OverlayRecGL2& overlay, const 
   }
 }
 
-void HxSrRndNoGLLocalRendition::presentViewportComposed(OverlayPresentationContext& context, OverlayRef* ref,
+void HxSrRndNoGLLocalRendition::presentViewportComposed(OverlayPresentationContextGL2& context, OverlayRef* ref,
                                                         const HxGsDCRect& rect, unsigned effects)
 {
   HxSrRndNoGLOverlayBuffer& buffer = *m_composition.buffer;
@@ -205,11 +205,12 @@ void HxSrRndNoGLLocalRendition::presentViewportComposed(OverlayPresentationConte
   std::optional<HxSrRndNoGLExchangeFboTexture> exchange;
   if (effects & Effects::kAntiAliasing) {
     refineOverlay();
-    exchange.emplace(buffer);
+    exchange.emplace(buffer, (overlay.overlayFlags & kOverlayPerViewportAntiAliasing) ? antiAliasingOf(*ref->viewport)
+                                                                                      : buffer.antiAliased());
     // Transparent black where the viewport is drawn now, not what other viewports drew into
     // the texture; a partial update keeps the rest, which the filter reads at the edges.
     if (exchange->exchanged())
-      clearBundle(buffer, HxSrRndNoGLOverlayBuffer::kColorBundle, 0, m_composition.rects);
+      clearBundle(buffer, HxSrRndNoGLOverlayBuffer::kColorBundle, 0, exchange->made() ? nullptr : m_composition.rects);
   }
 
   if (effects & Effects::kTransparency) {
@@ -240,14 +241,14 @@ void HxSrRndNoGLLocalRendition::presentViewportComposed(OverlayPresentationConte
   // Window rectangles keep the upper edge at minimum y; GL rows count from the bottom.
   const float area[4] = {float(rect.m_min.x), float(rect.m_max.y), float(rect.m_max.x), float(rect.m_min.y)};
   composeBlended([&] {
-    HxSrRndNoGLPaintDefaultShader::fxaaFboClone(m_reader, buffer.antiAliasedTexture(), m_outputWidth, m_outputHeight,
-                                                area, m_properties.fxaaQuality, desktopOption());
+    HxSrRndNoGLPaintDefaultShader::fxaaFboClone(m_reader, exchange->texture(), m_outputWidth, m_outputHeight, area,
+                                                m_properties.fxaaQuality, desktopOption());
   });
 }
 
 // Opaque draws go into the overlay's colour; blended ones, when the opaque pass met any, are
 // summed into the accumulation and revealage bundles against the opaque draws' depth.
-void HxSrRndNoGLLocalRendition::presentViewportTransparent(OverlayPresentationContext& context, OverlayRef* ref,
+void HxSrRndNoGLLocalRendition::presentViewportTransparent(OverlayPresentationContextGL2& context, OverlayRef* ref,
                                                            const HxGsDCRect& rect)
 {
   using Pass = HxSrRndNoGLMetafileReader::TransparencyPass;
@@ -295,7 +296,7 @@ void HxSrRndNoGLLocalRendition::presentViewportTransparent(OverlayPresentationCo
   presentViewportContents(context, ref, rect);
 }
 
-bool HxSrRndNoGLLocalRendition::presentViewportNormals(OverlayPresentationContext& context, OverlayRef* ref,
+bool HxSrRndNoGLLocalRendition::presentViewportNormals(OverlayPresentationContextGL2& context, OverlayRef* ref,
                                                        const HxGsDCRect& rect, unsigned effects)
 {
   HxSrRndNoGLOverlayBuffer& buffer = *m_composition.buffer;

@@ -17,18 +17,13 @@
 #include <GL/glext.h>
 
 #include <array>
+#include <set>
 
-namespace {
-
-constexpr std::uint32_t kClearBuffers = 0x1; // colour (without rectangles) and depth
-constexpr std::uint32_t kClearMask = 0xF;
-
-bool hasRects(const HxSrRndBaseLocalRendition::OverlayPresentationContext& context)
+// The GL rendition makes every overlay record.
+HxSrRndNoGLLocalRendition::OverlayRecGL2* HxSrRndNoGLLocalRendition::OverlayPresentationContextGL2::overlayGL2() const
 {
-  return context.rects && !context.rects->isEmpty();
+  return static_cast<OverlayRecGL2*>(overlay);
 }
-
-} // namespace
 
 OverlayRec* HxSrRndNoGLLocalRendition::newOverlayRec(std::uint64_t id, const HxSrVisOverlayDef& def)
 {
@@ -233,8 +228,10 @@ unsigned HxSrRndNoGLLocalRendition::settledEffects(const OverlayRef& ref) const
 void HxSrRndNoGLLocalRendition::prepareOverlayEffects()
 {
   const EffectAccessors accessors(*this);
+  std::set<const ViewportRec*> antiAliasedApart;
   for (const auto& [id, overlay] : overlays()) {
     unsigned wanted = 0;
+    std::vector<const ViewportRec*> antiAliased;
     for (const auto& [viewportId, ref] : overlay->viewportRefs) {
       if (!ref)
         continue;
@@ -245,7 +242,11 @@ void HxSrRndNoGLLocalRendition::prepareOverlayEffects()
         accessor->set(settled,
                       visible && !m_selection.recording && accessor->logic(arguments[0], arguments[1], arguments[2]));
       wanted |= settled.effects();
+      if (settled.effects() & HxSrRndNoGLOverlayEffectBuffers::kAntiAliasing)
+        antiAliased.push_back(ref->viewport);
     }
+    if (settleViewportAntiAliasing(*overlay, antiAliased.size()))
+      antiAliasedApart.insert(antiAliased.begin(), antiAliased.end());
     switchOverlayEffects(*overlay, wanted);
     auto& record = static_cast<OverlayRecGL2&>(*overlay);
     if (record.buffer)
@@ -256,6 +257,29 @@ void HxSrRndNoGLLocalRendition::prepareOverlayEffects()
         effects.reset();
     }
   }
+  for (const TPtr<ViewportRec>& viewport : viewports())
+    if (!antiAliasedApart.count(viewport.get()))
+      antiAliasingOf(*viewport).release(m_localContext.get());
+}
+
+// Under partial updates a viewport's filter reads past the invalid rectangles into what it drew
+// before: two or more anti-aliased viewports of one overlay keep that apart, each in a texture of
+// its own, where one texture would hold only the last one's drawing. A scene graph keeping the
+// overlays' pictures draws without it.
+bool HxSrRndNoGLLocalRendition::settleViewportAntiAliasing(OverlayRec& overlay, std::size_t antiAliasedViewports)
+{
+  const bool apart =
+      antiAliasedViewports >= 2 && !(m_renditionFlags & kSceneGraphInUse) && (m_renderProcCaps & kPartialUpdate);
+  // The textures the viewports filter in now hold nothing of the kept picture: it is drawn whole.
+  HxSrRndNoGLOverlayBuffer* buffer = static_cast<OverlayRecGL2&>(overlay).buffer.get();
+  if (buffer && apart != bool(overlay.overlayFlags & kOverlayPerViewportAntiAliasing))
+    buffer->hasPicture = false;
+  // The overlay's own texture serves none of them.
+  if (buffer && apart)
+    buffer->releaseAntiAliased();
+  overlay.overlayFlags = apart ? std::uint16_t(overlay.overlayFlags | kOverlayPerViewportAntiAliasing)
+                               : std::uint16_t(overlay.overlayFlags & ~kOverlayPerViewportAntiAliasing);
+  return apart;
 }
 
 // The buffer keeps the bundles of the effects the overlay draws; those of transparency go after
@@ -373,6 +397,29 @@ void HxSrRndNoGLLocalRendition::finalizeOverlayRec(std::uint64_t, OverlayRec* re
     m_retiredOverlayBuffers.push_back(std::move(overlay.buffer));
 }
 
+ViewportRec* HxSrRndNoGLLocalRendition::newViewportRec(std::uint64_t id, const HxSrVisViewportDef& def)
+{
+  return new ViewportRecGL2(contextHolders, id, def);
+}
+
+// The device may remove a viewport while another context is current: its texture waits for ours.
+void HxSrRndNoGLLocalRendition::finalizeViewportRec(std::uint64_t, ViewportRec* record)
+{
+  if (!record)
+    return;
+  HxSrRndNoGLAntiAliasingTexture& texture = antiAliasingOf(*record);
+  if (texture.name)
+    m_pendingTextures.push_back(texture.name);
+  texture.release(nullptr);
+}
+
+// Given up with the context while it is still current; a texture made in another context is a
+// name that is no longer ours.
+void HxSrRndNoGLLocalRendition::ViewportRecGL2::Holder::contextChanged(const GLFunctions* previous)
+{
+  m_record.antiAliasing.release(context() ? nullptr : previous);
+}
+
 void HxSrRndNoGLLocalRendition::releaseOverlayBuffers(const GLFunctions* gl, bool all)
 {
   for (auto& buffer : m_retiredOverlayBuffers)
@@ -438,7 +485,8 @@ void HxSrRndNoGLLocalRendition::constructOverlayPresentationContext(OverlayPrese
                                                                     const HxArray<HxGsDCRect>* rects,
                                                                     std::uint32_t value) const
 {
-  HxSrRndBaseLocalRendition::constructOverlayPresentationContext(context, overlay, rects, value | kClearMask);
+  HxSrRndBaseLocalRendition::constructOverlayPresentationContext(context, overlay, rects,
+                                                                 value | OverlayPresentationContextGL2::kClearOverlay);
 }
 
 void HxSrRndNoGLLocalRendition::presentOverlayGL2(OverlayRec* overlay)
@@ -494,29 +542,30 @@ void HxSrRndNoGLLocalRendition::presentOverlayGL2(OverlayRec* overlay)
   } leave{*this, buffer, outer, outerOitBuffer};
   if (!(states.blending.flags() & HxSrRndNoGLBlendingState::kLocked))
     states.blending.setFactors(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-  OverlayPresentationContext context;
+  // The viewports are presented with the overlay's context: drawn whole, they see no rectangles.
+  OverlayPresentationContextGL2 context;
   constructOverlayPresentationContext(context, overlay, whole ? nullptr : &overlay->invalidRects, 0);
   clearOverlay(context);
   prepareFrameBuffer(nullptr, context, true, false);
-  presentViewports(overlay);
+  presentViewports(context);
   buffer.hasPicture = true;
 }
 
-void HxSrRndNoGLLocalRendition::clearOverlay(OverlayPresentationContext& context)
+void HxSrRndNoGLLocalRendition::clearOverlay(OverlayPresentationContextGL2& context)
 {
-  if (!(context.value & kClearBuffers))
+  if (!(context.value & OverlayPresentationContextGL2::kClearBuffers))
     return;
   HxSrRndNoGLMultiBufOperation& states = m_reader.glStates();
-  HxSrRndNoGLMultiBufOperation::clear(hasRects(context) ? nullptr : &states.color, &states.depth, nullptr, 0, 1.0f, 0);
+  HxSrRndNoGLMultiBufOperation::clear(context.hasRects() ? nullptr : &states.color, &states.depth, nullptr, 0, 1.0f, 0);
   states.stencil.invalidateContents();
   // The effect buffers of an overlay drawn whole; a partial update fills its rectangles in
   // them when it prepares the frame buffer.
-  if (!hasRects(context) && context.overlay && m_composition.overlay == context.overlay) {
+  if (!context.hasRects() && context.overlay && m_composition.overlay == context.overlay) {
     clearEffectBuffers(*m_composition.overlay, nullptr);
   }
 }
 
-bool HxSrRndNoGLLocalRendition::prepareFrameBuffer(const ViewportRec*, OverlayPresentationContext& context,
+bool HxSrRndNoGLLocalRendition::prepareFrameBuffer(const ViewportRec*, OverlayPresentationContextGL2& context,
                                                    bool effectBuffers, bool clearDepth)
 {
   HxSrRndNoGLMultiBufOperation& states = m_reader.glStates();
@@ -524,12 +573,13 @@ bool HxSrRndNoGLLocalRendition::prepareFrameBuffer(const ViewportRec*, OverlayPr
     if (clearDepth)
       HxSrRndNoGLMultiBufOperation::clear(nullptr, &states.depth, nullptr, 0, 1.0f, 0);
   };
-  if (!hasRects(context)) {
+  if (!context.hasRects()) {
     states.stencil.disable(false);
     clearDepthBuffer();
     return false;
   }
-  if ((context.value & kClearBuffers) && effectBuffers && context.overlay && m_composition.overlay == context.overlay) {
+  if ((context.value & OverlayPresentationContextGL2::kClearBuffers) && effectBuffers && context.overlay &&
+      m_composition.overlay == context.overlay) {
     clearEffectBuffers(*m_composition.overlay, context.rects);
   }
   HxSrRndNoGLPaintDefaultShader paint(m_reader, m_outputWidth, m_outputHeight, 0xFFFFFFFF, true);
@@ -537,7 +587,7 @@ bool HxSrRndNoGLLocalRendition::prepareFrameBuffer(const ViewportRec*, OverlayPr
   // Each buffer gets its clear colour inside the rectangles: the surface its background, an
   // overlay's buffer transparent black.
   const std::uint32_t fill = effectBuffers ? 0 : (getBackgroundColor() | 0xFF000000u);
-  if (context.value & kClearBuffers) {
+  if (context.value & OverlayPresentationContextGL2::kClearBuffers) {
     const bool blending = states.blending.on();
     states.blending.disable();
     setPaintColor(fill);
@@ -559,7 +609,13 @@ bool HxSrRndNoGLLocalRendition::prepareFrameBuffer(const ViewportRec*, OverlayPr
   return true;
 }
 
-void HxSrRndNoGLLocalRendition::blitOverlayGL2(OverlayPresentationContext& context, const SurfaceInvalidateData&)
+void HxSrRndNoGLLocalRendition::blitOverlays(const SurfaceInvalidateData& data)
+{
+  OverlayPresentationContextGL2 context;
+  HxSrRndBaseLocalRendition::blitOverlays(context, data);
+}
+
+void HxSrRndNoGLLocalRendition::blitOverlayGL2(OverlayPresentationContextGL2& context, const SurfaceInvalidateData&)
 {
   OverlayRec* overlay = context.overlay;
   if (!overlay)
@@ -573,13 +629,15 @@ void HxSrRndNoGLLocalRendition::blitOverlayGL2(OverlayPresentationContext& conte
     // they merged.
     if (!mergesDepth(*overlay))
       HxSrRndNoGLMultiBufOperation::clear(nullptr, &m_reader.glStates().depth, nullptr, 0, 1.0f, 0);
-    presentViewports(overlay);
+    OverlayPresentationContextGL2 direct;
+    constructOverlayPresentationContext(direct, overlay, &overlay->invalidRects, 0);
+    presentViewports(direct);
     return;
   }
   blitOverlayTexture(context, buffer->colorTexture());
 }
 
-void HxSrRndNoGLLocalRendition::blitOverlayTexture(OverlayPresentationContext& context, std::uint32_t texture)
+void HxSrRndNoGLLocalRendition::blitOverlayTexture(OverlayPresentationContextGL2& context, std::uint32_t texture)
 {
   HxSrRndNoGLMultiBufOperation& states = m_reader.glStates();
   HxSrRndNoGLBlendingState& blending = states.blending;
@@ -608,8 +666,9 @@ void HxSrRndNoGLLocalRendition::blitOverlayTexture(OverlayPresentationContext& c
       states.blending.pop();
     }
   } leave{*this, stencil, unit, effectUnits};
-  if ((context.value & kClearMask) && prepareFrameBuffer(nullptr, context, false, false)) {
-    context.value &= ~kClearMask;
+  if ((context.value & OverlayPresentationContextGL2::kClearOverlay) &&
+      prepareFrameBuffer(nullptr, context, false, false)) {
+    context.value &= ~OverlayPresentationContextGL2::kClearOverlay;
     stencil = true;
   }
   const std::uint64_t resolve = resolveOverlayEffects(context, effectUnits);
@@ -622,12 +681,12 @@ void HxSrRndNoGLLocalRendition::blitOverlayTexture(OverlayPresentationContext& c
   {
     // Surface pixels, rows counted upward.
     std::vector<HxGsDCRect> areas;
-    if (!hasRects(context))
+    if (!context.hasRects())
       areas.push_back(HxGsDCRect{{0, 0}, {m_outputWidth, m_outputHeight}});
     else
       for (const HxGsDCRect& r : *context.rects)
         areas.push_back(HxGsDCRect{{r.m_min.x, m_outputHeight - r.m_max.y}, {r.m_max.x, m_outputHeight - r.m_min.y}});
-    HxSrRndNoGLOverlayBuffer* buffer = context.overlay ? overlayBuffer(context.overlay->overlayId) : nullptr;
+    HxSrRndNoGLOverlayBuffer* buffer = context.overlay ? context.overlayGL2()->buffer.get() : nullptr;
     // Effects resolved into the overlay's own buffer leave its depth where it is.
     if (buffer && !buffer->attached() && context.overlay && mergesDepth(*context.overlay) && buffer->depthTexture()) {
       unit = m_reader.samplers().activateTextureUnitForDraw(texture, 1, GL_TEXTURE_2D);
@@ -648,13 +707,13 @@ void HxSrRndNoGLLocalRendition::blitOverlayTexture(OverlayPresentationContext& c
 
 // The overlay's transparency and occlusion, bound for the composition; the options that resolve
 // them. Transparency is resolved only where the overlay's viewports drew some.
-std::uint64_t HxSrRndNoGLLocalRendition::resolveOverlayEffects(const OverlayPresentationContext& context,
+std::uint64_t HxSrRndNoGLLocalRendition::resolveOverlayEffects(const OverlayPresentationContextGL2& context,
                                                                std::vector<int>& units)
 {
   using G = HxSrGL2ScGeneratedShaders;
   using Buffer = HxSrRndNoGLOverlayBuffer;
   using Effects = HxSrRndNoGLOverlayEffectBuffers;
-  const OverlayRecGL2* overlay = context.overlay ? overlayGL2(context.overlay->overlayId) : nullptr;
+  const OverlayRecGL2* overlay = context.overlayGL2();
   if (!overlay || !overlay->buffer)
     return 0;
   HxSrRndNoGLSamplersManager& samplers = m_reader.samplers();

@@ -73,7 +73,7 @@ void HxSrRndNoGLLocalRendition::presentSectionedMetafile(HxSrVisMetafileContaine
 
 // Caps go on before the blended draws: drawn after them, a cap behind a see-through face
 // would fail the depth test against it.
-void HxSrRndNoGLLocalRendition::presentViewportCapped(OverlayPresentationContext& context, OverlayRef* ref,
+void HxSrRndNoGLLocalRendition::presentViewportCapped(OverlayPresentationContextGL2& context, OverlayRef* ref,
                                                       const HxGsDCRect& rect)
 {
   using Reader = HxSrRndNoGLMetafileReader;

@@ -455,7 +455,7 @@ void HxSrRndNoGLLocalRendition::updateSelectTextureViewport()
     if (!(overlay->def.flags & HxSrVisOverlayDef::kVisible) || it == overlay->viewportRefs.end() ||
         !computeClippedViewport(it->second, rect))
       continue;
-    OverlayPresentationContext context;
+    OverlayPresentationContextGL2 context;
     constructOverlayPresentationContext(context, overlay, nullptr, 0);
     const int w = int(rect.m_max.x - rect.m_min.x), h = int(rect.m_min.y - rect.m_max.y);
     setViewport(int(rect.m_min.x), int(rect.m_max.y), w, h);

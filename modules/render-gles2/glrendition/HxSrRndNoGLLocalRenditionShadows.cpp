@@ -402,7 +402,7 @@ bool HxSrRndNoGLLocalRendition::drawShadowPass(const OverlayRef& ref, const HxSr
     OverlayRec* overlay = findOverlay(each->overlayId);
     if (!overlay || !(overlay->def.flags & kOverlayCastsShadows))
       continue;
-    OverlayPresentationContext context;
+    OverlayPresentationContextGL2 context;
     constructOverlayPresentationContext(context, overlay, nullptr, 0);
     // A copy of the reference seen from the light: its scene graph is solved in the light's
     // view, so that what lies outside the viewer's view still casts. Only the reference's

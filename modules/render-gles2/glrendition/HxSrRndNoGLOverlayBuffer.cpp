@@ -159,30 +159,55 @@ unsigned HxSrRndNoGLOverlayBuffer::heldBundles() const
   return held;
 }
 
-bool HxSrRndNoGLOverlayBuffer::exchangeAntiAliased()
+bool HxSrRndNoGLOverlayBuffer::exchangeColor(HxSrRndNoGLAntiAliasingTexture& texture, bool* made)
 {
-  if (!m_gl || !m_complete)
+  if (made)
+    *made = false;
+  if (!m_gl || !m_complete || m_exchangedWith)
     return false;
-  if (!m_antiAliased)
-    m_antiAliased = makeTexture(*m_gl, GL_RGBA8, GL_RGBA, GL_UNSIGNED_BYTE);
-  std::swap(m_antiAliased, m_bundles[kColorBundle]);
-  m_exchanged = !m_exchanged;
+  if (texture.name && (texture.width != m_width || texture.height != m_height))
+    texture.release(m_gl);
+  if (!texture.name) {
+    texture.name = makeTexture(*m_gl, GL_RGBA8, GL_RGBA, GL_UNSIGNED_BYTE);
+    texture.width = m_width;
+    texture.height = m_height;
+    if (made)
+      *made = true;
+  }
+  swapColor(texture);
+  m_exchangedWith = &texture;
+  return true;
+}
+
+void HxSrRndNoGLOverlayBuffer::exchangeBack()
+{
+  if (!m_exchangedWith)
+    return;
+  swapColor(*m_exchangedWith);
+  m_exchangedWith = nullptr;
+}
+
+void HxSrRndNoGLOverlayBuffer::swapColor(HxSrRndNoGLAntiAliasingTexture& texture)
+{
+  std::swap(texture.name, m_bundles[kColorBundle]);
   if (m_attached && m_bundle == kColorBundle)
     attachColorTexture(m_bundles[kColorBundle]);
-  return true;
 }
 
 void HxSrRndNoGLOverlayBuffer::releaseAntiAliased()
 {
-  if (m_exchanged)
-    exchangeAntiAliased();
-  if (m_gl && m_antiAliased)
-    m_gl->noglDeleteTextures(1, &m_antiAliased);
-  m_antiAliased = 0;
+  if (m_exchangedWith == &m_antiAliased)
+    exchangeBack();
+  m_antiAliased.release(m_gl);
 }
 
 void HxSrRndNoGLOverlayBuffer::release(const GLFunctions* gl)
 {
+  // A texture held elsewhere gets its own name back before the buffer's names go.
+  if (m_exchangedWith) {
+    std::swap(m_exchangedWith->name, m_bundles[kColorBundle]);
+    m_exchangedWith = nullptr;
+  }
   if (gl) {
     detach();
     if (m_frameBuffer)
@@ -190,19 +215,17 @@ void HxSrRndNoGLOverlayBuffer::release(const GLFunctions* gl)
     for (std::uint32_t& texture : m_bundles)
       if (texture)
         gl->noglDeleteTextures(1, &texture);
-    if (m_antiAliased)
-      gl->noglDeleteTextures(1, &m_antiAliased);
     if (m_depthStencil)
       gl->noglDeleteRenderbuffers(1, &m_depthStencil);
     if (m_depthTexture)
       gl->noglDeleteTextures(1, &m_depthTexture);
   }
-  m_frameBuffer = m_depthStencil = m_depthTexture = m_antiAliased = 0;
+  m_antiAliased.release(gl);
+  m_frameBuffer = m_depthStencil = m_depthTexture = 0;
   for (std::uint32_t& texture : m_bundles)
     texture = 0;
   m_bundle = kColorBundle;
   m_completeBundles = 1;
-  m_exchanged = false;
   m_gl = nullptr;
   m_complete = m_stencil = m_attached = hasPicture = false;
 }

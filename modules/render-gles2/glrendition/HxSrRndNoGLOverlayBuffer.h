@@ -1,5 +1,7 @@
 #pragma once
 
+#include "HxSrRndNoGLAntiAliasingTexture.h"
+
 #include <cstdint>
 
 class GLFunctions;
@@ -54,12 +56,19 @@ public:
   // The bundles that hold a texture, a bit each.
   unsigned heldBundles() const;
 
-  // Exchanges the colour texture with the anti-aliasing texture (made at first use), so that
-  // what is drawn next goes into the one the anti-aliasing filter reads; exchanging again puts
-  // the colour back. False when there is no anti-aliasing texture to exchange with.
-  bool exchangeAntiAliased();
-  bool antiAliasedExchanged() const { return m_exchanged; }
-  std::uint32_t antiAliasedTexture() const { return m_exchanged ? m_bundles[kColorBundle] : m_antiAliased; }
+  // Exchanges the colour texture with `texture` (made, or made again, at the buffer's size when it
+  // is not of it: `made` tells, its contents then undefined), so that what is drawn next goes into
+  // the one the anti-aliasing filter reads; `exchangeBack` puts the colour back. False when the
+  // buffer cannot exchange, or is exchanged already.
+  bool exchangeColor(HxSrRndNoGLAntiAliasingTexture& texture, bool* made = nullptr);
+  void exchangeBack();
+  bool antiAliasedExchanged() const { return m_exchangedWith != nullptr; }
+  // The texture the overlay's viewports anti-alias in unless each has its own.
+  HxSrRndNoGLAntiAliasingTexture& antiAliased() { return m_antiAliased; }
+  std::uint32_t antiAliasedTexture() const
+  {
+    return m_exchangedWith == &m_antiAliased ? m_bundles[kColorBundle] : m_antiAliased.name;
+  }
   void releaseAntiAliased();
 
   // Deletes the GL objects (none without a context: they went with it).
@@ -79,14 +88,16 @@ private:
   // A texture of the buffer's size.
   std::uint32_t makeTexture(const GLFunctions& gl, int internalFormat, unsigned format, unsigned type) const;
   void attachColorTexture(std::uint32_t texture);
+  void swapColor(HxSrRndNoGLAntiAliasingTexture& texture);
 
   const GLFunctions* m_gl = nullptr;
   std::uint32_t m_width = 0, m_height = 0;
   std::uint32_t m_frameBuffer = 0;
   // The colour bundle's texture is the overlay's colour texture.
   std::uint32_t m_bundles[kBundleCount] = {};
-  std::uint32_t m_antiAliased = 0;
-  bool m_exchanged = false;
+  HxSrRndNoGLAntiAliasingTexture m_antiAliased;
+  // The texture that holds the colour texture's name while they are exchanged.
+  HxSrRndNoGLAntiAliasingTexture* m_exchangedWith = nullptr;
   Bundle m_bundle = kColorBundle;
   // The bundles the frame buffer was found complete with, a bit each.
   unsigned m_completeBundles = 1;

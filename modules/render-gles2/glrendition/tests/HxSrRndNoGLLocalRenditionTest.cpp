@@ -379,6 +379,7 @@ TEST_F(GlRenditionTest, AFrameGivesTheCompilerBackAndALaterOneBuildsWhatItNeeds)
   EXPECT_FALSE(runtime.holdsCompiler());
   EXPECT_TRUE(near(probe(10, 10), kRed));
 
+  rendition->rsViewportSettings(0)->setOption(15, true); // draw fog
   HxSrVisFogDef fog;
   fog.flags = 1;
   fog.color[0] = fog.color[1] = fog.color[2] = 255;
@@ -618,6 +619,8 @@ TEST_F(GlRenditionTest, AClientWithItsOwnBufferReceivesTheFrame)
 
 TEST_F(GlRenditionTest, ViewportFogReachesThePlayer)
 {
+  HxSrRndRenderSettings& settings = *rendition->rsViewportSettings(0);
+  settings.setOption(15, true); // draw fog
   HxSrVisFogDef fog;
   fog.flags = 1;
   fog.color[0] = fog.color[1] = fog.color[2] = 255; // white, fully opaque where full
@@ -633,6 +636,11 @@ TEST_F(GlRenditionTest, ViewportFogReachesThePlayer)
   update();
   // Blended over the grey; the overlay's buffer stays opaque where the grey covered it.
   EXPECT_TRUE(near(probe(50, 50), {160, 160, 160, 255})) << "the fog background over the grey";
+  settings.setOption(15, false);
+  update();
+  EXPECT_TRUE(near(probe(10, 10), kRed)) << "settings that do not draw fog";
+  EXPECT_TRUE(near(probe(50, 50), kGrey)) << "nor its background";
+  settings.setOption(15, true);
   fog.flags = 0;
   rendition->onViewportFogChanged(1, fog);
   update();
@@ -1478,6 +1486,48 @@ TEST_F(GlRenditionTest, TheViewportBackgroundIsDrawnBehindItsMetafiles)
   EXPECT_TRUE(near(probe(10, 10), kRed)) << "the metafile goes over the background";
   EXPECT_TRUE(near(probe(10, 50), kGreen));
   EXPECT_TRUE(near(probe(50, 50), kGrey));
+}
+
+// A viewport's backgrounds lie under all of its overlays: an upper overlay shows what the one
+// beneath drew around its own geometry, whether the background is drawn straight into the frame,
+// kept for faces to sample, or is the fog's.
+TEST_F(GlRenditionTest, AnUpperOverlayDrawsNoBackgroundOverTheOneBeneath)
+{
+  auto background = std::make_shared<HxSrVisFlatMetafileContainer>();
+  {
+    RecordWriter w(*background);
+    const auto v =
+        w.floats(HxSrVisArrayWrapper::kVertexes, {-1, -1, 0, 0, -1, 0, 0, 1, 0, -1, -1, 0, 0, 1, 0, -1, 1, 0});
+    w.color(0, 255, 0).enableArray(kArrVertexes, v).drawArrays(kPrimTriangles, 0, 6);
+  }
+  HxSrVisFogDef fog;
+  fog.flags = 3; // fog with its background
+  fog.color[0] = fog.color[1] = fog.color[2] = 255;
+  fog.color[3] = 128;
+  fog.farDistance = 20;
+  device.run("overlay+ 5 1 0x1\nmetafile+ 21\nlist 1 5 21");
+  fillSquare(emptied(device, 21), 40, 40, 56, 56, 0, 0, 255);
+  struct Case
+  {
+    const char* name;
+    bool background, sampled, fog;
+  };
+  for (const Case& c : {Case{"background", true, false, false}, Case{"sampled background", true, true, false},
+                        Case{"fog background", false, false, true}}) {
+    SCOPED_TRACE(c.name);
+    rendition->onViewportBackgroundChanged(1, c.background ? background : nullptr);
+    rendition->rsViewportSettings(0)->setOption(21, c.sampled); // faces may sample the background
+    rendition->rsViewportSettings(0)->setOption(15, c.fog);     // draw fog
+    rendition->onViewportFogChanged(1, c.fog ? fog : HxSrVisFogDef());
+    device.run("overlay-hide 5");
+    update();
+    const Pixel square = probe(10, 10), beside = probe(10, 50);
+    device.run("overlay-show 5");
+    update();
+    EXPECT_TRUE(near(probe(10, 10), square)) << "the main overlay's square";
+    EXPECT_TRUE(near(probe(10, 50), beside)) << "the main overlay's background";
+    EXPECT_GT(probe(48, 48)[2], 200) << "the upper overlay's square";
+  }
 }
 
 // Settings that ask for the background texture let faces show the background under them (here a
@@ -2479,6 +2529,48 @@ TEST_F(GlRenditionTest, SwitchingAnEffectRedrawsTheWholeOverlayUnderPartialUpdat
           << "the only overlay draws straight onto the surface without effects";
     }
   }
+}
+
+// Two viewports of one overlay that anti-alias under partial updates each keep what they drew
+// in a texture of their own: the filter reads past the edges of the invalid rectangles into the
+// viewport's own earlier drawing, so a partial update gives the picture of a whole frame.
+TEST_F(GlRenditionTest, AntiAliasedViewportsKeepTheirOwnDrawingForPartialUpdates)
+{
+  constexpr std::uint16_t kPerViewport = HxSrRndNoGLLocalRendition::kOverlayPerViewportAntiAliasing;
+  client.defineProperty(L"FXAAEnable", HxRxVariantValue(true));
+  slantedTriangle(*device.container(20));
+  setViewportShading(*rendition, 1, true, true);
+  device.run("viewport+ 2\nmetafile+ 22\nlist 2 0 22");
+  viewWindowPixels(2);
+  setViewportShading(*rendition, 2, true, true);
+  fillSquare(*device.container(22), 40, 40, 56, 56, 0, 255, 0);
+  auto picture = [&] {
+    std::vector<Pixel> pixels;
+    for (int y = 0; y < 64; ++y)
+      for (int x = 0; x < 64; ++x)
+        pixels.push_back(probe(x, y));
+    return pixels;
+  };
+  update();
+  const OverlayRec& overlay = *rendition->findOverlay(0);
+  EXPECT_FALSE(overlay.overlayFlags & kPerViewport) << "whole frames filter in the overlay's texture";
+  const std::vector<Pixel> whole = picture();
+  ASSERT_GT(blended(client), 10) << "the slanted edge is softened";
+  // The first partial update makes the viewports' textures: the overlay is drawn whole into them.
+  client.partial = true;
+  // Across the slanted edge and inside the triangle; across the green square's corner.
+  for (const std::array<int, 4>& rect : {std::array<int, 4>{16, 8, 48, 40}, std::array<int, 4>{36, 36, 52, 52}}) {
+    rendition->onPartialUpdateInvalidRects(0, windowRects({rect}), false);
+    update();
+    EXPECT_TRUE(client.errors().empty()) << client.errors().front();
+    EXPECT_EQ(picture(), whole) << "after redrawing " << rect[0] << "," << rect[1] << " to " << rect[2] << ","
+                                << rect[3];
+    EXPECT_TRUE(overlay.overlayFlags & kPerViewport);
+  }
+
+  device.run("viewport-hide 2");
+  update();
+  EXPECT_FALSE(overlay.overlayFlags & kPerViewport) << "one anti-aliased viewport filters in the overlay's texture";
 }
 
 } // namespace

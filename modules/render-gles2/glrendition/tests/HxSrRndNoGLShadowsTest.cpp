@@ -315,6 +315,23 @@ TEST_F(GlShadowsTest, APartialUpdateSamplesTheMapsAsTheyAre)
   EXPECT_EQ(sizeMadeUnder(), 64u) << "the whole frame made it again";
 }
 
+// An overlay drawn whole (here: it has no picture yet) is drawn as a whole frame even when
+// rectangles of it are invalid: its viewports make their maps.
+TEST_F(GlShadowsTest, AnOverlayDrawnWholeMakesTheMapsWhateverRectanglesItHas)
+{
+  client.partial = true;
+  shadows(1);
+  client.defineProperty(L"ShadowMapSizeOverride", HxRxVariantValue(64u));
+  setLight(castingLight(kDistant, true));
+  HxArray<HxGsDCRect> corner;
+  corner.push_back(HxGsDCRect{{0, 0}, {8, 8}});
+  rendition->onPartialUpdateInvalidRects(0, corner, false);
+  EXPECT_LT(frame({{33, 32}})[0], 30) << "the box's shadow";
+  const auto lights = rendition->shadowLights();
+  ASSERT_EQ(lights.size(), 1u);
+  EXPECT_EQ(lights.front()->madeUnder[2], 64u);
+}
+
 // A light's map is deleted with the context that made it (not kept as names of a context that
 // is gone); the next context makes it again and the shadow is back.
 TEST_F(GlShadowsTest, ALightsMapGoesWithItsContextAndComesBackWithTheNext)

@@ -646,6 +646,8 @@ public:
   virtual void presentSurface();
   bool computeSurfaceInvalidationData(SurfaceInvalidateData& data) const;
   void presentViewports(OverlayRec* overlay);
+  // The visible viewports of the context's overlay, each presented with the context given.
+  void presentViewports(OverlayPresentationContext& context);
   void presentMetafilesList(const uint64_t* words, uint32_t count);
   // Presents a list, then the list passes of the render state in force over what it recorded.
   void presentListPasses(const std::function<void()>& presentList);
@@ -710,6 +712,8 @@ protected:
   virtual void blitOverlay(OverlayPresentationContext& context, const SurfaceInvalidateData& data) {}
   virtual void presentOverlays();
   virtual void blitOverlays(const SurfaceInvalidateData& data);
+  // Every visible overlay in render order composed with the context given, its overlay set to each.
+  void blitOverlays(OverlayPresentationContext& context, const SurfaceInvalidateData& data);
   virtual bool computeClippedViewport(const OverlayRef* ref, HxGsDCRect& rect) const;
   virtual void presentViewport(OverlayPresentationContext& context, OverlayRef* ref, const HxGsDCRect& rect);
   // The second highlighting pass that an earlier presentation of the viewport recorded (`words`),

@@ -136,6 +136,11 @@ void HxSrRndBaseLocalRendition::constructOverlayPresentationContext(OverlayPrese
 void HxSrRndBaseLocalRendition::blitOverlays(const SurfaceInvalidateData& data)
 {
   OverlayPresentationContext context;
+  blitOverlays(context, data);
+}
+
+void HxSrRndBaseLocalRendition::blitOverlays(OverlayPresentationContext& context, const SurfaceInvalidateData& data)
+{
   constructOverlayPresentationContext(context, nullptr, &data.rects, 0);
   for (OverlayRec* overlay = m_firstOverlayInOrder; overlay; overlay = overlay->nextInOrder) {
     if (!(overlay->def.flags & HxSrVisOverlayDef::kVisible))
@@ -149,6 +154,14 @@ void HxSrRndBaseLocalRendition::presentViewports(OverlayRec* overlay)
 {
   OverlayPresentationContext context;
   constructOverlayPresentationContext(context, overlay, &overlay->invalidRects, 0);
+  presentViewports(context);
+}
+
+void HxSrRndBaseLocalRendition::presentViewports(OverlayPresentationContext& context)
+{
+  OverlayRec* overlay = context.overlay;
+  if (!overlay)
+    return;
   for (OverlayRef* ref = overlay->firstRef; ref; ref = ref->nextRef) {
     if (!(ref->viewport->viewportFlags() & ViewportRec::kVisible))
       continue;
