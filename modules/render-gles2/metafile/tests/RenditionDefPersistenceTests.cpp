@@ -283,8 +283,11 @@ TEST_F(DefIds, DefinitionsWithoutIdsComeThroughTheMapUnchanged)
   expectUnchanged(HxSrVisViewportLineweightsDef{{44, 5}, 6}, hxSrVisSaveViewportLineweightsDef,
                   hxSrVisLoadViewportLineweightsDef, hxSrVisLoadPostprocessViewportLineweightsDef, "lineweights");
   HxSrVisViewportClipDef clip;
-  clip.borderColor = 44, clip.borderWeight = 5, clip.counts = {3};
-  clip.points = {0, 0, 44, 0, 0, 40};
+  clip.borderColor = 44, clip.borderWeight = 5;
+  clip.clipRegion.counts = {3};
+  clip.clipRegion.points = {0, 0, 44, 0, 0, 40};
+  clip.borderRegion.counts = {2};
+  clip.borderRegion.points = {1, 1, 40, 40};
   expectUnchanged(clip, hxSrVisSaveViewportClipDef, hxSrVisLoadViewportClipDef, hxSrVisLoadPostprocessViewportClipDef,
                   "clip");
   HxSrVisLightDef lit = light();
@@ -373,7 +376,7 @@ TEST(RenditionDefPersistence, ALoadedClipReplacesTheRegionsItsDefinitionHeld)
   const HxSrVisViewportRegionDef kept = held.borderRegion;
   HxGsFiler reader;
   reader.setBuffer(filer.buffer());
-  ASSERT_TRUE(hxSrVisLoadViewportClipDef(reader, held));
+  ASSERT_TRUE(hxSrVisLoadViewportClipDef(reader, held, nullptr));
   EXPECT_EQ(held.clipRegion.counts, saved.clipRegion.counts);
   EXPECT_EQ(held.clipRegion.points, saved.clipRegion.points);
   EXPECT_TRUE(held.borderRegion.empty());
