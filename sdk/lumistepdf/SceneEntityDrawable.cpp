@@ -139,8 +139,9 @@ void drawText(HxGiGeometry& geometry, const HxSkTextData& text, const HxGeMatrix
       fontName = textStyle->getFontName();
   style.fontFile = SceneEntityDrawable::fontFileFor(fontName);
   HxGeVector3d normal = text.getNormal().isZeroLength() ? HxGeVector3d::kZAxis : text.getNormal().normal();
-  // Text lying in the XY plane reads along X, as on screen.
-  HxGeVector3d direction = std::abs(normal.z) > 1.0 - 1e-9 ? HxGeVector3d::kXAxis : normal.perpVector().normal();
+  // The rotation turns the normal's arbitrary axis, as on screen: along X for a text facing
+  // up, against X for one facing down (a mirrored text).
+  HxGeVector3d direction = normal.perpVector().normal();
   direction.rotateBy(text.getRotation(), normal);
   const HxGeVector3d up = normal.crossProduct(direction).normal();
   const HxGePoint3d position = matrix.transformPoint(text.getPosition());

@@ -5,6 +5,8 @@
 #include "gl/HxEglOffscreenContext.h"
 #include "lumiste/HxSkError.h"
 #include "lumiste/HxSkLumiste.h"
+#include "lumiste/HxSkTextData.h"
+#include "lumiste/HxSkTextStyle.h"
 #include "lumiste/params/HxSkDwgImportParams.h"
 #include "lumiste/params/HxSkPdfExportParams.h"
 
@@ -327,6 +329,71 @@ TEST_F(PdfExportTest, WireframeCurvesAndBlocksReachThePage)
       EXPECT_TRUE(darkNear(p)) << p[0] << ", " << p[1];
     for (const auto& p : c.off)
       EXPECT_FALSE(darkNear(p)) << p[0] << ", " << p[1];
+  }
+}
+
+// A text reads along its normal's arbitrary axis turned by its rotation, as on screen: one
+// facing down (as a mirrored drawing writes it) runs against X, and half a turn more makes it
+// upside down. Each is written as PDF text whose matrix carries the direction and up vectors.
+TEST_F(PdfExportTest, TextsFacingDownReadAsOnScreen)
+{
+  const struct
+  {
+    const wchar_t* string;
+    HxGeVector3d normal;
+    double rotation;
+    double matrix[4]; // direction x, y, up x, y on the page
+  } cases[] = {
+      {L"Up", HxGeVector3d::kZAxis, 0.0, {1, 0, 0, 1}},
+      {L"Turned", HxGeVector3d::kZAxis, M_PI / 2, {0, 1, -1, 0}},
+      {L"Mirrored", -HxGeVector3d::kZAxis, 0.0, {-1, 0, 0, 1}},
+      {L"Flipped", -HxGeVector3d::kZAxis, M_PI, {1, 0, 0, -1}},
+  };
+  {
+    auto database = db.openObject(HxSk::kForWrite);
+    const HxSkTextStyleId style = database->createTextStyle(L"Sans");
+    style.openObject(HxSk::kForWrite)->setFontName(L"/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf");
+    const HxSkModelId model = database->createModel(L"Texts");
+    auto entity = model.openObject(HxSk::kForWrite)->appendEntity(L"texts").openObject(HxSk::kForWrite);
+    entity->setColor(HxSkColorDef(0, 0, 0));
+    double y = -30.0;
+    for (const auto& c : cases) {
+      auto text = entity->appendText(c.string, {0, y, 0}, 4.0).openAsText(HxSk::kForWrite);
+      text->setTextStyle(style);
+      text->setNormal(c.normal);
+      text->setRotation(c.rotation);
+      y += 20.0;
+    }
+    auto device = database->createGsDevice(L"Texts").openObject(HxSk::kForWrite);
+    auto view = device->createView().openObject(HxSk::kForWrite);
+    view->addModel(model);
+    view->setRenderMode(HxSkGsView::kWireframe);
+    view->setView({0, 0, 10}, {0, 0, 0}, {0, 1, 0}, 100.0, 100.0);
+  }
+  params.deviceNames()[0] = HxString(L"Texts");
+  params.setZoomToExtents(false);
+  ASSERT_EQ(hxSkExportToPdf(db, params), eHxSkOk);
+  const std::string objects = PdfTest::objectsText(path);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(HxString(c.string).toStdString());
+    // The string as the page shows it: UTF-16 code units in hexadecimal.
+    std::string shown = "<";
+    for (const wchar_t* p = c.string; *p; ++p) {
+      char unit[8];
+      std::snprintf(unit, sizeof unit, "%04x", unsigned(*p));
+      shown += unit;
+    }
+    shown += "> Tj";
+    const std::size_t at = objects.find(shown);
+    ASSERT_NE(at, std::string::npos);
+    const std::size_t tm = objects.rfind(" Tm", at);
+    ASSERT_NE(tm, std::string::npos);
+    const std::size_t line = objects.rfind('\n', tm) + 1;
+    std::istringstream numbers(objects.substr(line, tm - line));
+    double m[4] = {};
+    numbers >> m[0] >> m[1] >> m[2] >> m[3];
+    for (int i = 0; i < 4; ++i)
+      EXPECT_NEAR(m[i], c.matrix[i], 1e-6) << "entry " << i;
   }
 }
 
