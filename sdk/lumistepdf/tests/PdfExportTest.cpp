@@ -9,6 +9,7 @@
 #include "lumiste/HxSkTextStyle.h"
 #include "lumiste/params/HxSkDwgImportParams.h"
 #include "lumiste/params/HxSkPdfExportParams.h"
+#include "pdftoolkit/PDFFontProgram.h"
 
 #include "PdfCheckTools.h"
 
@@ -248,6 +249,38 @@ std::size_t countOperator(const std::string& text, const std::string& op)
     ++count;
   return count;
 }
+// How the page shows a string as PDF text: its text matrix and its font size, in page units.
+struct ShownText
+{
+  bool found = false;
+  double matrix[6] = {};
+  double size = 0.0;
+};
+
+ShownText shownText(const std::string& objects, const std::wstring& string)
+{
+  // The string as the page shows it: UTF-16 code units in hexadecimal.
+  std::string hex = "<";
+  for (wchar_t c : string) {
+    char unit[8];
+    std::snprintf(unit, sizeof unit, "%04x", unsigned(c));
+    hex += unit;
+  }
+  hex += "> Tj";
+  ShownText shown;
+  const std::size_t at = objects.find(hex);
+  const std::size_t tm = at == std::string::npos ? at : objects.rfind(" Tm", at);
+  if (tm == std::string::npos)
+    return shown;
+  const std::size_t line = objects.rfind('\n', tm) + 1;
+  std::istringstream numbers(objects.substr(line, at - line));
+  std::string word;
+  for (double& value : shown.matrix)
+    numbers >> value;
+  numbers >> word >> word >> shown.size; // "Tm", the font's name, its size
+  shown.found = bool(numbers);
+  return shown;
+}
 } // namespace
 
 // Curves and blocks of a wireframe view reach the page as line work: Bézier curves where
@@ -376,24 +409,71 @@ TEST_F(PdfExportTest, TextsFacingDownReadAsOnScreen)
   const std::string objects = PdfTest::objectsText(path);
   for (const auto& c : cases) {
     SCOPED_TRACE(HxString(c.string).toStdString());
-    // The string as the page shows it: UTF-16 code units in hexadecimal.
-    std::string shown = "<";
-    for (const wchar_t* p = c.string; *p; ++p) {
-      char unit[8];
-      std::snprintf(unit, sizeof unit, "%04x", unsigned(*p));
-      shown += unit;
-    }
-    shown += "> Tj";
-    const std::size_t at = objects.find(shown);
-    ASSERT_NE(at, std::string::npos);
-    const std::size_t tm = objects.rfind(" Tm", at);
-    ASSERT_NE(tm, std::string::npos);
-    const std::size_t line = objects.rfind('\n', tm) + 1;
-    std::istringstream numbers(objects.substr(line, tm - line));
-    double m[4] = {};
-    numbers >> m[0] >> m[1] >> m[2] >> m[3];
+    const ShownText shown = shownText(objects, c.string);
+    ASSERT_TRUE(shown.found);
     for (int i = 0; i < 4; ++i)
-      EXPECT_NEAR(m[i], c.matrix[i], 1e-6) << "entry " << i;
+      EXPECT_NEAR(shown.matrix[i], c.matrix[i], 1e-6) << "entry " << i;
+  }
+}
+
+// A text with an alignment stands where its alignment puts it, measured in the font the page
+// shows it in: its end, middle or top on the alignment point, as a left-aligned text at that
+// point shows where the point is on the page.
+TEST_F(PdfExportTest, AlignedTextsStandByTheirAlignmentPoint)
+{
+  const char* const kFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+  const std::shared_ptr<SX_PDF::PDFFontProgram> font = SX_PDF::PDFFontProgram::open(kFont);
+  ASSERT_TRUE(font);
+  const struct
+  {
+    const wchar_t* string;
+    HxSkTextData::AlignmentMode mode;
+    double alongShare; // of the line's length before the point
+    double upShare;    // of the text's height below the point
+  } cases[] = {
+      {L"Right end", HxSkTextData::kRight, 1.0, 0.0},
+      {L"Centred", HxSkTextData::kCenter, 0.5, 0.0},
+      {L"Middle", HxSkTextData::kMiddle, 0.5, 0.5},
+      {L"Hanging", HxSkTextData::kTopLeft, 0.0, 1.0},
+      {L"Bottom right", HxSkTextData::kBottomRight, 1.0, 0.0},
+  };
+  const HxGePoint3d point(10, 5, 0);
+  {
+    auto database = db.openObject(HxSk::kForWrite);
+    const HxSkTextStyleId style = database->createTextStyle(L"Sans");
+    style.openObject(HxSk::kForWrite)->setFontName(HxString(kFont));
+    const HxSkModelId model = database->createModel(L"Aligned");
+    auto entity = model.openObject(HxSk::kForWrite)->appendEntity(L"texts").openObject(HxSk::kForWrite);
+    entity->setColor(HxSkColorDef(0, 0, 0));
+    entity->appendText(L"Here", point, 4.0).openAsText(HxSk::kForWrite)->setTextStyle(style);
+    for (const auto& c : cases) {
+      auto text = entity->appendText(c.string, {-30, -30, 0}, 4.0).openAsText(HxSk::kForWrite);
+      text->setTextStyle(style);
+      text->setAlignmentMode(c.mode);
+      text->setAlignmentPoint(point);
+    }
+    auto device = database->createGsDevice(L"Aligned").openObject(HxSk::kForWrite);
+    auto view = device->createView().openObject(HxSk::kForWrite);
+    view->addModel(model);
+    view->setRenderMode(HxSkGsView::kWireframe);
+    view->setView({0, 0, 10}, {0, 0, 0}, {0, 1, 0}, 100.0, 100.0);
+  }
+  params.deviceNames()[0] = HxString(L"Aligned");
+  params.setZoomToExtents(false);
+  ASSERT_EQ(hxSkExportToPdf(db, params), eHxSkOk);
+  const std::string objects = PdfTest::objectsText(path);
+  const ShownText here = shownText(objects, L"Here");
+  ASSERT_TRUE(here.found);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(HxString(c.string).toStdString());
+    const ShownText shown = shownText(objects, c.string);
+    ASSERT_TRUE(shown.found);
+    double thousandths = 0.0;
+    for (const wchar_t* p = c.string; *p; ++p)
+      thousandths += font->advanceWidth(font->glyphIndex(std::uint32_t(*p)));
+    const double length = thousandths / 1000.0 * shown.size;
+    EXPECT_NEAR(shown.matrix[4], here.matrix[4] - c.alongShare * length, 0.01 * shown.size);
+    EXPECT_NEAR(shown.matrix[5], here.matrix[5] - c.upShare * shown.size, 0.01 * shown.size);
   }
 }
 
