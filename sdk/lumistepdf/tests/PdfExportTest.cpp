@@ -452,6 +452,11 @@ TEST_F(PdfExportTest, AlignedTextsStandByTheirAlignmentPoint)
       text->setAlignmentMode(c.mode);
       text->setAlignmentPoint(point);
     }
+    // An aligned line runs from its position to the point, its letters grown to fill it.
+    auto aligned = entity->appendText(L"Aligned line", {-30, -30, 0}, 4.0).openAsText(HxSk::kForWrite);
+    aligned->setTextStyle(style);
+    aligned->setAlignmentMode(HxSkTextData::kAligned);
+    aligned->setAlignmentPoint(point);
     auto device = database->createGsDevice(L"Aligned").openObject(HxSk::kForWrite);
     auto view = device->createView().openObject(HxSk::kForWrite);
     view->addModel(model);
@@ -475,6 +480,19 @@ TEST_F(PdfExportTest, AlignedTextsStandByTheirAlignmentPoint)
     EXPECT_NEAR(shown.matrix[4], here.matrix[4] - c.alongShare * length, 0.01 * shown.size);
     EXPECT_NEAR(shown.matrix[5], here.matrix[5] - c.upShare * shown.size, 0.01 * shown.size);
   }
+  // Page units per drawing unit, from the reference's 4 units high letters.
+  const double scale = here.size / 4.0;
+  const ShownText aligned = shownText(objects, L"Aligned line");
+  ASSERT_TRUE(aligned.found);
+  const HxGeVector3d span = point - HxGePoint3d(-30, -30, 0);
+  double thousandths = 0.0;
+  for (wchar_t c : std::wstring(L"Aligned line"))
+    thousandths += font->advanceWidth(font->glyphIndex(std::uint32_t(c)));
+  EXPECT_NEAR(aligned.matrix[0], span.x / span.length(), 1e-6);
+  EXPECT_NEAR(aligned.matrix[1], span.y / span.length(), 1e-6);
+  EXPECT_NEAR(aligned.matrix[4], here.matrix[4] - scale * span.x, 0.01 * here.size);
+  EXPECT_NEAR(aligned.matrix[5], here.matrix[5] - scale * span.y, 0.01 * here.size);
+  EXPECT_NEAR(aligned.size, scale * span.length() / (thousandths / 1000.0), 0.01 * here.size);
 }
 
 // A block that places two of the next, 40 levels deep, places its line 2^40 times in a few
