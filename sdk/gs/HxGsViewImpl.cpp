@@ -30,7 +30,7 @@ HxGeMatrix3d HxGsViewImpl::viewingMatrix() const
 
 HxGeMatrix3d HxGsViewImpl::eyeToScreenMatrix() const
 {
-  const HxGsDCRect rect = viewportRect();
+  const HxGsDCRect rect = screenRect();
   const double width = double(rect.m_max.x - rect.m_min.x), height = double(rect.m_max.y - rect.m_min.y);
   const double scale =
       std::min(fieldWidth() > 0 ? width / fieldWidth() : 1.0, fieldHeight() > 0 ? height / fieldHeight() : 1.0);
@@ -65,7 +65,7 @@ void HxGsViewImpl::getViewport(double& minX, double& minY, double& maxX, double&
   minX = m_viewport[0], minY = m_viewport[1], maxX = m_viewport[2], maxY = m_viewport[3];
 }
 
-HxGsDCRect HxGsViewImpl::viewportRect() const
+HxGsDCRect HxGsViewImpl::screenRect() const
 {
   const HxGsDCRect device = m_pDevice ? m_pDevice->outputRect() : HxGsDCRect();
   const double width = double(device.m_max.x - device.m_min.x);
@@ -95,7 +95,7 @@ bool HxGsViewImpl::isViewportOnScreen() const
 
 double HxGsViewImpl::getDeviation(HxGiDeviationType, const HxGePoint3d&, bool) const
 {
-  const HxGsDCRect rect = viewportRect();
+  const HxGsDCRect rect = screenRect();
   const double width = double(rect.m_max.x - rect.m_min.x), height = double(rect.m_max.y - rect.m_min.y);
   if (width < 1.0 || height < 1.0)
     return 1e100;

@@ -54,7 +54,7 @@ public:
   void setViewport(double minX, double minY, double maxX, double maxY);
   void getViewport(double& minX, double& minY, double& maxX, double& maxY) const;
   // The view's part of the device's output rectangle, in device units, minimum corner first.
-  HxGsDCRect viewportRect() const;
+  HxGsDCRect screenRect() const;
   // The drawing object the view shows (a viewport entity); views of one object share it.
   // 0 when the view stands for no object.
   void setViewportObjectId(std::uint64_t id) { m_clientInfo.viewportObjectId = id; }

@@ -28,7 +28,7 @@ void ViewProps::set(const HxGsViewImpl& view)
   fieldWidth = view.fieldWidth();
   fieldHeight = view.fieldHeight();
   projection = view.projection();
-  viewportRect = view.viewportRect();
+  viewportRect = view.screenRect();
   renderMode = view.mode();
 }
 

@@ -18,9 +18,14 @@
 #include "lumiste/HxSkTextStyle.h"
 #include "gi/HxGiRasterImage.h"
 #include "lumistedevice/vectorizer/RasterImageDisplay.h"
+#include "lumistedevice/vectorizer/TextLayout.h"
+#include "pdftoolkit/PDFFontProgram.h"
 
 #include <cmath>
 #include <fstream>
+#include <map>
+#include <memory>
+#include <mutex>
 
 namespace lumistepdf {
 
@@ -128,6 +133,31 @@ void drawMesh(HxGiGeometry& geometry, const HxSkMeshData& mesh, const HxGeMatrix
   geometry.shell(int(vertices.size()), vertices.data(), int(faces.size()), faces.data());
 }
 
+// The TrueType program of a font file, opened once per process.
+std::shared_ptr<SX_PDF::PDFFontProgram> fontProgramFor(const HxString& fontFile)
+{
+  static std::mutex s_guard;
+  static std::map<std::wstring, std::shared_ptr<SX_PDF::PDFFontProgram>> s_programs;
+  const std::lock_guard<std::mutex> lock(s_guard);
+  auto found = s_programs.find(fontFile.str());
+  if (found == s_programs.end())
+    found = s_programs.emplace(fontFile.str(), SX_PDF::PDFFontProgram::open(fontFile.toStdString())).first;
+  return found->second;
+}
+
+// The length of the line's base line in the style's font, in drawing units; 0 when the
+// font cannot be read.
+double lineLength(const HxGiTextStyle& style, const HxString& string)
+{
+  const std::shared_ptr<SX_PDF::PDFFontProgram> program = fontProgramFor(style.fontFile);
+  if (!program)
+    return 0.0;
+  double thousandths = 0.0;
+  for (wchar_t c : string.str())
+    thousandths += program->advanceWidth(program->glyphIndex(std::uint32_t(c)));
+  return thousandths / 1000.0 * style.height * style.widthFactor;
+}
+
 void drawText(HxGiGeometry& geometry, const HxSkTextData& text, const HxGeMatrix3d& matrix)
 {
   HxGiTextStyle style;
@@ -138,14 +168,22 @@ void drawText(HxGiGeometry& geometry, const HxSkTextData& text, const HxGeMatrix
     if (auto textStyle = text.getTextStyle().openObject())
       fontName = textStyle->getFontName();
   style.fontFile = SceneEntityDrawable::fontFileFor(fontName);
-  HxGeVector3d normal = text.getNormal().isZeroLength() ? HxGeVector3d::kZAxis : text.getNormal().normal();
-  // Text lying in the XY plane reads along X, as on screen.
-  HxGeVector3d direction = std::abs(normal.z) > 1.0 - 1e-9 ? HxGeVector3d::kXAxis : normal.perpVector().normal();
-  direction.rotateBy(text.getRotation(), normal);
-  const HxGeVector3d up = normal.crossProduct(direction).normal();
-  const HxGePoint3d position = matrix.transformPoint(text.getPosition());
-  geometry.text(position, matrix.transformVector(direction).normal(), matrix.transformVector(up).normal(),
-                text.getString(), style);
+  // Placed by its alignment as on screen, but measured in the font the page shows it in.
+  const HxString& string = text.getString();
+  const lumistedevice::TextLayout layout =
+      lumistedevice::layoutText(text, style.height, std::size_t(string.getLength()));
+  const double length = lineLength(style, string);
+  HxGePoint3d start = layout.origin;
+  if (layout.span > 0.0 && length > 0.0) {
+    // An aligned line keeps its letters' proportions, a fitted one its height.
+    if (text.getAlignmentMode() == HxSkTextData::kAligned)
+      style.height *= layout.span / length;
+    else
+      style.widthFactor *= layout.span / length;
+  } else
+    start = layout.origin - layout.along * (length * layout.anchor);
+  geometry.text(matrix.transformPoint(start), matrix.transformVector(layout.along).normal(),
+                matrix.transformVector(layout.up).normal(), string, style);
 }
 
 // The arc from start through middle to end; points on one line give the polyline through

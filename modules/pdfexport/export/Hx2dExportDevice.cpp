@@ -226,7 +226,7 @@ void Hx2dExportDevice::calculateRenderDeviceClipping(HxGsDevice* pDevice, HxGeEx
     if (!pDevice->isViewVisible(i) || renderDeviceIndexOf(pView->viewportObjectId()) != index)
       continue;
     found = true;
-    const HxGsDCRect rect = pView->viewportRect();
+    const HxGsDCRect rect = pView->screenRect();
     exportArea.addPoint({double(rect.m_min.x), double(rect.m_min.y), 0.0});
     exportArea.addPoint({double(rect.m_max.x), double(rect.m_max.y), 0.0});
     if (!clipOpen)

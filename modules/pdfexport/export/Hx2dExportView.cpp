@@ -106,7 +106,7 @@ void Hx2dExportView::setView(const HxGePoint3d& position, const HxGePoint3d& tar
 
 void Hx2dExportView::update()
 {
-  const HxGsDCRect rect = viewportRect();
+  const HxGsDCRect rect = screenRect();
   if (std::llabs(int64_t(rect.m_max.x - rect.m_min.x)) < 1 || std::llabs(int64_t(rect.m_max.y - rect.m_min.y)) < 1)
     return;
   HxGsBaseVectorizeViewMT::update();
@@ -216,7 +216,7 @@ bool Hx2dExportView::isTransparency(const HxGeVector3d& u, const HxGeVector3d& v
 
 Hx2dExportView::ClipBox Hx2dExportView::grownViewportBox() const
 {
-  const HxGsDCRect rect = viewportRect();
+  const HxGsDCRect rect = screenRect();
   const HxGsDCRect whole = device() ? device()->outputRect() : rect;
   const auto grownMin = [](int64_t a, int64_t b) {
     const int64_t v = std::max(a, b);

@@ -135,7 +135,7 @@ void PDF2dExportView::beginViewVectorization()
   Hx2dExportView::beginViewVectorization();
   setEyeToOutputTransform(objectToDeviceMatrix());
   if (projection() == kPerspective) {
-    const HxGsDCRect rect = viewportRect();
+    const HxGsDCRect rect = screenRect();
     setPerspective((position() - target()).length(),
                    HxGePoint2d((rect.m_min.x + rect.m_max.x) / 2.0, (rect.m_min.y + rect.m_max.y) / 2.0));
   } else {

@@ -24,7 +24,7 @@ void PDF2dExportView::update()
 {
   if (!isVisible())
     return;
-  const HxGsDCRect rect = viewportRect();
+  const HxGsDCRect rect = screenRect();
   if (std::abs(rect.m_max.x - rect.m_min.x) < 1 || std::abs(rect.m_max.y - rect.m_min.y) < 1)
     return;
   if (!useMetafileAsGeometry()) {

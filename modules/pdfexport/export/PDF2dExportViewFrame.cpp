@@ -46,7 +46,7 @@ void PDF2dExportView::pushViewportClip()
   const PdfExportParamsHolder* pHolder = paramsHolder();
   if (!pHolder)
     throw HxError(kNullPtr);
-  const HxGsDCRect screen = ordered(viewportRect());
+  const HxGsDCRect screen = ordered(screenRect());
   m_clipRect = device() ? intersection(screen, ordered(device()->outputRect())) : screen;
   if (isEmpty(m_clipRect)) {
     m_clipRect.m_min = {INT32_MAX, INT32_MAX};
@@ -139,7 +139,7 @@ void PDF2dExportView::popViewportClip()
 
 double PDF2dExportView::calcScaledDeviation(HxGiDeviationType type, const HxGePoint3d& point) const
 {
-  const HxGsDCRect rect = viewportRect();
+  const HxGsDCRect rect = screenRect();
   if (std::abs(double(rect.m_max.x - rect.m_min.x)) <= 1e-10 || std::abs(double(rect.m_max.y - rect.m_min.y)) <= 1e-10)
     return 1e100;
   // Device units per drawing unit, for circles as many more as the context's circle zoom

@@ -151,7 +151,7 @@ void PDF2dExportView::writeHiddenLineItems()
     const bool clipped = !counts.empty();
     if (clipped) {
       // The page without the faces: the page's outline, then each face's turned back.
-      const HxGsDCRect page = device() ? device()->outputRect() : viewportRect();
+      const HxGsDCRect page = device() ? device()->outputRect() : screenRect();
       std::vector<int> clipCounts{4};
       std::vector<HxGsDCPoint> clipPoints{{page.m_min.x - 1, page.m_min.y - 1},
                                           {page.m_max.x + 1, page.m_min.y - 1},

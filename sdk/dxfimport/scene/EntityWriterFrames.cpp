@@ -118,6 +118,14 @@ std::vector<HxGePoint3d> imageOutline(const DxfRecord& r)
   return outline;
 }
 
+// The file part of a path as the drawing wrote it: drawings made on Windows separate their
+// folders with backslashes, which a Linux path takes for part of the name.
+std::string fileNameOf(const std::string& path)
+{
+  const std::size_t slash = path.find_last_of("/\\");
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
 } // namespace
 
 bool EntityWriter::multiline(const DxfRecord& r, HxSkEntity& e)
@@ -208,7 +216,7 @@ bool EntityWriter::imageFrame(const DxfRecord& r, HxSkEntity& e)
   const auto definition = m_drawing.objects.find(tableKey(r.text(340)));
   const std::string file = definition == m_drawing.objects.end() ? std::string() : definition->second.text(1);
   std::error_code error;
-  const std::filesystem::path beside = std::filesystem::path(m_drawing.folder) / std::filesystem::path(file).filename();
+  const std::filesystem::path beside = std::filesystem::path(m_drawing.folder) / fileNameOf(file);
   const bool found = !file.empty() &&
                      (std::filesystem::is_regular_file(file, error) || std::filesystem::is_regular_file(beside, error));
   m_report.note(r.place + ": IMAGE \"" + file + "\" is drawn as its frame: " +

@@ -278,4 +278,40 @@ TEST_F(DxfLeftOut, KindsAreToldByName)
   EXPECT_NE(warnings.find("5 entities left out"), std::string::npos) << warnings;
 }
 
+// An image file beside the drawing is found however the drawing wrote its folder, Windows
+// backslashes included; one that is not there is told as missing.
+TEST_F(DxfLeftOut, AnImageBesideTheDrawingIsFoundWhateverItsFolder)
+{
+  struct Case
+  {
+    const char* folder;
+    bool beside;
+    const char* told;
+  };
+  const Case cases[] = {
+      {"", true, "this build reads no raster files"},
+      {".\\", true, "this build reads no raster files"},
+      {"C:\\drawings\\", true, "this build reads no raster files"},
+      {"./", true, "this build reads no raster files"},
+      {".\\", false, "the file is not found beside the drawing"},
+  };
+  for (const Case& c : cases) {
+    const std::filesystem::path image = tempPath(".png");
+    const std::string written = c.folder + image.filename().string();
+    std::string definition = kImageDefinition;
+    definition.replace(definition.find("photo.png"), 9, written);
+    const std::string path = writeFile(withObjects(drawing(kImage), definition));
+    if (c.beside)
+      std::ofstream(image, std::ios::binary) << "not read";
+    HxSkResult result = eHxSkImportFailed;
+    const HxSkDatabaseId db = import(path, result);
+    std::filesystem::remove(path);
+    std::filesystem::remove(image);
+    ASSERT_EQ(result, eHxSkImportedWithWarnings) << written;
+    const std::string warnings = narrow(db.openObject()->getImportWarnings());
+    EXPECT_NE(warnings.find(std::string("is drawn as its frame: ") + c.told), std::string::npos)
+        << written << ": " << warnings;
+  }
+}
+
 } // namespace

@@ -143,7 +143,7 @@ TEST(HxGsViewImpl, ViewportsAreFractionsOfTheDeviceOutput)
   };
   for (const Case& c : cases) {
     pView->setViewport(c.x0, c.y0, c.x1, c.y1);
-    const HxGsDCRect r = pView->viewportRect();
+    const HxGsDCRect r = pView->screenRect();
     EXPECT_EQ(r.m_min.x, c.expected.m_min.x) << c.x0;
     EXPECT_EQ(r.m_min.y, c.expected.m_min.y) << c.x0;
     EXPECT_EQ(r.m_max.x, c.expected.m_max.x) << c.x0;

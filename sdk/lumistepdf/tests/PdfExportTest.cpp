@@ -5,8 +5,11 @@
 #include "gl/HxEglOffscreenContext.h"
 #include "lumiste/HxSkError.h"
 #include "lumiste/HxSkLumiste.h"
+#include "lumiste/HxSkTextData.h"
+#include "lumiste/HxSkTextStyle.h"
 #include "lumiste/params/HxSkDwgImportParams.h"
 #include "lumiste/params/HxSkPdfExportParams.h"
+#include "pdftoolkit/PDFFontProgram.h"
 
 #include "PdfCheckTools.h"
 
@@ -246,6 +249,38 @@ std::size_t countOperator(const std::string& text, const std::string& op)
     ++count;
   return count;
 }
+// How the page shows a string as PDF text: its text matrix and its font size, in page units.
+struct ShownText
+{
+  bool found = false;
+  double matrix[6] = {};
+  double size = 0.0;
+};
+
+ShownText shownText(const std::string& objects, const std::wstring& string)
+{
+  // The string as the page shows it: UTF-16 code units in hexadecimal.
+  std::string hex = "<";
+  for (wchar_t c : string) {
+    char unit[8];
+    std::snprintf(unit, sizeof unit, "%04x", unsigned(c));
+    hex += unit;
+  }
+  hex += "> Tj";
+  ShownText shown;
+  const std::size_t at = objects.find(hex);
+  const std::size_t tm = at == std::string::npos ? at : objects.rfind(" Tm", at);
+  if (tm == std::string::npos)
+    return shown;
+  const std::size_t line = objects.rfind('\n', tm) + 1;
+  std::istringstream numbers(objects.substr(line, at - line));
+  std::string word;
+  for (double& value : shown.matrix)
+    numbers >> value;
+  numbers >> word >> word >> shown.size; // "Tm", the font's name, its size
+  shown.found = bool(numbers);
+  return shown;
+}
 } // namespace
 
 // Curves and blocks of a wireframe view reach the page as line work: Bézier curves where
@@ -328,6 +363,136 @@ TEST_F(PdfExportTest, WireframeCurvesAndBlocksReachThePage)
     for (const auto& p : c.off)
       EXPECT_FALSE(darkNear(p)) << p[0] << ", " << p[1];
   }
+}
+
+// A text reads along its normal's arbitrary axis turned by its rotation, as on screen: one
+// facing down (as a mirrored drawing writes it) runs against X, and half a turn more makes it
+// upside down. Each is written as PDF text whose matrix carries the direction and up vectors.
+TEST_F(PdfExportTest, TextsFacingDownReadAsOnScreen)
+{
+  const struct
+  {
+    const wchar_t* string;
+    HxGeVector3d normal;
+    double rotation;
+    double matrix[4]; // direction x, y, up x, y on the page
+  } cases[] = {
+      {L"Up", HxGeVector3d::kZAxis, 0.0, {1, 0, 0, 1}},
+      {L"Turned", HxGeVector3d::kZAxis, M_PI / 2, {0, 1, -1, 0}},
+      {L"Mirrored", -HxGeVector3d::kZAxis, 0.0, {-1, 0, 0, 1}},
+      {L"Flipped", -HxGeVector3d::kZAxis, M_PI, {1, 0, 0, -1}},
+  };
+  {
+    auto database = db.openObject(HxSk::kForWrite);
+    const HxSkTextStyleId style = database->createTextStyle(L"Sans");
+    style.openObject(HxSk::kForWrite)->setFontName(L"/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf");
+    const HxSkModelId model = database->createModel(L"Texts");
+    auto entity = model.openObject(HxSk::kForWrite)->appendEntity(L"texts").openObject(HxSk::kForWrite);
+    entity->setColor(HxSkColorDef(0, 0, 0));
+    double y = -30.0;
+    for (const auto& c : cases) {
+      auto text = entity->appendText(c.string, {0, y, 0}, 4.0).openAsText(HxSk::kForWrite);
+      text->setTextStyle(style);
+      text->setNormal(c.normal);
+      text->setRotation(c.rotation);
+      y += 20.0;
+    }
+    auto device = database->createGsDevice(L"Texts").openObject(HxSk::kForWrite);
+    auto view = device->createView().openObject(HxSk::kForWrite);
+    view->addModel(model);
+    view->setRenderMode(HxSkGsView::kWireframe);
+    view->setView({0, 0, 10}, {0, 0, 0}, {0, 1, 0}, 100.0, 100.0);
+  }
+  params.deviceNames()[0] = HxString(L"Texts");
+  params.setZoomToExtents(false);
+  ASSERT_EQ(hxSkExportToPdf(db, params), eHxSkOk);
+  const std::string objects = PdfTest::objectsText(path);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(HxString(c.string).toStdString());
+    const ShownText shown = shownText(objects, c.string);
+    ASSERT_TRUE(shown.found);
+    for (int i = 0; i < 4; ++i)
+      EXPECT_NEAR(shown.matrix[i], c.matrix[i], 1e-6) << "entry " << i;
+  }
+}
+
+// A text with an alignment stands where its alignment puts it, measured in the font the page
+// shows it in: its end, middle or top on the alignment point, as a left-aligned text at that
+// point shows where the point is on the page.
+TEST_F(PdfExportTest, AlignedTextsStandByTheirAlignmentPoint)
+{
+  const char* const kFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+  const std::shared_ptr<SX_PDF::PDFFontProgram> font = SX_PDF::PDFFontProgram::open(kFont);
+  ASSERT_TRUE(font);
+  const struct
+  {
+    const wchar_t* string;
+    HxSkTextData::AlignmentMode mode;
+    double alongShare; // of the line's length before the point
+    double upShare;    // of the text's height below the point
+  } cases[] = {
+      {L"Right end", HxSkTextData::kRight, 1.0, 0.0},
+      {L"Centred", HxSkTextData::kCenter, 0.5, 0.0},
+      {L"Middle", HxSkTextData::kMiddle, 0.5, 0.5},
+      {L"Hanging", HxSkTextData::kTopLeft, 0.0, 1.0},
+      {L"Bottom right", HxSkTextData::kBottomRight, 1.0, 0.0},
+  };
+  const HxGePoint3d point(10, 5, 0);
+  {
+    auto database = db.openObject(HxSk::kForWrite);
+    const HxSkTextStyleId style = database->createTextStyle(L"Sans");
+    style.openObject(HxSk::kForWrite)->setFontName(HxString(kFont));
+    const HxSkModelId model = database->createModel(L"Aligned");
+    auto entity = model.openObject(HxSk::kForWrite)->appendEntity(L"texts").openObject(HxSk::kForWrite);
+    entity->setColor(HxSkColorDef(0, 0, 0));
+    entity->appendText(L"Here", point, 4.0).openAsText(HxSk::kForWrite)->setTextStyle(style);
+    for (const auto& c : cases) {
+      auto text = entity->appendText(c.string, {-30, -30, 0}, 4.0).openAsText(HxSk::kForWrite);
+      text->setTextStyle(style);
+      text->setAlignmentMode(c.mode);
+      text->setAlignmentPoint(point);
+    }
+    // An aligned line runs from its position to the point, its letters grown to fill it.
+    auto aligned = entity->appendText(L"Aligned line", {-30, -30, 0}, 4.0).openAsText(HxSk::kForWrite);
+    aligned->setTextStyle(style);
+    aligned->setAlignmentMode(HxSkTextData::kAligned);
+    aligned->setAlignmentPoint(point);
+    auto device = database->createGsDevice(L"Aligned").openObject(HxSk::kForWrite);
+    auto view = device->createView().openObject(HxSk::kForWrite);
+    view->addModel(model);
+    view->setRenderMode(HxSkGsView::kWireframe);
+    view->setView({0, 0, 10}, {0, 0, 0}, {0, 1, 0}, 100.0, 100.0);
+  }
+  params.deviceNames()[0] = HxString(L"Aligned");
+  params.setZoomToExtents(false);
+  ASSERT_EQ(hxSkExportToPdf(db, params), eHxSkOk);
+  const std::string objects = PdfTest::objectsText(path);
+  const ShownText here = shownText(objects, L"Here");
+  ASSERT_TRUE(here.found);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(HxString(c.string).toStdString());
+    const ShownText shown = shownText(objects, c.string);
+    ASSERT_TRUE(shown.found);
+    double thousandths = 0.0;
+    for (const wchar_t* p = c.string; *p; ++p)
+      thousandths += font->advanceWidth(font->glyphIndex(std::uint32_t(*p)));
+    const double length = thousandths / 1000.0 * shown.size;
+    EXPECT_NEAR(shown.matrix[4], here.matrix[4] - c.alongShare * length, 0.01 * shown.size);
+    EXPECT_NEAR(shown.matrix[5], here.matrix[5] - c.upShare * shown.size, 0.01 * shown.size);
+  }
+  // Page units per drawing unit, from the reference's 4 units high letters.
+  const double scale = here.size / 4.0;
+  const ShownText aligned = shownText(objects, L"Aligned line");
+  ASSERT_TRUE(aligned.found);
+  const HxGeVector3d span = point - HxGePoint3d(-30, -30, 0);
+  double thousandths = 0.0;
+  for (wchar_t c : std::wstring(L"Aligned line"))
+    thousandths += font->advanceWidth(font->glyphIndex(std::uint32_t(c)));
+  EXPECT_NEAR(aligned.matrix[0], span.x / span.length(), 1e-6);
+  EXPECT_NEAR(aligned.matrix[1], span.y / span.length(), 1e-6);
+  EXPECT_NEAR(aligned.matrix[4], here.matrix[4] - scale * span.x, 0.01 * here.size);
+  EXPECT_NEAR(aligned.matrix[5], here.matrix[5] - scale * span.y, 0.01 * here.size);
+  EXPECT_NEAR(aligned.size, scale * span.length() / (thousandths / 1000.0), 0.01 * here.size);
 }
 
 // A block that places two of the next, 40 levels deep, places its line 2^40 times in a few
