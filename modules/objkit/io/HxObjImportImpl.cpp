@@ -116,6 +116,13 @@ IndexTriple readTriple(const char* word)
   return t;
 }
 
+// The material token also answers usemap, which names a texture map, not a material: taken
+// as usemtl it would drop the faces that follow back to the default material.
+bool isUseMtl(const char* keyword)
+{
+  return Hx_strnicmpA(keyword, "usemtl", 6) == 0;
+}
+
 template <class Pool>
 double weightAt(const Pool& pool, unsigned index)
 {
@@ -224,7 +231,7 @@ HxResult HxObjImportImpl::readStatements(HxStreamBuf* pStream)
     if (!keyword)
       continue;
     const int token = GetObjToken(keyword);
-    if (token > kObjTokUseMtl)
+    if (token > kObjTokUseMtl || (token == kObjTokUseMtl && !isUseMtl(keyword)))
       continue;
     if (!runStatement(token, rest))
       return kSyntaxError;
@@ -391,13 +398,14 @@ void HxObjImportImpl::parseCstype(char*& rest)
   char* word = GetNext(rest);
   if (!word)
     return;
+  // "rat" alone still marks the type rational; the type itself stays as it was.
   const bool rational = std::strcmp(word, "rat") == 0;
+  m_pObjDb->m_rational = rational;
   if (rational) {
     word = GetNext(rest);
     if (!word)
       return;
   }
-  m_pObjDb->m_rational = rational;
   m_pObjDb->m_cstype = getCstypeIdByName(word);
 }
 

@@ -7,8 +7,7 @@
 using namespace ObjKit;
 using namespace ObjKitTest;
 
-namespace
-{
+namespace {
 std::vector<unsigned> listOf(const HxArray<unsigned>& a)
 {
   return std::vector<unsigned>(a.begin(), a.end());
@@ -35,119 +34,130 @@ struct ImportCase
 };
 
 const ImportCase kCases[] = {
-  {"triangle", "v 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 3\n", kOk,
-   [](const HxObjDbImpl& db) {
-     EXPECT_EQ(db.m_vertices.size(), 4u);
-     ASSERT_EQ(db.m_groups.size(), 1u);
-     EXPECT_EQ(db.m_groups[0]->m_name, HxString(L"default"));
-     EXPECT_EQ(listOf(face(db, 0, 0).m_vertexIndices), (U{1, 2, 3}));
-     EXPECT_TRUE(face(db, 0, 0).m_textureIndices.isEmpty());
-     EXPECT_TRUE(face(db, 0, 0).m_normalIndices.isEmpty());
-     EXPECT_EQ(face(db, 0, 0).m_pMaterial->getName(), HxString(L"Default_Plain_White"));
-   }},
-  {"negative indices count back from the pool as read", "v 0 0 0\nv 1 0 0\nv 0 1 0\nf -3 -2 -1\nv 2 0 0\nv 3 0 0\nf -3 -2 -1\n", kOk,
-   [](const HxObjDbImpl& db) {
-     EXPECT_EQ(listOf(face(db, 0, 0).m_vertexIndices), (U{1, 2, 3}));
-     EXPECT_EQ(listOf(face(db, 0, 1).m_vertexIndices), (U{3, 4, 5}));
-   }},
-  {"v/t and v//n corners", "v 0 0 0\nv 1 0 0\nv 0 1 0\nvt 0 0\nvn 0 0 1\nf 1/1 2/2 3/3\nf 1//1 2//2 3//3\nf 1/1/1 2/-1/1 3/1/-1\n", kOk,
-   [](const HxObjDbImpl& db) {
-     EXPECT_EQ(listOf(face(db, 0, 0).m_textureIndices), (U{1, 2, 3}));
-     EXPECT_TRUE(face(db, 0, 0).m_normalIndices.isEmpty());
-     EXPECT_EQ(listOf(face(db, 0, 1).m_textureIndices), (U{0, 0, 0}));
-     EXPECT_EQ(listOf(face(db, 0, 1).m_normalIndices), (U{1, 2, 3}));
-     EXPECT_EQ(listOf(face(db, 0, 2).m_textureIndices), (U{1, 1, 1}));
-     EXPECT_EQ(listOf(face(db, 0, 2).m_normalIndices), (U{1, 1, 1}));
-   }},
-  {"index words read as atol reads them", "v 0 0 0\nf 1/ 1// +1/2/ 99999999999999999999x -99999999999999999999 -0\n", kOk,
-   [](const HxObjDbImpl& db) {
-     EXPECT_EQ(listOf(face(db, 0, 0).m_vertexIndices), (U{1, 1, 1, 0xFFFFFFFFu, 2u, 2u}));
-     EXPECT_EQ(listOf(face(db, 0, 0).m_textureIndices), (U{0, 2}));
-     EXPECT_TRUE(face(db, 0, 0).m_normalIndices.isEmpty());
-   }},
-  {"too few numbers stop the import at that line", "v 0 0 0\nf 1 1 1\nv 1 2\nv 5 5 5\nf 2 2 2\n", kSyntaxError,
-   [](const HxObjDbImpl& db) {
-     EXPECT_EQ(db.m_vertices.size(), 2u);
-     EXPECT_EQ(db.m_groups[0]->m_entities.size(), 1u);
-   }},
-  {"vn with two numbers", "vn 0 1\n", kSyntaxError, [](const HxObjDbImpl&) {}},
-  {"vt without numbers", "vt\n", kSyntaxError, [](const HxObjDbImpl&) {}},
-  {"vp with one number", "vp 0.5\n", kSyntaxError, [](const HxObjDbImpl&) {}},
-  {"vt and vp defaults", "vt 0.5\nvp 0.25 0.75\nv 1 2 3 0.5\n", kOk,
-   [](const HxObjDbImpl& db) {
-     EXPECT_EQ(db.m_texCoords.at(1), HxGePoint2d(0.5, 0.0));
-     EXPECT_EQ(db.m_paramVertices.at(1).u, 0.25);
-     EXPECT_EQ(db.m_paramVertices.at(1).v, 0.75);
-     EXPECT_EQ(db.m_paramVertices.at(1).w, 1.0);
-     EXPECT_EQ(db.m_vertices.at(1).w, 0.5);
-   }},
-  {"groups: unnamed, several words, repeated names", "v 0 0 0\ng\ng a b\no a b\n", kOk,
-   [](const HxObjDbImpl& db) {
-     ASSERT_EQ(db.m_groups.size(), 4u);
-     EXPECT_TRUE(db.m_groups[1]->m_name.isEmpty());
-     EXPECT_EQ(db.m_groups[2]->m_name, HxString(L"a b"));
-     EXPECT_EQ(db.m_groups[3]->m_name, HxString(L"a b"));
-     EXPECT_EQ(db.m_pCurGroup.get(), db.m_groups[3].get());
-   }},
-  {"usemtl of an unknown material falls back", "v 0 0 0\nusemtl nothing\nf 1 1 1\n", kOk,
-   [](const HxObjDbImpl& db) { EXPECT_EQ(face(db, 0, 0).m_pMaterial->getName(), HxString(L"Default_Plain_White")); }},
-  {"points and lines", "v 0 0 0\nv 1 0 0\nvt 0 0\np 1 2\nl 1/1 2/1\nl 1 2/\n", kOk,
-   [](const HxObjDbImpl& db) {
-     EXPECT_EQ(entity(db, 0, 0).type(), unsigned(kObjPoints));
-     const auto& line = static_cast<const HxObjPolyline&>(entity(db, 0, 1));
-     EXPECT_EQ(listOf(line.m_textureIndices), (U{1, 1}));
-     EXPECT_TRUE(static_cast<const HxObjPolyline&>(entity(db, 0, 2)).m_textureIndices.isEmpty());
-   }},
-  {"free-form state: degrees and curve type", "deg 3 3\ndeg 2\ncstype rat bspline\n", kOk,
-   [](const HxObjDbImpl& db) {
-     EXPECT_EQ(db.m_degreeU, 2u);
-     EXPECT_EQ(db.m_degreeV, 3u);
-     EXPECT_TRUE(db.m_rational);
-     EXPECT_EQ(db.m_cstype, unsigned(kCstypeBSpline));
-   }},
-  {"a curve of another type is ignored", "v 0 0 0\nv 1 0 0\ncstype bezier\ndeg 1\ncurv 0 1 1 2\nend\n", kOk,
-   [](const HxObjDbImpl& db) { EXPECT_TRUE(db.m_groups[0]->m_entities.empty()); }},
-  {"a curve without end stays pending", "v 0 0 0\nv 1 0 0\ncstype bspline\ndeg 1\ncurv 0 1 -1 -2\n", kOk,
-   [](const HxObjDbImpl& db) {
-     EXPECT_TRUE(db.m_groups[0]->m_entities.empty());
-     ASSERT_NE(db.m_pPendingGeom, nullptr);
-     EXPECT_EQ(listOf(db.m_pPendingGeom->m_vertexIndices), (U{2, 1}));
-   }},
-  {"curve with knots completed by end", "v 0 0 0 1\nv 1 0 0 2\ncstype rat bspline\ndeg 1\ncurv 0 1 1 2\nparm u 0 0 1 1\nend\n", kOk,
-   [](const HxObjDbImpl& db) {
-     const auto& curve = static_cast<const HxObjCurve&>(entity(db, 0, 0));
-     EXPECT_TRUE(curve.m_rational);
-     EXPECT_EQ(curve.m_knots.size(), 4u);
-     EXPECT_EQ(curve.m_weights[1], 2.0);
-   }},
-  {"curv2 before any degree is a syntax error", "vp 0 0\ncurv2 1\n", kSyntaxError, [](const HxObjDbImpl&) {}},
-  {"parm u reaches a pending 2D curve", "vp 0 0\nvp 1 0\ncstype bspline\ndeg 1\ncurv2 1 2\nparm u 0 0 1 1\nend\n", kOk,
-   [](const HxObjDbImpl& db) {
-     ASSERT_EQ(db.m_curves2d.size(), 2u);
-     EXPECT_EQ(db.m_curves2d[1]->m_knots.size(), 4u);
-   }},
-  {"trim and hole loops", "v 0 0 0\ncstype bspline\ndeg 1 1\nsurf 0 1 0 1 1 1 1 1\ntrim 0 1 1 0 1\nhole\nend\ntrim 0 1 1\n", kOk,
-   [](const HxObjDbImpl& db) {
-     const auto& surface = static_cast<const HxObjSurface&>(entity(db, 0, 0));
-     ASSERT_EQ(surface.m_loops.size(), 2u);
-     EXPECT_EQ(surface.m_loops[0]->m_curves.size(), 1u);
-     EXPECT_EQ(surface.m_loops[1]->m_kind, unsigned(kLoopHole));
-     EXPECT_TRUE(surface.m_loops[1]->m_curves.isEmpty());
-   }},
-  {"a byte-order mark does not hide the first statement", "\xEF\xBB\xBFv 1 2 3\nf 1 1 1\n", kOk,
-   [](const HxObjDbImpl& db) {
-     ASSERT_EQ(db.m_vertices.size(), 2u);
-     EXPECT_EQ(db.m_vertices[1].x, 1.0);
-   }},
-  {"a control point beyond the pool ends the import with a result", "v 0 0 0\ncstype bspline\ndeg 1\ncurv 0 1 1 7\nend\n", kInvalidIndex,
-   [](const HxObjDbImpl& db) { EXPECT_TRUE(db.m_groups[0]->m_entities.empty()); }},
-  {"a control point before the pool start", "vp 0 0\ncstype bspline\ndeg 1\ncurv2 1 -5\nend\n", kInvalidIndex,
-   [](const HxObjDbImpl&) {}},
+    {"triangle", "v 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 3\n", kOk,
+     [](const HxObjDbImpl& db) {
+       EXPECT_EQ(db.m_vertices.size(), 4u);
+       ASSERT_EQ(db.m_groups.size(), 1u);
+       EXPECT_EQ(db.m_groups[0]->m_name, HxString(L"default"));
+       EXPECT_EQ(listOf(face(db, 0, 0).m_vertexIndices), (U{1, 2, 3}));
+       EXPECT_TRUE(face(db, 0, 0).m_textureIndices.isEmpty());
+       EXPECT_TRUE(face(db, 0, 0).m_normalIndices.isEmpty());
+       EXPECT_EQ(face(db, 0, 0).m_pMaterial->getName(), HxString(L"Default_Plain_White"));
+     }},
+    {"negative indices count back from the pool as read",
+     "v 0 0 0\nv 1 0 0\nv 0 1 0\nf -3 -2 -1\nv 2 0 0\nv 3 0 0\nf -3 -2 -1\n", kOk,
+     [](const HxObjDbImpl& db) {
+       EXPECT_EQ(listOf(face(db, 0, 0).m_vertexIndices), (U{1, 2, 3}));
+       EXPECT_EQ(listOf(face(db, 0, 1).m_vertexIndices), (U{3, 4, 5}));
+     }},
+    {"v/t and v//n corners",
+     "v 0 0 0\nv 1 0 0\nv 0 1 0\nvt 0 0\nvn 0 0 1\nf 1/1 2/2 3/3\nf 1//1 2//2 3//3\nf 1/1/1 2/-1/1 3/1/-1\n", kOk,
+     [](const HxObjDbImpl& db) {
+       EXPECT_EQ(listOf(face(db, 0, 0).m_textureIndices), (U{1, 2, 3}));
+       EXPECT_TRUE(face(db, 0, 0).m_normalIndices.isEmpty());
+       EXPECT_EQ(listOf(face(db, 0, 1).m_textureIndices), (U{0, 0, 0}));
+       EXPECT_EQ(listOf(face(db, 0, 1).m_normalIndices), (U{1, 2, 3}));
+       EXPECT_EQ(listOf(face(db, 0, 2).m_textureIndices), (U{1, 1, 1}));
+       EXPECT_EQ(listOf(face(db, 0, 2).m_normalIndices), (U{1, 1, 1}));
+     }},
+    {"index words read as atol reads them", "v 0 0 0\nf 1/ 1// +1/2/ 99999999999999999999x -99999999999999999999 -0\n",
+     kOk,
+     [](const HxObjDbImpl& db) {
+       EXPECT_EQ(listOf(face(db, 0, 0).m_vertexIndices), (U{1, 1, 1, 0xFFFFFFFFu, 2u, 2u}));
+       EXPECT_EQ(listOf(face(db, 0, 0).m_textureIndices), (U{0, 2}));
+       EXPECT_TRUE(face(db, 0, 0).m_normalIndices.isEmpty());
+     }},
+    {"too few numbers stop the import at that line", "v 0 0 0\nf 1 1 1\nv 1 2\nv 5 5 5\nf 2 2 2\n", kSyntaxError,
+     [](const HxObjDbImpl& db) {
+       EXPECT_EQ(db.m_vertices.size(), 2u);
+       EXPECT_EQ(db.m_groups[0]->m_entities.size(), 1u);
+     }},
+    {"vn with two numbers", "vn 0 1\n", kSyntaxError, [](const HxObjDbImpl&) {}},
+    {"vt without numbers", "vt\n", kSyntaxError, [](const HxObjDbImpl&) {}},
+    {"vp with one number", "vp 0.5\n", kSyntaxError, [](const HxObjDbImpl&) {}},
+    {"vt and vp defaults", "vt 0.5\nvp 0.25 0.75\nv 1 2 3 0.5\n", kOk,
+     [](const HxObjDbImpl& db) {
+       EXPECT_EQ(db.m_texCoords.at(1), HxGePoint2d(0.5, 0.0));
+       EXPECT_EQ(db.m_paramVertices.at(1).u, 0.25);
+       EXPECT_EQ(db.m_paramVertices.at(1).v, 0.75);
+       EXPECT_EQ(db.m_paramVertices.at(1).w, 1.0);
+       EXPECT_EQ(db.m_vertices.at(1).w, 0.5);
+     }},
+    {"groups: unnamed, several words, repeated names", "v 0 0 0\ng\ng a b\no a b\n", kOk,
+     [](const HxObjDbImpl& db) {
+       ASSERT_EQ(db.m_groups.size(), 4u);
+       EXPECT_TRUE(db.m_groups[1]->m_name.isEmpty());
+       EXPECT_EQ(db.m_groups[2]->m_name, HxString(L"a b"));
+       EXPECT_EQ(db.m_groups[3]->m_name, HxString(L"a b"));
+       EXPECT_EQ(db.m_pCurGroup.get(), db.m_groups[3].get());
+     }},
+    {"usemtl of an unknown material falls back", "v 0 0 0\nusemtl nothing\nf 1 1 1\n", kOk,
+     [](const HxObjDbImpl& db) { EXPECT_EQ(face(db, 0, 0).m_pMaterial->getName(), HxString(L"Default_Plain_White")); }},
+    {"points and lines", "v 0 0 0\nv 1 0 0\nvt 0 0\np 1 2\nl 1/1 2/1\nl 1 2/\n", kOk,
+     [](const HxObjDbImpl& db) {
+       EXPECT_EQ(entity(db, 0, 0).type(), unsigned(kObjPoints));
+       const auto& line = static_cast<const HxObjPolyline&>(entity(db, 0, 1));
+       EXPECT_EQ(listOf(line.m_textureIndices), (U{1, 1}));
+       EXPECT_TRUE(static_cast<const HxObjPolyline&>(entity(db, 0, 2)).m_textureIndices.isEmpty());
+     }},
+    {"free-form state: degrees and curve type", "deg 3 3\ndeg 2\ncstype rat bspline\n", kOk,
+     [](const HxObjDbImpl& db) {
+       EXPECT_EQ(db.m_degreeU, 2u);
+       EXPECT_EQ(db.m_degreeV, 3u);
+       EXPECT_TRUE(db.m_rational);
+       EXPECT_EQ(db.m_cstype, unsigned(kCstypeBSpline));
+     }},
+    {"cstype rat without a type keeps the type but marks it rational", "cstype bezier\ncstype rat\n", kOk,
+     [](const HxObjDbImpl& db) {
+       EXPECT_TRUE(db.m_rational);
+       EXPECT_EQ(db.m_cstype, unsigned(kCstypeBezier));
+     }},
+    {"a curve of another type is ignored", "v 0 0 0\nv 1 0 0\ncstype bezier\ndeg 1\ncurv 0 1 1 2\nend\n", kOk,
+     [](const HxObjDbImpl& db) { EXPECT_TRUE(db.m_groups[0]->m_entities.empty()); }},
+    {"a curve without end stays pending", "v 0 0 0\nv 1 0 0\ncstype bspline\ndeg 1\ncurv 0 1 -1 -2\n", kOk,
+     [](const HxObjDbImpl& db) {
+       EXPECT_TRUE(db.m_groups[0]->m_entities.empty());
+       ASSERT_NE(db.m_pPendingGeom, nullptr);
+       EXPECT_EQ(listOf(db.m_pPendingGeom->m_vertexIndices), (U{2, 1}));
+     }},
+    {"curve with knots completed by end",
+     "v 0 0 0 1\nv 1 0 0 2\ncstype rat bspline\ndeg 1\ncurv 0 1 1 2\nparm u 0 0 1 1\nend\n", kOk,
+     [](const HxObjDbImpl& db) {
+       const auto& curve = static_cast<const HxObjCurve&>(entity(db, 0, 0));
+       EXPECT_TRUE(curve.m_rational);
+       EXPECT_EQ(curve.m_knots.size(), 4u);
+       EXPECT_EQ(curve.m_weights[1], 2.0);
+     }},
+    {"curv2 before any degree is a syntax error", "vp 0 0\ncurv2 1\n", kSyntaxError, [](const HxObjDbImpl&) {}},
+    {"parm u reaches a pending 2D curve", "vp 0 0\nvp 1 0\ncstype bspline\ndeg 1\ncurv2 1 2\nparm u 0 0 1 1\nend\n",
+     kOk,
+     [](const HxObjDbImpl& db) {
+       ASSERT_EQ(db.m_curves2d.size(), 2u);
+       EXPECT_EQ(db.m_curves2d[1]->m_knots.size(), 4u);
+     }},
+    {"trim and hole loops",
+     "v 0 0 0\ncstype bspline\ndeg 1 1\nsurf 0 1 0 1 1 1 1 1\ntrim 0 1 1 0 1\nhole\nend\ntrim 0 1 1\n", kOk,
+     [](const HxObjDbImpl& db) {
+       const auto& surface = static_cast<const HxObjSurface&>(entity(db, 0, 0));
+       ASSERT_EQ(surface.m_loops.size(), 2u);
+       EXPECT_EQ(surface.m_loops[0]->m_curves.size(), 1u);
+       EXPECT_EQ(surface.m_loops[1]->m_kind, unsigned(kLoopHole));
+       EXPECT_TRUE(surface.m_loops[1]->m_curves.isEmpty());
+     }},
+    {"a byte-order mark does not hide the first statement", "\xEF\xBB\xBFv 1 2 3\nf 1 1 1\n", kOk,
+     [](const HxObjDbImpl& db) {
+       ASSERT_EQ(db.m_vertices.size(), 2u);
+       EXPECT_EQ(db.m_vertices[1].x, 1.0);
+     }},
+    {"a control point beyond the pool ends the import with a result",
+     "v 0 0 0\ncstype bspline\ndeg 1\ncurv 0 1 1 7\nend\n", kInvalidIndex,
+     [](const HxObjDbImpl& db) { EXPECT_TRUE(db.m_groups[0]->m_entities.empty()); }},
+    {"a control point before the pool start", "vp 0 0\ncstype bspline\ndeg 1\ncurv2 1 -5\nend\n", kInvalidIndex,
+     [](const HxObjDbImpl&) {}},
 };
 
 class ObjImportCaseTest : public RegisteredTest, public ::testing::WithParamInterface<ImportCase>
-{
-};
+{};
 
 TEST_P(ObjImportCaseTest, ReadsTheDocument)
 {
@@ -158,11 +168,12 @@ TEST_P(ObjImportCaseTest, ReadsTheDocument)
 }
 
 INSTANTIATE_TEST_SUITE_P(Statements, ObjImportCaseTest, ::testing::ValuesIn(kCases),
-                         [](const ::testing::TestParamInfo<ImportCase>& info) { return "case" + std::to_string(info.index); });
+                         [](const ::testing::TestParamInfo<ImportCase>& info) {
+                           return "case" + std::to_string(info.index);
+                         });
 
 class ObjImportFileTest : public RegisteredTest
-{
-};
+{};
 
 TEST_F(ObjImportFileTest, PathsNamesAndResults)
 {
@@ -191,21 +202,19 @@ TEST_F(ObjImportFileTest, MaterialsFromLibraries)
     const wchar_t* material;
   };
   const Case cases[] = {
-    {"cube.obj", "right cube", L"red"},
-    {"cube.obj", "back  cube", L"white"},
-    {"mtl filename with whitespace issue46.obj", nullptr, L"green"},
-    {"mtllib-multiple-files-issue-112.obj", nullptr, L"default"},
+      {"cube.obj", "right cube", L"red"},
+      {"cube.obj", "back  cube", L"white"},
+      {"mtl filename with whitespace issue46.obj", nullptr, L"green"},
+      {"mtllib-multiple-files-issue-112.obj", nullptr, L"default"},
   };
-  for (const Case& c : cases)
-  {
+  for (const Case& c : cases) {
     HxSmartPtr<HxObjImportImpl> pImporter = HxObjImportImpl::createObject();
     ASSERT_EQ(pImporter->importFile(dataPath(c.file), nullptr), kOk) << c.file;
     HxSmartPtr<HxObjDbImpl> pDb(pImporter->getObjDb());
     bool found = false;
     for (const auto& pGroup : pDb->m_groups)
       for (const HxObjGeomEntity* pEntity : pGroup->m_entities)
-        if (pEntity->type() == kObjFace && (!c.group || pGroup->m_name == HxString(c.group)))
-        {
+        if (pEntity->type() == kObjFace && (!c.group || pGroup->m_name == HxString(c.group))) {
           found = true;
           EXPECT_EQ(static_cast<const HxObjFace*>(pEntity)->m_pMaterial->getName(), HxString(c.material)) << c.file;
         }
@@ -221,11 +230,25 @@ TEST_F(ObjImportFileTest, LibraryNameIsTakenWithCase)
   writeFile(folder + L"b.obj", "v 0 0 0\nusemtl red\nf 1 1 1\nmtllib lib.mtl\nusemtl red\nf 1 1 1\n");
   HxSmartPtr<HxObjImportImpl> pA = HxObjImportImpl::createObject();
   ASSERT_EQ(pA->importFile(folder + L"a.obj", nullptr), kOk);
-  EXPECT_EQ(face(*HxSmartPtr<HxObjDbImpl>(pA->getObjDb()), 0, 0).m_pMaterial->getName(), HxString(L"Default_Plain_White"));
+  EXPECT_EQ(face(*HxSmartPtr<HxObjDbImpl>(pA->getObjDb()), 0, 0).m_pMaterial->getName(),
+            HxString(L"Default_Plain_White"));
   HxSmartPtr<HxObjImportImpl> pB = HxObjImportImpl::createObject();
   ASSERT_EQ(pB->importFile(folder + L"b.obj", nullptr), kOk);
   HxSmartPtr<HxObjDbImpl> pDb(pB->getObjDb());
   EXPECT_EQ(face(*pDb, 0, 0).m_pMaterial->getName(), HxString(L"Default_Plain_White"));
+  EXPECT_EQ(face(*pDb, 0, 1).m_pMaterial->getName(), HxString(L"red"));
+}
+
+// usemap names a texture map: the faces after it keep the material usemtl chose.
+TEST_F(ObjImportFileTest, UsemapLeavesTheCurrentMaterial)
+{
+  const HxString folder = freshFolder("usemap");
+  writeFile(folder + L"lib.mtl", "newmtl red\nKd 1 0 0\n");
+  writeFile(folder + L"a.obj", "mtllib lib.mtl\nv 0 0 0\nUSEMTL red\nusemap wood\nf 1 1 1\nusemap off\nf 1 1 1\n");
+  HxSmartPtr<HxObjImportImpl> pImporter = HxObjImportImpl::createObject();
+  ASSERT_EQ(pImporter->importFile(folder + L"a.obj", nullptr), kOk);
+  HxSmartPtr<HxObjDbImpl> pDb(pImporter->getObjDb());
+  EXPECT_EQ(face(*pDb, 0, 0).m_pMaterial->getName(), HxString(L"red"));
   EXPECT_EQ(face(*pDb, 0, 1).m_pMaterial->getName(), HxString(L"red"));
 }
 
@@ -252,9 +275,9 @@ TEST_F(ObjImportFileTest, SwapUVExchangesDirections)
 {
   HxObjImportOptions options;
   options.swapUV = true;
-  HxSmartPtr<HxObjDbImpl> pDb = importText(
-      "vp 0.25 0.75\nv 0 0 0\ncstype bspline\ndeg 1 2\nsurf 0 1 2 3 1 1 1 1 1 1\nparm u 0 0 1 1\nparm v 5 5 5 6 6 6\nend\n",
-      nullptr, &options);
+  HxSmartPtr<HxObjDbImpl> pDb = importText("vp 0.25 0.75\nv 0 0 0\ncstype bspline\ndeg 1 2\nsurf 0 1 2 3 1 1 1 1 1 "
+                                           "1\nparm u 0 0 1 1\nparm v 5 5 5 6 6 6\nend\n",
+                                           nullptr, &options);
   EXPECT_EQ(pDb->m_paramVertices.at(1).u, 0.75);
   const auto& surface = static_cast<const HxObjSurface&>(entity(*pDb, 0, 0));
   EXPECT_EQ(surface.m_degreeU, 2);
