@@ -75,7 +75,7 @@ std::unique_ptr<GLES2OffscreenRenderer> GLES2OffscreenRenderer::initWithParams(u
   if (context == EGL_NO_CONTEXT)
     return nullptr;
   std::unique_ptr<GLES2OffscreenRenderer> renderer(new GLES2OffscreenRenderer(display, context, width, height));
-  if (!renderer->makeCurrentContext() || !renderer->createFrameBuffer())
+  if (!renderer->makeCurrentContext() || !renderer->createDrawable())
     return nullptr;
   return renderer;
 }
@@ -91,16 +91,19 @@ GLES2OffscreenRenderer::~GLES2OffscreenRenderer()
 
 bool GLES2OffscreenRenderer::makeCurrentContext() const
 {
-  return eglMakeCurrent(m_display, EGL_NO_SURFACE, EGL_NO_SURFACE, m_ctx) == EGL_TRUE;
+  return eglMakeCurrent(m_display, m_pb, m_pb, m_ctx) == EGL_TRUE;
+}
+
+bool GLES2OffscreenRenderer::createDrawable()
+{
+  if (GLES2_ParseExtension("GL_EXT_framebuffer_object") && framebufferObjectFunctions().complete())
+    return createFrameBuffer();
+  return createPixelBuffer();
 }
 
 bool GLES2OffscreenRenderer::createFrameBuffer()
 {
-  // A surfaceless context has no window-system buffer: without frame-buffer objects there is
-  // nothing to draw into.
   const FramebufferObjectFunctions f = framebufferObjectFunctions();
-  if (!GLES2_ParseExtension("GL_EXT_framebuffer_object") || !f.complete())
-    return false;
   const GLsizei width = GLsizei(m_width), height = GLsizei(m_height);
   f.genRenderbuffers(1, &m_dBuf);
   f.bindRenderbuffer(GL_RENDERBUFFER, m_dBuf);
@@ -116,6 +119,14 @@ bool GLES2OffscreenRenderer::createFrameBuffer()
   glDrawBuffer(GL_COLOR_ATTACHMENT0);
   glReadBuffer(GL_COLOR_ATTACHMENT0);
   return f.checkFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+}
+
+bool GLES2OffscreenRenderer::createPixelBuffer()
+{
+  // A surfaceless context has no window-system buffer of its own: it draws into the pixel
+  // buffer once that is made current with it.
+  m_pb = hfn::gl::HxEglDisplay::createPixelBuffer(m_display, m_width, m_height);
+  return m_pb != EGL_NO_SURFACE && makeCurrentContext();
 }
 
 void GLES2OffscreenRenderer::uninit()
@@ -135,6 +146,8 @@ void GLES2OffscreenRenderer::uninit()
     eglMakeCurrent(previous.display, previous.draw, previous.read, previous.context);
   else
     clearDrawable();
+  if (m_pb != EGL_NO_SURFACE)
+    eglDestroySurface(m_display, m_pb);
   eglDestroyContext(m_display, m_ctx);
 }
 

@@ -6,12 +6,13 @@
 
 // The local context's offscreen renderer: its own desktop GL context on the surfaceless EGL
 // display, drawing into a frame-buffer object of an RGBA8 colour renderbuffer and a 24/8
-// depth-stencil renderbuffer of the output size.
+// depth-stencil renderbuffer of the output size, or, where the context has no frame-buffer
+// objects, into an EGL pixel buffer of that size and format (its frame buffer is then 0).
 class GLES2OffscreenRenderer
 {
 public:
   // Creates the context, makes it current and leaves its frame buffer bound. Null when there
-  // is no context, the size is empty or the context offers no frame-buffer objects.
+  // is no context, the size is empty or neither a frame buffer nor a pixel buffer can be made.
   static std::unique_ptr<GLES2OffscreenRenderer> initWithParams(unsigned width, unsigned height);
   ~GLES2OffscreenRenderer();
 
@@ -24,15 +25,18 @@ public:
 
 private:
   GLES2OffscreenRenderer(EGLDisplay display, EGLContext context, unsigned width, unsigned height);
+  bool createDrawable();
   bool createFrameBuffer();
+  bool createPixelBuffer();
   void uninit();
   // Lets go of the context on this thread when it is the current one.
   void clearDrawable() const;
 
   EGLDisplay m_display;
   EGLContext m_ctx;
-  unsigned m_rBuf = 0; // colour renderbuffer
-  unsigned m_dBuf = 0; // depth-stencil renderbuffer
+  EGLSurface m_pb = EGL_NO_SURFACE; // only without frame-buffer objects
+  unsigned m_rBuf = 0;              // colour renderbuffer
+  unsigned m_dBuf = 0;              // depth-stencil renderbuffer
   unsigned m_fbo = 0;
   unsigned m_width;
   unsigned m_height;

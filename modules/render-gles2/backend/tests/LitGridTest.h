@@ -12,6 +12,7 @@
 #include <GL/gl.h>
 #include <GL/glext.h>
 
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <random>
@@ -149,8 +150,52 @@ protected:
     return pixels;
   }
 
+  // The centre pixel of a square over the whole target, facing the viewer and lit head-on by
+  // one red distant light, drawn by the program of the options with the material given.
+  std::array<std::uint8_t, 4> headOnSquareCentre(std::uint64_t options, const float* material)
+  {
+    static const float kSquare[12] = {
+        0, 0, 0, lit_grid::kSide, 0, 0, 0, lit_grid::kSide, 0, lit_grid::kSide, lit_grid::kSide, 0};
+    static const float kFacing[12] = {0, 0, 1, 0, 0, 1, 0, 0, 1, 0, 0, 1};
+    static const float kRedLight[32] = {0, 0, 0, 1, 0, 0, -1, 0, 1, 0, 0, 0, 1, 0, 0, 1};
+    static const float kHeadOnView[16] = {1,  0,  0, lit_grid::kSide, 0, 1, 0, lit_grid::kSide, 0, 0, 1, 0, 32,
+                                          32, 20, 0};
+    static const float kNoAmbient[4] = {0, 0, 0, 1};
+    runtime.setValuesDefault();
+    const HxSrGL2ScShadersRuntime::ProgramNode* program = runtime.getProgram(options);
+    std::array<std::uint8_t, 4> pixel{};
+    if (!program || !program->linked()) {
+      ADD_FAILURE() << "the program links";
+      return pixel;
+    }
+    glUseProgram(program->program);
+    uniform(*program, S::u_XformMatrix, lit_grid::kToClip, 16);
+    uniform(*program, S::u_Lights, kRedLight, 32);
+    uniform(*program, S::u_ViewPosition, kHeadOnView, 16);
+    uniform(*program, S::u_AmbientLight, kNoAmbient, 4);
+    uniform(*program, S::u_Material, material, 16);
+    uniform(*program, S::u_ColorVec, squareColour, 4);
+    const int position = program->attribLocations[S::a_VertPosition], normal = program->attribLocations[S::a_Normal];
+    glVertexAttribPointer(GLuint(position), 3, GL_FLOAT, GL_FALSE, 0, kSquare);
+    glVertexAttribPointer(GLuint(normal), 3, GL_FLOAT, GL_FALSE, 0, kFacing);
+    glEnableVertexAttribArray(GLuint(position));
+    glEnableVertexAttribArray(GLuint(normal));
+    glViewport(0, 0, lit_grid::kSide, lit_grid::kSide);
+    glDisable(GL_DEPTH_TEST);
+    glClearColor(0, 0, 0, 0);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+    glDisableVertexAttribArray(GLuint(position));
+    glDisableVertexAttribArray(GLuint(normal));
+    glUseProgram(0);
+    glReadPixels(lit_grid::kSide / 2, lit_grid::kSide / 2, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixel.data());
+    EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+    return pixel;
+  }
+
   RecordingSink sink;
   HxSrGL2ScShadersRuntime runtime;
+  float squareColour[4] = {1, 1, 1, 1};
   GLuint framebuffer = 0;
   GLuint renderbuffers[2] = {};
 };

@@ -3,11 +3,16 @@
 // codes, each turned into one call of a handler that derived presentation contexts
 // implement. A handler returns false to stop the decoding.
 
+#include "persistence/HxSrVisStateBranchPropertyDef.h"
+
 #include <cstdint>
 
-class HxSrVisRenderDataInvoke {
- public:
-  enum BranchType : uint32_t { kBranchType0 = 0, kBranchType1 = 1 };
+class HxSrVisRenderDataInvoke
+{
+public:
+  using BranchType = HxSrVisStateBranchPropertyDef::BranchType;
+  static constexpr BranchType kBranchType0 = HxSrVisStateBranchPropertyDef::kBranchType0;
+  static constexpr BranchType kBranchType1 = HxSrVisStateBranchPropertyDef::kBranchType1;
 
   virtual ~HxSrVisRenderDataInvoke() = default;
 
@@ -27,6 +32,6 @@ class HxSrVisRenderDataInvoke {
   // when a code's operands would run past the end of the stream.
   bool incomeDataStream(const uint64_t* values, uint32_t count);
 
- private:
+private:
   bool dispatch(const uint64_t* at, uint32_t code);
 };
