@@ -273,6 +273,53 @@ TEST_F(PdfExportDriver, ZoomToExtentsFitsTheDrawingInsideTheMargins)
   EXPECT_GT(margin[1], 200) << "nothing lies on the margin";
 }
 
+TEST_F(PdfExportDriver, LayersShownForTheExportStayOutOfTheExtentsButAreDrawn)
+{
+  m_pDrawing->addLayer(L"Shown", false, false);
+  TestLayer& hidden = m_pDrawing->addLayer(L"Hidden", true, true);
+  std::vector<bool> frozenWhenDrawn;
+  Sketch sketch([&](HxGiWorldDraw*) { frozenWhenDrawn.push_back(hidden.m_frozen); });
+  m_pDrawing->m_drawables = {&sketch};
+  PDFExportParams params = paramsFor(m_pDrawing.get());
+  params.m_layouts.append(HxString(L"Sheet1"));
+  params.m_pageParams.append(HxGsPageParams(210, 297));
+  params.m_flags |= kLayers | kOffLayers;
+  ASSERT_TRUE(params.hasFlag(kZoomToExtents));
+  ASSERT_EQ(m_pModule->create()->exportPdf(params), 0u);
+  std::vector<std::wstring> frozenWhileZoomed;
+  for (const HxString& name : m_pDrawing->m_frozenWhileZoomed)
+    frozenWhileZoomed.push_back(name.str());
+  EXPECT_EQ(frozenWhileZoomed, std::vector<std::wstring>{L"Hidden"});
+  ASSERT_FALSE(frozenWhenDrawn.empty());
+  EXPECT_EQ(frozenWhenDrawn, std::vector<bool>(frozenWhenDrawn.size(), false));
+  EXPECT_FALSE(hidden.m_off);
+}
+
+TEST_F(PdfExportDriver, AMeasuringViewportOfAFittedDrawingMeasuresByTheFit)
+{
+  // A 200 x 100 mm page; the axis the extents fill more decides the paper per drawing unit.
+  const struct
+  {
+    double width, height;
+    const char* measure;
+  } cases[] = {
+      {4000, 1000, "/C 7.055556"},  // 200 mm for 4000 units: 0.3528 / 0.05
+      {1000, 3000, "/C 10.583333"}, // 100 mm for 3000 units
+  };
+  for (const auto& c : cases) {
+    m_pDrawing->m_extents = HxGeExtents3d(HxGePoint3d(-10, 5, 0), HxGePoint3d(c.width - 10, c.height + 5, 0));
+    PDFExportParams params = paramsFor(m_pDrawing.get());
+    params.m_layouts.append(HxString(L"Sheet1"));
+    params.m_pageParams.append(HxGsPageParams(200, 100));
+    params.m_flags |= kMeasuringViewports;
+    const std::string path = exportToFile(params, "measured-fit.pdf");
+    std::string report;
+    EXPECT_TRUE(PdfTest::qpdfCheckPasses(path, &report)) << report;
+    const std::string objects = PdfTest::objectsText(path);
+    EXPECT_NE(objects.find(c.measure), std::string::npos) << c.width << " x " << c.height << "\n" << objects;
+  }
+}
+
 namespace {
 class CountingCallback : public PdfVectorizationCallback
 {

@@ -133,11 +133,17 @@ public:
     drawing(pDb).m_layoutSetupMode = mode;
     drawing(pDb).m_zoomedToExtents = false;
   }
-  void zoomLayoutViewsToExtents(HxRxObject* pDb, HxGsBaseVectorizeDevice*, const HxGsDCRect&, HxGeExtents3d&,
+  void zoomLayoutViewsToExtents(HxRxObject* pDb, HxGsBaseVectorizeDevice*, const HxGsDCRect&, HxGeExtents3d& extents,
                                 uint32_t mode) const override
   {
-    drawing(pDb).m_layoutSetupMode = mode;
-    drawing(pDb).m_zoomedToExtents = true;
+    TestDrawing& d = drawing(pDb);
+    d.m_layoutSetupMode = mode;
+    d.m_zoomedToExtents = true;
+    extents.addExt(d.m_extents);
+    d.m_frozenWhileZoomed.clear();
+    for (const auto& pLayer : d.m_layers)
+      if (pLayer->m_frozen)
+        d.m_frozenWhileZoomed.push_back(pLayer->m_name);
   }
   std::vector<HxRxObjectPtr> layers(HxRxObject* pDb) const override
   {
