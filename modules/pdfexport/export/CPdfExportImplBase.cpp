@@ -61,6 +61,19 @@ double fittedScale(const HxGeExtents3d& extents, const HxGsPageParams& page, uin
     return 0.0;
   return (alongX ? paperX : paperY) / extent;
 }
+// The printable area the database reports for the layout's paper becomes the page's
+// margins and area; one that is empty or leaves the paper is not taken.
+void adoptPrintableArea(const HxGsDCRect& printable, const HxGsDCRect& paperBox, HxGsPageParams& page, HxGsDCRect& area)
+{
+  if (printable.m_min.x < paperBox.m_min.x || printable.m_min.y < paperBox.m_min.y ||
+      printable.m_max.x > paperBox.m_max.x || printable.m_max.y > paperBox.m_max.y ||
+      printable.m_max.x <= printable.m_min.x || printable.m_max.y <= printable.m_min.y)
+    return;
+  const double width = page.getPaperWidth(), height = page.getPaperHeight();
+  page.set(width, height, double(printable.m_min.x), width - double(printable.m_max.x),
+           height - double(printable.m_max.y), double(printable.m_min.y));
+  area = printable;
+}
 } // namespace
 
 CPdfExportImplBase::~CPdfExportImplBase()
@@ -267,6 +280,7 @@ void CPdfExportImplBase::setupPdfLayout(PdfExportParamsHolder& holder, HxGsPageP
       m_layoutHelper->onSize(paperBox);
       HxGsDCRect printable = paperBox;
       HxDbBaseDatabasePEPtr(pDb)->setupLayoutViews(pDb, m_layoutHelper.get(), printable, mode, params.m_geomDPI);
+      adoptPrintableArea(printable, paperBox, page, area);
     }
   }
   device.setClipOutline({{area.m_min.x, area.m_max.y},

@@ -14,6 +14,7 @@
 #include "export/PDF2dExportView.h"
 
 #include <gtest/gtest.h>
+#include <cctype>
 #include <map>
 
 using namespace SX_PDF_2D_EXPORT;
@@ -318,6 +319,32 @@ TEST_F(PdfExportDriver, AMeasuringViewportOfAFittedDrawingMeasuresByTheFit)
     const std::string objects = PdfTest::objectsText(path);
     EXPECT_NE(objects.find(c.measure), std::string::npos) << c.width << " x " << c.height << "\n" << objects;
   }
+}
+
+TEST_F(PdfExportDriver, ALayoutsPagePrintsWhereTheDatabaseSaysItsPrintableAreaIs)
+{
+  // An inch within A4's edges at 600 device units an inch: the measured area, in points.
+  m_pDrawing->m_printableInset = 600;
+  // The mark lies 5 to 25 mm from the paper's left edge: on the margin.
+  CornerMark mark;
+  m_pDrawing->m_drawables = {&mark};
+  PDFExportParams params = paramsFor(m_pDrawing.get());
+  params.m_layouts.append(HxString(L"Sheet1"));
+  params.m_flags = (params.m_flags & ~uint32_t(kZoomToExtents)) | kMeasuringViewports;
+  const std::string path = exportToFile(params, "printable-area.pdf");
+  ASSERT_FALSE(path.empty());
+  // The objects as one line, each run of white space one blank.
+  std::string objects;
+  for (const char c : PdfTest::objectsText(path))
+    if (!std::isspace(static_cast<unsigned char>(c)))
+      objects += c;
+    else if (!objects.empty() && objects.back() != ' ')
+      objects += ' ';
+  EXPECT_NE(objects.find("/BBox [ 72 72 523 769 ]"), std::string::npos);
+  const PdfTest::RenderedPixels page = PdfTest::renderFirstPage(path, 50);
+  ASSERT_GT(page.width, 100);
+  const auto onTheMargin = page.at(int(0.07 * page.width), int((1.0 - 0.2) * page.height));
+  EXPECT_GT(onTheMargin[1], 200) << "nothing is drawn on the margin";
 }
 
 namespace {

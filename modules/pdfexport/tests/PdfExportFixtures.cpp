@@ -128,8 +128,12 @@ public:
     return true;
   }
   HxString getFilename(HxRxObject* pDb) const override { return drawing(pDb).m_fileName; }
-  void setupLayoutViews(HxRxObject* pDb, HxGsBaseVectorizeDevice*, HxGsDCRect&, uint32_t mode, uint16_t) const override
+  void setupLayoutViews(HxRxObject* pDb, HxGsBaseVectorizeDevice*, HxGsDCRect& rect, uint32_t mode,
+                        uint16_t) const override
   {
+    const int64_t inset = drawing(pDb).m_printableInset;
+    rect.m_min = {rect.m_min.x + inset, rect.m_min.y + inset};
+    rect.m_max = {rect.m_max.x - inset, rect.m_max.y - inset};
     drawing(pDb).m_layoutSetupMode = mode;
     drawing(pDb).m_zoomedToExtents = false;
   }
