@@ -20,6 +20,60 @@ constexpr double kPointTolerance = 1e-10;
 constexpr uint32_t kPaletteSize = 256;
 // The kit's result for a palette of the wrong size.
 constexpr HxResult kWrongPaletteSize = HxResult(176);
+
+// Freezes the layers the holder thawed for as long as it lives, when asked to.
+class LayersFrozenInScope
+{
+public:
+  LayersFrozenInScope(PdfExportParamsHolder& holder, bool freeze) : m_holder(freeze ? &holder : nullptr)
+  {
+    if (m_holder)
+      m_holder->frozenLayers(true);
+  }
+  ~LayersFrozenInScope()
+  {
+    if (m_holder)
+      m_holder->frozenLayers(false);
+  }
+  LayersFrozenInScope(const LayersFrozenInScope&) = delete;
+  LayersFrozenInScope& operator=(const LayersFrozenInScope&) = delete;
+
+private:
+  PdfExportParamsHolder* m_holder;
+};
+
+// Paper length per drawing length of a drawing fitted to the page: the axis along which
+// the extents fill the page more decides. 0 when the extents have no length.
+double fittedScale(const HxGeExtents3d& extents, const HxGsPageParams& page, uint16_t geomDPI)
+{
+  const double toMillimetres = 25.4 / geomDPI;
+  double width = page.getPaperWidth(), height = page.getPaperHeight();
+  if (toMillimetres > 1e-8) {
+    width *= toMillimetres;
+    height *= toMillimetres;
+  }
+  const double extentX = std::fabs(extents.maxPoint().x - extents.minPoint().x);
+  const double extentY = std::fabs(extents.maxPoint().y - extents.minPoint().y);
+  const double paperX = std::round(width), paperY = std::round(height);
+  const bool alongX = extentX / paperX > extentY / paperY;
+  const double extent = alongX ? extentX : extentY;
+  if (!(extent > 0.0))
+    return 0.0;
+  return (alongX ? paperX : paperY) / extent;
+}
+// The printable area the database reports for the layout's paper becomes the page's
+// margins and area; one that is empty or leaves the paper is not taken.
+void adoptPrintableArea(const HxGsDCRect& printable, const HxGsDCRect& paperBox, HxGsPageParams& page, HxGsDCRect& area)
+{
+  if (printable.m_min.x < paperBox.m_min.x || printable.m_min.y < paperBox.m_min.y ||
+      printable.m_max.x > paperBox.m_max.x || printable.m_max.y > paperBox.m_max.y ||
+      printable.m_max.x <= printable.m_min.x || printable.m_max.y <= printable.m_min.y)
+    return;
+  const double width = page.getPaperWidth(), height = page.getPaperHeight();
+  page.set(width, height, double(printable.m_min.x), width - double(printable.m_max.x),
+           height - double(printable.m_max.y), double(printable.m_min.y));
+  area = printable;
+}
 } // namespace
 
 CPdfExportImplBase::~CPdfExportImplBase()
@@ -213,25 +267,32 @@ void CPdfExportImplBase::setupPdfLayout(PdfExportParamsHolder& holder, HxGsPageP
     throw HxError(kInvalidInput);
   // Zoomed to its extents, the drawing is fitted into the printable area; otherwise the
   // layout's views lie on the paper as the layout places them.
+  HxGeExtents3d extents;
   if (m_layoutHelper) {
     HxRxObject* pDb = params.m_database;
     const uint32_t mode = layoutSetupMode(params) | kOwnLayoutHelper;
     if (params.hasFlag(kZoomToExtents)) {
       m_layoutHelper->onSize(area);
-      HxGeExtents3d extents;
+      // Layers shown only for the export stay out of the drawing's extents.
+      LayersFrozenInScope frozen(holder, params.hasFlag(kOffLayers));
       HxDbBaseDatabasePEPtr(pDb)->zoomLayoutViewsToExtents(pDb, m_layoutHelper.get(), area, extents, mode);
     } else {
       m_layoutHelper->onSize(paperBox);
       HxGsDCRect printable = paperBox;
       HxDbBaseDatabasePEPtr(pDb)->setupLayoutViews(pDb, m_layoutHelper.get(), printable, mode, params.m_geomDPI);
+      adoptPrintableArea(printable, paperBox, page, area);
     }
   }
   device.setClipOutline({{area.m_min.x, area.m_max.y},
                          {area.m_min.x, area.m_min.y},
                          {area.m_max.x, area.m_min.y},
                          {area.m_max.x, area.m_max.y}});
-  if (params.hasFlag(kMeasuringViewports))
-    setMeasuringViewport(holder, area);
+  if (params.hasFlag(kMeasuringViewports)) {
+    if (params.hasFlag(kZoomToExtents))
+      setMeasuringViewport(holder, area, &extents, &page);
+    else
+      setMeasuringViewport(holder, area, nullptr, nullptr);
+  }
 }
 
 uint32_t CPdfExportImplBase::layoutSetupMode(const PDFExportParams& params)
@@ -256,7 +317,8 @@ void CPdfExportImplBase::applyLineweightToDcScale(const PDFExportParams& params,
     m_layoutHelper->viewAt(0)->setLineweightToDcScale(scale);
 }
 
-void CPdfExportImplBase::setMeasuringViewport(PdfExportParamsHolder& holder, const HxGsDCRect& deviceRect)
+void CPdfExportImplBase::setMeasuringViewport(PdfExportParamsHolder& holder, const HxGsDCRect& deviceRect,
+                                              const HxGeExtents3d* pExtents, const HxGsPageParams* pPage)
 {
   const PDFExportParams& params = holder.params();
   HxRxObjectPtr pLayout = HxDbBaseDatabasePEPtr(params.m_database)->currentLayout(params.m_database);
@@ -264,7 +326,10 @@ void CPdfExportImplBase::setMeasuringViewport(PdfExportParamsHolder& holder, con
     return;
   HxDbBaseLayoutPEPtr pLayoutPE(pLayout.get());
   double scale = 0.0;
-  if (pLayoutPE->useStandardScale(pLayout.get()))
+  // A drawing without extents was not fitted: the layout's own scale holds.
+  if (pExtents && pPage && pExtents->isValidExtents() && params.hasFlag(kZoomToExtents))
+    scale = fittedScale(*pExtents, *pPage, params.m_geomDPI);
+  else if (pLayoutPE->useStandardScale(pLayout.get()))
     scale = pLayoutPE->standardScale(pLayout.get());
   else {
     double paperUnits = 0.0, drawingUnits = 0.0;

@@ -8,6 +8,7 @@
 
 #include "export/PDF2dExportDevice.h"
 #include "export/PdfExportParamsHolder.h"
+#include "ge/HxGeExtents3d.h"
 
 class HxGiDefaultContext;
 
@@ -39,8 +40,11 @@ protected:
   static constexpr uint32_t kOwnLayoutHelper = 8;
   // Lineweights in hundredths of a millimetre to device units, for layouts that scale them.
   void applyLineweightToDcScale(const PDFExportParams& params, PDF2dExportDevice& device);
-  // The page's measuring viewport over its printable area, measured in drawing units.
-  void setMeasuringViewport(PdfExportParamsHolder& holder, const HxGsDCRect& deviceRect);
+  // The page's measuring viewport over its printable area, measured in drawing units: by
+  // the drawing's extents fitted to the page (both given when zoomed to extents), else by
+  // the layout's scale.
+  void setMeasuringViewport(PdfExportParamsHolder& holder, const HxGsDCRect& deviceRect, const HxGeExtents3d* pExtents,
+                            const HxGsPageParams* pPage);
 
 private:
   uint32_t exportPage(PdfExportParamsHolder& holder, unsigned index, bool intoForm);

@@ -4,8 +4,22 @@
 #include "db/HxDbBaseHostAppServices.h"
 #include "dbroot/HxDbBaseDatabasePE.h"
 
-namespace SX_PDF_2D_EXPORT
+namespace SX_PDF_2D_EXPORT {
+
+namespace {
+HxDbBaseHostAppServices* servicesOf(HxRxObject* pDb)
 {
+  HxDbBaseDatabasePEPtr pPE = pDb ? HxDbBaseDatabasePEPtr(pDb) : HxDbBaseDatabasePEPtr();
+  return pPE ? pPE->appServices(pDb) : nullptr;
+}
+} // namespace
+
+DbLayout2Page::DbLayout2Page(const PDFExportParams& params)
+    : m_params(params), m_pServices(servicesOf(params.m_database))
+{
+  for (unsigned i = 0; !m_pServices && i < params.m_databases.length(); ++i)
+    m_pServices = servicesOf(params.m_databases.at(i).get());
+}
 
 HxRxObject* DbLayout2Page::databaseOfPage(unsigned page) const
 {
@@ -21,8 +35,7 @@ void DbLayout2Page::init()
   std::lock_guard<std::recursive_mutex> lock(m_lock);
   if (m_filled.load())
     return;
-  for (unsigned i = 0; i < m_params.m_layouts.length(); ++i)
-  {
+  for (unsigned i = 0; i < m_params.m_layouts.length(); ++i) {
     HxRxObject* pDb = databaseOfPage(i);
     if (!pDb)
       continue;
@@ -45,6 +58,8 @@ HxString DbLayout2Page::getFullPath(const HxString& fileName, HxRxObject* pDatab
   if (name.isEmpty() && pPE)
     name = pPE->getFilename(pDatabase);
   HxDbBaseHostAppServices* pServices = pPE ? pPE->appServices(pDatabase) : nullptr;
+  if (!pServices)
+    pServices = m_pServices;
   if (!pServices || name.isEmpty())
     return name;
   const HxString found = pServices->findFile(name, pDatabase);

@@ -63,10 +63,11 @@ struct PDF2PRCViewportParams
 // Puts the device's palette into the record's options.
 void savePalleteFromDeviceToParams(PDF2PRCExportParams& params, const HxGsBaseVectorizeDevice& device);
 
-// The flag word of the record from the export's compression word.
+// The flag word of the record from the export's compression word: its level (bits 0-1)
+// counts only with compression on (bit 2); bit 3 is the second switch.
 inline uint32_t prcFlagsFromCompression(uint32_t compression)
 {
-  return (compression & 0xC) ? (compression & 0xF) : 0;
+  return (compression & 0x4) ? (compression & 0xF) : (compression & 0x8);
 }
 
 } // namespace SX_PDF_2D_EXPORT

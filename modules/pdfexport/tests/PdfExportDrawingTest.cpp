@@ -710,6 +710,37 @@ TEST_F(PdfExportDrawing, LayoutPagesMapEachFileAndLayoutToItsFirstPageOnce)
 }
 
 namespace {
+// Finds every relative file name in one folder.
+class SiteServices : public HxDbBaseHostAppServices
+{
+public:
+  HxString findFile(const HxString& fileName, HxRxObject*, FindFileHint) const override
+  {
+    return fileName.str().rfind(L"/", 0) == 0 ? fileName : HxString(L"/site/" + fileName.str());
+  }
+};
+} // namespace
+
+TEST_F(PdfExportDrawing, ADatabaseWithoutServicesOfItsOwnFindsItsFileThroughTheRunsServices)
+{
+  SiteServices services;
+  HxSmartPtr<TestDrawing> pServed = newDrawing();
+  pServed->m_pServices = &services;
+  pServed->m_fileName = L"house.dwg";
+  m_pDrawing->m_fileName = L"garage.dwg";
+  PDFExportParams params = paramsFor(m_pDrawing.get());
+  params.m_database = nullptr;
+  params.m_databases.append(HxRxObjectPtr(pServed.get()));
+  params.m_databases.append(HxRxObjectPtr(m_pDrawing.get()));
+  params.m_layouts.append(HxString(L"Plan"));
+  params.m_layouts.append(HxString(L"Plan"));
+  DbLayout2Page pages(params);
+  EXPECT_EQ(pages.findPage(L"/site/garage.dwg", L"Plan", m_pDrawing.get()), 1);
+  EXPECT_EQ(pages.findPage(L"garage.dwg", L"Plan", m_pDrawing.get()), 1);
+  EXPECT_EQ(pages.findPage(L"house.dwg", L"Plan", pServed.get()), 0);
+}
+
+namespace {
 class PaletteLine : public HxGiDrawable
 {
 public:

@@ -14,6 +14,7 @@
 #include "export/PDF2dExportView.h"
 
 #include <gtest/gtest.h>
+#include <cctype>
 #include <map>
 
 using namespace SX_PDF_2D_EXPORT;
@@ -271,6 +272,79 @@ TEST_F(PdfExportDriver, ZoomToExtentsFitsTheDrawingInsideTheMargins)
   EXPECT_LT(inside[1], 60);
   const auto margin = at(0.05, 0.05);
   EXPECT_GT(margin[1], 200) << "nothing lies on the margin";
+}
+
+TEST_F(PdfExportDriver, LayersShownForTheExportStayOutOfTheExtentsButAreDrawn)
+{
+  m_pDrawing->addLayer(L"Shown", false, false);
+  TestLayer& hidden = m_pDrawing->addLayer(L"Hidden", true, true);
+  std::vector<bool> frozenWhenDrawn;
+  Sketch sketch([&](HxGiWorldDraw*) { frozenWhenDrawn.push_back(hidden.m_frozen); });
+  m_pDrawing->m_drawables = {&sketch};
+  PDFExportParams params = paramsFor(m_pDrawing.get());
+  params.m_layouts.append(HxString(L"Sheet1"));
+  params.m_pageParams.append(HxGsPageParams(210, 297));
+  params.m_flags |= kLayers | kOffLayers;
+  ASSERT_TRUE(params.hasFlag(kZoomToExtents));
+  ASSERT_EQ(m_pModule->create()->exportPdf(params), 0u);
+  std::vector<std::wstring> frozenWhileZoomed;
+  for (const HxString& name : m_pDrawing->m_frozenWhileZoomed)
+    frozenWhileZoomed.push_back(name.str());
+  EXPECT_EQ(frozenWhileZoomed, std::vector<std::wstring>{L"Hidden"});
+  ASSERT_FALSE(frozenWhenDrawn.empty());
+  EXPECT_EQ(frozenWhenDrawn, std::vector<bool>(frozenWhenDrawn.size(), false));
+  EXPECT_FALSE(hidden.m_off);
+}
+
+TEST_F(PdfExportDriver, AMeasuringViewportOfAFittedDrawingMeasuresByTheFit)
+{
+  // A 200 x 100 mm page; the axis the extents fill more decides the paper per drawing unit.
+  const struct
+  {
+    double width, height;
+    const char* measure;
+  } cases[] = {
+      {4000, 1000, "/C 7.055556"},  // 200 mm for 4000 units: 0.3528 / 0.05
+      {1000, 3000, "/C 10.583333"}, // 100 mm for 3000 units
+  };
+  for (const auto& c : cases) {
+    m_pDrawing->m_extents = HxGeExtents3d(HxGePoint3d(-10, 5, 0), HxGePoint3d(c.width - 10, c.height + 5, 0));
+    PDFExportParams params = paramsFor(m_pDrawing.get());
+    params.m_layouts.append(HxString(L"Sheet1"));
+    params.m_pageParams.append(HxGsPageParams(200, 100));
+    params.m_flags |= kMeasuringViewports;
+    const std::string path = exportToFile(params, "measured-fit.pdf");
+    std::string report;
+    EXPECT_TRUE(PdfTest::qpdfCheckPasses(path, &report)) << report;
+    const std::string objects = PdfTest::objectsText(path);
+    EXPECT_NE(objects.find(c.measure), std::string::npos) << c.width << " x " << c.height << "\n" << objects;
+  }
+}
+
+TEST_F(PdfExportDriver, ALayoutsPagePrintsWhereTheDatabaseSaysItsPrintableAreaIs)
+{
+  // An inch within A4's edges at 600 device units an inch: the measured area, in points.
+  m_pDrawing->m_printableInset = 600;
+  // The mark lies 5 to 25 mm from the paper's left edge: on the margin.
+  CornerMark mark;
+  m_pDrawing->m_drawables = {&mark};
+  PDFExportParams params = paramsFor(m_pDrawing.get());
+  params.m_layouts.append(HxString(L"Sheet1"));
+  params.m_flags = (params.m_flags & ~uint32_t(kZoomToExtents)) | kMeasuringViewports;
+  const std::string path = exportToFile(params, "printable-area.pdf");
+  ASSERT_FALSE(path.empty());
+  // The objects as one line, each run of white space one blank.
+  std::string objects;
+  for (const char c : PdfTest::objectsText(path))
+    if (!std::isspace(static_cast<unsigned char>(c)))
+      objects += c;
+    else if (!objects.empty() && objects.back() != ' ')
+      objects += ' ';
+  EXPECT_NE(objects.find("/BBox [ 72 72 523 769 ]"), std::string::npos);
+  const PdfTest::RenderedPixels page = PdfTest::renderFirstPage(path, 50);
+  ASSERT_GT(page.width, 100);
+  const auto onTheMargin = page.at(int(0.07 * page.width), int((1.0 - 0.2) * page.height));
+  EXPECT_GT(onTheMargin[1], 200) << "nothing is drawn on the margin";
 }
 
 namespace {

@@ -128,16 +128,26 @@ public:
     return true;
   }
   HxString getFilename(HxRxObject* pDb) const override { return drawing(pDb).m_fileName; }
-  void setupLayoutViews(HxRxObject* pDb, HxGsBaseVectorizeDevice*, HxGsDCRect&, uint32_t mode, uint16_t) const override
+  void setupLayoutViews(HxRxObject* pDb, HxGsBaseVectorizeDevice*, HxGsDCRect& rect, uint32_t mode,
+                        uint16_t) const override
   {
+    const int64_t inset = drawing(pDb).m_printableInset;
+    rect.m_min = {rect.m_min.x + inset, rect.m_min.y + inset};
+    rect.m_max = {rect.m_max.x - inset, rect.m_max.y - inset};
     drawing(pDb).m_layoutSetupMode = mode;
     drawing(pDb).m_zoomedToExtents = false;
   }
-  void zoomLayoutViewsToExtents(HxRxObject* pDb, HxGsBaseVectorizeDevice*, const HxGsDCRect&, HxGeExtents3d&,
+  void zoomLayoutViewsToExtents(HxRxObject* pDb, HxGsBaseVectorizeDevice*, const HxGsDCRect&, HxGeExtents3d& extents,
                                 uint32_t mode) const override
   {
-    drawing(pDb).m_layoutSetupMode = mode;
-    drawing(pDb).m_zoomedToExtents = true;
+    TestDrawing& d = drawing(pDb);
+    d.m_layoutSetupMode = mode;
+    d.m_zoomedToExtents = true;
+    extents.addExt(d.m_extents);
+    d.m_frozenWhileZoomed.clear();
+    for (const auto& pLayer : d.m_layers)
+      if (pLayer->m_frozen)
+        d.m_frozenWhileZoomed.push_back(pLayer->m_name);
   }
   std::vector<HxRxObjectPtr> layers(HxRxObject* pDb) const override
   {

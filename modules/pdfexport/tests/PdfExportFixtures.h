@@ -102,6 +102,13 @@ class TestDrawing : public HxRxObject
   // The mode of the last layout set-up, and whether it fitted the views to the drawing.
   uint32_t m_layoutSetupMode = 0;
   bool m_zoomedToExtents = false;
+  // How far within the paper (device units, each side) the printable area that setting
+  // the views up reports lies.
+  int64_t m_printableInset = 0;
+  // The drawing's extents that fitting the views hands back; none when invalid.
+  HxGeExtents3d m_extents;
+  // The layers that were frozen while the views were fitted to the drawing.
+  std::vector<HxString> m_frozenWhileZoomed;
 
   TestLayout& addLayout(const wchar_t* name);
   TestLayer& addLayer(const wchar_t* name, bool off, bool frozen);

@@ -328,6 +328,18 @@ TEST(PrcViewport, TheDefaultViewFramesTheBoxFromItsDiagonalsDistance)
   EXPECT_TRUE(view.m_cameraOffset.isEqualTo(HxGeVector3d(0, 0, std::sqrt(24.0))));
 }
 
+TEST(PrcFlags, TheCompressionLevelCountsOnlyWithCompressionOn)
+{
+  const struct
+  {
+    uint32_t compression, flags;
+  } cases[] = {
+      {0x0, 0x0}, {0x3, 0x0}, {0x4, 0x4}, {0x6, 0x6}, {0x8, 0x8}, {0x9, 0x8}, {0xB, 0x8}, {0xF, 0xF}, {0x17, 0x7},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(prcFlagsFromCompression(c.compression), c.flags) << std::hex << c.compression;
+}
+
 TEST(PrcExtents, TheDefaultMeasureIsTheDrawablesBoxInTheViewsFramePlacedByItsTransform)
 {
   Cube cube;
