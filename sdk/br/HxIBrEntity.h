@@ -142,6 +142,9 @@ public:
   virtual HxGe::EntityId getCurveType() const = 0;
   // A new copy of the edge's curve, owned by the caller.
   virtual HxGeCurve3d* getGeCurve() const = 0;
+  // The same copy handed out through the argument (null for an edge without a curve);
+  // answers a status.
+  virtual int getGeCurve(HxGeCurve3d*& pCurve) const = 0;
   virtual bool getCurveAsNurb(HxGeNurbCurve3d& curve) const = 0;
   virtual bool getOrientToCurve() const = 0;
   virtual bool hasColor() const = 0;

@@ -143,6 +143,14 @@ TEST_F(BrepTest, AdapterQueries)
   EXPECT_NEAR(param.y, 0.1, 1e-6);
   std::unique_ptr<HxGeCurve3d> pCurve(pEdge->getGeCurve());
   EXPECT_TRUE(pCurve->evalPoint(pCurve->endParam()).isEqualTo(HxGePoint3d(0.9, 0.1, 0.0)));
+  // The form with an argument hands out a copy of its own, as the caller's to delete.
+  HxGeCurve3d* pHandedOut = nullptr;
+  EXPECT_EQ(pEdge->getGeCurve(pHandedOut), int(kBrOk));
+  std::unique_ptr<HxGeCurve3d> pSecond(pHandedOut);
+  ASSERT_NE(pSecond, nullptr);
+  EXPECT_NE(pSecond.get(), pCurve.get());
+  EXPECT_TRUE(pSecond->evalPoint(pSecond->startParam()).isEqualTo(HxGePoint3d(0.1, 0.1, 0.0)));
+  EXPECT_TRUE(pSecond->evalPoint(pSecond->endParam()).isEqualTo(HxGePoint3d(0.9, 0.1, 0.0)));
 
   HxBrBrep again;
   ASSERT_EQ(m_pDb->getBrep(again, surface(0)), kOk);

@@ -2,11 +2,22 @@
 #include "document/brep/HxObjBrCoedge.h"
 #include "document/brep/HxObjBrVertex.h"
 
-namespace ObjKit
-{
+namespace ObjKit {
 
-HxIBrVertex* HxObjBrEdge::getVertex1() const { return m_pStart; }
-HxIBrVertex* HxObjBrEdge::getVertex2() const { return m_pEnd; }
+HxIBrVertex* HxObjBrEdge::getVertex1() const
+{
+  return m_pStart;
+}
+HxIBrVertex* HxObjBrEdge::getVertex2() const
+{
+  return m_pEnd;
+}
+
+int HxObjBrEdge::getGeCurve(HxGeCurve3d*& pCurve) const
+{
+  pCurve = getGeCurve();
+  return kBrOk;
+}
 
 void HxObjBrEdge::next(const HxIBrCoedge* pPrev, HxIBrCoedge*& pOut)
 {

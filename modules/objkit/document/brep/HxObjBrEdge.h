@@ -18,6 +18,7 @@ public:
   HxIBrVertex* getVertex2() const override;
   HxGe::EntityId getCurveType() const override { return HxGe::kSurfaceCurve2dTo3d; }
   HxGeCurve3d* getGeCurve() const override { return m_pCurve ? m_pCurve->copy() : nullptr; }
+  int getGeCurve(HxGeCurve3d*& pCurve) const override;
   // The curve lies on the surface: it has no NURBS form of its own.
   bool getCurveAsNurb(HxGeNurbCurve3d&) const override { return false; }
   bool getOrientToCurve() const override { return true; }
