@@ -13,7 +13,6 @@
 #include "kit/HxError.h"
 #include "module/HxPrcContextForPdfExport.h"
 #include "module/PdfExportResults.h"
-#include "module/HxPrcContextForPdfExportWrapper.h"
 #include "pdftoolkit/PDFImage.h"
 
 #include <algorithm>
@@ -90,14 +89,13 @@ bool PDF2dExportView::processPRC(const HxGiDrawable* pDrawable)
   if (!pHolder)
     throw HxError(kNullPtr);
   const PDFExportParams& params = pHolder->params();
-  HxRxObject* pContextObject = params.m_prcContext.get();
-  if (params.m_prcMode == 0 || !pContextObject)
+  // A wrapper answers through the context it wraps, but measures as any context does.
+  const auto* pContext = dynamic_cast<const HxPrcContextForPdfExport*>(params.m_prcContext.get());
+  if (params.m_prcMode == 0 || !pContext)
     return false;
-  if (auto* pWrapper = dynamic_cast<HxPrcContextForPdfExportWrapper*>(pContextObject))
-    pContextObject = pWrapper->wrapped().get();
-  const auto* pContext = dynamic_cast<const HxPrcContextForPdfExport*>(pContextObject);
   uint32_t viewportIndex = 0xFFFFFFFF;
-  if (!pContext || !pContext->shouldExportAsPRC(pDrawable, viewportIndex))
+  // The base vectorizer keeps no path of nested drawables.
+  if (!pContext->shouldExportAsPRC(pDrawable, nullptr, clientViewInfo(), viewportIndex))
     return false;
   HxGeExtents3d extents;
   pContext->getExtents(pDrawable, viewportObjectId(), HxGsBaseVectorizer::drawContext(), viewAxes(),
