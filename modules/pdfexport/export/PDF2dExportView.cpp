@@ -107,9 +107,8 @@ bool PDF2dExportView::processPRC(const HxGiDrawable* pDrawable)
   prc.m_prcFlags = prcFlagsFromCompression(params.m_prcCompression);
   prc.m_bPrcModeOne = params.m_prcMode == 1;
   prc.m_viewportIndex = viewportIndex;
-  prc.m_userData = pContext->userData();
-  if (prc.m_userData)
-    prc.m_options->putAt(L"user data", prc.m_userData.get());
+  // The service finds the entry also when the caller has no user data.
+  prc.m_options->putAt(L"user data", pContext->userData().get());
   prc.m_modelTransform = modelToWorldTransform();
   for (int type = 0; type < kHxGiDeviationTypeCount; ++type)
     prc.m_deviations.push_back(getDeviation(HxGiDeviationType(type), HxGePoint3d::kOrigin, true));

@@ -310,6 +310,8 @@ public:
     std::vector<double> deviations;
     bool traits = false;
     bool vectorizer = false;
+    bool userDataEntry = false;
+    HxRxObjectPtr userData;
   };
   std::vector<Heard> drawables, streams;
 
@@ -337,6 +339,8 @@ private:
     h.deviations = params.m_deviations;
     h.traits = params.m_pTraits != nullptr;
     h.vectorizer = params.m_pVectorizerNode != nullptr;
+    h.userDataEntry = params.m_options->has(L"user data");
+    h.userData = params.m_options->getAt(L"user data");
     return h;
   }
 };
@@ -346,11 +350,15 @@ TEST_F(PdfExportPrc, TheServiceHearsThePaletteTheDeviationsAndTheTraitsOfEachDra
 {
   HxSmartPtr<ListeningService> pListening = HxRxObjectImpl<ListeningService>::createObject();
   replaceService(pListening.get());
-  Cube cube;
+  Cube cube, second;
   PDFExportParams params = prcParams({&cube});
-  params.m_prcContext = HxRxObjectImpl<PickEverything>::createObject();
+  auto pContext = HxRxObjectImpl<PickEverything>::createObject();
+  const HxRxObjectPtr pUserData = HxRxObjectImpl<CountingContext>::createObject();
+  pContext->setUserData(pUserData);
+  params.m_prcContext = pContext;
   ASSERT_EQ(exportThroughTheModule(params), 0u);
   ASSERT_EQ(pListening->drawables.size(), 1u);
+  EXPECT_EQ(pListening->drawables[0].userData.get(), pUserData.get());
   ASSERT_EQ(pListening->streams.size(), 1u);
   for (const ListeningService::Heard& h : {pListening->drawables[0], pListening->streams[0]}) {
     EXPECT_EQ(h.numColors, 256);
@@ -367,6 +375,16 @@ TEST_F(PdfExportPrc, TheServiceHearsThePaletteTheDeviationsAndTheTraitsOfEachDra
   }
   EXPECT_TRUE(pListening->streams[0].deviations.empty());
   EXPECT_FALSE(pListening->streams[0].traits);
+
+  // A context without user data still names the entry, empty.
+  pListening->drawables.clear();
+  m_pDrawing = newDrawing();
+  PDFExportParams without = prcParams({&second});
+  without.m_prcContext = HxRxObjectImpl<PickEverything>::createObject();
+  ASSERT_EQ(exportThroughTheModule(without), 0u);
+  ASSERT_EQ(pListening->drawables.size(), 1u);
+  EXPECT_TRUE(pListening->drawables[0].userDataEntry);
+  EXPECT_TRUE(pListening->drawables[0].userData.isNull());
 }
 
 // A box 4 x 2 x 2 seen from +z through a view whose frame is turned a quarter about z and
