@@ -5,13 +5,13 @@
 #include "ge/HxGeExtents3d.h"
 #include "ge/HxGeMatrix3d.h"
 #include "gi/HxGiRegenType.h"
-#include "gs/HxGsViewImpl.h"
 #include "kit/HxRxClass.h"
 #include "kit/HxSmartPtr.h"
 
 class HxGiDrawable;
 class HxGiDefaultContext;
 class HxGiPathNode;
+struct HxGsClientViewInfo;
 
 namespace SX_PDF_2D_EXPORT {
 
