@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "pdfexport/PDFExportParams.h"
+#include "ge/HxGeMatrix2d.h"
 #include "gs/HxGsDCRect.h"
 #include "pdftoolkit/PDFDocument.h"
 #include "pdftoolkit/PDFDocumentDictionaries.h"
@@ -45,14 +46,9 @@ const char* builtInProducer();
 
 } // namespace PDFAUX
 
-// The 2x2 linear part and origin of a watermark's text, and the size to draw with.
-struct WatermarkPlacement
-{
-  double cosine = 1.0;
-  double sine = 0.0;
-  std::pair<int64_t, int64_t> origin;
-  uint16_t fontSize = 0;
-};
-WatermarkPlacement getOffsetAndRotation(const Watermark& watermark, const HxGsDCRect& rect);
+// The origin of a watermark's text; matrix becomes its rotation (identity when the text is
+// not turned) and fontSize the size to draw with.
+std::pair<int64_t, int64_t> getOffsetAndRotation(const Watermark& watermark, const HxGsDCRect& rect,
+                                                 HxGeMatrix2d& matrix, uint16_t& fontSize);
 
 } // namespace SX_PDF_2D_EXPORT

@@ -56,11 +56,21 @@ int fittedSize(int requested, double baseWidth, int64_t available)
     ++size;
   return size * baseWidth >= available ? size - 1 : size;
 }
+
+// Counter-clockwise by angle (radians) about centre.
+HxGeMatrix2d rotationAbout(double angle, const HxGePoint2d& centre)
+{
+  const HxGeVector2d xAxis(std::cos(angle), std::sin(angle)), yAxis(-std::sin(angle), std::cos(angle));
+  const HxGePoint2d origin(centre.x - centre.x * xAxis.x - centre.y * yAxis.x,
+                           centre.y - centre.x * xAxis.y - centre.y * yAxis.y);
+  return HxGeMatrix2d::coordSystem(origin, xAxis, yAxis);
+}
 } // namespace
 
-WatermarkPlacement getOffsetAndRotation(const Watermark& watermark, const HxGsDCRect& rect)
+std::pair<int64_t, int64_t> getOffsetAndRotation(const Watermark& watermark, const HxGsDCRect& rect,
+                                                 HxGeMatrix2d& matrix, uint16_t& fontSize)
 {
-  WatermarkPlacement placement;
+  matrix = HxGeMatrix2d();
   SX_PDF::PDFDocument scratch;
   auto font = SX_PDF::PDFType1Font::create(scratch, SX_PDF::PDFType1Font::standardFontName(watermark.m_font));
   const double baseWidth = SX_PDF::PDFType1Font::getTextBaseWidth(*font, latin1(watermark.m_text));
@@ -75,33 +85,30 @@ WatermarkPlacement getOffsetAndRotation(const Watermark& watermark, const HxGsDC
     }
     size = fittedSize(size, baseWidth, available);
   }
-  placement.fontSize = static_cast<uint16_t>(size);
+  fontSize = static_cast<uint16_t>(size);
   const double w = size * baseWidth;
   const double h = (box[3] - std::abs(box[1]) + 1) / 1000.0 * size;
   const double descent = std::fabs(box[1] / 1000.0 * watermark.m_fontSize);
-  const double cx = static_cast<double>(rect.m_min.x + rect.m_max.x) * 0.5;
-  const double cy = static_cast<double>(rect.m_min.y + rect.m_max.y) * 0.5;
-  double x = 0.0, y = 0.0;
+  const HxGePoint2d centre(static_cast<double>(rect.m_min.x + rect.m_max.x) * 0.5,
+                           static_cast<double>(rect.m_min.y + rect.m_max.y) * 0.5);
+  HxGePoint2d origin;
   switch (watermark.m_position) {
-  case 0: x = cx - w / 2, y = cy - h / 2; break;
+  case 0: origin = {centre.x - w / 2, centre.y - h / 2}; break;
   case 1:
   case 2: {
-    const double angle = std::atan(double(height) / double(width)) * (watermark.m_position == 1 ? -1.0 : 1.0);
-    placement.cosine = std::cos(angle);
-    placement.sine = std::sin(angle);
-    const double dx = (cx - w / 2) - cx, dy = (cy - h / 2) - cy;
-    x = cx + dx * placement.cosine - dy * placement.sine;
-    y = cy + dx * placement.sine + dy * placement.cosine;
+    // A rectangle without width turns by a right angle; one without extent has no diagonal.
+    const double diagonalAngle = width == 0 && height == 0 ? 0.0 : std::atan(double(height) / double(width));
+    matrix = rotationAbout(watermark.m_position == 1 ? -diagonalAngle : diagonalAngle, centre);
+    origin = matrix.transformPoint({centre.x - w / 2, centre.y - h / 2});
     break;
   }
-  case 3: x = double(rect.m_min.x), y = rect.m_max.y - h; break;
-  case 4: x = rect.m_max.x - w, y = rect.m_max.y - h; break;
-  case 5: x = rect.m_max.x - w, y = rect.m_min.y + descent; break;
-  case 6: x = double(rect.m_min.x), y = rect.m_min.y + descent; break;
+  case 3: origin = {double(rect.m_min.x), rect.m_max.y - h}; break;
+  case 4: origin = {rect.m_max.x - w, rect.m_max.y - h}; break;
+  case 5: origin = {rect.m_max.x - w, rect.m_min.y + descent}; break;
+  case 6: origin = {double(rect.m_min.x), rect.m_min.y + descent}; break;
   default: break;
   }
-  placement.origin = {static_cast<int64_t>(x), static_cast<int64_t>(y)};
-  return placement;
+  return {static_cast<int64_t>(origin.x), static_cast<int64_t>(origin.y)};
 }
 
 namespace PDFAUX {
@@ -163,7 +170,9 @@ void CreateWatermark(int index, const HxGsDCRect& pageRect, SX_PDF::PDFDocument&
                        .resourceName;
     shown = latin1(watermark.m_text);
   }
-  const WatermarkPlacement placement = getOffsetAndRotation(watermark, r);
+  HxGeMatrix2d rotation;
+  uint16_t fontSize = 0;
+  const std::pair<int64_t, int64_t> origin = getOffsetAndRotation(watermark, r, rotation, fontSize);
   SX_PDF::PDFContentStream& content = *form.content;
   content.q();
   const double red = (watermark.m_color & 0xFF) / 255.0, green = ((watermark.m_color >> 8) & 0xFF) / 255.0,
@@ -174,9 +183,9 @@ void CreateWatermark(int index, const HxGsDCRect& pageRect, SX_PDF::PDFDocument&
   if (watermark.m_opacity <= 99 && params.m_pdfAMode != 1)
     content.gs(opacityState(document, watermark.m_opacity, form));
   content.BT();
-  content.Tf(fontResource, placement.fontSize);
-  content.Tm(placement.cosine, placement.sine, -placement.sine, placement.cosine, double(placement.origin.first),
-             double(placement.origin.second));
+  content.Tf(fontResource, fontSize);
+  content.Tm(rotation.xAxis().x, rotation.xAxis().y, rotation.yAxis().x, rotation.yAxis().y, double(origin.first),
+             double(origin.second));
   content.Tj(shown);
   content.ET();
   content.Q();

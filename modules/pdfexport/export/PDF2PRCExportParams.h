@@ -30,8 +30,6 @@ struct PDF2PRCExportParams
   bool m_bPrcModeOne = true;
   uint32_t m_viewportIndex = 0;
   int32_t m_viewIndex = 0;
-  // The caller's object from its 3D context.
-  HxRxObjectPtr m_userData;
   // The traits the drawable is drawn with, and the vectorizer drawing it (not owned); null
   // with the viewport streams.
   const HxGiSubEntityTraitsData* m_pTraits = nullptr;

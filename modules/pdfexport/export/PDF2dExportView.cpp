@@ -13,7 +13,6 @@
 #include "kit/HxError.h"
 #include "module/HxPrcContextForPdfExport.h"
 #include "module/PdfExportResults.h"
-#include "module/HxPrcContextForPdfExportWrapper.h"
 #include "pdftoolkit/PDFImage.h"
 
 #include <algorithm>
@@ -90,14 +89,13 @@ bool PDF2dExportView::processPRC(const HxGiDrawable* pDrawable)
   if (!pHolder)
     throw HxError(kNullPtr);
   const PDFExportParams& params = pHolder->params();
-  HxRxObject* pContextObject = params.m_prcContext.get();
-  if (params.m_prcMode == 0 || !pContextObject)
+  // A wrapper answers through the context it wraps, but measures as any context does.
+  const auto* pContext = dynamic_cast<const HxPrcContextForPdfExport*>(params.m_prcContext.get());
+  if (params.m_prcMode == 0 || !pContext)
     return false;
-  if (auto* pWrapper = dynamic_cast<HxPrcContextForPdfExportWrapper*>(pContextObject))
-    pContextObject = pWrapper->wrapped().get();
-  const auto* pContext = dynamic_cast<const HxPrcContextForPdfExport*>(pContextObject);
   uint32_t viewportIndex = 0xFFFFFFFF;
-  if (!pContext || !pContext->shouldExportAsPRC(pDrawable, viewportIndex))
+  // The base vectorizer keeps no path of nested drawables.
+  if (!pContext->shouldExportAsPRC(pDrawable, nullptr, clientViewInfo(), viewportIndex))
     return false;
   HxGeExtents3d extents;
   pContext->getExtents(pDrawable, viewportObjectId(), HxGsBaseVectorizer::drawContext(), viewAxes(),
@@ -109,9 +107,8 @@ bool PDF2dExportView::processPRC(const HxGiDrawable* pDrawable)
   prc.m_prcFlags = prcFlagsFromCompression(params.m_prcCompression);
   prc.m_bPrcModeOne = params.m_prcMode == 1;
   prc.m_viewportIndex = viewportIndex;
-  prc.m_userData = pContext->userData();
-  if (prc.m_userData)
-    prc.m_options->putAt(L"user data", prc.m_userData.get());
+  // The service finds the entry also when the caller has no user data.
+  prc.m_options->putAt(L"user data", pContext->userData().get());
   prc.m_modelTransform = modelToWorldTransform();
   for (int type = 0; type < kHxGiDeviationTypeCount; ++type)
     prc.m_deviations.push_back(getDeviation(HxGiDeviationType(type), HxGePoint3d::kOrigin, true));

@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <memory>
 
 namespace SX_PDF_2D_EXPORT {
@@ -292,15 +293,24 @@ void ShellBitmapDevice::drawView(int view, const ViewArea& area, HxGiRasterImage
     pDrawable->worldDraw(&painter);
 }
 
+namespace {
+// A pixel count: std::max keeps 1 when the value is not a number; a count beyond what 64
+// bits hold (a sliver of a shell, nearly without height) stays at the largest one.
+int64_t pixelCount(double value)
+{
+  const double count = std::trunc(std::max(1.0, value));
+  return count < 9.2e18 ? int64_t(count) : std::numeric_limits<int64_t>::max();
+}
+} // namespace
+
 bool imagePixelSize(double dx, double dy, double perPoint, double pixelsPerPoint, int64_t& pixelsX, int64_t& pixelsY)
 {
-  // std::max keeps 1 when the other value is not a number.
   if (dx > dy) {
-    pixelsY = int64_t(std::max(1.0, (dy / perPoint + 0.5) * pixelsPerPoint));
-    pixelsX = int64_t(std::max(1.0, double(pixelsY) / dy * dx + 0.5));
+    pixelsY = pixelCount((dy / perPoint + 0.5) * pixelsPerPoint);
+    pixelsX = pixelCount(double(pixelsY) / dy * dx + 0.5);
   } else {
-    pixelsX = int64_t(std::max(1.0, (dx / perPoint + 0.5) * pixelsPerPoint));
-    pixelsY = int64_t(std::max(1.0, double(pixelsX) / dx * dy + 0.5));
+    pixelsX = pixelCount((dx / perPoint + 0.5) * pixelsPerPoint);
+    pixelsY = pixelCount(double(pixelsX) / dx * dy + 0.5);
   }
   return pixelsY <= kMostRows && double(pixelsX) * double(pixelsY) <= kMostPixels;
 }

@@ -29,6 +29,7 @@ void HxPdfExportModule::initApp()
   // The 3D service and the PRC-only export need these classes; a host that registered them
   // itself keeps its own registration.
   m_ownsServiceClass = registerOnce<PdfExportServiceInterface>();
+  m_ownsContextClass = registerOnce<HxPrcContextForPdfExport>();
   m_ownsWrapperClass = registerOnce<HxPrcContextForPdfExportWrapper>();
   // The clip stage the module offers callers that build their own conveyor.
   m_ownsClipperClass = registerOnce<PdfExportClipper>();
@@ -40,9 +41,11 @@ void HxPdfExportModule::uninitApp()
     PdfExportClipper::rxUninit();
   if (m_ownsWrapperClass)
     HxPrcContextForPdfExportWrapper::rxUninit();
+  if (m_ownsContextClass)
+    HxPrcContextForPdfExport::rxUninit();
   if (m_ownsServiceClass)
     PdfExportServiceInterface::rxUninit();
-  m_ownsServiceClass = m_ownsWrapperClass = m_ownsClipperClass = false;
+  m_ownsServiceClass = m_ownsContextClass = m_ownsWrapperClass = m_ownsClipperClass = false;
   HxPdfExportPE::rxUninit();
   HxPdfExport::rxUninit();
 }

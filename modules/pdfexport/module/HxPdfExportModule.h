@@ -14,6 +14,7 @@ public:
 
 private:
   bool m_ownsServiceClass = false;
+  bool m_ownsContextClass = false;
   bool m_ownsWrapperClass = false;
   bool m_ownsClipperClass = false;
 };

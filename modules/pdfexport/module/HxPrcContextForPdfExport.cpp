@@ -5,7 +5,10 @@
 
 namespace SX_PDF_2D_EXPORT {
 
-bool HxPrcContextForPdfExport::shouldExportAsPRC(const HxGiDrawable*, uint32_t&) const
+HX_NO_CONS_DEFINE_MEMBERS(HxPrcContextForPdfExport, HxRxObject)
+
+bool HxPrcContextForPdfExport::shouldExportAsPRC(const HxGiDrawable*, const HxGiPathNode*, const HxGsClientViewInfo&,
+                                                 uint32_t&) const
 {
   return false;
 }

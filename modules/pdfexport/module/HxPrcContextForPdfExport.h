@@ -5,20 +5,27 @@
 #include "ge/HxGeExtents3d.h"
 #include "ge/HxGeMatrix3d.h"
 #include "gi/HxGiRegenType.h"
-#include "kit/HxRxObject.h"
+#include "kit/HxRxClass.h"
 #include "kit/HxSmartPtr.h"
 
 class HxGiDrawable;
 class HxGiDefaultContext;
+class HxGiPathNode;
+struct HxGsClientViewInfo;
 
 namespace SX_PDF_2D_EXPORT {
 
 // The caller's choice of what goes into embedded 3D content instead of the page.
-class HxPrcContextForPdfExport : public HxRxObject
+// Its class is registered from outside, beside the 3D service's.
+class __attribute__((visibility("default"))) HxPrcContextForPdfExport : public HxRxObject
 {
+  HX_DECLARE_MEMBERS(HxPrcContextForPdfExport);
+
 public:
-  // Whether the drawable goes to 3D content, and under which viewport index.
-  virtual bool shouldExportAsPRC(const HxGiDrawable* pDrawable, uint32_t& viewportIndex) const;
+  // Whether the drawable, reached by that path (null when the vectorizer keeps none) in the
+  // view of that client information, goes to 3D content, and under which viewport index.
+  virtual bool shouldExportAsPRC(const HxGiDrawable* pDrawable, const HxGiPathNode* pPath,
+                                 const HxGsClientViewInfo& viewInfo, uint32_t& viewportIndex) const;
   // The drawable's box, placed by modelToWorld, in the frame whose axes are the columns of
   // viewAxes, as the viewport shows it; measured for extents.
   virtual void getExtents(const HxGiDrawable* pDrawable, uint64_t viewportObjectId, HxGiDefaultContext* pContext,

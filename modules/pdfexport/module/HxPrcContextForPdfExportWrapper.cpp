@@ -6,7 +6,7 @@
 
 namespace SX_PDF_2D_EXPORT {
 
-HX_CONS_DEFINE_MEMBERS(HxPrcContextForPdfExportWrapper, HxRxObject)
+HX_CONS_DEFINE_MEMBERS(HxPrcContextForPdfExportWrapper, HxPrcContextForPdfExport)
 
 HxSmartPtr<HxPrcContextForPdfExportWrapper> HxPrcContextForPdfExportWrapper::createWrapper()
 {
@@ -19,33 +19,29 @@ HxSmartPtr<HxPrcContextForPdfExportWrapper> HxPrcContextForPdfExportWrapper::cre
   return pWrapper;
 }
 
-HxPrcContextForPdfExport* HxPrcContextForPdfExportWrapper::wrappedContext() const
+bool HxPrcContextForPdfExportWrapper::shouldExportAsPRC(const HxGiDrawable* pDrawable, const HxGiPathNode* pPath,
+                                                        const HxGsClientViewInfo& viewInfo,
+                                                        uint32_t& viewportIndex) const
 {
-  return dynamic_cast<HxPrcContextForPdfExport*>(m_pWrapped.get());
-}
-
-bool HxPrcContextForPdfExportWrapper::shouldExportAsPRC(const HxGiDrawable* pDrawable, uint32_t& viewportIndex) const
-{
-  const HxPrcContextForPdfExport* pWrapped = wrappedContext();
-  return pWrapped && pWrapped->shouldExportAsPRC(pDrawable, viewportIndex);
+  return m_pWrapped && m_pWrapped->shouldExportAsPRC(pDrawable, pPath, viewInfo, viewportIndex);
 }
 
 const HxRxObjectPtr& HxPrcContextForPdfExportWrapper::userData() const
 {
-  const HxPrcContextForPdfExport* pWrapped = wrappedContext();
+  const HxPrcContextForPdfExport* pWrapped = m_pWrapped.get();
   return pWrapped ? pWrapped->userData() : HxPrcContextForPdfExport::userData();
 }
 
 void HxPrcContextForPdfExportWrapper::setUserData(const HxRxObjectPtr& pData)
 {
-  if (HxPrcContextForPdfExport* pWrapped = wrappedContext())
+  if (HxPrcContextForPdfExport* pWrapped = m_pWrapped.get())
     return pWrapped->setUserData(pData);
   HxPrcContextForPdfExport::setUserData(pData);
 }
 
 bool HxPrcContextForPdfExportWrapper::getWritePdfFile() const
 {
-  const HxPrcContextForPdfExport* pWrapped = wrappedContext();
+  const HxPrcContextForPdfExport* pWrapped = m_pWrapped.get();
   return pWrapped ? pWrapped->getWritePdfFile() : HxPrcContextForPdfExport::getWritePdfFile();
 }
 

@@ -20,11 +20,16 @@ public:
   // A new wrapper through the registered class; HxError 255 when it is not registered.
   static HxSmartPtr<HxPrcContextForPdfExportWrapper> createWrapper();
 
-  void setWrapped(const HxSmartPtr<HxRxObject>& pContext) { m_pWrapped = pContext; }
-  const HxSmartPtr<HxRxObject>& wrapped() const { return m_pWrapped; }
+  // The caller's object, when it is a 3D context; any other object wraps none.
+  void setWrapped(const HxSmartPtr<HxRxObject>& pContext)
+  {
+    m_pWrapped = dynamic_cast<HxPrcContextForPdfExport*>(pContext.get());
+  }
+  const HxSmartPtr<HxPrcContextForPdfExport>& wrapped() const { return m_pWrapped; }
   std::map<uint32_t, HxSmartPtr<HxStreamBuf>>& streams() { return m_prcStreams; }
 
-  bool shouldExportAsPRC(const HxGiDrawable* pDrawable, uint32_t& viewportIndex) const override;
+  bool shouldExportAsPRC(const HxGiDrawable* pDrawable, const HxGiPathNode* pPath, const HxGsClientViewInfo& viewInfo,
+                         uint32_t& viewportIndex) const override;
   const HxRxObjectPtr& userData() const override;
   void setUserData(const HxRxObjectPtr& pData) override;
   // The wrapped context's answer; the wrapper's own flag (setWritePdfFile) while it wraps
@@ -32,9 +37,7 @@ public:
   bool getWritePdfFile() const override;
 
 private:
-  HxPrcContextForPdfExport* wrappedContext() const;
-
-  HxSmartPtr<HxRxObject> m_pWrapped;
+  HxSmartPtr<HxPrcContextForPdfExport> m_pWrapped;
   std::map<uint32_t, HxSmartPtr<HxStreamBuf>> m_prcStreams;
 };
 

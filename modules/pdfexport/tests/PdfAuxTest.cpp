@@ -5,6 +5,7 @@
 #include "io/PDFLinearizer.h"
 #include "kit/HxMemoryStream.h"
 #include "pdftoolkit/PDFContentStream.h"
+#include "pdftoolkit/PDFType1Font.h"
 #include "pdftoolkit/PdfException.h"
 
 #include <gtest/gtest.h>
@@ -12,8 +13,7 @@
 
 using namespace SX_PDF_2D_EXPORT;
 
-namespace
-{
+namespace {
 SX_PDF::PDFObject pageWithContent(SX_PDF::PDFDocument& document)
 {
   HxArray<HxGsPageParams> pages;
@@ -37,8 +37,7 @@ TEST(PdfAux, MediaBoxRoundsHalfUp)
 TEST(PdfAux, ScalingStreamAddedOnce)
 {
   for (const auto& [dpi, expected] : {std::pair<uint16_t, const char*>{600, "0.12 0 0 0.12 0 0 cm\n"},
-                                      std::pair<uint16_t, const char*>{72, "1 0 0 1 0 0 cm\n"}})
-  {
+                                      std::pair<uint16_t, const char*>{72, "1 0 0 1 0 0 cm\n"}}) {
     SX_PDF::PDFDocument document;
     SX_PDF::PDFObject page = pageWithContent(document);
     PDFExportParams params;
@@ -51,7 +50,8 @@ TEST(PdfAux, ScalingStreamAddedOnce)
   }
   SX_PDF::PDFDocument document;
   SX_PDF::PDFObject bare = document.newDictionary(true, "Page");
-  EXPECT_THROW(PDFAUX::updateContentStreamWithCM(document, typed(document, bare), PDFExportParams()), SX_PDF::PdfException);
+  EXPECT_THROW(PDFAUX::updateContentStreamWithCM(document, typed(document, bare), PDFExportParams()),
+               SX_PDF::PdfException);
   PDFExportParams intoForm;
   intoForm.m_exportToXObject = true;
   EXPECT_NO_THROW(PDFAUX::updateContentStreamWithCM(document, typed(document, bare), intoForm));
@@ -64,35 +64,92 @@ TEST(PdfAux, WatermarkPlacement)
   rect.m_max = {582, 753};
   Watermark mark;
   mark.m_text = L"CONFIDENTIAL";
-  mark.m_font = 4; // Helvetica
-  mark.m_fontSize = 500;
+  mark.m_font = 4;                // Helvetica
   const double textWidth = 7.334; // Helvetica widths of the text, per point of size
-  for (int requested : {500, 2})
-  {
+  HxGeMatrix2d matrix;
+  uint16_t size = 0;
+  for (int requested : {500, 2}) {
     mark.m_fontSize = static_cast<uint16_t>(requested);
     mark.m_scaleToPage = true;
-    const WatermarkPlacement fitted = getOffsetAndRotation(mark, rect);
-    EXPECT_LT(fitted.fontSize * textWidth, 552.0);
-    EXPECT_GE((fitted.fontSize + 1) * textWidth, 552.0);
+    getOffsetAndRotation(mark, rect, matrix, size);
+    EXPECT_LT(size * textWidth, 552.0);
+    EXPECT_GE((size + 1) * textWidth, 552.0);
   }
   // Nothing to fit into or nothing to measure: the search ends and keeps the size.
   HxGsDCRect empty;
   mark.m_fontSize = 30;
-  EXPECT_EQ(getOffsetAndRotation(mark, empty).fontSize, 30);
+  getOffsetAndRotation(mark, empty, matrix, size);
+  EXPECT_EQ(size, 30);
   mark.m_text = L"\t"; // a control character has no width
-  EXPECT_EQ(getOffsetAndRotation(mark, rect).fontSize, 30);
+  getOffsetAndRotation(mark, rect, matrix, size);
+  EXPECT_EQ(size, 30);
+}
 
+TEST(PdfAux, WatermarkOriginAndTurnByPosition)
+{
+  // "X" in Helvetica at 100 points over (0, 0)-(200, 100): w and h from the font's metrics,
+  // the diagonal at atan(1/2).
+  Watermark mark;
   mark.m_text = L"X";
   mark.m_font = 4;
+  mark.m_fontSize = 100;
+  SX_PDF::PDFDocument scratch;
+  auto font = SX_PDF::PDFType1Font::create(scratch, "Helvetica");
+  const double w = 100 * SX_PDF::PDFType1Font::getTextBaseWidth(*font, "X");
+  const std::array<int, 4> box = SX_PDF::PDFType1Font::getTextBBox(*font);
+  const double h = (box[3] - std::abs(box[1]) + 1) / 1000.0 * 100, d = std::abs(box[1]) / 10.0;
+  const double a = std::atan(0.5);
+  // The unturned centred origin turned about the centre (100, 50).
+  auto turned = [&](double angle) {
+    const double x = -w / 2, y = -h / 2;
+    return std::pair<int64_t, int64_t>(int64_t(100 + x * std::cos(angle) - y * std::sin(angle)),
+                                       int64_t(50 + x * std::sin(angle) + y * std::cos(angle)));
+  };
+  struct Case
+  {
+    int position;
+    std::pair<int64_t, int64_t> origin;
+    double angle;
+  };
+  const Case cases[] = {
+      {0, {int64_t(100 - w / 2), int64_t(50 - h / 2)}, 0.0},
+      {1, turned(-a), -a},
+      {2, turned(a), a},
+      {3, {0, int64_t(100 - h)}, 0.0},
+      {4, {int64_t(200 - w), int64_t(100 - h)}, 0.0},
+      {5, {int64_t(200 - w), int64_t(d)}, 0.0},
+      {6, {0, int64_t(d)}, 0.0},
+      {7, {0, 0}, 0.0},
+  };
+  HxGsDCRect rect;
+  rect.m_max = {200, 100};
+  for (const Case& c : cases) {
+    mark.m_position = c.position;
+    HxGeMatrix2d matrix = HxGeMatrix2d::coordSystem({5, 5}, {2, 0}, {0, 2});
+    uint16_t size = 0;
+    EXPECT_EQ(getOffsetAndRotation(mark, rect, matrix, size), c.origin) << c.position;
+    EXPECT_EQ(size, 100) << c.position;
+    EXPECT_NEAR(matrix.xAxis().x, std::cos(c.angle), 1e-12) << c.position;
+    EXPECT_NEAR(matrix.xAxis().y, std::sin(c.angle), 1e-12) << c.position;
+    EXPECT_NEAR(matrix.yAxis().x, -std::sin(c.angle), 1e-12) << c.position;
+    // The turn is about the centre, which it keeps.
+    const HxGePoint2d centre = matrix.transformPoint({100, 50});
+    EXPECT_NEAR(centre.x, 100, 1e-9) << c.position;
+    EXPECT_NEAR(centre.y, 50, 1e-9) << c.position;
+  }
+  // The corners lift the baseline by the descent of the requested size, also when scaled.
+  mark.m_scaleToPage = true;
+  mark.m_position = 6;
+  HxGeMatrix2d matrix;
+  uint16_t size = 0;
+  EXPECT_EQ(getOffsetAndRotation(mark, rect, matrix, size).second, int64_t(d));
+  EXPECT_NE(size, 100);
+  // A rectangle without extent has no diagonal to turn by.
   mark.m_scaleToPage = false;
-  HxGsDCRect square;
-  square.m_max = {100, 100};
-  mark.m_position = 2;
-  const WatermarkPlacement turned = getOffsetAndRotation(mark, square);
-  EXPECT_NEAR(turned.cosine, std::sqrt(0.5), 1e-12);
-  EXPECT_NEAR(turned.sine, std::sqrt(0.5), 1e-12);
-  mark.m_position = 7;
-  EXPECT_EQ(getOffsetAndRotation(mark, square).origin, (std::pair<int64_t, int64_t>{0, 0}));
+  mark.m_position = 1;
+  EXPECT_EQ(getOffsetAndRotation(mark, HxGsDCRect(), matrix, size),
+            (std::pair<int64_t, int64_t>{int64_t(-w / 2), int64_t(-h / 2)}));
+  EXPECT_DOUBLE_EQ(matrix.xAxis().x, 1.0);
 }
 
 TEST(PdfAux, WatermarkRectangleIsInsetByATwentieth)
@@ -196,8 +253,7 @@ TEST(PdfAux, DocumentInformation)
 
 TEST(PdfAux, PdfA2PagesSelectDeviceRgbAndHaveOwnResources)
 {
-  for (int mode : {0, 2})
-  {
+  for (int mode : {0, 2}) {
     SX_PDF::PDFDocument document;
     PDFExportParams params;
     params.m_pdfAMode = mode;

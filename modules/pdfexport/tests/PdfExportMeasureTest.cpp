@@ -82,7 +82,8 @@ void drawing(HxGiWorldDraw* pWd)
 class TakeEverything : public HxPrcContextForPdfExport
 {
 public:
-  bool shouldExportAsPRC(const HxGiDrawable*, uint32_t& viewportIndex) const override
+  bool shouldExportAsPRC(const HxGiDrawable*, const HxGiPathNode*, const HxGsClientViewInfo&,
+                         uint32_t& viewportIndex) const override
   {
     ++m_asked;
     viewportIndex = 1;

@@ -72,7 +72,8 @@ private:
 class EverythingTo3d : public HxPrcContextForPdfExport
 {
 public:
-  bool shouldExportAsPRC(const HxGiDrawable*, uint32_t& viewportIndex) const override
+  bool shouldExportAsPRC(const HxGiDrawable*, const HxGiPathNode*, const HxGsClientViewInfo&,
+                         uint32_t& viewportIndex) const override
   {
     viewportIndex = 1;
     return true;

@@ -58,7 +58,8 @@ public:
 class PickEverything : public HxPrcContextForPdfExport
 {
 public:
-  bool shouldExportAsPRC(const HxGiDrawable*, uint32_t& viewportIndex) const override
+  bool shouldExportAsPRC(const HxGiDrawable*, const HxGiPathNode*, const HxGsClientViewInfo&,
+                         uint32_t& viewportIndex) const override
   {
     viewportIndex = 7;
     return true;
@@ -199,7 +200,8 @@ class PickByDrawable : public HxPrcContextForPdfExport
 {
 public:
   const HxGiDrawable* m_pFirst = nullptr;
-  bool shouldExportAsPRC(const HxGiDrawable* pDrawable, uint32_t& viewportIndex) const override
+  bool shouldExportAsPRC(const HxGiDrawable* pDrawable, const HxGiPathNode*, const HxGsClientViewInfo&,
+                         uint32_t& viewportIndex) const override
   {
     viewportIndex = pDrawable == m_pFirst ? 3 : 7;
     return true;
@@ -239,6 +241,64 @@ TEST_F(PdfExportPrc, AViewportWithoutContentLeavesTheOthersAndTheRenderModeIsWri
 }
 
 namespace {
+// Sends to 3D what the viewport of object 22 shows, under that number.
+class PickByViewport : public HxPrcContextForPdfExport
+{
+public:
+  bool shouldExportAsPRC(const HxGiDrawable*, const HxGiPathNode*, const HxGsClientViewInfo& viewInfo,
+                         uint32_t& viewportIndex) const override
+  {
+    viewportIndex = uint32_t(viewInfo.viewportObjectId);
+    return viewInfo.viewportObjectId == 22;
+  }
+};
+
+// Picks everything but finds nothing to measure.
+class PickWithoutExtents : public PickEverything
+{
+public:
+  void getExtents(const HxGiDrawable*, uint64_t, HxGiDefaultContext*, const HxGeMatrix3d&, const HxGeMatrix3d&,
+                  HxGeExtents3d&) const override
+  {}
+};
+} // namespace
+
+TEST_F(PdfExportPrc, TheContextChoosesByTheViewportItIsShownIn)
+{
+  Cube left, right;
+  PDFExportParams params = prcParams({});
+  TestViewport viewport;
+  viewport.center = {100, 100, 0};
+  viewport.width = viewport.height = 200;
+  viewport.maxX = 0.5;
+  viewport.objectId = 11;
+  viewport.drawables = {&left};
+  TestViewport other = viewport;
+  other.minX = 0.5, other.maxX = 1.0;
+  other.objectId = 22;
+  other.drawables = {&right};
+  m_pDrawing->m_viewports = {viewport, other};
+  params.m_prcContext = HxRxObjectImpl<PickByViewport>::createObject();
+  ASSERT_EQ(exportThroughTheModule(params), 0u);
+  const std::string objects = PdfTest::objectsText(PdfTest::writeFile("prc-by-viewport.pdf", outputBytes(params)));
+  EXPECT_NE(objects.find("PRC-DATA:1"), std::string::npos) << "the cube of viewport 22";
+  EXPECT_NE(objects.find("1 0 0 RG"), std::string::npos) << "the cube of viewport 11 stays on the page";
+}
+
+TEST_F(PdfExportPrc, AWrapperAsksItsContextWhatGoesTo3dButMeasuresItself)
+{
+  Cube cube;
+  PDFExportParams params = prcParams({&cube});
+  auto pWrapper = HxRxObjectImpl<HxPrcContextForPdfExportWrapper>::createObject();
+  pWrapper->setWrapped(HxRxObjectImpl<PickWithoutExtents>::createObject());
+  params.m_prcContext = pWrapper;
+  ASSERT_EQ(exportThroughTheModule(params), 0u);
+  const std::string objects = PdfTest::objectsText(PdfTest::writeFile("prc-wrapped.pdf", outputBytes(params)));
+  EXPECT_NE(objects.find("PRC-DATA:1"), std::string::npos);
+  EXPECT_EQ(objects.find("1 0 0 RG"), std::string::npos);
+}
+
+namespace {
 // Keeps what the service is told with each drawable and each viewport stream.
 class ListeningService : public FakeService
 {
@@ -250,6 +310,8 @@ public:
     std::vector<double> deviations;
     bool traits = false;
     bool vectorizer = false;
+    bool userDataEntry = false;
+    HxRxObjectPtr userData;
   };
   std::vector<Heard> drawables, streams;
 
@@ -277,6 +339,8 @@ private:
     h.deviations = params.m_deviations;
     h.traits = params.m_pTraits != nullptr;
     h.vectorizer = params.m_pVectorizerNode != nullptr;
+    h.userDataEntry = params.m_options->has(L"user data");
+    h.userData = params.m_options->getAt(L"user data");
     return h;
   }
 };
@@ -286,11 +350,15 @@ TEST_F(PdfExportPrc, TheServiceHearsThePaletteTheDeviationsAndTheTraitsOfEachDra
 {
   HxSmartPtr<ListeningService> pListening = HxRxObjectImpl<ListeningService>::createObject();
   replaceService(pListening.get());
-  Cube cube;
+  Cube cube, second;
   PDFExportParams params = prcParams({&cube});
-  params.m_prcContext = HxRxObjectImpl<PickEverything>::createObject();
+  auto pContext = HxRxObjectImpl<PickEverything>::createObject();
+  const HxRxObjectPtr pUserData = HxRxObjectImpl<CountingContext>::createObject();
+  pContext->setUserData(pUserData);
+  params.m_prcContext = pContext;
   ASSERT_EQ(exportThroughTheModule(params), 0u);
   ASSERT_EQ(pListening->drawables.size(), 1u);
+  EXPECT_EQ(pListening->drawables[0].userData.get(), pUserData.get());
   ASSERT_EQ(pListening->streams.size(), 1u);
   for (const ListeningService::Heard& h : {pListening->drawables[0], pListening->streams[0]}) {
     EXPECT_EQ(h.numColors, 256);
@@ -307,6 +375,16 @@ TEST_F(PdfExportPrc, TheServiceHearsThePaletteTheDeviationsAndTheTraitsOfEachDra
   }
   EXPECT_TRUE(pListening->streams[0].deviations.empty());
   EXPECT_FALSE(pListening->streams[0].traits);
+
+  // A context without user data still names the entry, empty.
+  pListening->drawables.clear();
+  m_pDrawing = newDrawing();
+  PDFExportParams without = prcParams({&second});
+  without.m_prcContext = HxRxObjectImpl<PickEverything>::createObject();
+  ASSERT_EQ(exportThroughTheModule(without), 0u);
+  ASSERT_EQ(pListening->drawables.size(), 1u);
+  EXPECT_TRUE(pListening->drawables[0].userDataEntry);
+  EXPECT_TRUE(pListening->drawables[0].userData.isNull());
 }
 
 // A box 4 x 2 x 2 seen from +z through a view whose frame is turned a quarter about z and
@@ -388,7 +466,8 @@ namespace {
 class PicksForSeven : public HxPrcContextForPdfExport
 {
 public:
-  bool shouldExportAsPRC(const HxGiDrawable*, uint32_t& viewportIndex) const override
+  bool shouldExportAsPRC(const HxGiDrawable*, const HxGiPathNode*, const HxGsClientViewInfo&,
+                         uint32_t& viewportIndex) const override
   {
     viewportIndex = 7;
     return true;
@@ -399,13 +478,23 @@ public:
 
 TEST(PrcWrapper, WritesThePdfFileUnlessToldOtherwiseAndAsksTheWrappedContext)
 {
+  HxPrcContextForPdfExport::rxInit();
+  EXPECT_THROW(HxPrcContextForPdfExport::rxInit(), HxError);
   HxPrcContextForPdfExportWrapper::rxInit();
+  {
+    // A context is not made by name; a wrapper is a context.
+    EXPECT_TRUE(HxPrcContextForPdfExport::desc()->create().isNull());
+    EXPECT_EQ(HxPrcContextForPdfExportWrapper::desc()->myParent(), HxPrcContextForPdfExport::desc());
+    const HxSmartPtr<HxPrcContextForPdfExportWrapper> pMade = HxPrcContextForPdfExportWrapper::createWrapper();
+    EXPECT_EQ(HxPrcContextForPdfExport::cast(pMade.get()).get(), pMade.get());
+  }
   {
     HxSmartPtr<HxPrcContextForPdfExportWrapper> pWrapper = HxPrcContextForPdfExportWrapper::createWrapper();
     ASSERT_TRUE(pWrapper);
     Cube cube;
     uint32_t index = 0;
-    EXPECT_FALSE(pWrapper->shouldExportAsPRC(&cube, index)) << "nothing wrapped, nothing picked";
+    EXPECT_FALSE(pWrapper->shouldExportAsPRC(&cube, nullptr, HxGsClientViewInfo(), index))
+        << "nothing wrapped, nothing picked";
     EXPECT_TRUE(pWrapper->getWritePdfFile());
     pWrapper->setWritePdfFile(false);
     EXPECT_FALSE(pWrapper->getWritePdfFile());
@@ -413,7 +502,7 @@ TEST(PrcWrapper, WritesThePdfFileUnlessToldOtherwiseAndAsksTheWrappedContext)
 
     auto pHost = HxRxObjectImpl<PicksForSeven>::createObject();
     pWrapper->setWrapped(pHost);
-    EXPECT_TRUE(pWrapper->shouldExportAsPRC(&cube, index));
+    EXPECT_TRUE(pWrapper->shouldExportAsPRC(&cube, nullptr, HxGsClientViewInfo(), index));
     EXPECT_EQ(index, 7u);
     EXPECT_FALSE(pWrapper->getWritePdfFile()) << "the wrapped context's answer";
     const HxRxObjectPtr data = HxRxObjectImpl<PicksForSeven>::createObject();
@@ -422,6 +511,8 @@ TEST(PrcWrapper, WritesThePdfFileUnlessToldOtherwiseAndAsksTheWrappedContext)
     EXPECT_EQ(pWrapper->userData().get(), data.get());
   }
   HxPrcContextForPdfExportWrapper::rxUninit();
+  HxPrcContextForPdfExport::rxUninit();
+  EXPECT_THROW(HxPrcContextForPdfExport::rxUninit(), HxError);
 }
 
 namespace {

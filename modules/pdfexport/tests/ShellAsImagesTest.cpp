@@ -6,6 +6,7 @@
 #include "kit/HxRxObjectImpl.h"
 
 #include <algorithm>
+#include <limits>
 
 #include <gtest/gtest.h>
 
@@ -36,6 +37,9 @@ TEST(ShellImages, PictureSizeFollowsTheShorterSideAndItsLimits)
       {8000, 8001, 72, 72, 8000, 8001, false},
       // No extent at all: one pixel.
       {0, 0, 600, 72, 1, 1, true},
+      // A sliver: its row would be wider than any count, which is far too large.
+      {1000, 1e-300, 72, 72, std::numeric_limits<int64_t>::max(), 1, false},
+      {1e-300, 1000, 72, 72, 1, std::numeric_limits<int64_t>::max(), false},
   };
   for (const Case& c : cases) {
     int64_t w = 0, h = 0;
