@@ -243,7 +243,7 @@ bool HxMtlImportImpl::parseMapOptions(HxMtlTokens token, const HxString& rest)
     if (word.isEmpty())
       break;
     if (word.getAt(0) != L'-') {
-      pOptions->setOption(kOptFileName, HxMtlText::fileNameOf(rest.mid(wordStart)));
+      pOptions->setOption(kOptFileName, rest.mid(wordStart));
       break;
     }
     const int code = GetMtlOption(word);

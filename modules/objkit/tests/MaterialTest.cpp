@@ -115,9 +115,10 @@ const MtlCase kCases[] = {
        EXPECT_EQ(fileOf(m, kMapKd), HxString(L"other.png"));
        EXPECT_DOUBLE_EQ(optionOf(m, kMapKd, kOptScaleU), 2.0);
      }},
+    // Every backslash is a separator, also one before a space.
     {"newmtl m\nbump C:\\textures\\wood\\ grain.png\nNs 5\n",
      [](const HxMtl& m) {
-       EXPECT_EQ(fileOf(m, kBump), HxString(L"C:/textures/wood grain.png"));
+       EXPECT_EQ(fileOf(m, kBump), HxString(L"C:/textures/wood/ grain.png"));
        EXPECT_TRUE(m.hasNs());
      }},
     {"newmtl m\nmap_aat ON\n", [](const HxMtl& m) { EXPECT_TRUE(m.getAntiAliasing()); }},

@@ -327,8 +327,8 @@ public:
   uint32_t dc_prc(const ::HxGiDrawable* pDrawable, const PDF2PRCExportParams& params, const HxGeExtents3d& extents);
   // Embeds PRC bytes as a 3D annotation over the page box (points) of the current page: its
   // default view has the camera frame of the axes, placed by transform when one is given,
-  // then moved to origin, orbits at orbitDistance and scales by orthoScale. 5 without a
-  // current page.
+  // then moved to origin, orbits at orbitDistance and scales by orthoScale. No bytes or no
+  // current page add nothing: there is no 3D content to show, which is no failure.
   uint32_t dc_prc(const std::string& prc, const HxGeExtents2d& extents, const HxGeVector3d& origin,
                   const HxGeVector3d& xAxis, const HxGeVector3d& yAxis, const HxGeVector3d& zAxis, double orbitDistance,
                   double orthoScale, const HxGeMatrix3d* transform);

@@ -44,8 +44,8 @@ uint32_t PDF2dExportGeometry::dc_prc(const std::string& prc, const HxGeExtents2d
                                      double orbitDistance, double orthoScale, const HxGeMatrix3d* transform)
 {
   PdfExportParamsHolder& h = holder();
-  if (!h.m_currentPage.isDictionary())
-    return 5;
+  if (prc.empty() || !h.m_currentPage.isDictionary())
+    return 0;
   HxGeMatrix3d cameraToWorld;
   cameraToWorld.setCoordSystem(HxGePoint3d::kOrigin, xAxis, yAxis, zAxis);
   if (transform)

@@ -228,10 +228,11 @@ bool PDF2dExportView::applyTraits()
   if (transparency() == 0)
     return false;
   g.set_Layer(layer());
+  // No colour leaves the one in force: the drawable draws in what came before.
   const HxCmEntityColor color = trueColor();
   if (color.colorMethod() == HxCmEntityColor::kByACI)
     g.set_ColorIndex(color.colorIndex());
-  else
+  else if (color.colorMethod() != HxCmEntityColor::kNone)
     g.set_Color(packed(color));
   g.set_LineWeight(traitsLineweightToPixels());
   g.setDrawFlags(drawFlags());

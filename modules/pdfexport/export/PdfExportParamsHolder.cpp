@@ -287,8 +287,10 @@ std::shared_ptr<SX_PDF::PDFType0Font> PdfExportParamsHolder::trueTypeFont(const 
   if (found != m_trueTypeFonts.end())
     return found->second;
   std::shared_ptr<SX_PDF::PDFType0Font> font;
+  // With TrueType drawn as geometry a font only carries invisible text, which needs no glyphs.
+  const bool embed = (m_params.m_flags & (kFontEmbedding | kTrueTypeAsGeometry)) == kFontEmbedding;
   if (auto program = fontProgram(fontFile))
-    font = SX_PDF::PDFType0Font::create(m_document, program, m_params.hasFlag(kFontEmbedding));
+    font = SX_PDF::PDFType0Font::create(m_document, program, embed);
   m_trueTypeFonts[fontFile.str()] = font;
   return font;
 }

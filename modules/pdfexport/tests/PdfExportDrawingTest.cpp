@@ -404,6 +404,30 @@ TEST_F(PdfExportDrawing, SearchableTextLiesInvisibleOverItsOutlines)
   EXPECT_EQ(shxText.find("HELLO"), std::string::npos) << shxText;
 }
 
+TEST_F(PdfExportDrawing, TrueTypeFontsAreEmbeddedOnlyWhenTheirTextIsSeen)
+{
+  m_searchable = 3;
+  m_hiddenTextCopies = true;
+  const struct
+  {
+    const char* name;
+    uint32_t flags;
+    bool embedded;
+  } cases[] = {
+      {"plan-text-embedded.pdf", kFontEmbedding, true},
+      {"plan-hidden-copy-unembedded.pdf", kTrueTypeAsGeometry | kShxAsGeometry | kFontEmbedding, false},
+      {"plan-text-unembedded.pdf", 0, false},
+  };
+  for (const auto& c : cases) {
+    const std::string path = exportPlan(c.flags, c.name);
+    ASSERT_FALSE(path.empty()) << c.name;
+    EXPECT_TRUE(PdfTest::qpdfCheckPasses(path)) << c.name;
+    const std::string objects = PdfTest::objectsText(path);
+    EXPECT_NE(objects.find("/Subtype /Type0"), std::string::npos) << c.name;
+    EXPECT_EQ(objects.find("/FontFile2") != std::string::npos, c.embedded) << c.name;
+  }
+}
+
 namespace {
 // A box on every page linking to the first layout of the export.
 class LinkToFirstSheet : public LinkedDrawable

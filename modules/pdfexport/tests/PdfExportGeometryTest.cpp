@@ -365,6 +365,33 @@ TEST(GeometryLinks, FilePathsBecomeFileAddresses)
     EXPECT_EQ(PDF2dExportGeometry::encodeFileURL(url), expected) << url;
 }
 
+TEST(GeometryPrc, EmbedsThreeDContentOnlyWhenThereAreBytesAndAPage)
+{
+  GeometryFixture fixture(true);
+  PDF2dExportGeometry& g = fixture.geometry;
+  const HxGeExtents2d box({10.6, 20.2}, {110.9, 80.5});
+  const auto embed = [&](const std::string& bytes) {
+    return g.dc_prc(bytes, box, HxGeVector3d(0, 0, 10), HxGeVector3d::kXAxis, HxGeVector3d::kYAxis,
+                    HxGeVector3d::kZAxis, 5.0, 2.0, nullptr);
+  };
+  // No page to show it on: nothing, and no failure.
+  EXPECT_EQ(embed("PRC"), 0u);
+  fixture.holder.m_currentPage = fixture.document.newDictionary(true, "Page");
+  EXPECT_EQ(embed(""), 0u);
+  EXPECT_FALSE(fixture.holder.m_currentPage.hasKey("/Annots"));
+
+  ASSERT_EQ(embed("PRC"), 0u);
+  SX_PDF::PDFObject annots = fixture.holder.m_currentPage.getKey("/Annots");
+  ASSERT_EQ(annots.getArrayNItems(), 1);
+  SX_PDF::PDFObject annotation = annots.getArrayItem(0);
+  EXPECT_EQ(annotation.getKey("/Subtype").getName(), "/3D");
+  EXPECT_EQ(annotation.getKey("/F").getIntValue(), 68);
+  EXPECT_EQ(annotation.getKey("/Rect").getArrayItem(0).getNumericValue(), 10.0);
+  EXPECT_EQ(annotation.getKey("/Rect").getArrayItem(3).getNumericValue(), 80.0);
+  EXPECT_EQ(annotation.getKey("/3DV").getKey("/XN").getStringValue(), "Default View");
+  EXPECT_EQ(annotation.getKey("/3DD").getStreamData()->getSize(), 3u);
+}
+
 TEST(GeometryImages, AxisAlignedImagesLosePixelsOutsideTheViewport)
 {
   SX_PDF::PDFImageData image;

@@ -91,3 +91,46 @@ TEST_F(GeometryTraits, CornersShadeAFaceAndASecondaryColourFillsInsideTheOutline
   EXPECT_GT(edge[2], 150);
   EXPECT_LT(edge[1], 150);
 }
+
+namespace {
+// A red line, then lines in no colour and in a colour index, each after the other.
+class LinesInChangingColours : public HxGiDrawable
+{
+public:
+  void worldDraw(HxGiWorldDraw* pWd) const override
+  {
+    HxGiSubEntityTraits& traits = pWd->subEntityTraits();
+    const HxGePoint3d first[] = {{20, 20, 0}, {180, 20, 0}};
+    const HxGePoint3d second[] = {{20, 100, 0}, {180, 100, 0}};
+    traits.setTrueColor(HxCmEntityColor(255, 0, 0));
+    pWd->geometry().polyline(2, first);
+    traits.setTrueColor(HxCmEntityColor(uint32_t(HxCmEntityColor::kNone) << 24));
+    pWd->geometry().polyline(2, second);
+  }
+};
+
+class ColourlessTraits : public ModuleTest
+{
+protected:
+  LinesInChangingColours m_lines;
+
+  ColourlessTraits()
+  {
+    addSquareSheet();
+    m_pDrawing->m_drawables = {&m_lines};
+    m_pDrawing->m_viewWidth = m_pDrawing->m_viewHeight = 200.0;
+  }
+};
+} // namespace
+
+TEST_F(ColourlessTraits, ALineInNoColourKeepsTheColourInForceWithOrWithoutTheCache)
+{
+  for (bool cache : {false, true}) {
+    const std::string path = exportSquareSheet(cache ? "colourless-cached.pdf" : "colourless.pdf", 0, cache);
+    ASSERT_FALSE(path.empty());
+    const std::string objects = PdfTest::objectsText(path);
+    // Both lines are stroked red; nothing turns the pen black in between.
+    EXPECT_NE(objects.find("1 0 0 RG\n"), std::string::npos) << "cache " << cache;
+    EXPECT_EQ(objects.find("0 0 0 RG\n"), std::string::npos) << "cache " << cache;
+  }
+}
