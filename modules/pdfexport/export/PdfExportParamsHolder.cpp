@@ -13,10 +13,8 @@
 #include <algorithm>
 #include <cmath>
 
-namespace SX_PDF_2D_EXPORT
-{
-namespace
-{
+namespace SX_PDF_2D_EXPORT {
+namespace {
 constexpr double kMillimetresToPoints = 72.0 / 25.4;
 constexpr double kMaxPaperPoints = 14400.0;
 constexpr double kPointTolerance = 1e-10;
@@ -25,9 +23,8 @@ const HxGsPageParams kA4Portrait(210.0, 297.0);
 bool pageFitsItsMargins(double width, double height, double left, double right, double top, double bottom)
 {
   const double e = 1e-10;
-  return width - kPointTolerance >= -e && height - kPointTolerance >= -e && left >= -e && right >= -e &&
-         top >= -e && bottom >= -e && left + right < width - kPointTolerance &&
-         top + bottom < height - kPointTolerance;
+  return width - kPointTolerance >= -e && height - kPointTolerance >= -e && left >= -e && right >= -e && top >= -e &&
+         bottom >= -e && left + right < width - kPointTolerance && top + bottom < height - kPointTolerance;
 }
 
 bool isFinitePage(const HxGsPageParams& page)
@@ -56,8 +53,7 @@ uint32_t PdfExportParamsHolder::init(const PDFExportParams& params)
     return result;
   if (uint32_t result = resolvePageSizes())
     return result;
-  for (const HxGsPageParams& page : m_params.m_pageParams)
-  {
+  for (const HxGsPageParams& page : m_params.m_pageParams) {
     // A size or margin that is not a number passes every comparison below, and then
     // becomes an integer box on the page.
     if (!isFinitePage(page))
@@ -91,8 +87,7 @@ uint32_t PdfExportParamsHolder::checkVersionAndPrc()
   int& version = m_params.m_version;
   if (version <= 13)
     version = 14;
-  if (version >= 14 && version <= 16)
-  {
+  if (version >= 14 && version <= 16) {
     if (m_params.hasFlag(kMeasuringViewports))
       version = 17;
     else if (version == 14 && (m_params.hasFlag(kLayers) || m_params.hasFlag(kOffLayers)))
@@ -103,8 +98,7 @@ uint32_t PdfExportParamsHolder::checkVersionAndPrc()
   // The toolkit writes nothing newer than 1.7.
   if (version > 17)
     return kVersionUnsupported;
-  if (m_params.m_prcMode != 0)
-  {
+  if (m_params.m_prcMode != 0) {
     m_params.m_useGsCache = false;
     if (m_params.m_pdfAMode != 0)
       return kInternalError;
@@ -123,12 +117,11 @@ void PdfExportParamsHolder::selectDatabase(unsigned index)
 
 uint32_t PdfExportParamsHolder::resolveLayouts()
 {
-  if (!m_params.m_layouts.isEmpty())
-  {
-    for (unsigned i = 0; i < m_params.m_layouts.length(); ++i)
-    {
+  if (!m_params.m_layouts.isEmpty()) {
+    for (unsigned i = 0; i < m_params.m_layouts.length(); ++i) {
       selectDatabase(i);
-      if (!m_params.m_database || !HxDbBaseDatabasePEPtr(m_params.m_database)->findLayout(m_params.m_database, m_params.m_layouts[i]))
+      if (!m_params.m_database ||
+          !HxDbBaseDatabasePEPtr(m_params.m_database)->findLayout(m_params.m_database, m_params.m_layouts[i]))
         return kLayoutNameMissing;
     }
     return kPdfOk;
@@ -142,8 +135,7 @@ uint32_t PdfExportParamsHolder::resolveLayouts()
   if (!pLayout)
     return kLayoutNameMissing;
   m_params.m_layouts.append(HxDbBaseLayoutPEPtr(pLayout.get())->name(pLayout.get()));
-  if (m_params.m_pageParams.isEmpty())
-  {
+  if (m_params.m_pageParams.isEmpty()) {
     HxGsPageParams page = kA4Portrait;
     getPageParamsFromLayout(pLayout.get(), page);
     m_params.m_pageParams.append(page);
@@ -155,25 +147,23 @@ uint32_t PdfExportParamsHolder::resolvePageSizes()
 {
   const unsigned layouts = m_params.m_layouts.length();
   HxArray<HxGsPageParams>& pages = m_params.m_pageParams;
-  if (m_params.hasFlag(kZoomToExtents))
-  {
+  if (m_params.hasFlag(kZoomToExtents)) {
     if (pages.length() != 1 && pages.length() != layouts)
       return kLayoutPageCountMismatch;
     for (HxGsPageParams& page : pages)
       page.scale(kMillimetresToPoints);
-    if (pages.length() == 1 && layouts > 1)
-    {
+    if (pages.length() == 1 && layouts > 1) {
       const HxGsPageParams first = pages[0];
       pages.resize(layouts, first);
     }
     return kPdfOk;
   }
   pages.resize(layouts, kA4Portrait);
-  for (unsigned i = 0; i < layouts; ++i)
-  {
+  for (unsigned i = 0; i < layouts; ++i) {
     selectDatabase(i);
     PagesetupToLayout scope(m_params.m_database, i);
-    HxRxObjectPtr pLayout = HxDbBaseDatabasePEPtr(m_params.m_database)->findLayout(m_params.m_database, m_params.m_layouts[i]);
+    HxRxObjectPtr pLayout =
+        HxDbBaseDatabasePEPtr(m_params.m_database)->findLayout(m_params.m_database, m_params.m_layouts[i]);
     if (getPageParamsFromLayout(pLayout.get(), pages[i]) != kPdfOk)
       return kPageParamsFromLayout;
     pages[i].scale(kMillimetresToPoints);
@@ -201,8 +191,7 @@ void PdfExportParamsHolder::applyPdfA1()
   n = std::max(n, 72);
   if (n <= 40000)
     m_params.m_geomDPI = static_cast<uint16_t>(n);
-  if (m_params.m_geomDPI >= n)
-  {
+  if (m_params.m_geomDPI >= n) {
     m_params.m_colorImagesDPI = static_cast<uint16_t>(std::min<int>(m_params.m_colorImagesDPI, n));
     m_params.m_bwImagesDPI = static_cast<uint16_t>(std::min<int>(m_params.m_bwImagesDPI, n));
   }
@@ -217,8 +206,7 @@ uint32_t PdfExportParamsHolder::getPageParamsFromLayout(const HxRxObject* pLayou
   pPE->paperSize(pLayout, width, height);
   pPE->margins(pLayout, left, right, top, bottom);
   const int rotation = pPE->plotRotation(pLayout);
-  if (rotation == 1 || rotation == 3)
-  {
+  if (rotation == 1 || rotation == 3) {
     std::swap(width, height);
     std::swap(left, top);
     std::swap(right, bottom);
@@ -232,12 +220,10 @@ void PdfExportParamsHolder::showAllLayers()
 {
   m_shownLayerNames.clear();
   m_frozenLayers.clear();
-  if (!m_params.m_databases.isEmpty())
-  {
+  if (!m_params.m_databases.isEmpty()) {
     for (const HxRxObjectPtr& pDb : m_params.m_databases)
       showAllLayers(pDb.get());
-  }
-  else
+  } else
     showAllLayers(m_params.m_database);
 }
 
@@ -245,17 +231,14 @@ void PdfExportParamsHolder::showAllLayers(HxRxObject* pDb)
 {
   if (!pDb)
     return;
-  for (const HxRxObjectPtr& pLayer : HxDbBaseDatabasePEPtr(pDb)->layers(pDb))
-  {
+  for (const HxRxObjectPtr& pLayer : HxDbBaseDatabasePEPtr(pDb)->layers(pDb)) {
     HxDbBaseLayerPEPtr pPE(pLayer.get());
     const HxString name = pPE->name(pLayer.get());
-    if (pPE->isOff(pLayer.get()))
-    {
+    if (pPE->isOff(pLayer.get())) {
       pPE->setOff(pLayer.get(), false);
       m_shownLayerNames.append(name);
     }
-    if (pPE->isFrozen(pLayer.get()))
-    {
+    if (pPE->isFrozen(pLayer.get())) {
       pPE->setFrozen(pLayer.get(), false);
       m_frozenLayers[name.str()] = pLayer;
       m_shownLayerNames.append(name);
@@ -276,7 +259,8 @@ bool PdfExportParamsHolder::isLayerOriginallyVisible(const HxString& layer) cons
       return false;
   static const std::wstring kFrozenSuffix = L"||frozen";
   const std::wstring name = layer.str();
-  if (name.size() < kFrozenSuffix.size() || name.compare(name.size() - kFrozenSuffix.size(), kFrozenSuffix.size(), kFrozenSuffix) != 0)
+  if (name.size() < kFrozenSuffix.size() ||
+      name.compare(name.size() - kFrozenSuffix.size(), kFrozenSuffix.size(), kFrozenSuffix) != 0)
     return true;
   return m_frozenLayers.count(name.substr(0, name.size() - kFrozenSuffix.size())) == 0;
 }

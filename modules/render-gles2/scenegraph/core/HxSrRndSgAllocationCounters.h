@@ -8,9 +8,11 @@
 
 class HxPerfTimerBase;
 
-class HxSrRndSgAllocationCounters {
- public:
-  enum CountedValue : unsigned {
+class HxSrRndSgAllocationCounters
+{
+public:
+  enum CountedValue : unsigned
+  {
     kExpands = 0,
     kRenders = 1,
     kUnions = 2,
@@ -41,15 +43,24 @@ class HxSrRndSgAllocationCounters {
   std::string allocationsSummaryAsString() const { return allocationsSummaryAsString(allocationsSummary()); }
   static std::string allocationsSummaryAsString(uint64_t bytes);
 
- private:
+private:
   std::atomic<uint64_t> m_counts[kNumValues] = {};
   uint64_t m_units[kNumValues] = {};
 };
 
-class HxSrRndSgPerformanceCounters {
- public:
-  enum CounterType : unsigned { kRendering = 0, kTraverse = 1, kBalancing = 2, kReserved = 3, kNumCounters = 4 };
-  struct Counter {
+class HxSrRndSgPerformanceCounters
+{
+public:
+  enum CounterType : unsigned
+  {
+    kRendering = 0,
+    kTraverse = 1,
+    kBalancing = 2,
+    kReserved = 3,
+    kNumCounters = 4
+  };
+  struct Counter
+  {
     HxPerfTimerBase* timer = nullptr; // created on first use, by startTiming
     double shown = 0.0;
     double accumulated = 0.0;
@@ -68,6 +79,6 @@ class HxSrRndSgPerformanceCounters {
   std::string getTimeAsString(CounterType type) const { return getTimeAsString(m_counters[type].shown); }
   static std::string getTimeAsString(double seconds);
 
- private:
+private:
   Counter m_counters[kNumCounters];
 };

@@ -29,24 +29,30 @@ using Counters = HxSrRndSgAllocationCounters;
 
 // Resolves only the ids it was told about, and keeps the streams the scene graph
 // announced as its own.
-struct KnownStreams : HxSrRndSgRendererConnection {
-  HxSrVisMetafileContainer* displayIdToMetafilePtr(uint64_t id) override {
+struct KnownStreams : HxSrRndSgRendererConnection
+{
+  HxSrVisMetafileContainer* displayIdToMetafilePtr(uint64_t id) override
+  {
     return known.count(id) ? reinterpret_cast<HxSrVisMetafileContainer*>(id) : nullptr;
   }
   void registerStream(HxSrRndSgStream* s) override { EXPECT_TRUE(registered.insert(s).second); }
   void unregisterStream(HxSrRndSgStream* s) override { EXPECT_EQ(registered.erase(s), 1u); }
   // Branches by id with their children by owner id; a branch without children holds
   // for everything nested in it.
-  struct BranchTree : HxSrRndStateBranchClientInterface {
+  struct BranchTree : HxSrRndStateBranchClientInterface
+  {
     Branch stateBranchGetPtr(uint64_t id) const override { return id ? reinterpret_cast<Branch>(id) : nullptr; }
     uint64_t stateBranchId(Branch b) const override { return reinterpret_cast<uint64_t>(b); }
-    bool stateBranchIsEmpty(Branch b) const override {
+    bool stateBranchIsEmpty(Branch b) const override
+    {
       auto it = children.find(stateBranchId(b));
       return it == children.end() || it->second.empty();
     }
-    Branch stateBranchGetChild(Branch b, uint64_t owner) const override {
+    Branch stateBranchGetChild(Branch b, uint64_t owner) const override
+    {
       auto it = children.find(stateBranchId(b));
-      if (it == children.end() || !it->second.count(owner)) return nullptr;
+      if (it == children.end() || !it->second.count(owner))
+        return nullptr;
       return stateBranchGetPtr(it->second.at(owner));
     }
     std::map<uint64_t, std::map<uint64_t, uint64_t>> children;
@@ -59,23 +65,29 @@ struct KnownStreams : HxSrRndSgRendererConnection {
 };
 
 // One call of a block reference: the nested stream, placed by a translation or not.
-struct Call {
+struct Call
+{
   HxSrRndSgStream* nested;
-  double dx = 0;  // 0: no push around the call
+  double dx = 0; // 0: no push around the call
 };
 
-struct PathsTest : ::testing::Test {
-  PathsTest() {
+struct PathsTest : ::testing::Test
+{
+  PathsTest()
+  {
     manager.setRendererConnection(&connection);
     graph = manager.createSceneGraph();
   }
-  ~PathsTest() override {
+  ~PathsTest() override
+  {
     manager.destroySceneGraphs();
-    for (auto& s : streams) manager.detachStreamExpand(s.get());
+    for (auto& s : streams)
+      manager.detachStreamExpand(s.get());
     manager.setRendererConnection(nullptr);
   }
 
-  HxSrRndSgStream* newStream(uint16_t flags, const HxGeExtents3d& box) {
+  HxSrRndSgStream* newStream(uint16_t flags, const HxGeExtents3d& box)
+  {
     streams.emplace_back(new HxSrRndSgStream());
     HxSrRndSgStream* s = streams.back().get();
     s->addRef();
@@ -85,51 +97,69 @@ struct PathsTest : ::testing::Test {
     return s;
   }
   // A stream drawing one line from (x, 0, 0) to (x + 1, 1, 0).
-  HxSrRndSgStream* leaf(double x = 0) {
+  HxSrRndSgStream* leaf(double x = 0)
+  {
     HxSrRndSgStream* s = newStream(HxSrRndSgStream::kVisible, HxGeExtents3d({x, 0, 0}, {x + 1, 1, 0}));
     writeLine(*s, float(x));
     return s;
   }
   // A block reference calling the nested streams, with a line of its own when asked.
-  HxSrRndSgStream* block(const std::vector<Call>& calls, bool ownLine, uint16_t flags = HxSrRndSgStream::kVisible) {
+  HxSrRndSgStream* block(const std::vector<Call>& calls, bool ownLine, uint16_t flags = HxSrRndSgStream::kVisible)
+  {
     HxSrRndSgStream* s =
         newStream(flags | HxSrRndSgStream::kBlockReference, HxGeExtents3d({-100, -100, -100}, {100, 100, 100}));
     {
       StreamBuilder b(*s);
       for (const Call& c : calls) {
-        if (c.dx != 0) b.type(kMrPushMatrix).put(uint8_t(1)).put(HxGeMatrix3d::translation({c.dx, 0, 0}));
+        if (c.dx != 0)
+          b.type(kMrPushMatrix).put(uint8_t(1)).put(HxGeMatrix3d::translation({c.dx, 0, 0}));
         b.type(kMrMetafile).put(id(c.nested));
-        if (c.dx != 0) b.type(kMrPopMatrix);
+        if (c.dx != 0)
+          b.type(kMrPopMatrix);
       }
-      if (ownLine) line(b, 7.f);
+      if (ownLine)
+        line(b, 7.f);
     }
     return s;
   }
-  static void line(StreamBuilder& b, float x) { b.type(kMrVLine).put(x).put(0.f).put(0.f).put(x + 1).put(1.f).put(0.f); }
-  static void writeLine(HxSrRndSgStream& s, float x) {
+  static void line(StreamBuilder& b, float x)
+  {
+    b.type(kMrVLine).put(x).put(0.f).put(0.f).put(x + 1).put(1.f).put(0.f);
+  }
+  static void writeLine(HxSrRndSgStream& s, float x)
+  {
     StreamBuilder b(s);
     line(b, x);
   }
   static uint64_t id(const HxSrRndSgStream* s) { return reinterpret_cast<uint64_t>(s); }
-  void append(HxSrRndSgStream* s) {
+  void append(HxSrRndSgStream* s)
+  {
     const uint64_t ids[] = {id(s)};
     graph->appendStreams(ids, 1);
   }
   HxSrRndSgExpand* expandOf(const HxSrRndSgStream* s) const { return hxSrRndSgFindExpand(s, &manager); }
-  std::vector<HxSrRndSgRender*> renders(const HxSrRndSgSceneGraph* g = nullptr) const {
+  std::vector<HxSrRndSgRender*> renders(const HxSrRndSgSceneGraph* g = nullptr) const
+  {
     std::vector<HxSrRndSgRender*> out;
-    for (HxSrRndSgRender* r = (g ? g : graph)->drawingOrder().first(); r; r = r->m_orderNext) out.push_back(r);
+    for (HxSrRndSgRender* r = (g ? g : graph)->drawingOrder().first(); r; r = r->m_orderNext)
+      out.push_back(r);
     return out;
   }
   // What each render of the drawing order shows: the stream whose data it plays.
-  std::vector<HxSrRndSgStream*> shown(const HxSrRndSgSceneGraph* g = nullptr) const {
+  std::vector<HxSrRndSgStream*> shown(const HxSrRndSgSceneGraph* g = nullptr) const
+  {
     std::vector<HxSrRndSgStream*> out;
-    for (HxSrRndSgRender* r : renders(g)) out.push_back(r->m_stream->renderSource());
+    for (HxSrRndSgRender* r : renders(g))
+      out.push_back(r->m_stream->renderSource());
     return out;
   }
-  uint64_t count(unsigned value) const { return const_cast<HxSrRndSgSceneGraphGlobal&>(manager).allocationCounters().count(value); }
+  uint64_t count(unsigned value) const
+  {
+    return const_cast<HxSrRndSgSceneGraphGlobal&>(manager).allocationCounters().count(value);
+  }
 
-  struct Release {
+  struct Release
+  {
     void operator()(HxSrRndSgStream* s) const { s->release(); }
   };
   KnownStreams connection;
@@ -138,18 +168,18 @@ struct PathsTest : ::testing::Test {
   std::vector<std::unique_ptr<HxSrRndSgStream, Release>> streams;
 };
 
-TEST_F(PathsTest, BlockReferencesExplodeIntoTheirMembersOrAreKeptWhole) {
-  struct Case {
+TEST_F(PathsTest, BlockReferencesExplodeIntoTheirMembersOrAreKeptWhole)
+{
+  struct Case
+  {
     const char* name;
     int nested;
     bool ownLine;
     bool exploded;
   };
   const Case cases[] = {
-      {"two nested and own lines", 2, true, true},
-      {"two nested only", 2, false, true},
-      {"at the limit", 128, false, true},
-      {"over the limit", 129, false, false},
+      {"two nested and own lines", 2, true, true}, {"two nested only", 2, false, true},
+      {"at the limit", 128, false, true},          {"over the limit", 129, false, false},
       {"no nested metafile", 0, true, false},
   };
   for (const Case& c : cases) {
@@ -193,8 +223,10 @@ TEST_F(PathsTest, BlockReferencesExplodeIntoTheirMembersOrAreKeptWhole) {
   }
 }
 
-TEST_F(PathsTest, MembersInheritVisibilityAndHighlightingAlongTheirPath) {
-  struct Case {
+TEST_F(PathsTest, MembersInheritVisibilityAndHighlightingAlongTheirPath)
+{
+  struct Case
+  {
     uint16_t block, nested, expected;
   };
   using S = HxSrRndSgStream;
@@ -220,7 +252,8 @@ TEST_F(PathsTest, MembersInheritVisibilityAndHighlightingAlongTheirPath) {
   }
 }
 
-TEST_F(PathsTest, FlagTogglesOfABlockReachTheMembersThatInheritThem) {
+TEST_F(PathsTest, FlagTogglesOfABlockReachTheMembersThatInheritThem)
+{
   HxSrRndSgStream* a = leaf(0);
   HxSrRndSgStream* hidden = leaf(1);
   hidden->setDisplayFlags(0);
@@ -228,7 +261,8 @@ TEST_F(PathsTest, FlagTogglesOfABlockReachTheMembersThatInheritThem) {
   append(ref);
   auto visible = [&] {
     std::vector<bool> out;
-    for (HxSrRndSgRender* r : renders()) out.push_back(r->m_stream->streamFlags() & HxSrRndSgStream::kVisible);
+    for (HxSrRndSgRender* r : renders())
+      out.push_back(r->m_stream->streamFlags() & HxSrRndSgStream::kVisible);
     return out;
   };
   ASSERT_EQ(visible(), (std::vector<bool>{true, false}));
@@ -237,15 +271,18 @@ TEST_F(PathsTest, FlagTogglesOfABlockReachTheMembersThatInheritThem) {
   EXPECT_TRUE(manager.toggleStreamFlag(ref, kSgFlagVisibility, true));
   EXPECT_EQ(visible(), (std::vector<bool>{true, false}));
   EXPECT_TRUE(manager.toggleStreamFlag(ref, kSgFlagHighlighting, true));
-  for (HxSrRndSgRender* r : renders()) EXPECT_TRUE(r->m_stream->streamFlags() & HxSrRndSgStream::kHighlighted);
+  for (HxSrRndSgRender* r : renders())
+    EXPECT_TRUE(r->m_stream->streamFlags() & HxSrRndSgStream::kHighlighted);
 }
 
-TEST_F(PathsTest, MembersKnowTheStateBranchesTheirBlockNames) {
+TEST_F(PathsTest, MembersKnowTheStateBranchesTheirBlockNames)
+{
   HxSrRndSgStream* ref = block({{leaf(0)}, {block({{leaf(1)}}, false), 4}}, false);
   append(ref);
   auto bits = [&] {
     std::vector<uint32_t> out;
-    for (HxSrRndSgRender* r : renders()) out.push_back(r->expand()->m_flags & 0xc00);
+    for (HxSrRndSgRender* r : renders())
+      out.push_back(r->expand()->m_flags & 0xc00);
     return out;
   };
   ASSERT_EQ(bits(), (std::vector<uint32_t>{0, 0}));
@@ -256,7 +293,8 @@ TEST_F(PathsTest, MembersKnowTheStateBranchesTheirBlockNames) {
   EXPECT_EQ(bits(), (std::vector<uint32_t>{0, 0}));
 }
 
-TEST_F(PathsTest, BranchesOfNestedBlocksRunTheActionsOfTheirBlockReference) {
+TEST_F(PathsTest, BranchesOfNestedBlocksRunTheActionsOfTheirBlockReference)
+{
   HxSrRndSgStream* first = block({{leaf(0)}}, false);
   HxSrRndSgStream* second = block({{leaf(1)}}, false);
   const uint64_t owners[] = {501, 502};
@@ -269,9 +307,10 @@ TEST_F(PathsTest, BranchesOfNestedBlocksRunTheActionsOfTheirBlockReference) {
   const uint64_t branch = 10;
   manager.setStreamIdProperty(ref, HxSrRndSgStreamProps::kPropHighlightBranch, &branch);
   HxSrRndSgStateBranchReactors& reactors = manager.stateBranchController().reactors();
-  for (uint64_t id : {10, 11, 12}) EXPECT_TRUE(manager.stateBranchController().doesStateBranchManaged(id)) << id;
+  for (uint64_t id : {10, 11, 12})
+    EXPECT_TRUE(manager.stateBranchController().doesStateBranchManaged(id)) << id;
   ASSERT_NE(reactors.branch(10), nullptr);
-  EXPECT_EQ(reactors.branch(10)->size(), 1u);  // the block reference's own action
+  EXPECT_EQ(reactors.branch(10)->size(), 1u); // the block reference's own action
   for (uint64_t id : {11, 12}) {
     ASSERT_NE(reactors.branch(id), nullptr);
     EXPECT_EQ(reactors.branch(id)->begin()->first.kind, 1);
@@ -279,11 +318,12 @@ TEST_F(PathsTest, BranchesOfNestedBlocksRunTheActionsOfTheirBlockReference) {
   }
   EXPECT_NE(reactors.branch(10)->begin()->first.data, 0u);
   EXPECT_EQ(reinterpret_cast<HxSrRndSgExpand*>(reactors.branch(10)->begin()->first.data), expandOf(ref));
-  manager.stateBranchExternallyUpdated(11);  // reaches the block reference again
+  manager.stateBranchExternallyUpdated(11); // reaches the block reference again
   EXPECT_TRUE(manager.stateBranchController().doesStateBranchManaged(10));
 }
 
-TEST_F(PathsTest, VisualRendersAndInsertionsAroundAnExplodedBlock) {
+TEST_F(PathsTest, VisualRendersAndInsertionsAroundAnExplodedBlock)
+{
   HxSrRndSgStream* a = leaf(0);
   HxSrRndSgStream* b = leaf(1);
   HxSrRndSgStream* ref = block({{a}, {b, 5}}, true);
@@ -318,7 +358,8 @@ TEST_F(PathsTest, VisualRendersAndInsertionsAroundAnExplodedBlock) {
   EXPECT_EQ(count(Counters::kTransferStreams), 0u);
 }
 
-TEST_F(PathsTest, ReattachingAKnownBlockReusesItsMembersInTheirFirstOrder) {
+TEST_F(PathsTest, ReattachingAKnownBlockReusesItsMembersInTheirFirstOrder)
+{
   HxSrRndSgStream* a = leaf(0);
   HxSrRndSgStream* b = leaf(1);
   HxSrRndSgStream* c = leaf(2);
@@ -333,11 +374,13 @@ TEST_F(PathsTest, ReattachingAKnownBlockReusesItsMembersInTheirFirstOrder) {
   const uint64_t ids[] = {id(ref)};
   second->appendStreams(ids, 1);
   EXPECT_EQ(shown(second), first);
-  for (size_t i = 0; i < first.size(); ++i) EXPECT_EQ(renders(second)[i]->m_stream, renders()[i]->m_stream);
+  for (size_t i = 0; i < first.size(); ++i)
+    EXPECT_EQ(renders(second)[i]->m_stream, renders()[i]->m_stream);
   EXPECT_EQ(count(Counters::kTransferStreams), 3u);
 }
 
-TEST_F(PathsTest, ABlockShownByTwoGraphsStaysWholeInTheOtherWhenOneLetsGo) {
+TEST_F(PathsTest, ABlockShownByTwoGraphsStaysWholeInTheOtherWhenOneLetsGo)
+{
   HxSrRndSgStream* ref = block({{block({{leaf(0)}, {leaf(1)}}, true), 5}, {leaf(2)}}, true);
   append(ref);
   HxSrRndSgSceneGraph* second = manager.createSceneGraph();
@@ -358,7 +401,8 @@ TEST_F(PathsTest, ABlockShownByTwoGraphsStaysWholeInTheOtherWhenOneLetsGo) {
   EXPECT_EQ(count(Counters::kRenderStreams), 0u);
 }
 
-TEST_F(PathsTest, DetachingMembersAndTheBlockInEitherOrder) {
+TEST_F(PathsTest, DetachingMembersAndTheBlockInEitherOrder)
+{
   HxSrRndSgStream* a = leaf(0);
   HxSrRndSgStream* b = leaf(1);
 
@@ -366,7 +410,8 @@ TEST_F(PathsTest, DetachingMembersAndTheBlockInEitherOrder) {
   // intermediate.
   HxSrRndSgStream* held = block({{a}, {b}}, false);
   append(held);
-  for (HxSrRndSgRender* r : renders()) graph->detachRender(r, true);
+  for (HxSrRndSgRender* r : renders())
+    graph->detachRender(r, true);
   ASSERT_NE(expandOf(held), nullptr);
   EXPECT_FALSE(expandOf(held)->m_flags & HxSrRndSgExpand::kIntermediate);
   EXPECT_EQ(count(Counters::kTransferStreams), 0u);
@@ -394,14 +439,16 @@ TEST_F(PathsTest, DetachingMembersAndTheBlockInEitherOrder) {
   EXPECT_EQ(count(Counters::kRenderStreams), 0u);
 }
 
-TEST_F(PathsTest, UnresolvableNestedIdsAreLeftOut) {
+TEST_F(PathsTest, UnresolvableNestedIdsAreLeftOut)
+{
   HxSrRndSgStream* a = leaf(0);
   HxSrRndSgStream* gone = leaf(1);
   HxSrRndSgStream* b = leaf(2);
   connection.known.erase(id(gone));
   append(block({{a}, {gone, 3}, {b}}, false));
   EXPECT_EQ(shown(), (std::vector<HxSrRndSgStream*>{a, b}));
-  for (HxSrRndSgRender* r : renders()) ASSERT_NE(r->m_stream->renderSource(), nullptr);
+  for (HxSrRndSgRender* r : renders())
+    ASSERT_NE(r->m_stream->renderSource(), nullptr);
 
   // With nothing left to take apart the block is drawn as it is.
   graph->clearStreams();
@@ -412,7 +459,8 @@ TEST_F(PathsTest, UnresolvableNestedIdsAreLeftOut) {
   EXPECT_EQ(count(Counters::kTransferStreams), 0u);
 }
 
-TEST_F(PathsTest, ABlockThatCallsItselfStopsAtTheRepeatedLevel) {
+TEST_F(PathsTest, ABlockThatCallsItselfStopsAtTheRepeatedLevel)
+{
   HxSrRndSgStream* a = leaf(0);
   HxSrRndSgStream* loop = block({{a}}, false);
   // Rewritten to call itself after the leaf, directly and through a second block.
@@ -436,7 +484,8 @@ TEST_F(PathsTest, ABlockThatCallsItselfStopsAtTheRepeatedLevel) {
   EXPECT_EQ(count(Counters::kTransferStreams), 0u);
 }
 
-TEST_F(PathsTest, SolvedMembersCarryTheTransformOfTheirPlacement) {
+TEST_F(PathsTest, SolvedMembersCarryTheTransformOfTheirPlacement)
+{
   HxSrRndSgStream* a = leaf(0);
   append(block({{a, 40}}, false));
   auto* box = new HxSrRndSgAABBShape(HxGeExtents3d({39, -1, -1}, {42, 2, 2}));
@@ -575,8 +624,10 @@ TEST_F(PathsTest, AUnionOfPlacedMembersIsDrawnWhereTheyAre)
 
 // A random forest of blocks over shared leaves, exploded from its roots, against a walk
 // of the same tree.
-TEST_F(PathsTest, NestedBlocksReachEveryLeafWithItsAccumulatedPlacement) {
-  struct Node {
+TEST_F(PathsTest, NestedBlocksReachEveryLeafWithItsAccumulatedPlacement)
+{
+  struct Node
+  {
     HxSrRndSgStream* stream;
     std::vector<std::pair<const Node*, double>> calls;
     bool ownLine = false;
@@ -597,7 +648,7 @@ TEST_F(PathsTest, NestedBlocksReachEveryLeafWithItsAccumulatedPlacement) {
       const int n = 1 + int(random() % 3);
       for (int k = 0; k < n; ++k) {
         const Node* child = lower[random() % lower.size()];
-        const double dx = double(random() % 3) * 10;  // 0: no push
+        const double dx = double(random() % 3) * 10; // 0: no push
         node->calls.emplace_back(child, dx);
         calls.push_back({child->stream, dx});
       }
@@ -612,19 +663,21 @@ TEST_F(PathsTest, NestedBlocksReachEveryLeafWithItsAccumulatedPlacement) {
 
   // The walk: every leaf in call order, then the block's own line, each with the sum of
   // the translations above it.
-  struct Expected {
-    const HxSrRndSgStream* shows;  // the leaf, or the block whose own line it is
+  struct Expected
+  {
+    const HxSrRndSgStream* shows; // the leaf, or the block whose own line it is
     double dx;
   };
   std::function<void(const Node*, double, std::vector<Expected>&)> walk = [&](const Node* n, double dx,
-                                                                            std::vector<Expected>& out) {
+                                                                              std::vector<Expected>& out) {
     for (const auto& call : n->calls) {
       if (call.first->calls.empty())
         out.push_back({call.first->stream, dx + call.second});
       else
         walk(call.first, dx + call.second, out);
     }
-    if (n->ownLine) out.push_back({n->stream, dx});
+    if (n->ownLine)
+      out.push_back({n->stream, dx});
   };
 
   for (const Node* top : level) {
@@ -661,15 +714,17 @@ TEST_F(PathsTest, NestedBlocksReachEveryLeafWithItsAccumulatedPlacement) {
     EXPECT_EQ(count(Counters::kRenderStreams), 0u);
     EXPECT_TRUE(connection.registered.empty());
   }
-  for (auto& s : streams) manager.detachStreamExpand(s.get());
+  for (auto& s : streams)
+    manager.detachStreamExpand(s.get());
   EXPECT_EQ(count(Counters::kPathData), 0u);
   EXPECT_EQ(count(Counters::kExpands), 0u);
 }
 
-TEST_F(PathsTest, PathDataDetachedTwiceGoesBackOnce) {
+TEST_F(PathsTest, PathDataDetachedTwiceGoesBackOnce)
+{
   HxSrRndSgStream* s = leaf();
   ASSERT_NE(manager.attachStreamPathData(s), nullptr);
-  EXPECT_EQ(manager.attachStreamPathData(s), expandOf(s)->m_pathData);  // one record per expansion
+  EXPECT_EQ(manager.attachStreamPathData(s), expandOf(s)->m_pathData); // one record per expansion
   EXPECT_EQ(count(Counters::kPathData), 1u);
   manager.detachStreamPathData(expandOf(s));
   manager.detachStreamPathData(expandOf(s));
@@ -677,7 +732,8 @@ TEST_F(PathsTest, PathDataDetachedTwiceGoesBackOnce) {
   EXPECT_EQ(count(Counters::kPathData), 0u);
 }
 
-TEST(TransferStream, PlaysItsSourceAndForgetsItWhenReused) {
+TEST(TransferStream, PlaysItsSourceAndForgetsItWhenReused)
+{
   HxSrRndSgSceneGraphGlobal manager;
   HxSrRndSgStream* source = new HxSrRndSgStream();
   source->addRef();
@@ -715,7 +771,8 @@ TEST(TransferStream, PlaysItsSourceAndForgetsItWhenReused) {
   source->release();
 }
 
-TEST(TransferStream, JoinedIntoAUnionItsGeometryIsPlaced) {
+TEST(TransferStream, JoinedIntoAUnionItsGeometryIsPlaced)
+{
   HxSrRndSgSceneGraphGlobal manager;
   auto triangle = [](float x) {
     auto* s = new HxSrRndSgStream();
@@ -743,11 +800,12 @@ TEST(TransferStream, JoinedIntoAUnionItsGeometryIsPlaced) {
     const HxBaseMetafileContainer* sources[] = {placed, b, unplaced};
     selector.join(sources, 3, &joined, &filter);
   }
-  EXPECT_EQ(selector.filters().pop(), nullptr);  // the filter took its transform with it
+  EXPECT_EQ(selector.filters().pop(), nullptr); // the filter took its transform with it
   std::multiset<float> xs;
   for (const HxSrVisArrayWrapper& arr : joined.arrays())
     if (arr.type() == HxSrVisArrayWrapper::kVertexes && arr.dataSize() == HxSrVisArrayWrapper::kDs32)
-      for (uint32_t i = 0; i < arr.count(); i += 3) xs.insert(arr.dataAs<float>()[i]);
+      for (uint32_t i = 0; i < arr.count(); i += 3)
+        xs.insert(arr.dataAs<float>()[i]);
   EXPECT_EQ(xs, (std::multiset<float>{0, 0, 1, 10, 10, 11, 100, 100, 101}));
   placed->release();
   unplaced->release();
@@ -755,4 +813,4 @@ TEST(TransferStream, JoinedIntoAUnionItsGeometryIsPlaced) {
   b->release();
 }
 
-}  // namespace
+} // namespace

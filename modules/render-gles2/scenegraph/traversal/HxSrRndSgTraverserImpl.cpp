@@ -12,34 +12,40 @@
 
 using Balancer = HxSrRndSgTraverserImpl::XformBalancer;
 
-bool Balancer::setStageXform(Stage stage, const HxGeMatrix3d* m) {
+bool Balancer::setStageXform(Stage stage, const HxGeMatrix3d* m)
+{
   StageState& s = m_stages[stage];
   if (m) {
     if (s.requested) {
-      if (s.inForce == m) return false;
+      if (s.inForce == m)
+        return false;
       const bool same = s.inForce && std::memcmp(s.inForce, m, sizeof(HxGeMatrix3d)) == 0;
       s.inForce = m;
-      if (same) return false;
+      if (same)
+        return false;
     } else {
       s.inForce = m;
       s.requested = 1;
     }
   } else {
-    if (!s.requested) return false;
+    if (!s.requested)
+      return false;
     s.requested = 0;
   }
   m_changed |= uint8_t(1u << stage);
   return true;
 }
 
-bool Balancer::setStageXformByValue(Stage stage, const HxGeMatrix3d& m) {
+bool Balancer::setStageXformByValue(Stage stage, const HxGeMatrix3d& m)
+{
   StageState& s = m_stages[stage];
   HxGeMatrix3d& buffer = (s.requested && s.inForce == &s.buffers[0]) ? s.buffers[1] : s.buffers[0];
   buffer = m;
   return setStageXform(stage, &buffer);
 }
 
-void Balancer::pushStageXform(Stage stage, const HxGeMatrix3d* m) {
+void Balancer::pushStageXform(Stage stage, const HxGeMatrix3d* m)
+{
   StageState& s = m_stages[stage];
   HxGeMatrix3d& buffer = s.inForce == &s.buffers[0] ? s.buffers[1] : s.buffers[0];
   buffer = m ? *m : HxGeMatrix3d::kIdentity;
@@ -48,17 +54,22 @@ void Balancer::pushStageXform(Stage stage, const HxGeMatrix3d* m) {
   m_changed |= uint8_t(1u << stage);
 }
 
-void Balancer::popStageXform(Stage stage) {
+void Balancer::popStageXform(Stage stage)
+{
   StageState& s = m_stages[stage];
-  if (!s.requested) hxSrRndSgFail(kSgCountBelowZero);
+  if (!s.requested)
+    hxSrRndSgFail(kSgCountBelowZero);
   --s.requested;
   m_changed |= uint8_t(1u << stage);
 }
 
-void Balancer::applyChanges() {
-  if (!m_changed) return;
+void Balancer::applyChanges()
+{
+  if (!m_changed)
+    return;
   int lowest = 0;
-  while (!(m_changed & (1u << lowest))) ++lowest;
+  while (!(m_changed & (1u << lowest)))
+    ++lowest;
   for (int i = kNumStages - 1; i >= lowest; --i) {
     const StageState& s = m_stages[i];
     uint16_t pops = 0;
@@ -66,7 +77,8 @@ void Balancer::applyChanges() {
       pops = s.pushed;
     else if (s.pushed)
       pops = s.pushed > s.requested ? s.pushed - s.requested : s.pushed == s.requested ? 1 : 0;
-    for (uint16_t k = 0; k < pops; ++k) m_owner->injectXformPop();
+    for (uint16_t k = 0; k < pops; ++k)
+      m_owner->injectXformPop();
   }
   for (int i = lowest; i < kNumStages; ++i) {
     StageState& s = m_stages[i];
@@ -75,7 +87,8 @@ void Balancer::applyChanges() {
       pushes = s.requested;
     else if (s.requested >= s.pushed && s.requested >= 1)
       pushes = std::max<uint16_t>(s.requested - s.pushed, 1);
-    for (uint16_t k = 0; k < pushes; ++k) m_owner->injectXformPush(s.inForce);
+    for (uint16_t k = 0; k < pushes; ++k)
+      m_owner->injectXformPush(s.inForce);
     s.pushed = s.requested;
     if (s.pushed)
       m_pushedMask |= uint8_t(1u << i);
@@ -85,8 +98,10 @@ void Balancer::applyChanges() {
   m_changed = 0;
 }
 
-void Balancer::finalize() {
-  if (!m_pushedMask && !m_changed) return;
+void Balancer::finalize()
+{
+  if (!m_pushedMask && !m_changed)
+    return;
   for (int i = 0; i < kNumStages; ++i)
     if (m_stages[i].requested || m_stages[i].pushed) {
       m_stages[i].requested = 0;
@@ -105,24 +120,28 @@ HxSrRndSgTraverserImpl::HxSrRndSgTraverserImpl(HxSrRndSgQuery* query, HxSrRndSgT
     clearFlags(kInjectDrawOrder);
 }
 
-void HxSrRndSgTraverserImpl::setDefaultDrawOrder(float order) {
+void HxSrRndSgTraverserImpl::setDefaultDrawOrder(float order)
+{
   m_defDrawOrder = order;
   setFlags(kInjectDrawOrder);
 }
 
-HxSrRndSgQuery* HxSrRndSgTraverserImpl::increaseQueryLevel(const HxGeMatrix3d* m) {
+HxSrRndSgQuery* HxSrRndSgTraverserImpl::increaseQueryLevel(const HxGeMatrix3d* m)
+{
   HxSrRndSgQuery* query = HxSrRndSgTraverser::increaseQueryLevel(m);
   m_xformBalancer.pushStageXform(kQueryLevel, m);
   return query;
 }
 
-HxSrRndSgQuery* HxSrRndSgTraverserImpl::decreaseQueryLevel() {
+HxSrRndSgQuery* HxSrRndSgTraverserImpl::decreaseQueryLevel()
+{
   HxSrRndSgQuery* query = HxSrRndSgTraverser::decreaseQueryLevel();
   m_xformBalancer.popStageXform(kQueryLevel);
   return query;
 }
 
-int HxSrRndSgTraverserImpl::completeTraversing(HxSrRndSgSceneGraph*) {
+int HxSrRndSgTraverserImpl::completeTraversing(HxSrRndSgSceneGraph*)
+{
   m_xformBalancer.finalize();
   if (flags() & kExplodedOpen) {
     injectNonExploded();
@@ -131,7 +150,8 @@ int HxSrRndSgTraverserImpl::completeTraversing(HxSrRndSgSceneGraph*) {
   return 1;
 }
 
-int HxSrRndSgTraverserImpl::entrance(HxSrRndSgRender* render) {
+int HxSrRndSgTraverserImpl::entrance(HxSrRndSgRender* render)
+{
   if (flags() & kInjectDrawOrder) {
     if (render->isOrdered())
       injectDrawOrder(render->m_depthKey);
@@ -141,8 +161,8 @@ int HxSrRndSgTraverserImpl::entrance(HxSrRndSgRender* render) {
       injectDrawOrder(m_defDrawOrder);
   }
   const bool open = flags() & kExplodedOpen;
-  const bool wantOpen = render->isUnion() &&
-                        ((render->m_renderFlags & HxSrRndSgRender::kExplodedUnion) || render->m_modifiers != 0);
+  const bool wantOpen =
+      render->isUnion() && ((render->m_renderFlags & HxSrRndSgRender::kExplodedUnion) || render->m_modifiers != 0);
   if (wantOpen && !open) {
     injectExploded();
     setFlags(kExplodedOpen);
@@ -175,7 +195,8 @@ int HxSrRndSgTraverserImpl::entrance(HxSrRndSgRender* render) {
     nativeSet = native != nullptr;
   }
   m_xformBalancer.applyChanges();
-  if (entranceImpl(render) != 1) return 0;
+  if (entranceImpl(render) != 1)
+    return 0;
   if (nativeSet)
     m_xformBalancer.setStageXform(kNativeXform, nullptr);
   return 1;
