@@ -64,12 +64,13 @@ protected:
     m_handle = dlopen(file.toStdString().c_str(), RTLD_NOW | RTLD_NOLOAD);
     ASSERT_NE(m_handle, nullptr) << dlerror();
   }
+  // The module stays loaded, as in a program that links it: its bound schema holds the
+  // aggregates' shared defaults for the rest of the process.
   void TearDown() override
   {
     if (m_handle)
       dlclose(m_handle);
     m_module = nullptr;
-    hxrxDynamicLinker()->unloadModule(HxString(GetParam().module));
   }
   void* symbol(const std::string& name) const { return dlsym(m_handle, name.c_str()); }
 
