@@ -378,7 +378,11 @@ bool HxSpfRecordScanner::scanSpan(const HxSpfRecordSpan& span, HxSpfTokenizer& t
   tokenizer.seek(span.body - 1, span.line); // at the '('
   record.label = span.label;
   record.line = span.line;
-  record.name = span.name < m_names.size() ? m_names[span.name] : std::string();
+  // Assigned in place, not through a temporary: the record keeps its name's storage.
+  if (span.name < m_names.size())
+    record.name.assign(m_names[span.name]);
+  else
+    record.name.clear();
   record.warnings.clear();
   record.error.clear();
   HxSpfToken last;

@@ -92,6 +92,12 @@ private:
   {
     const T* begin = items.asArrayPtr();
     const T* end = begin + items.size();
+    // Items mostly come in order (an inverse pass adds its ids by number): one
+    // comparison with the last places them, without a search.
+    if (begin == end || AggrItem<T>::less(end[-1], item)) {
+      items.push_back(item);
+      return true;
+    }
     const T* at = std::lower_bound(begin, end, item, AggrItem<T>::less);
     if (at != end && !AggrItem<T>::less(item, *at))
       return false;
