@@ -6,7 +6,9 @@
 #include "module/HxObjKitResults.h"
 
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
+#include <string>
 #include <vector>
 
 namespace ObjKit {
@@ -50,6 +52,16 @@ const MtlOption optsParseRules[] = {
     {L"-boost", {}},
 };
 const int kNotAnOption = 13;
+
+bool isNumber(const HxString& word)
+{
+  const std::string text = word.toStdString();
+  if (text.empty())
+    return false;
+  char* end = nullptr;
+  std::strtod(text.c_str(), &end);
+  return end == text.c_str() + text.size();
+}
 
 // The parts the value words of a colour statement fill, in order, by its form.
 const std::vector<HxMtlVal> triadeRules[] = {
@@ -252,7 +264,14 @@ bool HxMtlImportImpl::parseMapOptions(HxMtlTokens token, const HxString& rest)
     const std::vector<HxMtlOptVal>& kinds = optsParseRules[code].kinds;
     const std::size_t valueCount = kinds.empty() ? 1 : kinds.size();
     for (std::size_t i = 0; i < valueCount && pos < rest.getLength(); ++i) {
+      const int valueStart = pos;
       const HxString value = GetNext(rest, pos);
+      // The values after an option's first are optional ("-o u [v [w]]"): a word
+      // that is no number is the next option or the file name.
+      if (i > 0 && !isNumber(value)) {
+        pos = valueStart;
+        break;
+      }
       if (i < kinds.size())
         pOptions->setOption(kinds[i], value);
     }

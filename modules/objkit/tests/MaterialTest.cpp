@@ -105,6 +105,15 @@ const MtlCase kCases[] = {
        EXPECT_TRUE(m.getOptions(kMapKd)->getOption(kOptClamp).asBool());
        EXPECT_EQ(fileOf(m, kMapKd), HxString(L"my texture.png"));
      }},
+    // The second and third values of -o, -s and -t may be left out.
+    {"newmtl m\nmap_Kd -o 0.1 diffuse.jpg\nmap_Ks -s 0.1 0.2 -clamp on specular.jpg\n",
+     [](const HxMtl& m) {
+       EXPECT_EQ(fileOf(m, kMapKd), HxString(L"diffuse.jpg"));
+       EXPECT_DOUBLE_EQ(optionOf(m, kMapKd, kOptOffsetU), 0.1);
+       EXPECT_EQ(fileOf(m, kMapKs), HxString(L"specular.jpg"));
+       EXPECT_DOUBLE_EQ(optionOf(m, kMapKs, kOptScaleV), 0.2);
+       EXPECT_TRUE(m.getOptions(kMapKs)->getOption(kOptClamp).asBool());
+     }},
     {"newmtl m\nmap_Ka -boost 2 tex.png\n",
      [](const HxMtl& m) {
        EXPECT_EQ(fileOf(m, kMapKa), HxString(L"tex.png"));
