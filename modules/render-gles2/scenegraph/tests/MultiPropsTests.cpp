@@ -7,28 +7,12 @@
 
 #include "manager/HxSrRndSgSceneGraphGlobal.h"
 #include "manager/HxSrRndStateBranchClientInterface.h"
+#include "FakeStateBranches.h"
 #include "SceneGraphTestUtil.h"
 #include "streams/HxSrRndSgMultiPropsStorage.h"
 
 namespace {
 using P = HxSrRndSgStreamProps;
-
-// Branches by id, each with its children by owner id.
-struct Branches : HxSrRndStateBranchClientInterface, HxSrRndSgRendererConnection
-{
-  std::map<uint64_t, std::map<uint64_t, uint64_t>> children;
-  static Branch asBranch(uint64_t id) { return reinterpret_cast<Branch>(id); }
-  Branch stateBranchGetPtr(uint64_t id) const override { return children.count(id) ? asBranch(id) : nullptr; }
-  uint64_t stateBranchId(Branch b) const override { return reinterpret_cast<uint64_t>(b); }
-  bool stateBranchIsEmpty(Branch b) const override { return children.at(stateBranchId(b)).empty(); }
-  Branch stateBranchGetChild(Branch b, uint64_t owner) const override
-  {
-    const auto& kids = children.at(stateBranchId(b));
-    auto it = kids.find(owner);
-    return it == kids.end() ? nullptr : asBranch(it->second);
-  }
-  HxSrRndStateBranchClientInterface* stateBranchClientInterface() override { return this; }
-};
 
 struct MultiPropsTest : ::testing::Test
 {
@@ -118,7 +102,7 @@ TEST_F(MultiPropsTest, CombinedValuesFollowTheirTypesRules)
 
 TEST_F(MultiPropsTest, StateBranchesNarrowInwards)
 {
-  Branches branches;
+  FakeStateBranches branches;
   manager.setRendererConnection(&branches);
   branches.children[100] = {{5, 101}};
   branches.children[101] = {};
