@@ -6,9 +6,7 @@
 #include "module/HxObjKitResults.h"
 
 #include <cstdint>
-#include <cstdlib>
 #include <cstring>
-#include <string>
 #include <vector>
 
 namespace ObjKit {
@@ -52,16 +50,6 @@ const MtlOption optsParseRules[] = {
     {L"-boost", {}},
 };
 const int kNotAnOption = 13;
-
-bool isNumber(const HxString& word)
-{
-  const std::string text = word.toStdString();
-  if (text.empty())
-    return false;
-  char* end = nullptr;
-  std::strtod(text.c_str(), &end);
-  return end == text.c_str() + text.size();
-}
 
 // The parts the value words of a colour statement fill, in order, by its form.
 const std::vector<HxMtlVal> triadeRules[] = {
@@ -268,7 +256,7 @@ bool HxMtlImportImpl::parseMapOptions(HxMtlTokens token, const HxString& rest)
       const HxString value = GetNext(rest, pos);
       // The values after an option's first are optional ("-o u [v [w]]"): a word
       // that is no number is the next option or the file name.
-      if (i > 0 && !isNumber(value)) {
+      if (i > 0 && !HxMtlText::isNumber(value)) {
         pos = valueStart;
         break;
       }

@@ -4,15 +4,27 @@
 
 #include <cwchar>
 #include <cwctype>
+#include <string>
 
-namespace ObjKit
-{
-namespace HxMtlText
-{
+namespace ObjKit {
+namespace HxMtlText {
 
 double toDouble(const HxString& text)
 {
   return hxStrToD(text.c_str(), text.c_str() + text.length());
+}
+
+bool isNumber(const HxString& text)
+{
+  std::string narrow;
+  for (const wchar_t* p = text.c_str(); *p; ++p) {
+    if (*p >= 0x80)
+      return false;
+    narrow += char(*p);
+  }
+  const char* end = nullptr;
+  hxStrToD(narrow.data(), narrow.data() + narrow.size(), &end);
+  return !narrow.empty() && end == narrow.data() + narrow.size();
 }
 
 std::int64_t toInteger(const HxString& text)
