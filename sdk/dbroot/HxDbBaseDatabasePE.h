@@ -5,6 +5,7 @@
 #include "gi/HxGiContext.h"
 #include "gs/HxGsBaseVectorizeDevice.h"
 #include "gs/HxGsDCRect.h"
+#include "gs/HxGsDevice.h"
 #include "kit/HxRxClass.h"
 #include "kit/HxString.h"
 
@@ -48,6 +49,19 @@ class HxDbBaseDatabasePE : public HxRxObject
   // Fits the current layout's views to the drawing within the rectangle and adds the
   // drawing's extents to the box; mode as above.
   virtual void zoomLayoutViewsToExtents(HxRxObject* pDb, HxGsBaseVectorizeDevice* pHelper, const HxGsDCRect& rect,
+                                        HxGeExtents3d& extents, std::uint32_t mode) const
+  {}
+  // The same three for a render device, whose views draw into pixels. The device answered
+  // draws the active layout's views; by default the device itself, with the views its
+  // host gave it when making it, which the two set-ups then leave as they are.
+  virtual HxGsDevicePtr setupActiveLayoutViews(HxRxObject* pDb, HxGsDevice* pDevice, HxGiDefaultContext* pContext) const
+  {
+    return HxGsDevicePtr(pDevice);
+  }
+  virtual void setupLayoutViews(HxRxObject* pDb, HxGsDevice* pHelper, HxGsDCRect& rect, std::uint32_t mode,
+                                std::uint16_t geomDPI) const
+  {}
+  virtual void zoomLayoutViewsToExtents(HxRxObject* pDb, HxGsDevice* pHelper, const HxGsDCRect& rect,
                                         HxGeExtents3d& extents, std::uint32_t mode) const
   {}
   // The file the database was read from; empty for one never saved.

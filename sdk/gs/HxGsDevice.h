@@ -41,6 +41,17 @@ public:
   // The colour the picture starts from, as 0xRRGGBB.
   void setBackgroundColor(std::uint32_t color) { m_background = color; }
   std::uint32_t getBackgroundColor() const { return m_background; }
+  // The colours of palette indices (red in the low byte), not owned; null when unset.
+  void setLogicalPalette(const std::uint32_t* pPalette, int numColors)
+  {
+    m_pPalette = pPalette;
+    m_numColors = pPalette ? numColors : 0;
+  }
+  const std::uint32_t* getLogicalPalette(int& numColors) const
+  {
+    numColors = m_numColors;
+    return m_pPalette;
+  }
 
   // Draws the visible views, in order, over the background.
   void update();
@@ -67,6 +78,8 @@ private:
   HxGsDCRect m_outputRect;
   std::vector<View> m_views;
   std::uint32_t m_background = 0x00FFFFFF;
+  const std::uint32_t* m_pPalette = nullptr;
+  int m_numColors = 0;
   std::shared_ptr<HxGiRasterImageRGB> m_image;
 };
 

@@ -293,6 +293,46 @@ void CPdfExportImplBase::setupPdfLayout(PdfExportParamsHolder& holder, HxGsPageP
     else
       setMeasuringViewport(holder, area, nullptr, nullptr);
   }
+  setupPdfRenderDevices(params, device.userGiContext(), device, area, extents);
+}
+
+void CPdfExportImplBase::setupPdfRenderDevices(const PDFExportParams& params, HxGiDefaultContext* pContext,
+                                               PDF2dExportDevice& device, const HxGsDCRect& rect,
+                                               const HxGeExtents3d& extents)
+{
+  if (device.numRenderDevices() == 0)
+    return;
+  HxDbBaseDatabasePEPtr pDbPE(params.m_database);
+  const uint32_t mode = layoutSetupMode(params);
+  const bool zoomToExtents = params.hasFlag(kZoomToExtents);
+  for (int i = 0; i < device.numRenderDevices(); ++i) {
+    HxGsDevicePtr pHelper =
+        setupPdfRenderDevice(params, *pDbPE, pContext, device.renderDeviceAt(i), zoomToExtents, mode, rect, extents);
+    device.setRenderLayoutHelperAt(i, pHelper.get());
+  }
+}
+
+HxGsDevicePtr CPdfExportImplBase::setupPdfRenderDevice(const PDFExportParams& params, const HxDbBaseDatabasePE& dbPE,
+                                                       HxGiDefaultContext* pContext, HxGsDevice* pRenderDevice,
+                                                       bool zoomToExtents, uint32_t mode, const HxGsDCRect& rect,
+                                                       const HxGeExtents3d& extents)
+{
+  // The pages' background has red in the low byte; the device takes 0xRRGGBB.
+  const uint32_t background = params.m_background;
+  pRenderDevice->setBackgroundColor(((background & 0xFF) << 16) | (background & 0xFF00) | ((background >> 16) & 0xFF));
+  pRenderDevice->setLogicalPalette(params.m_palette, params.m_palette ? int(kPaletteSize) : 0);
+  HxRxObject* pDb = params.m_database;
+  HxGsDevicePtr pHelper = dbPE.setupActiveLayoutViews(pDb, pRenderDevice, pContext);
+  if (!pHelper)
+    return pHelper;
+  if (zoomToExtents) {
+    HxGeExtents3d drawingExtents = extents;
+    dbPE.zoomLayoutViewsToExtents(pDb, pHelper.get(), rect, drawingExtents, mode | kExtentsHandedOver);
+  } else {
+    HxGsDCRect area = rect;
+    dbPE.setupLayoutViews(pDb, pHelper.get(), area, mode, params.m_geomDPI);
+  }
+  return pHelper;
 }
 
 uint32_t CPdfExportImplBase::layoutSetupMode(const PDFExportParams& params)

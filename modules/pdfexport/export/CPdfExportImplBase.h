@@ -10,6 +10,7 @@
 #include "export/PdfExportParamsHolder.h"
 #include "ge/HxGeExtents3d.h"
 
+class HxDbBaseDatabasePE;
 class HxGiDefaultContext;
 
 namespace SX_PDF_2D_EXPORT {
@@ -38,6 +39,17 @@ protected:
   // bits have bit 0, 2 with their set-up option.
   static uint32_t layoutSetupMode(const PDFExportParams& params);
   static constexpr uint32_t kOwnLayoutHelper = 8;
+  // Every render device of the page's device set up for the layout over the rectangle
+  // (device units), fitted to the drawing's extents in kZoomToExtents mode; the device keeps
+  // the layout helper each answers.
+  void setupPdfRenderDevices(const PDFExportParams& params, HxGiDefaultContext* pContext, PDF2dExportDevice& device,
+                             const HxGsDCRect& rect, const HxGeExtents3d& extents);
+  // One render device given the pages' background and palette, and its layout helper the
+  // active layout's views for the rectangle; answers the helper.
+  static HxGsDevicePtr setupPdfRenderDevice(const PDFExportParams& params, const HxDbBaseDatabasePE& dbPE,
+                                            HxGiDefaultContext* pContext, HxGsDevice* pRenderDevice, bool zoomToExtents,
+                                            uint32_t mode, const HxGsDCRect& rect, const HxGeExtents3d& extents);
+  static constexpr uint32_t kExtentsHandedOver = 4;
   // Lineweights in hundredths of a millimetre to device units, for layouts that scale them.
   void applyLineweightToDcScale(const PDFExportParams& params, PDF2dExportDevice& device);
   // The page's measuring viewport over its printable area, measured in drawing units: by

@@ -109,12 +109,8 @@ bool PDF2dExportDevice::createRenderDevices(const std::vector<HxGsViewImpl*>& vi
     int index = 0;
     while (index < numRenderDevices() && m_renderDevices[size_t(index)].device != pDevice)
       ++index;
-    if (index == numRenderDevices()) {
-      // The pages' background, red in the low byte, as the device's 0xRRGGBB.
-      const uint32_t background = m_pHolder ? m_pHolder->params().m_background : 0xFFFFFF;
-      pDevice->setBackgroundColor(((background & 0xFF) << 16) | (background & 0xFF00) | ((background >> 16) & 0xFF));
+    if (index == numRenderDevices())
       m_renderDevices.push_back({pDevice, HxGsDevicePtr(), SavedGsModelData()});
-    }
     m_viewportDevices[pView->viewportObjectId()] = index;
   }
   return true;

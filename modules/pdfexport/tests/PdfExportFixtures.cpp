@@ -153,6 +153,20 @@ public:
   {
     return std::vector<HxRxObjectPtr>(drawing(pDb).m_layers.begin(), drawing(pDb).m_layers.end());
   }
+  HxGsDevicePtr setupActiveLayoutViews(HxRxObject* pDb, HxGsDevice* pDevice, HxGiDefaultContext*) const override
+  {
+    const TestDrawing& d = drawing(pDb);
+    return d.m_renderLayoutHelper ? d.m_renderLayoutHelper(pDevice) : HxGsDevicePtr(pDevice);
+  }
+  void setupLayoutViews(HxRxObject* pDb, HxGsDevice* pHelper, HxGsDCRect& rect, uint32_t mode, uint16_t) const override
+  {
+    drawing(pDb).m_renderSetups.push_back({pHelper, rect, mode, false, HxGeExtents3d()});
+  }
+  void zoomLayoutViewsToExtents(HxRxObject* pDb, HxGsDevice* pHelper, const HxGsDCRect& rect, HxGeExtents3d& extents,
+                                uint32_t mode) const override
+  {
+    drawing(pDb).m_renderSetups.push_back({pHelper, rect, mode, true, extents});
+  }
 };
 
 const TestLayout& layout(const HxRxObject* p)

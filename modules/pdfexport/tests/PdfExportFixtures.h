@@ -109,6 +109,19 @@ class TestDrawing : public HxRxObject
   HxGeExtents3d m_extents;
   // The layers that were frozen while the views were fitted to the drawing.
   std::vector<HxString> m_frozenWhileZoomed;
+  // Each layout set-up of a render device's helper, in order: the helper, the rectangle,
+  // the mode, whether it fitted the views to the drawing and the extents it was handed.
+  struct RenderSetup
+  {
+    const HxGsDevice* pHelper = nullptr;
+    HxGsDCRect rect;
+    uint32_t mode = 0;
+    bool zoomed = false;
+    HxGeExtents3d extents;
+  };
+  std::vector<RenderSetup> m_renderSetups;
+  // The helper that draws a render device's views; the device itself when unset.
+  std::function<HxGsDevicePtr(HxGsDevice*)> m_renderLayoutHelper;
 
   TestLayout& addLayout(const wchar_t* name);
   TestLayer& addLayer(const wchar_t* name, bool off, bool frozen);

@@ -26,6 +26,8 @@ class PaintingDevice : public HxGsDevice
 public:
   std::vector<std::array<uint8_t, 3>> m_colors;
   bool m_ramp = false;
+  // View i painted in logical palette colour i + 1 once the device has a palette.
+  bool m_fromPalette = false;
   std::vector<ViewArea> m_drawn;
 
 protected:
@@ -37,10 +39,21 @@ protected:
         if (m_ramp)
           image.setPixel(unsigned(x), unsigned(y), uint8_t(x + 0.5 - area.left), uint8_t(y + 0.5 - area.top), 7);
         else {
-          const auto& c = m_colors.at(size_t(view));
+          const auto c = colorOf(view);
           image.setPixel(unsigned(x), unsigned(y), c[0], c[1], c[2]);
         }
       }
+  }
+
+private:
+  std::array<uint8_t, 3> colorOf(int view) const
+  {
+    int count = 0;
+    const uint32_t* pPalette = getLogicalPalette(count);
+    if (!m_fromPalette || !pPalette || view + 1 >= count)
+      return m_colors.at(size_t(view));
+    const uint32_t c = pPalette[view + 1];
+    return {uint8_t(c & 0xFF), uint8_t((c >> 8) & 0xFF), uint8_t((c >> 16) & 0xFF)};
   }
 };
 
@@ -132,11 +145,13 @@ public:
   mutable std::vector<uint32_t> m_flags;
   mutable std::vector<HxSmartPtr<PaintingDevice>> m_devices;
   std::vector<std::array<uint8_t, 3>> m_colors = {{230, 0, 0}, {0, 0, 230}, {0, 200, 0}};
+  bool m_paintFromPalette = false;
   HxRxObjectPtr gsBitmapDevice(HxGsViewImpl* pView, HxRxObject*, uint32_t flags) const override
   {
     ++m_calls;
     m_flags.push_back(flags);
     auto pDevice = HxRxObjectImpl<PaintingDevice>::createObject();
+    pDevice->m_fromPalette = m_paintFromPalette;
     HxGsBaseVectorizeDevice* pLayout = pView->device();
     for (int i = 0; i < pLayout->numViews(); ++i) {
       double x0, y0, x1, y1;
@@ -173,6 +188,8 @@ protected:
   bool m_useGsCache = false;
   bool m_transparentBackground = false;
   int32_t m_colorPolicy = 0;
+  uint32_t m_exportFlags = 0;
+  const uint32_t* m_palette = nullptr;
 
   ShadedViewports()
   {
@@ -188,7 +205,8 @@ protected:
     PDFExportParams params = paramsFor(m_pDrawing.get());
     params.m_background = background;
     params.m_deviceOption2 = searchableText;
-    params.m_flags = 0;
+    params.m_flags = m_exportFlags;
+    params.m_palette = m_palette;
     params.m_noShadedViewportImages = noImages;
     params.m_useGsCache = m_useGsCache;
     params.m_transformTrueColorImages = m_transparentBackground;
@@ -324,6 +342,82 @@ TEST_F(ShadedViewports, TextOfARenderedViewportStaysSearchableWhenAsked)
   EXPECT_TRUE(shows(vectors, 0.115, 0.25, {0, 0, 0})) << "the frame where no picture stands for it";
   const std::string objects = PdfTest::objectsText(path);
   EXPECT_NE(objects.find("3 Tr"), std::string::npos);
+}
+
+TEST_F(ShadedViewports, EachRenderDeviceIsSetUpForThePagesLayout)
+{
+  // A palette whose colours 1 and 2 the devices paint their views in once they have it.
+  std::vector<uint32_t> palette(256, 0xFFFFFF);
+  palette[1] = 0x00C800; // green, red in the low byte
+  palette[2] = 0x0080FF; // orange
+  m_palette = palette.data();
+  m_services.m_paintFromPalette = true;
+  m_pDrawing->m_extents = HxGeExtents3d(HxGePoint3d(-5, -5, 0), HxGePoint3d(5, 5, 0));
+  // The whole sheet, 200 mm at 600 device units an inch.
+  const HxGsDCRect sheet = rect(0, 0, 4724, 4724);
+  const struct
+  {
+    uint32_t flags;
+    bool zoomed;
+    uint32_t mode;
+  } cases[] = {{0, false, 1}, {kZoomToExtents, true, 1 | 4}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.flags);
+    m_exportFlags = c.flags;
+    m_services.m_devices.clear();
+    m_pDrawing->m_renderSetups.clear();
+    const std::string path = exportSheet(c.zoomed ? "render-devices-zoomed.pdf" : "render-devices-on-paper.pdf");
+    ASSERT_FALSE(path.empty());
+    ASSERT_EQ(m_services.m_devices.size(), 2u);
+    ASSERT_EQ(m_pDrawing->m_renderSetups.size(), 2u);
+    for (size_t i = 0; i < 2; ++i) {
+      const TestDrawing::RenderSetup& setup = m_pDrawing->m_renderSetups[i];
+      EXPECT_EQ(setup.pHelper, m_services.m_devices[i].get()) << i;
+      EXPECT_EQ(setup.zoomed, c.zoomed) << i;
+      EXPECT_EQ(setup.mode, c.mode) << i;
+      EXPECT_EQ(setup.rect.m_min.x, sheet.m_min.x);
+      EXPECT_EQ(setup.rect.m_min.y, sheet.m_min.y);
+      EXPECT_EQ(setup.rect.m_max.x, sheet.m_max.x);
+      EXPECT_EQ(setup.rect.m_max.y, sheet.m_max.y);
+      // Fitting hands the drawing's extents over; setting up on the paper hands none.
+      EXPECT_EQ(setup.extents.isValidExtents(), c.zoomed) << i;
+      if (c.zoomed)
+        EXPECT_DOUBLE_EQ(setup.extents.maxPoint().x, 5.0);
+    }
+    // Read back from the page: each device painted its views in the pages' palette.
+    const PdfTest::RenderedPixels page = PdfTest::renderFirstPage(path, 50);
+    ASSERT_GT(page.width, 100);
+    EXPECT_TRUE(shows(page, 0.25, 0.25, {0, 200, 0}));
+    EXPECT_TRUE(shows(page, 0.75, 0.75, {255, 128, 0}));
+  }
+}
+
+TEST_F(ShadedViewports, TheLayoutHelperOfARenderDeviceDrawsItsPicture)
+{
+  // The database draws every render device's views through a helper of its own, in grey.
+  std::vector<HxSmartPtr<PaintingDevice>> helpers;
+  const std::vector<TestViewport> viewports = m_pDrawing->m_viewports;
+  m_pDrawing->m_renderLayoutHelper = [&helpers, viewports](HxGsDevice*) {
+    auto pHelper = HxRxObjectImpl<PaintingDevice>::createObject();
+    for (const TestViewport& viewport : viewports) {
+      pHelper->addView(viewport.minX, viewport.minY, viewport.maxX, viewport.maxY);
+      pHelper->m_colors.push_back({90, 90, 90});
+    }
+    helpers.push_back(pHelper);
+    return HxGsDevicePtr(pHelper.get());
+  };
+  const std::string path = exportSheet("render-layout-helpers.pdf");
+  ASSERT_FALSE(path.empty());
+  ASSERT_EQ(helpers.size(), 2u);
+  for (size_t i = 0; i < 2; ++i) {
+    EXPECT_FALSE(helpers[i]->m_drawn.empty()) << i;
+    EXPECT_TRUE(m_services.m_devices.at(i)->m_drawn.empty()) << "the device draws through its helper " << i;
+  }
+  const PdfTest::RenderedPixels page = PdfTest::renderFirstPage(path, 50);
+  ASSERT_GT(page.width, 100);
+  EXPECT_TRUE(shows(page, 0.25, 0.25, {90, 90, 90}));
+  EXPECT_TRUE(shows(page, 0.75, 0.75, {90, 90, 90}));
+  EXPECT_TRUE(shows(page, 0.5, 0.5, {255, 255, 255}));
 }
 
 // A host that makes the render devices itself: one painting device for every view asked.
