@@ -41,16 +41,17 @@ public:
   // The colour the picture starts from, as 0xRRGGBB.
   void setBackgroundColor(std::uint32_t color) { m_background = color; }
   std::uint32_t getBackgroundColor() const { return m_background; }
-  // The colours of palette indices (red in the low byte), not owned; null when unset.
+  // The colours of palette indices (red in the low byte). The device keeps a copy: hosts
+  // may hold their render devices longer than the palette they were given lives.
   void setLogicalPalette(const std::uint32_t* pPalette, int numColors)
   {
-    m_pPalette = pPalette;
-    m_numColors = pPalette ? numColors : 0;
+    m_palette.assign(pPalette, pPalette && numColors > 0 ? pPalette + numColors : pPalette);
   }
+  // Null when unset.
   const std::uint32_t* getLogicalPalette(int& numColors) const
   {
-    numColors = m_numColors;
-    return m_pPalette;
+    numColors = int(m_palette.size());
+    return m_palette.empty() ? nullptr : m_palette.data();
   }
 
   // Draws the visible views, in order, over the background.
@@ -78,8 +79,7 @@ private:
   HxGsDCRect m_outputRect;
   std::vector<View> m_views;
   std::uint32_t m_background = 0x00FFFFFF;
-  const std::uint32_t* m_pPalette = nullptr;
-  int m_numColors = 0;
+  std::vector<std::uint32_t> m_palette;
   std::shared_ptr<HxGiRasterImageRGB> m_image;
 };
 

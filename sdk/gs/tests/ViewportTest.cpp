@@ -203,4 +203,24 @@ TEST(HxGsDevice, ViewsFallOnThePictureWhereTheirViewportsSay)
   EXPECT_TRUE(pDevice->m_areas.empty());
   EXPECT_THROW(pDevice->setViewport(2, rect(0, 0, 1, 1)), HxError_InvalidIndex);
 }
+
+TEST(HxGsDevice, KeepsItsOwnCopyOfTheLogicalPalette)
+{
+  auto pDevice = HxRxObjectImpl<RecordingDevice>::createObject();
+  int count = -1;
+  EXPECT_EQ(pDevice->getLogicalPalette(count), nullptr);
+  EXPECT_EQ(count, 0);
+  {
+    std::vector<std::uint32_t> given = {0x000000, 0x0000FF, 0x00FF00};
+    pDevice->setLogicalPalette(given.data(), int(given.size()));
+    given.assign(given.size(), 0xABCDEF);
+  }
+  const std::uint32_t* pPalette = pDevice->getLogicalPalette(count);
+  ASSERT_EQ(count, 3);
+  EXPECT_EQ(pPalette[1], 0x0000FFu) << "the colours it was given, not the caller's later ones";
+  EXPECT_EQ(pPalette[2], 0x00FF00u);
+  pDevice->setLogicalPalette(nullptr, 256);
+  EXPECT_EQ(pDevice->getLogicalPalette(count), nullptr);
+  EXPECT_EQ(count, 0);
+}
 } // namespace
