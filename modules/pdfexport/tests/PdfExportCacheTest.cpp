@@ -173,7 +173,7 @@ TEST_P(RecordKinds, PlayTheContentTheDirectPassWrites)
   Page cached(true, c.flags, sketch);
   sketch.m_draws = 0;
   EXPECT_EQ(cached.update(), expected);
-  const PdfExportMetafile* pMetafile = cached.pView->cachedMetafile(&sketch);
+  const auto pMetafile = cached.pView->cachedMetafile(&sketch);
   ASSERT_NE(pMetafile, nullptr);
   EXPECT_GT(pMetafile->recordCount(), 0u);
   EXPECT_GT(pMetafile->memorySize(), 0u);
