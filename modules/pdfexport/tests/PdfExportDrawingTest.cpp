@@ -935,21 +935,30 @@ TEST_F(PdfExportDrawing, TheLinkOfABlockOnAFrozenLayerShowsWithTheFrozenContent)
 TEST_F(PdfExportDrawing, ABlockOnAFrozenLayerSitsInTheLayersFrozenContent)
 {
   PlacedBlock onWalls(L"Walls");
-  m_pDrawing->m_drawables = {&onWalls};
+  // A block drawn first thing of the view, on the layer the drawable before it left in force:
+  // through the cache its metafile carries the layer and is enclosed as it is played.
+  PdfExportTest::Sketch walls([](HxGiWorldDraw* pWd) { pWd->subEntityTraits().setLayer(HxString(L"Walls")); });
+  LineBlock atTop;
   const struct
   {
     const char* name;
     uint32_t flags;
     bool frozen, cached;
     bool frozenContent;
+    bool placedAtTop;
   } cases[] = {
-      {"frozen, exported anyway", kLayers | kOffLayers, true, false, true},
-      {"frozen, through the cache", kLayers | kOffLayers, true, true, true},
-      {"frozen, off layers not exported", kLayers, true, false, false},
-      {"not frozen", kLayers | kOffLayers, false, false, false},
+      {"frozen, exported anyway", kLayers | kOffLayers, true, false, true, false},
+      {"frozen, through the cache", kLayers | kOffLayers, true, true, true, false},
+      {"frozen, off layers not exported", kLayers, true, false, false, false},
+      {"not frozen", kLayers | kOffLayers, false, false, false, false},
+      {"frozen, at the top, exported anyway", kLayers | kOffLayers, true, false, true, true},
+      {"frozen, at the top, through the cache", kLayers | kOffLayers, true, true, true, true},
+      {"frozen, at the top, off layers not exported", kLayers, true, true, false, true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
+    m_pDrawing->m_drawables =
+        c.placedAtTop ? std::vector<const HxGiDrawable*>{&walls, &atTop} : std::vector<const HxGiDrawable*>{&onWalls};
     m_pDrawing->m_layers[0]->m_frozen = c.frozen;
     m_useGsCache = c.cached;
     const std::string path = exportPlan(c.flags, std::string("frozen-block-") + std::to_string(&c - cases) + ".pdf");
