@@ -153,6 +153,8 @@ public:
   // drawable's) after; the box in hand is the innermost open one.
   void openDrawableBox();
   HxGeExtents3d closeDrawableBox();
+  // Closes the box of a drawable whose drawing threw, in the recording as well.
+  void abandonDrawableBox() noexcept;
   HxGeExtents3d drawableBox() const;
 
   // Played back from a metafile: the traits the following primitives were recorded with.

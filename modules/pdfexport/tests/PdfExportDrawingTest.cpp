@@ -532,6 +532,57 @@ TEST_F(PdfExportDrawing, ALinkAndANoteCoverTheirWholeDrawableOnceWithOrWithoutTh
   }
 }
 
+namespace {
+// A linked frame that draws a part whose drawing fails, carries on without it and closes
+// with a line above the frame.
+class FrameWithFailingPart : public LinkedDrawable
+{
+public:
+  class FailingPart : public HxGiDrawable
+  {
+  public:
+    void worldDraw(HxGiWorldDraw* pWd) const override
+    {
+      const HxGePoint3d line[] = {{150, 150, 0}, {190, 190, 0}};
+      pWd->geometry().polyline(2, line);
+      throw HxError(kNotImplementedYet);
+    }
+  };
+  void worldDraw(HxGiWorldDraw* pWd) const override
+  {
+    const HxGePoint3d frame[] = {{20, 20, 0}, {60, 20, 0}, {60, 40, 0}, {20, 40, 0}, {20, 20, 0}};
+    pWd->geometry().polyline(5, frame);
+    try {
+      pWd->draw(&m_part);
+    } catch (const HxError&) {}
+    const HxGePoint3d above[] = {{20, 100, 0}, {60, 100, 0}};
+    pWd->geometry().polyline(2, above);
+  }
+  FailingPart m_part;
+};
+} // namespace
+
+TEST_F(PdfExportDrawing, ALinkStillCoversItsDrawableAfterAPartOfItFailedToDraw)
+{
+  FrameWithFailingPart drawable;
+  drawable.m_link.name = L"www.example.com/site";
+  m_pDrawing->m_drawables = {&drawable};
+  for (const bool cache : {false, true}) {
+    m_useGsCache = cache;
+    const std::string objects = PdfTest::objectsText(exportPlan(kHyperlinks, "failing-part.pdf"));
+    ASSERT_EQ(occurrences(objects, "/Subtype /Link"), 1u) << "cache " << cache;
+    // From the frame's corner at (20, 20) mm to beyond the failed part's line.
+    const double mm = 72 / 25.4;
+    const std::vector<double> rect = numbersAfter(objects.substr(objects.find("/Subtype /Link") - 200), "/Rect");
+    ASSERT_EQ(rect.size(), 4u) << objects;
+    EXPECT_LT(rect[0], 21 * mm) << "cache " << cache;
+    EXPECT_LT(rect[1], 21 * mm) << "cache " << cache;
+    EXPECT_GT(rect[2], 185 * mm) << "cache " << cache;
+    EXPECT_GT(rect[3], 185 * mm) << "cache " << cache;
+  }
+  m_useGsCache = false;
+}
+
 TEST_F(PdfExportDrawing, AViewEmbedding3DContentKeepsItsRenderMode)
 {
   SX_PDF::PDFDocument document;
