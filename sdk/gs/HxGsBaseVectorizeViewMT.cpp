@@ -21,6 +21,33 @@ void HxGsBaseVectorizeViewMT::releaseVectorizer(HxGsBaseVectorizer* pVectorizer)
     --m_inUse;
 }
 
+std::vector<HxGsBaseModel*> HxGsBaseVectorizeView::getModelList() const
+{
+  if (!gsModel())
+    return {};
+  return {gsModel()};
+}
+
+void HxGsBaseVectorizeView::endViewVectorization()
+{
+  if (isViewportBorderVisible() && !updateExtentsOnly())
+    drawViewportFrame();
+  HxGsBaseVectorizer::endViewVectorization();
+}
+
+void HxGsBaseVectorizeView::drawViewportFrame()
+{
+  HxGiGeometrySimplifier* pSink = output().destGeometry();
+  if (!pSink)
+    return;
+  const HxGsDCRect rect = screenRect();
+  const double minX = double(rect.m_min.x), minY = double(rect.m_min.y);
+  const double maxX = double(rect.m_max.x), maxY = double(rect.m_max.y);
+  const HxGePoint3d frame[] = {
+      {minX, minY, 0.0}, {maxX, minY, 0.0}, {maxX, maxY, 0.0}, {minX, maxY, 0.0}, {minX, minY, 0.0}};
+  pSink->polylineOut(5, frame);
+}
+
 bool HxGsBaseVectorizeView::viewExtents(HxGeBoundBlock3d& extents) const
 {
   // The pass leaves the view as it found it: same output transform, drawing again.

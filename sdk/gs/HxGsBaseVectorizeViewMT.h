@@ -9,6 +9,13 @@ class HxGsBaseVectorizeView : public HxGsViewImpl, public HxGsBaseVectorizer
 public:
   int numVectorizers() const override { return 1; }
   HxGsBaseVectorizer* getVectorizer(int index) override { return index == 0 ? this : nullptr; }
+  // The model of the view's own vectorizer, when it has one.
+  std::vector<HxGsBaseModel*> getModelList() const override;
+  // Draws the viewport frame while the border is visible, then ends the vectorization.
+  void endViewVectorization() override;
+  // The view's part of the device as a closed polyline handed to the output's destination,
+  // in output coordinates (device units when the output is the device).
+  void drawViewportFrame();
   // The view's own deviation.
   double deviation(HxGiDeviationType type, const HxGePoint3d& at) const override
   {

@@ -3,6 +3,8 @@
 #include "gi/HxGiContext.h"
 #include "gi/HxGiSelfGiDrawablePE.h"
 #include "gs/HxGiExtCalc.h"
+#include "gs/HxGsBaseContext.h"
+#include "gs/HxGsGeomPortion.h"
 
 #include "kit/HxRxObjectImpl.h"
 
@@ -22,6 +24,15 @@ void HxGsBaseVectorizer::beginViewVectorization()
 
 void HxGsBaseVectorizer::endViewVectorization()
 {}
+
+int HxGsBaseVectorizer::playNestedMetafile(const HxGsGeomPortion* pPortion, HxGsBaseContext& context,
+                                           HxGsEntityNode* /*pNode*/)
+{
+  if (!pPortion || pPortion->m_pGsMetafile.isNull())
+    return 0;
+  pPortion->m_pGsMetafile->play(context.destination(), context.conveyorContext());
+  return 1;
+}
 
 HxGiSubEntityTraitsData HxGsBaseVectorizer::effectiveTraits() const
 {

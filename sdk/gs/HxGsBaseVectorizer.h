@@ -14,6 +14,10 @@
 
 class HxGiDefaultContext;
 class HxGiExtCalc;
+class HxGsBaseContext;
+class HxGsBaseModel;
+class HxGsEntityNode;
+struct HxGsGeomPortion;
 
 // Turns what drawables draw into calls on a destination sink: the world draw, the
 // geometry and the traits of one vectorization. Geometry reaches the sink transformed by
@@ -64,6 +68,12 @@ public:
   HxGePoint3d toPerspective(const HxGePoint3d& point) const;
   // How much the perspective enlarges what lies at the point (1 in parallel).
   double perspectiveScale(const HxGePoint3d& point) const;
+  // The graphics-system model whose nodes cache what this vectorizer draws; none by default.
+  void setGsModel(HxGsBaseModel* pModel) { m_pGsModel = pModel; }
+  HxGsBaseModel* gsModel() const { return m_pGsModel; }
+  // Plays the metafile a node cached into the context's destination; 1 when it played one,
+  // 0 for no portion or a portion without a metafile.
+  virtual int playNestedMetafile(const HxGsGeomPortion* pPortion, HxGsBaseContext& context, HxGsEntityNode* pNode);
   void setDrawContext(HxGiDefaultContext* pContext) { m_pContext = pContext; }
   HxGiDefaultContext* drawContext() const { return m_pContext; }
   // The drawing context's drawable filter; 0 when there is none.
@@ -181,6 +191,7 @@ private:
   HxGeMatrix3d m_eyeToOutput;
   HxGiPerspectivePreprocessorPtr m_pPerspective;
   HxGiDefaultContext* m_pContext = nullptr;
+  HxGsBaseModel* m_pGsModel = nullptr;
   uint32_t m_drawContextFlags = 0;
   bool m_analyticLinetypingCircles = false;
   bool m_analyticLinetypingComplexCurves = false;

@@ -7,6 +7,7 @@
 #include "ge/HxGeVector3d.h"
 #include "gs/HxGsDCRect.h"
 #include "gs/HxGsCameraView.h"
+#include "gs/HxGsViewLocalId.h"
 #include "kit/HxRxObject.h"
 #include "kit/HxSmartPtr.h"
 
@@ -24,6 +25,7 @@ struct HxGsClientViewInfo
   std::uint64_t viewportObjectId = 0;
   std::uint32_t viewportFlags = 0;
 };
+class HxGsBaseModel;
 class HxGsBaseVectorizeDevice;
 class HxGsBaseVectorizer;
 
@@ -76,6 +78,15 @@ public:
   void show() { m_visible = true; }
   void hide() { m_visible = false; }
   bool isVisible() const { return m_visible; }
+  // The frame of the viewport, drawn around what the view shows at the end of each
+  // vectorization while visible; a new view has none.
+  void setViewportBorderVisibility(bool visible) { m_borderVisible = visible; }
+  bool isViewportBorderVisible() const { return m_borderVisible; }
+  // The graphics-system models the view's drawables are cached in; none for a view that
+  // caches nothing.
+  virtual std::vector<HxGsBaseModel*> getModelList() const { return {}; }
+  // The view's local viewport id in those models.
+  HxGsViewLocalId& viewLocalId() { return m_localId; }
   // True when some of the view's viewport lies on its device.
   bool isViewportOnScreen() const;
 
@@ -132,6 +143,8 @@ private:
   std::vector<int> m_clipCounts;
   std::vector<HxGsDCPoint> m_clipPoints;
   bool m_visible = true;
+  bool m_borderVisible = false;
+  HxGsViewLocalId m_localId{*this};
   double m_lineweightToDcScale = 0.0;
   std::vector<std::uint8_t> m_lineweightEnum;
   bool m_frontClipped = false;

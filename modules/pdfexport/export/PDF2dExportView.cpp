@@ -48,13 +48,18 @@ HxGeMatrix3d PDF2dExportView::viewAxes() const
   return axes;
 }
 
-bool PDF2dExportView::processLayerFromMf(const HxString& layerName, bool begin)
+bool PDF2dExportView::isExportedFrozenLayer(const HxString& layerName) const
 {
-  PdfExportParamsHolder* pHolder = paramsHolder();
+  const PdfExportParamsHolder* pHolder = paramsHolder();
   if (layerName.isEmpty() || !pHolder)
     return false;
   const PDFExportParams& params = pHolder->params();
-  if (!params.hasFlag(kLayers) || !params.hasFlag(kOffLayers) || !pHolder->isFrozenLayer(layerName))
+  return params.hasFlag(kLayers) && params.hasFlag(kOffLayers) && pHolder->isFrozenLayer(layerName);
+}
+
+bool PDF2dExportView::processLayerFromMf(const HxString& layerName, bool begin)
+{
+  if (!isExportedFrozenLayer(layerName))
     return false;
   processFrozenLayer(begin ? HxString((layerName.str() + L"||frozen").c_str()) : HxString());
   return true;
@@ -76,6 +81,7 @@ void PDF2dExportView::processFrozenLayer(const HxString& name)
 
 PDF2dExportView::PDF2dExportView()
 {
+  setGsModel(&m_gsModel);
   setConveyorDestination(m_lineSink);
   setDrawContextFlags(0x200, true);
 }
@@ -130,6 +136,8 @@ bool PDF2dExportView::processPRC(const HxGiDrawable* pDrawable)
 void PDF2dExportView::beginViewVectorization()
 {
   Hx2dExportView::beginViewVectorization();
+  // A page shows no frame around its viewports, and a metafile recorded with one would.
+  setViewportBorderVisibility(false);
   setEyeToOutputTransform(objectToDeviceMatrix());
   if (projection() == kPerspective) {
     const HxGsDCRect rect = screenRect();

@@ -19,7 +19,9 @@
 #include "gi/HxGiRasterImage.h"
 #include "gi/HxGiShell.h"
 #include "gi/HxGiGeometrySimplifier.h"
-#include "gs/ViewProps.h"
+#include "gs/HxGsBaseContext.h"
+#include "gs/HxGsBaseModel.h"
+#include "gs/HxGsGeomPortion.h"
 #include "pdftoolkit/PDFImage.h"
 
 namespace SX_PDF_2D_EXPORT {
@@ -102,13 +104,14 @@ public:
   void beginMetafile(PdfExportMetafile* pMetafile);
   void endMetafileRecording();
   void playMetafile(const PdfExportMetafile* pMetafile);
-  // The metafile a drawable was recorded into; null when it was not.
-  const PdfExportMetafile* cachedMetafile(const HxGiDrawable* pDrawable) const;
+  // The metafile a drawable was recorded into for this view (shared with the view's model);
+  // null when it was not.
+  std::unique_ptr<const PdfExportMetafile> cachedMetafile(const HxGiDrawable* pDrawable) const;
   // In a cache pass: whether a metafile is being recorded.
   bool isRecording() const { return m_decisions.isRecording(); }
-  // Drops the recorded metafiles when the view's camera, field, place on the device or
-  // render mode changed since they were recorded: they hold page content in device units.
-  void invalidateViewModelChanges();
+  // Plays a node's cached metafile; one recorded on a frozen layer exported anyway goes
+  // into that layer's frozen content. What the base returns.
+  int playNestedMetafile(const HxGsGeomPortion* pPortion, HxGsBaseContext& context, HxGsEntityNode* pNode) override;
 
   // Decisions that act on the page in a display pass and are recorded in a cache pass.
   void setFillRule(PDF2dExportGeometry::PolygonFillRules rule) { m_decisions.setFillRule(rule); }
@@ -150,6 +153,8 @@ public:
   // drawable's) after; the box in hand is the innermost open one.
   void openDrawableBox();
   HxGeExtents3d closeDrawableBox();
+  // Closes the box of a drawable whose drawing threw, in the recording as well.
+  void abandonDrawableBox() noexcept;
   HxGeExtents3d drawableBox() const;
 
   // Played back from a metafile: the traits the following primitives were recorded with.
@@ -324,6 +329,8 @@ private:
   // Opens (begin) or closes the frozen content of a frozen layer exported anyway, named with
   // "||frozen" after the layer's name; false, doing nothing, for any other layer.
   bool processLayerFromMf(const HxString& layerName, bool begin);
+  // A frozen layer that the parameters export anyway (layers and off layers on).
+  bool isExportedFrozenLayer(const HxString& layerName) const;
   // TrueType text as filled glyph outlines.
   void trueTypeOutlines(const HxGePoint3d& position, const HxGeVector3d& direction, const HxGeVector3d& up,
                         const HxString& text, const HxGiTextStyle& style);
@@ -407,10 +414,11 @@ private:
   // Cuts lines and filled faces to the viewport, grown by a device unit, in a display pass.
   ViewportClipper m_viewportClipper;
   PdfExportDecisions m_decisions;
-  // Per root drawable, what a cache pass recorded of it.
-  std::map<const HxGiDrawable*, std::unique_ptr<PdfExportMetafile>> m_cache;
-  // The view's properties when the metafiles of m_cache were recorded.
-  ViewProps m_cachedViewProps;
+  // What cache passes recorded, a node per drawable; the view's vectorizer holds it.
+  HxGsBaseModel m_gsModel;
+  // While a cache pass records a root drawable: that drawable and the portion it goes into.
+  const HxGiDrawable* m_pRecordingRoot = nullptr;
+  HxGsGeomPortion* m_pRecordingPortion = nullptr;
   std::optional<PdfExportTraits> m_recordedTraits;
   // The hatch being drawn as paths and its extension; set only while it is drawn.
   const HxGiDrawable* m_pHatchShell = nullptr;
@@ -461,8 +469,9 @@ private:
   bool m_bTextOnlyGeometryOn = false;
 };
 
-// For an export view that draws cached drawables, drops what the view's changes left stale;
-// other views keep no graphics between updates.
+// For every model of the view that keeps the view's properties, drops what the view cached
+// there when its camera, field, place on the device or render mode changed since: the
+// metafiles hold page content in device units. Views that cache nothing are left alone.
 void invalidateViewModelChanges(HxGsViewImpl& view);
 
 } // namespace SX_PDF_2D_EXPORT

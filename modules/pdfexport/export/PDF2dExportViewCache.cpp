@@ -62,38 +62,63 @@ void PDF2dExportView::playMetafile(const PdfExportMetafile* pMetafile)
   pMetafile->play(PdfExportPlayback(pdfGeometry(), this));
 }
 
-const PdfExportMetafile* PDF2dExportView::cachedMetafile(const HxGiDrawable* pDrawable) const
+std::unique_ptr<const PdfExportMetafile> PDF2dExportView::cachedMetafile(const HxGiDrawable* pDrawable) const
 {
-  const auto found = m_cache.find(pDrawable);
-  return found == m_cache.end() ? nullptr : found->second.get();
+  const HxGsEntityNode* pNode = m_gsModel.drawableGsNode(pDrawable);
+  const HxGsGeomPortion* pPortion = pNode ? pNode->geomPortion(m_gsModel.findLocalViewportId(*this)) : nullptr;
+  if (!pPortion || pPortion->m_pGsMetafile.isNull())
+    return nullptr;
+  return std::make_unique<const PdfExportMetafile>(pPortion->m_pGsMetafile);
 }
 
-void PDF2dExportView::invalidateViewModelChanges()
+int PDF2dExportView::playNestedMetafile(const HxGsGeomPortion* pPortion, HxGsBaseContext& context,
+                                        HxGsEntityNode* pNode)
 {
-  if (!useMetafileAsGeometry() || m_cache.empty())
-    return;
-  ViewProps current;
-  current.set(*this);
-  if (current.difference(m_cachedViewProps) != 0)
-    m_cache.clear();
+  if (!pPortion)
+    return 0;
+  if (pPortion->m_pGsMetafile.isNull())
+    return Hx2dExportView::playNestedMetafile(pPortion, context, pNode);
+  const bool opened = processLayerFromMf(pPortion->m_layer, true);
+  const int played = Hx2dExportView::playNestedMetafile(pPortion, context, pNode);
+  if (opened)
+    processLayerFromMf(pPortion->m_layer, false);
+  return played;
 }
 
 void invalidateViewModelChanges(HxGsViewImpl& view)
 {
-  if (auto* pExportView = dynamic_cast<PDF2dExportView*>(&view))
-    pExportView->invalidateViewModelChanges();
+  for (HxGsBaseModel* pModel : view.getModelList()) {
+    const int id = view.viewLocalId().getLocalViewportId(*pModel);
+    if (!pModel->hasViewProps(id))
+      continue;
+    ViewProps current;
+    current.set(view);
+    if (const uint32_t difference = current.difference(pModel->viewProps(id)))
+      pModel->invalidate(view, difference);
+  }
 }
 
 void PDF2dExportView::cachePass()
 {
-  // Metafiles recorded into an empty cache are made for the view as it stands now.
-  if (m_cache.empty())
-    m_cachedViewProps.set(*this);
-  // Drawables taken off the view lose their metafiles.
+  const int id = viewLocalId().getLocalViewportId(m_gsModel);
+  // Metafiles recorded while the model keeps no properties for the view are made for the
+  // view as it stands now.
+  if (!m_gsModel.hasViewProps(id)) {
+    ViewProps props;
+    props.set(*this);
+    m_gsModel.setViewProps(id, props);
+  }
+  // Drawables taken off the view lose their nodes (nested ones get theirs again as their
+  // root records).
   const std::set<const HxGiDrawable*> present(drawables().begin(), drawables().end());
-  for (auto it = m_cache.begin(); it != m_cache.end();)
-    it = present.count(it->first) ? std::next(it) : m_cache.erase(it);
-  if (std::all_of(drawables().begin(), drawables().end(), [&](const HxGiDrawable* p) { return m_cache.count(p); }))
+  for (const HxGiDrawable* pCached : m_gsModel.cachedDrawables())
+    if (!present.count(pCached))
+      m_gsModel.eraseNode(pCached);
+  const auto isCached = [&](const HxGiDrawable* p) {
+    const HxGsEntityNode* pNode = m_gsModel.drawableGsNode(p);
+    return pNode && pNode->geomPortion(id);
+  };
+  if (std::all_of(drawables().begin(), drawables().end(), isCached))
     return;
 
   struct Detached
@@ -102,6 +127,8 @@ void PDF2dExportView::cachePass()
     ~Detached()
     {
       view.endMetafileRecording();
+      view.m_pRecordingRoot = nullptr;
+      view.m_pRecordingPortion = nullptr;
       view.m_pGeometry = view.m_pDeviceGeometry;
     }
   } detached{*this};
@@ -110,14 +137,21 @@ void PDF2dExportView::cachePass()
   HxGsBaseVectorizer::setDrawContext(device() ? device()->userGiContext() : nullptr);
   beginViewVectorization();
   for (const HxGiDrawable* pDrawable : drawables()) {
-    if (m_cache.count(pDrawable))
+    if (isCached(pDrawable))
       continue;
     // A drawable whose recording fails keeps no metafile: the next update records it again.
-    auto pMetafile = std::make_unique<PdfExportMetafile>();
-    beginMetafile(pMetafile.get());
+    PdfExportMetafile metafile;
+    HxGsGeomPortion portion;
+    portion.m_pGsMetafile = metafile.gsMetafile();
+    m_pRecordingRoot = pDrawable;
+    m_pRecordingPortion = &portion;
+    beginMetafile(&metafile);
     draw(pDrawable);
     endMetafileRecording();
-    m_cache[pDrawable] = std::move(pMetafile);
+    m_pRecordingRoot = nullptr;
+    m_pRecordingPortion = nullptr;
+    HxGsEntityNode* pNode = m_gsModel.drawableGsNode(pDrawable);
+    (pNode ? *pNode : m_gsModel.newNode(pDrawable, false)).setGeomPortion(id, portion);
   }
   endViewVectorization();
 }
@@ -127,9 +161,18 @@ void PDF2dExportView::displayPass()
   m_pGeometry = m_pDeviceGeometry;
   HxGsBaseVectorizer::setDrawContext(device() ? device()->userGiContext() : nullptr);
   beginViewVectorization();
-  for (const HxGiDrawable* pDrawable : drawables())
-    if (const PdfExportMetafile* pMetafile = cachedMetafile(pDrawable))
-      playMetafile(pMetafile);
+  const int id = viewLocalId().getLocalViewportId(m_gsModel);
+  PdfExportPlayback playback(pdfGeometry(), this);
+  HxGsBaseContext context(&m_gsModel, HxGiEmptyGeometry::kVoid, &playback);
+  for (const HxGiDrawable* pDrawable : drawables()) {
+    HxGsEntityNode* pNode = m_gsModel.drawableGsNode(pDrawable);
+    const HxGsGeomPortion* pPortion = pNode ? pNode->geomPortion(id) : nullptr;
+    if (!pPortion)
+      continue;
+    PlayingMetafile playing(*this);
+    m_bColorMergeDisabled = false;
+    playNestedMetafile(pPortion, context, pNode);
+  }
   endViewVectorization();
 }
 

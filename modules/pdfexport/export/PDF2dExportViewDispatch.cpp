@@ -3,6 +3,7 @@
 #include "export/PDF2dExportView.h"
 
 #include "dbroot/HxGsDbRootLinkage.h"
+#include "gs/HxGsBlockReferenceNode.h"
 #include "export/PdfExportParamsHolder.h"
 #include "gi/HxGiContext.h"
 #include "kit/HxError.h"
@@ -11,7 +12,11 @@ namespace SX_PDF_2D_EXPORT {
 
 void PDF2dExportView::draw(const HxGiDrawable* pDrawable)
 {
-  doDraw(drawableFlags(pDrawable), pDrawable);
+  const uint32_t flags = drawableFlags(pDrawable);
+  // The model keeps a node of every drawable a cache pass records, made before it draws.
+  if (isRecording() && pDrawable && !m_gsModel.drawableGsNode(pDrawable))
+    m_gsModel.newNode(pDrawable, (flags & kDrawableIsBlockReference) != 0);
+  doDraw(flags, pDrawable);
 }
 
 uint32_t PDF2dExportView::drawableFlags(const HxGiDrawable* pDrawable)
@@ -21,10 +26,17 @@ uint32_t PDF2dExportView::drawableFlags(const HxGiDrawable* pDrawable)
 
 bool PDF2dExportView::isBlockRef(uint32_t drawableFlags, const HxGiDrawable* pDrawable) const
 {
-  // A drawable played from a metafile is a block reference only as its flags say.
-  if (useMetafileAsGeometry() && !(drawableFlags & kDrawableIsBlockReference))
+  if (!useMetafileAsGeometry())
+    return HxGsDbRootLinkage::isBlockRefDrawable(pDrawable);
+  // A drawable cached in the model is a block reference only as its flags say, and then as
+  // its block-reference node answers when it has one.
+  if (!(drawableFlags & kDrawableIsBlockReference))
     return false;
-  return HxGsDbRootLinkage::isBlockRefDrawable(pDrawable);
+  const HxGsBaseModel* pModel = gsModel();
+  const HxGsEntityNode* pNode = pModel ? pModel->drawableGsNode(pDrawable) : nullptr;
+  if (pNode && pNode->nodeType() == HxGsEntityNode::kBlockReferenceNode)
+    return static_cast<const HxGsBlockReferenceNode*>(pNode)->isReference();
+  return HxGsBlockReferenceNode::isExtensionOf(pDrawable);
 }
 
 bool PDF2dExportView::doDraw(uint32_t drawableFlags, const HxGiDrawable* pDrawable)
@@ -41,9 +53,17 @@ bool PDF2dExportView::doDraw(uint32_t drawableFlags, const HxGiDrawable* pDrawab
   // A block reference on a frozen layer goes into that layer's frozen content, its link and
   // note shown and hidden with it; on any other layer it takes the route of any drawable.
   const HxString name = isBlockRef(drawableFlags, pDrawable) ? layer() : HxString();
-  if (processLayerFromMf(name, true)) {
-    const bool drawn = doDrawImp(drawableFlags, pDrawable, HxString((name.str() + L"||frozen").c_str()));
-    processLayerFromMf(name, false);
+  if (isExportedFrozenLayer(name)) {
+    const HxString frozenName((name.str() + L"||frozen").c_str());
+    // The root drawable of a recording leaves the layer to its portion, whose play encloses
+    // the whole metafile.
+    if (m_pRecordingPortion && pDrawable == m_pRecordingRoot) {
+      m_pRecordingPortion->m_layer = name;
+      return doDrawImp(drawableFlags, pDrawable, frozenName);
+    }
+    processFrozenLayer(frozenName);
+    const bool drawn = doDrawImp(drawableFlags, pDrawable, frozenName);
+    processFrozenLayer(HxString());
     return drawn;
   }
   if (params.m_prcMode == 0) {

@@ -186,14 +186,29 @@ bool PDF2dExportView::doDrawImp(uint32_t, const HxGiDrawable* pDrawable, const H
   const bool linked = getHyperlink(pDrawable, link);
   if (linked)
     link.m_layerName = layerName;
-  const HyperlinkData* pOuterLink = m_pPendingHyperlink;
-  const HxString outerAnnotation = m_pendingAnnotation;
+  // The enclosing drawable gets its link and note back, and its box stays the innermost,
+  // also when this drawable's drawing throws.
+  struct Enclosing
+  {
+    PDF2dExportView& view;
+    const HyperlinkData* pLink;
+    HxString annotation;
+    bool boxOpen = true;
+    ~Enclosing()
+    {
+      if (boxOpen)
+        view.abandonDrawableBox();
+      view.m_pPendingHyperlink = pLink;
+      view.m_pendingAnnotation = annotation;
+    }
+  } enclosing{*this, m_pPendingHyperlink, m_pendingAnnotation};
   m_pPendingHyperlink = linked ? &link : nullptr;
   m_pendingAnnotation = HxString();
   if (isRecording())
     record(std::make_unique<RecDrawableBox>(true));
   openDrawableBox();
   HxGsBaseVectorizer::draw(pDrawable);
+  enclosing.boxOpen = false;
   if (isRecording()) {
     if (linked)
       passHyperlinkToMetafiler(link);
@@ -210,9 +225,18 @@ bool PDF2dExportView::doDrawImp(uint32_t, const HxGiDrawable* pDrawable, const H
     }
     closeDrawableBox();
   }
-  m_pPendingHyperlink = pOuterLink;
-  m_pendingAnnotation = outerAnnotation;
   return true;
+}
+
+void PDF2dExportView::abandonDrawableBox() noexcept
+{
+  try {
+    if (isRecording())
+      record(std::make_unique<RecDrawableBox>(false));
+  } catch (...) {
+    // The recording fails with the drawing: nobody plays it.
+  }
+  closeDrawableBox();
 }
 
 } // namespace SX_PDF_2D_EXPORT

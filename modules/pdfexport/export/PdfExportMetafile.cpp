@@ -119,6 +119,12 @@ void PdfExportMetafile::Record::play(HxGiConveyorGeometry&, HxGiConveyorContext*
 PdfExportMetafile::PdfExportMetafile() : m_pMetafile(HxRxObjectImpl<HxGiGeometryMetafile>::createObject())
 {}
 
+PdfExportMetafile::PdfExportMetafile(HxGiGeometryMetafilePtr pMetafile) : m_pMetafile(std::move(pMetafile))
+{
+  if (m_pMetafile.isNull())
+    throw HxError(kNullPtr);
+}
+
 void PdfExportMetafile::play(const PdfExportPlayback& to) const
 {
   // The records reach the page through the context; the conveyor takes nothing here.

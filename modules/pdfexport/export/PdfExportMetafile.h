@@ -49,6 +49,8 @@ public:
   };
 
   PdfExportMetafile();
+  // Over a recording kept elsewhere (a cache node's portion), which both then share.
+  explicit PdfExportMetafile(HxGiGeometryMetafilePtr pMetafile);
   PdfExportMetafile(const PdfExportMetafile&) = delete;
   PdfExportMetafile& operator=(const PdfExportMetafile&) = delete;
 
@@ -59,6 +61,7 @@ public:
   size_t recordCount() const { return size_t(m_pMetafile->numRecords()); }
   size_t memorySize() const { return size_t(m_pMetafile->size()); }
   const HxGiGeometryMetafile& metafile() const { return *m_pMetafile; }
+  const HxGiGeometryMetafilePtr& gsMetafile() const { return m_pMetafile; }
 
 private:
   HxGiGeometryMetafilePtr m_pMetafile;

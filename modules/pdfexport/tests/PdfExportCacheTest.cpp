@@ -6,6 +6,8 @@
 #include "export/PdfExportParamsHolder.h"
 #include "export/PDF2dExportView.h"
 #include "gi/HxGiRasterImage.h"
+#include "gs/HxGsBlockReferenceNode.h"
+#include "gs/HxGsInitialize.h"
 #include "kit/HxError.h"
 #include "kit/HxRxObjectImpl.h"
 
@@ -173,7 +175,7 @@ TEST_P(RecordKinds, PlayTheContentTheDirectPassWrites)
   Page cached(true, c.flags, sketch);
   sketch.m_draws = 0;
   EXPECT_EQ(cached.update(), expected);
-  const PdfExportMetafile* pMetafile = cached.pView->cachedMetafile(&sketch);
+  const auto pMetafile = cached.pView->cachedMetafile(&sketch);
   ASSERT_NE(pMetafile, nullptr);
   EXPECT_GT(pMetafile->recordCount(), 0u);
   EXPECT_GT(pMetafile->memorySize(), 0u);
@@ -297,4 +299,112 @@ TEST(ExportViewCache, AViewThatChangedSinceTheRecordingIsRecordedAnew)
     page.update();
     EXPECT_EQ(sketch.m_draws, 2) << change.name;
   }
+}
+
+TEST(ExportViewCache, AViewsChangedPropsInvalidateItsModelOnce)
+{
+  Sketch sketch(frame);
+  Page page(true, 0, sketch);
+  page.update();
+  HxGsBaseModel& model = *page.pView->gsModel();
+  const int id = model.findLocalViewportId(*page.pView);
+  ASSERT_TRUE(model.hasViewProps(id));
+  // Unchanged, nothing goes.
+  invalidateViewModelChanges(*page.pView);
+  EXPECT_NE(page.pView->cachedMetafile(&sketch), nullptr);
+
+  page.pView->setView({120, 100, 10}, {120, 100, 0}, {0, 1, 0}, 200, 200);
+  invalidateViewModelChanges(*page.pView);
+  EXPECT_EQ(page.pView->cachedMetafile(&sketch), nullptr);
+  EXPECT_FALSE(model.hasViewProps(id));
+  // Once invalidated, the model keeps nothing more to compare until the view records again.
+  invalidateViewModelChanges(*page.pView);
+  page.update();
+  EXPECT_EQ(sketch.m_draws, 2);
+  ASSERT_TRUE(model.hasViewProps(id));
+  ViewProps now;
+  now.set(*page.pView);
+  EXPECT_EQ(model.viewProps(id).difference(now), 0u);
+}
+
+TEST(ExportViewCache, NeitherPassDrawsTheViewportBorder)
+{
+  for (const bool cache : {false, true}) {
+    Sketch plain(frame), bordered(frame);
+    Page without(cache, 0, plain), with(cache, 0, bordered);
+    with.pView->setViewportBorderVisibility(true);
+    EXPECT_EQ(with.update(), without.update()) << cache;
+    EXPECT_FALSE(with.pView->isViewportBorderVisible()) << cache;
+  }
+}
+
+namespace {
+class PlacingSketch : public Sketch
+{
+public:
+  using Sketch::Sketch;
+  bool isBlockReference() const override { return true; }
+};
+} // namespace
+
+TEST(ExportViewCache, ABlockReferenceIsToldByItsNodeWhenTheViewDrawsCachedDrawables)
+{
+  enum NodeKind
+  {
+    kNoNode,
+    kEntity,
+    kReference,
+    kNoReference
+  };
+  const struct
+  {
+    const char* name;
+    bool cache;
+    uint32_t flags;
+    NodeKind node;
+    bool expected;
+  } cases[] = {
+      {"drawn directly, the drawable decides", false, 0, kNoNode, true},
+      {"cached, flags without the block bit", true, 0, kReference, false},
+      {"cached, a reference node", true, PDF2dExportView::kDrawableIsBlockReference, kReference, true},
+      {"cached, a reference node that is no reference", true, PDF2dExportView::kDrawableIsBlockReference, kNoReference,
+       false},
+      {"cached, an entity node, no extension", true, PDF2dExportView::kDrawableIsBlockReference, kEntity, false},
+      {"cached, no node, no extension", true, PDF2dExportView::kDrawableIsBlockReference, kNoNode, false},
+  };
+  for (const auto& c : cases) {
+    PlacingSketch sketch(frame);
+    Page page(c.cache, 0, sketch);
+    HxGsBaseModel& model = *page.pView->gsModel();
+    if (c.node != kNoNode) {
+      HxGsEntityNode& node = model.newNode(&sketch, c.node != kEntity);
+      if (c.node == kNoReference)
+        static_cast<HxGsBlockReferenceNode&>(node).setReference(false);
+    }
+    EXPECT_EQ(page.pView->isBlockRef(c.flags, &sketch), c.expected) << c.name;
+  }
+}
+
+TEST(ExportViewCache, ADrawableClassCarryingTheBlockReferenceExtensionIsABlockReference)
+{
+  // The drawable and node classes live while the graphics system is initialised.
+  struct GsInit
+  {
+    GsInit() { hxgsInitialize(); }
+    ~GsInit() { hxgsUninitialize(); }
+  } init;
+  ASSERT_NE(HxGiDrawable::desc(), nullptr);
+  ASSERT_NE(HxGsBlockReferenceNode::desc(), nullptr);
+  Sketch sketch(frame);
+  Page page(true, 0, sketch);
+  const uint32_t flags = PDF2dExportView::kDrawableIsBlockReference;
+  EXPECT_FALSE(page.pView->isBlockRef(flags, &sketch));
+  HxGiDrawable::desc()->addX(HxGsBlockReferenceNode::desc(),
+                             HxRxObjectImpl<HxGsBlockReferenceNode>::createObject().get());
+  EXPECT_TRUE(page.pView->isBlockRef(flags, &sketch));
+  // Its node, once it has one, answers instead.
+  page.pView->gsModel()->newNode(&sketch, false);
+  EXPECT_TRUE(page.pView->isBlockRef(flags, &sketch));
+  HxGiDrawable::desc()->delX(HxGsBlockReferenceNode::desc());
+  EXPECT_FALSE(page.pView->isBlockRef(flags, &sketch));
 }

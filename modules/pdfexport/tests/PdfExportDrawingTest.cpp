@@ -532,6 +532,57 @@ TEST_F(PdfExportDrawing, ALinkAndANoteCoverTheirWholeDrawableOnceWithOrWithoutTh
   }
 }
 
+namespace {
+// A linked frame that draws a part whose drawing fails, carries on without it and closes
+// with a line above the frame.
+class FrameWithFailingPart : public LinkedDrawable
+{
+public:
+  class FailingPart : public HxGiDrawable
+  {
+  public:
+    void worldDraw(HxGiWorldDraw* pWd) const override
+    {
+      const HxGePoint3d line[] = {{150, 150, 0}, {190, 190, 0}};
+      pWd->geometry().polyline(2, line);
+      throw HxError(kNotImplementedYet);
+    }
+  };
+  void worldDraw(HxGiWorldDraw* pWd) const override
+  {
+    const HxGePoint3d frame[] = {{20, 20, 0}, {60, 20, 0}, {60, 40, 0}, {20, 40, 0}, {20, 20, 0}};
+    pWd->geometry().polyline(5, frame);
+    try {
+      pWd->draw(&m_part);
+    } catch (const HxError&) {}
+    const HxGePoint3d above[] = {{20, 100, 0}, {60, 100, 0}};
+    pWd->geometry().polyline(2, above);
+  }
+  FailingPart m_part;
+};
+} // namespace
+
+TEST_F(PdfExportDrawing, ALinkStillCoversItsDrawableAfterAPartOfItFailedToDraw)
+{
+  FrameWithFailingPart drawable;
+  drawable.m_link.name = L"www.example.com/site";
+  m_pDrawing->m_drawables = {&drawable};
+  for (const bool cache : {false, true}) {
+    m_useGsCache = cache;
+    const std::string objects = PdfTest::objectsText(exportPlan(kHyperlinks, "failing-part.pdf"));
+    ASSERT_EQ(occurrences(objects, "/Subtype /Link"), 1u) << "cache " << cache;
+    // From the frame's corner at (20, 20) mm to beyond the failed part's line.
+    const double mm = 72 / 25.4;
+    const std::vector<double> rect = numbersAfter(objects.substr(objects.find("/Subtype /Link") - 200), "/Rect");
+    ASSERT_EQ(rect.size(), 4u) << objects;
+    EXPECT_LT(rect[0], 21 * mm) << "cache " << cache;
+    EXPECT_LT(rect[1], 21 * mm) << "cache " << cache;
+    EXPECT_GT(rect[2], 185 * mm) << "cache " << cache;
+    EXPECT_GT(rect[3], 185 * mm) << "cache " << cache;
+  }
+  m_useGsCache = false;
+}
+
 TEST_F(PdfExportDrawing, AViewEmbedding3DContentKeepsItsRenderMode)
 {
   SX_PDF::PDFDocument document;
@@ -935,21 +986,30 @@ TEST_F(PdfExportDrawing, TheLinkOfABlockOnAFrozenLayerShowsWithTheFrozenContent)
 TEST_F(PdfExportDrawing, ABlockOnAFrozenLayerSitsInTheLayersFrozenContent)
 {
   PlacedBlock onWalls(L"Walls");
-  m_pDrawing->m_drawables = {&onWalls};
+  // A block drawn first thing of the view, on the layer the drawable before it left in force:
+  // through the cache its metafile carries the layer and is enclosed as it is played.
+  PdfExportTest::Sketch walls([](HxGiWorldDraw* pWd) { pWd->subEntityTraits().setLayer(HxString(L"Walls")); });
+  LineBlock atTop;
   const struct
   {
     const char* name;
     uint32_t flags;
     bool frozen, cached;
     bool frozenContent;
+    bool placedAtTop;
   } cases[] = {
-      {"frozen, exported anyway", kLayers | kOffLayers, true, false, true},
-      {"frozen, through the cache", kLayers | kOffLayers, true, true, true},
-      {"frozen, off layers not exported", kLayers, true, false, false},
-      {"not frozen", kLayers | kOffLayers, false, false, false},
+      {"frozen, exported anyway", kLayers | kOffLayers, true, false, true, false},
+      {"frozen, through the cache", kLayers | kOffLayers, true, true, true, false},
+      {"frozen, off layers not exported", kLayers, true, false, false, false},
+      {"not frozen", kLayers | kOffLayers, false, false, false, false},
+      {"frozen, at the top, exported anyway", kLayers | kOffLayers, true, false, true, true},
+      {"frozen, at the top, through the cache", kLayers | kOffLayers, true, true, true, true},
+      {"frozen, at the top, off layers not exported", kLayers, true, true, false, true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
+    m_pDrawing->m_drawables =
+        c.placedAtTop ? std::vector<const HxGiDrawable*>{&walls, &atTop} : std::vector<const HxGiDrawable*>{&onWalls};
     m_pDrawing->m_layers[0]->m_frozen = c.frozen;
     m_useGsCache = c.cached;
     const std::string path = exportPlan(c.flags, std::string("frozen-block-") + std::to_string(&c - cases) + ".pdf");
