@@ -4,6 +4,7 @@
 #include "PdfExportFixtures.h"
 #include "ShapeFontBytes.h"
 
+#include "dbroot/HxDbBaseDatabasePE.h"
 #include "dbroot/HxDbEntityHyperlinkPE.h"
 
 #include "gi/HxGiRasterImage.h"
@@ -594,6 +595,20 @@ TEST_F(PdfExportDrawing, WhollyTransparentTextLeavesNoWords)
       else
         EXPECT_NE(text.find("NORTH"), std::string::npos) << "cache " << cache << text;
     }
+}
+
+// The count is the drawing database's: a database whose iterator gives control codes as they
+// stand counts each of their characters.
+TEST_F(PdfExportDrawing, TextLengthIsCountedByTheDrawingsOwnIterator)
+{
+  HxSmartPtr<PDF2dExportView> pView = HxRxObjectImpl<PDF2dExportView>::createObject();
+  HxSmartPtr<HxGiDefaultContext> pContext = HxDbBaseDatabasePEPtr(m_pDrawing.get())->createGiContext(m_pDrawing.get());
+  pView->HxGsBaseVectorizer::setDrawContext(pContext.get());
+  const HxGiTextStyle style;
+  for (const bool raw : {false, true}) {
+    m_pDrawing->m_rawTexts = raw;
+    EXPECT_EQ(pView->calculateTextLen(L"50%%d", 5, false, style), raw ? 5 : 3);
+  }
 }
 
 TEST_F(PdfExportDrawing, AViewEmbedding3DContentKeepsItsRenderMode)
