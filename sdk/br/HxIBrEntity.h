@@ -12,6 +12,7 @@
 #include "ge/HxGePoint3d.h"
 #include "ge/HxGeVector3d.h"
 
+class HxRxObject;
 class HxIBrBrep;
 class HxIBrComplex;
 class HxIBrShell;
@@ -105,6 +106,9 @@ public:
   virtual void next(const HxIBrLoop* pPrev, HxIBrLoop*& pOut) = 0;
   virtual bool getTrueColor(unsigned& color) const = 0;
   virtual bool getColorIndex(unsigned short& index) const = 0;
+  // The face's own fill description (a pattern or gradient object of the kit's class
+  // tree, owned by the face), or null when the face is filled with its colour alone.
+  virtual HxRxObject* getFill() const = 0;
 };
 
 class HxIBrLoop : public HxIBrEntity

@@ -10,3 +10,9 @@ std::vector<std::uint32_t> HxDbBaseDatabasePE::devicePalette(HxRxObject*, std::u
   std::vector<std::uint32_t> palette(standard, standard + 256);
   return palette;
 }
+
+std::unique_ptr<HxDbTextIterator> HxDbBaseDatabasePE::createTextIterator(HxRxObject*, const wchar_t* text, int length,
+                                                                         bool raw, const HxGiTextStyle*) const
+{
+  return std::make_unique<HxDbTextIterator>(text, length, raw);
+}

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "db/HxDbBaseHostAppServices.h"
+#include "dbroot/HxDbTextIterator.h"
 #include "ge/HxGeExtents3d.h"
 #include "gi/HxGiContext.h"
 #include "gs/HxGsBaseVectorizeDevice.h"
@@ -9,7 +10,10 @@
 #include "kit/HxRxClass.h"
 #include "kit/HxString.h"
 
+#include <memory>
 #include <vector>
+
+struct HxGiTextStyle;
 
 // What any drawing database offers its exporters, registered as a protocol extension of
 // the database's class: its host services, a drawing context, the views of its active
@@ -64,6 +68,10 @@ class HxDbBaseDatabasePE : public HxRxObject
   virtual void zoomLayoutViewsToExtents(HxRxObject* pDb, HxGsDevice* pHelper, const HxGsDCRect& rect,
                                         HxGeExtents3d& extents, std::uint32_t mode) const
   {}
+  // An iterator over the characters of a text of the database as it shows them (see
+  // HxDbTextIterator); the text must outlive it. The style is the text's, null for none.
+  virtual std::unique_ptr<HxDbTextIterator> createTextIterator(HxRxObject* pDb, const wchar_t* text, int length,
+                                                               bool raw, const HxGiTextStyle* pStyle) const;
   // The file the database was read from; empty for one never saved.
   virtual HxString getFilename(HxRxObject* pDb) const { return HxString(); }
   // The 256 colours the database's colour indices stand for on a device of that background

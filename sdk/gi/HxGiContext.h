@@ -15,6 +15,8 @@ public:
   // The drawable a persistent id names, held open while the pointer lives; null when the
   // id names none. A context over no database of drawables opens none.
   virtual HxSharedPtr<const HxGiDrawable> openDrawable(HxDbStub* persistId) const;
+  // The database the drawables come from; null for a context over none.
+  virtual HxRxObject* database() const { return nullptr; }
 };
 
 // The context of a drawing database that also knows the database's materials.

@@ -45,6 +45,9 @@ public:
   virtual void onTraitsModified();
   // A value copy of the traits in force.
   HxGiSubEntityTraitsData effectiveTraits() const;
+  // Whether what the drawable in hand draws now can show on the output: not while the
+  // traits in force make it wholly transparent.
+  bool effectivelyVisible() const { return m_transparency != 0; }
   void draw(const HxGiDrawable* pDrawable) override;
 
   Output& output() { return m_output; }

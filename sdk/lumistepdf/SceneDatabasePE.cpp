@@ -19,6 +19,9 @@ class SceneGiContext : public HxGiDefaultContext
 {
 public:
   bool materialTraits(const HxDbStub*, HxGiMaterialTraitsData&) const override { return false; }
+  HxRxObject* database() const override { return m_pDb; }
+  // The drawing outlives the contexts made for its export.
+  HxRxObject* m_pDb = nullptr;
 };
 
 SceneDrawing& drawing(HxRxObject* pDb)
@@ -30,9 +33,11 @@ class SceneDatabasePE : public HxDbBaseDatabasePE
 {
 public:
   HxDbBaseHostAppServices* appServices(HxRxObject* pDb) const override { return drawing(pDb).services(); }
-  HxSmartPtr<HxGiDefaultContext> createGiContext(HxRxObject*) const override
+  HxSmartPtr<HxGiDefaultContext> createGiContext(HxRxObject* pDb) const override
   {
-    return HxRxObjectImpl<SceneGiContext, HxGiDefaultContext>::createObject();
+    HxSmartPtr<HxGiDefaultContext> pContext = HxRxObjectImpl<SceneGiContext, HxGiDefaultContext>::createObject();
+    static_cast<SceneGiContext*>(pContext.get())->m_pDb = pDb;
+    return pContext;
   }
   HxGsBaseVectorizeDevicePtr setupActiveLayoutViews(HxRxObject* pDb, HxGsBaseVectorizeDevice* pDevice,
                                                     HxGiDefaultContext*) const override

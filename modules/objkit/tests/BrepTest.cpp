@@ -102,6 +102,7 @@ TEST_F(BrepTest, AdapterQueries)
   HxGe::EntityId type = HxGe::kEntity3d;
   EXPECT_TRUE(pFace->getSurfaceType(type));
   EXPECT_EQ(type, HxGe::kNurbSurface);
+  EXPECT_EQ(pFace->getFill(), nullptr);
   EXPECT_EQ(pEdge->getCurveType(), HxGe::kSurfaceCurve2dTo3d);
   // The adapter measures nothing and tests no containment: every element says so.
   for (const HxIBrEntity* pEntity :

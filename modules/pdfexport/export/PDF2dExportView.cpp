@@ -233,7 +233,7 @@ bool PDF2dExportView::applyTraits()
 {
   PDF2dExportGeometry& g = pdfGeometry();
   // Fully transparent drawing leaves nothing on the page, whether transparency is exported or not.
-  if (transparency() == 0)
+  if (!effectivelyVisible())
     return false;
   g.set_Layer(layer());
   // No colour leaves the one in force: the drawable draws in what came before.
@@ -337,7 +337,7 @@ void PDF2dExportView::shellProc(int numVertices, const HxGePoint3d* vertices, in
   }
   if (m_hidingLines) {
     // A shell no one can see hides nothing either.
-    if (transparency() == 0)
+    if (!effectivelyVisible())
       return;
     // Hidden lines show the shell's outline and feature edges, not its triangulation.
     hlrRemover().addFaces(numVertices, vertices, faceListSize, faceList);

@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "dbroot/HxDbBaseHatchPE.h"
+#include "ge/HxGeEllipArc2d.h"
+#include "ge/HxGeNurbCurve3d.h"
 #include "export/Hx2dExportView.h"
 #include "gi/HxGiDeviation.h"
 #include "export/HyperlinkData.h"
@@ -47,6 +49,10 @@ struct HatchPath
   HxGePoint2d start;
   std::vector<Step> steps;
 };
+
+// The elliptic arc of a hatch boundary as a curve of the drawing's plane (z = 0); the
+// caller owns the curve.
+HxGeNurbCurve3d* ellipse2dtoNurbs3d(const HxGeEllipArc2d& arc);
 
 // The traits a drawable's primitives are written with, as a cache pass records them.
 struct PdfExportTraits
@@ -117,6 +123,10 @@ public:
   void setFillRule(PDF2dExportGeometry::PolygonFillRules rule) { m_decisions.setFillRule(rule); }
   void fillContour() { m_decisions.fillContour(); }
   void setDrawingContour(bool on) { m_decisions.setDrawingContour(on); }
+
+  // The number of characters of the text as its database's text iterator yields them: each
+  // control sequence one character, switches none.
+  int calculateTextLen(const wchar_t* text, int length, bool raw, const HxGiTextStyle& style) const;
   // Switches the viewport clip of lines and filled faces on or off.
   void enableViewportClip(bool on);
   // The viewport's clip on the page: its outline when it is not a rectangle, then its

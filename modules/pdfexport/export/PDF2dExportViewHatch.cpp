@@ -11,6 +11,7 @@
 #include "pdftoolkit/PDFImage.h"
 
 #include <algorithm>
+#include <memory>
 #include <cmath>
 
 namespace SX_PDF_2D_EXPORT {
@@ -35,6 +36,33 @@ bool loopIsDrawn(int flags, int style)
   if (style == HxDbBaseHatchPE::kOuter && !(flags & (HxDbBaseHatchPE::kExternal | HxDbBaseHatchPE::kOutermost)))
     return false;
   return !((flags & HxDbBaseHatchPE::kClosingVertex) && !(flags & HxDbBaseHatchPE::kPolyline));
+}
+
+// A hatch edge's arc with its parameter rising from start to end: a clockwise arc turns its
+// minor axis over and mirrors its angles.
+HxGeEllipArc2d edgeArc(const HxDbHatchEdge& edge)
+{
+  const double radius = edge.majorAxis.length(), sweep = edge.signedSweep();
+  const HxGeVector2d major = radius > 0.0 ? edge.majorAxis * (1.0 / radius) : HxGeVector2d(1.0, 0.0);
+  const double turn = sweep < 0.0 ? -1.0 : 1.0;
+  const double start = turn * edge.startAngle;
+  return HxGeEllipArc2d(edge.center, major, HxGeVector2d(-major.y * turn, major.x * turn), radius,
+                        radius * edge.radiusRatio, start, start + std::fabs(sweep));
+}
+
+// A hatch edge's spline as a curve of the drawing's plane (z = 0): the same degree, knots
+// and weights, never periodic.
+HxGeNurbCurve3d planarNurbs(const HxGeNurbCurve2d& spline)
+{
+  std::vector<HxGePoint3d> points;
+  std::vector<double> weights;
+  for (int i = 0; i < spline.numControlPoints(); ++i) {
+    const HxGePoint2d p = spline.controlPointAt(i);
+    points.emplace_back(p.x, p.y, 0.0);
+    if (spline.isRational())
+      weights.push_back(spline.weightAt(i));
+  }
+  return HxGeNurbCurve3d(spline.degree(), spline.knots(), points, weights, false);
 }
 
 // Restores the hatch state of the view when one hatch has been drawn, however it ends.
@@ -191,30 +219,56 @@ HatchPath PDF2dExportView::hatchLoopPath(int loop, int style) const
     else if (std::hypot(d.x - current.x, d.y - current.y) > 1e-6)
       path.steps.push_back({false, {}, {}, d});
   };
-  // An arc as Bézier segments of at most a quarter turn each; the mapping to the device is
-  // affine, so the control points map with it.
-  auto arcTo = [&](const HxGePoint2d& centre, const HxGeVector2d& major, const HxGeVector2d& minor, double start,
-                   double sweep) {
-    auto at = [&](double t) {
-      return HxGePoint2d(centre.x + major.x * std::cos(t) + minor.x * std::sin(t),
-                         centre.y + major.y * std::cos(t) + minor.y * std::sin(t));
-    };
-    auto tangent = [&](double t) {
-      return HxGeVector2d(-major.x * std::sin(t) + minor.x * std::cos(t),
-                          -major.y * std::sin(t) + minor.y * std::cos(t));
-    };
-    lineTo(at(start));
-    if (!std::isfinite(sweep))
+  // An arc as its rational quadratic spans, each written as the cubic Bézier segment that
+  // keeps its ends, end tangents and middle point; the mapping to the device is affine, so
+  // the control points map with it. False when the arc makes no curve.
+  auto arcTo = [&](const HxGeEllipArc2d& arc) {
+    const std::unique_ptr<HxGeNurbCurve3d> pCurve(ellipse2dtoNurbs3d(arc));
+    // Only angles that are not numbers leave no curve at all.
+    if (pCurve->numControlPoints() == 0)
       throw HxError(kInvalidInput);
-    const int pieces = std::max(1, int(std::ceil(std::fabs(sweep) / (M_PI / 2.0) - 1e-9)));
-    const double step = sweep / pieces, k = 4.0 / 3.0 * std::tan(step / 4.0);
-    for (int i = 0; i < pieces; ++i) {
-      const double a = start + step * i, b = a + step;
-      const HxGePoint2d p0 = at(a), p3 = at(b);
-      const HxGeVector2d d0 = tangent(a), d3 = tangent(b);
-      path.steps.push_back(
-          {true, device({p0.x + k * d0.x, p0.y + k * d0.y}), device({p3.x - k * d3.x, p3.y - k * d3.y}), device(p3)});
+    if (!pCurve->isValid() || pCurve->numControlPoints() < 3)
+      return false;
+    auto plane = [](const HxGePoint3d& p) { return HxGePoint2d(p.x, p.y); };
+    lineTo(plane(pCurve->controlPointAt(0)));
+    for (int i = 0; i + 2 < pCurve->numControlPoints(); i += 2) {
+      const HxGePoint2d p0 = plane(pCurve->controlPointAt(i)), p1 = plane(pCurve->controlPointAt(i + 1));
+      const HxGePoint2d p2 = plane(pCurve->controlPointAt(i + 2));
+      const double w = pCurve->weightAt(i + 1), k = 4.0 * w / (3.0 * (1.0 + w));
+      path.steps.push_back({true, device({p0.x + k * (p1.x - p0.x), p0.y + k * (p1.y - p0.y)}),
+                            device({p2.x + k * (p1.x - p2.x), p2.y + k * (p1.y - p2.y)}), device(p2)});
     }
+    return true;
+  };
+  // A polynomial spline of degree 3 at most as one cubic Bézier segment per span: the cubic
+  // through its values at thirds of the span is the span itself. False for other splines.
+  auto splineTo = [&](const HxGeNurbCurve3d& curve) {
+    if (curve.isRational() || curve.degree() < 1 || curve.degree() > 3 || !curve.isValid())
+      return false;
+    bool first = true;
+    auto plane = [&](double t) {
+      const HxGePoint3d p = curve.evalPoint(t);
+      return HxGePoint2d(p.x, p.y);
+    };
+    for (int k = curve.degree(); k < curve.numKnots() - curve.degree() - 1; ++k) {
+      const double from = curve.knotAt(k), to = curve.knotAt(k + 1);
+      if (!(to > from))
+        continue;
+      const HxGePoint2d q0 = plane(from), q1 = plane(from + (to - from) / 3.0);
+      const HxGePoint2d q2 = plane(from + (to - from) * 2.0 / 3.0), q3 = plane(to);
+      const double ax = 27 * q1.x - 8 * q0.x - q3.x, ay = 27 * q1.y - 8 * q0.y - q3.y;
+      const double bx = 27 * q2.x - q0.x - 8 * q3.x, by = 27 * q2.y - q0.y - 8 * q3.y;
+      if (first)
+        lineTo(q0), first = false;
+      path.steps.push_back({true, device({(2 * ax - bx) / 18, (2 * ay - by) / 18}),
+                            device({(2 * bx - ax) / 18, (2 * by - ay) / 18}), device(q3)});
+    }
+    return !first;
+  };
+  auto sampled = [&](const HxDbHatchEdge& edge) {
+    const int steps = splineSteps(edge.size() * scale);
+    for (int i = 0; i <= steps; ++i)
+      lineTo(edge.pointAt(double(i) / steps));
   };
 
   if (flags & HxDbBaseHatchPE::kPolyline) {
@@ -229,8 +283,8 @@ HatchPath PDF2dExportView::hatchLoopPath(int loop, int style) const
       const double bulge = k < bulges.size() ? bulges[k] : 0.0;
       if (std::fabs(bulge) <= 1e-10 || from.isEqualTo(to))
         continue;
-      const HxGeCircArc2d arc(from, to, bulge);
-      arcTo(arc.center(), {arc.radius(), 0.0}, {0.0, arc.radius()}, arc.startAng(), arc.sweep());
+      if (!arcTo(HxGeEllipArc2d(HxGeCircArc2d(from, to, bulge))))
+        lineTo(to);
     }
     if (count > 0)
       lineTo(flags & HxDbBaseHatchPE::kClosingVertex ? vertices.back() : vertices.front());
@@ -246,14 +300,13 @@ HatchPath PDF2dExportView::hatchLoopPath(int loop, int style) const
       break;
     case HxDbHatchEdge::kCircularArc:
     case HxDbHatchEdge::kEllipticalArc:
-      arcTo(edge.center, edge.majorAxis, edge.minorAxis(), edge.startAngle, edge.signedSweep());
+      if (!arcTo(edgeArc(edge)))
+        sampled(edge);
       break;
-    case HxDbHatchEdge::kSpline: {
-      const int steps = splineSteps(edge.size() * scale);
-      for (int i = 0; i <= steps; ++i)
-        lineTo(edge.pointAt(double(i) / steps));
+    case HxDbHatchEdge::kSpline:
+      if (!splineTo(planarNurbs(edge.spline)))
+        sampled(edge);
       break;
-    }
     }
   }
   return path;
@@ -261,6 +314,9 @@ HatchPath PDF2dExportView::hatchLoopPath(int loop, int style) const
 
 bool PDF2dExportView::drawHatchAsPaths()
 {
+  // A hatch that cannot show is dealt with by drawing nothing: not its shell either.
+  if (!effectivelyVisible())
+    return true;
   std::vector<HatchPath> loops;
   try {
     const int count = m_pHatchPE->numLoops(m_pHatchShell);

@@ -5,6 +5,7 @@
 #include "export/PDF2dExportViewRecords.h"
 #include "export/PdfExportParamsHolder.h"
 #include "export/ShellGeometry.h"
+#include "ge/HxGeEllipArc3d.h"
 #include "kit/HxError.h"
 #include "kit/HxRxObjectImpl.h"
 
@@ -26,6 +27,15 @@ bool isClear(const HxGiRasterImage& image)
   return true;
 }
 } // namespace
+
+HxGeNurbCurve3d* ellipse2dtoNurbs3d(const HxGeEllipArc2d& arc)
+{
+  const HxGeEllipArc3d arc3d(HxGePoint3d(arc.center().x, arc.center().y, 0.0),
+                             HxGeVector3d(arc.majorAxis().x, arc.majorAxis().y, 0.0),
+                             HxGeVector3d(arc.minorAxis().x, arc.minorAxis().y, 0.0), arc.majorRadius(),
+                             arc.minorRadius(), arc.startAng(), arc.endAng());
+  return new HxGeNurbCurve3d(arc3d, 0);
+}
 
 ShellBitmapDevice* PDF2dExportView::getBitmapDevice()
 {

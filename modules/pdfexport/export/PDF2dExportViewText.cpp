@@ -7,12 +7,14 @@
 #include "gi/HxFont.h"
 
 #include "export/PdfExportParamsHolder.h"
+#include "dbroot/HxDbBaseDatabasePE.h"
 #include "kit/HxError.h"
 #include "pdftoolkit/PDFAnnotations.h"
 #include "pdftoolkit/PDFOCManager.h"
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 
 namespace SX_PDF_2D_EXPORT {
 namespace {
@@ -25,7 +27,8 @@ constexpr double kBoldStroke = 0.025;
 void PDF2dExportView::textProc(const HxGePoint3d& position, const HxGeVector3d& direction, const HxGeVector3d& up,
                                const HxString& text, const HxGiTextStyle& style)
 {
-  if (text.isEmpty())
+  // Text that cannot show leaves neither glyphs nor words to find.
+  if (text.isEmpty() || !effectivelyVisible())
     return;
   PdfExportParamsHolder* pHolder = paramsHolder();
   if (!pHolder)
@@ -67,15 +70,35 @@ void PDF2dExportView::doDrawText(const HxGePoint3d& position, const HxGeVector3d
 uint32_t PDF2dExportView::textClipStatus(const HxGePoint3d& position, const HxGeVector3d& direction,
                                          const HxGeVector3d& up, const HxString& text, const HxGiTextStyle& style) const
 {
-  // A box no character leaves: an em per character along the base line, the descent below.
+  // A box no character leaves: an em per character shown along the base line, the descent
+  // below.
   HxGeVector3d u, v;
   Hx2dExportGeometry::textBasis(direction, up, style, u, v);
-  const HxGePoint3d corners[4] = {position - v * 0.5, position - v * 0.5 + u * double(text.length()),
-                                  position + v * 1.5, position + v * 1.5 + u * double(text.length())};
+  const double shown = double(calculateTextLen(text.c_str(), int(text.length()), false, style));
+  const HxGePoint3d corners[4] = {position - v * 0.5, position - v * 0.5 + u * shown, position + v * 1.5,
+                                  position + v * 1.5 + u * shown};
   HxGeExtents3d box;
   for (const HxGePoint3d& corner : corners)
     box.addPoint(corner);
   return SX_PDF_2D_EXPORT::clipStatus(box, mainClipper());
+}
+
+int PDF2dExportView::calculateTextLen(const wchar_t* text, int length, bool raw, const HxGiTextStyle& style) const
+{
+  HxGiDefaultContext* pContext = HxGsBaseVectorizer::drawContext();
+  HxRxObject* pDb = pContext ? pContext->database() : nullptr;
+  const HxDbBaseDatabasePEPtr pDbPE = HxDbBaseDatabasePE::cast(pDb);
+  // A context over no database counts as a database would by default.
+  std::unique_ptr<HxDbTextIterator> pIterator = !pDbPE.isNull()
+                                                    ? pDbPE->createTextIterator(pDb, text, length, raw, &style)
+                                                    : std::make_unique<HxDbTextIterator>(text, length, raw);
+  int count = 0;
+  while (pIterator->nextChar() != 0) {
+    ++count;
+    if (pIterator->currProperties().bLastChar)
+      break;
+  }
+  return count;
 }
 
 bool PDF2dExportView::isSearchableText(const HxGiTextStyle& style) const

@@ -35,6 +35,7 @@ public:
   {
     pWd->subEntityTraits().setTrueColor(HxCmEntityColor(0, 0, 200));
     pWd->subEntityTraits().setFillType(HxGiSubEntityTraits::kHxFillAlways);
+    pWd->subEntityTraits().setTransparency(m_opacity);
     const double x0 = 40 + m_shift, x1 = 80 + m_shift;
     const HxGePoint3d square[] = {{x0, 40, 0}, {x1, 40, 0}, {x1, 80, 0}, {x0, 80, 0}};
     const int faces[] = {4, 0, 1, 2, 3};
@@ -44,6 +45,8 @@ public:
   bool m_withLoops = true;
   bool m_solid = true;
   bool m_badBulge = false;
+  std::uint8_t m_opacity = 255;
+  bool m_splineHole = false;
   // Moves the shell (not the loops) along x, in millimetres.
   double m_shift = 0.0;
 };
@@ -59,8 +62,18 @@ public:
     static const int types[] = {kExternal | kPolyline, 0, kTextBox | kPolyline};
     return types[loop];
   }
-  void getLoopEdges(const HxGiDrawable*, int, std::vector<HxDbHatchEdge>& edges) const override
+  void getLoopEdges(const HxGiDrawable* p, int, std::vector<HxDbHatchEdge>& edges) const override
   {
+    if (hatch(p).m_splineHole) {
+      // A closed cubic of two spans about (55, 60).
+      HxDbHatchEdge spline;
+      spline.kind = HxDbHatchEdge::kSpline;
+      const double knots[] = {0, 0, 0, 0, 1, 2, 2, 2, 2};
+      const std::vector<HxGePoint2d> points = {{50, 55}, {62, 53}, {62, 67}, {48, 67}, {50, 55}};
+      spline.spline = HxGeNurbCurve2d(3, HxGeKnotVector(9, knots), points, std::vector<double>());
+      edges = {spline};
+      return;
+    }
     HxDbHatchEdge circle;
     circle.kind = HxDbHatchEdge::kCircularArc;
     circle.center = {55, 60};
@@ -299,6 +312,41 @@ TEST_F(DrawnContent, HatchPathsKeepArcsAsCurvesAndFillOnce)
     ++fills;
   EXPECT_EQ(curves, 6u);
   EXPECT_EQ(fills, 1u);
+}
+
+// A spline edge of a path-drawn hatch goes out as curves too, one segment per span.
+TEST_F(DrawnContent, HatchPathsKeepSplineEdgesAsCurves)
+{
+  m_hatch.m_splineHole = true;
+  const std::string path = exportWith(2, 0, "hatch-spline.pdf");
+  ASSERT_FALSE(path.empty());
+  const std::string objects = PdfTest::objectsText(path);
+  size_t curves = 0;
+  for (size_t at = objects.find(" c\n"); at != std::string::npos; at = objects.find(" c\n", at + 1))
+    ++curves;
+  EXPECT_EQ(curves, 4u) << "two for the bulge, two for the spline";
+  const PdfTest::RenderedPixels page = PdfTest::renderFirstPage(path, 50);
+  ASSERT_GT(page.width, 0);
+  EXPECT_FALSE(isBlue(page, 55, 60)) << "the spline's hole";
+  EXPECT_TRUE(isBlue(page, 45, 45));
+}
+
+// A hatch that cannot show, being wholly transparent, leaves neither its paths nor its
+// shell on the page, in a display pass and played from a cache pass alike.
+TEST_F(DrawnContent, AWhollyTransparentHatchWritesNoPath)
+{
+  m_hatch.m_opacity = 0;
+  for (const bool cache : {false, true}) {
+    m_useGsCache = cache;
+    const std::string path = exportWith(2, 0, std::string("hatch-invisible-") + (cache ? "cached" : "direct") + ".pdf");
+    ASSERT_FALSE(path.empty());
+    const std::string objects = PdfTest::objectsText(path);
+    EXPECT_EQ(objects.find(" c\n"), std::string::npos) << "cache " << cache;
+    EXPECT_EQ(objects.find("\nb*\n"), std::string::npos) << "cache " << cache;
+    const PdfTest::RenderedPixels page = PdfTest::renderFirstPage(path, 50);
+    ASSERT_GT(page.width, 0);
+    EXPECT_FALSE(isBlue(page, 45, 45)) << "cache " << cache;
+  }
 }
 
 TEST_F(DrawnContent, OleItemShowsItsPreviewOverItsRectangle)

@@ -4,6 +4,7 @@
 #include "PdfExportFixtures.h"
 #include "ShapeFontBytes.h"
 
+#include "dbroot/HxDbBaseDatabasePE.h"
 #include "dbroot/HxDbEntityHyperlinkPE.h"
 
 #include "gi/HxGiRasterImage.h"
@@ -17,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cwchar>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
@@ -492,6 +494,22 @@ public:
   }
 };
 
+// A label that shows and one drawn wholly transparent.
+class FadedLabels : public LinkedDrawable
+{
+public:
+  void worldDraw(HxGiWorldDraw* pWd) const override
+  {
+    HxGiTextStyle style;
+    style.fontFile = kFont;
+    style.height = 10.0;
+    pWd->geometry().text({20, 20, 0}, {1, 0, 0}, {0, 1, 0}, L"NORTH", style);
+    pWd->subEntityTraits().setTransparency(0);
+    pWd->geometry().text({120, 200, 0}, {1, 0, 0}, {0, 1, 0}, L"SOUTH", style);
+    pWd->subEntityTraits().setTransparency(255);
+  }
+};
+
 // The numbers of the first array after a key in the objects' text.
 std::vector<double> numbersAfter(const std::string& objects, const std::string& key)
 {
@@ -581,6 +599,67 @@ TEST_F(PdfExportDrawing, ALinkStillCoversItsDrawableAfterAPartOfItFailedToDraw)
     EXPECT_GT(rect[3], 185 * mm) << "cache " << cache;
   }
   m_useGsCache = false;
+}
+
+// A text's length counts the characters it shows: a control code is one, a switch none.
+TEST(PdfExportTextLength, CountsTheCharactersTheDatabaseShows)
+{
+  HxSmartPtr<PDF2dExportView> pView = HxRxObjectImpl<PDF2dExportView>::createObject();
+  const HxGiTextStyle style;
+  const struct
+  {
+    const wchar_t* text;
+    bool raw;
+    int count;
+  } cases[] = {
+      {L"50%%d", false, 3},
+      {L"50%%d", true, 5},
+      {L"%%c20 %%p0.1", false, 8},
+      {L"%%uA%%u", false, 1},
+      {L"\\U+4E2D\\U+6587", false, 2},
+      {L"\u00fc\u4e2d", false, 2},
+      {L"", false, 0},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(pView->calculateTextLen(c.text, int(std::wcslen(c.text)), c.raw, style), c.count)
+        << "case " << (&c - cases);
+}
+
+// Text that cannot show leaves no words to find either: neither in the drawable's note nor
+// as PDF text.
+TEST_F(PdfExportDrawing, WhollyTransparentTextLeavesNoWords)
+{
+  FadedLabels labels;
+  m_pDrawing->m_drawables = {&labels};
+  m_searchable = 2;
+  for (const bool asGeometry : {false, true})
+    for (const bool cache : {false, true}) {
+      m_useGsCache = cache;
+      const std::string path = exportPlan(asGeometry ? kTrueTypeAsGeometry : 0, "faded-labels.pdf");
+      ASSERT_FALSE(path.empty());
+      const std::string objects = PdfTest::objectsText(path);
+      const std::string text = PdfTest::run("pdftotext '" + path + "' -").output;
+      EXPECT_EQ(objects.find("SOUTH"), std::string::npos) << "geometry " << asGeometry << ", cache " << cache;
+      EXPECT_EQ(text.find("SOUTH"), std::string::npos) << "geometry " << asGeometry << ", cache " << cache;
+      if (asGeometry)
+        EXPECT_NE(objects.find("/Contents ( NORTH)"), std::string::npos) << "cache " << cache << objects;
+      else
+        EXPECT_NE(text.find("NORTH"), std::string::npos) << "cache " << cache << text;
+    }
+}
+
+// The count is the drawing database's: a database whose iterator gives control codes as they
+// stand counts each of their characters.
+TEST_F(PdfExportDrawing, TextLengthIsCountedByTheDrawingsOwnIterator)
+{
+  HxSmartPtr<PDF2dExportView> pView = HxRxObjectImpl<PDF2dExportView>::createObject();
+  HxSmartPtr<HxGiDefaultContext> pContext = HxDbBaseDatabasePEPtr(m_pDrawing.get())->createGiContext(m_pDrawing.get());
+  pView->HxGsBaseVectorizer::setDrawContext(pContext.get());
+  const HxGiTextStyle style;
+  for (const bool raw : {false, true}) {
+    m_pDrawing->m_rawTexts = raw;
+    EXPECT_EQ(pView->calculateTextLen(L"50%%d", 5, false, style), raw ? 5 : 3);
+  }
 }
 
 TEST_F(PdfExportDrawing, AViewEmbedding3DContentKeepsItsRenderMode)

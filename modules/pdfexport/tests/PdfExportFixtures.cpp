@@ -55,8 +55,10 @@ public:
     const bool kept = std::find(m_keptOutOf3d.begin(), m_keptOutOf3d.end(), pDrawable) != m_keptOutOf3d.end();
     return functionId == 1 && kept ? kKeepOutOf3d : 0;
   }
+  HxRxObject* database() const override { return m_pDb; }
   bool m_plotGeneration = false;
   std::vector<const HxGiDrawable*> m_keptOutOf3d;
+  HxRxObject* m_pDb = nullptr;
 };
 
 TestDrawing& drawing(HxRxObject* pDb)
@@ -73,7 +75,13 @@ public:
     auto pContext = HxRxObjectImpl<NoMaterials, HxGiDefaultContext>::createObject();
     static_cast<NoMaterials*>(pContext.get())->m_plotGeneration = drawing(pDb).m_plotGeneration;
     static_cast<NoMaterials*>(pContext.get())->m_keptOutOf3d = drawing(pDb).m_keptOutOf3d;
+    static_cast<NoMaterials*>(pContext.get())->m_pDb = pDb;
     return pContext;
+  }
+  std::unique_ptr<HxDbTextIterator> createTextIterator(HxRxObject* pDb, const wchar_t* text, int length, bool raw,
+                                                       const HxGiTextStyle* pStyle) const override
+  {
+    return HxDbBaseDatabasePE::createTextIterator(pDb, text, length, raw || drawing(pDb).m_rawTexts, pStyle);
   }
   HxGsBaseVectorizeDevicePtr setupActiveLayoutViews(HxRxObject* pDb, HxGsBaseVectorizeDevice* pDevice,
                                                     HxGiDefaultContext*) const override

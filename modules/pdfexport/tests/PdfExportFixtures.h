@@ -95,6 +95,8 @@ class TestDrawing : public HxRxObject
   bool m_plotGeneration = false;
   // Drawables the drawing context's filter keeps out of embedded 3D content.
   std::vector<const HxGiDrawable*> m_keptOutOf3d;
+  // Whether its text iterator gives control codes as they stand.
+  bool m_rawTexts = false;
   HxString m_current;
   HxString m_fileName;
   int m_openTransactions = 0;

@@ -4,8 +4,7 @@
 
 #include <memory>
 
-namespace ObjKit
-{
+namespace ObjKit {
 
 class HxObjBrLoop;
 class HxObjBrShell;
@@ -22,6 +21,8 @@ public:
   void next(const HxIBrLoop* pPrev, HxIBrLoop*& pOut) override;
   bool getTrueColor(unsigned&) const override { return false; }
   bool getColorIndex(unsigned short&) const override { return false; }
+  // An OBJ surface carries no fill of its own.
+  HxRxObject* getFill() const override { return nullptr; }
 
   // Takes ownership of the surface.
   void setSurface(HxGeNurbSurface* pSurface) { m_pSurface.reset(pSurface); }
