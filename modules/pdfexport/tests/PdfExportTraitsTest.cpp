@@ -136,17 +136,24 @@ TEST_F(ColourlessTraits, ALineInNoColourKeepsTheColourInForceWithOrWithoutTheCac
 }
 
 namespace {
-// A square filled in colour index 1.
+// A square filled in colour index 1, or outlined in index 7 and filled in index 1 as its
+// secondary colour.
 class IndexedSquare : public HxGiDrawable
 {
 public:
+  bool m_secondaryFill = false;
+
   void worldDraw(HxGiWorldDraw* pWd) const override
   {
-    pWd->subEntityTraits().setFillType(HxGiSubEntityTraits::kHxFillAlways);
-    pWd->subEntityTraits().setTrueColor(HxCmEntityColor::byIndex(1));
+    HxGiSubEntityTraits& traits = pWd->subEntityTraits();
+    traits.setFillType(HxGiSubEntityTraits::kHxFillAlways);
+    traits.setTrueColor(HxCmEntityColor::byIndex(m_secondaryFill ? 7 : 1));
+    traits.setSecondaryColor(HxCmEntityColor::byIndex(1));
+    traits.setDrawFlags(m_secondaryFill ? HxGiSubEntityTraits::kDrawSecondaryFill : 0);
     const HxGePoint3d points[] = {{-60, -60, 0}, {60, -60, 0}, {60, 60, 0}, {-60, 60, 0}};
     const int faces[] = {4, 0, 1, 2, 3};
     pWd->geometry().shell(4, points, 5, faces);
+    traits.setDrawFlags(0);
   }
 };
 
@@ -176,14 +183,16 @@ TEST_F(PlotStyles, APlotByPlotStyleDrawsInTheStylesColour)
     m_pDrawing->m_plotGeneration = c.plotting;
     m_pDrawing->m_plotStyleType = c.type;
     m_pDrawing->m_plotColors = {{1, c.plotColor}};
-    for (const bool useGsCache : {false, true}) {
-      const std::string path = exportSquareSheet("plot-style.pdf", 0, useGsCache);
-      ASSERT_FALSE(path.empty());
-      const PdfTest::RenderedPixels page = PdfTest::renderFirstPage(path, 50);
-      const std::array<int, 3> inside = at(page, 0.5, 0.5);
-      for (int i = 0; i < 3; ++i)
-        EXPECT_NEAR(inside[i], c.expected[i], 3)
-            << "plotting " << c.plotting << ", type " << c.type << ", cache " << useGsCache << ", channel " << i;
-    }
+    for (const bool secondaryFill : {false, true})
+      for (const bool useGsCache : {false, true}) {
+        m_square.m_secondaryFill = secondaryFill;
+        const std::string path = exportSquareSheet("plot-style.pdf", 0, useGsCache);
+        ASSERT_FALSE(path.empty());
+        const PdfTest::RenderedPixels page = PdfTest::renderFirstPage(path, 50);
+        const std::array<int, 3> inside = at(page, 0.5, 0.5);
+        for (int i = 0; i < 3; ++i)
+          EXPECT_NEAR(inside[i], c.expected[i], 3) << "plotting " << c.plotting << ", type " << c.type << ", secondary "
+                                                   << secondaryFill << ", cache " << useGsCache << ", channel " << i;
+      }
   }
 }
