@@ -22,7 +22,8 @@ public:
   HxCmEntityColor() = default;
   explicit HxCmEntityColor(std::uint32_t word) : m_word(word) {}
   HxCmEntityColor(std::uint8_t red, std::uint8_t green, std::uint8_t blue)
-    : m_word((std::uint32_t(kByColor) << 24) | (std::uint32_t(red) << 16) | (std::uint32_t(green) << 8) | blue) {}
+      : m_word((std::uint32_t(kByColor) << 24) | (std::uint32_t(red) << 16) | (std::uint32_t(green) << 8) | blue)
+  {}
   static HxCmEntityColor byIndex(std::uint16_t index) { return HxCmEntityColor((std::uint32_t(kByACI) << 24) | index); }
 
   std::uint32_t word() const { return m_word; }
@@ -31,6 +32,8 @@ public:
   std::uint8_t green() const { return static_cast<std::uint8_t>(m_word >> 8); }
   std::uint8_t blue() const { return static_cast<std::uint8_t>(m_word); }
   std::uint16_t colorIndex() const { return static_cast<std::uint16_t>(m_word & 0xFFFF); }
+  // Makes this the colour of an index of the standard table.
+  void setColorIndex(std::uint16_t index) { m_word = (std::uint32_t(kByACI) << 24) | index; }
 
   // The red, green and blue of an index of the standard 256-colour table, packed 0x00RRGGBB.
   static std::uint32_t lookUpRGB(std::uint16_t index);

@@ -2,6 +2,7 @@
 
 #include "gi/HxGiDrawable.h"
 #include "gi/HxGiMaterialTraitsData.h"
+#include "gi/HxPsPlotStyleData.h"
 #include "kit/HxRxObject.h"
 #include "kit/HxSharedPtr.h"
 #include "kit/HxSmartPtr.h"
@@ -35,6 +36,18 @@ public:
   };
   // Whether drawing goes to a plotter-like output, through a plot generator.
   virtual bool isPlotGeneration() const { return false; }
+  // How a plot picks the plot style of what it draws: none (drawing plots as it looks), by
+  // the drawing's colour, or by a named style.
+  enum PStyleType
+  {
+    kPsNone = 0,
+    kPsByColor = 1,
+    kPsByName = 2
+  };
+  virtual PStyleType plotStyleType() const { return kPsNone; }
+  // The plot style of drawing in that colour: the data arrive holding the drawing's own
+  // look, and a context with a style table changes what its table says.
+  virtual void plotStyle(const HxCmEntityColor& /*color*/, HxPsPlotStyleData& /*data*/) const {}
   virtual int lineEndStyle() const { return kRound; }
   virtual int lineJoinStyle() const { return kRound; }
   // How much finer than the view's own deviation circles of a viewport object are

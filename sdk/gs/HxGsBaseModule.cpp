@@ -7,3 +7,8 @@ HxGsBaseVectorizeDevicePtr HxGsBaseModule::createDevice()
     pDevice->setModule(this);
   return pDevice;
 }
+
+HxGsDevicePtr HxGsBaseModule::createBitmapDevice()
+{
+  return createBitmapDeviceObject();
+}

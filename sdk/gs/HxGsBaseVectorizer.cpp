@@ -47,6 +47,20 @@ HxGiSubEntityTraitsData HxGsBaseVectorizer::effectiveTraits() const
   return data;
 }
 
+HxPsPlotStyleData HxGsBaseVectorizer::plotStyleOf(const HxCmEntityColor& color) const
+{
+  HxPsPlotStyleData data;
+  data.setColor(color);
+  data.setLineweight(m_lineWeight);
+  if (!m_pContext)
+    return data;
+  data.setEndStyle(m_pContext->lineEndStyle());
+  data.setJoinStyle(m_pContext->lineJoinStyle());
+  if (m_pContext->plotStyleType() != HxGiDefaultContext::kPsNone)
+    m_pContext->plotStyle(color, data);
+  return data;
+}
+
 void HxGsBaseVectorizer::onTraitsModified()
 {
   m_traitsChanged = false;

@@ -8,6 +8,7 @@
 #include "gi/HxGiLineweightOverride.h"
 #include "gi/HxGiPerspectivePreprocessor.h"
 #include "gi/HxGiSubEntityTraitsData.h"
+#include "gi/HxPsPlotStyleData.h"
 
 #include <memory>
 #include <vector>
@@ -48,6 +49,12 @@ public:
   // Whether what the drawable in hand draws now can show on the output: not while the
   // traits in force make it wholly transparent.
   bool effectivelyVisible() const { return m_transparency != 0; }
+  // The plot style of the traits in force, as the drawing context's style table gives it;
+  // the drawing's own look (its colour and lineweight, the context's line styles) when the
+  // context plots by no style.
+  HxPsPlotStyleData effectivePlotStyle() const { return plotStyleOf(m_color); }
+  // The plot style of drawing in that colour with the other traits in force.
+  HxPsPlotStyleData plotStyleOf(const HxCmEntityColor& color) const;
   void draw(const HxGiDrawable* pDrawable) override;
 
   Output& output() { return m_output; }

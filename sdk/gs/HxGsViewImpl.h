@@ -41,6 +41,10 @@ public:
   HxGsBaseVectorizeDevice* device() const { return m_pDevice; }
   void setMode(int mode) { m_mode = mode; }
   int mode() const { return m_mode; }
+  // Whether the view plots see-through drawing as see-through; a plot set to leave
+  // transparency out draws everything opaque.
+  void setPlotTransparency(bool on) { m_plotTransparency = on; }
+  bool isPlotTransparency() const { return m_plotTransparency; }
   // The direction from the target towards the camera; the z axis when they coincide.
   HxGeVector3d viewDir() const;
   // World to eye coordinates: the camera's frame, its origin at the target, x to the view's
@@ -138,6 +142,7 @@ public:
 private:
   HxGsBaseVectorizeDevice* m_pDevice = nullptr;
   int m_mode = 0;
+  bool m_plotTransparency = true;
   double m_viewport[4] = {0.0, 0.0, 1.0, 1.0};
   HxGsClientViewInfo m_clientInfo;
   std::vector<int> m_clipCounts;

@@ -1,6 +1,7 @@
 #include "ObjKitTestSupport.h"
 
 #include "export/HxObjExportEntry.h"
+#include "export/StubObjDeviceModule.h"
 #include "io/HxMtlExportImpl.h"
 
 #include "ge/HxGeNurbCurve3d.h"
@@ -324,3 +325,19 @@ TEST_F(ExportTest, DatabaseExportUsesTheLayoutViews)
   EXPECT_EQ(exportObj(m_pDb.get(), &view1, folder + L"missing/x.obj", nullptr), kFileAccessError);
 }
 } // namespace
+
+// The export's graphics module as a graphics-system module: it makes the stub device, and no
+// bitmap device, since an OBJ export renders no pictures.
+TEST(StubDeviceModule, MakesItsDeviceAndNoBitmapDevice)
+{
+  const HxSmartPtr<HxRxModule> pModule(hxrxCreateModuleObject_For_StubObjDeviceModule(L"StubObjDeviceModule"));
+  ASSERT_FALSE(pModule.isNull());
+  EXPECT_EQ(pModule->moduleName(), HxString(L"StubObjDeviceModule"));
+  const HxSmartPtr<HxGsModule> pGsModule = HxGsModule::cast(pModule.get());
+  ASSERT_FALSE(pGsModule.isNull());
+  const HxGsBaseVectorizeDevicePtr pDevice = pGsModule->createDevice();
+  ASSERT_FALSE(pDevice.isNull());
+  EXPECT_NE(dynamic_cast<StubVectorizeDevice*>(pDevice.get()), nullptr);
+  EXPECT_EQ(pDevice->module(), static_cast<HxGsBaseModule*>(static_cast<StubObjDeviceModule*>(pGsModule.get())));
+  EXPECT_TRUE(pGsModule->createBitmapDevice().isNull());
+}

@@ -222,11 +222,17 @@ double PDF2dExportView::lineweightToPixels(double weight) const
   return weight * eyeToOutputTransform().scale();
 }
 
-double PDF2dExportView::traitsLineweightToPixels() const
+double PDF2dExportView::traitsLineweightToPixels(double weight) const
 {
   if (hasLineweightOverride())
-    return double(lineweightToPixelsOverrideInt(lineWeight()));
-  return lineweightToPixels(lineWeight());
+    return double(lineweightToPixelsOverrideInt(weight));
+  return lineweightToPixels(weight);
+}
+
+bool PDF2dExportView::plotsByStyle() const
+{
+  const HxGiDefaultContext* pContext = HxGsBaseVectorizer::drawContext();
+  return pContext && pContext->isPlotGeneration() && pContext->plotStyleType() != HxGiDefaultContext::kPsNone;
 }
 
 bool PDF2dExportView::applyTraits()
@@ -236,15 +242,25 @@ bool PDF2dExportView::applyTraits()
   if (!effectivelyVisible())
     return false;
   g.set_Layer(layer());
+  // A plot draws in the colours its plot style gives the drawing's ones.
+  const HxGiDefaultContext* pContext = HxGsBaseVectorizer::drawContext();
+  const bool plotting = pContext && pContext->isPlotGeneration();
+  const HxPsPlotStyleData plotStyle = effectivePlotStyle();
   // No colour leaves the one in force: the drawable draws in what came before.
-  const HxCmEntityColor color = trueColor();
+  const HxCmEntityColor color = plotting ? plotStyle.color() : trueColor();
   if (color.colorMethod() == HxCmEntityColor::kByACI)
     g.set_ColorIndex(color.colorIndex());
   else if (color.colorMethod() != HxCmEntityColor::kNone)
     g.set_Color(packed(color));
-  g.set_LineWeight(traitsLineweightToPixels());
+  if (plotsByStyle()) {
+    // The style's line ends replace the drawing context's.
+    const auto pdfStyle = [](int style) { return style == 0 ? 0 : style == 1 ? 2 : 1; };
+    g.setCapJoin(SX_PDF::PDFLineCap(pdfStyle(plotStyle.endStyle())),
+                 SX_PDF::PDFLineJoin(pdfStyle(plotStyle.joinStyle())));
+  }
+  g.set_LineWeight(traitsLineweightToPixels(plottedLineweight()));
   g.setDrawFlags(drawFlags());
-  const HxCmEntityColor secondary = secondaryColor();
+  const HxCmEntityColor secondary = plotting ? plotStyleOf(secondaryColor()).color() : secondaryColor();
   if (secondary.colorMethod() == HxCmEntityColor::kByACI)
     g.set_SecondaryColorIndex(secondary.colorIndex());
   else if (secondary.colorMethod() == HxCmEntityColor::kByColor)
@@ -259,9 +275,19 @@ void PDF2dExportView::applyBlending(PDF2dExportGeometry& g)
     m_bColorMergeDisabled = (drawFlags() & kDrawNoColorMerge) != 0;
   if (!g.params())
     throw HxError(kNullPtr);
-  if (g.params()->params().hasFlag(kTransparency)) {
+  const PDFExportParams& params = g.params()->params();
+  // PDF/A-1 knows no transparency at all.
+  if (params.m_pdfAMode == 1)
+    return;
+  if (params.hasFlag(kTransparency)) {
     g.dc_transparency(1.0, 255, PDF2dExportGeometry::kBlendDarken);
-    if (transparency() == 255 && !m_bColorMergeDisabled)
+    // A view that leaves transparency out of its plot draws opaque, still merging colours
+    // unless merging is off.
+    if (!isPlotTransparency())
+      g.dc_transparency(1.0, 255,
+                        m_bColorMergeDisabled ? PDF2dExportGeometry::kBlendOpacity
+                                              : PDF2dExportGeometry::kBlendDarkenWithOpacity);
+    else if (transparency() == 255 && !m_bColorMergeDisabled)
       g.dc_transparency(1.0, 255, PDF2dExportGeometry::kBlendDarkenWithOpacity);
     else
       g.dc_transparency(transparency() / 255.0, transparency(), PDF2dExportGeometry::kBlendOpacity);
@@ -459,7 +485,7 @@ void PDF2dExportView::ellipArcProc(const HxGePoint3d& center, const HxGeVector3d
     const HxGeEllipArc3d plotted(
         HxGePoint3d(center.x, center.y, 0.0), HxGeVector3d(arc.majorAxis.x, arc.majorAxis.y, 0.0),
         HxGeVector3d(arc.minorAxis.x, arc.minorAxis.y, 0.0), arc.majorRadius, arc.minorRadius, startAngle, endAngle);
-    plotGenerator().ellipArcProc(plotted, traitsLineweightToPixels());
+    plotGenerator().ellipArcProc(plotted, traitsLineweightToPixels(plottedLineweight()));
     return;
   }
   pdfGeometry().dc_ellipse(arc);

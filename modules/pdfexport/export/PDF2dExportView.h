@@ -176,8 +176,12 @@ public:
   // millimetre and comes out in whole device units; without them the weight is in drawing
   // units and scales with the view.
   double lineweightToPixels(double weight) const override;
-  // The traits' line weight in device units, under the lineweight override in force.
-  double traitsLineweightToPixels() const;
+  // A line weight of the traits in device units, under the lineweight override in force.
+  double traitsLineweightToPixels(double weight) const;
+  // The weight lines are drawn with: the plot style's in a plot by style, else the traits'.
+  double plottedLineweight() const { return plotsByStyle() ? effectivePlotStyle().lineweight() : lineWeight(); }
+  // Whether the drawing context plots through a plot style table.
+  bool plotsByStyle() const;
   // Sets the view's lineweight scale from the geometry's when the page fits the drawing and
   // the view has no lineweight table.
   void applyLineweightScale();
@@ -187,8 +191,9 @@ public:
   void disableColorMerge() { m_bColorMergeDisabled = true; }
   PdfExportTraits currentTraits() const;
   // Shells drawn as pictures (PDF2dExportViewImages.cpp).
-  // The device the view pictures shells with, made on first use.
-  ShellBitmapDevice* getBitmapDevice();
+  // The device the view pictures shells with, from the bitmap module on first use; null
+  // when that module cannot be loaded.
+  HxGsBitmapDevice* getBitmapDevice();
   // The traits a pictured shell is drawn in: those in force, the colour as the
   // parameters' colour policy shows it.
   HxGiSubEntityTraitsData shellImageTraits() const;
@@ -438,7 +443,7 @@ private:
   // The hatch drawn as paths crosses the viewport clip: the clip is off while it is drawn.
   bool m_bHatchDrawing = false;
   // The device shells are pictured with, and the last metafile-to-device matrix.
-  HxSmartPtr<ShellBitmapDevice> m_pBitmapDevice;
+  HxSmartPtr<HxGsBitmapDevice> m_pBitmapDevice;
   mutable HxGeMatrix3d m_metafileToDevice;
   // The drawable in hand went to embedded 3D content.
   bool m_bDrawnAsPrc = false;

@@ -6,13 +6,19 @@
 #include "export/PdfExportParamsHolder.h"
 #include "export/ShellGeometry.h"
 #include "ge/HxGeEllipArc3d.h"
+#include "gi/HxCmEntityColor.h"
+#include "gs/HxGsModule.h"
 #include "kit/HxError.h"
+#include "kit/HxRxDynamicLinker.h"
 #include "kit/HxRxObjectImpl.h"
 
 #include <algorithm>
 
 namespace SX_PDF_2D_EXPORT {
 namespace {
+// The graphics module whose bitmap device pictures shells.
+constexpr wchar_t kBitmapModuleName[] = L"WinRaster.sxv";
+
 // Whether no pixel of the picture shows anything.
 bool isClear(const HxGiRasterImage& image)
 {
@@ -37,10 +43,21 @@ HxGeNurbCurve3d* ellipse2dtoNurbs3d(const HxGeEllipArc2d& arc)
   return new HxGeNurbCurve3d(arc3d, 0);
 }
 
-ShellBitmapDevice* PDF2dExportView::getBitmapDevice()
+HxGsBitmapDevice* PDF2dExportView::getBitmapDevice()
 {
-  if (m_pBitmapDevice.isNull())
-    m_pBitmapDevice = HxRxObjectImpl<ShellBitmapDevice>::createObject();
+  if (!m_pBitmapDevice.isNull())
+    return m_pBitmapDevice.get();
+  // Without the bitmap module the shells go out as vectors; the next shell tries again.
+  HxSmartPtr<HxGsModule> pModule;
+  try {
+    pModule = HxGsModule::cast(hxrxDynamicLinker()->loadModule(HxString(kBitmapModuleName), false).get());
+  } catch (...) {}
+  if (pModule.isNull())
+    return nullptr;
+  const HxGsDevicePtr pDevice = pModule->createBitmapDevice();
+  m_pBitmapDevice = HxGsBitmapDevicePtr(dynamic_cast<HxGsBitmapDevice*>(pDevice.get()));
+  if (!m_pBitmapDevice.isNull())
+    m_pBitmapDevice->setLogicalPalette(hxcmDoziPalette(0xFFFFFF), 256);
   return m_pBitmapDevice.get();
 }
 

@@ -1,4 +1,4 @@
-// Shells drawn as pictures: a drawable for the shell, the bitmap device that paints it,
+// Shells drawn as pictures: a drawable for the shell, its pictures on the bitmap device,
 // the size of a picture and the grouping of a large shell's faces.
 #include "export/ShellAsImages.h"
 
@@ -7,6 +7,7 @@
 #include "export/Shell.h"
 #include "ge/HxGeContext.h"
 #include "gi/HxCmEntityColor.h"
+#include "gi/HxGiContext.h"
 #include "gi/HxGiGeometry.h"
 #include "gi/HxGiSubEntityTraits.h"
 #include "gs/HxAbstractViewPE.h"
@@ -23,120 +24,6 @@ namespace SX_PDF_2D_EXPORT {
 namespace {
 constexpr int64_t kMostRows = 65500;
 constexpr double kMostPixels = 64000000.0;
-
-// The traits of the one drawable a bitmap view draws.
-class BitmapTraits : public HxGiSubEntityTraits
-{
-public:
-  void setMaterial(HxDbStub*) override {}
-  HxDbStub* material() const override { return nullptr; }
-  void setTrueColor(const HxCmEntityColor& color) override { m_color = color; }
-  HxCmEntityColor trueColor() const override { return m_color; }
-  void setFillType(FillType fillType) override { m_fillType = fillType; }
-  FillType fillType() const override { return m_fillType; }
-  void setDrawFlags(uint32_t flags) override { m_drawFlags = flags; }
-  uint32_t drawFlags() const override { return m_drawFlags; }
-
-private:
-  HxCmEntityColor m_color{0, 0, 0};
-  FillType m_fillType = kHxFillAlways;
-  uint32_t m_drawFlags = 0;
-};
-
-// Paints the faces of shells into one view's part of the picture; other primitives leave
-// no mark (a hatch's picture is its filled area).
-class BitmapPainter : public HxGiGeometry, public HxGiWorldDraw
-{
-public:
-  BitmapPainter(HxGiRasterImageRGB& image, const HxGsDevice::ViewArea& area, const HxGePoint3d& target,
-                double fieldWidth, double fieldHeight, const ShellBitmapDevice& device)
-      : m_image(image), m_area(area), m_device(device)
-  {
-    m_minX = target.x - fieldWidth / 2.0;
-    m_maxY = target.y + fieldHeight / 2.0;
-    m_pixelX = area.width > 0.0 ? fieldWidth / area.width : 0.0;
-    m_pixelY = area.height > 0.0 ? fieldHeight / area.height : 0.0;
-  }
-
-  HxGiGeometry& geometry() override { return *this; }
-  HxGiSubEntityTraits& subEntityTraits() override { return m_traits; }
-
-  void polyline(int, const HxGePoint3d*) override {}
-  void nurbs(const HxGeNurbCurve3d&) override {}
-  using HxGiGeometry::rasterImage;
-  void rasterImage(const HxGePoint3d&, const HxGeVector3d&, const HxGeVector3d&, const HxGiRasterImage*,
-                   const HxGePoint2d*, unsigned) override
-  {}
-  void shell(int numVertices, const HxGePoint3d* vertices, int faceListSize, const int* faceList, const HxGiEdgeData*,
-             const HxGiFaceData*, const HxGiVertexData*) override;
-
-private:
-  void paintFace(int numVertices, const HxGePoint3d* vertices, const int* faceList, int first, int end,
-                 const uint8_t rgb[3]);
-
-  HxGiRasterImageRGB& m_image;
-  HxGsDevice::ViewArea m_area;
-  const ShellBitmapDevice& m_device;
-  BitmapTraits m_traits;
-  double m_minX = 0.0, m_maxY = 0.0, m_pixelX = 0.0, m_pixelY = 0.0;
-  std::vector<double> m_crossings;
-};
-
-void BitmapPainter::shell(int numVertices, const HxGePoint3d* vertices, int faceListSize, const int* faceList,
-                          const HxGiEdgeData*, const HxGiFaceData*, const HxGiVertexData*)
-{
-  if (!vertices || !faceList || !(m_pixelX > 0.0) || !(m_pixelY > 0.0))
-    return;
-  const HxCmEntityColor color = m_traits.trueColor();
-  uint32_t packed = 0;
-  if (color.colorMethod() == HxCmEntityColor::kByACI)
-    packed = m_device.paletteColor(uint16_t(color.colorIndex() & 0xFF));
-  else
-    packed = uint32_t(color.red()) | uint32_t(color.green()) << 8 | uint32_t(color.blue()) << 16;
-  const uint8_t rgb[3] = {uint8_t(packed & 0xFF), uint8_t((packed >> 8) & 0xFF), uint8_t((packed >> 16) & 0xFF)};
-  // Each face is its outer loop with the holes after it.
-  for (int pos = 0; pos < faceListSize;) {
-    const int first = pos;
-    int end = pos;
-    while (end < faceListSize && (end == first || faceList[end] < 0))
-      end += std::abs(faceList[end]) + 1;
-    if (end > faceListSize || faceList[first] == 0)
-      return;
-    paintFace(numVertices, vertices, faceList, first, end, rgb);
-    pos = end;
-  }
-}
-
-void BitmapPainter::paintFace(int numVertices, const HxGePoint3d* vertices, const int* faceList, int first, int end,
-                              const uint8_t rgb[3])
-{
-  for (int row = m_area.partTop; row < m_area.partTop + m_area.partHeight; ++row) {
-    const double y = m_maxY - (double(row) - m_area.top + 0.5) * m_pixelY;
-    m_crossings.clear();
-    for (int loop = first; loop < end; loop += std::abs(faceList[loop]) + 1) {
-      const int n = std::abs(faceList[loop]);
-      for (int k = 0; k < n; ++k) {
-        const int ia = faceList[loop + 1 + k], ib = faceList[loop + 1 + (k + 1) % n];
-        if (ia < 0 || ib < 0 || ia >= numVertices || ib >= numVertices)
-          continue;
-        const HxGePoint3d& a = vertices[ia];
-        const HxGePoint3d& b = vertices[ib];
-        if ((a.y > y) != (b.y > y))
-          m_crossings.push_back(a.x + (b.x - a.x) * (y - a.y) / (b.y - a.y));
-      }
-    }
-    std::sort(m_crossings.begin(), m_crossings.end());
-    const int lastColumn = m_area.partLeft + m_area.partWidth - 1;
-    for (size_t c = 0; c + 1 < m_crossings.size(); c += 2) {
-      const double from = (m_crossings[c] - m_minX) / m_pixelX + m_area.left - 0.5;
-      const double to = (m_crossings[c + 1] - m_minX) / m_pixelX + m_area.left - 0.5;
-      const int c0 = int(std::max<double>(m_area.partLeft, std::ceil(from)));
-      const int c1 = int(std::min<double>(lastColumn, std::floor(to)));
-      for (int col = c0; col <= c1; ++col)
-        m_image.setPixel(unsigned(col), unsigned(row), rgb[0], rgb[1], rgb[2]);
-    }
-  }
-}
 
 // One shell's pixel size over extents; false when the picture would be too large.
 bool sizeFor(const HxGeExtents3d& e, double perPoint, double pixelsPerPoint, double& dx, double& dy, int64_t& w,
@@ -216,9 +103,10 @@ std::vector<Shell> groupShellFaces(const ShellDrawable& drawable)
   return pieces;
 }
 
-ShellDrawable::ShellDrawable(const HxGiSubEntityTraitsData& traits, int numVertices, const HxGePoint3d* vertices,
-                             int faceListSize, const int* faceList, const HxGiEdgeData* pEdgeData,
-                             const HxGiFaceData* pFaceData, const HxGiVertexData* pVertexData)
+ShellDrawable::ShellDrawable(const HxGiSubEntityTraitsData& traits, const HxGsBaseVectorizer* pVectorizer,
+                             int numVertices, const HxGePoint3d* vertices, int faceListSize, const int* faceList,
+                             const HxGiEdgeData* pEdgeData, const HxGiFaceData* pFaceData,
+                             const HxGiVertexData* pVertexData)
     : m_nPoints(numVertices),
       m_pPoints(vertices),
       m_faceListSize(faceListSize),
@@ -227,7 +115,17 @@ ShellDrawable::ShellDrawable(const HxGiSubEntityTraitsData& traits, int numVerti
       m_pFaceData(pFaceData),
       m_pVertexData(pVertexData),
       m_traits(traits)
-{}
+{
+  const HxGiDefaultContext* pContext = pVectorizer ? pVectorizer->drawContext() : nullptr;
+  if (!pContext || !pContext->isPlotGeneration() || pContext->plotStyleType() == HxGiDefaultContext::kPsNone)
+    return;
+  // The picture shows the shell in its plotted colour, as the page's vectors would.
+  const HxCmEntityColor plotted = pVectorizer->effectivePlotStyle().color();
+  if (plotted.colorMethod() == HxCmEntityColor::kByColor)
+    m_traits.trueColor = plotted;
+  else
+    m_traits.trueColor.setColorIndex(plotted.colorIndex());
+}
 
 bool ShellDrawable::subWorldDraw(HxGiWorldDraw* pWorldDraw) const
 {
@@ -236,61 +134,6 @@ bool ShellDrawable::subWorldDraw(HxGiWorldDraw* pWorldDraw) const
   pWorldDraw->geometry().shell(m_nPoints, m_pPoints, m_faceListSize, m_pFaceList, m_pEdgeData, m_pFaceData,
                                m_pVertexData);
   return false;
-}
-
-ShellBitmapDevice::ShellBitmapDevice()
-{
-  setLogicalPalette(hxcmDoziPalette(0xFFFFFF), 256);
-}
-
-bool ShellBitmapView::looksDownZ() const
-{
-  const HxGeVector3d direction = position() - target();
-  return projection() == kParallel && direction.z > 0.0 &&
-         direction.crossProduct(HxGeVector3d::kZAxis).isZeroLength() &&
-         !upVector().crossProduct(HxGeVector3d::kZAxis).isZeroLength();
-}
-
-HxGsViewPtr ShellBitmapDevice::createView()
-{
-  return HxGsViewPtr(HxRxObjectImpl<ShellBitmapView>::createObject().get());
-}
-
-void ShellBitmapDevice::addView(HxGsView* pView)
-{
-  auto* pShellView = dynamic_cast<ShellBitmapView*>(pView);
-  if (!pShellView)
-    throw HxError(kNotThatKindOfClass);
-  const int view = addView(0.0, 0.0, 1.0, 1.0);
-  m_shellViews.resize(size_t(view) + 1);
-  m_shellViews[size_t(view)] = pShellView;
-}
-
-bool ShellBitmapDevice::eraseView(HxGsView* pView)
-{
-  for (size_t i = 0; i < m_shellViews.size(); ++i) {
-    if (pView && m_shellViews[i].get() == pView) {
-      m_shellViews[i] = nullptr;
-      showView(int(i), false);
-      return true;
-    }
-  }
-  return false;
-}
-
-void ShellBitmapDevice::setLogicalPalette(const uint32_t* palette, int count)
-{
-  m_palette.assign(palette, palette ? palette + std::max(0, count) : palette);
-}
-
-void ShellBitmapDevice::drawView(int view, const ViewArea& area, HxGiRasterImageRGB& image)
-{
-  if (size_t(view) >= m_shellViews.size() || !m_shellViews[size_t(view)] || !m_shellViews[size_t(view)]->looksDownZ())
-    return;
-  const ShellBitmapView& shown = *m_shellViews[size_t(view)];
-  BitmapPainter painter(image, area, shown.target(), shown.fieldWidth(), shown.fieldHeight(), *this);
-  for (const HxGiDrawable* pDrawable : shown.drawables())
-    pDrawable->worldDraw(&painter);
 }
 
 namespace {
@@ -315,7 +158,7 @@ bool imagePixelSize(double dx, double dy, double perPoint, double pixelsPerPoint
   return pixelsY <= kMostRows && double(pixelsX) * double(pixelsY) <= kMostPixels;
 }
 
-void generateImage(std::vector<ImageData>& images, ShellBitmapDevice& device, const uint32_t* palette,
+void generateImage(std::vector<ImageData>& images, HxGsBitmapDevice& device, const uint32_t* palette,
                    const HxGeExtents3d& extents, double fieldWidth, double fieldHeight, int64_t pixelsX,
                    int64_t pixelsY)
 {
@@ -354,7 +197,7 @@ void generateImage(std::vector<ImageData>& images, ShellBitmapDevice& device, co
 }
 
 void getAsImages(bool fromMetafile, ShellDrawable& drawable, const HxGeExtents3d& extents, PDF2dExportView& view,
-                 ShellBitmapDevice& device, HxGsView& bitmapView, std::vector<ImageData>& images)
+                 HxGsBitmapDevice& device, HxGsView& bitmapView, std::vector<ImageData>& images)
 {
   // Without the camera extension (the graphics system not initialised) no picture can be
   // framed: the shell goes out as vectors.
@@ -415,17 +258,17 @@ void getShellAsImages(bool fromMetafile, const HxGeExtents3d& extents, PDF2dExpo
                       const int* faceList, const HxGiEdgeData* pEdgeData, const HxGiFaceData* pFaceData,
                       const HxGiVertexData* pVertexData)
 {
-  ShellBitmapDevice* pDevice = view.getBitmapDevice();
+  HxGsBitmapDevice* pDevice = view.getBitmapDevice();
   if (!pDevice)
     return;
-  ShellDrawable drawable(view.shellImageTraits(), numVertices, vertices, faceListSize, faceList, pEdgeData, pFaceData,
-                         pVertexData);
+  ShellDrawable drawable(view.shellImageTraits(), &view, numVertices, vertices, faceListSize, faceList, pEdgeData,
+                         pFaceData, pVertexData);
   const HxGsViewPtr pBitmapView = pDevice->createView();
   pBitmapView->add(&drawable);
   pDevice->addView(pBitmapView.get());
   struct Erase
   {
-    ShellBitmapDevice& device;
+    HxGsBitmapDevice& device;
     HxGsView* pView;
     ~Erase() { device.eraseView(pView); }
   } erase{*pDevice, pBitmapView.get()};

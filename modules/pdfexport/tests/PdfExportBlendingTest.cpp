@@ -112,3 +112,29 @@ TEST_F(ColorMerging, FullyTransparentDrawingLeavesNothing)
       EXPECT_TRUE(near(at(page, 0.65, 0.65), {255, 255, 255})) << where() << ": no blue square";
     }
 }
+
+TEST_F(ColorMerging, AViewThatDoesNotPlotTransparencyDrawsOpaque)
+{
+  m_squares.m_blueAlpha = 128;
+  struct Case
+  {
+    bool plotTransparency;
+    std::array<int, 3> blueOnWhite, overlap;
+  };
+  // Half see-through blue shows white and red through it; opaque blue darkens red to black.
+  for (const Case& c : {Case{true, {127, 127, 255}, {127, 0, 128}}, Case{false, {0, 0, 255}, {0, 0, 0}}}) {
+    m_pDrawing->m_plotTransparency = c.plotTransparency;
+    for (const bool useGsCache : {false, true}) {
+      const std::string path = exportSquareSheet("plot-transparency.pdf", kTransparency, useGsCache);
+      ASSERT_FALSE(path.empty());
+      const PdfTest::RenderedPixels page = PdfTest::renderFirstPage(path, 50);
+      const auto where = [&] {
+        return "plot transparency " + std::to_string(c.plotTransparency) + ", cache " + std::to_string(useGsCache);
+      };
+      const std::array<int, 3> blue = at(page, 0.65, 0.65), overlap = at(page, 0.5, 0.5);
+      EXPECT_TRUE(near(blue, c.blueOnWhite)) << where() << ": " << blue[0] << "," << blue[1] << "," << blue[2];
+      EXPECT_TRUE(near(overlap, c.overlap)) << where() << ": " << overlap[0] << "," << overlap[1] << "," << overlap[2];
+      EXPECT_TRUE(near(at(page, 0.35, 0.35), {255, 0, 0})) << where();
+    }
+  }
+}

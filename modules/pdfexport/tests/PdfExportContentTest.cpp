@@ -33,7 +33,7 @@ public:
 
   void worldDraw(HxGiWorldDraw* pWd) const override
   {
-    pWd->subEntityTraits().setTrueColor(HxCmEntityColor(0, 0, 200));
+    pWd->subEntityTraits().setTrueColor(m_color);
     pWd->subEntityTraits().setFillType(HxGiSubEntityTraits::kHxFillAlways);
     pWd->subEntityTraits().setTransparency(m_opacity);
     const double x0 = 40 + m_shift, x1 = 80 + m_shift;
@@ -42,6 +42,7 @@ public:
     pWd->geometry().shell(4, square, 5, faces);
   }
 
+  HxCmEntityColor m_color{0, 0, 200};
   bool m_withLoops = true;
   bool m_solid = true;
   bool m_badBulge = false;
@@ -263,6 +264,27 @@ INSTANTIATE_TEST_SUITE_P(Modes, PdfExportHatchCases,
                                ch = '_';
                            return name;
                          });
+// In a plot by plot style a hatch's picture shows the colour the style gives the hatch's
+// colour index, directly and through the cache alike.
+TEST_F(DrawnContent, AHatchPictureInAPlotByPlotStyleShowsTheStylesColour)
+{
+  m_hatch.m_color = HxCmEntityColor::byIndex(1);
+  m_pDrawing->m_plotGeneration = true;
+  m_pDrawing->m_plotColors = {{1, HxCmEntityColor(0, 0, 200)}};
+  for (const auto type : {HxGiDefaultContext::kPsNone, HxGiDefaultContext::kPsByColor})
+    for (const bool useGsCache : {false, true}) {
+      m_pDrawing->m_plotStyleType = type;
+      m_useGsCache = useGsCache;
+      const std::string path = exportWith(0, 0, "hatch-plot-style.pdf");
+      ASSERT_FALSE(path.empty());
+      const PdfTest::RenderedPixels page = PdfTest::renderFirstPage(path, 50);
+      ASSERT_GT(page.width, 0);
+      EXPECT_EQ(isBlue(page, 45, 45), type == HxGiDefaultContext::kPsByColor) << type << " cache " << useGsCache;
+      const std::string images = PdfTest::run("pdfimages -list '" + path + "'").output;
+      EXPECT_NE(images.find("smask"), std::string::npos) << images;
+    }
+}
+
 // A hatch picture that crosses the page's edge is made in the cache pass itself and recorded
 // as images framed by the hatch-drawing switch and the bitmap resolution: played, it is
 // written at the bitmap resolution, not brought to the (coarser) colour-image one.

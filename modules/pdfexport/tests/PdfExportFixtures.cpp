@@ -49,6 +49,13 @@ class NoMaterials : public HxGiDefaultContext
 public:
   bool materialTraits(const HxDbStub*, HxGiMaterialTraitsData&) const override { return false; }
   bool isPlotGeneration() const override { return m_plotGeneration; }
+  PStyleType plotStyleType() const override { return m_plotStyleType; }
+  void plotStyle(const HxCmEntityColor& color, HxPsPlotStyleData& data) const override
+  {
+    const auto entry = m_plotColors.find(color.colorIndex());
+    if (color.colorMethod() == HxCmEntityColor::kByACI && entry != m_plotColors.end())
+      data.setColor(entry->second);
+  }
   uint32_t drawableFilterFunctionId() const override { return m_keptOutOf3d.empty() ? 0 : 1; }
   uint32_t drawableFilterFunction(uint32_t functionId, const HxGiDrawable* pDrawable, uint32_t) const override
   {
@@ -57,6 +64,8 @@ public:
   }
   HxRxObject* database() const override { return m_pDb; }
   bool m_plotGeneration = false;
+  PStyleType m_plotStyleType = kPsNone;
+  std::map<std::uint16_t, HxCmEntityColor> m_plotColors;
   std::vector<const HxGiDrawable*> m_keptOutOf3d;
   HxRxObject* m_pDb = nullptr;
 };
@@ -74,6 +83,8 @@ public:
   {
     auto pContext = HxRxObjectImpl<NoMaterials, HxGiDefaultContext>::createObject();
     static_cast<NoMaterials*>(pContext.get())->m_plotGeneration = drawing(pDb).m_plotGeneration;
+    static_cast<NoMaterials*>(pContext.get())->m_plotStyleType = drawing(pDb).m_plotStyleType;
+    static_cast<NoMaterials*>(pContext.get())->m_plotColors = drawing(pDb).m_plotColors;
     static_cast<NoMaterials*>(pContext.get())->m_keptOutOf3d = drawing(pDb).m_keptOutOf3d;
     static_cast<NoMaterials*>(pContext.get())->m_pDb = pDb;
     return pContext;
@@ -92,6 +103,7 @@ public:
         pView->setView(d.m_viewCenter + HxGeVector3d::kZAxis, d.m_viewCenter, HxGeVector3d::kYAxis, d.m_viewWidth,
                        d.m_viewHeight);
         pView->setLineweightEnum(d.m_lineweightEnum);
+        pView->setPlotTransparency(d.m_plotTransparency);
         for (const HxGiDrawable* pDrawable : d.m_drawables)
           pView->add(pDrawable);
         pDevice->addView(pView);

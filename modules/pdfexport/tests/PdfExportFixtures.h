@@ -3,6 +3,7 @@
 #include "dbroot/HxDbBaseDatabasePE.h"
 #include "dbroot/HxDbBaseLayoutPE.h"
 #include "pdfexport/PDFExportParams.h"
+#include "gi/HxGiContext.h"
 #include "gi/HxGiDrawable.h"
 #include "kit/HxRxModule.h"
 #include "lumistepdf/SceneLayer.h"
@@ -11,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -91,8 +93,13 @@ class TestDrawing : public HxRxObject
   std::vector<TestViewport> m_viewports;
   // The host's services (not owned); none when null.
   HxDbBaseHostAppServices* m_pServices = nullptr;
-  // Whether its drawing context plots.
+  // Whether its drawing context plots, and by which plot styles: a colour index of the
+  // table plots in the colour it maps to.
   bool m_plotGeneration = false;
+  HxGiDefaultContext::PStyleType m_plotStyleType = HxGiDefaultContext::kPsNone;
+  std::map<std::uint16_t, HxCmEntityColor> m_plotColors;
+  // Whether the view plots transparency.
+  bool m_plotTransparency = true;
   // Drawables the drawing context's filter keeps out of embedded 3D content.
   std::vector<const HxGiDrawable*> m_keptOutOf3d;
   // Whether its text iterator gives control codes as they stand.

@@ -134,3 +134,65 @@ TEST_F(ColourlessTraits, ALineInNoColourKeepsTheColourInForceWithOrWithoutTheCac
     EXPECT_EQ(objects.find("0 0 0 RG\n"), std::string::npos) << "cache " << cache;
   }
 }
+
+namespace {
+// A square filled in colour index 1, or outlined in index 7 and filled in index 1 as its
+// secondary colour.
+class IndexedSquare : public HxGiDrawable
+{
+public:
+  bool m_secondaryFill = false;
+
+  void worldDraw(HxGiWorldDraw* pWd) const override
+  {
+    HxGiSubEntityTraits& traits = pWd->subEntityTraits();
+    traits.setFillType(HxGiSubEntityTraits::kHxFillAlways);
+    traits.setTrueColor(HxCmEntityColor::byIndex(m_secondaryFill ? 7 : 1));
+    traits.setSecondaryColor(HxCmEntityColor::byIndex(1));
+    traits.setDrawFlags(m_secondaryFill ? HxGiSubEntityTraits::kDrawSecondaryFill : 0);
+    const HxGePoint3d points[] = {{-60, -60, 0}, {60, -60, 0}, {60, 60, 0}, {-60, 60, 0}};
+    const int faces[] = {4, 0, 1, 2, 3};
+    pWd->geometry().shell(4, points, 5, faces);
+    traits.setDrawFlags(0);
+  }
+};
+
+class PlotStyles : public GeometryTraits
+{
+protected:
+  IndexedSquare m_square;
+  PlotStyles() { m_pDrawing->m_drawables = {&m_square}; }
+};
+} // namespace
+
+TEST_F(PlotStyles, APlotByPlotStyleDrawsInTheStylesColour)
+{
+  struct Case
+  {
+    bool plotting;
+    HxGiDefaultContext::PStyleType type;
+    HxCmEntityColor plotColor;
+    std::array<int, 3> expected;
+  };
+  const HxCmEntityColor blue(0, 0, 255);
+  // Only a plot by plot style changes the colour: to the style's true colour or index.
+  for (const Case& c : {Case{false, HxGiDefaultContext::kPsByColor, blue, {255, 0, 0}},
+                        Case{true, HxGiDefaultContext::kPsNone, blue, {255, 0, 0}},
+                        Case{true, HxGiDefaultContext::kPsByColor, blue, {0, 0, 255}},
+                        Case{true, HxGiDefaultContext::kPsByColor, HxCmEntityColor::byIndex(3), {0, 255, 0}}}) {
+    m_pDrawing->m_plotGeneration = c.plotting;
+    m_pDrawing->m_plotStyleType = c.type;
+    m_pDrawing->m_plotColors = {{1, c.plotColor}};
+    for (const bool secondaryFill : {false, true})
+      for (const bool useGsCache : {false, true}) {
+        m_square.m_secondaryFill = secondaryFill;
+        const std::string path = exportSquareSheet("plot-style.pdf", 0, useGsCache);
+        ASSERT_FALSE(path.empty());
+        const PdfTest::RenderedPixels page = PdfTest::renderFirstPage(path, 50);
+        const std::array<int, 3> inside = at(page, 0.5, 0.5);
+        for (int i = 0; i < 3; ++i)
+          EXPECT_NEAR(inside[i], c.expected[i], 3) << "plotting " << c.plotting << ", type " << c.type << ", secondary "
+                                                   << secondaryFill << ", cache " << useGsCache << ", channel " << i;
+      }
+  }
+}

@@ -3,6 +3,10 @@
 #include "export/Shell.h"
 #include "export/ShellAsImages.h"
 #include "export/ShellGeometry.h"
+#include "gi/HxGiContext.h"
+#include "gs/HxGsBaseVectorizer.h"
+#include "gs/HxGsModule.h"
+#include "kit/HxRxDynamicLinker.h"
 #include "kit/HxRxObjectImpl.h"
 
 #include <algorithm>
@@ -13,6 +17,16 @@
 using namespace SX_PDF_2D_EXPORT;
 
 namespace {
+// A bitmap device of the bitmap module, as an export view gets one.
+HxGsBitmapDevicePtr bitmapDevice()
+{
+  const HxSmartPtr<HxGsModule> pModule =
+      HxGsModule::cast(hxrxDynamicLinker()->loadModule(HxString(L"WinRaster.sxv"), false).get());
+  if (pModule.isNull())
+    return HxGsBitmapDevicePtr();
+  return HxGsBitmapDevicePtr(dynamic_cast<HxGsBitmapDevice*>(pModule->createBitmapDevice().get()));
+}
+
 template <class Items>
 auto items(const Items& array)
 {
@@ -66,7 +80,7 @@ TEST(ShellImages, OverlappingFacesShareAGroupAndABridgeMergesGroups)
   std::vector<HxGePoint3d> points = threeSquares();
   const std::vector<int> apart = {4, 0, 1, 2, 3, 4, 4, 5, 6, 7, 4, 8, 9, 10, 11};
   const auto three =
-      groupShellFaces(ShellDrawable({}, int(points.size()), points.data(), int(apart.size()), apart.data()));
+      groupShellFaces(ShellDrawable({}, nullptr, int(points.size()), points.data(), int(apart.size()), apart.data()));
   ASSERT_EQ(three.size(), 3u);
   EXPECT_EQ(items(three[1].m_faces), (std::vector<int>{4, 4, 5, 6, 7}));
 
@@ -77,8 +91,8 @@ TEST(ShellImages, OverlappingFacesShareAGroupAndABridgeMergesGroups)
   const std::vector<uint16_t> colors = {1, 2, 3, 4};
   HxGiFaceData faceData;
   faceData.setColors(colors.data());
-  const auto two = groupShellFaces(
-      ShellDrawable({}, int(points.size()), points.data(), int(bridged.size()), bridged.data(), nullptr, &faceData));
+  const auto two = groupShellFaces(ShellDrawable({}, nullptr, int(points.size()), points.data(), int(bridged.size()),
+                                                 bridged.data(), nullptr, &faceData));
   ASSERT_EQ(two.size(), 2u);
   EXPECT_EQ(two[0].m_faces.size(), 15u);
   EXPECT_DOUBLE_EQ(two[0].m_extents.maxPoint().x, 11.0);
@@ -90,8 +104,8 @@ TEST(ShellImages, OverlappingFacesShareAGroupAndABridgeMergesGroups)
 
   // A face naming a vertex the shell lacks keeps the extents of the vertices it has.
   const std::vector<int> damaged = {4, 0, 1, 2, 99};
-  const auto one =
-      groupShellFaces(ShellDrawable({}, int(points.size()), points.data(), int(damaged.size()), damaged.data()));
+  const auto one = groupShellFaces(
+      ShellDrawable({}, nullptr, int(points.size()), points.data(), int(damaged.size()), damaged.data()));
   ASSERT_EQ(one.size(), 1u);
   EXPECT_DOUBLE_EQ(one[0].m_extents.maxPoint().y, 1.0);
 }
@@ -178,8 +192,9 @@ TEST(ShellImages, APictureShowsTheFacesAndLeavesHolesAndBackgroundClear)
                         Case{HxCmEntityColor::byIndex(1), 255, 0, 0}}) {
     HxGiSubEntityTraitsData traits;
     traits.trueColor = c.color;
-    ShellDrawable drawable(traits, int(points.size()), points.data(), int(faces.size()), faces.data());
-    auto pDevice = HxRxObjectImpl<ShellBitmapDevice>::createObject();
+    ShellDrawable drawable(traits, nullptr, int(points.size()), points.data(), int(faces.size()), faces.data());
+    const HxGsBitmapDevicePtr pDevice = bitmapDevice();
+    ASSERT_FALSE(pDevice.isNull());
     const HxGsViewPtr pView = pDevice->createView();
     pView->add(&drawable);
     pView->setView({2, 2, 1}, {2, 2, 0}, {0, 1, 0}, 4, 4);
@@ -223,8 +238,9 @@ TEST(ShellImages, APictureShowsTheFacesAndLeavesHolesAndBackgroundClear)
   for (const auto& [index, rgb] : {std::pair<uint16_t, uint32_t>{7, 0x000000}, {5, 0xFF0000}}) {
     HxGiSubEntityTraitsData traits;
     traits.trueColor = HxCmEntityColor::byIndex(index);
-    ShellDrawable drawable(traits, int(points.size()), points.data(), int(faces.size()), faces.data());
-    auto pDevice = HxRxObjectImpl<ShellBitmapDevice>::createObject();
+    ShellDrawable drawable(traits, nullptr, int(points.size()), points.data(), int(faces.size()), faces.data());
+    const HxGsBitmapDevicePtr pDevice = bitmapDevice();
+    ASSERT_FALSE(pDevice.isNull());
     const HxGsViewPtr pView = pDevice->createView();
     pView->add(&drawable);
     pView->setView({2, 2, 1}, {2, 2, 0}, {0, 1, 0}, 4, 4);
@@ -237,6 +253,72 @@ TEST(ShellImages, APictureShowsTheFacesAndLeavesHolesAndBackgroundClear)
   }
 }
 } // namespace
+
+namespace {
+// A plotting context whose plot style table maps colour index 1 to one colour.
+class PlottingContext : public HxGiDefaultContext
+{
+public:
+  bool materialTraits(const HxDbStub*, HxGiMaterialTraitsData&) const override { return false; }
+  bool isPlotGeneration() const override { return m_plotting; }
+  PStyleType plotStyleType() const override { return m_type; }
+  void plotStyle(const HxCmEntityColor& color, HxPsPlotStyleData& data) const override
+  {
+    if (color.colorMethod() == HxCmEntityColor::kByACI && color.colorIndex() == 1)
+      data.setColor(m_plotColor);
+  }
+  bool m_plotting = true;
+  PStyleType m_type = kPsByColor;
+  HxCmEntityColor m_plotColor;
+};
+} // namespace
+
+// A shell pictured in a plot by plot style shows the style's colour: a true colour as it
+// is, any other as its index in the export's palette.
+TEST(ShellImages, APlotByPlotStylePicturesTheShellInTheStylesColour)
+{
+  const std::vector<HxGePoint3d> points = {{0, 0, 0}, {4, 0, 0}, {4, 4, 0}, {0, 4, 0}};
+  const std::vector<int> faces = {4, 0, 1, 2, 3};
+  uint32_t palette[256] = {0, 0x0000FF};
+  palette[5] = 0xFF0000;
+  struct Case
+  {
+    bool plotting;
+    HxGiDefaultContext::PStyleType type;
+    HxCmEntityColor plotColor;
+    uint32_t expectedWord, expectedPixel;
+  };
+  const HxCmEntityColor green(0, 255, 0), traitsColor(255, 0, 0);
+  for (const Case& c : {Case{true, HxGiDefaultContext::kPsByColor, green, green.word(), 0x00FF00},
+                        Case{true, HxGiDefaultContext::kPsByName, HxCmEntityColor::byIndex(5),
+                             HxCmEntityColor::byIndex(5).word(), 0xFF0000},
+                        Case{true, HxGiDefaultContext::kPsNone, green, traitsColor.word(), 0x0000FF},
+                        Case{false, HxGiDefaultContext::kPsByColor, green, traitsColor.word(), 0x0000FF}}) {
+    auto pContext = HxRxObjectImpl<PlottingContext>::createObject();
+    pContext->m_plotting = c.plotting;
+    pContext->m_type = c.type;
+    pContext->m_plotColor = c.plotColor;
+    HxGsBaseVectorizer vectorizer;
+    vectorizer.setDrawContext(pContext.get());
+    vectorizer.setTrueColor(HxCmEntityColor::byIndex(1));
+    HxGiSubEntityTraitsData traits;
+    traits.trueColor = traitsColor;
+    ShellDrawable drawable(traits, &vectorizer, int(points.size()), points.data(), int(faces.size()), faces.data());
+    EXPECT_EQ(drawable.m_traits.trueColor.word(), c.expectedWord) << c.plotting << " " << c.type;
+
+    const HxGsBitmapDevicePtr pDevice = bitmapDevice();
+    ASSERT_FALSE(pDevice.isNull());
+    const HxGsViewPtr pView = pDevice->createView();
+    pView->add(&drawable);
+    pView->setView({2, 2, 1}, {2, 2, 0}, {0, 1, 0}, 4, 4);
+    pDevice->addView(pView.get());
+    std::vector<ImageData> images;
+    generateImage(images, *pDevice, palette, HxGeExtents3d({0, 0, 0}, {4, 4, 0}), 4, 4, 4, 4);
+    ASSERT_EQ(images.size(), 1u);
+    const uint8_t* pixel = images[0].m_pImage->scanLine(1) + 4;
+    EXPECT_EQ(uint32_t(pixel[0] | pixel[1] << 8 | pixel[2] << 16), c.expectedPixel) << c.plotting << " " << c.type;
+  }
+}
 
 namespace {
 // While it lives, a raster geometry keeps the last image that reaches the output, by its
