@@ -94,7 +94,8 @@ std::uint64_t HxSrRndNoGLWorkInFlight::stepFor(const char* renderer, std::uint64
 {
   if (!isSoftware(renderer))
     return kUnbounded;
-  const std::uint64_t step = headroom / kHeadroomShare / (2 * kBinnedBytesPerVertex);
+  const std::uint64_t binning = std::min(headroom / kHeadroomShare, kLargestBinning);
+  const std::uint64_t step = binning / (2 * kBinnedBytesPerVertex);
   return std::max(step, kSmallestStep);
 }
 

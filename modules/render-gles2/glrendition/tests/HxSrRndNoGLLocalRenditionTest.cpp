@@ -801,7 +801,7 @@ TEST_F(GlRenditionTest, DrawsWaitForTheStepBeforeTheLast)
   device.run("list 1 0");
   update();
   ASSERT_EQ(rendition->reader().verticesInFlight(), 0u) << "not chosen before the first draw";
-  constexpr std::uint64_t kRoom = std::uint64_t(512) << 20;
+  constexpr std::uint64_t kRoom = std::uint64_t(128) << 20;
   constexpr int kVertices = 3 * 1024;
   // About four and a half steps of vertices in all.
   const std::uint64_t expectedStep = HxSrRndNoGLWorkInFlight::stepFor("llvmpipe", kRoom);

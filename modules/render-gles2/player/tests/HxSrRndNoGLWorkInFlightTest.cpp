@@ -18,11 +18,12 @@ TEST(WorkInFlight, StepFollowsTheRendererAndTheHeadroom)
     std::uint64_t headroom;
     std::uint64_t step;
   } const cases[] = {
-      {"llvmpipe (LLVM 15.0.6, 256 bits)", 16 * kGiB, 16 * kGiB / perStep},
-      {"llvmpipe (LLVM 15.0.6, 256 bits)", 512 * kMiB, 512 * kMiB / perStep},
-      {"LLVMPIPE", 512 * kMiB, 512 * kMiB / perStep},
-      {"softpipe", 512 * kMiB, 512 * kMiB / perStep},
-      {"Mesa DRI Intel(R) HD Graphics (Software Rasterizer)", 512 * kMiB, 512 * kMiB / perStep},
+      // Much room: the binning's own bound.
+      {"llvmpipe (LLVM 15.0.6, 256 bits)", 16 * kGiB, W::kLargestBinning / (2 * W::kBinnedBytesPerVertex)},
+      {"llvmpipe (LLVM 15.0.6, 256 bits)", 256 * kMiB, 256 * kMiB / perStep},
+      {"LLVMPIPE", 256 * kMiB, 256 * kMiB / perStep},
+      {"softpipe", 256 * kMiB, 256 * kMiB / perStep},
+      {"Mesa DRI Intel(R) HD Graphics (Software Rasterizer)", 256 * kMiB, 256 * kMiB / perStep},
       // Little room: never below the smallest step.
       {"llvmpipe (LLVM 15.0.6, 256 bits)", 8 * kMiB, W::kSmallestStep},
       {"llvmpipe (LLVM 15.0.6, 256 bits)", 0, W::kSmallestStep},
