@@ -15,13 +15,14 @@ public:
   static constexpr std::uint64_t kUnbounded = ~std::uint64_t(0);
   // The smallest step: smaller ones wait on the rasterizer more often than they save.
   static constexpr std::uint64_t kSmallestStep = std::uint64_t(1) << 14;
-  // What llvmpipe's binning holds per vertex of a large mesh drawn by indexed triangles (steps
-  // of a million vertices held 40 MiB more at the frame's peak than steps of 16384), rounded up.
-  static constexpr std::uint64_t kBinnedBytesPerVertex = 32;
+  // What llvmpipe's binning holds per vertex in flight of a large model, rounded up: against
+  // steps of 2^14, steps of 2^18 held 36 MiB more at the peak of a 2D view (about 70 bytes for
+  // each vertex of the two steps), 11 MiB more at a shaded view's.
+  static constexpr std::uint64_t kBinnedBytesPerVertex = 64;
   // The share of the headroom that the binning of the two steps in flight may take, and the
   // most it takes however large the headroom: the frame's share of a viewer's peak.
   static constexpr std::uint64_t kHeadroomShare = 16;
-  static constexpr std::uint64_t kLargestBinning = std::uint64_t(16) << 20;
+  static constexpr std::uint64_t kLargestBinning = std::uint64_t(32) << 20;
 
   // Whether GL_RENDERER names a renderer that draws on the processor.
   static bool isSoftware(const char* renderer);
