@@ -1,4 +1,5 @@
 #include "HxSrRndNoGLMetafileReader.h"
+#include "HxSrRndNoGLWorkInFlight.h"
 #include "transitions/HxSrRndTransitionSettings.h"
 
 #include "kit/HxChunkHeap.h"
@@ -92,6 +93,7 @@ void HxSrRndNoGLMetafileReader::setup(HxSrGL2ScShadersRuntime& runtime, HxSrRndL
   if (context != m_context) {
     m_stepFence = nullptr;
     m_verticesSinceFence = 0;
+    m_verticesInFlight = 0;
   }
   m_context = context;
   m_base = std::make_unique<HxSrRndNoGLBaseShaderState>(runtime, context);
@@ -946,6 +948,7 @@ void HxSrRndNoGLMetafileReader::releaseStreamingBuffers()
     functions->noglDeleteSync(m_stepFence);
   m_stepFence = nullptr;
   m_verticesSinceFence = 0;
+  m_verticesInFlight = 0;
 }
 
 HxSrGL2ScGeneratedShaders::Attrib HxSrRndNoGLMetafileReader::arrayAttrib(unsigned type)
@@ -1116,11 +1119,15 @@ void HxSrRndNoGLMetafileReader::boundWorkInFlight(std::uint64_t vertices)
   // A GL may queue a whole frame's draws and keep what it binned for them (a software one
   // keeps it on the heap, several times the vertices' size for a large model): waiting, step
   // by step, for the step before keeps one step drawing while the next is issued.
+  const GLFunctions* functions = gl();
+  if (!m_verticesInFlight) {
+    const auto* renderer = reinterpret_cast<const char*>(functions->noglGetString(GL_RENDERER));
+    m_verticesInFlight = HxSrRndNoGLWorkInFlight::stepFor(renderer, HxSrRndNoGLWorkInFlight::measuredHeadroom());
+  }
   m_verticesSinceFence += vertices;
-  if (m_verticesSinceFence < kVerticesInFlight)
+  if (m_verticesSinceFence < m_verticesInFlight)
     return;
   m_verticesSinceFence = 0;
-  const GLFunctions* functions = gl();
   if (m_stepFence) {
     functions->noglClientWaitSync(m_stepFence);
     functions->noglDeleteSync(m_stepFence);

@@ -255,13 +255,12 @@ public:
   // Deletes the streaming buffers and the fence in flight; the context they were made in is
   // about to go.
   void releaseStreamingBuffers();
-  // Vertices drawn between two fences; the draws wait for the fence before the last. Small
-  // enough that a software GL's binning stays small at 1920 x 1080, large enough that the
-  // fences cost it nothing. Such a GL keeps a step's binning until it bins the next one into the
-  // same place, so about two steps are held: smaller steps hold less but wait on its rasterizer
-  // more often, and a single draw is not cut at the steps, as binning one while rasterizing it
-  // is what keeps a large mesh's frame fast.
-  static constexpr std::uint64_t kVerticesInFlight = std::uint64_t(1) << 14;
+  // Vertices drawn between two fences (HxSrRndNoGLWorkInFlight: chosen for the context when it
+  // first draws; 0 until then); the draws wait for the fence before the last. A software GL
+  // keeps a step's binning until it bins the next one into the same place, so about two steps
+  // are held; a single draw is not cut at the steps, as binning one while rasterizing it is
+  // what keeps a large mesh's frame fast.
+  std::uint64_t verticesInFlight() const { return m_verticesInFlight; }
   void setStaticBuffers(bool on, std::uint32_t limit)
   {
     m_staticBuffers = on;
@@ -916,4 +915,5 @@ private:
   // The fence after the last whole step of draws, and the vertices drawn since.
   void* m_stepFence = nullptr;
   std::uint64_t m_verticesSinceFence = 0;
+  std::uint64_t m_verticesInFlight = 0;
 };

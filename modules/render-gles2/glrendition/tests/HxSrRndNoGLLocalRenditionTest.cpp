@@ -6,6 +6,7 @@
 #include "HxRenderHarnessClient.h"
 #include "HxRenderHarnessScriptedDevice.h"
 #include "HxSrRndNoGLLocalRendition.h"
+#include "HxSrRndNoGLWorkInFlight.h"
 #include "graph/HxSrRndSgSceneGraph.h"
 #include "traversal/HxSrRndSgTraverser.h"
 #include "ViewportShading.h"
@@ -26,11 +27,14 @@
 #include <functional>
 #include <atomic>
 #include <chrono>
+#include <fstream>
 #include <functional>
 #include <map>
 #include <string>
 #include <thread>
 #include <GL/glext.h>
+#include <sys/resource.h>
+#include <unistd.h>
 
 namespace {
 
@@ -91,6 +95,14 @@ public:
   {
     deletedFences.push_back(sync);
     HxGLES2LocalContextImpl::noglDeleteSync(sync);
+  }
+  // Contexts name this renderer while it is set.
+  static inline const char* s_renderer = nullptr;
+  const std::uint8_t* noglGetString(Enum name) const override
+  {
+    if (name == GL_RENDERER && s_renderer)
+      return reinterpret_cast<const std::uint8_t*>(s_renderer);
+    return HxGLES2LocalContextImpl::noglGetString(name);
   }
   struct RangeDraw
   {
@@ -750,31 +762,88 @@ TEST_F(GlRenditionTest, SwitchingStaticBuffersOffGivesThemBack)
   EXPECT_TRUE(near(probe(10, 10), kRed)) << "drawn from client memory";
 }
 
+// Many small draws after the red square, on a context that has not drawn yet.
+void fillSpecks(HxSrVisFlatMetafileContainer& c, int draws, int vertices)
+{
+  RecordWriter w(c);
+  const auto specks = w.floats(HxSrVisArrayWrapper::kVertexes, std::vector<float>(3 * std::size_t(vertices), 60.5f));
+  w.color(0, 255, 0).enableArray(kArrVertexes, specks);
+  for (int d = 0; d < draws; ++d)
+    w.drawArrays(kPrimTriangles, 0, vertices);
+}
+
+// Limits the process's address space to what it maps now and `room` more while it lives.
+class AddressSpaceRoom
+{
+public:
+  explicit AddressSpaceRoom(std::uint64_t room)
+  {
+    getrlimit(RLIMIT_AS, &m_before);
+    std::ifstream in("/proc/self/statm");
+    std::uint64_t pages = 0;
+    in >> pages;
+    rlimit limited = m_before;
+    limited.rlim_cur = rlim_t(pages * std::uint64_t(sysconf(_SC_PAGESIZE)) + room);
+    m_set = setrlimit(RLIMIT_AS, &limited) == 0;
+  }
+  ~AddressSpaceRoom() { setrlimit(RLIMIT_AS, &m_before); }
+  bool set() const { return m_set; }
+
+private:
+  rlimit m_before{};
+  bool m_set = false;
+};
+
+// A software GL's draws wait, step by step, for the step before the last, its steps sized by
+// the room the process had when the context first drew, and kept so.
 TEST_F(GlRenditionTest, DrawsWaitForTheStepBeforeTheLast)
 {
-  // Many small draws after the red square, four and a half steps of vertices in all.
-  constexpr std::uint64_t kStep = HxSrRndNoGLMetafileReader::kVerticesInFlight;
-  constexpr int kVertices = 3 * 1024;
-  const int draws = int(9 * kStep / 2 / kVertices);
-  {
-    RecordWriter w(*device.container(20));
-    const auto specks = w.floats(HxSrVisArrayWrapper::kVertexes, std::vector<float>(3 * kVertices, 60.5f));
-    w.color(0, 255, 0).enableArray(kArrVertexes, specks);
-    for (int d = 0; d < draws; ++d)
-      w.drawArrays(kPrimTriangles, 0, kVertices);
-  }
+  device.run("list 1 0");
   update();
+  ASSERT_EQ(rendition->reader().verticesInFlight(), 0u) << "not chosen before the first draw";
+  constexpr std::uint64_t kRoom = std::uint64_t(128) << 20;
+  constexpr int kVertices = 3 * 1024;
+  // About four and a half steps of vertices in all.
+  const std::uint64_t expectedStep = HxSrRndNoGLWorkInFlight::stepFor("llvmpipe", kRoom);
+  const int draws = int(9 * expectedStep / 2 / kVertices);
+  fillSpecks(*device.container(20), draws, kVertices);
+  device.run("list 1 0 20");
+  {
+    const AddressSpaceRoom room(kRoom);
+    ASSERT_TRUE(room.set());
+    update();
+  }
+  const std::uint64_t step = rendition->reader().verticesInFlight();
+  EXPECT_LE(step, expectedStep) << "sized by the room left";
+  EXPECT_GE(step, HxSrRndNoGLWorkInFlight::kSmallestStep);
   EXPECT_TRUE(near(probe(10, 10), kRed)) << "what is drawn does not change";
   const TestContext& context = *renditionClient.context;
-  ASSERT_EQ(context.fences.size(), 4u) << "a fence after every whole step";
+  const std::uint64_t drawn = 6 + std::uint64_t(draws) * kVertices;
+  ASSERT_GE(context.fences.size(), drawn / (step + kVertices)) << "a fence after every whole step";
+  ASSERT_LE(context.fences.size(), drawn / step);
   EXPECT_NE(context.fences[0], nullptr) << "the context has fences";
   EXPECT_EQ(context.waits, std::vector<void*>(context.fences.begin(), context.fences.end() - 1))
       << "each step waits for the one before";
+  update();
+  EXPECT_EQ(rendition->reader().verticesInFlight(), step) << "kept with more room";
   rendition->destroyContext();
   std::vector<void*> deleted = context.deletedFences, made = context.fences;
   std::sort(deleted.begin(), deleted.end());
   std::sort(made.begin(), made.end());
   EXPECT_EQ(deleted, made) << "every fence goes, the last with the context";
+}
+
+// A hardware GL keeps its queue in the device's memory: nothing waits.
+TEST_F(GlRenditionTest, HardwareDrawsAreNotFenced)
+{
+  TestContext::s_renderer = "AMD Radeon RX 6600 (radeonsi, navi23, LLVM 15.0.6, DRM 3.49)";
+  fillSpecks(*device.container(20), 64, 3 * 1024);
+  update();
+  TestContext::s_renderer = nullptr;
+  EXPECT_EQ(rendition->reader().verticesInFlight(), HxSrRndNoGLWorkInFlight::kUnbounded);
+  EXPECT_TRUE(near(probe(10, 10), kRed));
+  EXPECT_TRUE(renditionClient.context->fences.empty());
+  EXPECT_TRUE(renditionClient.context->waits.empty());
 }
 
 // Small metafiles place their arrays one after another in one shared buffer, which outlives
