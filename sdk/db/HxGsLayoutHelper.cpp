@@ -2,6 +2,7 @@
 
 #include "db/HxDbDrawingWriter.h"
 #include "kit/HxError.h"
+#include "kit/HxRxObjectImpl.h"
 #include "kit/HxRxVariantValue.h"
 #include "ge/HxGePoint3d.h"
 #include "ge/HxGeVector3d.h"
@@ -20,37 +21,35 @@ const wchar_t kDatabaseProperty[] = L"SkDatabaseID";
 const wchar_t kUserDataProperty[] = L"WriteUserData";
 const wchar_t kModelNameProperty[] = L"ModelName";
 
-HxRxVariantValue property(const HxRxDictionary& properties, const wchar_t* name)
+// A setting of the device; the fallback where the device does not offer it.
+HxRxVariantValue setting(const HxRxDictionary& properties, const wchar_t* name, const HxRxVariantValue& fallback)
 {
   const HxRxVariantValue value(properties.getAt(name).get());
-  if (value.isNull())
-    throw HxError(kInvalidProperties, HxString(L"The layout device lost its property ") + name);
-  return value;
+  return value.isNull() ? fallback : value;
 }
 
 } // namespace
 
 std::shared_ptr<HxGsLayoutHelper> HxGsLayoutHelper::setupLayoutViews(const std::shared_ptr<HxDbDatabase>& database,
-                                                                     HxDbHandle layout)
+                                                                     HxDbHandle layout,
+                                                                     const HxGsBaseVectorizeDevicePtr& device)
 {
   if (!database)
     throw HxError(kNullObjectPointer);
   const HxDbLayout read = database->getLayout(layout);
   if (read.blockTableRecord != database->modelSpaceId())
-    return std::shared_ptr<HxGsLayoutHelper>(new HxGsPaperLayoutHelper(database, read));
-  return std::shared_ptr<HxGsLayoutHelper>(new HxGsLayoutHelper(database, read, false));
+    return std::shared_ptr<HxGsLayoutHelper>(new HxGsPaperLayoutHelper(database, read, device));
+  return std::shared_ptr<HxGsLayoutHelper>(new HxGsLayoutHelper(database, read, false, device));
 }
 
-HxGsLayoutHelper::HxGsLayoutHelper(const std::shared_ptr<HxDbDatabase>& database, const HxDbLayout& layout, bool paper)
+HxGsLayoutHelper::HxGsLayoutHelper(const std::shared_ptr<HxDbDatabase>& database, const HxDbLayout& layout, bool paper,
+                                   const HxGsBaseVectorizeDevicePtr& device)
     : m_database(database),
       m_layout(layout.handle),
       m_blockTableRecord(layout.blockTableRecord),
       m_paper(paper),
-      m_properties(hxrxCreateRxDictionary())
+      m_gsDevice(device ? device : HxRxObjectImpl<HxGsBaseVectorizeDevice>::createObject())
 {
-  m_properties->putAt(kDatabaseProperty, HxRxVariantValue(std::int64_t(0)).get());
-  m_properties->putAt(kUserDataProperty, HxRxVariantValue(false).get());
-  m_properties->putAt(kModelNameProperty, HxRxVariantValue(HxString()).get());
   HxDbClientViewInfo view;
   view.viewportId = paper ? 1 : 2;
   view.flags = paper ? std::uint32_t(HxDbClientViewInfo::kPaperSpaceView) : 0u;
@@ -145,7 +144,7 @@ bool HxGsLayoutHelper::showsModelSpace(int view) const
 HxSkModelId HxGsLayoutHelper::modelFor(int view, const HxString& name) const
 {
   HxSkSmartPtr<HxSkDatabase> db = m_target.openObject(HxSk::kForWrite);
-  const HxString shared = property(*m_properties, kModelNameProperty)->getString();
+  const HxString shared = setting(properties(), kModelNameProperty, HxString())->getString();
   if (showsModelSpace(view) && !shared.isEmpty()) {
     const HxSkModelId model = db->findModel(shared);
     if (!model.isNull())
@@ -189,7 +188,7 @@ void HxGsLayoutHelper::drawViews()
 {
   // The paper view shows the layout's own sheet, every other view the model space.
   HxDbDrawingWriter writer(*m_database, m_target);
-  writer.setWriteSourceHandles(property(*m_properties, kUserDataProperty)->getBool());
+  writer.setWriteSourceHandles(setting(properties(), kUserDataProperty, false)->getBool());
   const std::vector<HxSkGsViewId> views = m_device.openObject()->getViews();
   // Viewports that share the model space fill it once.
   std::set<HxSkModelId> filled;
@@ -208,7 +207,7 @@ HxSkGsDeviceId HxGsLayoutHelper::update()
   if (m_device.isNull()) {
     // The id behind the address lives only while the device is first drawn: keep a copy.
     const auto* target =
-        reinterpret_cast<const HxSkDatabaseId*>(property(*m_properties, kDatabaseProperty)->getInt64());
+        reinterpret_cast<const HxSkDatabaseId*>(setting(properties(), kDatabaseProperty, std::int64_t(0))->getInt64());
     if (!target || target->isNull())
       throw HxError(kNullObjectPointer, L"The layout device has no Lumiste database to draw into");
     m_target = *target;

@@ -3,6 +3,7 @@
 #include "db/HxDbDatabase.h"
 #include "db/HxDbExport.h"
 #include "ge/HxGeMatrix3d.h"
+#include "gs/HxGsBaseVectorizeDevice.h"
 #include "kit/HxRxDictionary.h"
 #include "lumiste/HxSkObjectIds.h"
 
@@ -26,20 +27,21 @@ struct HxDbClientViewInfo
   std::uint32_t flags = 0;
 };
 
-// Sets up the views of one layout of a drawing and writes the layout into a Lumiste database
-// as one GS device: one Lumiste view per layout view, each showing one model. The model
-// layout has a single view of the model space; a paper layout has its paper-space view
-// followed by one view per viewport of the layout, in handle order; its helper is an
-// HxGsPaperLayoutHelper.
+// Sets up the views of one layout of a drawing on a GS device and writes the layout, by the
+// device's settings, into a Lumiste database as one Lumiste device: one Lumiste view per layout view, each showing one
+// model. The model layout has a single view of the model space; a paper layout has its paper-space view followed by one
+// view per viewport of the layout, in handle order; its helper is an HxGsPaperLayoutHelper.
 class HXDB_EXPORT HxGsLayoutHelper
 {
 public:
   virtual ~HxGsLayoutHelper() = default;
 
-  // The helper of a layout of the database (kept, not owned); HxError when the handle is
-  // not a layout.
+  // The helper of a layout of the database (kept, not owned) on the device (kept); without a
+  // device the helper makes a plain one, which offers no settings until they are put. HxError when the
+  // handle is not a layout.
   static std::shared_ptr<HxGsLayoutHelper> setupLayoutViews(const std::shared_ptr<HxDbDatabase>& database,
-                                                            HxDbHandle layout);
+                                                            HxDbHandle layout,
+                                                            const HxGsBaseVectorizeDevicePtr& device = {});
 
   HxDbHandle layoutId() const { return m_layout; }
   const HxDbDatabase& database() const { return *m_database; }
@@ -66,15 +68,17 @@ public:
   // viewport clipped by its rectangle alone.
   void viewportClipRegion(int view, std::vector<std::int32_t>& counts, std::vector<double>& points) const;
 
-  // The device's properties, read by each update:
+  // The GS device the layout's views are set up on.
+  const HxGsBaseVectorizeDevicePtr& gsDevice() const { return m_gsDevice; }
+  // The GS device's properties, read by each update:
   // - "SkDatabaseID" (64-bit integer): the address of the id of the Lumiste database the
   //   first update writes into; later updates keep writing into that database;
   // - "WriteUserData" (bool): each drawn entity keeps the handle of the drawing object it
   //   came from, as the 8 bytes of its user data under "ExGsLumisteDevice";
   // - "ModelName" (string): a view of the model space shows the database's model of that
   //   name when there is one, so that the layouts of a drawing share one model space.
-  // Only these are entries: a caller tests for a property before setting it.
-  HxRxDictionary& properties() const { return *m_properties; }
+  // A setting the device does not offer is taken as 0, false or empty.
+  HxRxDictionary& properties() const { return m_gsDevice->properties(); }
 
   std::uint32_t backgroundColor() const { return m_background; }
   void setBackgroundColor(std::uint32_t color) { m_background = color; }
@@ -87,7 +91,8 @@ public:
   const HxSkGsDeviceId& device() const { return m_device; }
 
 protected:
-  HxGsLayoutHelper(const std::shared_ptr<HxDbDatabase>& database, const HxDbLayout& layout, bool paper);
+  HxGsLayoutHelper(const std::shared_ptr<HxDbDatabase>& database, const HxDbLayout& layout, bool paper,
+                   const HxGsBaseVectorizeDevicePtr& device);
 
 private:
   void createDevice();
@@ -111,7 +116,7 @@ private:
   int m_activeView = 0;
   int m_deviceRect[4] = {0, 1000, 0, 1000};
   std::uint32_t m_background = 0x00FFFFFF;
-  HxRxDictionaryPtr m_properties;
+  HxGsBaseVectorizeDevicePtr m_gsDevice;
   HxSkDatabaseId m_target;
   HxSkGsDeviceId m_device;
 };
@@ -121,7 +126,8 @@ class HXDB_EXPORT HxGsPaperLayoutHelper : public HxGsLayoutHelper
 {
   friend class HxGsLayoutHelper;
 
-  HxGsPaperLayoutHelper(const std::shared_ptr<HxDbDatabase>& database, const HxDbLayout& layout)
-      : HxGsLayoutHelper(database, layout, true)
+  HxGsPaperLayoutHelper(const std::shared_ptr<HxDbDatabase>& database, const HxDbLayout& layout,
+                        const HxGsBaseVectorizeDevicePtr& device)
+      : HxGsLayoutHelper(database, layout, true, device)
   {}
 };

@@ -4,6 +4,7 @@
 #include "gs/HxGsDCRect.h"
 #include "gs/HxGsUpdateManager.h"
 #include "gs/HxGsViewImpl.h"
+#include "kit/HxRxDictionary.h"
 
 #include <memory>
 #include <mutex>
@@ -15,7 +16,12 @@ class HxGsBaseModule;
 class HxGsBaseVectorizeDevice : public HxRxObject
 {
 public:
+  HxGsBaseVectorizeDevice() : m_properties(hxrxCreateRxDictionary()) {}
   ~HxGsBaseVectorizeDevice() override;
+
+  // The device's settings by name, as its clients set them; a device class offers the ones
+  // it acts on and a plain device none.
+  HxRxDictionary& properties() const { return *m_properties; }
 
   void setModule(HxGsBaseModule* pModule) { m_pModule = pModule; }
   HxGsBaseModule* module() const { return m_pModule; }
@@ -62,6 +68,7 @@ public:
 
 private:
   HxGsBaseModule* m_pModule = nullptr;
+  HxRxDictionaryPtr m_properties;
   std::vector<HxGsViewImplPtr> m_views;
   HxGsDCRect m_outputRect;
   HxSmartPtr<HxGiDefaultContext> m_pContext;

@@ -41,7 +41,7 @@ void HxRevisionController::loadStartupModules()
       continue;
     m_loadedModules.push_back(name);
     if (name == kDeviceModule)
-      m_pDeviceModule = module;
+      setDeviceModule(module.get());
   }
 }
 

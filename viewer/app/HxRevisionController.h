@@ -2,9 +2,9 @@
 
 #include "app/RxSystemServicesImpl.h"
 #include "app/ViewerHostAppServices.h"
-#include "kit/HxStaticRxObject.h"
+#include "gs/HxGsModule.h"
 #include "kit/HxArray.h"
-#include "kit/HxRxModule.h"
+#include "kit/HxStaticRxObject.h"
 #include "kit/HxString.h"
 
 #include <memory>
@@ -68,14 +68,17 @@ public:
 
 protected:
   ViewerHostAppServices& hostServices() { return m_hostServices; }
+  // Takes the module as the device module when it is a graphics-system module; any other
+  // leaves the controller without one.
+  void setDeviceModule(HxRxModule* module) { m_pDeviceModule = HxGsModule::cast(module); }
 
   std::unique_ptr<HxWfStorage> m_storage;
   std::shared_ptr<HxDbDatabase> m_pDb;
   HxSkDwgImportParams* m_pImportParams = nullptr;
   int m_nSpaces = 1;
-  // The Lumiste GS device module the revision import draws layouts with; null when it did
-  // not load.
-  HxRxModulePtr m_pDeviceModule;
+  // The Lumiste GS device module the revision import makes its layout devices with; null
+  // when it did not load or is no graphics-system module.
+  HxSmartPtr<HxGsModule> m_pDeviceModule;
 
 private:
   void loadStartupModules();

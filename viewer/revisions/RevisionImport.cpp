@@ -115,8 +115,11 @@ void HxRevision2LumisteController::convertLayouts(const HxSkDatabaseId& target, 
   for (HxDbHandle layout : byTab) {
     if (!layout)
       continue;
-    std::shared_ptr<HxGsLayoutHelper> helper = HxGsLayoutHelper::setupLayoutViews(m_pDb, layout);
-    setLayoutDeviceProperties(helper->properties(), target, sharedModelName, paperLayouts);
+    const HxGsBaseVectorizeDevicePtr device = m_pDeviceModule->createDevice();
+    if (device.isNull())
+      throw HxError(kNullObjectPointer, HxString(L"The device module made no device"));
+    setLayoutDeviceProperties(device->properties(), target, sharedModelName, paperLayouts);
+    std::shared_ptr<HxGsLayoutHelper> helper = HxGsLayoutHelper::setupLayoutViews(m_pDb, layout, device);
     const bool paper = dynamic_cast<const HxGsPaperLayoutHelper*>(helper.get()) != nullptr;
     helper->setBackgroundColor(paper ? kPaperBackground : background);
     if (sized)

@@ -7,6 +7,8 @@
 #include "app/Viewer.h"
 #include "db/HxGsLayoutHelper.h"
 #include "gl/HxEglOffscreenContext.h"
+#include "kit/HxRxDynamicLinker.h"
+#include "kit/HxRxPseudoStaticModule.h"
 #include "kit/HxRxVariantValue.h"
 #include "lumiste/HxSkDatabase.h"
 #include "lumiste/HxSkGsDevice.h"
@@ -23,6 +25,7 @@
 #include <QTemporaryDir>
 
 #include <cstring>
+#include <set>
 
 namespace {
 
@@ -30,6 +33,39 @@ QString qt(const HxString& text)
 {
   return QString::fromWCharArray(text.c_str(), text.getLength());
 }
+
+// A viewer whose device module the test chooses.
+class DeviceModuleViewer : public Viewer
+{
+public:
+  using HxRevisionController::setDeviceModule;
+};
+
+// A module that loads but makes no devices.
+class PlainModule : public HxRxModule
+{
+public:
+  void initApp() override {}
+  void uninitApp() override {}
+};
+
+// The loaded device module, counting the devices asked of it; or, without one, a
+// graphics-system module that makes none.
+class CountingDeviceModule : public HxGsModule
+{
+public:
+  void initApp() override {}
+  void uninitApp() override {}
+  HxGsBaseVectorizeDevicePtr createDevice() override
+  {
+    ++made;
+    return real ? real->createDevice() : HxGsBaseVectorizeDevicePtr();
+  }
+  HxGsDevicePtr createBitmapDevice() override { return HxGsDevicePtr(); }
+
+  HxSmartPtr<HxGsModule> real;
+  int made = 0;
+};
 
 class RevisionImportTest : public ViewerTest
 {
@@ -413,6 +449,64 @@ TEST_F(RevisionImportTest, FailedConversionIsAnErrorAndLeavesNoDatabase)
     EXPECT_TRUE(runTask().contains(c.text)) << c.what;
     EXPECT_EQ(databaseCount(), before) << c.what;
     EXPECT_TRUE(viewer->findSkDatabase(viewer->database().get()).isNull()) << c.what;
+  }
+}
+
+// The import makes each layout's device through the device module and sets the layout up on
+// it: one device per converted layout, whose properties the layout's drawing reads.
+TEST_F(RevisionImportTest, DeviceModuleMakesOneDevicePerConvertedLayout)
+{
+  // The counting module lets go of the loaded one before the viewer unloads it.
+  viewer.reset();
+  auto* chooser = new DeviceModuleViewer;
+  viewer.reset(chooser);
+  HxSmartPtr<CountingDeviceModule> counting(HxRxPseudoStaticModule<CountingDeviceModule>::createModule(L"Counting"));
+  counting->real = HxGsModule::cast(hxrxDynamicLinker()->getModule(L"ExLumisteDevice.sxv").get());
+  ASSERT_FALSE(counting->real.isNull()) << "the loaded device module is a graphics-system module";
+  chooser->setDeviceModule(counting.get());
+
+  viewer->openStorage(samplePath(), &params);
+  ASSERT_EQ(runTask(), QString());
+  EXPECT_EQ(counting->made, 3);
+  const Viewer::LayoutDevices* helpers = viewer->layoutDevices(viewer->database().get());
+  ASSERT_NE(helpers, nullptr);
+  ASSERT_EQ(helpers->size(), 3u);
+  std::set<const HxGsBaseVectorizeDevice*> devices;
+  for (const auto& helper : *helpers) {
+    ASSERT_FALSE(helper->gsDevice().isNull());
+    devices.insert(helper->gsDevice().get());
+    EXPECT_EQ(&helper->properties(), &helper->gsDevice()->properties());
+  }
+  EXPECT_EQ(devices.size(), 3u) << "each layout has a device of its own";
+  EXPECT_EQ(viewer->activeDatabase().openObject()->getGsDevices().size(), 3u);
+}
+
+// Without a graphics-system module to make devices the revision is not converted, and no
+// database is left behind.
+TEST_F(RevisionImportTest, ModuleThatMakesNoDevicesConvertsNothing)
+{
+  struct Case
+  {
+    const char* what;
+    HxRxModulePtr module;
+    QString text;
+  };
+  const Case cases[] = {
+      {"a module that is no graphics-system module", HxRxPseudoStaticModule<PlainModule>::createModule(L"Plain"),
+       "the module ExLumisteDevice.sxv is not loaded"},
+      {"a graphics-system module without devices",
+       HxRxPseudoStaticModule<CountingDeviceModule, HxRxModule>::createModule(L"Empty"), "could not be converted"},
+  };
+  for (const Case& c : cases) {
+    viewer.reset();
+    auto* chooser = new DeviceModuleViewer;
+    viewer.reset(chooser);
+    chooser->setDeviceModule(c.module.get());
+    viewer->openStorage(samplePath(), &params);
+    const std::size_t before = databaseCount();
+    EXPECT_TRUE(runTask().contains(c.text)) << c.what;
+    EXPECT_EQ(databaseCount(), before) << c.what;
+    EXPECT_EQ(viewer->layoutDevices(viewer->database().get()), nullptr) << c.what;
   }
 }
 

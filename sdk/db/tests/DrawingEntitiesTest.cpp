@@ -2,6 +2,7 @@
 // the models of a layout's views, blocks as Lumiste blocks and layers by name.
 #include "db/HxDbDatabase.h"
 #include "db/HxGsLayoutHelper.h"
+#include "kit/HxRxObjectImpl.h"
 #include "kit/HxRxVariantValue.h"
 #include "kit/HxError.h"
 #include "lumiste/HxSkBlock.h"
@@ -219,6 +220,29 @@ TEST_F(DrawingEntities, EntitiesAndLayersKeepTheirDrawingHandlesWhenAsked)
     EXPECT_EQ(handleOf(*line->getLayer().openObject()), asked ? std::uint64_t(kWalls) : 0u);
     hxSkGetFactory().removeDatabase(target);
   }
+}
+
+// A layout set up on a device draws by that device's properties: the database it names, the
+// user data it asks for.
+TEST_F(DrawingEntities, LayoutDrawsByTheSettingsOfItsDevice)
+{
+  const auto db = drawing();
+  HxSkDatabaseId target = hxSkGetFactory().createDatabase();
+  const HxGsBaseVectorizeDevicePtr device = HxRxObjectImpl<HxGsBaseVectorizeDevice>::createObject();
+  device->properties().putAt(L"SkDatabaseID",
+                             HxRxVariantValue(std::int64_t(reinterpret_cast<std::intptr_t>(&target))).get());
+  device->properties().putAt(L"WriteUserData", HxRxVariantValue(true).get());
+  auto model = HxGsLayoutHelper::setupLayoutViews(db, kModelLayout, device);
+  EXPECT_EQ(model->gsDevice().get(), device.get());
+  EXPECT_EQ(&model->properties(), &device->properties());
+
+  const HxSkGsDeviceId made = model->update();
+  EXPECT_EQ(target.openObject()->getGsDevices(), std::vector<HxSkGsDeviceId>{made});
+  const auto line = viewModel(made, 0).openObject()->getEntities()[0].openObject();
+  const HxSkRegAppId app = target.openObject(HxSk::kForWrite)->registerApp(L"ExGsLumisteDevice");
+  HxSkByteUserData data;
+  EXPECT_TRUE(line->getUserData(app, data)) << "the device asked for user data";
+  hxSkGetFactory().removeDatabase(target);
 }
 
 // A layout device told of no database has nowhere to draw: a clear error, and nothing made.

@@ -3,6 +3,7 @@
 #include "lumiste/HxSkFactory.h"
 #include "wf/HxWfModule.h"
 
+#include "gs/HxGsModule.h"
 #include "kit/HxError.h"
 #include "kit/HxRxDynamicLinker.h"
 
@@ -47,8 +48,7 @@ protected:
 
 TEST_F(StartupModules, LoadByNameAndUnload)
 {
-  for (const wchar_t* name : {L"SX_Wf", L"ExLumisteDevice.sxv", L"SX_DbEntities", L"SX_DynBlocks"})
-  {
+  for (const wchar_t* name : {L"SX_Wf", L"ExLumisteDevice.sxv", L"SX_DbEntities", L"SX_DynBlocks"}) {
     const HxRxModulePtr module = load(name);
     ASSERT_FALSE(module.isNull()) << hxrxDynamicLinker()->lastErrorText().c_str();
     EXPECT_EQ(loads(name), 1);
@@ -71,6 +71,24 @@ TEST_F(StartupModules, LoadByNameAndUnload)
     EXPECT_TRUE(unload(name)) << name;
   for (const wchar_t* name : {L"SX_Wf", L"ExLumisteDevice.sxv", L"SX_DbEntities", L"SX_DynBlocks"})
     EXPECT_FALSE(hxrxDynamicLinker()->isModuleLoaded(HxString(name)));
+}
+
+// The device module is a graphics-system module: each device it makes offers the settings a
+// layout's drawing reads, and it makes no pictures.
+TEST_F(StartupModules, DeviceModuleMakesLayoutDevices)
+{
+  {
+    const HxSmartPtr<HxGsModule> module = HxGsModule::cast(load(L"ExLumisteDevice.sxv").get());
+    ASSERT_FALSE(module.isNull());
+    const HxGsBaseVectorizeDevicePtr first = module->createDevice();
+    const HxGsBaseVectorizeDevicePtr second = module->createDevice();
+    ASSERT_FALSE(first.isNull());
+    ASSERT_FALSE(second.isNull());
+    EXPECT_NE(&first->properties(), &second->properties()) << "each device is new";
+    EXPECT_EQ(first->properties().keys(), (std::vector<HxString>{L"ModelName", L"SkDatabaseID", L"WriteUserData"}));
+    EXPECT_TRUE(module->createBitmapDevice().isNull());
+  }
+  EXPECT_TRUE(unload(L"ExLumisteDevice.sxv"));
 }
 
 TEST(StartupModulesOutOfOrder, DeviceModuleNeedsTheLumisteSdk)
