@@ -83,11 +83,6 @@ char* reserveRange(std::size_t bytes)
   void* range = mmap(nullptr, bytes + kChunkBytes, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
   if (range == MAP_FAILED)
     return nullptr;
-#ifdef MADV_HUGEPAGE
-  // A chunk is one huge page where the system offers them: one fault instead
-  // of one per page. Only a matter of speed where it is refused.
-  madvise(range, bytes + kChunkBytes, MADV_HUGEPAGE);
-#endif
   const std::uintptr_t start = reinterpret_cast<std::uintptr_t>(range);
   return reinterpret_cast<char*>((start + kChunkBytes - 1) & ~(std::uintptr_t(kChunkBytes) - 1));
 }
