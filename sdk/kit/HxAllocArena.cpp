@@ -96,6 +96,14 @@ void sayArenasAreOff()
   [[maybe_unused]] const ssize_t written = write(STDERR_FILENO, kMessage, sizeof(kMessage) - 1);
 }
 
+void sayArenasGrowByRanges()
+{
+  static const char kMessage[] =
+      "hfn: the allocator could not reserve its arenas' whole address range (is the process's address space "
+      "limited?); it reserves them in ranges as they grow instead\n";
+  [[maybe_unused]] const ssize_t written = write(STDERR_FILENO, kMessage, sizeof(kMessage) - 1);
+}
+
 // A new range to cut chunks from: the whole range at first; where that is refused,
 // smaller ones, then each twice the last.
 bool reserveLocked(ChunkStore& s)
@@ -107,8 +115,10 @@ bool reserveLocked(ChunkStore& s)
   char* base = nullptr;
   if (count < kMaxRanges) {
     base = reserveRange(bytes);
-    if (!base && bytes == kWholeRangeBytes)
+    if (!base && bytes == kWholeRangeBytes) {
+      sayArenasGrowByRanges();
       bytes = 2 * kFirstLimitedRangeBytes;
+    }
     while (!base && bytes > kChunkBytes)
       base = reserveRange(bytes /= 2);
   }

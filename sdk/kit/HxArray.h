@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <initializer_list>
+#include <utility>
 
 #include "kit/HxAlloc.h"
 #include "kit/HxArrayAllocators.h"
@@ -115,6 +116,19 @@ public:
       A::construct(m_pData + n, copy);
     } else {
       A::construct(m_pData + n, value);
+    }
+    buffer()->m_nLength = n + 1;
+  }
+  // Takes the item over: a counted one (an instance id) keeps its count as it is.
+  void push_back(T&& value)
+  {
+    size_type n = length();
+    if (referenced() || n == physicalLength()) {
+      T moved(std::move(value)); // the item may lie in the buffer that is about to move
+      makeRoom(n + 1);
+      A::construct(m_pData + n, std::move(moved));
+    } else {
+      A::construct(m_pData + n, std::move(value));
     }
     buffer()->m_nLength = n + 1;
   }

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <new>
 #include <type_traits>
+#include <utility>
 
 // Element policies of HxArray and HxVector: how items are made, copied, moved
 // within one buffer and destroyed. Counts are unsigned 32-bit, like array lengths.
@@ -11,12 +12,14 @@
 // destructor. Buffers are never reallocated in place. Plainly copyable items are
 // copied in blocks.
 template <class T>
-struct HxObjectsAllocator {
+struct HxObjectsAllocator
+{
   using size_type = unsigned int;
   static constexpr bool kUseRealloc = false;
 
   static void construct(T* p) { ::new (static_cast<void*>(p)) T(); }
   static void construct(T* p, const T& value) { ::new (static_cast<void*>(p)) T(value); }
+  static void construct(T* p, T&& value) { ::new (static_cast<void*>(p)) T(std::move(value)); }
 
   // Slots n-1 down to 0, the highest first.
   static void constructn(T* p, size_type n)
@@ -91,7 +94,8 @@ private:
 // Plain bytes: items are copied and moved with memcpy/memmove and need no
 // destruction; buffers may be reallocated in place.
 template <class T>
-struct HxMemoryAllocator {
+struct HxMemoryAllocator
+{
   static_assert(std::is_trivially_copyable_v<T>, "HxMemoryAllocator holds plainly copyable items only");
   using size_type = unsigned int;
   static constexpr bool kUseRealloc = true;

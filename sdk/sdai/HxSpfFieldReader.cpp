@@ -10,7 +10,7 @@ namespace HxDAI {
 HxSpfFieldReader::HxSpfFieldReader(const HxSpfRecordScanner& scanner, const HxSpfLabelIndex& labels)
     : m_scanner(scanner), m_tokenizer(scanner.text())
 {
-  setReferenceResolver([&labels](std::uint64_t label) { return HxDAIObjectId(labels.find(label)); });
+  setReferenceLabels(&labels);
   setProblemSink([this](const std::string& message, bool warning) { report(message, warning); });
 }
 

@@ -12,6 +12,7 @@
 #include "sdai/HxDAIModel.h"
 #include "sdai/HxDAIText.h"
 #include "sdai/HxDAITypes.h"
+#include "sdai/HxSpfLabelIndex.h"
 #include "sdai/HxSpfTokenizer.h"
 
 namespace HxDAI {
@@ -109,11 +110,6 @@ HxSpfFilerBase::HxSpfFilerBase()
 }
 
 HxSpfFilerBase::~HxSpfFilerBase() = default;
-
-void HxSpfFilerBase::setReferenceResolver(std::function<HxDAIObjectId(std::uint64_t)> resolver)
-{
-  m_resolve = std::move(resolver);
-}
 
 void HxSpfFilerBase::setProblemSink(std::function<void(const std::string&, bool)> sink)
 {
@@ -219,7 +215,7 @@ void HxSpfFilerBase::skipValue()
 
 HxDAIObjectId HxSpfFilerBase::resolve(const HxSpfToken& reference)
 {
-  HxDAIObjectId id = m_resolve ? m_resolve(reference.label) : HxDAIObjectId();
+  HxDAIObjectId id(m_labels ? m_labels->find(reference.label) : nullptr);
   if (id.isNull())
     warn("#" + std::to_string(reference.label) + " names no instance of the file");
   return id;

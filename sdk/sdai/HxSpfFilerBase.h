@@ -18,6 +18,7 @@
 namespace HxDAI {
 
 class Attribute;
+class HxSpfLabelIndex;
 class Model;
 
 // A record that cannot be read raises this; the reader reports it with the
@@ -123,8 +124,9 @@ public:
   HxResult wrPrimitive(const Enum& item);
 
   // --- context, set by the reader and the writer ---
-  // Resolves a label of the file being read to an instance id.
-  void setReferenceResolver(std::function<HxDAIObjectId(std::uint64_t)> resolver);
+  // The instances of the file being read by their labels, which references are
+  // resolved against; without them every reference names no instance.
+  void setReferenceLabels(const HxSpfLabelIndex* labels) noexcept { m_labels = labels; }
   // Where field-level problems that do not stop the record are reported: a
   // warning (a value dropped or defaulted) or an error (a value that could
   // not be kept; the record's other fields are still read).
@@ -193,7 +195,7 @@ protected:
 private:
   HxSpfReadHelper m_readHelper;
   HxSpfToken m_missing;
-  std::function<HxDAIObjectId(std::uint64_t)> m_resolve;
+  const HxSpfLabelIndex* m_labels = nullptr;
   std::function<void(const std::string&, bool)> m_problem;
   std::string* m_out = nullptr;
   const Model* m_writeModel = nullptr;

@@ -64,10 +64,8 @@ std::vector<Entry>::const_iterator HxSpfLabelIndex::lowerBound(std::uint64_t lab
   return std::lower_bound(begin, end, label, byLabel);
 }
 
-HxDbStub* HxSpfLabelIndex::find(std::uint64_t label) const noexcept
+HxDbStub* HxSpfLabelIndex::findSorted(std::uint64_t label) const noexcept
 {
-  if (!m_table.empty())
-    return label < m_table.size() ? m_table[static_cast<std::size_t>(label)] : nullptr;
   const auto it = lowerBound(label);
   return it != m_sorted.end() && it->first == label ? it->second : nullptr;
 }

@@ -15,11 +15,18 @@ class HxSpfLabelIndex
 public:
   // Replaces the index with these pairs (labels unique, null stubs ignored).
   void assign(std::vector<std::pair<std::uint64_t, HxDbStub*>> entries);
-  HxDbStub* find(std::uint64_t label) const noexcept;
+  // Inline: every reference of a file being read is found here.
+  HxDbStub* find(std::uint64_t label) const noexcept
+  {
+    if (!m_table.empty())
+      return label < m_table.size() ? m_table[static_cast<std::size_t>(label)] : nullptr;
+    return findSorted(label);
+  }
   void remove(std::uint64_t label) noexcept;
   void clear() noexcept;
 
 private:
+  HxDbStub* findSorted(std::uint64_t label) const noexcept;
   // The first entry of m_sorted at or above label.
   std::vector<std::pair<std::uint64_t, HxDbStub*>>::iterator lowerBound(std::uint64_t label);
   std::vector<std::pair<std::uint64_t, HxDbStub*>>::const_iterator lowerBound(std::uint64_t label) const;

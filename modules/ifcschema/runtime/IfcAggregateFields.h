@@ -1,6 +1,7 @@
 #pragma once
 #include <type_traits>
 #include <typeinfo>
+#include <utility>
 
 #include "aggregates/HxDAIAggregates.h"
 #include "kit/HxError.h"
@@ -121,6 +122,18 @@ public:
     m_instance->Add(item);
     return true;
   }
+  // An item the reader gives up: appended without a copy where the set is ordered once.
+  bool push(Item&& item)
+  {
+    if constexpr (kMaySortOnce) {
+      if (m_sortOnce) {
+        m_instance->appendUnordered(std::move(item));
+        return true;
+      }
+    }
+    m_instance->Add(item);
+    return true;
+  }
   // Called once the last item is pushed, before the aggregate is changed otherwise.
   void finish()
   {
@@ -200,7 +213,12 @@ HxResult HxDAI::HxSpfFilerBase::rdAggrCommonImpl(Push& push, bool, bool comma)
                   "); the attribute is left unset");
       return kInvalidInput;
     }
-    push.push(item);
+    // An id is handed over, not copied: each copy of a reference counts it up and
+    // down once more. Other items keep what make() bound them to for the next one.
+    if constexpr (std::is_same<T, HxDAIObjectId>::value)
+      push.push(std::move(item));
+    else
+      push.push(item);
     more = true;
   } while (!m_readHelper.skipUntilRet(')'));
   push.finish();

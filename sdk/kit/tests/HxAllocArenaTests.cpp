@@ -177,7 +177,8 @@ struct LimitCase
 
 // Where the process may not reserve the arenas' whole range (a container's or ulimit's
 // limit), the arenas reserve what the read needs in growing ranges instead of leaving
-// every block to the C library; where not even a chunk can be had, the log says so.
+// every block to the C library, and the log says so once; where not even a chunk can be
+// had, the log says that too.
 TEST(HxAllocArenaTest, AReadUnderAnAddressSpaceLimitKeepsItsArenas)
 {
   SKIP_WITHOUT_ARENAS();
@@ -198,6 +199,9 @@ TEST(HxAllocArenaTest, AReadUnderAnAddressSpaceLimitKeepsItsArenas)
     EXPECT_EQ(pclose(probe), 0) << output;
     const std::string held = "held " + std::to_string(c.arenasHold ? c.blocks : 0) + " of " + std::to_string(c.blocks);
     EXPECT_NE(output.find(held), std::string::npos) << output;
+    const std::size_t grows = output.find("reserves them in ranges as they grow");
+    EXPECT_NE(grows, std::string::npos) << output;
+    EXPECT_EQ(output.find("reserves them in ranges as they grow", grows + 1), std::string::npos) << "said once";
     const std::size_t said = output.find("could not reserve address space");
     EXPECT_EQ(said != std::string::npos, !c.arenasHold) << output;
     if (said != std::string::npos)

@@ -1,6 +1,7 @@
 #pragma once
 #include <algorithm>
 #include <type_traits>
+#include <utility>
 
 #include "aggregates/AggrUnordered.h"
 
@@ -58,6 +59,7 @@ public:
   // Add takes every item.
   virtual bool ordersOnceAppended() const { return std::is_same<T, HxDAIObjectId>::value; }
   void appendUnordered(const T& item) { this->m_array.push_back(item); }
+  void appendUnordered(T&& item) { this->m_array.push_back(std::move(item)); }
   // The items appended since the set was last in order, sorted and freed of duplicates,
   // as adding them one by one leaves them.
   void orderAppended()
