@@ -173,11 +173,14 @@ void HxSrRndNoGLLocalRendition::resolveSceneGraphPick(const GPUSelection::Hit& h
     return;
   const std::uint64_t vertex = nearest.value[Kind::kDraw] + hit.primitiveStart;
   const bool ranges = m_selection.level >= 2;
-  const HxSrVisMetafileContainer* picked = liveContainer(list[std::size_t(at)].value);
+  // The stream drawn holds the marker arrays the pass numbered; for a union it is not the
+  // member that names the object.
+  const HxSrVisMetafileContainer* drawn = liveContainer(list[std::size_t(at)].value);
+  const HxSrVisMetafileContainer* picked = drawn;
   // A stream the scene graph joined (a union) stands for the member drawn at the pixel, which
   // its metafile markers name.
   if (picked && !streamId(list[std::size_t(at)].value)) {
-    const HxSrVisMarker* part = ranges ? markerRange(picked, nearest, Kind::kMetafileMarkerArray, vertex) : nullptr;
+    const HxSrVisMarker* part = ranges ? markerRange(drawn, nearest, Kind::kMetafileMarkerArray, vertex) : nullptr;
     const std::uint64_t member = part ? part->marker : nearest.value[Kind::kMetafileMarker];
     if (const HxSrVisMetafileContainer* joined = member ? liveContainer(member) : nullptr)
       picked = joined;
@@ -203,9 +206,9 @@ void HxSrRndNoGLLocalRendition::resolveSceneGraphPick(const GPUSelection::Hit& h
   // Markers need the primitive numbers of the levels above 1.
   if (marker && picked && ranges) {
     std::uint64_t m = nearest.value[Kind::kMarker];
-    if (const HxSrVisMarker* r = markerRange(picked, nearest, Kind::kMarkerArray, vertex))
+    if (const HxSrVisMarker* r = markerRange(drawn, nearest, Kind::kMarkerArray, vertex))
       m = r->marker;
-    if (const HxSrVisMarker* r = markerRange(picked, nearest, Kind::kMetafileMarkerArray, vertex))
+    if (const HxSrVisMarker* r = markerRange(drawn, nearest, Kind::kMetafileMarkerArray, vertex))
       if (const HxSrVisMetafileContainer* nested = r->marker ? liveContainer(r->marker) : nullptr) {
         if (const std::uint64_t owner = sceneGraphPathOwnerId(nested))
           id2 = owner;

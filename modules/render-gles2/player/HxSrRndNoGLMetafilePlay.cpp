@@ -698,6 +698,22 @@ private:
       drawLineEffects(mode, start, end, order);
   }
 
+  // Draws a range in the selection pass, each GL draw reported at its own first position: the
+  // reader draws an indexed triangle list in the pieces of kIndexPiece indices it keeps ranges
+  // for, and the GL numbers each draw's primitives from 0.
+  void drawSelectionPieces(unsigned mode, std::int64_t start, std::int64_t end, const HxSrVisArrayWrapper* indexes,
+                           bool deindexed)
+  {
+    constexpr std::int64_t kPiece = HxSrVisArrayWrapper::kIndexPiece;
+    const bool pieces = mode == kPrimTriangles && indexes && !deindexed;
+    for (std::int64_t from = start; from < end;) {
+      const std::int64_t to = pieces ? std::min(end, (from / kPiece + 1) * kPiece) : end;
+      m_r.m_recorder->selectionDraw(std::uint64_t(from));
+      drawRange(mode, from, to, indexes, deindexed);
+      from = to;
+    }
+  }
+
   // Puts the register flags back when a draw ends, also through an exception.
   struct FlagsRestore
   {
@@ -879,10 +895,8 @@ private:
     std::uint8_t state = currentState();
     auto drawPending = [&](std::int64_t to) {
       if (selection) {
-        if (to > pending && !(state & 2)) {
-          m_r.m_recorder->selectionDraw(std::uint64_t(pending));
-          drawRange(mode, pending, to, indexes, deindexed);
-        }
+        if (to > pending && !(state & 2))
+          drawSelectionPieces(mode, pending, to, indexes, deindexed);
         return;
       }
       if (to > pending && !(state & 2) && !(m_regs.flags & kSkipMask) && m_r.filterHltBranch(mode, m_regs))
@@ -1050,7 +1064,7 @@ void GPUSelection::HxSrRndNoGLMetafilReaderHelper::draw(Reader::Play& play, unsi
   } else if (registers.markersEnabled && inprocMarkers) {
     play.splitAtMarkers(mode, start, end, indexes, numbered && indexes);
   } else if (!m_reader.m_prev.markerHidden) {
-    play.drawRange(mode, start, end, indexes, numbered && indexes);
+    play.drawSelectionPieces(mode, start, end, indexes, numbered && indexes);
   }
   if (numbered) {
     m_reader.disableArray(kArrSelectionIds);
