@@ -1,5 +1,6 @@
 #include "lumistepdf/SceneEntityDrawable.h"
 #include "lumistepdf/SceneHatch.h"
+#include "lumiste/geom/ShellTopology.h"
 
 #include "ge/HxGeKnotVector.h"
 #include "ge/HxGeNurbCurve3d.h"
@@ -22,6 +23,7 @@
 #include "pdftoolkit/PDFFontProgram.h"
 
 #include <cmath>
+#include <cstdlib>
 #include <fstream>
 #include <map>
 #include <memory>
@@ -131,6 +133,29 @@ void drawMesh(HxGiGeometry& geometry, const HxSkMeshData& mesh, const HxGeMatrix
       faces.insert(faces.end(),
                    {4, r * columns + c, r * columns + c + 1, (r + 1) * columns + c + 1, (r + 1) * columns + c});
   geometry.shell(int(vertices.size()), vertices.data(), int(faces.size()), faces.data());
+}
+
+// A shell in lines as the screen draws it: its outline and creases, not the triangulation of
+// a flat face such as a filled hatch.
+// False, drawing nothing, when the face list does not parse over the vertices.
+bool drawShellEdges(HxGiGeometry& geometry, const std::vector<HxGePoint3d>& vertices,
+                    const std::vector<std::int32_t>& faces)
+{
+  for (std::size_t at = 0; at < faces.size();) {
+    const std::size_t count = std::size_t(std::abs(std::int64_t(faces[at])));
+    if (count == 0 || count > faces.size() - at - 1)
+      return false;
+    for (std::size_t k = 1; k <= count; ++k)
+      if (faces[at + k] < 0 || std::size_t(faces[at + k]) >= vertices.size())
+        return false;
+    at += count + 1;
+  }
+  const lumiste::CoordinateView points(vertices);
+  for (const auto& [from, to] : lumiste::shellFeatureEdges(points, lumiste::FaceListView(faces.data(), faces.size()))) {
+    const HxGePoint3d edge[] = {vertices[std::size_t(from)], vertices[std::size_t(to)]};
+    geometry.polyline(2, edge);
+  }
+  return true;
 }
 
 // The TrueType program of a font file, opened once per process.
@@ -379,6 +404,8 @@ void SceneEntityDrawable::drawEntity(const HxSkEntityId& entityId, const HxGeMat
       if (auto shell = id.openAsShell()) {
         const std::vector<HxGePoint3d> vertices = transformed(shell->getVertices(), matrix);
         const std::vector<std::int32_t> faces = shell->getFaces();
+        if (!m_filled && drawShellEdges(geometry, vertices, faces))
+          break;
         traits.setFillType(m_filled ? HxGiSubEntityTraits::kHxFillAlways : HxGiSubEntityTraits::kHxFillNever);
         geometry.shell(int(vertices.size()), vertices.data(), int(faces.size()), faces.data());
       }

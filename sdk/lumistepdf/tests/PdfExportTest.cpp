@@ -581,6 +581,48 @@ TEST_F(PdfExportTest, NestedInsertsAreDrawnInEveryMode)
   }
 }
 
+// A wireframe view draws a flat shell as the screen does, by its outline: the diagonals of its
+// triangulation (a filled hatch's, say) stay off the page.
+TEST_F(PdfExportTest, WireframeDrawsAFlatShellByItsOutlineNotItsTriangles)
+{
+  const std::vector<HxGePoint3d> corners = {{-3, -3, 0}, {3, -3, 0}, {3, 3, 0}, {-3, 3, 0}};
+  const std::vector<std::int32_t> triangles = {3, 0, 1, 2, 3, 0, 2, 3};
+  {
+    auto database = db.openObject(HxSk::kForWrite);
+    const HxSkModelId model = database->createModel(L"Hatch wires");
+    auto hatch = model.openObject(HxSk::kForWrite)->appendEntity(L"hatch").openObject(HxSk::kForWrite);
+    hatch->appendShell(corners, triangles);
+    hatch->setColor(HxSkColorDef(0, 0, 0));
+    auto device = database->createGsDevice(L"Hatch wires").openObject(HxSk::kForWrite);
+    auto view = device->createView().openObject(HxSk::kForWrite);
+    view->addModel(model);
+    view->setRenderMode(HxSkGsView::kWireframe);
+    view->setView({0, 0, 10}, {0, 0, 0}, {0, 1, 0}, 10.0, 10.0);
+  }
+  params.deviceNames()[0] = L"Hatch wires";
+  params.setZoomToExtents(false);
+  params.setBackgroundColor(0x00FFFFFF);
+  ASSERT_EQ(hxSkExportToPdf(db, params), eHxSkOk);
+  std::string report;
+  ASSERT_TRUE(PdfTest::qpdfCheckPasses(path, &report)) << report;
+
+  const PdfTest::RenderedPixels page = PdfTest::renderFirstPage(path, 150);
+  ASSERT_GT(page.width, 300);
+  // Whether the page is dark within two pixels of the view point (x, y), 10 units across.
+  const auto darkNear = [&page](double x, double y) {
+    const int cx = int(page.width * (x + 5) / 10), cy = int(page.height * (5 - y) / 10);
+    for (int dy = -2; dy <= 2; ++dy)
+      for (int dx = -2; dx <= 2; ++dx)
+        if (page.at(cx + dx, cy + dy)[0] < 128)
+          return true;
+    return false;
+  };
+  EXPECT_TRUE(darkNear(3, 0)) << "the right edge";
+  EXPECT_TRUE(darkNear(0, -3)) << "the bottom edge";
+  EXPECT_FALSE(darkNear(1, 1)) << "the diagonal between the triangles";
+  EXPECT_FALSE(darkNear(-1.5, -1.5)) << "the diagonal between the triangles";
+}
+
 // A perspective view draws what lies nearer larger: the far face of a box seen head-on sits
 // inside its near face, where the hidden-line view hides it and the wireframe view shows it.
 TEST_F(PdfExportTest, PerspectiveHiddenLinesHideTheFarEdgesOfABox)
