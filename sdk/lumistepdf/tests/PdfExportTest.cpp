@@ -38,6 +38,18 @@ PdfTest::RenderedPixels renderPage(const std::string& pdf)
   return PdfTest::renderFirstPage(pdf, 50);
 }
 
+// Whether a page showing a square view of that width about the origin is dark within two
+// pixels of the view point (x, y).
+bool pageDarkNear(const PdfTest::RenderedPixels& page, double x, double y, double viewWidth)
+{
+  const int cx = int(page.width * (x / viewWidth + 0.5)), cy = int(page.height * (0.5 - y / viewWidth));
+  for (int dy = -2; dy <= 2; ++dy)
+    for (int dx = -2; dx <= 2; ++dx)
+      if (page.at(cx + dx, cy + dy)[0] < 128)
+        return true;
+  return false;
+}
+
 class PdfExportTest : public ::testing::Test
 {
 protected:
@@ -349,15 +361,7 @@ TEST_F(PdfExportTest, WireframeCurvesAndBlocksReachThePage)
 
     const PdfTest::RenderedPixels page = PdfTest::renderFirstPage(path, 150);
     ASSERT_GT(page.width, 300);
-    // Whether the page is dark within two pixels of the model point (x, y).
-    const auto darkNear = [&page](const std::array<double, 2>& p) {
-      const int cx = int(page.width * (p[0] + 50) / 100), cy = int(page.height * (50 - p[1]) / 100);
-      for (int dy = -2; dy <= 2; ++dy)
-        for (int dx = -2; dx <= 2; ++dx)
-          if (page.at(cx + dx, cy + dy)[0] < 128)
-            return true;
-      return false;
-    };
+    const auto darkNear = [&page](const std::array<double, 2>& p) { return pageDarkNear(page, p[0], p[1], 100); };
     for (const auto& p : c.on)
       EXPECT_TRUE(darkNear(p)) << p[0] << ", " << p[1];
     for (const auto& p : c.off)
@@ -566,14 +570,7 @@ TEST_F(PdfExportTest, NestedInsertsAreDrawnInEveryMode)
     ASSERT_EQ(hxSkExportToPdf(db, params), eHxSkOk);
     const PdfTest::RenderedPixels page = PdfTest::renderFirstPage(path, 150);
     ASSERT_GT(page.width, 300);
-    const auto darkNear = [&page](double x, double y) {
-      const int cx = int(page.width * (x + 50) / 100), cy = int(page.height * (50 - y) / 100);
-      for (int dy = -2; dy <= 2; ++dy)
-        for (int dx = -2; dx <= 2; ++dx)
-          if (page.at(cx + dx, cy + dy)[0] < 128)
-            return true;
-      return false;
-    };
+    const auto darkNear = [&page](double x, double y) { return pageDarkNear(page, x, y, 100); };
     EXPECT_TRUE(darkNear(20, 15)) << "the square's lower edge";
     EXPECT_TRUE(darkNear(15, 20)) << "its left edge";
     EXPECT_FALSE(darkNear(5, 0)) << "where the square would lie unplaced";
@@ -608,15 +605,7 @@ TEST_F(PdfExportTest, WireframeDrawsAFlatShellByItsOutlineNotItsTriangles)
 
   const PdfTest::RenderedPixels page = PdfTest::renderFirstPage(path, 150);
   ASSERT_GT(page.width, 300);
-  // Whether the page is dark within two pixels of the view point (x, y), 10 units across.
-  const auto darkNear = [&page](double x, double y) {
-    const int cx = int(page.width * (x + 5) / 10), cy = int(page.height * (5 - y) / 10);
-    for (int dy = -2; dy <= 2; ++dy)
-      for (int dx = -2; dx <= 2; ++dx)
-        if (page.at(cx + dx, cy + dy)[0] < 128)
-          return true;
-    return false;
-  };
+  const auto darkNear = [&page](double x, double y) { return pageDarkNear(page, x, y, 10); };
   EXPECT_TRUE(darkNear(3, 0)) << "the right edge";
   EXPECT_TRUE(darkNear(0, -3)) << "the bottom edge";
   EXPECT_FALSE(darkNear(1, 1)) << "the diagonal between the triangles";
@@ -663,15 +652,7 @@ TEST_F(PdfExportTest, PerspectiveHiddenLinesHideTheFarEdgesOfABox)
 
     const PdfTest::RenderedPixels page = PdfTest::renderFirstPage(path, 150);
     ASSERT_GT(page.width, 300);
-    // Whether the page is dark within two pixels of the view point (x, y), 10 units across.
-    const auto darkNear = [&page](double x, double y) {
-      const int cx = int(page.width * (x + 5) / 10), cy = int(page.height * (5 - y) / 10);
-      for (int dy = -2; dy <= 2; ++dy)
-        for (int dx = -2; dx <= 2; ++dx)
-          if (page.at(cx + dx, cy + dy)[0] < 128)
-            return true;
-      return false;
-    };
+    const auto darkNear = [&page](double x, double y) { return pageDarkNear(page, x, y, 10); };
     EXPECT_TRUE(darkNear(2.5, 0)) << "the near face's right edge";
     EXPECT_TRUE(darkNear(0, -2.5)) << "the near face's bottom edge";
     EXPECT_FALSE(darkNear(2.0, 0)) << "no edge where a parallel view would put both";
