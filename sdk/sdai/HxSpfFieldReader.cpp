@@ -8,7 +8,7 @@
 namespace HxDAI {
 
 HxSpfFieldReader::HxSpfFieldReader(const HxSpfRecordScanner& scanner, const HxSpfLabelIndex& labels)
-    : m_scanner(scanner), m_tokenizer(scanner.text())
+    : m_scanner(scanner), m_referenceLabels(labels), m_tokenizer(scanner.text())
 {
   setReferenceLabels(&labels);
   setProblemSink([this](const std::string& message, bool warning) { report(message, warning); });
@@ -27,6 +27,7 @@ void HxSpfFieldReader::read(ApplicationInstance& instance)
 {
   for (const std::string& warning : m_record.warnings)
     report(warning, true);
+  prefetchReferencedStubs();
   readHelper()->reset(&m_record.tokens);
   try {
     instance.inFields(this);
@@ -37,6 +38,16 @@ void HxSpfFieldReader::read(ApplicationInstance& instance)
     report(error.what(), false);
   }
   readHelper()->reset(nullptr);
+}
+
+void HxSpfFieldReader::prefetchReferencedStubs() const
+{
+  // Resolving a reference counts it on its stub, an atomic add that stalls on
+  // a cold line and lets no other miss overlap it; asked for here, all at
+  // once, the lines arrive together.
+  for (const HxSpfToken& token : m_record.tokens)
+    if (token.kind == HxSpfToken::kReference)
+      __builtin_prefetch(m_referenceLabels.find(token.label), 1);
 }
 
 std::vector<HxSpfFieldReader::Problem> HxSpfFieldReader::takeProblems()

@@ -18,9 +18,10 @@ class HxSpfLabelIndex;
 // file runs one per thread, each with its own tokens, position and list of
 // problems; the problems name their record's place in the file so that the
 // reader can give them in file order whatever thread found them.
-class HxSpfFieldReader : public HxSpfFilerBase {
+class HxSpfFieldReader : public HxSpfFilerBase
+{
 public:
-  using Problem = std::pair<std::size_t, HxSpfDiagnostic>;  // the record's place, what was wrong
+  using Problem = std::pair<std::size_t, HxSpfDiagnostic>; // the record's place, what was wrong
 
   HxSpfFieldReader(const HxSpfRecordScanner& scanner, const HxSpfLabelIndex& labels);
 
@@ -42,12 +43,15 @@ private:
   void report(const std::string& message, bool warning);
   // Reports enumeration items that the entity's types do not have.
   void checkEnumerations(const ApplicationInstance& instance);
+  // Asks the cache for the id records the record's references name.
+  void prefetchReferencedStubs() const;
 
   const HxSpfRecordScanner& m_scanner;
+  const HxSpfLabelIndex& m_referenceLabels;
   HxSpfTokenizer m_tokenizer;
   HxSpfRecord m_record;
   std::size_t m_index = 0;
   std::vector<Problem> m_problems;
 };
 
-}  // namespace HxDAI
+} // namespace HxDAI
