@@ -245,8 +245,9 @@ class ModuleWriter:
                               for d, n, single in targets)
             parts.append(self._fill("entity_inverse_block.cpp.in", attribute=attribute, targets=rows))
         base = f"  {cls.supertype}::setInverseCounterParts();\n" if cls.supertype else ""
+        prefetches = "\n".join(f"  HxIfcSchema::prefetchTargets(m_{a});" for a in blocks)
         return self._fill("entity_inverse_pass.cpp.in", name=cls.name, base_call=base,
-                          blocks="".join(parts).rstrip("\n"))
+                          prefetches=prefetches, blocks="".join(parts).rstrip("\n"))
 
     def _derived_redeclarations(self, cls):
         """Names of inherited explicit attributes the entity redeclares as DERIVE."""

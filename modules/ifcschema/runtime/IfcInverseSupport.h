@@ -51,6 +51,32 @@ void enterInverses(const HxDAIObjectId& own, const H& aggr, const InverseBlock& 
     enterInverses(own, item, block);
 }
 
+// Asks the cache early for the instances that the pass is about to enter the
+// id into: the referenced instances are scattered over the model, and their
+// misses overlap when asked for together before the first is entered. A select
+// is left out, as reading its id would count it.
+inline void prefetchTargets(const HxDAIObjectId& referenced)
+{
+  const HxDAI::ApplicationInstance* target = referenced.instance();
+  if (!target)
+    return;
+  __builtin_prefetch(target);
+  __builtin_prefetch(&target->dynamicAttributes());
+}
+
+inline void prefetchTargets(const HxDAI::Select&)
+{}
+
+template <class H>
+void prefetchTargets(const H& aggr, typename H::Instance::Array* = nullptr)
+{
+  if (aggr.empty())
+    return;
+  const typename H::Instance::Array* items = aggr;
+  for (const auto& item : *items)
+    prefetchTargets(item);
+}
+
 // The inverse SETs of ids, as the holders' slots lay them: each an
 // HxDAI::Set<HxDAIObjectId>, so that it is handed out as one.
 using InverseIdSet = HxDAI::Set<HxDAIObjectId>;
