@@ -80,9 +80,8 @@ std::size_t releaseArrays(DisplayEntity& display)
   return bytes;
 }
 
-// Drawn through a scene graph, nothing reads a released display's look again before a refill
-// makes it anew (its metafile keeps the look, the scene graph does its own batching): a large
-// model's batch records go too.
+// Drawn alone through a scene graph, nothing reads a released display's look again before a
+// refill makes it anew (its metafile keeps the look): a large model's batch records go too.
 void releaseLook(DisplayEntity& display)
 {
   if (display.released)
@@ -422,10 +421,11 @@ void DeviceRenderer::updateMetafiles(Viewport& viewport, const HxSkGsView& view,
   // and a style property of the metafile, and placed blocks are drawn in their entity's.
   const std::set<const DisplayEntity*> later = laterEntities(viewport, display);
   m_moreToDraw = m_moreToDraw || !later.empty();
-  // The scene graph batches its streams itself (its unions); a list batches here.
-  const bool batching = !sceneGraph;
+  // Products drawn alike share a metafile through a scene graph too: its unions join streams by
+  // cell, not by render state, and presenting a stream costs as much as a small product's
+  // triangles.
   const bool viewCuts = !display.cuttingPlanes.empty();
-  BuiltAhead ahead = buildAhead(viewport, display, later, batching, !planes.empty());
+  BuiltAhead ahead = buildAhead(viewport, display, later, !planes.empty());
   viewport.extents = HxGeExtents3d();
   SharedBatchPlanner planner(std::move(viewport.batches), display.renderMode != HxSkGsView::k2DOptimized);
   std::vector<SharedBatch> batches;
@@ -503,7 +503,7 @@ void DeviceRenderer::updateMetafiles(Viewport& viewport, const HxSkGsView& view,
     if (later.count(entity.get()))
       continue;
     // An entity listed twice draws its second time alone.
-    if (batching && SharedBatchPlanner::joins(*entity, viewCuts) && !listed.count(entity->entity)) {
+    if (SharedBatchPlanner::joins(*entity, viewCuts) && !listed.count(entity->entity)) {
       if (!run.empty() && !SharedBatchPlanner::drawnAlike(*run.back(), *entity))
         endRun();
       run.push_back(entity);
@@ -577,7 +577,11 @@ void DeviceRenderer::appendRun(SharedBatchPlanner& planner, std::vector<std::sha
     if (!batch.id)
       batch.id = m_nextMetafileId++;
     // No entity is picked as the batch: its pick markers name the entity drawn at the pixel.
-    order.insert(order.end(), {kSelectionId, 0, batch.id});
+    // A scene graph's order holds metafiles only.
+    if (m_client.useSceneGraph())
+      order.push_back(batch.id);
+    else
+      order.insert(order.end(), {kSelectionId, 0, batch.id});
     batches.push_back(std::move(batch));
   }
   run.clear();
@@ -764,7 +768,7 @@ std::set<const DisplayEntity*> DeviceRenderer::laterEntities(const Viewport& vie
 // An entity is built ahead when the update's loop would build it: nothing kept for it (the
 // reuse test of the loop, for an entity that places no blocks), nothing to refill first.
 BuiltAhead DeviceRenderer::buildAhead(const Viewport& viewport, const DisplayView& display,
-                                      const std::set<const DisplayEntity*>& later, bool batching, bool capped)
+                                      const std::set<const DisplayEntity*>& later, bool capped)
 {
   const bool viewCuts = !display.cuttingPlanes.empty();
   // The caps are cut from an entity's triangles after the build: those the caps will cut keep
@@ -772,7 +776,7 @@ BuiltAhead DeviceRenderer::buildAhead(const Viewport& viewport, const DisplayVie
   std::vector<DisplayEntity*> entities, cut;
   for (const std::shared_ptr<DisplayEntity>& entity : display.entities) {
     if (!ParallelMetafileBuilder::buildsAlone(*entity) || later.count(entity.get()) ||
-        (batching && SharedBatchPlanner::joins(*entity, viewCuts)))
+        SharedBatchPlanner::joins(*entity, viewCuts))
       continue;
     const EntityMetafile* const found = viewport.entities.find(entity->entity);
     if (found && found->id && found->display == entity && found->sectionable == entity->sectionable &&

@@ -171,7 +171,7 @@ private:
   // that join shared batches are left to them. With the cuts capped, the entities the caps
   // cut keep their arrays for them.
   BuiltAhead buildAhead(const Viewport& viewport, const DisplayView& display,
-                        const std::set<const DisplayEntity*>& later, bool batching, bool capped);
+                        const std::set<const DisplayEntity*>& later, bool capped);
   // Appends a run of entities drawn alike to the order as shared batches, kept or new (new
   // ones are built by buildBatches), and empties it; an entity left alone in a batch is
   // listed alone.

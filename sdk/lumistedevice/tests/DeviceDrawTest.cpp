@@ -174,16 +174,15 @@ protected:
       }
     return cells;
   }
-  // The cube hidden, a grid of red cells before the wall drawn with GPU picks: in lists mode
-  // the cells share batches.
+  // The cube hidden, a grid of red cells before the wall drawn with GPU picks: the cells share
+  // batches.
   std::vector<HxSkEntityId> drawSharedBatchCells(unsigned cellsPerRow)
   {
     cube.openObject(HxSk::kForWrite)->setVisibility(false);
     std::vector<HxSkEntityId> cells = appendRedCells(cellsPerRow);
     device.openObject(HxSk::kForWrite)->setOption(HxSkGsDevice::UseGPUSelection, true);
     draw();
-    if (!GetParam())
-      EXPECT_LT(renderer().metafilesBuilt(), cells.size()) << "the cells share batches";
+    EXPECT_LT(renderer().metafilesBuilt(), cells.size()) << "the cells share batches";
     return cells;
   }
   // The frame a second device over the model draws in one go with the same view.
@@ -322,12 +321,8 @@ TEST_P(DeviceDrawTest, AnEditedEntityAloneGetsANewMetafileAndShowsItsChange)
 {
   draw();
   const std::uint64_t built = renderer().metafilesBuilt();
-  // A list draws the cube and the wall in one shared batch where their depth steps agree; the
-  // scene graph takes each alone.
-  if (GetParam())
-    EXPECT_EQ(built, 2u);
-  else
-    EXPECT_TRUE(built == 1u || built == 2u) << built;
+  // The cube and the wall share a batch where their depth steps agree.
+  EXPECT_TRUE(built == 1u || built == 2u) << built;
   draw();
   EXPECT_EQ(renderer().metafilesBuilt(), built) << "nothing changed, nothing built";
   cube.openObject(HxSk::kForWrite)->setColor(HxSkColorDef(0, 255, 0));
@@ -491,13 +486,10 @@ TEST_P(DeviceDrawTest, ManyNewEntitiesEachShowAndArePickedWhereTheyLie)
   }
   device.openObject(HxSk::kForWrite)->setOption(HxSkGsDevice::UseGPUSelection, true);
   draw();
-  // A list draws the cells and the wall in a shared batch per depth step, picked by their
-  // vertex ranges.
+  // The cells and the wall are drawn in a shared batch per depth step, also through a scene
+  // graph (whose unions then join the batches), and picked by their vertex ranges.
   const std::uint64_t metafiles = renderer().metafilesBuilt();
-  if (GetParam())
-    EXPECT_EQ(metafiles, cells.size() + 1) << "the cells and the wall";
-  else
-    EXPECT_LE(metafiles, std::uint64_t(HxSrVisMetafileFactory::kDepthSteps));
+  EXPECT_LE(metafiles, std::uint64_t(HxSrVisMetafileFactory::kDepthSteps));
   for (unsigned row = 0; row < kCells; ++row)
     for (unsigned col = 0; col < kCells; ++col) {
       const unsigned x = 4 * col + 2, y = 4 * row + 2;
@@ -513,6 +505,24 @@ TEST_P(DeviceDrawTest, ManyNewEntitiesEachShowAndArePickedWhereTheyLie)
   EXPECT_EQ(values, 0u);
   draw();
   EXPECT_EQ(renderer().metafilesBuilt(), metafiles);
+}
+
+// Entities drawn alike share batches, through a scene graph too, and draw the frame they draw in
+// metafiles of their own. Every other cell told it casts no shadow (nothing casts one here) ends
+// each run of entities drawn alike at one cell, which is then drawn alone.
+TEST_P(DeviceDrawTest, CellsInSharedBatchesDrawTheFrameTheyDrawAlone)
+{
+  constexpr unsigned kCells = 16;
+  const std::vector<HxSkEntityId> cells = drawSharedBatchCells(kCells);
+  const std::vector<std::uint8_t> batched = m_pixels;
+  const std::uint64_t built = renderer().metafilesBuilt();
+  for (std::size_t i = 0; i < cells.size(); i += 2)
+    cells[i].openObject(HxSk::kForWrite)->setShadowParameters(false, true);
+  draw();
+  EXPECT_GE(renderer().metafilesBuilt() - built, cells.size()) << "each cell built alone";
+  for (unsigned row = 0; row < kCells; ++row)
+    EXPECT_TRUE(isRed(pixel(4 * row + 2, 4 * row + 2))) << "row " << row;
+  EXPECT_EQ(m_pixels, batched);
 }
 
 // A large model's first drawing in steps shows its first entities, in drawing order, and
@@ -537,22 +547,16 @@ TEST_P(DeviceDrawTest, ALargeModelInStepsShowsItsFirstEntitiesFirstAndThenTheFra
     const std::uint64_t vectorized = m_driver->vectorizerOf(device)->vectorizations();
     draw(true);
     EXPECT_TRUE(device.openObject()->hasMoreToDraw());
-    // A list draws each step's new cells in a shared batch per depth step.
+    // Each step's new cells are drawn in a shared batch per depth step.
     const std::uint64_t firstStep = renderer().metafilesBuilt() - built;
-    if (GetParam())
-      EXPECT_EQ(firstStep, 2 * kCells);
-    else
-      EXPECT_LE(firstStep, std::uint64_t(HxSrVisMetafileFactory::kDepthSteps));
+    EXPECT_LE(firstStep, std::uint64_t(HxSrVisMetafileFactory::kDepthSteps));
     EXPECT_EQ(m_driver->vectorizerOf(device)->vectorizations() - vectorized, byRenderer ? cells.size() : 2 * kCells);
     for (unsigned row = 0; row < kCells; ++row)
       EXPECT_EQ(isRed(pixel(4 * row + 2, 4 * row + 2)), row < 2) << "row " << row;
     draw(true);
     EXPECT_FALSE(device.openObject()->hasMoreToDraw());
-    if (GetParam())
-      EXPECT_EQ(renderer().metafilesBuilt(), built + cells.size()) << "each cell built once";
-    else
-      EXPECT_LE(renderer().metafilesBuilt(), built + firstStep + HxSrVisMetafileFactory::kDepthSteps)
-          << "the first step's batches kept";
+    EXPECT_LE(renderer().metafilesBuilt(), built + firstStep + HxSrVisMetafileFactory::kDepthSteps)
+        << "the first step's batches kept";
     for (unsigned row = 0; row < kCells; ++row)
       EXPECT_TRUE(isRed(pixel(4 * (kCells - 1 - row) + 2, 4 * row + 2))) << "row " << row;
     EXPECT_EQ(m_pixels, drawnInOneGo());
@@ -1881,8 +1885,7 @@ TEST_P(DeviceDrawTest, AViewsStyleWithIntersectionEdgesDrawsWhereTwoBoxesCross)
   EXPECT_GT(countInside(isRed), 24) << "the style draws the cube";
 
   crossings.openObject(HxSk::kForWrite)
-      ->setOption(HxSkVisualStyle::EdgeStyles, std::int32_t(HxSkVisualStyle::IntersectionEdges),
-                  HxSkVisualStyle::kSet);
+      ->setOption(HxSkVisualStyle::EdgeStyles, std::int32_t(HxSkVisualStyle::IntersectionEdges), HxSkVisualStyle::kSet);
   // The scene graph works the crossings out on its worker threads beside the frames: they show
   // in one of the next, however busy the machine. Drawn as lists, a few frames show none.
   int green = 0;
