@@ -140,6 +140,7 @@ std::vector<std::uint32_t> Data::reset()
   recording = sceneGraphMode = false;
   level = 0;
   viewportId = 0;
+  sceneGraphChanges = 0;
   return arrays.clear();
 }
 

@@ -91,6 +91,8 @@ struct Data
   bool sceneGraphMode = false;
   unsigned level = 0;
   std::uint64_t viewportId = 0;
+  // The scene graph's count of stream changes when the pass was drawn.
+  std::uint64_t sceneGraphChanges = 0;
   HxSrRndNoGLSelectionArrays arrays;
 
   // Back to idle; answers the GL buffers of the de-indexed copies for the caller to delete.

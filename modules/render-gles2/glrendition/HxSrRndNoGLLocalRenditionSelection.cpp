@@ -46,12 +46,17 @@ void HxSrRndNoGLLocalRendition::getSelectedObject(std::uint64_t viewportId, std:
   setSceneGraphManagingState(m_processingDevice, 2);
   const bool sceneGraph = m_renditionFlags & kSceneGraphInUse;
   // With the scene graph the drawing is kept until it changes; without it every pick draws.
+  // The workers' changes count too: a stream the drawing played may have gone into a union
+  // since and given up its arrays, whose marker ranges name what a pixel of it shows. A change
+  // made while this pass draws is counted against the next pick.
+  const std::uint64_t streamChanges = sceneGraph ? this->sceneGraph().streamChanges() : 0;
   if (!(viewportId == m_selection.viewportId && !m_selection.textureA.empty() && m_selection.level == level &&
-        sceneGraph)) {
+        sceneGraph && m_selection.sceneGraphChanges == streamChanges)) {
     resetSelection();
     m_selection.viewportId = viewportId;
     m_selection.sceneGraphMode = sceneGraph;
     m_selection.level = level;
+    m_selection.sceneGraphChanges = streamChanges;
     updateSelectTexture();
   }
   if (m_selection.textureA.empty())

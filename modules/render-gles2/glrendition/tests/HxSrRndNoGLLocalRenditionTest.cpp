@@ -3689,6 +3689,63 @@ TEST(GlRenditionSceneGraph, GpuPicksOverAUnionNameItsMembers)
   }
 }
 
+// A pick keeps the selection pass it drew while nothing changes. The workers joining the streams
+// it played into a union between two picks is a change: the streams' data goes, and with it the
+// marker ranges that name the part of a stream drawn at each pixel, so the next pick draws anew.
+TEST(GlRenditionSceneGraph, APickAfterTheWorkersJoinedTheStreamsDrawnNamesThePartAtThePixel)
+{
+  // The device's scheduler holds the workers back until it lets them begin.
+  struct Gate : HxSrRndSgSceneGraphTaskScheduler
+  {
+    bool open = false;
+    void addRef() override {}
+    void release() override {}
+    bool beginProcessing() override { return open; }
+    void endProcessing(double) override {}
+    int checkTaskKind(int) override { return kTake; }
+    void taskDone(int, bool) override {}
+  };
+  for (const unsigned level : {2u, 3u}) {
+    SCOPED_TRACE(level);
+    Gate gate;
+    SceneGraphRun graph(true);
+    graph.client.defineProperty(L"GPUSelectionLevel", HxRxVariantValue(level));
+    graph.client.defineProperty(L"SceneGraphScheduler", HxRxVariantValue(int64_t(reinterpret_cast<uintptr_t>(&gate))));
+    // Metafile 20 holds two parts side by side in one draw, each under a selection marker.
+    HxSrVisFlatMetafileContainer& c = *graph.device.container(20);
+    c.freeBuffer();
+    c.clearSrVisFlatContainer();
+    {
+      RecordWriter w(c);
+      std::vector<float> parts = square(0, 0, 16, 32);
+      const std::vector<float> right = square(16, 0, 32, 32);
+      parts.insert(parts.end(), right.begin(), right.end());
+      const auto v = w.floats(HxSrVisArrayWrapper::kVertexes, parts);
+      const auto m = w.markers({{0x501, 0}, {0x502, 6}});
+      w.color(255, 0, 0).enableArray(kArrVertexes, v).type(kMrEnableMarkerArray).put(std::uint8_t(0)).put(m);
+      w.drawArrays(kPrimTriangles, 0, 12).disableArray(kArrVertexes);
+    }
+    graph.frame("list 1 0 20 21 22 23");
+    auto markerAt = [&](int x, int y) {
+      HxArray<std::uint64_t> ids;
+      std::uint64_t marker = 0;
+      graph.rendition->getSelectedObject(1, x, 64 - y, ids, &marker);
+      return marker;
+    };
+    const HxSrRndSgSceneGraph& joined = *graph.rendition->viewports()[0]->overlayRefs.at(0)->sceneGraph;
+    EXPECT_EQ(markerAt(8, 8), 0x501u);
+    ASSERT_EQ(joined.numUnions(), 0u) << "the pass drew the streams themselves";
+    // Between the picks the workers run to the end outside any drawing: they join the streams
+    // and purge the members' data at once.
+    gate.open = true;
+    graph.rendition->sceneGraph().updateManagingState(HxSrRndSgSceneGraphGlobal::kIdle,
+                                                      HxSrRndSgSceneGraphGlobal::kStartAndWait);
+    ASSERT_GT(joined.numUnions(), 0u);
+    EXPECT_EQ(markerAt(24, 8), 0x502u) << "the right part";
+    EXPECT_EQ(markerAt(8, 8), 0x501u) << "the left part";
+  }
+}
+
 // Through the scene graph a pick gives ids of the scene graph's streams, not the device's
 // metafile ids: a metafile of its own gives its owner; a member of an exploded block reference
 // gives the reference's owner and the owner of the block it instantiates, in that order; a

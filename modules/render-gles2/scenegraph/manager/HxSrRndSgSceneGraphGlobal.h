@@ -3,6 +3,7 @@
 // of its viewports, the settings every tree reads, the counters and the locks that
 // guard shared stream data.
 
+#include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <map>
@@ -122,6 +123,11 @@ public:
   std::size_t numPendingPurges() const { return m_purgedStreams.size(); }
   // Whether the stream's purge waits for rendering to end: its data is still its own.
   bool isPurgePending(const HxSrRndSgStream* stream) const;
+  // Counts the changes the workers make to the streams a drawing played (unions attached,
+  // streams substituted, data purged) from any thread: a drawing kept since, such as a pick's
+  // selection pass, may name streams whose arrays are gone.
+  void noteStreamsChanged() { m_streamChanges.fetch_add(1, std::memory_order_acq_rel); }
+  uint64_t streamChanges() const { return m_streamChanges.load(std::memory_order_acquire); }
 
   // Sets or clears a stream flag; the unions that hold the stream's renders count it.
   // False when the flag already had that state (or controls no bit).
@@ -368,6 +374,7 @@ private:
   static HxSrRndSgRendererConnection s_nullRendererConnection;
   HxSmartPtr<HxSrVisFont> m_statsFont;
   ManagingState m_managingState = kIdle;
+  std::atomic<uint64_t> m_streamChanges{0};
 };
 
 // A purged stream keeps its object but not its data: its arrays and records go, and come

@@ -360,6 +360,7 @@ void HxSrRndSgSceneGraphGlobal::releaseStreamData(HxSrRndSgStream* stream)
   rendererConnection().unregisterStream(stream);
   m_allocationCounters.decrement(HxSrRndSgAllocationCounters::kRenderStreamBytes, streamMemory(stream));
   sgPurgeStreamData(stream);
+  noteStreamsChanged();
 }
 
 void sgPurgeStreamData(HxSrRndSgStream* stream)

@@ -419,6 +419,9 @@ void HxSrRndSgTaskSnapshotsManager::actionsApply(HxSrRndSgTaskSnapshot& snapshot
 {
   const HxSrRndSgTaskExecutor::TableRow& row = HxSrRndSgTaskExecutor::getImplementor(snapshot);
   (row.applier ? *row.applier : HxSrRndSgTaskExecutor::m_TaskActionsApplier).applyActions(snapshot, true);
+  // Counted once done: a drawing that read the count before drew what the actions replaced.
+  if (m_manager)
+    m_manager->noteStreamsChanged();
 }
 
 void HxSrRndSgTaskSnapshotsManager::cloneRootNodeData(HxSrRndSgRootNodeShapshot& out, const HxSrRndSgRootTreePtr& tree,
