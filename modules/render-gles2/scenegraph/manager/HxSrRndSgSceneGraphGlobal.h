@@ -123,9 +123,9 @@ public:
   std::size_t numPendingPurges() const { return m_purgedStreams.size(); }
   // Whether the stream's purge waits for rendering to end: its data is still its own.
   bool isPurgePending(const HxSrRndSgStream* stream) const;
-  // Counts the changes the workers make to the streams a drawing played (unions attached,
-  // streams substituted, data purged) from any thread: a drawing kept since, such as a pick's
-  // selection pass, may name streams whose arrays are gone.
+  // Counts the changes to the streams a drawing played, from any thread: the workers' actions
+  // (unions attached, streams substituted) and a stream's data purged or given back. A drawing
+  // kept since, such as a pick's selection pass, may name arrays that are gone.
   void noteStreamsChanged() { m_streamChanges.fetch_add(1, std::memory_order_acq_rel); }
   uint64_t streamChanges() const { return m_streamChanges.load(std::memory_order_acquire); }
 

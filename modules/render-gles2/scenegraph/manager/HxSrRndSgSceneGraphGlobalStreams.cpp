@@ -342,6 +342,8 @@ bool HxSrRndSgSceneGraphGlobal::restorePurgedStream(HxSrRndSgStream* stream)
         x->m_flags &= ~uint32_t(HxSrRndSgExpand::kPurged);
       m_allocationCounters.increment(HxSrRndSgAllocationCounters::kRenderStreamBytes, streamMemory(stream));
       rendererConnection().registerStream(stream);
+      // Its arrays are made anew, not necessarily in the order a drawing named them in.
+      noteStreamsChanged();
       return true;
     }
   }
