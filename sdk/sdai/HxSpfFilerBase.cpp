@@ -54,6 +54,18 @@ std::string shown(const HxSpfToken& token)
   }
 }
 
+// The mark that '$' leaves in a string, one buffer per thread that the
+// strings it is given to share, instead of one made for each of them. It is
+// made on the heap: a reader's arena goes with its model, the mark may not.
+const HxAnsiString& unsetText()
+{
+  thread_local const HxAnsiString unset = [] {
+    const HxAllocArenaScope::Pause heap;
+    return HxAnsiString(Consts::HxStringUnset);
+  }();
+  return unset;
+}
+
 bool isUnsetValue(const HxSpfToken& token)
 {
   return token.kind == Kind::kDollar || token.kind == Kind::kStar;
@@ -225,7 +237,7 @@ HxResult HxSpfFilerBase::rdHxAnsiString(HxAnsiString& value, bool, bool comma)
 {
   const HxSpfToken& token = takeParameter(comma);
   if (isUnsetValue(token))
-    value = Consts::HxStringUnset;
+    value = unsetText();
   else if (token.kind == Kind::kString)
     value = HxAnsiString(token.text);
   else if (token.kind == Kind::kBinary)
@@ -541,7 +553,7 @@ HxResult HxSpfFilerBase::rdPrimitive(HxAnsiString& item, bool comma)
   else if (token.kind == Kind::kBinary)
     item = HxAnsiString(binaryText(token.text));
   else if (token.kind == Kind::kDollar)
-    item = Consts::HxStringUnset;
+    item = unsetText();
   else
     return rewind.fail();
   return kOk;

@@ -473,53 +473,30 @@ bool HxSpfRecordScanner::scanParameters(HxSpfTokenizer& tokenizer, HxSpfRecord& 
   // storage from the record read before.
   std::vector<HxSpfToken>& tokens = record.tokens;
   std::size_t count = 0;
-  std::size_t held = tokens.size(); // kept at hand: the vector's size is a division
   record.enumerations = 0;
   int depth = 1;
-  for (;;) {
-    if (count == held) {
-      tokens.emplace_back();
-      ++held;
-    }
-    HxSpfToken& token = tokens[count];
-    tokenizer.next(token);
-    if (!tokenizer.warning().empty())
-      record.warnings.push_back(tokenizer.warning());
-    switch (token.kind) {
-    case Kind::kEnd:
-      last = token;
+  const Kind stop = tokenizer.nextParameters(tokens, count, depth, record.enumerations, record.warnings);
+  if (stop != Kind::kClose) {
+    last = tokens[count];
+    tokens.resize(count);
+    if (stop == Kind::kEnd) {
       record.error = "the file ends inside the record";
-      tokens.resize(count);
-      return false;
-    case Kind::kError:
-      last = token;
-      record.error = token.text;
-      if (token.text.rfind("unterminated", 0) == 0)
-        last.kind = Kind::kEnd; // it ran to the end of the text
-      tokens.resize(count);
-      return false;
-    case Kind::kSemicolon:
-      last = token;
+    } else if (stop == Kind::kSemicolon) {
       record.error = "';' inside the parameter list";
-      tokens.resize(count);
-      return false;
-    case Kind::kOpen: ++depth; break;
-    case Kind::kEnumeration: ++record.enumerations; break;
-    case Kind::kClose:
-      if (--depth == 0) {
-        tokens.resize(count);
-        tokenizer.next(last);
-        if (last.kind != Kind::kSemicolon) {
-          record.error = "';' missing after the record";
-          return false;
-        }
-        return true;
-      }
-      break;
-    default: break;
+    } else {
+      record.error = last.text;
+      if (last.text.rfind("unterminated", 0) == 0)
+        last.kind = Kind::kEnd; // it ran to the end of the text
     }
-    ++count;
+    return false;
   }
+  tokens.resize(count);
+  tokenizer.next(last);
+  if (last.kind != Kind::kSemicolon) {
+    record.error = "';' missing after the record";
+    return false;
+  }
+  return true;
 }
 
 } // namespace HxDAI

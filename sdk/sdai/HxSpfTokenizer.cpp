@@ -60,6 +60,59 @@ const char* passDigits(const char* p, RealDigits& real)
   return p;
 }
 
+// Reads the number literal at first (its sign included) into token's kind
+// and value, and answers where it ends. The text ends in the string's
+// terminating '\0', which no test below takes for part of a number, so the
+// scan needs no bound; a number holds no line break. Null, with nothing set,
+// for a sign without a number and for an integer of more than 18 digits,
+// which the caller reads on its own.
+const char* readNumber(const char* first, HxSpfToken& token)
+{
+  const bool negative = *first == '-';
+  const bool sign = negative || *first == '+';
+  const char* p = first + sign;
+  if (!isDigit(*p) && *p != '.')
+    return nullptr;
+  RealDigits digits;
+  p = passDigits(p, digits);
+  bool real = false;
+  if (*p == '.') {
+    real = true;
+    const int before = digits.digits;
+    p = passDigits(p + 1, digits);
+    digits.exponent = before - digits.digits;
+  }
+  if ((*p == 'E' || *p == 'e') && (isDigit(p[1]) || ((p[1] == '+' || p[1] == '-') && isDigit(p[2])))) {
+    real = true;
+    const bool below = p[1] == '-';
+    p += isDigit(p[1]) ? 1 : 2;
+    int power = 0;
+    for (; isDigit(*p); ++p)
+      power = power < 1000 ? power * 10 + (*p - '0') : power; // far out of the exact range already
+    digits.exponent += below ? -power : power;
+  }
+  if (real) {
+    token.kind = HxSpfToken::kReal;
+    if (digits.exact()) {
+      token.real = digits.value(negative);
+      return p;
+    }
+    token.real = hxStrToD(first, p); // whatever the C locale says
+    if (std::isinf(token.real)) {
+      // No double holds it: the reader reports the literal and leaves the value unset.
+      token.real = std::numeric_limits<double>::quiet_NaN();
+      token.text.assign(first, static_cast<std::size_t>(p - first));
+    }
+    return p;
+  }
+  if (digits.digits > 18) // may not fit in 64 bits
+    return nullptr;
+  token.kind = HxSpfToken::kInteger;
+  const auto value = static_cast<std::int64_t>(digits.mantissa);
+  token.integer = negative ? -value : value;
+  return p;
+}
+
 // The value of the instance name whose digits start at first, and in end
 // where they stop (the text's terminating '\0' stops them). Nineteen digits
 // always fit in 64 bits: only longer names are read again, watched digit by
@@ -473,6 +526,142 @@ void HxSpfTokenizer::next(HxSpfToken& token)
   ++m_pos;
 }
 
+HxSpfToken::Kind HxSpfTokenizer::nextParameters(std::vector<HxSpfToken>& tokens, std::size_t& count, int& depth,
+                                                std::size_t& enumerations, std::vector<std::string>& warnings)
+{
+  // The tokens that records are made of are read here with the position in
+  // a local, as next() reads them: a call to next() per token, and the
+  // reloads of the position after each store into a token, cost more than
+  // reading them. Anything else (blanks, comments, escapes, typed values,
+  // binaries, faults) goes through next().
+  const char* const text = m_text.c_str();
+  std::size_t pos = m_pos;
+  int line = m_line;
+  if (!m_warning.empty())
+    m_warning.clear();
+  for (;; ++count) {
+    if (count == tokens.size())
+      tokens.emplace_back();
+    HxSpfToken& token = tokens[count];
+    token.line = line;
+    if (!token.text.empty())
+      token.text.clear();
+    const char c = text[pos]; // the terminating '\0' at the end
+    switch (c) {
+    case ',':
+      token.kind = HxSpfToken::kComma;
+      token.integer = 0;
+      ++pos;
+      continue;
+    case '(':
+      token.kind = HxSpfToken::kOpen;
+      token.integer = 0;
+      ++pos;
+      ++depth;
+      continue;
+    case ')':
+      token.kind = HxSpfToken::kClose;
+      token.integer = 0;
+      ++pos;
+      if (--depth > 0)
+        continue;
+      m_pos = pos;
+      return HxSpfToken::kClose;
+    case '$':
+      token.kind = HxSpfToken::kDollar;
+      token.integer = 0;
+      ++pos;
+      continue;
+    case '*':
+      token.kind = HxSpfToken::kStar;
+      token.integer = 0;
+      ++pos;
+      continue;
+    case '#': {
+      const char* end = nullptr;
+      bool overflow = false;
+      const unsigned long long label = readLabel(text + pos + 1, end, overflow);
+      if (end == text + pos + 1 || overflow || label == 0)
+        break;
+      token.kind = HxSpfToken::kReference;
+      token.label = label;
+      pos = static_cast<std::size_t>(end - text);
+      continue;
+    }
+    case '\'': {
+      // A string without a doubled quote, escape or line break is taken whole.
+      const char* const begin = text + pos + 1;
+      const char* end = begin;
+      while (*end != '\'' && *end != '\\' && *end != '\n' && *end != '\r' && *end != '\0')
+        ++end;
+      if (*end != '\'' || end[1] == '\'')
+        break;
+      token.kind = HxSpfToken::kString;
+      token.integer = 0;
+      token.text.assign(begin, static_cast<std::size_t>(end - begin));
+      pos = static_cast<std::size_t>(end + 1 - text);
+      continue;
+    }
+    case '.': {
+      const char* const begin = text + pos + 1;
+      const char* end = begin;
+      while (isUpper(*end) || isDigit(*end) || (*end >= 'a' && *end <= 'z'))
+        ++end;
+      if (*end != '.' || end == begin)
+        break;
+      token.kind = HxSpfToken::kEnumeration;
+      token.integer = 0;
+      token.text.assign(begin, static_cast<std::size_t>(end - begin));
+      upperAscii(token.text);
+      ++enumerations;
+      pos = static_cast<std::size_t>(end + 1 - text);
+      continue;
+    }
+    default:
+      if (isUpper(c) || (c >= 'a' && c <= 'z')) {
+        // A typed value's name.
+        const char* end = text + pos + 1;
+        while (isUpper(*end) || isDigit(*end) || *end == '-' || (*end >= 'a' && *end <= 'z'))
+          ++end;
+        token.kind = HxSpfToken::kKeyword;
+        token.integer = 0;
+        token.text.assign(text + pos, static_cast<std::size_t>(end - (text + pos)));
+        upperAscii(token.text);
+        pos = static_cast<std::size_t>(end - text);
+        continue;
+      }
+      if (isDigit(c) || c == '-' || c == '+') {
+        token.integer = 0;
+        if (const char* end = readNumber(text + pos, token)) {
+          pos = static_cast<std::size_t>(end - text);
+          continue;
+        }
+      }
+      break;
+    }
+    m_pos = pos;
+    next(token);
+    pos = m_pos;
+    line = m_line;
+    if (!m_warning.empty()) {
+      warnings.push_back(m_warning);
+      m_warning.clear();
+    }
+    switch (token.kind) {
+    case HxSpfToken::kEnd:
+    case HxSpfToken::kError:
+    case HxSpfToken::kSemicolon: return token.kind;
+    case HxSpfToken::kOpen: ++depth; break;
+    case HxSpfToken::kEnumeration: ++enumerations; break;
+    case HxSpfToken::kClose:
+      if (--depth == 0)
+        return HxSpfToken::kClose;
+      break;
+    default: break;
+    }
+  }
+}
+
 void HxSpfTokenizer::scanUnexpected(HxSpfToken& token)
 {
   token.kind = HxSpfToken::kError;
@@ -551,59 +740,24 @@ void HxSpfTokenizer::scanBinary(HxSpfToken& token)
 
 void HxSpfTokenizer::scanNumber(HxSpfToken& token)
 {
-  // A number holds no line break: the position moves without counting lines.
-  // The text ends in the string's terminating '\0', which no test below takes
-  // for part of a number, so the scan needs no bound.
   const char* const first = m_text.c_str() + m_pos;
-  const bool negative = *first == '-';
-  const bool sign = negative || *first == '+';
+  if (const char* end = readNumber(first, token)) {
+    m_pos += static_cast<std::size_t>(end - first);
+    return;
+  }
+  const bool sign = *first == '-' || *first == '+';
   const char* p = first + sign;
-  if (!isDigit(*p) && *p != '.') {
+  if (!isDigit(*p)) {
     m_pos += sign;
     token.kind = HxSpfToken::kError;
     token.text = "a sign without a number";
     return;
   }
-  RealDigits digits;
-  p = passDigits(p, digits);
-  bool real = false;
-  if (*p == '.') {
-    real = true;
-    const int before = digits.digits;
-    p = passDigits(p + 1, digits);
-    digits.exponent = before - digits.digits;
-  }
-  if ((*p == 'E' || *p == 'e') && (isDigit(p[1]) || ((p[1] == '+' || p[1] == '-') && isDigit(p[2])))) {
-    real = true;
-    const bool below = p[1] == '-';
-    p += isDigit(p[1]) ? 1 : 2;
-    int power = 0;
-    for (; isDigit(*p); ++p)
-      power = power < 1000 ? power * 10 + (*p - '0') : power; // far out of the exact range already
-    digits.exponent += below ? -power : power;
-  }
+  while (isDigit(*p))
+    ++p;
   const std::size_t length = static_cast<std::size_t>(p - first);
   m_pos += length;
-  if (real) {
-    token.kind = HxSpfToken::kReal;
-    if (digits.exact()) {
-      token.real = digits.value(negative);
-      return;
-    }
-    token.real = hxStrToD(first, p); // whatever the C locale says
-    if (std::isinf(token.real)) {
-      // No double holds it: the reader reports the literal and leaves the value unset.
-      token.real = std::numeric_limits<double>::quiet_NaN();
-      token.text.assign(first, length);
-    }
-    return;
-  }
   token.kind = HxSpfToken::kInteger;
-  if (digits.digits <= 18) { // always fits in 64 bits
-    const auto value = static_cast<std::int64_t>(digits.mantissa);
-    token.integer = negative ? -value : value;
-    return;
-  }
   readLongInteger(token, first, length);
 }
 

@@ -2,6 +2,7 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "sdai/HxSpfToken.h"
 
@@ -25,6 +26,15 @@ public:
   const std::string& warning() const noexcept { return m_warning; }
   std::size_t offset() const noexcept { return m_pos; }
   int line() const noexcept { return m_line; }
+  // The tokens of a record's parameters, read on from just inside their '('
+  // into tokens[count] onwards (the vector grows as needed; count says how
+  // many it holds), as next() reads them: each '(' deepens depth, each
+  // enumeration adds to enumerations, each string's warning goes to
+  // warnings (and warning() is empty after). Stops at the ')' that brings
+  // depth to 0, at the end, at an error or at a ';', that token left at
+  // tokens[count] (not counted) and its kind answered.
+  HxSpfToken::Kind nextParameters(std::vector<HxSpfToken>& tokens, std::size_t& count, int& depth,
+                                  std::size_t& enumerations, std::vector<std::string>& warnings);
   // Moves on to just after the next ';' outside strings and comments; false
   // at the end of the text.
   bool skipPastSemicolon();

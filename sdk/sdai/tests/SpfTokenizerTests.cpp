@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -129,10 +131,9 @@ std::string firstTokenError(const std::string& text)
   return std::string();
 }
 
-// Locating a record walks over its parameters without making tokens; it must
-// still find the first token that next() cannot read, with next()'s words,
-// as the record's fields are then split only once.
-TEST(SdaiSpfTokens, LocatingARecordFindsTheFirstTokenThatCannotBeRead)
+// Parameter lists that tokens of every kind, and every fault next() finds,
+// stand in: each token case alone, then runs of tokens.
+std::vector<std::string> parameterBodies()
 {
   std::vector<std::string> bodies;
   for (const TokenCase& c : kTokenCases)
@@ -165,7 +166,15 @@ TEST(SdaiSpfTokens, LocatingARecordFindsTheFirstTokenThatCannotBeRead)
       "#,1",
   };
   bodies.insert(bodies.end(), std::begin(runs), std::end(runs));
-  for (const std::string& body : bodies) {
+  return bodies;
+}
+
+// Locating a record walks over its parameters without making tokens; it must
+// still find the first token that next() cannot read, with next()'s words,
+// as the record's fields are then split only once.
+TEST(SdaiSpfTokens, LocatingARecordFindsTheFirstTokenThatCannotBeRead)
+{
+  for (const std::string& body : parameterBodies()) {
     const std::string text = "(" + body + ");";
     const std::string expected = firstTokenError(text);
     HxSpfTokenizer walk(text);
@@ -178,6 +187,70 @@ TEST(SdaiSpfTokens, LocatingARecordFindsTheFirstTokenThatCannotBeRead)
     }
     EXPECT_EQ(malformed, expected) << body;
     EXPECT_EQ(walk.offset(), text.size()) << body;
+  }
+}
+
+// Reading a record's parameters in one call gives the tokens, warnings and
+// stop that next() gives one by one, into tokens reused from record to record
+// (a longer text before must not show through).
+TEST(SdaiSpfTokens, ReadingAllParametersGivesWhatNextGivesOneByOne)
+{
+  std::vector<std::string> bodies = parameterBodies();
+  const char* const records[] = {
+      "#12,(#1,#2,#3),'a long string of forty characters or so',$,*,.T.,IFCLABEL('x'),1.5,-3,2.E-3",
+      "'',(0.,1.,-2.5E+10),(#7),.NOTDEFINED.,'it''s',$",
+      "'ab\ncd',\n  #5 , /* note */ 7,'line\r\nbreak',(\n(1,2),\n(3,4)\n)",
+      "'\\X2\\00E9\\X0\\','a\\b',IFCTEXT('\\S\\D'),$",
+      "1.23456789012345678,4.9E-324,1.E400,123456789012345678,'tail'",
+  };
+  bodies.insert(bodies.end(), std::begin(records), std::end(records));
+  auto valueBits = [](const HxSpfToken& token) {
+    std::uint64_t bits = 0;
+    std::memcpy(&bits, &token.integer, sizeof bits);
+    return bits;
+  };
+  std::vector<HxSpfToken> tokens;
+  for (const std::string& body : bodies) {
+    const std::string text = "(" + body + ");";
+    HxSpfTokenizer one(text);
+    one.seek(1, 1);
+    std::vector<HxSpfToken> expected;
+    std::vector<std::string> expectedWarnings;
+    HxSpfToken::Kind expectedStop = HxSpfToken::kEnd;
+    for (int depth = 1;;) {
+      expected.push_back(one.next());
+      if (!one.warning().empty())
+        expectedWarnings.push_back(one.warning());
+      const HxSpfToken::Kind kind = expected.back().kind;
+      depth += kind == HxSpfToken::kOpen ? 1 : kind == HxSpfToken::kClose ? -1 : 0;
+      if (kind == HxSpfToken::kEnd || kind == HxSpfToken::kError || kind == HxSpfToken::kSemicolon ||
+          (kind == HxSpfToken::kClose && depth == 0)) {
+        expectedStop = kind;
+        break;
+      }
+    }
+    HxSpfTokenizer all(text);
+    all.seek(1, 1);
+    std::size_t count = 0;
+    int depth = 1;
+    std::size_t enumerations = 0;
+    std::vector<std::string> warnings;
+    const HxSpfToken::Kind stop = all.nextParameters(tokens, count, depth, enumerations, warnings);
+    EXPECT_EQ(stop, expectedStop) << body;
+    ASSERT_EQ(count + 1, expected.size()) << body;
+    for (std::size_t i = 0; i <= count; ++i) {
+      EXPECT_EQ(tokens[i].kind, expected[i].kind) << body << " token " << i;
+      EXPECT_EQ(tokens[i].line, expected[i].line) << body << " token " << i;
+      EXPECT_EQ(tokens[i].text, expected[i].text) << body << " token " << i;
+      EXPECT_EQ(valueBits(tokens[i]), valueBits(expected[i])) << body << " token " << i;
+    }
+    std::size_t expectedEnumerations = 0;
+    for (std::size_t i = 0; i < count; ++i)
+      expectedEnumerations += expected[i].kind == HxSpfToken::kEnumeration;
+    EXPECT_EQ(enumerations, expectedEnumerations) << body;
+    EXPECT_EQ(warnings, expectedWarnings) << body;
+    EXPECT_EQ(all.offset(), one.offset()) << body;
+    EXPECT_EQ(all.line(), one.line()) << body;
   }
 }
 
