@@ -6,14 +6,22 @@ namespace {
 // order; they count from far above any label a file uses.
 std::atomic<std::uint64_t> g_nextFreeNumber{std::uint64_t(1) << 62};
 
-}  // namespace
+} // namespace
+
+// A model holds one stub per instance, and the arena cuts blocks in steps of 16 bytes.
+static_assert(sizeof(void*) != 8 || sizeof(HxDbStub) == 32, "the stub's flag fills the room beside its count");
 
 HxDbStub::HxDbStub(HxDAI::ApplicationInstance* object)
-    : m_object(object), m_number(g_nextFreeNumber.fetch_add(1, std::memory_order_relaxed)) {}
+    : m_object(object), m_number(g_nextFreeNumber.fetch_add(1, std::memory_order_relaxed))
+{}
 
-HxDbStub* HxDbStub::create(HxDAI::ApplicationInstance* object) { return new HxDbStub(object); }
+HxDbStub* HxDbStub::create(HxDAI::ApplicationInstance* object)
+{
+  return new HxDbStub(object);
+}
 
-void HxDbStub::release() noexcept {
+void HxDbStub::release() noexcept
+{
   if (m_refs.fetch_sub(1, std::memory_order_acq_rel) == 1)
     delete this;
 }

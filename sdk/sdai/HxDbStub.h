@@ -5,12 +5,13 @@
 namespace HxDAI {
 class ApplicationInstance;
 class Model;
-}
+} // namespace HxDAI
 
 // The id record of one entity instance. Ids (HxDAIObjectId) hold a counted
 // reference to it, so an id stays safe to ask after its instance is gone:
 // the stub then answers a null object.
-class HxDbStub {
+class HxDbStub
+{
 public:
   static HxDbStub* create(HxDAI::ApplicationInstance* object);
 
@@ -28,14 +29,20 @@ public:
   void setModel(HxDAI::Model* model) noexcept { m_model = model; }
   void markErased() noexcept { m_erased = true; }
   // Called by the instance when it dies.
-  void detach() noexcept { m_object = nullptr; m_model = nullptr; }
+  void detach() noexcept
+  {
+    m_object = nullptr;
+    m_model = nullptr;
+  }
 
 private:
   explicit HxDbStub(HxDAI::ApplicationInstance* object);
 
+  // The flag sits in the room the count leaves before the pointers, which
+  // keeps the stub at 32 bytes rather than 40.
   std::atomic<int> m_refs{1};
+  bool m_erased = false;
   HxDAI::ApplicationInstance* m_object;
   HxDAI::Model* m_model = nullptr;
   std::uint64_t m_number;
-  bool m_erased = false;
 };

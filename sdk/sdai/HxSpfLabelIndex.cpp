@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "sdai/HxSpfRecordScanner.h"
+
 namespace HxDAI {
 
 namespace {
@@ -15,6 +17,13 @@ bool byLabel(const Entry& entry, std::uint64_t label)
 
 } // namespace
 
+bool HxSpfLabelIndex::tableFits(std::uint64_t top, std::size_t count) noexcept
+{
+  // A table costs a pointer per label up to the largest: worth it while at
+  // least one label in four is used.
+  return top <= 4 * std::uint64_t(count) + 1024;
+}
+
 void HxSpfLabelIndex::assign(std::vector<Entry> entries)
 {
   clear();
@@ -23,14 +32,44 @@ void HxSpfLabelIndex::assign(std::vector<Entry> entries)
   std::uint64_t top = 0;
   for (const Entry& entry : entries)
     top = std::max(top, entry.first);
-  // A table costs a pointer per label up to the largest: worth it while at
-  // least one label in four is used.
-  if (top <= 4 * entries.size() + 1024) {
+  if (tableFits(top, entries.size())) {
     m_table.assign(static_cast<std::size_t>(top) + 1, nullptr);
     for (const Entry& entry : entries)
       m_table[static_cast<std::size_t>(entry.first)] = entry.second;
     return;
   }
+  assignSorted(std::move(entries), top);
+}
+
+void HxSpfLabelIndex::assign(const std::vector<HxSpfRecordSpan>& spans, const std::vector<HxDbStub*>& stubs)
+{
+  clear();
+  const std::size_t records = std::min(spans.size(), stubs.size());
+  std::uint64_t top = 0;
+  std::size_t count = 0;
+  for (std::size_t i = 0; i < records; ++i) {
+    if (stubs[i]) {
+      top = std::max(top, spans[i].label);
+      ++count;
+    }
+  }
+  if (tableFits(top, count)) {
+    m_table.assign(static_cast<std::size_t>(top) + 1, nullptr);
+    for (std::size_t i = 0; i < records; ++i)
+      if (stubs[i])
+        m_table[static_cast<std::size_t>(spans[i].label)] = stubs[i];
+    return;
+  }
+  std::vector<Entry> entries;
+  entries.reserve(count);
+  for (std::size_t i = 0; i < records; ++i)
+    if (stubs[i])
+      entries.emplace_back(spans[i].label, stubs[i]);
+  assignSorted(std::move(entries), top);
+}
+
+void HxSpfLabelIndex::assignSorted(std::vector<Entry> entries, std::uint64_t top)
+{
   if (!std::is_sorted(entries.begin(), entries.end())) // files mostly give their labels in order
     std::sort(entries.begin(), entries.end());
   m_sorted = std::move(entries);

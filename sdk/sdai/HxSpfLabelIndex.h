@@ -7,6 +7,8 @@ class HxDbStub;
 
 namespace HxDAI {
 
+struct HxSpfRecordSpan;
+
 // The instances of a file being read, by the labels the file gives them. A
 // table indexed by label where labels are dense, as writers number them;
 // label-sorted pairs otherwise, found through buckets of equal label ranges.
@@ -15,6 +17,10 @@ class HxSpfLabelIndex
 public:
   // Replaces the index with these pairs (labels unique, null stubs ignored).
   void assign(std::vector<std::pair<std::uint64_t, HxDbStub*>> entries);
+  // Replaces the index with the stub of each record under the record's label
+  // (stubs[i] for spans[i]; labels of stubs unique, null stubs ignored),
+  // without a list of pairs in between: a large file has millions.
+  void assign(const std::vector<HxSpfRecordSpan>& spans, const std::vector<HxDbStub*>& stubs);
   // Inline: every reference of a file being read is found here.
   HxDbStub* find(std::uint64_t label) const noexcept
   {
@@ -26,6 +32,10 @@ public:
   void clear() noexcept;
 
 private:
+  // Whether a table up to the label top is worth its room for count labels.
+  static bool tableFits(std::uint64_t top, std::size_t count) noexcept;
+  // Takes entries without null stubs, the largest label being top.
+  void assignSorted(std::vector<std::pair<std::uint64_t, HxDbStub*>> entries, std::uint64_t top);
   HxDbStub* findSorted(std::uint64_t label) const noexcept;
   // The first entry of m_sorted at or above label.
   std::vector<std::pair<std::uint64_t, HxDbStub*>>::iterator lowerBound(std::uint64_t label);

@@ -266,8 +266,6 @@ void HxSpfReader::createInstances(Model& model, const InstanceFactory& factory)
   std::vector<std::string> lowerNames;
   for (const std::string& name : m_scanner.names())
     lowerNames.push_back(lowerCopy(name));
-  std::vector<std::pair<std::uint64_t, HxDbStub*>> labels;
-  labels.reserve(m_spans.size());
   m_recordIds.assign(m_spans.size(), nullptr);
   model.reserveInstances(m_spans.size());
   const HxAllocArenaScope arena; // the instances live as long as their model
@@ -279,20 +277,20 @@ void HxSpfReader::createInstances(Model& model, const InstanceFactory& factory)
         report(span, "unknown entity " + m_scanner.names()[span.name], false);
         continue;
       }
-      const HxDAIObjectId id = model.appendEntityInstance(instance, span.label);
+      const HxDAIObjectId id = model.appendEntityInstance(std::move(instance), span.label);
       if (id.isNull()) {
         report(span, "#" + std::to_string(span.label) + " is defined twice; the second is dropped", false);
         continue;
       }
       HxDbStub* stub = id.stub();
       m_recordIds[i] = stub;
-      stub->setModel(nullptr); // until its fields are read (InstancesJoinModel)
-      labels.emplace_back(span.label, stub);
+      // No model until its fields are read (InstancesJoinModel).
+      stub->setModel(nullptr);
     } catch (const std::exception& error) { // HxError and DaiException among them
       report(span, std::string("cannot create ") + m_scanner.names()[span.name] + ": " + error.what(), false);
     }
   }
-  m_labels.assign(std::move(labels));
+  m_labels.assign(m_spans, m_recordIds);
 }
 
 namespace {
