@@ -902,7 +902,10 @@ void HxSrRndNoGLMetafileReader::freeRetiredCopies()
   for (void* copy : m_retiredCopies)
     HxChunkHeap::release(copy);
   m_retiredCopies.clear();
-  m_freedCopies.noteFreed(m_retiredBytes);
+  // Blocks cut from chunks give their pages back as they go: trimming the C library's heap
+  // on top would only walk it.
+  if (!HxChunkHeap::cutsChunks())
+    m_freedCopies.noteFreed(m_retiredBytes);
   m_retiredBytes = 0;
 }
 

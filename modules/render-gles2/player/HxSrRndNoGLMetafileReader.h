@@ -903,9 +903,9 @@ private:
   bool m_mappedAny = false;
   std::vector<void*> m_retiredCopies;
   std::uint64_t m_retiredBytes = 0;
-  // The copies were made on the metafile builders' threads, in heap arenas this thread does
-  // not allocate from: freed here, their pages would stay mapped while the frame goes on and
-  // the GL maps new ones for the buffers.
+  // Where the copies are the C library's (no chunks are cut), they were made on the metafile
+  // builders' threads, in heap arenas this thread does not allocate from: freed here, their
+  // pages would stay mapped while the frame goes on and the GL maps new ones for the buffers.
   HxProcessHeap::FreedPages m_freedCopies{std::size_t(8) << 20};
   std::function<bool()> m_retiredFreeable;
   // Whether this context's buffers read back what went up: 0 not tried, 1 yes, 2 no.

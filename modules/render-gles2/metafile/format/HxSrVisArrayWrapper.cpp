@@ -102,6 +102,15 @@ void HxSrVisArrayWrapper::takeDataBack()
   m_mapped = false;
 }
 
+void HxSrVisArrayWrapper::dropMappedData()
+{
+  if (!m_mapped)
+    return;
+  __atomic_store_n(&m_data, static_cast<uint8_t*>(nullptr), __ATOMIC_RELEASE);
+  m_mapped = false;
+  setPacked(type(), 0, kDs8, 0);
+}
+
 void* HxSrVisArrayWrapper::readBack() const
 {
   const uint32_t bytes = byteSize();

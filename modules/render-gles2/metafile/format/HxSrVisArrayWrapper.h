@@ -115,6 +115,9 @@ public:
   bool dataMapped() const { return m_mapped; }
   // A mapped array holds its own copy again, while the mapping still lives.
   void takeDataBack();
+  // A mapped array whose bytes are about to go anyway lets the mapping go without copying them
+  // out: it is left empty, as a cleared array, its buffer name kept for the caller to give back.
+  void dropMappedData();
   // Copies bytes [first, first + bytes) into `into`, from the buffer where released, without
   // keeping them; false where they cannot be read.
   bool readBytes(uint32_t first, uint32_t bytes, void* into) const;

@@ -341,6 +341,14 @@ TEST(MetafileArrayWrapper, AMappedArrayReadsItsMappingAndTakesItsBytesBackBefore
        {8, 9},
        true},
       {"being cleared", [](W& w) { w.clearArray(); }, {}, true},
+      {"its bytes going with its buffer", [](W& w) { w.dropMappedData(); }, {}, true},
+      {"its bytes going, then its buffer's name",
+       [](W& w) {
+         w.dropMappedData();
+         w.setBufferName(0);
+       },
+       {},
+       false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

@@ -359,8 +359,12 @@ void HxSrRndSgSceneGraphGlobal::forgoPurgedData(HxSrRndSgStream* stream)
 
 void HxSrRndSgSceneGraphGlobal::releaseStreamData(HxSrRndSgStream* stream)
 {
+  const auto bytes = streamMemory(stream);
+  // Its arrays go right after their buffers: bytes read from a mapping need no copy first.
+  for (std::uint32_t i = 0; i < stream->numArrays(); ++i)
+    stream->array(i).dropMappedData();
   rendererConnection().unregisterStream(stream);
-  m_allocationCounters.decrement(HxSrRndSgAllocationCounters::kRenderStreamBytes, streamMemory(stream));
+  m_allocationCounters.decrement(HxSrRndSgAllocationCounters::kRenderStreamBytes, bytes);
   sgPurgeStreamData(stream);
   noteStreamsChanged();
 }
