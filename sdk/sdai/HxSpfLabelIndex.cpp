@@ -24,23 +24,6 @@ bool HxSpfLabelIndex::tableFits(std::uint64_t top, std::size_t count) noexcept
   return top <= 4 * std::uint64_t(count) + 1024;
 }
 
-void HxSpfLabelIndex::assign(std::vector<Entry> entries)
-{
-  clear();
-  entries.erase(std::remove_if(entries.begin(), entries.end(), [](const Entry& e) { return !e.second; }),
-                entries.end());
-  std::uint64_t top = 0;
-  for (const Entry& entry : entries)
-    top = std::max(top, entry.first);
-  if (tableFits(top, entries.size())) {
-    m_table.assign(static_cast<std::size_t>(top) + 1, nullptr);
-    for (const Entry& entry : entries)
-      m_table[static_cast<std::size_t>(entry.first)] = entry.second;
-    return;
-  }
-  assignSorted(std::move(entries), top);
-}
-
 void HxSpfLabelIndex::assign(const std::vector<HxSpfRecordSpan>& spans, const std::vector<HxDbStub*>& stubs)
 {
   clear();

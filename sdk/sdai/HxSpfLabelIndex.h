@@ -15,8 +15,6 @@ struct HxSpfRecordSpan;
 class HxSpfLabelIndex
 {
 public:
-  // Replaces the index with these pairs (labels unique, null stubs ignored).
-  void assign(std::vector<std::pair<std::uint64_t, HxDbStub*>> entries);
   // Replaces the index with the stub of each record under the record's label
   // (stubs[i] for spans[i]; labels of stubs unique, null stubs ignored),
   // without a list of pairs in between: a large file has millions.

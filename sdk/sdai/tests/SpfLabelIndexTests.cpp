@@ -9,30 +9,21 @@
 
 namespace {
 
-using Entries = std::vector<std::pair<std::uint64_t, HxDbStub*>>;
-
 // Stand-ins for stubs: the index only keeps and hands back the pointers.
 HxDbStub* stubFor(std::uint64_t label)
 {
   return reinterpret_cast<HxDbStub*>(static_cast<std::uintptr_t>(label * 16 + 8));
 }
 
-// Fills the index from pairs in reverse order (any order), or from records
-// with their stubs, as a reader does, where records that made no instance
-// (null stubs) lie between the others, one under a label of the index.
-void assignPairs(HxDAI::HxSpfLabelIndex& index, const std::vector<std::uint64_t>& labels)
-{
-  Entries entries;
-  for (auto it = labels.rbegin(); it != labels.rend(); ++it)
-    entries.emplace_back(*it, stubFor(*it));
-  index.assign(entries);
-}
-
+// Fills the index as a reader does, from records with their stubs, in reverse
+// order (any order): records that made no instance (null stubs) lie between the
+// others, one under a label of the index.
 void assignRecords(HxDAI::HxSpfLabelIndex& index, const std::vector<std::uint64_t>& labels)
 {
   std::vector<HxDAI::HxSpfRecordSpan> spans;
   std::vector<HxDbStub*> stubs;
-  for (std::uint64_t label : labels) {
+  for (auto it = labels.rbegin(); it != labels.rend(); ++it) {
+    const std::uint64_t label = *it;
     HxDAI::HxSpfRecordSpan dropped;
     dropped.label = label + 1;
     spans.push_back(dropped);
@@ -70,28 +61,27 @@ TEST(SdaiSpfLabelIndex, FindsEveryLabelAndNoOther)
   std::vector<std::uint64_t> farApart = {7, 11, 13};
   for (std::uint64_t i = 0; i < 300; ++i)
     farApart.push_back((std::uint64_t(1) << 62) + i * 5);
-  for (auto assign : {assignPairs, assignRecords})
-    for (const std::vector<std::uint64_t>& labels : {dense, sparse, spread, farApart}) {
-      HxDAI::HxSpfLabelIndex index;
-      assign(index, labels);
-      for (std::uint64_t label : labels) {
-        EXPECT_EQ(index.find(label), stubFor(label)) << label;
-        EXPECT_EQ(index.find(label + 1), nullptr) << label + 1;
-      }
-      EXPECT_EQ(index.find(0), nullptr);
-      EXPECT_EQ(index.find(labels.front() - 1), nullptr);
-      EXPECT_EQ(index.find(labels.back() + 3), nullptr);
-      EXPECT_EQ(index.find(~0ULL), nullptr);
-
-      // A removed label is gone; its neighbours stay.
-      const std::uint64_t middle = labels[labels.size() / 2];
-      index.remove(middle);
-      EXPECT_EQ(index.find(middle), nullptr);
-      EXPECT_EQ(index.find(labels[labels.size() / 2 - 1]), stubFor(labels[labels.size() / 2 - 1]));
-      EXPECT_EQ(index.find(labels[labels.size() / 2 + 1]), stubFor(labels[labels.size() / 2 + 1]));
-      index.clear();
-      EXPECT_EQ(index.find(labels.front()), nullptr);
+  for (const std::vector<std::uint64_t>& labels : {dense, sparse, spread, farApart}) {
+    HxDAI::HxSpfLabelIndex index;
+    assignRecords(index, labels);
+    for (std::uint64_t label : labels) {
+      EXPECT_EQ(index.find(label), stubFor(label)) << label;
+      EXPECT_EQ(index.find(label + 1), nullptr) << label + 1;
     }
+    EXPECT_EQ(index.find(0), nullptr);
+    EXPECT_EQ(index.find(labels.front() - 1), nullptr);
+    EXPECT_EQ(index.find(labels.back() + 3), nullptr);
+    EXPECT_EQ(index.find(~0ULL), nullptr);
+
+    // A removed label is gone; its neighbours stay.
+    const std::uint64_t middle = labels[labels.size() / 2];
+    index.remove(middle);
+    EXPECT_EQ(index.find(middle), nullptr);
+    EXPECT_EQ(index.find(labels[labels.size() / 2 - 1]), stubFor(labels[labels.size() / 2 - 1]));
+    EXPECT_EQ(index.find(labels[labels.size() / 2 + 1]), stubFor(labels[labels.size() / 2 + 1]));
+    index.clear();
+    EXPECT_EQ(index.find(labels.front()), nullptr);
+  }
 }
 
 } // namespace
