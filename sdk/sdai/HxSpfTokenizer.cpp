@@ -22,6 +22,20 @@ bool isUpper(char c)
 {
   return (c >= 'A' && c <= 'Z') || c == '_';
 }
+bool isLetter(char c)
+{
+  return isUpper(c) || (c >= 'a' && c <= 'z');
+}
+// Of an enumeration between its dots.
+bool isEnumerationChar(char c)
+{
+  return isLetter(c) || isDigit(c);
+}
+// Of a typed value's or an entity's name after its first letter.
+bool isKeywordChar(char c)
+{
+  return isEnumerationChar(c) || c == '-';
+}
 bool isHex(char c)
 {
   return isDigit(c) || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f');
@@ -516,7 +530,7 @@ void HxSpfTokenizer::next(HxSpfToken& token)
   default:
     if (isDigit(c) || c == '+' || c == '-') {
       scanNumber(token);
-    } else if (isUpper(c) || (c >= 'a' && c <= 'z') || c == '!') {
+    } else if (isLetter(c) || c == '!') {
       scanKeyword(token);
     } else {
       scanUnexpected(token);
@@ -549,7 +563,9 @@ HxSpfToken::Kind HxSpfTokenizer::nextParameters(std::vector<HxSpfToken>& tokens,
     const char c = text[pos]; // the terminating '\0' at the end
     switch (c) {
     case ',':
-      token.kind = HxSpfToken::kComma;
+    case '$':
+    case '*':
+      token.kind = c == ',' ? HxSpfToken::kComma : c == '$' ? HxSpfToken::kDollar : HxSpfToken::kStar;
       token.integer = 0;
       ++pos;
       continue;
@@ -567,16 +583,6 @@ HxSpfToken::Kind HxSpfTokenizer::nextParameters(std::vector<HxSpfToken>& tokens,
         continue;
       m_pos = pos;
       return HxSpfToken::kClose;
-    case '$':
-      token.kind = HxSpfToken::kDollar;
-      token.integer = 0;
-      ++pos;
-      continue;
-    case '*':
-      token.kind = HxSpfToken::kStar;
-      token.integer = 0;
-      ++pos;
-      continue;
     case '#': {
       const char* end = nullptr;
       bool overflow = false;
@@ -605,7 +611,7 @@ HxSpfToken::Kind HxSpfTokenizer::nextParameters(std::vector<HxSpfToken>& tokens,
     case '.': {
       const char* const begin = text + pos + 1;
       const char* end = begin;
-      while (isUpper(*end) || isDigit(*end) || (*end >= 'a' && *end <= 'z'))
+      while (isEnumerationChar(*end))
         ++end;
       if (*end != '.' || end == begin)
         break;
@@ -618,10 +624,10 @@ HxSpfToken::Kind HxSpfTokenizer::nextParameters(std::vector<HxSpfToken>& tokens,
       continue;
     }
     default:
-      if (isUpper(c) || (c >= 'a' && c <= 'z')) {
+      if (isLetter(c)) {
         // A typed value's name.
         const char* end = text + pos + 1;
-        while (isUpper(*end) || isDigit(*end) || *end == '-' || (*end >= 'a' && *end <= 'z'))
+        while (isKeywordChar(*end))
           ++end;
         token.kind = HxSpfToken::kKeyword;
         token.integer = 0;
@@ -774,7 +780,7 @@ void HxSpfTokenizer::readLongInteger(HxSpfToken& token, const char* first, std::
 void HxSpfTokenizer::scanEnumeration(HxSpfToken& token)
 {
   const std::size_t start = ++m_pos;
-  while (isUpper(at()) || isDigit(at()) || (at() >= 'a' && at() <= 'z'))
+  while (isEnumerationChar(at()))
     ++m_pos;
   if (at() != '.' || m_pos == start) {
     token.kind = HxSpfToken::kError;
@@ -809,7 +815,7 @@ void HxSpfTokenizer::scanKeyword(HxSpfToken& token)
   const std::size_t start = m_pos;
   if (at() == '!')
     ++m_pos;
-  for (char c = at(); isUpper(c) || isDigit(c) || c == '-' || (c >= 'a' && c <= 'z'); c = at())
+  while (isKeywordChar(at()))
     ++m_pos;
   token.kind = HxSpfToken::kKeyword;
   token.text.assign(m_text, start, m_pos - start);
