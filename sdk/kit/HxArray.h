@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <initializer_list>
+#include <type_traits>
 #include <utility>
 
 #include "kit/HxAlloc.h"
@@ -338,12 +339,10 @@ public:
     if (!pNew)
       throw HxError(kOutOfMemory);
     initHeader(pNew, pOld->m_nGrowBy, room, kept);
-    try {
-      A::copyConstruct(itemsOf(pNew), m_pData, kept);
-    } catch (...) {
-      hxrxFree(pNew);
-      throw;
-    }
+    if (!referenced())
+      takeItems(itemsOf(pNew), kept);
+    else
+      copyItems(itemsOf(pNew), kept);
     m_pData = itemsOf(pNew);
     releaseBuffer(pOld);
   }
@@ -388,6 +387,31 @@ private:
   private:
     Buffer* m_pBuffer;
   };
+
+  // Copies the first n items into a new buffer; on failure the new buffer is
+  // given back and this array is unchanged.
+  void copyItems(T* pNew, size_type n)
+  {
+    try {
+      A::copyConstruct(pNew, m_pData, n);
+    } catch (...) {
+      hxrxFree(reinterpret_cast<Buffer*>(pNew) - 1);
+      throw;
+    }
+  }
+
+  // No other array sees this buffer's items: they move over instead of being
+  // copied and destroyed, so that counted items (instance ids) are not counted
+  // up and down again, each in its own cache line, whenever a buffer grows.
+  void takeItems(T* pNew, size_type n)
+  {
+    if constexpr (!std::is_trivially_copyable_v<T> && std::is_nothrow_move_constructible_v<T>) {
+      for (size_type i = 0; i < n; ++i)
+        A::construct(pNew + i, std::move(m_pData[i]));
+    } else {
+      copyItems(pNew, n);
+    }
+  }
 
   static Buffer* emptyBuffer() { return &HxArrayBuffer::g_empty_array_buffer; }
   static T* itemsOf(Buffer* pBuffer) { return reinterpret_cast<T*>(pBuffer + 1); }

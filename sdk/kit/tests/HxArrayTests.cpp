@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <thread>
@@ -49,6 +50,27 @@ struct Counted
   ~Counted() { --live; }
   bool operator==(const Counted& o) const { return value == o.value; }
 };
+
+// Notes the values it is copied with, as a counted item (an instance id) would
+// count its holders up.
+struct CopyCounted
+{
+  static inline std::vector<int> copied;
+  int value = 0;
+  CopyCounted(int v = 0) : value(v) {}
+  CopyCounted(const CopyCounted& o) : value(o.value) { copied.push_back(value); }
+  CopyCounted(CopyCounted&& o) noexcept : value(o.value) { o.value = -1; }
+  CopyCounted& operator=(const CopyCounted&) = default;
+  CopyCounted& operator=(CopyCounted&&) noexcept = default;
+};
+
+std::vector<int> values(const HxArray<CopyCounted>& a)
+{
+  std::vector<int> out;
+  for (const CopyCounted& item : a)
+    out.push_back(item.value);
+  return out;
+}
 
 // Arrays on the shared empty buffer leave its count alone: threads that make
 // empty arrays by the million would otherwise all write to its cache line.
@@ -333,6 +355,45 @@ TEST(HxArrayTest, MemoryAllocatorArraysGrowInPlace)
   EXPECT_EQ(b.length(), 999u);
   EXPECT_EQ(b[0], 1);
   EXPECT_EQ(a[999], 999);
+}
+
+// A buffer no other array holds gives its items over when the array moves to
+// a larger one; a shared one is copied, and the sharer keeps its items.
+TEST(HxArrayTest, GrowingMovesItemsOutOfAPrivateBufferAndCopiesASharedOne)
+{
+  struct Case
+  {
+    const char* name;
+    std::function<void(HxArray<CopyCounted>&)> grow;
+  };
+  const Case cases[] = {
+      {"push_back", [](HxArray<CopyCounted>& a) { a.push_back(CopyCounted(3)); }},
+      {"reserve", [](HxArray<CopyCounted>& a) { a.reserve(40); }},
+      {"setPhysicalLength", [](HxArray<CopyCounted>& a) { a.setPhysicalLength(40); }},
+      {"insertAt", [](HxArray<CopyCounted>& a) { a.insertAt(0, CopyCounted(3)); }},
+  };
+  for (const Case& c : cases) {
+    for (bool shared : {false, true}) {
+      SCOPED_TRACE(std::string(c.name) + (shared ? ", shared" : ", private"));
+      HxArray<CopyCounted> a(3, 1);
+      for (int i = 0; i < 3; ++i)
+        a.push_back(CopyCounted(i));
+      HxArray<CopyCounted> sharer;
+      if (shared)
+        sharer = a;
+      const std::vector<int> before = values(a);
+      CopyCounted::copied.clear();
+      c.grow(a);
+      const auto oldItemCopies =
+          std::count_if(CopyCounted::copied.begin(), CopyCounted::copied.end(), [](int value) { return value != 3; });
+      EXPECT_EQ(oldItemCopies, shared ? 3 : 0);
+      std::vector<int> kept = values(a);
+      kept.erase(std::remove(kept.begin(), kept.end(), 3), kept.end());
+      EXPECT_EQ(kept, before);
+      if (shared)
+        EXPECT_EQ(values(sharer), before);
+    }
+  }
 }
 
 } // namespace
