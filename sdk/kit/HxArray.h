@@ -446,8 +446,9 @@ private:
 
   static void initHeader(Buffer* pBuffer, int growBy, size_type room, size_type length)
   {
-    ::new (&pBuffer->m_nRefCounter) std::atomic<int>();
-    pBuffer->m_nRefCounter.exchange(1);
+    // A plain first count: no other thread sees the buffer yet, and a locked
+    // exchange would wait here for the new block's line.
+    ::new (&pBuffer->m_nRefCounter) std::atomic<int>(1);
     pBuffer->m_nGrowBy = growBy;
     pBuffer->m_nAllocated = room;
     pBuffer->m_nLength = length;

@@ -14,11 +14,11 @@ template <class T, class TInterface = T>
 class HxRxObjectImpl : public T
 {
 public:
+  // The count starts at one from its initializer: no other thread sees the
+  // object yet, so no locked exchange is needed for it.
   template <class... Args>
   explicit HxRxObjectImpl(Args&&... args) : T(std::forward<Args>(args)...)
-  {
-    m_refCount.exchange(1, std::memory_order_seq_cst);
-  }
+  {}
   ~HxRxObjectImpl() override = default;
 
   static void* operator new(size_t size) { return hxrxAllocOrThrow(size); }
