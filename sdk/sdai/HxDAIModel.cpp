@@ -3,6 +3,7 @@
 #include "kit/HxAllocArena.h"
 #include "sdai/HxDAIApplicationInstance.h"
 #include "sdai/HxDAIDaiException.h"
+#include "sdai/HxDAIInversePass.h"
 #include "sdai/HxDAISchema.h"
 
 namespace HxDAI {
@@ -136,6 +137,7 @@ void Model::setInverseCounterParts()
     // The inverse storage lives as long as the instances: it is cut from an
     // arena, like the instances the reader made.
     const HxAllocArenaScope arena;
+    const InversePass pass(*this);
     m_instances.forEach([this](ApplicationInstance& instance) {
       instance.setInverseCounterParts();
       instance.id()->setModel(this);

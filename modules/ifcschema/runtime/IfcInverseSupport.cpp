@@ -7,6 +7,7 @@
 #include "kit/HxAllocArena.h"
 #include "kit/HxClassCast.h"
 #include "sdai/HxDAIDynamicAttributes.h"
+#include "sdai/HxDAIInversePass.h"
 
 namespace HxIfcSchema {
 namespace {
@@ -62,8 +63,38 @@ void putInverseId(HxDAI::ApplicationInstance& instance, const InverseTarget& tar
     *slot = own;
 }
 
+// Whether every member of the target's inverse SETs came before `own`: the
+// target is of the model whose pass runs, and the pass has visited it (a
+// visited instance names its model again). Its sets were then emptied when
+// the pass began and took only ids the pass entered since, in ascending
+// order. A target of another model, one not yet visited or one outside any
+// model is placed by comparison.
+bool membersComeBefore(const HxDAIObjectId& referenced)
+{
+  const HxDAI::Model* model = referenced.stub()->model();
+  return model && model == HxDAI::InversePass::running();
+}
+
+// Puts the id last, without reading the members' numbers, unless it is the
+// last member already (an instance that names the target twice).
+void appendLast(InverseIdSet& set, const HxDAIObjectId& own)
+{
+  if (set.isNil() && !set.createEmpty())
+    return;
+  auto& instance = HxDAI::instanceOf<InverseIdSet::SetInstance>(set);
+  if (!instance.ordersOnceAppended()) {
+    instance.Add(own);
+    return;
+  }
+  const InverseIdSet::SetInstance::Array& items = instance.getArray();
+  if (!items.empty() && items.asArrayPtr()[items.size() - 1] == own)
+    return;
+  instance.appendUnordered(own);
+}
+
 // Adds the id to an inverse SET of the target.
-void addToInverseSet(HxDAI::ApplicationInstance& instance, const InverseTarget& target, const HxDAIObjectId& own)
+void addToInverseSet(HxDAI::ApplicationInstance& instance, const InverseTarget& target, const HxDAIObjectId& own,
+                     bool membersBefore)
 {
   InverseIdSet* set = targetSlot<InverseIdSet>(instance, target);
   if (!set)
@@ -71,7 +102,10 @@ void addToInverseSet(HxDAI::ApplicationInstance& instance, const InverseTarget& 
   // A set grows by reallocation: in an arena each step would leave the old
   // block's bytes behind until the model goes.
   const HxAllocArenaScope::Pause growsOnTheHeap;
-  set->add(own);
+  if (membersBefore)
+    appendLast(*set, own);
+  else
+    set->add(own);
 }
 } // namespace
 
@@ -95,7 +129,7 @@ void enterInverse(const HxDAIObjectId& own, const HxDAIObjectId& referenced, con
     if (t.single)
       putInverseId(*target, t, own);
     else
-      addToInverseSet(*target, t, own);
+      addToInverseSet(*target, t, own, membersComeBefore(referenced));
     return;
   }
 }

@@ -166,6 +166,59 @@ TEST_F(Ifc4x1Accessors, InverseGettersReadWhatTheInversePassEntered)
     EXPECT_EQ(opening->getInvVoidsElements(), HxDAIObjectId(voids->id()));
   }
 }
+std::vector<std::uint64_t> numbersOf(const HxArray<HxDAIObjectId>& ids)
+{
+  std::vector<std::uint64_t> numbers;
+  for (const HxDAIObjectId& id : ids)
+    numbers.push_back(id.handle());
+  return numbers;
+}
+
+// The pass enters ids by ascending number: a target it visited before takes
+// them last; one it has not visited yet, or one of another model whose set
+// holds ids of that model's own pass, takes them in their place; a target
+// named twice by one instance holds it once.
+TEST_F(Ifc4x1Accessors, InverseSetsHoldTheirIdsInNumberOrderWhereverTheTargetIs)
+{
+  HxSmartPtr<HxDAI::Model> other = HxDAI::Model::create(moduleObject().getSchemaDef());
+  other->openReadWrite();
+  for (int i = 0; i < 8; ++i)
+    IfcWall::createObject(other.get());
+  HxSmartPtr<IfcWall> foreignWall = IfcWall::createObject(other.get());                        // #9 there
+  HxSmartPtr<IfcRelVoidsElement> foreignVoids = IfcRelVoidsElement::createObject(other.get()); // #10 there
+  foreignVoids->setRelatingBuildingElement(HxDAIObjectId(foreignWall->id()));
+  other->setInverseCounterParts();
+
+  HxSmartPtr<IfcRelVoidsElement> early = create<IfcRelVoidsElement>(); // #1, before its wall
+  HxSmartPtr<IfcWall> wall = create<IfcWall>();                        // #2
+  HxSmartPtr<IfcRelVoidsElement> late = create<IfcRelVoidsElement>();  // #3
+  HxSmartPtr<IfcRelNests> nests = create<IfcRelNests>();               // #4
+  HxSmartPtr<IfcRelVoidsElement> last = create<IfcRelVoidsElement>();  // #5
+  HxSmartPtr<IfcRelVoidsElement> stray = create<IfcRelVoidsElement>(); // #6, into the other model
+  for (IfcRelVoidsElement* voids : {early.get(), late.get(), last.get()})
+    voids->setRelatingBuildingElement(HxDAIObjectId(wall->id()));
+  stray->setRelatingBuildingElement(HxDAIObjectId(foreignWall->id()));
+  for (IfcWall* nested : {wall.get(), wall.get(), foreignWall.get()})
+    nests->relatedObjects().append(HxDAIObjectId(nested->id()));
+
+  for (int pass = 0; pass < 2; ++pass) {
+    SCOPED_TRACE("pass " + std::to_string(pass));
+    model->setInverseCounterParts();
+    const struct
+    {
+      IfcWall* wall;
+      std::vector<std::uint64_t> openings, nests;
+    } cases[] = {{wall.get(), {1, 3, 5}, {4}}, {foreignWall.get(), {6, 10}, {4}}};
+    for (const auto& c : cases) {
+      HxArray<HxDAIObjectId> openings, nested;
+      c.wall->getInvHasOpenings(openings);
+      c.wall->getInvNests(nested);
+      EXPECT_EQ(numbersOf(openings), c.openings) << "wall #" << c.wall->id()->number();
+      EXPECT_EQ(numbersOf(nested), c.nests) << "wall #" << c.wall->id()->number();
+    }
+  }
+}
+
 // The index a target tried first was found on another entity: whatever it
 // is, the id goes into the named attribute and into no other.
 TEST_F(Ifc4x1Accessors, AnInverseLandsInItsOwnAttributeWhateverKeyIndexIsTriedFirst)
