@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <new>
+#include <typeinfo>
 #include <vector>
 
 #include "kit/HxAllocArena.h"
@@ -75,21 +76,45 @@ bool membersComeBefore(const HxDAIObjectId& referenced)
   return model && model == HxDAI::InversePass::running();
 }
 
+// The set's own instance when it is of the very class the pass makes, which
+// takes every id in order once appended: told by the address of its type
+// alone, without the calls that ask whether the set is nil and of which class
+// it is, as nearly every add finds a set the pass made. Null for a nil set or
+// another class, and for a copy of the class's type kept by another library:
+// those take the checked way.
+InverseIdSet::SetInstance* madeIdSetInstance(const InverseIdSet& set)
+{
+  HxDAI::Aggr::AggrInstance* instance = set.instance();
+  if (!instance || &typeid(*instance) != &typeid(InverseIdSet::SetInstance))
+    return nullptr;
+  return static_cast<InverseIdSet::SetInstance*>(instance);
+}
+
 // Puts the id last, without reading the members' numbers, unless it is the
 // last member already (an instance that names the target twice).
-void appendLast(InverseIdSet& set, const HxDAIObjectId& own)
+void appendUnlessLast(InverseIdSet::SetInstance& instance, const HxDAIObjectId& own)
 {
-  if (set.isNil() && !set.createEmpty())
-    return;
-  auto& instance = HxDAI::instanceOf<InverseIdSet::SetInstance>(set);
-  if (!instance.ordersOnceAppended()) {
-    instance.Add(own);
-    return;
-  }
   const InverseIdSet::SetInstance::Array& items = instance.getArray();
   if (!items.empty() && items.asArrayPtr()[items.size() - 1] == own)
     return;
   instance.appendUnordered(own);
+}
+
+// Puts the id last; a set of an instance that does not take every item in
+// order once appended is added to as usual.
+void appendLast(InverseIdSet& set, const HxDAIObjectId& own)
+{
+  InverseIdSet::SetInstance* instance = madeIdSetInstance(set);
+  if (!instance) {
+    if (set.isNil() && !set.createEmpty())
+      return;
+    instance = &HxDAI::instanceOf<InverseIdSet::SetInstance>(set);
+    if (!instance->ordersOnceAppended()) {
+      instance->Add(own);
+      return;
+    }
+  }
+  appendUnlessLast(*instance, own);
 }
 
 // Adds the id to an inverse SET of the target.
