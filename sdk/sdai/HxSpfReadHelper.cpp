@@ -2,10 +2,10 @@
 
 namespace HxDAI {
 
-void HxSpfReadHelper::reset(const std::vector<HxSpfToken>* tokens) noexcept
+void HxSpfReadHelper::reset(const HxSpfTokenList* tokens) noexcept
 {
   m_tokens = tokens;
-  m_first = tokens ? tokens->data() : nullptr;
+  m_first = tokens ? tokens->begin() : nullptr;
   m_next = m_first;
   m_last = tokens ? m_first + tokens->size() : nullptr;
 }

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "sdai/HxSpfToken.h"
+#include "sdai/HxSpfTokenList.h"
 
 namespace HxDAI {
 
@@ -12,7 +13,7 @@ class HxSpfReadHelper
 {
 public:
   // Positions the helper at the first parameter of a record.
-  void reset(const std::vector<HxSpfToken>* tokens) noexcept;
+  void reset(const HxSpfTokenList* tokens) noexcept;
 
   // Inline: the filer's readers call these for every token of a file. The
   // position is kept as a pointer into the record's tokens, so that each
@@ -47,7 +48,7 @@ public:
   std::size_t itemsAhead() const noexcept;
 
 private:
-  const std::vector<HxSpfToken>* m_tokens = nullptr;
+  const HxSpfTokenList* m_tokens = nullptr;
   const HxSpfToken* m_first = nullptr;
   const HxSpfToken* m_next = nullptr;
   const HxSpfToken* m_last = nullptr;

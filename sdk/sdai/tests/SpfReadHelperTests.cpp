@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "sdai/HxSpfReadHelper.h"
@@ -11,20 +12,21 @@ namespace {
 using HxDAI::HxSpfReadHelper;
 using HxDAI::HxSpfToken;
 using HxDAI::HxSpfTokenizer;
+using HxDAI::HxSpfTokenList;
 
 // The tokens of a record's parameters as the reader hands them to the helper.
-std::vector<HxSpfToken> tokensOf(const std::string& parameters)
+HxSpfTokenList tokensOf(const std::string& parameters)
 {
   HxSpfTokenizer tokenizer(parameters);
   std::vector<HxSpfToken> tokens;
   for (HxSpfToken token = tokenizer.next(); token.kind != HxSpfToken::kEnd; token = tokenizer.next())
     tokens.push_back(token);
-  return tokens;
+  return HxSpfTokenList(std::move(tokens));
 }
 
 TEST(SdaiSpfReadHelper, TakesEachTokenOnceAndStopsAtTheRecordsEnd)
 {
-  const std::vector<HxSpfToken> tokens = tokensOf("#1,\n'a',\n2.5");
+  const HxSpfTokenList tokens = tokensOf("#1,\n'a',\n2.5");
   HxSpfReadHelper helper;
   helper.reset(&tokens);
   for (const HxSpfToken& expected : tokens) {
@@ -43,7 +45,7 @@ TEST(SdaiSpfReadHelper, TakesEachTokenOnceAndStopsAtTheRecordsEnd)
 
 TEST(SdaiSpfReadHelper, RewindsWithinTheRecordOnly)
 {
-  const std::vector<HxSpfToken> tokens = tokensOf("#1,#2,#3");
+  const HxSpfTokenList tokens = tokensOf("#1,#2,#3");
   HxSpfReadHelper helper;
   helper.reset(&tokens);
   helper.take();
@@ -60,8 +62,8 @@ TEST(SdaiSpfReadHelper, RewindsWithinTheRecordOnly)
 
 TEST(SdaiSpfReadHelper, WithoutARecordEverythingIsAtItsEnd)
 {
-  const std::vector<HxSpfToken> none;
-  for (const std::vector<HxSpfToken>* tokens : {static_cast<const std::vector<HxSpfToken>*>(nullptr), &none}) {
+  const HxSpfTokenList none;
+  for (const HxSpfTokenList* tokens : {static_cast<const HxSpfTokenList*>(nullptr), &none}) {
     HxSpfReadHelper helper;
     helper.reset(tokens);
     EXPECT_TRUE(helper.atEnd());
@@ -88,7 +90,7 @@ TEST(SdaiSpfReadHelper, PassesOnlyTheCharacterAsked)
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.parameters);
-    const std::vector<HxSpfToken> tokens = tokensOf(c.parameters);
+    const HxSpfTokenList tokens = tokensOf(c.parameters);
     HxSpfReadHelper helper;
     helper.reset(&tokens);
     EXPECT_EQ(helper.skipUntilRet(c.wanted), c.passed);
@@ -109,7 +111,7 @@ TEST(SdaiSpfReadHelper, CountsTheItemsUpToTheAggregatesClose)
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.afterOpen);
-    const std::vector<HxSpfToken> tokens = tokensOf(c.afterOpen);
+    const HxSpfTokenList tokens = tokensOf(c.afterOpen);
     HxSpfReadHelper helper;
     helper.reset(&tokens);
     EXPECT_EQ(helper.itemsAhead(), c.items);
