@@ -17,6 +17,8 @@
 #include "TestSchema.h"
 #include "sdai/HxDAIConsts.h"
 #include "sdai/HxDAIModel.h"
+#include "sdai/HxSpfFieldReader.h"
+#include "sdai/HxSpfLabelIndex.h"
 #include "sdai/HxSpfReader.h"
 #include "sdai/HxSpfRecordScanner.h"
 #include "sdai/HxSpfTokenizer.h"
@@ -582,6 +584,33 @@ TEST(SdaiSpfReader, ARecordSplitAfterAnotherHoldsOnlyItsOwnTokens)
       EXPECT_EQ(tokensOf(reused), tokensOf(own)) << "#" << spans[place].label;
       EXPECT_EQ(reused.enumerations, own.enumerations) << "#" << spans[place].label;
     }
+  }
+}
+
+// A '$' leaves a string unset whatever it held before: a name, nothing, one
+// character, or the unset mark itself.
+TEST(SdaiSpfReader, AnUnsetStringIsUnsetWhateverItHeld)
+{
+  const std::string text = std::string(kHeader) + "#1=TPOINT($,$,1.,2.,.T.,$);\n" + kFooter;
+  HxDAI::HxSpfRecordScanner scanner(text);
+  HxDAI::HxSpfHeader header;
+  std::vector<HxDAI::HxSpfDiagnostic> diagnostics;
+  std::vector<HxDAI::HxSpfRecordSpan> spans;
+  std::vector<HxDAI::HxSpfRecord> failed;
+  ASSERT_TRUE(scanner.scanHeader(header, diagnostics));
+  scanner.indexData(spans, failed, diagnostics);
+  ASSERT_EQ(spans.size(), 1u);
+  const HxDAI::HxSpfLabelIndex labels;
+  const std::string unset = HxDAI::Consts::HxStringUnset;
+  for (const std::string& held : {std::string("held"), std::string(), std::string("x"), unset}) {
+    HxDAI::HxSpfFieldReader reader(scanner, labels);
+    ASSERT_TRUE(reader.scan(spans[0], 0));
+    HxSmartPtr<TPoint> point = HxRxObjectImpl<TPoint>::createObject();
+    point->name = HxAnsiString(held);
+    reader.read(*point);
+    EXPECT_TRUE(reader.takeProblems().empty()) << "'" << held << "'";
+    EXPECT_EQ(std::string(point->name.c_str()), unset) << "'" << held << "'";
+    EXPECT_EQ(point->x, 1.) << "'" << held << "'";
   }
 }
 
