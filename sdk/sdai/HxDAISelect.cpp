@@ -167,23 +167,22 @@ bool Select::setHandle(const HxDAIObjectId& id)
   }
   const ApplicationInstance* instance = id.instance();
   const Entity* entity = instance ? instance->getInstanceType() : nullptr;
-  HxAnsiString name;
   if (entity) {
     // The referenced instance names the member, whatever was named before.
     m_pendingName = HxAnsiString();
     if (m_type && !hasEntityMember(*m_type, entity) && !m_type->findMember(entity->name().c_str()))
       return false;
-    name = entity->lowerName();
-  } else {
-    if (!acceptKind(kHandle))
-      return false;
-    name = m_pendingName;
+  } else if (!acceptKind(kHandle)) {
+    return false;
   }
-  const HxDAIObjectId copy = id; // id may be this select's own handle
+  // Each select of a file's references takes its id and name here: both are
+  // counted once, and what the select held before is given up, not copied.
+  HxDAIObjectId handle = id; // id may be this select's own handle
+  HxAnsiString name = entity ? entity->lowerName() : std::move(m_pendingName);
   nullify();
-  m_handle = copy;
-  m_pendingName = name;
-  store(kHandle);
+  m_handle = std::move(handle);
+  m_typeName = std::move(name);
+  m_kind = kHandle;
   return true;
 }
 

@@ -66,6 +66,14 @@ const HxAnsiString& unsetText()
   return unset;
 }
 
+// '$' into a string that holds the unset mark already leaves it as it is:
+// the mark again would count two shared buffers up and down for nothing.
+void setUnsetText(HxAnsiString& value)
+{
+  if (value.getLength() != 1 || value.c_str()[0] != Consts::HxStringUnset[0])
+    value = unsetText();
+}
+
 bool isUnsetValue(const HxSpfToken& token)
 {
   return token.kind == Kind::kDollar || token.kind == Kind::kStar;
@@ -237,7 +245,7 @@ HxResult HxSpfFilerBase::rdHxAnsiString(HxAnsiString& value, bool, bool comma)
 {
   const HxSpfToken& token = takeParameter(comma);
   if (isUnsetValue(token))
-    value = unsetText();
+    setUnsetText(value);
   else if (token.kind == Kind::kString)
     value = HxAnsiString(token.text);
   else if (token.kind == Kind::kBinary)
@@ -553,7 +561,7 @@ HxResult HxSpfFilerBase::rdPrimitive(HxAnsiString& item, bool comma)
   else if (token.kind == Kind::kBinary)
     item = HxAnsiString(binaryText(token.text));
   else if (token.kind == Kind::kDollar)
-    item = unsetText();
+    setUnsetText(item);
   else
     return rewind.fail();
   return kOk;

@@ -2,33 +2,34 @@
 
 namespace HxDAI {
 
-void HxSpfReadHelper::reset(const std::vector<HxSpfToken>* tokens) noexcept
+void HxSpfReadHelper::reset(const HxSpfTokenList* tokens) noexcept
 {
   m_tokens = tokens;
-  m_pos = 0;
+  m_first = tokens ? tokens->begin() : nullptr;
+  m_next = m_first;
+  m_last = tokens ? m_first + tokens->size() : nullptr;
 }
 
 void HxSpfReadHelper::setPosition(std::size_t pos) noexcept
 {
-  m_pos = m_tokens && pos <= m_tokens->size() ? pos : m_pos;
+  if (m_tokens && pos <= static_cast<std::size_t>(m_last - m_first))
+    m_next = m_first + pos;
 }
 
 int HxSpfReadHelper::line() const noexcept
 {
-  if (!m_tokens || m_tokens->empty())
+  if (m_first == m_last)
     return 0;
-  return (*m_tokens)[m_pos < m_tokens->size() ? m_pos : m_tokens->size() - 1].line;
+  return (m_next != m_last ? m_next : m_last - 1)->line;
 }
 
 std::size_t HxSpfReadHelper::itemsAhead() const noexcept
 {
-  if (!m_tokens)
-    return 0;
   std::size_t commas = 0;
   int depth = 0;
-  std::size_t i = m_pos;
-  for (; i < m_tokens->size(); ++i) {
-    const HxSpfToken::Kind kind = (*m_tokens)[i].kind;
+  const HxSpfToken* at = m_next;
+  for (; at != m_last; ++at) {
+    const HxSpfToken::Kind kind = at->kind;
     if (kind == HxSpfToken::kOpen) {
       ++depth;
     } else if (kind == HxSpfToken::kClose) {
@@ -38,7 +39,7 @@ std::size_t HxSpfReadHelper::itemsAhead() const noexcept
       ++commas;
     }
   }
-  return i > m_pos ? commas + 1 : 0;
+  return at != m_next ? commas + 1 : 0;
 }
 
 } // namespace HxDAI

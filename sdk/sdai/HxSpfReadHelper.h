@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "sdai/HxSpfToken.h"
+#include "sdai/HxSpfTokenList.h"
 
 namespace HxDAI {
 
@@ -12,18 +13,15 @@ class HxSpfReadHelper
 {
 public:
   // Positions the helper at the first parameter of a record.
-  void reset(const std::vector<HxSpfToken>* tokens) noexcept;
+  void reset(const HxSpfTokenList* tokens) noexcept;
 
-  // Inline: the filer's readers call these for every token of a file.
-  const HxSpfToken& peek() const noexcept { return m_tokens && m_pos < m_tokens->size() ? (*m_tokens)[m_pos] : m_end; }
-  const HxSpfToken& take() noexcept
-  {
-    if (!m_tokens || m_pos >= m_tokens->size())
-      return m_end;
-    return (*m_tokens)[m_pos++];
-  }
-  bool atEnd() const noexcept { return !m_tokens || m_pos >= m_tokens->size(); }
-  std::size_t position() const noexcept { return m_pos; }
+  // Inline: the filer's readers call these for every token of a file. The
+  // position is kept as a pointer into the record's tokens, so that each
+  // call is one comparison, not a walk through the vector.
+  const HxSpfToken& peek() const noexcept { return m_next != m_last ? *m_next : m_end; }
+  const HxSpfToken& take() noexcept { return m_next != m_last ? *m_next++ : m_end; }
+  bool atEnd() const noexcept { return m_next == m_last; }
+  std::size_t position() const noexcept { return static_cast<std::size_t>(m_next - m_first); }
   void setPosition(std::size_t pos) noexcept;
   int line() const noexcept;
 
@@ -38,11 +36,11 @@ public:
                                     : c == ',' ? HxSpfToken::kComma
                                     : c == '*' ? HxSpfToken::kStar
                                                : HxSpfToken::kError;
-    if (c == '$' && atEnd() && m_tokens)
-      return true; // a parameter missing at the end of a record is unset
-    if (wanted == HxSpfToken::kError || peek().kind != wanted || atEnd())
+    if (atEnd())
+      return c == '$' && m_tokens; // a parameter missing at the end of a record is unset
+    if (wanted == HxSpfToken::kError || m_next->kind != wanted)
       return false;
-    take();
+    ++m_next;
     return true;
   }
   // How many items the aggregate holds whose '(' was just passed, counted up
@@ -50,8 +48,10 @@ public:
   std::size_t itemsAhead() const noexcept;
 
 private:
-  const std::vector<HxSpfToken>* m_tokens = nullptr;
-  std::size_t m_pos = 0;
+  const HxSpfTokenList* m_tokens = nullptr;
+  const HxSpfToken* m_first = nullptr;
+  const HxSpfToken* m_next = nullptr;
+  const HxSpfToken* m_last = nullptr;
   HxSpfToken m_end;
 };
 

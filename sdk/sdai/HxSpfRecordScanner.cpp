@@ -24,7 +24,7 @@ void addDiagnostic(std::vector<HxSpfDiagnostic>& out, int line, std::uint64_t la
 }
 
 // The strings of a parameter, or of a parenthesized list of strings.
-std::vector<std::string> stringsAt(const std::vector<HxSpfToken>& tokens, std::size_t& i)
+std::vector<std::string> stringsAt(const HxSpfTokenList& tokens, std::size_t& i)
 {
   std::vector<std::string> out;
   if (i < tokens.size() && tokens[i].kind == Kind::kString) {
@@ -54,7 +54,7 @@ void onThreads(std::size_t count, Work&& work)
     thread.join();
 }
 
-std::string stringAt(const std::vector<HxSpfToken>& tokens, std::size_t& i)
+std::string stringAt(const HxSpfTokenList& tokens, std::size_t& i)
 {
   std::vector<std::string> values = stringsAt(tokens, i);
   return values.empty() ? std::string() : values.front();
@@ -125,7 +125,7 @@ bool HxSpfRecordScanner::scanHeader(HxSpfHeader& header, std::vector<HxSpfDiagno
 void HxSpfRecordScanner::applyHeaderRecord(const HxSpfRecord& record, HxSpfHeader& header)
 {
   std::size_t i = 0;
-  const std::vector<HxSpfToken>& t = record.tokens;
+  const HxSpfTokenList& t = record.tokens;
   if (record.name == "FILE_DESCRIPTION") {
     header.description = stringsAt(t, i);
     header.implementationLevel = stringAt(t, i);
@@ -469,16 +469,16 @@ bool HxSpfRecordScanner::scanParameters(HxSpfTokenizer& tokenizer, HxSpfRecord& 
     record.error = "'(' missing after " + record.name;
     return false;
   }
-  // The tokens are read into the record's own, whose texts keep their
-  // storage from the record read before.
-  std::vector<HxSpfToken>& tokens = record.tokens;
+  // The tokens are read into the record's own slots, kept from the record
+  // read before.
+  std::vector<HxSpfToken>& tokens = record.tokens.slots();
   std::size_t count = 0;
   record.enumerations = 0;
   int depth = 1;
   const Kind stop = tokenizer.nextParameters(tokens, count, depth, record.enumerations, record.warnings);
+  record.tokens.setCount(count);
   if (stop != Kind::kClose) {
     last = tokens[count];
-    tokens.resize(count);
     if (stop == Kind::kEnd) {
       record.error = "the file ends inside the record";
     } else if (stop == Kind::kSemicolon) {
@@ -490,7 +490,6 @@ bool HxSpfRecordScanner::scanParameters(HxSpfTokenizer& tokenizer, HxSpfRecord& 
     }
     return false;
   }
-  tokens.resize(count);
   tokenizer.next(last);
   if (last.kind != Kind::kSemicolon) {
     record.error = "';' missing after the record";

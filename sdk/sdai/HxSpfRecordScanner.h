@@ -6,6 +6,7 @@
 
 #include "sdai/HxSpfHeader.h"
 #include "sdai/HxSpfToken.h"
+#include "sdai/HxSpfTokenList.h"
 
 namespace HxDAI {
 
@@ -19,7 +20,7 @@ struct HxSpfRecord
   std::uint64_t label = 0;
   std::string name;
   int line = 0;
-  std::vector<HxSpfToken> tokens;
+  HxSpfTokenList tokens;
   std::size_t enumerations = 0;      // how many of the tokens are enumerations
   std::string error;                 // why the record cannot be read; empty when it can
   std::vector<std::string> warnings; // what was wrong but read all the same

@@ -27,7 +27,7 @@ const IfcValue kUnset{};
 class ParameterParser
 {
 public:
-  ParameterParser(const std::vector<HxDAI::HxSpfToken>& tokens, ValueArena& arena) : m_tokens(tokens), m_arena(arena) {}
+  ParameterParser(const HxDAI::HxSpfTokenList& tokens, ValueArena& arena) : m_tokens(tokens), m_arena(arena) {}
 
   IfcValueList parseAll()
   {
@@ -167,7 +167,7 @@ private:
   // Far beyond any schema's aggregates of aggregates of selects; deeper input is hostile.
   static constexpr std::size_t kMaxNesting = 64;
 
-  const std::vector<HxDAI::HxSpfToken>& m_tokens;
+  const HxDAI::HxSpfTokenList& m_tokens;
   ValueArena& m_arena;
   const std::vector<std::uint32_t>* m_room = nullptr;
   std::size_t m_next = 0;

@@ -17,6 +17,8 @@
 #include "TestSchema.h"
 #include "sdai/HxDAIConsts.h"
 #include "sdai/HxDAIModel.h"
+#include "sdai/HxSpfFieldReader.h"
+#include "sdai/HxSpfLabelIndex.h"
 #include "sdai/HxSpfReader.h"
 #include "sdai/HxSpfRecordScanner.h"
 #include "sdai/HxSpfTokenizer.h"
@@ -541,6 +543,75 @@ std::string locatedIn(const std::string& text, unsigned pieces)
   for (const auto& diagnostic : diagnostics)
     out << diagnostic.line << " #" << diagnostic.label << " " << diagnostic.message << "\n";
   return out.str();
+}
+
+// A record's tokens as a test compares them: kind, line, text and value bits.
+std::string tokensOf(const HxDAI::HxSpfRecord& record)
+{
+  std::ostringstream out;
+  for (const HxDAI::HxSpfToken& token : record.tokens)
+    out << token.kind << "@" << token.line << "'" << token.text << "'" << token.integer << " ";
+  return out.str();
+}
+
+// The reader splits every record into the same record: whether the one before
+// was longer or shorter, with texts where this one has numbers or none, each
+// record holds its own tokens only, as split into a record of its own.
+TEST(SdaiSpfReader, ARecordSplitAfterAnotherHoldsOnlyItsOwnTokens)
+{
+  const std::string text = std::string(kHeader) + "#1=TNODE('A long name',$,.DELTA.,#2,$,7,.T.,(1.,2.,3.));\n" +
+                           "#2=TPOINT($,$,1.,2.,.F.,$);\n" + "#3=TPOINT('B',$,3.,4.,.T.,('x','y'));\n" +
+                           "#4=TNODE('C',$,.ALPHA.,#1,$,(#2,#3),.F.,$);\n" + kFooter;
+  HxDAI::HxSpfRecordScanner scanner(text);
+  HxDAI::HxSpfHeader header;
+  std::vector<HxDAI::HxSpfDiagnostic> diagnostics;
+  std::vector<HxDAI::HxSpfRecordSpan> spans;
+  std::vector<HxDAI::HxSpfRecord> failed;
+  ASSERT_TRUE(scanner.scanHeader(header, diagnostics));
+  scanner.indexData(spans, failed, diagnostics);
+  ASSERT_EQ(spans.size(), 4u);
+  ASSERT_TRUE(failed.empty());
+  const std::size_t orders[][6] = {{0, 1, 2, 3, 1, 0}, {1, 0, 1, 3, 2, 2}, {3, 1, 1, 0, 2, 1}};
+  for (const auto& order : orders) {
+    HxDAI::HxSpfTokenizer tokenizer(text);
+    HxDAI::HxSpfRecord reused;
+    for (std::size_t place : order) {
+      HxDAI::HxSpfTokenizer ownTokenizer(text);
+      HxDAI::HxSpfRecord own;
+      ASSERT_TRUE(scanner.scanSpan(spans[place], ownTokenizer, own));
+      ASSERT_TRUE(scanner.scanSpan(spans[place], tokenizer, reused)) << reused.error;
+      EXPECT_EQ(reused.tokens.size(), own.tokens.size()) << "#" << spans[place].label;
+      EXPECT_EQ(tokensOf(reused), tokensOf(own)) << "#" << spans[place].label;
+      EXPECT_EQ(reused.enumerations, own.enumerations) << "#" << spans[place].label;
+    }
+  }
+}
+
+// A '$' leaves a string unset whatever it held before: a name, nothing, one
+// character, or the unset mark itself.
+TEST(SdaiSpfReader, AnUnsetStringIsUnsetWhateverItHeld)
+{
+  const std::string text = std::string(kHeader) + "#1=TPOINT($,$,1.,2.,.T.,$);\n" + kFooter;
+  HxDAI::HxSpfRecordScanner scanner(text);
+  HxDAI::HxSpfHeader header;
+  std::vector<HxDAI::HxSpfDiagnostic> diagnostics;
+  std::vector<HxDAI::HxSpfRecordSpan> spans;
+  std::vector<HxDAI::HxSpfRecord> failed;
+  ASSERT_TRUE(scanner.scanHeader(header, diagnostics));
+  scanner.indexData(spans, failed, diagnostics);
+  ASSERT_EQ(spans.size(), 1u);
+  const HxDAI::HxSpfLabelIndex labels;
+  const std::string unset = HxDAI::Consts::HxStringUnset;
+  for (const std::string& held : {std::string("held"), std::string(), std::string("x"), unset}) {
+    HxDAI::HxSpfFieldReader reader(scanner, labels);
+    ASSERT_TRUE(reader.scan(spans[0], 0));
+    HxSmartPtr<TPoint> point = HxRxObjectImpl<TPoint>::createObject();
+    point->name = HxAnsiString(held);
+    reader.read(*point);
+    EXPECT_TRUE(reader.takeProblems().empty()) << "'" << held << "'";
+    EXPECT_EQ(std::string(point->name.c_str()), unset) << "'" << held << "'";
+    EXPECT_EQ(point->x, 1.) << "'" << held << "'";
+  }
 }
 
 // A record's head is read the same however it is spelt: with or without

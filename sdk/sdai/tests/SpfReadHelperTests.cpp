@@ -1,0 +1,122 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "sdai/HxSpfReadHelper.h"
+#include "sdai/HxSpfTokenizer.h"
+
+namespace {
+
+using HxDAI::HxSpfReadHelper;
+using HxDAI::HxSpfToken;
+using HxDAI::HxSpfTokenizer;
+using HxDAI::HxSpfTokenList;
+
+// The tokens of a record's parameters as the reader hands them to the helper.
+HxSpfTokenList tokensOf(const std::string& parameters)
+{
+  HxSpfTokenizer tokenizer(parameters);
+  std::vector<HxSpfToken> tokens;
+  for (HxSpfToken token = tokenizer.next(); token.kind != HxSpfToken::kEnd; token = tokenizer.next())
+    tokens.push_back(token);
+  return HxSpfTokenList(std::move(tokens));
+}
+
+TEST(SdaiSpfReadHelper, TakesEachTokenOnceAndStopsAtTheRecordsEnd)
+{
+  const HxSpfTokenList tokens = tokensOf("#1,\n'a',\n2.5");
+  HxSpfReadHelper helper;
+  helper.reset(&tokens);
+  for (const HxSpfToken& expected : tokens) {
+    ASSERT_FALSE(helper.atEnd());
+    EXPECT_EQ(helper.line(), expected.line);
+    EXPECT_EQ(helper.peek().kind, expected.kind);
+    EXPECT_EQ(helper.take().kind, expected.kind);
+  }
+  EXPECT_TRUE(helper.atEnd());
+  EXPECT_EQ(helper.position(), tokens.size());
+  EXPECT_EQ(helper.line(), 3); // the last token's line
+  for (int i = 0; i < 2; ++i)
+    EXPECT_EQ(helper.take().kind, HxSpfToken::kEnd);
+  EXPECT_EQ(helper.position(), tokens.size());
+}
+
+TEST(SdaiSpfReadHelper, RewindsWithinTheRecordOnly)
+{
+  const HxSpfTokenList tokens = tokensOf("#1,#2,#3");
+  HxSpfReadHelper helper;
+  helper.reset(&tokens);
+  helper.take();
+  helper.take();
+  const std::size_t mark = helper.position();
+  EXPECT_EQ(helper.take().label, 2u);
+  helper.setPosition(tokens.size() + 1); // past the end: ignored
+  EXPECT_EQ(helper.position(), mark + 1);
+  helper.setPosition(mark);
+  EXPECT_EQ(helper.take().label, 2u);
+  helper.setPosition(tokens.size());
+  EXPECT_TRUE(helper.atEnd());
+}
+
+TEST(SdaiSpfReadHelper, WithoutARecordEverythingIsAtItsEnd)
+{
+  const HxSpfTokenList none;
+  for (const HxSpfTokenList* tokens : {static_cast<const HxSpfTokenList*>(nullptr), &none}) {
+    HxSpfReadHelper helper;
+    helper.reset(tokens);
+    EXPECT_TRUE(helper.atEnd());
+    EXPECT_EQ(helper.take().kind, HxSpfToken::kEnd);
+    EXPECT_EQ(helper.line(), 0);
+    EXPECT_EQ(helper.itemsAhead(), 0u);
+    // A parameter missing at a record's end is unset; with no record there is none.
+    EXPECT_EQ(helper.skipUntilRet('$'), tokens != nullptr);
+    EXPECT_FALSE(helper.skipUntilRet(')'));
+  }
+}
+
+TEST(SdaiSpfReadHelper, PassesOnlyTheCharacterAsked)
+{
+  struct Case
+  {
+    const char* parameters;
+    char wanted;
+    bool passed;
+  };
+  const Case cases[] = {
+      {"$,1", '$', true},  {"*,1", '*', true}, {"),1", ')', true},  {"(1)", '(', true}, {",1", ',', true},
+      {"1,$", '$', false}, {"$", ')', false},  {"'$'", '$', false}, {"$", 'x', false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.parameters);
+    const HxSpfTokenList tokens = tokensOf(c.parameters);
+    HxSpfReadHelper helper;
+    helper.reset(&tokens);
+    EXPECT_EQ(helper.skipUntilRet(c.wanted), c.passed);
+    EXPECT_EQ(helper.position(), c.passed ? 1u : 0u);
+  }
+}
+
+TEST(SdaiSpfReadHelper, CountsTheItemsUpToTheAggregatesClose)
+{
+  struct Case
+  {
+    const char* afterOpen; // what follows an aggregate's '('
+    std::size_t items;
+  };
+  const Case cases[] = {
+      {"1,2,3),4", 3}, {"),4", 0}, {"#1)", 1}, {"(1,2),(3,4,5)),(6)", 2}, {"'a,b',IFCLABEL('c,d'))", 2},
+      {"1,2", 2}, // a record cut short: counted to its end
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.afterOpen);
+    const HxSpfTokenList tokens = tokensOf(c.afterOpen);
+    HxSpfReadHelper helper;
+    helper.reset(&tokens);
+    EXPECT_EQ(helper.itemsAhead(), c.items);
+    EXPECT_EQ(helper.position(), 0u);
+  }
+}
+
+} // namespace
