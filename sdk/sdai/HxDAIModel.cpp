@@ -72,12 +72,17 @@ HxDAIObjectId Model::appendEntityInstance(HxSmartPtr<ApplicationInstance> instan
 
 HxDAIObjectId Model::appendEntityInstance(HxSmartPtr<ApplicationInstance> instance, std::uint64_t number)
 {
+  return HxDAIObjectId(insertInstance(std::move(instance), number));
+}
+
+HxDbStub* Model::insertInstance(HxSmartPtr<ApplicationInstance> instance, std::uint64_t number)
+{
   checkReadWrite("appendEntityInstance");
   if (instance.isNull() || number == 0 || m_instances.contains(number))
-    return HxDAIObjectId();
+    return nullptr;
   HxDbStub* stub = instance->id();
   if (stub->model() && stub->model() != this)
-    return HxDAIObjectId(); // an instance belongs to one model
+    return nullptr; // an instance belongs to one model
   if (stub->model() == this)
     m_instances.take(stub->number());
   stub->setModel(this);
@@ -85,7 +90,7 @@ HxDAIObjectId Model::appendEntityInstance(HxSmartPtr<ApplicationInstance> instan
   if (number >= m_nextNumber)
     m_nextNumber = number + 1;
   m_instances.insert(number, std::move(instance));
-  return HxDAIObjectId(stub);
+  return stub;
 }
 
 void Model::reserveInstances(std::size_t count)

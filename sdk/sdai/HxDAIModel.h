@@ -66,8 +66,14 @@ public:
   long numRefs() const override;
 
 private:
+  friend class HxSpfReader;
+
   Model();
   void checkReadWrite(const char* operation) const;
+  // appendEntityInstance's work, handing back the instance's stub (null when
+  // refused) without an id: the reader adds millions of instances, and an
+  // id would count each stub up and at once down again.
+  HxDbStub* insertInstance(HxSmartPtr<ApplicationInstance> instance, std::uint64_t number);
 
   std::atomic<long> m_refs{0};
   HxAnsiString m_name;

@@ -277,12 +277,11 @@ void HxSpfReader::createInstances(Model& model, const InstanceFactory& factory)
         report(span, "unknown entity " + m_scanner.names()[span.name], false);
         continue;
       }
-      const HxDAIObjectId id = model.appendEntityInstance(std::move(instance), span.label);
-      if (id.isNull()) {
+      HxDbStub* stub = model.insertInstance(std::move(instance), span.label);
+      if (!stub) {
         report(span, "#" + std::to_string(span.label) + " is defined twice; the second is dropped", false);
         continue;
       }
-      HxDbStub* stub = id.stub();
       m_recordIds[i] = stub;
       // No model until its fields are read (InstancesJoinModel).
       stub->setModel(nullptr);
