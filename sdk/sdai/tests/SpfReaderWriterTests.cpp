@@ -545,6 +545,19 @@ std::string locatedIn(const std::string& text, unsigned pieces)
   return out.str();
 }
 
+// The record spans of a text whose header and records all scan.
+std::vector<HxDAI::HxSpfRecordSpan> indexedSpans(HxDAI::HxSpfRecordScanner& scanner)
+{
+  HxDAI::HxSpfHeader header;
+  std::vector<HxDAI::HxSpfDiagnostic> diagnostics;
+  std::vector<HxDAI::HxSpfRecordSpan> spans;
+  std::vector<HxDAI::HxSpfRecord> failed;
+  EXPECT_TRUE(scanner.scanHeader(header, diagnostics));
+  scanner.indexData(spans, failed, diagnostics);
+  EXPECT_TRUE(failed.empty());
+  return spans;
+}
+
 // A record's tokens as a test compares them: kind, line, text and value bits.
 std::string tokensOf(const HxDAI::HxSpfRecord& record)
 {
@@ -563,14 +576,8 @@ TEST(SdaiSpfReader, ARecordSplitAfterAnotherHoldsOnlyItsOwnTokens)
                            "#2=TPOINT($,$,1.,2.,.F.,$);\n" + "#3=TPOINT('B',$,3.,4.,.T.,('x','y'));\n" +
                            "#4=TNODE('C',$,.ALPHA.,#1,$,(#2,#3),.F.,$);\n" + kFooter;
   HxDAI::HxSpfRecordScanner scanner(text);
-  HxDAI::HxSpfHeader header;
-  std::vector<HxDAI::HxSpfDiagnostic> diagnostics;
-  std::vector<HxDAI::HxSpfRecordSpan> spans;
-  std::vector<HxDAI::HxSpfRecord> failed;
-  ASSERT_TRUE(scanner.scanHeader(header, diagnostics));
-  scanner.indexData(spans, failed, diagnostics);
+  const std::vector<HxDAI::HxSpfRecordSpan> spans = indexedSpans(scanner);
   ASSERT_EQ(spans.size(), 4u);
-  ASSERT_TRUE(failed.empty());
   const std::size_t orders[][6] = {{0, 1, 2, 3, 1, 0}, {1, 0, 1, 3, 2, 2}, {3, 1, 1, 0, 2, 1}};
   for (const auto& order : orders) {
     HxDAI::HxSpfTokenizer tokenizer(text);
@@ -593,12 +600,7 @@ TEST(SdaiSpfReader, AnUnsetStringIsUnsetWhateverItHeld)
 {
   const std::string text = std::string(kHeader) + "#1=TPOINT($,$,1.,2.,.T.,$);\n" + kFooter;
   HxDAI::HxSpfRecordScanner scanner(text);
-  HxDAI::HxSpfHeader header;
-  std::vector<HxDAI::HxSpfDiagnostic> diagnostics;
-  std::vector<HxDAI::HxSpfRecordSpan> spans;
-  std::vector<HxDAI::HxSpfRecord> failed;
-  ASSERT_TRUE(scanner.scanHeader(header, diagnostics));
-  scanner.indexData(spans, failed, diagnostics);
+  const std::vector<HxDAI::HxSpfRecordSpan> spans = indexedSpans(scanner);
   ASSERT_EQ(spans.size(), 1u);
   const HxDAI::HxSpfLabelIndex labels;
   const std::string unset = HxDAI::Consts::HxStringUnset;
