@@ -262,17 +262,23 @@ std::size_t HxSpfReader::scanData(HxSpfRecordObserver& observer)
 
 void HxSpfReader::createInstances(Model& model, const InstanceFactory& factory)
 {
-  // Each entity name once in the factory's lower case, whatever the number of its records.
+  // Each entity name once in the factory's lower case, and its creator where
+  // the factory hands one out, whatever the number of its records.
   std::vector<std::string> lowerNames;
-  for (const std::string& name : m_scanner.names())
+  std::vector<InstanceFactory::Creator> creators;
+  for (const std::string& name : m_scanner.names()) {
     lowerNames.push_back(lowerCopy(name));
+    creators.push_back(factory.creatorOf(lowerNames.back().c_str()));
+  }
   m_recordIds.assign(m_spans.size(), nullptr);
   model.reserveInstances(m_spans.size());
   const HxAllocArenaScope arena; // the instances live as long as their model
   for (std::size_t i = 0; i < m_spans.size(); ++i) {
     const HxSpfRecordSpan& span = m_spans[i];
     try {
-      HxSmartPtr<ApplicationInstance> instance = factory.createEntityInstance(lowerNames[span.name].c_str());
+      const InstanceFactory::Creator creator = creators[span.name];
+      HxSmartPtr<ApplicationInstance> instance =
+          creator ? creator() : factory.createEntityInstance(lowerNames[span.name].c_str());
       if (instance.isNull()) {
         report(span, "unknown entity " + m_scanner.names()[span.name], false);
         continue;

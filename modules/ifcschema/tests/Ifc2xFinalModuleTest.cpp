@@ -118,8 +118,10 @@ TEST_F(Ifc2xFinalModule, ProvidersAreBoundAndTheFactoryMakesEveryInstantiableEnt
   }
   EXPECT_EQ(expectFactoryMakesEveryInstantiableClass(entityClasses()), 325u);
   HxSmartPtr<HxDAI::InstanceFactory> factory = moduleObject().getInstanceFactory();
-  for (const char* refused : {"IfcFan", "ifcfan ", "ifc", "", "ifcroot", "ifcishapeprofiledefx"})
+  for (const char* refused : {"IfcFan", "ifcfan ", "ifc", "", "ifcroot", "ifcishapeprofiledefx"}) {
     EXPECT_FALSE(factory->createEntityInstance(refused)) << '"' << refused << '"';
+    EXPECT_EQ(factory->creatorOf(refused), nullptr) << '"' << refused << '"';
+  }
 }
 
 // Each entity makes an instance of exactly its own class, held once, outside any model.

@@ -40,20 +40,23 @@ protected:
 };
 
 // Asks the module's factory for every class of a class table by its
-// lower-case name: an instance of exactly that class for an instantiable
-// entity, none for an abstract one. Answers how many it made.
+// lower-case name, directly and through the creator it hands out for the
+// name: an instance of exactly that class for an instantiable entity, none
+// for an abstract one. Answers how many it made.
 template <class Classes>
 std::size_t expectFactoryMakesEveryInstantiableClass(const Classes& classes)
 {
   HxSmartPtr<HxDAI::InstanceFactory> factory = moduleObject().getInstanceFactory();
   std::size_t created = 0;
-  for (const auto& cls : classes)
-  {
+  for (const auto& cls : classes) {
     HxSmartPtr<HxDAI::ApplicationInstance> instance = factory->createEntityInstance(cls.lowerName);
     EXPECT_EQ(bool(instance), !cls.abstract) << cls.name;
-    if (instance)
-    {
+    const HxDAI::InstanceFactory::Creator creator = factory->creatorOf(cls.lowerName);
+    EXPECT_EQ(creator != nullptr, !cls.abstract) << cls.name;
+    if (instance) {
       EXPECT_EQ(instance->isA(), cls.desc()) << cls.name;
+      if (creator)
+        EXPECT_EQ(creator()->isA(), cls.desc()) << cls.name;
       ++created;
     }
   }
