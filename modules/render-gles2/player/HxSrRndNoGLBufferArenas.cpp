@@ -34,6 +34,8 @@ void HxSrRndNoGLBufferArenas::open(std::uint32_t name, std::uint64_t capacity, v
 
 void HxSrRndNoGLBufferArenas::remember(const Place& place, const void* bytes, std::uint64_t size)
 {
+  if (size > kLargestShared)
+    return;
   const std::uint64_t hash = hxHashBytes(bytes, size);
   const std::lock_guard<std::mutex> hold(m_lock);
   if (m_users.count(place.name))
@@ -43,6 +45,10 @@ void HxSrRndNoGLBufferArenas::remember(const Place& place, const void* bytes, st
 HxSrRndNoGLBufferArenas::Place HxSrRndNoGLBufferArenas::placeShared(const void* bytes, std::uint64_t size,
                                                                     const HoldsBytes& holdsBytes)
 {
+  // Only a container's arrays that fit an arena's share are remembered: a longer list, such
+  // as a union's, is not hashed for nothing.
+  if (size > kLargestShared)
+    return {};
   const std::uint64_t hash = hxHashBytes(bytes, size);
   const std::lock_guard<std::mutex> hold(m_lock);
   const auto [first, last] = m_runs.equal_range(hash);

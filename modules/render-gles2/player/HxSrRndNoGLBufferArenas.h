@@ -31,7 +31,8 @@ public:
   // The arena to fill from now on, just made `capacity` bytes long (mapped there, or null).
   void open(std::uint32_t name, std::uint64_t capacity, void* mapping = nullptr);
   // Remembers that `bytes` lie at `place` (in an arena), for later arrays of the same bytes. Only
-  // their hash and size are kept: the arena holds the bytes.
+  // their hash and size are kept: the arena holds the bytes. Runs longer than kLargestShared
+  // are neither remembered nor looked for.
   void remember(const Place& place, const void* bytes, std::uint64_t size);
   // Whether the bytes at a place are the ones asked for, read where they lie (the mapping or
   // the buffer): a hash and a size alone do not tell.

@@ -824,10 +824,10 @@ void HxSrRndNoGLMetafileReader::uploadStatic(const HxSrVisArrayWrapper& wanted)
     HxSrVisArrayWrapper& array = *members[m];
     const bool indexes =
         array.type() == HxSrVisArrayWrapper::kIndexes && array.dataSize() <= HxSrVisArrayWrapper::kDs32;
-    const std::uint32_t indexEnd = indexes && array.count() ? largestIndex(array, 0, array.count()) + 1 : 0;
-    array.setBufferName(name, indexEnd, offsets[m]);
     if (indexes)
-      array.keepPieceRanges();
+      placeIndexes(array, name, offsets[m]);
+    else
+      array.setBufferName(name, 0, offsets[m]);
   }
   // The positions of one triangle or fewer keep their copy: letting it go frees next to
   // nothing, and the draws read it to leave out empty triangles (emptyTriangle).
@@ -866,8 +866,7 @@ void HxSrRndNoGLMetafileReader::takeSharedIndexes(std::vector<HxSrVisArrayWrappe
         });
     if (!place.name)
       return false;
-    array->setBufferName(place.name, largestIndex(*array, 0, array->count()) + 1, place.offset);
-    array->keepPieceRanges();
+    placeIndexes(*array, place.name, place.offset);
     if (mapping && place.mapping)
       retireCopy(array->useMapping(place.mapping + place.offset), array->byteSize());
     else if (m_releaseUploaded && readBackWorks(*array) && drawnFromBuffer(*array)) {
@@ -877,6 +876,15 @@ void HxSrRndNoGLMetafileReader::takeSharedIndexes(std::vector<HxSrVisArrayWrappe
     return true;
   };
   members.erase(std::remove_if(members.begin(), members.end(), takeShared), members.end());
+}
+
+// The piece ranges of a long list give its end as well: one pass over its indices.
+void HxSrRndNoGLMetafileReader::placeIndexes(HxSrVisArrayWrapper& indexes, std::uint32_t name, std::uint32_t offset)
+{
+  indexes.setBufferName(name, 0, offset);
+  indexes.keepPieceRanges();
+  if (!indexes.pieceRanges() && indexes.count())
+    indexes.setBufferName(name, largestIndex(indexes, 0, indexes.count()) + 1, offset);
 }
 
 bool HxSrRndNoGLMetafileReader::holdsBytes(const HxSrRndNoGLBufferArenas::Place& place, const void* bytes,

@@ -875,6 +875,8 @@ private:
   // Puts the array into a static buffer object, and with it every other array of the
   // container in play that draws from one and has none yet: one buffer for them all.
   void uploadStatic(const HxSrVisArrayWrapper& wanted);
+  // An index list placed at `offset` in buffer `name`, with its end and, when long, its piece ranges.
+  static void placeIndexes(HxSrVisArrayWrapper& indexes, std::uint32_t name, std::uint32_t offset);
   static bool sharesBytes(const HxSrVisArrayWrapper& array);
   void takeSharedIndexes(std::vector<HxSrVisArrayWrapper*>& members, bool mapping);
   // Whether an arena holds these bytes at the place, read from its mapping or its buffer.

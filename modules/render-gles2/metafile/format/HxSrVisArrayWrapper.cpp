@@ -214,6 +214,37 @@ void HxSrVisArrayWrapper::dropPieceRanges()
   m_pieceRanges = nullptr;
 }
 
+namespace {
+
+// The smallest and largest of a run of indices. A plain loop over the values, which the
+// compiler vectorizes (std::minmax_element, which answers places, it does not).
+template <typename Index>
+inline HxSrVisArrayWrapper::IndexRange rangeIn(const Index* begin, const Index* end)
+{
+  Index smallest = *begin, largest = *begin;
+  for (const Index* at = begin + 1; at < end; ++at) {
+    smallest = std::min(smallest, *at);
+    largest = std::max(largest, *at);
+  }
+  return {smallest, largest};
+}
+
+// Cloned for AVX2, where unsigned 32-bit comparisons come in vectors; one function per index
+// size, as clang clones no function templates.
+__attribute__((target_clones("avx2", "default"))) HxSrVisArrayWrapper::IndexRange rangeOf(const uint16_t* begin,
+                                                                                          const uint16_t* end)
+{
+  return rangeIn(begin, end);
+}
+
+__attribute__((target_clones("avx2", "default"))) HxSrVisArrayWrapper::IndexRange rangeOf(const uint32_t* begin,
+                                                                                          const uint32_t* end)
+{
+  return rangeIn(begin, end);
+}
+
+} // namespace
+
 void HxSrVisArrayWrapper::keepPieceRanges()
 {
   dropPieceRanges();
@@ -224,18 +255,21 @@ void HxSrVisArrayWrapper::keepPieceRanges()
     return;
   const uint32_t pieces = (total + kIndexPiece - 1) / kIndexPiece;
   m_pieceRanges = new IndexRange[pieces];
+  uint32_t largest = 0;
   auto find = [&](const auto* indices) {
     for (uint32_t p = 0; p < pieces; ++p) {
       const auto* begin = indices + std::size_t(p) * kIndexPiece;
       const auto* end = indices + std::min<std::size_t>(total, std::size_t(p + 1) * kIndexPiece);
-      const auto [smallest, largest] = std::minmax_element(begin, end);
-      m_pieceRanges[p] = {uint32_t(*smallest), uint32_t(*largest)};
+      m_pieceRanges[p] = rangeOf(begin, end);
+      largest = std::max(largest, m_pieceRanges[p].largest);
     }
   };
   if (dataSize() == kDs16)
     find(static_cast<const uint16_t*>(bytes));
   else
     find(static_cast<const uint32_t*>(bytes));
+  if (m_bufferName && !m_bufferIndexEnd)
+    m_bufferIndexEnd = largest + 1;
 }
 
 void HxSrVisArrayWrapper::setSpare(uint32_t spare)

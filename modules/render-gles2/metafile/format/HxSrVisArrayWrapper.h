@@ -155,7 +155,8 @@ public:
   };
   // Null where none are kept.
   const IndexRange* pieceRanges() const { return m_pieceRanges; }
-  // Finds them for a 16- or 32-bit index list of more than one piece whose bytes are at hand.
+  // Finds them for a 16- or 32-bit index list of more than one piece whose bytes are at hand;
+  // where its buffer's index end is not known yet, the ranges give it.
   void keepPieceRanges();
 
   void setArray(Type type, const void* data, uint32_t count, DataSize dataSize);

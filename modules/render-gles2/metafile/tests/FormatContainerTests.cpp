@@ -450,6 +450,54 @@ TEST(MetafileArrayWrapper, AnIndexListKeepsEachPiecesRangeUntilItsIndicesOrBuffe
   EXPECT_EQ(positions.pieceRanges(), nullptr) << "not an index list";
 }
 
+// The ranges are unsigned and span the whole width of the index type, the largest piece
+// anywhere in the list; a buffered list whose end is not known yet takes it from them.
+TEST(MetafileArrayWrapper, PieceRangesSpanTheIndexTypeAndGiveAnUnknownBufferEnd)
+{
+  using W = HxSrVisArrayWrapper;
+  constexpr uint32_t kPiece = W::kIndexPiece;
+  struct Case
+  {
+    const char* what;
+    W::DataSize size;
+    uint32_t low, high;   // values strewn over every piece
+    uint32_t name, given; // the buffer and the end it was given (0: not known)
+    uint32_t expectedEnd;
+  };
+  const Case cases[] = {
+      {"16-bit up to the type's top", W::kDs16, 3, 0xFFFFu, 7, 0, 0x10000u},
+      {"32-bit past the sign bit", W::kDs32, 0x7FFFFFF0u, 0xFFFFFFF0u, 7, 0, 0xFFFFFFF1u},
+      {"32-bit, small", W::kDs32, 0, 900, 7, 0, 901},
+      {"an end already given stays", W::kDs32, 0, 900, 7, 5000, 5000},
+      {"no buffer: no end", W::kDs32, 0, 900, 0, 0, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    // Two whole pieces and a short one; the extremes sit in the middle of the list, apart.
+    std::vector<uint32_t> indices(2 * kPiece + 7);
+    for (uint32_t i = 0; i < indices.size(); ++i)
+      indices[i] = c.low + 1 + (i * 7919u) % std::max<uint32_t>(1, (c.high - c.low) / 2);
+    indices[kPiece + 3] = c.high;
+    indices[kPiece - 2] = c.low;
+    const std::vector<uint16_t> shorts(indices.begin(), indices.end());
+    W w;
+    if (c.size == W::kDs16)
+      w.setArray(W::kIndexes, shorts.data(), uint32_t(shorts.size()), W::kDs16);
+    else
+      w.setArray(W::kIndexes, indices.data(), uint32_t(indices.size()), W::kDs32);
+    w.setBufferName(c.name, c.given, 0);
+    w.keepPieceRanges();
+    ASSERT_NE(w.pieceRanges(), nullptr);
+    for (uint32_t p = 0; p < 3; ++p) {
+      const auto begin = indices.begin() + p * kPiece;
+      const auto end = indices.begin() + std::min<std::size_t>(indices.size(), (p + 1) * kPiece);
+      EXPECT_EQ(w.pieceRanges()[p].smallest, *std::min_element(begin, end)) << "piece " << p;
+      EXPECT_EQ(w.pieceRanges()[p].largest, *std::max_element(begin, end)) << "piece " << p;
+    }
+    EXPECT_EQ(w.bufferIndexEnd(), c.expectedEnd);
+  }
+}
+
 TEST(MetafileArrayWrapper, DblToFloatNarrowsInOrder)
 {
   const double in[] = {0.1, -2.5, 1e300};

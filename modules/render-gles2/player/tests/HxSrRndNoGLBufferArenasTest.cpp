@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <vector>
 
 namespace {
 
@@ -74,6 +75,35 @@ TEST(HxSrRndNoGLBufferArenas, ArraysOfTheSameBytesShareThemWhileTheirArenaLasts)
   arenas.clear();
   EXPECT_EQ(arenas.placeShared(corners, sizeof corners, [](const Arenas::Place&) { return true; }).name, 0u)
       << "gone with the context";
+}
+
+// Only runs that fit an arena's share are kept and looked for: a longer list (a union's) goes
+// into a buffer of its own and is never found in an arena.
+TEST(HxSrRndNoGLBufferArenas, RunsLongerThanAnArenasShareAreNeitherKeptNorFound)
+{
+  Arenas arenas;
+  std::vector<std::uint8_t> mapping(Arenas::kArenaBytes);
+  arenas.open(7, Arenas::kArenaBytes, mapping.data());
+  auto holds = [](const Arenas::Place&) { return true; };
+  struct Case
+  {
+    const char* what;
+    std::uint64_t size;
+    bool found;
+  };
+  const Case cases[] = {
+      {"a share's worth", Arenas::kLargestShared, true},
+      {"one byte more", Arenas::kLargestShared + 1, false},
+      {"a union's list", 4 * Arenas::kLargestShared, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::vector<std::uint8_t> bytes(c.size, std::uint8_t(c.size));
+    const Arenas::Place placed = arenas.place(c.size, 1);
+    ASSERT_EQ(placed.name, 7u);
+    arenas.remember(placed, bytes.data(), c.size);
+    EXPECT_EQ(arenas.placeShared(bytes.data(), c.size, holds).name != 0, c.found);
+  }
 }
 
 } // namespace
