@@ -16,6 +16,20 @@ class HxSpfTokenList
 public:
   HxSpfTokenList() = default;
   explicit HxSpfTokenList(std::vector<HxSpfToken> tokens) : m_slots(std::move(tokens)), m_count(m_slots.size()) {}
+  HxSpfTokenList(const HxSpfTokenList&) = default;
+  HxSpfTokenList& operator=(const HxSpfTokenList&) = default;
+  // A list moved from holds no tokens, as its slots went with the move: its
+  // count must not say otherwise to whoever reuses it.
+  HxSpfTokenList(HxSpfTokenList&& other) noexcept
+      : m_slots(std::move(other.m_slots)), m_count(std::exchange(other.m_count, 0))
+  {}
+  HxSpfTokenList& operator=(HxSpfTokenList&& other) noexcept
+  {
+    m_slots = std::move(other.m_slots);
+    other.m_slots.clear();
+    m_count = std::exchange(other.m_count, 0);
+    return *this;
+  }
 
   const HxSpfToken* begin() const noexcept { return m_slots.data(); }
   const HxSpfToken* end() const noexcept { return m_slots.data() + m_count; }

@@ -43,6 +43,27 @@ TEST(SdaiSpfReadHelper, TakesEachTokenOnceAndStopsAtTheRecordsEnd)
   EXPECT_EQ(helper.position(), tokens.size());
 }
 
+// A record moved into a list of failed ones leaves its token list behind to be
+// filled again: what is left must read as empty, whichever way it was moved.
+TEST(SdaiSpfTokenList, AListMovedFromHoldsNoTokens)
+{
+  HxSpfTokenList constructedFrom = tokensOf("#1,#2");
+  const HxSpfTokenList constructed(std::move(constructedFrom));
+  HxSpfTokenList assignedFrom = tokensOf("'a',3");
+  HxSpfTokenList assigned = tokensOf("1");
+  assigned = std::move(assignedFrom);
+  EXPECT_EQ(constructed.size(), 3u);
+  EXPECT_EQ(assigned.size(), 3u);
+  for (HxSpfTokenList* left : {&constructedFrom, &assignedFrom}) {
+    EXPECT_TRUE(left->empty());
+    EXPECT_EQ(left->begin(), left->end());
+    HxSpfReadHelper helper;
+    helper.reset(left);
+    EXPECT_TRUE(helper.atEnd());
+    EXPECT_EQ(helper.take().kind, HxSpfToken::kEnd);
+  }
+}
+
 TEST(SdaiSpfReadHelper, RewindsWithinTheRecordOnly)
 {
   const HxSpfTokenList tokens = tokensOf("#1,#2,#3");
