@@ -71,6 +71,14 @@ public:
   // The instance's number (0 for the null id).
   std::uint64_t handle() const noexcept { return m_stub ? m_stub->number() : 0; }
 
+  // The id that takes over the stub's count the caller holds, without counting it up.
+  static HxDAIObjectId adopt(HxDbStub* stub) noexcept
+  {
+    HxDAIObjectId id;
+    id.m_stub = stub;
+    return id;
+  }
+
   bool operator==(const HxDAIObjectId& other) const noexcept { return m_stub == other.m_stub; }
   bool operator!=(const HxDAIObjectId& other) const noexcept { return m_stub != other.m_stub; }
   bool operator<(const HxDAIObjectId& other) const noexcept;

@@ -181,6 +181,20 @@ TEST(SdaiObjectId, InstancesOutsideAModelHoldDistinctNumbersAboveAnyLabel)
   EXPECT_TRUE(firstId < HxDAIObjectId(neverAsked->id()));
 }
 
+TEST(SdaiObjectId, OwnIdNamesTheInstanceAndOutlivesIt)
+{
+  HxSmartPtr<TPoint> point = HxRxObjectImpl<TPoint>::createObject();
+  const HxDAIObjectId& own = point->ownId();
+  EXPECT_EQ(own.stub(), point->id());
+  EXPECT_EQ(own.instance(), point.get());
+  const HxDAIObjectId kept = own;
+  EXPECT_EQ(kept, own);
+  point = nullptr; // the instance dies; the stub lives on in the copy
+  EXPECT_FALSE(kept.isNull());
+  EXPECT_EQ(kept.instance(), nullptr);
+  EXPECT_FALSE(kept.isValid());
+}
+
 TEST(SdaiModel, NumbersInstancesAndKeepsEachInOneModel) {
   ModelWith population;
   EXPECT_EQ(population.model->underlyingSchema().get(), testSchema().get());
