@@ -12,17 +12,24 @@
 // change, so the answer is kept by the address of its type_info, in one word
 // with it, so that threads read and write it whole. For class trees in which
 // an object holds Source once (no cross casts).
+//
+// A schema's reader meets a few dozen classes at once: the slots are many and
+// chosen by a multiplicative hash of the address, as type_infos lie close
+// together and two classes that share a slot cast afresh each time they take
+// turns.
+constexpr unsigned kHxClassCastSlotBits = 8;
+
 template <class Target, class Source>
 Target* hxClassCast(Source* object) noexcept
 {
   static_assert(std::is_base_of<Source, Target>::value, "a cast down the class tree");
   static_assert(alignof(std::type_info) > 1, "the low bit of the address holds the answer");
-  constexpr std::size_t kSlots = 32;
-  static std::atomic<std::uintptr_t> s_answers[kSlots];
+  static std::atomic<std::uintptr_t> s_answers[std::size_t(1) << kHxClassCastSlotBits];
   if (!object)
     return nullptr;
   const std::uintptr_t type = reinterpret_cast<std::uintptr_t>(&typeid(*object));
-  std::atomic<std::uintptr_t>& slot = s_answers[(type >> 4) % kSlots];
+  const std::uint64_t hash = std::uint64_t(type) * 0x9E3779B97F4A7C15u;
+  std::atomic<std::uintptr_t>& slot = s_answers[hash >> (64 - kHxClassCastSlotBits)];
   const std::uintptr_t known = slot.load(std::memory_order_relaxed);
   if ((known & ~std::uintptr_t(1)) == type)
     return known & 1 ? static_cast<Target*>(object) : nullptr;

@@ -44,11 +44,17 @@ HxArray<HxDAIObjectId> aggregateIds(const Aggr& aggr) {
 
 }  // namespace
 
-ApplicationInstance::ApplicationInstance() { m_stub = HxDbStub::create(this); }
+ApplicationInstance::ApplicationInstance()
+{
+  m_id = HxDAIObjectId::adopt(HxDbStub::create(this));
+}
 
 ApplicationInstance::~ApplicationInstance() = default;
 
-Model* ApplicationInstance::owningModel() const { return m_stub->model(); }
+Model* ApplicationInstance::owningModel() const
+{
+  return m_id.stub()->model();
+}
 
 bool ApplicationInstance::isInstanceOf(const char* lowerEntityName) const {
   const Entity* entity = getInstanceType();

@@ -80,7 +80,7 @@ HxDbStub* Model::insertInstance(HxSmartPtr<ApplicationInstance> instance, std::u
   checkReadWrite("appendEntityInstance");
   if (instance.isNull() || number == 0 || m_instances.contains(number))
     return nullptr;
-  HxDbStub* stub = instance->id();
+  HxDbStub* stub = instance->ownId().stub();
   if (stub->model() && stub->model() != this)
     return nullptr; // an instance belongs to one model
   if (stub->model() == this)
@@ -137,7 +137,7 @@ void Model::setInverseCounterParts()
   try {
     m_instances.forEach([](ApplicationInstance& instance) {
       instance.resetInverseCounterParts();
-      instance.id()->setModel(nullptr);
+      instance.ownId().stub()->setModel(nullptr);
     });
     // The inverse storage lives as long as the instances: it is cut from an
     // arena, like the instances the reader made.
@@ -145,7 +145,7 @@ void Model::setInverseCounterParts()
     const InversePass pass(*this);
     m_instances.forEach([this](ApplicationInstance& instance) {
       instance.setInverseCounterParts();
-      instance.id()->setModel(this);
+      instance.ownId().stub()->setModel(this);
     });
   } catch (...) {
     m_instances.forEach([this](ApplicationInstance& instance) { instance.id()->setModel(this); });

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 
 #include "kit/HxArray.h"
 #include "kit/HxRxValueType.h"
@@ -71,9 +72,29 @@ public:
   // The instance's number (0 for the null id).
   std::uint64_t handle() const noexcept { return m_stub ? m_stub->number() : 0; }
 
+  // The id that takes over the stub's count the caller holds, without counting it up.
+  static HxDAIObjectId adopt(HxDbStub* stub) noexcept
+  {
+    HxDAIObjectId id;
+    id.m_stub = stub;
+    return id;
+  }
+
   bool operator==(const HxDAIObjectId& other) const noexcept { return m_stub == other.m_stub; }
   bool operator!=(const HxDAIObjectId& other) const noexcept { return m_stub != other.m_stub; }
-  bool operator<(const HxDAIObjectId& other) const noexcept;
+  // Inline, as sets of ids are sorted as they are read: each number is loaded
+  // once, since the loads of a number that may be given late are not merged.
+  bool operator<(const HxDAIObjectId& other) const noexcept
+  {
+    if (!m_stub || !other.m_stub)
+      return !m_stub && other.m_stub; // the null id comes first
+    const std::uint64_t mine = m_stub->number();
+    const std::uint64_t theirs = other.m_stub->number();
+    if (mine != theirs)
+      return mine < theirs;
+    // Equal numbers happen only across models: any fixed tie-break keeps the order strict.
+    return std::less<const HxDbStub*>()(m_stub, other.m_stub);
+  }
 
 private:
   HxDbStub* m_stub = nullptr;

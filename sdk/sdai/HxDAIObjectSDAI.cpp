@@ -10,10 +10,9 @@ namespace HxDAI {
 
 HxDAIObjectSDAI::~HxDAIObjectSDAI()
 {
-  if (m_stub) {
-    m_stub->detach();
-    m_stub->release();
-  }
+  // The id's count goes with the member; ids held elsewhere see no instance.
+  if (HxDbStub* stub = m_id.stub())
+    stub->detach();
 }
 
 HxRxClass* HxDAIObjectSDAI::isA() const
@@ -31,7 +30,7 @@ bool HxDAIObjectSDAI::isPersistent() const
 
 HxDbStub* HxDAIObjectSDAI::id() const
 {
-  return m_stub;
+  return m_id.stub();
 }
 
 HxRxValue HxDAIObjectSDAI::getAttrCaseInsensitive(const char* name) const

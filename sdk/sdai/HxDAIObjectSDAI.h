@@ -2,6 +2,7 @@
 #include "gi/HxGiDrawable.h"
 #include "kit/HxRxObject.h"
 #include "kit/HxRxValue.h"
+#include "sdai/HxDAIObjectId.h"
 #include "sdai/HxDbStub.h"
 
 namespace HxDAI {
@@ -22,6 +23,9 @@ public:
   virtual bool isPersistent() const;
   // The instance's id record; never null while the instance lives.
   virtual HxDbStub* id() const;
+  // The instance's own id, held as long as the instance: work that enters it
+  // into other instances takes it without counting its stub up and down.
+  const HxDAIObjectId& ownId() const noexcept { return m_id; }
 
   // The late-bound read with the attribute name in any case.
   HxRxValue getAttrCaseInsensitive(const char* name) const;
@@ -29,7 +33,7 @@ public:
 protected:
   HxDAIObjectSDAI() = default;
 
-  HxDbStub* m_stub = nullptr; // made by the instance base
+  HxDAIObjectId m_id; // made by the instance base; holds the stub's first count
 };
 
 } // namespace HxDAI

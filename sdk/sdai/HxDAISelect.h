@@ -73,6 +73,8 @@ public:
 
   // The id held, or the null id for any other kind.
   HxDAIObjectId getHandle() const;
+  // The same in place, for a caller that only looks at it.
+  const HxDAIObjectId& handle() const noexcept { return m_kind == kHandle ? m_handle : HxDAIObjectId::kNull; }
   bool getInt32(int& value) const;
   bool getDouble(double& value) const;
   bool getString(HxAnsiString& value) const;

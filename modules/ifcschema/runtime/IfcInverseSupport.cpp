@@ -161,7 +161,7 @@ void enterInverse(const HxDAIObjectId& own, const HxDAIObjectId& referenced, con
 
 void enterInverses(const HxDAIObjectId& own, const HxDAI::Select& referenced, const InverseBlock& block)
 {
-  const HxDAIObjectId handle = referenced.getHandle();
+  const HxDAIObjectId& handle = referenced.handle();
   if (handle.isValid())
     enterInverse(own, handle, block);
 }

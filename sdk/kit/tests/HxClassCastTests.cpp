@@ -17,8 +17,8 @@ struct Branch : Root
 {};
 struct Other : Root
 {};
-// Forty classes on each side, more than the cast keeps answers for, so that
-// answers push each other out.
+// More classes on each side than the cast keeps answers for, so that answers
+// push each other out.
 template <int N>
 struct Leaf : Branch
 {};
@@ -39,7 +39,9 @@ std::vector<std::unique_ptr<Root>> objectsOfManyClasses()
   objects.push_back(std::make_unique<Root>());
   objects.push_back(std::make_unique<Branch>());
   objects.push_back(std::make_unique<Other>());
-  addClasses(objects, std::make_integer_sequence<int, 40>());
+  constexpr int kClassesPerSide = 160;
+  static_assert(kClassesPerSide > (1 << kHxClassCastSlotBits) / 2, "more classes than slots");
+  addClasses(objects, std::make_integer_sequence<int, kClassesPerSide>());
   return objects;
 }
 

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <thread>
+#include <vector>
 
 #include "TestSchema.h"
 #include "sdai/HxDAIConsts.h"
@@ -144,6 +147,52 @@ TEST(SdaiObjectId, OrdersByNumberAndOutlivesItsInstance) {
   EXPECT_EQ(kept.instance(), nullptr);
   EXPECT_TRUE(kept.openObject(HxDAI::kForRead, true).isNull());
   EXPECT_EQ(population.model->findInstance(5), HxDAIObjectId());
+}
+
+TEST(SdaiObjectId, InstancesOutsideAModelHoldDistinctNumbersAboveAnyLabel)
+{
+  HxSmartPtr<TPoint> first = HxRxObjectImpl<TPoint>::createObject();
+  HxSmartPtr<TPoint> second = HxRxObjectImpl<TPoint>::createObject();
+  const HxDAIObjectId firstId(first->id());
+  const HxDAIObjectId secondId(second->id());
+  const std::uint64_t firstNumber = firstId.handle();
+  EXPECT_GE(firstNumber, std::uint64_t(1) << 62) << "far above the labels a file uses";
+  EXPECT_NE(secondId.handle(), firstNumber);
+  EXPECT_EQ(firstId.handle(), firstNumber) << "a number once given stays";
+  EXPECT_NE(firstId < secondId, secondId < firstId) << "the order is strict";
+
+  // Threads that ask a new instance's number at once all get the same one.
+  HxSmartPtr<TPoint> shared = HxRxObjectImpl<TPoint>::createObject();
+  std::vector<std::uint64_t> seen(4, 0);
+  std::vector<std::thread> askers;
+  for (std::uint64_t& number : seen)
+    askers.emplace_back([&shared, &number] { number = shared->id()->number(); });
+  for (std::thread& asker : askers)
+    asker.join();
+  EXPECT_EQ(std::count(seen.begin(), seen.end(), seen.front()), 4);
+
+  // Joining a model gives the model's number, whether or not one was asked for before.
+  HxSmartPtr<HxDAI::Model> model = HxDAI::Model::create(testSchema());
+  model->openReadWrite();
+  EXPECT_EQ(model->appendEntityInstance(first, 7).handle(), 7u);
+  EXPECT_EQ(firstId.handle(), 7u);
+  HxSmartPtr<TPoint> neverAsked = HxRxObjectImpl<TPoint>::createObject();
+  EXPECT_EQ(model->appendEntityInstance(neverAsked, 9).handle(), 9u);
+  EXPECT_TRUE(firstId < HxDAIObjectId(neverAsked->id()));
+}
+
+TEST(SdaiObjectId, OwnIdNamesTheInstanceAndOutlivesIt)
+{
+  HxSmartPtr<TPoint> point = HxRxObjectImpl<TPoint>::createObject();
+  const HxDAIObjectId& own = point->ownId();
+  EXPECT_EQ(own.stub(), point->id());
+  EXPECT_EQ(own.instance(), point.get());
+  const HxDAIObjectId kept = own;
+  EXPECT_EQ(kept, own);
+  point = nullptr; // the instance dies; the stub lives on in the copy
+  EXPECT_FALSE(kept.isNull());
+  EXPECT_EQ(kept.instance(), nullptr);
+  EXPECT_FALSE(kept.isValid());
 }
 
 TEST(SdaiModel, NumbersInstancesAndKeepsEachInOneModel) {
