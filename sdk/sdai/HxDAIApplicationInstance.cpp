@@ -12,7 +12,8 @@ namespace {
 // The key collection and slot of an inverse attribute, building the holder's
 // storage on first use; null when the instance has no such attribute.
 void* inverseSlot(const ApplicationInstance& instance, DynamicAttributeHolder& holder, const char* name,
-                  const AttributeKey** keyOut) {
+                  const AttributeKey** keyOut)
+{
   const AttributeKeyCollection* keys = instance.getDynamicAttributesKeyData();
   const AttributeKey* key = keys ? keys->getByName(name) : nullptr;
   if (!key)
@@ -26,7 +27,8 @@ void* inverseSlot(const ApplicationInstance& instance, DynamicAttributeHolder& h
 
 // The ids of an inverse aggregate, walked through its iterator: the item
 // classes belong to the schema modules.
-HxArray<HxDAIObjectId> aggregateIds(const Aggr& aggr) {
+HxArray<HxDAIObjectId> aggregateIds(const Aggr& aggr)
+{
   HxArray<HxDAIObjectId> ids;
   if (aggr.isNil())
     return ids;
@@ -42,7 +44,7 @@ HxArray<HxDAIObjectId> aggregateIds(const Aggr& aggr) {
   return ids;
 }
 
-}  // namespace
+} // namespace
 
 ApplicationInstance::ApplicationInstance()
 {
@@ -56,30 +58,38 @@ Model* ApplicationInstance::owningModel() const
   return m_id.stub()->model();
 }
 
-bool ApplicationInstance::isInstanceOf(const char* lowerEntityName) const {
+bool ApplicationInstance::isInstanceOf(const char* lowerEntityName) const
+{
   const Entity* entity = getInstanceType();
   return entity && lowerEntityName && entity->lowerName().compare(lowerEntityName) == 0;
 }
 
-bool ApplicationInstance::isInstanceOf(const Entity* entity) const {
+bool ApplicationInstance::isInstanceOf(const Entity* entity) const
+{
   return entity && getInstanceType() == entity;
 }
 
-bool ApplicationInstance::isKindOf(const char* lowerEntityName) const {
+bool ApplicationInstance::isKindOf(const char* lowerEntityName) const
+{
   const Entity* entity = getInstanceType();
   if (!entity || !lowerEntityName)
     return false;
   return isKindOf(dynamic_cast<const Entity*>(entity->parentSchema()->findType(lowerEntityName)));
 }
 
-bool ApplicationInstance::isKindOf(const Entity* entity) const {
+bool ApplicationInstance::isKindOf(const Entity* entity) const
+{
   const Entity* own = getInstanceType();
   return own && entity && own->isSubtypeOf(entity);
 }
 
-const Entity* ApplicationInstance::getInstanceType() const { return nullptr; }
+const Entity* ApplicationInstance::getInstanceType() const
+{
+  return nullptr;
+}
 
-HxRxValue ApplicationInstance::getAttr(const char* lowerName) const {
+HxRxValue ApplicationInstance::getAttr(const char* lowerName) const
+{
   const AttributeKey* key = nullptr;
   void* slot = inverseSlot(*this, m_dynamic, lowerName, &key);
   if (!slot)
@@ -89,7 +99,8 @@ HxRxValue ApplicationInstance::getAttr(const char* lowerName) const {
   return HxRxValue(aggregateIds(*static_cast<const Aggr*>(slot)));
 }
 
-bool ApplicationInstance::testAttr(const char* lowerName) const {
+bool ApplicationInstance::testAttr(const char* lowerName) const
+{
   const AttributeKey* key = nullptr;
   void* slot = inverseSlot(*this, m_dynamic, lowerName, &key);
   if (!slot)
@@ -99,37 +110,61 @@ bool ApplicationInstance::testAttr(const char* lowerName) const {
   return !static_cast<const Aggr*>(slot)->empty();
 }
 
-bool ApplicationInstance::testAttr(const HxSmartPtr<Attribute>& attribute) const {
+bool ApplicationInstance::testAttr(const HxSmartPtr<Attribute>& attribute) const
+{
   return !attribute.isNull() && testAttr(attribute->lowerName().c_str());
 }
 
-HxResult ApplicationInstance::inFields(HxSpfFilerBase*) { return HxResult(3); }
+HxResult ApplicationInstance::inFields(HxSpfFilerBase*)
+{
+  return HxResult(3);
+}
 
-HxResult ApplicationInstance::outFields(HxSpfFilerBase*) const { return HxResult(3); }
+HxResult ApplicationInstance::outFields(HxSpfFilerBase*) const
+{
+  return HxResult(3);
+}
 
-void ApplicationInstance::setInverseCounterParts() {}
+void ApplicationInstance::setInverseCounterParts()
+{}
 
-void ApplicationInstance::resetInverseCounterParts() { m_dynamic.reset(); }
+void ApplicationInstance::resetInverseCounterParts()
+{
+  m_dynamic.reset();
+}
 
-bool ApplicationInstance::putAttr(const char*, const HxRxValue&) { return false; }
+bool ApplicationInstance::putAttr(const char*, const HxRxValue&)
+{
+  return false;
+}
 
-void ApplicationInstance::unsetAttr(const char*) {}
+void ApplicationInstance::unsetAttr(const char*)
+{}
 
-bool ApplicationInstance::comparedToLateImpl(const ApplicationInstance*, HxRx::Ordering& result) const {
+bool ApplicationInstance::comparedToLateImpl(const ApplicationInstance*, HxRx::Ordering& result) const
+{
   result = HxRx::kEqual;
   return false;
 }
 
-bool ApplicationInstance::comparedToEarlyImpl(const ApplicationInstance*, HxRx::Ordering& result) const {
+bool ApplicationInstance::comparedToEarlyImpl(const ApplicationInstance*, HxRx::Ordering& result) const
+{
   result = HxRx::kEqual;
   return false;
 }
 
-bool ApplicationInstance::copyFromLateImpl(const ApplicationInstance*) { return false; }
+bool ApplicationInstance::copyFromLateImpl(const ApplicationInstance*)
+{
+  return false;
+}
 
-bool ApplicationInstance::copyFromEarlyImpl(const ApplicationInstance*) { return false; }
+bool ApplicationInstance::copyFromEarlyImpl(const ApplicationInstance*)
+{
+  return false;
+}
 
-const AttributeKeyCollection* ApplicationInstance::getDynamicAttributesKeyData() const {
+const AttributeKeyCollection* ApplicationInstance::getDynamicAttributesKeyData() const
+{
   const Entity* entity = getInstanceType();
   if (!entity)
     return nullptr;
@@ -137,9 +172,13 @@ const AttributeKeyCollection* ApplicationInstance::getDynamicAttributesKeyData()
   return keys.empty() ? nullptr : &keys;
 }
 
-HxRxValue ApplicationInstance::getDerivedAttr(const char*) const { return HxRxValue(); }
+HxRxValue ApplicationInstance::getDerivedAttr(const char*) const
+{
+  return HxRxValue();
+}
 
-bool ApplicationInstance::putInverseAttr(const char* lowerName, const HxRxValue& value) {
+bool ApplicationInstance::putInverseAttr(const char* lowerName, const HxRxValue& value)
+{
   const AttributeKey* key = nullptr;
   void* slot = inverseSlot(*this, m_dynamic, lowerName, &key);
   if (!slot || key->kind() != AttributeKey::kSingle)
@@ -151,4 +190,4 @@ bool ApplicationInstance::putInverseAttr(const char* lowerName, const HxRxValue&
   return true;
 }
 
-}  // namespace HxDAI
+} // namespace HxDAI

@@ -19,9 +19,11 @@ class NamedType;
 // of the type's members, together with the name of that member (the
 // "underlying type"). Member names are resolved without regard to case and
 // reported in lower case, as the schema dictionary keys them.
-class Select {
+class Select
+{
 public:
-  enum Kind : int {
+  enum Kind : int
+  {
     kNone = 0,
     kHandle,
     kInt32,
@@ -38,7 +40,7 @@ public:
   Select() noexcept = default;
   explicit Select(const SelectType* type) noexcept : m_type(type) {}
   Select(const Select& other) = default;
-  Select& operator=(const Select& other) = default;  // takes the type too
+  Select& operator=(const Select& other) = default; // takes the type too
   ~Select() = default;
 
   const SelectType* getSchemaType() const noexcept { return m_type; }
@@ -95,8 +97,8 @@ private:
 
   const SelectType* m_type = nullptr;
   Kind m_kind = kNone;
-  HxAnsiString m_typeName;     // member of the value held
-  HxAnsiString m_pendingName;  // member named for the next setter
+  HxAnsiString m_typeName;    // member of the value held
+  HxAnsiString m_pendingName; // member named for the next setter
   HxDAIObjectId m_handle;
   int m_int = 0;
   double m_double = 0.0;
@@ -108,7 +110,8 @@ private:
 
 // Refers to a select held elsewhere; the typed wrappers of the schema modules
 // derive from it.
-class SelectWrapper {
+class SelectWrapper
+{
 public:
   explicit SelectWrapper(Select& select) noexcept : m_select(&select) {}
   Select& select() const noexcept { return *m_select; }
@@ -123,7 +126,7 @@ protected:
 // the select as it was.
 bool operator>>(const HxRxValue& value, Select& target);
 
-}  // namespace HxDAI
+} // namespace HxDAI
 
 // Value types, so that an HxRxValue can hold a select, point to one, or
 // hold an array of them.

@@ -20,34 +20,40 @@ namespace {
 
 using namespace SdaiTest;
 
-const HxDAI::SelectType* valueType() {
+const HxDAI::SelectType* valueType()
+{
   return dynamic_cast<const HxDAI::SelectType*>(testSchema()->findType("tvalue"));
 }
 
-const HxDAI::EnumerationType* kindType() {
+const HxDAI::EnumerationType* kindType()
+{
   return dynamic_cast<const HxDAI::EnumerationType*>(testSchema()->findType("tkind"));
 }
 
-struct ModelWith {
+struct ModelWith
+{
   HxSmartPtr<HxDAI::Model> model = HxDAI::Model::create(testSchema());
   HxSmartPtr<TPoint> point = HxRxObjectImpl<TPoint>::createObject();
   HxSmartPtr<TNode> node = HxRxObjectImpl<TNode>::createObject();
   HxDAIObjectId pointId;
   HxDAIObjectId nodeId;
-  ModelWith() {
+  ModelWith()
+  {
     model->openReadWrite();
     pointId = model->appendEntityInstance(point, 5);
     nodeId = model->appendEntityInstance(node, 3);
   }
 };
 
-TEST(SdaiSelect, StoresOnlyWhatItsTypeAdmits) {
+TEST(SdaiSelect, StoresOnlyWhatItsTypeAdmits)
+{
   ModelWith population;
-  struct Case {
-    const char* name;       // member named first, or nullptr
+  struct Case
+  {
+    const char* name; // member named first, or nullptr
     std::function<bool(HxDAI::Select&)> set;
     bool stored;
-    const char* typeName;   // after the setter
+    const char* typeName; // after the setter
   } cases[] = {
       {nullptr, [](HxDAI::Select& s) { return s.setDouble(2.5); }, true, "tlength"},
       {nullptr, [](HxDAI::Select& s) { return s.setString("a"); }, true, "tlabel"},
@@ -75,7 +81,8 @@ TEST(SdaiSelect, StoresOnlyWhatItsTypeAdmits) {
   EXPECT_FALSE(select.underlyingTypeName("nothing"));
 }
 
-TEST(SdaiSelect, CopiesComparesAndNullifies) {
+TEST(SdaiSelect, CopiesComparesAndNullifies)
+{
   ModelWith population;
   HxDAI::Select a(valueType());
   ASSERT_TRUE(a.setHandle(population.pointId));
@@ -101,14 +108,16 @@ TEST(SdaiSelect, CopiesComparesAndNullifies) {
   EXPECT_STREQ(unbound.underlyingTypeName().c_str(), "ifcboolean");
 }
 
-TEST(SdaiEnum, ItemsByTextAndPosition) {
+TEST(SdaiEnum, ItemsByTextAndPosition)
+{
   HxDAI::Enum kind(kindType());
   EXPECT_FALSE(kind.exists());
-  struct Case {
+  struct Case
+  {
     const char* text;
     bool accepted;
     int value;
-  } cases[] = {{"BETA", true, 1}, {"gamma", true, 2}, {".ALPHA.", true, 0}, {"$", true, -1},
+  } cases[] = {{"BETA", true, 1}, {"gamma", true, 2},   {".ALPHA.", true, 0}, {"$", true, -1},
                {"", true, -1},    {"DELTA", false, -1}, {"BETA.", false, -1}};
   for (const Case& c : cases) {
     EXPECT_EQ(kind.setTextValue(c.text), c.accepted) << c.text;
@@ -124,7 +133,8 @@ TEST(SdaiEnum, ItemsByTextAndPosition) {
   EXPECT_FALSE(HxDAI::Enum().setTextValue("BETA")) << "an unbound value has no items";
 }
 
-TEST(SdaiObjectId, OrdersByNumberAndOutlivesItsInstance) {
+TEST(SdaiObjectId, OrdersByNumberAndOutlivesItsInstance)
+{
   ModelWith population;
   EXPECT_TRUE(HxDAIObjectId().isNull());
   EXPECT_EQ(HxDAIObjectId(), HxDAIObjectId::kNull);
@@ -143,7 +153,7 @@ TEST(SdaiObjectId, OrdersByNumberAndOutlivesItsInstance) {
   EXPECT_FALSE(kept.isValid());
   EXPECT_TRUE(kept.openObject().isNull());
   EXPECT_FALSE(kept.openObject(HxDAI::kForRead, true).isNull()) << "an erased instance still alive opens on request";
-  population.point = nullptr;  // the last reference: the instance dies
+  population.point = nullptr; // the last reference: the instance dies
   EXPECT_EQ(kept.instance(), nullptr);
   EXPECT_TRUE(kept.openObject(HxDAI::kForRead, true).isNull());
   EXPECT_EQ(population.model->findInstance(5), HxDAIObjectId());
@@ -195,7 +205,8 @@ TEST(SdaiObjectId, OwnIdNamesTheInstanceAndOutlivesIt)
   EXPECT_FALSE(kept.isValid());
 }
 
-TEST(SdaiModel, NumbersInstancesAndKeepsEachInOneModel) {
+TEST(SdaiModel, NumbersInstancesAndKeepsEachInOneModel)
+{
   ModelWith population;
   EXPECT_EQ(population.model->underlyingSchema().get(), testSchema().get());
   HxSmartPtr<TPoint> third = HxRxObjectImpl<TPoint>::createObject();
@@ -213,7 +224,8 @@ TEST(SdaiModel, NumbersInstancesAndKeepsEachInOneModel) {
   EXPECT_EQ(population.model->findInstance(3), population.nodeId);
 }
 
-TEST(SdaiConsts, UnsetValuesHaveTheirBitPatterns) {
+TEST(SdaiConsts, UnsetValuesHaveTheirBitPatterns)
+{
   std::uint64_t bits = 0;
   std::memcpy(&bits, &HxDAI::Consts::HxNan, sizeof bits);
   EXPECT_EQ(bits, 0x7ff0000000000001ULL);
@@ -231,7 +243,8 @@ TEST(SdaiConsts, UnsetValuesHaveTheirBitPatterns) {
   EXPECT_STREQ(HxDAI::Consts::StringU.c_str(), "U");
 }
 
-TEST(SdaiValueTypes, VariantsHoldTheSdaiValues) {
+TEST(SdaiValueTypes, VariantsHoldTheSdaiValues)
+{
   ModelWith population;
   HxRxValue id(population.pointId);
   EXPECT_EQ(&id.type(), &HxRxValueType::Desc<HxDAIObjectId>::value());
@@ -248,10 +261,13 @@ TEST(SdaiValueTypes, VariantsHoldTheSdaiValues) {
   EXPECT_EQ(kindType()->getSpecifiedValueType(), &HxRxValueType::Desc<HxDAI::Enum>::value());
 }
 
-class KindProvider : public HxDAI::EnumItemTypeProvider {};
-class ValueProvider : public HxDAI::SelectTypeProvider {};
+class KindProvider : public HxDAI::EnumItemTypeProvider
+{};
+class ValueProvider : public HxDAI::SelectTypeProvider
+{};
 
-TEST(SdaiTypeProviders, BindByLowerCaseNameAndKeepTheirSchema) {
+TEST(SdaiTypeProviders, BindByLowerCaseNameAndKeepTheirSchema)
+{
   KindProvider kind;
   ValueProvider value;
   EXPECT_EQ(kind.getSchemaType(), nullptr);
@@ -262,7 +278,7 @@ TEST(SdaiTypeProviders, BindByLowerCaseNameAndKeepTheirSchema) {
   EXPECT_STREQ(kind.getSchemaType()->name().c_str(), "TKind");
   EXPECT_STREQ(value.getSchemaType()->name().c_str(), "TValue");
   const HxDAI::EnumerationType* bound = kind.getSchemaType();
-  schema = nullptr;  // the module drops its schema; the binding keeps it
+  schema = nullptr; // the module drops its schema; the binding keeps it
   EXPECT_EQ(bound->items().size(), 3u);
   KindProvider wrong;
   HxSmartPtr<HxDAI::Schema> again = SchemaRT::loadSchema(kSchemaText);
@@ -272,11 +288,12 @@ TEST(SdaiTypeProviders, BindByLowerCaseNameAndKeepTheirSchema) {
   EXPECT_EQ(wrong.getSchemaType(), nullptr) << "names are lower case";
 }
 
-}  // namespace
+} // namespace
 
 namespace {
 
-TEST(SdaiReflection, IdIteratorAndHierarchyAttribute) {
+TEST(SdaiReflection, IdIteratorAndHierarchyAttribute)
+{
   ModelWith population;
   HxSmartPtr<HxDAIObjectIdIterator> it = HxRxObjectImpl<HxDAIObjectIdIterator>::createObject();
   EXPECT_TRUE(it->done());
@@ -294,7 +311,7 @@ TEST(SdaiReflection, IdIteratorAndHierarchyAttribute) {
   EXPECT_TRUE(it->current().isEmpty());
   EXPECT_FALSE(it->next());
   EXPECT_NE(it->queryX(HxRxValueIterator::desc()), nullptr);
-  it->release();  // queryX added one
+  it->release(); // queryX added one
 
   ASSERT_NE(HxDAIRxHierarchyLevelAttribute::desc(), nullptr);
   HxSmartPtr<HxDAIRxHierarchyLevelAttribute> attribute = HxDAIRxHierarchyLevelAttribute::createObject();
@@ -304,14 +321,16 @@ TEST(SdaiReflection, IdIteratorAndHierarchyAttribute) {
   EXPECT_TRUE(attribute->isKindOf(HxRxAttribute::desc()));
 }
 
-}  // namespace
+} // namespace
 
 namespace {
 
-TEST(SdaiValueExtraction, SelectsTakeWhatTheirTypeAdmits) {
+TEST(SdaiValueExtraction, SelectsTakeWhatTheirTypeAdmits)
+{
   ModelWith population;
   HxDAI::Select bound(valueType());
-  struct Case {
+  struct Case
+  {
     const char* name;
     HxRxValue value;
     bool taken;
@@ -350,7 +369,8 @@ TEST(SdaiValueExtraction, SelectsTakeWhatTheirTypeAdmits) {
   EXPECT_TRUE(out == bound);
 }
 
-TEST(SdaiValueExtraction, EnumerationsKeepTheirType) {
+TEST(SdaiValueExtraction, EnumerationsKeepTheirType)
+{
   HxDAI::Enum target(kindType());
   EXPECT_TRUE(HxRxValue(HxAnsiString("gamma")) >> target);
   EXPECT_EQ(target.getIntValue(), 2);
@@ -367,21 +387,23 @@ TEST(SdaiValueExtraction, EnumerationsKeepTheirType) {
   EXPECT_FALSE(HxRxValue(2.5) >> target);
 }
 
-}  // namespace
+} // namespace
 
 namespace {
 
-class EmptyFiller : public HxDAI::SchemaFiller {
+class EmptyFiller : public HxDAI::SchemaFiller
+{
 public:
   void process() override { setName("TestFiller"); }
 };
 
-TEST(SdaiSchemaFiller, NamesItsSchema) {
+TEST(SdaiSchemaFiller, NamesItsSchema)
+{
   auto filler = std::make_unique<EmptyFiller>();
   EXPECT_TRUE(filler->name().isEmpty());
   filler->process();
   EXPECT_STREQ(filler->name().c_str(), "TestFiller");
-  std::unique_ptr<HxDAI::SchemaFiller> base = std::move(filler);  // destroyed through the base
+  std::unique_ptr<HxDAI::SchemaFiller> base = std::move(filler); // destroyed through the base
 }
 
-}  // namespace
+} // namespace
