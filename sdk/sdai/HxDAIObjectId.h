@@ -15,7 +15,9 @@ class ApplicationInstance;
 
 // Reference to an entity instance. The default id is the null id (kNull).
 // Ids compare and order by the instance's number, never by address, so sets
-// of ids come out the same on every run.
+// of ids come out the same on every run. An instance in no model takes its
+// number when first asked (HxDbStub), so ids of such instances order by when
+// they were first compared, not by when their instances were made.
 class HxDAIObjectId
 {
 public:

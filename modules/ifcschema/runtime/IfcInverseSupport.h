@@ -54,7 +54,8 @@ void enterInverses(const HxDAIObjectId& own, const H& aggr, const InverseBlock& 
 // Asks the cache early for the instances that the pass is about to enter the
 // id into: the referenced instances are scattered over the model, and their
 // misses overlap when asked for together before the first is entered. A select
-// is left out, as reading its id would count it.
+// is left out: the instances selects refer to are few, and asking for them
+// early gained nothing measurable.
 inline void prefetchTargets(const HxDAIObjectId& referenced)
 {
   const HxDAI::ApplicationInstance* target = referenced.instance();

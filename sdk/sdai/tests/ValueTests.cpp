@@ -171,6 +171,12 @@ TEST(SdaiObjectId, InstancesOutsideAModelHoldDistinctNumbersAboveAnyLabel)
   EXPECT_EQ(firstId.handle(), firstNumber) << "a number once given stays";
   EXPECT_NE(firstId < secondId, secondId < firstId) << "the order is strict";
 
+  // A number is given when first asked, not when the instance is made.
+  HxSmartPtr<TPoint> madeFirst = HxRxObjectImpl<TPoint>::createObject();
+  HxSmartPtr<TPoint> madeSecond = HxRxObjectImpl<TPoint>::createObject();
+  const std::uint64_t askedFirst = madeSecond->id()->number();
+  EXPECT_LT(askedFirst, madeFirst->id()->number());
+
   // Threads that ask a new instance's number at once all get the same one.
   HxSmartPtr<TPoint> shared = HxRxObjectImpl<TPoint>::createObject();
   std::vector<std::uint64_t> seen(4, 0);
