@@ -99,6 +99,11 @@ public:
     noglBufferData(target, size, data, 0x88E4 /* GL_STATIC_DRAW */);
     return nullptr;
   }
+  // Makes `block` itself (a chunk-heap block of at least `size` bytes) the store of buffer
+  // `name`, where the GL draws client memory in place: nothing is copied, and the buffer owns
+  // the block from then on, which goes back to the heap once the buffer is deleted. False where
+  // the GL cannot, the block still the caller's.
+  virtual bool noglBufferDataPinned(std::uint32_t name, SizeIPtr size, void* block) const { return false; }
   // A fence after the commands issued so far (null where the context has none); waiting on
   // it returns once they are done.
   virtual void* noglFenceSync() const { return nullptr; }

@@ -755,6 +755,10 @@ void HxSrRndNoGLMetafileReader::uploadStatic(const HxSrVisArrayWrapper& wanted)
     if (members.empty())
       return;
   }
+  if (mapping)
+    pinMembers(members);
+  if (members.empty())
+    return;
   std::vector<std::uint32_t> offsets;
   std::uint64_t total = 0;
   for (const HxSrVisArrayWrapper* array : members) {
@@ -845,6 +849,48 @@ void HxSrRndNoGLMetafileReader::uploadStatic(const HxSrVisArrayWrapper& wanted)
     for (std::size_t m = 0; m < members.size(); ++m)
       retireCopy(members[m]->useMapping(mapped + offsets[m]), members[m]->byteSize());
   functions->noglBindBuffer(GL_ARRAY_BUFFER, 0);
+}
+
+void HxSrRndNoGLMetafileReader::pinMembers(std::vector<HxSrVisArrayWrapper*>& members)
+{
+  // Small containers share an arena instead: a buffer of their own would cost the GL more
+  // than their bytes.
+  std::uint64_t total = 0;
+  for (const HxSrVisArrayWrapper* array : members)
+    total += array->byteSize();
+  if (total <= HxSrRndNoGLBufferArenas::kLargestShared || !pinsClientMemory())
+    return;
+  const GLFunctions* functions = gl();
+  auto pin = [&](HxSrVisArrayWrapper* array) {
+    void* block = array->data();
+    if (!block || !array->byteSize())
+      return false;
+    std::uint32_t name = 0;
+    functions->noglGenBuffers(1, &name);
+    if (!functions->noglBufferDataPinned(name, array->byteSize(), block)) {
+      functions->noglDeleteBuffers(1, &name);
+      return false;
+    }
+    if (array->type() == HxSrVisArrayWrapper::kIndexes)
+      placeIndexes(*array, name, 0);
+    else
+      array->setBufferName(name);
+    // The array goes on reading the block it had, which is now the buffer's.
+    array->useMapping(block);
+    m_mappedAny = true;
+    return true;
+  };
+  members.erase(std::remove_if(members.begin(), members.end(), pin), members.end());
+}
+
+bool HxSrRndNoGLMetafileReader::pinsClientMemory()
+{
+  // A hardware GL that pins client memory reads it across the bus at every draw.
+  if (!m_pinsClientMemory) {
+    const auto* renderer = reinterpret_cast<const char*>(gl()->noglGetString(GL_RENDERER));
+    m_pinsClientMemory = renderer && HxSrRndNoGLWorkInFlight::isSoftware(renderer) ? 1 : 2;
+  }
+  return m_pinsClientMemory == 1;
 }
 
 bool HxSrRndNoGLMetafileReader::sharesBytes(const HxSrVisArrayWrapper& array)
@@ -953,6 +999,7 @@ void HxSrRndNoGLMetafileReader::releaseStreamingBuffers()
     drop(b);
   drop(m_indexStream);
   m_readBackWorks = 0;
+  m_pinsClientMemory = 0;
   m_mappedAny = false;
   m_arenas.clear();
   if (functions && m_stepFence)

@@ -882,6 +882,11 @@ private:
   // Whether an arena holds these bytes at the place, read from its mapping or its buffer.
   bool holdsBytes(const HxSrRndNoGLBufferArenas::Place& place, const void* bytes, std::uint32_t size) const;
   bool readBackWorks(const HxSrVisArrayWrapper& uploaded);
+  // Where the GL draws client memory in place (a software GL), the arrays that other threads
+  // read take a buffer each whose store is their own bytes; those it cannot pin stay in
+  // `members`.
+  void pinMembers(std::vector<HxSrVisArrayWrapper*>& members);
+  bool pinsClientMemory();
   void retireCopy(void* copy, std::uint32_t bytes);
   // Copies retired, in bytes, that the end of a play frees at once when it can.
   static constexpr std::uint64_t kRetiredBytesFreed = std::uint64_t(1) << 20;
@@ -912,6 +917,8 @@ private:
   std::function<bool()> m_retiredFreeable;
   // Whether this context's buffers read back what went up: 0 not tried, 1 yes, 2 no.
   std::uint8_t m_readBackWorks = 0;
+  // Whether its buffers take client memory as their store: 0 not asked, 1 yes, 2 no.
+  std::uint8_t m_pinsClientMemory = 0;
   // The arrays of the container being played, which go into its static buffer together.
   const HxSrVisFlatMetafileContainer* m_playedArrays = nullptr;
   // The fence after the last whole step of draws, and the vertices drawn since.

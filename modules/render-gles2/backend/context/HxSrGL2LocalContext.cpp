@@ -3,6 +3,7 @@
 #include "context/HxOpenGLBufferSelectors.h"
 #include "context/HxSrGL2ExtensionsRegistry.h"
 #include "gl/GLES2EntryPoints.h"
+#include "kit/HxChunkHeap.h"
 #include "shaders/HxSrGL2ShaderState.h"
 
 #include <GL/gl.h>
@@ -11,6 +12,20 @@
 using Enum = GLFunctions::Enum;
 using Boolean = GLFunctions::Boolean;
 using SizeIPtr = GLFunctions::SizeIPtr;
+
+namespace {
+
+// AMD_pinned_memory's target: a buffer given data through it reads that memory in place.
+constexpr GLenum kPinnedMemoryTarget = 0x9160;
+
+} // namespace
+
+HxSrGL2LocalContext::~HxSrGL2LocalContext()
+{
+  // Whatever buffers still name the blocks went with the GL context or are no longer drawn.
+  for (const auto& [name, block] : m_pinnedBlocks)
+    HxChunkHeap::release(block);
+}
 
 void HxSrGL2LocalContext::CreateExtensionRegistry() const
 {
@@ -296,6 +311,42 @@ void HxSrGL2LocalContext::noglDeleteBuffers(int n, const std::uint32_t* b) const
 {
   m_stateCache.buffersDeleted(n, b);
   glDeleteBuffers(n, b);
+  if (!m_pinnedBlocks.empty())
+    for (int i = 0; i < n; ++i)
+      releasePinnedBlock(b[i]);
+}
+
+void HxSrGL2LocalContext::releasePinnedBlock(std::uint32_t name) const
+{
+  const auto it = m_pinnedBlocks.find(name);
+  if (it == m_pinnedBlocks.end())
+    return;
+  HxChunkHeap::release(it->second);
+  m_pinnedBlocks.erase(it);
+}
+
+bool HxSrGL2LocalContext::pinsClientMemory() const
+{
+  if (m_pinning < 0)
+    m_pinning = isExtensionSupported("GL_AMD_pinned_memory") ? 1 : 0;
+  return m_pinning == 1;
+}
+
+bool HxSrGL2LocalContext::noglBufferDataPinned(std::uint32_t name, SizeIPtr size, void* block) const
+{
+  if (!name || !block || !pinsClientMemory())
+    return false;
+  for (int pending = 0; pending < 8 && glGetError() != GL_NO_ERROR; ++pending) {}
+  glBindBuffer(kPinnedMemoryTarget, name);
+  glBufferData(kPinnedMemoryTarget, GLsizeiptr(size), block, GL_STATIC_DRAW);
+  glBindBuffer(kPinnedMemoryTarget, 0);
+  if (glGetError() != GL_NO_ERROR)
+    return false;
+  // A name the GL gives again after its context went: the block the old buffer held went out
+  // of use with that context's arrays.
+  releasePinnedBlock(name);
+  m_pinnedBlocks.emplace(name, block);
+  return true;
 }
 void* HxSrGL2LocalContext::noglBufferDataMapped(Enum t, SizeIPtr size, const void* data) const
 {

@@ -4,6 +4,8 @@
 #include "kit/HxSmartPtr.h"
 #include "srvis/HxSrRndLocalContext.h"
 
+#include <unordered_map>
+
 // The GL half of the local context over OpenGL: each operation is one call of its GL
 // function; framebuffer objects and single-precision depth go through the entry points
 // looked up at run time. The context half comes from the platform context. Depth test,
@@ -12,6 +14,8 @@
 class HxSrGL2LocalContext : public HxSrRndLocalContext
 {
 public:
+  ~HxSrGL2LocalContext() override;
+
   // Makes the platform context and lets it create its GL context for the client. The result
   // is the context object even when creation reported an error.
   static HxSmartPtr<HxSrGL2LocalContext> createLocalContext(HxSrVisRenderClient* client);
@@ -86,6 +90,7 @@ public:
   bool noglGetBufferSubData(Enum target, SizeIPtr offset, SizeIPtr size, void* data) const override;
   void noglDeleteBuffers(int n, const std::uint32_t* buffers) const override;
   void* noglBufferDataMapped(Enum target, SizeIPtr size, const void* data) const override;
+  bool noglBufferDataPinned(std::uint32_t name, SizeIPtr size, void* block) const override;
   void noglVertexAttribPointer(std::uint32_t index, int size, Enum type, Boolean normalized, int stride,
                                const void* pointer) const override;
   void noglEnableVertexAttribArray(std::uint32_t index) const override;
@@ -114,5 +119,11 @@ public:
   void noglUseProgram(std::uint32_t program) const override;
 
 private:
+  bool pinsClientMemory() const;
+  void releasePinnedBlock(std::uint32_t name) const;
+
   mutable HxSrGL2StateCache m_stateCache;
+  // The client blocks pinned buffers hold, by buffer name; they go with their buffers.
+  mutable std::unordered_map<std::uint32_t, void*> m_pinnedBlocks;
+  mutable int m_pinning = -1; // whether the GL pins client memory: -1 not asked yet
 };

@@ -6,6 +6,7 @@
 #include "HxRenderHarnessClient.h"
 #include "HxRenderHarnessScriptedDevice.h"
 #include "HxSrRndNoGLLocalRendition.h"
+#include "HxSrRndNoGLBufferArenas.h"
 #include "HxSrRndNoGLWorkInFlight.h"
 #include "graph/HxSrRndSgSceneGraph.h"
 #include "traversal/HxSrRndSgTraverser.h"
@@ -13,6 +14,7 @@
 #include "manager/HxSrRndSgSceneGraphGlobal.h"
 #include "streams/HxSrRndSgStream.h"
 #include "gs/HxGsFiler.h"
+#include "kit/HxChunkHeap.h"
 #include "kit/HxRxObjectImpl.h"
 #include "kit/HxThreads.h"
 #include "persistence/HxSrVisRenderDataInvoke.h"
@@ -80,6 +82,15 @@ public:
   }
   // Contexts pretend to have no buffer storage while it is set.
   static inline bool s_noBufferStorage = false;
+  bool noglBufferDataPinned(std::uint32_t name, SizeIPtr size, void* block) const override
+  {
+    const bool made = HxGLES2LocalContextImpl::noglBufferDataPinned(name, size, block);
+    if (made)
+      pinned[name] = block;
+    return made;
+  }
+  // The blocks buffers were made over, by buffer name.
+  mutable std::map<std::uint32_t, void*> pinned;
   void* noglFenceSync() const override
   {
     void* sync = HxGLES2LocalContextImpl::noglFenceSync();
@@ -3562,6 +3573,137 @@ TEST(GlRenditionSceneGraph, StaticArraysAreHeldOnceInTheirMappedBuffersForEveryT
     EXPECT_EQ(mapped, storage ? int(again.size()) : 0) << "and mapped again";
   }
   TestContext::s_noBufferStorage = false;
+}
+
+// A square of `cells` x `cells` quads, two triangles each: more vertex bytes than an arena shares.
+void fillMeshSquare(HxSrVisFlatMetafileContainer& c, float x0, float y0, float x1, float y1, int cells)
+{
+  std::vector<float> v;
+  const float dx = (x1 - x0) / cells, dy = (y1 - y0) / cells;
+  for (int j = 0; j < cells; ++j)
+    for (int i = 0; i < cells; ++i) {
+      const std::vector<float> quad = square(x0 + i * dx, y0 + j * dy, x0 + (i + 1) * dx, y0 + (j + 1) * dy);
+      v.insert(v.end(), quad.begin(), quad.end());
+    }
+  RecordWriter w(c);
+  const auto vertices = w.floats(HxSrVisArrayWrapper::kVertexes, v);
+  w.color(255, 0, 0)
+      .enableArray(kArrVertexes, vertices)
+      .drawArrays(kPrimTriangles, 0, int(v.size() / 3))
+      .disableArray(kArrVertexes);
+}
+
+// Where a software GL draws client memory in place, a union's large arrays are their own
+// buffers' store: drawn from the bytes the scene graph made, which every thread goes on
+// reading, with no copy made or given back. The frames are the list's, the bytes come back
+// before the context goes, and a block goes with its buffer. A GL without pinned memory, or a
+// hardware one, copies them into its own buffers.
+TEST(GlRenditionSceneGraph, LargeArraysAreDrawnFromTheirOwnBytesWhereTheGlReadsClientMemory)
+{
+  struct Case
+  {
+    const char* name;
+    const char* renderer;
+    bool hidesPinnedMemory;
+    bool pinned;
+  };
+  const Case cases[] = {{"software GL", nullptr, false, true},
+                        {"no pinned memory", nullptr, true, false},
+                        {"hardware GL", "Radeon RX 7600", false, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TestContext::s_renderer = c.renderer;
+    TestContext::s_hiddenExtensions.assign(c.hidesPinnedMemory ? 1 : 0, "GL_AMD_pinned_memory");
+    SceneGraphRun list(false), graph(true);
+    for (SceneGraphRun* run : {&list, &graph}) {
+      run->client.defineProperty(L"VBOLevel", HxRxVariantValue(int(2)));
+      run->client.defineProperty(L"StaticVBOLimit", HxRxVariantValue(int(0)));
+      run->device.run("metafile+ 24 0 0 0 32 32 0");
+      fillMeshSquare(*run->device.container(24), 0, 0, 32, 32, 64);
+    }
+    // A frame joins the streams, the next draws their union.
+    const std::vector<Pixel> fromList = list.frame("list 1 0 24 21 22 23");
+    for (const char* script : {"list 1 0 24 21 22 23", "", ""}) {
+      const std::vector<Pixel> fromGraph = graph.frame(script);
+      for (std::size_t i = 0; i < fromList.size(); ++i)
+        EXPECT_TRUE(near(fromList[i], fromGraph[i])) << "probe " << i;
+      graph.settle();
+      graph.rendition->onViewportViewParamsModified(1, windowPixelView());
+    }
+    std::vector<const HxSrVisArrayWrapper*> arrays;
+    std::uint64_t bytes = 0;
+    graph.rendition->metafiles().forEachWithMadeStreams([&](const HxSrRndContainerRegistry::Entry& entry) {
+      for (std::uint32_t i = 0; entry.id == HxSrRndContainerRegistry::kMadeStreamId && i < entry.container->numArrays();
+           ++i)
+        if (entry.container->array(i).bufferName()) {
+          arrays.push_back(&entry.container->array(i));
+          bytes += arrays.back()->byteSize();
+        }
+    });
+    ASSERT_GT(bytes, HxSrRndNoGLBufferArenas::kLargestShared) << "the union does not fit an arena";
+    const TestContext& context = *graph.renditionClient.context;
+    std::vector<std::vector<std::uint8_t>> values;
+    for (const HxSrVisArrayWrapper* array : arrays) {
+      EXPECT_TRUE(array->dataMapped());
+      // The draw orders, small beside the geometry, share an arena.
+      const auto pinned = context.pinned.find(array->bufferName());
+      if (array->type() != HxSrVisArrayWrapper::kDepths)
+        EXPECT_EQ(pinned != context.pinned.end() && pinned->second == array->data(), c.pinned);
+      const auto* at = array->dataAs<std::uint8_t>();
+      values.emplace_back(at, at + array->byteSize());
+      std::vector<std::uint8_t> held(array->byteSize()), elsewhere;
+      EXPECT_TRUE(graph.rendition->reader().readBuffer(array->bufferName(), array->bufferOffset(), array->byteSize(),
+                                                       held.data()));
+      std::thread([&] {
+        elsewhere.assign(array->dataAs<std::uint8_t>(), array->dataAs<std::uint8_t>() + array->byteSize());
+      }).join();
+      EXPECT_EQ(held, values.back());
+      EXPECT_EQ(elsewhere, values.back());
+    }
+    EXPECT_EQ(context.pinned.empty(), !c.pinned);
+    EXPECT_EQ(graph.rendition->uploadedCopyBytes(), 0u);
+
+    // Their bytes come back before the buffers go with the context.
+    graph.rendition->destroyContext();
+    for (std::size_t k = 0; k < arrays.size(); ++k) {
+      EXPECT_FALSE(arrays[k]->dataMapped());
+      const auto* at = arrays[k]->dataAs<std::uint8_t>();
+      EXPECT_EQ(std::vector<std::uint8_t>(at, at + arrays[k]->byteSize()), values[k]);
+    }
+  }
+  TestContext::s_renderer = nullptr;
+  TestContext::s_hiddenExtensions.clear();
+}
+
+// A pinned buffer owns its block, which goes back to the heap once the buffer is deleted.
+TEST_F(GlRenditionTest, APinnedBlockGoesWithItsBuffer)
+{
+  update();
+  const TestContext& context = *renditionClient.context;
+  constexpr std::size_t kBytes = std::size_t(1) << 20;
+  const std::size_t mappedBefore = HxChunkHeap::mappedBytes();
+  void* block = HxChunkHeap::allocate(kBytes);
+  ASSERT_NE(block, nullptr);
+  std::memset(block, 7, kBytes);
+  std::uint32_t name = 0;
+  context.noglGenBuffers(1, &name);
+  ASSERT_TRUE(context.noglBufferDataPinned(name, kBytes, block));
+  std::uint8_t back[4] = {};
+  context.noglBindBuffer(GL_ARRAY_BUFFER, name);
+  ASSERT_TRUE(context.noglGetBufferSubData(GL_ARRAY_BUFFER, kBytes - 4, 4, back));
+  context.noglBindBuffer(GL_ARRAY_BUFFER, 0);
+  EXPECT_EQ(std::vector<std::uint8_t>(back, back + 4), std::vector<std::uint8_t>(4, 7));
+  // Written through the block, read through the buffer: one store.
+  static_cast<std::uint8_t*>(block)[kBytes - 1] = 9;
+  context.noglBindBuffer(GL_ARRAY_BUFFER, name);
+  ASSERT_TRUE(context.noglGetBufferSubData(GL_ARRAY_BUFFER, kBytes - 1, 1, back));
+  context.noglBindBuffer(GL_ARRAY_BUFFER, 0);
+  EXPECT_EQ(back[0], 9);
+  if (HxChunkHeap::cutsChunks())
+    EXPECT_GE(HxChunkHeap::mappedBytes(), mappedBefore + kBytes);
+  context.noglDeleteBuffers(1, &name);
+  if (HxChunkHeap::cutsChunks())
+    EXPECT_EQ(HxChunkHeap::mappedBytes(), mappedBefore) << "the block went with the buffer";
 }
 
 // With the scene graph's flattening on, a flat viewport is solved without the ordered
