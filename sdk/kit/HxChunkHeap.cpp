@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
+#include <memory>
 #include <new>
 
 namespace {
@@ -147,15 +149,30 @@ void sweep(char* chunk, std::size_t runPages)
     giveBack(std::min(at, end));
 }
 
-void unmapIfEmpty(char* chunk, std::int64_t live)
+// Chunks that touch in the address space, given back by one call.
+void unmapChunks(char* first, std::size_t chunks)
 {
-  if (live)
-    return;
-  munmap(chunk, kChunkBytes);
-  g_chunks.fetch_sub(1, std::memory_order_relaxed);
+  munmap(first, chunks * kChunkBytes);
+  g_chunks.fetch_sub(chunks, std::memory_order_relaxed);
 }
 
-void dropCount(char* chunk, std::int64_t count, std::int64_t bytes = 0)
+// Whether a count dropped from `seen` to `live` went through one at which a block freed alone
+// sweeps the chunk to its last page: a power of two no more than kLastSweeps. A batch that
+// drops many at once thus sweeps as the blocks freed one by one would.
+bool passesLastSweep(std::int64_t seen, std::int64_t live)
+{
+  const std::int64_t top = std::min(seen - 1, kLastSweeps);
+  if (live <= 0 || live > top)
+    return false;
+  std::int64_t power = 1;
+  while (power * 2 <= top)
+    power *= 2;
+  return power >= live;
+}
+
+// Takes `count` blocks of `bytes` off the chunk's count, sweeping it when that is due; answers
+// whether the chunk is empty now, for the caller to unmap.
+[[nodiscard]] bool dropCount(char* chunk, std::int64_t count, std::int64_t bytes = 0)
 {
   auto* header = reinterpret_cast<Chunk*>(chunk);
   const bool quarterFreed =
@@ -167,20 +184,18 @@ void dropCount(char* chunk, std::int64_t count, std::int64_t bytes = 0)
   // blocks other threads free; a chunk a thread still cuts from is left alone.
   do {
     live = seen - count;
-    last = live > 0 && live <= kLastSweeps && (live & (live - 1)) == 0;
+    last = passesLastSweep(seen, live);
     sweepNow = last || (quarterFreed && live > 0 && live < kServing / 2);
   } while (!header->live.compare_exchange_weak(seen, sweepNow ? live + 1 : live, std::memory_order_acq_rel,
                                                std::memory_order_relaxed));
-  if (!sweepNow) {
-    unmapIfEmpty(chunk, live);
-    return;
-  }
+  if (!sweepNow)
+    return live == 0;
   if (!header->sweeping.exchange(true, std::memory_order_acquire)) {
     header->freedSinceSweep.store(0, std::memory_order_relaxed);
     sweep(chunk, last ? 1 : kSweptRunPages);
     header->sweeping.store(false, std::memory_order_release);
   }
-  unmapIfEmpty(chunk, header->live.fetch_sub(1, std::memory_order_acq_rel) - 1);
+  return header->live.fetch_sub(1, std::memory_order_acq_rel) == 1;
 }
 
 // The calling thread's place in its chunk; the chunk is left when the thread ends.
@@ -204,7 +219,8 @@ struct Cutter
     const std::int64_t rest = kServing - cut;
     chunk = next = end = nullptr;
     cut = 0;
-    dropCount(left, rest);
+    if (dropCount(left, rest))
+      unmapChunks(left, 1);
   }
 
   // `bytes` (header included, aligned) from the chunk, or a new one; null without memory.
@@ -265,6 +281,88 @@ void* remapAlone(BlockHeader* header, std::size_t bytes)
   return reinterpret_cast<char*>(now) + kHeaderBytes;
 }
 
+// The blocks mapped alone from `from` on that touch in the address space, each the next one's
+// start, unmapped by one call; answers the first after them.
+std::size_t unmapTouchingBlocks(BlockHeader* const* headers, std::size_t from, std::size_t count)
+{
+  char* const first = reinterpret_cast<char*>(headers[from]);
+  std::size_t length = headers[from]->mappedLength;
+  std::size_t next = from + 1;
+  for (; next < count && reinterpret_cast<char*>(headers[next]) == first + length; ++next) {
+    const std::uint64_t state = headers[next]->mappedLength;
+    if (state == 0 || state == kFromLibrary)
+      break;
+    length += state;
+  }
+  munmap(first, length);
+  g_mappedBytes.fetch_sub(length, std::memory_order_relaxed);
+  return next;
+}
+
+// Marks freed the blocks from `from` on that were cut from the chunk of the first, adding up
+// their bytes; answers the first after them. Nothing of a block is read once it is marked: a
+// sweep on another thread may give its pages back at once.
+std::size_t markFreedInChunk(BlockHeader* const* headers, std::size_t from, std::size_t count, std::int64_t& bytes)
+{
+  char* const chunk = chunkOf(headers[from]);
+  std::size_t next = from;
+  for (; next < count && chunkOf(headers[next]) == chunk && headers[next]->mappedLength == 0; ++next) {
+    bytes += std::int64_t(headers[next]->capacity + kHeaderBytes);
+    __atomic_store_n(&headers[next]->mappedLength, kFreed, __ATOMIC_RELEASE);
+  }
+  return next;
+}
+
+// The chunks a batch empties, given back as it goes: those that touch by one call.
+class EmptiedChunks
+{
+public:
+  ~EmptiedChunks() { unmap(); }
+  void add(char* chunk)
+  {
+    if (m_first && chunk == m_first + m_chunks * kChunkBytes) {
+      ++m_chunks;
+      return;
+    }
+    unmap();
+    m_first = chunk;
+    m_chunks = 1;
+  }
+
+private:
+  void unmap()
+  {
+    if (m_first)
+      unmapChunks(m_first, m_chunks);
+    m_first = nullptr;
+    m_chunks = 0;
+  }
+  char* m_first = nullptr;
+  std::size_t m_chunks = 0;
+};
+
+// Frees blocks sorted by address: each chunk's blocks are all marked before its count drops
+// once, so that its sweep finds their runs whole.
+void releaseSorted(BlockHeader* const* headers, std::size_t count)
+{
+  EmptiedChunks emptied;
+  for (std::size_t at = 0; at < count;) {
+    const std::uint64_t state = headers[at]->mappedLength;
+    if (state == kFromLibrary) {
+      std::free(headers[at++]);
+    } else if (state) {
+      at = unmapTouchingBlocks(headers, at, count);
+    } else {
+      char* const chunk = chunkOf(headers[at]);
+      std::int64_t bytes = 0;
+      const std::size_t next = markFreedInChunk(headers, at, count, bytes);
+      if (dropCount(chunk, std::int64_t(next - at), bytes))
+        emptied.add(chunk);
+      at = next;
+    }
+  }
+}
+
 } // namespace
 
 void* HxChunkHeap::allocate(std::size_t bytes) noexcept
@@ -303,7 +401,30 @@ void HxChunkHeap::release(void* block) noexcept
   }
   const auto bytes = std::int64_t(header->capacity + kHeaderBytes);
   __atomic_store_n(&header->mappedLength, kFreed, __ATOMIC_RELEASE);
-  dropCount(chunkOf(header), 1, bytes);
+  if (char* chunk = chunkOf(header); dropCount(chunk, 1, bytes))
+    unmapChunks(chunk, 1);
+}
+
+void HxChunkHeap::releaseAll(void* const* blocks, std::size_t count) noexcept
+{
+  if (!kChunksUsed) {
+    for (std::size_t b = 0; b < count; ++b)
+      std::free(blocks[b]);
+    return;
+  }
+  std::unique_ptr<BlockHeader*[]> headers(new (std::nothrow) BlockHeader*[count]);
+  if (!headers) {
+    // Without room to sort them, one by one.
+    for (std::size_t b = 0; b < count; ++b)
+      release(blocks[b]);
+    return;
+  }
+  std::size_t held = 0;
+  for (std::size_t b = 0; b < count; ++b)
+    if (blocks[b])
+      headers[held++] = headerOf(blocks[b]);
+  std::sort(headers.get(), headers.get() + held, std::less<BlockHeader*>());
+  releaseSorted(headers.get(), held);
 }
 
 void* HxChunkHeap::reallocate(void* block, std::size_t bytes) noexcept

@@ -953,8 +953,9 @@ void HxSrRndNoGLMetafileReader::retireCopy(void* copy, std::uint32_t bytes)
 
 void HxSrRndNoGLMetafileReader::freeRetiredCopies()
 {
-  for (void* copy : m_retiredCopies)
-    HxChunkHeap::release(copy);
+  // Together, so that their chunks' pages and lone mappings go back in few calls: each call
+  // stops every thread of the process to flush its TLB.
+  HxChunkHeap::releaseAll(m_retiredCopies.data(), m_retiredCopies.size());
   m_retiredCopies.clear();
   // Blocks cut from chunks give their pages back as they go: trimming the C library's heap
   // on top would only walk it.

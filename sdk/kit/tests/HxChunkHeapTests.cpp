@@ -1,11 +1,12 @@
 // The chunk heap: blocks keep their bytes as they grow and shrink, in place, moved, mapped
-// alone or from the C library's heap, and a scope decides where a thread's allocator blocks come
-// from.
+// alone or from the C library's heap, a scope decides where a thread's allocator blocks come
+// from, and a batch of blocks frees as its blocks one by one would.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <random>
 #include <thread>
 #include <vector>
 
@@ -163,4 +164,133 @@ TEST(ChunkHeap, AChunkGivesBackThePagesOfItsFreedBlocksWhileAFewStay)
       HxChunkHeap::release(blocks[b]);
     EXPECT_EQ(HxChunkHeap::chunksInUse(), chunksBefore) << freeingThreads << " threads";
   }
+}
+
+namespace {
+
+struct Block
+{
+  void* at;
+  std::size_t bytes;
+  std::uint8_t seed;
+};
+
+// Blocks of several chunks with blocks mapped alone among them, cut on a thread that then ends,
+// so that their chunks are cut from no more; every `keepEvery`th stays.
+void cutMix(std::vector<Block>& freed, std::vector<Block>& kept, std::size_t keepEvery)
+{
+  std::thread cutter([&] {
+    for (std::size_t b = 0; b < 1200; ++b) {
+      // Now and then a few large ones in a row, which the system tends to map side by side.
+      const std::size_t bytes = b % 100 < 3 ? 200000 + b * 64 : 2000 + b % 7 * 300;
+      Block block{HxChunkHeap::allocate(bytes), bytes, std::uint8_t(b)};
+      ASSERT_NE(block.at, nullptr);
+      fill(block.at, bytes, block.seed);
+      (b % keepEvery ? freed : kept).push_back(block);
+    }
+  });
+  cutter.join();
+}
+
+std::vector<void*> addressesOf(const std::vector<Block>& blocks)
+{
+  std::vector<void*> at;
+  for (const Block& block : blocks)
+    at.push_back(block.at);
+  return at;
+}
+
+enum class Freeing
+{
+  OneByOne,
+  OneBatch,
+  TwoThreadsBatches
+};
+
+void release(const std::vector<void*>& blocks, Freeing how)
+{
+  if (how == Freeing::OneByOne) {
+    for (void* block : blocks)
+      HxChunkHeap::release(block);
+    return;
+  }
+  if (how == Freeing::OneBatch) {
+    HxChunkHeap::releaseAll(blocks.data(), blocks.size());
+    return;
+  }
+  // Every other block to each thread: both free blocks of the same chunks at once.
+  std::vector<void*> shares[2];
+  for (std::size_t b = 0; b < blocks.size(); ++b)
+    shares[b % 2].push_back(blocks[b]);
+  std::thread other([&] { HxChunkHeap::releaseAll(shares[1].data(), shares[1].size()); });
+  HxChunkHeap::releaseAll(shares[0].data(), shares[0].size());
+  other.join();
+}
+
+struct Outcome
+{
+  std::size_t chunks, mappedBytes, residentPages;
+};
+
+// Frees the mix but the blocks that stay, then those: what is in use in between.
+Outcome freeMix(Freeing how)
+{
+  const std::size_t chunksBefore = HxChunkHeap::chunksInUse(), mappedBefore = HxChunkHeap::mappedBytes();
+  std::vector<Block> freed, kept;
+  cutMix(freed, kept, 20);
+  std::vector<void*> batch = addressesOf(freed);
+  std::shuffle(batch.begin(), batch.end(), std::mt19937(7));
+  release(batch, how);
+  Outcome outcome{HxChunkHeap::chunksInUse() - chunksBefore, HxChunkHeap::mappedBytes() - mappedBefore, 0};
+  for (const Block& block : kept) {
+    EXPECT_TRUE(holds(block.at, block.bytes, block.seed)) << "a block that stays, of " << block.bytes << " bytes";
+    if (block.bytes < 100000)
+      outcome.residentPages = std::max(outcome.residentPages, residentPagesOfChunk(block.at));
+  }
+  release(addressesOf(kept), how);
+  EXPECT_EQ(HxChunkHeap::chunksInUse(), chunksBefore) << "every chunk went back";
+  EXPECT_EQ(HxChunkHeap::mappedBytes(), mappedBefore) << "every mapping went back";
+  return outcome;
+}
+
+} // namespace
+
+// Shuffled, freed by one batch or by two threads' batches of the same chunks at once: what
+// stays in use is what one-by-one releases leave, and the chunks keep no more pages resident.
+TEST(ChunkHeap, ABatchOfBlocksFreesAsItsBlocksOneByOneWould)
+{
+  const Outcome oneByOne = freeMix(Freeing::OneByOne);
+  if (HxChunkHeap::cutsChunks()) {
+    EXPECT_GT(oneByOne.chunks, 1u) << "blocks that stay keep several chunks";
+    EXPECT_GT(oneByOne.mappedBytes, 0u) << "and some mappings";
+  }
+  const struct
+  {
+    const char* what;
+    Freeing how;
+  } cases[] = {{"one batch", Freeing::OneBatch}, {"two threads' batches", Freeing::TwoThreadsBatches}};
+  for (const auto& c : cases) {
+    const Outcome batch = freeMix(c.how);
+    EXPECT_EQ(batch.chunks, oneByOne.chunks) << c.what;
+    EXPECT_EQ(batch.mappedBytes, oneByOne.mappedBytes) << c.what;
+    EXPECT_LE(batch.residentPages, oneByOne.residentPages) << c.what << ": resident pages of a chunk";
+  }
+}
+
+TEST(ChunkHeap, ABatchIgnoresNullBlocksAndMayBeEmpty)
+{
+  HxChunkHeap::releaseAll(nullptr, 0);
+  const std::size_t chunksBefore = HxChunkHeap::chunksInUse(), mappedBefore = HxChunkHeap::mappedBytes();
+  std::thread cutter([&] {
+    // A block of a chunk, one mapped alone and one of the C library's heap.
+    void* blocks[] = {
+        nullptr, HxChunkHeap::allocate(100), nullptr, HxChunkHeap::allocate(300000), HxChunkHeap::allocateScoped(50),
+        nullptr};
+    for (void* block : {blocks[1], blocks[3], blocks[4]})
+      ASSERT_NE(block, nullptr);
+    HxChunkHeap::releaseAll(blocks, 6);
+  });
+  cutter.join();
+  EXPECT_EQ(HxChunkHeap::chunksInUse(), chunksBefore);
+  EXPECT_EQ(HxChunkHeap::mappedBytes(), mappedBefore);
 }
