@@ -9,6 +9,8 @@
 #include <GL/gl.h>
 #include <GL/glext.h>
 
+#include <vector>
+
 using Enum = GLFunctions::Enum;
 using Boolean = GLFunctions::Boolean;
 using SizeIPtr = GLFunctions::SizeIPtr;
@@ -23,8 +25,10 @@ constexpr GLenum kPinnedMemoryTarget = 0x9160;
 HxSrGL2LocalContext::~HxSrGL2LocalContext()
 {
   // Whatever buffers still name the blocks went with the GL context or are no longer drawn.
+  std::vector<void*> blocks;
   for (const auto& [name, block] : m_pinnedBlocks)
-    HxChunkHeap::release(block);
+    blocks.push_back(block);
+  HxChunkHeap::releaseAll(blocks.data(), blocks.size());
 }
 
 void HxSrGL2LocalContext::CreateExtensionRegistry() const
@@ -311,18 +315,24 @@ void HxSrGL2LocalContext::noglDeleteBuffers(int n, const std::uint32_t* b) const
 {
   m_stateCache.buffersDeleted(n, b);
   glDeleteBuffers(n, b);
-  if (!m_pinnedBlocks.empty())
-    for (int i = 0; i < n; ++i)
-      releasePinnedBlock(b[i]);
+  if (m_pinnedBlocks.empty())
+    return;
+  // A stream's buffers go together: their blocks, cut side by side, go back in few calls.
+  std::vector<void*> blocks;
+  for (int i = 0; i < n; ++i)
+    if (void* block = takePinnedBlock(b[i]))
+      blocks.push_back(block);
+  HxChunkHeap::releaseAll(blocks.data(), blocks.size());
 }
 
-void HxSrGL2LocalContext::releasePinnedBlock(std::uint32_t name) const
+void* HxSrGL2LocalContext::takePinnedBlock(std::uint32_t name) const
 {
   const auto it = m_pinnedBlocks.find(name);
   if (it == m_pinnedBlocks.end())
-    return;
-  HxChunkHeap::release(it->second);
+    return nullptr;
+  void* block = it->second;
   m_pinnedBlocks.erase(it);
+  return block;
 }
 
 bool HxSrGL2LocalContext::pinsClientMemory() const
@@ -344,7 +354,7 @@ bool HxSrGL2LocalContext::noglBufferDataPinned(std::uint32_t name, SizeIPtr size
     return false;
   // A name the GL gives again after its context went: the block the old buffer held went out
   // of use with that context's arrays.
-  releasePinnedBlock(name);
+  HxChunkHeap::release(takePinnedBlock(name));
   m_pinnedBlocks.emplace(name, block);
   return true;
 }

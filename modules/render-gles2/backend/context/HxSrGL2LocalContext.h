@@ -120,7 +120,8 @@ public:
 
 private:
   bool pinsClientMemory() const;
-  void releasePinnedBlock(std::uint32_t name) const;
+  // The block a pinned buffer holds, no longer its (null for another buffer).
+  void* takePinnedBlock(std::uint32_t name) const;
 
   mutable HxSrGL2StateCache m_stateCache;
   // The client blocks pinned buffers hold, by buffer name; they go with their buffers.
