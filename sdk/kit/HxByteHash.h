@@ -9,19 +9,30 @@
 inline std::uint64_t hxHashBytes(const void* bytes, std::size_t length)
 {
   const auto* p = static_cast<const unsigned char*>(bytes);
-  std::uint64_t h = 0x9E3779B97F4A7C15ull ^ length;
-  auto mix = [&h](std::uint64_t word) {
+  auto mix = [](std::uint64_t h, std::uint64_t word) {
     h = (h ^ word) * 0xBF58476D1CE4E5B9ull;
-    h ^= h >> 31;
+    return h ^ (h >> 31);
   };
-  std::size_t i = 0;
-  for (; i + 8 <= length; i += 8) {
+  auto load = [p](std::size_t at) {
     std::uint64_t word;
-    std::memcpy(&word, p + i, 8);
-    mix(word);
+    std::memcpy(&word, p + at, 8);
+    return word;
+  };
+  // Four lanes side by side: each mix waits on the multiply before it, so one lane alone
+  // would leave the processor idle most of the time.
+  std::uint64_t a = 0x9E3779B97F4A7C15ull ^ length, b = 0xC2B2AE3D27D4EB4Full, c = 0x165667B19E3779F9ull,
+                d = 0x27D4EB2F165667C5ull;
+  std::size_t i = 0;
+  for (; i + 32 <= length; i += 32) {
+    a = mix(a, load(i));
+    b = mix(b, load(i + 8));
+    c = mix(c, load(i + 16));
+    d = mix(d, load(i + 24));
   }
+  std::uint64_t h = mix(mix(mix(a, b), c), d);
+  for (; i + 8 <= length; i += 8)
+    h = mix(h, load(i));
   std::uint64_t tail = 0;
   std::memcpy(&tail, p + i, length - i);
-  mix(tail);
-  return h;
+  return mix(h, tail);
 }
