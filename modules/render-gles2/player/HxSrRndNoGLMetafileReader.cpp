@@ -853,17 +853,22 @@ void HxSrRndNoGLMetafileReader::uploadStatic(const HxSrVisArrayWrapper& wanted)
 
 void HxSrRndNoGLMetafileReader::pinMembers(std::vector<HxSrVisArrayWrapper*>& members)
 {
-  // Small containers share an arena instead: a buffer of their own would cost the GL more
-  // than their bytes.
+  // Small arrays share an arena instead, a buffer of their own costing the GL more than their
+  // bytes; index lists too, where an arena may hold the same list for other containers.
   std::uint64_t total = 0;
   for (const HxSrVisArrayWrapper* array : members)
     total += array->byteSize();
-  if (total <= HxSrRndNoGLBufferArenas::kLargestShared || !pinsClientMemory())
+  const bool large = total > HxSrRndNoGLBufferArenas::kLargestShared;
+  auto pinnable = [large](const HxSrVisArrayWrapper& array) {
+    return large || (array.type() != HxSrVisArrayWrapper::kIndexes && array.byteSize() >= kPinnedAlone);
+  };
+  if (std::none_of(members.begin(), members.end(), [&](const HxSrVisArrayWrapper* a) { return pinnable(*a); }) ||
+      !pinsClientMemory())
     return;
   const GLFunctions* functions = gl();
   auto pin = [&](HxSrVisArrayWrapper* array) {
     void* block = array->data();
-    if (!block || !array->byteSize())
+    if (!block || !array->byteSize() || !pinnable(*array))
       return false;
     std::uint32_t name = 0;
     functions->noglGenBuffers(1, &name);

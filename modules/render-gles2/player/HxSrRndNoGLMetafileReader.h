@@ -886,6 +886,8 @@ private:
   // read take a buffer each whose store is their own bytes; those it cannot pin stay in
   // `members`.
   void pinMembers(std::vector<HxSrVisArrayWrapper*>& members);
+  // The smallest array of a small container that takes a pinned buffer of its own: a page.
+  static constexpr std::uint32_t kPinnedAlone = 4096;
   bool pinsClientMemory();
   void retireCopy(void* copy, std::uint32_t bytes);
   // Copies retired, in bytes, that the end of a play frees at once when it can.

@@ -3645,10 +3645,8 @@ TEST(GlRenditionSceneGraph, LargeArraysAreDrawnFromTheirOwnBytesWhereTheGlReadsC
     std::vector<std::vector<std::uint8_t>> values;
     for (const HxSrVisArrayWrapper* array : arrays) {
       EXPECT_TRUE(array->dataMapped());
-      // The draw orders, small beside the geometry, share an arena.
       const auto pinned = context.pinned.find(array->bufferName());
-      if (array->type() != HxSrVisArrayWrapper::kDepths)
-        EXPECT_EQ(pinned != context.pinned.end() && pinned->second == array->data(), c.pinned);
+      EXPECT_EQ(pinned != context.pinned.end() && pinned->second == array->data(), c.pinned);
       const auto* at = array->dataAs<std::uint8_t>();
       values.emplace_back(at, at + array->byteSize());
       std::vector<std::uint8_t> held(array->byteSize()), elsewhere;
