@@ -149,11 +149,12 @@ void sweep(char* chunk, std::size_t runPages)
     giveBack(std::min(at, end));
 }
 
-// Chunks that touch in the address space, given back by one call.
-void unmapChunks(char* first, std::size_t chunks)
+// Chunks seldom touch (each is cut from a mapping twice its size, whose ends go back): each
+// goes alone.
+void unmapChunk(char* chunk)
 {
-  munmap(first, chunks * kChunkBytes);
-  g_chunks.fetch_sub(chunks, std::memory_order_relaxed);
+  munmap(chunk, kChunkBytes);
+  g_chunks.fetch_sub(1, std::memory_order_relaxed);
 }
 
 // Whether a count dropped from `seen` to `live` went through one at which a block freed alone
@@ -220,7 +221,7 @@ struct Cutter
     chunk = next = end = nullptr;
     cut = 0;
     if (dropCount(left, rest))
-      unmapChunks(left, 1);
+      unmapChunk(left);
   }
 
   // `bytes` (header included, aligned) from the chunk, or a new one; null without memory.
@@ -313,39 +314,10 @@ std::size_t markFreedInChunk(BlockHeader* const* headers, std::size_t from, std:
   return next;
 }
 
-// The chunks a batch empties, given back as it goes: those that touch by one call.
-class EmptiedChunks
-{
-public:
-  ~EmptiedChunks() { unmap(); }
-  void add(char* chunk)
-  {
-    if (m_first && chunk == m_first + m_chunks * kChunkBytes) {
-      ++m_chunks;
-      return;
-    }
-    unmap();
-    m_first = chunk;
-    m_chunks = 1;
-  }
-
-private:
-  void unmap()
-  {
-    if (m_first)
-      unmapChunks(m_first, m_chunks);
-    m_first = nullptr;
-    m_chunks = 0;
-  }
-  char* m_first = nullptr;
-  std::size_t m_chunks = 0;
-};
-
 // Frees blocks sorted by address: each chunk's blocks are all marked before its count drops
 // once, so that its sweep finds their runs whole.
 void releaseSorted(BlockHeader* const* headers, std::size_t count)
 {
-  EmptiedChunks emptied;
   for (std::size_t at = 0; at < count;) {
     const std::uint64_t state = headers[at]->mappedLength;
     if (state == kFromLibrary) {
@@ -357,7 +329,7 @@ void releaseSorted(BlockHeader* const* headers, std::size_t count)
       std::int64_t bytes = 0;
       const std::size_t next = markFreedInChunk(headers, at, count, bytes);
       if (dropCount(chunk, std::int64_t(next - at), bytes))
-        emptied.add(chunk);
+        unmapChunk(chunk);
       at = next;
     }
   }
@@ -402,7 +374,7 @@ void HxChunkHeap::release(void* block) noexcept
   const auto bytes = std::int64_t(header->capacity + kHeaderBytes);
   __atomic_store_n(&header->mappedLength, kFreed, __ATOMIC_RELEASE);
   if (char* chunk = chunkOf(header); dropCount(chunk, 1, bytes))
-    unmapChunks(chunk, 1);
+    unmapChunk(chunk);
 }
 
 void HxChunkHeap::releaseAll(void* const* blocks, std::size_t count) noexcept

@@ -26,9 +26,9 @@ HXKIT_EXPORT void* allocate(std::size_t bytes) noexcept;
 HXKIT_EXPORT void* reallocate(void* block, std::size_t bytes) noexcept;
 // Frees a block of allocate or reallocate; null is ignored.
 HXKIT_EXPORT void release(void* block) noexcept;
-// Frees `count` blocks as release would, null ones ignored, with far fewer calls to the system:
-// the blocks of a chunk give back their pages together, and blocks or chunks that touch in the
-// address space are unmapped together.
+// Frees `count` blocks as release would, null ones ignored, with fewer calls to the system:
+// the blocks of a chunk give back their pages together, and blocks mapped alone that touch in
+// the address space are unmapped together.
 HXKIT_EXPORT void releaseAll(void* const* blocks, std::size_t count) noexcept;
 
 // Whether blocks are cut from chunks at all: under the sanitizers every block is the C
