@@ -25,7 +25,7 @@ constexpr GLenum kPinnedMemoryTarget = 0x9160;
 HxSrGL2LocalContext::~HxSrGL2LocalContext()
 {
   // Whatever buffers still name the blocks went with the GL context or are no longer drawn.
-  std::vector<void*> blocks;
+  std::vector<void*> blocks = std::move(m_orphanedBlocks);
   for (const auto& [name, block] : m_pinnedBlocks)
     blocks.push_back(block);
   HxChunkHeap::releaseAll(blocks.data(), blocks.size());
@@ -352,9 +352,10 @@ bool HxSrGL2LocalContext::noglBufferDataPinned(std::uint32_t name, SizeIPtr size
   glBindBuffer(kPinnedMemoryTarget, 0);
   if (glGetError() != GL_NO_ERROR)
     return false;
-  // A name the GL gives again after its context went: the block the old buffer held went out
-  // of use with that context's arrays.
-  HxChunkHeap::release(takePinnedBlock(name));
+  // A name given again by a new GL context: the block of the old context's buffer may still be
+  // an array's bytes, so it stays until this context goes.
+  if (void* orphan = takePinnedBlock(name))
+    m_orphanedBlocks.push_back(orphan);
   m_pinnedBlocks.emplace(name, block);
   return true;
 }

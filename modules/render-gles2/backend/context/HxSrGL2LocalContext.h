@@ -5,6 +5,7 @@
 #include "srvis/HxSrRndLocalContext.h"
 
 #include <unordered_map>
+#include <vector>
 
 // The GL half of the local context over OpenGL: each operation is one call of its GL
 // function; framebuffer objects and single-precision depth go through the entry points
@@ -126,5 +127,6 @@ private:
   mutable HxSrGL2StateCache m_stateCache;
   // The client blocks pinned buffers hold, by buffer name; they go with their buffers.
   mutable std::unordered_map<std::uint32_t, void*> m_pinnedBlocks;
+  mutable std::vector<void*> m_orphanedBlocks;
   mutable int m_pinning = -1; // whether the GL pins client memory: -1 not asked yet
 };
