@@ -225,18 +225,31 @@ void HxSrRndNoGLLocalRendition::beginDeviceProcessing(HxSrVisRenderClient* clien
       readClientInfo();
       settleTextureWraps();
     }
-    // Buffers the streams gave up since the last update are deleted on this thread; a mapped
-    // one once no worker can still be reading an array from it.
-    const bool workersIdle = sceneGraphWorkersIdle();
-    if (workersIdle)
-      m_reader.freeRetiredCopies();
-    if (workersIdle || !m_reader.mappedAny())
-      m_pendingBuffers.release(m_localContext.get());
+    releaseGivenUpBuffers();
     clearDetachedTextures(m_localContext.get());
     m_reader.setGeometryShaderUsage(m_properties.geometryShaderUsage, hasGeometryShaders(*m_localContext),
                                     m_localContext->isExtensionBasedEmulation());
     prepareBlendingMode(*client);
   }
+}
+
+void HxSrRndNoGLLocalRendition::endDeviceProcessing(HxSrVisRenderClient* client)
+{
+  // What the streams gave up during the frame (the members of the unions made meanwhile) goes
+  // once its picture is out, not in the next frame.
+  if (m_localContext && m_localContext->isContextCreated())
+    releaseGivenUpBuffers();
+  HxSrRndBaseLocalRendition::endDeviceProcessing(client);
+}
+
+void HxSrRndNoGLLocalRendition::releaseGivenUpBuffers()
+{
+  // Deleted on this thread; a mapped one once no worker can still be reading an array from it.
+  const bool workersIdle = sceneGraphWorkersIdle();
+  if (workersIdle)
+    m_reader.freeRetiredCopies();
+  if (workersIdle || !m_reader.mappedAny())
+    m_pendingBuffers.release(m_localContext.get());
 }
 
 // Every stream gives its buffer objects back, for deletion at the next update; a stream the

@@ -204,6 +204,10 @@ protected:
   // The frame buffers of every overlay, the work targets and the shadow maps.
   void destroyFrameBuffers(const GLFunctions* gl);
   void beginDeviceProcessing(HxSrVisRenderClient* client) override;
+  void endDeviceProcessing(HxSrVisRenderClient* client) override;
+  // Deletes the buffers the streams gave up and frees the copies they retired, where no scene
+  // graph worker can still read them; a mapped buffer waits otherwise.
+  void releaseGivenUpBuffers();
   // The static buffers of every stream released (the device switched them off).
   void unbindStaticBuffers();
   // Settles how transparency is drawn from the client's request and the context; answers the

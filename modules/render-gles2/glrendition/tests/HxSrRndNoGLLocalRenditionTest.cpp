@@ -711,6 +711,23 @@ TEST_F(GlRenditionTest, BufferObjectsOfADeletedMetafileAreFreedAtTheNextUpdate)
   EXPECT_EQ(rendition->pendingBuffers().size(), 0u) << "no name of the old context waits for the next one";
 }
 
+// A buffer a stream gives up while a frame is drawn (as the scene graph's workers do with the
+// members of the unions they make) is deleted once the frame is out, not in the next one.
+TEST_F(GlRenditionTest, BuffersGivenUpDuringAFrameGoAtItsEnd)
+{
+  update();
+  GLuint name = 0;
+  glGenBuffers(1, &name);
+  glBindBuffer(GL_ARRAY_BUFFER, name);
+  glBufferData(GL_ARRAY_BUFFER, 16, nullptr, GL_STATIC_DRAW);
+  glBindBuffer(GL_ARRAY_BUFFER, 0);
+  rendition->onDeviceUpdateBegin(&client);
+  rendition->pendingBuffers().post({name});
+  rendition->onDeviceUpdateEnd(&client, true);
+  EXPECT_EQ(rendition->pendingBuffers().size(), 0u);
+  EXPECT_FALSE(glIsBuffer(name));
+}
+
 TEST_F(GlRenditionTest, DevicePropertiesAreReadAtEveryUpdate)
 {
   client.defineProperty(L"AntiAliasLevelExt", HxRxVariantValue(0.5));
