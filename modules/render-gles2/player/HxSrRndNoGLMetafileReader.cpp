@@ -815,7 +815,8 @@ void HxSrRndNoGLMetafileReader::uploadStatic(const HxSrVisArrayWrapper& wanted)
   } else {
     functions->noglGenBuffers(1, &name);
     functions->noglBindBuffer(GL_ARRAY_BUFFER, name);
-    const void* whole = members.size() == 1 ? wanted.data() : nullptr;
+    // The one member left need not be the array asked for: that one may be pinned already.
+    const void* whole = members.size() == 1 ? members.front()->data() : nullptr;
     if (mapping)
       mapped = static_cast<std::uint8_t*>(functions->noglBufferDataMapped(GL_ARRAY_BUFFER, total, whole));
     else

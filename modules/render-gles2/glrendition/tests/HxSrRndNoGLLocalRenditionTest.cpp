@@ -32,6 +32,7 @@
 #include <fstream>
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <thread>
 #include <GL/glext.h>
@@ -84,11 +85,16 @@ public:
   static inline bool s_noBufferStorage = false;
   bool noglBufferDataPinned(std::uint32_t name, SizeIPtr size, void* block) const override
   {
+    if (s_refusesPin && s_refusesPin(std::uint64_t(size)))
+      return false;
     const bool made = HxGLES2LocalContextImpl::noglBufferDataPinned(name, size, block);
     if (made)
       pinned[name] = block;
     return made;
   }
+  // Contexts refuse to pin a block of the bytes it answers true for while it is set (a GL short
+  // of memory for it).
+  static inline std::function<bool(std::uint64_t)> s_refusesPin;
   // The blocks buffers were made over, by buffer name.
   mutable std::map<std::uint32_t, void*> pinned;
   void* noglFenceSync() const override
@@ -3688,6 +3694,55 @@ TEST(GlRenditionSceneGraph, LargeArraysAreDrawnFromTheirOwnBytesWhereTheGlReadsC
   }
   TestContext::s_renderer = nullptr;
   TestContext::s_hiddenExtensions.clear();
+}
+
+// Where the GL pins a union's largest arrays but one, that one goes into a buffer of its own
+// with its own bytes, not those of the array that asked for the upload.
+TEST(GlRenditionSceneGraph, AnArrayTheGlRefusesToPinGoesUpWithItsOwnBytes)
+{
+  // The union's colours (a word a vertex) lie between an arena's share and its positions.
+  constexpr int kCells = 128;
+  constexpr std::uint64_t kColorBytes = std::uint64_t(kCells) * kCells * 6 * 4;
+  static_assert(kColorBytes > HxSrRndNoGLBufferArenas::kLargestShared, "the colours fit no arena");
+  // Held by the refusal too, which outlives a test that fails halfway.
+  const auto refusals = std::make_shared<int>(1);
+  TestContext::s_refusesPin = [refusals](std::uint64_t bytes) {
+    const bool refused = *refusals > 0 && bytes > HxSrRndNoGLBufferArenas::kLargestShared && bytes < 2 * kColorBytes;
+    *refusals -= refused ? 1 : 0;
+    return refused;
+  };
+  SceneGraphRun list(false), graph(true);
+  for (SceneGraphRun* run : {&list, &graph}) {
+    run->client.defineProperty(L"VBOLevel", HxRxVariantValue(int(2)));
+    run->client.defineProperty(L"StaticVBOLimit", HxRxVariantValue(int(0)));
+    run->device.run("metafile+ 24 0 0 0 32 32 0");
+    fillMeshSquare(*run->device.container(24), 0, 0, 32, 32, kCells);
+  }
+  const std::vector<Pixel> fromList = list.frame("list 1 0 24 21 22 23");
+  for (const char* script : {"list 1 0 24 21 22 23", "", ""}) {
+    const std::vector<Pixel> fromGraph = graph.frame(script);
+    for (std::size_t i = 0; i < fromList.size(); ++i)
+      EXPECT_TRUE(near(fromList[i], fromGraph[i])) << "probe " << i;
+    graph.settle();
+    graph.rendition->onViewportViewParamsModified(1, windowPixelView());
+  }
+  EXPECT_EQ(*refusals, 0) << "a pin was refused";
+  const TestContext& context = *graph.renditionClient.context;
+  EXPECT_FALSE(context.pinned.empty()) << "the other large arrays are pinned";
+  graph.rendition->metafiles().forEachWithMadeStreams([&](const HxSrRndContainerRegistry::Entry& entry) {
+    for (std::uint32_t i = 0; entry.id == HxSrRndContainerRegistry::kMadeStreamId && i < entry.container->numArrays();
+         ++i) {
+      const HxSrVisArrayWrapper& array = entry.container->array(i);
+      if (!array.bufferName())
+        continue;
+      std::vector<std::uint8_t> held(array.byteSize());
+      ASSERT_TRUE(graph.rendition->reader().readBuffer(array.bufferName(), array.bufferOffset(), array.byteSize(),
+                                                       held.data()));
+      const auto* at = array.dataAs<std::uint8_t>();
+      EXPECT_EQ(held, std::vector<std::uint8_t>(at, at + array.byteSize())) << "array " << i;
+    }
+  });
+  TestContext::s_refusesPin = nullptr;
 }
 
 // A pinned buffer owns its block, which goes back to the heap once the buffer is deleted.
