@@ -33,6 +33,7 @@ inline std::uint64_t hxHashBytes(const void* bytes, std::size_t length)
   for (; i + 8 <= length; i += 8)
     h = mix(h, load(i));
   std::uint64_t tail = 0;
-  std::memcpy(&tail, p + i, length - i);
+  if (i < length) // an empty run may have no bytes at all
+    std::memcpy(&tail, p + i, length - i);
   return mix(h, tail);
 }

@@ -13,6 +13,7 @@ TEST(HxByteHash, EveryByteAndTheLengthCountWhereverTheRunLies)
   std::vector<std::uint8_t> bytes(200);
   for (std::size_t i = 0; i < bytes.size(); ++i)
     bytes[i] = std::uint8_t(i * 37 + 11);
+  EXPECT_EQ(hxHashBytes(nullptr, 0), hxHashBytes(bytes.data(), 0)) << "an empty run, with or without bytes";
   std::vector<std::uint8_t> shifted(bytes.size() + 3);
   std::set<std::uint64_t> byLength;
   for (std::size_t length = 0; length <= 130; ++length) {
