@@ -100,9 +100,10 @@ public:
     return nullptr;
   }
   // Makes `block` itself (a chunk-heap block of at least `size` bytes) the store of buffer
-  // `name`, where the GL draws client memory in place: nothing is copied, and the buffer owns
-  // the block from then on, which goes back to the heap once the buffer is deleted. False where
-  // the GL cannot, the block still the caller's.
+  // `name`, where the GL draws client memory in place and within its calls (a software GL that
+  // runs on the caller's thread): nothing is copied, and the buffer owns the block from then
+  // on, which goes back to the heap once the buffer is deleted. False where the GL cannot, the
+  // block still the caller's.
   virtual bool noglBufferDataPinned(std::uint32_t name, SizeIPtr size, void* block) const { return false; }
   // A fence after the commands issued so far (null where the context has none); waiting on
   // it returns once they are done.

@@ -869,15 +869,17 @@ void HxSrRndNoGLMetafileReader::pinMembers(std::vector<HxSrVisArrayWrapper*>& me
   const GLFunctions* functions = gl();
   auto pin = [&](HxSrVisArrayWrapper* array) {
     void* block = array->data();
-    if (!block || !array->byteSize() || !pinnable(*array))
+    if (!block || !array->byteSize() || !pinnable(*array) || m_pinsClientMemory != 1)
       return false;
     std::uint32_t name = 0;
     functions->noglGenBuffers(1, &name);
     if (!functions->noglBufferDataPinned(name, array->byteSize(), block)) {
+      // Refused once (no extension, or no memory to spare): this context copies from now on.
       functions->noglDeleteBuffers(1, &name);
+      m_pinsClientMemory = 2;
       return false;
     }
-    if (array->type() == HxSrVisArrayWrapper::kIndexes)
+    if (array->type() == HxSrVisArrayWrapper::kIndexes && array->dataSize() <= HxSrVisArrayWrapper::kDs32)
       placeIndexes(*array, name, 0);
     else
       array->setBufferName(name);
