@@ -3616,6 +3616,27 @@ void fillMeshSquare(HxSrVisFlatMetafileContainer& c, float x0, float y0, float x
       .disableArray(kArrVertexes);
 }
 
+// Both runs with static buffers and metafile 24, a mesh square of `cells` x `cells` quads, in
+// the list; the scene graph's frames, one that joins the streams and the next ones that draw
+// their union, are each the list's frame.
+void drawMeshUntilUnion(SceneGraphRun& list, SceneGraphRun& graph, int cells)
+{
+  for (SceneGraphRun* run : {&list, &graph}) {
+    run->client.defineProperty(L"VBOLevel", HxRxVariantValue(int(2)));
+    run->client.defineProperty(L"StaticVBOLimit", HxRxVariantValue(int(0)));
+    run->device.run("metafile+ 24 0 0 0 32 32 0");
+    fillMeshSquare(*run->device.container(24), 0, 0, 32, 32, cells);
+  }
+  const std::vector<Pixel> fromList = list.frame("list 1 0 24 21 22 23");
+  for (const char* script : {"list 1 0 24 21 22 23", "", ""}) {
+    const std::vector<Pixel> fromGraph = graph.frame(script);
+    for (std::size_t i = 0; i < fromList.size(); ++i)
+      EXPECT_TRUE(near(fromList[i], fromGraph[i])) << "probe " << i;
+    graph.settle();
+    graph.rendition->onViewportViewParamsModified(1, windowPixelView());
+  }
+}
+
 // Where a software GL draws client memory in place, a union's large arrays are their own
 // buffers' store: drawn from the bytes the scene graph made, which every thread goes on
 // reading, with no copy made or given back. The frames are the list's, the bytes come back
@@ -3638,21 +3659,7 @@ TEST(GlRenditionSceneGraph, LargeArraysAreDrawnFromTheirOwnBytesWhereTheGlReadsC
     TestContext::s_renderer = c.renderer;
     TestContext::s_hiddenExtensions.assign(c.hidesPinnedMemory ? 1 : 0, "GL_AMD_pinned_memory");
     SceneGraphRun list(false), graph(true);
-    for (SceneGraphRun* run : {&list, &graph}) {
-      run->client.defineProperty(L"VBOLevel", HxRxVariantValue(int(2)));
-      run->client.defineProperty(L"StaticVBOLimit", HxRxVariantValue(int(0)));
-      run->device.run("metafile+ 24 0 0 0 32 32 0");
-      fillMeshSquare(*run->device.container(24), 0, 0, 32, 32, 64);
-    }
-    // A frame joins the streams, the next draws their union.
-    const std::vector<Pixel> fromList = list.frame("list 1 0 24 21 22 23");
-    for (const char* script : {"list 1 0 24 21 22 23", "", ""}) {
-      const std::vector<Pixel> fromGraph = graph.frame(script);
-      for (std::size_t i = 0; i < fromList.size(); ++i)
-        EXPECT_TRUE(near(fromList[i], fromGraph[i])) << "probe " << i;
-      graph.settle();
-      graph.rendition->onViewportViewParamsModified(1, windowPixelView());
-    }
+    drawMeshUntilUnion(list, graph, 64);
     std::vector<const HxSrVisArrayWrapper*> arrays;
     std::uint64_t bytes = 0;
     graph.rendition->metafiles().forEachWithMadeStreams([&](const HxSrRndContainerRegistry::Entry& entry) {
@@ -3712,20 +3719,7 @@ TEST(GlRenditionSceneGraph, AnArrayTheGlRefusesToPinGoesUpWithItsOwnBytes)
     return refused;
   };
   SceneGraphRun list(false), graph(true);
-  for (SceneGraphRun* run : {&list, &graph}) {
-    run->client.defineProperty(L"VBOLevel", HxRxVariantValue(int(2)));
-    run->client.defineProperty(L"StaticVBOLimit", HxRxVariantValue(int(0)));
-    run->device.run("metafile+ 24 0 0 0 32 32 0");
-    fillMeshSquare(*run->device.container(24), 0, 0, 32, 32, kCells);
-  }
-  const std::vector<Pixel> fromList = list.frame("list 1 0 24 21 22 23");
-  for (const char* script : {"list 1 0 24 21 22 23", "", ""}) {
-    const std::vector<Pixel> fromGraph = graph.frame(script);
-    for (std::size_t i = 0; i < fromList.size(); ++i)
-      EXPECT_TRUE(near(fromList[i], fromGraph[i])) << "probe " << i;
-    graph.settle();
-    graph.rendition->onViewportViewParamsModified(1, windowPixelView());
-  }
+  drawMeshUntilUnion(list, graph, kCells);
   EXPECT_EQ(*refusals, 0) << "a pin was refused";
   const TestContext& context = *graph.renditionClient.context;
   EXPECT_FALSE(context.pinned.empty()) << "the other large arrays are pinned";
