@@ -83,10 +83,16 @@ std::string whyNothingIsDrawn(const DxfRecord& record)
 } // namespace
 
 const wchar_t* const kSourceHandleApp = L"Dwg2Lumiste";
+const wchar_t* const kAttributeHandlesApp = L"Dwg2Lumiste:ATTRIB";
 
 EntityWriter::EntityWriter(const DxfDrawing& drawing, const ImportSettings& settings, SceneTables& tables,
-                           ImportReport& report, HxSkRegAppId sourceApp)
-    : m_drawing(drawing), m_settings(settings), m_tables(tables), m_report(report), m_sourceApp(sourceApp)
+                           ImportReport& report, HxSkRegAppId sourceApp, HxSkRegAppId attributeApp)
+    : m_drawing(drawing),
+      m_settings(settings),
+      m_tables(tables),
+      m_report(report),
+      m_sourceApp(sourceApp),
+      m_attributeApp(attributeApp)
 {}
 
 void EntityWriter::linkToSource(const DxfRecord& record, HxSkEntity& entity)

@@ -113,11 +113,13 @@ bool EntityWriter::singleLineText(const DxfRecord& r, HxSkEntity& e)
 
 bool EntityWriter::attributes(const DxfRecord& r, HxSkEntity& e)
 {
-  bool drawn = false;
+  std::string handles;
   for (const DxfRecord& attribute : r.children)
-    if (attribute.type == "ATTRIB" && !(attribute.integer(70) & 1)) // flag 1: invisible
-      drawn = singleLineText(attribute, e) || drawn;
-  return drawn;
+    if (attribute.type == "ATTRIB" && !(attribute.integer(70) & 1) && singleLineText(attribute, e)) // 1: invisible
+      handles += (handles.empty() ? "" : " ") + attribute.text(5, "0");
+  if (m_attributeApp != 0 && !handles.empty())
+    e.setUserData(m_attributeApp, HxSkByteUserData(handles.data(), handles.size()));
+  return !handles.empty();
 }
 
 bool EntityWriter::multilineText(const DxfRecord& entity, HxSkEntity& e)
