@@ -94,9 +94,12 @@ bool EntityWriter::singleLineText(const DxfRecord& r, HxSkEntity& e)
     up = -up;
   const HxGeVector3d normal = along.crossProduct(up).normal();
   TextDecorations decorations;
-  const std::wstring shown = tabsAsSpaces(plainText(text(r.text(1)), &decorations));
+  // An attribute template shows its tag; texts and attributes their value.
+  const std::wstring shown = tabsAsSpaces(plainText(text(r.text(r.type == "ATTDEF" ? 2 : 1)), &decorations));
+  // Its own obliquing angle leans its letters; one that gives none leans them as its style does.
+  const HxSkTextStyleId style = r.has(51) ? m_tables.textStyle(r.text(7), r.real(51)) : m_tables.textStyle(r.text(7));
   const HxSkGeometryDataId id = appendLine(e, shown, at, alignmentPoint, r.real(40, 1.0), rotationAbout(normal, along),
-                                           r.real(41, 1.0), alignment, normal, m_tables.textStyle(r.text(7)));
+                                           r.real(41, 1.0), alignment, normal, style);
   if (id.isNull())
     return false;
   // A line draws its underline and overline across the whole string: a line with a part
