@@ -208,7 +208,7 @@ ImportReport DxfImporter::run(const std::string& path, HxSkDatabase& database, H
         HxSkSmartPtr<HxSkModel> open = sheet.openObject(HxSk::kForWrite);
         writer.writeAll(block->entities, *open, HxGeVector3d(), &sheetEntities);
         writer.leaveOutBeyondReach(*open, sheetEntities);
-        viewports = sheetViewports(block->entities, drawing, report);
+        viewports = sheetViewports(block->entities, drawing, settings, report);
       }
       device = sheets.addPaperLayout(name, sheet, model, viewports);
       if (tree)
