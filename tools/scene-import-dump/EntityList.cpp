@@ -2,15 +2,20 @@
 
 #include "SceneSummary.h"
 
+#include "kit/HxRxDynamicLinker.h"
 #include "lumiste/HxSkEntity.h"
 #include "lumiste/HxSkInsert.h"
 #include "lumiste/HxSkLayer.h"
 #include "lumiste/HxSkModel.h"
+#include "lumiste/HxSkNativePropertySource.h"
 #include "lumiste/HxSkTextData.h"
 #include "lumiste/HxSkTextStyle.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 #include <sstream>
 
 namespace {
@@ -132,6 +137,26 @@ std::string number(double value)
 }
 
 } // namespace
+
+SourceKind importerKinds(const std::string& path)
+{
+  std::string extension = std::filesystem::path(path).extension().string();
+  std::transform(extension.begin(), extension.end(), extension.begin(),
+                 [](unsigned char c) { return char(std::tolower(c)); });
+  if (extension != ".dxf")
+    return SourceKind();
+  HxRxModulePtr module = hxrxDynamicLinker()->loadModule(HxString(L"Dwg2Lumiste"), false);
+  auto* source = dynamic_cast<HxSkNativePropertySource*>(module.get());
+  if (!source)
+    return SourceKind();
+  // The module stays loaded while the answer is kept.
+  return [module, source](const HxSkEntityId& entity) {
+    for (const PropertyInfo& p : source->getNativeProperties(entity))
+      if (p.sectionName == HxString(L"General") && p.name == HxString(L"Type"))
+        return p.value.toString().toStdString(CP_UTF_8);
+    return std::string();
+  };
+}
 
 std::vector<ListedEntity> listEntities(const HxSkDatabase& database, const SourceKind& kindOf)
 {

@@ -25,6 +25,10 @@ struct ListedEntity
 // The source object's type of the entity; empty when the source gives none.
 using SourceKind = std::function<std::string(const HxSkEntityId&)>;
 
+// The types the importer module of the file's format gives with an entity's native properties
+// (a drawing's "Dwg2Lumiste"); none for other formats.
+SourceKind importerKinds(const std::string& path);
+
 // Every layout's entities, and each attribute text an insert draws (kind "ATTRIB"), with the
 // handles the DXF import keeps for them.
 std::vector<ListedEntity> listEntities(const HxSkDatabase& database, const SourceKind& kindOf);

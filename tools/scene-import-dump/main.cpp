@@ -10,12 +10,9 @@
 #include "lumiste/HxSkError.h"
 #include "lumiste/HxSkFactory.h"
 #include "lumiste/HxSkLumiste.h"
-#include "lumiste/HxSkNativePropertySource.h"
 #include "lumiste/params/HxSkDwgImportParams.h"
 #include "lumiste/params/HxSkIfcImportParams.h"
 #include "lumiste/params/HxSkMCADImportParams.h"
-
-#include "kit/HxRxDynamicLinker.h"
 
 #include <algorithm>
 #include <cctype>
@@ -54,22 +51,9 @@ std::unique_ptr<HxSkBaseImportParams> paramsFor(const std::string& path)
   return nullptr;
 }
 
-// The entities' source types, as the importer module of a drawing gives them with their
-// native properties; none for other formats.
 std::string entityListOf(const HxSkDatabase& database, const std::string& path)
 {
-  SourceKind kindOf;
-  HxRxModulePtr module;
-  if (extensionOf(path) == ".dxf")
-    module = hxrxDynamicLinker()->loadModule(HxString(L"Dwg2Lumiste"), false);
-  if (auto* source = dynamic_cast<HxSkNativePropertySource*>(module.get()))
-    kindOf = [source](const HxSkEntityId& entity) {
-      for (const PropertyInfo& p : source->getNativeProperties(entity))
-        if (p.sectionName == HxString(L"General") && p.name == HxString(L"Type"))
-          return p.value.toString().toStdString(CP_UTF_8);
-      return std::string();
-    };
-  return entityListJson(listEntities(database, kindOf));
+  return entityListJson(listEntities(database, importerKinds(path)));
 }
 
 } // namespace
