@@ -127,15 +127,6 @@ void listContainer(const HxSkDatabase& database, const HxSkModel& model, const S
   }
 }
 
-std::string number(double value)
-{
-  if (!std::isfinite(value))
-    return "null";
-  char text[32];
-  std::snprintf(text, sizeof text, "%.10g", value);
-  return text;
-}
-
 } // namespace
 
 SourceKind importerKinds(const std::string& path)
@@ -174,11 +165,11 @@ std::string entityListJson(const std::vector<ListedEntity>& entities)
     out += "{\"handle\": " + jsonString(e.handle) + ", \"layout\": " + jsonString(e.layout) +
            ", \"kind\": " + jsonString(e.kind) + ", \"layer\": " + jsonString(e.layer) + ", \"box\": [";
     for (int i = 0; i < 6; ++i)
-      out += (i ? ", " : "") + number(e.box[i]);
+      out += (i ? ", " : "") + jsonNumber(e.box[i]);
     out += "]";
     if (e.isText)
-      out += ", \"text\": " + jsonString(e.text) + ", \"height\": " + number(e.height) +
-             ", \"oblique\": " + number(e.oblique) + ", \"rotation\": " + number(e.rotation);
+      out += ", \"text\": " + jsonString(e.text) + ", \"height\": " + jsonNumber(e.height) +
+             ", \"oblique\": " + jsonNumber(e.oblique) + ", \"rotation\": " + jsonNumber(e.rotation);
     out += "}";
   }
   return out + (entities.empty() ? "]" : "\n]");
