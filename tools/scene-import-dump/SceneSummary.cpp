@@ -81,15 +81,6 @@ std::vector<std::string> lines(const std::string& text)
   return out;
 }
 
-std::string number(double value)
-{
-  if (!std::isfinite(value))
-    return "null";
-  char text[32];
-  std::snprintf(text, sizeof text, "%.12g", value);
-  return text;
-}
-
 std::string countsJson(const SceneSummary::ClassCounts& counts)
 {
   std::string out = "{";
@@ -143,7 +134,7 @@ SceneSummary summarize(const HxSkDatabase& database)
 std::string summaryJson(const SceneSummary& s)
 {
   std::string out = "{\"opened\": true, \"lengthUnit\": ";
-  out += s.metresPerUnit > 0.0 ? number(s.metresPerUnit) : "null";
+  out += s.metresPerUnit > 0.0 ? jsonNumber(s.metresPerUnit) : "null";
   out += ", \"lengthUnitSymbol\": " + jsonString(s.unitSymbol);
   out += ", \"entities\": " + countsJson(s.entities) + ", \"layouts\": {";
   bool first = true;
@@ -153,7 +144,7 @@ std::string summaryJson(const SceneSummary& s)
   }
   out += "}, \"extents\": [";
   for (int i = 0; i < 6; ++i)
-    out += (i ? ", " : "") + number(s.extents[i]);
+    out += (i ? ", " : "") + jsonNumber(s.extents[i]);
   out += "], \"layers\": [";
   first = true;
   for (const SceneSummary::Layer& layer : s.layers) {
@@ -169,6 +160,15 @@ std::string summaryJson(const SceneSummary& s)
     first = false;
   }
   return out + "]}";
+}
+
+std::string jsonNumber(double value)
+{
+  if (!std::isfinite(value))
+    return "null";
+  char text[32];
+  std::snprintf(text, sizeof text, "%.12g", value);
+  return text;
 }
 
 std::string jsonString(const std::string& text)

@@ -36,5 +36,7 @@ SceneSummary summarize(const HxSkDatabase& database);
 // The summary as one JSON object with opened true.
 std::string summaryJson(const SceneSummary& summary);
 
+// The number as JSON, null for one that is not finite.
+std::string jsonNumber(double value);
 // The text as a JSON string literal.
 std::string jsonString(const std::string& text);

@@ -1,8 +1,10 @@
-// scene-import-dump FILE: imports the file through the scene factory with the parameters the
-// viewer gives its format and prints one JSON object on stdout: opened, the length unit in
-// metres per drawing unit, the first model's entities by class, every model's, the extents,
-// the layers, the drawn triangles and the import's warnings. A file that cannot be opened
-// prints opened false with the error and exits 1.
+// scene-import-dump [--entities] FILE: imports the file through the scene factory with the
+// parameters the viewer gives its format and prints one JSON object on stdout: opened, the
+// length unit in metres per drawing unit, the first model's entities by class, every model's,
+// the extents, the layers, the drawn triangles and the import's warnings; with --entities
+// also an entityList of every entity each layout draws. A file that cannot be opened prints
+// opened false with the error and exits 1.
+#include "EntityList.h"
 #include "SceneSummary.h"
 
 #include "lumiste/HxSkError.h"
@@ -23,10 +25,16 @@ namespace {
 
 // The viewer's import parameters for the file's format, at their defaults, with the view's
 // size where the format takes one; null (the factory's defaults) for the others.
-std::unique_ptr<HxSkBaseImportParams> paramsFor(const std::string& path)
+std::string extensionOf(const std::string& path)
 {
   std::string ext = std::filesystem::path(path).extension().string();
   std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return std::tolower(c); });
+  return ext;
+}
+
+std::unique_ptr<HxSkBaseImportParams> paramsFor(const std::string& path)
+{
+  const std::string ext = extensionOf(path);
   const HxSkDCRect view(0, 1920, 1080, 0);
   if (ext == ".step" || ext == ".stp" || ext == ".iges" || ext == ".igs") {
     auto params = std::make_unique<HxSkMCADImportParams>();
@@ -43,20 +51,30 @@ std::unique_ptr<HxSkBaseImportParams> paramsFor(const std::string& path)
   return nullptr;
 }
 
+std::string entityListOf(const HxSkDatabase& database, const std::string& path)
+{
+  return entityListJson(listEntities(database, importerKinds(path)));
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
-  if (argc != 2) {
-    std::fprintf(stderr, "usage: scene-import-dump FILE\n");
+  const bool entities = argc == 3 && std::string(argv[1]) == "--entities";
+  if (argc != 2 && !entities) {
+    std::fprintf(stderr, "usage: scene-import-dump [--entities] FILE\n");
     return 2;
   }
+  const char* path = argv[argc - 1];
   hxSkInitialize();
   int status = 0;
   try {
-    const std::unique_ptr<HxSkBaseImportParams> params = paramsFor(argv[1]);
-    HxSkDatabaseId db = hxSkGetFactory().importFile(HxString(argv[1]), params.get());
-    std::printf("%s\n", summaryJson(summarize(*db.openObject())).c_str());
+    const std::unique_ptr<HxSkBaseImportParams> params = paramsFor(path);
+    HxSkDatabaseId db = hxSkGetFactory().importFile(HxString(path), params.get());
+    std::string json = summaryJson(summarize(*db.openObject()));
+    if (entities)
+      json.insert(json.size() - 1, ", \"entityList\": " + entityListOf(*db.openObject(), path));
+    std::printf("%s\n", json.c_str());
     hxSkGetFactory().removeDatabase(db);
   } catch (const HxSkError& e) {
     std::printf("{\"opened\": false, \"error\": %s}\n", jsonString(e.what()).c_str());

@@ -165,7 +165,8 @@ ImportReport DxfImporter::run(const std::string& path, HxSkDatabase& database, H
   // The time the user takes to choose is no part of the import's.
   start = Clock::now();
   SceneTables tables(database, drawing, settings);
-  EntityWriter writer(drawing, settings, tables, report, database.registerApp(kSourceHandleApp));
+  EntityWriter writer(drawing, settings, tables, report, database.registerApp(kSourceHandleApp),
+                      database.registerApp(kAttributeHandlesApp));
   for (const auto& entry : drawing.blocks) {
     const DxfBlock& block = entry.second;
     if (isSpaceBlock(block.name))
@@ -207,7 +208,7 @@ ImportReport DxfImporter::run(const std::string& path, HxSkDatabase& database, H
         HxSkSmartPtr<HxSkModel> open = sheet.openObject(HxSk::kForWrite);
         writer.writeAll(block->entities, *open, HxGeVector3d(), &sheetEntities);
         writer.leaveOutBeyondReach(*open, sheetEntities);
-        viewports = sheetViewports(block->entities, drawing, report);
+        viewports = sheetViewports(block->entities, drawing, settings, report);
       }
       device = sheets.addPaperLayout(name, sheet, model, viewports);
       if (tree)

@@ -152,6 +152,7 @@ std::wstring plainMText(const std::wstring& text)
     const wchar_t code = text[++i];
     switch (code) {
     case L'P': out.push_back(L'\n'); break;
+    case L'N': out.push_back(L'\v'); break;
     case L'~': out.push_back(L' '); break;
     case L'\\':
     case L'{':

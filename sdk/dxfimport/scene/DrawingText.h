@@ -32,7 +32,8 @@ std::wstring plainText(const std::wstring& text, TextDecorations* decorations = 
 std::wstring tabsAsSpaces(std::wstring text);
 
 // A multiline text's string without its formatting codes; paragraph breaks (\P) and line
-// feeds become line breaks, tabs stay, other control characters show nothing.
+// feeds become line breaks, column breaks (\N) vertical tabs, tabs stay, other control
+// characters show nothing.
 std::wstring plainMText(const std::wstring& text);
 
 // Wide text as UTF-8, for messages.

@@ -7,6 +7,7 @@
 #include "geometry/Ocs.h"
 #include "geometry/Reach.h"
 
+#include "lumiste/HxSkBlock.h"
 #include "lumiste/HxSkError.h"
 #include "lumiste/HxSkInsert.h"
 
@@ -46,6 +47,7 @@ const char* nativeName(const std::string& type)
                                                            {"POLYLINE", "AcDb2dPolyline"},
                                                            {"SPLINE", "AcDbSpline"},
                                                            {"TEXT", "AcDbText"},
+                                                           {"ATTDEF", "AcDbAttributeDefinition"},
                                                            {"MTEXT", "AcDbMText"},
                                                            {"SOLID", "AcDbSolid"},
                                                            {"TRACE", "AcDbTrace"},
@@ -83,10 +85,16 @@ std::string whyNothingIsDrawn(const DxfRecord& record)
 } // namespace
 
 const wchar_t* const kSourceHandleApp = L"Dwg2Lumiste";
+const wchar_t* const kAttributeHandlesApp = L"Dwg2Lumiste:ATTRIB";
 
 EntityWriter::EntityWriter(const DxfDrawing& drawing, const ImportSettings& settings, SceneTables& tables,
-                           ImportReport& report, HxSkRegAppId sourceApp)
-    : m_drawing(drawing), m_settings(settings), m_tables(tables), m_report(report), m_sourceApp(sourceApp)
+                           ImportReport& report, HxSkRegAppId sourceApp, HxSkRegAppId attributeApp)
+    : m_drawing(drawing),
+      m_settings(settings),
+      m_tables(tables),
+      m_report(report),
+      m_sourceApp(sourceApp),
+      m_attributeApp(attributeApp)
 {}
 
 void EntityWriter::linkToSource(const DxfRecord& record, HxSkEntity& entity)
@@ -104,14 +112,23 @@ std::wstring EntityWriter::text(const std::string& raw) const
 EntityWriter::Writer EntityWriter::writerFor(const std::string& type)
 {
   static const std::map<std::string, Writer> writers = {
-      {"LINE", &EntityWriter::line},           {"POINT", &EntityWriter::point},
-      {"CIRCLE", &EntityWriter::circle},       {"ARC", &EntityWriter::arc},
-      {"ELLIPSE", &EntityWriter::ellipse},     {"LWPOLYLINE", &EntityWriter::lwPolyline},
-      {"POLYLINE", &EntityWriter::polyline},   {"SPLINE", &EntityWriter::spline},
-      {"XLINE", &EntityWriter::infiniteLine},  {"RAY", &EntityWriter::infiniteLine},
-      {"SOLID", &EntityWriter::solid},         {"TRACE", &EntityWriter::solid},
-      {"3DFACE", &EntityWriter::face3d},       {"HATCH", &EntityWriter::hatch},
-      {"TEXT", &EntityWriter::singleLineText}, {"MTEXT", &EntityWriter::textInColumns},
+      {"LINE", &EntityWriter::line},
+      {"POINT", &EntityWriter::point},
+      {"CIRCLE", &EntityWriter::circle},
+      {"ARC", &EntityWriter::arc},
+      {"ELLIPSE", &EntityWriter::ellipse},
+      {"LWPOLYLINE", &EntityWriter::lwPolyline},
+      {"POLYLINE", &EntityWriter::polyline},
+      {"SPLINE", &EntityWriter::spline},
+      {"XLINE", &EntityWriter::infiniteLine},
+      {"RAY", &EntityWriter::infiniteLine},
+      {"SOLID", &EntityWriter::solid},
+      {"TRACE", &EntityWriter::solid},
+      {"3DFACE", &EntityWriter::face3d},
+      {"HATCH", &EntityWriter::hatch},
+      {"TEXT", &EntityWriter::singleLineText},
+      {"MTEXT", &EntityWriter::textInColumns},
+      {"ATTDEF", &EntityWriter::singleLineText},
   };
   const auto found = writers.find(type);
   return found == writers.end() ? laterKindWriterFor(type) : found->second;
@@ -185,8 +202,12 @@ void EntityWriter::writeAll(const std::vector<DxfRecord>& entities, HxSkEntityCo
 
 HxSkEntityId EntityWriter::write(const DxfRecord& record, HxSkEntityContainer& container, const HxGeVector3d& base)
 {
-  if (record.type == "VIEWPORT" || record.type == "ATTDEF")
-    return HxSkEntityId(); // the layout's views, and attribute templates that only inserts show
+  if (record.type == "VIEWPORT")
+    return HxSkEntityId(); // the layout's views
+  // An attribute template of a block shows only as the attributes of its inserts; one in a
+  // layout shows its tag.
+  if (record.type == "ATTDEF" && dynamic_cast<const HxSkBlock*>(&container))
+    return HxSkEntityId();
   if (m_tables.leftOut(record.text(8, "0")))
     return HxSkEntityId(); // on a frozen layer, as the settings ask
   if (record.type == "INSERT" || record.type == "DIMENSION" || record.type == "ACAD_TABLE")

@@ -19,9 +19,10 @@ class EntityWriter
 {
 public:
   // Entities keep their record's handle as user data under the application id, when it is
-  // not 0, for the native properties.
+  // not 0, for the native properties; inserts keep the handles of the attributes they draw,
+  // in the order of their texts, under the second.
   EntityWriter(const DxfDrawing& drawing, const ImportSettings& settings, SceneTables& tables, ImportReport& report,
-               HxSkRegAppId sourceApp = 0);
+               HxSkRegAppId sourceApp = 0, HxSkRegAppId attributeApp = 0);
 
   // An entity written, with the record it came from.
   struct Written
@@ -124,10 +125,13 @@ private:
   SceneTables& m_tables;
   ImportReport& m_report;
   HxSkRegAppId m_sourceApp;
+  HxSkRegAppId m_attributeApp;
 };
 
-// The application name under which entities keep the handle of the record they were made of.
+// The application name under which entities keep the handle of the record they were made of,
+// and the one under which inserts keep their attributes' handles, apart by spaces.
 extern const wchar_t* const kSourceHandleApp;
+extern const wchar_t* const kAttributeHandlesApp;
 
 // Points of a record: the code's x and the y and z codes 10 and 20 above it.
 HxGePoint3d pointOf(const DxfRecord& record, int xCode, const HxGePoint3d& fallback = HxGePoint3d(0, 0, 0));

@@ -94,9 +94,12 @@ bool EntityWriter::singleLineText(const DxfRecord& r, HxSkEntity& e)
     up = -up;
   const HxGeVector3d normal = along.crossProduct(up).normal();
   TextDecorations decorations;
-  const std::wstring shown = tabsAsSpaces(plainText(text(r.text(1)), &decorations));
+  // An attribute template shows its tag; texts and attributes their value.
+  const std::wstring shown = tabsAsSpaces(plainText(text(r.text(r.type == "ATTDEF" ? 2 : 1)), &decorations));
+  // Its own obliquing angle leans its letters; one that gives none leans them as its style does.
+  const HxSkTextStyleId style = r.has(51) ? m_tables.textStyle(r.text(7), r.real(51)) : m_tables.textStyle(r.text(7));
   const HxSkGeometryDataId id = appendLine(e, shown, at, alignmentPoint, r.real(40, 1.0), rotationAbout(normal, along),
-                                           r.real(41, 1.0), alignment, normal, m_tables.textStyle(r.text(7)));
+                                           r.real(41, 1.0), alignment, normal, style);
   if (id.isNull())
     return false;
   // A line draws its underline and overline across the whole string: a line with a part
@@ -113,11 +116,13 @@ bool EntityWriter::singleLineText(const DxfRecord& r, HxSkEntity& e)
 
 bool EntityWriter::attributes(const DxfRecord& r, HxSkEntity& e)
 {
-  bool drawn = false;
+  std::string handles;
   for (const DxfRecord& attribute : r.children)
-    if (attribute.type == "ATTRIB" && !(attribute.integer(70) & 1)) // flag 1: invisible
-      drawn = singleLineText(attribute, e) || drawn;
-  return drawn;
+    if (attribute.type == "ATTRIB" && !(attribute.integer(70) & 1) && singleLineText(attribute, e)) // 1: invisible
+      handles += (handles.empty() ? "" : " ") + attribute.text(5, "0");
+  if (m_attributeApp != 0 && !handles.empty())
+    e.setUserData(m_attributeApp, HxSkByteUserData(handles.data(), handles.size()));
+  return !handles.empty();
 }
 
 bool EntityWriter::multilineText(const DxfRecord& entity, HxSkEntity& e)
@@ -137,7 +142,15 @@ bool EntityWriter::multilineText(const DxfRecord& entity, HxSkEntity& e)
     if (g.code == 3)
       raw += g.value;
   raw += r.text(1);
-  const std::wstring content = plainText(plainMText(text(raw)));
+  // Its parts between column breaks, each a paragraph of its own or, in static columns, the
+  // text of a column.
+  std::vector<std::wstring> parts(1);
+  for (const wchar_t c : plainMText(text(raw))) {
+    if (c == L'\v')
+      parts.emplace_back();
+    else
+      parts.back().push_back(c);
+  }
   const double height = r.real(40, 1.0);
   HxGeVector3d normal = extrusionOf(r);
   normal = normal.isZeroLength() ? HxGeVector3d(0, 0, 1) : normal.normal();
@@ -164,12 +177,18 @@ bool EntityWriter::multilineText(const DxfRecord& entity, HxSkEntity& e)
   const HxSkTextStyleId style = m_tables.textStyle(r.text(7));
   const double styleWidth = style.isNull() ? 1.0 : style.openObject()->getWidthFactor();
   const double widthFactor = styleWidth > 0.0 && std::isfinite(styleWidth) ? styleWidth : 1.0;
-  const std::vector<std::wstring> lines = mtextLines(content, width, height, widthFactor);
+  std::vector<std::wstring> lines;
+  std::vector<std::size_t> partOf;
+  for (std::size_t p = 0; p < parts.size(); ++p) {
+    for (std::wstring& line : mtextLines(plainText(parts[p]), width, height, widthFactor))
+      lines.push_back(std::move(line));
+    partOf.resize(lines.size(), p);
+  }
   // Attachment 1 to 9: top, middle or bottom row; left, centre or right column.
   const long long attachment = std::clamp<long long>(r.integer(71, 1), 1, 9);
   const int row = int((attachment - 1) / 3), column = int((attachment - 1) % 3);
   const double spacing = height * kLineSpacing * r.real(44, 1.0);
-  const std::vector<std::size_t> columnOf = columnOfEachLine(flow, lines.size(), height, spacing);
+  const std::vector<std::size_t> columnOf = columnOfEachLine(flow, lines.size(), height, spacing, partOf);
   std::vector<std::size_t> linesIn(flow.count, 0);
   for (const std::size_t c : columnOf)
     ++linesIn[c];

@@ -39,12 +39,63 @@ long long integerOf(const DxfGroup* g)
   return parseInteger(g->value, value) ? value : 0;
 }
 
+// The columns of AutoCAD 2018's embedded object; a count of 1 when it sets none.
+FlowColumns embeddedColumns(const DxfRecord& text)
+{
+  FlowColumns columns;
+  bool embedded = false, autoHeight = false;
+  long long type = 0, count = 0;
+  double definedHeight = 0.0, totalWidth = 0.0;
+  std::vector<double> heights;
+  for (const DxfGroup& g : text.groups) {
+    if (g.code == 101) {
+      embedded = true;
+      continue;
+    }
+    double value = 0.0;
+    if (!embedded || g.code >= 1000 || !parseReal(g.value, value))
+      continue;
+    switch (g.code) {
+    case 71: type = std::llround(std::clamp(value, 0.0, 2.0)); break;
+    case 72: count = std::llround(std::clamp(value, 0.0, double(kMostColumns))); break;
+    case 44: columns.width = value; break;
+    case 45: columns.gutter = value; break;
+    case 73: autoHeight = value != 0.0; break;
+    case 41: definedHeight = value; break;
+    case 42: totalWidth = value; break;
+    case 46: heights.push_back(value); break;
+    default: break;
+    }
+  }
+  if (type == 0 || !std::isfinite(columns.width) || columns.width <= 0.0)
+    return FlowColumns{};
+  if (!std::isfinite(columns.gutter) || columns.gutter < 0.0)
+    columns.gutter = 0.0;
+  // Dynamic columns of the defined height leave their count to the width of them all.
+  if (count == 0 && !heights.empty())
+    count = (long long)heights.size();
+  if (count == 0 && std::isfinite(totalWidth) && totalWidth > 0.0)
+    count = std::llround(
+        std::clamp((totalWidth + columns.gutter) / (columns.width + columns.gutter), 0.0, double(kMostColumns)));
+  if (count < 2)
+    return FlowColumns{};
+  columns.count = std::size_t(count);
+  columns.brokenByText = type == 1;
+  if (autoHeight || heights.empty())
+    columns.heights.assign(columns.count, definedHeight > 0.0 ? definedHeight : text.real(46));
+  else
+    columns.heights = heights;
+  return columns;
+}
+
 } // namespace
 
 FlowColumns flowColumnsOf(const DxfRecord& text)
 {
   // Each value follows its code as a 1070; the heights follow their count.
   const std::vector<const DxfGroup*> info = columnInfo(text);
+  if (info.empty())
+    return embeddedColumns(text);
   long long type = 0, count = 1, autoHeight = 1;
   FlowColumns columns;
   std::vector<double> heights;
@@ -80,9 +131,15 @@ FlowColumns flowColumnsOf(const DxfRecord& text)
   return columns;
 }
 
-std::vector<std::size_t> columnOfEachLine(const FlowColumns& columns, std::size_t lines, double height, double spacing)
+std::vector<std::size_t> columnOfEachLine(const FlowColumns& columns, std::size_t lines, double height, double spacing,
+                                          const std::vector<std::size_t>& parts)
 {
   std::vector<std::size_t> column(lines, 0);
+  if (columns.brokenByText) {
+    for (std::size_t i = 0; i < lines && i < parts.size(); ++i)
+      column[i] = std::min(parts[i], columns.count - 1);
+    return column;
+  }
   std::size_t current = 0, inColumn = 0;
   for (std::size_t i = 0; i < lines; ++i) {
     // A column takes the lines whose baseline lies within its height, one at least; the last

@@ -7,24 +7,31 @@
 
 namespace dxfimport {
 
-// A multiline text of AutoCAD 2007 to 2013 in dynamic columns keeps its whole text in its first
-// MTEXT; the MTEXTs of its further columns are empty. Its lines flow from one column into the
-// next at the column's height: the defined height (46) for each, or each column's own. The
-// first names them in its extended data ("ACAD", ACAD_MTEXT_COLUMN_INFO_BEGIN: 75 the type,
-// 2 dynamic; 79 auto height; 76 the count; 48 the width; 49 the gutter; 50 the heights).
+// A multiline text in dynamic columns keeps its whole text in its first MTEXT (the MTEXTs of
+// further columns that AutoCAD 2007 to 2013 write are empty). Its lines flow from one column
+// into the next at the column's height: the defined height for each, or each column's own.
+// AutoCAD 2007 to 2013 name the columns in the extended data ("ACAD",
+// ACAD_MTEXT_COLUMN_INFO_BEGIN: 75 the type, 2 dynamic; 79 auto height; 76 the count; 48 the
+// width; 49 the gutter; 50 the heights); AutoCAD 2018 in the MTEXT's embedded object (after
+// its 101: 71 the type, 72 the count, 44 the width, 45 the gutter, 73 auto height, 41 the
+// defined height, 42 the width of all columns, a 46 per column's height). A text of 2018 in
+// static columns is one MTEXT too, whose columns end where its text breaks them (\N).
 struct FlowColumns
 {
   std::size_t count = 1;
   double width = 0.0;
   double gutter = 0.0;
   std::vector<double> heights; // of each column; the last takes every line left
+  bool brokenByText = false;   // static: each column ends at a column break of the text
 };
 
-// The columns the text flows its lines into: a count of 1 for a text of one column, or of
-// static columns (each of those is a text of its own).
+// The columns the text lays its lines out in: a count of 1 for a text of one column, or of
+// static columns written as a text each (before 2018).
 FlowColumns flowColumnsOf(const DxfRecord& text);
 
-// The column of each of `lines` lines, the first `height` tall, each next `spacing` lower.
-std::vector<std::size_t> columnOfEachLine(const FlowColumns& columns, std::size_t lines, double height, double spacing);
+// The column of each of `lines` lines, the first `height` tall, each next `spacing` lower; in
+// static columns, the line's part of the text between column breaks (`parts`) says it.
+std::vector<std::size_t> columnOfEachLine(const FlowColumns& columns, std::size_t lines, double height, double spacing,
+                                          const std::vector<std::size_t>& parts = {});
 
 } // namespace dxfimport

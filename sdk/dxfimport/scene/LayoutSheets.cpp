@@ -3,7 +3,9 @@
 #include "document/DxfDocumentReader.h"
 #include "geometry/Ocs.h"
 #include "geometry/Reach.h"
+#include "io/MessageText.h"
 #include "scene/EntityWriter.h"
+#include "scene/ViewportClip.h"
 #include "lumiste/HxSkGsDevice.h"
 #include "lumiste/HxSkGsView.h"
 #include "lumiste/HxSkModel.h"
@@ -116,8 +118,35 @@ const char* beyondReach(const SheetViewport& v, double& value)
 
 } // namespace
 
+namespace {
+
+// A viewport's clip outline: that of the sheet's entity it names as its boundary when its flag
+// says it clips to one. A boundary that is missing or encloses nothing leaves the rectangle,
+// and the report says so.
+std::vector<HxGePoint2d> clipOf(const DxfRecord& viewport, const std::vector<DxfRecord>& entities,
+                                const ImportSettings& settings, ImportReport& report)
+{
+  constexpr long long kClippedByBoundary = 0x10000;
+  if (!(viewport.integer(90) & kClippedByBoundary) || !viewport.has(340))
+    return {};
+  const std::string handle = tableKey(viewport.text(340));
+  const auto boundary =
+      std::find_if(entities.begin(), entities.end(), [&](const DxfRecord& r) { return tableKey(r.text(5)) == handle; });
+  std::vector<HxGePoint2d> clip;
+  if (boundary != entities.end())
+    for (const Point2& p : viewportClipOutline(*boundary, settings.facetResolution))
+      clip.emplace_back(p.x, p.y);
+  if (clip.empty())
+    report.note(viewport.place + ": VIEWPORT " + std::to_string(viewport.integer(69, 2)) + " is clipped to its " +
+                "rectangle: its boundary " + printable(viewport.text(340)) +
+                (boundary == entities.end() ? " is not on its sheet" : " encloses no outline"));
+  return clip;
+}
+
+} // namespace
+
 std::vector<SheetViewport> sheetViewports(const std::vector<DxfRecord>& entities, const DxfDrawing& drawing,
-                                          ImportReport& report)
+                                          const ImportSettings& settings, ImportReport& report)
 {
   std::vector<SheetViewport> viewports;
   for (const DxfRecord& r : entities) {
@@ -146,6 +175,7 @@ std::vector<SheetViewport> sheetViewports(const std::vector<DxfRecord>& entities
       continue;
     }
     v.frozenLayers = frozenLayersOf(r, drawing);
+    v.clip = clipOf(r, entities, settings, report);
     viewports.push_back(v);
   }
   return viewports;
@@ -246,6 +276,10 @@ HxSkGsDeviceId LayoutSheets::addPaperLayout(const std::wstring& name, const HxSk
     HxSkViewportDesc desc;
     desc.lowerLeft = HxGePoint2d(v.center[0] - v.width / 2, v.center[1] - v.height / 2);
     desc.upperRight = HxGePoint2d(v.center[0] + v.width / 2, v.center[1] + v.height / 2);
+    if (!v.clip.empty()) {
+      desc.contourCounts = {std::int32_t(v.clip.size())};
+      desc.contourPoints = v.clip;
+    }
     paper->setViewportView(viewId, desc);
   }
   return id;

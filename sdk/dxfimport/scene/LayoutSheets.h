@@ -5,6 +5,7 @@
 #include "scene/SceneTables.h"
 
 #include "lumiste/HxSkDCRect.h"
+#include "ge/HxGePoint2d.h"
 #include "ge/HxGePoint3d.h"
 #include "ge/HxGeVector3d.h"
 #include "lumiste/HxSkDatabase.h"
@@ -30,13 +31,16 @@ struct SheetViewport
   double twist = 0.0; // radians
   // The names of the layers frozen in this viewport alone.
   std::vector<std::string> frozenLayers;
+  // The outline on the sheet it clips the model to where it names a boundary of its own
+  // (flag 0x10000 of its group 90, the boundary's handle in 340); empty for its rectangle.
+  std::vector<HxGePoint2d> clip;
 };
 
 // The viewports among a layout's entities that show the model: switched on, of a size,
 // and not the layout's own sheet viewport (id 1). One whose place, size or view reaches too
 // far for a view to frame is left out and told in the report.
 std::vector<SheetViewport> sheetViewports(const std::vector<DxfRecord>& entities, const DxfDrawing& drawing,
-                                          ImportReport& report);
+                                          const ImportSettings& settings, ImportReport& report);
 
 // Makes one GS device per layout, named after it, as a drawing's layouts open as sheets: the
 // model layout's one view of the model, or a paper layout's sheet view made active with a

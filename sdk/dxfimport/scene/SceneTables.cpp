@@ -9,9 +9,16 @@
 #include "lumiste/HxSkTextStyle.h"
 #include "lumiste/store/ColorIndexPalette.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cwchar>
 
 namespace dxfimport {
+namespace {
+
+constexpr double kDegree = 3.14159265358979323846 / 180.0;
+
+} // namespace
 
 bool isSpaceBlock(const std::string& name)
 {
@@ -96,14 +103,46 @@ void SceneTables::addTextStyle(const DxfTextStyle& style)
   if (style.widthFactor > 0.0)
     open->setWidthFactor(style.widthFactor);
   if (std::isfinite(style.oblique))
-    open->setObliquingAngle(style.oblique * 3.14159265358979323846 / 180.0);
+    open->setObliquingAngle(style.oblique * kDegree);
   m_textStyles[tableKey(style.name)] = id;
+  m_obliques[tableKey(style.name)] = std::isfinite(style.oblique) ? style.oblique : 0.0;
 }
 
 HxSkTextStyleId SceneTables::textStyle(const std::string& name) const
 {
   const auto found = m_textStyles.find(tableKey(name.empty() ? std::string("Standard") : name));
   return found == m_textStyles.end() ? HxSkTextStyleId() : found->second;
+}
+
+HxSkTextStyleId SceneTables::textStyle(const std::string& name, double oblique)
+{
+  const std::string key = tableKey(name.empty() ? std::string("Standard") : name);
+  const HxSkTextStyleId own = textStyle(key);
+  const auto ownOblique = m_obliques.find(key);
+  const double styleOblique = ownOblique == m_obliques.end() ? 0.0 : ownOblique->second;
+  // Angles of one thousandth of a degree apart lean letters alike.
+  const long long thousandths = std::llround(std::clamp(oblique, -85.0, 85.0) * 1000.0);
+  if (!std::isfinite(oblique) || thousandths == std::llround(styleOblique * 1000.0))
+    return own;
+  HxSkTextStyleId& leaned = m_leanedStyles[{key, thousandths}];
+  if (!leaned.isNull())
+    return leaned;
+  HxString baseName = own.isNull() ? HxString(L"Standard") : own.openObject()->getName();
+  wchar_t suffix[48];
+  std::swprintf(suffix, 48, L" (oblique %g\u00B0)", double(thousandths) / 1000.0);
+  const HxString leanedName = HxString(std::wstring(baseName.c_str()) + suffix);
+  leaned = m_database.findTextStyle(leanedName);
+  if (leaned.isNull())
+    leaned = m_database.createTextStyle(leanedName);
+  HxSkSmartPtr<HxSkTextStyle> open = leaned.openObject(HxSk::kForWrite);
+  if (!own.isNull()) {
+    HxSkSmartPtr<HxSkTextStyle> base = own.openObject();
+    open->setFontName(base->getFontName());
+    open->setTextSize(base->getTextSize());
+    open->setWidthFactor(base->getWidthFactor());
+  }
+  open->setObliquingAngle(double(thousandths) / 1000.0 * kDegree);
+  return leaned;
 }
 
 HxSkLayerId SceneTables::layer(const std::string& name)

@@ -26,6 +26,11 @@ public:
   HxSkLinetypeId linetype(const std::string& name) const;
   // Null for a name the table lacks.
   HxSkTextStyleId textStyle(const std::string& name) const;
+  // The style of the name with its letters leaned by the oblique angle (degrees) instead of
+  // its own: the style itself when the two agree, else a copy of it made once per angle (a
+  // text's own obliquing angle is drawn through its style). A name the table lacks gives a
+  // copy of a style of the default font.
+  HxSkTextStyleId textStyle(const std::string& name, double oblique);
   // Null for a name the drawing defines no block of.
   HxSkBlockId block(const std::string& name) const;
   // The colour a DXF colour index shows: the index itself, or its RGB colour when indexed
@@ -45,6 +50,8 @@ private:
   std::map<std::string, HxSkLinetypeId> m_linetypes;
   std::map<std::string, HxSkBlockId> m_blocks;
   std::map<std::string, HxSkTextStyleId> m_textStyles;
+  std::map<std::string, double> m_obliques;                                    // of the styles by name, degrees
+  std::map<std::pair<std::string, long long>, HxSkTextStyleId> m_leanedStyles; // by name and 1/1000 degree
 };
 
 // The block of a layout's or the model's entities, not a block definition.

@@ -324,6 +324,8 @@ struct ViewportCase
   // centre, 16/26/36 the direction, 17/27/37 the target, 45 the view height, 51 the twist.
   std::string view;
   std::vector<Probe> probes;
+  // Entities of the sheet besides the viewports: the boundary one clips to.
+  std::string sheetEntities = std::string();
 };
 
 void PrintTo(const ViewportCase& c, std::ostream* os)
@@ -346,6 +348,8 @@ std::string square(double x, double y, int colour, const std::string& layer)
 
 // Six by six units about the sheet's centre.
 const std::string kCentred = "10\n5\n20\n5\n40\n6\n41\n6\n";
+// That viewport centred on the blue square at scale two.
+const std::string kOnTheSquare = kCentred + "12\n0\n22\n0\n17\n103.5\n27\n202\n37\n0\n45\n3\n";
 
 TEST_P(DxfDrawViewport, ShowsTheModelInItsRectangle)
 {
@@ -358,7 +362,8 @@ TEST_P(DxfDrawViewport, ShowsTheModelInItsRectangle)
   // The layout's own viewport (id 1) draws nothing.
   const std::string viewport = "0\nVIEWPORT\n67\n1\n8\n0\n68\n2\n69\n2\n" + c.view + "331\nA1\n";
   const std::string sheet = "0\nVIEWPORT\n67\n1\n8\n0\n10\n5\n20\n5\n30\n0\n40\n30\n41\n30\n68\n1\n69\n1\n";
-  const std::string path = writeFile(drawing(model + sheet + viewport + offFrame(true), kHeldLayer, mark));
+  const std::string path =
+      writeFile(drawing(model + sheet + viewport + c.sheetEntities + offFrame(true), kHeldLayer, mark));
   HxSkDwgImportParams params;
   HxSkResult result = eHxSkImportFailed;
   const HxSkDatabaseId db = hxSkGetFactory().importFile(hx(path), &params, nullptr, &result);
@@ -382,6 +387,25 @@ INSTANTIATE_TEST_SUITE_P(
         ViewportCase{"plan view at scale two",
                      kCentred + "12\n0\n22\n0\n17\n102\n27\n202\n37\n0\n45\n3\n",
                      {{7.5, 5, 'b'}, {6.3, 5, '-'}, {9, 5, '-'}}},
+        // Centred on the blue square at scale two, the viewport shows it over (4, 4) to (6, 6)
+        // of the sheet; one that clips to a boundary (flag 0x10000 of its 90, the boundary's
+        // handle in 340) shows it only inside that boundary's outline.
+        ViewportCase{"clipped to a circle",
+                     kOnTheSquare + "90\n65536\n340\nC1\n",
+                     {{5, 5, 'b'}, {5.8, 5.8, '-'}, {4.2, 4.2, '-'}},
+                     "0\nCIRCLE\n5\nC1\n67\n1\n8\n0\n10\n5\n20\n5\n30\n0\n40\n0.7\n"},
+        ViewportCase{"clipped to a triangle",
+                     kOnTheSquare + "90\n65536\n340\nC2\n",
+                     {{4.5, 4.5, 'b'}, {5.7, 5.7, '-'}},
+                     "0\nLWPOLYLINE\n5\nC2\n67\n1\n8\n0\n90\n3\n70\n1\n10\n4\n20\n4\n10\n6\n20\n4\n10\n4\n20\n6\n"},
+        ViewportCase{"clipped to an ellipse",
+                     kOnTheSquare + "90\n65536\n340\nC3\n",
+                     {{5, 5, 'b'}, {5, 5.8, '-'}, {5, 4.2, '-'}},
+                     "0\nELLIPSE\n5\nC3\n67\n1\n8\n0\n10\n5\n20\n5\n30\n0\n11\n0.9\n21\n0\n31\n0\n40\n0.5\n41\n0\n"
+                     "42\n6.283185307179586\n"},
+        // A boundary named but missing keeps the rectangle.
+        ViewportCase{
+            "clipped to a boundary it lacks", kOnTheSquare + "90\n65536\n340\nC9\n", {{5, 5, 'b'}, {5.8, 5.8, 'b'}}},
         // A twist turns the model on the sheet counter-clockwise.
         ViewportCase{"twisted a quarter turn",
                      kCentred + "12\n0\n22\n0\n17\n102\n27\n202\n37\n0\n45\n6\n51\n90\n",

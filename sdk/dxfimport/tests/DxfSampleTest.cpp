@@ -270,20 +270,15 @@ TEST_F(DxfSession, LongMultilineTextsFacingUpAndDownStandInEzdxfsBoxes)
   EXPECT_EQ(matched.size(), 8u);
 }
 
-// ezdxf's dynamic columns of AutoCAD 2007: the first MTEXT holds the whole text, the further
-// columns' MTEXTs are empty, and its lines flow 21 units apart (20 wide, a gutter of 1) into
-// columns 50 tall (the defined height) or 20, 30 and the rest, as ezdxf's add-on draws them.
-TEST_F(DxfSession, DynamicTextColumnsFlowIntoColumnsOfTheirHeights)
+// The lowest baseline in each column of ezdxf's three texts in columns lies within the column.
+void expectTextColumns(const HxSkDatabaseId& db)
 {
-  HxSkResult result = eHxSkImportFailed;
-  const HxSkDatabaseId db = import(sample("mtext_columns_R2007.dxf"), result);
-  ASSERT_EQ(result, eHxSkOk);
   struct Case
   {
     double left;
-    std::vector<double> heights; // of each column; 0: the last, which takes the rest
+    std::vector<double> heights; // of each column; 0: the last, or one the text ends, which takes the rest
   };
-  const Case cases[] = {{67.0, {50.0, 50.0, 0.0}}, {134.0, {20.0, 30.0, 0.0}}};
+  const Case cases[] = {{0.0, {0.0, 0.0, 0.0}}, {67.0, {50.0, 50.0, 0.0}}, {134.0, {20.0, 30.0, 0.0}}};
   std::map<double, std::map<double, double>> lowest; // by the text's left: per column, the lowest baseline
   for (const HxSkEntityId& e : db.openObject()->findModel(L"Model").openObject()->getEntities())
     for (const HxSkGeometryDataId& line : e.openObject()->getGeometryDataList()) {
@@ -313,6 +308,22 @@ TEST_F(DxfSession, DynamicTextColumnsFlowIntoColumnsOfTheirHeights)
   }
 }
 
+// ezdxf's text columns, saved as AutoCAD 2007 and as AutoCAD 2018 writes them, lie alike.
+// Dynamic ones: the first MTEXT holds the whole text (of 2007, the further columns' MTEXTs are
+// empty; of 2018, the columns are set in its embedded object, some without their count), and
+// its lines flow 21 units apart (20 wide, a gutter of 1) into columns 50 tall (the defined
+// height) or 20, 30 and the rest, as ezdxf's add-on draws them. Static ones stand in three
+// columns from x 0: of 2007 a text each, of 2018 one text broken into them by its codes.
+TEST_F(DxfSession, DynamicTextColumnsFlowIntoColumnsOfTheirHeights)
+{
+  for (const char* file : {"mtext_columns_R2007.dxf", "mtext_columns_R2018.dxf"}) {
+    SCOPED_TRACE(file);
+    HxSkResult result = eHxSkImportFailed;
+    const HxSkDatabaseId db = import(sample(file), result);
+    ASSERT_EQ(result, eHxSkOk);
+    expectTextColumns(db);
+  }
+}
 // An AutoCAD 2013 detail drawing of a curtain wall (three-dxf's sample, MIT): four sheets, each
 // with its "11x17" title block, whose attributes name the customer and the sheet, over the
 // details in the model space. Counts per layout as ezdxf 0.18.1 reads them, viewports left out;

@@ -75,9 +75,10 @@ protected:
   DxfTextDraw() : DxfOffscreenFixture(kWidth, kHeight) {}
 
   // Imports a drawing of the entities and draws its model, (0, 0) to (12, 4) filling the view.
-  Ink draw(const std::string& entities, const std::string& tables = std::string())
+  Ink draw(const std::string& entities, const std::string& tables = std::string(),
+           const std::string& blocks = std::string())
   {
-    const std::string path = writeFile(drawing(entities, tables));
+    const std::string path = writeFile(drawing(entities, tables, blocks));
     HxSkDwgImportParams params;
     HxSkResult result = eHxSkImportFailed;
     HxSkDatabaseId db = hxSkGetFactory().importFile(hx(path), &params, nullptr, &result);
@@ -174,6 +175,56 @@ TEST_F(DxfTextDraw, LettersStandUprightAndApart)
   ASSERT_GT(lefts.size(), 30u);
   const double lean = double(lefts[3]) - double(lefts[lefts.size() - 4]);
   EXPECT_NEAR(lean / double(lefts.size() - 7), std::tan(15.0 * 3.14159265358979323846 / 180.0), 0.06);
+}
+
+// A text is as tall as its own height (group 40), whatever height its style fixes for new
+// texts, and leans by its own obliquing angle (group 51) where it gives one, else by its
+// style's: a TEXT, an attribute template in the model (which shows its tag, not its value)
+// and an insert's attribute alike. An "H" of 0.5 units stands 20 pixels tall, one of 1 unit
+// 40 pixels, and 15 degrees lean it 40 x tan 15 = 10.7 pixels.
+TEST_F(DxfTextDraw, TextsTakeTheirOwnHeightAndObliquingAngle)
+{
+  if (!m_gl)
+    return;
+  const std::string styles = "0\nTABLE\n2\nSTYLE\n0\nSTYLE\n2\nTall\n70\n0\n40\n2\n41\n1\n3\ntxt\n"
+                             "0\nSTYLE\n2\nSlanted\n70\n0\n40\n0\n41\n1\n50\n15\n3\ntxt\n0\nENDTAB\n";
+  const auto single = [](const std::string& type, const std::string& groups) {
+    return "0\n" + type + "\n8\n0\n62\n5\n10\n0.5\n20\n1.5\n" + groups;
+  };
+  const std::string block = "0\nBLOCK\n2\nTagged\n70\n2\n10\n0\n20\n0\n"
+                            "0\nATTDEF\n8\n0\n10\n0\n20\n0\n40\n1\n1\nWWWWWW\n2\nTAG\n3\nTag?\n70\n0\n"
+                            "0\nENDBLK\n";
+  const double slant = std::tan(15.0 * 3.14159265358979323846 / 180.0);
+  const struct
+  {
+    const char* name;
+    std::string entities;
+    double rows, lean;
+  } cases[] = {
+      {"own height under a style's fixed height", single("TEXT", "40\n0.5\n7\nTall\n1\nH\n"), 20, 0},
+      {"own oblique", single("TEXT", "40\n1\n51\n15\n1\nH\n"), 40, slant},
+      {"own oblique backwards", single("TEXT", "40\n1\n51\n-15\n1\nH\n"), 40, -slant},
+      {"own upright in a leaning style", single("TEXT", "40\n1\n7\nSlanted\n51\n0\n1\nH\n"), 40, 0},
+      {"a leaning style's", single("TEXT", "40\n1\n7\nSlanted\n1\nH\n"), 40, slant},
+      {"template's tag", single("ATTDEF", "40\n1\n51\n15\n1\nWWWWWW\n2\nH\n3\nTag?\n70\n0\n"), 40, slant},
+      {"insert's attribute",
+       "0\nINSERT\n8\n0\n66\n1\n2\nTagged\n10\n0\n20\n0\n" + single("ATTRIB", "40\n1\n51\n15\n1\nH\n2\nTAG\n70\n0\n") +
+           "0\nSEQEND\n8\n0\n",
+       40, slant},
+  };
+  for (const auto& c : cases) {
+    const Ink ink = draw(c.entities, styles, block);
+    const std::vector<unsigned> lefts = leftEdges(ink);
+    if (lefts.size() < 10) {
+      ADD_FAILURE() << c.name << ": nothing drawn";
+      continue;
+    }
+    EXPECT_NEAR(double(lefts.size()), c.rows, 2.0) << c.name << ": rows of ink";
+    const auto [first, last] = ink.columns();
+    EXPECT_LT(last - first, unsigned(c.rows * (1.0 + std::fabs(c.lean)))) << c.name << ": more than an H";
+    const double lean = (double(lefts[2]) - double(lefts[lefts.size() - 3])) / double(lefts.size() - 5);
+    EXPECT_NEAR(lean, c.lean, 0.06) << c.name;
+  }
 }
 
 // A multiline text of 0.25 units (10 pixels) with a reference width of 5 units (200 pixels):

@@ -241,8 +241,9 @@ TEST_F(VectorizerTest, CirclesAndInfiniteLinesAreDrawnAsLines)
 
 // A text batch holds its baseline start, the far corner of its first cell along the baseline
 // and the top of that cell: turned about the normal by the rotation, as tall as the text's
-// size unless its style fixes the height and 0.9 as wide, with its letters of any code.
-TEST_F(VectorizerTest, TextIsPlacedByItsRotationAndSizeOrItsStylesHeightAndFont)
+// own size (a style's fixed height is only what new texts of it were given) and 0.9 as wide,
+// with its letters of any code, in its style's font.
+TEST_F(VectorizerTest, TextIsPlacedByItsRotationAndOwnSizeInItsStylesFont)
 {
   const HxSkEntityId label = model.openObject(HxSk::kForWrite)->appendEntity(L"label");
   const HxSkGeometryDataId text = label.openObject(HxSk::kForWrite)->appendText(L"A\u0416b", {1, 2, 3}, 2.0);
@@ -267,7 +268,7 @@ TEST_F(VectorizerTest, TextIsPlacedByItsRotationAndSizeOrItsStylesHeightAndFont)
     s->setTextSize(3.0);
   }
   text.openAsText(HxSk::kForWrite)->setTextStyle(style);
-  expectCorners({1, 2, 3, 1, 4.7f, 3, -2, 2, 3});
+  expectCorners({1, 2, 3, 1, 3.8f, 3, -1, 2, 3});
   DeviceVectorizer v(device);
   v.update();
   EXPECT_EQ(displayOf(v, label).batches.front().typeface, L"DejaVu Serif");

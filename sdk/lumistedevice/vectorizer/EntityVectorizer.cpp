@@ -571,20 +571,19 @@ void textDecorations(const HxSkTextData& text, const TextLayout& layout, std::si
 }
 
 // A line of text laid out by its alignment, turned by its rotation about its normal from the
-// normal's own x axis; a style with a fixed height and its font overrides the text's size,
-// and its obliquing angle leans the letters.
+// normal's own x axis, at its own size: a style's fixed height is the size new texts of the
+// style were given when they were written, not the one they are drawn at. The style gives the
+// font, and its obliquing angle leans the letters.
 void textBatch(const HxSkTextData& text, std::uint32_t color, DisplayEntity& out)
 {
   DisplayBatch batch;
   batch.kind = DisplayBatch::kText;
   batch.color = color;
   batch.text = text.getString();
-  double height = text.getTextSize();
+  const double height = text.getTextSize();
   if (const HxSkTextStyleId styleId = text.getTextStyle(); !styleId.isNull()) {
     HxSkSmartPtr<HxSkTextStyle> style = styleId.openObject();
     batch.typeface = style->getFontName();
-    if (style->getTextSize() > 0.0)
-      height = style->getTextSize();
     batch.textOblique = float(style->getObliquingAngle());
   }
   const std::size_t letterCount = std::size_t(batch.text.getLength());
