@@ -76,6 +76,30 @@ public:
   bool isDrawnProduct(const IfcRecord& record) const;
 
 private:
+  // What a representation shows: the product's body, outlines that go with it (axis, foot
+  // print, walking line...), boxes that only bound it, or a drawing for plan views (door
+  // swings, furniture symbols, annotations) that lies in the product's plane; the last two
+  // are never drawn in the model.
+  enum class Shows
+  {
+    Body,
+    Outline,
+    Bounds,
+    Plan
+  };
+  // What the builder tells representations by: the entities of lines, and whether the file
+  // has a context for the model's views at all.
+  struct RepresentationKinds
+  {
+    explicit RepresentationKinds(const IfcRecordTable& table);
+    const HxDAI::Entity* curve;
+    const HxDAI::Entity* point;
+    bool modelContexts = false;
+  };
+
+  Shows showsOf(const IfcRecord& representation) const;
+  bool drawsLinesOnly(const IfcRecord& representation) const;
+  int bodyRank(const IfcRecord& representation) const;
   ProductGeometry buildGuarded(const IfcRecord& product, GeometryKernel& kernel, Placements& placements);
   ProductGeometry buildOne(const IfcRecord& product, GeometryKernel& kernel, Placements& placements);
   void addRepresentations(const IfcRecord& product, const Transform& world, GeometryKernel& kernel,
@@ -93,6 +117,7 @@ private:
   const HxDAI::Entity* m_product;
   const HxDAI::Entity* m_subtraction;
   const HxDAI::Entity* m_opening;
+  RepresentationKinds m_kinds;
   std::unordered_map<std::uint64_t, std::vector<const IfcRecord*>> m_openings; // host -> openings
   std::mutex m_skippedMutex;
   std::vector<SkippedItem> m_skipped;
