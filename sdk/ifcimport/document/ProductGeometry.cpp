@@ -285,6 +285,21 @@ void ProductGeometryBuilder::skip(std::uint64_t label, const std::string& reason
   m_skipped.push_back({label, reason});
 }
 
+void ProductGeometryBuilder::drawnAnotherWay(std::uint64_t label, const std::string& how)
+{
+  std::lock_guard<std::mutex> lock(m_skippedMutex);
+  m_drawnAnotherWay.push_back({label, how});
+}
+
+void ProductGeometryBuilder::listNamed(GeometryKernel& kernel)
+{
+  for (const GeometryError& e : kernel.takeLeftOut())
+    if (e.outcome() == ItemOutcome::DrawnAnotherWay)
+      drawnAnotherWay(e.label(), e.what());
+    else
+      skip(e.label(), e.what());
+}
+
 void ProductGeometryBuilder::addRepresentations(const IfcRecord& product, const Transform& world,
                                                 GeometryKernel& kernel, std::vector<ItemGeometry>& out)
 {
@@ -343,8 +358,7 @@ void ProductGeometryBuilder::addItems(const IfcRecord& representation, const Tra
       // The library's own text means nothing to the user.
       skip(item->label, "the item could not be made");
     }
-    for (const GeometryError& e : kernel.takeLeftOut())
-      skip(e.label(), e.what());
+    listNamed(kernel);
   }
 }
 
@@ -434,8 +448,7 @@ ProductGeometry ProductGeometryBuilder::buildOne(const IfcRecord& product, Geome
   } catch (const GeometryError& e) {
     skip(e.label() ? e.label() : product.label, e.what());
   }
-  for (const GeometryError& e : kernel.takeLeftOut())
-    skip(e.label(), e.what());
+  listNamed(kernel);
   if (!std::all_of(result.items.begin(), result.items.end(), isFinite)) {
     skip(product.label, "the product's geometry has a coordinate that is not a finite number");
     result.items.clear();
@@ -473,7 +486,7 @@ ProductGeometry ProductGeometryBuilder::buildGuarded(const IfcRecord& product, G
   }
   if (!failure.empty()) {
     if (GeometryKernel* simpler = kernel.fallback()) {
-      skip(product.label, "the solid kernel failed on the product: it is made by the mesh kernel");
+      drawnAnotherWay(product.label, "the solid kernel failed on the product: it is made by the mesh kernel");
       return buildGuarded(product, *simpler, placements);
     }
     skip(product.label, failure);

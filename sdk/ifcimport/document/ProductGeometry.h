@@ -50,7 +50,8 @@ struct ProductGeometry
 };
 
 // Turns every product of the model into world geometry with the mesh kernel, openings cut
-// from their hosts, on several threads. Items that fail are left out and listed.
+// from their hosts, on several threads. Items that fail are left out and listed, and so are
+// those drawn another way than asked.
 class ProductGeometryBuilder
 {
 public:
@@ -70,6 +71,9 @@ public:
   // with a product by itself alone is best left to `prepare`: the threads share that work.
   void build(unsigned threads, const Sink& take, const Prepare& prepare = nullptr);
   std::vector<SkippedItem> takeSkipped() { return std::move(m_skipped); }
+  // Items drawn, but not as asked: by the kernel a failing one falls back on, or more coarsely
+  // than the deviation asks; each says how.
+  std::vector<SkippedItem> takeDrawnAnotherWay() { return std::move(m_drawnAnotherWay); }
 
   // Products drawn by the import: products with a representation or an axis, openings and
   // other subtraction features left out.
@@ -110,6 +114,9 @@ private:
   void cutOpenings(const IfcRecord& host, std::vector<ItemGeometry>& items, GeometryKernel& kernel,
                    Placements& placements);
   void skip(std::uint64_t label, const std::string& reason);
+  void drawnAnotherWay(std::uint64_t label, const std::string& how);
+  // Lists the items the kernel names, as left out or drawn another way.
+  void listNamed(GeometryKernel& kernel);
 
   const IfcRecordTable& m_table;
   const StyleTable& m_styles;
@@ -121,6 +128,7 @@ private:
   std::unordered_map<std::uint64_t, std::vector<const IfcRecord*>> m_openings; // host -> openings
   std::mutex m_skippedMutex;
   std::vector<SkippedItem> m_skipped;
+  std::vector<SkippedItem> m_drawnAnotherWay;
 };
 
 // The model's plane angle unit: the project's, or where it declares none the one its
