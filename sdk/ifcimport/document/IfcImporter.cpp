@@ -18,6 +18,7 @@
 #include <fstream>
 #include <future>
 #include <memory>
+#include <new>
 #include <set>
 
 namespace ifcimport {
@@ -115,7 +116,12 @@ IfcImportReport IfcImporter::run(const std::string& path, HxSkDatabase& database
   const KernelChoice kernels = chooseKernels(modeler, m_solidKernelModule);
   IfcImportReport report;
   std::future<void> treeReleased;
-  runSteps(path, database, kernels, report, treeReleased);
+  try {
+    runSteps(path, database, kernels, report, treeReleased);
+  } catch (const std::bad_alloc&) {
+    // Memory that runs out on any thread of the import ends it here, said as such.
+    throw HxSkError(eHxSkOutOfMemory, toHxString("IFC: there is not enough memory to import the file"));
+  }
   if (treeReleased.valid()) {
     // The pages the records, the geometry's builder and the styles held go back while the
     // tree's builder is let go.
@@ -160,6 +166,9 @@ void IfcImporter::runSteps(const std::string& path, HxSkDatabase& database, cons
     if ((!problem.warning || m_params.getLoadingWithValidation()) &&
         (problem.label == 0 || listed.insert(problem.label).second))
       report.skipped.push_back({problem.label, withoutOwnLabel(problem.message, problem.label)});
+  // The reader gives memory that ran out as its text; it is no fault of the file.
+  if (!opened.schema && !opened.errors.empty() && opened.errors.back().message == std::bad_alloc().what())
+    throw std::bad_alloc();
   if (!opened.schema) {
     std::string reason =
         opened.errors.empty() ? std::string("the file could not be read") : opened.errors.back().message;

@@ -3,6 +3,8 @@
 #include "geometry/GeometryError.h"
 #include "geometry/WorkBudget.h"
 
+#include "kit/HxWorkerThreads.h"
+
 #include <algorithm>
 #include <cctype>
 #include <cmath>
@@ -15,6 +17,8 @@
 #include <optional>
 #include <stdexcept>
 #include <thread>
+
+#include <pthread.h>
 
 namespace ifcimport {
 namespace {
@@ -525,7 +529,7 @@ void ProductGeometryBuilder::build(unsigned threads, const Sink& take, const Pre
   // Products taken are freed by the building threads, not by the one that takes them, whose
   // work is the one part of the import that does not spread over the threads.
   std::vector<ProductGeometry> spent;
-  auto work = [&] {
+  const auto buildInTurn = [&] {
     // Not a record is read before the threads are named to the table.
     {
       const std::lock_guard<std::mutex> named(lock);
@@ -568,18 +572,35 @@ void ProductGeometryBuilder::build(unsigned threads, const Sink& take, const Pre
         room.notify_all();
     }
   };
-  std::vector<std::thread> workers;
+  // What a thread cannot go on from (its kernel cannot be made, memory runs out) ends the
+  // build as a product's failure does: it never leaves the thread, which would end the process.
+  const auto work = [&] {
+    try {
+      buildInTurn();
+    } catch (...) {
+      std::lock_guard<std::mutex> guard(lock);
+      if (!failure)
+        failure = std::current_exception();
+      ready.notify_one();
+      room.notify_all();
+    }
+  };
+  HxWorkerThreads workers;
   std::optional<IfcRecordTable::PropertiesHidden> hidden;
-  {
-    // The geometry reads no property record, so that the tree may give them back once it has
-    // read them: a file that names one in its geometry finds it dangling, whenever it is read.
-    const std::lock_guard<std::mutex> naming(lock);
-    std::vector<std::thread::native_handle_type> handles;
-    for (unsigned t = 0; t < threads; ++t)
-      handles.push_back(workers.emplace_back(work).native_handle());
-    hidden.emplace(m_table, handles);
-  }
   try {
+    {
+      // The geometry reads no property record, so that the tree may give them back once it has
+      // read them: a file that names one in its geometry finds it dangling, whenever it is read.
+      // A thread the system cannot start is one fewer.
+      const std::lock_guard<std::mutex> naming(lock);
+      for (unsigned t = 0; t < threads && workers.start(work); ++t) {}
+      if (workers.size() > 0)
+        hidden.emplace(m_table, workers.handles());
+    }
+    if (workers.size() == 0) {
+      buildHere(products, take, prepare);
+      return;
+    }
     ProductGeometry product;
     while (taken < products.size()) {
       {
@@ -604,10 +625,26 @@ void ProductGeometryBuilder::build(unsigned threads, const Sink& take, const Pre
     std::lock_guard<std::mutex> guard(lock);
     room.notify_all(); // threads still waiting, after a failure
   }
-  for (std::thread& w : workers)
-    w.join();
+  workers.join();
   if (failure)
     std::rethrow_exception(failure);
+}
+
+// The products built one after the other on the calling thread, where no thread could be
+// started beside it.
+void ProductGeometryBuilder::buildHere(const std::vector<const IfcRecord*>& products, const Sink& take,
+                                       const Prepare& prepare)
+{
+  const IfcRecordTable::PropertiesHidden hidden(m_table, {pthread_self()});
+  Placements placements(m_table);
+  placements.setAngleUnit(planeAngleUnit(m_table));
+  const std::unique_ptr<GeometryKernel> kernel = m_kernels(placements);
+  for (const IfcRecord* product : products) {
+    ProductGeometry built = buildGuarded(*product, *kernel, placements);
+    if (prepare)
+      prepare(built);
+    take(std::move(built));
+  }
 }
 
 } // namespace ifcimport

@@ -69,6 +69,8 @@ public:
   // file as soon as it and those before it are done: only the products built ahead of the
   // one awaited are held, never the geometry of the whole model. What the sink would do
   // with a product by itself alone is best left to `prepare`: the threads share that work.
+  // Threads the system cannot start are fewer, none at all the calling thread's work; what
+  // ends a thread's work (memory that runs out) is rethrown here once all have stopped.
   void build(unsigned threads, const Sink& take, const Prepare& prepare = nullptr);
   std::vector<SkippedItem> takeSkipped() { return std::move(m_skipped); }
   // Items drawn, but not as asked: by the kernel a failing one falls back on, or more coarsely
@@ -104,6 +106,7 @@ private:
   Shows showsOf(const IfcRecord& representation) const;
   bool drawsLinesOnly(const IfcRecord& representation) const;
   int bodyRank(const IfcRecord& representation) const;
+  void buildHere(const std::vector<const IfcRecord*>& products, const Sink& take, const Prepare& prepare);
   ProductGeometry buildGuarded(const IfcRecord& product, GeometryKernel& kernel, Placements& placements);
   ProductGeometry buildOne(const IfcRecord& product, GeometryKernel& kernel, Placements& placements);
   void addRepresentations(const IfcRecord& product, const Transform& world, GeometryKernel& kernel,
