@@ -18,6 +18,7 @@
 #include <fstream>
 #include <future>
 #include <memory>
+#include <new>
 #include <set>
 
 namespace ifcimport {
@@ -69,17 +70,31 @@ std::string withoutOwnLabel(std::string message, std::uint64_t label)
 
 } // namespace
 
-std::string skippedSummary(const std::vector<SkippedItem>& skipped)
+namespace {
+
+// The count of the items in the singular or plural, then the first few of them.
+std::string itemSummary(const std::vector<SkippedItem>& items, const char* one, const char* many)
 {
   const std::size_t kListed = 10;
-  const std::size_t count = skipped.size();
-  std::string text = std::to_string(count) + (count == 1 ? " item skipped" : " items skipped");
+  const std::size_t count = items.size();
+  std::string text = std::to_string(count) + (count == 1 ? one : many);
   for (std::size_t i = 0; i < count && i < kListed; ++i)
-    text +=
-        "\n" + (skipped[i].label ? "#" + std::to_string(skipped[i].label) + ": " : std::string()) + skipped[i].reason;
+    text += "\n" + (items[i].label ? "#" + std::to_string(items[i].label) + ": " : std::string()) + items[i].reason;
   if (count > kListed)
     text += "\n...";
   return text;
+}
+
+} // namespace
+
+std::string skippedSummary(const std::vector<SkippedItem>& skipped)
+{
+  return itemSummary(skipped, " item skipped", " items skipped");
+}
+
+std::string drawnAnotherWaySummary(const std::vector<SkippedItem>& drawn)
+{
+  return itemSummary(drawn, " item drawn another way", " items drawn another way");
 }
 
 const char* modelerName(unsigned type)
@@ -101,7 +116,12 @@ IfcImportReport IfcImporter::run(const std::string& path, HxSkDatabase& database
   const KernelChoice kernels = chooseKernels(modeler, m_solidKernelModule);
   IfcImportReport report;
   std::future<void> treeReleased;
-  runSteps(path, database, kernels, report, treeReleased);
+  try {
+    runSteps(path, database, kernels, report, treeReleased);
+  } catch (const std::bad_alloc&) {
+    // Memory that runs out on any thread of the import ends it here, said as such.
+    throw HxSkError(eHxSkOutOfMemory, toHxString("IFC: there is not enough memory to import the file"));
+  }
   if (treeReleased.valid()) {
     // The pages the records, the geometry's builder and the styles held go back while the
     // tree's builder is let go.
@@ -146,6 +166,9 @@ void IfcImporter::runSteps(const std::string& path, HxSkDatabase& database, cons
     if ((!problem.warning || m_params.getLoadingWithValidation()) &&
         (problem.label == 0 || listed.insert(problem.label).second))
       report.skipped.push_back({problem.label, withoutOwnLabel(problem.message, problem.label)});
+  // The reader gives memory that ran out as its text; it is no fault of the file.
+  if (!opened.schema && !opened.errors.empty() && opened.errors.back().message == std::bad_alloc().what())
+    throw std::bad_alloc();
   if (!opened.schema) {
     std::string reason =
         opened.errors.empty() ? std::string("the file could not be read") : opened.errors.back().message;
@@ -229,11 +252,13 @@ void IfcImporter::runSteps(const std::string& path, HxSkDatabase& database, cons
   givePropertiesBack();
   for (SkippedItem& s : builder.takeSkipped())
     report.skipped.push_back(std::move(s));
+  report.drawnAnotherWay = builder.takeDrawnAnotherWay();
   report.lengthUnit = lengthUnit(table);
   database.setLengthUnit(toHxString(UnitSymbols(table).ofType("LENGTHUNIT")));
   report.geometryMs = msSince(start);
-  std::sort(report.skipped.begin(), report.skipped.end(),
-            [](const SkippedItem& a, const SkippedItem& b) { return a.label < b.label; });
+  const auto byLabel = [](const SkippedItem& a, const SkippedItem& b) { return a.label < b.label; };
+  std::sort(report.skipped.begin(), report.skipped.end(), byLabel);
+  std::sort(report.drawnAnotherWay.begin(), report.drawnAnotherWay.end(), byLabel);
   // With no scene to carry them, the reasons go with the error.
   if (report.scene.entities == 0)
     throw HxSkError(eHxSkEmptyImport,

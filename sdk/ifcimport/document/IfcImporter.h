@@ -21,6 +21,9 @@ class KernelChoice;
 struct IfcImportReport
 {
   std::vector<SkippedItem> skipped;
+  // Items drawn, but not as asked (by the mesh kernel where the solid kernel failed, more
+  // coarsely than the deviation asks), each with how.
+  std::vector<SkippedItem> drawnAnotherWay;
   std::size_t products = 0; // products that should show geometry
   SceneCounts scene;
   std::map<std::uint64_t, HxSkEntityId> entities; // the entity of each drawn product
@@ -60,6 +63,9 @@ private:
 
 // The user's summary of what was left out: the count, then the first few items.
 std::string skippedSummary(const std::vector<SkippedItem>& skipped);
+// The user's summary of what was drawn another way than asked: the count, then the first few
+// items, each with how.
+std::string drawnAnotherWaySummary(const std::vector<SkippedItem>& drawn);
 
 // The modeler names as the import dialog shows them.
 const char* modelerName(unsigned type);

@@ -3,6 +3,8 @@
 #include "geometry/GeometryError.h"
 #include "geometry/WorkBudget.h"
 
+#include "kit/HxWorkerThreads.h"
+
 #include <algorithm>
 #include <cctype>
 #include <cmath>
@@ -16,6 +18,8 @@
 #include <stdexcept>
 #include <thread>
 
+#include <pthread.h>
+
 namespace ifcimport {
 namespace {
 
@@ -26,18 +30,6 @@ std::string upperCase(std::string text)
   return text;
 }
 
-// What a representation shows: the product's body, outlines that go with it (axis, foot
-// print, profile...), boxes that only bound it, or a drawing for plan views (door swings,
-// furniture symbols, annotations) that lies in the product's plane; the last two are never
-// drawn in the model.
-enum class Shows
-{
-  Body,
-  Outline,
-  Bounds,
-  Plan
-};
-
 // Products built ahead of the one awaited, per thread, and the threads that widen that
 // window.
 constexpr std::size_t kProductsAheadPerThread = 256;
@@ -46,13 +38,39 @@ constexpr std::size_t kThreadsWidening = 4;
 // Contexts within contexts, at most this deep; a deeper chain (or a circle) is no plan.
 constexpr int kMaxContextChain = 8;
 
-// Whether the context, or one it belongs to, is for plan views.
-bool isPlanContext(const IfcRecordTable& table, const IfcRecord* context)
+bool isContext(const IfcRecord& record)
+{
+  return record.is("IFCGEOMETRICREPRESENTATIONCONTEXT") || record.is("IFCGEOMETRICREPRESENTATIONSUBCONTEXT");
+}
+
+// The context a subcontext belongs to, or the context itself at the top of its chain.
+const IfcRecord* topContext(const IfcRecordTable& table, const IfcRecord* context)
 {
   for (int depth = 0; context && depth < kMaxContextChain; ++depth) {
-    if (!context->is("IFCGEOMETRICREPRESENTATIONCONTEXT") && !context->is("IFCGEOMETRICREPRESENTATIONSUBCONTEXT"))
+    if (!context->is("IFCGEOMETRICREPRESENTATIONSUBCONTEXT"))
+      return isContext(*context) ? context : nullptr;
+    context = table.ref(*context, 6);
+  }
+  return nullptr;
+}
+
+// The context types of the model's own 3D views; exporters older than the standard's one
+// name ("Model") wrote the others.
+bool isModelContextType(const std::string& type)
+{
+  const std::string upper = upperCase(type);
+  return upper == "MODEL" || upper == "DESIGN" || upper == "MODEL VIEW" || upper == "DETAIL VIEW";
+}
+
+// Whether the context, or one it belongs to, is for plan views. A file whose contexts name no
+// model view at all keeps its model in the context it calls a plan (precast exports type
+// their only 3D context so): there, only views made for plans are plans.
+bool isPlanContext(const IfcRecordTable& table, const IfcRecord* context, bool planTypedIsModel)
+{
+  for (int depth = 0; context && depth < kMaxContextChain; ++depth) {
+    if (!isContext(*context))
       return false;
-    if (upperCase(textOf(context->arg(1))) == "PLAN")
+    if (!planTypedIsModel && upperCase(textOf(context->arg(1))) == "PLAN")
       return true;
     if (!context->is("IFCGEOMETRICREPRESENTATIONSUBCONTEXT"))
       return false;
@@ -64,19 +82,74 @@ bool isPlanContext(const IfcRecordTable& table, const IfcRecord* context)
   return false;
 }
 
-Shows showsOf(const IfcRecordTable& table, const IfcRecord& representation)
+// Representation types that hold points, curves or text alone.
+bool isLineType(const std::string& type)
 {
-  if (textOf(representation.arg(2)) == "Annotation2D" || isPlanContext(table, table.ref(representation, 0)))
-    return Shows::Plan;
-  const std::string id = textOf(representation.arg(1));
-  if (id == "Box" || id == "Clearance" || id == "BoundingBox" || textOf(representation.arg(2)) == "BoundingBox")
+  static const char* const lines[] = {"Point",   "PointCloud",        "Curve", "Curve2D",
+                                      "Curve3D", "GeometricCurveSet", "Text"};
+  return std::any_of(std::begin(lines), std::end(lines), [&](const char* line) { return type == line; });
+}
+
+} // namespace
+
+ProductGeometryBuilder::RepresentationKinds::RepresentationKinds(const IfcRecordTable& table)
+    : curve(table.entity("ifccurve")), point(table.entity("ifcpoint"))
+{
+  for (const IfcRecord& r : table.records())
+    if (r.is("IFCGEOMETRICREPRESENTATIONCONTEXT") && isModelContextType(textOf(r.arg(1))))
+      modelContexts = true;
+}
+
+// Whether every item of the representation is a point or a curve, sets of them included.
+bool ProductGeometryBuilder::drawsLinesOnly(const IfcRecord& representation) const
+{
+  const auto isLine = [&](const IfcRecord* item) {
+    return item && (item->isKindOf(m_kinds.curve) || item->isKindOf(m_kinds.point));
+  };
+  const std::vector<const IfcRecord*> items = m_table.refs(representation.arg(3));
+  return !items.empty() && std::all_of(items.begin(), items.end(), [&](const IfcRecord* item) {
+    if (!item->is("IFCGEOMETRICSET") && !item->is("IFCGEOMETRICCURVESET"))
+      return isLine(item);
+    const std::vector<const IfcRecord*> elements = m_table.refs(item->arg(0));
+    return std::all_of(elements.begin(), elements.end(), isLine);
+  });
+}
+
+ProductGeometryBuilder::Shows ProductGeometryBuilder::showsOf(const IfcRecord& representation) const
+{
+  const std::string id = textOf(representation.arg(1)), type = textOf(representation.arg(2));
+  if (id == "Box" || id == "Clearance" || id == "BoundingBox" || type == "BoundingBox")
     return Shows::Bounds;
+  if (type == "Annotation2D")
+    return Shows::Plan;
+  const IfcRecord* context = m_table.ref(representation, 0);
+  // A body is a 3D body whatever its context's type says; one of a 2D context is a drawing.
+  const IfcRecord* top = topContext(m_table, context);
+  if (id == "Body" && !(top && realOf(top->arg(2), 3.0) == 2.0))
+    return Shows::Body;
+  if (isPlanContext(m_table, context, !m_kinds.modelContexts))
+    return Shows::Plan;
   static const char* const outlines[] = {"Axis", "FootPrint", "Profile", "Annotation", "Reference", "Lighting", "CoG"};
-  for (const char* outline : outlines)
-    if (id == outline)
-      return Shows::Outline;
+  if (std::any_of(std::begin(outlines), std::end(outlines), [&](const char* outline) { return id == outline; }) ||
+      isLineType(type) || (id != "Body" && drawsLinesOnly(representation)))
+    return Shows::Outline;
   return Shows::Body;
 }
+
+// The body a viewer draws of several a product may have (an exporter's tessellated copy beside
+// its solid, a solid written twice, in its context and without one): one named Body first, in
+// the model's Body context first, then one in any context, then one without.
+int ProductGeometryBuilder::bodyRank(const IfcRecord& representation) const
+{
+  const IfcRecord* context = m_table.ref(representation, 0);
+  const int named = textOf(representation.arg(1)) == "Body" ? 0 : 3;
+  if (!context || !isContext(*context))
+    return named + 2;
+  const bool bodyContext = context->is("IFCGEOMETRICREPRESENTATIONCONTEXT") || textOf(context->arg(0)) == "Body";
+  return named + (bodyContext ? 0 : 1);
+}
+
+namespace {
 
 bool isFinite(const ItemGeometry& item)
 {
@@ -167,7 +240,8 @@ ProductGeometryBuilder::ProductGeometryBuilder(const IfcRecordTable& table, cons
       m_kernels(std::move(kernels)),
       m_product(table.entity("ifcproduct")),
       m_subtraction(table.entity("ifcfeatureelementsubtraction")),
-      m_opening(table.entity("ifcopeningelement"))
+      m_opening(table.entity("ifcopeningelement")),
+      m_kinds(table)
 {
   for (const IfcRecord& r : table.records())
     if (r.is("IFCRELVOIDSELEMENT")) {
@@ -215,19 +289,44 @@ void ProductGeometryBuilder::skip(std::uint64_t label, const std::string& reason
   m_skipped.push_back({label, reason});
 }
 
+void ProductGeometryBuilder::drawnAnotherWay(std::uint64_t label, const std::string& how)
+{
+  std::lock_guard<std::mutex> lock(m_skippedMutex);
+  m_drawnAnotherWay.push_back({label, how});
+}
+
+void ProductGeometryBuilder::listNamed(GeometryKernel& kernel)
+{
+  for (const GeometryError& e : kernel.takeLeftOut())
+    if (e.outcome() == ItemOutcome::DrawnAnotherWay)
+      drawnAnotherWay(e.label(), e.what());
+    else
+      skip(e.label(), e.what());
+}
+
 void ProductGeometryBuilder::addRepresentations(const IfcRecord& product, const Transform& world,
                                                 GeometryKernel& kernel, std::vector<ItemGeometry>& out)
 {
-  // The body alone is drawn; a product without one shows its outlines as lines.
+  // One body alone is drawn, the next where one draws nothing; a product without a body
+  // shows its outlines as lines.
   const std::size_t first = out.size();
+  std::vector<const IfcRecord*> bodies, outlines;
   if (const IfcRecord* shape = m_table.ref(product, 6))
-    for (const Shows shows : {Shows::Body, Shows::Outline}) {
-      if (out.size() > first)
-        break;
-      for (const IfcRecord* representation : m_table.refs(shape->arg(2)))
-        if (showsOf(m_table, *representation) == shows)
-          addItems(*representation, world, kernel, out);
+    for (const IfcRecord* representation : m_table.refs(shape->arg(2))) {
+      const Shows shows = showsOf(*representation);
+      if (shows == Shows::Body)
+        bodies.push_back(representation);
+      else if (shows == Shows::Outline)
+        outlines.push_back(representation);
     }
+  std::stable_sort(bodies.begin(), bodies.end(),
+                   [&](const IfcRecord* a, const IfcRecord* b) { return bodyRank(*a) < bodyRank(*b); });
+  for (const IfcRecord* body : bodies)
+    if (out.size() == first)
+      addItems(*body, world, kernel, out);
+  if (out.size() == first)
+    for (const IfcRecord* outline : outlines)
+      addItems(*outline, world, kernel, out);
   // An alignment draws its axis curve.
   if (product.is("IFCALIGNMENT") && out.empty())
     if (const IfcRecord* axis = m_table.ref(product, 7)) {
@@ -263,8 +362,7 @@ void ProductGeometryBuilder::addItems(const IfcRecord& representation, const Tra
       // The library's own text means nothing to the user.
       skip(item->label, "the item could not be made");
     }
-    for (const GeometryError& e : kernel.takeLeftOut())
-      skip(e.label(), e.what());
+    listNamed(kernel);
   }
 }
 
@@ -354,8 +452,7 @@ ProductGeometry ProductGeometryBuilder::buildOne(const IfcRecord& product, Geome
   } catch (const GeometryError& e) {
     skip(e.label() ? e.label() : product.label, e.what());
   }
-  for (const GeometryError& e : kernel.takeLeftOut())
-    skip(e.label(), e.what());
+  listNamed(kernel);
   if (!std::all_of(result.items.begin(), result.items.end(), isFinite)) {
     skip(product.label, "the product's geometry has a coordinate that is not a finite number");
     result.items.clear();
@@ -393,7 +490,7 @@ ProductGeometry ProductGeometryBuilder::buildGuarded(const IfcRecord& product, G
   }
   if (!failure.empty()) {
     if (GeometryKernel* simpler = kernel.fallback()) {
-      skip(product.label, "the solid kernel failed on the product: it is made by the mesh kernel");
+      drawnAnotherWay(product.label, "the solid kernel failed on the product: it is made by the mesh kernel");
       return buildGuarded(product, *simpler, placements);
     }
     skip(product.label, failure);
@@ -432,7 +529,7 @@ void ProductGeometryBuilder::build(unsigned threads, const Sink& take, const Pre
   // Products taken are freed by the building threads, not by the one that takes them, whose
   // work is the one part of the import that does not spread over the threads.
   std::vector<ProductGeometry> spent;
-  auto work = [&] {
+  const auto buildInTurn = [&] {
     // Not a record is read before the threads are named to the table.
     {
       const std::lock_guard<std::mutex> named(lock);
@@ -475,18 +572,35 @@ void ProductGeometryBuilder::build(unsigned threads, const Sink& take, const Pre
         room.notify_all();
     }
   };
-  std::vector<std::thread> workers;
+  // What a thread cannot go on from (its kernel cannot be made, memory runs out) ends the
+  // build as a product's failure does: it never leaves the thread, which would end the process.
+  const auto work = [&] {
+    try {
+      buildInTurn();
+    } catch (...) {
+      std::lock_guard<std::mutex> guard(lock);
+      if (!failure)
+        failure = std::current_exception();
+      ready.notify_one();
+      room.notify_all();
+    }
+  };
+  HxWorkerThreads workers;
   std::optional<IfcRecordTable::PropertiesHidden> hidden;
-  {
-    // The geometry reads no property record, so that the tree may give them back once it has
-    // read them: a file that names one in its geometry finds it dangling, whenever it is read.
-    const std::lock_guard<std::mutex> naming(lock);
-    std::vector<std::thread::native_handle_type> handles;
-    for (unsigned t = 0; t < threads; ++t)
-      handles.push_back(workers.emplace_back(work).native_handle());
-    hidden.emplace(m_table, handles);
-  }
   try {
+    {
+      // The geometry reads no property record, so that the tree may give them back once it has
+      // read them: a file that names one in its geometry finds it dangling, whenever it is read.
+      // A thread the system cannot start is one fewer.
+      const std::lock_guard<std::mutex> naming(lock);
+      for (unsigned t = 0; t < threads && workers.start(work); ++t) {}
+      if (workers.size() > 0)
+        hidden.emplace(m_table, workers.handles());
+    }
+    if (workers.size() == 0) {
+      buildHere(products, take, prepare);
+      return;
+    }
     ProductGeometry product;
     while (taken < products.size()) {
       {
@@ -511,10 +625,26 @@ void ProductGeometryBuilder::build(unsigned threads, const Sink& take, const Pre
     std::lock_guard<std::mutex> guard(lock);
     room.notify_all(); // threads still waiting, after a failure
   }
-  for (std::thread& w : workers)
-    w.join();
+  workers.join();
   if (failure)
     std::rethrow_exception(failure);
+}
+
+// The products built one after the other on the calling thread, where no thread could be
+// started beside it.
+void ProductGeometryBuilder::buildHere(const std::vector<const IfcRecord*>& products, const Sink& take,
+                                       const Prepare& prepare)
+{
+  const IfcRecordTable::PropertiesHidden hidden(m_table, {pthread_self()});
+  Placements placements(m_table);
+  placements.setAngleUnit(planeAngleUnit(m_table));
+  const std::unique_ptr<GeometryKernel> kernel = m_kernels(placements);
+  for (const IfcRecord* product : products) {
+    ProductGeometry built = buildGuarded(*product, *kernel, placements);
+    if (prepare)
+      prepare(built);
+    take(std::move(built));
+  }
 }
 
 } // namespace ifcimport

@@ -50,7 +50,8 @@ struct ProductGeometry
 };
 
 // Turns every product of the model into world geometry with the mesh kernel, openings cut
-// from their hosts, on several threads. Items that fail are left out and listed.
+// from their hosts, on several threads. Items that fail are left out and listed, and so are
+// those drawn another way than asked.
 class ProductGeometryBuilder
 {
 public:
@@ -68,14 +69,44 @@ public:
   // file as soon as it and those before it are done: only the products built ahead of the
   // one awaited are held, never the geometry of the whole model. What the sink would do
   // with a product by itself alone is best left to `prepare`: the threads share that work.
+  // Threads the system cannot start are fewer, none at all the calling thread's work; what
+  // ends a thread's work (memory that runs out) is rethrown here once all have stopped.
   void build(unsigned threads, const Sink& take, const Prepare& prepare = nullptr);
   std::vector<SkippedItem> takeSkipped() { return std::move(m_skipped); }
+  // Items drawn, but not as asked: by the kernel a failing one falls back on, or more coarsely
+  // than the deviation asks; each says how.
+  std::vector<SkippedItem> takeDrawnAnotherWay() { return std::move(m_drawnAnotherWay); }
 
   // Products drawn by the import: products with a representation or an axis, openings and
   // other subtraction features left out.
   bool isDrawnProduct(const IfcRecord& record) const;
 
 private:
+  // What a representation shows: the product's body, outlines that go with it (axis, foot
+  // print, walking line...), boxes that only bound it, or a drawing for plan views (door
+  // swings, furniture symbols, annotations) that lies in the product's plane; the last two
+  // are never drawn in the model.
+  enum class Shows
+  {
+    Body,
+    Outline,
+    Bounds,
+    Plan
+  };
+  // What the builder tells representations by: the entities of lines, and whether the file
+  // has a context for the model's views at all.
+  struct RepresentationKinds
+  {
+    explicit RepresentationKinds(const IfcRecordTable& table);
+    const HxDAI::Entity* curve;
+    const HxDAI::Entity* point;
+    bool modelContexts = false;
+  };
+
+  Shows showsOf(const IfcRecord& representation) const;
+  bool drawsLinesOnly(const IfcRecord& representation) const;
+  int bodyRank(const IfcRecord& representation) const;
+  void buildHere(const std::vector<const IfcRecord*>& products, const Sink& take, const Prepare& prepare);
   ProductGeometry buildGuarded(const IfcRecord& product, GeometryKernel& kernel, Placements& placements);
   ProductGeometry buildOne(const IfcRecord& product, GeometryKernel& kernel, Placements& placements);
   void addRepresentations(const IfcRecord& product, const Transform& world, GeometryKernel& kernel,
@@ -86,6 +117,9 @@ private:
   void cutOpenings(const IfcRecord& host, std::vector<ItemGeometry>& items, GeometryKernel& kernel,
                    Placements& placements);
   void skip(std::uint64_t label, const std::string& reason);
+  void drawnAnotherWay(std::uint64_t label, const std::string& how);
+  // Lists the items the kernel names, as left out or drawn another way.
+  void listNamed(GeometryKernel& kernel);
 
   const IfcRecordTable& m_table;
   const StyleTable& m_styles;
@@ -93,9 +127,11 @@ private:
   const HxDAI::Entity* m_product;
   const HxDAI::Entity* m_subtraction;
   const HxDAI::Entity* m_opening;
+  RepresentationKinds m_kinds;
   std::unordered_map<std::uint64_t, std::vector<const IfcRecord*>> m_openings; // host -> openings
   std::mutex m_skippedMutex;
   std::vector<SkippedItem> m_skipped;
+  std::vector<SkippedItem> m_drawnAnotherWay;
 };
 
 // The model's plane angle unit: the project's, or where it declares none the one its

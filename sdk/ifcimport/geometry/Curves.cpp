@@ -302,7 +302,8 @@ Polyline3 Curves::polylineBetween(const IfcRecord& curve, double start, double e
 unsigned Curves::segments(const IfcRecord& item, double radius, double angle) const
 {
   if (m_tessellation.isCut(radius, angle))
-    m_cut.emplace_back(item.label, "the item is cut in fewer segments than its deviation asks: it is too long");
+    m_cut.emplace_back(item.label, "the item is cut in fewer segments than its deviation asks: it is too long",
+                       ItemOutcome::DrawnAnotherWay);
   return m_tessellation.segments(radius, angle);
 }
 

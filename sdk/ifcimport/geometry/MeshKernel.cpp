@@ -547,7 +547,8 @@ Mesh MeshKernel::directrixSweep(const IfcRecord& item)
     axis = m_placements.axisPlacement(m_table.ref(*reference, 0)).z;
   } else
     axis = m_placements.direction(reference, {0, 0, 1});
-  const Polyline3 path = m_curves.polyline(*directrix);
+  const double unset = std::numeric_limits<double>::quiet_NaN();
+  const Polyline3 path = m_curves.polylineBetween(*directrix, realOf(item.arg(3), unset), realOf(item.arg(4), unset));
   const std::vector<Region> regions = m_profiles.regions(*profile);
   std::size_t points = 0;
   for (const Region& region : regions) {

@@ -234,8 +234,8 @@ TopoDS_Shape prismOf(const Region& region, Vec3 sweep)
 // The largest extent the kernel's mesher is given: beyond it its own arithmetic overflows.
 constexpr double kMaxMeshedSize = 1e12;
 
-// A solid beyond what the mesher takes: refused outright, since the mesh kernel would only
-// make a mesh no one can draw.
+// A solid beyond what the mesher takes, whose arithmetic would overflow: the mesh kernel
+// makes the item, and says so.
 class TooLargeToMesh : public GeometryError
 {
 public:
@@ -815,6 +815,8 @@ void SolidKernel::addItem(const IfcRecord& item, const Transform& placement, std
   try {
     m_estimate = 0;
     geometry.solid = std::make_shared<SolidShape>(SolidShape{transformed(shape(item), placement)});
+    if (!isMeshable(boundsOf(geometry.solid->shape)))
+      throw TooLargeToMesh(item.label, "the solid is larger than the solid kernel can mesh");
     if (isPolygonal(item, judged)) {
       geometry.solid->planarItem = &item;
       geometry.solid->placement = placement;
@@ -825,13 +827,17 @@ void SolidKernel::addItem(const IfcRecord& item, const Transform& placement, std
     out.push_back(std::move(geometry));
   } catch (const LeftToTheMeshKernel&) {
     m_mesh.leaveOut(GeometryError(
-        item.label, "the solid is too large for the solid kernel to mesh at its deviation: the mesh kernel made it"));
+        item.label, "the solid is too large for the solid kernel to mesh at its deviation: the mesh kernel made it",
+        ItemOutcome::DrawnAnotherWay));
     m_mesh.addItem(item, placement, out);
   } catch (const Standard_Failure&) {
     // What the exact kernel cannot build, the mesh kernel may still, whole.
     m_mesh.addItem(item, placement, out);
   } catch (const TooLargeToMesh&) {
-    throw;
+    m_mesh.leaveOut(GeometryError(item.label,
+                                  "the solid is larger than the solid kernel can mesh: the mesh kernel made it",
+                                  ItemOutcome::DrawnAnotherWay));
+    m_mesh.addItem(item, placement, out);
   } catch (const WorkBudgetSpent&) {
     throw;
   } catch (const GeometryError&) {
@@ -1081,7 +1087,8 @@ Mesh SolidKernel::tessellate(const TopoDS_Shape& shape, std::uint64_t label)
   const double linear = deviationWithinCeiling(shape, asked);
   if (linear > asked)
     m_mesh.leaveOut(
-        GeometryError(label, "the solid is tessellated more coarsely than its deviation asks: it is too large for it"));
+        GeometryError(label, "the solid is tessellated more coarsely than its deviation asks: it is too large for it",
+                      ItemOutcome::DrawnAnotherWay));
   const double angular = 2 * kPi / std::max(3u, m_tessellation.minPerCircle);
   try {
     // A solid that members repeating one section share is triangulated already.

@@ -5,11 +5,14 @@
 #include "sdai/HxDAIText.h"
 #include "sdai/HxSpfFilerBase.h"
 
+#include "kit/HxWorkerThreads.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <atomic>
 #include <mutex>
+#include <new>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -224,6 +227,10 @@ void IfcRecordTable::recordRead(std::size_t place, const HxDAI::ApplicationInsta
     // The arena is this thread's own: its names may be bound here.
     if (instance && !record.entity.type())
       record.entity.bind(instance->getInstanceType());
+  } catch (const std::bad_alloc&) {
+    // Memory that runs out ends the read: the record is sound, the file is not to blame.
+    record.args = IfcValueList();
+    throw;
   } catch (const std::exception& e) {
     record.args = IfcValueList();
     const std::lock_guard<std::mutex> lock(m_arenaLock);
@@ -233,16 +240,20 @@ void IfcRecordTable::recordRead(std::size_t place, const HxDAI::ApplicationInsta
 
 namespace {
 
-// Runs `work(begin, end, part)` over `parts` equal runs of [0, count) on as many threads.
+// Runs `work(begin, end, part)` over `parts` equal runs of [0, count) on as many threads; the
+// parts of threads the system cannot start are the calling thread's.
 template <class Work>
 void inParts(std::size_t count, unsigned parts, const Work& work)
 {
-  std::vector<std::thread> helpers;
-  for (unsigned part = 1; part < parts; ++part)
-    helpers.emplace_back([&, part] { work(count * part / parts, count * (part + 1) / parts, part); });
-  work(0, count / parts, 0);
-  for (std::thread& helper : helpers)
-    helper.join();
+  const auto run = [&](unsigned part) { work(count * part / parts, count * (part + 1) / parts, part); };
+  HxWorkerThreads helpers;
+  unsigned started = 1;
+  while (started < parts && helpers.start([&run, part = started] { run(part); }))
+    ++started;
+  for (unsigned part = started; part < parts; ++part)
+    run(part);
+  run(0);
+  helpers.join();
 }
 
 // Below this many records a thread would cost more than it saves.

@@ -142,14 +142,16 @@ std::string compositeSlab(const char* lastStart)
 }
 
 // A 0.2 x 0.4 m profile (x from 0 to 0.2, y across from -0.2 to 0.2) swept along the path
-// of the points #60.. on the ground plane: by the plane's normal, or by a fixed direction up.
-std::string sweptAlong(const std::string& points, bool fixedReference)
+// of the points #60.. on the ground plane: by the plane's normal, or by a fixed direction up;
+// `params` its start and end parameters.
+std::string sweptAlong(const std::string& points, bool fixedReference, const std::string& params = "$,$")
 {
   std::string path;
   for (std::size_t i = 0, n = std::count(points.begin(), points.end(), '('); i < n; ++i)
     path += (i ? ",#" : "#") + std::to_string(60 + i);
-  std::string records = std::string(fixedReference ? "#50=IFCFIXEDREFERENCESWEPTAREASOLID(#51,$,#53,$,$,#56);\n"
-                                                   : "#50=IFCSURFACECURVESWEPTAREASOLID(#51,$,#53,$,$,#56);\n") +
+  std::string records = std::string(fixedReference ? "#50=IFCFIXEDREFERENCESWEPTAREASOLID(#51,$,#53,"
+                                                   : "#50=IFCSURFACECURVESWEPTAREASOLID(#51,$,#53,") +
+                        params + ",#56);\n" +
                         "#51=IFCRECTANGLEPROFILEDEF(.AREA.,$,#52,0.2,0.4);\n#52=IFCAXIS2PLACEMENT2D(#57,$);\n"
                         "#57=IFCCARTESIANPOINT((0.1,0.));\n#53=IFCPOLYLINE((" +
                         path + "));\n" + (fixedReference ? "#56=IFCDIRECTION((0.,0.,1.));\n" : "#56=IFCPLANE(#10);\n");
@@ -396,6 +398,27 @@ const ShapeCase kShapeCases[] = {
      1e-9,
      12,
      kStraightLeg},
+    {"profile swept along a curve on a plane between its parameters",
+     sweptAlong(kLPath, false, "0.5,1.5"),
+     0.08 * 3.5,
+     1e-9,
+     1e-9,
+     {2, -0.2, 0},
+     {4.2, 1.5, 0.2},
+     1e-9,
+     20,
+     ""},
+    // Written with 0 and 1 for the whole of a path of two segments, as exporters do.
+    {"profile swept by a fixed reference from 0 to 1",
+     sweptAlong(kLPath, true, "0.,1."),
+     0.08 * 7,
+     1e-9,
+     1e-9,
+     {0, -0.2, 0},
+     {4.2, 3, 0.2},
+     1e-9,
+     20,
+     sweptAlong(kLPath, false)},
     {"profile swept along a closed curve has no caps",
      sweptAlong(kClosedPath, false),
      0.08 * 14,

@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <iterator>
+#include <limits>
 #include <string>
 #include <fstream>
 #include <unistd.h>
@@ -38,6 +39,7 @@ struct HostileCase
   bool keepsA = false;       // whether A must still be drawn
   const char* units = "(#4,#5)";
   bool onlySolidKernelSkips = false; // the mesh kernel makes the item as it stands
+  bool drawnAnotherWay = false;      // the item is listed as drawn another way, not left out
 };
 
 // The product B's box: 2 x 3 x 1.
@@ -91,9 +93,10 @@ TEST_P(HostileIfc, KeepsTheSoundProductAndListsTheDamagedItem)
       EXPECT_EQ(r.entities.count(40), 1u) << "what A could keep is lost";
     }
     if (c.skipped && (modeler == 2 || !c.onlySolidKernelSkips)) {
-      const auto listed = std::find_if(r.skipped.begin(), r.skipped.end(),
-                                       [&](const ifcimport::SkippedItem& s) { return s.label == c.skipped; });
-      ASSERT_NE(listed, r.skipped.end()) << "#" << c.skipped << " is not listed";
+      const std::vector<ifcimport::SkippedItem>& list = c.drawnAnotherWay ? r.drawnAnotherWay : r.skipped;
+      const auto listed =
+          std::find_if(list.begin(), list.end(), [&](const ifcimport::SkippedItem& s) { return s.label == c.skipped; });
+      ASSERT_NE(listed, list.end()) << "#" << c.skipped << " is not listed";
       EXPECT_FALSE(listed->reason.empty());
     }
   }
@@ -155,14 +158,14 @@ const HostileCase kHostileCases[] = {
      "#6=IFCCONVERSIONBASEDUNIT(#7,.PLANEANGLEUNIT.,'DEGREE',#8);\n#7=IFCDIMENSIONALEXPONENTS(0,0,0,0,0,0,0);\n"
      "#8=IFCMEASUREWITHUNIT(IFCPLANEANGLEMEASURE(0.0174532925199433),#6);\n",
      "(#50)", 0, true, "(#4,#6)"},
-    {"SphereTooLargeToMesh", "#50=IFCSPHERE(#10,1.E308);\n", "(#50)", 50, false, "(#4,#5)", true},
-    // The solid kernel added the inner circle to a face it had failed to make.
+    // The solid kernel added the inner circle to a face it had failed to make. Too large for
+    // its mesher, the circles are left to the mesh kernel.
     {"HollowCircleOfRadius1E300",
-     "#50=IFCEXTRUDEDAREASOLID(#51,#10,#12,1.);\n#51=IFCCIRCLEHOLLOWPROFILEDEF(.AREA.,$,#13,1.E300,1.);\n", "(#50)", 51,
-     false, "(#4,#5)", true},
+     "#50=IFCEXTRUDEDAREASOLID(#51,#10,#12,1.);\n#51=IFCCIRCLEHOLLOWPROFILEDEF(.AREA.,$,#13,1.E300,1.);\n", "(#50)", 50,
+     true, "(#4,#5)", true, true},
     {"CircleOfRadius1E300",
-     "#50=IFCEXTRUDEDAREASOLID(#51,#10,#12,1.);\n#51=IFCCIRCLEPROFILEDEF(.AREA.,$,#13,1.E300);\n", "(#50)", 51, false,
-     "(#4,#5)", true},
+     "#50=IFCEXTRUDEDAREASOLID(#51,#10,#12,1.);\n#51=IFCCIRCLEPROFILEDEF(.AREA.,$,#13,1.E300);\n", "(#50)", 50, true,
+     "(#4,#5)", true, true},
     // IFC asks for a wall thinner than the radius.
     {"HollowCircleWhoseWallIsThickerThanItsRadius",
      "#50=IFCEXTRUDEDAREASOLID(#51,#10,#12,1.);\n#51=IFCCIRCLEHOLLOWPROFILEDEF(.AREA.,$,#13,1.,2.);\n", "(#50)", 51},
@@ -176,7 +179,7 @@ const HostileCase kHostileCases[] = {
      "#50=IFCEXTRUDEDAREASOLID(#51,#10,#12,1.);\n#51=IFCRECTANGLEHOLLOWPROFILEDEF(.AREA.,$,#13,2.,4.,1.5,$,$);\n",
      "(#50)", 51},
     // Metres at half a millimetre: a quarter of a million triangles and half a minute in the mesher.
-    {"SphereTooLargeForItsDeviation", "#50=IFCSPHERE(#10,12.);\n", "(#50)", 50, true, "(#4,#5)", true},
+    {"SphereTooLargeForItsDeviation", "#50=IFCSPHERE(#10,12.);\n", "(#50)", 50, true, "(#4,#5)", true, true},
     {"NoNumberCoordinate",
      "#50=IFCPOLYLINE((#51,#52));\n#51=IFCCARTESIANPOINT((0.,0.,0.));\n"
      "#52=IFCCARTESIANPOINT((1.,1E999,0.));\n",
@@ -211,7 +214,7 @@ const HostileCase kHostileCases[] = {
     {"AlignmentArc3E9Long",
      "#50=IFCALIGNMENTCURVE(#51,$,$);\n#51=IFCALIGNMENT2DHORIZONTAL(0.,(#52));\n"
      "#52=IFCALIGNMENT2DHORIZONTALSEGMENT($,$,$,#53);\n#53=IFCCIRCULARARCSEGMENT2D(#14,0.,3.E9,100.,.T.);\n",
-     "(#50)", 50, true},
+     "(#50)", 50, true, "(#4,#5)", false, true},
     {"BoundedHalfSpaceOfATriangle",
      "#50=IFCBOOLEANCLIPPINGRESULT(.DIFFERENCE.,#90,#51);\n" BOUNDED_HALF_SPACE "#55=IFCPOLYLINE((#56,#57,#58,#56));\n"
      "#57=IFCCARTESIANPOINT((2.,0.));\n",
@@ -583,15 +586,54 @@ TEST_F(IfcImport, CirclesKilometresRoundAreMeshedInTimeAndMemory)
       const ifcimport::IfcImportReport& r = timed.report;
       ASSERT_EQ(r.entities.count(40), 1u);
       EXPECT_EQ(r.entities.count(60), 1u);
-      const auto named = std::find_if(r.skipped.begin(), r.skipped.end(), [](const ifcimport::SkippedItem& s) {
-        return s.label == 50 && s.reason.find("mesh kernel made it") != std::string::npos;
-      });
-      EXPECT_EQ(named != r.skipped.end(), modeler == 2 && c.leftToTheMeshKernel);
+      const auto named =
+          std::find_if(r.drawnAnotherWay.begin(), r.drawnAnotherWay.end(), [](const ifcimport::SkippedItem& s) {
+            return s.label == 50 && s.reason.find("mesh kernel made it") != std::string::npos;
+          });
+      EXPECT_EQ(named != r.drawnAnotherWay.end(), modeler == 2 && c.leftToTheMeshKernel);
+      EXPECT_TRUE(r.skipped.empty());
       const HxSkDatabaseId db = importWith(path, modeler);
       ASSERT_FALSE(db.isNull());
       // Within a few thousandths: 128 segments a turn hold the chords 0.03 % inside the circle.
       const double volume = shells(db, "A").volume;
       EXPECT_NEAR(std::fabs(volume), c.volume, 2e-3 * c.volume);
+    }
+    std::filesystem::remove(path);
+  }
+}
+
+// Solids larger than the solid kernel's mesher takes (its arithmetic overflows past 1e12) are
+// made by the mesh kernel, as the solid kernel's other failures are, not left out.
+TEST_F(IfcImport, SolidsTooLargeForTheSolidKernelAreMadeByTheMeshKernel)
+{
+  const struct
+  {
+    const char* name;
+    const char* records;
+    double maxX; // of the box
+    double volume;
+  } cases[] = {
+      {"SphereOfRadius1E308", "#50=IFCSPHERE(#10,1.E308);\n", 1e308, std::numeric_limits<double>::infinity()},
+      {"BlockOf1E13", "#50=IFCBLOCK(#10,1.E13,1.E13,1.E13);\n", 1e13, 1e39},
+      {"CylinderOf1E13", "#50=IFCRIGHTCIRCULARCYLINDER(#10,1.,1.E13);\n", 1e13, kPi * 1e26},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string path = writeFixture(HostileCase{c.name, c.records});
+    for (const std::uint8_t modeler : availableModelers()) {
+      SCOPED_TRACE(int(modeler));
+      const ifcimport::IfcImportReport r = timedReport(path, modeler).report;
+      EXPECT_TRUE(r.skipped.empty());
+      EXPECT_EQ(r.drawnAnotherWay.size(), modeler == 2 ? 1u : 0u);
+      for (const ifcimport::SkippedItem& s : r.drawnAnotherWay)
+        EXPECT_NE(s.reason.find("the mesh kernel made it"), std::string::npos) << s.reason;
+      const HxSkDatabaseId db = importWith(path, modeler);
+      ASSERT_FALSE(db.isNull());
+      const ifcimport_test::Shells s = shells(db, "A");
+      ASSERT_EQ(s.entities, 1u);
+      EXPECT_NEAR(s.high.x, c.maxX, 1e-9 * c.maxX);
+      if (std::isfinite(c.volume))
+        EXPECT_NEAR(s.volume, c.volume, 2e-3 * c.volume);
     }
     std::filesystem::remove(path);
   }

@@ -1356,6 +1356,26 @@ TEST_F(IfcImport, TimingRowsAddUpToTheImport)
 
 } // namespace
 
+// What the solid kernel leaves to the mesh kernel is drawn: the user reads it as drawn another
+// way, with how, never as skipped.
+TEST_F(IfcImport, ItemsDrawnAnotherWayAreNotReportedAsSkipped)
+{
+  if (!ifcimport::isModelerAvailable(2))
+    GTEST_SKIP() << "no solid kernel in this build";
+  const std::string path =
+      proxyFile("#50=IFCEXTRUDEDAREASOLID(#51,#10,#12,1.);\n#51=IFCCIRCLEPROFILEDEF(.AREA.,$,#13,10000.);\n");
+  HxSkIfcImportParams params = paramsFor(2);
+  HxSkResult result = eHxSkOk;
+  const HxSkDatabaseId db = import(path, params, result);
+  ASSERT_FALSE(db.isNull());
+  EXPECT_EQ(result, eHxSkImportedWithWarnings);
+  EXPECT_EQ(ifcimport::toUtf8(db.openObject()->getImportWarnings()),
+            "1 item drawn another way\n#50: the solid is too large for the solid kernel to mesh at its deviation: the "
+            "mesh kernel made it");
+  EXPECT_EQ(shells(db).entities, 1u);
+  std::filesystem::remove(path);
+}
+
 // A file cut inside a record names that record once; a missing file says that it does not
 // exist; the summary counts in the singular where it should.
 TEST_F(IfcImport, CutAndMissingFilesAreReportedOnceAndPlainly)

@@ -71,14 +71,18 @@ TEST_F(KernelFallback, AProductTheKernelFailsOnIsMadeByTheKernelItFallsBackOn)
         volume += item.mesh.volume();
       volumes[product.product->label] = volume;
     });
+    // The product drawn by the kernel fallen back on is drawn another way, not skipped.
     const std::vector<SkippedItem> skipped = builder.takeSkipped();
-    ASSERT_EQ(skipped.size(), 1u);
-    EXPECT_EQ(skipped.front().label, 40u);
+    const std::vector<SkippedItem> drawn = builder.takeDrawnAnotherWay();
+    const std::vector<SkippedItem>& named = hasFallback ? drawn : skipped;
+    EXPECT_EQ(skipped.size() + drawn.size(), 1u);
+    ASSERT_EQ(named.size(), 1u);
+    EXPECT_EQ(named.front().label, 40u);
     if (hasFallback) {
-      EXPECT_EQ(skipped.front().reason, "the solid kernel failed on the product: it is made by the mesh kernel");
+      EXPECT_EQ(named.front().reason, "the solid kernel failed on the product: it is made by the mesh kernel");
       EXPECT_NEAR(volumes[40], 6.0, 1e-9);
     } else {
-      EXPECT_EQ(skipped.front().reason, "the product's geometry failed");
+      EXPECT_EQ(named.front().reason, "the product's geometry failed");
       EXPECT_EQ(volumes[40], 0.0);
     }
   }

@@ -258,6 +258,8 @@ TEST_F(RealExport, PlanDrawingsStayOutOfTheModel)
       {"the plan context itself", "#30", "FootPrint", "Curve2D", false},
       {"a 2D annotation", "#2", "Annotation", "Annotation2D", false},
       {"a foot print of the model", "#33", "FootPrint", "Curve2D", true},
+      {"a walking line of the model", "#2", "WalkingLine", "Curve2D", true},
+      {"a boundary of lines in the model", "#2", "Boundary", "GeometricSet", true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -268,12 +270,102 @@ TEST_F(RealExport, PlanDrawingsStayOutOfTheModel)
       SCOPED_TRACE(int(modeler));
       const HxSkDatabaseId db = importWith(path, modeler);
       ASSERT_FALSE(db.isNull());
-      // The proxy draws its body alone; the annotation shows its outline only where it is
-      // one of the model.
+      // The proxy draws its body alone, none of the lines beside it; the annotation shows its
+      // outline only where it is one of the model.
       EXPECT_EQ(db.openObject()->getModels().front().openObject()->getEntities().size(), c.drawn ? 2u : 1u);
       const HxGeExtents3d box = firstEntity(db)->getExtents();
       EXPECT_NEAR(box.minPoint().z, 1.0, 1e-9);
       EXPECT_NEAR(box.maxPoint().x, 0.5, 1e-9);
+    }
+    std::filesystem::remove(path);
+  }
+}
+
+// A cube from z0 to z0 + 1 as the extrusion #id, its profile #id + 1 and placement #id + 2..
+std::string cubeAt(int id, double z0)
+{
+  const auto at = [id](int k) { return "#" + std::to_string(id + k); };
+  return at(0) + "=IFCEXTRUDEDAREASOLID(" + at(1) + "," + at(2) + ",#12,1.);\n" + at(1) +
+         "=IFCRECTANGLEPROFILEDEF(.AREA.,$,#13,1.,1.);\n" + at(2) + "=IFCAXIS2PLACEMENT3D(" + at(3) + ",$,$);\n" +
+         at(3) + "=IFCCARTESIANPOINT((0.,0.," + std::to_string(z0) + "));\n";
+}
+
+TEST_F(RealExport, BodiesOfAContextTypedPlanAreDrawn)
+{
+  // Precast exports type their only 3D context 'Plan': its bodies are the model all the same.
+  const std::string model = "#2=IFCGEOMETRICREPRESENTATIONCONTEXT($,'Model',3,";
+  const std::string plan = "#2=IFCGEOMETRICREPRESENTATIONCONTEXT($,'Plan',3,";
+  const std::string body = "#42=IFCSHAPEREPRESENTATION(#2,'Body','SweptSolid',(#50));";
+  const struct
+  {
+    const char* what;
+    std::string context, representation, more;
+  } cases[] = {
+      {"a body of the only 3D context, typed plan", plan, body, ""},
+      {"an unnamed solid of the only 3D context, typed plan", plan,
+       "#42=IFCSHAPEREPRESENTATION(#2,$,'SweptSolid',(#50));", ""},
+      {"a body of a 3D context typed plan beside the model's", model,
+       "#42=IFCSHAPEREPRESENTATION(#30,'Body','SweptSolid',(#50));",
+       "#30=IFCGEOMETRICREPRESENTATIONCONTEXT($,'Plan',3,1.0E-5,#10,$);\n"},
+      {"a body of a subcontext typed plan", plan, "#42=IFCSHAPEREPRESENTATION(#31,'Body','SweptSolid',(#50));",
+       "#31=IFCGEOMETRICREPRESENTATIONSUBCONTEXT('Body','Plan',*,*,*,*,#2,$,.MODEL_VIEW.,$);\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::string path = editedProxyFile(cubeAt(50, 0.0) + c.more, model, c.context);
+    std::string text = textOfFile(path);
+    text.replace(text.find(body), body.size(), c.representation);
+    std::ofstream(path) << text;
+    for (const std::uint8_t modeler : availableModelers()) {
+      SCOPED_TRACE(int(modeler));
+      const HxSkDatabaseId db = importWith(path, modeler);
+      ASSERT_FALSE(db.isNull());
+      const Shells s = shells(db);
+      EXPECT_EQ(s.entities, 1u);
+      EXPECT_NEAR(s.volume, 1.0, 1e-9);
+    }
+    std::filesystem::remove(path);
+  }
+}
+
+TEST_F(RealExport, OneBodyOfSeveralIsDrawn)
+{
+  // The model's body is a cube from z = 1 to 2 (#50); the others lie from z = 5 to 6 (#60), so
+  // that the box tells which one is drawn.
+  const std::string shape = "#41=IFCPRODUCTDEFINITIONSHAPE($,$,(#42));";
+  const std::string body = "#42=IFCSHAPEREPRESENTATION(#2,'Body','SweptSolid',(#50));\n";
+  const std::string bodyContext =
+      "#31=IFCGEOMETRICREPRESENTATIONSUBCONTEXT('Body','Model',*,*,*,*,#2,$,.MODEL_VIEW.,$);\n";
+  const struct
+  {
+    const char* what;
+    std::string representations, more;
+  } cases[] = {
+      {"the same solid without a context, then in the model's", "(#43,#42)",
+       "#43=IFCSHAPEREPRESENTATION($,'Body','SweptSolid',(#60));\n"},
+      {"a body in another subcontext, then in the model's Body subcontext", "(#43,#44)",
+       bodyContext + "#32=IFCGEOMETRICREPRESENTATIONSUBCONTEXT('Other','Model',*,*,*,*,#2,$,.MODEL_VIEW.,$);\n"
+                     "#43=IFCSHAPEREPRESENTATION(#32,'Body','SweptSolid',(#60));\n"
+                     "#44=IFCSHAPEREPRESENTATION(#31,'Body','SweptSolid',(#50));\n"},
+      {"a tessellated copy named otherwise, then the body", "(#43,#42)",
+       "#43=IFCSHAPEREPRESENTATION(#2,'Facetation','SweptSolid',(#60));\n"},
+      {"a body that makes nothing, then an unnamed one", "(#43,#44)",
+       "#43=IFCSHAPEREPRESENTATION(#2,'Body','SweptSolid',(#70));\n#70=IFCEXTRUDEDAREASOLID($,#10,#12,1.);\n"
+       "#44=IFCSHAPEREPRESENTATION(#2,$,'SweptSolid',(#50));\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string path = editedProxyFile(cubeAt(50, 1.0) + cubeAt(60, 5.0) + c.more, shape,
+                                             "#41=IFCPRODUCTDEFINITIONSHAPE($,$," + c.representations + ");");
+    for (const std::uint8_t modeler : availableModelers()) {
+      SCOPED_TRACE(int(modeler));
+      const HxSkDatabaseId db = importWith(path, modeler);
+      ASSERT_FALSE(db.isNull());
+      const Shells s = shells(db);
+      EXPECT_EQ(s.triangles, 12u);
+      EXPECT_NEAR(s.volume, 1.0, 1e-9);
+      EXPECT_NEAR(s.low.z, 1.0, 1e-9);
+      EXPECT_NEAR(s.high.z, 2.0, 1e-9);
     }
     std::filesystem::remove(path);
   }

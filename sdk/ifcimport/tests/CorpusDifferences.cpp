@@ -1,0 +1,132 @@
+// The corpus test's known differences: where IfcOpenShell's reading is not the file's, as its
+// records show, and this import's own faults, expected to fail until they are mended.
+#include "CorpusDifferences.h"
+
+#include <algorithm>
+#include <iterator>
+
+namespace corpus_test {
+namespace {
+
+constexpr const char* kWallElemented = "IFC4--Building_element_elemented_case--Wall_elemented_case.ifc";
+constexpr const char* kAirTerminal = "IFC4--Building_service_element--Air_terminal_element.ifc";
+constexpr const char* kTekla17 = "tekla17_slabs.ifc";
+
+constexpr const char* kUnevenlyMapped =
+    "its mapped items' operators scale unevenly (IfcCartesianTransformationOperator3DnonUniform #206 with scales 0.25, "
+    "1, 1; #258 1.265, 1, 1; #371 and #396 0.25, 2.5, 1); IfcOpenShell scales them evenly";
+constexpr const char* kTeklaCutter =
+    "the cutter of the slab's CSG difference is an extrusion of a line, an arc of radius 6006.7 trimmed from 0 to "
+    "0.612 rad and a polyline, which reaches 544 mm into the slab's end (#346 of #339 and the same for each slab); "
+    "IfcOpenShell cannot make its profile ('No other operands remaining, using first operand') and leaves the slab "
+    "uncut: its volume is the whole slab's";
+
+// Differences where the file's records side with this import.
+const Difference kRecordsDecide[] = {
+    {kWallElemented, 130, Box, Kernels::Both, kUnevenlyMapped},
+    {kWallElemented, 133, Box, Kernels::Both, kUnevenlyMapped},
+    {kWallElemented, 145, Box | Volume, Kernels::Both, kUnevenlyMapped},
+    {kWallElemented, 146, Box, Kernels::Both, kUnevenlyMapped},
+    {kAirTerminal, 381, Box | Volume | Triangles, Kernels::Mesh,
+     "the duct segment's swept disk runs 0.15 to 0.71 m along its records; IfcOpenShell's box is 6 to 28 m"},
+    {kAirTerminal, 381, Box | Volume, Kernels::Solid,
+     "the duct segment's swept disk runs 0.15 to 0.71 m along its records; IfcOpenShell's box is 6 to 28 m"},
+    {kAirTerminal, 331, Extra, Kernels::Both,
+     "its body #283 tapers the 24 x 24 in hollow rectangle #275 to half its size (#282) over 4 in; IfcOpenShell "
+     "draws nothing of it and says nothing"},
+    {"IFC4--Building_element_standard_case--Element_standard_case.ifc", 777, Extra, Kernels::Both,
+     "the door's body #811 is ten extrusions in the model's context; IfcOpenShell drops the door for one attribute "
+     "fewer than the final IFC4 writes ('Expected 13 attribute values, found 12')"},
+    {"IFC4--Placements_and_GIS_referencing--Geographic_referencing.ifc", 149, Extra, Kernels::Both,
+     "its body #5038 is a cone #5001 and a cylinder #6001 as CSG solids in the model's context; IfcOpenShell draws "
+     "nothing of them and says nothing"},
+    {"IFC4X1--Alignment--Linear_Placement.ifc", 201, Extra | InsideOut, Kernels::Both,
+     "the traffic sign's face set #193 is written open (Closed .F.), each triangle three times, all turned inward, "
+     "and is drawn as written; IfcOpenShell fails on it ('Unexpected topology')"},
+    {"IFC4--Building_element_standard_case--Beam_revolved_solid.ifc", 70, Triangles, Kernels::Solid,
+     "the beam revolved 1.522 rad (#85): Open CASCADE's mesher at 0.5 mm holds the volume and the area to 0.2 % of "
+     "the reference's with 892 triangles where IfcOpenShell's makes 11,434"},
+    {"ac21_testwall.ifc", 2022, Volume, Kernels::Both,
+     "the door's opening #2417 (a faceted B-rep filled by the door #5262) passes through the curved wall; "
+     "IfcOpenShell's boolean yields a non-manifold result and leaves it uncut (5.95 m3 without it, 4.99 m3 with it)"},
+    {"ac24_wall_windows.ifc", 762, Volume, Kernels::Both,
+     "the wall #215 aggregates its parts (#352) and its windows' openings #941, #1032 and #1120 void it (#946, "
+     "#1035, #1123): they cut its parts too; IfcOpenShell cuts the whole's own body alone"},
+    {"ac24_wall_windows.ifc", 349, Extra, Kernels::Both,
+     "its body #323 is a CSG difference #322 of an extrusion and a B-rep; IfcOpenShell's boolean reports a "
+     "self-intersection and leaves the part out"},
+    {kTekla17, 339, Box | Volume | Triangles, Kernels::Both, kTeklaCutter},
+    {kTekla17, 408, Volume | Triangles, Kernels::Both, kTeklaCutter},
+    {kTekla17, 449, Box | Volume | Triangles, Kernels::Both, kTeklaCutter},
+    {kTekla17, 478, Volume | Triangles, Kernels::Both, kTeklaCutter},
+    {kTekla17, 658, Volume | Triangles, Kernels::Both, kTeklaCutter},
+    {kTekla17, 685, Box | Volume | Triangles, Kernels::Both, kTeklaCutter},
+    {kTekla17, 762, Box | Volume, Kernels::Both, kTeklaCutter},
+    {kTekla17, 793, Box | Volume | Triangles, Kernels::Both, kTeklaCutter},
+    {kTekla17, 824, Box | Volume | Triangles, Kernels::Both, kTeklaCutter},
+};
+
+constexpr const char* kRoofClipped =
+    "EXPECTED FAILURE until hx/geo-bool is merged (issue 100 item 1): the roof's bounded half-spaces leave the "
+    "wall's top too tall";
+constexpr const char* kNotWatertight =
+    "EXPECTED FAILURE, not mended yet (booleans not watertight, issue 100 item 8, hx/geo-bool's area): the cut "
+    "leaves unmatched edges";
+
+// EXPECTED FAILURES: faults of this import. Each comes off the list as its mend is merged; until
+// then the test holds that it still shows, so that a mend that moves one says so.
+const Difference kFaultsOfThisImport[] = {
+    {"xbim_House.ifc", 2152, Box | Closed, Kernels::Mesh, kRoofClipped},
+    {"Vogel_Gesamt.ifc", 10983, Box | Volume, Kernels::Both, kRoofClipped},
+    {"bimserver2_AC90R1-Jasmin-Sun-105-2x3.ifc", 268603028, Box | Closed, Kernels::Both, kRoofClipped},
+    {"bimserver2_AC90R1-Jasmin-Sun-105-2x3.ifc", 268605132, Box | Closed, Kernels::Both, kRoofClipped},
+    {"revit19_slab_openings.ifc", 14, Closed | Triangles, Kernels::Both,
+     "EXPECTED FAILURE until hx/geo-bool is merged (issue 100 item 6): openings on holes the part already has leave "
+     "T-junctions along its border"},
+    {"revit19_slab_openings.ifc", 15116, Closed, Kernels::Mesh, kNotWatertight},
+    {"Ifc4_SampleHouse.ifc", 2327, Closed, Kernels::Both, kNotWatertight},
+    {"revit15_samplehouse4.ifc", 2327, Closed, Kernels::Both, kNotWatertight},
+    {"revit17_walls_openings.ifc", 218, Closed, Kernels::Solid, kNotWatertight},
+    {"IFC4--Advanced_geometric_shape--Basin_advanced_brep.ifc", 213, Triangles, Kernels::Both,
+     "EXPECTED FAILURE, not mended yet: the basin's two faces on B-spline surfaces closed in v (#548, #572, "
+     "VClosed .T.) come out empty without a word, 0.15 of IfcOpenShell's 0.49 m2 drawn"},
+};
+
+bool applies(const Difference& d, const std::string& file, Kernel kernel)
+{
+  const bool kernelMatches = d.kernels == Kernels::Both || (d.kernels == Kernels::Mesh) == (kernel == Kernel::Mesh);
+  return file == d.file && kernelMatches;
+}
+
+template <typename Visit>
+void forEachListed(Visit&& visit)
+{
+  for (const Difference& d : kRecordsDecide)
+    visit(d);
+  for (const Difference& d : kFaultsOfThisImport)
+    visit(d);
+}
+
+} // namespace
+
+const Difference* listedDifference(const std::string& file, std::uint64_t product, Check check, Kernel kernel)
+{
+  const Difference* listed = nullptr;
+  forEachListed([&](const Difference& d) {
+    if (!listed && applies(d, file, kernel) && d.product == product && (d.checks & check))
+      listed = &d;
+  });
+  return listed;
+}
+
+std::vector<Difference> listedDifferences(const std::string& file, Kernel kernel)
+{
+  std::vector<Difference> out;
+  forEachListed([&](const Difference& d) {
+    if (applies(d, file, kernel))
+      out.push_back(d);
+  });
+  return out;
+}
+
+} // namespace corpus_test

@@ -1,0 +1,158 @@
+// The import when the system runs short: thread starts it refuses leave fewer threads (none at
+// all, the calling thread's work), and what a thread cannot go on from, memory that runs out
+// among it, ends the import with its error, never the process.
+#include "ImportFixture.h"
+#include "ThreadStarts.h"
+
+#include "document/ProductGeometry.h"
+#include "document/StyleTable.h"
+#include "geometry/MeshKernel.h"
+#include "io/IfcRecordTable.h"
+
+#include "ifchub/HxIfcModelFile.h"
+
+#include "ProcessStatus.h"
+
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <map>
+#include <memory>
+#include <new>
+
+namespace {
+
+using namespace ifcimport;
+
+// Eight proxies beside the fixture's, #100 to #107, each a 1 x 1 x (k + 1) box.
+std::string eightProxies()
+{
+  std::string records = "#50=IFCEXTRUDEDAREASOLID(#51,#10,#12,1.);\n#51=IFCRECTANGLEPROFILEDEF(.AREA.,$,#13,1.,1.);\n";
+  for (int k = 0; k < 8; ++k) {
+    const std::string id = std::to_string(100 + k), body = std::to_string(200 + k), item = std::to_string(300 + k);
+    records += "#" + id + "=IFCBUILDINGELEMENTPROXY('" + std::string(20, 'a') + std::to_string(10 + k) +
+               "',$,'p',$,$,#20,#" + body + ",$,$);\n#" + body + "=IFCPRODUCTDEFINITIONSHAPE($,$,(#" +
+               std::to_string(400 + k) + "));\n#" + std::to_string(400 + k) +
+               "=IFCSHAPEREPRESENTATION(#2,'Body','SweptSolid',(#" + item + "));\n#" + item +
+               "=IFCEXTRUDEDAREASOLID(#51,#10,#12," + std::to_string(k + 1) + ".);\n";
+  }
+  return records;
+}
+
+class ImportResources : public ifcimport_test::IfcImport
+{
+protected:
+  void SetUp() override
+  {
+    IfcImport::SetUp();
+    m_path = ifcimport_test::proxyFile(eightProxies());
+    const HxIfc::HxIfcOpenResult opened = HxIfc::HxIfcModelFile::scan(m_path, m_table, 1);
+    ASSERT_TRUE(opened.schema);
+    m_table.finish(
+        opened.schema, [](std::uint64_t, const std::string&) {}, 1);
+  }
+  void TearDown() override
+  {
+    std::filesystem::remove(m_path);
+    IfcImport::TearDown();
+  }
+
+  std::string m_path;
+  IfcRecordTable m_table;
+};
+
+TEST_F(ImportResources, StartsTheSystemRefusesLeaveFewerThreadsAndEveryProductIsBuilt)
+{
+  const StyleTable styles(m_table);
+  for (const int allowed : {0, 1, 3}) {
+    SCOPED_TRACE(allowed);
+    ProductGeometryBuilder builder(m_table, styles, [](Placements& placements) {
+      return std::make_unique<MeshKernel>(placements, Tessellation{}, 1.0);
+    });
+    std::map<std::uint64_t, double> volumes;
+    {
+      const RefusedThreadStarts refusal(allowed);
+      builder.build(6, [&](ProductGeometry&& product) {
+        for (const ItemGeometry& item : product.items)
+          volumes[product.product->label] += item.mesh.volume();
+      });
+      // Once the system refuses one, no more are asked for.
+      EXPECT_EQ(refusal.refused(), 1);
+    }
+    ASSERT_EQ(volumes.size(), 9u);
+    EXPECT_NEAR(volumes[40], 1.0, 1e-9);
+    for (int k = 0; k < 8; ++k)
+      EXPECT_NEAR(volumes[100 + k], k + 1.0, 1e-9);
+  }
+}
+
+TEST_F(ImportResources, AThreadWhoseKernelCannotBeMadeEndsTheBuildWithItsError)
+{
+  const StyleTable styles(m_table);
+  ProductGeometryBuilder builder(m_table, styles,
+                                 [](Placements&) -> std::unique_ptr<GeometryKernel> { throw std::bad_alloc(); });
+  std::size_t taken = 0;
+  EXPECT_THROW(builder.build(4, [&](ProductGeometry&&) { ++taken; }), std::bad_alloc);
+  EXPECT_EQ(taken, 0u);
+}
+
+// A face set of 300,000 triangles (10 MB) imported in a process held to 32 MB of address space
+// more than it has: the import ends with its message, whichever step runs out first.
+TEST_F(ImportResources, AnImportThatRunsOutOfMemoryEndsWithItsMessage)
+{
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "the address sanitizer reserves the address space that the test holds the process to";
+#else
+  std::string points, faces;
+  const int n = 388;
+  for (int j = 0; j < n; ++j)
+    for (int i = 0; i < n; ++i)
+      points += (points.empty() ? "(" : ",(") + std::to_string(i) + ".25," + std::to_string(j) + ".75," +
+                std::to_string((i * j) % 7) + ".125)";
+  for (int j = 0; j + 1 < n; ++j)
+    for (int i = 0; i + 1 < n; ++i) {
+      const int a = j * n + i + 1, b = a + 1, c = a + n, d = c + 1;
+      faces += (faces.empty() ? "(" : ",(") + std::to_string(a) + "," + std::to_string(b) + "," + std::to_string(d) +
+               "),(" + std::to_string(a) + "," + std::to_string(d) + "," + std::to_string(c) + ")";
+    }
+  const std::string path = ifcimport_test::proxyFile("#60=IFCCARTESIANPOINTLIST3D((" + points +
+                                                     "),$);\n"
+                                                     "#50=IFCTRIANGULATEDFACESET(#60,$,.F.,(" +
+                                                     faces + "),$);\n");
+  HxSkIfcImportParams params;
+  params.setEnableMultithreading(false);
+  int out[2];
+  ASSERT_EQ(pipe(out), 0);
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    close(out[0]);
+    const rlimit held{rlim_t(processStatusKb("VmSize") + 32 * 1024) * 1024, RLIM_INFINITY};
+    setrlimit(RLIMIT_AS, &held);
+    std::string said = "imported";
+    try {
+      report(path, params);
+    } catch (const HxSkError& e) {
+      said = std::to_string(e.code()) + " " + e.what();
+    }
+    if (write(out[1], said.data(), said.size()) < 0)
+      _exit(2);
+    _exit(0);
+  }
+  close(out[1]);
+  std::string said;
+  char buffer[256];
+  for (ssize_t got; (got = read(out[0], buffer, sizeof buffer)) > 0;)
+    said.append(buffer, static_cast<std::size_t>(got));
+  close(out[0]);
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the import ended the process: " << status;
+  EXPECT_EQ(said, std::to_string(eHxSkOutOfMemory) + " IFC: there is not enough memory to import the file");
+  std::filesystem::remove(path);
+#endif
+}
+
+} // namespace

@@ -1,0 +1,20 @@
+# cmake -DTOOL=... -DFILE=... [-DARGS=...] -DKEYS=... -P ExpectStrictJson.cmake: runs the dump on the
+# file and reads its output as strict JSON, which takes no NaN or infinity, then each key path
+# of KEYS (members joined by '/', e.g. products/0/volume), printed with its type.
+execute_process(COMMAND ${TOOL} ${FILE} ${ARGS} OUTPUT_VARIABLE out RESULT_VARIABLE rc ERROR_QUIET)
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "${TOOL} failed (${rc}) on ${FILE}")
+endif()
+string(JSON type ERROR_VARIABLE error TYPE "${out}")
+if(error)
+  message(FATAL_ERROR "not JSON: ${error}\n${out}")
+endif()
+foreach(key ${KEYS})
+  string(REPLACE "/" ";" path "${key}")
+  string(JSON type ERROR_VARIABLE error TYPE "${out}" ${path})
+  if(error)
+    message(FATAL_ERROR "no ${key}: ${error}\n${out}")
+  endif()
+  string(JSON value GET "${out}" ${path})
+  message(STATUS "${key}: ${type} ${value}")
+endforeach()
