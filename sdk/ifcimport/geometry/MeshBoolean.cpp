@@ -601,13 +601,15 @@ bool isFinite(const Mesh& mesh)
 }
 
 // The seams closed within the model's precision (points its file cannot tell apart are one),
-// but never so coarsely as to close the operands' own small features, and the faces that bound
-// nothing dropped; of a cut solid, only what lies within its box.
-Mesh finished(const Polygons& polygons, BooleanOp op, const Box3& boxA, const Splitter& splitter, double precision)
+// but never so coarsely as to close the operands' own small features, or only where points
+// coincide for an exact finish; the faces that bound nothing dropped; of a cut solid, only
+// what lies within its box.
+Mesh finished(const Polygons& polygons, BooleanOp op, const Box3& boxA, const Splitter& splitter, double precision,
+              BooleanFinish finish)
 {
   Mesh mesh = meshOf(polygons);
   const double eps = splitter.epsilon();
-  closeSeams(mesh, std::max(eps * 10, std::min(precision, eps * 1e5)));
+  closeSeams(mesh, finish == BooleanFinish::Exact ? eps * 1e-3 : std::max(eps * 10, std::min(precision, eps * 1e5)));
   dropFacePairs(mesh);
   // What is left of the first operand lies within its box: a piece of a large cutter (a
   // half-space's box) that the splits let through does not.
@@ -680,11 +682,11 @@ bool removesNothing(double volumeBefore, double volumeAfter, const Mesh& cutter,
 } // namespace
 
 Mesh subtractAll(const Mesh& host, const std::vector<Mesh>& cutters, std::vector<CutFailure>& failures,
-                 double precision)
+                 double precision, BooleanFinish finish)
 {
   if (cutters.size() == 1) {
     try {
-      Mesh cut = booleanOf(host, cutters.front(), BooleanOp::Difference, BooleanScope::NearSurface, precision);
+      Mesh cut = booleanOf(host, cutters.front(), BooleanOp::Difference, BooleanScope::NearSurface, precision, finish);
       const Box3 box = host.bounds();
       const double margin = std::max({box.size().x, box.size().y, box.size().z, 1e-9}) * 1e-6;
       return removesNothing(host.volume(), cut.volume(), cutters.front(), margin) ? host : cut;
@@ -781,10 +783,10 @@ Mesh subtractAll(const Mesh& host, const std::vector<Mesh>& cutters, std::vector
   for (std::size_t i = 0; i < pieces.size(); ++i)
     if (alive[i])
       result.push_back(std::move(pieces[i]));
-  return finished(result, BooleanOp::Difference, hostBox, splitter, precision);
+  return finished(result, BooleanOp::Difference, hostBox, splitter, precision, finish);
 }
 
-Mesh booleanOf(const Mesh& a, const Mesh& b, BooleanOp op, BooleanScope scope, double precision)
+Mesh booleanOf(const Mesh& a, const Mesh& b, BooleanOp op, BooleanScope scope, double precision, BooleanFinish finish)
 {
   const Box3 boxA = a.bounds(), boxB = b.bounds();
   Box3 both = boxA;
@@ -805,7 +807,7 @@ Mesh booleanOf(const Mesh& a, const Mesh& b, BooleanOp op, BooleanScope scope, d
   const Polygons polygonsA = polygonsOf(a), polygonsB = polygonsOf(b);
   const Polygons result = scope == BooleanScope::NearSurface ? nearSurfaceBoolean(polygonsA, polygonsB, op, splitter)
                                                              : treeBoolean(polygonsA, polygonsB, op, splitter);
-  return finished(result, op, boxA, splitter, precision);
+  return finished(result, op, boxA, splitter, precision, finish);
 }
 
 } // namespace ifcimport

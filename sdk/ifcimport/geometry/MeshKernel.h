@@ -56,8 +56,6 @@ private:
   Mesh faceSet(const std::vector<const IfcRecord*>& faces);
   Mesh shell(const IfcRecord& shell);
   Mesh boolean(const IfcRecord& item);
-  static bool isHalfSpace(const IfcRecord& item);
-  bool isDifferenceBySolid(const IfcRecord& item) const;
   Mesh differenceChain(const IfcRecord& item);
   bool snapToClippingPlane(Mesh& solid, const IfcRecord& halfSpace) const;
   Mesh primitive(const IfcRecord& item);

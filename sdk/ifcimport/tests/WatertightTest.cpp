@@ -353,6 +353,138 @@ TEST_F(Watertight, ATeklaPlateCutDownOneChainComesOutClosedWithItsExactVolume)
 
 namespace {
 
+// A gable wall 6000 x 400 x 7000 mm under a hip roof pitched at 40 degrees, clipped as
+// ArchiCAD writes it: a bounded half-space for each face of the roof in one chain, the eaves'
+// face over both corners, each slope as a strip along its hip and the rest on one plane. The
+// polygons' points are in single precision, so that two roof planes meet a polygon's side
+// within a hair of it. The half-spaces are cut in the order given (0 the eaves' face, 1 and 2
+// the west slope's strip and rest, 3 and 4 the east slope's); written twice, each is written
+// again under new numbers at the end of the chain.
+struct HipRoofWall
+{
+  std::string records;
+  double volume = 0.0; // exact
+  double top = 0.0;    // where the slopes meet over the middle of the wall
+};
+
+HipRoofWall hipRoofWall(const std::vector<int>& order, bool writtenTwice)
+{
+  const double rad = 40 * kPi / 180, t = std::tan(rad), s = std::sin(rad), c = std::cos(rad);
+  const double hip = 400 / t; // along y = 0, the eaves' face meets the slopes at x - y = hip
+  HipRoofWall wall;
+  int next = 100;
+  const auto add = [&](const std::string& text) {
+    const std::string id = "#" + std::to_string(next++);
+    wall.records += id + "=" + text + ";\n";
+    return id;
+  };
+  const auto point = [&](std::initializer_list<double> v) {
+    std::string text;
+    for (const double x : v)
+      text += (text.empty() ? "" : ",") + num(x);
+    return add("IFCCARTESIANPOINT((" + text + "))");
+  };
+  const auto direction = [&](double x, double y, double z) {
+    return add("IFCDIRECTION((" + num(x) + "," + num(y) + "," + num(z) + "))");
+  };
+  const double ox = 5000, oy = 8000; // the polygons' frame, as the export places them
+  const std::string frame = add("IFCAXIS2PLACEMENT3D(" + point({ox, oy, 0}) + ",#12,$)");
+  using Polygon = std::vector<std::array<double, 2>>;
+  const auto halfSpace = [&](std::array<double, 3> origin, std::array<double, 3> normal, const Polygon& polygon) {
+    const std::string plane = add("IFCPLANE(" +
+                                  add("IFCAXIS2PLACEMENT3D(" + point({origin[0], origin[1], origin[2]}) + "," +
+                                      direction(normal[0], normal[1], normal[2]) + ",$)") +
+                                  ")");
+    std::string points;
+    for (const auto& p : polygon)
+      points += point({double(float(p[0] - ox)), double(float(p[1] - oy))}) + ",";
+    const std::string line = add("IFCPOLYLINE((" + points + points.substr(0, points.find(',')) + "))");
+    return add("IFCPOLYGONALBOUNDEDHALFSPACE(" + plane + ",.F.," + frame + "," + line + ")");
+  };
+  const auto roof = [&] {
+    const std::array<double, 3> west{0, 0, 2000}, westUp{-s, 0, c}, east{6000, 0, 2000}, eastUp{s, 0, c};
+    return std::vector<std::string>{
+        halfSpace({0, 0, 2400}, {0, -s, c},
+                  {{-500, -500},
+                   {hip - 500, -500},
+                   {hip + 2500, 2500},
+                   {3500 - hip, 2500},
+                   {6500 - hip, -500},
+                   {6500, -500},
+                   {6500, 3000},
+                   {-500, 3000}}),
+        halfSpace(west, westUp, {{hip - 500, -500}, {hip - 200, -500}, {hip + 2800, 2500}, {hip + 2500, 2500}}),
+        halfSpace(west, westUp, {{hip - 200, -500}, {3000, -500}, {3000, 2500}, {hip + 2800, 2500}}),
+        halfSpace(east, eastUp, {{6500 - hip, -500}, {3500 - hip, 2500}, {3200 - hip, 2500}, {6200 - hip, -500}}),
+        halfSpace(east, eastUp, {{6200 - hip, -500}, {3200 - hip, 2500}, {3000, 2500}, {3000, -500}}),
+    };
+  };
+  std::vector<std::string> cutters;
+  for (int pass = 0; pass < (writtenTwice ? 2 : 1); ++pass) {
+    const std::vector<std::string> faces = roof();
+    for (const int face : order)
+      cutters.push_back(faces[face]);
+  }
+  std::string link = add("IFCEXTRUDEDAREASOLID(" + add("IFCRECTANGLEPROFILEDEF(.AREA.,$,#13,6000.,400.)") + "," +
+                         add("IFCAXIS2PLACEMENT3D(" + point({3000, 200, 0}) + ",$,$)") + ",#12,7000.)");
+  for (std::size_t i = 0; i < cutters.size(); ++i) {
+    const std::string text = "IFCBOOLEANCLIPPINGRESULT(.DIFFERENCE.," + link + "," + cutters[i] + ")";
+    if (i + 1 < cutters.size())
+      link = add(text);
+    else
+      wall.records += "#50=" + text + ";\n";
+  }
+  // Each half of the wall, across y: the corner under the eaves' face, then the slope up to
+  // the middle. The area is quadratic in y, so that Simpson's rule is exact.
+  const auto across = [&](double y) {
+    const double a = hip + y;
+    return a * (2400 + t * y) + 2000 * (3000 - a) + t * (3000 * 3000 - a * a) / 2;
+  };
+  wall.volume = 2 * 400 / 6.0 * (across(0) + 4 * across(200) + across(400));
+  wall.top = 2000 + 3000 * t;
+  return wall;
+}
+
+} // namespace
+
+// A wall clipped by each face of its roof: the faces meet along the hips, over the polygons'
+// sides within a hair. A cut moved the corners it met near its plane off the faces the next
+// cut shares with them, or welded them to the roof planes' own corners a hair away, and the
+// wall kept a sliver up to its full height. A half-space written again takes nothing more.
+TEST_F(Watertight, AWallClippedByItsRoofsHalfSpacesEndsAtTheRoof)
+{
+  const struct
+  {
+    const char* name;
+    std::vector<int> order;
+  } cases[] = {
+      {"the eaves' face first", {0, 1, 2, 3, 4}},
+      {"the slopes' rests first, as ArchiCAD writes them", {2, 4, 0, 3, 1}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const HipRoofWall wall = hipRoofWall(c.order, false);
+    const std::string path = inMillimetres(proxyFile(wall.records));
+    const std::string twice = inMillimetres(proxyFile(hipRoofWall(c.order, true).records));
+    for (const std::uint8_t modeler : availableModelers()) {
+      SCOPED_TRACE(int(modeler));
+      expectNothingSkipped(path, modeler);
+      const Outcome o = importAndCheck(path, modeler);
+      EXPECT_NEAR(o.shells.high.z, wall.top, 1e-6);
+      EXPECT_NEAR(o.shells.volume, wall.volume, 1e-6 * wall.volume);
+      EXPECT_EQ(o.unmatched, 0u);
+      const Outcome again = importAndCheck(twice, modeler);
+      EXPECT_EQ(again.shells.triangles, o.shells.triangles) << "the half-spaces written again cut more";
+      EXPECT_NEAR(again.shells.volume, o.shells.volume, 1e-9 * wall.volume);
+      EXPECT_EQ(again.unmatched, 0u);
+    }
+    std::filesystem::remove(path);
+    std::filesystem::remove(twice);
+  }
+}
+
+namespace {
+
 // A planar face #id of the outer loop and the holes, its records from #id on; the points
 // are written afresh for each face, as exporters do.
 struct FaceWriter
