@@ -693,7 +693,9 @@ Mesh MeshKernel::boolean(const IfcRecord& item)
 // (cut by cut, a face that one cut had split into long slivers met the next cutter's faces
 // flush with it within a hair, and a sliver was left open). Each cut but the last leaves its
 // points where the splits put them, so that the next finds the faces they share on their
-// planes: a roof's half-spaces meet along the gable wall they clip.
+// planes (a roof's half-spaces meet along the gable wall they clip), and its flat faces
+// triangulated again from their outlines: the splits' long fans would be split again by every
+// cut further down a long chain.
 Mesh MeshKernel::differenceChain(const IfcRecord& item)
 {
   const DifferenceChain chain = differenceChainOf(m_table, item);
@@ -701,35 +703,51 @@ Mesh MeshKernel::differenceChain(const IfcRecord& item)
   for (std::size_t i = 1; i < chain.links.size(); ++i)
     m_budget.chargeItem(chain.links[i]->label);
   Mesh cut = operand(*chain.base);
-  const double precision = m_curves.tessellation().precision;
+  // The solids are all made before any is cut, so that a chain that cuts itself away meets
+  // the nesting limit before it cuts anything.
+  std::vector<Mesh> solids(chain.cutters.size());
+  for (std::size_t k = 0; k < chain.cutters.size(); ++k)
+    if (!isHalfSpace(*chain.cutters[k]))
+      solids[k] = operand(*chain.cutters[k]);
   for (std::size_t next = 0; next < chain.cutters.size() && !cut.isEmpty();) {
-    const IfcRecord& cutter = *chain.cutters[next];
     std::size_t end = next + 1;
-    if (!isHalfSpace(cutter))
+    if (!isHalfSpace(*chain.cutters[next]))
       while (end < chain.cutters.size() && !isHalfSpace(*chain.cutters[end]))
         ++end;
     const BooleanFinish finish = end == chain.cutters.size() ? BooleanFinish::Closed : BooleanFinish::Exact;
-    if (isHalfSpace(cutter)) {
-      const Mesh b = halfSpace(cutter, cut.bounds());
-      if (snapToClippingPlane(cut, cutter)) { // else the half-space takes nothing away
-        try {
-          cut = booleanOf(cut, b, BooleanOp::Difference, BooleanScope::NearSurface, precision, finish);
-        } catch (const BooleanError& e) {
-          throw GeometryError(item.label, e.what());
-        }
-      }
-    } else {
-      std::vector<Mesh> solids;
-      for (std::size_t k = next; k < end; ++k)
-        solids.push_back(operand(*chain.cutters[k]));
-      std::vector<CutFailure> failures;
-      cut = subtractAll(cut, solids, failures, precision, finish);
-      if (!failures.empty())
-        throw GeometryError(item.label, failures.front().reason);
+    const std::size_t triangles = cut.triangles.size();
+    if (isHalfSpace(*chain.cutters[next]))
+      cutByHalfSpace(cut, *chain.cutters[next], finish, item.label);
+    else
+      cutBySolids(cut, {solids.begin() + next, solids.begin() + end}, finish, item.label);
+    if (finish == BooleanFinish::Exact && cut.triangles.size() != triangles) {
+      const Vec3 size = cut.bounds().size();
+      mergeFlatFaces(cut, 1e-8 * std::max({size.x, size.y, size.z, 1e-9}));
     }
     next = end;
   }
   return cut;
+}
+
+void MeshKernel::cutByHalfSpace(Mesh& solid, const IfcRecord& halfSpace, BooleanFinish finish, std::uint64_t label)
+{
+  const Mesh box = this->halfSpace(halfSpace, solid.bounds());
+  if (!snapToClippingPlane(solid, halfSpace))
+    return; // the half-space takes nothing away
+  try {
+    solid = booleanOf(solid, box, BooleanOp::Difference, BooleanScope::NearSurface, m_curves.tessellation().precision,
+                      finish);
+  } catch (const BooleanError& e) {
+    throw GeometryError(label, e.what());
+  }
+}
+
+void MeshKernel::cutBySolids(Mesh& solid, const std::vector<Mesh>& cutters, BooleanFinish finish, std::uint64_t label)
+{
+  std::vector<CutFailure> failures;
+  solid = subtractAll(solid, cutters, failures, m_curves.tessellation().precision, finish);
+  if (!failures.empty())
+    throw GeometryError(label, failures.front().reason);
 }
 
 // An operand shared by several booleans of the product (or twice by one) is built once.

@@ -651,12 +651,18 @@ TopoDS_Shape SolidKernel::difference(const IfcRecord& item)
   for (std::size_t i = 1; i < chain.links.size(); ++i)
     m_mesh.budget().chargeItem(chain.links[i]->label);
   const TopoDS_Shape a = operand(*chain.base);
+  // The solids are all made before the half-spaces, so that a chain that cuts itself away
+  // meets the nesting limit before it makes any.
+  std::vector<TopoDS_Shape> cutters(chain.cutters.size());
+  for (std::size_t k = 0; k < chain.cutters.size(); ++k)
+    if (!isHalfSpace(*chain.cutters[k]))
+      cutters[k] = operand(*chain.cutters[k]);
   const Box3 box = boundsOf(a);
   std::size_t faces = faceCount(a);
   TopTools_ListOfShape tools;
-  for (const IfcRecord* cutter : chain.cutters) {
+  for (std::size_t k = 0; k < chain.cutters.size(); ++k) {
     // A half-space reaches beyond the first operand, and so beyond what is left of it.
-    const TopoDS_Shape b = isHalfSpace(*cutter) ? halfSpace(*cutter, a) : operand(*cutter);
+    const TopoDS_Shape b = isHalfSpace(*chain.cutters[k]) ? halfSpace(*chain.cutters[k], a) : cutters[k];
     // What lies apart from the solid takes nothing from it; the boxes hold the shapes'
     // tolerances, so boxes apart are shapes apart.
     if (!box.overlaps(boundsOf(b), 0.0))
