@@ -570,6 +570,17 @@ TEST(MeshKernel, OnlyClosedShellsAreTurnedToFaceOut)
   Mesh already = boxMesh({0, 0, 0}, {1, 2, 3});
   EXPECT_FALSE(orientClosedShell(already));
 
+  // A box with a box's cavity inside it: the cavity faces into it, however it was turned.
+  for (const bool cavityTurnedIn : {true, false}) {
+    Mesh hollow = boxMesh({0, 0, 0}, {1, 2, 3});
+    Mesh cavity = boxMesh({0.25, 0.5, 1}, {0.75, 1.5, 2});
+    for (std::size_t t = 0; cavityTurnedIn && t < cavity.triangles.size(); ++t)
+      turn(cavity, t);
+    hollow.append(cavity);
+    EXPECT_EQ(orientClosedShell(hollow), !cavityTurnedIn);
+    EXPECT_NEAR(hollow.volume(), 6.0 - 0.5, 1e-12);
+  }
+
   // An open box, one face gone and another turned: nothing tells its outside.
   Mesh open = boxMesh({0, 0, 0}, {1, 2, 3});
   open.triangles.erase(open.triangles.begin(), open.triangles.begin() + 2);
