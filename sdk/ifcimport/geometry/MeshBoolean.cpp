@@ -671,30 +671,32 @@ double areaOf(const Mesh& mesh)
   return area;
 }
 
-// Whether a cut took away no more than a film thinner than the margin over the cutter's
-// surface: an opening that lies in a hole the host already has. Its splits along the hole's
-// faces would only leave slivers and open seams.
-bool removesNothing(double volumeBefore, double volumeAfter, const Mesh& cutter, double margin)
+double areaOf(const Polygons& polygons)
 {
-  return std::fabs(volumeBefore - volumeAfter) <= margin * areaOf(cutter);
+  double area = 0.0;
+  for (const Polygon& p : polygons)
+    for (std::size_t i = 1; i + 1 < p.vertices.size(); ++i)
+      area += length(cross(p.vertices[i] - p.vertices[0], p.vertices[i + 1] - p.vertices[0])) / 2.0;
+  return area;
+}
+
+// Whether a cut took away no more than a film, thinner than the margin over the cutter's
+// surface or than `film` over the faces the cut leaves: an opening that lies in a hole the
+// host already has, written as the same faces or as another tessellation of the same curve
+// (a round hole's polygon and the opening's, a chord's depth apart). Its splits along the
+// hole's faces would only leave slivers and open seams.
+bool removesNothing(double volumeBefore, double volumeAfter, const Mesh& cutter, double margin, double revealed,
+                    double film)
+{
+  const double removed = std::fabs(volumeBefore - volumeAfter);
+  return removed <= margin * areaOf(cutter) || removed <= film * revealed;
 }
 
 } // namespace
 
 Mesh subtractAll(const Mesh& host, const std::vector<Mesh>& cutters, std::vector<CutFailure>& failures,
-                 double precision, BooleanFinish finish)
+                 double precision, BooleanFinish finish, double film)
 {
-  if (cutters.size() == 1) {
-    try {
-      Mesh cut = booleanOf(host, cutters.front(), BooleanOp::Difference, BooleanScope::NearSurface, precision, finish);
-      const Box3 box = host.bounds();
-      const double margin = std::max({box.size().x, box.size().y, box.size().z, 1e-9}) * 1e-6;
-      return removesNothing(host.volume(), cut.volume(), cutters.front(), margin) ? host : cut;
-    } catch (const BooleanError& e) {
-      failures.push_back({0, e.what()});
-      return host;
-    }
-  }
   if (!isFinite(host))
     return host;
   const Box3 hostBox = host.bounds();
@@ -762,7 +764,11 @@ Mesh subtractAll(const Mesh& host, const std::vector<Mesh>& cutters, std::vector
         local.push_back(pieces[p]);
       Polygons cut = nearSurfaceBoolean(local, polygonsOf(cutter), BooleanOp::Difference, splitter, &whole);
       const Vec3 centre = (box.min + box.max) * 0.5;
-      if (removesNothing(volumeTo(local, centre), volumeTo(cut, centre), cutter, margin))
+      Polygons revealed;
+      for (const Polygon& p : cut)
+        if (p.origin == kNoOrigin)
+          revealed.push_back(p);
+      if (removesNothing(volumeTo(local, centre), volumeTo(cut, centre), cutter, margin, areaOf(revealed), film))
         continue;
       for (const std::uint32_t p : near)
         alive[p] = 0;

@@ -58,8 +58,10 @@ struct CutFailure
 // The host with every cutter cut out in one pass: each cutter meets only the host's pieces
 // near it, so that many small openings cost about as much as their number. Cutters whose
 // boxes meet are joined first. What a cutter could not be cut for is listed in `failures`,
-// the others are cut.
+// the others are cut, but for those that would take away only a film thinner than `film`
+// (model units) over the faces they leave: openings on holes the host has already, drawn as
+// another polygon of the same circle.
 Mesh subtractAll(const Mesh& host, const std::vector<Mesh>& cutters, std::vector<CutFailure>& failures,
-                 double precision = 0.0, BooleanFinish finish = BooleanFinish::Closed);
+                 double precision = 0.0, BooleanFinish finish = BooleanFinish::Closed, double film = 0.0);
 
 } // namespace ifcimport

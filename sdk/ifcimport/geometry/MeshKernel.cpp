@@ -992,7 +992,11 @@ void MeshKernel::subtract(std::vector<ItemGeometry>& host, const std::vector<Ite
   for (ItemGeometry& g : host)
     if (!g.mesh.isEmpty()) {
       std::vector<CutFailure> failures;
-      Mesh cut = subtractAll(g.mesh, cutters, failures, m_curves.tessellation().precision);
+      // An opening that takes away no more than a film as thin as the deviation lies on a hole
+      // the part has already, the two drawn as different polygons of one curve (a Revit slab's
+      // round holes): cut, each hole would be left in slivers along its sides.
+      Mesh cut = subtractAll(g.mesh, cutters, failures, m_curves.tessellation().precision, BooleanFinish::Closed,
+                             m_curves.tessellation().deviation);
       // The cut leaves each face it crossed in the convex pieces of its splitting planes, and a
       // face with holes already (a slab's B-rep) is crossed by every opening's planes: each flat
       // face is triangulated again from its outline, with the new holes alone added.

@@ -601,6 +601,123 @@ TEST_F(Watertight, OpeningsOnAPartThatHasTheHolesAlreadyCostOnlyTheNewHoles)
   std::filesystem::remove(uncutPath);
 }
 
+// The same slab with round holes, 150 mm across, as Revit writes them: the part's holes are
+// polygons of 24 corners on the circle, the openings circles the kernels draw with their own
+// corners, so that each opening stands out of its hole by a chord's depth between the two
+// polygons' corners. Cut, each hole was left in slivers along its sides, open along them (a
+// Revit slab with 31 such holes: 40,604 triangles, 11,400 unmatched sides); the part is left
+// as it is. An opening where the part has no hole still cuts one.
+TEST_F(Watertight, RoundOpeningsOnRoundHolesAPartHasAlreadyLeaveItAsItIs)
+{
+  const double radius = 0.075, thick = 0.2;
+  std::vector<std::array<double, 2>> holes;
+  for (int i = 0; i < 5; ++i)
+    for (int j = 0; j < 2; ++j)
+      holes.push_back({1.0 + 1.5 * i, 1.0 + 2.0 * j});
+  const auto circle = [&](const std::array<double, 2>& c, double z, bool up) {
+    std::vector<std::array<double, 3>> loop;
+    for (int k = 0; k < 24; ++k)
+      loop.push_back({c[0] + radius * std::cos(k * 2 * kPi / 24), c[1] + radius * std::sin(k * 2 * kPi / 24), z});
+    if (!up)
+      std::reverse(loop.begin(), loop.end());
+    return loop;
+  };
+  FaceWriter w{1000, {}, {}};
+  std::vector<std::vector<std::array<double, 3>>> top, bottom;
+  for (const auto& h : holes) {
+    top.push_back(circle(h, thick, false));
+    bottom.push_back(circle(h, 0, true));
+    const auto ring = circle(h, 0, true);
+    for (int k = 0; k < 24; ++k) {
+      const auto a = ring[(k + 1) % 24], b = ring[k];
+      w.face({a, b, {b[0], b[1], thick}, {a[0], a[1], thick}}, {});
+    }
+  }
+  w.face(square(0, 0, 8, 4, thick, true), top);
+  w.face(square(0, 0, 8, 4, 0, false), bottom);
+  w.walls(0, 0, 8, 4, 0, thick, false);
+  std::string faces;
+  for (const int f : w.faces)
+    faces += (faces.empty() ? "#" : ",#") + std::to_string(f);
+  const std::string part = w.records + "#50=IFCFACETEDBREP(#900);\n#900=IFCCLOSEDSHELL((" + faces + "));\n";
+  int id = 5000;
+  const auto opening = [&](double x, double y) {
+    const std::string guid = std::to_string(1000000 + id) + "xScRe4drECQ4DMSq", n = "#" + std::to_string(id);
+    const auto at = [&](int k) { return "#" + std::to_string(id + k); };
+    std::string records = n + "=IFCOPENINGELEMENT('" + guid + "',$,$,$,$,#20," + at(1) + ",$,$);\n" + at(1) +
+                          "=IFCPRODUCTDEFINITIONSHAPE($,$,(" + at(2) + "));\n" + at(2) +
+                          "=IFCSHAPEREPRESENTATION(#2,'Body','SweptSolid',(" + at(3) + "));\n" + at(3) +
+                          "=IFCEXTRUDEDAREASOLID(" + at(4) + "," + at(5) + ",#12," + num(thick + 0.2) + ");\n" + at(4) +
+                          "=IFCCIRCLEPROFILEDEF(.AREA.,$,#13," + num(radius) + ");\n" + at(5) +
+                          "=IFCAXIS2PLACEMENT3D(" + at(6) + ",$,$);\n" + at(6) + "=IFCCARTESIANPOINT((" + num(x) + "," +
+                          num(y) + ",-0.1));\n" + at(7) + "=IFCRELVOIDSELEMENT('" + guid.substr(0, 15) + "R" +
+                          guid.substr(16) + "',$,$,$,#70," + n + ");\n";
+    id += 10;
+    return records;
+  };
+  const std::string slab = "#70=IFCSLAB('7kTvXnbbzCWw8lcMd1dR4o',$,'slab',$,$,#20,$,$,.FLOOR.);\n"
+                           "#71=IFCRELAGGREGATES('8kTvXnbbzCWw8lcMd1dR4o',$,$,$,#70,(#40));\n";
+  std::string onHoles = part + slab, beside = part + slab;
+  for (const auto& h : holes)
+    onHoles += opening(h[0], h[1]);
+  beside += opening(7.25, 3.0);
+  const std::string uncutPath = proxyFile(part), onHolesPath = proxyFile(onHoles), besidePath = proxyFile(beside);
+  for (const std::uint8_t modeler : availableModelers()) {
+    SCOPED_TRACE(int(modeler));
+    const Outcome uncut = importAndCheck(uncutPath, modeler);
+    ASSERT_EQ(uncut.unmatched, 0u);
+    expectNothingSkipped(onHolesPath, modeler);
+    const Outcome cut = importAndCheck(onHolesPath, modeler);
+    EXPECT_EQ(cut.unmatched, 0u);
+    EXPECT_EQ(cut.shells.triangles, uncut.shells.triangles);
+    EXPECT_NEAR(cut.shells.volume, uncut.shells.volume, 1e-12);
+    // A new hole takes away its polygon's prism, within the circle by less than 2 %.
+    const Outcome holed = importAndCheck(besidePath, modeler);
+    EXPECT_EQ(holed.unmatched, 0u);
+    const double hole = uncut.shells.volume - holed.shells.volume, exact = kPi * radius * radius * thick;
+    EXPECT_GT(hole, 0.98 * exact);
+    EXPECT_LT(hole, exact);
+  }
+  for (const std::string& path : {uncutPath, onHolesPath, besidePath})
+    std::filesystem::remove(path);
+}
+
+// The Revit slab itself (IfcOpenShell's public test file 732--slab--segfault.ifc): its part #14
+// has 31 round holes that openings of the slab stand on. IfcOpenShell draws the part in 5,460
+// triangles, closed.
+TEST_F(Watertight, ARevitSlabsPartWithOpeningsOnItsRoundHolesComesOutClosed)
+{
+  const std::string path = std::string(HFN_SAMPLES_DIR) + "/../corpus/ifc/real3/revit19_slab_openings.ifc";
+  ASSERT_TRUE(std::filesystem::exists(path)) << path;
+  for (const std::uint8_t modeler : availableModelers()) {
+    SCOPED_TRACE(int(modeler));
+    HxSkIfcImportParams params = paramsFor(modeler);
+    const HxSkDatabaseId db = hxSkGetFactory().createDatabase();
+    const ifcimport::IfcImportReport r =
+        ifcimport::IfcImporter(params).run(path, *db.openObject(HxSk::kForWrite), nullptr);
+    const auto part = r.entities.find(14);
+    ASSERT_NE(part, r.entities.end());
+    Triangles mesh;
+    std::map<std::array<double, 3>, std::size_t> index;
+    for (const HxSkGeometryDataId& geometry : part->second.openObject()->getGeometryDataList())
+      if (const auto shell = geometry.openAsShell(); !shell.isNull()) {
+        const auto v = shell->getVertices();
+        const auto f = shell->getFaces();
+        for (std::size_t i = 0; i + 3 < f.size(); i += 4) {
+          std::array<std::size_t, 3> t;
+          for (int k = 0; k < 3; ++k) {
+            const HxGePoint3d& p = v[f[i + 1 + k]];
+            t[k] = index.emplace(std::array<double, 3>{p.x, p.y, p.z}, index.size()).first->second;
+          }
+          mesh.corners.push_back(t);
+        }
+      }
+    EXPECT_EQ(unmatchedSides(mesh), 0u);
+    EXPECT_GT(mesh.corners.size(), 5460u / 2);
+    EXPECT_LT(mesh.corners.size(), 5460u * 3 / 2);
+  }
+}
+
 // A wall cut through by a round hole and notched flush with its top (as a SEMA wall is): the
 // solid kernel cuts it exactly, and its mesher leaves slivers along the flush faces.
 namespace {
