@@ -1,5 +1,6 @@
 #include "geometry/MeshKernel.h"
 
+#include "geometry/CutSlivers.h"
 #include "geometry/DifferenceChain.h"
 #include "geometry/DirectrixSweep.h"
 #include "geometry/FlatFaces.h"
@@ -997,6 +998,7 @@ void MeshKernel::subtract(std::vector<ItemGeometry>& host, const std::vector<Ite
       // round holes): cut, each hole would be left in slivers along its sides.
       Mesh cut = subtractAll(g.mesh, cutters, failures, m_curves.tessellation().precision, BooleanFinish::Closed,
                              m_curves.tessellation().deviation);
+      dropCutSlivers(cut, cutters, m_curves.tessellation().deviation);
       // The cut leaves each face it crossed in the convex pieces of its splitting planes, and a
       // face with holes already (a slab's B-rep) is crossed by every opening's planes: each flat
       // face is triangulated again from its outline, with the new holes alone added.
