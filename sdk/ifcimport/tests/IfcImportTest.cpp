@@ -577,20 +577,12 @@ TEST_F(IfcImport, MalformedFileImportsTheRestAndListsWhatItSkipped)
   EXPECT_GT(report(path, validating).skipped.size(), r.skipped.size());
 }
 
-// References that go round in a circle (a boolean of itself, a mapped item that maps itself,
-// a composite profile and a composite curve made of themselves) are skipped with a reason;
-// the box beside them imports.
-TEST_F(IfcImport, ItemsWhoseReferencesGoRoundInACircleAreSkipped)
+namespace {
+
+// A proxy file whose body is the representation #43 that the records write, of several items.
+std::string proxyFileDrawing43(const std::string& records)
 {
-  const std::string path =
-      proxyFile("#50=IFCBOOLEANRESULT(.DIFFERENCE.,#50,#50);\n"
-                "#60=IFCMAPPEDITEM(#61,#63);\n#61=IFCREPRESENTATIONMAP(#10,#62);\n"
-                "#62=IFCSHAPEREPRESENTATION(#2,'Body','MappedRepresentation',(#60));\n"
-                "#63=IFCCARTESIANTRANSFORMATIONOPERATOR3D($,$,#11,$,$);\n"
-                "#70=IFCEXTRUDEDAREASOLID(#71,#10,#12,1.);\n#71=IFCCOMPOSITEPROFILEDEF(.AREA.,$,(#71),$);\n"
-                "#80=IFCCOMPOSITECURVE((#81),.F.);\n#81=IFCCOMPOSITECURVESEGMENT(.CONTINUOUS.,.T.,#80);\n"
-                "#90=IFCEXTRUDEDAREASOLID(#91,#10,#12,1.);\n#91=IFCRECTANGLEPROFILEDEF(.AREA.,$,#13,2.,3.);\n"
-                "#43=IFCSHAPEREPRESENTATION(#2,'Body','SweptSolid',(#50,#60,#70,#80,#90));\n");
+  const std::string path = proxyFile(records);
   std::string text;
   {
     std::ifstream in(path);
@@ -598,6 +590,25 @@ TEST_F(IfcImport, ItemsWhoseReferencesGoRoundInACircleAreSkipped)
   }
   text.replace(text.find("#41=IFCPRODUCTDEFINITIONSHAPE($,$,(#42))"), 40, "#41=IFCPRODUCTDEFINITIONSHAPE($,$,(#43))");
   std::ofstream(path) << text;
+  return path;
+}
+
+} // namespace
+
+// References that go round in a circle (a boolean of itself, a mapped item that maps itself,
+// a composite profile and a composite curve made of themselves) are skipped with a reason;
+// the box beside them imports.
+TEST_F(IfcImport, ItemsWhoseReferencesGoRoundInACircleAreSkipped)
+{
+  const std::string path =
+      proxyFileDrawing43("#50=IFCBOOLEANRESULT(.DIFFERENCE.,#50,#50);\n"
+                         "#60=IFCMAPPEDITEM(#61,#63);\n#61=IFCREPRESENTATIONMAP(#10,#62);\n"
+                         "#62=IFCSHAPEREPRESENTATION(#2,'Body','MappedRepresentation',(#60));\n"
+                         "#63=IFCCARTESIANTRANSFORMATIONOPERATOR3D($,$,#11,$,$);\n"
+                         "#70=IFCEXTRUDEDAREASOLID(#71,#10,#12,1.);\n#71=IFCCOMPOSITEPROFILEDEF(.AREA.,$,(#71),$);\n"
+                         "#80=IFCCOMPOSITECURVE((#81),.F.);\n#81=IFCCOMPOSITECURVESEGMENT(.CONTINUOUS.,.T.,#80);\n"
+                         "#90=IFCEXTRUDEDAREASOLID(#91,#10,#12,1.);\n#91=IFCRECTANGLEPROFILEDEF(.AREA.,$,#13,2.,3.);\n"
+                         "#43=IFCSHAPEREPRESENTATION(#2,'Body','SweptSolid',(#50,#60,#70,#80,#90));\n");
   for (const std::uint8_t modeler : availableModelers()) {
     SCOPED_TRACE(modeler);
     const ifcimport::IfcImportReport r = report(path, paramsFor(modeler));
@@ -683,14 +694,7 @@ TEST_F(IfcImport, AChainOfHundredsOfDifferencesIsCutWhole)
                                       "#91=IFCRECTANGLEPROFILEDEF(.AREA.,$,#13,2.,3.);\n";
     const bool cutsItself = records.find("#60=") != std::string::npos;
     records += std::string("#43=IFCSHAPEREPRESENTATION(#2,'Body','CSG',(") + (cutsItself ? "#60" : "#50") + ",#90));\n";
-    const std::string cyclic = proxyFile(records);
-    std::string text;
-    {
-      std::ifstream in(cyclic);
-      text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    }
-    text.replace(text.find("#41=IFCPRODUCTDEFINITIONSHAPE($,$,(#42))"), 40, "#41=IFCPRODUCTDEFINITIONSHAPE($,$,(#43))");
-    std::ofstream(cyclic) << text;
+    const std::string cyclic = proxyFileDrawing43(records);
     for (const std::uint8_t modeler : availableModelers()) {
       SCOPED_TRACE(int(modeler));
       const ifcimport::IfcImportReport r = report(cyclic, paramsFor(modeler));
@@ -710,18 +714,11 @@ TEST_F(IfcImport, AChainOfHundredsOfDifferencesIsCutWhole)
 // solid the modeler does not know; the solid still imports.
 TEST_F(IfcImport, TextLiteralsAreNamedAsTexts)
 {
-  std::string path = proxyFile("#50=IFCEXTRUDEDAREASOLID(#51,#10,#12,1.);\n"
-                               "#51=IFCRECTANGLEPROFILEDEF(.AREA.,$,#13,2.,3.);\n"
-                               "#60=IFCTEXTLITERALWITHEXTENT('Room 1',#10,.LEFT.,#61,'bottom-left');\n"
-                               "#61=IFCPLANAREXTENT(2.,0.5);\n#62=IFCTEXTLITERAL('North',#10,.LEFT.);\n"
-                               "#43=IFCSHAPEREPRESENTATION(#2,'Body','SweptSolid',(#50,#60,#62));\n");
-  std::string text;
-  {
-    std::ifstream in(path);
-    text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  }
-  text.replace(text.find("#41=IFCPRODUCTDEFINITIONSHAPE($,$,(#42))"), 40, "#41=IFCPRODUCTDEFINITIONSHAPE($,$,(#43))");
-  std::ofstream(path) << text;
+  std::string path = proxyFileDrawing43("#50=IFCEXTRUDEDAREASOLID(#51,#10,#12,1.);\n"
+                                        "#51=IFCRECTANGLEPROFILEDEF(.AREA.,$,#13,2.,3.);\n"
+                                        "#60=IFCTEXTLITERALWITHEXTENT('Room 1',#10,.LEFT.,#61,'bottom-left');\n"
+                                        "#61=IFCPLANAREXTENT(2.,0.5);\n#62=IFCTEXTLITERAL('North',#10,.LEFT.);\n"
+                                        "#43=IFCSHAPEREPRESENTATION(#2,'Body','SweptSolid',(#50,#60,#62));\n");
   for (const std::uint8_t modeler : availableModelers()) {
     SCOPED_TRACE(modeler);
     std::map<std::uint64_t, std::string> reasons;
