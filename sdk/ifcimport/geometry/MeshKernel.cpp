@@ -1,5 +1,7 @@
 #include "geometry/MeshKernel.h"
 
+#include "geometry/CutSlivers.h"
+#include "geometry/DifferenceChain.h"
 #include "geometry/DirectrixSweep.h"
 #include "geometry/FlatFaces.h"
 #include "geometry/GeometryError.h"
@@ -11,8 +13,9 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
-#include <memory>
+#include <set>
 #include <string_view>
+#include <tuple>
 
 namespace ifcimport {
 namespace {
@@ -342,25 +345,6 @@ Extrusion extrusionOf(const IfcRecord& item, const Placements& placements)
 
 namespace {
 
-// Whether the cutter was already taken away within the difference's first operand, along the
-// chain of differences each the first operand of the next: A - B - B is A - B, and a second
-// cut by the same solid only meets faces the first one left on its boundary, which the cut
-// cannot tell inside from outside (Tekla writes a member's notch twice in one chain).
-bool cutBefore(const IfcRecordTable& table, const IfcRecord& first, std::uint64_t cutter)
-{
-  constexpr std::size_t kMaxLinks = 1u << 12; // a chain that comes back on itself ends
-  const IfcRecord* link = &first;
-  for (std::size_t n = 0; link && n < kMaxLinks; ++n) {
-    if (!(link->is("IFCBOOLEANRESULT") || link->is("IFCBOOLEANCLIPPINGRESULT")) || textOf(link->arg(0)) != "DIFFERENCE")
-      return false;
-    const IfcRecord* taken = table.ref(*link, 2);
-    if (taken && taken->label == cutter)
-      return true;
-    link = table.ref(*link, 1);
-  }
-  return false;
-}
-
 // Whether two lists of regions have the same loops with the same numbers of points, so that
 // one can turn into the other point for point.
 bool matchPointForPoint(const std::vector<Region>& a, const std::vector<Region>& b)
@@ -650,9 +634,12 @@ Mesh MeshKernel::halfSpace(const IfcRecord& item, const Box3& around)
 }
 
 // A clipping plane a hair off a face (a member's end clipped a fraction of a micrometre
-// beyond it) would cut a sliver the splits cannot close: points within the deviation of the
-// plane are put on it, so that the face and the plane meet as one. False when nothing of
-// the solid then lies within the half-space.
+// beyond it) would cut a sliver the splits cannot close: the corners of each face that lies
+// within the deviation of the plane are put on it, so that the face and the plane meet as one.
+// A corner near the plane whose faces leave it (where two roof planes meet over a gable) stays:
+// moved along the plane's normal, it would leave the planes of its own faces, which the next
+// cut of a chain then no longer finds on its own. False when nothing of the solid then lies
+// within the half-space.
 bool MeshKernel::snapToClippingPlane(Mesh& solid, const IfcRecord& halfSpace) const
 {
   const Transform plane = m_placements.axisPlacement(m_table.ref(*m_table.ref(halfSpace, 0), 0));
@@ -661,91 +648,108 @@ bool MeshKernel::snapToClippingPlane(Mesh& solid, const IfcRecord& halfSpace) co
   const double inward = textOf(halfSpace.arg(1)) != "F" ? -1.0 : 1.0;
   const Vec3 size = solid.bounds().size();
   const double tolerance = std::min(m_curves.tessellation().deviation, 1e-3 * length(size));
+  std::vector<double> height(solid.points.size());
   bool reaches = false;
-  for (Vec3& p : solid.points) {
-    const double d = dot(p - plane.origin, normal);
-    if (std::fabs(d) <= tolerance)
-      p = p - normal * d;
-    else if (d * inward > 0.0)
-      reaches = true;
+  for (std::size_t i = 0; i < solid.points.size(); ++i) {
+    height[i] = dot(solid.points[i] - plane.origin, normal);
+    reaches = reaches || (std::fabs(height[i]) > tolerance && height[i] * inward > 0.0);
   }
+  // The corners by position: a solid's faces may each hold their own copy of a corner.
+  std::set<std::tuple<double, double, double>> onPlane;
+  const auto at = [&](std::uint32_t i) {
+    return std::make_tuple(solid.points[i].x, solid.points[i].y, solid.points[i].z);
+  };
+  for (const auto& t : solid.triangles)
+    if (std::fabs(height[t[0]]) <= tolerance && std::fabs(height[t[1]]) <= tolerance &&
+        std::fabs(height[t[2]]) <= tolerance)
+      for (const std::uint32_t i : t)
+        onPlane.insert(at(i));
+  if (onPlane.empty())
+    return reaches;
+  for (std::uint32_t i = 0; i < solid.points.size(); ++i)
+    if (std::fabs(height[i]) <= tolerance && onPlane.count(at(i)))
+      solid.points[i] = solid.points[i] - normal * height[i];
   return reaches;
 }
 
 Mesh MeshKernel::boolean(const IfcRecord& item)
 {
+  if (isDifference(item))
+    return differenceChain(item);
   const IfcRecord* first = m_table.ref(item, 1);
   const IfcRecord* second = m_table.ref(item, 2);
   if (!first || !second)
     throw GeometryError(item.label, "the boolean lacks an operand");
-  const std::string op = textOf(item.arg(0));
-  if (op == "DIFFERENCE" && cutBefore(m_table, *first, second->label))
-    return operand(*first);
-  if (isDifferenceBySolid(item))
-    return differenceChain(item);
-  Mesh a = operand(*first);
-  const bool halfSpaceOperand = isHalfSpace(*second);
-  const Mesh b = halfSpaceOperand ? halfSpace(*second, a.bounds()) : operand(*second);
-  if (halfSpaceOperand && op == "DIFFERENCE" && !snapToClippingPlane(a, *second))
-    return a; // the half-space takes nothing away
+  const Mesh a = operand(*first);
+  const Mesh b = isHalfSpace(*second) ? halfSpace(*second, a.bounds()) : operand(*second);
   try {
-    return booleanOf(a, b,
-                     op == "UNION"          ? BooleanOp::Union
-                     : op == "INTERSECTION" ? BooleanOp::Intersection
-                                            : BooleanOp::Difference,
+    return booleanOf(a, b, textOf(item.arg(0)) == "UNION" ? BooleanOp::Union : BooleanOp::Intersection,
                      BooleanScope::NearSurface, m_curves.tessellation().precision);
   } catch (const BooleanError& e) {
     throw GeometryError(item.label, e.what());
   }
 }
 
-bool MeshKernel::isHalfSpace(const IfcRecord& item)
-{
-  return item.is("IFCHALFSPACESOLID") || item.is("IFCPOLYGONALBOUNDEDHALFSPACE") || item.is("IFCBOXEDHALFSPACE");
-}
-
-bool MeshKernel::isDifferenceBySolid(const IfcRecord& item) const
-{
-  if (!(item.is("IFCBOOLEANRESULT") || item.is("IFCBOOLEANCLIPPINGRESULT")) || textOf(item.arg(0)) != "DIFFERENCE")
-    return false;
-  const IfcRecord* second = m_table.ref(item, 2);
-  return second && !isHalfSpace(*second);
-}
-
-// A chain of differences by solids, each the first operand of the next (a Tekla member's
-// slots and notches one after another), cut in one pass as a host's openings are. Cut by cut,
-// a face that one cut had split into long slivers met the next cutter's faces flush with it
-// within a hair, and a sliver was left open. A cutter met again down the chain is taken once.
+// A chain of differences cut from its innermost link out, in the file's order: each half-space
+// on its own, and each run of solids one after another in one pass, as a host's openings are
+// (cut by cut, a face that one cut had split into long slivers met the next cutter's faces
+// flush with it within a hair, and a sliver was left open). Each cut but the last leaves its
+// points where the splits put them, so that the next finds the faces they share on their
+// planes (a roof's half-spaces meet along the gable wall they clip), and its flat faces
+// triangulated again from their outlines: the splits' long fans would be split again by every
+// cut further down a long chain.
 Mesh MeshKernel::differenceChain(const IfcRecord& item)
 {
-  // The first link was charged and guarded as it was met; each further one as though it
-  // were built on its own, so that a chain that comes back on itself meets the limit.
-  std::vector<std::unique_ptr<NestingGuard>> nesting;
-  std::vector<std::uint64_t> taken;
-  std::vector<Mesh> cutters;
-  const IfcRecord* base = &item;
-  while (isDifferenceBySolid(*base)) {
-    if (base != &item) {
-      nesting.push_back(std::make_unique<NestingGuard>(m_nesting, base->label));
-      m_budget.chargeItem(base->label);
+  const DifferenceChain chain = differenceChainOf(m_table, item);
+  // The outermost link was charged as it was met; each further one as though it were built.
+  for (std::size_t i = 1; i < chain.links.size(); ++i)
+    m_budget.chargeItem(chain.links[i]->label);
+  Mesh cut = operand(*chain.base);
+  // The solids are all made before any is cut, so that a chain that cuts itself away meets
+  // the nesting limit before it cuts anything.
+  std::vector<Mesh> solids(chain.cutters.size());
+  for (std::size_t k = 0; k < chain.cutters.size(); ++k)
+    if (!isHalfSpace(*chain.cutters[k]))
+      solids[k] = operand(*chain.cutters[k]);
+  for (std::size_t next = 0; next < chain.cutters.size() && !cut.isEmpty();) {
+    std::size_t end = next + 1;
+    if (!isHalfSpace(*chain.cutters[next]))
+      while (end < chain.cutters.size() && !isHalfSpace(*chain.cutters[end]))
+        ++end;
+    const BooleanFinish finish = end == chain.cutters.size() ? BooleanFinish::Closed : BooleanFinish::Exact;
+    const std::size_t triangles = cut.triangles.size();
+    if (isHalfSpace(*chain.cutters[next]))
+      cutByHalfSpace(cut, *chain.cutters[next], finish, item.label);
+    else
+      cutBySolids(cut, {solids.begin() + next, solids.begin() + end}, finish, item.label);
+    if (finish == BooleanFinish::Exact && cut.triangles.size() != triangles) {
+      const Vec3 size = cut.bounds().size();
+      mergeFlatFaces(cut, 1e-8 * std::max({size.x, size.y, size.z, 1e-9}));
     }
-    const IfcRecord* first = m_table.ref(*base, 1);
-    const IfcRecord* second = m_table.ref(*base, 2);
-    if (!first)
-      throw GeometryError(base->label, "the boolean lacks an operand");
-    if (std::find(taken.begin(), taken.end(), second->label) == taken.end()) {
-      taken.push_back(second->label);
-      cutters.push_back(operand(*second));
-    }
-    base = first;
+    next = end;
   }
-  const Mesh host = operand(*base);
-  std::reverse(cutters.begin(), cutters.end()); // the innermost first, as the file cuts them
-  std::vector<CutFailure> failures;
-  Mesh cut = subtractAll(host, cutters, failures, m_curves.tessellation().precision);
-  if (!failures.empty())
-    throw GeometryError(item.label, failures.front().reason);
   return cut;
+}
+
+void MeshKernel::cutByHalfSpace(Mesh& solid, const IfcRecord& halfSpace, BooleanFinish finish, std::uint64_t label)
+{
+  const Mesh box = this->halfSpace(halfSpace, solid.bounds());
+  if (!snapToClippingPlane(solid, halfSpace))
+    return; // the half-space takes nothing away
+  try {
+    solid = booleanOf(solid, box, BooleanOp::Difference, BooleanScope::NearSurface, m_curves.tessellation().precision,
+                      finish);
+  } catch (const BooleanError& e) {
+    throw GeometryError(label, e.what());
+  }
+}
+
+void MeshKernel::cutBySolids(Mesh& solid, const std::vector<Mesh>& cutters, BooleanFinish finish, std::uint64_t label)
+{
+  std::vector<CutFailure> failures;
+  solid = subtractAll(solid, cutters, failures, m_curves.tessellation().precision, finish);
+  if (!failures.empty())
+    throw GeometryError(label, failures.front().reason);
 }
 
 // An operand shared by several booleans of the product (or twice by one) is built once.
@@ -990,7 +994,12 @@ void MeshKernel::subtract(std::vector<ItemGeometry>& host, const std::vector<Ite
   for (ItemGeometry& g : host)
     if (!g.mesh.isEmpty()) {
       std::vector<CutFailure> failures;
-      Mesh cut = subtractAll(g.mesh, cutters, failures, m_curves.tessellation().precision);
+      // An opening that takes away no more than a film as thin as the deviation lies on a hole
+      // the part has already, the two drawn as different polygons of one curve (a Revit slab's
+      // round holes): cut, each hole would be left in slivers along its sides.
+      Mesh cut = subtractAll(g.mesh, cutters, failures, m_curves.tessellation().precision, BooleanFinish::Closed,
+                             m_curves.tessellation().deviation);
+      dropCutSlivers(cut, cutters, m_curves.tessellation().deviation);
       // The cut leaves each face it crossed in the convex pieces of its splitting planes, and a
       // face with holes already (a slab's B-rep) is crossed by every opening's planes: each flat
       // face is triangulated again from its outline, with the new holes alone added.

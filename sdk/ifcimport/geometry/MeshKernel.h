@@ -2,6 +2,7 @@
 
 #include "geometry/AdvancedFaces.h"
 #include "geometry/GeometryKernel.h"
+#include "geometry/MeshBoolean.h"
 #include "geometry/NestingGuard.h"
 #include "geometry/Profiles.h"
 #include "geometry/WorkBudget.h"
@@ -56,9 +57,9 @@ private:
   Mesh faceSet(const std::vector<const IfcRecord*>& faces);
   Mesh shell(const IfcRecord& shell);
   Mesh boolean(const IfcRecord& item);
-  static bool isHalfSpace(const IfcRecord& item);
-  bool isDifferenceBySolid(const IfcRecord& item) const;
   Mesh differenceChain(const IfcRecord& item);
+  void cutByHalfSpace(Mesh& solid, const IfcRecord& halfSpace, BooleanFinish finish, std::uint64_t label);
+  void cutBySolids(Mesh& solid, const std::vector<Mesh>& cutters, BooleanFinish finish, std::uint64_t label);
   bool snapToClippingPlane(Mesh& solid, const IfcRecord& halfSpace) const;
   Mesh primitive(const IfcRecord& item);
   Mesh brep(const IfcRecord& item, const std::function<Mesh(const IfcRecord& shell)>& shellMesh);

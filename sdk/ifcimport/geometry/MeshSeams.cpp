@@ -203,18 +203,9 @@ private:
   bool m_finite = true;
 };
 
-} // namespace
-
-// A boolean's pieces are split where the planes of either operand met them, so neighbours
-// along a seam may have corners the other lacks (T-junctions), which leave the shell open.
 // Points that lie inside a side no triangle runs back along are put into that side.
-void closeSeams(Mesh& mesh, double tolerance)
+void splitAtOpenSides(Mesh& mesh, double tolerance)
 {
-  mesh = welded(mesh, tolerance);
-  mesh.triangles.erase(
-      std::remove_if(mesh.triangles.begin(), mesh.triangles.end(),
-                     [&](const std::array<std::uint32_t, 3>& t) { return isNeedle(mesh, t, tolerance); }),
-      mesh.triangles.end());
   const std::vector<std::pair<std::uint32_t, std::uint32_t>> open = openSides(mesh);
   std::vector<std::uint32_t> seamPoints;
   seamPoints.reserve(open.size() * 2);
@@ -261,6 +252,55 @@ void closeSeams(Mesh& mesh, double tolerance)
   mesh.triangles.clear();
   for (const auto& t : triangles)
     splitAtSidePoints(mesh, t[0], t[1], t[2], pointsOf(t[0], t[1]), pointsOf(t[1], t[2]), pointsOf(t[2], t[0]));
+}
+
+// A crack: three open sides that run round a triangle no thicker than a few times the
+// tolerance, left where two seams from one corner part by less than a hair at their far end
+// (the cuts of two openings along a curved wall's top). It is filled with that triangle.
+void fillCracks(Mesh& mesh, double tolerance)
+{
+  constexpr double kCrackWidth = 10.0; // in tolerances
+  const std::vector<std::pair<std::uint32_t, std::uint32_t>> open = openSides(mesh);
+  if (open.empty())
+    return;
+  std::map<std::pair<std::uint32_t, std::uint32_t>, bool> unfilled; // each open side, whether still open
+  std::multimap<std::uint32_t, std::uint32_t> from;                 // the open sides from each corner
+  for (const auto& side : open) {
+    unfilled[side] = true;
+    from.emplace(side.first, side.second);
+  }
+  for (const auto& [a, b] : open) {
+    if (!unfilled[{a, b}])
+      continue;
+    for (auto [next, end] = from.equal_range(b); next != end; ++next) {
+      const std::uint32_t c = next->second;
+      const auto back = unfilled.find({c, a});
+      if (c == a || !unfilled[{b, c}] || back == unfilled.end() || !back->second)
+        continue;
+      const Vec3 pa = mesh.points[a], pb = mesh.points[b], pc = mesh.points[c];
+      const double longest = std::max({length(pb - pa), length(pc - pb), length(pa - pc)});
+      if (!(length(cross(pb - pa, pc - pa)) <= kCrackWidth * tolerance * longest))
+        continue;
+      mesh.triangles.push_back({a, c, b}); // running back along the three sides
+      unfilled[{a, b}] = unfilled[{b, c}] = back->second = false;
+      break;
+    }
+  }
+}
+
+} // namespace
+
+// A boolean's pieces are split where the planes of either operand met them, so neighbours
+// along a seam may have corners the other lacks (T-junctions), which leave the shell open.
+void closeSeams(Mesh& mesh, double tolerance)
+{
+  mesh = welded(mesh, tolerance);
+  mesh.triangles.erase(
+      std::remove_if(mesh.triangles.begin(), mesh.triangles.end(),
+                     [&](const std::array<std::uint32_t, 3>& t) { return isNeedle(mesh, t, tolerance); }),
+      mesh.triangles.end());
+  splitAtOpenSides(mesh, tolerance);
+  fillCracks(mesh, tolerance);
 }
 
 // Faces of the result that lie on one another facing opposite ways (where the operands,

@@ -39,8 +39,6 @@ private:
   TopoDS_Shape revolution(const IfcRecord& item);
   TopoDS_Shape boolean(const IfcRecord& item);
   TopoDS_Shape difference(const IfcRecord& item);
-  static bool isDifference(const IfcRecord& item);
-  static bool isHalfSpace(const IfcRecord& item);
   bool isPolygonal(const IfcRecord& item, std::unordered_map<std::uint64_t, bool>& judged) const;
   bool isPolygonalProfile(const IfcRecord& profile) const;
   bool isCutAlongChords(const IfcRecord& item, std::unordered_map<std::uint64_t, bool>& judged) const;

@@ -2,6 +2,7 @@
 #include "geometry/FlatFaces.h"
 #include "geometry/MeshBoolean.h"
 #include "geometry/MeshKernel.h"
+#include "geometry/MeshSeams.h"
 #include "geometry/ShellOrientation.h"
 #include "geometry/Triangulator.h"
 
@@ -362,6 +363,26 @@ double areaOf(const Mesh& m)
 
 } // namespace
 
+// A unit cube whose top is two triangles along its diagonal and a sliver, the two seams from
+// the corner at the origin parting by `gap` at the far end: the crack between them is a
+// triangle that no face covers.
+Mesh cubeWithACrack(double gap)
+{
+  Mesh cube = boxMesh({0, 0, 0}, {1, 1, 1});
+  const auto top = [&](const std::array<std::uint32_t, 3>& t) {
+    return cube.points[t[0]].z == 1 && cube.points[t[1]].z == 1 && cube.points[t[2]].z == 1;
+  };
+  cube.triangles.erase(std::remove_if(cube.triangles.begin(), cube.triangles.end(), top), cube.triangles.end());
+  const auto add = [&](Vec3 p) {
+    cube.points.push_back(p);
+    return static_cast<std::uint32_t>(cube.points.size() - 1);
+  };
+  const std::uint32_t a = add({0, 0, 1}), b = add({1, 0, 1}), c = add({1, 1, 1}), d = add({0, 1, 1}),
+                      e = add({1 - gap, 1 - gap / 2, 1});
+  cube.triangles.insert(cube.triangles.end(), {{a, b, c}, {a, e, d}, {e, c, d}});
+  return cube;
+}
+
 TEST(MeshKernel, CutSolidsStayClosed)
 {
   // A wall with a window through it and a notch out of its top, and a block with a corner off.
@@ -372,6 +393,16 @@ TEST(MeshKernel, CutSolidsStayClosed)
   EXPECT_NEAR(cut.volume(), 4 * 0.3 * 3 - 0.3 - 0.5 * 0.3 * 0.5, 1e-9);
   const Mesh corner = booleanOf(boxMesh({0, 0, 0}, {2, 2, 2}), boxMesh({1, 1, 1}, {3, 3, 3}), BooleanOp::Difference);
   EXPECT_EQ(openSides(corner), 0u);
+  // Two seams from one corner that part by a few times the tolerance at their far end (two
+  // cuts along a curved wall's top, each rounded its own way) leave a crack, which is filled;
+  // a hole as wide as the face is no crack, and stays.
+  Mesh cracked = cubeWithACrack(1e-5);
+  closeSeams(cracked, 1e-6);
+  EXPECT_EQ(openSides(cracked), 0u);
+  EXPECT_NEAR(cracked.volume(), 1.0, 1e-9);
+  Mesh holed = cubeWithACrack(0.2);
+  closeSeams(holed, 1e-6);
+  EXPECT_EQ(openSides(holed), 3u);
 }
 
 // Cutting many openings at once encloses what cutting them one after the other does, and
@@ -569,6 +600,17 @@ TEST(MeshKernel, OnlyClosedShellsAreTurnedToFaceOut)
 
   Mesh already = boxMesh({0, 0, 0}, {1, 2, 3});
   EXPECT_FALSE(orientClosedShell(already));
+
+  // A box with a box's cavity inside it: the cavity faces into it, however it was turned.
+  for (const bool cavityTurnedIn : {true, false}) {
+    Mesh hollow = boxMesh({0, 0, 0}, {1, 2, 3});
+    Mesh cavity = boxMesh({0.25, 0.5, 1}, {0.75, 1.5, 2});
+    for (std::size_t t = 0; cavityTurnedIn && t < cavity.triangles.size(); ++t)
+      turn(cavity, t);
+    hollow.append(cavity);
+    EXPECT_EQ(orientClosedShell(hollow), !cavityTurnedIn);
+    EXPECT_NEAR(hollow.volume(), 6.0 - 0.5, 1e-12);
+  }
 
   // An open box, one face gone and another turned: nothing tells its outside.
   Mesh open = boxMesh({0, 0, 0}, {1, 2, 3});

@@ -353,6 +353,138 @@ TEST_F(Watertight, ATeklaPlateCutDownOneChainComesOutClosedWithItsExactVolume)
 
 namespace {
 
+// A gable wall 6000 x 400 x 7000 mm under a hip roof pitched at 40 degrees, clipped as
+// ArchiCAD writes it: a bounded half-space for each face of the roof in one chain, the eaves'
+// face over both corners, each slope as a strip along its hip and the rest on one plane. The
+// polygons' points are in single precision, so that two roof planes meet a polygon's side
+// within a hair of it. The half-spaces are cut in the order given (0 the eaves' face, 1 and 2
+// the west slope's strip and rest, 3 and 4 the east slope's); written twice, each is written
+// again under new numbers at the end of the chain.
+struct HipRoofWall
+{
+  std::string records;
+  double volume = 0.0; // exact
+  double top = 0.0;    // where the slopes meet over the middle of the wall
+};
+
+HipRoofWall hipRoofWall(const std::vector<int>& order, bool writtenTwice)
+{
+  const double rad = 40 * kPi / 180, t = std::tan(rad), s = std::sin(rad), c = std::cos(rad);
+  const double hip = 400 / t; // along y = 0, the eaves' face meets the slopes at x - y = hip
+  HipRoofWall wall;
+  int next = 100;
+  const auto add = [&](const std::string& text) {
+    const std::string id = "#" + std::to_string(next++);
+    wall.records += id + "=" + text + ";\n";
+    return id;
+  };
+  const auto point = [&](std::initializer_list<double> v) {
+    std::string text;
+    for (const double x : v)
+      text += (text.empty() ? "" : ",") + num(x);
+    return add("IFCCARTESIANPOINT((" + text + "))");
+  };
+  const auto direction = [&](double x, double y, double z) {
+    return add("IFCDIRECTION((" + num(x) + "," + num(y) + "," + num(z) + "))");
+  };
+  const double ox = 5000, oy = 8000; // the polygons' frame, as the export places them
+  const std::string frame = add("IFCAXIS2PLACEMENT3D(" + point({ox, oy, 0}) + ",#12,$)");
+  using Polygon = std::vector<std::array<double, 2>>;
+  const auto halfSpace = [&](std::array<double, 3> origin, std::array<double, 3> normal, const Polygon& polygon) {
+    const std::string plane = add("IFCPLANE(" +
+                                  add("IFCAXIS2PLACEMENT3D(" + point({origin[0], origin[1], origin[2]}) + "," +
+                                      direction(normal[0], normal[1], normal[2]) + ",$)") +
+                                  ")");
+    std::string points;
+    for (const auto& p : polygon)
+      points += point({double(float(p[0] - ox)), double(float(p[1] - oy))}) + ",";
+    const std::string line = add("IFCPOLYLINE((" + points + points.substr(0, points.find(',')) + "))");
+    return add("IFCPOLYGONALBOUNDEDHALFSPACE(" + plane + ",.F.," + frame + "," + line + ")");
+  };
+  const auto roof = [&] {
+    const std::array<double, 3> west{0, 0, 2000}, westUp{-s, 0, c}, east{6000, 0, 2000}, eastUp{s, 0, c};
+    return std::vector<std::string>{
+        halfSpace({0, 0, 2400}, {0, -s, c},
+                  {{-500, -500},
+                   {hip - 500, -500},
+                   {hip + 2500, 2500},
+                   {3500 - hip, 2500},
+                   {6500 - hip, -500},
+                   {6500, -500},
+                   {6500, 3000},
+                   {-500, 3000}}),
+        halfSpace(west, westUp, {{hip - 500, -500}, {hip - 200, -500}, {hip + 2800, 2500}, {hip + 2500, 2500}}),
+        halfSpace(west, westUp, {{hip - 200, -500}, {3000, -500}, {3000, 2500}, {hip + 2800, 2500}}),
+        halfSpace(east, eastUp, {{6500 - hip, -500}, {3500 - hip, 2500}, {3200 - hip, 2500}, {6200 - hip, -500}}),
+        halfSpace(east, eastUp, {{6200 - hip, -500}, {3200 - hip, 2500}, {3000, 2500}, {3000, -500}}),
+    };
+  };
+  std::vector<std::string> cutters;
+  for (int pass = 0; pass < (writtenTwice ? 2 : 1); ++pass) {
+    const std::vector<std::string> faces = roof();
+    for (const int face : order)
+      cutters.push_back(faces[face]);
+  }
+  std::string link = add("IFCEXTRUDEDAREASOLID(" + add("IFCRECTANGLEPROFILEDEF(.AREA.,$,#13,6000.,400.)") + "," +
+                         add("IFCAXIS2PLACEMENT3D(" + point({3000, 200, 0}) + ",$,$)") + ",#12,7000.)");
+  for (std::size_t i = 0; i < cutters.size(); ++i) {
+    const std::string text = "IFCBOOLEANCLIPPINGRESULT(.DIFFERENCE.," + link + "," + cutters[i] + ")";
+    if (i + 1 < cutters.size())
+      link = add(text);
+    else
+      wall.records += "#50=" + text + ";\n";
+  }
+  // Each half of the wall, across y: the corner under the eaves' face, then the slope up to
+  // the middle. The area is quadratic in y, so that Simpson's rule is exact.
+  const auto across = [&](double y) {
+    const double a = hip + y;
+    return a * (2400 + t * y) + 2000 * (3000 - a) + t * (3000 * 3000 - a * a) / 2;
+  };
+  wall.volume = 2 * 400 / 6.0 * (across(0) + 4 * across(200) + across(400));
+  wall.top = 2000 + 3000 * t;
+  return wall;
+}
+
+} // namespace
+
+// A wall clipped by each face of its roof: the faces meet along the hips, over the polygons'
+// sides within a hair. A cut moved the corners it met near its plane off the faces the next
+// cut shares with them, or welded them to the roof planes' own corners a hair away, and the
+// wall kept a sliver up to its full height. A half-space written again takes nothing more.
+TEST_F(Watertight, AWallClippedByItsRoofsHalfSpacesEndsAtTheRoof)
+{
+  const struct
+  {
+    const char* name;
+    std::vector<int> order;
+  } cases[] = {
+      {"the eaves' face first", {0, 1, 2, 3, 4}},
+      {"the slopes' rests first, as ArchiCAD writes them", {2, 4, 0, 3, 1}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const HipRoofWall wall = hipRoofWall(c.order, false);
+    const std::string path = inMillimetres(proxyFile(wall.records));
+    const std::string twice = inMillimetres(proxyFile(hipRoofWall(c.order, true).records));
+    for (const std::uint8_t modeler : availableModelers()) {
+      SCOPED_TRACE(int(modeler));
+      expectNothingSkipped(path, modeler);
+      const Outcome o = importAndCheck(path, modeler);
+      EXPECT_NEAR(o.shells.high.z, wall.top, 1e-6);
+      EXPECT_NEAR(o.shells.volume, wall.volume, 1e-6 * wall.volume);
+      EXPECT_EQ(o.unmatched, 0u);
+      const Outcome again = importAndCheck(twice, modeler);
+      EXPECT_EQ(again.shells.triangles, o.shells.triangles) << "the half-spaces written again cut more";
+      EXPECT_NEAR(again.shells.volume, o.shells.volume, 1e-9 * wall.volume);
+      EXPECT_EQ(again.unmatched, 0u);
+    }
+    std::filesystem::remove(path);
+    std::filesystem::remove(twice);
+  }
+}
+
+namespace {
+
 // A planar face #id of the outer loop and the holes, its records from #id on; the points
 // are written afresh for each face, as exporters do.
 struct FaceWriter
@@ -469,6 +601,123 @@ TEST_F(Watertight, OpeningsOnAPartThatHasTheHolesAlreadyCostOnlyTheNewHoles)
   std::filesystem::remove(uncutPath);
 }
 
+// The same slab with round holes, 150 mm across, as Revit writes them: the part's holes are
+// polygons of 24 corners on the circle, the openings circles the kernels draw with their own
+// corners, so that each opening stands out of its hole by a chord's depth between the two
+// polygons' corners. Cut, each hole was left in slivers along its sides, open along them (a
+// Revit slab with 31 such holes: 40,604 triangles, 11,400 unmatched sides); the part is left
+// as it is. An opening where the part has no hole still cuts one.
+TEST_F(Watertight, RoundOpeningsOnRoundHolesAPartHasAlreadyLeaveItAsItIs)
+{
+  const double radius = 0.075, thick = 0.2;
+  std::vector<std::array<double, 2>> holes;
+  for (int i = 0; i < 5; ++i)
+    for (int j = 0; j < 2; ++j)
+      holes.push_back({1.0 + 1.5 * i, 1.0 + 2.0 * j});
+  const auto circle = [&](const std::array<double, 2>& c, double z, bool up) {
+    std::vector<std::array<double, 3>> loop;
+    for (int k = 0; k < 24; ++k)
+      loop.push_back({c[0] + radius * std::cos(k * 2 * kPi / 24), c[1] + radius * std::sin(k * 2 * kPi / 24), z});
+    if (!up)
+      std::reverse(loop.begin(), loop.end());
+    return loop;
+  };
+  FaceWriter w{1000, {}, {}};
+  std::vector<std::vector<std::array<double, 3>>> top, bottom;
+  for (const auto& h : holes) {
+    top.push_back(circle(h, thick, false));
+    bottom.push_back(circle(h, 0, true));
+    const auto ring = circle(h, 0, true);
+    for (int k = 0; k < 24; ++k) {
+      const auto a = ring[(k + 1) % 24], b = ring[k];
+      w.face({a, b, {b[0], b[1], thick}, {a[0], a[1], thick}}, {});
+    }
+  }
+  w.face(square(0, 0, 8, 4, thick, true), top);
+  w.face(square(0, 0, 8, 4, 0, false), bottom);
+  w.walls(0, 0, 8, 4, 0, thick, false);
+  std::string faces;
+  for (const int f : w.faces)
+    faces += (faces.empty() ? "#" : ",#") + std::to_string(f);
+  const std::string part = w.records + "#50=IFCFACETEDBREP(#900);\n#900=IFCCLOSEDSHELL((" + faces + "));\n";
+  int id = 5000;
+  const auto opening = [&](double x, double y) {
+    const std::string guid = std::to_string(1000000 + id) + "xScRe4drECQ4DMSq", n = "#" + std::to_string(id);
+    const auto at = [&](int k) { return "#" + std::to_string(id + k); };
+    std::string records = n + "=IFCOPENINGELEMENT('" + guid + "',$,$,$,$,#20," + at(1) + ",$,$);\n" + at(1) +
+                          "=IFCPRODUCTDEFINITIONSHAPE($,$,(" + at(2) + "));\n" + at(2) +
+                          "=IFCSHAPEREPRESENTATION(#2,'Body','SweptSolid',(" + at(3) + "));\n" + at(3) +
+                          "=IFCEXTRUDEDAREASOLID(" + at(4) + "," + at(5) + ",#12," + num(thick + 0.2) + ");\n" + at(4) +
+                          "=IFCCIRCLEPROFILEDEF(.AREA.,$,#13," + num(radius) + ");\n" + at(5) +
+                          "=IFCAXIS2PLACEMENT3D(" + at(6) + ",$,$);\n" + at(6) + "=IFCCARTESIANPOINT((" + num(x) + "," +
+                          num(y) + ",-0.1));\n" + at(7) + "=IFCRELVOIDSELEMENT('" + guid.substr(0, 15) + "R" +
+                          guid.substr(16) + "',$,$,$,#70," + n + ");\n";
+    id += 10;
+    return records;
+  };
+  const std::string slab = "#70=IFCSLAB('7kTvXnbbzCWw8lcMd1dR4o',$,'slab',$,$,#20,$,$,.FLOOR.);\n"
+                           "#71=IFCRELAGGREGATES('8kTvXnbbzCWw8lcMd1dR4o',$,$,$,#70,(#40));\n";
+  std::string onHoles = part + slab, beside = part + slab;
+  for (const auto& h : holes)
+    onHoles += opening(h[0], h[1]);
+  beside += opening(7.25, 3.0);
+  const std::string uncutPath = proxyFile(part), onHolesPath = proxyFile(onHoles), besidePath = proxyFile(beside);
+  for (const std::uint8_t modeler : availableModelers()) {
+    SCOPED_TRACE(int(modeler));
+    const Outcome uncut = importAndCheck(uncutPath, modeler);
+    ASSERT_EQ(uncut.unmatched, 0u);
+    expectNothingSkipped(onHolesPath, modeler);
+    const Outcome cut = importAndCheck(onHolesPath, modeler);
+    EXPECT_EQ(cut.unmatched, 0u);
+    EXPECT_EQ(cut.shells.triangles, uncut.shells.triangles);
+    EXPECT_NEAR(cut.shells.volume, uncut.shells.volume, 1e-12);
+    // A new hole takes away its polygon's prism, within the circle by less than 2 %.
+    const Outcome holed = importAndCheck(besidePath, modeler);
+    EXPECT_EQ(holed.unmatched, 0u);
+    const double hole = uncut.shells.volume - holed.shells.volume, exact = kPi * radius * radius * thick;
+    EXPECT_GT(hole, 0.98 * exact);
+    EXPECT_LT(hole, exact);
+  }
+  for (const std::string& path : {uncutPath, onHolesPath, besidePath})
+    std::filesystem::remove(path);
+}
+
+// The Revit slab itself (IfcOpenShell's public test file 732--slab--segfault.ifc): its part #14
+// has 31 round holes that openings of the slab stand on. IfcOpenShell draws the part in 5,460
+// triangles, closed.
+TEST_F(Watertight, ARevitSlabsPartWithOpeningsOnItsRoundHolesComesOutClosed)
+{
+  const std::string path = std::string(HFN_SAMPLES_DIR) + "/../corpus/ifc/real3/revit19_slab_openings.ifc";
+  ASSERT_TRUE(std::filesystem::exists(path)) << path;
+  for (const std::uint8_t modeler : availableModelers()) {
+    SCOPED_TRACE(int(modeler));
+    HxSkIfcImportParams params = paramsFor(modeler);
+    const HxSkDatabaseId db = hxSkGetFactory().createDatabase();
+    const ifcimport::IfcImportReport r =
+        ifcimport::IfcImporter(params).run(path, *db.openObject(HxSk::kForWrite), nullptr);
+    const auto part = r.entities.find(14);
+    ASSERT_NE(part, r.entities.end());
+    Triangles mesh;
+    std::map<std::array<double, 3>, std::size_t> index;
+    for (const HxSkGeometryDataId& geometry : part->second.openObject()->getGeometryDataList())
+      if (const auto shell = geometry.openAsShell(); !shell.isNull()) {
+        const auto v = shell->getVertices();
+        const auto f = shell->getFaces();
+        for (std::size_t i = 0; i + 3 < f.size(); i += 4) {
+          std::array<std::size_t, 3> t;
+          for (int k = 0; k < 3; ++k) {
+            const HxGePoint3d& p = v[f[i + 1 + k]];
+            t[k] = index.emplace(std::array<double, 3>{p.x, p.y, p.z}, index.size()).first->second;
+          }
+          mesh.corners.push_back(t);
+        }
+      }
+    EXPECT_EQ(unmatchedSides(mesh), 0u);
+    EXPECT_GT(mesh.corners.size(), 5460u / 2);
+    EXPECT_LT(mesh.corners.size(), 5460u * 3 / 2);
+  }
+}
+
 // A wall cut through by a round hole and notched flush with its top (as a SEMA wall is): the
 // solid kernel cuts it exactly, and its mesher leaves slivers along the flush faces.
 namespace {
@@ -514,11 +763,30 @@ std::string frameTurning()
   return records + "#900=IFCCONNECTEDFACESET((" + faces + "));\n";
 }
 
+// A faceted B-rep #50 of one closed shell #300: a unit cube and, inside it, the cube's
+// cavity 0.5 across, its faces turned into the cavity as a Tekla anchor's are; or turned out
+// of it, and the whole shell turned over, as the flags say.
+std::string cubeWithCavity(bool cavityTurnedOut, bool shellTurnedOver)
+{
+  const auto turned = [](std::string shell, bool over) {
+    for (std::size_t at = shell.find(",.T.)"); over && at != std::string::npos; at = shell.find(",.T.)", at))
+      shell.replace(at + 2, 1, "F");
+    return shell.substr(0, shell.find("=IFCCLOSEDSHELL(") - 4);
+  };
+  std::string faces;
+  for (int f = 0; f < 6; ++f)
+    faces += ",#" + std::to_string(112 + 3 * f) + ",#" + std::to_string(212 + 3 * f);
+  return turned(cubeShell(100, 0.0, 1.0), shellTurnedOver) +
+         turned(cubeShell(200, 0.25, 0.75), cavityTurnedOut == shellTurnedOver) + "#300=IFCCLOSEDSHELL((" +
+         faces.substr(1) + "));\n#50=IFCFACETEDBREP(#300);\n";
+}
+
 } // namespace
 
 // Some exporters turn the faces of a closed face set either way (Revit's surface models) or
 // write a closed shell inside out: each closed shell is turned out of its solid as a whole,
-// in both kernels, whatever the flags of its faces say.
+// in both kernels, whatever the flags of its faces say; a piece of the shell inside another
+// bounds a cavity and faces into it.
 TEST_F(Watertight, ClosedShellsWhoseFacesAreTurnedEitherWayFaceOut)
 {
   const struct
@@ -534,6 +802,9 @@ TEST_F(Watertight, ClosedShellsWhoseFacesAreTurnedEitherWayFaceOut)
       {"a shell-based surface model's cube with one face turned in",
        cubeTurning(100, {5}) + "#50=IFCSHELLBASEDSURFACEMODEL((#130));\n", 1.0},
       {"a faceted B-rep inside out", cubeTurning(100, {0, 1, 2, 3, 4, 5}) + "#50=IFCFACETEDBREP(#130);\n", 1.0},
+      {"a cube with a cavity", cubeWithCavity(false, false), 1.0 - 0.125},
+      {"a cube with a cavity turned out of it", cubeWithCavity(true, false), 1.0 - 0.125},
+      {"a cube with a cavity, inside out", cubeWithCavity(false, true), 1.0 - 0.125},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
