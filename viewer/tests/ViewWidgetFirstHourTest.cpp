@@ -220,3 +220,37 @@ TEST_F(ViewWidgetFirstHourTest, ThePaletteAtItsDefaultWidthShowsValuesWhole)
   EXPECT_GE(values, 3);
   EXPECT_TRUE(longName) << "the wall's property sets are shown";
 }
+
+// Where nothing fixes how a file is first drawn, a 3D model (a mesh, a building, a part)
+// opens shaded; a drawing keeps the plan view its importer gives it, flat as a sheet.
+TEST_F(ViewWidgetFirstHourTest, AModelOpensShadedADrawingIn2D)
+{
+  ViewerSettings().setValue("settings/import_params/stl/flag", 3 | 8);
+  ViewerSettings().setValue("settings/import_params/obj/flag", 1);
+  ViewerSettings().setValue("settings/import_params/dtk/flag", 4);
+  ViewerSettings().setValue("settings/import_params/dwg/flag", 4);
+  const struct
+  {
+    QString path;
+    HxSkGsView::RenderMode mode;
+  } cases[] = {
+      {writeFile(QStringLiteral("triangle.obj"), "v 0 0 0\nv 1 0 0\nv 0 1 1\nf 1 2 3\n"), HxSkGsView::kGouraudShaded},
+      {writeFile(QStringLiteral("triangle.stl"),
+                 "solid t\nfacet normal 0 0 1\nouter loop\nvertex 0 0 0\nvertex 1 0 0\nvertex 0 1 1\n"
+                 "endloop\nendfacet\nendsolid t\n"),
+       HxSkGsView::kGouraudShaded},
+      {kWallSample, HxSkGsView::kGouraudShaded},
+      {QStringLiteral(HFN_SOURCE_DIR "/../shared/corpus/cad/formats/block-with-hole.step"), HxSkGsView::kGouraudShaded},
+      {writeFile(QStringLiteral("line.dxf"), "0\nSECTION\n2\nENTITIES\n0\nLINE\n8\n0\n10\n0\n20\n0\n30\n0\n11\n5\n21\n"
+                                             "5\n31\n0\n0\nENDSEC\n0\nEOF\n"),
+       HxSkGsView::kFlatShaded},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.path.toStdString());
+    open(c.path);
+    HxSkUIBaseView* view = window->currentView();
+    ASSERT_NE(view, nullptr);
+    view->setupDevice();
+    EXPECT_EQ(view->getActiveSkViewId().openObject()->getRenderMode(), c.mode);
+  }
+}
