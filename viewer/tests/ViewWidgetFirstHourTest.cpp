@@ -12,7 +12,9 @@
 #include "explorer/HxSkUIPXMObjectTreeExplorer.h"
 #include "lumiste/params/HxSkIfcImportParams.h"
 #include "params/import/HxSkImportParametersContainer.h"
+#include "lumiste/HxSkEntity.h"
 #include "lumiste/HxSkGsView.h"
+#include "lumiste/HxSkSelectionSet.h"
 #include "view/HxSkUIBaseView.h"
 
 #include <QApplication>
@@ -43,9 +45,11 @@ protected:
   }
 
   // Opens the sample and shows the window at its first-start layout; the view, set up.
-  HxSkUIBaseView* openWall()
+  HxSkUIBaseView* openWall() { return openShown(kWallSample); }
+
+  HxSkUIBaseView* openShown(const QString& path)
   {
-    open(kWallSample);
+    open(path);
     window->show();
     EXPECT_TRUE(QTest::qWaitForWindowExposed(window.get()));
     // Shortcuts reach only the active window, which a display without a window manager
@@ -308,4 +312,44 @@ TEST_F(ViewWidgetFirstHourTest, IsolateKeepsTheChoiceAndTheTreeOffersUnisolate)
   EXPECT_GT(node->tree()->topLevelItemCount(), 0) << "the palette keeps the storey's properties";
   ASSERT_TRUE(menuAction(QStringLiteral("Unisolate")));
   EXPECT_FALSE(explorer->activeDevice()->m_isolateMode);
+}
+
+// A building's rooms do not hide it: they come in hidden, stay in the tree (shown as hidden
+// items are) and come back with the tree's Unhide.
+TEST_F(ViewWidgetFirstHourTest, RoomsStartHiddenAndTheTreeShowsThemOnDemand)
+{
+  HxSkIfcImportParams& params = window->importParameters()->ifcParams;
+  params.setNeedPXMTree(true);
+  HxSkUIBaseView* view = openShown(QStringLiteral(HFN_SOURCE_DIR "/../shared/corpus/ifc/real2/bimserver2_TST.ifc"));
+  ASSERT_NE(view, nullptr);
+  auto* explorer = qobject_cast<HxSkUIPXMObjectTreeExplorer*>(window->findChild<HxSkUIPalettePanel*>()->explorer());
+  ASSERT_NE(explorer, nullptr);
+  // Every item of the tree, opened down to its leaves.
+  QTreeWidgetItem* room = nullptr;
+  for (QTreeWidgetItemIterator it(explorer); *it && !room; ++it) {
+    (*it)->setExpanded(true);
+    if ((*it)->text(0).startsWith(QLatin1String("IfcSpace ")))
+      room = *it;
+  }
+  ASSERT_NE(room, nullptr) << "the room is in the tree";
+  EXPECT_EQ(room->foreground(0).color(), QColor(Qt::gray));
+  explorer->setCurrentItem(room);
+  QCoreApplication::processEvents();
+  const HxSkSelectionSetPtr chosen = view->highlightedSelectionSet();
+  ASSERT_FALSE(chosen.isNull());
+  ASSERT_FALSE(chosen->isEmpty());
+  const HxSkEntityId entity = chosen->items().front().entity;
+  EXPECT_FALSE(entity.openObject()->getVisibility()) << "the room is not drawn at first";
+  if (!drawsFrames(view))
+    GTEST_SKIP() << "the render device updates only on a window system's GL surface";
+  std::unique_ptr<QMenu> menu(explorer->buildContextMenu(room));
+  QAction* unhide = nullptr;
+  for (QAction* action : menu->actions())
+    unhide = action->text() == QLatin1String("Unhide") ? action : unhide;
+  ASSERT_NE(unhide, nullptr);
+  ModalCloser closer;
+  unhide->trigger();
+  EXPECT_EQ(closer.texts(), QStringList());
+  EXPECT_TRUE(entity.openObject()->getVisibility());
+  EXPECT_NE(room->foreground(0).color(), QColor(Qt::gray));
 }
