@@ -1951,3 +1951,51 @@ TEST_F(MainWindowTest, CommandLineFilesThatAreRefusedOrPartlyKeptSaySo)
 }
 
 } // namespace
+
+// Collide's results come up in front, on the tab that holds them, also when another tab of the
+// palette was in front, and the palette keeps its width: over the scene panel and over the
+// source tree's node panel.
+TEST_F(MainWindowTest, CollideResultsComeUpInFrontAndKeepThePaletteWidth)
+{
+  ViewerSettings().setValue("settings/import_params/obj/flag", 1);
+  window->importParameters()->ifcParams.setNeedPXMTree(true);
+  window->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+  const QString files[] = {
+      writeFile("boxes.obj", objCube("A", 0, 1, 0) + objCube("B", 3, 1, 8)),
+      QStringLiteral(HFN_SAMPLES_DIR "/ifc/IFC4--Building_element_configuration--Wall_with_opening_and_window.ifc")};
+  for (const QString& file : files) {
+    SCOPED_TRACE(file.toStdString());
+    ASSERT_TRUE(openAndWait({file}).isEmpty());
+    HxSkUIBaseView* view = window->currentView();
+    ASSERT_NE(view, nullptr);
+    view->setupDevice();
+    auto* palette = window->findChild<HxSkUIPalettePanel*>();
+    ASSERT_NE(palette, nullptr);
+    QTabWidget* tabs = palette->propertiesTabs();
+    ASSERT_GT(tabs->count(), 1);
+    tabs->setCurrentIndex(1);
+    QCoreApplication::processEvents();
+    const int width = palette->width();
+    window->collideAction()->setChecked(true);
+    auto* tool = dynamic_cast<HxSkUICollideDragger*>(view->activeDragger().get());
+    ASSERT_NE(tool, nullptr);
+    const HxSkEntityId a = view->mainModelId().openObject()->getEntities().front();
+    HxSkSelectionSetPtr sideA(std::make_shared<HxSkSelectionSet>());
+    sideA->append(a, {{a}, {}, {}});
+    tool->merge(sideA);
+    QTest::keyClick(view, Qt::Key_Return);
+    tool->moveSideA({0.1, 0, 0});
+    QTest::keyClick(view, Qt::Key_Return);
+    QCoreApplication::processEvents();
+    auto* shown = qobject_cast<HxSkUIBaseObjectProperties*>(tabs->widget(0));
+    ASSERT_NE(shown, nullptr);
+    auto* frame = qobject_cast<HxSkUICollisionDetectionResults*>(shown->externalFrame());
+    ASSERT_NE(frame, nullptr);
+    EXPECT_EQ(tabs->currentIndex(), 0) << "the results are in front";
+    EXPECT_TRUE(frame->isVisible());
+    EXPECT_LE(palette->width(), width + 8) << "the palette keeps its width";
+    window->collideAction()->setChecked(false);
+    window->closeFileTab(0);
+  }
+}
