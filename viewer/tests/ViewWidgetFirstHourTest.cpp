@@ -6,7 +6,9 @@
 
 #include "app/HfnViewerMainWindow.h"
 #include "app/HxSkUIPalettePanel.h"
+#include "app/SplitterSettings.h"
 #include "common/ViewerSettings.h"
+#include "controls/HxSkUIObjectNativeProperties.h"
 #include "explorer/HxSkUIBaseObjectExplorer.h"
 #include "explorer/HxSkUIPXMNodesProperties.h"
 #include "explorer/HxSkUIPXMObjectTreeExplorer.h"
@@ -186,7 +188,7 @@ TEST_F(ViewWidgetFirstHourTest, ThePaletteAtItsDefaultWidthShowsValuesWhole)
   openWall();
   auto* palette = window->findChild<HxSkUIPalettePanel*>();
   ASSERT_NE(palette, nullptr);
-  ASSERT_LE(palette->width(), 300) << "the palette starts narrow";
+  ASSERT_LE(palette->width(), SplitterSettings::firstStartPaletteWidth(*palette) + 16) << "the first-start width";
   QTreeWidgetItem* wall = palette->explorer()->rootItem();
   for (const char* caption :
        {"IfcProject Default Project", "IfcSite Default Site", "IfcBuilding Default Building",
@@ -352,4 +354,49 @@ TEST_F(ViewWidgetFirstHourTest, RoomsStartHiddenAndTheTreeShowsThemOnDemand)
   EXPECT_EQ(closer.texts(), QStringList());
   EXPECT_TRUE(entity.openObject()->getVisibility());
   EXPECT_NE(room->foreground(0).color(), QColor(Qt::gray));
+}
+
+// At the palette's first-start width an IFC object's native page shows its GlobalId and its
+// name, each beside its attribute's name, all three whole.
+TEST_F(ViewWidgetFirstHourTest, ThePaletteAtItsFirstStartWidthShowsAGlobalIdWhole)
+{
+  HxSkIfcImportParams& params = window->importParameters()->ifcParams;
+  params.setNeedPXMTree(true);
+  params.setNeedCollectPropertiesInPXM(true);
+  openWall();
+  auto* palette = window->findChild<HxSkUIPalettePanel*>();
+  ASSERT_NE(palette, nullptr);
+  QTreeWidgetItem* storey = palette->explorer()->rootItem();
+  for (const char* caption : {"IfcProject", "IfcSite", "IfcBuilding ", "IfcBuildingStorey"}) {
+    storey->setExpanded(true);
+    storey = childStartingWith(storey, caption);
+    ASSERT_NE(storey, nullptr) << caption;
+  }
+  palette->explorer()->setCurrentItem(storey);
+  QCoreApplication::processEvents();
+  auto* native = window->findChild<HxSkUIObjectNativeProperties*>();
+  ASSERT_NE(native, nullptr);
+  palette->propertiesTabs()->setCurrentWidget(native);
+  QCoreApplication::processEvents();
+  QCoreApplication::processEvents();
+  QTreeWidget* tree = native->tree();
+  ASSERT_NE(tree, nullptr);
+  QStringList seen;
+  for (QTreeWidgetItemIterator it(tree); *it; ++it) {
+    const QString name = (*it)->text(0);
+    if (name != QLatin1String("GlobalId") && name != QLatin1String("Name"))
+      continue;
+    auto* edit = qobject_cast<QLineEdit*>(tree->itemWidget(*it, 1));
+    if (!edit && tree->itemWidget(*it, 1))
+      edit = tree->itemWidget(*it, 1)->findChild<QLineEdit*>();
+    ASSERT_NE(edit, nullptr) << name.toStdString();
+    SCOPED_TRACE(name.toStdString() + " = " + edit->text().toStdString());
+    const QRect cell = tree->visualItemRect(*it);
+    EXPECT_LE(cell.left() + tree->fontMetrics().horizontalAdvance(name), tree->columnWidth(0))
+        << "the attribute's name is cut";
+    EXPECT_LE(edit->fontMetrics().horizontalAdvance(edit->text()) + 6, edit->width()) << "the value is cut";
+    EXPECT_LE(edit->mapTo(tree->viewport(), QPoint(edit->width(), 0)).x(), tree->viewport()->width());
+    seen << name;
+  }
+  EXPECT_EQ(seen, (QStringList{"GlobalId", "Name"}));
 }
