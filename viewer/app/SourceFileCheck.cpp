@@ -7,6 +7,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
+
 namespace SourceFileCheck {
 namespace {
 
@@ -29,6 +31,23 @@ bool startsAsStepFile(QFile& file)
   return head.startsWith("ISO-10303-21");
 }
 
+// A whole STEP physical file ends with its closing keyword; blanks and comments may follow.
+// Without it the file was cut short (a copy or a save that did not finish).
+bool endsAsStepFile(QFile& file)
+{
+  constexpr qint64 kTail = 4096;
+  if (!file.seek(std::max<qint64>(0, file.size() - kTail)))
+    return false;
+  QByteArray tail = file.read(kTail).trimmed();
+  while (tail.endsWith("*/")) {
+    const int start = tail.lastIndexOf("/*");
+    if (start < 0)
+      break;
+    tail = tail.left(start).trimmed();
+  }
+  return tail.endsWith("END-ISO-10303-21;");
+}
+
 } // namespace
 
 QString problemWith(const QString& path, const ImportFormat& format)
@@ -48,6 +67,11 @@ QString problemWith(const QString& path, const ImportFormat& format)
   if (!startsAsStepFile(file))
     return FileLoadTaskImpl::failureText(eHxSkDamagedFile, path,
                                          QStringLiteral("it is not an IFC file (no ISO-10303-21 at its start)"));
+  if (!endsAsStepFile(file))
+    return FileLoadTaskImpl::failureText(
+        eHxSkDamagedFile, path,
+        QStringLiteral(
+            "the file is cut short: it ends without END-ISO-10303-21;, so it was not saved or copied whole"));
   return QString();
 }
 

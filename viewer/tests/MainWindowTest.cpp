@@ -1171,6 +1171,8 @@ TEST_F(MainWindowTest, AnIfcThatIsMissingOrNotIfcIsRefusedBeforeItsDialog)
       {writeFile("commented.ifc", "/* ISO-10303-21; */ DATA;\n"), "it is not an IFC file"},
       {writeFile("empty.ifc", ""), "the file is empty"},
       {writeFile("blank.ifc", "\r\n  \n"), "the file is empty"},
+      {writeFile("cut.ifc", "ISO-10303-21;\nHEADER;\nFILE_SCHEMA(('IFC4'));\nENDSEC;\nDATA;\n#1=IFCWALL('2O2Fr$t4X7Z"),
+       "the file is cut short"},
   };
   for (const auto& c : cases) {
     const QStringList shown = openAndWait({c.path});
