@@ -12,6 +12,7 @@
 #include "app/HxSkUIPanelItem.h"
 #include "app/HxSkViewerRecentFilesMenu.h"
 #include "app/RevisionImportTaskImpl.h"
+#include "app/OpenFileDialog.h"
 #include "app/SourceFileCheck.h"
 #include "common/StringConversion.h"
 #include "app/ThreadWorker.h"
@@ -257,9 +258,8 @@ void HfnViewerMainWindow::onOpenFileClick()
 {
   ViewerSettings settings;
   QString filter = settings.value(QStringLiteral("default_filter")).toString();
-  const QString path =
-      QFileDialog::getOpenFileName(this, tr("Open"), settings.value(QStringLiteral("default_dir")).toString(),
-                                   ImportFormat::openDialogFilter(), &filter);
+  const QString path = OpenFileDialog::ask(this, tr("Open"), settings.value(QStringLiteral("default_dir")).toString(),
+                                           ImportFormat::openDialogFilter(), &filter);
   if (path.isEmpty())
     return;
   settings.setValue(QStringLiteral("default_dir"), QFileInfo(path).absolutePath());

@@ -50,6 +50,9 @@
 
 #include <QAction>
 #include <QTimer>
+#include <QFileDialog>
+#include <QHeaderView>
+#include <QTreeView>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QApplication>
@@ -2035,4 +2038,35 @@ TEST_F(MainWindowTest, ThePdfPageStartsInTheOrientationOfTheView)
     window->exportToPdf();
     EXPECT_EQ(offered, c.paper);
   }
+}
+
+// The Open dialog's columns read whole: each of size, type and date is as wide as what it
+// shows, and the names keep the rest.
+TEST_F(MainWindowTest, TheOpenDialogShowsItsColumnsWhole)
+{
+  writeFile("a model with a rather long name of its own.obj", "v 0 0 0\n");
+  ViewerSettings().setValue("default_dir", dir.path());
+  bool checked = false;
+  QTimer answer;
+  answer.setInterval(20);
+  QObject::connect(&answer, &QTimer::timeout, [&] {
+    auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+    QTreeView* details = dialog ? dialog->findChild<QTreeView*>() : nullptr;
+    if (!details || !details->model() || details->model()->rowCount(details->rootIndex()) == 0)
+      return;
+    QHeaderView* header = details->header();
+    const QAbstractItemView* view = details;
+    for (int column = 1; column < header->count(); ++column) {
+      if (header->isSectionHidden(column))
+        continue;
+      SCOPED_TRACE(column);
+      EXPECT_GE(header->sectionSize(column), view->sizeHintForColumn(column)) << "the column is cut";
+    }
+    EXPECT_GE(header->sectionSize(0), view->sizeHintForColumn(0)) << "the name is cut";
+    checked = true;
+    dialog->reject();
+  });
+  answer.start();
+  window->onOpenFileClick();
+  EXPECT_TRUE(checked);
 }
