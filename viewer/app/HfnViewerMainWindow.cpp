@@ -551,6 +551,15 @@ void HfnViewerMainWindow::addFileTab(const QString& path)
       if (view == currentView())
         statusBar()->showMessage(QString(notes).replace(QLatin1Char('\n'), QStringLiteral("  ")));
     });
+    // What the view's tool waits for stays in the status bar until the tool has it.
+    connect(view, &HxSkUIBaseView::hintSg, this, [this, view](const QString& hint) {
+      if (view != currentView())
+        return;
+      if (hint.isEmpty())
+        statusBar()->clearMessage();
+      else
+        statusBar()->showMessage(hint);
+    });
     m_commands->watchView(view);
     devices->addTab(view, entry.name);
     // A drawing opens on its active layout.

@@ -50,6 +50,7 @@
 
 #include <QAction>
 #include <QTimer>
+#include <QStatusBar>
 #include <QFileDialog>
 #include <QHeaderView>
 #include <QTreeView>
@@ -2069,4 +2070,27 @@ TEST_F(MainWindowTest, TheOpenDialogShowsItsColumnsWhole)
   answer.start();
   window->onOpenFileClick();
   EXPECT_TRUE(checked);
+}
+
+// A click on the background starts a selection rectangle: the status bar says what it waits
+// for until it ends.
+TEST_F(MainWindowTest, ASelectionRectangleSaysWhatItWaitsFor)
+{
+  ViewerSettings().setValue("settings/import_params/obj/flag", 1);
+  window->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+  ASSERT_TRUE(openAndWait({writeFile("cube.obj", objCube("A", 0, 1, 0))}).isEmpty());
+  HxSkUIBaseView* view = window->currentView();
+  ASSERT_NE(view, nullptr);
+  view->setupDevice();
+  const QPoint background(4, view->height() - 4);
+  QTest::mouseClick(view, Qt::LeftButton, Qt::NoModifier, background);
+  EXPECT_TRUE(window->statusBar()->currentMessage().startsWith("Selection rectangle"))
+      << window->statusBar()->currentMessage().toStdString();
+  QTest::mouseClick(view, Qt::LeftButton, Qt::NoModifier, background + QPoint(20, -20));
+  EXPECT_EQ(window->statusBar()->currentMessage(), QString()) << "the rectangle ended";
+  QTest::mouseClick(view, Qt::LeftButton, Qt::NoModifier, background);
+  EXPECT_FALSE(window->statusBar()->currentMessage().isEmpty());
+  QTest::keyClick(view, Qt::Key_Escape);
+  EXPECT_EQ(window->statusBar()->currentMessage(), QString()) << "Esc ended it";
 }
