@@ -1269,6 +1269,24 @@ QByteArray objCube(const char* name, double x0, double size, int base)
   return text;
 }
 
+// Runs the collide tool as a user does: the entity chosen as side A, Enter, side A moved by
+// the step, Enter for the results. False when the tool did not start.
+bool collideMoved(HfnViewerMainWindow& window, HxSkUIBaseView* view, const HxSkEntityId& entity,
+                  const HxGeVector3d& step)
+{
+  window.collideAction()->setChecked(true);
+  auto* tool = dynamic_cast<HxSkUICollideDragger*>(view->activeDragger().get());
+  if (!tool)
+    return false;
+  HxSkSelectionSetPtr sideA(std::make_shared<HxSkSelectionSet>());
+  sideA->append(entity, {{entity}, {}, {}});
+  tool->merge(sideA);
+  QTest::keyClick(view, Qt::Key_Return);
+  tool->moveSideA(step);
+  QTest::keyClick(view, Qt::Key_Return);
+  return true;
+}
+
 HxSkEntityId entityNamed(const HxSkModelId& model, const std::wstring& name)
 {
   for (const HxSkEntityId& entity : model.openObject()->getEntities())
@@ -1556,15 +1574,8 @@ TEST_F(MainWindowTest, AnExportAfterCollideCarriesNoneOfTheToolsGeometryOrStyles
   view->setupDevice();
   view->getActiveSkViewId().openObject(HxSk::kForWrite)->setRenderMode(HxSkGsView::kGouraudShaded);
   const HxSkEntityId a = entityNamed(view->mainModelId(), L"A");
-  window->collideAction()->setChecked(true);
+  ASSERT_TRUE(collideMoved(*window, view, a, {2.5, 0, 0}));
   auto* tool = dynamic_cast<HxSkUICollideDragger*>(view->activeDragger().get());
-  ASSERT_NE(tool, nullptr);
-  HxSkSelectionSetPtr sideA(std::make_shared<HxSkSelectionSet>());
-  sideA->append(a, {{a}, {}, {}});
-  tool->merge(sideA);
-  QTest::keyClick(view, Qt::Key_Return);
-  tool->moveSideA({2.5, 0, 0});
-  QTest::keyClick(view, Qt::Key_Return);
   auto* frame = qobject_cast<HxSkUICollisionDetectionResults*>(window->sceneProperties()->externalFrame());
   ASSERT_NE(frame, nullptr);
   ASSERT_EQ(frame->table()->rowCount(), 1);
@@ -1984,16 +1995,7 @@ TEST_F(MainWindowTest, CollideResultsComeUpInFrontAndKeepThePaletteWidth)
     tabs->setCurrentIndex(1);
     QCoreApplication::processEvents();
     const int width = palette->width();
-    window->collideAction()->setChecked(true);
-    auto* tool = dynamic_cast<HxSkUICollideDragger*>(view->activeDragger().get());
-    ASSERT_NE(tool, nullptr);
-    const HxSkEntityId a = view->mainModelId().openObject()->getEntities().front();
-    HxSkSelectionSetPtr sideA(std::make_shared<HxSkSelectionSet>());
-    sideA->append(a, {{a}, {}, {}});
-    tool->merge(sideA);
-    QTest::keyClick(view, Qt::Key_Return);
-    tool->moveSideA({0.1, 0, 0});
-    QTest::keyClick(view, Qt::Key_Return);
+    ASSERT_TRUE(collideMoved(*window, view, view->mainModelId().openObject()->getEntities().front(), {0.1, 0, 0}));
     QCoreApplication::processEvents();
     auto* shown = qobject_cast<HxSkUIBaseObjectProperties*>(tabs->widget(0));
     ASSERT_NE(shown, nullptr);

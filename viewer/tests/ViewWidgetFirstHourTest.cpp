@@ -30,6 +30,7 @@
 #include <QTreeWidgetItemIterator>
 
 #include <cmath>
+#include <initializer_list>
 
 namespace {
 
@@ -62,6 +63,31 @@ protected:
     if (view)
       view->setupDevice();
     return view;
+  }
+
+  // The sample opened with its source tree and property sets in the palette; the view.
+  HxSkUIBaseView* openWallWithProperties()
+  {
+    HxSkIfcImportParams& params = window->importParameters()->ifcParams;
+    params.setNeedPXMTree(true);
+    params.setNeedCollectPropertiesInPXM(true);
+    return openWall();
+  }
+
+  HxSkUIPalettePanel* palette() const { return window->findChild<HxSkUIPalettePanel*>(); }
+
+  // The item reached from the tree's root through children whose captions start so, each
+  // opened on the way; null where one is missing.
+  QTreeWidgetItem* itemAlong(std::initializer_list<const char*> captions) const
+  {
+    QTreeWidgetItem* item = palette() ? palette()->explorer()->rootItem() : nullptr;
+    for (const char* caption : captions) {
+      if (!item)
+        return nullptr;
+      item->setExpanded(true);
+      item = childStartingWith(item, caption);
+    }
+    return item;
   }
 
   static HxSkSmartPtr<HxSkGsView> camera(HxSkUIBaseView* view) { return view->getActiveSkViewPtr(); }
@@ -182,21 +208,14 @@ TEST_F(ViewWidgetFirstHourTest, RenderModeShortcutsKeepTheCamera)
 // free text longer than the row can give is cut at its end.)
 TEST_F(ViewWidgetFirstHourTest, ThePaletteAtItsDefaultWidthShowsValuesWhole)
 {
-  HxSkIfcImportParams& params = window->importParameters()->ifcParams;
-  params.setNeedPXMTree(true);
-  params.setNeedCollectPropertiesInPXM(true);
-  openWall();
-  auto* palette = window->findChild<HxSkUIPalettePanel*>();
+  openWallWithProperties();
+  HxSkUIPalettePanel* palette = this->palette();
   ASSERT_NE(palette, nullptr);
   ASSERT_LE(palette->width(), SplitterSettings::firstStartPaletteWidth(*palette) + 16) << "the first-start width";
-  QTreeWidgetItem* wall = palette->explorer()->rootItem();
-  for (const char* caption :
-       {"IfcProject Default Project", "IfcSite Default Site", "IfcBuilding Default Building",
-        "IfcBuildingStorey Default Building Storey", "IfcWallStandardCase Wall for Test Example"}) {
-    wall->setExpanded(true);
-    wall = childStartingWith(wall, caption);
-    ASSERT_NE(wall, nullptr) << caption;
-  }
+  QTreeWidgetItem* wall =
+      itemAlong({"IfcProject Default Project", "IfcSite Default Site", "IfcBuilding Default Building",
+                 "IfcBuildingStorey Default Building Storey", "IfcWallStandardCase Wall for Test Example"});
+  ASSERT_NE(wall, nullptr);
   palette->explorer()->setCurrentItem(wall);
   QCoreApplication::processEvents();
   auto* node = window->findChild<HxSkUIPXMNodesProperties*>();
@@ -267,23 +286,15 @@ TEST_F(ViewWidgetFirstHourTest, AModelOpensShadedADrawingIn2D)
 // the tree, its properties in the palette; the tree's menu then offers the way back.
 TEST_F(ViewWidgetFirstHourTest, IsolateKeepsTheChoiceAndTheTreeOffersUnisolate)
 {
-  HxSkIfcImportParams& params = window->importParameters()->ifcParams;
-  params.setNeedPXMTree(true);
-  params.setNeedCollectPropertiesInPXM(true);
-  HxSkUIBaseView* view = openWall();
+  HxSkUIBaseView* view = openWallWithProperties();
   ASSERT_NE(view, nullptr);
   if (!drawsFrames(view))
     GTEST_SKIP() << "the render device updates only on a window system's GL surface";
-  auto* palette = window->findChild<HxSkUIPalettePanel*>();
-  ASSERT_NE(palette, nullptr);
-  auto* explorer = qobject_cast<HxSkUIPXMObjectTreeExplorer*>(palette->explorer());
+  ASSERT_NE(palette(), nullptr);
+  auto* explorer = qobject_cast<HxSkUIPXMObjectTreeExplorer*>(palette()->explorer());
   ASSERT_NE(explorer, nullptr);
-  QTreeWidgetItem* storey = explorer->rootItem();
-  for (const char* caption : {"IfcProject", "IfcSite", "IfcBuilding ", "IfcBuildingStorey"}) {
-    storey->setExpanded(true);
-    storey = childStartingWith(storey, caption);
-    ASSERT_NE(storey, nullptr) << caption;
-  }
+  QTreeWidgetItem* storey = itemAlong({"IfcProject", "IfcSite", "IfcBuilding ", "IfcBuildingStorey"});
+  ASSERT_NE(storey, nullptr);
   explorer->setCurrentItem(storey);
   QCoreApplication::processEvents();
   ASSERT_FALSE(view->highlightedSelectionSet().isNull());
@@ -324,7 +335,7 @@ TEST_F(ViewWidgetFirstHourTest, RoomsStartHiddenAndTheTreeShowsThemOnDemand)
   params.setNeedPXMTree(true);
   HxSkUIBaseView* view = openShown(QStringLiteral(HFN_SOURCE_DIR "/../shared/corpus/ifc/real2/bimserver2_TST.ifc"));
   ASSERT_NE(view, nullptr);
-  auto* explorer = qobject_cast<HxSkUIPXMObjectTreeExplorer*>(window->findChild<HxSkUIPalettePanel*>()->explorer());
+  auto* explorer = qobject_cast<HxSkUIPXMObjectTreeExplorer*>(palette()->explorer());
   ASSERT_NE(explorer, nullptr);
   // Every item of the tree, opened down to its leaves.
   QTreeWidgetItem* room = nullptr;
@@ -360,18 +371,11 @@ TEST_F(ViewWidgetFirstHourTest, RoomsStartHiddenAndTheTreeShowsThemOnDemand)
 // name, each beside its attribute's name, all three whole.
 TEST_F(ViewWidgetFirstHourTest, ThePaletteAtItsFirstStartWidthShowsAGlobalIdWhole)
 {
-  HxSkIfcImportParams& params = window->importParameters()->ifcParams;
-  params.setNeedPXMTree(true);
-  params.setNeedCollectPropertiesInPXM(true);
-  openWall();
-  auto* palette = window->findChild<HxSkUIPalettePanel*>();
+  openWallWithProperties();
+  HxSkUIPalettePanel* palette = this->palette();
   ASSERT_NE(palette, nullptr);
-  QTreeWidgetItem* storey = palette->explorer()->rootItem();
-  for (const char* caption : {"IfcProject", "IfcSite", "IfcBuilding ", "IfcBuildingStorey"}) {
-    storey->setExpanded(true);
-    storey = childStartingWith(storey, caption);
-    ASSERT_NE(storey, nullptr) << caption;
-  }
+  QTreeWidgetItem* storey = itemAlong({"IfcProject", "IfcSite", "IfcBuilding ", "IfcBuildingStorey"});
+  ASSERT_NE(storey, nullptr);
   palette->explorer()->setCurrentItem(storey);
   QCoreApplication::processEvents();
   auto* native = window->findChild<HxSkUIObjectNativeProperties*>();
