@@ -12,6 +12,7 @@
 #include "app/HxSkUIPanelItem.h"
 #include "app/HxSkViewerRecentFilesMenu.h"
 #include "app/RevisionImportTaskImpl.h"
+#include "app/OpenFileDialog.h"
 #include "app/SourceFileCheck.h"
 #include "common/StringConversion.h"
 #include "app/ThreadWorker.h"
@@ -257,9 +258,8 @@ void HfnViewerMainWindow::onOpenFileClick()
 {
   ViewerSettings settings;
   QString filter = settings.value(QStringLiteral("default_filter")).toString();
-  const QString path =
-      QFileDialog::getOpenFileName(this, tr("Open"), settings.value(QStringLiteral("default_dir")).toString(),
-                                   ImportFormat::openDialogFilter(), &filter);
+  const QString path = OpenFileDialog::ask(this, tr("Open"), settings.value(QStringLiteral("default_dir")).toString(),
+                                           ImportFormat::openDialogFilter(), &filter);
   if (path.isEmpty())
     return;
   settings.setValue(QStringLiteral("default_dir"), QFileInfo(path).absolutePath());
@@ -550,6 +550,15 @@ void HfnViewerMainWindow::addFileTab(const QString& path)
     connect(view, &HxSkUIBaseView::drawingNotesChangedSg, this, [this, view](const QString& notes) {
       if (view == currentView())
         statusBar()->showMessage(QString(notes).replace(QLatin1Char('\n'), QStringLiteral("  ")));
+    });
+    // What the view's tool waits for stays in the status bar until the tool has it.
+    connect(view, &HxSkUIBaseView::hintSg, this, [this, view](const QString& hint) {
+      if (view != currentView())
+        return;
+      if (hint.isEmpty())
+        statusBar()->clearMessage();
+      else
+        statusBar()->showMessage(hint);
     });
     m_commands->watchView(view);
     devices->addTab(view, entry.name);

@@ -16,6 +16,7 @@
 #include <QSignalBlocker>
 #include <QTreeWidgetItemIterator>
 
+#include <algorithm>
 #include <optional>
 #include <unordered_map>
 #include <unordered_set>
@@ -304,7 +305,26 @@ QTreeWidgetItem* HxSkUIPXMObjectTreeExplorer::processNode(const HxRxModelTreeBas
   }
   if (!sk->childNodes().empty())
     item->setChildIndicatorPolicy(QTreeWidgetItem::ShowIndicator);
+  if (drawnHidden(*sk))
+    markHiddenFromTheStart(item);
   return item;
+}
+
+bool HxSkUIPXMObjectTreeExplorer::drawnHidden(const HxSkPXMTreeNode& node)
+{
+  const std::vector<HxSkEntityId> entities = node.linkedEntities();
+  return !entities.empty() && std::all_of(entities.begin(), entities.end(), [](const HxSkEntityId& entity) {
+    return entity.getType() == kHxSkEntity && !entity.openObject()->getVisibility();
+  });
+}
+
+void HxSkUIPXMObjectTreeExplorer::markHiddenFromTheStart(QTreeWidgetItem* item)
+{
+  // Shown as a hidden item is, so that Unhide brings it and its colour back.
+  item->setForeground(0, m_dimmedBrush);
+  item->setToolTip(0, tr("Hidden in the view; Unhide shows it"));
+  if (m_pActiveView)
+    addToMarkedItemsList(m_pActiveView->deviceId(), item);
 }
 
 // An insert's node is named by the block it places; the count is that of its one child.

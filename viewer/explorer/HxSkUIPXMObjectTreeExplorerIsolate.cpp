@@ -59,6 +59,15 @@ HxGeExtents3d selectedExtents(const HxSkSelectionItem& item, HxSkSelectionOption
   }
 }
 
+// Unhide also shows what the file brought in hidden (rooms): that was the import's choice,
+// not a hide of the user's, and the tree is where the user asks for it.
+void showHiddenFromTheStart(const HxSkSelectionSetPtr& set)
+{
+  for (const HxSkSelectionItem& item : *set)
+    if (item.entity.getType() == kHxSkEntity && !item.entity.openObject()->getVisibility())
+      item.entity.openObject(HxSk::kForWrite)->setVisibility(true);
+}
+
 } // namespace
 
 void HxSkUIPXMObjectTreeExplorer::temporaryCollapseExpandedTopLevelItems()
@@ -287,14 +296,15 @@ void HxSkUIPXMObjectTreeExplorer::isolateSl()
       m_pActiveView->postAnimationFlags() |= HxSkUIBaseView::kResumeSceneGraph;
     else
       m_pActiveView->startSceneGraph();
+    // What was isolated stays chosen: highlighted in the view, current in the tree and shown
+    // in the palette, since it is what the user goes on to look at.
+    if (!empty)
+      highlight(set, true);
     m_pActiveView->deviceId().openObject()->update();
     if (device)
       device->m_isolateMode = true;
-    m_pActiveView->setHighlightedSelectionSet(HxSkSelectionSetPtr());
     m_pActiveView->startIsolateHideMode();
     m_pActiveView->update();
-    if (!viewportAction)
-      resetBrowserSl();
     emit regenSg();
   });
 }
@@ -348,6 +358,7 @@ void HxSkUIPXMObjectTreeExplorer::unHideSl()
     emit setNeedActionsWithModelSg(false);
     if (!forEachSelectedModel([&](HxSkModel& m, const HxSkSelectionSetPtr& set) { m.unhide(set, m_bPerSession); }))
       return;
+    showHiddenFromTheStart(m_pActiveView->highlightedSelectionSet());
     const HxSkUIDeviceData* device = activeDevice();
     const bool isolateMode = device && device->m_isolateMode;
     withTopLevelCollapsed([&] {

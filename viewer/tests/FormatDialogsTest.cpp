@@ -563,6 +563,7 @@ TEST_F(FormatDialogsTest, AcisTriangulationRectangleAndFacetResolution)
 #include "params/import/HxSkUIIfcMKParameters.h"
 
 #include <QGridLayout>
+#include <QGroupBox>
 #include <QLabel>
 
 namespace {
@@ -741,6 +742,60 @@ TEST_F(FormatDialogsTest, McadDialogKeepsItsFlagWordAndFacetAndSharesOnlyThePrcR
   plain.applyParams();
   EXPECT_FALSE(fresh.getNeedPXMTree());
   EXPECT_FALSE(fresh.getNeedCollectPropertiesInPXM());
+}
+
+} // namespace
+
+namespace {
+
+// A field whose label names no unit says in its tip what it is and in which unit; the IFC
+// deviation also shows its unit beside the edit.
+TEST_F(FormatDialogsTest, FieldsWhoseLabelNamesNoUnitSayItInTheirTips)
+{
+  HxSkIfcImportParams ifc;
+  HxSkUIIfcImportParameters ifcDialog(ifc, false, false);
+  HxSkMCADImportParams mcad;
+  HxSkUIMCADImportParameters mcadDialog(mcad, false, false);
+  // The edit beside a label of that text in the dialog.
+  const auto editBeside = [](QWidget& dialog, const QString& text) -> QWidget* {
+    for (QLabel* label : dialog.findChildren<QLabel*>()) {
+      auto* grid = label->parentWidget() ? qobject_cast<QGridLayout*>(label->parentWidget()->layout()) : nullptr;
+      const int at = grid && label->text() == text ? grid->indexOf(label) : -1;
+      if (at < 0)
+        continue;
+      int row, column, rows, columns;
+      grid->getItemPosition(at, &row, &column, &rows, &columns);
+      return grid->itemAtPosition(row, column + 1)->widget();
+    }
+    return nullptr;
+  };
+  const struct
+  {
+    QWidget& dialog;
+    const char* label;
+    const char* unit;
+  } cases[] = {{ifcDialog, "Deviation:", "millimetres"},
+               {ifcDialog, "Max per circle:", "segments"},
+               {ifcDialog, "Min per circle:", "segments"},
+               {mcadDialog, "X min:", "pixels"},
+               {mcadDialog, "X max:", "pixels"},
+               {mcadDialog, "Y min:", "pixels"},
+               {mcadDialog, "Y max:", "pixels"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.label);
+    QWidget* edit = editBeside(c.dialog, QString::fromLatin1(c.label));
+    ASSERT_NE(edit, nullptr);
+    EXPECT_TRUE(edit->toolTip().contains(QLatin1String(c.unit))) << edit->toolTip().toStdString();
+  }
+  QWidget* deviation = editBeside(ifcDialog, QStringLiteral("Deviation:"));
+  ASSERT_NE(deviation, nullptr);
+  auto* grid = qobject_cast<QGridLayout*>(deviation->parentWidget()->layout());
+  ASSERT_NE(grid, nullptr);
+  ASSERT_NE(grid->itemAtPosition(0, 2), nullptr);
+  auto* unit = qobject_cast<QLabel*>(grid->itemAtPosition(0, 2)->widget());
+  ASSERT_NE(unit, nullptr);
+  EXPECT_EQ(unit->text(), "mm");
+  ASSERT_NE(mcadDialog.findChild<QGroupBox*>(), nullptr);
 }
 
 } // namespace

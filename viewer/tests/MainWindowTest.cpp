@@ -44,11 +44,16 @@
 #include "lumiste/HxSkLineWeightDef.h"
 #include "lumiste/HxSkSubEntityData.h"
 #include "tools/HxSkUICollisionDetectionResults.h"
+#include "tools/HxSkUIPdfExportParameters.h"
 #include "view/HxSkUIBaseView.h"
 #include "view/draggers/HxSkUICollideDragger.h"
 
 #include <QAction>
 #include <QTimer>
+#include <QStatusBar>
+#include <QFileDialog>
+#include <QHeaderView>
+#include <QTreeView>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QApplication>
@@ -1170,6 +1175,8 @@ TEST_F(MainWindowTest, AnIfcThatIsMissingOrNotIfcIsRefusedBeforeItsDialog)
       {writeFile("commented.ifc", "/* ISO-10303-21; */ DATA;\n"), "it is not an IFC file"},
       {writeFile("empty.ifc", ""), "the file is empty"},
       {writeFile("blank.ifc", "\r\n  \n"), "the file is empty"},
+      {writeFile("cut.ifc", "ISO-10303-21;\nHEADER;\nFILE_SCHEMA(('IFC4'));\nENDSEC;\nDATA;\n#1=IFCWALL('2O2Fr$t4X7Z"),
+       "the file is cut short"},
   };
   for (const auto& c : cases) {
     const QStringList shown = openAndWait({c.path});
@@ -1260,6 +1267,24 @@ QByteArray objCube(const char* name, double x0, double size, int base)
     text += "f " + QByteArray::number(base + face[0]) + " " + QByteArray::number(base + face[1]) + " " +
             QByteArray::number(base + face[2]) + " " + QByteArray::number(base + face[3]) + "\n";
   return text;
+}
+
+// Runs the collide tool as a user does: the entity chosen as side A, Enter, side A moved by
+// the step, Enter for the results. False when the tool did not start.
+bool collideMoved(HfnViewerMainWindow& window, HxSkUIBaseView* view, const HxSkEntityId& entity,
+                  const HxGeVector3d& step)
+{
+  window.collideAction()->setChecked(true);
+  auto* tool = dynamic_cast<HxSkUICollideDragger*>(view->activeDragger().get());
+  if (!tool)
+    return false;
+  HxSkSelectionSetPtr sideA(std::make_shared<HxSkSelectionSet>());
+  sideA->append(entity, {{entity}, {}, {}});
+  tool->merge(sideA);
+  QTest::keyClick(view, Qt::Key_Return);
+  tool->moveSideA(step);
+  QTest::keyClick(view, Qt::Key_Return);
+  return true;
 }
 
 HxSkEntityId entityNamed(const HxSkModelId& model, const std::wstring& name)
@@ -1549,15 +1574,8 @@ TEST_F(MainWindowTest, AnExportAfterCollideCarriesNoneOfTheToolsGeometryOrStyles
   view->setupDevice();
   view->getActiveSkViewId().openObject(HxSk::kForWrite)->setRenderMode(HxSkGsView::kGouraudShaded);
   const HxSkEntityId a = entityNamed(view->mainModelId(), L"A");
-  window->collideAction()->setChecked(true);
+  ASSERT_TRUE(collideMoved(*window, view, a, {2.5, 0, 0}));
   auto* tool = dynamic_cast<HxSkUICollideDragger*>(view->activeDragger().get());
-  ASSERT_NE(tool, nullptr);
-  HxSkSelectionSetPtr sideA(std::make_shared<HxSkSelectionSet>());
-  sideA->append(a, {{a}, {}, {}});
-  tool->merge(sideA);
-  QTest::keyClick(view, Qt::Key_Return);
-  tool->moveSideA({2.5, 0, 0});
-  QTest::keyClick(view, Qt::Key_Return);
   auto* frame = qobject_cast<HxSkUICollisionDetectionResults*>(window->sceneProperties()->externalFrame());
   ASSERT_NE(frame, nullptr);
   ASSERT_EQ(frame->table()->rowCount(), 1);
@@ -1951,3 +1969,130 @@ TEST_F(MainWindowTest, CommandLineFilesThatAreRefusedOrPartlyKeptSaySo)
 }
 
 } // namespace
+
+// Collide's results come up in front, on the tab that holds them, also when another tab of the
+// palette was in front, and the palette keeps its width: over the scene panel and over the
+// source tree's node panel.
+TEST_F(MainWindowTest, CollideResultsComeUpInFrontAndKeepThePaletteWidth)
+{
+  ViewerSettings().setValue("settings/import_params/obj/flag", 1);
+  window->importParameters()->ifcParams.setNeedPXMTree(true);
+  window->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+  const QString files[] = {
+      writeFile("boxes.obj", objCube("A", 0, 1, 0) + objCube("B", 3, 1, 8)),
+      QStringLiteral(HFN_SAMPLES_DIR "/ifc/IFC4--Building_element_configuration--Wall_with_opening_and_window.ifc")};
+  for (const QString& file : files) {
+    SCOPED_TRACE(file.toStdString());
+    ASSERT_TRUE(openAndWait({file}).isEmpty());
+    HxSkUIBaseView* view = window->currentView();
+    ASSERT_NE(view, nullptr);
+    view->setupDevice();
+    auto* palette = window->findChild<HxSkUIPalettePanel*>();
+    ASSERT_NE(palette, nullptr);
+    QTabWidget* tabs = palette->propertiesTabs();
+    ASSERT_GT(tabs->count(), 1);
+    tabs->setCurrentIndex(1);
+    QCoreApplication::processEvents();
+    const int width = palette->width();
+    ASSERT_TRUE(collideMoved(*window, view, view->mainModelId().openObject()->getEntities().front(), {0.1, 0, 0}));
+    QCoreApplication::processEvents();
+    auto* shown = qobject_cast<HxSkUIBaseObjectProperties*>(tabs->widget(0));
+    ASSERT_NE(shown, nullptr);
+    auto* frame = qobject_cast<HxSkUICollisionDetectionResults*>(shown->externalFrame());
+    ASSERT_NE(frame, nullptr);
+    EXPECT_EQ(tabs->currentIndex(), 0) << "the results are in front";
+    EXPECT_TRUE(frame->isVisible());
+    EXPECT_LE(palette->width(), width + 8) << "the palette keeps its width";
+    window->collideAction()->setChecked(false);
+    window->closeFileTab(0);
+  }
+}
+
+// The PDF dialog offers each device's page in the orientation of what its view shows: a wide
+// view gets A4 landscape, a tall one A4 upright.
+TEST_F(MainWindowTest, ThePdfPageStartsInTheOrientationOfTheView)
+{
+  ViewerSettings().setValue("settings/import_params/obj/flag", 1);
+  ASSERT_TRUE(openAndWait({writeFile("cube.obj", objCube("A", 0, 1, 0))}).isEmpty());
+  HxSkUIBaseView* view = window->currentView();
+  ASSERT_NE(view, nullptr);
+  view->setupDevice();
+  const struct
+  {
+    double fieldWidth, fieldHeight;
+    QStringList paper;
+  } cases[] = {{8, 4, {"297", "210"}}, {4, 8, {"210", "297"}}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.fieldWidth);
+    view->getActiveSkViewPtr()->setView({0.5, 0.5, 10}, {0.5, 0.5, 0}, {0, 1, 0}, c.fieldWidth, c.fieldHeight);
+    QStringList offered;
+    QTimer answer;
+    answer.setInterval(10);
+    QObject::connect(&answer, &QTimer::timeout, [&] {
+      auto* dialog = qobject_cast<HxSkUIPdfExportParameters*>(QApplication::activeModalWidget());
+      if (!dialog)
+        return;
+      offered = QStringList{dialog->findChild<QLineEdit*>(QStringLiteral("PaperWidthEdit"))->text(),
+                            dialog->findChild<QLineEdit*>(QStringLiteral("PaperHeightEdit"))->text()};
+      dialog->reject();
+    });
+    answer.start();
+    window->exportToPdf();
+    EXPECT_EQ(offered, c.paper);
+  }
+}
+
+// The Open dialog's columns read whole: each of size, type and date is as wide as what it
+// shows, and the names keep the rest.
+TEST_F(MainWindowTest, TheOpenDialogShowsItsColumnsWhole)
+{
+  writeFile("a model with a rather long name of its own.obj", "v 0 0 0\n");
+  ViewerSettings().setValue("default_dir", dir.path());
+  bool checked = false;
+  QTimer answer;
+  answer.setInterval(20);
+  QObject::connect(&answer, &QTimer::timeout, [&] {
+    auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+    QTreeView* details = dialog ? dialog->findChild<QTreeView*>() : nullptr;
+    if (!details || !details->model() || details->model()->rowCount(details->rootIndex()) == 0)
+      return;
+    QHeaderView* header = details->header();
+    const QAbstractItemView* view = details;
+    for (int column = 1; column < header->count(); ++column) {
+      if (header->isSectionHidden(column))
+        continue;
+      SCOPED_TRACE(column);
+      EXPECT_GE(header->sectionSize(column), view->sizeHintForColumn(column)) << "the column is cut";
+    }
+    EXPECT_GE(header->sectionSize(0), view->sizeHintForColumn(0)) << "the name is cut";
+    checked = true;
+    dialog->reject();
+  });
+  answer.start();
+  window->onOpenFileClick();
+  EXPECT_TRUE(checked);
+}
+
+// A click on the background starts a selection rectangle: the status bar says what it waits
+// for until it ends.
+TEST_F(MainWindowTest, ASelectionRectangleSaysWhatItWaitsFor)
+{
+  ViewerSettings().setValue("settings/import_params/obj/flag", 1);
+  window->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+  ASSERT_TRUE(openAndWait({writeFile("cube.obj", objCube("A", 0, 1, 0))}).isEmpty());
+  HxSkUIBaseView* view = window->currentView();
+  ASSERT_NE(view, nullptr);
+  view->setupDevice();
+  const QPoint background(4, view->height() - 4);
+  QTest::mouseClick(view, Qt::LeftButton, Qt::NoModifier, background);
+  EXPECT_TRUE(window->statusBar()->currentMessage().startsWith("Selection rectangle"))
+      << window->statusBar()->currentMessage().toStdString();
+  QTest::mouseClick(view, Qt::LeftButton, Qt::NoModifier, background + QPoint(20, -20));
+  EXPECT_EQ(window->statusBar()->currentMessage(), QString()) << "the rectangle ended";
+  QTest::mouseClick(view, Qt::LeftButton, Qt::NoModifier, background);
+  EXPECT_FALSE(window->statusBar()->currentMessage().isEmpty());
+  QTest::keyClick(view, Qt::Key_Escape);
+  EXPECT_EQ(window->statusBar()->currentMessage(), QString()) << "Esc ended it";
+}

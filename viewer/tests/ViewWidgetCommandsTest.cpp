@@ -295,7 +295,7 @@ TEST_F(ViewWidgetCommandsTest, WireframesDrawOutlinesAndCreasesNotTheTriangulati
   HxSkUIBaseView* view = openAndShow(writeFile(QStringLiteral("triangles.obj"), text));
   ASSERT_NE(window->currentView(), nullptr);
   window->currentView()->setupDevice();
-  EXPECT_EQ(window->currentView()->getActiveSkViewId().openObject()->getRenderMode(), HxSkGsView::k2DOptimized);
+  EXPECT_EQ(window->currentView()->getActiveSkViewId().openObject()->getRenderMode(), HxSkGsView::kGouraudShaded);
   if (!view)
     GTEST_SKIP() << "no OpenGL context on this platform";
   // From above the box is a square: every diagonal, of the top face or the bottom one, would

@@ -9,6 +9,7 @@
 #include "lumiste/HxSkSelectabilityDef.h"
 #include "common/ViewerSettings.h"
 #include "lumiste/HxSkExtendedView.h"
+#include "params/import/ImportFormat.h"
 #include "tools/HxSkUIExportStatisticDialog.h"
 #include "view/HighlightStyleParams.h"
 #include "view/HighlightStyleSetup.h"
@@ -146,7 +147,10 @@ void HxSkUIBaseView::createDeviceWithView()
   m_device = db->createGsDevice(toHxString(QStringLiteral("Model")));
   HxSkSmartPtr<HxSkGsDevice> device = openDevice();
   HxSkSmartPtr<HxSkGsView> view = device->createView().openObject(HxSk::kForWrite);
-  view->setRenderMode(HxSkGsView::RenderMode(m_general.m_newViewRenderMode));
+  // New views take the general set's mode (2D-optimized), which suits a drawing; a 3D
+  // model opens shaded, since a wireframe of a building or a part hides what it is.
+  const bool model3D = ImportFormat::forFile(toQString(db->getFilePath())).holds3DModels();
+  view->setRenderMode(model3D ? HxSkGsView::kGouraudShaded : HxSkGsView::RenderMode(m_general.m_newViewRenderMode));
   for (const HxSkModelId& model : db->getModels())
     view->addModel(model);
   view->setView({1.0, -1.0, 1.0}, HxGePoint3d::kOrigin, HxGeVector3d::kZAxis, 1.0, 1.0);

@@ -157,6 +157,7 @@ public:
   HxGePoint3d getViewExtentsCenter();
   HxGePoint3d* getDraggerViewCenter();
   void setDraggerCenter(const HxGePoint3d& center) { m_draggerCenter = center; }
+  void showHint(const QString& hint) { emit hintSg(hint); }
   void zoomToExtents(HxGeExtents3d* extents);
   // Zooms the active view to everything it shows, animated when the general options say so.
   void zoomExtents();
@@ -297,6 +298,9 @@ signals:
   // What the device left out of its last full picture and why, a line each; empty once it
   // leaves nothing out.
   void drawingNotesChangedSg(const QString& notes);
+  // What the tool in hand waits for, for the status bar; empty once it waits for nothing
+  // the user could not guess.
+  void hintSg(const QString& hint);
 
 public slots:
   void resetBrowserSl();

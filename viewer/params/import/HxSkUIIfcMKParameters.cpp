@@ -23,6 +23,13 @@ HxSkUIIfcMKParameters::HxSkUIIfcMKParameters(QWidget* parent) : HxSkUIIfcParamet
   m_deviationEdit->setValidator(new QDoubleValidator(0.0, 1000.0, 6, m_deviationEdit));
   m_max->setValidator(new QIntValidator(1, 65535, m_max));
   m_min->setValidator(new QIntValidator(1, 65535, m_min));
+  // The labels say no unit: it stands beside the deviation, and the tips say what each
+  // value does.
+  grid->addWidget(new QLabel(tr("mm"), this), 0, 2);
+  m_deviationEdit->setToolTip(tr("The largest distance, in millimetres, between a curved surface and the flat "
+                                 "faces that draw it; smaller is finer and slower"));
+  m_max->setToolTip(tr("The most segments a full circle is drawn with, however large"));
+  m_min->setToolTip(tr("The fewest segments a full circle is drawn with, however small"));
   setDeviation(m_deviation);
   setMinPerCircle(m_minPerCircle);
   setMaxPerCircle(m_maxPerCircle);

@@ -14,28 +14,28 @@ struct FamilyInfo
   Family family;
   const char* extensions; // space separated
   const char* suffix;
-  const char* flagGroup;  // below "settings/import_params/"
-  int bit;                // -1: a bool "dontshow" key
+  const char* flagGroup; // below "settings/import_params/"
+  int bit;               // -1: a bool "dontshow" key
   unsigned flagDefault;
 };
 
 const FamilyInfo kFamilies[] = {
-  {Family::Lsf, "LSF", "", "", 0, 0},
-  {Family::Stl, "STL", "Stl", "stl", 3, 3},
-  {Family::Obj, "OBJ", "Obj", "obj", 0, 0},
-  {Family::Rcs, "RCS RCP", "", "rcs", 0, 0},
-  {Family::PointCloud, "PTS XYZ", "", "upc", 0, 0},
-  {Family::Dwg, "DWG DXF DRW KSF", "Dwg", "dwg", 2, 0},
-  {Family::Dgn, "DGN", "Dgn", "dgn", 2, 0},
-  {Family::Prc, "PRC U3D", "Prc", "prc", 2, 0},
-  {Family::Bim, "RVT RFA", "Bim", "bim", 2, 0},
-  {Family::Nw, "NWD NWC NWF", "Nw", "nw", -1, 0},
-  {Family::Ifc, "IFC", "IFC", "ifc", -1, 0},
-  {Family::Dwf, "DWF DWFX", "Dwf", "dwf", 2, 0},
-  {Family::Mcad,
-   "STEP STP IGES IGS X_T X_B XMT_TXT JT IPT IAM SLDPRT SLDASM PAR ASM PSM PRT CATPART "
-   "CATPRODUCT 3DM SAT SAB",
-   "", "dtk", 2, 0},
+    {Family::Lsf, "LSF", "", "", 0, 0},
+    {Family::Stl, "STL", "Stl", "stl", 3, 3},
+    {Family::Obj, "OBJ", "Obj", "obj", 0, 0},
+    {Family::Rcs, "RCS RCP", "", "rcs", 0, 0},
+    {Family::PointCloud, "PTS XYZ", "", "upc", 0, 0},
+    {Family::Dwg, "DWG DXF DRW KSF", "Dwg", "dwg", 2, 0},
+    {Family::Dgn, "DGN", "Dgn", "dgn", 2, 0},
+    {Family::Prc, "PRC U3D", "Prc", "prc", 2, 0},
+    {Family::Bim, "RVT RFA", "Bim", "bim", 2, 0},
+    {Family::Nw, "NWD NWC NWF", "Nw", "nw", -1, 0},
+    {Family::Ifc, "IFC", "IFC", "ifc", -1, 0},
+    {Family::Dwf, "DWF DWFX", "Dwf", "dwf", 2, 0},
+    {Family::Mcad,
+     "STEP STP IGES IGS X_T X_B XMT_TXT JT IPT IAM SLDPRT SLDASM PAR ASM PSM PRT CATPART "
+     "CATPRODUCT 3DM SAT SAB",
+     "", "dtk", 2, 0},
 };
 
 // The dialog group: one per family, except where the extension itself names it.
@@ -119,14 +119,33 @@ ImportFormat ImportFormat::forFile(const QString& path)
   return format;
 }
 
+bool ImportFormat::holds3DModels() const
+{
+  switch (family) {
+  case Family::Stl:
+  case Family::Obj:
+  case Family::Rcs:
+  case Family::PointCloud:
+  case Family::Prc:
+  case Family::Bim:
+  case Family::Nw:
+  case Family::Ifc:
+  case Family::Mcad: return true;
+  default: return false;
+  }
+}
+
 bool ImportFormat::takesDeviceRect() const
 {
   switch (family) {
-  case Family::Dwg: case Family::Dgn: case Family::Prc: case Family::Bim:
-  case Family::Nw: case Family::Dwf: case Family::Mcad:
-    return true;
-  default:
-    return false;
+  case Family::Dwg:
+  case Family::Dgn:
+  case Family::Prc:
+  case Family::Bim:
+  case Family::Nw:
+  case Family::Dwf:
+  case Family::Mcad: return true;
+  default: return false;
   }
 }
 

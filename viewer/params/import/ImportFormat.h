@@ -7,14 +7,30 @@
 // where the format's "Don't show this dialog again" mark is kept.
 struct ImportFormat
 {
-  enum class Family { Unknown, Lsf, Stl, Obj, Rcs, PointCloud, Dwg, Dgn, Prc, Bim, Nw, Ifc, Dwf, Mcad };
+  enum class Family
+  {
+    Unknown,
+    Lsf,
+    Stl,
+    Obj,
+    Rcs,
+    PointCloud,
+    Dwg,
+    Dgn,
+    Prc,
+    Bim,
+    Nw,
+    Ifc,
+    Dwf,
+    Mcad
+  };
 
   Family family = Family::Unknown;
-  QString extension;      // upper case, without the dot
-  QString group;          // dialog group ("STL", "DRW", "PTS", ...)
-  QString optionSuffix;   // suffix for the general and performance sets; empty: no reload
-  QString dontShowKey;    // settings key of the mark; empty: no dialog
-  int dontShowBit = -1;   // bit of the flag word, -1 when the key is a bool
+  QString extension;    // upper case, without the dot
+  QString group;        // dialog group ("STL", "DRW", "PTS", ...)
+  QString optionSuffix; // suffix for the general and performance sets; empty: no reload
+  QString dontShowKey;  // settings key of the mark; empty: no dialog
+  int dontShowBit = -1; // bit of the flag word, -1 when the key is a bool
   unsigned flagDefault = 0;
 
   static ImportFormat forFile(const QString& path);
@@ -27,6 +43,9 @@ struct ImportFormat
   // The sentence that says so, naming the format ("Opening DWG files is not supported by
   // this build.").
   QString notSupportedText() const;
+  // Whether the format holds 3D models (meshes, solids, buildings, point clouds), which a
+  // user expects to see shaded, rather than drawings or files of their own kind.
+  bool holds3DModels() const;
   // Formats whose parameter objects get the document area as device rectangle.
   bool takesDeviceRect() const;
   // Whether the stored mark says to skip the format's dialog.
