@@ -44,7 +44,6 @@
 #include "lumiste/HxSkLineWeightDef.h"
 #include "lumiste/HxSkSubEntityData.h"
 #include "tools/HxSkUICollisionDetectionResults.h"
-#include "tools/HxSkUIPdfExportParameters.h"
 #include "view/HxSkUIBaseView.h"
 #include "view/draggers/HxSkUICollideDragger.h"
 
@@ -2006,40 +2005,6 @@ TEST_F(MainWindowTest, CollideResultsComeUpInFrontAndKeepThePaletteWidth)
     EXPECT_LE(palette->width(), width + 8) << "the palette keeps its width";
     window->collideAction()->setChecked(false);
     window->closeFileTab(0);
-  }
-}
-
-// The PDF dialog offers each device's page in the orientation of what its view shows: a wide
-// view gets A4 landscape, a tall one A4 upright.
-TEST_F(MainWindowTest, ThePdfPageStartsInTheOrientationOfTheView)
-{
-  ViewerSettings().setValue("settings/import_params/obj/flag", 1);
-  ASSERT_TRUE(openAndWait({writeFile("cube.obj", objCube("A", 0, 1, 0))}).isEmpty());
-  HxSkUIBaseView* view = window->currentView();
-  ASSERT_NE(view, nullptr);
-  view->setupDevice();
-  const struct
-  {
-    double fieldWidth, fieldHeight;
-    QStringList paper;
-  } cases[] = {{8, 4, {"297", "210"}}, {4, 8, {"210", "297"}}};
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.fieldWidth);
-    view->getActiveSkViewPtr()->setView({0.5, 0.5, 10}, {0.5, 0.5, 0}, {0, 1, 0}, c.fieldWidth, c.fieldHeight);
-    QStringList offered;
-    QTimer answer;
-    answer.setInterval(10);
-    QObject::connect(&answer, &QTimer::timeout, [&] {
-      auto* dialog = qobject_cast<HxSkUIPdfExportParameters*>(QApplication::activeModalWidget());
-      if (!dialog)
-        return;
-      offered = QStringList{dialog->findChild<QLineEdit*>(QStringLiteral("PaperWidthEdit"))->text(),
-                            dialog->findChild<QLineEdit*>(QStringLiteral("PaperHeightEdit"))->text()};
-      dialog->reject();
-    });
-    answer.start();
-    window->exportToPdf();
-    EXPECT_EQ(offered, c.paper);
   }
 }
 

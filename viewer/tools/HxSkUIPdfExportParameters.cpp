@@ -4,7 +4,6 @@
 #include "common/StringConversion.h"
 #include "common/ViewerSettings.h"
 #include "lumiste/HxSkGsDevice.h"
-#include "lumiste/HxSkGsView.h"
 #include "lumiste/params/HxSkPdfExportParams.h"
 #include "properties/HxSkQPushButton.h"
 
@@ -22,7 +21,6 @@
 #include <QTreeWidget>
 
 #include <limits>
-#include <utility>
 #include <tuple>
 
 namespace {
@@ -40,23 +38,11 @@ QString paperText(double millimetres)
 {
   return QStringLiteral("%1").arg(millimetres);
 }
-
-// Whether the device's active view (its first without one) shows more across than up: a
-// layout's sheet laid landscape, a model framed in a wide window. Its page then starts
-// landscape too, or the drawing would be shrunk onto an upright sheet.
-bool showsLandscape(const HxSkGsDevice& device)
-{
-  HxSkGsViewId id = device.getActiveView();
-  if (id.isNull() && !device.getViews().empty())
-    id = device.getViews().front();
-  const HxSkSmartPtr<HxSkGsView> view = id.isNull() ? HxSkSmartPtr<HxSkGsView>() : id.openObject();
-  return view && view->fieldWidth() > view->fieldHeight();
-}
 } // namespace
 
 HxSkUIPdfExportParameters::HxSkUIPdfExportParameters(const HxSkDatabaseId& database, HxSkPdfExportParams* params,
                                                      QWidget* parent)
-    : HxSkUIExportParameters(database, parent), m_pParams(params)
+  : HxSkUIExportParameters(database, parent), m_pParams(params)
 {
   auto* publishRow = new QHBoxLayout;
   m_pPublish = new QCheckBox;
@@ -118,7 +104,8 @@ QTreeWidget* HxSkUIPdfExportParameters::createDevicesChooseTree()
   auto* tree = new QTreeWidget;
   tree->setColumnCount(2);
   std::uint64_t position = 0;
-  for (const HxSkGsDeviceId& id : databaseDevices(true)) {
+  for (const HxSkGsDeviceId& id : databaseDevices(true))
+  {
     auto device = id.openObject(HxSk::kForRead);
     if (!device)
       continue;
@@ -127,8 +114,6 @@ QTreeWidget* HxSkUIPdfExportParameters::createDevicesChooseTree()
         HxSkFilerFeedbackItemForChoose(device->getName(), device->isActive()));
     auto* row = new QTreeWidgetItem(tree, QStringList(name));
     auto* entry = new PdfDevicePaperEntry{id, position++};
-    if (showsLandscape(*device))
-      std::swap(entry->m_paperWidth, entry->m_paperHeight);
     m_entries.push_back(entry);
     row->setData(0, Qt::UserRole, QVariant::fromValue(static_cast<void*>(entry)));
     auto* check = new QCheckBox;
@@ -163,7 +148,8 @@ void HxSkUIPdfExportParameters::createDevicesChooseAndPaperSizeDialog(QBoxLayout
   int row = 0;
   for (auto [label, edit, slot] :
        {std::make_tuple(tr("Paper width, mm:"), m_pPaperWidth, &HxSkUIPdfExportParameters::editPaperWidth),
-        std::make_tuple(tr("Paper height, mm:"), m_pPaperHeight, &HxSkUIPdfExportParameters::editPaperHeight)}) {
+        std::make_tuple(tr("Paper height, mm:"), m_pPaperHeight, &HxSkUIPdfExportParameters::editPaperHeight)})
+  {
     edit->setValidator(validator);
     auto* button = new HxSkQPushButton(QString(), edit);
     button->setObjectName(edit->objectName() + QStringLiteral("Apply"));
@@ -284,26 +270,31 @@ void HxSkUIPdfExportParameters::applyParams()
 
   ViewerSettings settings;
   m_bPublish = m_pPublish->isChecked();
-  if (m_pParams->getPublish3D() != m_bPublish) {
+  if (m_pParams->getPublish3D() != m_bPublish)
+  {
     m_pParams->setPublish3D(m_bPublish);
     settings.setValue(kPublishKey, m_bPublish);
   }
   m_bZoomToExtents = m_pZoomToExtents->isChecked();
-  if (m_pParams->getZoomToExtents() != m_bZoomToExtents) {
+  if (m_pParams->getZoomToExtents() != m_bZoomToExtents)
+  {
     m_pParams->setZoomToExtents(m_bZoomToExtents);
     settings.setValue(kZoomKey, m_bZoomToExtents);
   }
-  if (m_pParams->getDeviceKind() != m_pDevice->currentIndex()) {
+  if (m_pParams->getDeviceKind() != m_pDevice->currentIndex())
+  {
     m_pParams->setDeviceKind(m_pDevice->currentIndex());
     settings.setValue(kDeviceKey, m_pDevice->currentIndex());
   }
-  if (m_pParams->getBackgroundColor() != m_backgroundColor) {
+  if (m_pParams->getBackgroundColor() != m_backgroundColor)
+  {
     m_pParams->setBackgroundColor(m_backgroundColor);
     settings.setValue(kBackgroundKey, qulonglong(m_backgroundColor));
   }
 
   const auto& items = m_devices.getFilerFeedbackItemForChooseArray();
-  for (int i = 0; i < m_deviceChecks.size(); ++i) {
+  for (int i = 0; i < m_deviceChecks.size(); ++i)
+  {
     if (!m_deviceChecks[i]->isChecked())
       continue;
     m_pParams->deviceNames().push_back(items[i].m_name);
