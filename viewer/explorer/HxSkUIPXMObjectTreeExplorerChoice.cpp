@@ -609,9 +609,6 @@ QMenu* HxSkUIPXMObjectTreeExplorer::buildContextMenu(QTreeWidgetItem* item)
     add(tr("Hide"), &HxSkUIPXMObjectTreeExplorer::hideSl, true);
   if (item->parent() && item->parent()->parent())
     add(tr("Unhide"), &HxSkUIPXMObjectTreeExplorer::unHideSl, true);
-  // The way back from an isolate made here, without reaching for the view's own menu.
-  if (device && (device->m_isolateMode || device->m_viewportsHidden))
-    add(tr("Unisolate"), &HxSkUIPXMObjectTreeExplorer::unIsolateSl, true);
   add(tr("Geometry statistic"), &HxSkUIPXMObjectTreeExplorer::showGeomInfoAction, false);
   menu->addSeparator();
   add(device && device->m_showDisabledNodes ? tr("Hide disabled nodes") : tr("Show disabled nodes"),

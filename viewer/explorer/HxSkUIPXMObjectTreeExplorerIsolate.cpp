@@ -296,15 +296,14 @@ void HxSkUIPXMObjectTreeExplorer::isolateSl()
       m_pActiveView->postAnimationFlags() |= HxSkUIBaseView::kResumeSceneGraph;
     else
       m_pActiveView->startSceneGraph();
-    // What was isolated stays chosen: highlighted in the view, current in the tree and shown
-    // in the palette, since it is what the user goes on to look at.
-    if (!empty)
-      highlight(set, true);
     m_pActiveView->deviceId().openObject()->update();
     if (device)
       device->m_isolateMode = true;
+    m_pActiveView->setHighlightedSelectionSet(HxSkSelectionSetPtr());
     m_pActiveView->startIsolateHideMode();
     m_pActiveView->update();
+    if (!viewportAction)
+      resetBrowserSl();
     emit regenSg();
   });
 }

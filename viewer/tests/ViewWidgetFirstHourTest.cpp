@@ -282,51 +282,6 @@ TEST_F(ViewWidgetFirstHourTest, AModelOpensShadedADrawingIn2D)
   }
 }
 
-// Isolating a storey from the tree's menu keeps it chosen: highlighted in the view, current in
-// the tree, its properties in the palette; the tree's menu then offers the way back.
-TEST_F(ViewWidgetFirstHourTest, IsolateKeepsTheChoiceAndTheTreeOffersUnisolate)
-{
-  HxSkUIBaseView* view = openWallWithProperties();
-  ASSERT_NE(view, nullptr);
-  if (!drawsFrames(view))
-    GTEST_SKIP() << "the render device updates only on a window system's GL surface";
-  ASSERT_NE(palette(), nullptr);
-  auto* explorer = qobject_cast<HxSkUIPXMObjectTreeExplorer*>(palette()->explorer());
-  ASSERT_NE(explorer, nullptr);
-  QTreeWidgetItem* storey = itemAlong({"IfcProject", "IfcSite", "IfcBuilding ", "IfcBuildingStorey"});
-  ASSERT_NE(storey, nullptr);
-  explorer->setCurrentItem(storey);
-  QCoreApplication::processEvents();
-  ASSERT_FALSE(view->highlightedSelectionSet().isNull());
-  const int chosen = int(view->highlightedSelectionSet()->numItems());
-  ASSERT_GT(chosen, 0);
-  // Triggers the menu's action of that text, whether it was there; no message may come up.
-  const auto menuAction = [&](const QString& text) {
-    std::unique_ptr<QMenu> menu(explorer->buildContextMenu(explorer->currentItem()));
-    for (QAction* action : menu ? menu->actions() : QList<QAction*>())
-      if (action->text() == text) {
-        ModalCloser closer;
-        action->trigger();
-        EXPECT_EQ(closer.texts(), QStringList()) << text.toStdString();
-        return true;
-      }
-    return false;
-  };
-  EXPECT_FALSE(menuAction(QStringLiteral("Unisolate"))) << "nothing is isolated yet";
-  ASSERT_TRUE(menuAction(QStringLiteral("Isolate")));
-  QCoreApplication::processEvents();
-  EXPECT_TRUE(explorer->activeDevice()->m_isolateMode);
-  EXPECT_EQ(explorer->currentItem(), storey) << "the tree stays on the storey";
-  ASSERT_FALSE(view->highlightedSelectionSet().isNull());
-  EXPECT_EQ(int(view->highlightedSelectionSet()->numItems()), chosen) << "the storey stays highlighted";
-  auto* node = window->findChild<HxSkUIPXMNodesProperties*>();
-  ASSERT_NE(node, nullptr);
-  ASSERT_NE(node->tree(), nullptr);
-  EXPECT_GT(node->tree()->topLevelItemCount(), 0) << "the palette keeps the storey's properties";
-  ASSERT_TRUE(menuAction(QStringLiteral("Unisolate")));
-  EXPECT_FALSE(explorer->activeDevice()->m_isolateMode);
-}
-
 // A building's rooms do not hide it: they come in hidden, stay in the tree (shown as hidden
 // items are) and come back with the tree's Unhide.
 TEST_F(ViewWidgetFirstHourTest, RoomsStartHiddenAndTheTreeShowsThemOnDemand)
