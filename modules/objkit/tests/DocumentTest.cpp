@@ -210,9 +210,12 @@ TEST_F(DocumentTest, ForeignGroupsAndBadIndicesGiveResults)
     EXPECT_EQ(shellOf(*importText(text), 0).result, kInvalidIndex) << text;
   EXPECT_EQ(foreign.result, kOk);
 
+  // A face that counts back past the first vertex is left out as it is read, and listed.
   HxSmartPtr<HxObjImportImpl> pImporter = HxObjImportImpl::createObject();
   ASSERT_EQ(pImporter->importFile(dataPath("invalid-relative-vertex-index.obj"), nullptr), kOk);
-  EXPECT_EQ(shellOf(*HxSmartPtr<HxObjDbImpl>(pImporter->getObjDb()), 0).result, kInvalidIndex);
+  EXPECT_TRUE(HxSmartPtr<HxObjDbImpl>(pImporter->getObjDb())->m_groups[0]->isEmpty());
+  ASSERT_EQ(pImporter->getBadReferences().size(), 1u);
+  EXPECT_EQ(pImporter->getBadReferences()[0].problem, unsigned(kRefBeforeFirst));
 }
 
 TEST_F(DocumentTest, VertexNormalsAverageTheFacesAtEachVertex)
