@@ -2,10 +2,11 @@
 
 #include "kit/HxError.h"
 
+#include <stdexcept>
+#include <string>
 #include <vector>
 
-namespace ObjKit
-{
+namespace ObjKit {
 
 // One v statement.
 struct HxObjVertex
@@ -30,6 +31,17 @@ const T& poolAt(const std::vector<T>& pool, unsigned index)
 {
   if (index >= pool.size())
     throw HxError_InvalidIndex();
+  return pool[index];
+}
+
+// The vertex, parameter vertex or 2D curve an OBJ index names. An index beyond them is the
+// standard out-of-range error, whose text is `naming` ("a face names vertex") followed by the
+// index and how many there are, the placeholder at 0 not counted.
+template <class T>
+const T& entryAt(const std::vector<T>& pool, unsigned index, const std::string& naming)
+{
+  if (index >= pool.size())
+    throw std::out_of_range(naming + " " + std::to_string(index) + ", of " + std::to_string(pool.size() - 1));
   return pool[index];
 }
 

@@ -48,10 +48,12 @@ bool isUseMtl(const char* keyword)
   return Hx_strnicmpA(keyword, "usemtl", 6) == 0;
 }
 
+// The weight of the entry a control point names; one the file has not given by then is the
+// standard out-of-range error, which ends the import.
 template <class Pool>
-double weightAt(const Pool& pool, unsigned index)
+double weightAt(const Pool& pool, unsigned index, const char* naming, unsigned line)
 {
-  return poolAt(pool, index).w;
+  return entryAt(pool, index, "line " + std::to_string(line) + ": " + naming).w;
 }
 
 HxArray<unsigned> arrayOf(const std::vector<unsigned>& values)
@@ -104,9 +106,9 @@ HxResult HxObjImportImpl::importFile(const HxString& path, HxObjImportOptions* p
 {
   if (path.isEmpty())
     return kNoFileName;
+  setNames(path);
   if (HxObjFiles::split(path).fileName.isEmpty())
     return kNoFileName;
-  setNames(path);
   // The file is read straight from disk, a block at a time, never held whole.
   if (!HxObjFiles::isRegularFile(m_fullPath))
     return kFileAccessError;
@@ -145,17 +147,9 @@ HxResult HxObjImportImpl::importFile(const HxSmartPtr<HxStreamBuf>& stream, HxOb
       importer.m_pTextureGroup = nullptr;
     }
   } forget{*this};
-  // A malformed file must not take the caller down: an index that names no pool entry
-  // or a failing stream ends the import with a result code.
-  try {
-    return readStatements(pStream.get());
-  } catch (const HxError& e) {
-    return e.code();
-  } catch (const std::bad_alloc&) {
-    return kOutOfMemory;
-  } catch (...) {
-    return kInvalidIndex;
-  }
+  // Errors of the stream, a control point the file has not given and memory running out
+  // leave as exceptions, with the document as far as it was filled.
+  return readStatements(pStream.get());
 }
 
 HxResult HxObjImportImpl::readStatements(HxStreamBuf* pStream)
@@ -453,7 +447,7 @@ void HxObjImportImpl::parseCurve(char*& rest)
   while (char* word = GetNext(rest)) {
     const char* p = word;
     const unsigned index = resolveLoose(readLoose(p), db.m_vertices.size());
-    const double weight = weightAt(db.m_vertices, index);
+    const double weight = weightAt(db.m_vertices, index, "a curve names vertex", m_statementLine);
     pCurve->m_vertexIndices.push_back(index);
     pCurve->m_weights.push_back(weight);
   }
@@ -476,7 +470,7 @@ bool HxObjImportImpl::parseCurve2(char*& rest)
   while (char* word = GetNext(rest)) {
     const char* p = word;
     const unsigned index = resolveLoose(readLoose(p), db.m_paramVertices.size());
-    const double weight = weightAt(db.m_paramVertices, index);
+    const double weight = weightAt(db.m_paramVertices, index, "a 2D curve names parameter vertex", m_statementLine);
     pCurve->m_paramIndices.push_back(index);
     pCurve->m_weights.push_back(weight);
   }
@@ -514,7 +508,7 @@ void HxObjImportImpl::parseSurface(char*& rest)
   while (char* word = GetNext(rest)) {
     const LooseTriple t = readLooseTriple(word);
     const unsigned index = resolveLoose(t.vertex, db.m_vertices.size());
-    const double weight = weightAt(db.m_vertices, index);
+    const double weight = weightAt(db.m_vertices, index, "a surface names vertex", m_statementLine);
     pSurface->m_vertexIndices.push_back(index);
     pSurface->m_weights.push_back(weight);
     if (t.hasTexture)

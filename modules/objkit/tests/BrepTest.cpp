@@ -7,6 +7,7 @@
 #include "gi/HxGiPrimitiveData.h"
 
 #include <memory>
+#include <stdexcept>
 
 using namespace ObjKit;
 using namespace ObjKitTest;
@@ -200,7 +201,8 @@ TEST_F(BrepTest, SurfacesThatCannotBeBuilt)
   EXPECT_EQ(m_pDb->getBrep(brep, surface(1)), HxResult(458));
   EXPECT_EQ(surface(1)->m_pBrFile, nullptr);
   EXPECT_EQ(m_pDb->getBrep(brep, surface(2)), HxResult(458));
-  EXPECT_EQ(m_pDb->getBrep(brep, surface(3)), kInvalidIndex);
+  // A loop curve naming a 2D curve the document lacks is the standard out-of-range error.
+  EXPECT_THROW(m_pDb->getBrep(brep, surface(3)), std::out_of_range);
   EXPECT_EQ(surface(3)->m_pBrFile, nullptr);
   EXPECT_TRUE(brep.isNull());
 }

@@ -2,6 +2,7 @@
 #include "ProcessCpuTime.h"
 
 #include <functional>
+#include <stdexcept>
 #include <vector>
 
 using namespace ObjKit;
@@ -148,12 +149,35 @@ const ImportCase kCases[] = {
        ASSERT_EQ(db.m_vertices.size(), 2u);
        EXPECT_EQ(db.m_vertices[1].x, 1.0);
      }},
-    {"a control point beyond the pool ends the import with a result",
-     "v 0 0 0\ncstype bspline\ndeg 1\ncurv 0 1 1 7\nend\n", kInvalidIndex,
-     [](const HxObjDbImpl& db) { EXPECT_TRUE(db.m_groups[0]->m_entities.empty()); }},
-    {"a control point before the pool start", "vp 0 0\ncstype bspline\ndeg 1\ncurv2 1 -5\nend\n", kInvalidIndex,
-     [](const HxObjDbImpl&) {}},
 };
+
+// A control point that names no vertex (or parameter vertex) read so far ends the import with
+// the standard out-of-range error; what was read before it stays in the document.
+class ObjImportReferenceTest : public RegisteredTest
+{};
+
+TEST_F(ObjImportReferenceTest, ControlPointsThatTheFileLacksEndTheImport)
+{
+  const std::pair<const char*, const char*> cases[] = {
+      {"v 0 0 0\ncstype bspline\ndeg 1\ncurv 0 1 1 7\nend\nf 1 1 1\n", "line 4: a curve names vertex 7, of 1"},
+      {"vp 0 0\ncstype bspline\ndeg 1\ncurv2 1 -5\nend\nf 1 1 1\n",
+       "line 4: a 2D curve names parameter vertex 4294967293, of 1"},
+      {"v 0 0 0\ncstype bspline\ndeg 1 1\nsurf 0 1 0 1 1 2\n", "line 4: a surface names vertex 2, of 1"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.first);
+    HxSmartPtr<HxObjImportImpl> pImporter = HxObjImportImpl::createObject();
+    try {
+      pImporter->importFile(streamOf(c.first), nullptr);
+      ADD_FAILURE() << "imported";
+    } catch (const std::out_of_range& e) {
+      EXPECT_STREQ(e.what(), c.second);
+    }
+    const HxObjDbImpl& db = *HxSmartPtr<HxObjDbImpl>(pImporter->getObjDb());
+    EXPECT_TRUE(db.m_groups[0]->m_entities.empty());
+    EXPECT_EQ(db.m_vertices.size() + db.m_paramVertices.size(), 3u);
+  }
+}
 
 class ObjImportCaseTest : public RegisteredTest, public ::testing::WithParamInterface<ImportCase>
 {};
@@ -176,7 +200,7 @@ INSTANTIATE_TEST_SUITE_P(Statements, ObjImportCaseTest, ::testing::ValuesIn(kCas
 // reference leaves its statement out, a texture or normal reference leaves the statement
 // without that part, and the importer lists each case. References past the end of a pool
 // are kept: the document reports them when it resolves them.
-TEST_F(ObjImportCaseTest, ReferencesThatNameNothing)
+TEST_F(ObjImportReferenceTest, ReferencesThatNameNothing)
 {
   const std::string pools = "v 0 0 0\nv 1 0 0\nv 0 1 0\nvt 0 0\nvn 0 0 1\n";
   struct Case
@@ -241,7 +265,7 @@ TEST_F(ObjImportCaseTest, ReferencesThatNameNothing)
 
 // The list names the line a statement starts on, keeps the first hundred cases, counts them
 // all and starts again with every import.
-TEST_F(ObjImportCaseTest, BadReferencesAreListedByLine)
+TEST_F(ObjImportReferenceTest, BadReferencesAreListedByLine)
 {
   HxSmartPtr<HxObjImportImpl> pImporter = HxObjImportImpl::createObject();
   std::string text = "v 0 0 0\nf 1 \\\n 0 1\n";

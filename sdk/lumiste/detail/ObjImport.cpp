@@ -18,6 +18,7 @@
 #include <future>
 #include <iterator>
 #include <set>
+#include <stdexcept>
 #include <system_error>
 #include <utility>
 #include <vector>
@@ -347,14 +348,31 @@ bool smoothNormals(ObjKit::HxObjGroup& group, const HxArray<HxGePoint3d>& vertic
   return true;
 }
 
-// The group's shell as the toolkit gives it, into emptied arrays. The scene keeps no
-// texture points: they go as soon as the call is done.
+// The group's shell as the toolkit gives it, into emptied arrays; false when the toolkit
+// refuses it, as for faces naming what the file lacks. The scene keeps no texture points:
+// they go as soon as the call is done.
 bool takeShell(ObjKit::HxObjGroup& group, GroupArrays& arrays, HxArray<HxSmartPtr<ObjKit::HxMtl>>& materials)
 {
   arrays = GroupArrays();
   materials = HxArray<HxSmartPtr<ObjKit::HxMtl>>();
   HxArray<HxGePoint2d> texCoords;
-  return group.getGroupShell(arrays.vertices, texCoords, arrays.normals, arrays.faces, materials) == kOk;
+  try {
+    return group.getGroupShell(arrays.vertices, texCoords, arrays.normals, arrays.faces, materials) == kOk;
+  } catch (const std::out_of_range&) {
+  } catch (const HxError&) {}
+  arrays = GroupArrays();
+  materials = HxArray<HxSmartPtr<ObjKit::HxMtl>>();
+  return false;
+}
+
+// The toolkit's smooth normals for the group's faces that have none. The faces it would
+// refuse (a vertex the file lacks) have been emptied before, so that it does not; should it
+// all the same, the faces stay as they were and are drawn without normals.
+void toolkitNormals(ObjKit::HxObjDb& objDb, const ObjKit::HxObjGroupPtr& group)
+{
+  try {
+    objDb.calculateVertexNormals(group);
+  } catch (const std::out_of_range&) {}
 }
 
 // True when the shell shows that every face came with a normal for each corner, so that
@@ -470,7 +488,7 @@ std::vector<GroupArrays> takeGroups(ObjKit::HxObjDb& objDb, const HxSkObjImportP
     const bool smoothHere = calculate && arrays.normals.isEmpty() && noFaceHasNormals(*group);
     // Faces with normals beside faces without: the toolkit computes the missing ones.
     if (calculate && !smoothHere && !(shellTaken && everyFaceHasNormals(arrays))) {
-      objDb.calculateVertexNormals(group);
+      toolkitNormals(objDb, group);
       shellTaken = takeShell(*group, arrays, materials);
     }
     if (!shellTaken && !noFaceIn(*group))
@@ -480,7 +498,7 @@ std::vector<GroupArrays> takeGroups(ObjKit::HxObjDb& objDb, const HxSkObjImportP
       arrays = GroupArrays();
       materials = HxArray<HxSmartPtr<ObjKit::HxMtl>>();
     } else if (smoothHere && !smoothNormals(*group, arrays.vertices, arrays.faces, arrays.normals)) {
-      objDb.calculateVertexNormals(group);
+      toolkitNormals(objDb, group);
       if (!takeShell(*group, arrays, materials))
         arrays = GroupArrays();
     }
@@ -634,6 +652,21 @@ std::string droppedNote(const GroupCounts& counts)
   return note;
 }
 
+// The toolkit's import of the file: its result, with memory running out as the toolkit's code
+// for it; a control point the file lacks ends the import as a damaged file.
+HxResult readWithToolkit(ObjKit::HxObjImport& importer, const std::wstring& path, ObjKit::HxObjImportOptions& options)
+{
+  try {
+    return importer.importFile(toHx(path), &options);
+  } catch (const std::bad_alloc&) {
+    return kOutOfMemory;
+  } catch (const std::out_of_range& e) {
+    throw Failure(eHxSkDamagedFile, std::string("OBJ: ") + e.what() + " (" + pathText(path) + ")");
+  } catch (const HxError& e) {
+    return e.code();
+  }
+}
+
 // Why a file gave nothing to draw; where the reason is not one alone, with what was left out
 // and why.
 Failure nothingDrawn(const GroupCounts& counts, std::size_t refused, const MissingCounts& missing, bool badReferences,
@@ -666,7 +699,7 @@ HxSkResult importObj(DatabaseData& db, const std::wstring& path, HxSkBaseImportP
   auto* toolkit = static_cast<ObjKit::HxObjKitModule*>(module.get());
   ObjKit::HxObjImportPtr importer = toolkit->createObjImporter();
   ObjKit::HxObjImportOptions options;
-  checkToolkit(importer->importFile(toHx(path), &options), path);
+  checkToolkit(readWithToolkit(*importer, path, options), path);
   const std::string badReferences = badReferencesNote(*importer);
   ObjKit::HxObjDbPtr objDb = importer->getObjDb();
   const bool empty = objDb.isNull() || objDb->isEmpty();

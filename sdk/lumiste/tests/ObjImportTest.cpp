@@ -368,6 +368,9 @@ TEST_F(ObjImport, StatementsThatNameNothingAreNamed)
       {"v nan 0 0\nv 1 0 0\nl 1 2\n", eHxSkDamagedFile, "OBJ: every line and point uses a non-finite vertex"},
       {"v nan 0 0\np 1\n", eHxSkDamagedFile, "OBJ: every line and point uses a non-finite vertex"},
       {"v 0 0 0\n", eHxSkEmptyImport, "OBJ: the file holds no faces"},
+      // A control point the file lacks ends the toolkit's read.
+      {"v 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 3\ncstype bspline\ndeg 1\ncurv 0 1 1 7\n", eHxSkDamagedFile,
+       "OBJ: line 7: a curve names vertex 7, of 3 ("},
   };
   for (const Refused& c : refused) {
     SCOPED_TRACE(c.text);
