@@ -1,6 +1,7 @@
 #include "ObjKitTestSupport.h"
 
 #include "export/HxObjExportEntry.h"
+#include "export/ObjBuffer.h"
 #include "export/StubObjDeviceModule.h"
 #include "io/HxMtlExportImpl.h"
 
@@ -173,6 +174,27 @@ TEST_F(ExportTest, ExportsAreReentrant)
       << outerText;
   EXPECT_TRUE(contains(readFile(folder + L"inner.obj"), "mtllib inner.mtl\r\n\r\ng Object_1\r\n"));
   EXPECT_FALSE(contains(readFile(folder + L"inner.obj"), "Object_2"));
+}
+
+// The output stream is one while it is open, whatever path is asked for; once closed, the
+// next is a file of its own, opened with the header and the library statement.
+TEST_F(ExportTest, OutputStreamIsOneUntilClosed)
+{
+  const HxString folder = freshFolder("export_stream");
+  HxSmartPtr<HxStreamBuf> pOpen = ObjBuffer::instance(true, folder + L"scene.final.obj", nullptr);
+  ASSERT_FALSE(pOpen.isNull());
+  EXPECT_EQ(ObjBuffer::instance(true, folder + L"other.obj", nullptr).get(), pOpen.get());
+  EXPECT_TRUE(ObjBuffer::instance(false, HxString(), nullptr).isNull());
+  pOpen.release();
+  EXPECT_EQ(readFile(folder + L"scene.final.obj"), "# HFN Platform OBJ exporter\r\n\r\nmtllib scene.final.mtl\r\n\r\n");
+  EXPECT_TRUE(readFile(folder + L"other.obj").empty());
+  HxObjExportOptions options;
+  options.m_header = L"Header";
+  pOpen = ObjBuffer::instance(true, folder + L"photo.jpeg", &options);
+  ObjBuffer::instance(false, HxString(), nullptr);
+  pOpen.release();
+  EXPECT_EQ(readFile(folder + L"photo.jpeg"), "# Header\r\n\r\nmtllib photo.jpeg.mtl\r\n\r\n");
+  EXPECT_THROW(ObjBuffer::instance(true, folder + L"missing/x.obj", nullptr), HxError);
 }
 
 TEST_F(ExportTest, TextureCopiesTakeOnlyRegularFilesAndSpareTheOutputs)
