@@ -65,6 +65,30 @@ HxSmartPtr<HxMtlImpl> HxObjVectorizer::materialOfId(HxDbStub* pMaterialId)
   return pFound.isNull() ? HxSmartPtr<HxMtlImpl>() : HxSmartPtr<HxMtlImpl>(pFound);
 }
 
+// The shell's own mapping coordinates, as (s, -t); else those the current material's mapper
+// gives its texture; else none.
+HxArray<HxGePoint2d> HxObjVectorizer::textureCoords(int numVertices, const HxGePoint3d* vertices, int faceListSize,
+                                                    const int* faceList, const HxGiFaceData* pFaceData,
+                                                    const HxGiVertexData* pVertexData)
+{
+  HxArray<HxGePoint2d> texCoords;
+  if (pVertexData && pVertexData->mappingCoords()) {
+    texCoords.reserve(numVertices);
+    for (int i = 0; i < numVertices; ++i)
+      texCoords.push_back(HxGePoint2d(pVertexData->mappingCoords()[i].x, -pVertexData->mappingCoords()[i].y));
+    return texCoords;
+  }
+  const HxGiMapperItem* pMapper = currentMapper(true);
+  const HxGiMapperItemEntry* pEntry = pMapper ? pMapper->diffuseEntry() : nullptr;
+  if (!pEntry)
+    return texCoords;
+  texCoords.resize(static_cast<unsigned>(numVertices) + 1);
+  pEntry->mapCoords(numVertices, vertices, texCoords.asArrayPtr(), faceListSize, faceList, 2, nullptr,
+                    pFaceData ? pFaceData->normals() : nullptr, pVertexData ? pVertexData->normals() : nullptr,
+                    pVertexData ? pVertexData->orientationFlag() : 0);
+  return texCoords;
+}
+
 void HxObjVectorizer::shellProc(int numVertices, const HxGePoint3d* vertices, int faceListSize, const int* faceList,
                                 const HxGiEdgeData* pEdgeData, const HxGiFaceData* pFaceData,
                                 const HxGiVertexData* pVertexData)
@@ -86,11 +110,8 @@ void HxObjVectorizer::shellProc(int numVertices, const HxGePoint3d* vertices, in
   }
   HxArray<HxGePoint2d> texCoords;
   const bool perFaceMaterials = pFaceData && pFaceData->materials();
-  if ((!pMaterial.isNull() || perFaceMaterials) && pVertexData && pVertexData->mappingCoords()) {
-    texCoords.reserve(numVertices);
-    for (int i = 0; i < numVertices; ++i)
-      texCoords.push_back(HxGePoint2d(pVertexData->mappingCoords()[i].x, -pVertexData->mappingCoords()[i].y));
-  }
+  if (!pMaterial.isNull() || perFaceMaterials)
+    texCoords = textureCoords(numVertices, vertices, faceListSize, faceList, pFaceData, pVertexData);
   const HxGeVector3d* pNormals = pVertexData ? pVertexData->normals() : nullptr;
   if (pNormals && pNormals[0].length() == 0.0)
     pNormals = nullptr;

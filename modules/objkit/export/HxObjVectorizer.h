@@ -48,6 +48,9 @@ protected:
   int m_nGroups = 0;
 
 private:
+  HxArray<HxGePoint2d> textureCoords(int numVertices, const HxGePoint3d* vertices, int faceListSize,
+                                     const int* faceList, const HxGiFaceData* pFaceData,
+                                     const HxGiVertexData* pVertexData);
   HxString writeTexture(const HxGiRasterImage* pImage, const HxString& name);
   static bool encodeJpeg(const HxGiRasterImage* pImage, HxStreamBuf* pStream);
 
