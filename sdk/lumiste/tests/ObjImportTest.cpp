@@ -22,6 +22,18 @@ std::string fixture(const std::string& name)
   return std::string(HFN_TEST_DATA_DIR) + "/" + name;
 }
 
+// The import of the file fails with the result and a description that holds the message.
+void expectRefused(const std::filesystem::path& path, HxSkResult result, const std::string& message)
+{
+  try {
+    hxSkGetFactory().importFile(hx(path.string()));
+    ADD_FAILURE() << "imported";
+  } catch (const HxSkError& e) {
+    EXPECT_EQ(e.code(), result);
+    EXPECT_NE(ascii(e.description()).find(message), std::string::npos) << ascii(e.description());
+  }
+}
+
 } // namespace
 
 TEST_F(ObjImport, GroupsBecomeEntitiesThroughTheToolkit)
@@ -207,13 +219,7 @@ TEST_F(ObjImport, FacesNamingWhatTheFileLacksAreLeftOutOrLoseTheReference)
     SCOPED_TRACE(c.text);
     std::ofstream(path, std::ios::binary) << c.text;
     if (c.faces == 0) {
-      try {
-        hxSkGetFactory().importFile(hx(path.string()));
-        ADD_FAILURE() << "imported";
-      } catch (const HxSkError& e) {
-        EXPECT_EQ(e.code(), c.result);
-        EXPECT_NE(ascii(e.description()).find(c.message), std::string::npos) << ascii(e.description());
-      }
+      expectRefused(path, c.result, c.message);
       continue;
     }
     HxSkObjImportParams obj;
@@ -375,13 +381,7 @@ TEST_F(ObjImport, StatementsThatNameNothingAreNamed)
   for (const Refused& c : refused) {
     SCOPED_TRACE(c.text);
     std::ofstream(path, std::ios::binary) << c.text;
-    try {
-      hxSkGetFactory().importFile(hx(path.string()));
-      ADD_FAILURE() << "imported";
-    } catch (const HxSkError& e) {
-      EXPECT_EQ(e.code(), c.result);
-      EXPECT_NE(ascii(e.description()).find(c.message), std::string::npos) << ascii(e.description());
-    }
+    expectRefused(path, c.result, c.message);
   }
   std::filesystem::remove(path);
 }
