@@ -285,12 +285,9 @@ void HxObjImportImpl::StatementProblems::take(const Field& field, std::size_t po
 // left out: it names no vertex, or one of its vertex references names none.
 bool HxObjImportImpl::noteProblems(unsigned statement, const StatementProblems& problems, bool anyVertex)
 {
-  if (!anyVertex && !problems.problem[kRefVertex]) {
-    noteBadReference(statement, kRefVertex, kRefMissing, nullptr);
-    return false;
-  }
-  if (problems.problem[kRefVertex]) {
-    noteBadReference(statement, kRefVertex, problems.problem[kRefVertex], problems.words[kRefVertex]);
+  if (problems.problem[kRefVertex] || !anyVertex) {
+    const unsigned problem = problems.problem[kRefVertex] ? problems.problem[kRefVertex] : kRefMissing;
+    noteBadReference(statement, kRefVertex, problem, problems.words[kRefVertex]);
     return false;
   }
   for (unsigned part : {kRefTexture, kRefNormal})
