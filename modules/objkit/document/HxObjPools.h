@@ -34,14 +34,18 @@ const T& poolAt(const std::vector<T>& pool, unsigned index)
   return pool[index];
 }
 
-// The vertex, parameter vertex or 2D curve an OBJ index names. An index beyond them is the
-// standard out-of-range error, whose text is `naming` ("a face names vertex") followed by the
-// index and how many there are, the placeholder at 0 not counted.
+// Throws the standard out-of-range error for an index beyond a pool of poolLength entries:
+// `naming` ("a face names vertex"), the index and how many there are, the placeholder at 0
+// not counted.
+[[noreturn]] void throwBeyondPool(const std::string& naming, unsigned index, std::size_t poolLength);
+
+// The vertex, parameter vertex or 2D curve an OBJ index names; an index beyond them is the
+// standard out-of-range error.
 template <class T>
-const T& entryAt(const std::vector<T>& pool, unsigned index, const std::string& naming)
+const T& entryAt(const std::vector<T>& pool, unsigned index, const char* naming)
 {
   if (index >= pool.size())
-    throw std::out_of_range(naming + " " + std::to_string(index) + ", of " + std::to_string(pool.size() - 1));
+    throwBeyondPool(naming, index, pool.size());
   return pool[index];
 }
 

@@ -53,7 +53,9 @@ bool isUseMtl(const char* keyword)
 template <class Pool>
 double weightAt(const Pool& pool, unsigned index, const char* naming, unsigned line)
 {
-  return entryAt(pool, index, "line " + std::to_string(line) + ": " + naming).w;
+  if (index >= pool.size())
+    throwBeyondPool("line " + std::to_string(line) + ": " + naming, index, pool.size());
+  return pool[index].w;
 }
 
 HxArray<unsigned> arrayOf(const std::vector<unsigned>& values)
@@ -264,21 +266,29 @@ void HxObjImportImpl::addToCurrentGroup(HxObjGeomEntity* pEntity)
     m_pObjDb->m_pCurGroup->addEntity(owned.release());
 }
 
-// The first problem a statement's references show in one part, with the reference.
-void HxObjImportImpl::StatementProblems::take(const Field& field, std::size_t poolLength, std::vector<unsigned>& out,
+// Reads the field at p (p moves past it) into out, or notes why it names nothing: the first
+// problem a statement's references show in one part, with the reference.
+void HxObjImportImpl::StatementProblems::take(const char*& p, std::size_t poolLength, std::vector<unsigned>& out,
                                               unsigned part, const char* word)
 {
-  if (field.none) {
-    out.push_back(0);
-    return;
-  }
-  const Index read = readIndex(field, poolLength);
+  const Index read = readIndex(p, poolLength);
   if (!read.problem)
     out.push_back(read.index);
   else if (!problem[part]) {
     problem[part] = read.problem;
     words[part] = word;
   }
+}
+
+// After a first slash: the texture field, where an empty one that a normal field follows
+// (v//n) is no texture point, which the document records as index 0.
+void HxObjImportImpl::StatementProblems::takeTexture(const char*& p, std::size_t poolLength, std::vector<unsigned>& out,
+                                                     const char* word)
+{
+  if (*p == '/')
+    out.push_back(0);
+  else
+    take(p, poolLength, out, kRefTexture, word);
 }
 
 // Notes what the references of a statement kept from being used; false when the statement is
@@ -315,8 +325,10 @@ void HxObjImportImpl::parsePoint(char*& rest)
 {
   m_faceVertices.clear();
   StatementProblems problems;
-  while (char* word = GetNext(rest))
-    problems.take(splitReference(word).vertex, m_pObjDb->m_vertices.size(), m_faceVertices, kRefVertex, word);
+  while (char* word = GetNext(rest)) {
+    const char* p = word;
+    problems.take(p, m_pObjDb->m_vertices.size(), m_faceVertices, kRefVertex, word);
+  }
   if (!noteProblems(kObjPoints, problems, !m_faceVertices.empty()))
     return;
   std::unique_ptr<HxObjPoints> pPoints(new HxObjPoints());
@@ -331,11 +343,11 @@ void HxObjImportImpl::parseLine(char*& rest)
   const HxObjDbImpl& db = *m_pObjDb;
   StatementProblems problems;
   while (char* word = GetNext(rest)) {
-    const Reference r = splitReference(word);
-    problems.take(r.vertex, db.m_vertices.size(), m_faceVertices, kRefVertex, word);
+    const char* p = word;
+    problems.take(p, db.m_vertices.size(), m_faceVertices, kRefVertex, word);
     // A line's corners have no normals: whatever follows a second slash is passed over.
-    if (r.texture.present)
-      problems.take(r.texture, db.m_texCoords.size(), m_faceTextures, kRefTexture, word);
+    if (*p == '/')
+      problems.takeTexture(++p, db.m_texCoords.size(), m_faceTextures, word);
   }
   if (!noteProblems(kObjPolyline, problems, !m_faceVertices.empty()))
     return;
@@ -356,12 +368,13 @@ void HxObjImportImpl::parseFace(char*& rest)
   const HxObjDbImpl& db = *m_pObjDb;
   StatementProblems problems;
   while (char* word = GetNext(rest)) {
-    const Reference r = splitReference(word);
-    problems.take(r.vertex, db.m_vertices.size(), m_faceVertices, kRefVertex, word);
-    if (r.texture.present)
-      problems.take(r.texture, db.m_texCoords.size(), m_faceTextures, kRefTexture, word);
-    if (r.normal.present)
-      problems.take(r.normal, db.m_normals.size(), m_faceNormals, kRefNormal, word);
+    const char* p = word;
+    problems.take(p, db.m_vertices.size(), m_faceVertices, kRefVertex, word);
+    if (*p != '/')
+      continue;
+    problems.takeTexture(++p, db.m_texCoords.size(), m_faceTextures, word);
+    if (*p == '/')
+      problems.take(++p, db.m_normals.size(), m_faceNormals, kRefNormal, word);
   }
   if (!noteProblems(kObjFace, problems, !m_faceVertices.empty()))
     return;

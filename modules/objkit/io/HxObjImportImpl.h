@@ -38,9 +38,8 @@ private:
   {
     unsigned problem[3] = {0, 0, 0};
     const char* words[3] = {nullptr, nullptr, nullptr};
-    // Appends the index the field names to out, or notes why it names none.
-    void take(const HxObjIndexText::Field& field, std::size_t poolLength, std::vector<unsigned>& out, unsigned part,
-              const char* word);
+    void take(const char*& p, std::size_t poolLength, std::vector<unsigned>& out, unsigned part, const char* word);
+    void takeTexture(const char*& p, std::size_t poolLength, std::vector<unsigned>& out, const char* word);
   };
 
   HxResult readStatements(HxStreamBuf* pStream);

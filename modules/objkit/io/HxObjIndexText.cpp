@@ -16,15 +16,6 @@ const char* fieldEnd(const char* p)
     ++p;
   return p;
 }
-
-Field fieldAt(const char* begin)
-{
-  Field field;
-  field.begin = begin;
-  field.end = fieldEnd(begin);
-  field.present = true;
-  return field;
-}
 } // namespace
 
 LooseField readLoose(const char*& p)
@@ -82,48 +73,27 @@ LooseTriple readLooseTriple(const char* word)
   return t;
 }
 
-Reference splitReference(const char* word)
-{
-  Reference r;
-  r.vertex = fieldAt(word);
-  if (*r.vertex.end != '/')
-    return r;
-  r.texture = fieldAt(r.vertex.end + 1);
-  if (*r.texture.end != '/')
-    return r;
-  r.normal = fieldAt(r.texture.end + 1);
-  r.texture.none = r.texture.begin == r.texture.end;
-  return r;
-}
-
-Index readIndex(const Field& field, std::size_t poolLength)
+Index readIndex(const char*& p, std::size_t poolLength)
 {
   Index read;
-  const char* p = field.begin;
-  if (p == field.end) {
-    read.problem = kRefMissing;
-    return read;
-  }
   const bool negative = *p == '-';
+  const bool empty = !*p || *p == '/';
   if (*p == '+' || *p == '-')
     ++p;
-  if (p == field.end) {
-    read.problem = kRefNotANumber;
-    return read;
-  }
   // Held just past 32 bits: every larger magnitude names nothing all the same.
   const std::uint64_t kPast32Bits = std::uint64_t(UINT_MAX) + 1;
   std::uint64_t magnitude = 0;
-  for (; p < field.end; ++p) {
-    if (*p < '0' || *p > '9') {
-      read.problem = kRefNotANumber;
-      return read;
-    }
+  bool digits = false;
+  for (; *p >= '0' && *p <= '9'; ++p, digits = true) {
     magnitude = magnitude * 10 + static_cast<unsigned>(*p - '0');
     if (magnitude > kPast32Bits)
       magnitude = kPast32Bits;
   }
-  if (magnitude == 0)
+  if (empty)
+    read.problem = kRefMissing;
+  else if (!digits || (*p && *p != '/'))
+    read.problem = kRefNotANumber;
+  else if (magnitude == 0)
     read.problem = kRefZero;
   else if (!negative)
     read.index = magnitude > UINT_MAX ? UINT_MAX : static_cast<unsigned>(magnitude);
@@ -131,6 +101,7 @@ Index readIndex(const Field& field, std::size_t poolLength)
     read.problem = kRefBeforeFirst;
   else
     read.index = static_cast<unsigned>(poolLength - magnitude);
+  p = fieldEnd(p);
   return read;
 }
 

@@ -6,7 +6,9 @@ namespace ObjKit {
 
 // The index words of OBJ statements. Free-form statements read theirs as atol reads them,
 // as the format's reference readers do; p, l and f statements read theirs strictly, so that a
-// reference that names nothing is told from one that names an entry.
+// reference that names nothing is told from one that names an entry. A reference is v, v/t,
+// v//n or v/t/n: its vertex field, a texture field after a first slash and a normal field after
+// a second; whatever follows a third slash is ignored.
 namespace HxObjIndexText {
 
 // One field of an index word, read as atol reads it (blanks, a sign, digits, anything after
@@ -34,35 +36,19 @@ struct LooseTriple
 };
 LooseTriple readLooseTriple(const char* word);
 
-// One field of a p, l or f reference: the text between its slashes.
-struct Field
-{
-  const char* begin = nullptr;
-  const char* end = nullptr;
-  bool present = false;
-  // An empty texture field that a normal field follows (v//n): the corner has no texture
-  // point, which the document records as index 0.
-  bool none = false;
-};
-
-// The fields of a reference v, v/t, v//n or v/t/n; whatever follows a third slash is ignored.
-struct Reference
-{
-  Field vertex;
-  Field texture;
-  Field normal;
-};
-Reference splitReference(const char* word);
-
-// What a field names: a pool index, or the problem (an HxObjReferenceProblem) that keeps it
-// from naming one. Relative indices are resolved against the pool's length as it stands, its
-// placeholder included; an index past 32 bits is held at the largest, which names no entry.
+// What an index field of a p, l or f reference names: a pool index, or the problem (an
+// HxObjReferenceProblem) that keeps it from naming one. Relative indices are resolved against
+// the pool's length as it stands, its placeholder included; an index past 32 bits is held at
+// the largest, which names no entry.
 struct Index
 {
   unsigned index = 0;
   unsigned problem = 0;
 };
-Index readIndex(const Field& field, std::size_t poolLength);
+
+// Reads the field at p, up to the next '/' or the end of the word, strictly: an optional sign
+// and digits; p moves to that '/' or end.
+Index readIndex(const char*& p, std::size_t poolLength);
 
 } // namespace HxObjIndexText
 } // namespace ObjKit
