@@ -30,7 +30,7 @@ void HxObjDbFiller::beginViewVectorization()
   if (m_pOptions && !m_pOptions->m_pObjDb.isNull())
     m_pObjDb = HxSmartPtr<HxObjDbImpl>(m_pOptions->m_pObjDb);
   else {
-    m_pObjDb = HxObjDbImpl::createObject();
+    m_pObjDb = HxSmartPtr<HxObjDbImpl>(HxObjDb::createObject());
     if (m_pOptions)
       m_pOptions->m_pObjDb = HxSmartPtr<HxObjDb>(m_pObjDb.get());
   }
