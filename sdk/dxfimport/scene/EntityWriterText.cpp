@@ -96,8 +96,10 @@ bool EntityWriter::singleLineText(const DxfRecord& r, HxSkEntity& e)
   TextDecorations decorations;
   // An attribute template shows its tag; texts and attributes their value.
   const std::wstring shown = tabsAsSpaces(plainText(text(r.text(r.type == "ATTDEF" ? 2 : 1)), &decorations));
-  // Its own obliquing angle leans its letters; one that gives none leans them as its style does.
-  const HxSkTextStyleId style = r.has(51) ? m_tables.textStyle(r.text(7), r.real(51)) : m_tables.textStyle(r.text(7));
+  // Its own obliquing angle leans its letters, whatever its style's; a text that gives none
+  // stands upright, as the format's default of 0 says (AutoCAD writes a leaning style's angle
+  // into the texts it makes in it).
+  const HxSkTextStyleId style = m_tables.textStyle(r.text(7), r.real(51, 0.0));
   const HxSkGeometryDataId id = appendLine(e, shown, at, alignmentPoint, r.real(40, 1.0), rotationAbout(normal, along),
                                            r.real(41, 1.0), alignment, normal, style);
   if (id.isNull())

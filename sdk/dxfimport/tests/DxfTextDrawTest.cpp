@@ -147,7 +147,8 @@ std::vector<unsigned> leftEdges(const Ink& ink)
 
 // "W" and "M" stand apart by their side bearings, and an "l" is upright: its ink is as far
 // left at its top as at its foot (an oblique face would lean it 8 pixels over 40), unless
-// its style has an obliquing angle: 15 degrees lean it 40 x tan 15 = 10.7 pixels.
+// its style has an obliquing angle that a multiline text takes: 15 degrees lean it
+// 40 x tan 15 = 10.7 pixels.
 TEST_F(DxfTextDraw, LettersStandUprightAndApart)
 {
   if (!m_gl)
@@ -171,17 +172,17 @@ TEST_F(DxfTextDraw, LettersStandUprightAndApart)
   const std::string slanted =
       "0\nTABLE\n2\nSTYLE\n0\nSTYLE\n2\nSlanted\n70\n0\n40\n0\n41\n1\n50\n15\n3\ntxt\n0\nENDTAB\n";
   const std::vector<unsigned> lefts =
-      leftEdges(draw("0\nTEXT\n8\n0\n62\n5\n10\n0.5\n20\n1.5\n40\n1\n7\nSlanted\n1\nl\n", slanted));
+      leftEdges(draw("0\nMTEXT\n8\n0\n62\n5\n10\n0.5\n20\n2.5\n40\n1\n7\nSlanted\n1\nl\n", slanted));
   ASSERT_GT(lefts.size(), 30u);
   const double lean = double(lefts[3]) - double(lefts[lefts.size() - 4]);
   EXPECT_NEAR(lean / double(lefts.size() - 7), std::tan(15.0 * 3.14159265358979323846 / 180.0), 0.06);
 }
 
 // A text is as tall as its own height (group 40), whatever height its style fixes for new
-// texts, and leans by its own obliquing angle (group 51) where it gives one, else by its
-// style's: a TEXT, an attribute template in the model (which shows its tag, not its value)
-// and an insert's attribute alike. An "H" of 0.5 units stands 20 pixels tall, one of 1 unit
-// 40 pixels, and 15 degrees lean it 40 x tan 15 = 10.7 pixels.
+// texts, and leans by its own obliquing angle (group 51), whatever its style's; without one it
+// stands upright, the format's default: a TEXT, an attribute template in the model (which
+// shows its tag, not its value) and an insert's attribute alike. An "H" of 0.5 units stands 20 pixels tall, one of 1
+// unit 40 pixels, and 15 degrees lean it 40 x tan 15 = 10.7 pixels.
 TEST_F(DxfTextDraw, TextsTakeTheirOwnHeightAndObliquingAngle)
 {
   if (!m_gl)
@@ -205,7 +206,7 @@ TEST_F(DxfTextDraw, TextsTakeTheirOwnHeightAndObliquingAngle)
       {"own oblique", single("TEXT", "40\n1\n51\n15\n1\nH\n"), 40, slant},
       {"own oblique backwards", single("TEXT", "40\n1\n51\n-15\n1\nH\n"), 40, -slant},
       {"own upright in a leaning style", single("TEXT", "40\n1\n7\nSlanted\n51\n0\n1\nH\n"), 40, 0},
-      {"a leaning style's", single("TEXT", "40\n1\n7\nSlanted\n1\nH\n"), 40, slant},
+      {"none of its own in a leaning style", single("TEXT", "40\n1\n7\nSlanted\n1\nH\n"), 40, 0},
       {"template's tag", single("ATTDEF", "40\n1\n51\n15\n1\nWWWWWW\n2\nH\n3\nTag?\n70\n0\n"), 40, slant},
       {"insert's attribute",
        "0\nINSERT\n8\n0\n66\n1\n2\nTagged\n10\n0\n20\n0\n" + single("ATTRIB", "40\n1\n51\n15\n1\nH\n2\nTAG\n70\n0\n") +
