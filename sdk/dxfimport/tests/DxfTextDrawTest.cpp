@@ -52,6 +52,14 @@ public:
         first = std::min(first, x), last = x;
     return {first, last};
   }
+  unsigned count() const
+  {
+    unsigned inked = 0;
+    for (unsigned y = 0; y < kHeight; ++y)
+      for (unsigned x = 0; x < kWidth; ++x)
+        inked += at(x, y) ? 1 : 0;
+    return inked;
+  }
   // Runs of rows with ink, apart by rows without.
   unsigned bands() const
   {
@@ -226,6 +234,33 @@ TEST_F(DxfTextDraw, TextsTakeTheirOwnHeightAndObliquingAngle)
     const double lean = (double(lefts[2]) - double(lefts[lefts.size() - 3])) / double(lefts.size() - 5);
     EXPECT_NEAR(lean, c.lean, 0.06) << c.name;
   }
+}
+
+// A style whose TrueType face the extended data names bold (flag 0x2000000 of its 1071) draws
+// its texts in that face, heavier than the regular one; one named italic (0x1000000) in its
+// italic face, whose letters lean (DejaVu Sans's oblique by about 11 degrees).
+TEST_F(DxfTextDraw, AStylesBoldAndItalicFacesAreDrawn)
+{
+  if (!m_gl)
+    return;
+  const auto style = [](const std::string& name, long long flags) {
+    return "0\nSTYLE\n2\n" + name + "\n70\n0\n40\n0\n41\n1\n50\n0\n3\n\n1001\nACAD\n1000\nDejaVu Sans\n1071\n" +
+           std::to_string(flags) + "\n";
+  };
+  const std::string styles = "0\nTABLE\n2\nSTYLE\n" + style("Plain", 34) + style("Bold", 0x2000000 | 34) +
+                             style("Italic", 0x1000000 | 34) + "0\nENDTAB\n";
+  const auto inStyle = [&](const std::string& name) {
+    return draw("0\nTEXT\n8\n0\n62\n5\n10\n0.5\n20\n1.5\n40\n1\n7\n" + name + "\n1\nHHH\n", styles);
+  };
+  const auto lean = [](const Ink& ink) {
+    const std::vector<unsigned> lefts = leftEdges(ink);
+    return lefts.size() < 10 ? 0.0 : (double(lefts[2]) - double(lefts[lefts.size() - 3])) / double(lefts.size() - 5);
+  };
+  const Ink plain = inStyle("Plain"), bold = inStyle("Bold"), italic = inStyle("Italic");
+  ASSERT_GT(plain.count(), 300u);
+  EXPECT_GT(bold.count(), plain.count() * 6 / 5);
+  EXPECT_NEAR(lean(plain), 0.0, 0.03);
+  EXPECT_NEAR(lean(italic), std::tan(11.0 * 3.14159265358979323846 / 180.0), 0.07);
 }
 
 // A multiline text of 0.25 units (10 pixels) with a reference width of 5 units (200 pixels):
