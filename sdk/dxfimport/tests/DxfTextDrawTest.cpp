@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <memory>
 
 using namespace dxfimport_test;
@@ -59,6 +60,38 @@ public:
       for (unsigned x = 0; x < kWidth; ++x)
         inked += at(x, y) ? 1 : 0;
     return inked;
+  }
+  // The ink in a row, and the first and last rows with ink between two columns (first below
+  // last where there is none).
+  unsigned inRow(unsigned y) const
+  {
+    unsigned inked = 0;
+    for (unsigned x = 0; x < kWidth; ++x)
+      inked += at(x, y) ? 1 : 0;
+    return inked;
+  }
+  std::pair<unsigned, unsigned> rows(unsigned fromX = 0, unsigned toX = kWidth - 1) const
+  {
+    unsigned first = kHeight, last = 0;
+    for (unsigned y = 0; y < kHeight; ++y)
+      for (unsigned x = fromX; x <= toX; ++x)
+        if (at(x, y)) {
+          first = std::min(first, y), last = y;
+          break;
+        }
+    return {first, last};
+  }
+  // Pixels whose one channel (0 red, 1 green, 2 blue) is strong and the others weak.
+  unsigned inChannel(int channel) const
+  {
+    unsigned found = 0;
+    for (std::size_t i = 0; i + 3 < m_rgba.size(); i += 4) {
+      bool only = m_rgba[i + std::size_t(channel)] > 150;
+      for (int other = 0; other < 3; ++other)
+        only = only && (other == channel || m_rgba[i + std::size_t(other)] < 100);
+      found += only ? 1 : 0;
+    }
+    return found;
   }
   // Runs of rows with ink, apart by rows without.
   unsigned bands() const
@@ -261,6 +294,77 @@ TEST_F(DxfTextDraw, AStylesBoldAndItalicFacesAreDrawn)
   EXPECT_GT(bold.count(), plain.count() * 6 / 5);
   EXPECT_NEAR(lean(plain), 0.0, 0.03);
   EXPECT_NEAR(lean(italic), std::tan(11.0 * 3.14159265358979323846 / 180.0), 0.07);
+}
+
+// A multiline text in blue, 1 unit (40 pixels) tall, its top left at (0.5, 3.5): a line of
+// its own height has its baseline at view row 60.
+std::string mtext(const std::string& string)
+{
+  return "0\nMTEXT\n8\n0\n62\n5\n10\n0.5\n20\n3.5\n40\n1\n1\n" + string + "\n";
+}
+
+// A multiline text's inline codes as they show, each against the text without them: strokes
+// 0.2 heights below the baseline (row 68), through its middle (row 40) and 0.2 above the
+// capitals (row 12); colours by index and by red, green and blue; heights, widths, tracking,
+// slant, bold and italic faces; pieces in the middle and at the top of a taller line; and
+// stacks, a fraction's line across its middle (row 68 of a stack 2.4 tall), a slanted one's
+// through the corner between its parts (column 55, row 60).
+TEST_F(DxfTextDraw, MultilineTextsShowTheirInlineFormatting)
+{
+  if (!m_gl)
+    return;
+  const auto lean = [](const Ink& ink) {
+    const std::vector<unsigned> lefts = leftEdges(ink);
+    return lefts.size() < 10 ? 0.0 : (double(lefts[2]) - double(lefts[lefts.size() - 3])) / double(lefts.size() - 5);
+  };
+  const auto width = [](const Ink& ink) { return double(ink.columns().second) - double(ink.columns().first); };
+  const auto near = [](const Ink& ink, unsigned x, unsigned y) {
+    for (unsigned dy = y - 1; dy <= y + 1; ++dy)
+      for (unsigned dx = x - 1; dx <= x + 1; ++dx)
+        if (ink.at(dx, dy))
+          return true;
+    return false;
+  };
+  const double slant = std::tan(15.0 * 3.14159265358979323846 / 180.0);
+  const struct
+  {
+    const char* name;
+    std::string formatted, plain;
+    std::function<bool(const Ink&, const Ink&)> shows;
+  } cases[] = {
+      {"underline", "\\LHHH", "HHH", [](const Ink& f, const Ink& p) { return f.inRow(68) > 90 && p.inRow(68) == 0; }},
+      {"overline", "\\OHHH", "HHH", [](const Ink& f, const Ink& p) { return f.inRow(12) > 90 && p.inRow(12) == 0; }},
+      {"strike-through", "\\KIII", "III", [](const Ink& f, const Ink& p) { return f.inRow(40) >= p.inRow(40) + 20; }},
+      {"colour by index", "{\\C1;HHH}", "HHH",
+       [](const Ink& f, const Ink& p) { return f.inChannel(0) > 200 && f.inChannel(2) == 0 && p.inChannel(0) == 0; }},
+      {"true colour", "\\c65280;HHH", "HHH", [](const Ink& f, const Ink&) { return f.inChannel(1) > 200; }},
+      {"height", "\\H2;HHH", "HHH",
+       [](const Ink& f, const Ink& p) {
+         return std::abs(int(f.rows().second - f.rows().first) - 2 * int(p.rows().second - p.rows().first)) <= 3;
+       }},
+      {"width", "\\W2;HHH", "HHH",
+       [&](const Ink& f, const Ink& p) { return std::abs(width(f) / width(p) - 2.0) < 0.1; }},
+      {"tracking", "\\T2;HHH", "HHH", [&](const Ink& f, const Ink& p) { return width(f) > 1.5 * width(p); }},
+      {"slant", "\\Q15;lll", "lll",
+       [&](const Ink& f, const Ink& p) { return std::abs(lean(f) - slant) < 0.06 && std::abs(lean(p)) < 0.03; }},
+      {"bold", "\\fDejaVu Sans|b1;HHH", "HHH",
+       [](const Ink& f, const Ink& p) { return f.count() > p.count() * 6 / 5; }},
+      {"italic", "\\fDejaVu Sans|i1;lll", "lll", [&](const Ink& f, const Ink&) { return lean(f) > 0.12; }},
+      // The small H of a line 2 tall (its foot at row 100) from x 2.56 (column 102).
+      {"in the middle of the line", "\\H2;H\\H1;\\A1;H", "\\H2;H\\H1;H",
+       [](const Ink& f, const Ink& p) {
+         return std::abs(int(f.rows(104, 135).first) - 40) <= 2 && std::abs(int(p.rows(104, 135).first) - 60) <= 2;
+       }},
+      {"at the top of the line", "\\H2;H\\H1;\\A2;H", "\\H2;H\\H1;H",
+       [](const Ink& f, const Ink&) { return std::abs(int(f.rows(104, 135).first) - 20) <= 2; }},
+      {"a fraction over its line", "\\S1/2;", "\\S1^2;",
+       [](const Ink& f, const Ink& p) { return f.inRow(68) > 20 && p.inRow(68) == 0 && p.bands() == 2; }},
+      {"a slanted fraction", "\\S1#2;", "\\S1^2;", [&](const Ink& f, const Ink&) { return near(f, 55, 60); }},
+  };
+  for (const auto& c : cases) {
+    const Ink formatted = draw(mtext(c.formatted)), plain = draw(mtext(c.plain));
+    EXPECT_TRUE(c.shows(formatted, plain)) << c.name;
+  }
 }
 
 // A multiline text of 0.25 units (10 pixels) with a reference width of 5 units (200 pixels):
