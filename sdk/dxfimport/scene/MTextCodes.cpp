@@ -37,6 +37,12 @@ bool MTextParagraph::operator==(const MTextParagraph& other) const
 
 namespace {
 
+// Deeper groups than any drawing writes keep no look of their own: a text of a million
+// braces would keep a million looks. More tab stops than any drawing sets are left out, as
+// each tab looks through them.
+constexpr std::size_t kDeepestGroup = 256;
+constexpr std::size_t kMostTabStops = 256;
+
 bool isDigit(wchar_t c)
 {
   return c >= L'0' && c <= L'9';
@@ -109,11 +115,16 @@ public:
       switch (c) {
       case L'{':
         flushWord();
-        m_groups.emplace_back(m_format, m_paragraph);
+        if (m_groups.size() < kDeepestGroup)
+          m_groups.emplace_back(m_format, m_paragraph);
+        else
+          ++m_deeper;
         break;
       case L'}':
         flushWord();
-        if (!m_groups.empty()) {
+        if (m_deeper > 0) {
+          --m_deeper;
+        } else if (!m_groups.empty()) {
           m_format = m_groups.back().first;
           m_paragraph = m_groups.back().second;
           m_groups.pop_back();
@@ -359,7 +370,7 @@ private:
           if (readNumber(settings, i, at)) {
             skipCommas();
             stop.at = at;
-            if (std::isfinite(at))
+            if (std::isfinite(at) && m_paragraph.tabs.size() < kMostTabStops)
               m_paragraph.tabs.push_back(stop);
           } else if (stop.kind == MTextParagraph::TabStop::Kind::kLeft) {
             ++i;
@@ -395,6 +406,7 @@ private:
   MTextFormat m_format;
   MTextParagraph m_paragraph;
   std::vector<std::pair<MTextFormat, MTextParagraph>> m_groups;
+  std::size_t m_deeper = 0; // groups open past the deepest kept
   std::wstring m_word;
   MTextContent m_content;
 };

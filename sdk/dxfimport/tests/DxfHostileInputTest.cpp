@@ -113,6 +113,54 @@ TEST_F(DxfHostileInput, CountsThatAskForTooMuchAreBounded)
   }
 }
 
+// Multiline texts whose codes ask for far too much: a height of 1e308 and sizes past any
+// number (a text that reaches that far from the origin is left out, and the warnings say so),
+// braces two million deep, a hundred thousand tab stops and tabs, a word of half a million
+// letters in a width of one. Each imports in good time and in memory of the order of its
+// text's, its text drawn where its numbers allow.
+TEST_F(DxfHostileInput, MultilineTextCodesThatAskForTooMuchEndSoon)
+{
+  std::string stops = "\\pxt", tabs;
+  for (int i = 1; i <= 100000; ++i) {
+    stops += std::to_string(i) + ",";
+    tabs += "^I";
+  }
+  const struct
+  {
+    const char* what;
+    std::string text;
+    std::string width;
+    std::size_t kept; // entities of the model
+  } cases[] = {
+      {"a height of 1e308", "\\H1e308;huge \\H1e308x;again \\Q1e300;slant", "10", 1},
+      {"sizes past any number", "\\H1e200;\\H1e200x;high \\W1e200;\\W1e200x;wide \\T1e200;\\T1e200x;far", "10", 1},
+      {"braces two million deep", std::string(2000000, '{') + "a" + std::string(2000000, '}') + "b", "0", 2},
+      {"100000 tab stops and tabs", stops + ";" + tabs + "a", "0", 2},
+      {"a word of 500000 letters in a width of 1", "a " + std::string(500000, 'w') + " b", "1", 2},
+  };
+  for (const auto& c : cases) {
+    std::ofstream("/proc/self/clear_refs") << "5"; // the peak below is this case's own
+    const long residentBefore = processStatusKb("VmRSS");
+    const auto start = std::chrono::steady_clock::now();
+    const std::string path = writeFile(drawing("0\nMTEXT\n8\n0\n10\n0\n20\n0\n40\n1\n41\n" + c.width + "\n1\n" +
+                                               c.text + "\n0\nLINE\n8\n0\n10\n0\n20\n0\n11\n1\n21\n1\n"));
+    HxSkResult result = eHxSkImportFailed;
+    const HxSkDatabaseId db = import(path, result);
+    std::filesystem::remove(path);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(3)) << c.what;
+    EXPECT_LT(processStatusKb("VmHWM") - residentBefore, 100L * 1024L) << c.what << ": kB past the start";
+    ASSERT_TRUE(result == eHxSkOk || result == eHxSkImportedWithWarnings) << c.what << ": " << result;
+    EXPECT_EQ(modelEntityCount(db), c.kept) << c.what << ": " << narrow(db.openObject()->getImportWarnings());
+    if (c.kept == 1)
+      EXPECT_NE(narrow(db.openObject()->getImportWarnings()).find("MTEXT left out: it reaches"), std::string::npos)
+          << c.what;
+    for (const HxSkEntityId& e : db.openObject()->findModel(L"Model").openObject()->getEntities()) {
+      const HxGeExtents3d box = e.openObject()->getExtents();
+      EXPECT_TRUE(std::isfinite(box.maxPoint().x) && std::isfinite(box.minPoint().y)) << c.what;
+    }
+  }
+}
+
 // A wipeout clipped to a comb of 12,500 teeth a unit wide and 99 high on a base a unit high
 // (the fuzz corpus' drawing): its 50,000 clip points are filled whole, in good time; clipped
 // to more points than a fill takes, it is drawn as its boundary and the report says so.
