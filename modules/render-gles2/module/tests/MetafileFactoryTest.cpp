@@ -204,8 +204,9 @@ TEST_F(MetafileFactoryTest, TextFacesDrawFromTheirTypefacesOwnFaces)
   for (const auto& f : faces) {
     SCOPED_TRACE(f.face);
     factory->setTextFace(f.face);
-    // Its advances at the atlas's pixels.
-    EXPECT_NEAR(factory->textWidth(L"WMW", L"DejaVu Sans") / f.length, 1.0, 0.02);
+    // In the typeface's own proportions: advances over the capitals' height of the outlines,
+    // not of the glyphs the atlas's pixels round.
+    EXPECT_NEAR(factory->textWidth(L"WMW", L"DejaVu Sans") / f.length, 1.0, 0.005);
     EXPECT_DOUBLE_EQ(factory->textWidth(L"WMW", L"No Such Typeface"), factory->textWidth(L"WMW", L"DejaVu Sans"));
     factory->begin();
     factory->setTextFace(f.face);
@@ -216,7 +217,7 @@ TEST_F(MetafileFactoryTest, TextFacesDrawFromTheirTypefacesOwnFaces)
   }
   factory->begin();
   factory->end();
-  EXPECT_NEAR(factory->textWidth(L"WMW", L"DejaVu Sans") / 3.90, 1.0, 0.02) << "a metafile begins regular";
+  EXPECT_NEAR(factory->textWidth(L"WMW", L"DejaVu Sans") / 3.90, 1.0, 0.005) << "a metafile begins regular";
 }
 
 } // namespace
