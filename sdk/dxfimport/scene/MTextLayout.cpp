@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 namespace dxfimport {
 namespace {
@@ -117,18 +118,23 @@ private:
   }
 
   // A word's or space's letters: on the open run where they look alike on its baseline, else
-  // a run of their own; true, as the run stays open.
+  // a run of their own; true, as the run stays open. A word struck otherwise than the run's
+  // words starts a run of its own, so that its strokes start where its letters do whatever
+  // typeface draws them.
   bool letters(const MTextLineItem& item, double x, double baseline, bool open)
   {
-    const std::wstring text = isSpace(item) ? std::wstring(L" ") : item.piece->text;
+    const bool space = isSpace(item);
+    const std::wstring text = space ? std::wstring(L" ") : item.piece->text;
     if (open && !m_out.runs.empty()) {
       MTextRun& last = m_out.runs.back();
-      if (last.y == baseline && m_content.formats.at(last.format).letteringEquals(*item.format)) {
+      if (last.y == baseline && m_content.formats.at(last.format).letteringEquals(*item.format) &&
+          (space || item.format->strokes == m_openStrokes)) {
         last.text += text;
         return true;
       }
     }
     addRun(text, item.piece->format, x, baseline);
+    m_openStrokes = item.format->strokes;
     return true;
   }
 
@@ -204,6 +210,8 @@ private:
 
   const MTextContent& m_content;
   MTextLayout& m_out;
+  // The strokes of the words of the run open.
+  std::uint8_t m_openStrokes = 0;
 };
 
 // The height of a column's lines from its first line's top to its last line's foot.

@@ -549,7 +549,10 @@ TEST_F(DxfImport, MultilineTextsDrawTheirInlineFormatting)
     std::vector<Run> runs;
     std::vector<double> lines; // the height of each line drawn, above the insertion point
   } cases[] = {
-      {"underline", "a \\Lunder\\l b", {{"a under b", 1, 1, none, L""}}, {-1.2}},
+      {"underline",
+       "a \\Lunder\\l b",
+       {{"a ", 1, 1, none, L""}, {"under ", 1, 1, none, L""}, {"b", 1, 1, none, L""}},
+       {-1.2}},
       {"overline", "\\Oover", {{"over", 1, 1, none, L""}}, {0.2}},
       {"strike-through", "\\Kstruck", {{"struck", 1, 1, none, L""}}, {-0.5}},
       {"colour by index", "a{\\C1;red}", {{"a", 1, 1, none, L""}, {"red", 1, 1, HxSkColorDef::indexed(1), L""}}, {}},

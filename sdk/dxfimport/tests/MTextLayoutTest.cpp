@@ -247,12 +247,15 @@ TEST(MTextLayout, PlacesRunsAndStrokesAsTheirCodesSay)
     std::vector<Expected> runs;
     std::vector<Line> strokes; // horizontal ones
   } cases[] = {
-      // Strokes are no letters' look: a line of one run. "a " 1.28 wide, "b c" from there:
-      // 0.87 + 0.44 + 0.75.
-      {"underlined words and the space between", L"a \\Lb c\\l d", {{L"a b c d", 0, -1}}, {{1.28, -1.2, 3.34}}},
+      // Struck words are runs of their own. "a " 1.28 wide, "b c " from there: 0.87 + 0.44 +
+      // 0.75 + 0.44.
+      {"underlined words and the space between",
+       L"a \\Lb c\\l d",
+       {{L"a ", 0, -1}, {L"b c ", 1.28, -1}, {L"d", 3.78, -1}},
+       {{1.28, -1.2, 3.34}}},
       {"overline", L"\\Oab", {{L"ab", 0, -1}}, {{0, 0.2, 1.71}}},
       {"strike-through", L"\\Kab", {{L"ab", 0, -1}}, {{0, -0.5, 1.71}}},
-      {"not past its words", L"\\La\\l b", {{L"a b", 0, -1}}, {{0, -1.2, 0.84}}},
+      {"not past its words", L"\\La\\l b", {{L"a ", 0, -1}, {L"b", 1.28, -1}}, {{0, -1.2, 0.84}}},
       {"a colour of its own", L"a{\\C1;b}a", {{L"a", 0, -1}, {L"b", 0.84, -1}, {L"a", 1.71, -1}}, {}},
       // A line as tall as its tallest piece: "b" 2 high, its foot 2 below the top.
       {"a height", L"a\\H2;b", {{L"a", 0, -2}, {L"b", 0.84, -2}}, {}},
