@@ -80,7 +80,8 @@ public:
   {}
 
   // Greedily: each word goes on the line where its ink still fits the width, else it starts
-  // the next; the spaces before it go with the break.
+  // the next; the spaces before it go with the break, as those a paragraph starts with do
+  // where its first word does not fit with them (ezdxf wraps lines so).
   void set(const Paragraph& paragraph)
   {
     const std::size_t first = m_lines.size();
@@ -97,15 +98,19 @@ public:
       const std::size_t kept = line.items.size();
       const double keptWidth = line.width;
       place(line, pieces, spaces, i);
-      if (word == i || !holdsWord || m_width == 0.0 || inkOf(line) <= m_width - line.indent - line.rightIndent) {
+      if (word == i || m_width == 0.0 || inkOf(line) <= m_width - line.indent - line.rightIndent) {
         holdsWord = holdsWord || word < i;
         continue;
       }
+      // The word starts a line, or stands on the first without the spaces before it.
       line.items.resize(kept);
       line.width = keptWidth;
-      finish(paragraph, line);
-      line = startLine(paragraph, false);
+      if (holdsWord) {
+        finish(paragraph, line);
+        line = startLine(paragraph, false);
+      }
       place(line, pieces, word, i);
+      holdsWord = true;
     }
     finish(paragraph, line);
     if (paragraph.settings->align == MTextParagraph::Align::kJustified && m_width > 0.0)
