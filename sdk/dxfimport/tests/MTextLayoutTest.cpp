@@ -58,6 +58,11 @@ TEST(MTextLines, BreakAtSpacesWithinTheWidth)
       {"paragraphs kept, an empty one too", L"a b\n\nc", 100.0, {L"a b", L"", L"c"}},
       {"no width", L"Quantity Quantity", 0.0, {L"Quantity Quantity"}},
       {"a width that is no number", L"Quantity Quantity", nan, {L"Quantity Quantity"}},
+      // Spaces at a break go with it; those a paragraph starts with stay, unless its first
+      // word does not fit with them.
+      {"spaces at a break", L"Quantity   Quantity", 6.0, {L"Quantity", L"Quantity"}},
+      {"a paragraph's first spaces", L"  a b", 6.0, {L"  a b"}},
+      {"first spaces its first word does not fit with", L"  Quantity", 6.0, {L"Quantity"}},
       // A word in two formats is one word; LibreCAD's spaces (\~) break as others do.
       {"a word in two colours", L"Quan{\\C1;tity} Quantity", 6.0, {L"Quantity", L"Quantity"}},
       {"LibreCAD's spaces", L"Quantity\\~Quantity", 6.0, {L"Quantity", L"Quantity"}},
