@@ -359,7 +359,8 @@ TEST_F(DxfTextDraw, MultilineTextsShowTheirInlineFormatting)
        [](const Ink& f, const Ink&) { return std::abs(int(f.rows(104, 135).first) - 20) <= 2; }},
       {"a fraction over its line", "\\S1/2;", "\\S1^2;",
        [](const Ink& f, const Ink& p) { return f.inRow(68) > 20 && p.inRow(68) == 0 && p.bands() == 2; }},
-      {"a slanted fraction", "\\S1#2;", "\\S1^2;", [&](const Ink& f, const Ink&) { return near(f, 55, 60); }},
+      {"a slanted fraction", "\\S1#2;", "\\S1^2;",
+       [&](const Ink& f, const Ink& p) { return near(f, 55, 60) && !near(p, 55, 60); }},
   };
   for (const auto& c : cases) {
     const Ink formatted = draw(mtext(c.formatted)), plain = draw(mtext(c.plain));
