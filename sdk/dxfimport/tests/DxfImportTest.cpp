@@ -89,6 +89,21 @@ std::map<std::string, int> entityCounts(const HxSkModelId& model)
 class DxfImport : public DxfSession
 {
 protected:
+  // The multiline texts of a drawing of the entities and tables, imported; a failure where
+  // the import does not succeed or gives another count of them.
+  std::vector<HxSkEntityId> importedMTexts(const std::string& entities, const std::string& tables, std::size_t count)
+  {
+    const std::string path = writeFile(drawing(entities, tables));
+    HxSkResult result = eHxSkImportFailed;
+    const HxSkDatabaseId db = import(path, result);
+    std::filesystem::remove(path);
+    EXPECT_EQ(result, eHxSkOk);
+    if (db.isNull())
+      return {};
+    const std::vector<HxSkEntityId> texts = entitiesNamed(db.openObject()->findModel(L"Model"), "AcDbMText");
+    EXPECT_EQ(texts.size(), count);
+    return texts.size() == count ? texts : std::vector<HxSkEntityId>();
+  }
   HxSkDatabaseId importPlan(HxSkDwgImportParams& params)
   {
     HxSkResult result = eHxSkImportFailed;
@@ -573,13 +588,9 @@ TEST_F(DxfImport, MultilineTextsDrawTheirInlineFormatting)
   for (std::size_t i = 0; i < std::size(cases); ++i)
     entities += "0\nMTEXT\n8\n0\n10\n0\n20\n" + std::to_string(-10 * int(i)) + "\n40\n1\n7\nStandard\n1\n" +
                 cases[i].raw + "\n";
-  const std::string path = writeFile(drawing(entities, styles));
-  HxSkResult result = eHxSkImportFailed;
-  const HxSkDatabaseId db = import(path, result);
-  std::filesystem::remove(path);
-  ASSERT_EQ(result, eHxSkOk);
-  const std::vector<HxSkEntityId> texts = entitiesNamed(db.openObject()->findModel(L"Model"), "AcDbMText");
-  ASSERT_EQ(texts.size(), std::size(cases));
+  const std::vector<HxSkEntityId> texts = importedMTexts(entities, styles, std::size(cases));
+  ASSERT_FALSE(texts.empty());
+  const HxSkDatabaseId db = texts.front().openObject()->getDatabase();
   for (std::size_t i = 0; i < std::size(cases); ++i) {
     const auto& c = cases[i];
     SCOPED_TRACE(c.name);
@@ -646,13 +657,8 @@ TEST_F(DxfImport, TabsInMultilineTextsRunToStopsEveryFourHeights)
                 std::to_string(cases[i].attachment) + "\n1\n" + cases[i].raw + "\n";
   const std::string tables = "0\nTABLE\n2\nSTYLE\n0\nSTYLE\n2\nNARROW\n70\n0\n40\n0\n41\n0.85\n3\nsimplex.shx\n"
                              "0\nENDTAB\n";
-  const std::string path = writeFile(drawing(entities, tables));
-  HxSkResult result = eHxSkImportFailed;
-  const HxSkDatabaseId db = import(path, result);
-  std::filesystem::remove(path);
-  ASSERT_EQ(result, eHxSkOk);
-  const std::vector<HxSkEntityId> texts = entitiesNamed(db.openObject()->findModel(L"Model"), "AcDbMText");
-  ASSERT_EQ(texts.size(), std::size(cases));
+  const std::vector<HxSkEntityId> texts = importedMTexts(entities, tables, std::size(cases));
+  ASSERT_FALSE(texts.empty());
   for (std::size_t i = 0; i < std::size(cases); ++i) {
     SCOPED_TRACE(cases[i].raw + " " + cases[i].style);
     const std::vector<HxSkGeometryDataId> runs = geometriesOf(texts[i], HxSkGeometryData::kText);
