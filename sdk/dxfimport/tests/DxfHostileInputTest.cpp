@@ -54,6 +54,28 @@ std::string mutated(std::string bytes, std::mt19937& random)
 class DxfHostileInput : public DxfSession
 {
 protected:
+  // A drawing imported, with how long it took and how far the process's peak memory rose
+  // past what it held at the start (kB).
+  struct Measured
+  {
+    HxSkDatabaseId db;
+    HxSkResult result = eHxSkImportFailed;
+    std::chrono::steady_clock::duration took{};
+    long peakKb = 0;
+  };
+  Measured importMeasured(const std::string& drawingText)
+  {
+    Measured measured;
+    std::ofstream("/proc/self/clear_refs") << "5"; // the peak below is this import's own
+    const long residentBefore = processStatusKb("VmRSS");
+    const auto start = std::chrono::steady_clock::now();
+    const std::string path = writeFile(drawingText);
+    measured.db = import(path, measured.result);
+    std::filesystem::remove(path);
+    measured.took = std::chrono::steady_clock::now() - start;
+    measured.peakKb = processStatusKb("VmHWM") - residentBefore;
+    return measured;
+  }
   // A wipeout clipped to a star of `corners` points, each edge jumping 997 points on, so that
   // every edge crosses some two thousand others: drawn as its boundary, in good time.
   void expectStarDrawnAsItsBoundary(std::size_t corners);
@@ -110,6 +132,50 @@ TEST_F(DxfHostileInput, CountsThatAskForTooMuchAreBounded)
     const auto start = std::chrono::steady_clock::now();
     expectAnswer(drawing(c.entities, std::string(), blocks), c.what);
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10)) << c.what;
+  }
+}
+
+// Multiline texts whose codes ask for far too much: a height of 1e308 and sizes past any
+// number (a text that reaches that far from the origin is left out, and the warnings say so),
+// braces two million deep, a hundred thousand tab stops and tabs, a word of half a million
+// letters in a width of one. Each imports in good time and in memory of the order of its
+// text's, its text drawn where its numbers allow.
+TEST_F(DxfHostileInput, MultilineTextCodesThatAskForTooMuchEndSoon)
+{
+  std::string stops = "\\pxt", tabs;
+  for (int i = 1; i <= 100000; ++i) {
+    stops += std::to_string(i) + ",";
+    tabs += "^I";
+  }
+  const struct
+  {
+    const char* what;
+    std::string text;
+    std::string width;
+    std::size_t kept; // entities of the model
+  } cases[] = {
+      {"a height of 1e308", "\\H1e308;huge \\H1e308x;again \\Q1e300;slant", "10", 1},
+      {"sizes past any number", "\\H1e200;\\H1e200x;high \\W1e200;\\W1e200x;wide \\T1e200;\\T1e200x;far", "10", 1},
+      {"braces two million deep", std::string(2000000, '{') + "a" + std::string(2000000, '}') + "b", "0", 2},
+      {"100000 tab stops and tabs", stops + ";" + tabs + "a", "0", 2},
+      {"a word of 500000 letters in a width of 1", "a " + std::string(500000, 'w') + " b", "1", 2},
+  };
+  for (const auto& c : cases) {
+    const Measured measured = importMeasured(drawing("0\nMTEXT\n8\n0\n10\n0\n20\n0\n40\n1\n41\n" + c.width + "\n1\n" +
+                                                     c.text + "\n0\nLINE\n8\n0\n10\n0\n20\n0\n11\n1\n21\n1\n"));
+    const HxSkDatabaseId& db = measured.db;
+    EXPECT_LT(measured.took, std::chrono::seconds(3)) << c.what;
+    EXPECT_LT(measured.peakKb, 100L * 1024L) << c.what << ": kB past the start";
+    ASSERT_TRUE(measured.result == eHxSkOk || measured.result == eHxSkImportedWithWarnings)
+        << c.what << ": " << measured.result;
+    EXPECT_EQ(modelEntityCount(db), c.kept) << c.what << ": " << narrow(db.openObject()->getImportWarnings());
+    if (c.kept == 1)
+      EXPECT_NE(narrow(db.openObject()->getImportWarnings()).find("MTEXT left out: it reaches"), std::string::npos)
+          << c.what;
+    for (const HxSkEntityId& e : db.openObject()->findModel(L"Model").openObject()->getEntities()) {
+      const HxGeExtents3d box = e.openObject()->getExtents();
+      EXPECT_TRUE(std::isfinite(box.maxPoint().x) && std::isfinite(box.minPoint().y)) << c.what;
+    }
   }
 }
 
@@ -223,16 +289,12 @@ TEST_F(DxfHostileInput, HugeAnglesAndTinyDashesEndSoon)
       {"a pattern of 1e-9 dashes over a box of 1000", dashedHatch(box1000, "1e-9")},
   };
   for (const auto& c : cases) {
-    std::ofstream("/proc/self/clear_refs") << "5"; // the peak below is this case's own
-    const long residentBefore = processStatusKb("VmRSS");
-    const auto start = std::chrono::steady_clock::now();
-    const std::string path = writeFile(drawing(c.entities + "0\nLINE\n8\n0\n10\n0\n20\n0\n11\n1\n21\n1\n"));
-    HxSkResult result = eHxSkImportFailed;
-    const HxSkDatabaseId db = import(path, result);
-    std::filesystem::remove(path);
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5)) << c.what;
-    EXPECT_LT(processStatusKb("VmHWM") - residentBefore, 1024L * 1024L) << c.what << ": kB past the start";
-    ASSERT_TRUE(result == eHxSkOk || result == eHxSkImportedWithWarnings) << c.what << ": " << result;
+    const Measured measured = importMeasured(drawing(c.entities + "0\nLINE\n8\n0\n10\n0\n20\n0\n11\n1\n21\n1\n"));
+    const HxSkDatabaseId& db = measured.db;
+    EXPECT_LT(measured.took, std::chrono::seconds(5)) << c.what;
+    EXPECT_LT(measured.peakKb, 1024L * 1024L) << c.what << ": kB past the start";
+    ASSERT_TRUE(measured.result == eHxSkOk || measured.result == eHxSkImportedWithWarnings)
+        << c.what << ": " << measured.result;
     std::map<std::string, int> kinds;
     for (const HxSkEntityId& e : db.openObject()->findModel(L"Model").openObject()->getEntities())
       ++kinds[narrow(e.openObject()->getName())];

@@ -21,6 +21,7 @@
 #include "lumiste/HxSkTextData.h"
 #include "lumiste/HxSkTextStyle.h"
 #include "lumiste/HxSkVisualStyle.h"
+#include "srvis/HxSrVisMetafileFactory.h"
 #include "lumiste/geom/ShellTopology.h"
 #include "lumiste/geom/TubeShell.h"
 #include "vectorizer/CurveOutline.h"
@@ -570,10 +571,21 @@ void textDecorations(const HxSkTextData& text, const TextLayout& layout, std::si
     out.batches.push_back(std::move(lines));
 }
 
+// The face a style's font description asks for.
+std::uint8_t textFaceOf(const HxSkTextStyle& style)
+{
+  HxString typeface;
+  bool bold = false, italic = false;
+  int charset = 0, pitchAndFamily = 0;
+  style.getFont(typeface, bold, italic, charset, pitchAndFamily);
+  return std::uint8_t((bold ? HxSrVisMetafileFactory::kBoldFace : 0) |
+                      (italic ? HxSrVisMetafileFactory::kItalicFace : 0));
+}
+
 // A line of text laid out by its alignment, turned by its rotation about its normal from the
 // normal's own x axis, at its own size: a style's fixed height is the size new texts of the
 // style were given when they were written, not the one they are drawn at. The style gives the
-// font, and its obliquing angle leans the letters.
+// font and its face, and its obliquing angle leans the letters.
 void textBatch(const HxSkTextData& text, std::uint32_t color, DisplayEntity& out)
 {
   DisplayBatch batch;
@@ -585,6 +597,7 @@ void textBatch(const HxSkTextData& text, std::uint32_t color, DisplayEntity& out
     HxSkSmartPtr<HxSkTextStyle> style = styleId.openObject();
     batch.typeface = style->getFontName();
     batch.textOblique = float(style->getObliquingAngle());
+    batch.textFace = textFaceOf(*style);
   }
   const std::size_t letterCount = std::size_t(batch.text.getLength());
   const TextLayout layout = layoutText(text, height, letterCount);
