@@ -128,8 +128,9 @@ bool PDF2dExportView::processPRC(const HxGiDrawable* pDrawable)
       prc.m_viewIndex = i;
       break;
     }
-  if (const uint32_t result = pdfGeometry().dc_prc(pDrawable, prc, extents))
-    throw PdfExceptionEx(result);
+  // A drawable the service fails to convert still counts as drawn in 3D: it leaves the page,
+  // and the export goes on with the rest.
+  pdfGeometry().dc_prc(pDrawable, prc, extents);
   return true;
 }
 

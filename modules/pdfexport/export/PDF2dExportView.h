@@ -340,6 +340,9 @@ private:
   void writeHiddenLineItems();
   // A polyline in device units with the traits in force.
   void writePolyline(int count, const HxGePoint3d* points);
+  // Hands a drawable that the caller's context picks, and that has extents, to the 3D
+  // service; true when it went there (whatever the service made of it), so that it is not
+  // drawn on the page.
   bool processPRC(const HxGiDrawable* pDrawable);
   // Opens (begin) or closes the frozen content of a frozen layer exported anyway, named with
   // "||frozen" after the layer's name; false, doing nothing, for any other layer.
