@@ -207,7 +207,7 @@ uint32_t CPdfExportImplBase::exportPage(PdfExportParamsHolder& holder, unsigned 
   pDevice->enableBlockCachSupport(canUseGsCache(params));
   if (canUseGsCache(params)) {
     pageSetup.saveGsModel();
-    pDevice->setCacheOption(params.m_deviceCacheOption);
+    pDevice->setMultithreadedVectorization(params.m_deviceCacheOption);
   }
   applyLineweightToDcScale(params, *pDevice);
 

@@ -2,6 +2,7 @@
 #include "export/Hx2dExportDevice.h"
 
 #include "dbroot/HxDbBaseDatabasePE.h"
+#include "dbroot/HxGsDbRootLinkage.h"
 #include "export/Hx2dExportView.h"
 #include "export/NrcClipUnion.h"
 #include "kit/HxError.h"
@@ -16,15 +17,6 @@ namespace {
 // The base device renders at most this many pixels a side.
 constexpr double kMostRenderPixels = 1000.0;
 } // namespace
-
-HxDbBaseHostAppServices* getDatabaseDbBaseHostAppServices(HxRxObject* pDb)
-{
-  if (!pDb || !HxDbBaseDatabasePE::desc())
-    return nullptr;
-  HxRxObjectPtr pX(pDb->queryX(HxDbBaseDatabasePE::desc()), kHxRxObjAttach);
-  auto* pDbPE = dynamic_cast<HxDbBaseDatabasePE*>(pX.get());
-  return pDbPE ? pDbPE->appServices(pDb) : nullptr;
-}
 
 Hx2dExportDevice::~Hx2dExportDevice() = default;
 
@@ -130,7 +122,7 @@ bool Hx2dExportDevice::createRenderDevices(const std::vector<HxGsViewImpl*>&)
 HxGsDevicePtr Hx2dExportDevice::createRenderDevice(HxGsViewImpl* pView) const
 {
   HxRxObject* pDb = m_pRenderDatabase;
-  HxDbBaseHostAppServices* pServices = getDatabaseDbBaseHostAppServices(pDb);
+  HxDbBaseHostAppServices* pServices = HxGsDbRootLinkage::getDatabaseDbBaseHostAppServices(pDb);
   if (!pServices)
     return HxGsDevicePtr();
   uint32_t flags = 2;

@@ -67,6 +67,8 @@ struct PDFDeviceArc
 class PDF2dExportGeometry : public Hx2dExportGeometry, public HxGiPlotGenerator::EllipseOut
 {
 public:
+  // The deviation of every kind, in device units, before a view gives its own.
+  static constexpr double kDefaultDeviation = 0.5;
   enum ModifiedTraits : uint32_t
   {
     kColorModified = 0x01,

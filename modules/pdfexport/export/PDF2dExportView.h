@@ -283,6 +283,9 @@ public:
   // units a drawing unit spans there, nearer the eye in perspective; none at all (1e100)
   // for a viewport without area.
   double calcScaledDeviation(HxGiDeviationType type, const HxGePoint3d& point) const;
+  // The five deviations of the viewport, by kind, at the origin: what the page geometry and
+  // the viewport clipper break curves down with.
+  std::vector<double> scaledDeviations() const;
   // The view's plot generator, made on first use (PDF2dExportViewPlot.cpp). While the
   // drawing context plots, it stands between the projector and the page in a display pass,
   // and arcs go through it.
@@ -312,6 +315,10 @@ public:
   void rasterImageProc(const HxGePoint3d& origin, const HxGeVector3d& u, const HxGeVector3d& v,
                        const HxGiRasterImage* pImage, const HxGePoint2d* boundary, unsigned numBoundary,
                        bool transparency, double brightness, double contrast, double fade) override;
+
+protected:
+  // A clone is a view of the same device that draws into its geometry.
+  HxGsViewImplPtr newVectorizerView() override;
 
 private:
   // The page of an exported layout, or -1.
@@ -383,6 +390,9 @@ private:
   void record(std::unique_ptr<PdfExportMetafile::Record> record);
   void cachePass();
   void displayPass();
+  // The set-up of a display pass: traits, deviations, line ends, the page's scale and the
+  // viewport's clip.
+  void beginDisplayPass(PDF2dExportGeometry& g);
   void noteExtent(double x, double y);
   void shadeFaces(int numVertices, const HxGePoint3d* vertices, int faceListSize, const int* faceList,
                   const HxCmEntityColor* colors);
