@@ -37,6 +37,11 @@ public:
   void setViewport(int view, const HxGsDCRect& rect);
   bool isViewVisible(int view) const;
   void showView(int view, bool visible);
+  // The device units one hundredth of a millimetre of lineweight takes in the view; 0 (the
+  // default) draws lines as thin as the device draws them. A device that draws lineweights
+  // reads it.
+  void setLineweightToDcScale(int view, double scale);
+  double lineweightToDcScale(int view) const;
 
   // The colour the picture starts from, as 0xRRGGBB.
   void setBackgroundColor(std::uint32_t color) { m_background = color; }
@@ -73,6 +78,7 @@ private:
     bool hasLayout = false;
     HxGsDCRect layout;
     bool visible = true;
+    double lineweightToDcScale = 0.0;
   };
   const View& viewRecord(int view) const;
 

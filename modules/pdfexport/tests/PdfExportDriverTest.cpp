@@ -495,6 +495,24 @@ TEST_F(PdfExportDriver, ThreadedVectorizationSharesEachViewsDrawablesAmongTheHos
   }
 }
 
+TEST_F(PdfExportDriver, APageOfTheLayoutOfThePageBeforeGoesOnFromThatPagesLayoutObject)
+{
+  CornerMark mark;
+  m_pDrawing->m_drawables = {&mark};
+  for (const bool objects : {false, true}) {
+    m_pDrawing->m_layoutObjects = objects;
+    m_pDrawing->m_pagesFromLayoutObjects.clear();
+    PDFExportParams params = paramsFor(m_pDrawing.get());
+    for (const wchar_t* name : {L"Sheet1", L"Sheet1", L"Sheet2", L"Sheet2", L"Sheet2"})
+      params.m_layouts.append(HxString(name));
+    params.m_pageParams.append(HxGsPageParams(210, 297));
+    ASSERT_FALSE(exportToFile(params, objects ? "layout-objects.pdf" : "no-layout-objects.pdf").empty());
+    // The first page of each layout shows the active layout; each later one goes on from
+    // the object of the page before it.
+    EXPECT_EQ(m_pDrawing->m_pagesFromLayoutObjects, objects ? std::vector<int>({1, 1, 2}) : std::vector<int>());
+  }
+}
+
 TEST_F(PdfExportDriver, PublishThreeDimensionalUsesAPrcOnlyCopy)
 {
   HxSmartPtr<HxPdfExport> pExporter = m_pModule->create();

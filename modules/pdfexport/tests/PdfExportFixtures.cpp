@@ -126,6 +126,35 @@ public:
     }
     return HxGsBaseVectorizeDevicePtr(pDevice);
   }
+  // A layout object counts the pages of its layout before the one it shows.
+  struct LayoutObject : public HxRxObject
+  {
+    int pagesBefore = 0;
+  };
+  HxRxObjectPtr layoutObject(HxRxObject* pDb, HxGiDefaultContext*, HxRxObject* pPrevious) const override
+  {
+    if (!drawing(pDb).m_layoutObjects)
+      return HxRxObjectPtr();
+    auto pObject = HxRxObjectImpl<LayoutObject>::createObject();
+    if (const auto* pBefore = dynamic_cast<const LayoutObject*>(pPrevious))
+      pObject->pagesBefore = pBefore->pagesBefore + 1;
+    return HxRxObjectPtr(pObject.get());
+  }
+  HxGsBaseVectorizeDevicePtr setupLayoutObjectViews(HxRxObject* pDb, HxGsBaseVectorizeDevice* pDevice,
+                                                    HxGiDefaultContext* pContext,
+                                                    HxRxObject* pLayoutObject) const override
+  {
+    drawing(pDb).m_pagesFromLayoutObjects.push_back(dynamic_cast<const LayoutObject&>(*pLayoutObject).pagesBefore);
+    drawing(pDb).m_layoutObjectsOnRenderDevices.push_back(false);
+    return setupActiveLayoutViews(pDb, pDevice, pContext);
+  }
+  HxGsDevicePtr setupLayoutObjectViews(HxRxObject* pDb, HxGsDevice* pDevice, HxGiDefaultContext* pContext,
+                                       HxRxObject* pLayoutObject) const override
+  {
+    drawing(pDb).m_pagesFromLayoutObjects.push_back(dynamic_cast<const LayoutObject&>(*pLayoutObject).pagesBefore);
+    drawing(pDb).m_layoutObjectsOnRenderDevices.push_back(true);
+    return setupActiveLayoutViews(pDb, pDevice, pContext);
+  }
   void startTransaction(HxRxObject* pDb) const override
   {
     ++drawing(pDb).m_openTransactions;
@@ -158,7 +187,7 @@ public:
     drawing(pDb).m_zoomedToExtents = false;
   }
   void zoomLayoutViewsToExtents(HxRxObject* pDb, HxGsBaseVectorizeDevice*, const HxGsDCRect&, HxGeExtents3d& extents,
-                                uint32_t mode) const override
+                                uint32_t mode, HxRxObject*) const override
   {
     TestDrawing& d = drawing(pDb);
     d.m_layoutSetupMode = mode;

@@ -384,12 +384,35 @@ TEST_F(ShadedViewports, EachRenderDeviceIsSetUpForThePagesLayout)
       if (c.zoomed)
         EXPECT_DOUBLE_EQ(setup.extents.maxPoint().x, 5.0);
     }
+    // Every view of every helper draws lineweights in hundredths of a millimetre.
+    for (const auto& pDevice : m_services.m_devices)
+      for (int view = 0; view < pDevice->numViews(); ++view)
+        EXPECT_DOUBLE_EQ(pDevice->lineweightToDcScale(view), 600 / 25.4 * 0.01) << view;
     // Read back from the page: each device painted its views in the pages' palette.
     const PdfTest::RenderedPixels page = PdfTest::renderFirstPage(path, 50);
     ASSERT_GT(page.width, 100);
     EXPECT_TRUE(shows(page, 0.25, 0.25, {0, 200, 0}));
     EXPECT_TRUE(shows(page, 0.75, 0.75, {255, 128, 0}));
   }
+}
+
+TEST_F(ShadedViewports, RenderDevicesDrawThePagesLayoutObjectAsItSetItsViewsUp)
+{
+  m_pDrawing->m_layoutObjects = true;
+  PDFExportParams params = paramsFor(m_pDrawing.get());
+  params.m_layouts.append(HxString(L"Sheet"));
+  params.m_layouts.append(HxString(L"Sheet"));
+  params.m_pageParams.append(HxGsPageParams(200, 200));
+  ASSERT_EQ(m_pModule->create()->exportPdf(params), 0u);
+  // The render devices of both pages draw the page's layout object (the active layout's on
+  // the first page), whose views are not set up for the paper again; the export device of
+  // the second page goes on from the first page's object.
+  EXPECT_EQ(m_pDrawing->m_layoutObjectsOnRenderDevices, std::vector<bool>({true, true, false, true, true}));
+  EXPECT_EQ(m_pDrawing->m_pagesFromLayoutObjects, std::vector<int>({0, 0, 1, 1, 1}));
+  EXPECT_TRUE(m_pDrawing->m_renderSetups.empty());
+  ASSERT_EQ(m_services.m_devices.size(), 4u);
+  for (const auto& pDevice : m_services.m_devices)
+    EXPECT_DOUBLE_EQ(pDevice->lineweightToDcScale(0), 600 / 25.4 * 0.01);
 }
 
 TEST_F(ShadedViewports, TheLayoutHelperOfARenderDeviceDrawsItsPicture)
