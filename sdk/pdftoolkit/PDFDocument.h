@@ -127,6 +127,9 @@ std::string dateText(std::time_t moment);
 // The get-or-create accessors: a sub-dictionary (or array) stored under key.
 PDFObject subDictionary(PDFObject owner, const std::string& key);
 PDFObject subArray(PDFObject owner, const std::string& key);
+// The data of a stream as it is held (as written to it, before any filter); empty for
+// anything but a stream.
+std::string streamData(const PDFObject& stream);
 // A fresh resource name "<prefix><n>" not yet used in resources[category].
 std::string addResource(PDFObject resources, const std::string& category, const std::string& prefix,
                         const PDFObject& object);

@@ -4,30 +4,54 @@
 #include <algorithm>
 #include <cctype>
 
-namespace SX_PDF
-{
-namespace SX_PDF_HELPER_FUNCS
-{
-namespace
-{
-template <class Font> PDFFontResource<Font> enter(PDFObject resources, std::shared_ptr<Font> font)
+namespace SX_PDF {
+namespace SX_PDF_HELPER_FUNCS {
+namespace {
+template <class Font>
+PDFFontResource<Font> enter(PDFObject resources, std::shared_ptr<Font> font)
 {
   if (!font)
     return {};
   return {PDFObjects::addResource(resources, "/Font", "F", font->dictionary()), font};
 }
-} // namespace
 
-PDFFontResource<PDFType0Font> addType0Font(PDFDocument& document, const std::string& fontFile, PDFObject resources,
-                                           bool embed)
+// The font under its name in the resources, entered there when it is not yet.
+template <class Font>
+PDFFontResource<Font> enterOnce(PDFObject resources, std::shared_ptr<Font> font)
 {
-  return enter(resources, PDFType0Font::create(document, PDFFontProgram::open(fontFile), embed));
+  if (!font)
+    return {};
+  PDFObject fonts = PDFObjects::subDictionary(resources, "/Font");
+  for (const std::string& key : fonts.getKeys())
+    if (fonts.getKey(key).isSameObjectAs(font->dictionary()))
+      return {key.substr(1), font};
+  return enter(resources, font);
 }
 
-PDFFontResource<PDFTrueTypeFont> addTrueTypeFont(PDFDocument& document, const std::string& fontFile,
-                                                 PDFObject resources, bool embed)
+template <class Font>
+PDFFontResource<Font> addTrueTypeProgramFont(PDFDocument& document, const PDFFontStyle& style, bool embed,
+                                             PDFObject resources, bool& made)
 {
-  return enter(resources, PDFTrueTypeFont::create(document, PDFFontProgram::open(fontFile), embed));
+  made = false;
+  for (const auto& known : document.fonts())
+    if (auto font = std::dynamic_pointer_cast<Font>(known); font && font->isFor(style, embed))
+      return enterOnce(resources, font);
+  auto font = Font::create(document, PDFFontProgram::open(style.fontFile), embed, style);
+  made = font != nullptr;
+  return enterOnce(resources, font);
+}
+} // namespace
+
+PDFFontResource<PDFType0Font> addType0Font(PDFDocument& document, const PDFFontStyle& style, bool embed,
+                                           bool embedWhole, PDFObject resources, bool& made)
+{
+  return addTrueTypeProgramFont<PDFType0Font>(document, style, embed || embedWhole, resources, made);
+}
+
+PDFFontResource<PDFTrueTypeFont> addTrueTypeFont(PDFDocument& document, const PDFFontStyle& style, bool embed,
+                                                 bool embedWhole, PDFObject resources, bool& made)
+{
+  return addTrueTypeProgramFont<PDFTrueTypeFont>(document, style, embed || embedWhole, resources, made);
 }
 
 PDFFontResource<PDFType1Font> addType1Font(PDFDocument& document, const std::string& baseFont, PDFObject resources)
@@ -59,7 +83,8 @@ bool isShx(const std::string& fontFile)
   if (fontFile.size() < 4)
     return false;
   std::string extension = fontFile.substr(fontFile.size() - 4);
-  std::transform(extension.begin(), extension.end(), extension.begin(), [](unsigned char c) { return std::tolower(c); });
+  std::transform(extension.begin(), extension.end(), extension.begin(),
+                 [](unsigned char c) { return std::tolower(c); });
   return extension == ".shx";
 }
 

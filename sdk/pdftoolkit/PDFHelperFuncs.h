@@ -7,23 +7,28 @@
 #include "pdftoolkit/PDFType1Font.h"
 #include "pdftoolkit/PDFType3Font.h"
 
-namespace SX_PDF
-{
-namespace SX_PDF_HELPER_FUNCS
-{
+namespace SX_PDF {
+namespace SX_PDF_HELPER_FUNCS {
 
 // A font entered in a resource dictionary under its resource name. An empty name means
 // the font could not be made (unreadable file, not a standard font).
-template <class Font> struct PDFFontResource
+template <class Font>
+struct PDFFontResource
 {
   std::string resourceName;
   std::shared_ptr<Font> font;
 };
 
-PDFFontResource<PDFType0Font> addType0Font(PDFDocument& document, const std::string& fontFile, PDFObject resources,
-                                           bool embed);
-PDFFontResource<PDFTrueTypeFont> addTrueTypeFont(PDFDocument& document, const std::string& fontFile,
-                                                 PDFObject resources, bool embed);
+// The document's font for a TrueType style, made on the style's first use and entered in the
+// resources (once: a font entered there already keeps its name). `embed` embeds the program
+// (to be subset once the text is known), `embedWhole` the whole program. `made` is set when
+// the font was made by this call, cleared when an earlier one served. A Type 0 font needs a
+// program with Unicode characters, a simple TrueType font takes a symbol font as well; an
+// empty name when the font cannot be made.
+PDFFontResource<PDFType0Font> addType0Font(PDFDocument& document, const PDFFontStyle& style, bool embed,
+                                           bool embedWhole, PDFObject resources, bool& made);
+PDFFontResource<PDFTrueTypeFont> addTrueTypeFont(PDFDocument& document, const PDFFontStyle& style, bool embed,
+                                                 bool embedWhole, PDFObject resources, bool& made);
 PDFFontResource<PDFType1Font> addType1Font(PDFDocument& document, const std::string& baseFont, PDFObject resources);
 PDFFontResource<PDFType3Font> addType3Font(PDFDocument& document, const std::string& name, PDFObject resources,
                                            double scale, double lineWeight);

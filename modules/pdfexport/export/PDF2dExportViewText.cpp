@@ -226,7 +226,7 @@ void PDF2dExportView::trueTypeText(const HxGePoint3d& position, const HxGeVector
                                    const HxString& text, const HxGiTextStyle& style)
 {
   PdfExportParamsHolder* pHolder = paramsHolder();
-  if (!pHolder || !pHolder->trueTypeFont(style.fontFile))
+  if (!pHolder || !pHolder->fontProgram(style.fontFile))
     return;
   HxGiTextStyle withFont = style;
   withFont.font = pHolder->textFont(style);

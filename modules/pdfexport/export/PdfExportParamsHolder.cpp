@@ -265,20 +265,6 @@ bool PdfExportParamsHolder::isLayerOriginallyVisible(const HxString& layer) cons
   return m_frozenLayers.count(name.substr(0, name.size() - kFrozenSuffix.size())) == 0;
 }
 
-std::shared_ptr<SX_PDF::PDFType0Font> PdfExportParamsHolder::trueTypeFont(const HxString& fontFile)
-{
-  auto found = m_trueTypeFonts.find(fontFile.str());
-  if (found != m_trueTypeFonts.end())
-    return found->second;
-  std::shared_ptr<SX_PDF::PDFType0Font> font;
-  // With TrueType drawn as geometry a font only carries invisible text, which needs no glyphs.
-  const bool embed = (m_params.m_flags & (kFontEmbedding | kTrueTypeAsGeometry)) == kFontEmbedding;
-  if (auto program = fontProgram(fontFile))
-    font = SX_PDF::PDFType0Font::create(m_document, program, embed);
-  m_trueTypeFonts[fontFile.str()] = font;
-  return font;
-}
-
 std::shared_ptr<HxGiShapeFont> PdfExportParamsHolder::shapeFont(const HxString& fontFile)
 {
   auto found = m_shapeFonts.find(fontFile.str());

@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cwchar>
 #include <functional>
 #include <set>
 #include <sstream>
@@ -22,6 +23,8 @@ using namespace SX_PDF_2D_EXPORT;
 
 namespace {
 const char* const kFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+const char* const kBoldFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+const char* const kBoldItalicFont = "/usr/share/fonts/truetype/dejavu/DejaVuSerif-BoldItalic.ttf";
 
 // What reached the text outputs of a 2D export geometry.
 class TextRecorder : public Hx2dExportGeometry
@@ -231,10 +234,67 @@ TEST(TrueTypeText, TheCharactersShownReachTheFontOptimizer)
   style.fontFile = kFont;
   style.height = 10.0;
   f.geometry.textProc({0, 0, 0}, {1, 0, 0}, {0, 1, 0}, L"Ab\u00e9", style);
-  const auto font = f.holder.trueTypeFont(style.fontFile);
+  ASSERT_EQ(f.document.fonts().size(), 1u);
+  const auto font = std::dynamic_pointer_cast<SX_PDF::PDFType0Font>(f.document.fonts().front());
   ASSERT_TRUE(font);
   EXPECT_EQ(font->usedCodes(), (std::set<uint32_t>{'A', 'b', 0xE9}));
   EXPECT_NE(f.content.text().find("(\\000A\\000b\\000\\351) Tj"), std::string::npos) << f.content.text();
+}
+
+TEST(TrueTypeText, CharactersAsTheDrawingShowsThemBecomeTheCodesOfTheirGlyphs)
+{
+  // The codes of a text in a font that names its glyphs: each character the drawing's text
+  // iterator yields, by the first code of its glyph in the font's map; a character the font
+  // lacks names its missing glyph, code 0.
+  const struct
+  {
+    const wchar_t* text;
+    bool raw;
+    std::vector<uint16_t> codes;
+  } cases[] = {
+      {L"A%%dB", false, {'A', 0xB0, 'B'}}, {L"A%%dB", true, {'A', '%', '%', 'd', 'B'}}, {L"A\u4e2d", true, {'A', 0}}};
+  for (const auto& c : cases) {
+    TextFixture f;
+    HxGiTextStyle style;
+    style.fontFile = kFont;
+    style.height = 10.0;
+    style.font = f.holder.textFont(style);
+    ASSERT_TRUE(style.font && style.font->hasGlyphMapping());
+    std::vector<uint16_t> codes(c.text, c.text + std::wcslen(c.text));
+    f.geometry.dc_drawunicodetext("F1", {0, 0}, {1, 0}, {0, 1}, &codes, style, c.raw);
+    EXPECT_EQ(codes, c.codes) << HxString(c.text).toStdString();
+  }
+}
+
+TEST(TrueTypeText, BoldAndItalicAreSimulatedOnlyWhereTheFaceLacksThem)
+{
+  const struct
+  {
+    const char* fontFile;
+    bool bold, italic;
+    const char* operators;
+    const char* upAxis;
+  } cases[] = {
+      {kFont, false, false, "BT Tm Tf Tr Tj ET ", "0 1 0 0 Tm"},
+      {kFont, true, false, "q BT Tm Tf Tr w j J Tj ET Q ", "0 1 0 0 Tm"},
+      {kBoldFont, true, false, "BT Tm Tf Tr Tj ET ", "0 1 0 0 Tm"},
+      {kFont, false, true, "BT Tm Tf Tr Tj ET ", "0.333333 1 0 0 Tm"},
+      {kBoldItalicFont, true, true, "BT Tm Tf Tr Tj ET ", "0 1 0 0 Tm"},
+  };
+  for (const auto& c : cases) {
+    TextFixture f;
+    HxGiTextStyle style;
+    style.fontFile = c.fontFile;
+    style.bold = c.bold;
+    style.italic = c.italic;
+    style.height = 10.0;
+    style.font = f.holder.textFont(style);
+    std::vector<uint16_t> codes = {'H', 'i'};
+    f.geometry.dc_drawunicodetext("F1", {0, 0}, {1, 0}, {0, 1}, &codes, style, true);
+    const std::string text = f.content.text();
+    EXPECT_EQ(f.operators(), c.operators) << c.fontFile << " " << c.bold << c.italic << "\n" << text;
+    EXPECT_NE(text.find(c.upAxis), std::string::npos) << text;
+  }
 }
 
 struct UnicodeCase
@@ -249,7 +309,7 @@ struct UnicodeCase
 const UnicodeCase kUnicodeCases[] = {
     {"plain", 1.0, false, false, "BT Tm Tf Tr Tj ET "},
     {"stretched spaces its characters inside q and Q", 2.0, false, false, "q BT Tm Tc Tf Tr Tj Tc ET Q "},
-    {"bold strokes its outlines", 1.0, true, false, "q BT Tm Tf Tr w j J Tj ET Q "},
+    {"bold of a font that names no glyphs is not simulated", 1.0, true, false, "BT Tm Tf Tr Tj ET "},
     {"hidden text is invisible and never stroked", 1.0, true, true, "BT Tm Tf Tr Tj ET "},
 };
 
@@ -271,7 +331,7 @@ TEST_P(UnicodeText, WritesItsOperatorsInOrder)
   const std::string text = f.content.text();
   EXPECT_EQ(f.operators(), c.operators) << c.name << "\n" << text;
   EXPECT_NE(text.find("10.5 20.25 Tm"), std::string::npos) << "TrueType text is not rounded: " << text;
-  EXPECT_NE(text.find(c.hidden ? "3 Tr" : c.bold ? "2 Tr" : "0 Tr"), std::string::npos) << text;
+  EXPECT_NE(text.find(c.hidden ? "3 Tr" : "0 Tr"), std::string::npos) << text;
   if (c.widthFactor != 1.0)
     EXPECT_NE(text.find("0.5 Tc\n/F1 12 Tf"), std::string::npos) << text;
 }
