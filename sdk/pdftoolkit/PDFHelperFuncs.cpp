@@ -1,6 +1,8 @@
 // Creating fonts and entering them in resource dictionaries.
 #include "pdftoolkit/PDFHelperFuncs.h"
 
+#include "pdftoolkit/PDFContentStream.h"
+
 #include <algorithm>
 #include <cctype>
 
@@ -32,12 +34,15 @@ template <class Font>
 PDFFontResource<Font> addTrueTypeProgramFont(PDFDocument& document, const PDFFontStyle& style, bool embed,
                                              PDFObject resources, bool& made)
 {
+  const std::string key = std::string(Font::kKind) + "|" + style.fontFile + "|" + std::to_string(style.bold) +
+                          std::to_string(style.italic) + std::to_string(embed);
   made = false;
-  for (const auto& known : document.fonts())
-    if (auto font = std::dynamic_pointer_cast<Font>(known); font && font->isFor(style, embed))
-      return enterOnce(resources, font);
+  if (auto font = std::dynamic_pointer_cast<Font>(document.fontWithKey(key)))
+    return enterOnce(resources, font);
   auto font = Font::create(document, PDFFontProgram::open(style.fontFile), embed, style);
   made = font != nullptr;
+  if (font)
+    document.setFontKey(key, font);
   return enterOnce(resources, font);
 }
 } // namespace
@@ -60,9 +65,25 @@ PDFFontResource<PDFType1Font> addType1Font(PDFDocument& document, const std::str
 }
 
 PDFFontResource<PDFType3Font> addType3Font(PDFDocument& document, const std::string& name, PDFObject resources,
-                                           double scale, double lineWeight)
+                                           double unitsPerEm, double lineWeight)
 {
-  return enter(resources, PDFType3Font::create(document, name, scale, lineWeight));
+  return enter(resources, PDFType3Font::create(document, name, unitsPerEm, lineWeight));
+}
+
+PDFFontResource<PDFType3Font> addType3Font(PDFDocument& document, const PDFType3Style& style, int n, double lineWeight,
+                                           PDFObject resources)
+{
+  const std::string key = "Type3|" + style.fontFile + "|" + style.bigFontFile + "|" +
+                          PDFIContentCommands::number(lineWeight) + "|" + std::to_string(n);
+  auto font = std::dynamic_pointer_cast<PDFType3Font>(document.fontWithKey(key));
+  if (!font) {
+    font = PDFType3Font::create(document, "T3F" + std::to_string(document.fonts().size() + 1), style.unitsPerEm,
+                                lineWeight);
+    document.setFontKey(key, font);
+  }
+  PDFObject fonts = PDFObjects::subDictionary(resources, "/Font");
+  fonts.replaceKey("/" + font->name(), font->dictionary());
+  return {font->name(), font};
 }
 
 std::shared_ptr<PDFType3Font> getType3FontByName(const PDFDocument& document, const std::string& name)

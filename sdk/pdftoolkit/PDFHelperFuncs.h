@@ -31,7 +31,20 @@ PDFFontResource<PDFTrueTypeFont> addTrueTypeFont(PDFDocument& document, const PD
                                                  bool embedWhole, PDFObject resources, bool& made);
 PDFFontResource<PDFType1Font> addType1Font(PDFDocument& document, const std::string& baseFont, PDFObject resources);
 PDFFontResource<PDFType3Font> addType3Font(PDFDocument& document, const std::string& name, PDFObject resources,
-                                           double scale, double lineWeight);
+                                           double unitsPerEm, double lineWeight);
+// What a stroke-font text style asks of its Type 3 fonts: the files of its font and big
+// font, and the units per height of its font.
+struct PDFType3Style
+{
+  std::string fontFile;
+  std::string bigFontFile;
+  double unitsPerEm = 1000.0;
+};
+// The n-th Type 3 font of a style drawn at that line weight (in the stroke font's units),
+// made on first request and entered in the resources under its own name, which is its
+// resource name wherever it is entered.
+PDFFontResource<PDFType3Font> addType3Font(PDFDocument& document, const PDFType3Style& style, int n, double lineWeight,
+                                           PDFObject resources);
 // The Type 3 font of that name made earlier in the document, or null.
 std::shared_ptr<PDFType3Font> getType3FontByName(const PDFDocument& document, const std::string& name);
 // Height of text of the given size in a font whose em box spans ascent to descent.

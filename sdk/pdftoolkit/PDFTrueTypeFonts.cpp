@@ -5,16 +5,8 @@
 
 namespace SX_PDF {
 
-bool PDFTrueTypeFontBase::isFor(const PDFFontStyle& style, bool embed) const
+void PDFTrueTypeFontBase::takeProgram(std::shared_ptr<PDFFontProgram> program, const PDFFontStyle& style)
 {
-  return m_program->path() == style.fontFile && m_style.bold == style.bold && m_style.italic == style.italic &&
-         m_embedded == embed;
-}
-
-void PDFTrueTypeFontBase::takeProgram(std::shared_ptr<PDFFontProgram> program, const PDFFontStyle& style, bool embed)
-{
-  m_style = style;
-  m_embedded = embed;
   m_simulateBold = style.bold && !program->isBold();
   m_simulateItalic = style.italic && !program->isItalic();
   m_program = std::move(program);
@@ -27,7 +19,7 @@ std::shared_ptr<PDFType0Font> PDFType0Font::create(PDFDocument& document, std::s
   if (!program || !program->hasUnicodeMap())
     return nullptr;
   auto font = std::make_shared<PDFType0Font>();
-  font->takeProgram(std::move(program), style, embed);
+  font->takeProgram(std::move(program), style);
   const std::string name = font->m_program->postScriptName();
   font->m_descendant = document.newDictionary(true, "Font");
   font->m_descendant.replaceKey("/Subtype", PDFObjects::name("CIDFontType2"));
@@ -123,7 +115,7 @@ std::shared_ptr<PDFTrueTypeFont> PDFTrueTypeFont::create(PDFDocument& document, 
   if (!program)
     return nullptr;
   auto font = std::make_shared<PDFTrueTypeFont>();
-  font->takeProgram(std::move(program), style, embed);
+  font->takeProgram(std::move(program), style);
   const std::string name = font->m_program->postScriptName();
   const bool symbolic = !font->m_program->hasUnicodeMap();
   font->m_dictionary = document.newDictionary(true, "Font");

@@ -20,22 +20,18 @@ struct PDFFontStyle
   bool italic = false;
 };
 
-// A PDF font over a TrueType program, made for one style and embedding.
+// A PDF font over a TrueType program, made for one style.
 class PDFTrueTypeFontBase : public PDFFontBase
 {
 public:
-  // Whether the font was made for that style and embedding.
-  bool isFor(const PDFFontStyle& style, bool embed) const;
   const PDFFontProgram& program() const { return *m_program; }
 
 protected:
   // Takes the program and what the style asks: bold and italic that the face lacks are
   // simulated.
-  void takeProgram(std::shared_ptr<PDFFontProgram> program, const PDFFontStyle& style, bool embed);
+  void takeProgram(std::shared_ptr<PDFFontProgram> program, const PDFFontStyle& style);
 
   std::shared_ptr<PDFFontProgram> m_program;
-  PDFFontStyle m_style;
-  bool m_embedded = false;
 };
 
 // A Type 0 font over a CIDFontType2 descendant: two-byte codes equal to the Unicode
@@ -45,6 +41,7 @@ protected:
 class PDFType0Font : public PDFTrueTypeFontBase
 {
 public:
+  static constexpr const char* kKind = "Type0";
   // Null without a program, or for a program that maps no Unicode characters.
   static std::shared_ptr<PDFType0Font> create(PDFDocument& document, std::shared_ptr<PDFFontProgram> program,
                                               bool embed, const PDFFontStyle& style = {});
@@ -67,6 +64,7 @@ private:
 class PDFTrueTypeFont : public PDFTrueTypeFontBase
 {
 public:
+  static constexpr const char* kKind = "TrueType";
   static std::shared_ptr<PDFTrueTypeFont> create(PDFDocument& document, std::shared_ptr<PDFFontProgram> program,
                                                  bool embed, const PDFFontStyle& style = {});
   // One byte per character; a character the encoding lacks becomes '?'.

@@ -7,6 +7,7 @@
 #include "dbroot/HxDbBaseDatabasePE.h"
 #include "export/Hx2dExportGeometry.h"
 #include "export/PdfExportParamsHolder.h"
+#include "module/PdfExportResults.h"
 #include "gi/HxFont.h"
 #include "pdftoolkit/PDFHelperFuncs.h"
 #include "kit/HxError.h"
@@ -227,23 +228,24 @@ void PDF2dExportGeometry::shxText(const HxGePoint3d& position, const HxGeVector3
 
 void PDF2dExportGeometry::setSHXText(const HxGePoint3d&, const HxGeVector3d& u, const HxGeVector3d& v, bool,
                                      const HxGiTextStyle& style, const std::vector<uint16_t>& text,
-                                     const std::vector<bool>&, const std::vector<HxGePoint2d>& positions)
+                                     const std::vector<bool>& bigFont, const std::vector<HxGePoint2d>& positions)
 {
   if (!(style.flags() & HxGiTextStyle::kShxFont))
     return;
   PdfExportParamsHolder& h = holder();
-  std::shared_ptr<HxGiShapeFont> font = h.shapeFont(style.fontFile);
-  if (!font)
+  const auto* pFont = dynamic_cast<const HxGiShapeFont*>(style.font.get());
+  if (!pFont)
     throw HxError(kFileNotFound);
   // A character that leaves the pen scaled does not fit glyphs of one size: the text goes
   // out as geometry.
-  if (!PdfType3Optimizer::checkTextScale(*font, text))
+  if (!PdfType3Optimizer::checkTextScale(style, text, bigFont))
     throw HxError(kInvalidInput);
   const double height = v.length();
   const HxGeVector2d along = perHeight(u, height), across = perHeight(v, height);
   // The stroke width in font units: the line weight in force, seen at this text's scale.
-  const double scale = height / font->above();
+  const double scale = height / pFont->sizeMetric();
   const double weight = scale > 0.0 ? std::max(0.0, m_lineWeight) / scale : 0.0;
+  SX_PDF::PDFObject fonts = resources();
   std::string runFont, runCodes;
   HxGePoint2d runStart;
   const auto flush = [&] {
@@ -251,13 +253,15 @@ void PDF2dExportGeometry::setSHXText(const HxGePoint3d&, const HxGeVector3d& u, 
       dc_drawtext(runFont, runStart, along, across, runCodes.data(), int(runCodes.size()), style, {});
     runCodes.clear();
   };
+  const bool vertical = (style.flags() & HxGiTextStyle::kVertical) != 0;
   for (size_t i = 0; i < text.size(); ++i) {
-    PdfType3Optimizer::Placement placement;
-    std::string code;
-    if (!h.type3Optimizer().addUnicodeChar(style.fontFile.toStdString(), *font, text[i], weight, placement, code))
-      continue;
-    const std::string name = resourceName("/Font", "T", placement.font->dictionary());
-    const bool vertical = (style.flags() & HxGiTextStyle::kVertical) != 0;
+    SX_PDF::PDFSmartPtr<SX_PDF::PDFType3Font> font;
+    std::string name, code;
+    if (const uint32_t result = h.type3Optimizer().getFontForCharacter(h.document(), style, text[i], font, name, weight,
+                                                                       flat(u), flat(v), fonts))
+      throw PdfExceptionEx(result);
+    h.type3Optimizer().addUnicodeChar(style, font, text[i], code, i < bigFont.size() && bigFont[i]);
+    // Vertical text places each character alone; other text runs on while the font does.
     if (name != runFont || vertical) {
       flush();
       runFont = name;
@@ -274,12 +278,16 @@ void PDF2dExportGeometry::dc_drawtext(const std::string& fontName, const HxGePoi
 {
   GraphStateChanged();
   processModifiedTraits();
-  holder();
+  PdfExportParamsHolder& h = holder();
   const double height = style.height;
+  // The font's glyphs are in its stroke font's units: the text matrix scales them to text
+  // space.
+  const auto font = SX_PDF::SX_PDF_HELPER_FUNCS::getType3FontByName(h.document(), fontName);
+  const double scale = font ? font->getScale() : 1.0;
   out().BT();
   out().Tr(m_hiddenText ? 3 : 0);
   // Type 3 glyphs are drawn at whole device units, as the stroke fonts place them.
-  out().Tm(u.x, u.y, v.x, v.y, std::trunc(position.x), std::trunc(position.y));
+  out().Tm(u.x * scale, u.y * scale, v.x * scale, v.y * scale, std::trunc(position.x), std::trunc(position.y));
   out().Tf(fontName, height);
   const int characters = length / 4;
   if (std::fabs(style.widthFactor - 1.0) <= kZero || length % 4 != 0 || advances.empty()) {
@@ -294,7 +302,7 @@ void PDF2dExportGeometry::dc_drawtext(const std::string& fontName, const HxGePoi
       if (size_t(i) >= advances.size())
         throw HxError_InvalidIndex();
       runs.push_back(std::string(1, unescape(codes + 4 * i)));
-      numbers.push_back(double(int(advances[i])));
+      numbers.push_back(double(int(advances[i] / scale)));
     }
     out().TJ(runs, numbers);
   }

@@ -9,6 +9,7 @@
 #include "gi/HxFont.h"
 #include "gi/HxGiShapeFont.h"
 #include "gi/HxGiTextBasis.h"
+#include "pdftoolkit/PDFHelperFuncs.h"
 #include "PdfCheckTools.h"
 
 #include <gtest/gtest.h>
@@ -355,6 +356,17 @@ TEST(Type3Text, OneShowOrOneArrayOfCodesAndAdvances)
   EXPECT_NE(text.find("(\\001\\002) Tj"), std::string::npos) << text;
   EXPECT_NE(text.find("[(\\001) -250 (\\002) -120 ] TJ"), std::string::npos) << text;
   EXPECT_EQ(f.operators(), "BT Tr Tm Tf Tj ET BT Tr Tm Tf TJ ET ");
+
+  // A Type 3 font of a stroke font of 8 units a height: its text matrix scales by 1000 / 8,
+  // and the advances are counted in its scaled text space.
+  TextFixture scaled;
+  auto font = SX_PDF::SX_PDF_HELPER_FUNCS::addType3Font(scaled.document, {"f.shx", "", 8.0}, 0, 0.5,
+                                                        scaled.document.newDictionary(false));
+  scaled.geometry.dc_drawtext(font.resourceName, {0, 0}, {2, 0}, {0, 1}, codes.data(), int(codes.size()), style,
+                              {-250.0, -120.6});
+  const std::string scaledText = scaled.content.text();
+  EXPECT_NE(scaledText.find("250 0 0 125 0 0 Tm"), std::string::npos) << scaledText;
+  EXPECT_NE(scaledText.find("[(\\001) -2 (\\002) 0 ] TJ"), std::string::npos) << scaledText;
 }
 
 TEST(Type3Text, RunsShareAFontAndVerticalTextShowsEachCharacterAlone)
@@ -375,12 +387,45 @@ TEST(Type3Text, RunsShareAFontAndVerticalTextShowsEachCharacterAlone)
     const std::string text = f.content.text();
     EXPECT_EQ(f.operators(), vertical ? "BT Tr Tm Tf Tj ET BT Tr Tm Tf Tj ET BT Tr Tm Tf Tj ET " : "BT Tr Tm Tf Tj ET ")
         << text;
-    // One glyph for the three uses, each placed by the font's advance (8 of 8 units at 16).
+    // One glyph for the three uses, each placed by the font's advance (8 of 8 units at 16),
+    // through a text matrix that scales the font's 8 units a height to 1000.
     if (vertical)
-      EXPECT_NE(text.find("1 0 0 1 32 0 Tm"), std::string::npos) << text;
+      EXPECT_NE(text.find("125 0 0 125 32 0 Tm"), std::string::npos) << text;
     else
       EXPECT_NE(text.find("(\\000\\000\\000) Tj"), std::string::npos) << text;
   }
+}
+
+TEST(Type3Text, ABigFontsCharactersComeFromItAtTheMainFontsSize)
+{
+  // A main font of 8 units a height holding 'A', and a big font of 16 units holding the GBK
+  // code of U+4E2D, named as the GBK big font is: both strokes rise a unit of 8.
+  const std::string rise(1, char(0x84));
+  const std::string main = PdfTest::writeFile("main.shx", shapeFontBytes({{'A', rise}}, 8));
+  const std::string big = PdfTest::writeFile("gbcbig.shx", shapeFontBytes({{0xD6D0, rise}}, 16));
+  TextFixture f;
+  HxGiTextStyle style;
+  style.fontFile = HxString(main.c_str());
+  style.bigFontFile = HxString(big.c_str());
+  style.shapeFont = true;
+  style.height = 16.0;
+  style.font = f.holder.textFont(style);
+  style.bigFont = f.holder.shapeFont(style.bigFontFile);
+  ASSERT_TRUE(style.font && style.bigFont);
+  f.geometry.textProc({0, 0, 0}, {1, 0, 0}, {0, 1, 0}, L"A\u4e2dA", style);
+  ASSERT_EQ(f.holder.type3Optimizer().fontCount(), 1u);
+  f.holder.type3Optimizer().Optimize();
+  ASSERT_EQ(f.document.fonts().size(), 1u);
+  SX_PDF::PDFObject font = f.document.fonts().front()->dictionary();
+  // Two glyphs: the main font's 'A', the big font's character halved to the main font's size.
+  SX_PDF::PDFObject procs = font.getKey("/CharProcs");
+  ASSERT_EQ(procs.getKeys().size(), 2u);
+  EXPECT_NE(SX_PDF::PDFObjects::streamData(procs.getKey("/g0")).find("0 8 l"), std::string::npos);
+  EXPECT_NE(SX_PDF::PDFObjects::streamData(procs.getKey("/g1")).find("0 4 l"), std::string::npos);
+  // The big font's code stands for its Unicode character in the font's ToUnicode map.
+  const std::string toUnicode = SX_PDF::PDFObjects::streamData(font.getKey("/ToUnicode"));
+  EXPECT_NE(toUnicode.find("<01> <4E2D>"), std::string::npos) << toUnicode;
+  EXPECT_NE(f.content.text().find("(\\000\\001\\000) Tj"), std::string::npos) << f.content.text();
 }
 } // namespace
 
