@@ -201,6 +201,11 @@ uint32_t CPdfExportImplBase::exportPage(PdfExportParamsHolder& holder, unsigned 
   auto pDevice = HxRxObjectImpl<PDF2dExportDevice>::createObject();
   pDevice->setParams(&holder);
   pDevice->setLayoutPages(m_layoutPages);
+  // The context draws for this export, over the pages' background.
+  pContext->setExportOutput(true);
+  pContext->setPaletteBackground(params.m_background);
+  if (canUseGsCache(params))
+    pContext->enableGsCache(true);
   pDevice->setUserGiContext(pContext.get());
   // A page that shows the layout of the page before goes on from that page's layout object;
   // any other page shows the active layout, whose object the next page may go on from.
@@ -218,10 +223,10 @@ uint32_t CPdfExportImplBase::exportPage(PdfExportParamsHolder& holder, unsigned 
     pExtension->layoutHelperReady(m_layoutHelper.get());
   pDevice->setRenderDevice(params.m_prcMode == 0);
   pDevice->enableBlockCachSupport(canUseGsCache(params));
-  if (canUseGsCache(params)) {
-    pageSetup.saveGsModel();
+  if (canUseGsCache(params))
     pDevice->setMultithreadedVectorization(params.m_deviceCacheOption);
-  }
+  if (pContext->useGsCache())
+    pageSetup.saveGsModel();
   applyLineweightToDcScale(params, *pDevice);
 
   HxGsPageParams& paper = params.m_pageParams.at(index);

@@ -178,6 +178,14 @@ TEST_F(PdfExportDriver, FailuresAreReportedNotHidden)
   pastTheList.m_databases.append(HxRxObjectPtr(m_pDrawing.get()));
   EXPECT_EQ(pExporter->exportPdf(pastTheList), 0x20000u + kInvalidIndex);
   EXPECT_EQ(m_pDrawing->m_openTransactions, 0);
+  // Margins that leave no printable area: the page's layout cannot be set up.
+  for (const HxGsPageParams& page :
+       {HxGsPageParams(210, 297, 110, 110, 0, 0), HxGsPageParams(210, 297, 0, 0, 150, 150)}) {
+    PDFExportParams params = paramsFor(m_pDrawing.get());
+    params.m_layouts.append(HxString(L"Sheet1"));
+    params.m_pageParams.append(page);
+    EXPECT_EQ(pExporter->exportPdf(params), 0x1000Au);
+  }
 }
 
 TEST_F(PdfExportDriver, ModuleRegistrationAndXObjectEntry)
@@ -510,6 +518,23 @@ TEST_F(PdfExportDriver, APageOfTheLayoutOfThePageBeforeGoesOnFromThatPagesLayout
     // The first page of each layout shows the active layout; each later one goes on from
     // the object of the page before it.
     EXPECT_EQ(m_pDrawing->m_pagesFromLayoutObjects, objects ? std::vector<int>({1, 1, 2}) : std::vector<int>());
+  }
+}
+
+TEST_F(PdfExportDriver, EachPagesDrawingContextDrawsForTheExportOverItsBackground)
+{
+  CornerMark mark;
+  m_pDrawing->m_drawables = {&mark};
+  for (const bool cache : {false, true}) {
+    PDFExportParams params = twoLayouts();
+    params.m_background = 0x336699;
+    params.m_useGsCache = cache;
+    ASSERT_FALSE(exportToFile(params, cache ? "context-cached.pdf" : "context.pdf").empty());
+    const HxSmartPtr<HxGiDefaultContext>& pContext = m_pDrawing->m_lastContext;
+    ASSERT_TRUE(pContext);
+    EXPECT_TRUE(pContext->isExportOutput());
+    EXPECT_EQ(pContext->paletteBackground(), 0x336699u);
+    EXPECT_EQ(pContext->useGsCache(), cache);
   }
 }
 

@@ -87,6 +87,7 @@ public:
     static_cast<NoMaterials*>(pContext.get())->m_plotColors = drawing(pDb).m_plotColors;
     static_cast<NoMaterials*>(pContext.get())->m_keptOutOf3d = drawing(pDb).m_keptOutOf3d;
     static_cast<NoMaterials*>(pContext.get())->m_pDb = pDb;
+    drawing(pDb).m_lastContext = pContext;
     return pContext;
   }
   std::unique_ptr<HxDbTextIterator> createTextIterator(HxRxObject* pDb, const wchar_t* text, int length, bool raw,
