@@ -7,6 +7,7 @@
 #include "export/NrcClipUnion.h"
 #include "kit/HxError.h"
 #include "kit/HxRoundToLong.h"
+#include "kit/HxRxVariantValue.h"
 
 #include <algorithm>
 #include <cmath>
@@ -172,6 +173,12 @@ void Hx2dExportDevice::updateRenderedViews()
   const unsigned height = unsigned(std::abs(out.m_max.y - out.m_min.y));
   for (int k = 0; k < numRenderDevices(); ++k) {
     HxGsDevice* pDevice = drawingDeviceAt(k);
+    // A context whose drawables the graphics system may cache lets a render device that
+    // offers it cache blocks and update in part.
+    if (const HxGiDefaultContext* pContext = userGiContext(); pContext && pContext->useGsCache())
+      for (const wchar_t* name : {L"BlocksCache", L"ForcePartialUpdate"})
+        if (pDevice->properties().has(name))
+          pDevice->properties().putAt(name, HxRxVariantValue(true).get());
     ShadedViewportExportMode mode = ShadedViewportExportMode::kNone;
     const double multiplier = renderAreaMultiplier(width, height, mode);
     if (mode == ShadedViewportExportMode::kNone)
