@@ -1,8 +1,11 @@
 #pragma once
 
 #include "ge/HxGeNurbCurve3d.h"
+#include "gi/HxGiDeviation.h"
 #include "gi/HxGiGeometry.h"
 #include "gi/HxGiPrimitiveData.h"
+
+#include <vector>
 
 class HxGiDefaultContext;
 class HxGiGeometryMetafile;
@@ -17,8 +20,21 @@ public:
 
   void setDrawContext(HxGiDefaultContext* pContext) { m_pContext = pContext; }
   HxGiDefaultContext* drawContext() const { return m_pContext; }
-  void setDeviation(double deviation) { m_deviation = deviation; }
+  // One deviation for every kind: how far a tessellation may stray from the true shape.
+  void setDeviation(double deviation)
+  {
+    m_deviation = deviation;
+    m_deviations.clear();
+  }
   double deviation() const { return m_deviation; }
+  // A deviation per kind (HxGiDeviationType order; missing kinds take the curve's), in the
+  // units the sink receives. Given them, the sink breaks circles down within the circle
+  // kind and every other arc within the curve kind.
+  void setDeviation(const std::vector<double>& deviations);
+  // The deviation of a kind at a point: the kind's own when deviations were given per kind,
+  // else the one deviation. The point is where the question is asked; the deviations here
+  // are the same everywhere.
+  double deviation(HxGiDeviationType type, const HxGePoint3d& at) const;
 
   // Whether polygons and shell faces are filled; with the circle-and-arc fill mode also on,
   // circles and sector or chord arcs are filled too.
@@ -107,6 +123,7 @@ private:
   static constexpr int kMaxHalvings = 10; // bounds the points per piece at 1024
   HxGiDefaultContext* m_pContext = nullptr;
   double m_deviation = 0.01;
+  std::vector<double> m_deviations;
   bool m_fillMode = false;
   bool m_circleArcFillMode = false;
   const HxGePoint3d* m_pShellVertices = nullptr;

@@ -14,9 +14,10 @@ namespace {
 constexpr double kZeroLength = 1e-10;
 constexpr double kTwoPi = 2.0 * M_PI;
 
-// Points of an arc, spaced so that each chord keeps within the deviation of the arc.
+// Points of an arc from the start angle on, spaced so that each chord keeps within the
+// deviation of the arc (at least 8 points a quarter turn; a deviation of 0 keeps just those).
 std::vector<HxGePoint3d> sampleArc(const HxGePoint3d& center, const HxGeVector3d& majorAxis,
-                                   const HxGeVector3d& minorAxis, double sweep, double deviation)
+                                   const HxGeVector3d& minorAxis, double start, double sweep, double deviation)
 {
   const double radius = std::max(majorAxis.length(), minorAxis.length());
   double step = M_PI / 16;
@@ -26,10 +27,21 @@ std::vector<HxGePoint3d> sampleArc(const HxGePoint3d& center, const HxGeVector3d
   std::vector<HxGePoint3d> points;
   points.reserve(pieces + 1);
   for (int i = 0; i <= pieces; ++i) {
-    const double a = sweep * i / pieces;
+    const double a = start + sweep * i / pieces;
     points.push_back(center + majorAxis * std::cos(a) + minorAxis * std::sin(a));
   }
   return points;
+}
+
+std::vector<HxGePoint3d> sampleArc(const HxGePoint3d& center, const HxGeVector3d& majorAxis,
+                                   const HxGeVector3d& minorAxis, double sweep, double deviation)
+{
+  return sampleArc(center, majorAxis, minorAxis, 0.0, sweep, deviation);
+}
+
+bool isCircular(const HxGeVector3d& majorAxis, const HxGeVector3d& minorAxis)
+{
+  return std::fabs(majorAxis.length() - minorAxis.length()) <= kZeroLength * std::max(1.0, majorAxis.length());
 }
 
 // The centre of the circle through three points; false when they lie on one line.
@@ -181,7 +193,8 @@ void HxGiGeometrySimplifier::sweepOut(const HxGePoint3d& center, const HxGeVecto
     HxGiGeometrySimplifier::ellipArcProc(center, majorAxis, minorAxis, 0.0, sweep);
     return;
   }
-  std::vector<HxGePoint3d> points = sampleArc(center, majorAxis, minorAxis, sweep, m_deviation);
+  std::vector<HxGePoint3d> points =
+      sampleArc(center, majorAxis, minorAxis, sweep, deviation(kHxGiMaxDevForCircle, center));
   if (std::fabs(sweep) < kTwoPi - kZeroLength) {
     if (arcType == kSectorArc)
       points.push_back(center);
@@ -237,7 +250,8 @@ void HxGiGeometrySimplifier::arcOut(const HxGePoint3d& center, double radius, co
   const HxGeVector3d majorAxis = start * std::fabs(radius);
   const HxGeVector3d minorAxis = axis.crossProduct(start).normal() * std::fabs(radius);
   if (pExtrusion && pExtrusion->length() > kZeroLength) {
-    const std::vector<HxGePoint3d> points = sampleArc(center, majorAxis, minorAxis, sweep, m_deviation);
+    const std::vector<HxGePoint3d> points =
+        sampleArc(center, majorAxis, minorAxis, sweep, deviation(kHxGiMaxDevForCircle, center));
     polylineProc(static_cast<int>(points.size()), points.data(), &normal, pExtrusion);
     return;
   }
@@ -269,4 +283,31 @@ void HxGiGeometrySimplifier::rayProc(const HxGePoint3d& base, const HxGePoint3d&
 {
   const HxGePoint3d points[2] = {base, through};
   polylineProc(2, points, nullptr, nullptr);
+}
+
+void HxGiGeometrySimplifier::setDeviation(const std::vector<double>& deviations)
+{
+  m_deviations = deviations;
+  if (deviations.size() > size_t(kHxGiMaxDevForCurve))
+    m_deviation = deviations[size_t(kHxGiMaxDevForCurve)];
+}
+
+double HxGiGeometrySimplifier::deviation(HxGiDeviationType type, const HxGePoint3d&) const
+{
+  if (type >= 0 && size_t(type) < m_deviations.size())
+    return m_deviations[size_t(type)];
+  return m_deviation;
+}
+
+void HxGiGeometrySimplifier::ellipArcProc(const HxGePoint3d& center, const HxGeVector3d& majorAxis,
+                                          const HxGeVector3d& minorAxis, double startAngle, double endAngle)
+{
+  // Without deviations of its own kinds the sink keeps the fixed steps it always took.
+  const double tolerance =
+      m_deviations.empty()
+          ? 0.0
+          : deviation(isCircular(majorAxis, minorAxis) ? kHxGiMaxDevForCircle : kHxGiMaxDevForCurve, center);
+  const std::vector<HxGePoint3d> points =
+      sampleArc(center, majorAxis, minorAxis, startAngle, endAngle - startAngle, tolerance);
+  polylineOut(static_cast<int>(points.size()), points.data());
 }
