@@ -1,5 +1,6 @@
 #include "document/CadDocument.h"
 
+#include "document/IgesUntransferred.h"
 #include "document/LeftOutPlacements.h"
 #include "document/TessellatedParts.h"
 
@@ -193,7 +194,7 @@ public:
       fail(eHxSkCantOpenFile, CadFormat::Iges, "no temporary copy of the file could be made");
     ::close(fd);
     m_path = name;
-    std::ofstream(m_path, std::ios::binary) << withNullEntities(text, repair);
+    std::ofstream(m_path, std::ios::binary) << repairedIgesText(text, repair);
   }
   ~RepairedCopy()
   {
@@ -224,6 +225,8 @@ void readIges(const std::string& path, const std::function<bool()>& cancelled, C
   const bool transferred = reader.Transfer(cad.document, transferBreak->Start());
   if (cancelled && cancelled())
     failCancelled(CadFormat::Iges);
+  const std::vector<std::string> untransferred = untransferredIgesRoots(reader);
+  cad.leftOut.insert(cad.leftOut.end(), untransferred.begin(), untransferred.end());
   if (!transferred)
     fail(eHxSkDamagedFile, CadFormat::Iges, "Open CASCADE could not make shapes of the file's entities");
 }

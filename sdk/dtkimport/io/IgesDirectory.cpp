@@ -161,7 +161,8 @@ IgesDirectory readIgesDirectory(const std::vector<IgesLine>& lines)
   for (std::size_t i = 0; i + 1 < directory.size(); i += 2) {
     IgesEntity e;
     e.type = igesFieldOf(directory[i], 0);
-    e.transform = igesFieldOf(directory[i], 6);
+    for (std::size_t f = 0; f < 8; ++f)
+      e.fields[f] = igesFieldOf(directory[i], f);
     e.form = igesFieldOf(directory[i + 1], 4);
     e.sequence = i + 1;
     e.firstParameterLine = std::size_t(std::max(0L, igesFieldOf(directory[i], 1)));
@@ -175,6 +176,11 @@ IgesDirectory readIgesDirectory(const std::vector<IgesLine>& lines)
     d.entities.push_back(std::move(e));
   }
   return d;
+}
+
+bool igesIsGroup(const IgesEntity& entity)
+{
+  return entity.type == 402 && (entity.form == 1 || entity.form == 7 || entity.form == 14 || entity.form == 15);
 }
 
 const char* igesEntityName(const IgesEntity& entity)
@@ -218,7 +224,7 @@ const char* igesEntityName(const IgesEntity& entity)
                                                     {508, "LOOP"},
                                                     {510, "FACE"},
                                                     {514, "SHELL"}};
-  if (entity.type == 402 && (entity.form == 1 || entity.form == 7 || entity.form == 14 || entity.form == 15))
+  if (igesIsGroup(entity))
     return "GROUP";
   const auto found = names.find(entity.type);
   return found == names.end() ? nullptr : found->second;

@@ -25,15 +25,31 @@ char igesSectionOf(std::string_view line);
 // The 8-column field of a directory line at that index (0-based), as a number.
 long igesFieldOf(std::string_view line, std::size_t index);
 
+// The fields of a directory entry's first line that may name another entry (0-based).
+enum class IgesField : std::size_t
+{
+  Structure = 2,
+  LineFont = 3,
+  Level = 4,
+  View = 5,
+  Transform = 6,
+  LabelDisplay = 7
+};
+
 struct IgesEntity
 {
   long type = 0;
   long form = 0;
-  long transform = 0;       // the directory entry's transformation matrix pointer
+  // The pointer fields of the first directory line, by IgesField (the others unused): a
+  // negative structure, line font or level and a positive view, transformation or label
+  // display name the entry of that sequence number.
+  long fields[8] = {};
   std::size_t sequence = 0; // of the first directory line
   std::size_t firstParameterLine = 0;
   std::size_t parameterLines = 0;
   std::vector<std::string> parameters; // the record split at its delimiters, strings whole
+
+  long field(IgesField f) const { return fields[std::size_t(f)]; }
 };
 
 struct IgesDirectory
@@ -56,6 +72,8 @@ double igesRealOf(std::string text);
 // An integer parameter read as a pointer; 0 for anything else.
 long igesPointerOf(const std::string& text);
 
+// Whether the entity is a group: an associativity of the forms that hold entities together.
+bool igesIsGroup(const IgesEntity& entity);
 // The entity's kind as the standard names it ("LINE", "GROUP"); null for one not listed.
 const char* igesEntityName(const IgesEntity& entity);
 // "the GROUP at D7", or "the entity 999 at D7" for a kind not listed.
