@@ -13,6 +13,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <functional>
 #include <sstream>
 
 using namespace dtkimport_test;
@@ -240,8 +241,8 @@ TEST_F(CadImport, StepStringsPastTheReadersBufferAreCut)
   EXPECT_EQ(printed, "");
   expectKeptAndNamed({path,
                       2,
-                      {"STEP: the string at line 49 is 20000 characters long, more than Open CASCADE's reader "
-                       "takes; its first 10000 are kept"}},
+                      {"STEP: the string at line 49 is 20000 characters long, longer than any name or "
+                       "description; its first 10000 are kept"}},
                      db, 0.0);
   EXPECT_EQ(result, eHxSkImportedWithWarnings);
   hxSkGetFactory().removeDatabase(db);
@@ -249,6 +250,64 @@ TEST_F(CadImport, StepStringsPastTheReadersBufferAreCut)
   EXPECT_EQ(standardOutputOf(
                 [&] { importError(writeTemp("ISO-10303-21;\nHEADER;\nno header\nEND-ISO-10303-21;\n", ".stp")); }),
             "");
+}
+
+// One token past Open CASCADE's 16 KB buffer refused the whole file, and many long strings or
+// one long list took it seconds (its lexer takes the square of a token's length, its parser
+// walks a list to its end for each item): the records are read in time that grows with the
+// file, each file whole.
+TEST_F(CadImport, StepTokensOfAnyLengthAndLongStringsAndListsReadInTime)
+{
+  const std::string step = readText(kAssembly);
+  const std::string end = "ENDSEC;\nEND-ISO-10303-21;";
+  const std::string long20k(20000, 'E'), zeros(20000, '0');
+  const auto withRecords = [&](const std::string& records) { return replaced(step, end, records + end); };
+  const auto repeated = [](int count, const std::function<std::string(int)>& record) {
+    std::string text;
+    for (int i = 0; i < count; ++i)
+      text += record(i);
+    return text;
+  };
+  std::string items;
+  for (int i = 0; i < 140000; ++i)
+    items += (i ? "," : "") + std::to_string(i);
+  const std::pair<const char*, std::string> cases[] = {
+      {"a comment", withRecords("/* " + long20k + " */\n")},
+      {"a keyword", withRecords("#9000 = " + long20k + "('');\n")},
+      {"a number",
+       replaced(step, "#47 = CARTESIAN_POINT('',(0.,0.,10.));", "#47 = CARTESIAN_POINT('',(0.,0.,10." + zeros + "));")},
+      {"an enumeration", withRecords("#9000 = UNKNOWN_THING(." + long20k + ".);\n")},
+      {"a binary", withRecords("#9000 = UNKNOWN_THING(\"0" + std::string(20000, 'F') + "\");\n")},
+      {"an instance name", withRecords("#" + zeros + "9000 = UNKNOWN_THING(#" + zeros + "47);\n")},
+      {"30 strings of 9,999 characters", withRecords(repeated(30,
+                                                              [](int i) {
+                                                                return "#" + std::to_string(9000 + i) +
+                                                                       " = UNKNOWN_THING('" + std::string(9999, 's') +
+                                                                       "');\n";
+                                                              }))},
+      {"4,000 strings of 1,000 characters", withRecords(repeated(4000,
+                                                                 [](int i) {
+                                                                   return "#" + std::to_string(9000 + i) +
+                                                                          " = UNKNOWN_THING('" +
+                                                                          std::string(1000, 's') + "');\n";
+                                                                 }))},
+      {"a list of 140,000 items", withRecords("#9000 = UNKNOWN_THING((" + items + "));\n")},
+  };
+  for (const auto& [what, text] : cases) {
+    SCOPED_TRACE(what);
+    const std::string path = writeTemp(text, ".step");
+    const double start = hfn::test::processCpuSeconds();
+    HxSkMCADImportParams params;
+    HxSkResult result = eHxSkImportFailed;
+    HxSkDatabaseId db = import(path, params, result);
+    const double seconds = hfn::test::processCpuSeconds() - start;
+    ASSERT_FALSE(db.isNull()) << result;
+    EXPECT_TRUE(hxSkSucceeded(result));
+    EXPECT_EQ(entities(db).size(), 2u);
+    EXPECT_NEAR(named(entities(db), "Red block").high.z, 10.0, 1e-9);
+    EXPECT_LT(seconds, 2.0 * kSanitizerSlowdown);
+    hxSkGetFactory().removeDatabase(db);
+  }
 }
 
 // The cut keeps whole characters: a doubled quote, an escape, a UTF-8 sequence, an \X2\ run.
@@ -268,6 +327,9 @@ TEST(StepCheck, ALongStringIsCutBetweenCharacters)
       {lead, "\\S\\a", 9999},
       {lead.substr(0, 9995), "\\X2\\00E9\\X0\\", 9995},
       {lead.substr(0, 5000), "\\X2\\" + std::string(6000, '0') + "\\X0\\", 5000},
+      // A run no \X0\ closes goes on to the end of the string: it is cut between its groups.
+      {lead.substr(0, 5000), "\\X2\\" + std::string(20000, '4'), 10000},
+      {lead.substr(0, 9990), "\\X4\\" + std::string(20000, '4'), 9990},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.at);

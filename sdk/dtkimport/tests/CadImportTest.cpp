@@ -324,7 +324,7 @@ TEST_F(CadImport, CutAndDamagedFilesGiveAClearError)
       {writeTemp(iges.substr(0, iges.size() / 2), ".iges"), eHxSkDamagedFile,
        "IGES: the file is cut short: it ends at line " + std::to_string(igesLines + 1)},
       {writeTemp("ISO-10303-21;\nHEADER;\nthis is no header\nEND-ISO-10303-21;\n", ".stp"), eHxSkDamagedFile,
-       "STEP: Open CASCADE could not read"},
+       "STEP: the file's records could not be read"},
       {writeTemp(replaced(step, "#187 = LINE(", "#117 = LINE("), ".step"), eHxSkDamagedFile,
        "STEP: the instance #117 is given twice, at lines 141 and 221"},
       {writeTemp("ISO-10303-21;\nHEADER;\nENDSEC;\nDATA;\n#1 = COLOUR_RGB('it\nENDSEC;\nEND-ISO-10303-21;\n", ".step"),
