@@ -220,6 +220,64 @@ TEST_F(CadImport, TheAssemblyTreeBecomesTheSourceModelTree)
   }
 }
 
+// Names as the file writes them: escapes of ISO 8859 and ISO 10646 characters, UTF-8, and the
+// bytes of an 8-bit code page (a Russian SolidWorks writes its own), which are read in the
+// code page chosen or the system's, whole, in the parts and the tree alike.
+TEST_F(CadImport, NamesAreReadAsTheFileWritesThem)
+{
+  struct Case
+  {
+    std::string written;  // the block's name in the file
+    std::string codePage; // chosen; empty: the system's
+    std::string locale;   // the system's
+    std::string name;     // in the scene, UTF-8
+  };
+  const Case cases[] = {
+      {"R\\X\\E9d \\S\\i", "", "C.UTF-8", "R\u00E9d \u00E9"},
+      {"\\X2\\0421043104400020\\X0\\1 \\X4\\0001F600\\X0\\", "", "C.UTF-8", "\u0421\u0431\u0440 1 \U0001F600"},
+      {"\xD0\xA1\xD0\xB1\xD0\xBE\xD1\x80\xD0\xBA\xD0\xB0"
+       "1",
+       "", "C.UTF-8",
+       "\u0421\u0431\u043E\u0440\u043A\u0430"
+       "1"},
+      {"\xD1\xE1\xEE\xF0\xEA\xE0"
+       "1",
+       "CP1251", "C.UTF-8",
+       "\u0421\u0431\u043E\u0440\u043A\u0430"
+       "1"},
+      {"\xD1\xE1\xEE\xF0\xEA\xE0"
+       "1",
+       "", "ru_RU.UTF-8",
+       "\u0421\u0431\u043E\u0440\u043A\u0430"
+       "1"},
+      {"\xC4\xE9\xF3\xF4\xE1", "", "el_GR.UTF-8", "\u0394\u03B9\u03C3\u03C4\u03B1"},
+      {"Gr\xF6\xDF"
+       "e",
+       "", "de_DE.UTF-8",
+       "Gr\u00F6\u00DF"
+       "e"},
+  };
+  const std::string step = readText(kAssembly);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ::setenv("LC_ALL", c.locale.c_str(), 1);
+    const std::string path = writeTemp(
+        replaced(step, "PRODUCT('Red block','Red block'", "PRODUCT('" + c.written + "','" + c.written + "'"), ".step");
+    HxSkMCADImportParams params;
+    params.setNameCodePage(c.codePage);
+    params.setNeedPXMTree(true);
+    HxSkResult result = eHxSkImportFailed;
+    HxSkDatabaseId db = import(path, params, result);
+    ASSERT_FALSE(db.isNull());
+    EXPECT_EQ(named(entities(db), c.name).triangles, 12u);
+    const HxRxModelTreeBaseNodePtr root = storedTree(db);
+    ASSERT_TRUE(root);
+    EXPECT_EQ(narrow(root->childNodes().front()->childNodes().front()->caption()), c.name);
+    hxSkGetFactory().removeDatabase(db);
+  }
+  ::unsetenv("LC_ALL");
+}
+
 TEST_F(CadImport, AnIgesTrimmedSurfaceKeepsItsHoleColourAndLevel)
 {
   const HxSkDatabaseId db = import(kTrimmed);
