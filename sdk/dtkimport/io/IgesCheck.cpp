@@ -80,13 +80,13 @@ IgesRepair checkIgesText(std::string_view text)
 {
   const std::vector<IgesLine> lines = igesLinesOf(text);
   const auto first = std::find_if(lines.begin(), lines.end(), [](const IgesLine& l) { return !l.text.empty(); });
-  const char section = first == lines.end() ? '\0' : igesSectionOf(first->text);
+  const char section = first == lines.end() ? '\0' : first->section;
   if (section != 'S' && section != 'F' && section != 'B')
     fail(eHxSkBadFileFormat, "the first line is no start section line, it is no IGES file");
   const auto last = std::find_if(lines.rbegin(), lines.rend(), [](const IgesLine& l) {
     return l.text.find_first_not_of(" \t") != std::string_view::npos;
   });
-  if (igesSectionOf(last->text) != 'T')
+  if (last->section != 'T')
     fail(eHxSkDamagedFile, "the file is cut short: it ends at line " + std::to_string(last->number) + " (" +
                                quotedStart(last->text) + ") without its terminate section");
   IgesRepair repair;
@@ -105,12 +105,14 @@ IgesRepair checkIgesText(std::string_view text)
 std::string repairedIgesText(std::string_view text, const IgesRepair& repair)
 {
   const std::set<std::size_t> nulled(repair.nulled.begin(), repair.nulled.end());
-  std::multimap<std::size_t, IgesField> blanked(repair.blanked.begin(), repair.blanked.end());
-  std::string out;
-  out.reserve(text.size());
-  // Parameter lines of a nulled entity: the first opens the null record and the last closes
-  // it, blank between. Open CASCADE reads on past a record's semicolon into the next line
-  // that has none, so a blank line after "0;" would take the next entity's record.
+  const std::multimap<std::size_t, IgesField> blanked(repair.blanked.begin(), repair.blanked.end());
+  const std::vector<IgesLine> lines = igesLinesOf(text);
+  const IgesDirectory directory = readIgesDirectory(lines);
+  // The records a nulled entity's directory entry and parameters take, among the directory's
+  // and the parameter section's: its type is 0 in both lines of its entry, and its parameter
+  // records hold the null record, its first opening it and its last closing it, blank
+  // between (Open CASCADE reads past a record's semicolon into a next line that has none, so
+  // that a blank line after "0;" would take the next entity's record).
   enum class Role
   {
     Open,
@@ -118,43 +120,39 @@ std::string repairedIgesText(std::string_view text, const IgesRepair& repair)
     Close,
     Whole
   };
-  std::map<std::size_t, Role> parameterLines;
-  std::size_t directoryLine = 0, parameterLine = 0;
-  std::string_view previous;
-  const std::vector<IgesLine> lines = igesLinesOf(text);
-  // An entry's count of parameter lines is bounded by the lines there are: a damaged one may
-  // name a hundred million.
-  const auto parameterLinesInFile = std::size_t(
-      std::count_if(lines.begin(), lines.end(), [](const IgesLine& l) { return igesSectionOf(l.text) == 'P'; }));
+  std::set<std::size_t> nulledEntries;
+  std::map<std::size_t, const IgesEntity*> firstLines; // directory record -> the entity it opens
+  std::map<std::size_t, Role> parameterRoles;
+  for (const IgesEntity& e : directory.entities) {
+    firstLines.emplace(e.directoryLine, &e);
+    if (!nulled.count(e.sequence))
+      continue;
+    nulledEntries.insert(e.directoryLine);
+    nulledEntries.insert(e.directoryLine + 1);
+    const std::vector<std::size_t>& records = e.parameterRecords;
+    for (std::size_t i = 0; i < records.size(); ++i)
+      parameterRoles.emplace(records[i], records.size() == 1       ? Role::Whole
+                                         : i == 0                  ? Role::Open
+                                         : i + 1 == records.size() ? Role::Close
+                                                                   : Role::Blank);
+  }
+  std::string out;
+  out.reserve(text.size());
+  std::size_t directoryRecord = 0, parameterRecord = 0;
   for (const IgesLine& line : lines) {
     std::string edited(line.text);
-    const char section = igesSectionOf(line.text);
-    if (section == 'D') {
-      ++directoryLine;
-      const std::size_t entry = directoryLine % 2 ? directoryLine : directoryLine - 1;
-      if (directoryLine % 2 && edited.size() >= 64)
-        for (auto [at, end] = blanked.equal_range(entry); at != end; ++at)
-          edited.replace(8 * std::size_t(at->second), 8, "       0");
-      if (nulled.count(entry)) {
+    if (line.section == 'D') {
+      const std::size_t at = directoryRecord++;
+      if (const auto opens = firstLines.find(at); opens != firstLines.end() && edited.size() >= 64)
+        for (auto [field, last] = blanked.equal_range(opens->second->sequence); field != last; ++field)
+          edited.replace(8 * std::size_t(field->second), 8, "       0");
+      if (nulledEntries.count(at) && edited.size() >= 8)
         edited.replace(0, 8, "       0");
-        if (directoryLine % 2 == 0) {
-          const std::size_t count = std::size_t(std::max(0L, igesFieldOf(line.text, 3)));
-          const std::size_t first = std::size_t(std::max(0L, igesFieldOf(previous, 1)));
-          const std::size_t last = std::min(first + std::max<std::size_t>(count, 1) - 1, parameterLinesInFile);
-          for (std::size_t n = first + 1; n < last; ++n)
-            parameterLines.emplace(n, Role::Blank);
-          if (first > 0 && last > first)
-            parameterLines.emplace(last, Role::Close);
-          if (first > 0)
-            parameterLines.emplace(first, last > first ? Role::Open : Role::Whole);
-        }
-      }
-      previous = line.text;
-    } else if (section == 'P') {
-      ++parameterLine;
-      if (const auto found = parameterLines.find(parameterLine); found != parameterLines.end()) {
+    } else if (line.section == 'P') {
+      const auto role = parameterRoles.find(parameterRecord++);
+      if (role != parameterRoles.end() && edited.size() >= 64) {
         static const char* const texts[] = {"0", "", ";", "0;"};
-        edited.replace(0, 64, (texts[int(found->second)] + std::string(64, ' ')).substr(0, 64));
+        edited.replace(0, 64, (texts[int(role->second)] + std::string(64, ' ')).substr(0, 64));
       }
     }
     out += edited;
