@@ -56,7 +56,8 @@ std::vector<std::string> untransferredIgesRoots(IGESControl_Reader& reader)
     if (!binder.IsNull() && binder->HasResult())
       continue;
     std::string text = "IGES: Open CASCADE made no shape of " + entityText(model, entity);
-    if (entity->HasTransf())
+    // A transformation field that names no transformation leaves the entity without one.
+    if (entity->HasTransf() && !entity->Transf().IsNull())
       text += ", placed by " + entityText(model, entity->Transf());
     const std::string failure = failureOf(process, model, entity);
     if (!failure.empty())
