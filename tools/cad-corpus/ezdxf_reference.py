@@ -7,6 +7,7 @@ entities as plain text, the measured values of dimensions, and the extents of th
 model space. Prints one JSON object. Run with Debian's python3-ezdxf."""
 import json
 import math
+import re
 import sys
 from collections import Counter
 
@@ -32,14 +33,19 @@ def explode(entity, depth=0):
         yield from explode(child, depth + 1)
 
 
+UNICODE_ESCAPE = re.compile(r"\\U\+([0-9A-Fa-f]{4})")
+
+
 def text_of(entity):
-    """The text of a single-line text entity (TEXT, ATTRIB, ATTDEF), as plain text."""
+    """The text of a single-line text entity (TEXT, ATTRIB, ATTDEF), as plain text, its \\U+XXXX
+    escapes read as the characters AutoCAD shows for them."""
     if entity.dxftype() not in ("TEXT", "ATTRIB", "ATTDEF"):
         return None
     try:
-        return entity.plain_text()
+        text = entity.plain_text()
     except Exception:
         return None
+    return UNICODE_ESCAPE.sub(lambda m: chr(int(m.group(1), 16)), text)
 
 
 def layout_figures(layout):
