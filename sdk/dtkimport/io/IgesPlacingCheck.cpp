@@ -1,5 +1,6 @@
 #include "io/IgesPlacingCheck.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <deque>
@@ -111,9 +112,9 @@ private:
     if (m_placed.count(root.sequence) || m_nulled.count(root.sequence))
       return;
     std::vector<Frame> stack;
-    std::set<std::size_t> open;
+    std::map<std::size_t, std::size_t> open; // holder on the walk's path -> its frame
     stack.push_back({&root, membersOf(root)});
-    open.insert(root.sequence);
+    open.emplace(root.sequence, 0);
     while (!stack.empty()) {
       Frame& top = stack.back();
       if (top.next == top.members.size()) {
@@ -135,9 +136,12 @@ private:
         addCopies(top, *member, Count{1, 1});
         continue;
       }
-      if (open.count(target->sequence)) {
-        // A group that holds itself again is named by the reference check.
-        if (isInstance(*member))
+      if (const auto cycle = open.find(target->sequence); cycle != open.end()) {
+        // A circle through a group is named by the reference check, which names every circle
+        // of references; a subfigure placing itself through instances alone is named here.
+        const bool throughGroup = std::any_of(stack.begin() + std::ptrdiff_t(cycle->second), stack.end(),
+                                              [](const Frame& f) { return igesIsGroup(*f.holder); });
+        if (isInstance(*member) && !throughGroup)
           null(member->sequence, "the subfigure " + subfigureName(*target) + " places itself again through the " +
                                      "instance at D" + std::to_string(member->sequence) +
                                      "; that instance is left out");
@@ -156,7 +160,7 @@ private:
         continue;
       }
       // Once the target is counted, the member adds its copies to this frame.
-      open.insert(target->sequence);
+      open.emplace(target->sequence, stack.size());
       stack.push_back({target, membersOf(*target)});
     }
   }

@@ -72,7 +72,7 @@ TEST_F(CadImport, IgesEntitiesThatHoldThemselvesOrNestTooDeepAreLeftOutAndTheRes
       // A subfigure whose member is a group that places the subfigure again.
       {dataFile("subfigure_group_cycle.igs"),
        2,
-       {"IGES: the subfigure \"A\" places itself again through the instance at D9; that instance is left out"}},
+       {"IGES: the SUBFIGURE INSTANCE at D9 names the SUBFIGURE DEFINITION at D5, which holds it; it is left out"}},
       {dataFile("group_cycles.igs"),
        2,
        {"IGES: the GROUP at D3 names itself; it is left out", "IGES: the GROUP at D5 names itself; it is left out",
