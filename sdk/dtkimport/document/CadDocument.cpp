@@ -1,5 +1,6 @@
 #include "document/CadDocument.h"
 
+#include "document/ExternalParts.h"
 #include "document/IgesUntransferred.h"
 #include "document/StepCodePage.h"
 #include "document/StepModelReader.h"
@@ -128,7 +129,22 @@ void readStep(const std::string& path, const StepRepair& repair, const std::func
   // The file's own text, kept for the placements and tessellated faces the mend leaves out.
   static const std::string kUnmended;
   const std::string& text = repair.empty() ? kUnmended : own;
-  const std::string_view records = repair.empty() ? std::string_view(own) : std::string_view(repaired);
+  std::string_view records = repair.empty() ? std::string_view(own) : std::string_view(repaired);
+  // Part files the assembly names by a folder of the system that wrote it, or in another case,
+  // are named as they lie beside it, where Open CASCADE's transfer looks for them.
+  const std::vector<ExternalPart> externalParts = externalPartsOf(records, path);
+  std::string renamed;
+  if (std::any_of(externalParts.begin(), externalParts.end(),
+                  [](const ExternalPart& p) { return !p.beside.empty() && p.beside != p.written; })) {
+    renamed.assign(records);
+    for (auto part = externalParts.rbegin(); part != externalParts.rend(); ++part)
+      if (!part->beside.empty())
+        renamed.replace(part->begin, part->end - part->begin, part->beside);
+    records = renamed;
+  }
+  // Named before the read, so that a file refused for holding nothing says where its parts are.
+  if (std::any_of(externalParts.begin(), externalParts.end(), [](const ExternalPart& p) { return p.beside.empty(); }))
+    cad.leftOut.push_back("STEP: " + externalPartsText(externalParts));
   const Resource_FormatType codePage = repair.eightBitNames ? stepNameCodePage(nameCodePage) : Resource_FormatType_UTF8;
   StepModelRead read = readStepModel(records, codePage, reader.ChangeReader(), path);
   if (read.outcome == StepModelRead::Unreadable)
@@ -167,7 +183,6 @@ void readStep(const std::string& path, const StepRepair& repair, const std::func
   // A file whose shapes are all tessellated leaves the transfer nothing to make: they are read below.
   if (!transferred && text.empty())
     fail(eHxSkDamagedFile, CadFormat::Step, "Open CASCADE could not make shapes of the file's records");
-  cad.leftOut = repair.warnings;
   if (codePage != Resource_FormatType_UTF8)
     cad.leftOut.push_back("STEP: the file's names hold bytes that are no UTF-8; they are read in " +
                           codePageName(codePage));

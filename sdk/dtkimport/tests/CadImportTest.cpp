@@ -631,6 +631,63 @@ TEST_F(CadImport, WhatOpenCascadeCannotReadIsLeftOutAndNamed)
   }
 }
 
+// An assembly exported as separate files holds no geometry: its parts lie in the files its
+// DOCUMENT_FILE records name, by the folder they were written in on the writer's system.
+// Those beside the assembly are read, whatever the case of their names; those not there are
+// named, and a file that draws nothing at all is refused naming them.
+TEST_F(CadImport, AnAssemblyOfPartFilesReadsThePartsBesideItAndNamesTheOthers)
+{
+  const std::filesystem::path folder =
+      std::filesystem::temp_directory_path() / ("dtkimport_parts_" + std::to_string(::getpid()));
+  std::filesystem::create_directories(folder);
+  const std::string assembly = (folder / "housing.stp").string();
+  std::ofstream(assembly) << StepAssemblyText::external({{"C:\\\\Work\\\\Housing\\\\BLOCK.STP", {0, 0, 0}},
+                                                         {"D:\\\\parts\\\\Pin.Stp", {5, 0, 0}},
+                                                         {"D:\\\\parts\\\\Pin.Stp", {10, 0, 0}}});
+  const std::string blockPath = (folder / "block.stp").string(), pinPath = (folder / "pin.stp").string();
+  std::ofstream(blockPath) << StepAssemblyText::wide(1);
+  std::ofstream(pinPath) << StepAssemblyText::wide(1);
+  struct Case
+  {
+    std::vector<std::string> removed;
+    std::vector<double> cubesAt; // their x, sorted
+    std::string named;
+  };
+  const Case cases[] = {
+      {{}, {0, 5, 10}, ""},
+      {{pinPath},
+       {0},
+       "STEP: the assembly's parts lie in 2 files it names: C:\\\\Work\\\\Housing\\\\BLOCK.STP "
+       "(beside it), D:\\\\parts\\\\Pin.Stp (not beside it)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.removed.size());
+    for (const std::string& gone : c.removed)
+      std::filesystem::remove(gone);
+    HxSkMCADImportParams params;
+    HxSkResult result = eHxSkImportFailed;
+    HxSkDatabaseId db = import(assembly, params, result);
+    ASSERT_FALSE(db.isNull());
+    std::vector<double> at;
+    for (const EntityView& e : entities(db))
+      at.push_back(std::round(e.low.x));
+    std::sort(at.begin(), at.end());
+    EXPECT_EQ(at, c.cubesAt);
+    const std::string warnings = narrow(db.openObject()->getImportWarnings());
+    if (c.named.empty())
+      EXPECT_EQ(warnings.find("parts lie in"), std::string::npos) << warnings;
+    else
+      EXPECT_NE(warnings.find(c.named), std::string::npos) << warnings;
+    hxSkGetFactory().removeDatabase(db);
+  }
+  std::filesystem::remove(blockPath);
+  HxSkResult code = eHxSkOk;
+  const std::string error = importError(assembly, &code);
+  EXPECT_EQ(code, eHxSkEmptyImport) << error;
+  EXPECT_NE(error.find("C:\\\\Work\\\\Housing\\\\BLOCK.STP (not beside it)"), std::string::npos) << error;
+  std::filesystem::remove_all(folder);
+}
+
 // A part placed thousands of times is drawn at every placement, each where the file puts
 // it, in time that grows with their number: past the first thousand, which Open CASCADE's
 // assembly transfer reads (it searches them all again for each), they are read from the
