@@ -48,21 +48,6 @@ std::vector<std::string> referenceNames()
   return names;
 }
 
-HxString wide(const std::string& utf8)
-{
-  std::wstring out;
-  for (std::size_t i = 0; i < utf8.size();) {
-    const unsigned char c = static_cast<unsigned char>(utf8[i]);
-    const int extra = c >= 0xF0 ? 3 : c >= 0xE0 ? 2 : c >= 0xC0 ? 1 : 0;
-    std::uint32_t code = extra ? c & (0x3F >> extra) : c;
-    for (int k = 1; k <= extra && i + k < utf8.size(); ++k)
-      code = code << 6 | (static_cast<unsigned char>(utf8[i + k]) & 0x3F);
-    out.push_back(static_cast<wchar_t>(code));
-    i += extra + 1;
-  }
-  return HxString(out.c_str());
-}
-
 bool near(const json& a, const json& b, double tolerance)
 {
   if (a.is_number() && b.is_number())
@@ -156,7 +141,7 @@ protected:
     HxSkResult result = eHxSkImportFailed;
     HxSkDatabaseId db;
     try {
-      db = hxSkGetFactory().importFile(wide(kCorpus + m_file), &params, nullptr, &result);
+      db = hxSkGetFactory().importFile(HxString((kCorpus + m_file).c_str(), CP_UTF_8), &params, nullptr, &result);
     } catch (const HxSkError& error) {
       ADD_FAILURE() << m_file << ": " << error.what();
     }

@@ -2,6 +2,8 @@
 // blocks their inserts place, and a drawing's entities by DXF kind.
 #include "SceneFigures.h"
 
+#include "kit/HxAnsiString.h"
+#include "kit/HxCharMapper.h"
 #include "lumiste/HxSkBlock.h"
 #include "lumiste/HxSkEntity.h"
 #include "lumiste/HxSkFacetedData.h"
@@ -25,26 +27,9 @@ constexpr int kDeepestBlocks = 32;
 
 std::string utf8(const HxString& text)
 {
-  std::string out;
-  for (const wchar_t* p = text.c_str(); *p; ++p) {
-    const auto c = static_cast<std::uint32_t>(*p);
-    if (c < 0x80) {
-      out += char(c);
-    } else if (c < 0x800) {
-      out += char(0xC0 | c >> 6);
-      out += char(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-      out += char(0xE0 | c >> 12);
-      out += char(0x80 | (c >> 6 & 0x3F));
-      out += char(0x80 | (c & 0x3F));
-    } else {
-      out += char(0xF0 | c >> 18);
-      out += char(0x80 | (c >> 12 & 0x3F));
-      out += char(0x80 | (c >> 6 & 0x3F));
-      out += char(0x80 | (c & 0x3F));
-    }
-  }
-  return out;
+  HxAnsiString out;
+  HxCharMapper::unicodeToUtf8(text, out);
+  return std::string(out.c_str(), std::size_t(out.getLength()));
 }
 
 std::string hex(const HxSkRGBColor& c)

@@ -8,11 +8,11 @@
 #include "io/CadFile.h"
 
 #include "lumiste/HxSkError.h"
-#include "lumiste/HxSkFilerTimeProfiling.h"
 #include "lumiste/HxSkImportProgress.h"
 #include "lumiste/HxSkLumiste.h"
 
 #include "FuzzInputFile.h"
+#include "NoImportTimings.h"
 
 #include <chrono>
 #include <cstddef>
@@ -28,19 +28,9 @@ namespace {
 constexpr std::chrono::milliseconds kBudget(2000);
 
 // Cancels the import once the budget has passed; the import asks it as it goes.
-class Budget : public HxSkFilerTimeProfiling, public HxSkImportProgress
+class Budget : public NoImportTimings, public HxSkImportProgress
 {
 public:
-  std::int64_t getLoadingTime() const override { return 0; }
-  std::int64_t getImportTime() const override { return 0; }
-  std::int64_t getTessellationTime() const override { return 0; }
-  std::int64_t getPXMCreationTime() const override { return 0; }
-  std::int64_t getComposingEntitiesTime() const override { return 0; }
-  void setLoadingTime(std::int64_t) override {}
-  void setImportTime(std::int64_t) override {}
-  void setTessellationTime(std::int64_t) override {}
-  void setPXMCreationTime(std::int64_t) override {}
-  void setComposingEntitiesTime(std::int64_t) override {}
   void setImportProgress(int) override {}
   bool importCancelled() const override { return std::chrono::steady_clock::now() - m_start > kBudget; }
 

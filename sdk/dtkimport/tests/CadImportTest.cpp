@@ -2,6 +2,7 @@
 // on two layers, a trimmed IGES surface, their units, facet resolutions, and cut or damaged
 // copies of them.
 #include "CadImportFixture.h"
+#include "NoImportTimings.h"
 #include "ProcessCpuTime.h"
 #include "StepAssemblyText.h"
 #include "document/CadDocument.h"
@@ -440,18 +441,8 @@ TEST_F(CadImport, ARecordThatCannotBeParsedIsSkippedAndNamed)
 // A timing object that listens hears how far the import has come, part by part.
 TEST_F(CadImport, ProgressRisesPartByPartToAHundred)
 {
-  struct Listener : HxSkFilerTimeProfiling, HxSkImportProgress
+  struct Listener : NoImportTimings, HxSkImportProgress
   {
-    std::int64_t getLoadingTime() const override { return 0; }
-    std::int64_t getImportTime() const override { return 0; }
-    std::int64_t getTessellationTime() const override { return 0; }
-    std::int64_t getPXMCreationTime() const override { return 0; }
-    std::int64_t getComposingEntitiesTime() const override { return 0; }
-    void setLoadingTime(std::int64_t) override {}
-    void setImportTime(std::int64_t) override {}
-    void setTessellationTime(std::int64_t) override {}
-    void setPXMCreationTime(std::int64_t) override {}
-    void setComposingEntitiesTime(std::int64_t) override {}
     void setImportProgress(int percent) override { heard.push_back(percent); }
     std::vector<int> heard;
   } listener;
