@@ -1,5 +1,9 @@
 #include "document/CadDocument.h"
 
+#include "document/ExternalParts.h"
+#include "document/IgesUntransferred.h"
+#include "document/StepCodePage.h"
+#include "document/StepModelReader.h"
 #include "document/LeftOutPlacements.h"
 #include "document/TessellatedParts.h"
 
@@ -107,7 +111,7 @@ void restorePlacements(const std::string& text, const StepRepair& repair, STEPCA
                        CadDocument& cad);
 
 void readStep(const std::string& path, const StepRepair& repair, const std::function<bool()>& cancelled,
-              CadDocument& cad)
+              const std::string& nameCodePage, CadDocument& cad)
 {
   STEPCAFControl_Reader reader;
   reader.SetColorMode(true);
@@ -119,22 +123,47 @@ void readStep(const std::string& path, const StepRepair& repair, const std::func
   reader.SetGDTMode(false);
   reader.SetViewMode(false);
   reader.SetMatMode(false);
-  // Read as a stream past a byte-order mark, which the STEP parser takes for a record.
   std::ifstream file(path, std::ios::binary);
-  std::istringstream repaired;
-  std::string text; // the file's own, kept for the placements and tessellated faces the mend leaves out
-  if (!repair.empty()) {
-    text.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-    repaired.str(repairedStepText(text, repair));
+  const std::string own((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  const std::string repaired = repair.empty() ? std::string() : repairedStepText(own, repair);
+  // The file's own text, kept for the placements and tessellated faces the mend leaves out.
+  static const std::string kUnmended;
+  const std::string& text = repair.empty() ? kUnmended : own;
+  std::string_view records = repair.empty() ? std::string_view(own) : std::string_view(repaired);
+  // Part files the assembly names by a folder of the system that wrote it, or in another case,
+  // are named as they lie beside it, where Open CASCADE's transfer looks for them.
+  const std::vector<ExternalPart> externalParts = externalPartsOf(records, path);
+  std::string renamed;
+  if (std::any_of(externalParts.begin(), externalParts.end(),
+                  [](const ExternalPart& p) { return !p.beside.empty() && p.beside != p.written; })) {
+    renamed.assign(records);
+    for (auto part = externalParts.rbegin(); part != externalParts.rend(); ++part)
+      if (!part->beside.empty())
+        renamed.replace(part->begin, part->end - part->begin, part->beside);
+    records = renamed;
   }
-  std::istream& in = repair.empty() ? static_cast<std::istream&>(file) : repaired;
-  char mark[3] = {};
-  if (!in.read(mark, 3) || std::string(mark, 3) != "\xEF\xBB\xBF") {
-    in.clear();
-    in.seekg(0);
+  // Named before the read, so that a file refused for holding nothing says where its parts are.
+  if (std::any_of(externalParts.begin(), externalParts.end(), [](const ExternalPart& p) { return p.beside.empty(); }))
+    cad.leftOut.push_back("STEP: " + externalPartsText(externalParts));
+  const Resource_FormatType codePage = repair.eightBitNames ? stepNameCodePage(nameCodePage) : Resource_FormatType_UTF8;
+  StepModelRead read = readStepModel(records, codePage, reader.ChangeReader(), path);
+  if (read.outcome == StepModelRead::Unreadable)
+    fail(eHxSkDamagedFile, CadFormat::Step,
+         "the file's records could not be read" +
+             (read.problems.empty() ? std::string() : ": " + read.problems.front()));
+  cad.problems = std::move(read.problems);
+  if (read.outcome == StepModelRead::Scoped) {
+    // Scopes, which no writer of today writes, are left to Open CASCADE's own reader, as a
+    // stream past a byte-order mark (which it takes for a record).
+    std::istringstream in{std::string(records)};
+    char mark[3] = {};
+    if (!in.read(mark, 3) || std::string(mark, 3) != "\xEF\xBB\xBF") {
+      in.clear();
+      in.seekg(0);
+    }
+    if (reader.ChangeReader().ReadStream(path.c_str(), in) != IFSelect_RetDone)
+      fail(eHxSkDamagedFile, CadFormat::Step, "Open CASCADE could not read the file's records");
   }
-  if (reader.ChangeReader().ReadStream(path.c_str(), in) != IFSelect_RetDone)
-    fail(eHxSkDamagedFile, CadFormat::Step, "Open CASCADE could not read the file's records");
   cad.schema = schemaOf(reader.ChangeReader().StepModel());
   TColStd_SequenceOfAsciiString lengths, angles, solidAngles;
   reader.ChangeReader().FileUnits(lengths, angles, solidAngles);
@@ -154,7 +183,9 @@ void readStep(const std::string& path, const StepRepair& repair, const std::func
   // A file whose shapes are all tessellated leaves the transfer nothing to make: they are read below.
   if (!transferred && text.empty())
     fail(eHxSkDamagedFile, CadFormat::Step, "Open CASCADE could not make shapes of the file's records");
-  cad.leftOut = repair.warnings;
+  if (codePage != Resource_FormatType_UTF8)
+    cad.leftOut.push_back("STEP: the file's names hold bytes that are no UTF-8; they are read in " +
+                          codePageName(codePage));
   if (!repair.droppedPlacements.empty())
     restorePlacements(text, repair, reader, cad);
   // What Open CASCADE does not read of the tessellated geometry, after every placement it
@@ -193,7 +224,7 @@ public:
       fail(eHxSkCantOpenFile, CadFormat::Iges, "no temporary copy of the file could be made");
     ::close(fd);
     m_path = name;
-    std::ofstream(m_path, std::ios::binary) << withNullEntities(text, repair);
+    std::ofstream(m_path, std::ios::binary) << repairedIgesText(text, repair);
   }
   ~RepairedCopy()
   {
@@ -224,6 +255,8 @@ void readIges(const std::string& path, const std::function<bool()>& cancelled, C
   const bool transferred = reader.Transfer(cad.document, transferBreak->Start());
   if (cancelled && cancelled())
     failCancelled(CadFormat::Iges);
+  const std::vector<std::string> untransferred = untransferredIgesRoots(reader);
+  cad.leftOut.insert(cad.leftOut.end(), untransferred.begin(), untransferred.end());
   if (!transferred)
     fail(eHxSkDamagedFile, CadFormat::Iges, "Open CASCADE could not make shapes of the file's entities");
 }
@@ -231,7 +264,7 @@ void readIges(const std::string& path, const std::function<bool()>& cancelled, C
 // Reads the file into the document with Open CASCADE's messages collected; HxSkError when it
 // cannot be read or holds no shape.
 void readDocument(const std::string& path, const std::string& readPath, const FileRepair& repair,
-                  const std::function<bool()>& cancelled, CadDocument& cad)
+                  const std::function<bool()>& cancelled, const std::string& nameCodePage, CadDocument& cad)
 {
   const Handle(ReadProblems) problems = new ReadProblems;
   const Handle(Message_Messenger) messenger = Message::DefaultMessenger();
@@ -239,7 +272,7 @@ void readDocument(const std::string& path, const std::string& readPath, const Fi
   try {
     OCC_CATCH_SIGNALS
     if (cad.format == CadFormat::Step)
-      readStep(path, repair.step, cancelled, cad);
+      readStep(path, repair.step, cancelled, nameCodePage, cad);
     else
       readIges(readPath, cancelled, cad);
   } catch (const Standard_Failure& failure) {
@@ -250,7 +283,8 @@ void readDocument(const std::string& path, const std::string& readPath, const Fi
     throw;
   }
   messenger->RemovePrinter(problems);
-  cad.problems = problems->messages();
+  const std::vector<std::string> messages = problems->messages();
+  cad.problems.insert(cad.problems.end(), messages.begin(), messages.end());
   TDF_LabelSequence roots;
   XCAFDoc_DocumentTool::ShapeTool(cad.document->Main())->GetFreeShapes(roots);
   if (roots.IsEmpty())
@@ -305,7 +339,8 @@ void closeXcafDocument(const Handle(TDocStd_Document) & document)
   XCAFApp_Application::GetApplication()->Close(document);
 }
 
-CadDocument readCadDocument(const std::string& path, const std::function<bool()>& cancelled)
+CadDocument readCadDocument(const std::string& path, const std::function<bool()>& cancelled,
+                            const std::string& nameCodePage)
 {
   CadDocument cad;
   cad.format = formatOf(path);
@@ -317,7 +352,7 @@ CadDocument readCadDocument(const std::string& path, const std::function<bool()>
   cad.document = newDocument();
   cad.leftOut = cad.format == CadFormat::Step ? repair.step.warnings : repair.iges.warnings;
   try {
-    readDocument(path, readPath, repair, cancelled, cad);
+    readDocument(path, readPath, repair, cancelled, nameCodePage, cad);
   } catch (const HxSkError& error) {
     throw withLeftOut(error, cad.leftOut);
   }

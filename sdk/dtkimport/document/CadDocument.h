@@ -41,7 +41,10 @@ void closeXcafDocument(const Handle(TDocStd_Document) & document);
 HxSkError withLeftOut(const HxSkError& error, const std::vector<std::string>& leftOut);
 
 // Reads the file; HxSkError when it cannot be read or holds no shape, or when cancelled
-// answers true while its records become shapes. The caller holds an OcctSession.
-CadDocument readCadDocument(const std::string& path, const std::function<bool()>& cancelled = nullptr);
+// answers true while its records become shapes. The caller holds an OcctSession. A STEP
+// file's names whose bytes are no UTF-8 are read in the code page of that name ("CP1251"),
+// or the system's where none is given (stepNameCodePage).
+CadDocument readCadDocument(const std::string& path, const std::function<bool()>& cancelled = nullptr,
+                            const std::string& nameCodePage = std::string());
 
 } // namespace dtkimport

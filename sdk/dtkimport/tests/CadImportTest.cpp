@@ -2,6 +2,7 @@
 // on two layers, a trimmed IGES surface, their units, facet resolutions, and cut or damaged
 // copies of them.
 #include "CadImportFixture.h"
+#include "NoImportTimings.h"
 #include "ProcessCpuTime.h"
 #include "StepAssemblyText.h"
 #include "document/CadDocument.h"
@@ -220,6 +221,64 @@ TEST_F(CadImport, TheAssemblyTreeBecomesTheSourceModelTree)
   }
 }
 
+// Names as the file writes them: escapes of ISO 8859 and ISO 10646 characters, UTF-8, and the
+// bytes of an 8-bit code page (a Russian SolidWorks writes its own), which are read in the
+// code page chosen or the system's, whole, in the parts and the tree alike.
+TEST_F(CadImport, NamesAreReadAsTheFileWritesThem)
+{
+  struct Case
+  {
+    std::string written;  // the block's name in the file
+    std::string codePage; // chosen; empty: the system's
+    std::string locale;   // the system's
+    std::string name;     // in the scene, UTF-8
+  };
+  const Case cases[] = {
+      {"R\\X\\E9d \\S\\i", "", "C.UTF-8", "R\u00E9d \u00E9"},
+      {"\\X2\\0421043104400020\\X0\\1 \\X4\\0001F600\\X0\\", "", "C.UTF-8", "\u0421\u0431\u0440 1 \U0001F600"},
+      {"\xD0\xA1\xD0\xB1\xD0\xBE\xD1\x80\xD0\xBA\xD0\xB0"
+       "1",
+       "", "C.UTF-8",
+       "\u0421\u0431\u043E\u0440\u043A\u0430"
+       "1"},
+      {"\xD1\xE1\xEE\xF0\xEA\xE0"
+       "1",
+       "CP1251", "C.UTF-8",
+       "\u0421\u0431\u043E\u0440\u043A\u0430"
+       "1"},
+      {"\xD1\xE1\xEE\xF0\xEA\xE0"
+       "1",
+       "", "ru_RU.UTF-8",
+       "\u0421\u0431\u043E\u0440\u043A\u0430"
+       "1"},
+      {"\xC4\xE9\xF3\xF4\xE1", "", "el_GR.UTF-8", "\u0394\u03B9\u03C3\u03C4\u03B1"},
+      {"Gr\xF6\xDF"
+       "e",
+       "", "de_DE.UTF-8",
+       "Gr\u00F6\u00DF"
+       "e"},
+  };
+  const std::string step = readText(kAssembly);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ::setenv("LC_ALL", c.locale.c_str(), 1);
+    const std::string path = writeTemp(
+        replaced(step, "PRODUCT('Red block','Red block'", "PRODUCT('" + c.written + "','" + c.written + "'"), ".step");
+    HxSkMCADImportParams params;
+    params.setNameCodePage(c.codePage);
+    params.setNeedPXMTree(true);
+    HxSkResult result = eHxSkImportFailed;
+    HxSkDatabaseId db = import(path, params, result);
+    ASSERT_FALSE(db.isNull());
+    EXPECT_EQ(named(entities(db), c.name).triangles, 12u);
+    const HxRxModelTreeBaseNodePtr root = storedTree(db);
+    ASSERT_TRUE(root);
+    EXPECT_EQ(narrow(root->childNodes().front()->childNodes().front()->caption()), c.name);
+    hxSkGetFactory().removeDatabase(db);
+  }
+  ::unsetenv("LC_ALL");
+}
+
 TEST_F(CadImport, AnIgesTrimmedSurfaceKeepsItsHoleColourAndLevel)
 {
   const HxSkDatabaseId db = import(kTrimmed);
@@ -324,7 +383,7 @@ TEST_F(CadImport, CutAndDamagedFilesGiveAClearError)
       {writeTemp(iges.substr(0, iges.size() / 2), ".iges"), eHxSkDamagedFile,
        "IGES: the file is cut short: it ends at line " + std::to_string(igesLines + 1)},
       {writeTemp("ISO-10303-21;\nHEADER;\nthis is no header\nEND-ISO-10303-21;\n", ".stp"), eHxSkDamagedFile,
-       "STEP: Open CASCADE could not read"},
+       "STEP: the file's records could not be read"},
       {writeTemp(replaced(step, "#187 = LINE(", "#117 = LINE("), ".step"), eHxSkDamagedFile,
        "STEP: the instance #117 is given twice, at lines 141 and 221"},
       {writeTemp("ISO-10303-21;\nHEADER;\nENDSEC;\nDATA;\n#1 = COLOUR_RGB('it\nENDSEC;\nEND-ISO-10303-21;\n", ".step"),
@@ -382,18 +441,8 @@ TEST_F(CadImport, ARecordThatCannotBeParsedIsSkippedAndNamed)
 // A timing object that listens hears how far the import has come, part by part.
 TEST_F(CadImport, ProgressRisesPartByPartToAHundred)
 {
-  struct Listener : HxSkFilerTimeProfiling, HxSkImportProgress
+  struct Listener : NoImportTimings, HxSkImportProgress
   {
-    std::int64_t getLoadingTime() const override { return 0; }
-    std::int64_t getImportTime() const override { return 0; }
-    std::int64_t getTessellationTime() const override { return 0; }
-    std::int64_t getPXMCreationTime() const override { return 0; }
-    std::int64_t getComposingEntitiesTime() const override { return 0; }
-    void setLoadingTime(std::int64_t) override {}
-    void setImportTime(std::int64_t) override {}
-    void setTessellationTime(std::int64_t) override {}
-    void setPXMCreationTime(std::int64_t) override {}
-    void setComposingEntitiesTime(std::int64_t) override {}
     void setImportProgress(int percent) override { heard.push_back(percent); }
     std::vector<int> heard;
   } listener;
@@ -571,6 +620,63 @@ TEST_F(CadImport, WhatOpenCascadeCannotReadIsLeftOutAndNamed)
     EXPECT_LT(seconds, 10.0 * kSanitizerSlowdown);
     hxSkGetFactory().removeDatabase(db);
   }
+}
+
+// An assembly exported as separate files holds no geometry: its parts lie in the files its
+// DOCUMENT_FILE records name, by the folder they were written in on the writer's system.
+// Those beside the assembly are read, whatever the case of their names; those not there are
+// named, and a file that draws nothing at all is refused naming them.
+TEST_F(CadImport, AnAssemblyOfPartFilesReadsThePartsBesideItAndNamesTheOthers)
+{
+  const std::filesystem::path folder =
+      std::filesystem::temp_directory_path() / ("dtkimport_parts_" + std::to_string(::getpid()));
+  std::filesystem::create_directories(folder);
+  const std::string assembly = (folder / "housing.stp").string();
+  std::ofstream(assembly) << StepAssemblyText::external({{"C:\\\\Work\\\\Housing\\\\BLOCK.STP", {0, 0, 0}},
+                                                         {"D:\\\\parts\\\\Pin.Stp", {5, 0, 0}},
+                                                         {"D:\\\\parts\\\\Pin.Stp", {10, 0, 0}}});
+  const std::string blockPath = (folder / "block.stp").string(), pinPath = (folder / "pin.stp").string();
+  std::ofstream(blockPath) << StepAssemblyText::wide(1);
+  std::ofstream(pinPath) << StepAssemblyText::wide(1);
+  struct Case
+  {
+    std::vector<std::string> removed;
+    std::vector<double> cubesAt; // their x, sorted
+    std::string named;
+  };
+  const Case cases[] = {
+      {{}, {0, 5, 10}, ""},
+      {{pinPath},
+       {0},
+       "STEP: the assembly's parts lie in 2 files it names: C:\\\\Work\\\\Housing\\\\BLOCK.STP "
+       "(beside it), D:\\\\parts\\\\Pin.Stp (not beside it)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.removed.size());
+    for (const std::string& gone : c.removed)
+      std::filesystem::remove(gone);
+    HxSkMCADImportParams params;
+    HxSkResult result = eHxSkImportFailed;
+    HxSkDatabaseId db = import(assembly, params, result);
+    ASSERT_FALSE(db.isNull());
+    std::vector<double> at;
+    for (const EntityView& e : entities(db))
+      at.push_back(std::round(e.low.x));
+    std::sort(at.begin(), at.end());
+    EXPECT_EQ(at, c.cubesAt);
+    const std::string warnings = narrow(db.openObject()->getImportWarnings());
+    if (c.named.empty())
+      EXPECT_EQ(warnings.find("parts lie in"), std::string::npos) << warnings;
+    else
+      EXPECT_NE(warnings.find(c.named), std::string::npos) << warnings;
+    hxSkGetFactory().removeDatabase(db);
+  }
+  std::filesystem::remove(blockPath);
+  HxSkResult code = eHxSkOk;
+  const std::string error = importError(assembly, &code);
+  EXPECT_EQ(code, eHxSkEmptyImport) << error;
+  EXPECT_NE(error.find("C:\\\\Work\\\\Housing\\\\BLOCK.STP (not beside it)"), std::string::npos) << error;
+  std::filesystem::remove_all(folder);
 }
 
 // A part placed thousands of times is drawn at every placement, each where the file puts

@@ -103,6 +103,36 @@ TEST_F(VectorizerTest, RenderModesGiveEdgesFacesOrBoth)
   EXPECT_EQ(displayOf(v, cloud).batches.front().color, 0xFFFFFFu);
 }
 
+// A shell that says which sides of its faces are edges (a CAD part's faces, whose cut makes
+// creases where its faces are smooth) is drawn by those, each once; sides it leaves to inherit
+// take the outline and creases any shell shows.
+TEST_F(VectorizerTest, AShellsEdgeVisibilitiesChooseItsWireframe)
+{
+  setMode(HxSkGsView::kWireframe);
+  // A flat square of two triangles: sides 0-1, 1-2, 2-0, then 0-2, 2-3, 3-0.
+  const HxSkEntityId square = model.openObject(HxSk::kForWrite)->appendEntity(L"square");
+  const HxSkGeometryDataId shell =
+      square.openObject(HxSk::kForWrite)
+          ->appendShell({{0, 0, 9}, {1, 0, 9}, {1, 1, 9}, {0, 1, 9}}, {3, 0, 1, 2, 3, 0, 2, 3});
+  struct Case
+  {
+    std::vector<int> visibilities;
+    std::size_t lineVertices;
+  };
+  const Case cases[] = {
+      {{}, 8},                 // its outline
+      {{2, 2, 1, 1, 2, 2}, 2}, // the diagonal alone, once though both faces show it
+      {{1, 2, 2, 2, 2, 2}, 2}, // one side
+      {{1, 2}, 2 + 8},         // one side, and the outline for the sides that inherit
+  };
+  for (const Case& c : cases) {
+    shell.openAsShell(HxSk::kForWrite)->setEdgeVisibilities(c.visibilities);
+    DeviceVectorizer v(device);
+    v.update();
+    EXPECT_EQ(vertices(displayOf(v, square), DisplayBatch::kLines), c.lineVertices) << c.visibilities.size();
+  }
+}
+
 // A display lives as long as its entity is drawn unchanged: its arrays hold their vertices
 // and no room they grew into, whatever the render mode makes of the shell, mesh and lines.
 TEST_F(VectorizerTest, DisplaysKeepNoRoomBeyondTheirVertices)

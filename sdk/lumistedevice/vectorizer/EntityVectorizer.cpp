@@ -261,15 +261,50 @@ void addTriangles(const CoordinateView& v, const FaceListView& faces, const Coor
   });
 }
 
-// Which edges of the faces draw as lines: a mesh shows its grid, a shell its outline and creases.
+// Which edges of the faces draw as lines: a mesh shows its grid, a shell its outline and creases,
+// or the sides its edge visibilities show.
 enum class EdgeSet
 {
   kFeature,
-  kAll
+  kAll,
+  kListed
 };
 
-void addEdges(const CoordinateView& v, const FaceListView& faces, EdgeSet which, DisplayBatch& batch)
+// The sides a shell's edge visibilities (per side of each face, face by face) show, each once
+// however many faces share it; a side past the list's end, or inheriting, is left to the outline
+// and creases.
+void addListedEdges(const CoordinateView& v, const FaceListView& faces, const std::vector<int>& visibilities,
+                    DisplayBatch& batch)
 {
+  std::set<std::pair<std::int32_t, std::int32_t>> seen;
+  std::size_t side = 0;
+  bool inherited = false;
+  faces.forEachFace([&](const std::int32_t* face, std::size_t count) {
+    for (std::size_t k = 0; k < count; ++k, ++side) {
+      const int visibility = side < visibilities.size() ? visibilities[side] : HxSkGeometryData::kInheritVisibility;
+      inherited = inherited || visibility == HxSkGeometryData::kInheritVisibility;
+      const std::int32_t a = face[k], b = face[(k + 1) % count];
+      if (visibility != HxSkGeometryData::kVisible || !seen.insert({std::min(a, b), std::max(a, b)}).second)
+        continue;
+      batch.addPosition(v.point(std::size_t(a)));
+      batch.addPosition(v.point(std::size_t(b)));
+    }
+  });
+  if (!inherited)
+    return;
+  for (const auto& [a, b] : lumiste::shellFeatureEdges(v, faces)) {
+    batch.addPosition(v.point(std::size_t(a)));
+    batch.addPosition(v.point(std::size_t(b)));
+  }
+}
+
+void addEdges(const CoordinateView& v, const FaceListView& faces, EdgeSet which, DisplayBatch& batch,
+              const std::vector<int>& visibilities = {})
+{
+  if (which == EdgeSet::kListed) {
+    addListedEdges(v, faces, visibilities, batch);
+    return;
+  }
   if (which == EdgeSet::kFeature) {
     for (const auto& [a, b] : lumiste::shellFeatureEdges(v, faces)) {
       batch.addPosition(v.point(std::size_t(a)));
@@ -311,7 +346,8 @@ StyleLook styleLook(const HxSkVisualStyleId& styleId, const HxSkEntity& entity, 
 
 void vectorizeFaces(const CoordinateView& v, const FaceListView& faces, const CoordinateView& normals,
                     std::uint32_t color, const VectorizeContext& context, DisplayEntity& out,
-                    EdgeSet edgeSet = EdgeSet::kFeature, const std::vector<std::uint32_t>& vertexColors = {})
+                    EdgeSet edgeSet = EdgeSet::kFeature, const std::vector<std::uint32_t>& vertexColors = {},
+                    const std::vector<int>& edgeVisibilities = {})
 {
   const int mode = context.renderMode;
   const StyleLook& look = context.look;
@@ -322,7 +358,7 @@ void vectorizeFaces(const CoordinateView& v, const FaceListView& faces, const Co
   if (edged) {
     edges.kind = DisplayBatch::kLines;
     edges.color = visibleOn(color, context.background);
-    addEdges(v, faces, edgeSet, edges);
+    addEdges(v, faces, edgeSet, edges, edgeVisibilities);
   }
   if (shaded(mode) || mode == HxSkGsView::kHiddenLine) {
     DisplayBatch fill;
@@ -696,8 +732,10 @@ void vectorizeGeometry(const HxSkGeometryDataId& id, const HxSkEntity& entity, c
   case HxSkGeometryData::kShell: {
     HxSkSmartPtr<HxSkShellData> shell = id.openAsShell();
     // Read where the shell keeps them: a copy of a large shell would stay beside it while its
-    // edges and triangles are made.
-    vectorizeFaces(shell->verticesView(), shell->facesView(), shell->vertexNormalsView(), faceColor, context, out);
+    // edges and triangles are made. Edges the shell shows or hides itself are drawn as it says.
+    const std::vector<int> visibilities = shell->getEdgeVisibilities();
+    vectorizeFaces(shell->verticesView(), shell->facesView(), shell->vertexNormalsView(), faceColor, context, out,
+                   visibilities.empty() ? EdgeSet::kFeature : EdgeSet::kListed, {}, visibilities);
     break;
   }
   case HxSkGeometryData::kMesh: {
