@@ -161,9 +161,9 @@ TEST_F(DxfHostileInput, AWipeoutOfManyClipPointsIsFilledInTimeOrDrawnAsItsBounda
   EXPECT_EQ(drawn[0].openObject()->getGeometryDataList().at(0).getType(), HxSkGeometryData::kPolyline);
 
   // Fewer points, but edges that cross everywhere (a star whose every edge crosses some two
-  // thousand others), past the corners a crossing fill takes and within them: the crossings
-  // would take the triangulation minutes and gigabytes; it is the boundary.
-  for (const std::size_t corners : {dxfimport::kMaxCrossingFillCorners + 1000, std::size_t(8000)}) {
+  // thousand others), past 16,384 corners and within them: the crossings would take the
+  // triangulation minutes and gigabytes; past its budget it is the boundary.
+  for (const std::size_t corners : {std::size_t(17384), std::size_t(8000)}) {
     SCOPED_TRACE(corners);
     expectStarDrawnAsItsBoundary(corners);
   }

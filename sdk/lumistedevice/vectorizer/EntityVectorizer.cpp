@@ -240,17 +240,25 @@ void addTriangles(const CoordinateView& v, const FaceListView& faces, const Coor
       if (coloured)
         batch.colors.push_back(vertexColors[std::size_t(face[at])]);
     };
-    std::vector<std::size_t> clipped;
+    std::vector<FillCorner> clipped;
+    std::vector<HxGePoint3d> outline;
     if (count > 3 && !convexFace(v, face, count, given ? faceNormal(v, face, count) : normals[f])) {
-      std::vector<HxGePoint3d> outline;
       for (std::size_t k = 0; k < count; ++k)
         outline.push_back(v.point(std::size_t(face[k])));
       clipped = fillCorners(outline);
     }
+    // A corner where edges cross lies between two of the face's: its normal between theirs,
+    // its colour the nearer one's.
+    auto addMadeCorner = [&](const FillCorner& c) {
+      batch.addPosition(fillCornerPoint(outline, c));
+      addNormal(batch.normals, (normalAt(c.from) * (1 - c.along) + normalAt(c.to) * c.along).normal());
+      if (coloured)
+        batch.colors.push_back(vertexColors[std::size_t(face[c.along < 0.5 ? c.from : c.to])]);
+    };
     // An outline too large to clip in time, or one of no area, keeps the fan.
     if (!clipped.empty()) {
-      for (const std::size_t at : clipped)
-        addCorner(at);
+      for (const FillCorner& c : clipped)
+        c.isGiven() ? addCorner(c.from) : addMadeCorner(c);
     } else {
       for (std::size_t k = 1; k + 1 < count; ++k)
         for (std::size_t at : {std::size_t(0), k, k + 1})

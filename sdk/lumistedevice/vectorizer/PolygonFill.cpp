@@ -25,7 +25,7 @@ double cross(const Planar& o, const Planar& a, const Planar& b)
 
 } // namespace
 
-std::vector<std::size_t> fillCorners(const std::vector<HxGePoint3d>& given)
+std::vector<FillCorner> fillCorners(const std::vector<HxGePoint3d>& given)
 {
   // A closing point that repeats the first is not a corner of its own.
   std::vector<HxGePoint3d> outline;
@@ -63,10 +63,11 @@ std::vector<std::size_t> fillCorners(const std::vector<HxGePoint3d>& given)
   bool convex = true;
   for (std::size_t k = 0; convex && k < corners; ++k)
     convex = cross(planar[k], planar[(k + 1) % corners], planar[(k + 2) % corners]) >= 0;
-  std::vector<std::size_t> triangles;
+  const auto at = [&](std::size_t k) { return FillCorner{original[k], original[k], 0.0}; };
+  std::vector<FillCorner> triangles;
   if (convex) {
     for (std::size_t k = 1; k + 1 < corners; ++k)
-      triangles.insert(triangles.end(), {original[0], original[k], original[k + 1]});
+      triangles.insert(triangles.end(), {at(0), at(k), at(k + 1)});
     return triangles;
   }
   if (corners > kMostTessellatedCorners)
@@ -76,17 +77,30 @@ std::vector<std::size_t> fillCorners(const std::vector<HxGePoint3d>& given)
   HxGeTessellator tessellator(HxGeTessellator::kEvenOdd);
   tessellator.addLoop(planar);
   const auto cut = tessellator.triangles();
+  const auto& made = tessellator.madePoints();
+  const auto corner = [&](std::uint32_t i) {
+    if (i < corners)
+      return at(i);
+    const HxGeTessellator::MadePoint& m = made[i - corners];
+    return FillCorner{original[m.from], original[m.to], m.along};
+  };
   triangles.reserve(3 * cut.size());
   for (const auto& t : cut)
-    triangles.insert(triangles.end(), {original[t[0]], original[t[1]], original[t[2]]});
+    triangles.insert(triangles.end(), {corner(t[0]), corner(t[1]), corner(t[2])});
   return triangles;
+}
+
+HxGePoint3d fillCornerPoint(const std::vector<HxGePoint3d>& outline, const FillCorner& corner)
+{
+  const HxGePoint3d& from = outline[corner.from];
+  return corner.isGiven() ? from : from + (outline[corner.to] - from) * corner.along;
 }
 
 std::vector<HxGePoint3d> fillTriangles(const std::vector<HxGePoint3d>& outline)
 {
   std::vector<HxGePoint3d> triangles;
-  for (const std::size_t corner : fillCorners(outline))
-    triangles.push_back(outline[corner]);
+  for (const FillCorner& corner : fillCorners(outline))
+    triangles.push_back(fillCornerPoint(outline, corner));
   return triangles;
 }
 
