@@ -217,6 +217,8 @@ std::vector<GeometryError> MeshKernel::takeLeftOut()
   taken.swap(m_leftOut);
   for (GeometryError& cut : m_curves.takeCut())
     taken.push_back(std::move(cut));
+  for (GeometryError& told : m_profiles.takeTold())
+    taken.push_back(std::move(told));
   return taken;
 }
 

@@ -1,5 +1,6 @@
 #include "geometry/Profiles.h"
 
+#include "geometry/EvenOddRegions.h"
 #include "geometry/GeometryError.h"
 #include "geometry/NestingGuard.h"
 
@@ -252,7 +253,8 @@ std::vector<Region> Profiles::regions(const IfcRecord& p) const
   const NestingGuard nesting(m_nesting, p.label);
   m_curves.charge(p);
   std::vector<Region> out;
-  if (p.is("IFCARBITRARYCLOSEDPROFILEDEF") || p.is("IFCARBITRARYPROFILEDEFWITHVOIDS")) {
+  const bool fromCurves = p.is("IFCARBITRARYCLOSEDPROFILEDEF") || p.is("IFCARBITRARYPROFILEDEFWITHVOIDS");
+  if (fromCurves) {
     const IfcRecord* outer = m_table.ref(p, 2);
     if (!outer)
       throw GeometryError(p.label, "the profile has no outer curve");
@@ -289,7 +291,35 @@ std::vector<Region> Profiles::regions(const IfcRecord& p) const
     if (r.outer.size() < 3)
       throw GeometryError(p.label, "the profile encloses no area");
   }
+  if (fromCurves)
+    sweptAsBound(p, out);
   return out;
+}
+
+void Profiles::sweptAsBound(const IfcRecord& p, std::vector<Region>& regions) const
+{
+  std::vector<Region> pieces, bound;
+  bool changed = false;
+  for (Region& r : regions) {
+    if (!evenOddRegions(r, pieces)) {
+      bound.push_back(std::move(r));
+      continue;
+    }
+    changed = true;
+    bound.insert(bound.end(), std::make_move_iterator(pieces.begin()), std::make_move_iterator(pieces.end()));
+  }
+  regions.swap(bound);
+  // Said once for each profile, however many items sweep it.
+  if (changed && m_toldCrossing.insert(p.label).second)
+    m_told.emplace_back(p.label, "the profile's curves cross or overlap one another: it is swept as the area "
+                                 "they enclose an odd number of times");
+}
+
+std::vector<GeometryError> Profiles::takeTold() const
+{
+  std::vector<GeometryError> taken;
+  taken.swap(m_told);
+  return taken;
 }
 
 } // namespace ifcimport

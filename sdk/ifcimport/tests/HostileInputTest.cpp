@@ -403,7 +403,9 @@ TEST(HostileIfcAlone, AProductPastItsBudgetIsGivenUpOnceBeforeItIsBuilt)
     listed += ",#50";
   listed += ")";
   // 100,000 references to three points, revolved: a triangle gone round again and again (a
-  // line out and back would bound nothing and be refused before the budget is asked).
+  // line out and back would bound nothing and be refused before the budget is asked). The
+  // loop runs over its own sides: it is revolved as the triangle it encloses an odd number of
+  // times, and said so, within the time the budget keeps the others to.
   std::string profile = "#54=IFCPOLYLINE((#55";
   for (int i = 1; i < 100000; ++i)
     profile += i % 3 == 1 ? ",#56" : i % 3 == 2 ? ",#57" : ",#55";
@@ -413,6 +415,7 @@ TEST(HostileIfcAlone, AProductPastItsBudgetIsGivenUpOnceBeforeItIsBuilt)
     const char* name;
     std::string records;
     std::string items;
+    bool givenUp = true;
   };
   // 2,000 prisms of one 4,000-point star.
   std::string star = "#73=IFCPOLYLINE((", prisms, items = "(";
@@ -440,7 +443,7 @@ TEST(HostileIfcAlone, AProductPastItsBudgetIsGivenUpOnceBeforeItIsBuilt)
        "#55=IFCCARTESIANPOINT((100.,0.));\n#56=IFCCARTESIANPOINT((200.,1.));\n"
        "#57=IFCCARTESIANPOINT((150.,2.));\n" +
            profile,
-       "(#50)"},
+       "(#50)", false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -451,6 +454,15 @@ TEST(HostileIfcAlone, AProductPastItsBudgetIsGivenUpOnceBeforeItIsBuilt)
       const TimedReport timed = timedReport(path, modeler);
       EXPECT_LT(timed.cpuSeconds, kSharedItemsCpuSeconds);
       EXPECT_EQ(timed.report.entities.count(60), 1u);
+      if (!c.givenUp) {
+        EXPECT_EQ(timed.report.entities.count(40), 1u);
+        EXPECT_EQ(std::count_if(timed.report.skipped.begin(), timed.report.skipped.end(),
+                                [](const ifcimport::SkippedItem& s) {
+                                  return s.label == 53 && s.reason.find("cross or overlap") != std::string::npos;
+                                }),
+                  1);
+        continue;
+      }
       EXPECT_EQ(timed.report.entities.count(40), 0u);
       const auto spent =
           std::count_if(timed.report.skipped.begin(), timed.report.skipped.end(), [](const ifcimport::SkippedItem& s) {
