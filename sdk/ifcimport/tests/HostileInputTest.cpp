@@ -515,6 +515,39 @@ TEST(HostileIfcAlone, ABSplineOfManyControlPointsIsMadeInLinearTime)
   hxSkUninitialize();
 }
 
+// One polygonal face of 400,000 points on a circle, in their order round it and zigzagging
+// across it, each point nearly opposite the last: the zigzag's edges cross one another by the
+// billion, and cutting it took 26 s in either kernel where the circle takes well under one. It
+// takes a few times the circle's time.
+TEST(HostileIfcAlone, APolygonalFaceAcrossItselfEverywhereIsMadeInTime)
+{
+  ASSERT_EQ(hxSkInitialize(), eHxSkOk);
+  constexpr long kPoints = 400000;
+  const auto face = [](long step) {
+    std::string points, indices;
+    for (long i = 0; i < kPoints; ++i) {
+      const double a = 2 * ifcimport_test::kPi * double(i * step % kPoints) / kPoints;
+      points += (i ? ",(" : "(") + std::to_string(std::cos(a)) + "," + std::to_string(std::sin(a)) + ",0.)";
+      indices += (i ? "," : "") + std::to_string(i + 1);
+    }
+    return "#50=IFCPOLYGONALFACESET(#51,$,(#52),$);\n#51=IFCCARTESIANPOINTLIST3D((" + points +
+           "));\n#52=IFCINDEXEDPOLYGONALFACE((" + indices + "));\n";
+  };
+  const std::string circle = face(1), zigzag = face(kPoints / 2 - 1);
+  HostileCase round{"PolygonalFaceRoundACircle", circle.c_str()}, across{"PolygonalFaceAcrossItself", zigzag.c_str()};
+  const std::string roundPath = writeFixture(round), acrossPath = writeFixture(across);
+  for (const std::uint8_t modeler : availableModelers()) {
+    SCOPED_TRACE(modeler);
+    const TimedReport alongTheCircle = timedReport(roundPath, modeler),
+                      acrossTheCircle = timedReport(acrossPath, modeler);
+    EXPECT_EQ(acrossTheCircle.report.entities.count(40), 1u);
+    EXPECT_LT(acrossTheCircle.cpuSeconds, 4 * alongTheCircle.cpuSeconds + 1);
+  }
+  std::filesystem::remove(roundPath);
+  std::filesystem::remove(acrossPath);
+  hxSkUninitialize();
+}
+
 // A boolean of a convex face set of 20,000 triangles: the exact kernel took minutes and
 // gigabytes, and the mesh kernel's partition of 5,000 planes in a row ran out of stack.
 TEST(HostileIfcAlone, ABooleanOfALargeFaceSetIsRefusedInTime)
