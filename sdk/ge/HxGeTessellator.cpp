@@ -13,17 +13,14 @@ namespace {
 
 using namespace hxge_tessellator;
 
-// The work a triangulation may take before it gives up: steps along edges through points on
-// them, and calls of the predicates it decides by. Ordinary loops take fewer than ten calls
-// for each of their points, and loops that cross some thirty for each crossing.
-struct Budget
+// The calls of the predicates a triangulation decides by that it may take before it gives
+// up: ordinary loops take fewer than ten for each of their points, loops that cross some
+// thirty for each crossing, and edges along many points of others a few for each such point.
+std::size_t callBudget(std::size_t points)
 {
-  explicit Budget(std::size_t points) : calls(kCallsPerPoint * points + (1 << 20)) {}
-
-  static constexpr std::size_t kCallsPerPoint = 256;
-  std::size_t steps = HxGeTessellator::kMostEdgePieces;
-  std::size_t calls;
-};
+  constexpr std::size_t kCallsPerPoint = 256;
+  return kCallsPerPoint * points + (1 << 20);
+}
 
 // A loop edge between two points, whichever way it runs, for edges given more than once.
 template <class Handle>
@@ -50,50 +47,43 @@ public:
   template <class Handle>
   bool add(Handle a, Handle b)
   {
-    const auto [at, added] = m_index.emplace(edgeKey(a, b), m_edges.size());
-    if (added)
-      m_edges.push_back({at->first, 0});
-    m_edges[at->second].net += a->info().point < b->info().point ? 1 : -1;
+    const std::uint64_t key = edgeKey(a, b);
+    const std::size_t at = find(key);
+    const bool added = at == m_edges.size();
+    if (added) {
+      m_edges.push_back({key, 0});
+      if (!m_index.empty() || m_edges.size() > kLookedThrough)
+        index();
+    }
+    m_edges[at].net += a->info().point < b->info().point ? 1 : -1;
     return added;
   }
   const std::vector<Edge>& edges() const { return m_edges; }
 
 private:
+  // So few edges are looked through rather than hashed: most faces have none, or a few.
+  static constexpr std::size_t kLookedThrough = 32;
+
+  std::size_t find(std::uint64_t key) const
+  {
+    if (m_index.empty()) {
+      for (std::size_t i = 0; i < m_edges.size(); ++i)
+        if (m_edges[i].key == key)
+          return i;
+      return m_edges.size();
+    }
+    const auto found = m_index.find(key);
+    return found == m_index.end() ? m_edges.size() : found->second;
+  }
+  void index()
+  {
+    for (std::size_t i = m_index.size(); i < m_edges.size(); ++i)
+      m_index.emplace(m_edges[i].key, i);
+  }
+
   std::unordered_map<std::uint64_t, std::size_t> m_index;
   std::vector<Edge> m_edges;
 };
-
-// Whether the points are given in an order that jumps about (a loop across its own area again
-// and again): inserting each beside the last would then walk through the triangles between.
-bool scattered(const std::vector<double>& coordinates)
-{
-  const std::size_t count = coordinates.size() / 3;
-  if (count < 1024)
-    return false;
-  double low[2] = {coordinates[0], coordinates[1]}, high[2] = {low[0], low[1]}, path = 0.0;
-  for (std::size_t i = 1; i < count; ++i) {
-    const double x = coordinates[3 * i], y = coordinates[3 * i + 1];
-    path += std::hypot(x - coordinates[3 * i - 3], y - coordinates[3 * i - 2]);
-    low[0] = std::min(low[0], x), low[1] = std::min(low[1], y);
-    high[0] = std::max(high[0], x), high[1] = std::max(high[1], y);
-  }
-  return path > 8.0 * std::sqrt(double(count)) * std::hypot(high[0] - low[0], high[1] - low[1]);
-}
-
-// Constrains the edges of the triangulation that run from a straight towards b, through the
-// points that lie on the way; answers the last point reached. Each edge taken spends a step.
-Vertex constrainAlongEdges(Cdt& cdt, Vertex a, Vertex b, std::size_t& steps)
-{
-  Vertex v = a, w;
-  Face f;
-  int i = 0;
-  while (v != b && steps > 0 && cdt.includes_edge(v, b, w, f, i)) {
-    cdt.constrain(f, i);
-    --steps;
-    v = w;
-  }
-  return v;
-}
 
 enum class Cut
 {
@@ -103,45 +93,38 @@ enum class Cut
 };
 
 // Inserts each loop edge into the plain triangulation: an edge it has already is constrained
-// as it is, an edge given again along points it runs through is followed once.
-Cut constrainLoops(Cdt& plain, const std::vector<Vertex>& vertices, const std::vector<std::size_t>& loopEnds,
-                   Budget& budget)
+// as it is, an edge along points it runs through is followed through them once however often
+// it is given (past the first few, which are not worth looking up).
+Cut constrainLoops(Cdt& plain, const std::vector<Vertex>& vertices, const std::vector<std::size_t>& loopEnds)
 {
-  LoopEdges inserted;
+  constexpr std::size_t kInsertedUnlooked = 32;
+  std::size_t inserted = 0;
+  LoopEdges seen;
   try {
     forEachLoopEdge(vertices, loopEnds, [&](Vertex a, Vertex b) {
       Face f;
       int i = 0;
-      if (budget.steps == 0)
-        return;
-      if (plain.is_edge(a, b, f, i)) {
+      if (plain.is_edge(a, b, f, i))
         plain.constrain(f, i);
-        return;
-      }
-      if (!inserted.add(a, b))
-        return;
-      const Vertex from = constrainAlongEdges(plain, a, b, budget.steps);
-      const Vertex to = from == b ? b : constrainAlongEdges(plain, b, from, budget.steps);
-      if (from != to)
-        plain.insert_constraint(from, to);
+      else if (++inserted <= kInsertedUnlooked || seen.add(a, b))
+        plain.insert_constraint(a, b);
     });
   } catch (const Cdt::Intersection_of_constraints_exception&) {
     return Cut::kCrossings;
   }
-  return budget.steps == 0 ? Cut::kGaveUp : Cut::kDone;
+  return Cut::kDone;
 }
 
 // Follows the edges of the triangulation from a straight to b, noting `count` runs of loops
-// along each; false where the steps run out.
-bool followAlong(Cdt& cdt, Vertex a, Vertex b, int count, std::size_t& steps)
+// along each; false where the way bends (through a point no loop gives).
+bool followAlong(Cdt& cdt, Vertex a, Vertex b, int count)
 {
   Vertex v = a, w;
   Face f;
   int i = 0;
   while (v != b) {
-    if (steps == 0 || !cdt.includes_edge(v, b, w, f, i))
+    if (!cdt.includes_edge(v, b, w, f, i))
       return false;
-    --steps;
     addAlong(cdt, v, w, count);
     v = w;
   }
@@ -150,8 +133,7 @@ bool followAlong(Cdt& cdt, Vertex a, Vertex b, int count, std::size_t& steps)
 
 // Notes the loops' runs along the edges of the plain triangulation: an edge through points on
 // it is followed through them, once however often it is given.
-Cut runAlongLoops(Cdt& plain, const std::vector<Vertex>& vertices, const std::vector<std::size_t>& loopEnds,
-                  Budget& budget)
+Cut runAlongLoops(Cdt& plain, const std::vector<Vertex>& vertices, const std::vector<std::size_t>& loopEnds)
 {
   LoopEdges split;
   forEachLoopEdge(vertices, loopEnds, [&](Vertex a, Vertex b) {
@@ -159,8 +141,8 @@ Cut runAlongLoops(Cdt& plain, const std::vector<Vertex>& vertices, const std::ve
       split.add(a, b);
   });
   for (const LoopEdges::Edge& e : split.edges())
-    if (e.net != 0 && !followAlong(plain, vertices[e.low()], vertices[e.high()], e.net, budget.steps))
-      return Cut::kGaveUp;
+    if (e.net != 0 && !followAlong(plain, vertices[e.low()], vertices[e.high()], e.net))
+      return Cut::kCrossings;
   return Cut::kDone;
 }
 
@@ -187,16 +169,16 @@ void HxGeTessellator::triangulate(std::vector<Triangle>& out, std::vector<Piece>
   // constrained triangulation, or runs along edges of it through other given points, and the
   // loops' windings are read off those edges. Loops that cross need the triangulation that
   // makes points where they do.
-  Budget budget(givenPoints());
+  std::size_t calls = callBudget(givenPoints());
   Cut cut = Cut::kGaveUp;
   try {
-    Cdt plain{Kernel(&budget.calls)};
-    const std::vector<Vertex> vertices = insertPoints(plain, m_coordinates, scattered(m_coordinates));
+    Cdt plain{Kernel(&calls)};
+    const std::vector<Vertex> vertices = insertPoints(plain, m_coordinates, false);
     if (plain.dimension() < 2)
       return; // points on one line bound nothing
-    cut = constrainLoops(plain, vertices, m_loopEnds, budget);
+    cut = constrainLoops(plain, vertices, m_loopEnds);
     if (cut == Cut::kDone)
-      cut = runAlongLoops(plain, vertices, m_loopEnds, budget);
+      cut = runAlongLoops(plain, vertices, m_loopEnds);
     if (cut == Cut::kDone)
       takeTriangles(static_cast<Plane&>(plain), m_rule, out, pieces);
   } catch (const WorkSpent&) {
@@ -204,7 +186,7 @@ void HxGeTessellator::triangulate(std::vector<Triangle>& out, std::vector<Piece>
   }
   if (cut == Cut::kCrossings) {
     try {
-      cutCrossingLoops(budget.calls, out, pieces);
+      cutCrossingLoops(calls, out, pieces);
       return;
     } catch (const WorkSpent&) {
       cut = Cut::kGaveUp;

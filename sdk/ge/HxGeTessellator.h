@@ -87,12 +87,9 @@ public:
   // crossings, which grow with the square of the corners where edges run every way (a clip
   // boundary of 8,000 scattered points took minutes and gigabytes).
   static constexpr std::size_t kMostCrossings = 1 << 12;
-  // Nor do loops whose edges run through the points of others more often than this (edges
-  // that overlap along a line of many points): each is followed through every point on it.
-  static constexpr std::size_t kMostEdgePieces = 1 << 20;
-  // Whether the last triangulation gave up: for the crossings of its edges, the points they
-  // run through, or the work the triangulation took (long edges across many triangles),
-  // which is bounded by a few hundred steps for each point given.
+  // Whether the last triangulation gave up: for the crossings of its edges, or for the work
+  // it took (long edges across many triangles, edges overlapping along a line of many
+  // points), bounded by a few hundred steps for each point given.
   bool tooManyCrossings() const { return m_tooManyCrossings; }
 
 private:

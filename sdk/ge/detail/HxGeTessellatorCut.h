@@ -81,6 +81,9 @@ public:
   using Orientation_2 = Counted<typename Base::Orientation_2>;
   using Side_of_oriented_circle_2 = Counted<typename Base::Side_of_oriented_circle_2>;
 
+  // The count, or null.
+  const std::size_t* callsLeft() const { return m_callsLeft; }
+
   Orientation_2 orientation_2_object() const { return {Base::orientation_2_object(), m_callsLeft}; }
   Side_of_oriented_circle_2 side_of_oriented_circle_2_object() const
   {
@@ -127,36 +130,54 @@ using ExactPlane = CGAL::Triangulation_2<ExactKernel, Tds<ExactKernel>>;
 using Triangulation = CGAL::Constrained_triangulation_plus_2<
     CGAL::Constrained_triangulation_2<ExactKernel, Tds<ExactKernel>, CGAL::Exact_intersections_tag>>;
 
-// The vertex of each given point, inserted in the order given, or, `sorted`, along a curve
-// that keeps near points together; a point given again is the vertex of its first.
+// Inserting a point beside the last takes a few predicates where the points come in order
+// round their loops. Past this many for each point inserted, the rest are inserted along a
+// curve that keeps near points together instead (a loop across its own area again and again
+// walked through the triangles between each point and the next).
+constexpr std::size_t kCallsPerPointInOrder = 48;
+
+// The vertex of each given point, inserted in the order given while that takes few steps, or,
+// `sorted`, along a curve that keeps near points together; a point given again is the vertex
+// of its first.
 template <class Cut>
 std::vector<typename Cut::Vertex_handle> insertPoints(Cut& triangulation, const std::vector<double>& coordinates,
                                                       bool sorted)
 {
   using Point = typename Cut::Point;
   const std::size_t count = coordinates.size() / 3;
-  std::vector<Point> points;
-  points.reserve(count);
-  for (std::size_t i = 0; i < count; ++i)
-    points.emplace_back(coordinates[3 * i], coordinates[3 * i + 1]);
-  std::vector<std::size_t> order(count);
-  for (std::size_t i = 0; i < count; ++i)
-    order[i] = i;
-  if (sorted) {
-    using Map = typename CGAL::Pointer_property_map<Point>::type;
-    CGAL::spatial_sort(order.begin(), order.end(),
-                       CGAL::Spatial_sort_traits_adapter_2<typename Cut::Geom_traits, Map>(
-                           CGAL::make_property_map(points), triangulation.geom_traits()));
-  }
   std::vector<typename Cut::Vertex_handle> vertices(count);
   typename Cut::Face_handle hint;
-  for (const std::size_t i : order) {
-    const auto v = triangulation.insert(points[i], hint);
+  const auto insert = [&](std::size_t i, const Point& p) {
+    const auto v = triangulation.insert(p, hint);
     if (v->info().point == kNoPoint || v->info().point > i)
       v->info().point = static_cast<std::uint32_t>(i);
     hint = v->face();
     vertices[i] = v;
+  };
+  const std::size_t* callsLeft = triangulation.geom_traits().callsLeft();
+  const std::size_t callsAtStart = callsLeft ? *callsLeft : 0;
+  std::size_t k = 0;
+  for (; k < count && !sorted; ++k) {
+    sorted = callsLeft && k % 1024 == 1023 && callsAtStart - *callsLeft > kCallsPerPointInOrder * k;
+    if (!sorted)
+      insert(k, Point(coordinates[3 * k], coordinates[3 * k + 1]));
   }
+  if (k == count)
+    return vertices;
+  // The rest along the curve.
+  std::vector<Point> points;
+  std::vector<std::size_t> order;
+  for (std::size_t i = k > 0 ? k - 1 : 0; i < count; ++i) {
+    points.emplace_back(coordinates[3 * i], coordinates[3 * i + 1]);
+    order.push_back(order.size());
+  }
+  const std::size_t first = k > 0 ? k - 1 : 0;
+  using Map = typename CGAL::Pointer_property_map<Point>::type;
+  CGAL::spatial_sort(order.begin(), order.end(),
+                     CGAL::Spatial_sort_traits_adapter_2<typename Cut::Geom_traits, Map>(
+                         CGAL::make_property_map(points), triangulation.geom_traits()));
+  for (const std::size_t j : order)
+    insert(first + j, points[j]);
   return vertices;
 }
 

@@ -1,7 +1,7 @@
 // The tessellator's triangles: the area they cover under each fill rule, their turn, the
 // points it makes where edges cross, the outlines of what it fills, and the loops it meets in
 // faces drawn from files (bridged holes, touching, crossing and overlapping edges).
-#include "EvenOddArea.h"
+#include "FilledArea.h"
 
 #include "ge/HxGePoint2d.h"
 #include "ge/HxGeTessellator.h"
@@ -217,9 +217,9 @@ TEST(HxGeTessellator, PiecesOutlineWhatIsFilled)
 }
 
 // Loops of random points, crossing, overlapping and touching one another: the triangles
-// cover what the loops bound an odd number of times, found apart from them by slabs, none
-// turned or flat.
-TEST(HxGeTessellator, RandomLoopsAreCoveredAsTheyBoundAnOddNumberOfTimes)
+// cover what the loops fill by each rule, found apart from them by slabs, none turned or
+// flat, and the pieces' outlines bound what the triangles cover.
+TEST(HxGeTessellator, RandomLoopsAreCoveredAsTheirRuleFills)
 {
   std::mt19937 random(1011);
   std::uniform_int_distribution<int> loopCount(1, 4), pointCount(3, 9), coordinate(0, 12);
@@ -229,8 +229,9 @@ TEST(HxGeTessellator, RandomLoopsAreCoveredAsTheyBoundAnOddNumberOfTimes)
       for (int i = pointCount(random); i > 0; --i)
         loop.push_back({coordinate(random) * 0.5, coordinate(random) * 0.5});
     SCOPED_TRACE(round);
-    const Covered covered = cover(HxGeTessellator::kEvenOdd, loops);
-    EXPECT_NEAR(covered.area, hxge_test::evenOddArea(loops), 1e-9);
+    const auto rule = HxGeTessellator::FillRule(round % 3);
+    const Covered covered = cover(rule, loops);
+    EXPECT_NEAR(covered.area, hxge_test::filledArea(loops, rule), 1e-9);
     EXPECT_TRUE(covered.counterClockwise);
     double outlined = 0.0;
     for (const HxGeTessellator::Piece& piece : covered.pieces) {
