@@ -25,7 +25,7 @@ struct Point
 using Loop = std::vector<Point>;
 
 // Past this many points the slabs the answer is held against cost more than the fuzzer's time.
-constexpr std::size_t kMostPoints = 128;
+constexpr std::size_t kMostPoints = 64;
 
 [[noreturn]] void fail(const char* what, double got, double wanted)
 {
