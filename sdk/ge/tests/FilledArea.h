@@ -7,6 +7,7 @@
 // that run through it, each filled or not by how often the loops wind round it, counted
 // from the left. The work grows with the square of the edges: for small sets of loops.
 
+#include "ge/HxGeSegmentCrossing.h"
 #include "ge/HxGeTessellator.h"
 
 #include <algorithm>
@@ -49,14 +50,9 @@ double filledArea(const std::vector<std::vector<Point>>& loops, HxGeTessellator:
   for (std::size_t i = 0; i < edges.size(); ++i)
     for (std::size_t j = i + 1; j < edges.size(); ++j) {
       const Edge &p = edges[i], &q = edges[j];
-      const double rx = p.x1 - p.x0, ry = p.y1 - p.y0, sx = q.x1 - q.x0, sy = q.y1 - q.y0;
-      const double denominator = rx * sy - ry * sx;
-      if (denominator == 0.0)
-        continue;
-      const double t = ((q.x0 - p.x0) * sy - (q.y0 - p.y0) * sx) / denominator;
-      const double u = ((q.x0 - p.x0) * ry - (q.y0 - p.y0) * rx) / denominator;
-      if (t > 0.0 && t < 1.0 && u > 0.0 && u < 1.0)
-        levels.push_back(p.y0 + t * ry);
+      double t = 0.0;
+      if (hxGeSegmentsCross(p.x0, p.y0, p.x1, p.y1, q.x0, q.y0, q.x1, q.y1, t))
+        levels.push_back(p.y0 + t * (p.y1 - p.y0));
     }
   std::sort(levels.begin(), levels.end());
   levels.erase(std::unique(levels.begin(), levels.end()), levels.end());
