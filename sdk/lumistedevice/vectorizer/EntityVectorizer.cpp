@@ -184,15 +184,22 @@ private:
   std::vector<std::uint32_t> m_around;
 };
 
-// Whether every corner of the face turns the same way about its normal: such a face is a
-// fan from its first corner.
+// Whether every corner of the face turns the same way about its normal, and it goes round its
+// first corner only once (a star of five points turns the same way at every corner too): such
+// a face is a fan from its first corner. A face of no normal turns both ways as much (a bow
+// tie), or lies on a line.
 bool convexFace(const CoordinateView& v, const std::int32_t* face, std::size_t count, const HxGeVector3d& normal)
 {
+  if (normal.isZeroLength())
+    return false;
+  const HxGePoint3d first = v.point(std::size_t(face[0]));
   for (std::size_t k = 0; k < count; ++k) {
     const HxGePoint3d a = v.point(std::size_t(face[k]));
     const HxGePoint3d b = v.point(std::size_t(face[(k + 1) % count]));
     const HxGePoint3d c = v.point(std::size_t(face[(k + 2) % count]));
     if ((b - a).crossProduct(c - b).dotProduct(normal) < 0)
+      return false;
+    if (k + 2 < count && (b - first).crossProduct(c - first).dotProduct(normal) < 0)
       return false;
   }
   return true;
