@@ -2,6 +2,7 @@
 // shell faces into the polylines, polygons and triangles a sink draws.
 #include "gi/HxGiGeometrySimplifier.h"
 
+#include "ge/HxGeLoopNormal.h"
 #include "ge/HxGePoint2d.h"
 #include "ge/HxGeTessellator.h"
 
@@ -77,12 +78,7 @@ std::vector<std::array<int, 3>> faceTriangles(const std::vector<std::vector<int>
                                               int numVertices, std::vector<HxGePoint3d>& made)
 {
   const std::vector<int>& outline = loops.front();
-  HxGeVector3d n(0, 0, 0);
-  for (std::size_t i = 0; i < outline.size(); ++i) {
-    const HxGePoint3d& p = v[outline[i]];
-    const HxGePoint3d& q = v[outline[(i + 1) % outline.size()]];
-    n += HxGeVector3d((p.y - q.y) * (p.z + q.z), (p.z - q.z) * (p.x + q.x), (p.x - q.x) * (p.y + q.y));
-  }
+  const HxGeVector3d n = hxGeLoopNormal(outline.size(), [&](std::size_t i) { return v[outline[i]]; });
   const int drop = std::fabs(n.x) >= std::fabs(n.y) && std::fabs(n.x) >= std::fabs(n.z) ? 0
                    : std::fabs(n.y) >= std::fabs(n.z)                                   ? 1
                                                                                         : 2;

@@ -1,9 +1,9 @@
 #include "vectorizer/PolygonFill.h"
 
+#include "ge/HxGeLoopNormal.h"
 #include "ge/HxGeTessellator.h"
 #include "ge/HxGeVector3d.h"
 
-#include <algorithm>
 #include <cmath>
 
 namespace lumistedevice {
@@ -24,34 +24,6 @@ double cross(const Planar& o, const Planar& a, const Planar& b)
   return (a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x);
 }
 
-// The normal of the outline's plane, turning as the outline does: Newell's, or, where the
-// parts it encloses turn either way as much (a bow tie), the normal of the widest triangle of
-// its corners.
-HxGeVector3d planeNormal(const std::vector<HxGePoint3d>& outline)
-{
-  HxGeVector3d normal;
-  double extent = 0.0;
-  for (std::size_t i = 0; i < outline.size(); ++i) {
-    const HxGePoint3d& a = outline[i];
-    const HxGePoint3d& b = outline[(i + 1) % outline.size()];
-    normal += HxGeVector3d((a.y - b.y) * (a.z + b.z), (a.z - b.z) * (a.x + b.x), (a.x - b.x) * (a.y + b.y));
-    extent = std::max(extent, (a - outline.front()).length());
-  }
-  if (normal.length() > 1e-9 * extent * extent)
-    return normal;
-  std::size_t far = 0;
-  for (std::size_t i = 1; i < outline.size(); ++i)
-    if ((outline[i] - outline.front()).length() > (outline[far] - outline.front()).length())
-      far = i;
-  HxGeVector3d widest;
-  for (const HxGePoint3d& p : outline) {
-    const HxGeVector3d across = (outline[far] - outline.front()).crossProduct(p - outline.front());
-    if (across.length() > widest.length())
-      widest = across;
-  }
-  return widest;
-}
-
 } // namespace
 
 std::vector<FillCorner> fillCorners(const std::vector<HxGePoint3d>& given)
@@ -70,7 +42,7 @@ std::vector<FillCorner> fillCorners(const std::vector<HxGePoint3d>& given)
   }
   if (outline.size() < 3)
     return {};
-  const HxGeVector3d normal = planeNormal(outline);
+  const HxGeVector3d normal = hxGeLoopNormal(outline.size(), [&](std::size_t i) { return outline[i]; });
   if (normal.length() < 1e-300)
     return {};
   // Corners in the plane, turning counter-clockwise about the normal.
