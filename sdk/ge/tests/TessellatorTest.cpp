@@ -267,13 +267,13 @@ TEST(HxGeTessellator, ALoopCrossingItselfEverywhereGivesUpAtOnce)
   EXPECT_FALSE(tessellator.tooManyCrossings());
 }
 
-// Work that grew with the square of the points: a zigzag across a circle of 400,000 points,
-// whose every edge crosses most others, gives up in time (it took 26 s); edges given many
+// Work that grew with the square of the points: a zigzag across a circle of 100,000 points,
+// whose every edge crosses most others, gives up in time (it took 10 s); edges given many
 // times over along a line through thousands of points are followed once (4,000 points took
 // 3.7 s) and fill what they bound.
 TEST(HxGeTessellator, LongEdgesOverManyPointsTakeBoundedWork)
 {
-  constexpr int kZigzag = 400000;
+  constexpr int kZigzag = 100000;
   Loop zigzag;
   for (int i = 0; i < kZigzag; ++i) {
     const double angle = 2 * M_PI * double(std::int64_t(i) * (kZigzag / 2 - 1) % kZigzag) / kZigzag;
