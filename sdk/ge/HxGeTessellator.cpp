@@ -16,10 +16,16 @@ using namespace hxge_tessellator;
 // The calls of the predicates a triangulation decides by that it may take before it gives
 // up: ordinary loops take fewer than ten for each of their points, loops that cross some
 // thirty for each crossing, and edges along many points of others a few for each such point.
-std::size_t callBudget(std::size_t points)
+// Exact points cost more each, and the triangulation that makes them more for each call (a
+// comb of 50,000 points one of whose teeth crosses the rest took a second to give up at the
+// plain triangulation's budget).
+std::size_t plainCallBudget(std::size_t points)
 {
-  constexpr std::size_t kCallsPerPoint = 256;
-  return kCallsPerPoint * points + (1 << 20);
+  return 256 * points + (1 << 20);
+}
+std::size_t exactCallBudget(std::size_t points)
+{
+  return 32 * points + (1 << 18);
 }
 
 // A loop edge between two points, whichever way it runs, for edges given more than once.
@@ -169,7 +175,7 @@ void HxGeTessellator::triangulate(std::vector<Triangle>& out, std::vector<Piece>
   // constrained triangulation, or runs along edges of it through other given points, and the
   // loops' windings are read off those edges. Loops that cross need the triangulation that
   // makes points where they do.
-  std::size_t calls = callBudget(givenPoints());
+  std::size_t calls = plainCallBudget(givenPoints());
   Cut cut = Cut::kGaveUp;
   try {
     Cdt plain{Kernel(&calls)};
@@ -186,6 +192,7 @@ void HxGeTessellator::triangulate(std::vector<Triangle>& out, std::vector<Piece>
   }
   if (cut == Cut::kCrossings) {
     try {
+      calls = exactCallBudget(givenPoints());
       cutCrossingLoops(calls, out, pieces);
       return;
     } catch (const WorkSpent&) {

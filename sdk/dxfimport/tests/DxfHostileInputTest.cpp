@@ -123,8 +123,20 @@ TEST_F(DxfHostileInput, AWipeoutOfManyClipPointsIsFilledInTimeOrDrawnAsItsBounda
   const auto start = std::chrono::steady_clock::now();
   HxSkResult result = eHxSkImportFailed;
   HxSkDatabaseId db = import(path, result);
-  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
+  const auto simple = std::chrono::steady_clock::now() - start;
+  EXPECT_LT(simple, std::chrono::seconds(10));
   ASSERT_EQ(result, eHxSkOk);
+  // The same comb with a few of its numbers changed, so that some teeth cross others: it is
+  // drawn as its boundary in about the time the comb takes to fill (it took ten times as long
+  // to give up on its exact crossings).
+  {
+    const auto begun = std::chrono::steady_clock::now();
+    HxSkResult crossingResult = eHxSkImportFailed;
+    const HxSkDatabaseId crossing =
+        import(corpusFile("WipeoutClippedToACombOf50000PointsSomeOfWhoseTeethCrossOthers.dxf"), crossingResult);
+    EXPECT_LT(std::chrono::steady_clock::now() - begun, 3 * simple + std::chrono::milliseconds(200));
+    EXPECT_EQ(crossingResult, eHxSkImportedWithWarnings);
+  }
   const std::vector<HxSkEntityId> entities = db.openObject()->findModel(L"Model").openObject()->getEntities();
   ASSERT_EQ(entities.size(), 1u);
   const auto geometries = entities[0].openObject()->getGeometryDataList();
