@@ -2,17 +2,21 @@
 // tessellator's outlines of what they bound an odd number of times.
 #include "geometry/EvenOddRegions.h"
 
+#include "ge/HxGeConvexLoop.h"
 #include "ge/HxGeTessellator.h"
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace ifcimport {
 namespace {
 
-// Loops of more edges than this are given to the tessellator at once: looking at every pair
-// of their edges would cost more than it.
-constexpr std::size_t kMostEdgesPaired = 64;
+// The pairs of edges the look at a region's edges may test, for each edge; past them, the
+// tessellator looks closer.
+constexpr std::size_t kPairsPerEdge = 16;
+// The points the containment of a region's holes may be held against in all.
+constexpr std::size_t kMostContainmentWork = 1 << 20;
 
 int side(Vec2 a, Vec2 b, Vec2 c)
 {
@@ -29,6 +33,9 @@ bool onSegment(Vec2 a, Vec2 b, Vec2 p)
 // Whether the segments meet anywhere, at an end too.
 bool meet(Vec2 a, Vec2 b, Vec2 c, Vec2 d)
 {
+  if (std::max(a.x, b.x) < std::min(c.x, d.x) || std::max(c.x, d.x) < std::min(a.x, b.x) ||
+      std::max(a.y, b.y) < std::min(c.y, d.y) || std::max(c.y, d.y) < std::min(a.y, b.y))
+    return false;
   const int abc = side(a, b, c), abd = side(a, b, d), cda = side(c, d, a), cdb = side(c, d, b);
   if (abc * abd < 0 && cda * cdb < 0)
     return true;
@@ -47,29 +54,60 @@ bool inside(const std::vector<Vec2>& loop, Vec2 p)
   return in;
 }
 
-// Whether a small region's loops plainly bound what they mean to: no two edges meet but
-// neighbours at their corner, each hole lies inside the outer loop and outside the others.
-// False where that is not plain, for the tessellator to look closer.
+// One edge of a region's loops: how far it reaches along x, its loop and the index of its
+// first corner there.
+struct Span
+{
+  double low, high;
+  std::uint32_t loop, at;
+};
+
+// Whether any two edges meet but neighbours at their corner, by the pairs whose reaches along
+// x overlap, in order of where they start. True too where that takes more than a few pairs an
+// edge (edges side by side across x), for the tessellator to look closer.
+bool edgesMayMeet(const std::vector<const std::vector<Vec2>*>& loops, std::size_t edges)
+{
+  thread_local std::vector<Span> spans;
+  spans.clear();
+  for (std::uint32_t l = 0; l < loops.size(); ++l)
+    for (std::uint32_t i = 0; i < loops[l]->size(); ++i) {
+      const Vec2 a = (*loops[l])[i], b = (*loops[l])[(i + 1) % loops[l]->size()];
+      spans.push_back({std::min(a.x, b.x), std::max(a.x, b.x), l, i});
+    }
+  std::sort(spans.begin(), spans.end(), [](const Span& a, const Span& b) { return a.low < b.low; });
+  std::size_t pairs = 0;
+  const std::size_t mostPairs = kPairsPerEdge * edges + 1024;
+  for (std::size_t m = 0; m < spans.size(); ++m)
+    for (std::size_t k = m + 1; k < spans.size() && spans[k].low <= spans[m].high; ++k) {
+      if (++pairs > mostPairs)
+        return true;
+      const Span e = spans[m], f = spans[k];
+      const std::vector<Vec2>&p = *loops[e.loop], &q = *loops[f.loop];
+      const bool neighbours = e.loop == f.loop && ((e.at + 1) % p.size() == f.at || (f.at + 1) % p.size() == e.at);
+      if (!neighbours && meet(p[e.at], p[(e.at + 1) % p.size()], q[f.at], q[(f.at + 1) % q.size()]))
+        return true;
+    }
+  return false;
+}
+
+// Whether a region's loops plainly bound what they mean to: no two edges meet but neighbours
+// at their corner, each hole lies inside the outer loop and outside the others. False where
+// that is not plain, for the tessellator to look closer.
 bool plainlySimple(const Region& region)
 {
+  // A rectangle, a circle, most profiles.
+  if (region.holes.empty() && hxGeIsConvexLoop(region.outer.size(), [&](std::size_t i) { return region.outer[i]; }))
+    return true;
   std::vector<const std::vector<Vec2>*> loops{&region.outer};
-  std::size_t edges = region.outer.size();
+  std::size_t edges = region.outer.size(), holePoints = 0;
   for (const auto& hole : region.holes) {
     loops.push_back(&hole);
     edges += hole.size();
+    holePoints += hole.size();
   }
-  if (edges > kMostEdgesPaired)
+  // Each hole is held against the outer loop and the other holes, point by point.
+  if (edgesMayMeet(loops, edges) || region.holes.size() * (region.outer.size() + holePoints) > kMostContainmentWork)
     return false;
-  for (std::size_t l = 0; l < loops.size(); ++l)
-    for (std::size_t m = l; m < loops.size(); ++m) {
-      const std::vector<Vec2>&p = *loops[l], &q = *loops[m];
-      for (std::size_t i = 0; i < p.size(); ++i)
-        for (std::size_t j = l == m ? i + 1 : 0; j < q.size(); ++j) {
-          const bool neighbours = l == m && (j == i + 1 || (i == 0 && j + 1 == q.size()));
-          if (!neighbours && meet(p[i], p[(i + 1) % p.size()], q[j], q[(j + 1) % q.size()]))
-            return false;
-        }
-    }
   for (std::size_t h = 0; h < region.holes.size(); ++h) {
     if (!inside(region.outer, region.holes[h].front()))
       return false;

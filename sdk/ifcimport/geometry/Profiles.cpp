@@ -298,17 +298,26 @@ std::vector<Region> Profiles::regions(const IfcRecord& p) const
 
 void Profiles::sweptAsBound(const IfcRecord& p, std::vector<Region>& regions) const
 {
+  // Items by the thousand sweep one profile: it is looked at once.
+  if (m_plainlyBound.count(p.label))
+    return;
   std::vector<Region> pieces, bound;
   bool changed = false;
-  for (Region& r : regions) {
-    if (!evenOddRegions(r, pieces)) {
-      bound.push_back(std::move(r));
-      continue;
-    }
-    changed = true;
-    bound.insert(bound.end(), std::make_move_iterator(pieces.begin()), std::make_move_iterator(pieces.end()));
+  for (std::size_t r = 0; r < regions.size(); ++r) {
+    const bool odd = evenOddRegions(regions[r], pieces);
+    if (odd && !changed)
+      bound.assign(std::make_move_iterator(regions.begin()),
+                   std::make_move_iterator(regions.begin() + std::ptrdiff_t(r)));
+    changed = changed || odd;
+    if (odd)
+      bound.insert(bound.end(), std::make_move_iterator(pieces.begin()), std::make_move_iterator(pieces.end()));
+    else if (changed)
+      bound.push_back(std::move(regions[r]));
   }
-  regions.swap(bound);
+  if (changed)
+    regions.swap(bound);
+  if (!changed)
+    m_plainlyBound.insert(p.label);
   // Said once for each profile, however many items sweep it.
   if (changed && m_toldCrossing.insert(p.label).second)
     m_told.emplace_back(p.label, "the profile's curves cross or overlap one another: it is swept as the area "

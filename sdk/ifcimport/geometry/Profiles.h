@@ -40,6 +40,7 @@ private:
   mutable int m_nesting = 0; // of profiles within profiles
   mutable std::vector<GeometryError> m_told;
   mutable std::unordered_set<std::uint64_t> m_toldCrossing; // the profiles said to cross
+  mutable std::unordered_set<std::uint64_t> m_plainlyBound; // the profiles whose curves neither cross nor overlap
 };
 
 } // namespace ifcimport

@@ -188,7 +188,8 @@ TEST_F(VectorizerTest, GouraudNormalsAreSmoothAcrossGentleBendsAndKeepSharpEdges
 
 // Faces that cross themselves are filled where they go round an odd number of times: a five
 // pointed star, which turns the same way at every corner, was drawn as a fan from its first
-// point over its middle, and a bow tie's halves meet at the point where its sides cross.
+// point over its middle, as was a triangle gone round three times, over itself; a bow tie's
+// halves meet at the point where its sides cross.
 TEST_F(VectorizerTest, ShellFacesAcrossThemselvesFillWhatTheyEncloseAnOddNumberOfTimes)
 {
   setMode(HxSkGsView::kFlatShaded);
@@ -205,6 +206,9 @@ TEST_F(VectorizerTest, ShellFacesAcrossThemselvesFillWhatTheyEncloseAnOddNumberO
       // The star's five points: the star less the pentagon in its middle.
       {"a five pointed star", star, 5 * inner * std::sin(pi / 5) - 2.5 * inner * inner * std::sin(2 * pi / 5)},
       {"a bow tie", {{0, 0, 0}, {2, 2, 0}, {2, 0.5, 0}, {0, 1.5, 0}}, 1.5},
+      {"a triangle gone round three times",
+       {{0, 0, 0}, {2, 0, 0}, {0, 2, 0}, {0, 0, 0}, {2, 0, 0}, {0, 2, 0}, {0, 0, 0}, {2, 0, 0}, {0, 2, 0}},
+       2},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

@@ -185,9 +185,9 @@ private:
 };
 
 // Whether every corner of the face turns the same way about its normal, and it goes round its
-// first corner only once (a star of five points turns the same way at every corner too): such
-// a face is a fan from its first corner. A face of no normal turns both ways as much (a bow
-// tie), or lies on a line.
+// first corner only once, never through it again (a star of five points, or a triangle gone
+// round twice, turns the same way at every corner too): such a face is a fan from its first
+// corner. A face of no normal turns both ways as much (a bow tie), or lies on a line.
 bool convexFace(const CoordinateView& v, const std::int32_t* face, std::size_t count, const HxGeVector3d& normal)
 {
   if (normal.isZeroLength())
@@ -199,7 +199,7 @@ bool convexFace(const CoordinateView& v, const std::int32_t* face, std::size_t c
     const HxGePoint3d c = v.point(std::size_t(face[(k + 2) % count]));
     if ((b - a).crossProduct(c - b).dotProduct(normal) < 0)
       return false;
-    if (k + 2 < count && (b - first).crossProduct(c - first).dotProduct(normal) < 0)
+    if (k + 2 < count && ((b - first).crossProduct(c - first).dotProduct(normal) < 0 || b == first))
       return false;
   }
   return true;

@@ -1,5 +1,6 @@
 #include "vectorizer/PolygonFill.h"
 
+#include "ge/HxGeConvexLoop.h"
 #include "ge/HxGeLoopNormal.h"
 #include "ge/HxGeTessellator.h"
 #include "ge/HxGeVector3d.h"
@@ -18,11 +19,6 @@ struct Planar
 {
   double x, y;
 };
-
-double cross(const Planar& o, const Planar& a, const Planar& b)
-{
-  return (a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x);
-}
 
 } // namespace
 
@@ -54,13 +50,9 @@ std::vector<FillCorner> fillCorners(const std::vector<HxGePoint3d>& given)
     const HxGeVector3d d = p - outline.front();
     planar.push_back({d.dotProduct(u), d.dotProduct(v)});
   }
-  // A convex outline, whatever its size, is a fan: one that turns left at every corner and
-  // round its first corner only once (a star of five points turns left at every corner too).
+  // A convex outline, whatever its size, is a fan.
   const std::size_t corners = outline.size();
-  bool convex = true;
-  for (std::size_t k = 0; convex && k < corners; ++k)
-    convex = cross(planar[k], planar[(k + 1) % corners], planar[(k + 2) % corners]) >= 0 &&
-             (k + 2 >= corners || cross(planar[0], planar[k + 1], planar[k + 2]) >= 0);
+  const bool convex = hxGeIsConvexLoop(corners, [&](std::size_t k) { return planar[k]; });
   const auto at = [&](std::size_t k) { return FillCorner{original[k], original[k], 0.0}; };
   std::vector<FillCorner> triangles;
   if (convex) {
