@@ -2,6 +2,7 @@
 // shell faces into the polylines, polygons and triangles a sink draws.
 #include "gi/HxGiGeometrySimplifier.h"
 
+#include "ge/HxGeLoopNormal.h"
 #include "ge/HxGePoint2d.h"
 #include "ge/HxGeTessellator.h"
 
@@ -83,16 +84,13 @@ std::vector<std::vector<int>> faceLoops(int faceListSize, const int* faceList, i
 
 // Cuts the loops of a face (an outline and its holes, by the even-odd rule) into triangles
 // that turn as the first loop does, in the plane that drops the largest coordinate of its
-// normal. Triangles index the shell's vertices.
-std::vector<std::array<int, 3>> faceTriangles(const std::vector<std::vector<int>>& loops, const HxGePoint3d* v)
+// normal. Triangles index the shell's vertices, then the points `made` where edges cross,
+// from `numVertices` on.
+std::vector<std::array<int, 3>> faceTriangles(const std::vector<std::vector<int>>& loops, const HxGePoint3d* v,
+                                              int numVertices, std::vector<HxGePoint3d>& made)
 {
   const std::vector<int>& outline = loops.front();
-  HxGeVector3d n(0, 0, 0);
-  for (std::size_t i = 0; i < outline.size(); ++i) {
-    const HxGePoint3d& p = v[outline[i]];
-    const HxGePoint3d& q = v[outline[(i + 1) % outline.size()]];
-    n += HxGeVector3d((p.y - q.y) * (p.z + q.z), (p.z - q.z) * (p.x + q.x), (p.x - q.x) * (p.y + q.y));
-  }
+  const HxGeVector3d n = hxGeLoopNormal(outline.size(), [&](std::size_t i) { return v[outline[i]]; });
   const int drop = std::fabs(n.x) >= std::fabs(n.y) && std::fabs(n.x) >= std::fabs(n.z) ? 0
                    : std::fabs(n.y) >= std::fabs(n.z)                                   ? 1
                                                                                         : 2;
@@ -114,8 +112,17 @@ std::vector<std::array<int, 3>> faceTriangles(const std::vector<std::vector<int>
     tessellator.addLoop(planar);
   }
   std::vector<std::array<int, 3>> triangles;
-  for (const auto& t : tessellator.triangles())
-    triangles.push_back({corners[t[0]], corners[t[1]], corners[t[2]]});
+  const auto cut = tessellator.triangles();
+  made.clear();
+  for (const HxGeTessellator::MadePoint& m : tessellator.madePoints()) {
+    const HxGePoint3d& from = v[corners[m.from]];
+    made.push_back(from + (v[corners[m.to]] - from) * m.along);
+  }
+  const auto corner = [&](std::uint32_t i) {
+    return i < corners.size() ? corners[i] : numVertices + int(i - corners.size());
+  };
+  for (const auto& t : cut)
+    triangles.push_back({corner(t[0]), corner(t[1]), corner(t[2])});
   return triangles;
 }
 } // namespace
@@ -149,8 +156,19 @@ void HxGiGeometrySimplifier::shellFaceOut(int faceListSize, const int* faceList,
   const std::vector<std::vector<int>> loops = faceLoops(faceListSize, faceList, m_numShellVertices);
   if (loops.empty() || loops[0].size() < 3)
     return;
-  for (const std::array<int, 3>& triangle : faceTriangles(loops, m_pShellVertices))
-    triangleOut(triangle.data(), pNormal);
+  std::vector<HxGePoint3d> made;
+  for (const std::array<int, 3>& triangle : faceTriangles(loops, m_pShellVertices, m_numShellVertices, made)) {
+    if (std::all_of(triangle.begin(), triangle.end(), [&](int i) { return i < m_numShellVertices; })) {
+      triangleOut(triangle.data(), pNormal);
+      continue;
+    }
+    // A corner where edges cross is no vertex of the shell: the triangle goes out by its points.
+    HxGePoint3d points[3];
+    for (int k = 0; k < 3; ++k)
+      points[k] = triangle[k] < m_numShellVertices ? m_pShellVertices[triangle[k]]
+                                                   : made[std::size_t(triangle[k] - m_numShellVertices)];
+    polygonOut(3, points, pNormal);
+  }
 }
 
 void HxGiGeometrySimplifier::polylineProc(int count, const HxGePoint3d* points, const HxGeVector3d*,

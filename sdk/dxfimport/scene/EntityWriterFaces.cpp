@@ -142,8 +142,8 @@ bool EntityWriter::hatch(const DxfRecord& r, HxSkEntity& e)
   for (const Loop& loop : boundary.loops)
     for (const Point2& p : loop)
       vertices.push_back(world(p));
-  const auto triangles = tooCostlyToFill(boundary.loops) ? std::nullopt : triangulateLoops(boundary.loops);
-  if (!triangles) {
+  const auto fill = tooCostlyToFill(boundary.loops) ? std::nullopt : triangulateLoops(boundary.loops);
+  if (!fill) {
     for (const Loop& loop : boundary.loops) {
       std::vector<HxGePoint3d> outline;
       for (const Point2& p : loop)
@@ -156,10 +156,11 @@ bool EntityWriter::hatch(const DxfRecord& r, HxSkEntity& e)
     return true;
   }
   std::vector<std::int32_t> faces;
-  for (const auto& t : *triangles)
+  for (const auto& t : fill->triangles)
     faces.insert(faces.end(), {3, t[0], t[1], t[2]});
   if (faces.empty())
     return false;
+  addMadeCorners(*fill, vertices);
   e.appendShell(vertices, faces);
   return true;
 }

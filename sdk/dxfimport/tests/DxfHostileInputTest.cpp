@@ -9,6 +9,7 @@
 
 #include "ProcessStatus.h"
 
+#include <array>
 #include <chrono>
 #include <cmath>
 #include <fstream>
@@ -188,8 +189,20 @@ TEST_F(DxfHostileInput, AWipeoutOfManyClipPointsIsFilledInTimeOrDrawnAsItsBounda
   const auto start = std::chrono::steady_clock::now();
   HxSkResult result = eHxSkImportFailed;
   HxSkDatabaseId db = import(path, result);
-  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
+  const auto simple = std::chrono::steady_clock::now() - start;
+  EXPECT_LT(simple, std::chrono::seconds(10));
   ASSERT_EQ(result, eHxSkOk);
+  // The same comb with a few of its numbers changed, so that some teeth cross others: it is
+  // drawn as its boundary in about the time the comb takes to fill (it took ten times as long
+  // to give up on its exact crossings).
+  {
+    const auto begun = std::chrono::steady_clock::now();
+    HxSkResult crossingResult = eHxSkImportFailed;
+    const HxSkDatabaseId crossing =
+        import(corpusFile("WipeoutClippedToACombOf50000PointsSomeOfWhoseTeethCrossOthers.dxf"), crossingResult);
+    EXPECT_LT(std::chrono::steady_clock::now() - begun, 3 * simple + std::chrono::milliseconds(200));
+    EXPECT_EQ(crossingResult, eHxSkImportedWithWarnings);
+  }
   const std::vector<HxSkEntityId> entities = db.openObject()->findModel(L"Model").openObject()->getEntities();
   ASSERT_EQ(entities.size(), 1u);
   const auto geometries = entities[0].openObject()->getGeometryDataList();
@@ -227,9 +240,9 @@ TEST_F(DxfHostileInput, AWipeoutOfManyClipPointsIsFilledInTimeOrDrawnAsItsBounda
   EXPECT_EQ(drawn[0].openObject()->getGeometryDataList().at(0).getType(), HxSkGeometryData::kPolyline);
 
   // Fewer points, but edges that cross everywhere (a star whose every edge crosses some two
-  // thousand others), past the corners a crossing fill takes and within them: the crossings
-  // would take the triangulation minutes and gigabytes; it is the boundary.
-  for (const std::size_t corners : {dxfimport::kMaxCrossingFillCorners + 1000, std::size_t(8000)}) {
+  // thousand others), past 16,384 corners and within them: the crossings would take the
+  // triangulation minutes and gigabytes; past its budget it is the boundary.
+  for (const std::size_t corners : {std::size_t(17384), std::size_t(8000)}) {
     SCOPED_TRACE(corners);
     expectStarDrawnAsItsBoundary(corners);
   }
@@ -257,6 +270,76 @@ void DxfHostileInput::expectStarDrawnAsItsBoundary(std::size_t corners)
   const std::vector<HxSkEntityId> starDrawn = db.openObject()->findModel(L"Model").openObject()->getEntities();
   ASSERT_EQ(starDrawn.size(), 1u);
   EXPECT_EQ(starDrawn[0].openObject()->getGeometryDataList().at(0).getType(), HxSkGeometryData::kPolyline);
+}
+
+// The area a drawing's shells cover, and how many of their triangles cover a point.
+struct ShellCover
+{
+  double area = 0.0;
+  std::vector<std::array<HxGePoint3d, 3>> triangles;
+
+  int over(double x, double y) const
+  {
+    const auto side = [&](const HxGePoint3d& a, const HxGePoint3d& b) {
+      return (b.x - a.x) * (y - a.y) - (b.y - a.y) * (x - a.x) > 0;
+    };
+    int count = 0;
+    for (const auto& t : triangles)
+      count += side(t[0], t[1]) == side(t[1], t[2]) && side(t[1], t[2]) == side(t[2], t[0]);
+    return count;
+  }
+};
+
+ShellCover shellCover(const HxSkDatabaseId& db)
+{
+  ShellCover cover;
+  for (const HxSkEntityId& id : db.openObject()->findModel(L"Model").openObject()->getEntities())
+    for (const HxSkGeometryDataId& geometry : id.openObject()->getGeometryDataList()) {
+      const auto shell = geometry.openAsShell();
+      if (shell.isNull())
+        continue;
+      const std::vector<HxGePoint3d> v = shell->getVertices();
+      const std::vector<std::int32_t> f = shell->getFaces();
+      for (std::size_t i = 0; i + 3 < f.size(); i += 4) {
+        const std::array<HxGePoint3d, 3> t{v[std::size_t(f[i + 1])], v[std::size_t(f[i + 2])],
+                                           v[std::size_t(f[i + 3])]};
+        cover.area += (t[1] - t[0]).crossProduct(t[2] - t[0]).length() / 2;
+        cover.triangles.push_back(t);
+      }
+    }
+  return cover;
+}
+
+// Solid fills whose loops cross or overlap fill what they enclose an odd number of times: a
+// plus sign's four arms round its empty middle (drawn as three slivers from one corner), two
+// overlapping squares as two L shapes; a square given 4,097 times, and one crossed by 8,000
+// loops of points on one line, whose overlapping edges kept the check of a fill's cost busy
+// for over 100 s and 34 s, fill the square in good time.
+TEST_F(DxfHostileInput, FillsOfCrossingLoopsCoverWhatTheyEncloseAnOddNumberOfTimes)
+{
+  const struct
+  {
+    const char* file;
+    double area;
+    std::array<double, 2> inside, outside;
+  } cases[] = {
+      {"HatchOfTwoCrossingBars.dxf", 24, {2, 5.2}, {5.2, 4.9}},
+      {"HatchOfTwoOverlappingSquares.dxf", 24, {3, 2.5}, {5.2, 4.9}},
+      {"HatchOf4097CopiesOfOneSquare.dxf", 36, {5, 4.5}, {1, 1}},
+      {"HatchOfCollinearLoopsAcrossASquare.dxf", 36, {5, 3}, {1, 5}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file);
+    HxSkResult result = eHxSkImportFailed;
+    const auto start = std::chrono::steady_clock::now();
+    const HxSkDatabaseId db = import(corpusFile(c.file), result);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+    ASSERT_EQ(result, eHxSkOk);
+    const ShellCover cover = shellCover(db);
+    EXPECT_NEAR(cover.area, c.area, 1e-9);
+    EXPECT_EQ(cover.over(c.inside[0], c.inside[1]), 1);
+    EXPECT_EQ(cover.over(c.outside[0], c.outside[1]), 0);
+  }
 }
 
 // Angles and parameters too large for a step of a turn to move them, and dashes too short to

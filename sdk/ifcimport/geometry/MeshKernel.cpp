@@ -29,8 +29,16 @@ void addQuad(Mesh& mesh, Vec3 a, Vec3 b, Vec3 c, Vec3 d)
 }
 
 // A flat cap of the region at height z, facing up or down.
-void addCap(Mesh& mesh, const Region& region, const std::vector<std::array<std::uint32_t, 3>>& triangles,
-            const Transform& at, bool up)
+// A region's triangles, by its points and the corners made where its loops cross.
+struct Cap
+{
+  explicit Cap(const Region& region) : triangles(triangulate(region, made)) {}
+
+  std::vector<MadeCorner> made;
+  std::vector<std::array<std::uint32_t, 3>> triangles;
+};
+
+void addCap(Mesh& mesh, const Region& region, const Cap& cap, const Transform& at, bool up)
 {
   const auto base = static_cast<std::uint32_t>(mesh.points.size());
   auto add = [&](const std::vector<Vec2>& loop) {
@@ -40,7 +48,9 @@ void addCap(Mesh& mesh, const Region& region, const std::vector<std::array<std::
   add(region.outer);
   for (const auto& hole : region.holes)
     add(hole);
-  for (const auto& t : triangles)
+  for (const MadeCorner& m : cap.made)
+    mesh.points.push_back(at.point({m.at.x, m.at.y, 0}));
+  for (const auto& t : cap.triangles)
     mesh.triangles.push_back(up ? std::array<std::uint32_t, 3>{base + t[0], base + t[1], base + t[2]}
                                 : std::array<std::uint32_t, 3>{base + t[0], base + t[2], base + t[1]});
 }
@@ -115,17 +125,17 @@ Mesh extrudeRegion(const Region& region, Vec3 direction, double depth)
 {
   Mesh mesh;
   const Vec3 offset = direction * depth;
-  const auto triangles = triangulate(region);
+  const Cap cap(region);
   // Two caps of the loops' points, and a quad of four points along each side.
   std::size_t loopPoints = region.outer.size();
   for (const auto& hole : region.holes)
     loopPoints += hole.size();
-  mesh.points.reserve(6 * loopPoints);
-  mesh.triangles.reserve(2 * triangles.size() + 2 * loopPoints);
+  mesh.points.reserve(6 * loopPoints + 2 * cap.made.size());
+  mesh.triangles.reserve(2 * cap.triangles.size() + 2 * loopPoints);
   Transform top;
   top.origin = offset;
-  addCap(mesh, region, triangles, Transform{}, false);
-  addCap(mesh, region, triangles, top, true);
+  addCap(mesh, region, cap, Transform{}, false);
+  addCap(mesh, region, cap, top, true);
   auto walls = [&](const std::vector<Vec2>& loop) {
     for (std::size_t i = 0; i < loop.size(); ++i) {
       const Vec2 a = loop[i], b = loop[(i + 1) % loop.size()];
@@ -210,6 +220,8 @@ std::vector<GeometryError> MeshKernel::takeLeftOut()
   taken.swap(m_leftOut);
   for (GeometryError& cut : m_curves.takeCut())
     taken.push_back(std::move(cut));
+  for (GeometryError& told : m_profiles.takeTold())
+    taken.push_back(std::move(told));
   return taken;
 }
 
@@ -389,8 +401,8 @@ Mesh MeshKernel::taperedExtrusion(const IfcRecord& item, const IfcRecord& profil
   for (std::size_t r = 0; r < starts.size(); ++r) {
     Transform top;
     top.origin = offset;
-    addCap(mesh, starts[r], triangulate(starts[r]), Transform{}, false);
-    addCap(mesh, ends[r], triangulate(ends[r]), top, true);
+    addCap(mesh, starts[r], Cap(starts[r]), Transform{}, false);
+    addCap(mesh, ends[r], Cap(ends[r]), top, true);
     auto walls = [&](const std::vector<Vec2>& bottom, const std::vector<Vec2>& upper) {
       std::vector<std::vector<Vec3>> rings(2);
       for (const Vec2& p : bottom)
@@ -479,9 +491,9 @@ Mesh MeshKernel::revolution(const IfcRecord& item)
       sweepLoop(region.holes[h], end.holes[h]);
     if (std::fabs(angle) < 2 * kPi - 1e-9) {
       Mesh caps;
-      addCap(caps, region, triangulate(region), Transform{}, angle < 0);
+      addCap(caps, region, Cap(region), Transform{}, angle < 0);
       Mesh endCap;
-      addCap(endCap, end, triangulate(end), Transform{}, angle > 0);
+      addCap(endCap, end, Cap(end), Transform{}, angle > 0);
       for (Vec3& p : endCap.points)
         p = rotate(p, angle);
       caps.append(endCap);

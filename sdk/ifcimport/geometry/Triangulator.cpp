@@ -35,6 +35,7 @@ struct TriangulationScratch
   std::vector<std::size_t> next, prev;
   std::vector<char> cut, dropped;
   std::vector<std::array<std::uint32_t, 3>> tessellated;
+  std::vector<MadeCorner> made;
 
   static TriangulationScratch& ofThisThread()
   {
@@ -469,9 +470,10 @@ bool isFinite(const Region& region)
 }
 
 // The region's triangles by the shared tessellator, indexed as the region's points (holes
-// given again left out, as the ear clipper leaves them): nothing where it gives up.
+// given again left out, as the ear clipper leaves them) and then the corners it made where
+// loops cross: nothing where it gives up.
 void tessellateInto(const Region& region, const std::vector<char>& repeated,
-                    std::vector<std::array<std::uint32_t, 3>>& out)
+                    std::vector<std::array<std::uint32_t, 3>>& out, std::vector<MadeCorner>& made)
 {
   thread_local HxGeTessellator tessellator(HxGeTessellator::kEvenOdd);
   thread_local std::vector<std::uint32_t> indexOf; // the region's index of each point given
@@ -490,6 +492,12 @@ void tessellateInto(const Region& region, const std::vector<char>& repeated,
   for (std::size_t h = 0; h < region.holes.size(); ++h)
     add(region.holes[h], !repeated[h]);
   tessellator.triangulate(out);
+  made.clear();
+  for (const HxGeTessellator::MadePoint& m : tessellator.madePoints())
+    made.push_back({{m.x, m.y}, indexOf[m.from], indexOf[m.to], m.along});
+  // Made corners follow the region's points, whatever of them the tessellator was not given.
+  for (std::uint32_t i = 0; i < made.size(); ++i)
+    indexOf.push_back(index + i);
   for (std::array<std::uint32_t, 3>& t : out)
     t = {indexOf[t[0]], indexOf[t[1]], indexOf[t[2]]};
 }
@@ -521,10 +529,13 @@ bool coversOnce(const Region& region, const std::vector<char>& repeated,
   return std::fabs(covered - area) <= tolerance && std::fabs(std::fabs(net) - covered) <= tolerance;
 }
 
-// The region's triangles into `out`, which is emptied first.
-void triangulateInto(const Region& region, std::vector<std::array<std::uint32_t, 3>>& out)
+// The region's triangles into `out`, and the corners made where its loops cross into `made`;
+// both are emptied first.
+void triangulateInto(const Region& region, std::vector<std::array<std::uint32_t, 3>>& out,
+                     std::vector<MadeCorner>& made)
 {
   out.clear();
+  made.clear();
   if (!isFinite(region))
     return;
   TriangulationScratch& scratch = TriangulationScratch::ofThisThread();
@@ -613,19 +624,21 @@ void triangulateInto(const Region& region, std::vector<std::array<std::uint32_t,
   // Edges that cross or touch leave ears that overlap, or a fan over what could not be cut:
   // the tessellator cuts such a region whole. Where even it gives up, the ears stay.
   if (!coversOnce(region, repeated, out)) {
-    tessellateInto(region, repeated, scratch.tessellated);
-    if (!scratch.tessellated.empty())
+    tessellateInto(region, repeated, scratch.tessellated, scratch.made);
+    if (!scratch.tessellated.empty()) {
       out.swap(scratch.tessellated);
+      made.swap(scratch.made);
+    }
   }
   scratch.release(n);
 }
 
 } // namespace
 
-std::vector<std::array<std::uint32_t, 3>> triangulate(const Region& region)
+std::vector<std::array<std::uint32_t, 3>> triangulate(const Region& region, std::vector<MadeCorner>& made)
 {
   std::vector<std::array<std::uint32_t, 3>> out;
-  triangulateInto(region, out);
+  triangulateInto(region, out, made);
   return out;
 }
 
@@ -660,6 +673,7 @@ void addPlanarFace(Mesh& mesh, const Polyline3& outer, const std::vector<Polylin
   // Each thread projects its faces into one region and takes their triangles into one list.
   thread_local Region region;
   thread_local std::vector<std::array<std::uint32_t, 3>> triangles;
+  thread_local std::vector<MadeCorner> made;
   flat(outer, region.outer);
   region.holes.clear();
   mesh.points.insert(mesh.points.end(), outer.begin(), outer.end());
@@ -676,7 +690,12 @@ void addPlanarFace(Mesh& mesh, const Polyline3& outer, const std::vector<Polylin
     }
     region.holes.push_back(std::move(h));
   }
-  triangulateInto(region, triangles);
+  triangulateInto(region, triangles, made);
+  // A corner where edges cross lies on the edge it was made on, in space as in the plane.
+  for (const MadeCorner& m : made) {
+    const Vec3 from = mesh.points[base + m.from], to = mesh.points[base + m.to];
+    mesh.points.push_back(from + (to - from) * m.along);
+  }
   for (const auto& t : triangles)
     mesh.triangles.push_back({base + t[0], base + t[1], base + t[2]});
   if (triangles.capacity() > kKeptScratchVertices || region.outer.capacity() > kKeptScratchVertices) {

@@ -4,10 +4,20 @@
 
 namespace ifcimport {
 
+// A corner made where a region's loops cross: where it lies, and `along` of the way from the
+// region's point `from` to its point `to`, for what maps the region's points elsewhere.
+struct MadeCorner
+{
+  Vec2 at;
+  std::uint32_t from, to;
+  double along;
+};
+
 // Triangulates a planar region with holes by ear clipping; the answer indexes the points of
-// the outer loop followed by those of each hole, in order, counter-clockwise. Degenerate
-// input gives fewer triangles, never a failure.
-std::vector<std::array<std::uint32_t, 3>> triangulate(const Region& region);
+// the outer loop followed by those of each hole, in order, then the corners made where the
+// loops cross (into `made`, emptied first), counter-clockwise. Degenerate input gives fewer
+// triangles, never a failure.
+std::vector<std::array<std::uint32_t, 3>> triangulate(const Region& region, std::vector<MadeCorner>& made);
 
 // Triangulates a planar polygon in space (with holes) into the mesh, keeping the winding of
 // the outer loop.

@@ -60,7 +60,8 @@ TEST(MeshKernel, TriangulationCoversRegionsWithHoles)
   for (const auto& h : r.holes)
     points.insert(points.end(), h.begin(), h.end());
   double area = 0.0;
-  for (const auto& t : triangulate(r)) {
+  std::vector<MadeCorner> made;
+  for (const auto& t : triangulate(r, made)) {
     const double a = cross(points[t[1]] - points[t[0]], points[t[2]] - points[t[0]]) * 0.5;
     EXPECT_GT(a, 0.0); // every triangle keeps the outer loop's turn
     area += a;
@@ -98,7 +99,8 @@ TEST(MeshKernel, OutlinesBridgedToTheirHolesAreCoveredAsTheirRings)
     Region r;
     r.outer = loop;
     double area = 0.0, unsignedArea = 0.0;
-    for (const auto& t : triangulate(r)) {
+    std::vector<MadeCorner> made;
+    for (const auto& t : triangulate(r, made)) {
       const double a = cross(loop[t[1]] - loop[t[0]], loop[t[2]] - loop[t[0]]) * 0.5;
       area += a;
       unsignedArea += std::fabs(a);
@@ -111,8 +113,11 @@ TEST(MeshKernel, OutlinesBridgedToTheirHolesAreCoveredAsTheirRings)
   // the notch are inside once, the notch itself and what lies over it not at all.
   Region crossing;
   crossing.outer = {{0, 0}, {4, 0}, {4, 3}, {2, -1}, {0, 3}};
-  const auto triangles = triangulate(crossing);
-  const std::vector<Vec2>& p = crossing.outer;
+  std::vector<MadeCorner> made;
+  const auto triangles = triangulate(crossing, made);
+  std::vector<Vec2> p = crossing.outer;
+  for (const MadeCorner& m : made)
+    p.push_back(m.at);
   auto coverings = [&](Vec2 q) {
     int count = 0;
     for (const auto& t : triangles) {
@@ -493,7 +498,8 @@ TEST(MeshKernel, LargeProfilesTriangulateInAboutLinearTime)
     r.outer.push_back({radius * std::cos(angle), radius * std::sin(angle)});
   }
   const double start = hfn::test::processCpuSeconds();
-  const auto triangles = triangulate(r);
+  std::vector<MadeCorner> made;
+  const auto triangles = triangulate(r, made);
   EXPECT_LT(hfn::test::processCpuSeconds() - start, 10.0);
   double area = 0.0;
   for (const auto& t : triangles)

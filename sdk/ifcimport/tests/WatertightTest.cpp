@@ -309,6 +309,67 @@ TEST_F(Watertight, BooleansAndSweptProfilesComeOutClosedWithTheirExactVolumes)
   }
 }
 
+// An extrusion #50 by 1 of a profile #51 of polylines: the outer loop, then the voids.
+std::string sweptPolylines(const std::vector<std::vector<std::array<double, 2>>>& loops)
+{
+  std::string records, curves;
+  int id = 100;
+  for (const auto& loop : loops) {
+    const int curve = id++;
+    std::string points;
+    for (const auto& p : loop) {
+      records += "#" + std::to_string(id) + "=IFCCARTESIANPOINT((" + num(p[0]) + "," + num(p[1]) + "));\n";
+      points += "#" + std::to_string(id++) + ",";
+    }
+    records += "#" + std::to_string(curve) + "=IFCPOLYLINE((" + points + "#" + std::to_string(curve + 1) + "));\n";
+    curves += (curves.empty() ? "" : ",") + std::string("#") + std::to_string(curve);
+  }
+  const std::string outer = curves.substr(0, curves.find(','));
+  const std::string voids = curves.find(',') == std::string::npos ? "" : curves.substr(curves.find(',') + 1);
+  records += voids.empty() ? "#51=IFCARBITRARYCLOSEDPROFILEDEF(.AREA.,$," + outer + ");\n"
+                           : "#51=IFCARBITRARYPROFILEDEFWITHVOIDS(.AREA.,$," + outer + ",(" + voids + "));\n";
+  return records + "#50=IFCEXTRUDEDAREASOLID(#51,#10,#12,1.);\n";
+}
+
+// Profiles whose curves cross or overlap, which IFC forbids: each kernel sweeps the area they
+// enclose an odd number of times, closed, and says so once (the mesh kernel swept a void
+// across the outer loop as a solid of 2 open along 24 edges, the solid kernel dropped caps).
+TEST_F(Watertight, ProfilesWhoseCurvesCrossAreSweptAsWhatTheyEncloseAnOddNumberOfTimes)
+{
+  using Loop = std::vector<std::array<double, 2>>;
+  const auto square = [](double x0, double y0, double x1, double y1) {
+    return Loop{{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}};
+  };
+  const struct
+  {
+    const char* name;
+    std::vector<Loop> loops;
+    double volume;
+  } cases[] = {
+      {"a void across the outer loop", {square(0, 0, 2, 2), square(1, 1, 3, 3)}, 6},
+      {"a bow tie", {{{0, 0}, {2, 2}, {2, 0}, {0, 2}}}, 2},
+      {"two voids that overlap", {square(0, 0, 4, 4), square(0.5, 0.5, 2.5, 1.5), square(1.5, 1, 3.5, 2)}, 13},
+      {"an outline of eight corners across itself",
+       {{{0, 0}, {3, 0}, {3, 3}, {1, 3}, {1, 1}, {2, 1}, {2, 2}, {0, 2}}},
+       7},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string path = proxyFile(sweptPolylines(c.loops));
+    for (const std::uint8_t modeler : availableModelers()) {
+      SCOPED_TRACE(int(modeler));
+      const auto skipped = report(path, paramsFor(modeler)).skipped;
+      ASSERT_EQ(skipped.size(), 1u);
+      EXPECT_EQ(skipped[0].label, 51u);
+      EXPECT_NE(skipped[0].reason.find("cross or overlap"), std::string::npos) << skipped[0].reason;
+      const Outcome o = importAndCheck(path, modeler);
+      EXPECT_NEAR(o.shells.volume, c.volume, 1e-9);
+      EXPECT_EQ(o.unmatched, 0u);
+    }
+    std::filesystem::remove(path);
+  }
+}
+
 // Tekla writes a member's cuts one after another down one chain of differences, some twice:
 // the second cut by the same solid met only the faces the first had left, and opened the plate
 // along them.

@@ -216,6 +216,54 @@ TEST_F(VectorizerTest, GouraudNormalsAreSmoothAcrossGentleBendsAndKeepSharpEdges
   }
 }
 
+// Faces that cross themselves are filled where they go round an odd number of times: a five
+// pointed star, which turns the same way at every corner, was drawn as a fan from its first
+// point over its middle, as was a triangle gone round three times, over itself; a bow tie's
+// halves meet at the point where its sides cross.
+TEST_F(VectorizerTest, ShellFacesAcrossThemselvesFillWhatTheyEncloseAnOddNumberOfTimes)
+{
+  setMode(HxSkGsView::kFlatShaded);
+  const double pi = 3.14159265358979323846, inner = std::cos(2 * pi / 5) / std::cos(pi / 5);
+  std::vector<HxGePoint3d> star;
+  for (int k = 0; k < 5; ++k)
+    star.push_back({std::cos(pi / 2 + k * 4 * pi / 5), std::sin(pi / 2 + k * 4 * pi / 5), 0});
+  const struct
+  {
+    const char* name;
+    std::vector<HxGePoint3d> corners;
+    double area;
+  } cases[] = {
+      // The star's five points: the star less the pentagon in its middle.
+      {"a five pointed star", star, 5 * inner * std::sin(pi / 5) - 2.5 * inner * inner * std::sin(2 * pi / 5)},
+      {"a bow tie", {{0, 0, 0}, {2, 2, 0}, {2, 0.5, 0}, {0, 1.5, 0}}, 1.5},
+      {"a triangle gone round three times",
+       {{0, 0, 0}, {2, 0, 0}, {0, 2, 0}, {0, 0, 0}, {2, 0, 0}, {0, 2, 0}, {0, 0, 0}, {2, 0, 0}, {0, 2, 0}},
+       2},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const HxSkEntityId face = model.openObject(HxSk::kForWrite)->appendEntity(L"face");
+    std::vector<std::int32_t> list{std::int32_t(c.corners.size())};
+    for (std::size_t i = 0; i < c.corners.size(); ++i)
+      list.push_back(std::int32_t(i));
+    face.openObject(HxSk::kForWrite)->appendShell(c.corners, list);
+    DeviceVectorizer v(device);
+    v.update();
+    double area = 0.0;
+    for (const DisplayBatch& b : displayOf(v, face).batches) {
+      if (b.kind != DisplayBatch::kTriangles)
+        continue;
+      for (std::size_t t = 0; t + 2 < b.vertexCount(); t += 3) {
+        const auto at = [&](std::size_t i) {
+          return HxGePoint3d(b.positions[3 * i], b.positions[3 * i + 1], b.positions[3 * i + 2]);
+        };
+        area += (at(t + 1) - at(t)).crossProduct(at(t + 2) - at(t)).length() / 2;
+      }
+    }
+    EXPECT_NEAR(area, c.area, 1e-5);
+  }
+}
+
 TEST_F(VectorizerTest, SpheresAndBoxesAreDrawnAsSurfaces)
 {
   setMode(HxSkGsView::kGouraudShaded);

@@ -185,15 +185,22 @@ private:
   std::vector<std::uint32_t> m_around;
 };
 
-// Whether every corner of the face turns the same way about its normal: such a face is a
-// fan from its first corner.
+// Whether every corner of the face turns the same way about its normal, and it goes round its
+// first corner only once, never through it again (a star of five points, or a triangle gone
+// round twice, turns the same way at every corner too): such a face is a fan from its first
+// corner. A face of no normal turns both ways as much (a bow tie), or lies on a line.
 bool convexFace(const CoordinateView& v, const std::int32_t* face, std::size_t count, const HxGeVector3d& normal)
 {
+  if (normal.isZeroLength())
+    return false;
+  const HxGePoint3d first = v.point(std::size_t(face[0]));
   for (std::size_t k = 0; k < count; ++k) {
     const HxGePoint3d a = v.point(std::size_t(face[k]));
     const HxGePoint3d b = v.point(std::size_t(face[(k + 1) % count]));
     const HxGePoint3d c = v.point(std::size_t(face[(k + 2) % count]));
     if ((b - a).crossProduct(c - b).dotProduct(normal) < 0)
+      return false;
+    if (k + 2 < count && ((b - first).crossProduct(c - first).dotProduct(normal) < 0 || b == first))
       return false;
   }
   return true;
@@ -241,17 +248,25 @@ void addTriangles(const CoordinateView& v, const FaceListView& faces, const Coor
       if (coloured)
         batch.colors.push_back(vertexColors[std::size_t(face[at])]);
     };
-    std::vector<std::size_t> clipped;
+    std::vector<FillCorner> clipped;
+    std::vector<HxGePoint3d> outline;
     if (count > 3 && !convexFace(v, face, count, given ? faceNormal(v, face, count) : normals[f])) {
-      std::vector<HxGePoint3d> outline;
       for (std::size_t k = 0; k < count; ++k)
         outline.push_back(v.point(std::size_t(face[k])));
       clipped = fillCorners(outline);
     }
+    // A corner where edges cross lies between two of the face's: its normal between theirs,
+    // its colour the nearer one's.
+    auto addMadeCorner = [&](const FillCorner& c) {
+      batch.addPosition(fillCornerPoint(outline, c));
+      addNormal(batch.normals, (normalAt(c.from) * (1 - c.along) + normalAt(c.to) * c.along).normal());
+      if (coloured)
+        batch.colors.push_back(vertexColors[std::size_t(face[c.along < 0.5 ? c.from : c.to])]);
+    };
     // An outline too large to clip in time, or one of no area, keeps the fan.
     if (!clipped.empty()) {
-      for (const std::size_t at : clipped)
-        addCorner(at);
+      for (const FillCorner& c : clipped)
+        c.isGiven() ? addCorner(c.from) : addMadeCorner(c);
     } else {
       for (std::size_t k = 1; k + 1 < count; ++k)
         for (std::size_t at : {std::size_t(0), k, k + 1})
