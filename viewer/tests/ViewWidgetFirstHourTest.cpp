@@ -7,6 +7,7 @@
 #include "app/HfnViewerMainWindow.h"
 #include "app/HxSkUIPalettePanel.h"
 #include "app/SplitterSettings.h"
+#include "common/StringConversion.h"
 #include "common/ViewerSettings.h"
 #include "controls/HxSkUIObjectNativeProperties.h"
 #include "explorer/HxSkUIBaseObjectExplorer.h"
@@ -14,8 +15,11 @@
 #include "explorer/HxSkUIPXMObjectTreeExplorer.h"
 #include "lumiste/params/HxSkIfcImportParams.h"
 #include "params/import/HxSkImportParametersContainer.h"
+#include "lumiste/HxSkDatabase.h"
 #include "lumiste/HxSkEntity.h"
+#include "lumiste/HxSkFactory.h"
 #include "lumiste/HxSkGsView.h"
+#include "lumiste/HxSkModel.h"
 #include "lumiste/HxSkSelectionSet.h"
 #include "view/HxSkUIBaseView.h"
 
@@ -280,6 +284,29 @@ TEST_F(ViewWidgetFirstHourTest, AModelOpensShadedADrawingIn2D)
     view->setupDevice();
     EXPECT_EQ(view->getActiveSkViewId().openObject()->getRenderMode(), c.mode);
   }
+}
+
+// A scene stream saved without a device gets one from the view, in the mode the view gives
+// every view it makes: 2D-optimized.
+TEST_F(ViewWidgetFirstHourTest, ASceneStreamWithoutADeviceOpensIn2DOptimized)
+{
+  const QString path = dir.filePath(QStringLiteral("no-device.lsf"));
+  HxSkDatabaseId made = hxSkGetFactory().createDatabase();
+  {
+    HxSkSmartPtr<HxSkDatabase> db = made.openObject(HxSk::kForWrite);
+    const HxSkEntityId entity =
+        db->createModel(HxString(L"Model")).openObject(HxSk::kForWrite)->appendEntity(HxString(L"t"));
+    entity.openObject(HxSk::kForWrite)->appendShell({{0, 0, 0}, {1, 0, 0}, {0, 1, 1}}, {3, 0, 1, 2});
+    ASSERT_TRUE(db->getGsDevices().empty());
+    db->writeFile(toHxString(path));
+  }
+  hxSkGetFactory().removeDatabase(made);
+  open(path);
+  HxSkUIBaseView* view = window->currentView();
+  ASSERT_NE(view, nullptr);
+  view->setupDevice();
+  EXPECT_EQ(view->databaseId().openObject()->getGsDevices().size(), 1u);
+  EXPECT_EQ(view->getActiveSkViewId().openObject()->getRenderMode(), HxSkGsView::k2DOptimized);
 }
 
 // A building's rooms do not hide it: they come in hidden, stay in the tree (shown as hidden

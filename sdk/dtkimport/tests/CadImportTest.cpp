@@ -130,6 +130,23 @@ TEST_F(CadImport, AnAssemblyKeepsItsPartsNamesColoursLayersAndPlacements)
   EXPECT_TRUE(db.openObject()->getPXMTreeStorages().empty());
 }
 
+// A part or an assembly opens shaded: the import gives its database a device of its own,
+// shown first, whose view shows the scene's model.
+TEST_F(CadImport, APartOpensInAShadedDeviceOfItsOwn)
+{
+  for (const std::string& path : {kAssembly, kTrimmed}) {
+    SCOPED_TRACE(path);
+    const HxSkDatabaseId db = import(path);
+    ASSERT_FALSE(db.isNull());
+    const HxSkSmartPtr<HxSkDatabase> database = db.openObject();
+    ASSERT_EQ(database->getGsDevices().size(), 1u);
+    const HxSkGsViewId view = database->getActiveGsDevice().openObject()->getActiveView();
+    ASSERT_FALSE(view.isNull());
+    EXPECT_EQ(view.openObject()->getRenderMode(), HxSkGsView::kGouraudShaded);
+    EXPECT_EQ(view.openObject()->getModels(), database->getModels());
+  }
+}
+
 // Tolerances, datums and their presentation (AP242's PMI) draw nothing here and are not
 // read: the file keeps its parts as they are without them.
 TEST_F(CadImport, AnAp242FileWithPmiKeepsItsParts)

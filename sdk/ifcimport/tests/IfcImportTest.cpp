@@ -34,6 +34,21 @@ TEST_F(IfcImport, EverySampleImportsWithEachModeler)
     }
 }
 
+// A building opens shaded: the import gives its database a device of its own, shown first,
+// whose view shows the building's model.
+TEST_F(IfcImport, TheBuildingOpensInAShadedDeviceOfItsOwn)
+{
+  const HxSkDatabaseId db =
+      importWith(sample("IFC4--Building_element_configuration--Wall_with_opening_and_window.ifc"), 0);
+  ASSERT_FALSE(db.isNull());
+  const HxSkSmartPtr<HxSkDatabase> database = db.openObject();
+  ASSERT_EQ(database->getGsDevices().size(), 1u);
+  const HxSkGsViewId view = database->getActiveGsDevice().openObject()->getActiveView();
+  ASSERT_FALSE(view.isNull());
+  EXPECT_EQ(view.openObject()->getRenderMode(), HxSkGsView::kGouraudShaded);
+  EXPECT_EQ(view.openObject()->getModels(), database->getModels());
+}
+
 TEST_F(IfcImport, OpeningsAreCutFromTheirHosts)
 {
   for (const std::uint8_t modeler : availableModelers()) {
