@@ -3,6 +3,7 @@
 // copies of them.
 #include "CadImportFixture.h"
 #include "ProcessCpuTime.h"
+#include "ShadedModelDevice.h"
 #include "StepAssemblyText.h"
 #include "document/CadDocument.h"
 #include "geometry/FaceBudget.h"
@@ -138,12 +139,7 @@ TEST_F(CadImport, APartOpensInAShadedDeviceOfItsOwn)
     SCOPED_TRACE(path);
     const HxSkDatabaseId db = import(path);
     ASSERT_FALSE(db.isNull());
-    const HxSkSmartPtr<HxSkDatabase> database = db.openObject();
-    ASSERT_EQ(database->getGsDevices().size(), 1u);
-    const HxSkGsViewId view = database->getActiveGsDevice().openObject()->getActiveView();
-    ASSERT_FALSE(view.isNull());
-    EXPECT_EQ(view.openObject()->getRenderMode(), HxSkGsView::kGouraudShaded);
-    EXPECT_EQ(view.openObject()->getModels(), database->getModels());
+    hfn::test::expectOneShadedModelDevice(db);
   }
 }
 

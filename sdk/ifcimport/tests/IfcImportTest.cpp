@@ -1,4 +1,5 @@
 #include "ImportFixture.h"
+#include "ShadedModelDevice.h"
 #include "document/InstanceLinks.h"
 #include "document/PxmTreeBuilder.h"
 #include "ifchub/HxIfcModelFile.h"
@@ -41,12 +42,7 @@ TEST_F(IfcImport, TheBuildingOpensInAShadedDeviceOfItsOwn)
   const HxSkDatabaseId db =
       importWith(sample("IFC4--Building_element_configuration--Wall_with_opening_and_window.ifc"), 0);
   ASSERT_FALSE(db.isNull());
-  const HxSkSmartPtr<HxSkDatabase> database = db.openObject();
-  ASSERT_EQ(database->getGsDevices().size(), 1u);
-  const HxSkGsViewId view = database->getActiveGsDevice().openObject()->getActiveView();
-  ASSERT_FALSE(view.isNull());
-  EXPECT_EQ(view.openObject()->getRenderMode(), HxSkGsView::kGouraudShaded);
-  EXPECT_EQ(view.openObject()->getModels(), database->getModels());
+  hfn::test::expectOneShadedModelDevice(db);
 }
 
 TEST_F(IfcImport, OpeningsAreCutFromTheirHosts)

@@ -1,5 +1,6 @@
 #include "BoxShells.h"
 #include "SdkSession.h"
+#include "ShadedModelDevice.h"
 
 #include "lumiste/HxSkModelDevice.h"
 
@@ -11,19 +12,6 @@ namespace {
 std::string fixture(const std::string& name)
 {
   return std::string(HFN_TEST_DATA_DIR) + "/" + name;
-}
-
-// The database's one device, shown first, with its active view showing every model shaded.
-void expectOneShadedDevice(const HxSkDatabaseId& db)
-{
-  const auto database = db.openObject();
-  ASSERT_EQ(database->getGsDevices().size(), 1u);
-  const HxSkGsDeviceId device = database->getActiveGsDevice();
-  EXPECT_EQ(device, database->getGsDevices().front());
-  const HxSkGsViewId view = device.openObject()->getActiveView();
-  ASSERT_FALSE(view.isNull());
-  EXPECT_EQ(view.openObject()->getRenderMode(), HxSkGsView::kGouraudShaded);
-  EXPECT_EQ(view.openObject()->getModels(), database->getModels());
 }
 
 } // namespace
@@ -45,7 +33,7 @@ TEST_F(ModelDevice, ShowsEveryModelShadedFromTheFrontRightAboveFramedOnWhatIsSho
 
   const HxSkGsDeviceId device = hxSkCreateModelDevice(*database);
   database.release();
-  expectOneShadedDevice(db);
+  hfn::test::expectOneShadedModelDevice(db);
   EXPECT_EQ(device.openObject()->getName(), hx("Model"));
 
   const auto view = device.openObject()->getActiveView().openObject();
@@ -76,6 +64,6 @@ TEST_F(ModelDevice, ImportedMeshesAndCloudsBringOne)
     SCOPED_TRACE(file);
     const HxSkDatabaseId db = hxSkGetFactory().importFile(hx(fixture(file)), nullptr, nullptr, nullptr);
     ASSERT_FALSE(db.isNull());
-    expectOneShadedDevice(db);
+    hfn::test::expectOneShadedModelDevice(db);
   }
 }
