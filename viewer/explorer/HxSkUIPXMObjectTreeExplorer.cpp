@@ -84,8 +84,9 @@ void HxSkUIPXMObjectTreeExplorer::setActiveView(HxSkUIBaseView* view)
   HxSkUIBaseObjectExplorer::setActiveView(view);
 }
 
-// A view of an imported file makes its device at its first paint, after the tree was built:
-// the device takes the trees then, with the items made so far.
+// A view of a database without a device (a scene stream saved without one) makes its device
+// at its first paint, after the tree was built: the device takes the trees then, with the
+// items made so far.
 void HxSkUIPXMObjectTreeExplorer::viewSetUpSl()
 {
   if (!m_pActiveView || m_dbId.isNull() || m_pActiveView->databaseId() != m_dbId || activeDevice())

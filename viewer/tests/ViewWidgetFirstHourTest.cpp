@@ -7,6 +7,7 @@
 #include "app/HfnViewerMainWindow.h"
 #include "app/HxSkUIPalettePanel.h"
 #include "app/SplitterSettings.h"
+#include "common/StringConversion.h"
 #include "common/ViewerSettings.h"
 #include "controls/HxSkUIObjectNativeProperties.h"
 #include "explorer/HxSkUIBaseObjectExplorer.h"
@@ -14,8 +15,11 @@
 #include "explorer/HxSkUIPXMObjectTreeExplorer.h"
 #include "lumiste/params/HxSkIfcImportParams.h"
 #include "params/import/HxSkImportParametersContainer.h"
+#include "lumiste/HxSkDatabase.h"
 #include "lumiste/HxSkEntity.h"
+#include "lumiste/HxSkFactory.h"
 #include "lumiste/HxSkGsView.h"
+#include "lumiste/HxSkModel.h"
 #include "lumiste/HxSkSelectionSet.h"
 #include "view/HxSkUIBaseView.h"
 
@@ -279,6 +283,38 @@ TEST_F(ViewWidgetFirstHourTest, AModelOpensShadedADrawingIn2D)
     ASSERT_NE(view, nullptr);
     view->setupDevice();
     EXPECT_EQ(view->getActiveSkViewId().openObject()->getRenderMode(), c.mode);
+  }
+}
+
+// A database without a device gets one from the view, in the mode the view gives every view
+// it makes, 2D-optimized, whatever its file held: a scene stream saved without a device, and
+// a mesh whose import's device is gone.
+TEST_F(ViewWidgetFirstHourTest, ADatabaseWithoutADeviceGetsA2DOptimizedView)
+{
+  const QString stream = dir.filePath(QStringLiteral("no-device.lsf"));
+  HxSkDatabaseId made = hxSkGetFactory().createDatabase();
+  {
+    HxSkSmartPtr<HxSkDatabase> db = made.openObject(HxSk::kForWrite);
+    const HxSkEntityId entity =
+        db->createModel(HxString(L"Model")).openObject(HxSk::kForWrite)->appendEntity(HxString(L"t"));
+    entity.openObject(HxSk::kForWrite)->appendShell({{0, 0, 0}, {1, 0, 0}, {0, 1, 1}}, {3, 0, 1, 2});
+    db->writeFile(toHxString(stream));
+  }
+  hxSkGetFactory().removeDatabase(made);
+  HxSkDatabaseId mesh = hxSkGetFactory().importFile(
+      toHxString(writeFile(QStringLiteral("triangle.obj"), "v 0 0 0\nv 1 0 0\nv 0 1 1\nf 1 2 3\n")));
+  for (const HxSkGsDeviceId& device : mesh.openObject()->getGsDevices())
+    mesh.openObject(HxSk::kForWrite)->removeGsDevice(device);
+  for (HxSkDatabaseId database : {hxSkGetFactory().readFile(toHxString(stream)), mesh}) {
+    SCOPED_TRACE(toQString(database.openObject()->getFilePath()).toStdString());
+    ASSERT_TRUE(database.openObject()->getGsDevices().empty());
+    {
+      HxSkUIBaseView view(database, HxSkGsDeviceId());
+      view.setupDevice();
+      EXPECT_EQ(database.openObject()->getGsDevices().size(), 1u);
+      EXPECT_EQ(view.getActiveSkViewId().openObject()->getRenderMode(), HxSkGsView::k2DOptimized);
+    }
+    hxSkGetFactory().removeDatabase(database);
   }
 }
 

@@ -55,6 +55,8 @@ public:
 
   const HxSkDatabaseId& databaseId() const { return m_database; }
   const HxSkGsDeviceId& deviceId() const { return m_device; }
+  // The model the view was made for: known from construction for a device the database
+  // brings, from the device's set-up for one the view makes.
   const HxSkModelId& mainModelId() const { return m_mainModel; }
   const HxSkModelId& draggersModelId() const { return m_draggersModel; }
   bool isDeviceSetUp() const { return m_deviceSetUp; }
@@ -333,6 +335,8 @@ private:
   HxSkSmartPtr<HxSkGsDevice> openDevice() const;
   void createDeviceWithView();
   void prepareModels();
+  // The first model the active view shows that is not a tool's own; null without one.
+  HxSkModelId firstSceneModel() const;
   void createDraggers();
   void updateDeviceRect();
   void applyFlags(unsigned flags);

@@ -4,6 +4,7 @@
 #include "CadImportFixture.h"
 #include "NoImportTimings.h"
 #include "ProcessCpuTime.h"
+#include "ShadedModelDevice.h"
 #include "StepAssemblyText.h"
 #include "document/CadDocument.h"
 #include "geometry/FaceBudget.h"
@@ -129,6 +130,18 @@ TEST_F(CadImport, AnAssemblyKeepsItsPartsNamesColoursLayersAndPlacements)
   EXPECT_NE(std::find(layers.begin(), layers.end(), "Pins"), layers.end());
   // Without the source-model tree asked for, none is stored.
   EXPECT_TRUE(db.openObject()->getPXMTreeStorages().empty());
+}
+
+// A part or an assembly opens shaded: the import gives its database a device of its own,
+// shown first, whose view shows the scene's model.
+TEST_F(CadImport, APartOpensInAShadedDeviceOfItsOwn)
+{
+  for (const std::string& path : {kAssembly, kTrimmed}) {
+    SCOPED_TRACE(path);
+    const HxSkDatabaseId db = import(path);
+    ASSERT_FALSE(db.isNull());
+    hfn::test::expectOneShadedModelDevice(db);
+  }
 }
 
 // Tolerances, datums and their presentation (AP242's PMI) draw nothing here and are not

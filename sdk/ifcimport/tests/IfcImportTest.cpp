@@ -1,4 +1,5 @@
 #include "ImportFixture.h"
+#include "ShadedModelDevice.h"
 #include "document/InstanceLinks.h"
 #include "document/PxmTreeBuilder.h"
 #include "ifchub/HxIfcModelFile.h"
@@ -32,6 +33,16 @@ TEST_F(IfcImport, EverySampleImportsWithEachModeler)
       for (const auto& skipped : report(path, params).skipped)
         ADD_FAILURE() << path << ": #" << skipped.label << " " << skipped.reason;
     }
+}
+
+// A building opens shaded: the import gives its database a device of its own, shown first,
+// whose view shows the building's model.
+TEST_F(IfcImport, TheBuildingOpensInAShadedDeviceOfItsOwn)
+{
+  const HxSkDatabaseId db =
+      importWith(sample("IFC4--Building_element_configuration--Wall_with_opening_and_window.ifc"), 0);
+  ASSERT_FALSE(db.isNull());
+  hfn::test::expectOneShadedModelDevice(db);
 }
 
 TEST_F(IfcImport, OpeningsAreCutFromTheirHosts)

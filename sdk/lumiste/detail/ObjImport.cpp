@@ -690,6 +690,15 @@ Failure nothingDrawn(const GroupCounts& counts, std::size_t refused, const Missi
 
 } // namespace
 
+void readObjFile(ObjKit::HxObjImport& importer, const std::wstring& path, const HxSkObjImportParams& params)
+{
+  ObjKit::HxObjImportOptions options;
+  // A file that writes the u and v of its free-form geometry the other way round reads right
+  // with the two exchanged.
+  options.swapUV = params.getBrepFlipUVCoordinates();
+  checkToolkit(readWithToolkit(importer, path, options), path);
+}
+
 HxSkResult importObj(DatabaseData& db, const std::wstring& path, HxSkBaseImportParams* params)
 {
   HxSkObjImportParams defaults;
@@ -698,8 +707,7 @@ HxSkResult importObj(DatabaseData& db, const std::wstring& path, HxSkBaseImportP
   // Toolkit objects are released before the module goes (declared after it).
   auto* toolkit = static_cast<ObjKit::HxObjKitModule*>(module.get());
   ObjKit::HxObjImportPtr importer = toolkit->createObjImporter();
-  ObjKit::HxObjImportOptions options;
-  checkToolkit(readWithToolkit(*importer, path, options), path);
+  readObjFile(*importer, path, obj ? *obj : defaults);
   const std::string badReferences = badReferencesNote(*importer);
   ObjKit::HxObjDbPtr objDb = importer->getObjDb();
   const bool empty = objDb.isNull() || objDb->isEmpty();

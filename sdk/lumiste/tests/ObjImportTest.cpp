@@ -2,6 +2,8 @@
 #include "ProcessCpuTime.h"
 
 #include "kit/HxRxDynamicLinker.h"
+#include "lumiste/detail/Importers.h"
+#include "lumiste/params/HxSkObjImportParams.h"
 #include "objtoolkit/HxObjKitModule.h"
 
 #include <sys/resource.h>
@@ -241,6 +243,57 @@ TEST_F(ObjImport, FacesNamingWhatTheFileLacksAreLeftOutOrLoseTheReference)
     }
     EXPECT_EQ(faces, c.faces);
   }
+  std::filesystem::remove(path);
+}
+
+// The import's "flip UV" reaches the toolkit's reading: the u and v of a parameter vertex and
+// the ranges, degrees and knots of a surface come in exchanged, and as written without it.
+TEST_F(ObjImport, TheFlipOfUAndVReachesTheToolkitsReading)
+{
+  const std::filesystem::path path =
+      std::filesystem::path(::testing::TempDir()) / ("flip-" + std::to_string(getpid()) + ".obj");
+  std::ofstream(path) << "v 0 0 0\nv 1 0 0\nv 0 1 0\nv 1 1 0\nv 0 2 0\nv 1 2 0\nvp 0.25 0.75\n"
+                         "cstype bspline\ndeg 1 2\nsurf 0 1 0 2 1 2 3 4 5 6\nparm u 0 0 1 1\nparm v 0 0 0 1 1 1\nend\n";
+  const struct
+  {
+    bool flip;
+    HxGePoint3d parameterVertex;
+    unsigned degreeU, degreeV;
+    double endU;
+    std::size_t knotsU;
+  } cases[] = {{false, {0.25, 0.75, 1.0}, 1, 2, 1.0, 4}, {true, {0.75, 0.25, 1.0}, 2, 1, 2.0, 6}};
+  HxRxModulePtr module = hxrxDynamicLinker()->loadModule(L"ObjKit", false);
+  ASSERT_FALSE(module.isNull());
+  auto& toolkit = *static_cast<ObjKit::HxObjKitModule*>(module.get());
+  // The toolkit's objects go before the module does.
+  [&] {
+    for (const auto& c : cases) {
+      SCOPED_TRACE(c.flip);
+      HxSkObjImportParams params;
+      params.setBrepFlipUVCoordinates(c.flip);
+      ObjKit::HxObjImportPtr importer = toolkit.createObjImporter();
+      lumiste::readObjFile(*importer, path.wstring(), params);
+      ObjKit::HxObjDbPtr objDb = importer->getObjDb();
+      HxArray<HxGePoint3d> vertex;
+      ASSERT_TRUE(objDb->getVPS(vertex, HxArray<unsigned>{1}));
+      EXPECT_EQ(vertex[0], c.parameterVertex);
+      const ObjKit::HxObjSurface* surface = nullptr;
+      ObjKit::HxObjGroupIteratorPtr groups = objDb->createGroupsIterator();
+      for (groups->start(); !groups->done() && !surface; groups->step()) {
+        ObjKit::HxObjEntityIteratorPtr entities = groups->element()->createEntitiesIterator();
+        for (entities->start(true); !entities->done() && !surface; entities->step(true))
+          if (entities->element() && entities->element()->type() == ObjKit::kObjSurface)
+            surface = static_cast<const ObjKit::HxObjSurface*>(entities->element());
+      }
+      ASSERT_NE(surface, nullptr);
+      EXPECT_EQ(surface->m_degreeU, c.degreeU);
+      EXPECT_EQ(surface->m_degreeV, c.degreeV);
+      EXPECT_EQ(surface->m_endU, c.endU);
+      EXPECT_EQ(surface->m_knotsU.size(), c.knotsU);
+    }
+  }();
+  module = nullptr;
+  hxrxDynamicLinker()->unloadModule(HxString(L"ObjKit"));
   std::filesystem::remove(path);
 }
 

@@ -5,7 +5,7 @@
 // hold, per triangle. Run with EGL_PLATFORM=surfaceless; heaptrack tells the rest. A .lsf
 // FILE is read back as the viewer opens it; HFN_SAVE_LSF=OUT saves the imported scene as OUT
 // first, to measure reading it back in a run of its own. HFN_VIEWER_VIEW=1 draws as the
-// viewer's first view of an IFC file does: 2D optimized, through the scene graph.
+// viewer's first view of an IFC file does: shaded, through the scene graph.
 #include "renderer/DeviceRenderer.h"
 #include "vectorizer/DeviceVectorizer.h"
 
@@ -123,7 +123,7 @@ int main(int argc, char** argv)
     for (const HxSkModelId& model : database->getModels())
       view->addModel(model);
     const bool viewerView = std::getenv("HFN_VIEWER_VIEW") != nullptr;
-    view->setRenderMode(viewerView ? HxSkGsView::k2DOptimized : HxSkGsView::kGouraudShaded);
+    view->setRenderMode(HxSkGsView::kGouraudShaded);
     view->setDeviceRect(HxSkDCRect(0, 1280, 0, 800));
     view->setView({1, -1, 1}, HxGePoint3d::kOrigin, HxGeVector3d::kZAxis, 1, 1);
     HxSkExtendedView(viewId).zoomExtents(false);

@@ -119,22 +119,6 @@ ImportFormat ImportFormat::forFile(const QString& path)
   return format;
 }
 
-bool ImportFormat::holds3DModels() const
-{
-  switch (family) {
-  case Family::Stl:
-  case Family::Obj:
-  case Family::Rcs:
-  case Family::PointCloud:
-  case Family::Prc:
-  case Family::Bim:
-  case Family::Nw:
-  case Family::Ifc:
-  case Family::Mcad: return true;
-  default: return false;
-  }
-}
-
 bool ImportFormat::takesDeviceRect() const
 {
   switch (family) {

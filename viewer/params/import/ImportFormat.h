@@ -43,9 +43,6 @@ struct ImportFormat
   // The sentence that says so, naming the format ("Opening DWG files is not supported by
   // this build.").
   QString notSupportedText() const;
-  // Whether the format holds 3D models (meshes, solids, buildings, point clouds), which a
-  // user expects to see shaded, rather than drawings or files of their own kind.
-  bool holds3DModels() const;
   // Formats whose parameter objects get the document area as device rectangle.
   bool takesDeviceRect() const;
   // Whether the stored mark says to skip the format's dialog.
