@@ -66,6 +66,7 @@ HfnViewerMainWindow::HfnViewerMainWindow(HxDataExplorerMode mode, QWidget* paren
   // may reach the SDK.
   m_viewer = std::make_unique<Viewer>();
   m_importParams = std::make_unique<HxSkImportParametersContainer>();
+  takeStoredParamsOfDialogsTurnedOff();
   loadOptionSets();
 
   m_fileTabs = new QTabWidget(this);
@@ -657,6 +658,20 @@ int HfnViewerMainWindow::showImportParamsDlg(const QString& group)
   if (pxm && (group == QLatin1String("STL") || group == QLatin1String("OBJ")))
     m_importParams->requestPxmTree(group);
   return result;
+}
+
+// A format whose dialog the user turned off imports with what was last chosen in it, not with
+// the SDK's defaults: its dialog, made and never shown, brings the container's member up to
+// the stored settings, as it does when it opens. A dialog shown later, or the import options
+// dialog, takes over from there.
+void HfnViewerMainWindow::takeStoredParamsOfDialogsTurnedOff()
+{
+  const bool pxm = m_explorerMode == kPxmExplorerMode;
+  for (const ImportFormat& format : ImportFormat::withDialogs())
+    if (format.dontShowDialog()) {
+      const std::unique_ptr<HxSkUIImportParameters> loader(
+          HxSkUIImportDialogFactory::create(format.group, *m_importParams, pxm, this));
+    }
 }
 
 // ----- choose callback -----

@@ -57,6 +57,7 @@ public:
 
   HxSkBaseImportParams* getImportParameters(const QString& path, bool dialogsAllowed, bool choosingAllowed);
   int showImportParamsDlg(const QString& group);
+  void takeStoredParamsOfDialogsTurnedOff();
 
   // The choose callback the importers call on the worker thread.
   static void callChooseDialog(HxSkFilerFeedbackForChooseObject& feedback);

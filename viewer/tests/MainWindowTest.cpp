@@ -141,6 +141,20 @@ TEST_F(MainWindowTest, OpensStlXyzAndTheSceneStreamItWrote)
   EXPECT_EQ(window->recentFilesMenu()->files().size(), 3);
 }
 
+// A format whose dialog was turned off imports, in the next session, with the choices stored
+// for it, not with the SDK's defaults: here every switch of the STL dialog the other way round
+// from its default.
+TEST_F(MainWindowTest, AFormatWhoseDialogIsTurnedOffImportsWithItsStoredChoices)
+{
+  ViewerSettings().setValue("settings/import_params/stl/flag", 8 | 4);
+  window = std::make_unique<HfnViewerMainWindow>(kPxmExplorerMode);
+  EXPECT_TRUE(openAndWait({kSample}).isEmpty());
+  const HxSkStlImportParams& params = window->importParameters()->stlParams;
+  EXPECT_FALSE(params.getFixNormals());
+  EXPECT_FALSE(params.getUnifyDuplicatedVertices());
+  EXPECT_TRUE(params.getCalcNormalsAtVertices());
+}
+
 TEST_F(MainWindowTest, ExportsTheCurrentViewToPdfAndReportsIt)
 {
   ASSERT_TRUE(openAndWait({kSample}).isEmpty());
@@ -195,7 +209,7 @@ TEST_F(MainWindowTest, SaveAsWritesTheSceneStreamThatOpensAgainAndReportsAFailur
 
 TEST_F(MainWindowTest, OpensAnObjThroughTheToolkit)
 {
-  ViewerSettings().setValue("settings/import_params/obj/flag", 1);
+  ViewerSettings().setValue("settings/import_params/obj/flag", 1 | 8);
   const QString obj = writeFile("quad.obj", "o Quad\nv 0 0 0\nv 1 0 0\nv 1 1 0\nv 0 1 0\nf 1 2 3 4\n");
   const QStringList shown = openAndWait({obj});
   EXPECT_TRUE(shown.isEmpty()) << shown.join('|').toStdString();
@@ -743,7 +757,7 @@ namespace {
 // missing; a whole file opens without a word.
 TEST_F(MainWindowTest, CutFilesOpenWithAMessageOfWhatIsMissing)
 {
-  ViewerSettings().setValue("settings/import_params/obj/flag", 1);
+  ViewerSettings().setValue("settings/import_params/obj/flag", 1 | 8);
   const QString quad = "v 0 0 0\nv 1 0 0\nv 1 1 0\nv 0 1 0\nf 1 2 3 4\n";
   struct Case
   {
@@ -1195,7 +1209,7 @@ TEST_F(MainWindowTest, AnIfcThatIsMissingOrNotIfcIsRefusedBeforeItsDialog)
 
 TEST_F(MainWindowTest, PropertiesPanelShowsTheFileOfTheCurrentTab)
 {
-  ViewerSettings().setValue("settings/import_params/obj/flag", 1);
+  ViewerSettings().setValue("settings/import_params/obj/flag", 1 | 8);
   const QString quad = QStringLiteral("o Quad\nv 0 0 0\nv 1 0 0\nv 1 1 0\nv 0 1 0\nf 1 2 3 4\n");
   const QStringList files = {writeFile("a.obj", quad.toUtf8()), kSample, writeFile("c.obj", quad.toUtf8())};
   ASSERT_TRUE(openAndWait(files).isEmpty());
@@ -1215,7 +1229,7 @@ TEST_F(MainWindowTest, PropertiesPanelShowsTheFileOfTheCurrentTab)
 // takes the palette, and coming back to the file builds its tree afresh over that view.
 TEST_F(MainWindowTest, AChoiceInATreeLeavesItsViewWhenTheTabChanges)
 {
-  ViewerSettings().setValue("settings/import_params/obj/flag", 1);
+  ViewerSettings().setValue("settings/import_params/obj/flag", 1 | 8);
   const QString quad = QStringLiteral("o Quad\nv 0 0 0\nv 1 0 0\nv 1 1 0\nv 0 1 0\nf 1 2 3 4\n");
   ASSERT_TRUE(openAndWait({writeFile("a.obj", quad.toUtf8()), writeFile("b.obj", quad.toUtf8())}).isEmpty());
   ASSERT_EQ(tabCount(), 2);
@@ -1565,7 +1579,7 @@ TEST_F(MainWindowTest, TheSourceTreeShowsEveryNodeAndItsItemsSelectInTheView)
 // model once: the tool's copies, tints and X-Ray reach no page.
 TEST_F(MainWindowTest, AnExportAfterCollideCarriesNoneOfTheToolsGeometryOrStyles)
 {
-  ViewerSettings().setValue("settings/import_params/obj/flag", 1);
+  ViewerSettings().setValue("settings/import_params/obj/flag", 1 | 8);
   ViewerSettings().setValue(QStringLiteral("settings/export_path"), dir.path());
   const QString obj = writeFile("pair.obj", objCube("A", 0, 1, 0) + objCube("B", 3, 1, 8));
   ASSERT_TRUE(openAndWait({obj}).isEmpty());
@@ -1613,7 +1627,7 @@ TEST_F(MainWindowTest, AnExportAfterCollideCarriesNoneOfTheToolsGeometryOrStyles
 
 TEST_F(MainWindowTest, CollideToolSendsItsPairsToThePropertiesAreaAndEscapeClearsThem)
 {
-  ViewerSettings().setValue("settings/import_params/obj/flag", 1);
+  ViewerSettings().setValue("settings/import_params/obj/flag", 1 | 8);
   // B lies two units past A: side A touches it only once moved.
   const QString obj = writeFile("boxes.obj", objCube("A", 0, 1, 0) + objCube("B", 3, 1, 8));
   ASSERT_TRUE(openAndWait({obj}).isEmpty());
@@ -1748,7 +1762,7 @@ TEST_F(MainWindowTest, CollideOnANestedPickFindsTheCollisionsOfThePart)
 // nothing stays highlighted, and the model looks and lies as before.
 TEST_F(MainWindowTest, ClosingTheCollisionPanelEndsTheCollideSession)
 {
-  ViewerSettings().setValue("settings/import_params/obj/flag", 1);
+  ViewerSettings().setValue("settings/import_params/obj/flag", 1 | 8);
   const QString obj = writeFile("boxes.obj", objCube("A", 0, 1, 0) + objCube("B", 3, 1, 8));
   ASSERT_TRUE(openAndWait({obj}).isEmpty());
   HxSkUIBaseView* view = window->currentView();
@@ -1974,7 +1988,7 @@ TEST_F(MainWindowTest, CommandLineFilesThatAreRefusedOrPartlyKeptSaySo)
 // source tree's node panel.
 TEST_F(MainWindowTest, CollideResultsComeUpInFrontAndKeepThePaletteWidth)
 {
-  ViewerSettings().setValue("settings/import_params/obj/flag", 1);
+  ViewerSettings().setValue("settings/import_params/obj/flag", 1 | 8);
   window->importParameters()->ifcParams.setNeedPXMTree(true);
   window->show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
@@ -2043,7 +2057,7 @@ TEST_F(MainWindowTest, TheOpenDialogShowsItsColumnsWhole)
 // for until it ends.
 TEST_F(MainWindowTest, ASelectionRectangleSaysWhatItWaitsFor)
 {
-  ViewerSettings().setValue("settings/import_params/obj/flag", 1);
+  ViewerSettings().setValue("settings/import_params/obj/flag", 1 | 8);
   window->show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
   ASSERT_TRUE(openAndWait({writeFile("cube.obj", objCube("A", 0, 1, 0))}).isEmpty());

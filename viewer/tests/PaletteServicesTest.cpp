@@ -37,7 +37,7 @@ protected:
   void SetUp() override
   {
     MainWindowTestBase::SetUp();
-    ViewerSettings().setValue("settings/import_params/obj/flag", 1);
+    ViewerSettings().setValue("settings/import_params/obj/flag", 1 | 8);
   }
 
   void createWindowWithPalette()

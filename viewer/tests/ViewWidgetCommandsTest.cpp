@@ -73,7 +73,7 @@ protected:
   void SetUp() override
   {
     MainWindowTestBase::SetUp();
-    ViewerSettings().setValue("settings/import_params/obj/flag", 1);
+    ViewerSettings().setValue("settings/import_params/obj/flag", 1 | 8);
     createWindow();
     window->resize(1000, 700);
   }

@@ -257,7 +257,7 @@ TEST_F(ViewWidgetFirstHourTest, ThePaletteAtItsDefaultWidthShowsValuesWhole)
 TEST_F(ViewWidgetFirstHourTest, AModelOpensShadedADrawingIn2D)
 {
   ViewerSettings().setValue("settings/import_params/stl/flag", 3 | 8);
-  ViewerSettings().setValue("settings/import_params/obj/flag", 1);
+  ViewerSettings().setValue("settings/import_params/obj/flag", 1 | 8);
   ViewerSettings().setValue("settings/import_params/dtk/flag", 4);
   ViewerSettings().setValue("settings/import_params/dwg/flag", 4);
   const struct

@@ -1,5 +1,7 @@
 #include "params/import/ImportFormat.h"
 
+#include <algorithm>
+
 #include "common/ViewerSettings.h"
 
 #include <QFileInfo>
@@ -117,6 +119,20 @@ ImportFormat ImportFormat::forFile(const QString& path)
     break;
   }
   return format;
+}
+
+std::vector<ImportFormat> ImportFormat::withDialogs()
+{
+  std::vector<ImportFormat> formats;
+  for (const FamilyInfo& info : kFamilies)
+    for (const QString& extension : QString::fromLatin1(info.extensions).split(QLatin1Char(' '))) {
+      const ImportFormat format = forFile(QStringLiteral("a.") + extension);
+      const bool known =
+          std::any_of(formats.begin(), formats.end(), [&](const ImportFormat& f) { return f.group == format.group; });
+      if (!format.dontShowKey.isEmpty() && !known)
+        formats.push_back(format);
+    }
+  return formats;
 }
 
 bool ImportFormat::takesDeviceRect() const

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <vector>
+
 // How the main window treats a file by its extension: which import dialog group it
 // belongs to, under which suffix the option sets are reloaded before the load, and
 // where the format's "Don't show this dialog again" mark is kept.
@@ -34,6 +36,8 @@ struct ImportFormat
   unsigned flagDefault = 0;
 
   static ImportFormat forFile(const QString& path);
+  // One format for each import dialog group that keeps a "Don't show this dialog again" mark.
+  static std::vector<ImportFormat> withDialogs();
 
   bool isLsf() const { return family == Family::Lsf; }
   bool isKnown() const { return family != Family::Unknown; }
