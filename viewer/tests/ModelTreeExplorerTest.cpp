@@ -1057,6 +1057,34 @@ TEST_F(ModelTreeExplorerTest, APickIsFoundInTheStoredTreeOfItsModel)
   EXPECT_EQ(view->explorerSelection(), (QList<QTreeWidgetItem*>{siteWall, annexWall}));
 }
 
+// A shell of a named material goes by that name and takes no number; a shell of an unnamed
+// material, or of none, is numbered.
+TEST_F(ModelTreeExplorerTest, AShellOfANamedMaterialGoesByItsName)
+{
+  buildTree();
+  {
+    const auto wall = entities[0].openObject(HxSk::kForWrite);
+    const auto db = database.openObject(HxSk::kForWrite);
+    const HxSkMaterialId brick = db->createMaterial(HxString(L"Brick"));
+    const HxSkMaterialId unnamed = db->createMaterial(HxString(L""));
+    wall->getGeometryDataList().front().openObject(HxSk::kForWrite)->setMaterial(brick);
+    wall->appendShell({{0, 0, 0}, {1, 0, 0}, {1, 1, 0}}, {3, 0, 1, 2})
+        .openObject(HxSk::kForWrite)
+        ->setMaterial(unnamed);
+    wall->appendShell({{0, 0, 0}, {1, 0, 0}, {1, 1, 0}}, {3, 0, 1, 2});
+  }
+  show();
+  ASSERT_TRUE(explorer->fill(database));
+  QTreeWidgetItem* building = childStartingWith(explorer->rootItem(), "Building");
+  building->setExpanded(true);
+  QTreeWidgetItem* wall = childStartingWith(building, "Wall");
+  wall->setExpanded(true);
+  ASSERT_EQ(wall->childCount(), 3);
+  EXPECT_EQ(wall->child(0)->text(0), "Brick");
+  EXPECT_EQ(wall->child(1)->text(0), "Shell_0");
+  EXPECT_EQ(wall->child(2)->text(0), "Shell_1");
+}
+
 TEST_F(ModelTreeExplorerTest, ASubEntityIsAGroupRowThatListsAndSelectsItsGeometry)
 {
   buildTree();

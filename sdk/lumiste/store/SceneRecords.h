@@ -367,11 +367,14 @@ struct GeometryAppearance
   RefKind linetypeKind;
   // The geometry's transparency (0 opaque to 1 clear); a polygon's saved from version 3 on.
   double transparency = 0.0;
+  // A material of its own, as an entity's (not saved in the scene stream).
+  Handle material = kNullHandle;
+  RefKind materialKind;
 
   auto members() const
   {
     return std::tie(layer, linetype, lineweightType, lineweight, visibility, matrix, linetypeScale, targetDisplayMode,
-                    edgeColor, faceColor, linetypeKind, transparency);
+                    edgeColor, faceColor, linetypeKind, transparency, material, materialKind);
   }
 };
 
