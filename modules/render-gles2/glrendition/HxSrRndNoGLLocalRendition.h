@@ -564,6 +564,7 @@ private:
   bool convertToSphereMap(HxSrRndNoGLShadowMaps::Light& shadow, std::uint32_t side, unsigned softRadius, bool fromCube);
   unsigned softRadius(const HxSrRndLight& light, bool variance) const;
   void blurShadowMap(HxSrRndNoGLShadowMap& map, unsigned radius);
+  void bindAttenuationLimits(HxSrRndNoGLMetafileReader::PersistentState& state, const OverlayRef& ref);
   void bindShadowMaps(HxSrRndNoGLMetafileReader::PersistentState& state, const OverlayRef& ref);
   void finalizeLights();
   void presentViewportContents(OverlayPresentationContextGL2& context, OverlayRef* ref, const HxGsDCRect& rect);
