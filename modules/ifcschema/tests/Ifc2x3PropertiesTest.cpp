@@ -31,6 +31,28 @@ TEST(Ifc2x3PropertyLifecycle, EachAttributeHasAMemberFactory)
                                                                          L"Coordinates", nullptr);
 }
 
+// A single string is a wide string to its callers in the IfcRoot tree and 8-bit text
+// elsewhere, whatever its schema type.
+TEST(Ifc2x3PropertyLifecycle, SingleStringsAreWideOnlyInTheIfcRootTree)
+{
+  const HxRxValueType* const wide = &HxRxValueType::Desc<HxString>::value();
+  const HxRxValueType* const narrow = &HxRxValueType::Desc<HxAnsiString>::value();
+  const struct
+  {
+    HxRxMemberPtr member;
+    const HxRxValueType* type;
+  } cases[] = {{IfcRepresentationRepresentationIdentifierProperty::createObject(IfcRepresentation::desc()), narrow},
+               {IfcTimeSeriesNameProperty::createObject(IfcTimeSeries::desc()), narrow},
+               {IfcRootNameProperty::createObject(IfcRoot::desc()), wide},
+               {IfcRelConnectsWithRealizingElementsConnectionTypeProperty::createObject(
+                    IfcRelConnectsWithRealizingElements::desc()),
+                wide}};
+  for (const auto& c : cases) {
+    ASSERT_TRUE(c.member);
+    EXPECT_EQ(&c.member->type(), c.type) << HxAnsiString(c.member->owner()->name() + L"." + c.member->name()).c_str();
+  }
+}
+
 using Ifc2x3PropertyFiles = PropertyWalk::PropertyFilesTest;
 
 TEST_P(Ifc2x3PropertyFiles, EveryPropertyReadsAsTheTypedAccessorHoldsIt)

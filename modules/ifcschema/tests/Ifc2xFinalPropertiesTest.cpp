@@ -31,6 +31,24 @@ TEST(Ifc2xFinalPropertyLifecycle, EachAttributeHasAMemberFactory)
                                                                          L"Coordinates", nullptr);
 }
 
+// A single string is a wide string to its callers in the IfcRoot tree and 8-bit text
+// elsewhere, whatever its schema type.
+TEST(Ifc2xFinalPropertyLifecycle, SingleStringsAreWideOnlyInTheIfcRootTree)
+{
+  const HxRxValueType* const wide = &HxRxValueType::Desc<HxString>::value();
+  const HxRxValueType* const narrow = &HxRxValueType::Desc<HxAnsiString>::value();
+  const struct
+  {
+    HxRxMemberPtr member;
+    const HxRxValueType* type;
+  } cases[] = {{IfcOrganizationNameProperty::createObject(IfcOrganization::desc()), narrow},
+               {IfcRootNameProperty::createObject(IfcRoot::desc()), wide}};
+  for (const auto& c : cases) {
+    ASSERT_TRUE(c.member);
+    EXPECT_EQ(&c.member->type(), c.type) << HxAnsiString(c.member->owner()->name() + L"." + c.member->name()).c_str();
+  }
+}
+
 using Ifc2xFinalPropertyFiles = PropertyWalk::PropertyFilesTest;
 
 TEST_P(Ifc2xFinalPropertyFiles, EveryPropertyReadsAsTheTypedAccessorHoldsIt)
