@@ -53,6 +53,22 @@ protected:
     explorer->setActiveView(view.get());
   }
 
+  // The explorer filled with the tree, the wall's item expanded; null when the tree is not shown.
+  QTreeWidgetItem* showWall()
+  {
+    show();
+    if (!explorer->fill(database))
+      return nullptr;
+    QTreeWidgetItem* building = childStartingWith(explorer->rootItem(), "Building");
+    if (!building)
+      return nullptr;
+    building->setExpanded(true);
+    QTreeWidgetItem* wall = childStartingWith(building, "Wall");
+    if (wall)
+      wall->setExpanded(true);
+    return wall;
+  }
+
   // A hand-made tree: root, "Building" with "Wall" and "Door" (each drawing one entity) and
   // "Empty storey", which has nothing to draw.
   void buildTree()
@@ -1073,12 +1089,8 @@ TEST_F(ModelTreeExplorerTest, AShellOfANamedMaterialGoesByItsName)
         ->setMaterial(unnamed);
     wall->appendShell({{0, 0, 0}, {1, 0, 0}, {1, 1, 0}}, {3, 0, 1, 2});
   }
-  show();
-  ASSERT_TRUE(explorer->fill(database));
-  QTreeWidgetItem* building = childStartingWith(explorer->rootItem(), "Building");
-  building->setExpanded(true);
-  QTreeWidgetItem* wall = childStartingWith(building, "Wall");
-  wall->setExpanded(true);
+  QTreeWidgetItem* wall = showWall();
+  ASSERT_NE(wall, nullptr);
   ASSERT_EQ(wall->childCount(), 3);
   EXPECT_EQ(wall->child(0)->text(0), "Brick");
   EXPECT_EQ(wall->child(1)->text(0), "Shell_0");
@@ -1094,12 +1106,8 @@ TEST_F(ModelTreeExplorerTest, ASubEntityIsAGroupRowThatListsAndSelectsItsGeometr
     wall->appendSubEntity({polyline});
     return polyline;
   }();
-  show();
-  ASSERT_TRUE(explorer->fill(database));
-  QTreeWidgetItem* building = childStartingWith(explorer->rootItem(), "Building");
-  building->setExpanded(true);
-  QTreeWidgetItem* wall = childStartingWith(building, "Wall");
-  wall->setExpanded(true);
+  QTreeWidgetItem* wall = showWall();
+  ASSERT_NE(wall, nullptr);
   ASSERT_EQ(wall->childCount(), 2);
   EXPECT_EQ(wall->child(0)->text(0), "Shell_0");
   QTreeWidgetItem* group = wall->child(1);

@@ -35,22 +35,13 @@ TEST(Ifc2x3PropertyLifecycle, EachAttributeHasAMemberFactory)
 // elsewhere, whatever its schema type.
 TEST(Ifc2x3PropertyLifecycle, SingleStringsAreWideOnlyInTheIfcRootTree)
 {
-  const HxRxValueType* const wide = &HxRxValueType::Desc<HxString>::value();
-  const HxRxValueType* const narrow = &HxRxValueType::Desc<HxAnsiString>::value();
-  const struct
-  {
-    HxRxMemberPtr member;
-    const HxRxValueType* type;
-  } cases[] = {{IfcRepresentationRepresentationIdentifierProperty::createObject(IfcRepresentation::desc()), narrow},
-               {IfcTimeSeriesNameProperty::createObject(IfcTimeSeries::desc()), narrow},
-               {IfcRootNameProperty::createObject(IfcRoot::desc()), wide},
-               {IfcRelConnectsWithRealizingElementsConnectionTypeProperty::createObject(
-                    IfcRelConnectsWithRealizingElements::desc()),
-                wide}};
-  for (const auto& c : cases) {
-    ASSERT_TRUE(c.member);
-    EXPECT_EQ(&c.member->type(), c.type) << HxAnsiString(c.member->owner()->name() + L"." + c.member->name()).c_str();
-  }
+  PropertyWalk::checkStringKinds(
+      {{IfcRepresentationRepresentationIdentifierProperty::createObject(IfcRepresentation::desc()), false},
+       {IfcTimeSeriesNameProperty::createObject(IfcTimeSeries::desc()), false},
+       {IfcRootNameProperty::createObject(IfcRoot::desc()), true},
+       {IfcRelConnectsWithRealizingElementsConnectionTypeProperty::createObject(
+            IfcRelConnectsWithRealizingElements::desc()),
+        true}});
 }
 
 using Ifc2x3PropertyFiles = PropertyWalk::PropertyFilesTest;

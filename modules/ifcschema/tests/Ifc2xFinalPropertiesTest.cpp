@@ -35,18 +35,8 @@ TEST(Ifc2xFinalPropertyLifecycle, EachAttributeHasAMemberFactory)
 // elsewhere, whatever its schema type.
 TEST(Ifc2xFinalPropertyLifecycle, SingleStringsAreWideOnlyInTheIfcRootTree)
 {
-  const HxRxValueType* const wide = &HxRxValueType::Desc<HxString>::value();
-  const HxRxValueType* const narrow = &HxRxValueType::Desc<HxAnsiString>::value();
-  const struct
-  {
-    HxRxMemberPtr member;
-    const HxRxValueType* type;
-  } cases[] = {{IfcOrganizationNameProperty::createObject(IfcOrganization::desc()), narrow},
-               {IfcRootNameProperty::createObject(IfcRoot::desc()), wide}};
-  for (const auto& c : cases) {
-    ASSERT_TRUE(c.member);
-    EXPECT_EQ(&c.member->type(), c.type) << HxAnsiString(c.member->owner()->name() + L"." + c.member->name()).c_str();
-  }
+  PropertyWalk::checkStringKinds({{IfcOrganizationNameProperty::createObject(IfcOrganization::desc()), false},
+                                  {IfcRootNameProperty::createObject(IfcRoot::desc()), true}});
 }
 
 using Ifc2xFinalPropertyFiles = PropertyWalk::PropertyFilesTest;

@@ -111,6 +111,17 @@ void checkMemberFactory(const List& props, const HxRxClass* owner, const wchar_t
   EXPECT_EQ(props.count(), listed);
 }
 
+// Each member reads as a wide string (true) or as 8-bit text (false).
+inline void checkStringKinds(const std::vector<std::pair<HxRxMemberPtr, bool>>& members)
+{
+  for (const auto& [member, wide] : members) {
+    ASSERT_TRUE(member);
+    const HxRxValueType& type =
+        wide ? HxRxValueType::Desc<HxString>::value() : HxRxValueType::Desc<HxAnsiString>::value();
+    EXPECT_EQ(&member->type(), &type) << HxAnsiString(member->owner()->name() + L"." + member->name()).c_str();
+  }
+}
+
 // Without properties asked for, no member is ever built.
 template <class Module, class ClassInfo, class List>
 void checkWithoutProperties(Module& module, const std::vector<ClassInfo>& classes, const List& props)
