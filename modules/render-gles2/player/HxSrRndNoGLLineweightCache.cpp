@@ -184,8 +184,10 @@ bool HxSrRndNoGLLineweightCache::clearCache(const HxBaseMetafileContainer* conta
 
 void HxSrRndNoGLLineweightCache::markReleased(const HxBaseMetafileContainer* container)
 {
-  if (Storage* storage = storageOf(container))
+  if (Storage* storage = storageOf(container)) {
     storage->released.store(true, std::memory_order_release);
+    m_shared->marked.store(true, std::memory_order_release);
+  }
 }
 
 void HxSrRndNoGLLineweightCache::collectReleased(const Finalize& finalize)
@@ -194,16 +196,20 @@ void HxSrRndNoGLLineweightCache::collectReleased(const Finalize& finalize)
   {
     std::lock_guard<std::mutex> hold(m_shared->lock);
     gone.swap(m_shared->released);
-    // A released container may still be played later: it starts again without quads.
-    for (Storage* storage : m_shared->live)
-      if (storage->released.exchange(false, std::memory_order_acq_rel)) {
-        for (Entry& entry : storage->entries)
-          if (entry.cached)
-            gone.push_back(std::move(entry.cached));
-        storage->entries.clear();
-        storage->capacity = 0;
-      }
+    // A released container may still be played later: it starts again without quads. The
+    // storages are walked only after a release, not at every update.
+    if (m_shared->marked.exchange(false, std::memory_order_acq_rel))
+      for (Storage* storage : m_shared->live)
+        if (storage->released.exchange(false, std::memory_order_acq_rel)) {
+          for (Entry& entry : storage->entries)
+            if (entry.cached)
+              gone.push_back(std::move(entry.cached));
+          storage->entries.clear();
+          storage->capacity = 0;
+        }
   }
+  if (gone.empty())
+    return;
   if (finalize)
     for (auto& cached : gone)
       finalize(*cached);
@@ -214,10 +220,8 @@ void HxSrRndNoGLLineweightCache::collectReleased(const Finalize& finalize)
 void HxSrRndNoGLLineweightCache::freeWriterWhenIdle()
 {
   std::lock_guard<std::mutex> hold(m_shared->lock);
-  for (const Storage* storage : m_shared->live)
-    if (!storage->entries.empty())
-      return;
-  freeMetafileWriter();
+  if (m_shared->live.empty())
+    freeMetafileWriter();
 }
 
 std::pair<std::size_t, std::size_t>

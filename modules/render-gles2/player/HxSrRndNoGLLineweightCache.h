@@ -94,6 +94,8 @@ private:
     std::mutex lock;
     std::set<Storage*> live;
     std::vector<std::unique_ptr<HxSrVisFlatMetafileContainer>> released;
+    // Set when some storage was marked released since the last collection.
+    std::atomic<bool> marked{false};
   };
   struct Storage : HxBaseMetafileContainer::PlayerCache
   {
@@ -118,7 +120,7 @@ private:
   // Both draws: the kept quads of the reader's cache point, or those `build` makes, played.
   bool drawCache(HxSrRndNoGLMetafileReader& reader, int lineweight,
                  const std::function<std::unique_ptr<HxSrVisFlatMetafileContainer>()>& build);
-  // Nothing kept anywhere: the writer's buffers need not wait for the next line draw.
+  // No container keeps quads: the writer's buffers need not wait for the next line draw.
   void freeWriterWhenIdle();
 
   std::unique_ptr<HxSrVisMetafileWriter> m_writer;
