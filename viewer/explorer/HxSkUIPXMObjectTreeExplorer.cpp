@@ -7,6 +7,7 @@
 #include "lumiste/HxSkEntity.h"
 #include "lumiste/HxSkGeometryData.h"
 #include "lumiste/HxSkInsert.h"
+#include "lumiste/HxSkMaterial.h"
 #include "lumiste/HxSkBlock.h"
 #include "lumiste/HxSkPXMTreeStorage.h"
 #include "lumiste/HxSkSubEntityData.h"
@@ -516,9 +517,12 @@ void HxSkUIPXMObjectTreeExplorer::addGeometryToNode(const std::vector<HxSkGeomet
   int n = 0;
   for (const HxSkGeometryDataId& geometry : geometries) {
     const bool subEntity = geometry.getType() == HxSkGeometryData::kSubEntity;
-    // A sub-entity is a group of further geometry, listed when its item opens.
-    const QString text = subEntity ? QStringLiteral("Group_%1").arg(++n)
-                                   : geometryTypeName(geometry.getType()) + QStringLiteral("_%1").arg(n++);
+    // A sub-entity is a group of further geometry, listed when its item opens; a shell of a
+    // named material goes by that name, and the others' numbers run on without it.
+    const QString material = shellMaterialName(geometry);
+    const QString text = subEntity             ? QStringLiteral("Group_%1").arg(++n)
+                         : !material.isEmpty() ? material
+                                               : geometryTypeName(geometry.getType()) + QStringLiteral("_%1").arg(n++);
     QTreeWidgetItem* child = createGeometryItem(item, geometry, text, false);
     if (subEntity && !geometry.openAsSubEntity()->getGeometryDataList().empty())
       child->setChildIndicatorPolicy(QTreeWidgetItem::ShowIndicator);
@@ -534,6 +538,20 @@ void HxSkUIPXMObjectTreeExplorer::addGeometryToNode(const std::vector<HxSkGeomet
     modeItems.push_back(child);
   }
   m_deviceController.addGeomItems(deviceId, model, modeItems);
+}
+
+QString HxSkUIPXMObjectTreeExplorer::shellMaterialName(const HxSkGeometryDataId& geometry)
+{
+  if (geometry.getType() != HxSkGeometryData::kShell)
+    return QString();
+  const HxSkMaterialDef material = geometry.openObject()->getMaterialDef();
+  if (material.getType() != HxSkMaterialDef::kMaterial)
+    return QString();
+  try {
+    return toQString(material.getMaterial().openObject()->getName());
+  } catch (const HxSkError&) {
+    return QString(); // a material erased since
+  }
 }
 
 int HxSkUIPXMObjectTreeExplorer::getSubEntityTargetDisplayMode(const HxSkGeometryDataId& subEntity)

@@ -131,6 +131,8 @@ private:
   void addGeometries(const HxSkEntityId& entity, QTreeWidgetItem* item);
   void addGeometryToNode(const std::vector<HxSkGeometryDataId>& geometries, const HxSkEntityId& entity,
                          const HxSkModelId& model, QTreeWidgetItem* item);
+  // The name of a shell's own material, empty for other geometry and unnamed materials.
+  static QString shellMaterialName(const HxSkGeometryDataId& geometry);
   // The render mode a sub-entity is meant for: the one all its geometry shares, else none.
   static int getSubEntityTargetDisplayMode(const HxSkGeometryDataId& subEntity);
   QTreeWidgetItem* dbItemOf(QTreeWidgetItem* item) const;

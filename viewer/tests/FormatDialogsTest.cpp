@@ -16,6 +16,7 @@
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFile>
+#include <QGridLayout>
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
@@ -405,6 +406,39 @@ TEST_F(FormatDialogsTest, IfcMeshKernelPageHandsItsEditsToTheParameters)
   EXPECT_EQ(params.getDeviation(), 7.0);
   EXPECT_EQ(params.getMinPerCircle(), 7);
   EXPECT_EQ(params.getMaxPerCircle(), 7);
+}
+
+TEST_F(FormatDialogsTest, IfcMeshKernelEmptiedEditKeepsItsValueOnOk)
+{
+  // Each edit emptied in turn: Ok leaves that value and its key as they were, the others
+  // typed as "3" reach both.
+  const char* keys[] = {"deviation", "maxpercircle", "minpercircle"};
+  for (int emptied = 0; emptied < 3; ++emptied) {
+    ViewerSettings().remove("settings/import_params/ifc");
+    HxSkIfcImportParams params;
+    params.setDeviation(0.25);
+    params.setMaxPerCircle(40);
+    params.setMinPerCircle(6);
+    HxSkUIIfcImportParameters dialog(params, false, false);
+    auto* page = dialog.findChild<HxSkUIIfcMKParameters*>();
+    ASSERT_NE(page, nullptr);
+    auto* grid = qobject_cast<QGridLayout*>(page->layout());
+    for (int row = 0; row < 3; ++row)
+      qobject_cast<QLineEdit*>(grid->itemAtPosition(row, 1)->widget())->setText(row == emptied ? "" : "3");
+    dialog.applyParams();
+    const double held[] = {params.getDeviation(), double(params.getMaxPerCircle()), double(params.getMinPerCircle())};
+    const double before[] = {0.25, 40, 6};
+    for (int row = 0; row < 3; ++row) {
+      const QVariant stored = ViewerSettings().value(QString("settings/import_params/ifc/") + keys[row]);
+      if (row == emptied) {
+        EXPECT_EQ(held[row], before[row]) << keys[row];
+        EXPECT_FALSE(stored.isValid()) << keys[row];
+      } else {
+        EXPECT_EQ(held[row], 3.0) << keys[row];
+        EXPECT_EQ(stored.toDouble(), 3.0) << keys[row];
+      }
+    }
+  }
 }
 
 // ----- XYZ preview -----

@@ -75,6 +75,7 @@
 #include "params/import/HxSkUIImportParameters.h"
 #include <QDialogButtonBox>
 #include <QTreeWidgetItemIterator>
+#include <type_traits>
 #include <QLineEdit>
 #include <QCheckBox>
 #include <QPushButton>
@@ -1002,23 +1003,26 @@ TEST_F(MainWindowTest, ASubEntityChosenInTheExplorerShowsTheEntityPage)
   QStringList tops;
   for (int i = 0; i < panel->tree()->topLevelItemCount(); ++i)
     tops << panel->tree()->topLevelItem(i)->text(0);
-  EXPECT_EQ(tops, (QStringList{"Color", "Lineweight", "Linetype:", "Transparency", "Layer", "Visibility",
-                               "Modeling matrix", "Target display mode:", "Linetype scale", "Misc",
+  EXPECT_EQ(tops, (QStringList{"Color", "Lineweight", "Linetype:", "Transparency", "Layer",
+                               "TextStyle:", "Material:", "Visual style:", "Visibility", "Modeling matrix",
+                               "Target display mode:", "Linetype scale", "Auto regen:", "Selectability:", "Misc",
                                "Shell normals visibility", "Shell sharp edges visibility"}));
-  const auto row = [panel](const QString& label) -> QWidget* {
+  // A row's editor, alone or beside its buttons.
+  const auto row = [panel](const QString& label, auto* kind) -> decltype(kind) {
+    using Editor = std::remove_pointer_t<decltype(kind)>;
     for (QTreeWidgetItemIterator it(panel->tree()); *it; ++it)
-      if ((*it)->text(0) == label)
-        return panel->tree()->itemWidget(*it, 1);
+      if (QWidget* widget = (*it)->text(0) == label ? panel->tree()->itemWidget(*it, 1) : nullptr)
+        return qobject_cast<Editor*>(widget) ? qobject_cast<Editor*>(widget) : widget->findChild<Editor*>();
     return nullptr;
   };
-  auto* layer = qobject_cast<QComboBox*>(row("Layer"));
+  auto* layer = row("Layer", static_cast<QComboBox*>(nullptr));
   ASSERT_NE(layer, nullptr);
   EXPECT_EQ(layer->currentText(), "walls");
-  auto* geometries = qobject_cast<QLineEdit*>(row("Num of geometries:"));
+  auto* geometries = row("Num of geometries:", static_cast<QLineEdit*>(nullptr));
   ASSERT_NE(geometries, nullptr);
   EXPECT_EQ(geometries->text(), "2");
 
-  auto* lineweight = qobject_cast<QLineEdit*>(row("Lineweight"));
+  auto* lineweight = row("Lineweight", static_cast<QLineEdit*>(nullptr));
   ASSERT_NE(lineweight, nullptr);
   EXPECT_EQ(lineweight->text(), "4");
 }
