@@ -191,7 +191,11 @@ void HxSkUIPalettePanel::connectExplorer(HxSkUIBaseObjectExplorer* explorer)
   // The native panel follows the chosen entity after the scene panel has built its page.
   connect(explorer, &E::entitySg, m_native, qOverload<HxSkEntityId, BrowserItemType>(&N::setHxSkObject));
   connect(explorer, &E::chngeCurHandleSg, m_native, &N::chngeCurHandleSl);
-  connect(explorer, &E::enableObjectNativePropertiesSg, m_native, &N::enableObjectNativePropertiesSl);
+  // Beside the scene explorer its panel's pages tell the native panel the chosen object's
+  // source, a geometry's page its entity's: the explorer's own word that a geometry has none,
+  // which comes after the page, would clear what the page has just shown.
+  if (!scene)
+    connect(explorer, &E::enableObjectNativePropertiesSg, m_native, &N::enableObjectNativePropertiesSl);
 }
 
 void HxSkUIPalettePanel::setPerSession(bool perSession)
