@@ -405,6 +405,48 @@ TEST(MeshKernel, CutSolidsStayClosed)
   EXPECT_EQ(openSides(holed), 3u);
 }
 
+// A crack is found as fast where one of its corners is the apex of a fan of triangles whose
+// sides are all open: its sides are looked for among the fewer of those from and into a corner
+// (sixteen times the fan, well under thirty-two times the time; a search through all the sides
+// from the apex for each side into it made it some two hundred and fifty times). The crack is
+// filled whichever of its corners the fan is at, and the fan stays open.
+TEST(MeshKernel, CracksAtTheApexOfALargeOpenFanAreFilledInLinearTime)
+{
+  const Mesh cracked = cubeWithACrack(1e-5);
+  const std::size_t cubeOpen = openSides(cracked);
+  // The crack's corners: the top's corners at the origin and at (1, 1), and the one beside it.
+  const std::uint32_t corners[] = {std::uint32_t(cracked.points.size() - 5), std::uint32_t(cracked.points.size() - 3),
+                                   std::uint32_t(cracked.points.size() - 1)};
+  const auto withFan = [&](std::uint32_t apex, std::size_t size) {
+    Mesh mesh = cracked;
+    for (std::size_t i = 0; i < size; ++i) {
+      const double x = 5.0 + double(i);
+      mesh.points.push_back({x, 0, 5});
+      mesh.points.push_back({x, 1, 5});
+      const auto last = std::uint32_t(mesh.points.size() - 1);
+      mesh.triangles.push_back({apex, last - 1, last});
+    }
+    return mesh;
+  };
+  for (const std::uint32_t apex : corners) {
+    SCOPED_TRACE(apex);
+    Mesh fan = withFan(apex, 1000);
+    closeSeams(fan, 1e-6);
+    EXPECT_EQ(openSides(fan), 3u * 1000u);
+  }
+  Mesh small = withFan(corners[0], 1000), large = withFan(corners[0], 16000);
+  double start = hfn::test::processCpuSeconds();
+  closeSeams(small, 1e-6);
+  const double smallSeconds = hfn::test::processCpuSeconds() - start;
+  start = hfn::test::processCpuSeconds();
+  closeSeams(large, 1e-6);
+  const double largeSeconds = hfn::test::processCpuSeconds() - start;
+  EXPECT_LT(largeSeconds, 32 * smallSeconds + 0.3)
+      << smallSeconds << " s for 1000 fan triangles, " << largeSeconds << " s for 16000";
+  EXPECT_EQ(openSides(large), 3u * 16000u);
+  EXPECT_EQ(cubeOpen, 3u);
+}
+
 // Cutting many openings at once encloses what cutting them one after the other does, and
 // leaves the shell closed: cutters that overlap are joined first, a cutter apart cuts nothing.
 TEST(MeshKernel, CuttersSubtractedInOnePassLeaveAClosedShell)
