@@ -654,6 +654,37 @@ TEST(MeshKernel, OnlyClosedShellsAreTurnedToFaceOut)
     EXPECT_NEAR(hollow.volume(), 6.0 - 0.5, 1e-12);
   }
 
+  // Boxes each inside the next, turned in and out by turns, however they were turned: the
+  // work of telling which lies inside which grows with the square of the boxes, so that past a
+  // bound (sixteen times the boxes, well under thirty-two times the time; unbounded, some two
+  // hundred and fifty times) each faces out of its own solid.
+  const auto nested = [&](int count) {
+    Mesh boxes;
+    for (int k = 1; k <= count; ++k) {
+      Mesh box = boxMesh({-double(k), -double(k), -double(k)}, {double(k), double(k), double(k)});
+      for (std::size_t t = 0; k % 3 == 0 && t < box.triangles.size(); ++t)
+        turn(box, t);
+      boxes.append(box);
+    }
+    return boxes;
+  };
+  const auto cube = [](int k) { return 8.0 * k * k * k; };
+  Mesh few = nested(1000), many = nested(16000);
+  double start = hfn::test::processCpuSeconds();
+  orientClosedShell(few);
+  const double fewSeconds = hfn::test::processCpuSeconds() - start;
+  start = hfn::test::processCpuSeconds();
+  orientClosedShell(many);
+  const double manySeconds = hfn::test::processCpuSeconds() - start;
+  EXPECT_LT(manySeconds, 32 * fewSeconds + 0.3) << fewSeconds << " s for 1000 boxes, " << manySeconds << " s for 16000";
+  double alternating = 0.0, outward = 0.0;
+  for (int k = 1; k <= 16000; ++k) {
+    alternating += k > 1000 ? 0.0 : (1000 - k) % 2 == 0 ? cube(k) : -cube(k);
+    outward += cube(k);
+  }
+  EXPECT_NEAR(few.volume(), alternating, 1e-9 * cube(1000));
+  EXPECT_NEAR(many.volume(), outward, 1e-9 * outward);
+
   // An open box, one face gone and another turned: nothing tells its outside.
   Mesh open = boxMesh({0, 0, 0}, {1, 2, 3});
   open.triangles.erase(open.triangles.begin(), open.triangles.begin() + 2);
