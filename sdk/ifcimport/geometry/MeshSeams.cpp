@@ -311,7 +311,7 @@ void fillCracks(Mesh& mesh, double tolerance)
   for (std::size_t i = 0; i < open.size(); ++i) {
     if (!unfilled[i])
       continue;
-    const auto [a, b] = open[i];
+    const std::uint32_t a = open[i].first, b = open[i].second;
     // The sides b -> c and c -> a of the crack, by their places.
     std::size_t next = kNone, back = kNone;
     const auto closes = [&](std::size_t toC, std::size_t fromC, std::uint32_t c) {
