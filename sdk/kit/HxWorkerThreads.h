@@ -29,6 +29,11 @@ public:
   // Waits for every thread, then rethrows the first exception a thread's work let out.
   void join();
 
+  // Runs work(part) for each part of [0, parts): the parts from 1 each on a thread of its own
+  // while the system starts them, the rest and part 0 on the calling thread. Returns once all
+  // are done, rethrowing the first exception one let out.
+  static void runParts(std::size_t parts, const std::function<void(std::size_t)>& work);
+
 private:
   void joinAll();
 

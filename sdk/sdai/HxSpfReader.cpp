@@ -5,7 +5,6 @@
 #include <atomic>
 #include <exception>
 #include <mutex>
-#include <thread>
 #include <cctype>
 #include <cstring>
 #include <chrono>
@@ -20,6 +19,7 @@
 
 #include "kit/HxAllocArena.h"
 #include "kit/HxThreads.h"
+#include "kit/HxWorkerThreads.h"
 #include "sdai/HxDAIApplicationInstance.h"
 #include "sdai/HxDAIEntity.h"
 #include "sdai/HxDAIInstanceFactory.h"
@@ -103,14 +103,10 @@ bool readWhole(int file, std::size_t size, std::string& text, unsigned threads)
   // size, no longer faults them in one by one.
   text.reserve(size);
   const auto inPieces = [&](auto&& work) {
-    std::vector<std::thread> helpers;
     std::vector<char> done(pieces, 0);
-    for (std::size_t p = 1; p < pieces; ++p)
-      helpers.emplace_back(
-          [&, p] { done[p] = work(std::min(size, p * pieceSize), std::min(size, (p + 1) * pieceSize)); });
-    done[0] = work(0, std::min(size, pieceSize));
-    for (std::thread& helper : helpers)
-      helper.join();
+    HxWorkerThreads::runParts(pieces, [&](std::size_t p) {
+      done[p] = work(std::min(size, p * pieceSize), std::min(size, (p + 1) * pieceSize));
+    });
     return std::all_of(done.begin(), done.end(), [](char d) { return d != 0; });
   };
   if (pieces > 1)
@@ -325,12 +321,8 @@ void inChunks(std::size_t records, std::size_t chunks, unsigned threads, const H
       failure = std::current_exception();
     }
   };
-  std::vector<std::thread> helpers;
-  for (unsigned i = 1; i < threads; ++i)
-    helpers.emplace_back(loop);
-  loop();
-  for (std::thread& helper : helpers)
-    helper.join();
+  // A thread the system cannot start is one fewer: the others take its chunks.
+  HxWorkerThreads::runParts(threads, [&](std::size_t) { loop(); });
   if (failure)
     std::rethrow_exception(failure);
 }

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cstring>
 #include <iterator>
-#include <thread>
 
+#include "kit/HxWorkerThreads.h"
 #include "sdai/HxSpfTokenizer.h"
 
 namespace HxDAI {
@@ -40,18 +40,6 @@ std::vector<std::string> stringsAt(const HxSpfTokenList& tokens, std::size_t& i)
   if (i < tokens.size() && tokens[i].kind == Kind::kComma)
     ++i;
   return out;
-}
-
-// Runs work(i) for i in [0, count), each on a thread of its own.
-template <class Work>
-void onThreads(std::size_t count, Work&& work)
-{
-  std::vector<std::thread> threads;
-  for (std::size_t i = 1; i < count; ++i)
-    threads.emplace_back([&work, i] { work(i); });
-  work(0);
-  for (std::thread& thread : threads)
-    thread.join();
 }
 
 std::string stringAt(const HxSpfTokenList& tokens, std::size_t& i)
@@ -286,7 +274,8 @@ void HxSpfRecordScanner::indexData(std::vector<HxSpfRecordSpan>& spans, std::vec
   // Where it does not (the ';' was inside a string, or a broken record ran
   // over it) or where the piece holds a diagnostic, whose words name its
   // line, the piece is located again from where the one before ended.
-  onThreads(count, [&](std::size_t i) {
+  // Each on a thread of its own where the system starts one.
+  HxWorkerThreads::runParts(count, [&](std::size_t i) {
     const WalkState from = i == 0 ? dataStart() : WalkState{starts[i], 1, true, false};
     found[i] = indexPiece(from, i + 1 < count ? starts[i + 1] : std::string::npos);
   });

@@ -180,6 +180,23 @@ TEST_F(DxfHostileInput, MultilineTextCodesThatAskForTooMuchEndSoon)
   }
 }
 
+// A sheet of 30,000 viewports, each clipped to a boundary its sheet lacks: each boundary is
+// looked up among the sheet's entities by its handle, not by a search through all of them
+// (which took some twenty seconds), and each viewport keeps its rectangle.
+TEST_F(DxfHostileInput, ManyViewportsClippedToMissingBoundariesEndSoon)
+{
+  std::string sheet = "0\nVIEWPORT\n67\n1\n8\n0\n10\n5\n20\n5\n30\n0\n40\n30\n41\n30\n68\n1\n69\n1\n";
+  for (int k = 0; k < 30000; ++k)
+    sheet += "0\nVIEWPORT\n5\nV" + std::to_string(k) + "\n67\n1\n8\n0\n68\n2\n69\n" + std::to_string(k + 2) +
+             "\n10\n5\n20\n5\n40\n6\n41\n6\n12\n0\n22\n0\n45\n3\n90\n65536\n340\nB" + std::to_string(k) + "\n";
+  const Measured measured = importMeasured(drawing("0\nLINE\n8\n0\n10\n0\n20\n0\n11\n1\n21\n1\n" + sheet));
+  EXPECT_LT(measured.took, std::chrono::seconds(5));
+  ASSERT_EQ(measured.result, eHxSkImportedWithWarnings);
+  EXPECT_NE(narrow(measured.db.openObject()->getImportWarnings())
+                .find("VIEWPORT 2 is clipped to its rectangle: its boundary B0 is not on its sheet"),
+            std::string::npos);
+}
+
 // A wipeout clipped to a comb of 12,500 teeth a unit wide and 99 high on a base a unit high
 // (the fuzz corpus' drawing): its 50,000 clip points are filled whole, in good time; clipped
 // to more points than a fill takes, it is drawn as its boundary and the report says so.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <numeric>
 
 namespace ifcimport {
 namespace {
@@ -254,37 +255,88 @@ void splitAtOpenSides(Mesh& mesh, double tolerance)
     splitAtSidePoints(mesh, t[0], t[1], t[2], pointsOf(t[0], t[1]), pointsOf(t[1], t[2]), pointsOf(t[2], t[0]));
 }
 
+// Places of open sides ordered by the sides' starts, or by their ends, to be looked up by a
+// corner.
+struct SideStartOrder
+{
+  const std::vector<std::pair<std::uint32_t, std::uint32_t>>& sides;
+  bool operator()(std::size_t side, std::uint32_t corner) const { return sides[side].first < corner; }
+  bool operator()(std::uint32_t corner, std::size_t side) const { return corner < sides[side].first; }
+};
+struct SideEndOrder
+{
+  const std::vector<std::pair<std::uint32_t, std::uint32_t>>& sides;
+  bool operator()(std::size_t side, std::uint32_t corner) const { return sides[side].second < corner; }
+  bool operator()(std::uint32_t corner, std::size_t side) const { return corner < sides[side].second; }
+};
+
 // A crack: three open sides that run round a triangle no thicker than a few times the
 // tolerance, left where two seams from one corner part by less than a hair at their far end
 // (the cuts of two openings along a curved wall's top). It is filled with that triangle.
+// Where several corners would close a side's crack, the first open side from its end that
+// does so is taken. The third corner is looked for among the fewer of the open sides from the
+// side's end and those into its start, so that a corner many open sides meet (a fan's apex)
+// costs no search through all of them for each side.
 void fillCracks(Mesh& mesh, double tolerance)
 {
   constexpr double kCrackWidth = 10.0; // in tolerances
-  const std::vector<std::pair<std::uint32_t, std::uint32_t>> open = openSides(mesh);
+  using Side = std::pair<std::uint32_t, std::uint32_t>;
+  const std::vector<Side> open = openSides(mesh);
   if (open.empty())
     return;
-  std::map<std::pair<std::uint32_t, std::uint32_t>, bool> unfilled; // each open side, whether still open
-  std::multimap<std::uint32_t, std::uint32_t> from;                 // the open sides from each corner
-  for (const auto& side : open) {
-    unfilled[side] = true;
-    from.emplace(side.first, side.second);
-  }
-  for (const auto& [a, b] : open) {
-    if (!unfilled[{a, b}])
+  std::map<Side, std::size_t> place; // of each open side in `open`
+  for (std::size_t i = 0; i < open.size(); ++i)
+    place.emplace(open[i], i);
+  std::vector<char> unfilled(open.size(), 1);
+  // The open sides by their start and by their end, in the order of `open` where those agree.
+  std::vector<std::size_t> byStart(open.size()), byEnd(open.size());
+  std::iota(byStart.begin(), byStart.end(), std::size_t{0});
+  std::iota(byEnd.begin(), byEnd.end(), std::size_t{0});
+  std::stable_sort(byStart.begin(), byStart.end(),
+                   [&](std::size_t x, std::size_t y) { return open[x].first < open[y].first; });
+  std::stable_sort(byEnd.begin(), byEnd.end(),
+                   [&](std::size_t x, std::size_t y) { return open[x].second < open[y].second; });
+  const auto sidesFrom = [&](std::uint32_t corner) {
+    return std::equal_range(byStart.begin(), byStart.end(), corner, SideStartOrder{open});
+  };
+  const auto sidesInto = [&](std::uint32_t corner) {
+    return std::equal_range(byEnd.begin(), byEnd.end(), corner, SideEndOrder{open});
+  };
+  const auto thin = [&](std::uint32_t a, std::uint32_t b, std::uint32_t c) {
+    const Vec3 pa = mesh.points[a], pb = mesh.points[b], pc = mesh.points[c];
+    const double longest = std::max({length(pb - pa), length(pc - pb), length(pa - pc)});
+    return length(cross(pb - pa, pc - pa)) <= kCrackWidth * tolerance * longest;
+  };
+  constexpr std::size_t kNone = ~std::size_t{0};
+  for (std::size_t i = 0; i < open.size(); ++i) {
+    if (!unfilled[i])
       continue;
-    for (auto [next, end] = from.equal_range(b); next != end; ++next) {
-      const std::uint32_t c = next->second;
-      const auto back = unfilled.find({c, a});
-      if (c == a || !unfilled[{b, c}] || back == unfilled.end() || !back->second)
-        continue;
-      const Vec3 pa = mesh.points[a], pb = mesh.points[b], pc = mesh.points[c];
-      const double longest = std::max({length(pb - pa), length(pc - pb), length(pa - pc)});
-      if (!(length(cross(pb - pa, pc - pa)) <= kCrackWidth * tolerance * longest))
-        continue;
-      mesh.triangles.push_back({a, c, b}); // running back along the three sides
-      unfilled[{a, b}] = unfilled[{b, c}] = back->second = false;
-      break;
+    const std::uint32_t a = open[i].first, b = open[i].second;
+    // The sides b -> c and c -> a of the crack, by their places.
+    std::size_t next = kNone, back = kNone;
+    const auto closes = [&](std::size_t toC, std::size_t fromC, std::uint32_t c) {
+      return c != a && unfilled[toC] && unfilled[fromC] && thin(a, b, c);
+    };
+    const auto from = sidesFrom(b), into = sidesInto(a);
+    if (from.second - from.first <= into.second - into.first) {
+      for (auto k = from.first; k != from.second && next == kNone; ++k) {
+        const std::uint32_t c = open[*k].second;
+        const auto found = place.find({c, a});
+        if (found != place.end() && closes(*k, found->second, c))
+          next = *k, back = found->second;
+      }
+    } else {
+      for (auto k = into.first; k != into.second; ++k) {
+        const std::uint32_t c = open[*k].first;
+        const auto found = place.find({b, c});
+        if (found != place.end() && found->second < next && closes(found->second, *k, c))
+          next = found->second, back = *k;
+      }
     }
+    if (next == kNone)
+      continue;
+    mesh.triangles.push_back({a, open[next].second, b}); // running back along the three sides
+    unfilled[i] = unfilled[next] = unfilled[back] = 0;
   }
 }
 

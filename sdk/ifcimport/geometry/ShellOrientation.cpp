@@ -118,8 +118,13 @@ bool pieceContains(const Mesh& mesh, const std::vector<std::uint32_t>& piece, Ve
   return votes >= 2;
 }
 
+// Beyond this much work (a pair of pieces' boxes compared, or a triangle a probe's rays are
+// tested against, each one), the pieces of a shell are taken as nested in none: a shell of
+// thousands of pieces, each inside the next, would cost the square of its triangles.
+constexpr std::size_t kMaxNestingWork = 50000000;
+
 // How many of the other pieces each piece lies inside: a piece inside an odd number of them
-// bounds a cavity. Only pieces whose box holds the other's are asked.
+// bounds a cavity. Only pieces whose box holds the other's are asked; none, past the work.
 std::vector<std::size_t> nestingOf(const Mesh& mesh, const std::vector<std::vector<std::uint32_t>>& pieces)
 {
   std::vector<Box3> boxes(pieces.size());
@@ -132,11 +137,19 @@ std::vector<std::size_t> nestingOf(const Mesh& mesh, const std::vector<std::vect
            inner.max.x <= outer.max.x && inner.max.y <= outer.max.y && inner.max.z <= outer.max.z;
   };
   std::vector<std::size_t> depth(pieces.size(), 0);
+  std::size_t work = 0;
   for (std::size_t i = 0; i < pieces.size(); ++i) {
     const auto& t = mesh.triangles[pieces[i].front()];
     const Vec3 probe = (mesh.points[t[0]] + mesh.points[t[1]] + mesh.points[t[2]]) * (1.0 / 3.0);
-    for (std::size_t j = 0; j < pieces.size(); ++j)
-      depth[i] += j != i && holds(boxes[j], boxes[i]) && pieceContains(mesh, pieces[j], probe);
+    for (std::size_t j = 0; j < pieces.size(); ++j) {
+      if (j == i)
+        continue;
+      const bool asked = holds(boxes[j], boxes[i]);
+      work += 1 + (asked ? 3 * pieces[j].size() : 0);
+      if (work > kMaxNestingWork)
+        return std::vector<std::size_t>(pieces.size(), 0);
+      depth[i] += asked && pieceContains(mesh, pieces[j], probe);
+    }
   }
   return depth;
 }

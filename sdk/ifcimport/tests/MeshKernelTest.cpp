@@ -410,6 +410,48 @@ TEST(MeshKernel, CutSolidsStayClosed)
   EXPECT_EQ(openSides(holed), 3u);
 }
 
+// A crack is found as fast where one of its corners is the apex of a fan of triangles whose
+// sides are all open: its sides are looked for among the fewer of those from and into a corner
+// (sixteen times the fan, well under thirty-two times the time; a search through all the sides
+// from the apex for each side into it made it some two hundred and fifty times). The crack is
+// filled whichever of its corners the fan is at, and the fan stays open.
+TEST(MeshKernel, CracksAtTheApexOfALargeOpenFanAreFilledInLinearTime)
+{
+  const Mesh cracked = cubeWithACrack(1e-5);
+  const std::size_t cubeOpen = openSides(cracked);
+  // The crack's corners: the top's corners at the origin and at (1, 1), and the one beside it.
+  const std::uint32_t corners[] = {std::uint32_t(cracked.points.size() - 5), std::uint32_t(cracked.points.size() - 3),
+                                   std::uint32_t(cracked.points.size() - 1)};
+  const auto withFan = [&](std::uint32_t apex, std::size_t size) {
+    Mesh mesh = cracked;
+    for (std::size_t i = 0; i < size; ++i) {
+      const double x = 5.0 + double(i);
+      mesh.points.push_back({x, 0, 5});
+      mesh.points.push_back({x, 1, 5});
+      const auto last = std::uint32_t(mesh.points.size() - 1);
+      mesh.triangles.push_back({apex, last - 1, last});
+    }
+    return mesh;
+  };
+  for (const std::uint32_t apex : corners) {
+    SCOPED_TRACE(apex);
+    Mesh fan = withFan(apex, 1000);
+    closeSeams(fan, 1e-6);
+    EXPECT_EQ(openSides(fan), 3u * 1000u);
+  }
+  Mesh small = withFan(corners[0], 1000), large = withFan(corners[0], 16000);
+  double start = hfn::test::processCpuSeconds();
+  closeSeams(small, 1e-6);
+  const double smallSeconds = hfn::test::processCpuSeconds() - start;
+  start = hfn::test::processCpuSeconds();
+  closeSeams(large, 1e-6);
+  const double largeSeconds = hfn::test::processCpuSeconds() - start;
+  EXPECT_LT(largeSeconds, 32 * smallSeconds + 0.3)
+      << smallSeconds << " s for 1000 fan triangles, " << largeSeconds << " s for 16000";
+  EXPECT_EQ(openSides(large), 3u * 16000u);
+  EXPECT_EQ(cubeOpen, 3u);
+}
+
 // Cutting many openings at once encloses what cutting them one after the other does, and
 // leaves the shell closed: cutters that overlap are joined first, a cutter apart cuts nothing.
 TEST(MeshKernel, CuttersSubtractedInOnePassLeaveAClosedShell)
@@ -617,6 +659,37 @@ TEST(MeshKernel, OnlyClosedShellsAreTurnedToFaceOut)
     EXPECT_EQ(orientClosedShell(hollow), !cavityTurnedIn);
     EXPECT_NEAR(hollow.volume(), 6.0 - 0.5, 1e-12);
   }
+
+  // Boxes each inside the next, turned in and out by turns, however they were turned: the
+  // work of telling which lies inside which grows with the square of the boxes, so that past a
+  // bound (sixteen times the boxes, well under thirty-two times the time; unbounded, some two
+  // hundred and fifty times) each faces out of its own solid.
+  const auto nested = [&](int count) {
+    Mesh boxes;
+    for (int k = 1; k <= count; ++k) {
+      Mesh box = boxMesh({-double(k), -double(k), -double(k)}, {double(k), double(k), double(k)});
+      for (std::size_t t = 0; k % 3 == 0 && t < box.triangles.size(); ++t)
+        turn(box, t);
+      boxes.append(box);
+    }
+    return boxes;
+  };
+  const auto cube = [](int k) { return 8.0 * k * k * k; };
+  Mesh few = nested(1000), many = nested(16000);
+  double start = hfn::test::processCpuSeconds();
+  orientClosedShell(few);
+  const double fewSeconds = hfn::test::processCpuSeconds() - start;
+  start = hfn::test::processCpuSeconds();
+  orientClosedShell(many);
+  const double manySeconds = hfn::test::processCpuSeconds() - start;
+  EXPECT_LT(manySeconds, 32 * fewSeconds + 0.3) << fewSeconds << " s for 1000 boxes, " << manySeconds << " s for 16000";
+  double alternating = 0.0, outward = 0.0;
+  for (int k = 1; k <= 16000; ++k) {
+    alternating += k > 1000 ? 0.0 : (1000 - k) % 2 == 0 ? cube(k) : -cube(k);
+    outward += cube(k);
+  }
+  EXPECT_NEAR(few.volume(), alternating, 1e-9 * cube(1000));
+  EXPECT_NEAR(many.volume(), outward, 1e-9 * outward);
 
   // An open box, one face gone and another turned: nothing tells its outside.
   Mesh open = boxMesh({0, 0, 0}, {1, 2, 3});

@@ -96,16 +96,15 @@ bool takeCoordinates(HxArray<Coordinate>& from, std::vector<Vec3>& to)
   return finite;
 }
 
-// True when the corners name at least three different shell vertices.
+// True when the corners name at least three different shell vertices: past the first corner
+// and the first that differs from it, any corner unlike both is a third. One pass, as a face
+// may have a million corners.
 bool hasThreeVertices(const unsigned* corners, std::size_t n)
 {
-  unsigned first = corners[0];
-  for (std::size_t k = 1; k < n; ++k)
-    if (corners[k] != first)
-      for (std::size_t j = k + 1; j < n; ++j)
-        if (corners[j] != first && corners[j] != corners[k])
-          return true;
-  return false;
+  const unsigned* end = corners + n;
+  const unsigned first = corners[0];
+  const unsigned* second = std::find_if(corners + 1, end, [&](unsigned c) { return c != first; });
+  return second != end && std::any_of(second + 1, end, [&](unsigned c) { return c != first && c != *second; });
 }
 
 // The toolkit's face list in the scene's form, checked as it is copied: every face whole

@@ -525,6 +525,46 @@ TEST_F(ObjImport, ManyGroupsImportInLinearTime)
   EXPECT_LT(large, 32 * small + 0.3) << small << " s for 5000 groups, " << large << " s for 80000";
 }
 
+// A face's corners are looked through once for three different vertices: a face that repeats
+// two vertices over many corners is left out in time linear in its corners (sixteen times the
+// corners, well under thirty-two times the time; comparing each corner with every later one
+// made it some two hundred and fifty times), and one whose third vertex comes last is kept.
+TEST_F(ObjImport, FacesOfManyCornersAreCheckedInLinearTime)
+{
+  const std::string path =
+      (std::filesystem::temp_directory_path() / ("lumiste_corners_" + std::to_string(::getpid()) + ".obj")).string();
+  auto import = [&](std::size_t corners, const char* last, std::size_t& faces) {
+    {
+      std::ofstream out(path);
+      out << "v 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 3\nf 1";
+      for (std::size_t k = 0; k < corners; ++k)
+        out << " 2";
+      out << last << "\n";
+    }
+    const double start = hfn::test::processCpuSeconds();
+    HxSkResult result = eHxSkOk;
+    const HxSkDatabaseId db = hxSkGetFactory().importFile(hx(path), nullptr, nullptr, &result);
+    const double seconds = hfn::test::processCpuSeconds() - start;
+    faces = 0;
+    EXPECT_FALSE(db.isNull());
+    if (!db.isNull())
+      for (const auto& entity : db.openObject()->getModels().at(0).openObject()->getEntities())
+        for (const auto& data : entity.openObject()->getGeometryDataList())
+          if (const auto shell = data.openAsShell(); !shell.isNull())
+            faces += shell->getFacesCount();
+    return seconds;
+  };
+  std::size_t faces = 0;
+  const double small = import(10000, "", faces);
+  EXPECT_EQ(faces, 1u);
+  const double large = import(160000, "", faces);
+  EXPECT_EQ(faces, 1u);
+  EXPECT_LT(large, 32 * small + 0.3) << small << " s for 10000 corners, " << large << " s for 160000";
+  import(10000, " 3", faces);
+  EXPECT_EQ(faces, 2u);
+  std::filesystem::remove(path);
+}
+
 namespace {
 
 // The process's address space now, in bytes.
