@@ -16,6 +16,7 @@
 #include <set>
 #include <string_view>
 #include <tuple>
+#include <unordered_map>
 
 namespace ifcimport {
 namespace {
@@ -107,6 +108,41 @@ bool isCurve(std::string_view entity)
   constexpr std::string_view solid = "SOLID";
   const bool isSolid = entity.size() >= solid.size() && entity.substr(entity.size() - solid.size()) == solid;
   return !isSolid && entity.find("CURVE") != std::string_view::npos;
+}
+
+// The faces' loops as corner numbers, corners one where they coincide exactly, as the points
+// a file shares between faces do.
+std::vector<std::vector<std::vector<std::uint32_t>>> cornerLoops(const std::vector<MeshKernel::FaceLoops>& faces)
+{
+  struct Exactly
+  {
+    std::size_t operator()(const Vec3& p) const
+    {
+      // Zero and minus zero are one corner.
+      const auto bits = [](double v) { return std::hash<double>()(v + 0.0); };
+      return bits(p.x) ^ (bits(p.y) * 0x9E3779B97F4A7C15ull) ^ (bits(p.z) * 0xC2B2AE3D27D4EB4Full);
+    }
+    bool operator()(const Vec3& a, const Vec3& b) const { return a.x == b.x && a.y == b.y && a.z == b.z; }
+  };
+  std::unordered_map<Vec3, std::uint32_t, Exactly, Exactly> corners;
+  const auto numbered = [&](const Polyline3& loop) {
+    std::vector<std::uint32_t> out;
+    out.reserve(loop.size());
+    for (const Vec3& p : loop)
+      out.push_back(corners.emplace(p, static_cast<std::uint32_t>(corners.size())).first->second);
+    return out;
+  };
+  std::vector<std::vector<std::vector<std::uint32_t>>> out;
+  out.reserve(faces.size());
+  for (const MeshKernel::FaceLoops& face : faces) {
+    auto& loops = out.emplace_back();
+    if (face.outer.empty())
+      continue;
+    loops.push_back(numbered(face.outer));
+    for (const Polyline3& hole : face.holes)
+      loops.push_back(numbered(hole));
+  }
+  return out;
 }
 
 } // namespace
@@ -213,12 +249,12 @@ std::vector<GeometryError> MeshKernel::takeLeftOut()
   return taken;
 }
 
-Mesh MeshKernel::faceSet(const std::vector<const IfcRecord*>& faces)
+std::vector<MeshKernel::FaceLoops> MeshKernel::faceLoops(const std::vector<const IfcRecord*>& faces)
 {
-  Mesh mesh;
+  std::vector<FaceLoops> out;
+  out.reserve(faces.size());
   for (const IfcRecord* face : faces) {
-    Polyline3 outer;
-    std::vector<Polyline3> holes;
+    FaceLoops& loops = out.emplace_back();
     const IfcValue& bounds = face->arg(0);
     if (bounds.kind != IfcValue::Kind::List)
       continue;
@@ -232,23 +268,36 @@ Mesh MeshKernel::faceSet(const std::vector<const IfcRecord*>& faces)
       Polyline3 points = m_faces.loop(*loop);
       if (textOf(bound->arg(1)) == "F")
         std::reverse(points.begin(), points.end());
-      if (bound->is("IFCFACEOUTERBOUND") || outer.empty()) {
-        if (!outer.empty())
-          holes.push_back(std::move(outer));
-        outer = std::move(points);
+      if (bound->is("IFCFACEOUTERBOUND") || loops.outer.empty()) {
+        if (!loops.outer.empty())
+          loops.holes.push_back(std::move(loops.outer));
+        loops.outer = std::move(points);
       } else
-        holes.push_back(std::move(points));
+        loops.holes.push_back(std::move(points));
     }
-    addPlanarFace(mesh, outer, holes);
   }
+  return out;
+}
+
+Mesh MeshKernel::faceSet(const std::vector<const IfcRecord*>& faces)
+{
+  Mesh mesh;
+  for (const FaceLoops& face : faceLoops(faces))
+    addPlanarFace(mesh, face.outer, face.holes);
   return mesh;
 }
 
 // A shell's faces; where they close, all turned out of the solid whichever way the file
-// turned each (Revit writes the faces of its surface models so).
+// turned each (Revit writes the faces of its surface models so). A face that others cover
+// again would leave each of its sides run once too often, and the shell open.
 Mesh MeshKernel::shell(const IfcRecord& shell)
 {
-  Mesh mesh = faceSet(m_table.refs(shell.arg(0)));
+  const std::vector<FaceLoops> faces = faceLoops(m_table.refs(shell.arg(0)));
+  const std::vector<bool> covered = facesCoveredAgain(cornerLoops(faces));
+  Mesh mesh;
+  for (std::size_t f = 0; f < faces.size(); ++f)
+    if (!covered[f])
+      addPlanarFace(mesh, faces[f].outer, faces[f].holes);
   orientClosedShell(mesh);
   return mesh;
 }

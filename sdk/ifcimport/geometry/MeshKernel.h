@@ -40,6 +40,13 @@ public:
   // The half-space as a closed box beyond the given extent, on the material's side.
   Mesh halfSpace(const IfcRecord& item, const Box3& around);
 
+  // A face of a faceted shell: its outer loop and holes.
+  struct FaceLoops
+  {
+    Polyline3 outer;
+    std::vector<Polyline3> holes;
+  };
+
   WorkBudget& budget() { return m_budget; }
   const Curves& curves() const { return m_curves; }
   const Profiles& profiles() const { return m_profiles; }
@@ -54,6 +61,7 @@ private:
   Mesh sectionedSolid(const IfcRecord& item);
   Mesh triangulatedFaceSet(const IfcRecord& item);
   Mesh polygonalFaceSet(const IfcRecord& item);
+  std::vector<FaceLoops> faceLoops(const std::vector<const IfcRecord*>& faces);
   Mesh faceSet(const std::vector<const IfcRecord*>& faces);
   Mesh shell(const IfcRecord& shell);
   Mesh boolean(const IfcRecord& item);

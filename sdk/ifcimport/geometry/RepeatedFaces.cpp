@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <numeric>
+#include <unordered_map>
 
 namespace ifcimport {
 namespace {
@@ -77,6 +78,41 @@ std::vector<bool> repeatedFaces(const std::vector<std::vector<std::vector<std::u
     keys.push_back(std::move(key));
   }
   return repeatsOf(keys);
+}
+
+std::vector<bool> facesCoveredAgain(const std::vector<std::vector<std::vector<std::uint32_t>>>& faces)
+{
+  const auto side = [](std::uint32_t from, std::uint32_t to) { return std::uint64_t{from} << 32 | to; };
+  const auto forEachSide = [](const std::vector<std::vector<std::uint32_t>>& loops, auto&& visit) {
+    for (const auto& loop : loops)
+      for (std::size_t i = 0; i < loop.size(); ++i)
+        visit(loop[i], loop[(i + 1) % loop.size()]);
+  };
+  std::unordered_map<std::uint64_t, int> runs; // how often each side is run its way
+  std::size_t sides = 0;
+  for (const auto& loops : faces)
+    for (const auto& loop : loops)
+      sides += loop.size();
+  runs.reserve(sides);
+  for (const auto& loops : faces)
+    forEachSide(loops, [&](std::uint32_t a, std::uint32_t b) { ++runs[side(a, b)]; });
+  const auto timesRun = [&](std::uint64_t key) {
+    const auto found = runs.find(key);
+    return found == runs.end() ? 0 : found->second;
+  };
+  std::vector<bool> covered(faces.size(), false);
+  for (std::size_t f = 0; f < faces.size(); ++f) {
+    bool again = !faces[f].empty();
+    forEachSide(faces[f], [&](std::uint32_t a, std::uint32_t b) {
+      const int along = timesRun(side(a, b));
+      again = again && a != b && along >= 2 && along - 1 == timesRun(side(b, a));
+    });
+    if (!again)
+      continue;
+    covered[f] = true;
+    forEachSide(faces[f], [&](std::uint32_t a, std::uint32_t b) { --runs[side(a, b)]; });
+  }
+  return covered;
 }
 
 } // namespace ifcimport
