@@ -202,6 +202,102 @@ TEST_F(ImportGeometry, TwistedSplineFacesKeepTheDeviationEverywhere)
   EXPECT_NEAR(shells(db).area, 1.2807893, 1.2807893 * 0.005);
 }
 
+// A tube of height 1 whose side is a B-spline surface closed round in v over the square of
+// corners (+-1, +-1), capped by two planes: of degree 1 (the square itself) or a uniform cubic
+// with unclamped knots, its last control points those it starts with (as a basin's rim is
+// written). Its bounds are a seam up the side and the closed curves round the top and foot.
+std::string closedSplineTube(bool cubic)
+{
+  const std::string around = cubic ? "(#60,#61,#62,#63,#60,#61,#62),(#64,#65,#66,#67,#64,#65,#66)"
+                                   : "(#60,#61,#62,#63,#60),(#64,#65,#66,#67,#64)";
+  const std::string knots =
+      cubic ? "(1,1,1,1,1,1,1,1,1,1,1),(-3.,-2.,-1.,0.,1.,2.,3.,4.,5.,6.,7.)" : "(2,1,1,1,2),(0.,1.,2.,3.,4.)";
+  const std::string degree = cubic ? "3" : "1";
+  // Where the curves start: the first corner, or the cubic's point at its first knot.
+  const std::string start = cubic ? "0.666666666666666667,-0.666666666666666667" : "-1.,-1.";
+  const auto curve = [&](const std::string& points) {
+    const std::size_t comma = knots.find("),(");
+    return "IFCBSPLINECURVEWITHKNOTS(" + degree + ",(" + points + "),.UNSPECIFIED.,.T.,.F.," +
+           knots.substr(0, comma + 1) + "," + knots.substr(comma + 2) + ",.UNSPECIFIED.);\n";
+  };
+  const std::string foot = cubic ? "#60,#61,#62,#63,#60,#61,#62" : "#60,#61,#62,#63,#60";
+  const std::string top = cubic ? "#64,#65,#66,#67,#64,#65,#66" : "#64,#65,#66,#67,#64";
+  return "#60=IFCCARTESIANPOINT((-1.,-1.,0.));\n#61=IFCCARTESIANPOINT((1.,-1.,0.));\n"
+         "#62=IFCCARTESIANPOINT((1.,1.,0.));\n#63=IFCCARTESIANPOINT((-1.,1.,0.));\n"
+         "#64=IFCCARTESIANPOINT((-1.,-1.,1.));\n#65=IFCCARTESIANPOINT((1.,-1.,1.));\n"
+         "#66=IFCCARTESIANPOINT((1.,1.,1.));\n#67=IFCCARTESIANPOINT((-1.,1.,1.));\n"
+         "#70=IFCBSPLINESURFACEWITHKNOTS(1," +
+         degree + ",(" + around + "),.UNSPECIFIED.,.F.,.T.,.F.,(2,2)," + knots.substr(0, knots.find("),(") + 1) +
+         ",(0.,1.)," + knots.substr(knots.find("),(") + 2) + ",.UNSPECIFIED.);\n#71=" + curve(foot) +
+         "#72=" + curve(top) + "#73=IFCCARTESIANPOINT((" + start + ",0.));\n#74=IFCCARTESIANPOINT((" + start +
+         ",1.));\n#75=IFCVERTEXPOINT(#73);\n#76=IFCVERTEXPOINT(#74);\n#77=IFCPOLYLINE((#73,#74));\n"
+         "#80=IFCEDGECURVE(#75,#75,#71,.T.);\n#81=IFCEDGECURVE(#76,#76,#72,.T.);\n"
+         "#82=IFCEDGECURVE(#75,#76,#77,.T.);\n#83=IFCEDGELOOP((#84,#85,#86,#87));\n"
+         "#84=IFCORIENTEDEDGE(*,*,#82,.T.);\n#85=IFCORIENTEDEDGE(*,*,#81,.T.);\n"
+         "#86=IFCORIENTEDEDGE(*,*,#82,.F.);\n#87=IFCORIENTEDEDGE(*,*,#80,.F.);\n"
+         "#88=IFCFACEOUTERBOUND(#83,.T.);\n#89=IFCADVANCEDFACE((#88),#70,.F.);\n"
+         "#90=IFCEDGELOOP((#87));\n#91=IFCFACEOUTERBOUND(#90,.T.);\n#92=IFCPLANE(#10);\n"
+         "#93=IFCADVANCEDFACE((#91),#92,.F.);\n#94=IFCEDGELOOP((#85));\n#95=IFCFACEOUTERBOUND(#94,.T.);\n"
+         "#96=IFCAXIS2PLACEMENT3D(#97,$,$);\n#97=IFCCARTESIANPOINT((0.,0.,1.));\n#98=IFCPLANE(#96);\n"
+         "#99=IFCADVANCEDFACE((#95),#98,.T.);\n#100=IFCCLOSEDSHELL((#89,#93,#99));\n#50=IFCADVANCEDBREP(#100);\n";
+}
+
+// The length of the uniform cubic B-spline round the square's corners and the area it encloses.
+void cubicRoundTheSquare(double& length, double& area)
+{
+  const double corners[4][2] = {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}};
+  const auto at = [&](double t) {
+    const int span = static_cast<int>(t) % 4;
+    const double s = t - std::floor(t);
+    const double b[4] = {(1 - s) * (1 - s) * (1 - s) / 6, (3 * s * s * s - 6 * s * s + 4) / 6,
+                         (-3 * s * s * s + 3 * s * s + 3 * s + 1) / 6, s * s * s / 6};
+    std::array<double, 2> p{0, 0};
+    for (int k = 0; k < 4; ++k)
+      for (int d = 0; d < 2; ++d)
+        p[d] += b[k] * corners[(span + k) % 4][d];
+    return p;
+  };
+  length = area = 0.0;
+  constexpr int kSteps = 40000;
+  for (int i = 0; i < kSteps; ++i) {
+    const auto a = at(4.0 * i / kSteps), b = at(4.0 * (i + 1) / kSteps);
+    length += std::hypot(b[0] - a[0], b[1] - a[1]);
+    area += (a[0] * b[1] - b[0] * a[1]) / 2;
+  }
+}
+
+TEST_F(ImportGeometry, SplineFacesRoundASurfaceClosedOnItselfAreDrawnWhole)
+{
+  double cubicLength = 0.0, cubicArea = 0.0;
+  cubicRoundTheSquare(cubicLength, cubicArea);
+  const struct
+  {
+    const char* name;
+    bool cubic;
+    double side, cap; // the exact area of the side and of each cap
+    double within;
+  } cases[] = {
+      {"a square tube of degree 1", false, 8.0, 4.0, 1e-9},
+      // The chords of the curve keep within the deviation (0.5 mm) of it.
+      {"a cubic tube with unclamped knots", true, cubicLength, cubicArea, 2e-3},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string path = proxyFile(closedSplineTube(c.cubic));
+    for (const std::uint8_t modeler : availableModelers()) {
+      SCOPED_TRACE(int(modeler));
+      expectNothingSkipped(path, modeler);
+      const HxSkDatabaseId db = importWith(path, modeler);
+      ASSERT_FALSE(db.isNull());
+      const Shells s = shells(db);
+      EXPECT_NEAR(s.area, c.side + 2 * c.cap, c.within * (c.side + 2 * c.cap));
+      EXPECT_NEAR(s.volume, c.cap, c.within * c.cap) << "a negative volume faces inwards";
+      EXPECT_NEAR(s.size().z, 1.0, 1e-9);
+    }
+    std::filesystem::remove(path);
+  }
+}
+
 TEST_F(ImportGeometry, DeviationIsInMillimetresWhateverTheLengthUnit)
 {
   // One cylinder of 1 m radius and 1 m height written in metres, millimetres and inches.
