@@ -29,6 +29,22 @@ void addQuad(Mesh& mesh, Vec3 a, Vec3 b, Vec3 c, Vec3 d)
   mesh.triangles.push_back({base, base + 2, base + 3});
 }
 
+// A box whose faces are each two triangles over one diagonal written as the booleans take a
+// quad: the face on a half-space's plane, split along a diagonal, would split the cut face
+// of the solid along it too.
+Mesh quadBox(Vec3 min, Vec3 max)
+{
+  const auto at = [&](int x, int y, int z) { return Vec3{x ? max.x : min.x, y ? max.y : min.y, z ? max.z : min.z}; };
+  Mesh mesh;
+  addQuad(mesh, at(0, 0, 0), at(0, 1, 0), at(1, 1, 0), at(1, 0, 0));
+  addQuad(mesh, at(0, 0, 1), at(1, 0, 1), at(1, 1, 1), at(0, 1, 1));
+  addQuad(mesh, at(0, 0, 0), at(1, 0, 0), at(1, 0, 1), at(0, 0, 1));
+  addQuad(mesh, at(0, 1, 0), at(0, 1, 1), at(1, 1, 1), at(1, 1, 0));
+  addQuad(mesh, at(0, 0, 0), at(0, 0, 1), at(0, 1, 1), at(0, 1, 0));
+  addQuad(mesh, at(1, 0, 0), at(1, 1, 0), at(1, 1, 1), at(1, 0, 1));
+  return mesh;
+}
+
 // A flat cap of the region at height z, facing up or down.
 void addCap(Mesh& mesh, const Region& region, const std::vector<std::array<std::uint32_t, 3>>& triangles,
             const Transform& at, bool up)
@@ -655,14 +671,20 @@ Mesh MeshKernel::halfSpace(const IfcRecord& item, const Box3& around)
   const IfcRecord* surface = m_table.ref(item, 0);
   if (!surface || !surface->is("IFCPLANE"))
     throw GeometryError(item.label, "the half-space is not bounded by a plane");
-  const Transform plane = m_placements.axisPlacement(m_table.ref(*surface, 0));
+  Transform plane = m_placements.axisPlacement(m_table.ref(*surface, 0));
   if (!isFinite(plane))
     throw GeometryError(item.label, "the half-space's plane is not given in finite numbers");
+  // The box stands about the foot of the extent's centre on the plane, wherever the plane's
+  // own origin lies: about a far one it would be as large as that distance, and its splits as
+  // coarse as its size.
+  const Vec3 centre = (around.min + around.max) * 0.5;
+  plane.origin =
+      plane.origin + plane.x * dot(centre - plane.origin, plane.x) + plane.y * dot(centre - plane.origin, plane.y);
   const bool agreement = textOf(item.arg(1)) != "F";
   const Vec3 size = around.size();
-  const double reach = 2.0 * (length(size) + length((around.min + around.max) * 0.5 - plane.origin)) + 1.0;
+  const double reach = 2.0 * (length(size) + length(centre - plane.origin)) + 1.0;
   // The material lies opposite the plane's normal when the flag agrees.
-  Mesh box = boxMesh({-reach, -reach, agreement ? -reach : 0.0}, {reach, reach, agreement ? 0.0 : reach});
+  Mesh box = quadBox({-reach, -reach, agreement ? -reach : 0.0}, {reach, reach, agreement ? 0.0 : reach});
   if (item.is("IFCPOLYGONALBOUNDEDHALFSPACE")) {
     const IfcRecord* boundary = m_table.ref(item, 3);
     if (!boundary)
@@ -730,13 +752,50 @@ Mesh MeshKernel::boolean(const IfcRecord& item)
   if (!first || !second)
     throw GeometryError(item.label, "the boolean lacks an operand");
   const Mesh a = operand(*first);
+  if (isHalfSpace(*second) && !placesHalfSpace(*second, a.bounds()))
+    return a;
   const Mesh b = isHalfSpace(*second) ? halfSpace(*second, a.bounds()) : operand(*second);
+  Mesh result;
   try {
-    return booleanOf(a, b, textOf(item.arg(0)) == "UNION" ? BooleanOp::Union : BooleanOp::Intersection,
-                     BooleanScope::NearSurface, m_curves.tessellation().precision);
+    result = booleanOf(a, b, textOf(item.arg(0)) == "UNION" ? BooleanOp::Union : BooleanOp::Intersection,
+                       BooleanScope::NearSurface, m_curves.tessellation().precision);
   } catch (const BooleanError& e) {
     throw GeometryError(item.label, e.what());
   }
+  if (result.isEmpty() && !a.isEmpty())
+    throw GeometryError(item.label, "the solids of the intersection have nothing in common");
+  return result;
+}
+
+// Exporters that compute their geometry in single precision write directions good to about
+// one part in 10^7 (an Advance Steel export writes 1.06E-7 for a zero). A plane whose origin
+// is given far from the solid it clips is placed at the solid by its normal's last digits: at
+// 6.35e8 mm, by 64 mm. Past a hundredth of the solid's size, where it cuts is not known from
+// the file, and the cut would leave an arbitrary sliver: the solid is drawn unclipped and the
+// half-space named.
+bool MeshKernel::placesHalfSpace(const IfcRecord& halfSpace, const Box3& solid)
+{
+  constexpr double kDirectionPrecision = 1e-7;
+  constexpr double kPlacedWithin = 1e-2; // of the solid's size
+  const IfcRecord* surface = m_table.ref(halfSpace, 0);
+  if (solid.isEmpty() || !surface)
+    return true;
+  const Vec3 centre = (solid.min + solid.max) * 0.5;
+  const double size = length(solid.size());
+  double away = length(m_placements.axisPlacement(m_table.ref(*surface, 0)).origin - centre);
+  if (halfSpace.is("IFCPOLYGONALBOUNDEDHALFSPACE"))
+    away = std::max(away, length(m_placements.axisPlacement(m_table.ref(halfSpace, 2)).origin - centre));
+  if (!(away * kDirectionPrecision > kPlacedWithin * size))
+    return true; // placed well enough, or not a number, which the half-space itself refuses
+  const GeometryError error(halfSpace.label, "the half-space was not applied: its plane is given " +
+                                                 std::to_string(static_cast<long long>(away / size)) +
+                                                 " times the solid's size from it, too far for the digits of its "
+                                                 "normal to place it there");
+  if (std::none_of(m_leftOut.begin(), m_leftOut.end(), [&](const GeometryError& e) {
+        return e.label() == error.label() && std::string_view(e.what()) == error.what();
+      }))
+    m_leftOut.push_back(error);
+  return false;
 }
 
 // A chain of differences cut from its innermost link out, in the file's order: each half-space
@@ -749,11 +808,15 @@ Mesh MeshKernel::boolean(const IfcRecord& item)
 // cut further down a long chain.
 Mesh MeshKernel::differenceChain(const IfcRecord& item)
 {
-  const DifferenceChain chain = differenceChainOf(m_table, item);
+  DifferenceChain chain = differenceChainOf(m_table, item);
   // The outermost link was charged as it was met; each further one as though it were built.
   for (std::size_t i = 1; i < chain.links.size(); ++i)
     m_budget.chargeItem(chain.links[i]->label);
   Mesh cut = operand(*chain.base);
+  const Box3 base = cut.bounds();
+  chain.cutters.erase(std::remove_if(chain.cutters.begin(), chain.cutters.end(),
+                                     [&](const IfcRecord* c) { return isHalfSpace(*c) && !placesHalfSpace(*c, base); }),
+                      chain.cutters.end());
   // The solids are all made before any is cut, so that a chain that cuts itself away meets
   // the nesting limit before it cuts anything.
   std::vector<Mesh> solids(chain.cutters.size());
@@ -777,6 +840,8 @@ Mesh MeshKernel::differenceChain(const IfcRecord& item)
     }
     next = end;
   }
+  if (cut.isEmpty() && !base.isEmpty())
+    throw GeometryError(item.label, "nothing is left of the solid once its cuts are taken away");
   return cut;
 }
 

@@ -39,6 +39,9 @@ public:
   Mesh solid(const IfcRecord& item);
   // The half-space as a closed box beyond the given extent, on the material's side.
   Mesh halfSpace(const IfcRecord& item, const Box3& around);
+  // Whether the half-space's plane is given near enough to the solid for its normal's digits
+  // to place it there; where it is not, the half-space is named as left out.
+  bool placesHalfSpace(const IfcRecord& halfSpace, const Box3& solid);
 
   // A face of a faceted shell: its outer loop and holes.
   struct FaceLoops

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <map>
+#include <sstream>
 
 using namespace ifcimport_test;
 
@@ -592,6 +593,83 @@ std::string wall(double height)
   return "#60=IFCEXTRUDEDAREASOLID(#61,#10,#12," + std::to_string(height) +
          ");\n#61=IFCRECTANGLEPROFILEDEF(.AREA.,$,#62,4.,0.2);\n"
          "#62=IFCAXIS2PLACEMENT2D(#63,$);\n#63=IFCCARTESIANPOINT((2.,0.1));\n";
+}
+
+// A plate 2 mm thick, 0.3 m wide and 1 m long (#60) clipped by a half-space at 45 degrees whose
+// plane passes through (0, 0, 0.5) and keeps z < 0.5 + x: its plane's origin given `along`
+// metres from there in the plane, as steel exports give one at the foot of the model's far
+// origin. Records #60 to #75.
+std::string plateClippedAt45(double along)
+{
+  std::ostringstream origin;
+  origin.precision(17);
+  origin << along / std::sqrt(2.0) << ",0.," << 0.5 + along / std::sqrt(2.0);
+  return "#60=IFCEXTRUDEDAREASOLID(#61,#10,#12,1.);\n#61=IFCRECTANGLEPROFILEDEF(.AREA.,$,#13,0.002,0.3);\n"
+         "#70=IFCHALFSPACESOLID(#71,.T.);\n#71=IFCPLANE(#72);\n#72=IFCAXIS2PLACEMENT3D(#73,#74,#75);\n"
+         "#73=IFCCARTESIANPOINT((" +
+         origin.str() +
+         "));\n#74=IFCDIRECTION((1.,0.,-1.));\n#75=IFCDIRECTION((1.,0.,1.));\n"
+         "#50=IFCBOOLEANCLIPPINGRESULT(.DIFFERENCE.,#60,#70);\n";
+}
+
+TEST_F(ImportGeometry, AClippingPlaneGivenFarOffCutsWhereItsDigitsPlaceItOrIsNamed)
+{
+  const double plate = 0.002 * 0.3, kept = 0.3 * 0.002 * 0.5; // the plate, and what the clipping keeps
+  const struct
+  {
+    const char* name;
+    double along;
+    double volume;
+    bool named; // the half-space named as not applied
+  } cases[] = {
+      {"its origin on the plate", 0.0, kept, false},
+      // Its normal's last digits place it within 5 mm there; about the far origin, the
+      // half-space's box was 200 km across and cut the 2 mm plate in splits 0.2 mm coarse.
+      {"its origin 50 km off", 5e4, kept, false},
+      // Where a rounding of its normal's seventh digit moves it by 64 mm, the cut could fall
+      // anywhere along the plate: the plate is drawn whole.
+      {"its origin 635 km off", 6.35e5, plate, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string path = proxyFile(plateClippedAt45(c.along));
+    for (const std::uint8_t modeler : availableModelers()) {
+      SCOPED_TRACE(int(modeler));
+      const ifcimport::IfcImportReport r = report(path, paramsFor(modeler));
+      ASSERT_EQ(r.skipped.size(), c.named ? 1u : 0u);
+      if (c.named) {
+        EXPECT_EQ(r.skipped[0].label, 70u);
+        EXPECT_EQ(r.skipped[0].reason.rfind("the half-space was not applied: its plane is given ", 0), 0u)
+            << r.skipped[0].reason;
+      }
+      const HxSkDatabaseId db = importWith(path, modeler);
+      ASSERT_FALSE(db.isNull());
+      EXPECT_NEAR(shells(db).volume, c.volume, 1e-9) << "a negative volume faces inwards";
+    }
+    std::filesystem::remove(path);
+  }
+}
+
+// A clipping that takes the whole solid away leaves the product with nothing to draw, and says so.
+TEST_F(ImportGeometry, ACutThatTakesTheWholeSolidAwayIsNamed)
+{
+  const std::string path = proxyFile("#60=IFCEXTRUDEDAREASOLID(#61,#10,#12,1.);\n"
+                                     "#61=IFCRECTANGLEPROFILEDEF(.AREA.,$,#13,0.002,0.3);\n"
+                                     "#70=IFCHALFSPACESOLID(#71,.T.);\n#71=IFCPLANE(#72);\n"
+                                     "#72=IFCAXIS2PLACEMENT3D(#73,$,$);\n#73=IFCCARTESIANPOINT((0.,0.,2.));\n"
+                                     "#50=IFCBOOLEANCLIPPINGRESULT(.DIFFERENCE.,#60,#70);\n");
+  for (const std::uint8_t modeler : availableModelers()) {
+    SCOPED_TRACE(int(modeler));
+    try {
+      report(path, paramsFor(modeler));
+      ADD_FAILURE() << "a file with nothing left to draw imported";
+    } catch (const HxSkError& error) {
+      EXPECT_EQ(error.code(), eHxSkEmptyImport);
+      const std::string text = ifcimport::toUtf8(error.description());
+      EXPECT_NE(text.find("#50: nothing is left of the solid once its cuts are taken away"), std::string::npos) << text;
+    }
+  }
+  std::filesystem::remove(path);
 }
 
 TEST_F(ImportGeometry, WallsClippedByBoundedHalfSpacesKeepWithinTheirCut)
