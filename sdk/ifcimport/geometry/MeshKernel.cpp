@@ -823,6 +823,7 @@ Mesh MeshKernel::differenceChain(const IfcRecord& item)
   for (std::size_t k = 0; k < chain.cutters.size(); ++k)
     if (!isHalfSpace(*chain.cutters[k]))
       solids[k] = operand(*chain.cutters[k]);
+  bool exactSeams = false; // the last cut made left its seams for the next to take up
   for (std::size_t next = 0; next < chain.cutters.size() && !cut.isEmpty();) {
     std::size_t end = next + 1;
     if (!isHalfSpace(*chain.cutters[next]))
@@ -830,32 +831,39 @@ Mesh MeshKernel::differenceChain(const IfcRecord& item)
         ++end;
     const BooleanFinish finish = end == chain.cutters.size() ? BooleanFinish::Closed : BooleanFinish::Exact;
     const std::size_t triangles = cut.triangles.size();
+    bool made = true;
     if (isHalfSpace(*chain.cutters[next]))
-      cutByHalfSpace(cut, *chain.cutters[next], finish, item.label);
+      made = cutByHalfSpace(cut, *chain.cutters[next], finish, item.label);
     else
       cutBySolids(cut, {solids.begin() + next, solids.begin() + end}, finish, item.label);
+    if (made)
+      exactSeams = finish == BooleanFinish::Exact;
     if (finish == BooleanFinish::Exact && cut.triangles.size() != triangles) {
       const Vec3 size = cut.bounds().size();
       mergeFlatFaces(cut, 1e-8 * std::max({size.x, size.y, size.z, 1e-9}));
     }
     next = end;
   }
+  // A last half-space that takes nothing away leaves the seams as the cut before it left them.
+  if (exactSeams)
+    finishClosed(cut, m_curves.tessellation().precision);
   if (cut.isEmpty() && !base.isEmpty())
     throw GeometryError(item.label, "nothing is left of the solid once its cuts are taken away");
   return cut;
 }
 
-void MeshKernel::cutByHalfSpace(Mesh& solid, const IfcRecord& halfSpace, BooleanFinish finish, std::uint64_t label)
+bool MeshKernel::cutByHalfSpace(Mesh& solid, const IfcRecord& halfSpace, BooleanFinish finish, std::uint64_t label)
 {
   const Mesh box = this->halfSpace(halfSpace, solid.bounds());
   if (!snapToClippingPlane(solid, halfSpace))
-    return; // the half-space takes nothing away
+    return false; // the half-space takes nothing away
   try {
     solid = booleanOf(solid, box, BooleanOp::Difference, BooleanScope::NearSurface, m_curves.tessellation().precision,
                       finish);
   } catch (const BooleanError& e) {
     throw GeometryError(label, e.what());
   }
+  return true;
 }
 
 void MeshKernel::cutBySolids(Mesh& solid, const std::vector<Mesh>& cutters, BooleanFinish finish, std::uint64_t label)

@@ -69,7 +69,8 @@ private:
   Mesh shell(const IfcRecord& shell);
   Mesh boolean(const IfcRecord& item);
   Mesh differenceChain(const IfcRecord& item);
-  void cutByHalfSpace(Mesh& solid, const IfcRecord& halfSpace, BooleanFinish finish, std::uint64_t label);
+  // False where the half-space takes nothing away, and the solid is left as it was.
+  bool cutByHalfSpace(Mesh& solid, const IfcRecord& halfSpace, BooleanFinish finish, std::uint64_t label);
   void cutBySolids(Mesh& solid, const std::vector<Mesh>& cutters, BooleanFinish finish, std::uint64_t label);
   bool snapToClippingPlane(Mesh& solid, const IfcRecord& halfSpace) const;
   Mesh primitive(const IfcRecord& item);

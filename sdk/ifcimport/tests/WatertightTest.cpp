@@ -214,6 +214,25 @@ const char* const kSlotsAtBothEnds =
     "#241=IFCAXIS2PLACEMENT3D(#240,#203,#207);\n#242=IFCEXTRUDEDAREASOLID(#215,#241,#202,105.);\n"
     "#243=IFCBOOLEANRESULT(.DIFFERENCE.,#239,#242);\n#50=IFCBOOLEANRESULT(.DIFFERENCE.,#243,#224);\n";
 
+// A Tekla 2019 beam, in millimetres: an H440 section coped by an SH900 and its end clipped at a
+// slant (#124), then clipped again at its start, flush with it, by a half-space that takes
+// nothing away (#133); the numbers as the export writes them.
+const char* const kCopedBeamClippedTwice =
+    "#100=IFCISHAPEPROFILEDEF(.AREA.,'H440*300*11*18',#13,300.,440.,11.,18.,13.);\n"
+    "#101=IFCDIRECTION((-0.999999999999999,-4.5999999997548E-08,2.30000064773175E-16));\n"
+    "#102=IFCDIRECTION((6.80000000112653E-08,-0.999999999999998,0.));\n"
+    "#103=IFCCARTESIANPOINT((1216.64234587115,7.27595761418343E-12,-4.22107607850037E-15));\n"
+    "#104=IFCAXIS2PLACEMENT3D(#103,#101,#102);\n#105=IFCEXTRUDEDAREASOLID(#100,#104,#12,1216.64);\n"
+    "#110=IFCISHAPEPROFILEDEF(.AREA.,'SH900*400*19*40',#13,400.,900.,19.,40.,18.);\n"
+    "#111=IFCDIRECTION((0.999581611881273,0.,0.0289240589965657));\n"
+    "#112=IFCCARTESIANPOINT((1213.35071224033,10799.9978213349,-224.02691570828));\n"
+    "#113=IFCAXIS2PLACEMENT3D(#112,#102,#111);\n#114=IFCEXTRUDEDAREASOLID(#110,#113,#12,14400.);\n"
+    "#115=IFCBOOLEANRESULT(.DIFFERENCE.,#105,#114);\n"
+    "#120=IFCCARTESIANPOINT((1210.75950515337,7.27595761418343E-12,-462.924127338032));\n"
+    "#121=IFCAXIS2PLACEMENT3D(#120,#111,#102);\n#122=IFCPLANE(#121);\n#123=IFCHALFSPACESOLID(#122,.F.);\n"
+    "#124=IFCBOOLEANRESULT(.DIFFERENCE.,#115,#123);\n#130=IFCDIRECTION((0.,1.,0.));\n"
+    "#131=IFCAXIS2PLACEMENT3D(#11,#101,#130);\n#132=IFCPLANE(#131);\n#133=IFCHALFSPACESOLID(#132,.F.);\n";
+
 // A slot of the plates: 20 by 100 about the point, from its top down by the depth.
 Box slot(double x, double y, double top, double depth)
 {
@@ -307,6 +326,28 @@ TEST_F(Watertight, BooleansAndSweptProfilesComeOutClosedWithTheirExactVolumes)
     }
     std::filesystem::remove(path);
   }
+}
+
+// A chain whose last half-space takes nothing away: the cuts before it leave their seams for the
+// last to close, and a clipping that takes nothing must leave the member as it was, closed.
+TEST_F(Watertight, AMemberWhoseLastClippingTakesNothingAwayIsClosedAsWithoutIt)
+{
+  const std::string withIt =
+      inMillimetres(proxyFile(std::string(kCopedBeamClippedTwice) + "#50=IFCBOOLEANRESULT(.DIFFERENCE.,#124,#133);\n"));
+  const std::string withoutIt =
+      inMillimetres(proxyFile(std::string(kCopedBeamClippedTwice) + "#50=IFCBOOLEANRESULT(.DIFFERENCE.,#115,#123);\n"));
+  for (const std::uint8_t modeler : availableModelers()) {
+    SCOPED_TRACE(int(modeler));
+    expectNothingSkipped(withIt, modeler);
+    const Outcome clipped = importAndCheck(withIt, modeler), plain = importAndCheck(withoutIt, modeler);
+    EXPECT_EQ(clipped.unmatched, 0u);
+    EXPECT_EQ(plain.unmatched, 0u);
+    // The start face, 2 micrometres off the plane, is put onto it.
+    EXPECT_NEAR(clipped.shells.volume, plain.shells.volume, 1e-5 * plain.shells.volume);
+    EXPECT_GT(plain.shells.volume, 0.0);
+  }
+  std::filesystem::remove(withIt);
+  std::filesystem::remove(withoutIt);
 }
 
 // Tekla writes a member's cuts one after another down one chain of differences, some twice:
