@@ -83,9 +83,12 @@ Mesh welded(const Mesh& mesh, double tolerance)
   return out;
 }
 
-// The sides that no triangle runs back along, each once, in the order the triangles first
-// run along them. The sides go into an open-addressed table, each as its corners in one word.
-std::vector<std::pair<std::uint32_t, std::uint32_t>> openSides(const Mesh& mesh)
+// The sides that triangles run along more often than back along it, each once with how many
+// more times, in the order the triangles first run along them: a side no triangle runs back
+// along, or one run twice over against once back (where a face of a cut is missing beside a
+// face written twice). The sides go into an open-addressed table, each as its corners in one
+// word.
+std::vector<std::pair<std::pair<std::uint32_t, std::uint32_t>, int>> sidesInExcess(const Mesh& mesh)
 {
   constexpr std::uint64_t kEmpty = ~std::uint64_t{0}; // no side: corners are fewer than 2^32 - 1
   int bits = 4;
@@ -93,6 +96,7 @@ std::vector<std::pair<std::uint32_t, std::uint32_t>> openSides(const Mesh& mesh)
     ++bits;
   const std::size_t capacity = std::size_t{1} << bits;
   std::vector<std::uint64_t> table(capacity, kEmpty);
+  std::vector<int> runs(capacity, 0);
   auto slotOf = [&](std::uint64_t side) {
     std::size_t slot = (side * 0x9E3779B97F4A7C15ull) >> (64 - bits);
     while (table[slot] != kEmpty && table[slot] != side)
@@ -109,13 +113,25 @@ std::vector<std::pair<std::uint32_t, std::uint32_t>> openSides(const Mesh& mesh)
         table[slot] = side;
         sides.push_back(side);
       }
+      ++runs[slot];
     }
-  std::vector<std::pair<std::uint32_t, std::uint32_t>> open;
+  std::vector<std::pair<std::pair<std::uint32_t, std::uint32_t>, int>> open;
   for (const std::uint64_t side : sides) {
     const auto from = static_cast<std::uint32_t>(side >> 32), to = static_cast<std::uint32_t>(side);
-    if (table[slotOf(std::uint64_t{to} << 32 | from)] == kEmpty)
-      open.push_back({from, to});
+    const std::size_t back = slotOf(std::uint64_t{to} << 32 | from);
+    const int excess = runs[slotOf(side)] - (table[back] == kEmpty ? 0 : runs[back]);
+    if (excess > 0)
+      open.push_back({{from, to}, excess});
   }
+  return open;
+}
+
+// The sides in excess, each once.
+std::vector<std::pair<std::uint32_t, std::uint32_t>> openSides(const Mesh& mesh)
+{
+  std::vector<std::pair<std::uint32_t, std::uint32_t>> open;
+  for (const auto& [side, excess] : sidesInExcess(mesh))
+    open.push_back(side);
   return open;
 }
 
@@ -260,30 +276,30 @@ void splitAtOpenSides(Mesh& mesh, double tolerance)
 void fillCracks(Mesh& mesh, double tolerance)
 {
   constexpr double kCrackWidth = 10.0; // in tolerances
-  const std::vector<std::pair<std::uint32_t, std::uint32_t>> open = openSides(mesh);
+  const auto open = sidesInExcess(mesh);
   if (open.empty())
     return;
-  std::map<std::pair<std::uint32_t, std::uint32_t>, bool> unfilled; // each open side, whether still open
-  std::multimap<std::uint32_t, std::uint32_t> from;                 // the open sides from each corner
-  for (const auto& side : open) {
-    unfilled[side] = true;
+  std::map<std::pair<std::uint32_t, std::uint32_t>, int> unfilled; // each open side, how often still open
+  std::multimap<std::uint32_t, std::uint32_t> from;                // the open sides from each corner
+  for (const auto& [side, excess] : open) {
+    unfilled[side] = excess;
     from.emplace(side.first, side.second);
   }
-  for (const auto& [a, b] : open) {
-    if (!unfilled[{a, b}])
-      continue;
-    for (auto [next, end] = from.equal_range(b); next != end; ++next) {
+  for (const auto& [side, excess] : open) {
+    const auto [a, b] = side;
+    for (auto [next, end] = from.equal_range(b); next != end && unfilled[{a, b}] > 0; ++next) {
       const std::uint32_t c = next->second;
       const auto back = unfilled.find({c, a});
-      if (c == a || !unfilled[{b, c}] || back == unfilled.end() || !back->second)
+      if (c == a || unfilled[{b, c}] <= 0 || back == unfilled.end() || back->second <= 0)
         continue;
       const Vec3 pa = mesh.points[a], pb = mesh.points[b], pc = mesh.points[c];
       const double longest = std::max({length(pb - pa), length(pc - pb), length(pa - pc)});
       if (!(length(cross(pb - pa, pc - pa)) <= kCrackWidth * tolerance * longest))
         continue;
       mesh.triangles.push_back({a, c, b}); // running back along the three sides
-      unfilled[{a, b}] = unfilled[{b, c}] = back->second = false;
-      break;
+      --unfilled[{a, b}];
+      --unfilled[{b, c}];
+      --back->second;
     }
   }
 }

@@ -383,6 +383,30 @@ Mesh cubeWithACrack(double gap)
   return cube;
 }
 
+// Two unit cubes that share an edge, x = y = 1, four faces running along it; the second's face
+// along it is cut a `gap` short of it, leaving a crack beside an edge the faces run along twice
+// one way and once the other.
+Mesh cubesWithACrackAlongTheirEdge(double gap)
+{
+  Mesh cubes = boxMesh({0, 0, 0}, {1, 1, 1});
+  Mesh second = boxMesh({1, 1, 0}, {2, 2, 1});
+  const auto onEdge = [&](std::uint32_t i) { return second.points[i].x == 1 && second.points[i].y == 1; };
+  for (auto& t : second.triangles)
+    for (int k = 0; k < 3; ++k) {
+      const std::uint32_t from = t[k], to = t[(k + 1) % 3], apex = t[(k + 2) % 3];
+      if (!onEdge(from) || !onEdge(to) || second.points[apex].x != 1)
+        continue;
+      second.points.push_back({1, 1 + gap, 0.5});
+      const auto p = static_cast<std::uint32_t>(second.points.size() - 1);
+      t = {from, p, apex};
+      second.triangles.push_back({p, to, apex});
+      cubes.append(second);
+      return cubes;
+    }
+  ADD_FAILURE() << "no face of the second cube runs along the edge";
+  return cubes;
+}
+
 TEST(MeshKernel, CutSolidsStayClosed)
 {
   // A wall with a window through it and a notch out of its top, and a block with a corner off.
@@ -403,6 +427,12 @@ TEST(MeshKernel, CutSolidsStayClosed)
   Mesh holed = cubeWithACrack(0.2);
   closeSeams(holed, 1e-6);
   EXPECT_EQ(openSides(holed), 3u);
+  // So is one beside an edge that two solids share, which the faces left run along twice one
+  // way and once the other.
+  Mesh sharing = cubesWithACrackAlongTheirEdge(5e-6);
+  closeSeams(sharing, 1e-6);
+  EXPECT_EQ(openSides(sharing), 0u);
+  EXPECT_NEAR(sharing.volume(), 2.0, 1e-9);
 }
 
 // Cutting many openings at once encloses what cutting them one after the other does, and
