@@ -622,6 +622,8 @@ Mesh finished(const Polygons& polygons, BooleanOp op, const Box3& boxA, const Sp
   Mesh mesh = meshOf(polygons);
   closeSeams(mesh, seamTolerance(splitter.epsilon(), precision, finish));
   dropFacePairs(mesh);
+  if (finish == BooleanFinish::Closed)
+    fillFlatHoles(mesh, seamTolerance(splitter.epsilon(), precision, finish));
   // What is left of the first operand lies within its box: a piece of a large cutter (a
   // half-space's box) that the splits let through does not.
   if (op != BooleanOp::Union)
@@ -830,9 +832,11 @@ Mesh booleanOf(const Mesh& a, const Mesh& b, BooleanOp op, BooleanScope scope, d
 void finishClosed(Mesh& mesh, double precision)
 {
   const Vec3 size = mesh.bounds().size();
-  closeSeams(mesh,
-             seamTolerance(epsilonFor(std::max({size.x, size.y, size.z, 1e-9})), precision, BooleanFinish::Closed));
+  const double tolerance =
+      seamTolerance(epsilonFor(std::max({size.x, size.y, size.z, 1e-9})), precision, BooleanFinish::Closed);
+  closeSeams(mesh, tolerance);
   dropFacePairs(mesh);
+  fillFlatHoles(mesh, tolerance);
   mesh.dropUnusedPoints();
 }
 

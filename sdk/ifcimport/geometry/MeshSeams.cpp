@@ -1,5 +1,7 @@
 #include "geometry/MeshSeams.h"
 
+#include "geometry/Triangulator.h"
+
 #include <algorithm>
 #include <cmath>
 #include <map>
@@ -304,7 +306,105 @@ void fillCracks(Mesh& mesh, double tolerance)
   }
 }
 
+// Loops of more open sides than this are left: a cut leaves pieces of faces out, not surfaces.
+constexpr std::size_t kMostHoleSides = 4096;
+
+Vec3 newellNormal(const Mesh& mesh, const std::vector<std::uint32_t>& loop)
+{
+  Vec3 normal;
+  for (std::size_t i = 0; i < loop.size(); ++i) {
+    const Vec3 a = mesh.points[loop[i]], b = mesh.points[loop[(i + 1) % loop.size()]];
+    normal = normal + Vec3{(a.y - b.y) * (a.z + b.z), (a.z - b.z) * (a.x + b.x), (a.x - b.x) * (a.y + b.y)};
+  }
+  return normal;
+}
+
+Vec3 normalOf(const Mesh& mesh, const std::array<std::uint32_t, 3>& t)
+{
+  return normalized(cross(mesh.points[t[1]] - mesh.points[t[0]], mesh.points[t[2]] - mesh.points[t[0]]));
+}
+
+// The loops that the open sides run round, each corner met by one open side in and one out;
+// the faces each side of a loop belongs to beside them.
+struct HoleLoop
+{
+  std::vector<std::uint32_t> corners;
+  std::vector<std::uint32_t> beside; // the triangle that runs along each side
+};
+
+std::vector<HoleLoop> holeLoops(const Mesh& mesh)
+{
+  const auto open = sidesInExcess(mesh);
+  std::vector<HoleLoop> loops;
+  if (open.empty() || open.size() > kMostHoleSides)
+    return loops;
+  std::map<std::uint32_t, std::uint32_t> next; // the corner each open side from a corner runs to
+  std::map<std::uint32_t, int> in, out;
+  for (const auto& [side, excess] : open) {
+    next[side.first] = side.second;
+    out[side.first] += excess;
+    in[side.second] += excess;
+  }
+  std::map<std::pair<std::uint32_t, std::uint32_t>, std::uint32_t> along; // a triangle running each open side
+  for (std::uint32_t t = 0; t < mesh.triangles.size(); ++t)
+    for (int k = 0; k < 3; ++k) {
+      const std::pair<std::uint32_t, std::uint32_t> side{mesh.triangles[t][k], mesh.triangles[t][(k + 1) % 3]};
+      if (next.count(side.first) && next[side.first] == side.second)
+        along.emplace(side, t);
+    }
+  std::map<std::uint32_t, bool> walked;
+  for (const auto& [side, excess] : open) {
+    if (walked[side.first])
+      continue;
+    HoleLoop loop;
+    bool simple = true;
+    std::uint32_t at = side.first;
+    while (!walked[at]) {
+      walked[at] = true;
+      simple = simple && in[at] == 1 && out[at] == 1;
+      loop.corners.push_back(at);
+      loop.beside.push_back(along.at({at, next[at]}));
+      const auto to = next.find(next[at]);
+      if (to == next.end()) {
+        simple = false;
+        break;
+      }
+      at = to->first;
+    }
+    if (simple && at == side.first && loop.corners.size() >= 3)
+      loops.push_back(std::move(loop));
+  }
+  return loops;
+}
+
 } // namespace
+
+void fillFlatHoles(Mesh& mesh, double tolerance)
+{
+  for (const HoleLoop& hole : holeLoops(mesh)) {
+    // The face runs back along the open sides.
+    std::vector<std::uint32_t> corners(hole.corners.rbegin(), hole.corners.rend());
+    const Vec3 normal = normalized(newellNormal(mesh, corners));
+    if (!(length(normal) > 0.5))
+      continue;
+    bool flat = true;
+    for (const std::uint32_t c : corners)
+      flat = flat && std::fabs(dot(mesh.points[c] - mesh.points[corners[0]], normal)) <= tolerance;
+    // A face beside the hole that folds back over it (the rim of an open sheet) is no face the
+    // hole continues.
+    for (const std::uint32_t t : hole.beside)
+      flat = flat && dot(normalOf(mesh, mesh.triangles[t]), normal) > -0.5;
+    if (!flat)
+      continue;
+    Polyline3 outline;
+    for (const std::uint32_t c : corners)
+      outline.push_back(mesh.points[c]);
+    Mesh face;
+    addPlanarFace(face, outline, {});
+    for (const auto& t : face.triangles)
+      mesh.triangles.push_back({corners[t[0]], corners[t[1]], corners[t[2]]});
+  }
+}
 
 // A boolean's pieces are split where the planes of either operand met them, so neighbours
 // along a seam may have corners the other lacks (T-junctions), which leave the shell open.
