@@ -12,11 +12,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <set>
 #include <string_view>
 #include <tuple>
-#include <unordered_map>
 
 namespace ifcimport {
 namespace {
@@ -126,30 +126,64 @@ bool isCurve(std::string_view entity)
   return !isSolid && entity.find("CURVE") != std::string_view::npos;
 }
 
+// Appends a hash of each side of the loop, from a corner to the next, by their coordinates
+// exactly (zero and minus zero alike): equal sides give equal hashes.
+void hashSides(const Polyline3& loop, std::vector<std::uint64_t>& out)
+{
+  const auto mix = [](std::uint64_t h, double v) {
+    v += 0.0;
+    std::uint64_t bits = 0;
+    std::memcpy(&bits, &v, sizeof bits);
+    h ^= bits + 0x9E3779B97F4A7C15ull + (h << 6) + (h >> 2);
+    return h * 0xBF58476D1CE4E5B9ull;
+  };
+  for (std::size_t i = 0; i < loop.size(); ++i) {
+    const Vec3 a = loop[i], b = loop[(i + 1) % loop.size()];
+    std::uint64_t h = 0;
+    for (const double v : {a.x, a.y, a.z, b.x, b.y, b.z})
+      h = mix(h, v);
+    out.push_back(h);
+  }
+}
+
 // The faces' loops as corner numbers, corners one where they coincide exactly, as the points
-// a file shares between faces do.
+// a file shares between faces do: the points sorted, each run of equal ones one corner.
 std::vector<std::vector<std::vector<std::uint32_t>>> cornerLoops(const std::vector<MeshKernel::FaceLoops>& faces)
 {
-  struct Exactly
+  struct Point
   {
-    std::size_t operator()(const Vec3& p) const
-    {
-      // Zero and minus zero are one corner.
-      const auto bits = [](double v) { return std::hash<double>()(v + 0.0); };
-      return bits(p.x) ^ (bits(p.y) * 0x9E3779B97F4A7C15ull) ^ (bits(p.z) * 0xC2B2AE3D27D4EB4Full);
-    }
-    bool operator()(const Vec3& a, const Vec3& b) const { return a.x == b.x && a.y == b.y && a.z == b.z; }
+    Vec3 at;
+    std::uint32_t order;
   };
-  std::unordered_map<Vec3, std::uint32_t, Exactly, Exactly> corners;
-  const auto numbered = [&](const Polyline3& loop) {
-    std::vector<std::uint32_t> out;
-    out.reserve(loop.size());
-    for (const Vec3& p : loop)
-      out.push_back(corners.emplace(p, static_cast<std::uint32_t>(corners.size())).first->second);
-    return out;
+  std::vector<Point> points;
+  for (const MeshKernel::FaceLoops& face : faces) {
+    if (face.outer.empty())
+      continue;
+    for (const Vec3& p : face.outer)
+      points.push_back({p, static_cast<std::uint32_t>(points.size())});
+    for (const Polyline3& hole : face.holes)
+      for (const Vec3& p : hole)
+        points.push_back({p, static_cast<std::uint32_t>(points.size())});
+  }
+  const auto before = [](const Vec3& a, const Vec3& b) {
+    return a.x != b.x ? a.x < b.x : a.y != b.y ? a.y < b.y : a.z < b.z;
   };
+  std::vector<std::uint32_t> corner(points.size());
+  std::sort(points.begin(), points.end(), [&](const Point& a, const Point& b) { return before(a.at, b.at); });
+  std::uint32_t count = 0;
+  for (std::size_t i = 0; i < points.size(); ++i) {
+    if (i > 0 && before(points[i - 1].at, points[i].at))
+      ++count;
+    corner[points[i].order] = count;
+  }
   std::vector<std::vector<std::vector<std::uint32_t>>> out;
   out.reserve(faces.size());
+  std::uint32_t next = 0;
+  const auto numbered = [&](const Polyline3& loop) {
+    std::vector<std::uint32_t> ids(corner.begin() + next, corner.begin() + next + loop.size());
+    next += static_cast<std::uint32_t>(loop.size());
+    return ids;
+  };
   for (const MeshKernel::FaceLoops& face : faces) {
     auto& loops = out.emplace_back();
     if (face.outer.empty())
@@ -265,55 +299,76 @@ std::vector<GeometryError> MeshKernel::takeLeftOut()
   return taken;
 }
 
-std::vector<MeshKernel::FaceLoops> MeshKernel::faceLoops(const std::vector<const IfcRecord*>& faces)
+MeshKernel::FaceLoops MeshKernel::loopsOf(const IfcRecord& face)
 {
-  std::vector<FaceLoops> out;
-  out.reserve(faces.size());
-  for (const IfcRecord* face : faces) {
-    FaceLoops& loops = out.emplace_back();
-    const IfcValue& bounds = face->arg(0);
-    if (bounds.kind != IfcValue::Kind::List)
+  FaceLoops loops;
+  const IfcValue& bounds = face.arg(0);
+  if (bounds.kind != IfcValue::Kind::List)
+    return loops;
+  for (const IfcValue& boundRef : bounds.items()) {
+    const IfcRecord* bound = m_table.deref(boundRef);
+    if (!bound)
       continue;
-    for (const IfcValue& boundRef : bounds.items()) {
-      const IfcRecord* bound = m_table.deref(boundRef);
-      if (!bound)
-        continue;
-      const IfcRecord* loop = m_table.ref(*bound, 0);
-      if (!loop)
-        continue;
-      Polyline3 points = m_faces.loop(*loop);
-      if (textOf(bound->arg(1)) == "F")
-        std::reverse(points.begin(), points.end());
-      if (bound->is("IFCFACEOUTERBOUND") || loops.outer.empty()) {
-        if (!loops.outer.empty())
-          loops.holes.push_back(std::move(loops.outer));
-        loops.outer = std::move(points);
-      } else
-        loops.holes.push_back(std::move(points));
-    }
+    const IfcRecord* loop = m_table.ref(*bound, 0);
+    if (!loop)
+      continue;
+    Polyline3 points = m_faces.loop(*loop);
+    if (textOf(bound->arg(1)) == "F")
+      std::reverse(points.begin(), points.end());
+    if (bound->is("IFCFACEOUTERBOUND") || loops.outer.empty()) {
+      if (!loops.outer.empty())
+        loops.holes.push_back(std::move(loops.outer));
+      loops.outer = std::move(points);
+    } else
+      loops.holes.push_back(std::move(points));
   }
-  return out;
+  return loops;
 }
 
 Mesh MeshKernel::faceSet(const std::vector<const IfcRecord*>& faces)
 {
   Mesh mesh;
-  for (const FaceLoops& face : faceLoops(faces))
-    addPlanarFace(mesh, face.outer, face.holes);
+  for (const IfcRecord* face : faces) {
+    const FaceLoops loops = loopsOf(*face);
+    addPlanarFace(mesh, loops.outer, loops.holes);
+  }
   return mesh;
 }
 
 // A shell's faces; where they close, all turned out of the solid whichever way the file
 // turned each (Revit writes the faces of its surface models so). A face that others cover
-// again would leave each of its sides run once too often, and the shell open.
+// again would leave each of its sides run once too often, and the shell open: faces are
+// looked at so only where some side is run twice one way.
 Mesh MeshKernel::shell(const IfcRecord& shell)
 {
-  const std::vector<FaceLoops> faces = faceLoops(m_table.refs(shell.arg(0)));
-  const std::vector<bool> covered = facesCoveredAgain(cornerLoops(faces));
+  const std::vector<const IfcRecord*> faces = m_table.refs(shell.arg(0));
   Mesh mesh;
-  for (std::size_t f = 0; f < faces.size(); ++f)
-    if (!covered[f])
-      addPlanarFace(mesh, faces[f].outer, faces[f].holes);
+  std::vector<std::size_t> firstTriangle; // of each face, and the end
+  std::vector<std::uint64_t> sides;       // a hash of each side each face runs along
+  for (const IfcRecord* face : faces) {
+    const FaceLoops loops = loopsOf(*face);
+    firstTriangle.push_back(mesh.triangles.size());
+    addPlanarFace(mesh, loops.outer, loops.holes);
+    if (loops.outer.size() < 3)
+      continue;
+    hashSides(loops.outer, sides);
+    for (const Polyline3& hole : loops.holes)
+      hashSides(hole, sides);
+  }
+  firstTriangle.push_back(mesh.triangles.size());
+  std::sort(sides.begin(), sides.end());
+  if (std::adjacent_find(sides.begin(), sides.end()) != sides.end()) {
+    std::vector<FaceLoops> loops;
+    for (const IfcRecord* face : faces)
+      loops.push_back(loopsOf(*face));
+    const std::vector<bool> covered = facesCoveredAgain(cornerLoops(loops));
+    std::size_t kept = 0;
+    for (std::size_t f = 0; f < faces.size(); ++f)
+      for (std::size_t t = firstTriangle[f]; t < firstTriangle[f + 1] && !covered[f]; ++t)
+        mesh.triangles[kept++] = mesh.triangles[t];
+    mesh.triangles.resize(kept);
+    mesh.dropUnusedPoints();
+  }
   orientClosedShell(mesh);
   return mesh;
 }

@@ -64,7 +64,7 @@ private:
   Mesh sectionedSolid(const IfcRecord& item);
   Mesh triangulatedFaceSet(const IfcRecord& item);
   Mesh polygonalFaceSet(const IfcRecord& item);
-  std::vector<FaceLoops> faceLoops(const std::vector<const IfcRecord*>& faces);
+  FaceLoops loopsOf(const IfcRecord& face);
   Mesh faceSet(const std::vector<const IfcRecord*>& faces);
   Mesh shell(const IfcRecord& shell);
   Mesh boolean(const IfcRecord& item);

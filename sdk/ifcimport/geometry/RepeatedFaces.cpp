@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <numeric>
-#include <unordered_map>
 
 namespace ifcimport {
 namespace {
@@ -88,29 +87,34 @@ std::vector<bool> facesCoveredAgain(const std::vector<std::vector<std::vector<st
       for (std::size_t i = 0; i < loop.size(); ++i)
         visit(loop[i], loop[(i + 1) % loop.size()]);
   };
-  std::unordered_map<std::uint64_t, int> runs; // how often each side is run its way
-  std::size_t sides = 0;
+  std::vector<std::uint64_t> sides; // every side each time a face runs along it, sorted
   for (const auto& loops : faces)
-    for (const auto& loop : loops)
-      sides += loop.size();
-  runs.reserve(sides);
-  for (const auto& loops : faces)
-    forEachSide(loops, [&](std::uint32_t a, std::uint32_t b) { ++runs[side(a, b)]; });
-  const auto timesRun = [&](std::uint64_t key) {
-    const auto found = runs.find(key);
-    return found == runs.end() ? 0 : found->second;
-  };
+    forEachSide(loops, [&](std::uint32_t a, std::uint32_t b) { sides.push_back(side(a, b)); });
+  std::sort(sides.begin(), sides.end());
   std::vector<bool> covered(faces.size(), false);
+  // A face covered again runs along sides other faces run along its way too: where no side is
+  // run twice one way, none is.
+  if (std::adjacent_find(sides.begin(), sides.end()) == sides.end())
+    return covered;
+  std::vector<int> removed(sides.size(), 0); // of each distinct side, the runs of faces taken out
+  const auto runs = [&](std::uint64_t key) -> std::pair<int, int*> {
+    const auto first = std::lower_bound(sides.begin(), sides.end(), key);
+    const auto last = std::upper_bound(first, sides.end(), key);
+    if (first == last)
+      return {0, nullptr};
+    int* taken = &removed[static_cast<std::size_t>(first - sides.begin())];
+    return {static_cast<int>(last - first) - *taken, taken};
+  };
   for (std::size_t f = 0; f < faces.size(); ++f) {
     bool again = !faces[f].empty();
     forEachSide(faces[f], [&](std::uint32_t a, std::uint32_t b) {
-      const int along = timesRun(side(a, b));
-      again = again && a != b && along >= 2 && along - 1 == timesRun(side(b, a));
+      const int along = runs(side(a, b)).first;
+      again = again && a != b && along >= 2 && along - 1 == runs(side(b, a)).first;
     });
     if (!again)
       continue;
     covered[f] = true;
-    forEachSide(faces[f], [&](std::uint32_t a, std::uint32_t b) { --runs[side(a, b)]; });
+    forEachSide(faces[f], [&](std::uint32_t a, std::uint32_t b) { ++*runs(side(a, b)).second; });
   }
   return covered;
 }
