@@ -842,10 +842,10 @@ bool MeshKernel::placesHalfSpace(const IfcRecord& halfSpace, const Box3& solid)
     away = std::max(away, length(m_placements.axisPlacement(m_table.ref(halfSpace, 2)).origin - centre));
   if (!(away * kDirectionPrecision > kPlacedWithin * size))
     return true; // placed well enough, or not a number, which the half-space itself refuses
-  const GeometryError error(halfSpace.label, "the half-space was not applied: its plane is given " +
+  const GeometryError error(halfSpace.label, "the half-space was not applied: its plane's origin lies " +
                                                  std::to_string(static_cast<long long>(away / size)) +
-                                                 " times the solid's size from it, too far for the digits of its "
-                                                 "normal to place it there");
+                                                 " times the solid's size away from the solid, too far for the "
+                                                 "digits of its normal to place the plane there");
   if (std::none_of(m_leftOut.begin(), m_leftOut.end(), [&](const GeometryError& e) {
         return e.label() == error.label() && std::string_view(e.what()) == error.what();
       }))

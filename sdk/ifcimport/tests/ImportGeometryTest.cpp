@@ -639,7 +639,7 @@ TEST_F(ImportGeometry, AClippingPlaneGivenFarOffCutsWhereItsDigitsPlaceItOrIsNam
       ASSERT_EQ(r.skipped.size(), c.named ? 1u : 0u);
       if (c.named) {
         EXPECT_EQ(r.skipped[0].label, 70u);
-        EXPECT_EQ(r.skipped[0].reason.rfind("the half-space was not applied: its plane is given ", 0), 0u)
+        EXPECT_EQ(r.skipped[0].reason.rfind("the half-space was not applied: its plane's origin lies ", 0), 0u)
             << r.skipped[0].reason;
       }
       const HxSkDatabaseId db = importWith(path, modeler);
