@@ -287,10 +287,7 @@ TEST_F(ImportGeometry, SplineFacesRoundASurfaceClosedOnItselfAreDrawnWhole)
     const std::string path = proxyFile(closedSplineTube(c.cubic));
     for (const std::uint8_t modeler : availableModelers()) {
       SCOPED_TRACE(int(modeler));
-      expectNothingSkipped(path, modeler);
-      const HxSkDatabaseId db = importWith(path, modeler);
-      ASSERT_FALSE(db.isNull());
-      const Shells s = shells(db);
+      const Shells s = shellsImportedWhole(path, modeler);
       EXPECT_NEAR(s.area, c.side + 2 * c.cap, c.within * (c.side + 2 * c.cap));
       EXPECT_NEAR(s.volume, c.cap, c.within * c.cap) << "a negative volume faces inwards";
       EXPECT_NEAR(s.size().z, 1.0, 1e-9);

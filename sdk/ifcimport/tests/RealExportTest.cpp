@@ -92,10 +92,7 @@ TEST_F(RealExport, AnglesWithoutAUnitAreReadInTheUnitTheFileWritesThem)
     EXPECT_EQ(report.notes.size(), told ? 1u : 0u);
     for (const std::uint8_t modeler : availableModelers()) {
       SCOPED_TRACE(int(modeler));
-      expectNothingSkipped(path, modeler);
-      const HxSkDatabaseId db = importWith(path, modeler);
-      ASSERT_FALSE(db.isNull());
-      const Shells s = shells(db);
+      const Shells s = shellsImportedWhole(path, modeler);
       EXPECT_NEAR(s.volume, kPi / 2, 0.01);
       EXPECT_NEAR(s.size().y, 1.0, 1e-6);
     }
@@ -416,10 +413,7 @@ TEST_F(RealExport, RepeatedFacesOfAFaceSetAreDrawnOnce)
     const std::string path = proxyFile(c.records);
     for (const std::uint8_t modeler : availableModelers()) {
       SCOPED_TRACE(int(modeler));
-      expectNothingSkipped(path, modeler);
-      const HxSkDatabaseId db = importWith(path, modeler);
-      ASSERT_FALSE(db.isNull());
-      const Shells s = shells(db);
+      const Shells s = shellsImportedWhole(path, modeler);
       EXPECT_EQ(s.triangles, c.triangles);
       EXPECT_NEAR(s.volume, c.volume, 1e-9);
     }
