@@ -126,24 +126,52 @@ bool isCurve(std::string_view entity)
   return !isSolid && entity.find("CURVE") != std::string_view::npos;
 }
 
-// Appends a hash of each side of the loop, from a corner to the next, by their coordinates
-// exactly (zero and minus zero alike): equal sides give equal hashes.
-void hashSides(const Polyline3& loop, std::vector<std::uint64_t>& out)
+// A hash of the side from one point to the other by their coordinates exactly (zero and minus
+// zero alike): equal sides give equal hashes.
+std::uint64_t sideHash(Vec3 a, Vec3 b)
 {
-  const auto mix = [](std::uint64_t h, double v) {
+  std::uint64_t h = 0;
+  for (double v : {a.x, a.y, a.z, b.x, b.y, b.z}) {
     v += 0.0;
     std::uint64_t bits = 0;
     std::memcpy(&bits, &v, sizeof bits);
     h ^= bits + 0x9E3779B97F4A7C15ull + (h << 6) + (h >> 2);
-    return h * 0xBF58476D1CE4E5B9ull;
-  };
-  for (std::size_t i = 0; i < loop.size(); ++i) {
-    const Vec3 a = loop[i], b = loop[(i + 1) % loop.size()];
-    std::uint64_t h = 0;
-    for (const double v : {a.x, a.y, a.z, b.x, b.y, b.z})
-      h = mix(h, v);
-    out.push_back(h);
+    h *= 0xBF58476D1CE4E5B9ull;
   }
+  return h;
+}
+
+// Whether some face runs each of its sides twice or more one way and once fewer back, as a
+// face that others cover again does, by hashes of the sides: faces turned differently run
+// sides twice one way alone, and solids that meet along an edge run it as often each way.
+bool mayCoverAgain(const std::vector<MeshKernel::FaceLoops>& faces)
+{
+  const auto forEachSide = [](const MeshKernel::FaceLoops& face, auto&& visit) {
+    for (const Polyline3* loop : {&face.outer})
+      for (std::size_t i = 0; loop->size() >= 3 && i < loop->size(); ++i)
+        visit((*loop)[i], (*loop)[(i + 1) % loop->size()]);
+    for (const Polyline3& hole : face.holes)
+      for (std::size_t i = 0; hole.size() >= 3 && i < hole.size(); ++i)
+        visit(hole[i], hole[(i + 1) % hole.size()]);
+  };
+  std::vector<std::uint64_t> sides;
+  for (const MeshKernel::FaceLoops& face : faces)
+    forEachSide(face, [&](Vec3 a, Vec3 b) { sides.push_back(sideHash(a, b)); });
+  std::sort(sides.begin(), sides.end());
+  const auto runs = [&](std::uint64_t side) {
+    const auto [first, last] = std::equal_range(sides.begin(), sides.end(), side);
+    return static_cast<std::size_t>(last - first);
+  };
+  for (const MeshKernel::FaceLoops& face : faces) {
+    bool again = face.outer.size() >= 3;
+    forEachSide(face, [&](Vec3 a, Vec3 b) {
+      const std::size_t along = again ? runs(sideHash(a, b)) : 0;
+      again = again && along >= 2 && runs(sideHash(b, a)) + 1 == along;
+    });
+    if (again)
+      return true;
+  }
+  return false;
 }
 
 // The faces' loops as corner numbers, corners one where they coincide exactly, as the points
@@ -337,38 +365,35 @@ Mesh MeshKernel::faceSet(const std::vector<const IfcRecord*>& faces)
 
 // A shell's faces; where they close, all turned out of the solid whichever way the file
 // turned each (Revit writes the faces of its surface models so). A face that others cover
-// again would leave each of its sides run once too often, and the shell open: faces are
-// looked at so only where some side is run twice one way.
+// again leaves each of its sides run once too often, and the shell open: the faces of a shell
+// that does not close are looked at for copies.
 Mesh MeshKernel::shell(const IfcRecord& shell)
 {
   const std::vector<const IfcRecord*> faces = m_table.refs(shell.arg(0));
+  std::vector<FaceLoops> loops;
+  loops.reserve(faces.size());
   Mesh mesh;
   std::vector<std::size_t> firstTriangle; // of each face, and the end
-  std::vector<std::uint64_t> sides;       // a hash of each side each face runs along
+  firstTriangle.reserve(faces.size() + 1);
   for (const IfcRecord* face : faces) {
-    const FaceLoops loops = loopsOf(*face);
+    loops.push_back(loopsOf(*face));
     firstTriangle.push_back(mesh.triangles.size());
-    addPlanarFace(mesh, loops.outer, loops.holes);
-    if (loops.outer.size() < 3)
-      continue;
-    hashSides(loops.outer, sides);
-    for (const Polyline3& hole : loops.holes)
-      hashSides(hole, sides);
+    addPlanarFace(mesh, loops.back().outer, loops.back().holes);
   }
   firstTriangle.push_back(mesh.triangles.size());
-  std::sort(sides.begin(), sides.end());
-  if (std::adjacent_find(sides.begin(), sides.end()) != sides.end()) {
-    std::vector<FaceLoops> loops;
-    for (const IfcRecord* face : faces)
-      loops.push_back(loopsOf(*face));
-    const std::vector<bool> covered = facesCoveredAgain(cornerLoops(loops));
-    std::size_t kept = 0;
-    for (std::size_t f = 0; f < faces.size(); ++f)
-      for (std::size_t t = firstTriangle[f]; t < firstTriangle[f + 1] && !covered[f]; ++t)
-        mesh.triangles[kept++] = mesh.triangles[t];
-    mesh.triangles.resize(kept);
-    mesh.dropUnusedPoints();
-  }
+  ShellSides sides;
+  orientClosedShell(mesh, &sides);
+  if (!sides.runOnceTooOften || !mayCoverAgain(loops))
+    return mesh;
+  const std::vector<bool> covered = facesCoveredAgain(cornerLoops(loops));
+  if (std::find(covered.begin(), covered.end(), true) == covered.end())
+    return mesh;
+  std::size_t kept = 0;
+  for (std::size_t f = 0; f < faces.size(); ++f)
+    for (std::size_t t = firstTriangle[f]; t < firstTriangle[f + 1] && !covered[f]; ++t)
+      mesh.triangles[kept++] = mesh.triangles[t];
+  mesh.triangles.resize(kept);
+  mesh.dropUnusedPoints();
   orientClosedShell(mesh);
   return mesh;
 }

@@ -180,9 +180,43 @@ std::vector<Vec2> withPointsOnSides(const std::vector<Vec2>& loop, double precis
 // to a hole in it) bounds the outline and the hole, and the walls swept along the bridge would
 // face one another. Where that is so, the outer loop becomes the outline and the hole its own;
 // a loop whose pieces bound more than one outline, or meet at more than a bridge, is left.
+// Whether two sides of the loop lie along one line running opposite ways and overlap, as a
+// bridge's do: the sides sorted by the way they run, only those that run alike compared.
+bool runsBackAlongItself(const std::vector<Vec2>& loop, double precision)
+{
+  struct Line
+  {
+    double angle, offset, from, to;
+    bool back; // runs against the way its line is taken
+  };
+  std::vector<Line> lines;
+  lines.reserve(loop.size());
+  for (std::size_t i = 0; i < loop.size(); ++i) {
+    const Vec2 a = loop[i], b = loop[(i + 1) % loop.size()];
+    const double l = std::hypot(b.x - a.x, b.y - a.y);
+    if (!(l > precision))
+      continue;
+    Vec2 u{(b.x - a.x) / l, (b.y - a.y) / l};
+    const bool back = u.x < 0.0 || (u.x == 0.0 && u.y < 0.0);
+    if (back)
+      u = {-u.x, -u.y};
+    const double s = dot(u, a), t = dot(u, b);
+    lines.push_back({std::atan2(u.y, u.x), cross(u, a), std::min(s, t), std::max(s, t), back});
+  }
+  std::sort(lines.begin(), lines.end(), [](const Line& l, const Line& r) { return l.angle < r.angle; });
+  constexpr double kAlike = 1e-7; // radians
+  for (std::size_t i = 0; i < lines.size(); ++i)
+    for (std::size_t j = i + 1; j < lines.size() && lines[j].angle - lines[i].angle <= kAlike; ++j)
+      if (lines[i].back != lines[j].back && std::fabs(lines[i].offset - lines[j].offset) <= precision &&
+          std::min(lines[i].to, lines[j].to) - std::max(lines[i].from, lines[j].from) > precision)
+        return true;
+  return false;
+}
+
 void splitAtBridges(Region& region, double precision)
 {
-  if (region.outer.size() < 6 || region.outer.size() > kMostBridgedPoints)
+  if (region.outer.size() < 6 || region.outer.size() > kMostBridgedPoints ||
+      !runsBackAlongItself(region.outer, precision))
     return;
   const std::vector<Vec2> loop = withPointsOnSides(region.outer, precision);
   const std::size_t n = loop.size();
