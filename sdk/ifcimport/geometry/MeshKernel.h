@@ -39,6 +39,16 @@ public:
   Mesh solid(const IfcRecord& item);
   // The half-space as a closed box beyond the given extent, on the material's side.
   Mesh halfSpace(const IfcRecord& item, const Box3& around);
+  // Whether the half-space's plane is given near enough to the solid for its normal's digits
+  // to place it there; where it is not, the half-space is named as left out.
+  bool placesHalfSpace(const IfcRecord& halfSpace, const Box3& solid);
+
+  // A face of a faceted shell: its outer loop and holes.
+  struct FaceLoops
+  {
+    Polyline3 outer;
+    std::vector<Polyline3> holes;
+  };
 
   WorkBudget& budget() { return m_budget; }
   const Curves& curves() const { return m_curves; }
@@ -54,11 +64,13 @@ private:
   Mesh sectionedSolid(const IfcRecord& item);
   Mesh triangulatedFaceSet(const IfcRecord& item);
   Mesh polygonalFaceSet(const IfcRecord& item);
+  FaceLoops loopsOf(const IfcRecord& face);
   Mesh faceSet(const std::vector<const IfcRecord*>& faces);
   Mesh shell(const IfcRecord& shell);
   Mesh boolean(const IfcRecord& item);
   Mesh differenceChain(const IfcRecord& item);
-  void cutByHalfSpace(Mesh& solid, const IfcRecord& halfSpace, BooleanFinish finish, std::uint64_t label);
+  // False where the half-space takes nothing away, and the solid is left as it was.
+  bool cutByHalfSpace(Mesh& solid, const IfcRecord& halfSpace, BooleanFinish finish, std::uint64_t label);
   void cutBySolids(Mesh& solid, const std::vector<Mesh>& cutters, BooleanFinish finish, std::uint64_t label);
   bool snapToClippingPlane(Mesh& solid, const IfcRecord& halfSpace) const;
   Mesh primitive(const IfcRecord& item);

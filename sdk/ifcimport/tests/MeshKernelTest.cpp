@@ -388,6 +388,30 @@ Mesh cubeWithACrack(double gap)
   return cube;
 }
 
+// Two unit cubes that share an edge, x = y = 1, four faces running along it; the second's face
+// along it is cut a `gap` short of it, leaving a crack beside an edge the faces run along twice
+// one way and once the other.
+Mesh cubesWithACrackAlongTheirEdge(double gap)
+{
+  Mesh cubes = boxMesh({0, 0, 0}, {1, 1, 1});
+  Mesh second = boxMesh({1, 1, 0}, {2, 2, 1});
+  const auto onEdge = [&](std::uint32_t i) { return second.points[i].x == 1 && second.points[i].y == 1; };
+  for (auto& t : second.triangles)
+    for (int k = 0; k < 3; ++k) {
+      const std::uint32_t from = t[k], to = t[(k + 1) % 3], apex = t[(k + 2) % 3];
+      if (!onEdge(from) || !onEdge(to) || second.points[apex].x != 1)
+        continue;
+      second.points.push_back({1, 1 + gap, 0.5});
+      const auto p = static_cast<std::uint32_t>(second.points.size() - 1);
+      t = {from, p, apex};
+      second.triangles.push_back({p, to, apex});
+      cubes.append(second);
+      return cubes;
+    }
+  ADD_FAILURE() << "no face of the second cube runs along the edge";
+  return cubes;
+}
+
 TEST(MeshKernel, CutSolidsStayClosed)
 {
   // A wall with a window through it and a notch out of its top, and a block with a corner off.
@@ -408,6 +432,35 @@ TEST(MeshKernel, CutSolidsStayClosed)
   Mesh holed = cubeWithACrack(0.2);
   closeSeams(holed, 1e-6);
   EXPECT_EQ(openSides(holed), 3u);
+  // A strip of the top left out by the splits, 0.2 wide, is covered by its outline's face; the
+  // rim of an open sheet is no hole, and stays open.
+  Mesh stripped = boxMesh({0, 0, 0}, {1, 1, 1});
+  const auto onTop = [&](const std::array<std::uint32_t, 3>& t) {
+    return stripped.points[t[0]].z == 1 && stripped.points[t[1]].z == 1 && stripped.points[t[2]].z == 1;
+  };
+  stripped.triangles.erase(std::remove_if(stripped.triangles.begin(), stripped.triangles.end(), onTop),
+                           stripped.triangles.end());
+  const auto point = [&](Vec3 p) {
+    stripped.points.push_back(p);
+    return static_cast<std::uint32_t>(stripped.points.size() - 1);
+  };
+  const std::uint32_t a = point({0, 0, 1}), b = point({1, 0, 1}), c = point({1, 1, 1}), d = point({0, 1, 1}),
+                      e = point({0.4, 0, 1}), f = point({0.6, 0, 1}), g = point({0.6, 1, 1}), h = point({0.4, 1, 1});
+  stripped.triangles.insert(stripped.triangles.end(), {{a, e, h}, {a, h, d}, {f, b, c}, {f, c, g}});
+  finishClosed(stripped, 1e-6);
+  EXPECT_EQ(openSides(stripped), 0u);
+  EXPECT_NEAR(stripped.volume(), 1.0, 1e-9);
+  Mesh sheet;
+  sheet.points = {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}};
+  sheet.triangles = {{0, 1, 2}, {0, 2, 3}};
+  finishClosed(sheet, 1e-6);
+  EXPECT_EQ(sheet.triangles.size(), 2u);
+  // So is one beside an edge that two solids share, which the faces left run along twice one
+  // way and once the other.
+  Mesh sharing = cubesWithACrackAlongTheirEdge(5e-6);
+  closeSeams(sharing, 1e-6);
+  EXPECT_EQ(openSides(sharing), 0u);
+  EXPECT_NEAR(sharing.volume(), 2.0, 1e-9);
 }
 
 // A crack is found as fast where one of its corners is the apex of a fan of triangles whose

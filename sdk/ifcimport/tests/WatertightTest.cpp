@@ -214,6 +214,53 @@ const char* const kSlotsAtBothEnds =
     "#241=IFCAXIS2PLACEMENT3D(#240,#203,#207);\n#242=IFCEXTRUDEDAREASOLID(#215,#241,#202,105.);\n"
     "#243=IFCBOOLEANRESULT(.DIFFERENCE.,#239,#242);\n#50=IFCBOOLEANRESULT(.DIFFERENCE.,#243,#224);\n";
 
+// A 4 x 3 profile with a 1 x 1 hole written as one loop, bridged to the hole along y = 1.5 and
+// back (as Tekla writes hollow sections), swept 1 along z, then notched at its end above the
+// bridge: the notch's floor lies along the bridge.
+const char* const kBridgedProfileNotched =
+    "#60=IFCEXTRUDEDAREASOLID(#61,#10,#12,1.);\n#61=IFCARBITRARYCLOSEDPROFILEDEF(.AREA.,$,#62);\n"
+    "#62=IFCPOLYLINE((#63,#64,#65,#66,#67,#68,#69,#70,#71,#72,#68,#67,#63));\n"
+    "#63=IFCCARTESIANPOINT((0.,0.));\n#64=IFCCARTESIANPOINT((4.,0.));\n#65=IFCCARTESIANPOINT((4.,3.));\n"
+    "#66=IFCCARTESIANPOINT((0.,3.));\n#67=IFCCARTESIANPOINT((0.,1.5));\n#68=IFCCARTESIANPOINT((1.,1.5));\n"
+    "#69=IFCCARTESIANPOINT((1.,2.));\n#70=IFCCARTESIANPOINT((2.,2.));\n#71=IFCCARTESIANPOINT((2.,1.));\n"
+    "#72=IFCCARTESIANPOINT((1.,1.));\n#80=IFCEXTRUDEDAREASOLID(#81,#82,#12,1.);\n"
+    "#81=IFCRECTANGLEPROFILEDEF(.AREA.,$,#13,5.,2.);\n#82=IFCAXIS2PLACEMENT3D(#83,$,$);\n"
+    "#83=IFCCARTESIANPOINT((2.,2.5,0.8));\n#50=IFCBOOLEANRESULT(.DIFFERENCE.,#60,#80);\n";
+
+// A Tekla hollow section: a 6 x 1 flange under a 4 x 3 box whose 2 x 2 hollow stands on the
+// flange, written as one loop (#91 to #103) whose side along the flange's top, from the
+// hollow's corner (2, 1) to the flange's end, passes the corners (4, 1) and (5, 1) that the loop
+// comes back along later; swept 1 along z and notched above the flange at its end.
+const char* const kHollowSectionNotched =
+    "#60=IFCEXTRUDEDAREASOLID(#61,#10,#12,1.);\n#61=IFCARBITRARYCLOSEDPROFILEDEF(.AREA.,$,#62);\n"
+    "#62=IFCPOLYLINE((#91,#92,#93,#94,#95,#96,#97,#98,#99,#100,#101,#102,#91));\n"
+    "#91=IFCCARTESIANPOINT((2.,3.));\n#92=IFCCARTESIANPOINT((2.,1.));\n#93=IFCCARTESIANPOINT((6.,1.));\n"
+    "#94=IFCCARTESIANPOINT((6.,0.));\n#95=IFCCARTESIANPOINT((0.,0.));\n#96=IFCCARTESIANPOINT((0.,1.));\n"
+    "#97=IFCCARTESIANPOINT((1.,1.));\n#98=IFCCARTESIANPOINT((1.,4.));\n#99=IFCCARTESIANPOINT((5.,4.));\n"
+    "#100=IFCCARTESIANPOINT((5.,1.));\n#101=IFCCARTESIANPOINT((4.,1.));\n#102=IFCCARTESIANPOINT((4.,3.));\n"
+    "#80=IFCEXTRUDEDAREASOLID(#81,#82,#12,1.);\n#81=IFCRECTANGLEPROFILEDEF(.AREA.,$,#13,8.,4.);\n"
+    "#82=IFCAXIS2PLACEMENT3D(#83,$,$);\n#83=IFCCARTESIANPOINT((3.,3.,0.8));\n"
+    "#50=IFCBOOLEANRESULT(.DIFFERENCE.,#60,#80);\n";
+
+// A Tekla 2019 beam, in millimetres: an H440 section coped by an SH900 and its end clipped at a
+// slant (#124), then clipped again at its start, flush with it, by a half-space that takes
+// nothing away (#133); the numbers as the export writes them.
+const char* const kCopedBeamClippedTwice =
+    "#100=IFCISHAPEPROFILEDEF(.AREA.,'H440*300*11*18',#13,300.,440.,11.,18.,13.);\n"
+    "#101=IFCDIRECTION((-0.999999999999999,-4.5999999997548E-08,2.30000064773175E-16));\n"
+    "#102=IFCDIRECTION((6.80000000112653E-08,-0.999999999999998,0.));\n"
+    "#103=IFCCARTESIANPOINT((1216.64234587115,7.27595761418343E-12,-4.22107607850037E-15));\n"
+    "#104=IFCAXIS2PLACEMENT3D(#103,#101,#102);\n#105=IFCEXTRUDEDAREASOLID(#100,#104,#12,1216.64);\n"
+    "#110=IFCISHAPEPROFILEDEF(.AREA.,'SH900*400*19*40',#13,400.,900.,19.,40.,18.);\n"
+    "#111=IFCDIRECTION((0.999581611881273,0.,0.0289240589965657));\n"
+    "#112=IFCCARTESIANPOINT((1213.35071224033,10799.9978213349,-224.02691570828));\n"
+    "#113=IFCAXIS2PLACEMENT3D(#112,#102,#111);\n#114=IFCEXTRUDEDAREASOLID(#110,#113,#12,14400.);\n"
+    "#115=IFCBOOLEANRESULT(.DIFFERENCE.,#105,#114);\n"
+    "#120=IFCCARTESIANPOINT((1210.75950515337,7.27595761418343E-12,-462.924127338032));\n"
+    "#121=IFCAXIS2PLACEMENT3D(#120,#111,#102);\n#122=IFCPLANE(#121);\n#123=IFCHALFSPACESOLID(#122,.F.);\n"
+    "#124=IFCBOOLEANRESULT(.DIFFERENCE.,#115,#123);\n#130=IFCDIRECTION((0.,1.,0.));\n"
+    "#131=IFCAXIS2PLACEMENT3D(#11,#101,#130);\n#132=IFCPLANE(#131);\n#133=IFCHALFSPACESOLID(#132,.F.);\n";
+
 // A slot of the plates: 20 by 100 about the point, from its top down by the depth.
 Box slot(double x, double y, double top, double depth)
 {
@@ -292,6 +339,10 @@ TEST_F(Watertight, BooleansAndSweptProfilesComeOutClosedWithTheirExactVolumes)
       {"a wall of 28 nested differences, turned and far off", turned, nestedVolume},
       {"a wall of 28 nested differences written to the micrometre", rounded, roundedVolume, 1e-6},
       {"a union with T-junctions, then cut", tJunction, 2.0 + 0.125 - 0.25},
+      // The notch takes 4 x 1.5 less the hole's 1 x 0.5 above the bridge, 0.2 deep.
+      {"a profile bridged to its hole, notched along the bridge", kBridgedProfileNotched, 11.0 - 5.5 * 0.2},
+      // The section is 6 + 12 - 4; the notch takes the box's 8 above the flange, 0.2 deep.
+      {"a hollow section run back along its flange, notched above it", kHollowSectionNotched, 14.0 - 8.0 * 0.2},
       // Points the model's precision (1e-5 m) cannot tell from a side may move the side by as much.
       {"a profile over its own corners", kProfileOverItsOwnCorners, 0.3 * 0.6 * 2.0, 1e-5 * 0.6 * 2.0},
   };
@@ -368,6 +419,28 @@ TEST_F(Watertight, ProfilesWhoseCurvesCrossAreSweptAsWhatTheyEncloseAnOddNumberO
     }
     std::filesystem::remove(path);
   }
+}
+
+// A chain whose last half-space takes nothing away: the cuts before it leave their seams for the
+// last to close, and a clipping that takes nothing must leave the member as it was, closed.
+TEST_F(Watertight, AMemberWhoseLastClippingTakesNothingAwayIsClosedAsWithoutIt)
+{
+  const std::string withIt =
+      inMillimetres(proxyFile(std::string(kCopedBeamClippedTwice) + "#50=IFCBOOLEANRESULT(.DIFFERENCE.,#124,#133);\n"));
+  const std::string withoutIt =
+      inMillimetres(proxyFile(std::string(kCopedBeamClippedTwice) + "#50=IFCBOOLEANRESULT(.DIFFERENCE.,#115,#123);\n"));
+  for (const std::uint8_t modeler : availableModelers()) {
+    SCOPED_TRACE(int(modeler));
+    expectNothingSkipped(withIt, modeler);
+    const Outcome clipped = importAndCheck(withIt, modeler), plain = importAndCheck(withoutIt, modeler);
+    EXPECT_EQ(clipped.unmatched, 0u);
+    EXPECT_EQ(plain.unmatched, 0u);
+    // The start face, 2 micrometres off the plane, is put onto it.
+    EXPECT_NEAR(clipped.shells.volume, plain.shells.volume, 1e-5 * plain.shells.volume);
+    EXPECT_GT(plain.shells.volume, 0.0);
+  }
+  std::filesystem::remove(withIt);
+  std::filesystem::remove(withoutIt);
 }
 
 // Tekla writes a member's cuts one after another down one chain of differences, some twice:
