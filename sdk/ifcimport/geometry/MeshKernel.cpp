@@ -6,6 +6,7 @@
 #include "geometry/FlatFaces.h"
 #include "geometry/GeometryError.h"
 #include "geometry/MeshBoolean.h"
+#include "geometry/MeshSeams.h"
 #include "geometry/RepeatedFaces.h"
 #include "geometry/ShellOrientation.h"
 #include "geometry/Triangulator.h"
@@ -19,6 +20,14 @@
 
 namespace ifcimport {
 namespace {
+
+// A face whose bounds cross is cut at corners its neighbours, which share the sides they lie
+// on, lack: the corners are put into those sides, so that the faces meet corner to corner.
+void meetAtCutCorners(Mesh& mesh)
+{
+  const Vec3 size = mesh.bounds().size();
+  closeSeams(mesh, 1e-9 * std::max({size.x, size.y, size.z}));
+}
 
 void addQuad(Mesh& mesh, Vec3 a, Vec3 b, Vec3 c, Vec3 d)
 {
@@ -228,6 +237,7 @@ std::vector<GeometryError> MeshKernel::takeLeftOut()
 Mesh MeshKernel::faceSet(const std::vector<const IfcRecord*>& faces)
 {
   Mesh mesh;
+  bool cut = false; // a face where its bounds cross
   for (const IfcRecord* face : faces) {
     Polyline3 outer;
     std::vector<Polyline3> holes;
@@ -251,8 +261,12 @@ Mesh MeshKernel::faceSet(const std::vector<const IfcRecord*>& faces)
       } else
         holes.push_back(std::move(points));
     }
-    addPlanarFace(mesh, outer, holes);
+    const RegionFill fill = addPlanarFace(mesh, outer, holes);
+    tellFill(face->label, fill);
+    cut = cut || fill == RegionFill::OuterLessHoles;
   }
+  if (cut)
+    meetAtCutCorners(mesh);
   return mesh;
 }
 
@@ -315,8 +329,9 @@ Mesh MeshKernel::polygonalFaceSet(const IfcRecord& item)
     }
     return loop;
   };
+  const std::vector<const IfcRecord*> faceRecords = m_table.refs(item.arg(2));
   std::vector<std::vector<std::vector<std::uint32_t>>> faces; // each face's loops, the outer first
-  for (const IfcRecord* face : m_table.refs(item.arg(2))) {
+  for (const IfcRecord* face : faceRecords) {
     std::vector<std::vector<std::uint32_t>> loops{indexesOf(face->arg(0), face->label)};
     for (const IfcValue& inner : face->arg(1).items())
       loops.push_back(indexesOf(inner, face->label));
@@ -331,14 +346,19 @@ Mesh MeshKernel::polygonalFaceSet(const IfcRecord& item)
   // A face listed again would be drawn over the first.
   const std::vector<bool> repeated = repeatedFaces(faces);
   Mesh mesh;
+  bool cut = false; // a face where its bounds cross
   for (std::size_t f = 0; f < faces.size(); ++f) {
     if (repeated[f])
       continue;
     std::vector<Polyline3> holes;
     for (std::size_t l = 1; l < faces[f].size(); ++l)
       holes.push_back(pointsOf(faces[f][l]));
-    addPlanarFace(mesh, pointsOf(faces[f].front()), holes);
+    const RegionFill fill = addPlanarFace(mesh, pointsOf(faces[f].front()), holes);
+    tellFill(faceRecords[f]->label, fill);
+    cut = cut || fill == RegionFill::OuterLessHoles;
   }
+  if (cut)
+    meetAtCutCorners(mesh);
   return mesh;
 }
 
@@ -873,6 +893,22 @@ void MeshKernel::beginProduct()
   m_operands.clear();
   m_mapped.clear();
   m_faces.forgetSurfaces();
+  m_toldFills.clear();
+}
+
+// A face whose bounds do not bound it plainly is named once for each product, the first of
+// each kind: a product of thousands of such faces would say the same thing thousands of times.
+void MeshKernel::tellFill(std::uint64_t face, RegionFill fill)
+{
+  if (fill == RegionFill::AsBound || !m_toldFills.insert(fill).second)
+    return;
+  m_leftOut.emplace_back(face,
+                         fill == RegionFill::OuterLessHoles
+                             ? "the face's bounds cross or overlap, or a hole lies outside its outer bound: it is "
+                               "filled as its outer bound less its holes"
+                             : "the face's bounds cross too often to be cut in good time: it is filled with "
+                               "triangles clipped off its bounds, which overlap where they cross",
+                         ItemOutcome::DrawnAnotherWay);
 }
 
 // The items of a representation that mapped items place, built once for the product.

@@ -5,9 +5,11 @@
 #include "geometry/MeshBoolean.h"
 #include "geometry/NestingGuard.h"
 #include "geometry/Profiles.h"
+#include "geometry/Triangulator.h"
 #include "geometry/WorkBudget.h"
 
 #include <functional>
+#include <set>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -67,6 +69,8 @@ private:
   Mesh operand(const IfcRecord& item);
   const std::vector<ItemGeometry>& mappedRepresentation(const IfcRecord& representation);
   void addShells(const IfcRecord& model, const Transform& placement, std::vector<ItemGeometry>& out);
+  // Names a face its triangles do not fill as its bounds plainly say.
+  void tellFill(std::uint64_t face, RegionFill fill);
 
   Placements& m_placements;
   const IfcRecordTable& m_table;
@@ -80,6 +84,7 @@ private:
   // items of mapped representations in the representation's own coordinates.
   std::unordered_map<std::uint64_t, Mesh> m_operands;
   std::unordered_map<std::uint64_t, std::vector<ItemGeometry>> m_mapped;
+  std::set<RegionFill> m_toldFills; // the kinds of fill named for the product being built
 };
 
 // What an extruded area solid sweeps: its profile, unit direction and depth (checked).

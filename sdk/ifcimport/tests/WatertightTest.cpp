@@ -930,3 +930,71 @@ TEST_F(Watertight, ACoarsePrecisionClosesNoSideOfAThinSheet)
   }
   std::filesystem::remove(path);
 }
+
+namespace {
+
+// A faceted B-rep #50 of a prism 1 high over the outline (counter-clockwise seen from above):
+// its side faces, then its two end faces, each of the square 4 across less `hole`, whose
+// face bounds cross the square's.
+std::string prismWithEndHoles(const std::vector<std::array<double, 2>>& outline, const std::array<double, 4>& hole,
+                              FaceWriter& w)
+{
+  const auto [x0, y0, x1, y1] = hole;
+  for (std::size_t i = 0; i < outline.size(); ++i) {
+    const auto a = outline[i], b = outline[(i + 1) % outline.size()];
+    w.face({{a[0], a[1], 0}, {b[0], b[1], 0}, {b[0], b[1], 1}, {a[0], a[1], 1}}, {});
+  }
+  w.face(square(0, 0, 4, 4, 0, false), {square(x0, y0, x1, y1, 0, true)});
+  w.face(square(0, 0, 4, 4, 1, true), {square(x0, y0, x1, y1, 1, false)});
+  std::string faces;
+  for (const int f : w.faces)
+    faces += (faces.empty() ? "#" : ",#") + std::to_string(f);
+  return w.records + "#900=IFCCLOSEDSHELL((" + faces + "));\n#50=IFCFACETEDBREP(#900);\n";
+}
+
+} // namespace
+
+// End faces whose holes cross their outline, which IFC forbids: each is filled as its outline
+// less its hole, and its neighbours take the corners made where the bounds cross, in both
+// kernels, and the product says so once. A notch written as a hole reaching out of the end
+// faces, its side faces as the notch leaves them, closes. A slot across the prism written as
+// the Allplan stairs write theirs, its side faces and the prism's whole, leaves open only the
+// prism's sides across the slot and the slot's beyond the prism, at both ends: 16 sides (24
+// where the prism's sides kept no corners of the cut, more where even-odd filled the slot's
+// ends beyond the prism).
+TEST_F(Watertight, EndFacesWhoseHolesCrossTheirOutlineAreFilledAsTheOutlineLessTheHoles)
+{
+  const struct
+  {
+    const char* name;
+    std::vector<std::array<double, 2>> outline; // of the side faces
+    std::array<double, 4> hole;
+    std::vector<std::array<double, 4>> slots; // boxes whose side faces face into them
+    double volume;
+    std::size_t unmatched;
+  } cases[] = {
+      {"a notch", {{0, 0}, {4, 0}, {4, 1}, {3, 1}, {3, 3}, {4, 3}, {4, 4}, {0, 4}}, {3, 1, 5, 3}, {}, 14, 0},
+      {"a slot across", {{0, 0}, {4, 0}, {4, 4}, {0, 4}}, {1, -1, 2, 5}, {{1, -1, 2, 5}}, 0, 16},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    FaceWriter w{1000, {}, {}};
+    for (const auto& [x0, y0, x1, y1] : c.slots)
+      w.walls(x0, y0, x1, y1, 0, 1, true);
+    const std::string records = prismWithEndHoles(c.outline, c.hole, w);
+    const std::uint64_t firstEnd = std::uint64_t(w.faces[w.faces.size() - 2]);
+    const std::string path = proxyFile(records);
+    for (const std::uint8_t modeler : availableModelers()) {
+      SCOPED_TRACE(int(modeler));
+      const auto drawn = report(path, paramsFor(modeler)).drawnAnotherWay;
+      ASSERT_EQ(drawn.size(), 1u);
+      EXPECT_EQ(drawn[0].label, firstEnd);
+      EXPECT_NE(drawn[0].reason.find("bounds cross"), std::string::npos) << drawn[0].reason;
+      const Outcome o = importAndCheck(path, modeler);
+      EXPECT_EQ(o.unmatched, c.unmatched);
+      if (c.unmatched == 0)
+        EXPECT_NEAR(o.shells.volume, c.volume, 1e-9);
+    }
+    std::filesystem::remove(path);
+  }
+}
