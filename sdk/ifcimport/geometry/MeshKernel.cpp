@@ -887,8 +887,9 @@ Mesh MeshKernel::solid(const IfcRecord& item)
   return primitive(item);
 }
 
-void MeshKernel::beginProduct()
+void MeshKernel::beginProduct(std::uint64_t product)
 {
+  m_product = product;
   m_budget.reset();
   m_operands.clear();
   m_mapped.clear();
@@ -896,18 +897,20 @@ void MeshKernel::beginProduct()
   m_toldFills.clear();
 }
 
-// A face whose bounds do not bound it plainly is named once for each product, the first of
-// each kind: a product of thousands of such faces would say the same thing thousands of times.
+// A face whose bounds do not bound it plainly is named with its product, once for each
+// product, the first of each kind: a product of thousands of such faces would say the same
+// thing thousands of times.
 void MeshKernel::tellFill(std::uint64_t face, RegionFill fill)
 {
   if (fill == RegionFill::AsBound || !m_toldFills.insert(fill).second)
     return;
-  m_leftOut.emplace_back(face,
+  const std::string named = "the bounds of its face #" + std::to_string(face);
+  m_leftOut.emplace_back(m_product ? m_product : face,
                          fill == RegionFill::OuterLessHoles
-                             ? "the face's bounds cross or overlap, or a hole lies outside its outer bound: it is "
-                               "filled as its outer bound less its holes"
-                             : "the face's bounds cross too often to be cut in good time: it is filled with "
-                               "triangles clipped off its bounds, which overlap where they cross",
+                             ? named + " cross or overlap, or a hole lies outside the outer bound: the face is "
+                                       "filled as its outer bound less its holes"
+                             : named + " cross too often to be cut in good time: the face is filled with "
+                                       "triangles clipped off its bounds, which overlap where they cross",
                          ItemOutcome::DrawnAnotherWay);
 }
 

@@ -30,7 +30,7 @@ public:
     m_curves.setBudget(&m_budget);
   }
 
-  void beginProduct() override;
+  void beginProduct(std::uint64_t product) override;
   void addItem(const IfcRecord& item, const Transform& placement, std::vector<ItemGeometry>& out) override;
   void subtract(std::vector<ItemGeometry>& host, const std::vector<ItemGeometry>& openings) override;
   std::vector<GeometryError> takeLeftOut() override;
@@ -84,7 +84,8 @@ private:
   // items of mapped representations in the representation's own coordinates.
   std::unordered_map<std::uint64_t, Mesh> m_operands;
   std::unordered_map<std::uint64_t, std::vector<ItemGeometry>> m_mapped;
-  std::set<RegionFill> m_toldFills; // the kinds of fill named for the product being built
+  std::uint64_t m_product = 0;      // the product being built
+  std::set<RegionFill> m_toldFills; // the kinds of fill named for it
 };
 
 // What an extruded area solid sweeps: its profile, unit direction and depth (checked).

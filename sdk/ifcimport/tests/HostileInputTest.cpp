@@ -566,8 +566,8 @@ TEST(HostileIfcAlone, APolygonalFaceAcrossItselfEverywhereIsMadeInTime)
     EXPECT_TRUE(alongTheCircle.report.drawnAnotherWay.empty());
     const auto& drawn = acrossTheCircle.report.drawnAnotherWay;
     ASSERT_EQ(drawn.size(), 1u);
-    EXPECT_EQ(drawn[0].label, 52u);
-    EXPECT_NE(drawn[0].reason.find("cross too often"), std::string::npos) << drawn[0].reason;
+    EXPECT_EQ(drawn[0].label, 40u);
+    EXPECT_NE(drawn[0].reason.find("face #52 cross too often"), std::string::npos) << drawn[0].reason;
   }
   std::filesystem::remove(roundPath);
   std::filesystem::remove(acrossPath);

@@ -3,6 +3,8 @@
 
 #include "ImportFixture.h"
 
+#include "document/EntityShells.h"
+
 #include <array>
 #include <map>
 #include <sstream>
@@ -956,12 +958,12 @@ std::string prismWithEndHoles(const std::vector<std::array<double, 2>>& outline,
 
 // End faces whose holes cross their outline, which IFC forbids: each is filled as its outline
 // less its hole, and its neighbours take the corners made where the bounds cross, in both
-// kernels, and the product says so once. A notch written as a hole reaching out of the end
-// faces, its side faces as the notch leaves them, closes. A slot across the prism written as
-// the Allplan stairs write theirs, its side faces and the prism's whole, leaves open only the
-// prism's sides across the slot and the slot's beyond the prism, at both ends: 16 sides (24
-// where the prism's sides kept no corners of the cut, more where even-odd filled the slot's
-// ends beyond the prism).
+// kernels, and the product says so once, naming the first such face. A notch written as a
+// hole reaching out of the end faces, its side faces as the notch leaves them, closes. A slot
+// across the prism written as the Allplan stairs write theirs, its side faces and the prism's
+// whole, leaves open only the prism's sides across the slot and the slot's beyond the prism,
+// at both ends: 16 sides (24 where the prism's sides kept no corners of the cut, more where
+// even-odd filled the slot's ends beyond the prism).
 TEST_F(Watertight, EndFacesWhoseHolesCrossTheirOutlineAreFilledAsTheOutlineLessTheHoles)
 {
   const struct
@@ -988,13 +990,41 @@ TEST_F(Watertight, EndFacesWhoseHolesCrossTheirOutlineAreFilledAsTheOutlineLessT
       SCOPED_TRACE(int(modeler));
       const auto drawn = report(path, paramsFor(modeler)).drawnAnotherWay;
       ASSERT_EQ(drawn.size(), 1u);
-      EXPECT_EQ(drawn[0].label, firstEnd);
-      EXPECT_NE(drawn[0].reason.find("bounds cross"), std::string::npos) << drawn[0].reason;
+      EXPECT_EQ(drawn[0].label, 40u) << "the product";
+      EXPECT_NE(drawn[0].reason.find("bounds of its face #" + std::to_string(firstEnd) + " cross"), std::string::npos)
+          << drawn[0].reason;
       const Outcome o = importAndCheck(path, modeler);
       EXPECT_EQ(o.unmatched, c.unmatched);
       if (c.unmatched == 0)
         EXPECT_NEAR(o.shells.volume, c.volume, 1e-9);
     }
     std::filesystem::remove(path);
+  }
+}
+
+// The Allplan stairs themselves (bimserver's Allplan-Smiley-West.ifc): a stringer of each is a
+// shell of that kind. Each stair names its face once, and no product is left more open than
+// the stairs were before crossings were cut (56 open sides; 80 where even-odd filled the
+// slots' ends beyond the stringers).
+TEST_F(Watertight, TheAllplanStairsFacesAcrossTheirHolesAreNamedAndLeaveNoMoreOpenSides)
+{
+  const std::string path = std::string(HFN_SAMPLES_DIR) + "/../corpus/ifc/real2/bimserver2_Allplan-Smiley-West.ifc";
+  ASSERT_TRUE(std::filesystem::exists(path)) << path;
+  for (const std::uint8_t modeler : availableModelers()) {
+    SCOPED_TRACE(int(modeler));
+    HxSkIfcImportParams params = paramsFor(modeler);
+    const HxSkDatabaseId db = hxSkGetFactory().createDatabase();
+    const ifcimport::IfcImportReport r =
+        ifcimport::IfcImporter(params).run(path, *db.openObject(HxSk::kForWrite), nullptr);
+    std::size_t named = 0;
+    for (const ifcimport::SkippedItem& s : r.drawnAnotherWay) {
+      named += s.reason.find("bounds of its face #") != std::string::npos;
+      EXPECT_EQ(r.entities.count(s.label), 1u) << "#" << s.label << " is no product drawn";
+    }
+    EXPECT_EQ(named, 15u) << "one for each stair";
+    std::size_t mostOpen = 0;
+    for (const auto& [label, entity] : r.entities)
+      mostOpen = std::max(mostOpen, ifcimport::measureShells(*entity.openObject(), 1e-5 / r.lengthUnit).unmatchedEdges);
+    EXPECT_LE(mostOpen, 56u);
   }
 }
