@@ -6,6 +6,7 @@
 #include "geometry/FlatFaces.h"
 #include "geometry/GeometryError.h"
 #include "geometry/MeshBoolean.h"
+#include "geometry/MeshSeams.h"
 #include "geometry/RepeatedFaces.h"
 #include "geometry/ShellOrientation.h"
 #include "geometry/Triangulator.h"
@@ -20,6 +21,14 @@
 
 namespace ifcimport {
 namespace {
+
+// A face whose bounds cross is cut at corners its neighbours, which share the sides they lie
+// on, lack: the corners are put into those sides, so that the faces meet corner to corner.
+void meetAtCutCorners(Mesh& mesh)
+{
+  const Vec3 size = mesh.bounds().size();
+  closeSeams(mesh, 1e-9 * std::max({size.x, size.y, size.z}));
+}
 
 void addQuad(Mesh& mesh, Vec3 a, Vec3 b, Vec3 c, Vec3 d)
 {
@@ -368,10 +377,15 @@ MeshKernel::FaceLoops MeshKernel::loopsOf(const IfcRecord& face)
 Mesh MeshKernel::faceSet(const std::vector<const IfcRecord*>& faces)
 {
   Mesh mesh;
+  bool cut = false; // a face where its bounds cross
   for (const IfcRecord* face : faces) {
     const FaceLoops loops = loopsOf(*face);
-    addPlanarFace(mesh, loops.outer, loops.holes);
+    const RegionFill fill = addPlanarFace(mesh, loops.outer, loops.holes);
+    tellFill(face->label, fill);
+    cut = cut || fill == RegionFill::OuterLessHoles;
   }
+  if (cut)
+    meetAtCutCorners(mesh);
   return mesh;
 }
 
@@ -387,12 +401,22 @@ Mesh MeshKernel::shell(const IfcRecord& shell)
   Mesh mesh;
   std::vector<std::size_t> firstTriangle; // of each face, and the end
   firstTriangle.reserve(faces.size() + 1);
+  bool cut = false; // a face where its bounds cross
   for (const IfcRecord* face : faces) {
     loops.push_back(loopsOf(*face));
     firstTriangle.push_back(mesh.triangles.size());
-    addPlanarFace(mesh, loops.back().outer, loops.back().holes);
+    const RegionFill fill = addPlanarFace(mesh, loops.back().outer, loops.back().holes);
+    tellFill(face->label, fill);
+    cut = cut || fill == RegionFill::OuterLessHoles;
   }
   firstTriangle.push_back(mesh.triangles.size());
+  // The corners a crossing makes go into the neighbours' sides, which splits their triangles:
+  // such a shell is closed that way rather than looked at for faces written twice.
+  if (cut) {
+    meetAtCutCorners(mesh);
+    orientClosedShell(mesh);
+    return mesh;
+  }
   ShellSides sides;
   orientClosedShell(mesh, &sides);
   if (!sides.runOnceTooOften || !mayCoverAgain(loops))
@@ -460,8 +484,9 @@ Mesh MeshKernel::polygonalFaceSet(const IfcRecord& item)
     }
     return loop;
   };
+  const std::vector<const IfcRecord*> faceRecords = m_table.refs(item.arg(2));
   std::vector<std::vector<std::vector<std::uint32_t>>> faces; // each face's loops, the outer first
-  for (const IfcRecord* face : m_table.refs(item.arg(2))) {
+  for (const IfcRecord* face : faceRecords) {
     std::vector<std::vector<std::uint32_t>> loops{indexesOf(face->arg(0), face->label)};
     for (const IfcValue& inner : face->arg(1).items())
       loops.push_back(indexesOf(inner, face->label));
@@ -476,14 +501,19 @@ Mesh MeshKernel::polygonalFaceSet(const IfcRecord& item)
   // A face listed again would be drawn over the first.
   const std::vector<bool> repeated = repeatedFaces(faces);
   Mesh mesh;
+  bool cut = false; // a face where its bounds cross
   for (std::size_t f = 0; f < faces.size(); ++f) {
     if (repeated[f])
       continue;
     std::vector<Polyline3> holes;
     for (std::size_t l = 1; l < faces[f].size(); ++l)
       holes.push_back(pointsOf(faces[f][l]));
-    addPlanarFace(mesh, pointsOf(faces[f].front()), holes);
+    const RegionFill fill = addPlanarFace(mesh, pointsOf(faces[f].front()), holes);
+    tellFill(faceRecords[f]->label, fill);
+    cut = cut || fill == RegionFill::OuterLessHoles;
   }
+  if (cut)
+    meetAtCutCorners(mesh);
   return mesh;
 }
 
@@ -1069,12 +1099,31 @@ Mesh MeshKernel::solid(const IfcRecord& item)
   return primitive(item);
 }
 
-void MeshKernel::beginProduct()
+void MeshKernel::beginProduct(std::uint64_t product)
 {
+  m_product = product;
   m_budget.reset();
   m_operands.clear();
   m_mapped.clear();
   m_faces.forgetSurfaces();
+  m_toldFills.clear();
+}
+
+// A face whose bounds do not bound it plainly is named with its product, once for each
+// product, the first of each kind: a product of thousands of such faces would say the same
+// thing thousands of times.
+void MeshKernel::tellFill(std::uint64_t face, RegionFill fill)
+{
+  if (fill == RegionFill::AsBound || !m_toldFills.insert(fill).second)
+    return;
+  const std::string named = "the bounds of its face #" + std::to_string(face);
+  m_leftOut.emplace_back(m_product ? m_product : face,
+                         fill == RegionFill::OuterLessHoles
+                             ? named + " cross or overlap, or a hole lies outside the outer bound: the face is "
+                                       "filled as its outer bound less its holes"
+                             : named + " cross too often to be cut in good time: the face is filled with "
+                                       "triangles clipped off its bounds, which overlap where they cross",
+                         ItemOutcome::DrawnAnotherWay);
 }
 
 // The items of a representation that mapped items place, built once for the product.

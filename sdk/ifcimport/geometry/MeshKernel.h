@@ -5,9 +5,11 @@
 #include "geometry/MeshBoolean.h"
 #include "geometry/NestingGuard.h"
 #include "geometry/Profiles.h"
+#include "geometry/Triangulator.h"
 #include "geometry/WorkBudget.h"
 
 #include <functional>
+#include <set>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -28,7 +30,7 @@ public:
     m_curves.setBudget(&m_budget);
   }
 
-  void beginProduct() override;
+  void beginProduct(std::uint64_t product) override;
   void addItem(const IfcRecord& item, const Transform& placement, std::vector<ItemGeometry>& out) override;
   void subtract(std::vector<ItemGeometry>& host, const std::vector<ItemGeometry>& openings) override;
   std::vector<GeometryError> takeLeftOut() override;
@@ -79,6 +81,8 @@ private:
   Mesh operand(const IfcRecord& item);
   const std::vector<ItemGeometry>& mappedRepresentation(const IfcRecord& representation);
   void addShells(const IfcRecord& model, const Transform& placement, std::vector<ItemGeometry>& out);
+  // Names a face its triangles do not fill as its bounds plainly say.
+  void tellFill(std::uint64_t face, RegionFill fill);
 
   Placements& m_placements;
   const IfcRecordTable& m_table;
@@ -92,6 +96,8 @@ private:
   // items of mapped representations in the representation's own coordinates.
   std::unordered_map<std::uint64_t, Mesh> m_operands;
   std::unordered_map<std::uint64_t, std::vector<ItemGeometry>> m_mapped;
+  std::uint64_t m_product = 0;      // the product being built
+  std::set<RegionFill> m_toldFills; // the kinds of fill named for it
 };
 
 // What an extruded area solid sweeps: its profile, unit direction and depth (checked).

@@ -772,9 +772,9 @@ bool SolidKernel::chargeExactFaces(std::size_t faces)
   return true;
 }
 
-void SolidKernel::beginProduct()
+void SolidKernel::beginProduct(std::uint64_t product)
 {
-  m_mesh.beginProduct();
+  m_mesh.beginProduct(product);
   m_exactPoints = 0;
   m_exactFaces = 0;
   m_exactSpent = false;

@@ -255,6 +255,54 @@ TEST(MeshKernel, FacesWithRowsOfHolesAreCoveredOnceWithNoTriangleTurned)
   }
 }
 
+// A face means its outer bound less its holes, which IFC forbids to cross it: a hole that
+// reaches out of the face, or across it, takes away just what it covers of it (even-odd
+// filled the part of the hole outside), and holes that overlap take away what either covers.
+// The triangles cover that exactly, with corners made where the bounds cross and none turned,
+// and the face is said to be filled so.
+TEST(MeshKernel, FacesWhoseHolesCrossTheirOutlineAreFilledAsTheOutlineLessTheHoles)
+{
+  const std::vector<Vec2> square{{0, 0}, {4, 0}, {4, 4}, {0, 4}};
+  const auto box = [](double x0, double y0, double x1, double y1) {
+    return inFaceAxes({{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}});
+  };
+  const struct
+  {
+    const char* what;
+    std::vector<Polyline3> holes;
+    double area;
+    std::size_t triangles, made;
+    RegionFill fill;
+  } cases[] = {
+      // A notched square of 8 corners.
+      {"a hole reaching out of the face", {box(3, 1, 5, 3)}, 16 - 2, 6, 2, RegionFill::OuterLessHoles},
+      // Two rectangles.
+      {"a hole across the face", {box(1, -1, 2, 5)}, 16 - 4, 4, 4, RegionFill::OuterLessHoles},
+      // A square with one hole of 8 corners.
+      {"holes that overlap", {box(1, 1, 3, 3), box(2, 2, 3.5, 3.5)}, 16 - 5.25, 12, 2, RegionFill::OuterLessHoles},
+      {"a hole beside the face", {box(5, 1, 6, 2)}, 16, 2, 0, RegionFill::OuterLessHoles},
+      {"a hole inside the face", {box(1, 1, 2, 2)}, 16 - 1, 8, 0, RegionFill::AsBound},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const Polyline3 outer = inFaceAxes(square);
+    Mesh mesh;
+    EXPECT_EQ(addPlanarFace(mesh, outer, c.holes), c.fill);
+    std::size_t given = outer.size();
+    for (const Polyline3& hole : c.holes)
+      given += hole.size();
+    EXPECT_EQ(mesh.points.size() - given, c.made) << "corners made where the bounds cross";
+    EXPECT_EQ(mesh.triangles.size(), c.triangles);
+    double area = 0.0;
+    for (const auto& t : mesh.triangles) {
+      const Vec3 n = cross(mesh.points[t[1]] - mesh.points[t[0]], mesh.points[t[2]] - mesh.points[t[0]]);
+      EXPECT_GT(dot(n, areaNormal(outer)), 0.0) << "a turned triangle";
+      area += length(n) / 2;
+    }
+    EXPECT_NEAR(area, c.area, 1e-9);
+  }
+}
+
 // Faces of random holes (squares, triangles, hexagons, L shapes, on whole units or not, their
 // loops either way round and starting anywhere) in cells of outlines with notches and bulges:
 // each is covered once with no triangle turned.

@@ -3,6 +3,8 @@
 
 #include "ImportFixture.h"
 
+#include "document/EntityShells.h"
+
 #include <array>
 #include <map>
 #include <sstream>
@@ -1002,4 +1004,100 @@ TEST_F(Watertight, ACoarsePrecisionClosesNoSideOfAThinSheet)
     EXPECT_EQ(o.unmatched, 0u);
   }
   std::filesystem::remove(path);
+}
+
+namespace {
+
+// A faceted B-rep #50 of a prism 1 high over the outline (counter-clockwise seen from above):
+// its side faces, then its two end faces, each of the square 4 across less `hole`, whose
+// face bounds cross the square's.
+std::string prismWithEndHoles(const std::vector<std::array<double, 2>>& outline, const std::array<double, 4>& hole,
+                              FaceWriter& w)
+{
+  const auto [x0, y0, x1, y1] = hole;
+  for (std::size_t i = 0; i < outline.size(); ++i) {
+    const auto a = outline[i], b = outline[(i + 1) % outline.size()];
+    w.face({{a[0], a[1], 0}, {b[0], b[1], 0}, {b[0], b[1], 1}, {a[0], a[1], 1}}, {});
+  }
+  w.face(square(0, 0, 4, 4, 0, false), {square(x0, y0, x1, y1, 0, true)});
+  w.face(square(0, 0, 4, 4, 1, true), {square(x0, y0, x1, y1, 1, false)});
+  std::string faces;
+  for (const int f : w.faces)
+    faces += (faces.empty() ? "#" : ",#") + std::to_string(f);
+  return w.records + "#900=IFCCLOSEDSHELL((" + faces + "));\n#50=IFCFACETEDBREP(#900);\n";
+}
+
+} // namespace
+
+// End faces whose holes cross their outline, which IFC forbids: each is filled as its outline
+// less its hole, and its neighbours take the corners made where the bounds cross, in both
+// kernels, and the product says so once, naming the first such face. A notch written as a
+// hole reaching out of the end faces, its side faces as the notch leaves them, closes. A slot
+// across the prism written as the Allplan stairs write theirs, its side faces and the prism's
+// whole, leaves open only the prism's sides across the slot and the slot's beyond the prism,
+// at both ends: 16 sides (24 where the prism's sides kept no corners of the cut, more where
+// even-odd filled the slot's ends beyond the prism).
+TEST_F(Watertight, EndFacesWhoseHolesCrossTheirOutlineAreFilledAsTheOutlineLessTheHoles)
+{
+  const struct
+  {
+    const char* name;
+    std::vector<std::array<double, 2>> outline; // of the side faces
+    std::array<double, 4> hole;
+    std::vector<std::array<double, 4>> slots; // boxes whose side faces face into them
+    double volume;
+    std::size_t unmatched;
+  } cases[] = {
+      {"a notch", {{0, 0}, {4, 0}, {4, 1}, {3, 1}, {3, 3}, {4, 3}, {4, 4}, {0, 4}}, {3, 1, 5, 3}, {}, 14, 0},
+      {"a slot across", {{0, 0}, {4, 0}, {4, 4}, {0, 4}}, {1, -1, 2, 5}, {{1, -1, 2, 5}}, 0, 16},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    FaceWriter w{1000, {}, {}};
+    for (const auto& [x0, y0, x1, y1] : c.slots)
+      w.walls(x0, y0, x1, y1, 0, 1, true);
+    const std::string records = prismWithEndHoles(c.outline, c.hole, w);
+    const std::uint64_t firstEnd = std::uint64_t(w.faces[w.faces.size() - 2]);
+    const std::string path = proxyFile(records);
+    for (const std::uint8_t modeler : availableModelers()) {
+      SCOPED_TRACE(int(modeler));
+      const auto drawn = report(path, paramsFor(modeler)).drawnAnotherWay;
+      ASSERT_EQ(drawn.size(), 1u);
+      EXPECT_EQ(drawn[0].label, 40u) << "the product";
+      EXPECT_NE(drawn[0].reason.find("bounds of its face #" + std::to_string(firstEnd) + " cross"), std::string::npos)
+          << drawn[0].reason;
+      const Outcome o = importAndCheck(path, modeler);
+      EXPECT_EQ(o.unmatched, c.unmatched);
+      if (c.unmatched == 0)
+        EXPECT_NEAR(o.shells.volume, c.volume, 1e-9);
+    }
+    std::filesystem::remove(path);
+  }
+}
+
+// The Allplan stairs themselves (bimserver's Allplan-Smiley-West.ifc): a stringer of each is a
+// shell of that kind. Each stair names its face once, and no product is left more open than
+// the stairs were before crossings were cut (56 open sides; 80 where even-odd filled the
+// slots' ends beyond the stringers).
+TEST_F(Watertight, TheAllplanStairsFacesAcrossTheirHolesAreNamedAndLeaveNoMoreOpenSides)
+{
+  const std::string path = std::string(HFN_SAMPLES_DIR) + "/../corpus/ifc/real2/bimserver2_Allplan-Smiley-West.ifc";
+  ASSERT_TRUE(std::filesystem::exists(path)) << path;
+  for (const std::uint8_t modeler : availableModelers()) {
+    SCOPED_TRACE(int(modeler));
+    HxSkIfcImportParams params = paramsFor(modeler);
+    const HxSkDatabaseId db = hxSkGetFactory().createDatabase();
+    const ifcimport::IfcImportReport r =
+        ifcimport::IfcImporter(params).run(path, *db.openObject(HxSk::kForWrite), nullptr);
+    std::size_t named = 0;
+    for (const ifcimport::SkippedItem& s : r.drawnAnotherWay) {
+      named += s.reason.find("bounds of its face #") != std::string::npos;
+      EXPECT_EQ(r.entities.count(s.label), 1u) << "#" << s.label << " is no product drawn";
+    }
+    EXPECT_EQ(named, 15u) << "one for each stair";
+    std::size_t mostOpen = 0;
+    for (const auto& [label, entity] : r.entities)
+      mostOpen = std::max(mostOpen, ifcimport::measureShells(*entity.openObject(), 1e-5 / r.lengthUnit).unmatchedEdges);
+    EXPECT_LE(mostOpen, 56u);
+  }
 }
