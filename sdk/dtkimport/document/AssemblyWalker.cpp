@@ -11,7 +11,9 @@
 #include <TDF_LabelSequence.hxx>
 #include <TDF_Tool.hxx>
 #include <TDataStd_Name.hxx>
+#include <BRepTools.hxx>
 #include <BRep_Builder.hxx>
+#include <TNaming_NamedShape.hxx>
 #include <TopExp_Explorer.hxx>
 #include <TopTools_ShapeMapHasher.hxx>
 #include <TopoDS.hxx>
@@ -277,6 +279,16 @@ HxSkEntityId AssemblyWalker::drawPart(const TDF_Label& part, const std::string& 
   return entity;
 }
 
+void AssemblyWalker::release(const TDF_Label& part)
+{
+  // A part drawn in the model at its only placement is drawn no more: its cut and its shape
+  // go, so that what the import holds at once is the scene and what is left to draw, not the
+  // whole file again beside it.
+  m_cuts.erase(entryOf(part));
+  BRepTools::Clean(XCAFDoc_ShapeTool::GetShape(part));
+  part.ForgetAttribute(TNaming_NamedShape::GetID());
+}
+
 void AssemblyWalker::partPlaced(std::size_t count)
 {
   if (m_cancelled && m_cancelled())
@@ -461,8 +473,10 @@ void AssemblyWalker::visit(const TDF_Label& shape, const TDF_Label& component, c
     return;
   }
   const HxSkEntityId entity = drawPart(shape, caption, here, inner.block);
-  if (inner.block.isNull())
+  if (inner.block.isNull()) {
     partPlaced(1);
+    release(shape);
+  }
   if (node && !entity.isNull())
     node->linkEntity(entity);
 }

@@ -1,6 +1,7 @@
 #include "document/CadDocument.h"
 
 #include "document/ExternalParts.h"
+#include "document/IgesShapes.h"
 #include "document/IgesUntransferred.h"
 #include "document/StepCodePage.h"
 #include "document/StepModelReader.h"
@@ -14,7 +15,7 @@
 
 #include <HeaderSection_FileSchema.hxx>
 #include <IFSelect_ReturnStatus.hxx>
-#include <IGESCAFControl_Reader.hxx>
+#include <IGESControl_Reader.hxx>
 #include <IGESData_IGESModel.hxx>
 #include <Interface_HArray1OfHAsciiString.hxx>
 #include <Message.hxx>
@@ -237,12 +238,10 @@ private:
   std::string m_path;
 };
 
-void readIges(const std::string& path, const std::function<bool()>& cancelled, CadDocument& cad)
+// The file's entities made shapes; the entities go when the reader does.
+IgesShapes transferIges(const std::string& path, const std::function<bool()>& cancelled, CadDocument& cad)
 {
-  IGESCAFControl_Reader reader;
-  reader.SetColorMode(true);
-  reader.SetNameMode(true);
-  reader.SetLayerMode(true);
+  IGESControl_Reader reader;
   if (reader.ReadFile(path.c_str()) != IFSelect_RetDone)
     fail(eHxSkDamagedFile, CadFormat::Iges, "Open CASCADE could not read the file's entities");
   const Handle(IGESData_IGESModel) model = reader.IGESModel();
@@ -251,13 +250,20 @@ void readIges(const std::string& path, const std::function<bool()>& cancelled, C
   cad.unitName = name.IsNull() ? std::string() : std::string(name->ToCString());
   cad.millimetres = global.UnitValue() > 0.0 ? global.UnitValue() : 1.0;
   XCAFDoc_DocumentTool::SetLengthUnit(cad.document, cad.millimetres, UnitsMethods_LengthUnit_Millimeter);
+  // The shapes are made in the document's unit, the file's own.
+  model->ChangeGlobalSection().SetCascadeUnit(cad.millimetres);
   const Handle(TransferBreak) transferBreak = new TransferBreak(cancelled);
-  const bool transferred = reader.Transfer(cad.document, transferBreak->Start());
+  IgesShapes shapes = transferIgesShapes(reader, transferBreak->Start());
   if (cancelled && cancelled())
     failCancelled(CadFormat::Iges);
   const std::vector<std::string> untransferred = untransferredIgesRoots(reader);
   cad.leftOut.insert(cad.leftOut.end(), untransferred.begin(), untransferred.end());
-  if (!transferred)
+  return shapes;
+}
+
+void readIges(const std::string& path, const std::function<bool()>& cancelled, CadDocument& cad)
+{
+  if (!addIgesShapes(transferIges(path, cancelled, cad), cad.document))
     fail(eHxSkDamagedFile, CadFormat::Iges, "Open CASCADE could not make shapes of the file's entities");
 }
 
