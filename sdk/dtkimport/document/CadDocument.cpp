@@ -153,6 +153,8 @@ void readStep(const std::string& path, const StepRepair& repair, const std::func
          "the file's records could not be read" +
              (read.problems.empty() ? std::string() : ": " + read.problems.front()));
   cad.problems = std::move(read.problems);
+  for (const std::string& left : read.leftOut)
+    cad.leftOut.push_back("STEP: " + left);
   if (read.outcome == StepModelRead::Scoped) {
     // Scopes, which no writer of today writes, are left to Open CASCADE's own reader, as a
     // stream past a byte-order mark (which it takes for a record).

@@ -370,6 +370,35 @@ TEST_F(CadImport, StepTokensOfAnyLengthAndLongStringsAndListsReadInTime)
   }
 }
 
+// A shell's faces are a set: one that lists the cube's six faces 10,000 times (Open CASCADE
+// healed each listing as a face of its own, 8 s) is read with each face once, and says so.
+TEST_F(CadImport, AStepShellThatListsItsFacesAgainHoldsEachOnce)
+{
+  const std::string faces = "#39,#159,#259,#306,#353,#360";
+  std::string repeated = faces;
+  for (int i = 1; i < 10000; ++i)
+    repeated += "," + faces;
+  const std::string path = writeTemp(replaced(readText(kAssembly), "#38 = CLOSED_SHELL('',(" + faces + "));",
+                                              "#38 = CLOSED_SHELL('',(" + repeated + "));"),
+                                     ".step");
+  const EntityView once = named(entities(import(kAssembly)), "Red block");
+  const double start = hfn::test::processCpuSeconds();
+  HxSkMCADImportParams params;
+  HxSkResult result = eHxSkImportFailed;
+  HxSkDatabaseId db = import(path, params, result);
+  expectKeptAndNamed({path,
+                      2,
+                      {"STEP: the CLOSED_SHELL #38 names 59994 faces again that it names already; a shell holds each "
+                       "of its faces once, and so it is read"}},
+                     db, hfn::test::processCpuSeconds() - start);
+  EXPECT_LT(hfn::test::processCpuSeconds() - start, 2.0 * kSanitizerSlowdown);
+  EXPECT_EQ(result, eHxSkImportedWithWarnings);
+  const EntityView block = named(entities(db), "Red block");
+  EXPECT_EQ(block.triangles, once.triangles);
+  EXPECT_NEAR(block.area, once.area, 1e-9 * once.area);
+  hxSkGetFactory().removeDatabase(db);
+}
+
 // The cut keeps whole characters: a doubled quote, an escape, a UTF-8 sequence, an \X2\ run.
 TEST(StepCheck, ALongStringIsCutBetweenCharacters)
 {
