@@ -268,8 +268,12 @@ HxSkEntityId AssemblyWalker::drawPart(const TDF_Label& part, const std::string& 
       whole.faces += mesh.faces;
       whole.unmeshedFaces += mesh.unmeshedFaces;
     }
-    if (entity.isNull())
-      m_failedParts.push_back("\"" + name + "\" is left out: it draws nothing, " + nothingDrawn(whole));
+    if (entity.isNull()) {
+      const auto unread = m_cad.unreadParts.find(XCAFDoc_ShapeTool::GetShape(part).TShape().get());
+      m_failedParts.push_back(
+          "\"" + name + "\" is left out: " +
+          (unread != m_cad.unreadParts.end() ? unread->second : "it draws nothing, " + nothingDrawn(whole)));
+    }
   } catch (const Standard_Failure& failure) {
     m_failedParts.push_back("\"" + name + "\" is left out: " + failure.GetMessageString());
   } catch (const HxSkError& error) {
