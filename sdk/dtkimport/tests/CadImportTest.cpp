@@ -622,6 +622,16 @@ TEST_F(CadImport, WhatOpenCascadeCannotReadIsLeftOutAndNamed)
   }
 }
 
+// Where each part the scene draws starts along x, rounded, in order.
+std::vector<double> lowestXs(const HxSkDatabaseId& db)
+{
+  std::vector<double> at;
+  for (const EntityView& e : entities(db))
+    at.push_back(std::round(e.low.x));
+  std::sort(at.begin(), at.end());
+  return at;
+}
+
 // An assembly exported as separate files holds no geometry: its parts lie in the files its
 // DOCUMENT_FILE records name, by the folder they were written in on the writer's system.
 // Those beside the assembly are read, whatever the case of their names; those not there are
@@ -661,11 +671,7 @@ TEST_F(CadImport, AnAssemblyOfPartFilesReadsThePartsBesideItAndNamesTheOthers)
     HxSkResult result = eHxSkImportFailed;
     HxSkDatabaseId db = import(assembly, params, result);
     ASSERT_FALSE(db.isNull());
-    std::vector<double> at;
-    for (const EntityView& e : entities(db))
-      at.push_back(std::round(e.low.x));
-    std::sort(at.begin(), at.end());
-    EXPECT_EQ(at, c.cubesAt);
+    EXPECT_EQ(lowestXs(db), c.cubesAt);
     const std::string warnings = narrow(db.openObject()->getImportWarnings());
     if (c.named.empty())
       EXPECT_EQ(warnings.find("parts lie in"), std::string::npos) << warnings;
@@ -732,11 +738,7 @@ TEST_F(CadImport, AnAssemblysPartFilesGoThroughTheImportsOwnRead)
     HxSkDatabaseId db = import(assembly, params, result);
     ASSERT_FALSE(db.isNull()) << result;
     EXPECT_LT(hfn::test::processCpuSeconds() - start, 5.0 * kSanitizerSlowdown);
-    std::vector<double> at;
-    for (const EntityView& e : entities(db))
-      at.push_back(std::round(e.low.x));
-    std::sort(at.begin(), at.end());
-    EXPECT_EQ(at, c.cubesAt);
+    EXPECT_EQ(lowestXs(db), c.cubesAt);
     const std::string warnings = narrow(db.openObject()->getImportWarnings());
     for (const std::string& named : c.named)
       EXPECT_NE(warnings.find(named), std::string::npos) << named << "\nin\n" << warnings;
