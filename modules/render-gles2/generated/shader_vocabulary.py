@@ -89,9 +89,29 @@ EXPECTED_USAGES = {
 EXPECTED_OPTION_COUNTS = {"vertex": 38, "fragment": 48, "geometry": 26}
 
 # The messages that op streams hand to the error handler, each at its own row of the fragment
-# table; the other fragments fill the rows around them in the order the templates give them.
+# table.
 MESSAGES = {
     "Lineweights generation geometry shader can't process point primitive input.": 137,
     "Pass-through geometry shader can't process adjacency primitive input.": 140,
     "[:texture] option must be enabled for SSAO postprocessing too.": 401,
 }
+
+# The fragment table: each text once, in the order the stages first use them (the vertex stage,
+# then the geometry stage, then the fragment stage), and a null row after the last.
+FRAGMENT_ROWS = 406
+TABLE_ORDER = ["vertex", "geometry", "fragment", "tesscontrol", "tesseval", "compute"]
+STAGE_ROWS = {"vertex": (0, 130), "geometry": (131, 202), "fragment": (203, 405)}
+# Rows that more stages than the one that brings them use: the version lines, the precision
+# block, array and statement ends and the opening and closing of main serve all three; the
+# vertex stage shares declarations and the light loop with the fragment stage and three
+# uniform declarations with the geometry stage.
+SHARED_ROWS = {
+    ("vertex", "geometry", "fragment"): [0, 1, 2, 11, 13, 51, 130],
+    ("vertex", "fragment"): [8, 9, 12, *range(14, 23), 24, 28, 34, 35, 36, 41, 42, *range(82, 101), 102],
+    ("vertex", "geometry"): [29, 37, 45],
+}
+# Rows that reach a source only through a text register (the high-precision qualifier).
+REGISTER_ROWS = [207]
+
+# The op count of each stage's stream, where it is fixed.
+OP_COUNTS = {"tesscontrol": 1, "tesseval": 1, "compute": 1}
