@@ -332,6 +332,8 @@ void HfnViewerMainWindow::startLoad(const QString& path)
   // An early import only starts for a file that passed the check, and may outlive the file.
   if (const QString problem = early ? QString() : SourceFileCheck::problemWith(path, format); !problem.isEmpty())
     throw HxSkViewerError(eHxSkCantOpenFile, problem);
+  if (const QString warning = SourceFileCheck::warningFor(path, format); !warning.isEmpty())
+    reportError(warning);
   HxSkBaseImportParams* params = getImportParameters(path, true, true);
   if (!params)
     return;
