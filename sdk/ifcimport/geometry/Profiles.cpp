@@ -299,12 +299,14 @@ std::vector<Region> Profiles::regions(const IfcRecord& p) const
 void Profiles::sweptAsBound(const IfcRecord& p, std::vector<Region>& regions) const
 {
   // Items by the thousand sweep one profile: it is looked at once.
-  if (m_plainlyBound.count(p.label))
+  if (m_sweptAsGiven.count(p.label))
     return;
   std::vector<Region> pieces, bound;
-  bool changed = false;
+  bool changed = false, unsorted = false;
   for (std::size_t r = 0; r < regions.size(); ++r) {
-    const bool odd = evenOddRegions(regions[r], pieces);
+    const LoopsBound found = evenOddRegions(regions[r], pieces);
+    const bool odd = found == LoopsBound::OddTimes;
+    unsorted = unsorted || found == LoopsBound::Unsorted;
     if (odd && !changed)
       bound.assign(std::make_move_iterator(regions.begin()),
                    std::make_move_iterator(regions.begin() + std::ptrdiff_t(r)));
@@ -316,12 +318,19 @@ void Profiles::sweptAsBound(const IfcRecord& p, std::vector<Region>& regions) co
   }
   if (changed)
     regions.swap(bound);
-  if (!changed)
-    m_plainlyBound.insert(p.label);
+  else
+    m_sweptAsGiven.insert(p.label);
   // Said once for each profile, however many items sweep it.
-  if (changed && m_toldCrossing.insert(p.label).second)
+  if (!(changed || unsorted) || !m_toldCrossing.insert(p.label).second)
+    return;
+  if (changed)
     m_told.emplace_back(p.label, "the profile's curves cross or overlap one another: it is swept as the area "
                                  "they enclose an odd number of times");
+  if (unsorted)
+    m_told.emplace_back(p.label,
+                        "the profile's curves cross too often to be sorted out in good time: it is swept as "
+                        "they run, not as the area they enclose",
+                        ItemOutcome::DrawnAnotherWay);
 }
 
 std::vector<GeometryError> Profiles::takeTold() const
