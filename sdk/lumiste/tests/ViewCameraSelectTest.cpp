@@ -8,6 +8,7 @@
 #include <functional>
 #include <new>
 #include <optional>
+#include <utility>
 
 namespace {
 
@@ -44,6 +45,14 @@ protected:
     e.openObject(HxSk::kForWrite)
         ->appendShell({{x0, -0.5, z}, {x0 + 1, -0.5, z}, {x0 + 1, 0.5, z}, {x0, 0.5, z}}, {4, 0, 1, 2, 3});
     return e;
+  }
+
+  // A new block of the database with one entity in it, for the caller to give its geometry.
+  template <class Database>
+  static std::pair<HxSkBlockId, HxSkEntityId> blockOfOne(Database& database, const char* block, const char* entity)
+  {
+    const HxSkBlockId made = database->createBlock(hx(block));
+    return {made, made.openObject(HxSk::kForWrite)->appendEntity(hx(entity))};
   }
 
   HxSkSelectionSetPtr pick(std::initializer_list<HxGePoint2d> points, HxSkSelectionOptions::Mode mode,
@@ -637,12 +646,10 @@ TEST_F(ViewCameraSelect, AnInsertIsPickedAndFramedWhereItsBlockLands)
 {
   // A unit square block placed at (-3, 1): left of everything, above the squares.
   auto database = db.openObject(HxSk::kForWrite);
-  const HxSkBlockId tile = database->createBlock(hx("Tile"));
-  tile.openObject(HxSk::kForWrite)
-      ->appendEntity(hx("tile"))
-      .openObject(HxSk::kForWrite)
+  const std::pair<HxSkBlockId, HxSkEntityId> tile = blockOfOne(database, "Tile", "tile");
+  tile.second.openObject(HxSk::kForWrite)
       ->appendShell({{0, -0.5, 0}, {1, -0.5, 0}, {1, 0.5, 0}, {0, 0.5, 0}}, {4, 0, 1, 2, 3});
-  const HxSkEntityId insert = model.openObject(HxSk::kForWrite)->appendInsert(tile, hx("placed"));
+  const HxSkEntityId insert = model.openObject(HxSk::kForWrite)->appendInsert(tile.first, hx("placed"));
   insert.openObjectAsInsert(HxSk::kForWrite)->setPosition(HxGePoint3d(-3.5, 1, 0));
   EXPECT_NEAR(view->getWorldExtents().minPoint().x, -3.5, 1e-9);
   const HxGePoint3d onTile = toDevice({-3, 1, 0});
@@ -768,11 +775,8 @@ TEST_F(ViewCameraSelect, ExtentsOfManyPointsAreTheBoxOfEveryShownPoint)
   auto database = db.openObject(HxSk::kForWrite);
   const HxSkLayerId off = database->createLayer(hx("off"));
   off.openObject(HxSk::kForWrite)->setVisible(false);
-  const HxSkBlockId spike = database->createBlock(hx("Spike"));
-  spike.openObject(HxSk::kForWrite)
-      ->appendEntity(hx("spike"))
-      .openObject(HxSk::kForWrite)
-      ->appendPolyline({{0, 0, 0}, {0, 0, 7}});
+  const std::pair<HxSkBlockId, HxSkEntityId> spike = blockOfOne(database, "Spike", "spike");
+  spike.second.openObject(HxSk::kForWrite)->appendPolyline({{0, 0, 0}, {0, 0, 7}});
   auto m = model.openObject(HxSk::kForWrite);
   std::vector<HxGePoint3d> expected;
   for (int e = 0; e < 2400; ++e) {
@@ -799,7 +803,7 @@ TEST_F(ViewCameraSelect, ExtentsOfManyPointsAreTheBoxOfEveryShownPoint)
       m->hide(set, true);
     }
     if (e % 600 == 0) {
-      const HxSkEntityId placed = m->appendInsert(spike, hx("placed"));
+      const HxSkEntityId placed = m->appendInsert(spike.first, hx("placed"));
       placed.openObjectAsInsert(HxSk::kForWrite)->setPosition(HxGePoint3d(-25.0 + e / 60.0, 3, -4));
       expected.insert(expected.end(), {{-25.0 + e / 60.0, 3, -4}, {-25.0 + e / 60.0, 3, 3}});
     }
@@ -856,15 +860,12 @@ TEST_F(ViewCameraSelect, ExtentsOfManyPointsAreTheBoxOfEveryShownPoint)
 TEST_F(ViewCameraSelect, ExtentsOnThreadsTheSystemRefusesOrThatRunOutOfMemory)
 {
   auto database = db.openObject(HxSk::kForWrite);
-  const HxSkBlockId post = database->createBlock(hx("Post"));
-  post.openObject(HxSk::kForWrite)
-      ->appendEntity(hx("post"))
-      .openObject(HxSk::kForWrite)
-      ->appendPolyline({{0, 0, 0}, {0, 0, 2}});
+  const std::pair<HxSkBlockId, HxSkEntityId> post = blockOfOne(database, "Post", "post");
+  post.second.openObject(HxSk::kForWrite)->appendPolyline({{0, 0, 0}, {0, 0, 2}});
   auto m = model.openObject(HxSk::kForWrite);
   constexpr int kInserts = 4096;
   for (int i = 0; i < kInserts; ++i)
-    m->appendInsert(post, hx("placed"))
+    m->appendInsert(post.first, hx("placed"))
         .openObjectAsInsert(HxSk::kForWrite)
         ->setPosition(HxGePoint3d(-10.0 - i / 64, 0.25 * (i % 64), 0));
   m = nullptr;
