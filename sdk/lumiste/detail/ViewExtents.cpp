@@ -185,25 +185,18 @@ private:
   std::map<std::pair<Handle, int>, HxGeExtents3d> m_boxes;
 };
 
-// Calls work(thread, i) for each i below count, on up to `threads` threads (this one among
-// them), each taking a run of entities at a time. A thread the system cannot start leaves its
-// share to this one; the first failure among them stops the others at their next run and
-// reaches the caller.
+// Calls work(thread, i) for each i below count, on `threads` threads (this one among them),
+// each taking a run of entities at a time; a thread the system cannot start is one fewer.
 template <class Work>
 void onThreads(std::size_t count, unsigned threads, const Work& work)
 {
   std::atomic<std::size_t> next{0};
-  HxWorkerThreads::runParts(threads, [&](std::size_t thread) {
-    try {
-      for (std::size_t first = next.fetch_add(kEntitiesPerTake); first < count;
-           first = next.fetch_add(kEntitiesPerTake))
-        for (std::size_t i = first; i < std::min(first + kEntitiesPerTake, count); ++i)
-          work(unsigned(thread), i);
-    } catch (...) {
-      next = count;
-      throw;
-    }
-  });
+  const auto take = [&](unsigned thread) {
+    for (std::size_t first = next.fetch_add(kEntitiesPerTake); first < count; first = next.fetch_add(kEntitiesPerTake))
+      for (std::size_t i = first; i < std::min(first + kEntitiesPerTake, count); ++i)
+        work(thread, i);
+  };
+  HxWorkerThreads::runParts(threads, [&](std::size_t thread) { take(unsigned(thread)); });
 }
 
 // The box of the threads' boxes for one map, merged side by side: a box that saw no finite
