@@ -152,6 +152,7 @@ void readStep(const std::string& path, const StepRepair& repair, const std::func
          "the file's records could not be read" +
              (read.problems.empty() ? std::string() : ": " + read.problems.front()));
   cad.problems = std::move(read.problems);
+  cad.unlistedProblems = read.unlistedProblems;
   if (read.outcome == StepModelRead::Scoped) {
     // Scopes, which no writer of today writes, are left to Open CASCADE's own reader, as a
     // stream past a byte-order mark (which it takes for a record).
@@ -311,6 +312,7 @@ CadDocument::CadDocument(CadDocument&& other) noexcept
       unitName(std::move(other.unitName)),
       millimetres(other.millimetres),
       problems(std::move(other.problems)),
+      unlistedProblems(other.unlistedProblems),
       leftOut(std::move(other.leftOut))
 {
   other.document.Nullify();
