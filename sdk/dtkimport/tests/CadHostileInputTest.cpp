@@ -7,6 +7,7 @@
 #include "ProcessCpuTime.h"
 
 #include "document/CadDocument.h"
+#include "document/ExternalParts.h"
 #include "io/IgesCheck.h"
 #include "io/OcctSession.h"
 #include "io/StepCheck.h"
@@ -364,6 +365,32 @@ TEST_F(CadImport, StepRecordsPassedOverPastAThousandAreCountedNotKept)
   const std::vector<std::string> warnings = report(path).warnings;
   EXPECT_NE(std::find(warnings.begin(), warnings.end(), "... and " + std::to_string(kStray - 10) + " more"),
             warnings.end());
+}
+
+// An assembly naming 10,000 part files that are not beside it, in a folder of 2,000 others,
+// took seconds, the folder listed again for each name: it is listed once, and a part whose
+// name differs only in case is still found.
+TEST(ExternalParts, ManyPartsNotBesideTheAssemblyAreLookedForInTime)
+{
+  const std::filesystem::path folder =
+      std::filesystem::temp_directory_path() / ("dtkimport_crowded_" + std::to_string(::getpid()));
+  std::filesystem::create_directories(folder);
+  for (int i = 0; i < 2000; ++i)
+    std::ofstream(folder / ("other" + std::to_string(i) + ".txt")).put('\n');
+  std::ofstream(folder / "Bracket.STP").put('\n');
+  std::string text = "DATA;\n#1 = DOCUMENT_FILE('D:\\\\parts\\\\bracket.stp','',$,#3,'',$);\n";
+  for (int i = 0; i < 10000; ++i)
+    text += "#" + std::to_string(i + 2) + " = DOCUMENT_FILE('C:\\\\w\\\\Part" + std::to_string(i) +
+            ".STEP','',$,#3,'',$);\n";
+  const double start = hfn::test::processCpuSeconds();
+  const std::vector<dtkimport::ExternalPart> parts =
+      dtkimport::externalPartsOf(text, (folder / "assembly.stp").string());
+  const double seconds = hfn::test::processCpuSeconds() - start;
+  ASSERT_EQ(parts.size(), 10001u);
+  EXPECT_EQ(parts.front().beside, "Bracket.STP");
+  EXPECT_TRUE(std::all_of(parts.begin() + 1, parts.end(), [](const auto& p) { return p.beside.empty(); }));
+  EXPECT_LT(seconds, 0.5 * kSanitizerSlowdown);
+  std::filesystem::remove_all(folder);
 }
 
 // The cut keeps whole characters: a doubled quote, an escape, a UTF-8 sequence, an \X2\ run.
