@@ -298,9 +298,14 @@ std::vector<Region> Profiles::regions(const IfcRecord& p) const
 
 void Profiles::sweptAsBound(const IfcRecord& p, std::vector<Region>& regions) const
 {
-  // Items by the thousand sweep one profile: it is looked at once.
+  // Items by the thousand sweep one profile, each product's items apart: it is looked at
+  // once, and where its curves cross, cut once.
   if (m_plainlyBound.count(p.label))
     return;
+  if (const auto cut = m_boundRegions.find(p.label); cut != m_boundRegions.end()) {
+    regions = cut->second;
+    return;
+  }
   std::vector<Region> pieces, bound;
   bool changed = false;
   for (std::size_t r = 0; r < regions.size(); ++r) {
@@ -314,10 +319,12 @@ void Profiles::sweptAsBound(const IfcRecord& p, std::vector<Region>& regions) co
     else if (changed)
       bound.push_back(std::move(regions[r]));
   }
-  if (changed)
+  if (changed) {
     regions.swap(bound);
-  if (!changed)
+    m_boundRegions.emplace(p.label, regions);
+  } else {
     m_plainlyBound.insert(p.label);
+  }
   // Said once for each profile, however many items sweep it.
   if (changed && m_toldCrossing.insert(p.label).second)
     m_told.emplace_back(p.label, "the profile's curves cross or overlap one another: it is swept as the area "

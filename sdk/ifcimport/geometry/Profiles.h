@@ -3,6 +3,7 @@
 #include "geometry/Curves.h"
 #include "geometry/GeometryError.h"
 
+#include <unordered_map>
 #include <unordered_set>
 
 namespace ifcimport {
@@ -41,6 +42,8 @@ private:
   mutable std::vector<GeometryError> m_told;
   mutable std::unordered_set<std::uint64_t> m_toldCrossing; // the profiles said to cross
   mutable std::unordered_set<std::uint64_t> m_plainlyBound; // the profiles whose curves neither cross nor overlap
+  // The profiles whose curves cross or overlap, by the regions they bound an odd number of times.
+  mutable std::unordered_map<std::uint64_t, std::vector<Region>> m_boundRegions;
 };
 
 } // namespace ifcimport
