@@ -44,24 +44,24 @@ public:
   struct Edge
   {
     std::uint64_t key;
-    int net;
+    Winding net;
     std::uint32_t low() const { return std::uint32_t(key >> 32); }
     std::uint32_t high() const { return std::uint32_t(key); }
   };
 
-  // Adds the edge, run from a to b; false where it was there already.
+  // Adds the edge, run from a to b as `run` counts; false where it was there already.
   template <class Handle>
-  bool add(Handle a, Handle b)
+  bool add(Handle a, Handle b, const Winding& run)
   {
     const std::uint64_t key = edgeKey(a, b);
     const std::size_t at = find(key);
     const bool added = at == m_edges.size();
     if (added) {
-      m_edges.push_back({key, 0});
+      m_edges.push_back({key, {}});
       if (!m_index.empty() || m_edges.size() > kLookedThrough)
         index();
     }
-    m_edges[at].net += a->info().point < b->info().point ? 1 : -1;
+    m_edges[at].net += a->info().point < b->info().point ? run : -run;
     return added;
   }
   const std::vector<Edge>& edges() const { return m_edges; }
@@ -101,18 +101,19 @@ enum class Cut
 // Inserts each loop edge into the plain triangulation: an edge it has already is constrained
 // as it is, an edge along points it runs through is followed through them once however often
 // it is given (past the first few, which are not worth looking up).
-Cut constrainLoops(Cdt& plain, const std::vector<Vertex>& vertices, const std::vector<std::size_t>& loopEnds)
+Cut constrainLoops(Cdt& plain, const std::vector<Vertex>& vertices, const std::vector<std::size_t>& loopEnds,
+                   const std::vector<signed char>& holeRuns)
 {
   constexpr std::size_t kInsertedUnlooked = 32;
   std::size_t inserted = 0;
   LoopEdges seen;
   try {
-    forEachLoopEdge(vertices, loopEnds, [&](Vertex a, Vertex b) {
+    forEachLoopEdge(vertices, loopEnds, holeRuns, [&](Vertex a, Vertex b, const Winding& run) {
       Face f;
       int i = 0;
       if (plain.is_edge(a, b, f, i))
         plain.constrain(f, i);
-      else if (++inserted <= kInsertedUnlooked || seen.add(a, b))
+      else if (++inserted <= kInsertedUnlooked || seen.add(a, b, run))
         plain.insert_constraint(a, b);
     });
   } catch (const Cdt::Intersection_of_constraints_exception&) {
@@ -123,7 +124,7 @@ Cut constrainLoops(Cdt& plain, const std::vector<Vertex>& vertices, const std::v
 
 // Follows the edges of the triangulation from a straight to b, noting `count` runs of loops
 // along each; false where the way bends (through a point no loop gives).
-bool followAlong(Cdt& cdt, Vertex a, Vertex b, int count)
+bool followAlong(Cdt& cdt, Vertex a, Vertex b, const Winding& count)
 {
   Vertex v = a, w;
   Face f;
@@ -139,15 +140,16 @@ bool followAlong(Cdt& cdt, Vertex a, Vertex b, int count)
 
 // Notes the loops' runs along the edges of the plain triangulation: an edge through points on
 // it is followed through them, once however often it is given.
-Cut runAlongLoops(Cdt& plain, const std::vector<Vertex>& vertices, const std::vector<std::size_t>& loopEnds)
+Cut runAlongLoops(Cdt& plain, const std::vector<Vertex>& vertices, const std::vector<std::size_t>& loopEnds,
+                  const std::vector<signed char>& holeRuns)
 {
   LoopEdges split;
-  forEachLoopEdge(vertices, loopEnds, [&](Vertex a, Vertex b) {
-    if (!addAlong(plain, a, b, 1))
-      split.add(a, b);
+  forEachLoopEdge(vertices, loopEnds, holeRuns, [&](Vertex a, Vertex b, const Winding& run) {
+    if (!addAlong(plain, a, b, run))
+      split.add(a, b, run);
   });
   for (const LoopEdges::Edge& e : split.edges())
-    if (e.net != 0 && !followAlong(plain, vertices[e.low()], vertices[e.high()], e.net))
+    if (!e.net.isZero() && !followAlong(plain, vertices[e.low()], vertices[e.high()], e.net))
       return Cut::kCrossings;
   return Cut::kDone;
 }
@@ -182,9 +184,9 @@ void HxGeTessellator::triangulate(std::vector<Triangle>& out, std::vector<Piece>
     const std::vector<Vertex> vertices = insertPoints(plain, m_coordinates, false);
     if (plain.dimension() < 2)
       return; // points on one line bound nothing
-    cut = constrainLoops(plain, vertices, m_loopEnds);
+    cut = constrainLoops(plain, vertices, m_loopEnds, m_holeRuns);
     if (cut == Cut::kDone)
-      cut = runAlongLoops(plain, vertices, m_loopEnds);
+      cut = runAlongLoops(plain, vertices, m_loopEnds, m_holeRuns);
     if (cut == Cut::kDone)
       takeTriangles(static_cast<Plane&>(plain), m_rule, out, pieces);
   } catch (const WorkSpent&) {
@@ -217,10 +219,11 @@ void HxGeTessellator::cutCrossingLoops(std::size_t& calls, std::vector<Triangle>
   // Each loop edge once, with how often the loops run along it: an edge given and given back
   // (a bridge) bounds nothing and is left out.
   LoopEdges edges;
-  forEachLoopEdge(vertices, m_loopEnds, [&](Handle a, Handle b) { edges.add(a, b); });
+  forEachLoopEdge(vertices, m_loopEnds, m_holeRuns,
+                  [&](Handle a, Handle b, const Winding& run) { edges.add(a, b, run); });
   std::vector<Triangulation::Constraint_id> constraints;
   for (const LoopEdges::Edge& e : edges.edges()) {
-    if (e.net == 0)
+    if (e.net.isZero())
       continue;
     constraints.push_back(triangulation.insert_constraint(vertices[e.low()], vertices[e.high()]));
     m_crossings = triangulation.number_of_vertices() - given;
@@ -230,7 +233,7 @@ void HxGeTessellator::cutCrossingLoops(std::size_t& calls, std::vector<Triangle>
   // The points made take the next indices, in the order the edges meet them.
   std::size_t k = 0;
   for (const LoopEdges::Edge& e : edges.edges()) {
-    if (e.net == 0)
+    if (e.net.isZero())
       continue;
     const Triangulation::Constraint_id& id = constraints[k++];
     const auto from = vertices[e.low()]->point(), to = vertices[e.high()]->point();

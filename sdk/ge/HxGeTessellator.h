@@ -14,9 +14,13 @@ public:
   // Which places the loops bound, by how often the loops wind round them.
   enum FillRule
   {
-    kEvenOdd, // an odd number of times: a loop inside another is a hole, either way round
-    kNonZero, // any number but zero
-    kPositive // more often counter-clockwise than clockwise: clockwise holes in a counter-clockwise outline
+    kEvenOdd,  // an odd number of times: a loop inside another is a hole, either way round
+    kNonZero,  // any number but zero
+    kPositive, // more often counter-clockwise than clockwise: clockwise holes in a counter-clockwise outline
+    // A face's bounds: what the loops wind round an odd number of times, less all that any
+    // hole winds round, whichever way each turns (a hole that reaches out of the outline, or
+    // overlaps another, takes away just what it covers of the outline).
+    kOuterLessHoles
   };
 
   using Triangle = std::array<std::uint32_t, 3>;
@@ -47,15 +51,24 @@ public:
   template <class Point>
   void addLoop(const Point* points, std::size_t count)
   {
-    m_coordinates.reserve(m_coordinates.size() + 3 * count);
-    for (std::size_t i = 0; i < count; ++i)
-      m_coordinates.insert(m_coordinates.end(), {double(points[i].x), double(points[i].y), 0.0});
-    m_loopEnds.push_back(m_coordinates.size() / 3);
+    add(points, count, false);
   }
   template <class Points>
   void addLoop(const Points& points)
   {
-    addLoop(points.data(), points.size());
+    add(points.data(), points.size(), false);
+  }
+  // Adds a hole, which kOuterLessHoles cuts away from what the other loops fill; the other
+  // rules take it as a loop like any other. Its points are numbered as a loop's.
+  template <class Point>
+  void addHole(const Point* points, std::size_t count)
+  {
+    add(points, count, true);
+  }
+  template <class Points>
+  void addHole(const Points& points)
+  {
+    add(points.data(), points.size(), true);
   }
 
   // The triangles that cover the region, each counter-clockwise, by the indices of their
@@ -76,6 +89,7 @@ public:
   {
     m_coordinates.clear();
     m_loopEnds.clear();
+    m_holeRuns.clear();
     m_made.clear();
   }
 
@@ -93,6 +107,25 @@ public:
   bool tooManyCrossings() const { return m_tooManyCrossings; }
 
 private:
+  template <class Point>
+  void add(const Point* points, std::size_t count, bool hole)
+  {
+    m_coordinates.reserve(m_coordinates.size() + 3 * count);
+    for (std::size_t i = 0; i < count; ++i)
+      m_coordinates.insert(m_coordinates.end(), {double(points[i].x), double(points[i].y), 0.0});
+    // A hole's runs count as though it turned clockwise, so that holes that overlap never
+    // cancel out.
+    double twiceArea = 0.0;
+    const double* first = m_coordinates.data() + (m_coordinates.size() - 3 * count);
+    for (std::size_t i = 0; hole && i < count; ++i) {
+      const double* a = first + 3 * i;
+      const double* b = first + 3 * ((i + 1) % count);
+      twiceArea += a[0] * b[1] - b[0] * a[1];
+    }
+    m_loopEnds.push_back(m_coordinates.size() / 3);
+    m_holeRuns.push_back(!hole || m_rule != kOuterLessHoles ? 0 : twiceArea > 0 ? -1 : 1);
+  }
+
   // The triangles of loops whose edges cross, by the triangulation that keeps which edges
   // each loop edge became, within `calls` calls of its predicates.
   void cutCrossingLoops(std::size_t& calls, std::vector<Triangle>& out, std::vector<Piece>* pieces);
@@ -100,6 +133,8 @@ private:
   FillRule m_rule;
   std::vector<double> m_coordinates;   // x, y and 0 of each point
   std::vector<std::size_t> m_loopEnds; // the index after each loop's last point
+  // Per loop: 0 for a loop taken as any other, else how each run along a hole's edges counts.
+  std::vector<signed char> m_holeRuns;
   std::vector<MadePoint> m_made;
   std::size_t m_crossings = 0;
   bool m_tooManyCrossings = false;

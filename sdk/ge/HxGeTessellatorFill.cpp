@@ -19,7 +19,7 @@ void spreadWindings(Surface& triangulation)
   std::deque<Face> queue;
   for (auto f = triangulation.all_faces_begin(); f != triangulation.all_faces_end(); ++f)
     if (triangulation.is_infinite(f)) {
-      f->info().winding = 0;
+      f->info().reached = true;
       queue.push_back(f);
     }
   while (!queue.empty()) {
@@ -27,19 +27,22 @@ void spreadWindings(Surface& triangulation)
     queue.pop_front();
     for (int i = 0; i < 3; ++i) {
       const Face next = f->neighbor(i);
-      if (next->info().winding != kNotReached)
+      if (next->info().reached)
         continue;
+      next->info().reached = true;
       next->info().winding = f->info().winding - f->info().along[i];
       queue.push_back(next);
     }
   }
 }
 
-bool fills(HxGeTessellator::FillRule rule, int winding)
+bool fills(HxGeTessellator::FillRule rule, const Winding& w)
 {
+  const int winding = w.loops + w.holes;
   switch (rule) {
   case HxGeTessellator::kNonZero: return winding != 0;
   case HxGeTessellator::kPositive: return winding > 0;
+  case HxGeTessellator::kOuterLessHoles: return w.loops % 2 != 0 && w.holes == 0;
   case HxGeTessellator::kEvenOdd: break;
   }
   return winding % 2 != 0;

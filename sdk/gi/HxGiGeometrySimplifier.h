@@ -56,9 +56,13 @@ public:
   virtual void polygonOut(int count, const HxGePoint3d* points, const HxGeVector3d* pNormal);
   // One filled triangle of the shell being drawn, by vertex indices.
   virtual void triangleOut(const int* indices, const HxGeVector3d* pNormal);
-  // One filled face of the shell being drawn: its outer loop and the holes after it. A face
-  // without holes is cut into triangles; one with holes goes out loop by loop.
+  // One filled face of the shell being drawn: its outer loop and the holes after it, cut into
+  // triangles of the outer loop less the holes. One whose edges cross too often to be cut in
+  // good time goes out as its loops' outlines instead, and is counted.
   virtual void shellFaceOut(int faceListSize, const int* faceList, const HxGeVector3d* pNormal);
+  // How many filled shell faces went out as their outlines instead, since the sink was made:
+  // for an owner that tells its user what it drew another way.
+  std::size_t facesOutlined() const { return m_facesOutlined; }
 
   virtual void polylineProc(int count, const HxGePoint3d* points, const HxGeVector3d* pNormal,
                             const HxGeVector3d* pExtrusion);
@@ -129,4 +133,5 @@ private:
   const HxGePoint3d* m_pShellVertices = nullptr;
   int m_numShellVertices = 0;
   const HxGiVertexData* m_pShellVertexData = nullptr;
+  std::size_t m_facesOutlined = 0;
 };

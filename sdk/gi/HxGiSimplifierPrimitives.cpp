@@ -82,12 +82,13 @@ std::vector<std::vector<int>> faceLoops(int faceListSize, const int* faceList, i
   return loops;
 }
 
-// Cuts the loops of a face (an outline and its holes, by the even-odd rule) into triangles
-// that turn as the first loop does, in the plane that drops the largest coordinate of its
-// normal. Triangles index the shell's vertices, then the points `made` where edges cross,
-// from `numVertices` on.
+// Cuts the loops of a face (an outline less its holes, which take away just what they cover of
+// it) into triangles that turn as the first loop does, in the plane that drops the largest
+// coordinate of its normal. Triangles index the shell's vertices, then the points `made` where
+// edges cross, from `numVertices` on. `tooCostly` says whether the loops' edges cross too often
+// to be cut in good time, and gave none.
 std::vector<std::array<int, 3>> faceTriangles(const std::vector<std::vector<int>>& loops, const HxGePoint3d* v,
-                                              int numVertices, std::vector<HxGePoint3d>& made)
+                                              int numVertices, std::vector<HxGePoint3d>& made, bool& tooCostly)
 {
   const std::vector<int>& outline = loops.front();
   const HxGeVector3d n = hxGeLoopNormal(outline.size(), [&](std::size_t i) { return v[outline[i]]; });
@@ -98,7 +99,7 @@ std::vector<std::array<int, 3>> faceTriangles(const std::vector<std::vector<int>
   // counter-clockwise in it.
   const double sign = (drop == 0 ? n.x : drop == 1 ? n.y : n.z) < 0.0 ? -1.0 : 1.0;
   std::vector<int> corners;
-  HxGeTessellator tessellator(HxGeTessellator::kEvenOdd);
+  HxGeTessellator tessellator(HxGeTessellator::kOuterLessHoles);
   std::vector<HxGePoint2d> planar;
   for (const std::vector<int>& loop : loops) {
     planar.clear();
@@ -109,10 +110,11 @@ std::vector<std::array<int, 3>> faceTriangles(const std::vector<std::vector<int>
                                    : HxGePoint2d(p.x, sign * p.y));
       corners.push_back(index);
     }
-    tessellator.addLoop(planar);
+    &loop == &outline ? tessellator.addLoop(planar) : tessellator.addHole(planar);
   }
   std::vector<std::array<int, 3>> triangles;
   const auto cut = tessellator.triangles();
+  tooCostly = tessellator.tooManyCrossings();
   made.clear();
   for (const HxGeTessellator::MadePoint& m : tessellator.madePoints()) {
     const HxGePoint3d& from = v[corners[m.from]];
@@ -157,7 +159,22 @@ void HxGiGeometrySimplifier::shellFaceOut(int faceListSize, const int* faceList,
   if (loops.empty() || loops[0].size() < 3)
     return;
   std::vector<HxGePoint3d> made;
-  for (const std::array<int, 3>& triangle : faceTriangles(loops, m_pShellVertices, m_numShellVertices, made)) {
+  bool tooCostly = false;
+  const auto triangles = faceTriangles(loops, m_pShellVertices, m_numShellVertices, made, tooCostly);
+  if (tooCostly) {
+    // Its outlines show where it lies.
+    ++m_facesOutlined;
+    std::vector<HxGePoint3d> outline;
+    for (const std::vector<int>& loop : loops) {
+      outline.clear();
+      for (const int index : loop)
+        outline.push_back(m_pShellVertices[index]);
+      outline.push_back(outline.front());
+      polylineOut(static_cast<int>(outline.size()), outline.data());
+    }
+    return;
+  }
+  for (const std::array<int, 3>& triangle : triangles) {
     if (std::all_of(triangle.begin(), triangle.end(), [&](int i) { return i < m_numShellVertices; })) {
       triangleOut(triangle.data(), pNormal);
       continue;

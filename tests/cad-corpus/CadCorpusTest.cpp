@@ -1,12 +1,14 @@
 // Every STEP, IGES and DXF file of the shared CAD corpus, whose faults earlier rounds mended,
 // imported through the factory as the viewer imports it and held against Open CASCADE's or
 // ezdxf's read of the same file (references/, made by tools/cad-corpus/make_references.py
-// outside the tests): a mend on one file that breaks another fails here. A figure where the
+// outside the tests): a mend on one file that breaks another fails here. A drawing's figures are
+// read from scene-import-dump's entity list, block references exploded as ezdxf explodes them. A figure where the
 // import and the reference differ for a reason the file's records decide is listed in
 // known-differences.json with the import's value and that record; it is held at that value,
 // or at the reference's once mended. With HFN_CORPUS_DIFFERENCES naming a file, each figure
 // that differs and is not listed is written there, one JSON object a line, for whoever finds
 // in the records why and lists it.
+#include "EntityList.h"
 #include "SceneFigures.h"
 
 #include "lumiste/HxSkError.h"
@@ -19,11 +21,14 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <memory>
+#include <set>
 
 namespace {
 
@@ -212,20 +217,75 @@ void CadCorpus::holdParts()
   }
 }
 
+// A drawing's figures per layout as scene-import-dump's entity list gives them, block
+// references exploded into what they place, as ezdxf counts them.
+struct LayoutFigures
+{
+  std::map<std::string, std::size_t> entities; // by DXF kind
+  std::vector<json> texts;                     // of TEXT, ATTRIB and ATTDEF
+  std::vector<json> dimensions;                // {"handle", "text"}: the value text each shows
+};
+
+// A dimension's value text as the characters it draws in their order: how its lines and
+// stacked parts are laid out, and the spaces between them, are each reader's own.
+std::string drawnCharacters(const std::string& text)
+{
+  std::string characters;
+  for (char c : text)
+    if (!std::isspace(static_cast<unsigned char>(c)))
+      characters += c;
+  return characters;
+}
+
+json dimensionFigure(const std::string& handle, const json& text)
+{
+  return json{{"handle", handle}, {"text", text.is_string() ? json(drawnCharacters(text.get<std::string>())) : text}};
+}
+
+std::map<std::string, LayoutFigures> layoutFigures(const std::vector<ListedEntity>& entities, Box& extents,
+                                                   bool& hasExtents)
+{
+  std::map<std::string, LayoutFigures> layouts;
+  extents = {1e300, 1e300, 1e300, -1e300, -1e300, -1e300};
+  hasExtents = false;
+  for (const ListedEntity& e : entities) {
+    LayoutFigures& layout = layouts[e.layout];
+    ++layout.entities[e.kind];
+    if (e.kind == "TEXT" || e.kind == "ATTRIB" || e.kind == "ATTDEF")
+      layout.texts.push_back(e.text);
+    if (e.kind == "DIMENSION")
+      layout.dimensions.push_back(dimensionFigure(e.handle, e.isText ? json(e.text) : json()));
+    if (e.layout == "Model" && e.hasBox) {
+      hasExtents = true;
+      for (int i = 0; i < 3; ++i) {
+        extents[i] = std::min(extents[i], e.box[i]);
+        extents[i + 3] = std::max(extents[i + 3], e.box[i + 3]);
+      }
+    }
+  }
+  for (auto& [name, layout] : layouts) {
+    std::sort(layout.texts.begin(), layout.texts.end());
+    std::sort(layout.dimensions.begin(), layout.dimensions.end());
+  }
+  return layouts;
+}
+
 void CadCorpus::holdLayouts()
 {
   HxSkDwgImportParams params;
   params.setDCRect(HxSkDCRect(0, 1920, 1080, 0));
   HxSkDatabaseId db = import(params);
   ASSERT_FALSE(db.isNull());
-  const std::map<std::string, cadcorpus::Layout> layouts = cadcorpus::layoutsOf(*db.openObject());
-  Box extents{};
-  const bool hasExtents = cadcorpus::modelExtents(*db.openObject(), extents);
+  const std::vector<ListedEntity> entities =
+      listEntities(*db.openObject(), importerKinds(kCorpus + m_file), BlockReferences::kExploded);
   hxSkGetFactory().removeDatabase(db);
+  Box extents{};
+  bool hasExtents = false;
+  const std::map<std::string, LayoutFigures> layouts = layoutFigures(entities, extents, hasExtents);
   for (const auto& [name, reference] : m_reference["layouts"].items()) {
     const auto found = layouts.find(name);
-    const cadcorpus::Layout empty;
-    const cadcorpus::Layout& layout = found == layouts.end() ? empty : found->second;
+    const LayoutFigures empty;
+    const LayoutFigures& layout = found == layouts.end() ? empty : found->second;
     std::set<std::string> kinds;
     for (const auto& [kind, count] : reference["entities"].items())
       kinds.insert(kind);
@@ -236,12 +296,12 @@ void CadCorpus::holdLayouts()
       hold("entities " + name + " " + kind, ourCount == layout.entities.end() ? 0 : ourCount->second,
            reference["entities"].value(kind, 0));
     }
-    hold("texts " + name, listDifference({layout.texts.begin(), layout.texts.end()}, reference["texts"]),
-         kNoDifference);
-    // A dimension shows its value rounded to the places its style gives.
-    hold("dimensions " + name,
-         listDifference({layout.dimensions.begin(), layout.dimensions.end()}, reference["dimensions"], 0.5),
-         kNoDifference);
+    hold("texts " + name, listDifference(layout.texts, reference["texts"]), kNoDifference);
+    std::vector<json> referenceDimensions;
+    for (const json& d : reference["dimensions"])
+      referenceDimensions.push_back(dimensionFigure(d["handle"].get<std::string>(), d["text"]));
+    std::sort(referenceDimensions.begin(), referenceDimensions.end());
+    hold("dimensions " + name, listDifference(layout.dimensions, referenceDimensions), kNoDifference);
   }
   if (!m_reference["extents"].is_null() && hasExtents)
     hold("extents", boxJson(extents), m_reference["extents"], 1e-3 * diagonal(m_reference["extents"]) + 1e-9);

@@ -1,5 +1,5 @@
-// The figures of an imported scene that the CAD corpus test compares: parts walked through the
-// blocks their inserts place, and a drawing's entities by DXF kind.
+// The figures of an imported STEP or IGES scene that the CAD corpus test compares: parts walked
+// through the blocks their inserts place.
 #include "SceneFigures.h"
 
 #include "kit/HxAnsiString.h"
@@ -13,11 +13,10 @@
 #include "lumiste/HxSkModel.h"
 #include "lumiste/HxSkPolylineData.h"
 #include "lumiste/HxSkShellData.h"
-#include "lumiste/HxSkTextData.h"
 
 #include <algorithm>
 #include <cstdio>
-#include <cstdlib>
+#include <map>
 
 namespace cadcorpus {
 namespace {
@@ -110,114 +109,6 @@ void collectParts(const std::vector<HxSkEntityId>& ids, const HxGeMatrix3d& tran
   }
 }
 
-// The DXF kind of a scene entity, which the drawing import names by its class.
-std::string dxfKind(const std::string& className)
-{
-  static const std::map<std::string, std::string> kinds = {
-      {"AcDbLine", "LINE"},
-      {"AcDbPolyline", "LWPOLYLINE"},
-      {"AcDb2dPolyline", "POLYLINE"},
-      {"AcDb3dPolyline", "POLYLINE"},
-      {"AcDbPolyFaceMesh", "POLYLINE"},
-      {"AcDbPolygonMesh", "POLYLINE"},
-      {"AcDbArc", "ARC"},
-      {"AcDbCircle", "CIRCLE"},
-      {"AcDbEllipse", "ELLIPSE"},
-      {"AcDbFace", "3DFACE"},
-      {"AcDbFcf", "TOLERANCE"},
-      {"AcDbHatch", "HATCH"},
-      {"AcDbLeader", "LEADER"},
-      {"AcDbMLeader", "MULTILEADER"},
-      {"AcDbMText", "MTEXT"},
-      {"AcDbMline", "MLINE"},
-      {"AcDbPoint", "POINT"},
-      {"AcDbRasterImage", "IMAGE"},
-      {"AcDbRay", "RAY"},
-      {"AcDbSolid", "SOLID"},
-      {"AcDbSpline", "SPLINE"},
-      {"AcDbSubDMesh", "MESH"},
-      {"AcDbText", "TEXT"},
-      {"AcDbWipeout", "WIPEOUT"},
-      {"AcDbXline", "XLINE"},
-      {"AcDbDimension", "DIMENSION"},
-      {"AcDbTable", "ACAD_TABLE"},
-      {"AcDbAttribute", "ATTRIB"},
-      {"AcDbAttributeDefinition", "ATTDEF"},
-      {"AcDbViewport", "VIEWPORT"},
-      {"AcDbRegion", "REGION"},
-      {"AcDb3dSolid", "3DSOLID"},
-      {"AcDbBody", "BODY"},
-      {"AcDbShape", "SHAPE"},
-      {"AcDbPdfReference", "PDFUNDERLAY"},
-      {"AcDbTrace", "TRACE"},
-      {"AcDbOle2Frame", "OLE2FRAME"},
-      {"AcDbBlockReference", "INSERT"},
-      {"AcDbMInsertBlock", "INSERT"},
-      {"AcDbArcDimension", "ARC_DIMENSION"},
-      {"AcDbRadialDimensionLarge", "LARGE_RADIAL_DIMENSION"},
-  };
-  const auto found = kinds.find(className);
-  return found == kinds.end() ? className : found->second;
-}
-
-// The texts an entity shows, in the order of its geometry.
-std::vector<std::string> textsOf(const HxSkEntity& entity)
-{
-  std::vector<std::string> texts;
-  for (const HxSkGeometryDataId& geometry : entity.getGeometryDataList())
-    if (geometry.openObject()->getType() == HxSkGeometryData::kText)
-      texts.push_back(utf8(geometry.openAsText()->getString()));
-  return texts;
-}
-
-// The value a dimension's block shows: the first number among its texts.
-bool dimensionValue(const HxSkBlockId& block, double& value)
-{
-  for (const HxSkEntityId& id : block.openObject()->getEntities()) {
-    if (id.getType() == kHxSkInsert)
-      continue;
-    for (const std::string& text : textsOf(*id.openObject())) {
-      const std::size_t digit = text.find_first_of("0123456789");
-      if (digit == std::string::npos)
-        continue;
-      std::string number = text.substr(digit);
-      std::replace(number.begin(), number.end(), ',', '.');
-      value = std::strtod(number.c_str(), nullptr);
-      if (digit > 0 && text[digit - 1] == '-')
-        value = -value;
-      return true;
-    }
-  }
-  return false;
-}
-
-void collectLayout(const std::vector<HxSkEntityId>& ids, int depth, Layout& out)
-{
-  for (const HxSkEntityId& id : ids) {
-    const auto entity = id.openObject();
-    const std::string kind = dxfKind(utf8(entity->getName()));
-    if (id.getType() == kHxSkInsert) {
-      const HxSkBlockId block = id.openObjectAsInsert()->getBlock();
-      // Block references are exploded into what their blocks place; dimensions and tables are
-      // entities of their own, drawn by a block.
-      if (kind == "INSERT") {
-        if (depth < kDeepestBlocks)
-          collectLayout(block.openObject()->getEntities(), depth + 1, out);
-        continue;
-      }
-      ++out.entities[kind];
-      double value = 0.0;
-      if (kind.find("DIMENSION") != std::string::npos && dimensionValue(block, value))
-        out.dimensions.push_back(value);
-      continue;
-    }
-    ++out.entities[kind];
-    if (kind == "TEXT" || kind == "ATTRIB" || kind == "ATTDEF")
-      for (const std::string& text : textsOf(*entity))
-        out.texts.push_back(text);
-  }
-}
-
 } // namespace
 
 std::vector<Part> partsOf(const HxSkDatabase& database)
@@ -227,32 +118,6 @@ std::vector<Part> partsOf(const HxSkDatabase& database)
   for (const HxSkModelId& model : database.getModels())
     collectParts(model.openObject()->getEntities(), HxGeMatrix3d(), millimetres, 0, parts);
   return parts;
-}
-
-std::map<std::string, Layout> layoutsOf(const HxSkDatabase& database)
-{
-  std::map<std::string, Layout> layouts;
-  for (const HxSkModelId& model : database.getModels()) {
-    const auto open = model.openObject();
-    Layout& layout = layouts[utf8(open->getName())];
-    collectLayout(open->getEntities(), 0, layout);
-    std::sort(layout.texts.begin(), layout.texts.end());
-    std::sort(layout.dimensions.begin(), layout.dimensions.end());
-  }
-  return layouts;
-}
-
-bool modelExtents(const HxSkDatabase& database, Box& box)
-{
-  const std::vector<HxSkModelId> models = database.getModels();
-  if (models.empty())
-    return false;
-  const HxGeExtents3d extents = models.front().openObject()->getExtents();
-  if (!extents.isValidExtents())
-    return false;
-  box = {extents.minPoint().x, extents.minPoint().y, extents.minPoint().z,
-         extents.maxPoint().x, extents.maxPoint().y, extents.maxPoint().z};
-  return true;
 }
 
 double millimetresPerUnit(const HxSkDatabase& database)

@@ -1,13 +1,12 @@
 #pragma once
 
-// The figures of an imported scene that the CAD corpus test holds against Open CASCADE's and
-// ezdxf's reads of the same file: the placed parts of a STEP or IGES model, and the entities
-// by kind, texts, dimension values and extents of a drawing's layouts.
+// The figures of an imported STEP or IGES scene that the CAD corpus test holds against Open
+// CASCADE's read of the same file: its placed parts. A drawing's figures are read from
+// scene-import-dump's entity list.
 
 #include "lumiste/HxSkDatabase.h"
 
 #include <array>
-#include <map>
 #include <string>
 #include <vector>
 
@@ -25,17 +24,6 @@ struct Part
 
 // Every part the scene draws, each placement of a block's parts apart, in millimetres.
 std::vector<Part> partsOf(const HxSkDatabase& database);
-
-struct Layout
-{
-  std::map<std::string, std::size_t> entities; // by DXF kind, block references exploded
-  std::vector<std::string> texts;              // of TEXT, ATTRIB and ATTDEF, sorted
-  std::vector<double> dimensions;              // the values the dimensions show, sorted
-};
-
-// The drawing's layouts by name; the extents of its model space (drawing units).
-std::map<std::string, Layout> layoutsOf(const HxSkDatabase& database);
-bool modelExtents(const HxSkDatabase& database, Box& box);
 
 // Millimetres per unit of the database's length unit; 1 for none it names.
 double millimetresPerUnit(const HxSkDatabase& database);

@@ -57,7 +57,10 @@ std::vector<ExternalPart> externalPartsOf(std::string_view text, const std::stri
   if (text.find("DOCUMENT_FILE") == std::string_view::npos)
     return parts;
   const StepRecords records(text);
-  FolderFiles folder(std::filesystem::path(assemblyPath).parent_path());
+  std::filesystem::path folder = std::filesystem::path(assemblyPath).parent_path();
+  if (folder.empty())
+    folder = ".";
+  FolderFiles files(folder);
   const std::string own = lower(std::filesystem::path(assemblyPath).filename().string());
   for (const std::uint64_t number : records.numbers()) {
     if (records.keyword(number) != "DOCUMENT_FILE")
@@ -70,12 +73,14 @@ std::vector<ExternalPart> externalPartsOf(std::string_view text, const std::stri
     if (written.empty())
       continue;
     ExternalPart part;
+    part.record = number;
     part.written = std::string(written);
     part.begin = std::size_t(written.data() - text.data());
     part.end = part.begin + written.size();
     const std::string name = part.written.substr(part.written.find_last_of("/\\") + 1);
     if (lower(name) != own)
-      part.beside = folder.find(name);
+      if (const std::string found = files.find(name); !found.empty())
+        part.beside = (folder / found).string();
     parts.push_back(std::move(part));
   }
   return parts;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -11,8 +12,9 @@ namespace dtkimport {
 // separate files holds no geometry of its own).
 struct ExternalPart
 {
+  std::uint64_t record = 0;       // the DOCUMENT_FILE's instance number
   std::string written;            // the file as the record names it ("C:\Work\Part1.STEP")
-  std::string beside;             // the name of the file of that name beside the assembly; empty for none
+  std::string beside;             // the path of the file of that name beside the assembly; empty for none
   std::size_t begin = 0, end = 0; // the record's file name in the text, inside its quotes
 };
 

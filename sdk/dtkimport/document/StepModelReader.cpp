@@ -11,7 +11,10 @@
 #include <XSControl_Reader.hxx>
 #include <XSControl_WorkSession.hxx>
 
+#include <algorithm>
 #include <climits>
+#include <set>
+#include <unordered_set>
 #include <utility>
 
 namespace dtkimport {
@@ -58,6 +61,7 @@ public:
   std::size_t headerRecords = 0;
   std::vector<std::string> problems;
   std::size_t unlistedProblems = 0;
+  std::vector<std::string> leftOut;
 
   const char* text(std::size_t offset) const { return m_arena.data() + offset; }
 
@@ -78,6 +82,8 @@ private:
   bool readPart(std::size_t name, std::string_view type);
   bool readRecord(const StepToken& nameToken);
   void note(const StepToken& at, const std::string& what);
+  // Keeps the first of the references a set of faces repeats.
+  void keepEachFaceOnce(std::size_t name, std::size_t type, std::vector<Param>& faces);
   // Names what is passed over, and passes over the rest of its record.
   void passOver(const StepToken& at, const std::string& why);
   void rollBack(std::size_t records, std::size_t params, std::size_t arena);
@@ -278,6 +284,9 @@ bool RecordParser::readPart(std::size_t name, std::string_view type)
     case StepToken::Close: {
       Frame done = std::move(stack.back());
       stack.pop_back();
+      // The part's second attribute, a list, is a shell's faces.
+      if (stack.size() == 1 && stack.back().params.size() == 1)
+        keepEachFaceOnce(stack.back().name, stack.back().type, done.params);
       records.push_back({done.name, done.type, params.size(), done.params.size()});
       params.insert(params.end(), done.params.begin(), done.params.end());
       if (!stack.empty())
@@ -311,6 +320,24 @@ bool RecordParser::readPart(std::size_t name, std::string_view type)
   return true;
 }
 
+void RecordParser::keepEachFaceOnce(std::size_t name, std::size_t type, std::vector<Param>& faces)
+{
+  static const std::set<std::string_view> kFaceSets = {"CLOSED_SHELL", "OPEN_SHELL", "CONNECTED_FACE_SET"};
+  if (!kFaceSets.count(text(type)))
+    return;
+  std::unordered_set<std::string_view> seen;
+  const auto again = std::remove_if(faces.begin(), faces.end(), [&](const Param& p) {
+    return p.type == Interface_ParamIdent && !seen.insert(text(p.text)).second;
+  });
+  const std::size_t repeated = std::size_t(faces.end() - again);
+  if (repeated == 0)
+    return;
+  faces.erase(again, faces.end());
+  leftOut.push_back("the " + std::string(text(type)) + " " + text(name) + " names " + std::to_string(repeated) +
+                    (repeated == 1 ? " face" : " faces") +
+                    " again that it names already; a shell holds each of its faces once, and so it is read");
+}
+
 } // namespace
 
 StepModelRead readStepModel(std::string_view text, Resource_FormatType codePage, XSControl_Reader& reader,
@@ -321,6 +348,7 @@ StepModelRead readStepModel(std::string_view text, Resource_FormatType codePage,
   result.outcome = parser.run();
   result.problems = std::move(parser.problems);
   result.unlistedProblems = parser.unlistedProblems;
+  result.leftOut = std::move(parser.leftOut);
   if (result.outcome != StepModelRead::Read)
     return result;
   const Handle(XSControl_WorkSession) session = reader.WS();

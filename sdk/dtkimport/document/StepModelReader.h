@@ -23,6 +23,8 @@ struct StepModelRead
   // thousand, and how many more there were.
   std::vector<std::string> problems;
   std::size_t unlistedProblems = 0;
+  // What it left out of records it read, and why.
+  std::vector<std::string> leftOut;
 };
 
 // Reads a STEP file's records into the reader's model as Open CASCADE's own reader lays them
@@ -32,7 +34,10 @@ struct StepModelRead
 // and one comment of 20,000 characters refused the file. Strings reach it undecoded, read
 // in the code page where their bytes are no UTF-8. A record that does not parse, or nests
 // its lists deeper than any schema, is passed over and named, as are names and references
-// past the instance numbers it counts.
+// past the instance numbers it counts. A shell whose faces name one face more than once
+// holds it once: its faces are a set, and a face twice in one shell is no shell; Open
+// CASCADE heals each listing as a face of its own (60,000 listings of a cube's six faces
+// took it 8 s).
 StepModelRead readStepModel(std::string_view text, Resource_FormatType codePage, XSControl_Reader& reader,
                             const std::string& name);
 

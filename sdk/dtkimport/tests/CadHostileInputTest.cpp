@@ -5,6 +5,7 @@
 #include "CadImportFixture.h"
 #include "IgesText.h"
 #include "ProcessCpuTime.h"
+#include "ProcessStatus.h"
 
 #include "document/CadDocument.h"
 #include "document/ExternalParts.h"
@@ -13,6 +14,7 @@
 #include "io/StepCheck.h"
 
 #include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -201,6 +203,64 @@ TEST_F(CadImport, IgesGroupsThatHoldTheNextTwiceAreBoundedByTheirCopies)
   EXPECT_TRUE(repair.empty()) << (repair.warnings.empty() ? "" : repair.warnings.front());
 }
 
+// What the body says, run in a child process held to that much address space beyond what the
+// process holds now; "ended by signal N" when the child did not end by itself.
+template <typename Body>
+std::string saidWithin(double bytes, Body body)
+{
+  int out[2];
+  if (::pipe(out) != 0)
+    return "no pipe";
+  const pid_t child = ::fork();
+  if (child == 0) {
+    ::close(out[0]);
+    const rlimit held{rlim_t(double(processStatusKb("VmSize")) * 1024.0 + bytes), RLIM_INFINITY};
+    ::setrlimit(RLIMIT_AS, &held);
+    const std::string said = body();
+    if (::write(out[1], said.data(), said.size()) < 0)
+      ::_exit(2);
+    ::_exit(0);
+  }
+  ::close(out[1]);
+  std::string said;
+  char buffer[256];
+  for (ssize_t got; (got = ::read(out[0], buffer, sizeof buffer)) > 0;)
+    said.append(buffer, std::size_t(got));
+  ::close(out[0]);
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  return WIFEXITED(status) ? said : "ended by signal " + std::to_string(WTERMSIG(status));
+}
+
+// A wireframe of 40,000 lines (9.7 MB) imports within ten times its size of address space (it
+// takes about seven): each line held as the transfer made it, with a label, a map of its
+// sub-shapes and a record of its result, beside its cut and its scene entity, took more than
+// sixteen.
+TEST_F(CadImport, AnIgesWireframeImportsInMemoryInProportionToTheFile)
+{
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "the address sanitizer reserves the address space that the test holds the process to";
+#else
+  constexpr int kLines = 40000;
+  std::vector<IgesTextEntity> lines;
+  for (int i = 0; i < kLines; ++i)
+    lines.push_back(igesLine(i));
+  const std::string text = igesText(lines, "A wireframe of many lines");
+  const std::string path = writeTemp(text, ".igs");
+  const std::string said = saidWithin(10.0 * double(text.size()), [&] {
+    HxSkMCADImportParams params;
+    HxSkResult result = eHxSkImportFailed;
+    try {
+      HxSkDatabaseId db = import(path, params, result);
+      return std::to_string(result) + " " + std::to_string(db.isNull() ? 0 : entities(db).size());
+    } catch (const std::bad_alloc&) {
+      return std::string("out of memory");
+    }
+  });
+  EXPECT_EQ(said, std::to_string(eHxSkOk) + " " + std::to_string(kLines));
+#endif
+}
+
 // A file of 80-column records without line breaks (the whole file one line, as some
 // exporters write it) reads as the same file with them.
 TEST_F(CadImport, IgesRecordsWithoutLineBreaksReadAsRecords)
@@ -387,10 +447,39 @@ TEST(ExternalParts, ManyPartsNotBesideTheAssemblyAreLookedForInTime)
       dtkimport::externalPartsOf(text, (folder / "assembly.stp").string());
   const double seconds = hfn::test::processCpuSeconds() - start;
   ASSERT_EQ(parts.size(), 10001u);
-  EXPECT_EQ(parts.front().beside, "Bracket.STP");
+  EXPECT_EQ(parts.front().beside, (folder / "Bracket.STP").string());
   EXPECT_TRUE(std::all_of(parts.begin() + 1, parts.end(), [](const auto& p) { return p.beside.empty(); }));
   EXPECT_LT(seconds, 0.5 * kSanitizerSlowdown);
   std::filesystem::remove_all(folder);
+}
+
+// A shell's faces are a set: one that lists the cube's six faces 10,000 times (Open CASCADE
+// healed each listing as a face of its own, 8 s) is read with each face once, and says so.
+TEST_F(CadImport, AStepShellThatListsItsFacesAgainHoldsEachOnce)
+{
+  const std::string faces = "#39,#159,#259,#306,#353,#360";
+  std::string repeated = faces;
+  for (int i = 1; i < 10000; ++i)
+    repeated += "," + faces;
+  const std::string path = writeTemp(replaced(readText(kAssembly), "#38 = CLOSED_SHELL('',(" + faces + "));",
+                                              "#38 = CLOSED_SHELL('',(" + repeated + "));"),
+                                     ".step");
+  const EntityView once = named(entities(import(kAssembly)), "Red block");
+  const double start = hfn::test::processCpuSeconds();
+  HxSkMCADImportParams params;
+  HxSkResult result = eHxSkImportFailed;
+  HxSkDatabaseId db = import(path, params, result);
+  expectKeptAndNamed({path,
+                      2,
+                      {"STEP: the CLOSED_SHELL #38 names 59994 faces again that it names already; a shell holds each "
+                       "of its faces once, and so it is read"}},
+                     db, hfn::test::processCpuSeconds() - start);
+  EXPECT_LT(hfn::test::processCpuSeconds() - start, 2.0 * kSanitizerSlowdown);
+  EXPECT_EQ(result, eHxSkImportedWithWarnings);
+  const EntityView block = named(entities(db), "Red block");
+  EXPECT_EQ(block.triangles, once.triangles);
+  EXPECT_NEAR(block.area, once.area, 1e-9 * once.area);
+  hxSkGetFactory().removeDatabase(db);
 }
 
 // The cut keeps whole characters: a doubled quote, an escape, a UTF-8 sequence, an \X2\ run.

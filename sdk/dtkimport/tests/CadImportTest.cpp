@@ -635,6 +635,16 @@ TEST_F(CadImport, WhatOpenCascadeCannotReadIsLeftOutAndNamed)
   }
 }
 
+// Where each part the scene draws starts along x, rounded, in order.
+std::vector<double> lowestXs(const HxSkDatabaseId& db)
+{
+  std::vector<double> at;
+  for (const EntityView& e : entities(db))
+    at.push_back(std::round(e.low.x));
+  std::sort(at.begin(), at.end());
+  return at;
+}
+
 // An assembly exported as separate files holds no geometry: its parts lie in the files its
 // DOCUMENT_FILE records name, by the folder they were written in on the writer's system.
 // Those beside the assembly are read, whatever the case of their names; those not there are
@@ -655,14 +665,16 @@ TEST_F(CadImport, AnAssemblyOfPartFilesReadsThePartsBesideItAndNamesTheOthers)
   {
     std::vector<std::string> removed;
     std::vector<double> cubesAt; // their x, sorted
-    std::string named;
+    std::string named, partNamed;
   };
   const Case cases[] = {
-      {{}, {0, 5, 10}, ""},
+      {{}, {0, 5, 10}, "", ""},
       {{pinPath},
        {0},
        "STEP: the assembly's parts lie in 2 files it names: C:\\\\Work\\\\Housing\\\\BLOCK.STP "
-       "(beside it), D:\\\\parts\\\\Pin.Stp (not beside it)"},
+       "(beside it), D:\\\\parts\\\\Pin.Stp (not beside it)",
+       // Its product is said to be missing its file, not to draw nothing.
+       "STEP: the part \"Pin.Stp\" is left out: its part file D:\\\\parts\\\\Pin.Stp is not beside the assembly"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.removed.size());
@@ -672,16 +684,14 @@ TEST_F(CadImport, AnAssemblyOfPartFilesReadsThePartsBesideItAndNamesTheOthers)
     HxSkResult result = eHxSkImportFailed;
     HxSkDatabaseId db = import(assembly, params, result);
     ASSERT_FALSE(db.isNull());
-    std::vector<double> at;
-    for (const EntityView& e : entities(db))
-      at.push_back(std::round(e.low.x));
-    std::sort(at.begin(), at.end());
-    EXPECT_EQ(at, c.cubesAt);
+    EXPECT_EQ(lowestXs(db), c.cubesAt);
     const std::string warnings = narrow(db.openObject()->getImportWarnings());
     if (c.named.empty())
       EXPECT_EQ(warnings.find("parts lie in"), std::string::npos) << warnings;
     else
       EXPECT_NE(warnings.find(c.named), std::string::npos) << warnings;
+    if (!c.partNamed.empty())
+      EXPECT_NE(warnings.find(c.partNamed), std::string::npos) << warnings;
     hxSkGetFactory().removeDatabase(db);
   }
   std::filesystem::remove(blockPath);
@@ -689,6 +699,73 @@ TEST_F(CadImport, AnAssemblyOfPartFilesReadsThePartsBesideItAndNamesTheOthers)
   const std::string error = importError(assembly, &code);
   EXPECT_EQ(code, eHxSkEmptyImport) << error;
   EXPECT_NE(error.find("C:\\\\Work\\\\Housing\\\\BLOCK.STP (not beside it)"), std::string::npos) << error;
+  std::filesystem::remove_all(folder);
+}
+
+// A part file is read as the file the user opened is: through the same checks, lexer and code
+// page (Open CASCADE's own read of it refused a token past 16 KB and read any bytes as they
+// came), a part file that cannot be read is left out with why, and one that holds the
+// assembly again is no circle.
+TEST_F(CadImport, AnAssemblysPartFilesGoThroughTheImportsOwnRead)
+{
+  const std::filesystem::path folder =
+      std::filesystem::temp_directory_path() / ("dtkimport_checked_parts_" + std::to_string(::getpid()));
+  std::filesystem::create_directories(folder);
+  const std::string assembly = (folder / "housing.stp").string();
+  std::ofstream(assembly) << StepAssemblyText::external(
+      {{"C:\\\\Work\\\\block.stp", {0, 0, 0}}, {"pin.stp", {5, 0, 0}}});
+  std::ofstream((folder / "block.stp").string()) << StepAssemblyText::wide(1);
+  const std::string cube = StepAssemblyText::wide(1);
+  const std::string end = "ENDSEC;\nEND-ISO-10303-21;";
+  struct Case
+  {
+    const char* what;
+    std::string pin;             // the text of pin.stp
+    std::vector<double> cubesAt; // their x, sorted
+    std::vector<std::string> named;
+  };
+  const Case cases[] = {
+      {"a keyword of 20,000 characters",
+       replaced(cube, end, "#9000 = " + std::string(20000, 'K') + "('');\n" + end),
+       {0, 5},
+       {}},
+      {"a name of 20,000 characters",
+       replaced(cube, "PRODUCT('Cube','Cube'", "PRODUCT('Cube','" + std::string(20000, 'n') + "'"),
+       {0, 5},
+       {"STEP: the part file pin.stp: the string at line "}},
+      {"a cut file",
+       cube.substr(0, cube.size() / 2),
+       {0},
+       {"STEP: the part \"pin.stp\" is left out: its part file pin.stp cannot be read: the file is cut short"}},
+      {"an assembly that holds the assembly again",
+       StepAssemblyText::external({{"housing.stp", {0, 0, 0}}}),
+       {0},
+       {"is an assembly that holds it"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::ofstream((folder / "pin.stp").string()) << c.pin;
+    const double start = hfn::test::processCpuSeconds();
+    HxSkMCADImportParams params;
+    HxSkResult result = eHxSkImportFailed;
+    HxSkDatabaseId db = import(assembly, params, result);
+    ASSERT_FALSE(db.isNull()) << result;
+    EXPECT_LT(hfn::test::processCpuSeconds() - start, 5.0 * kSanitizerSlowdown);
+    EXPECT_EQ(lowestXs(db), c.cubesAt);
+    const std::string warnings = narrow(db.openObject()->getImportWarnings());
+    for (const std::string& named : c.named)
+      EXPECT_NE(warnings.find(named), std::string::npos) << named << "\nin\n" << warnings;
+    hxSkGetFactory().removeDatabase(db);
+  }
+  // Named by a path relative to the working folder, the assembly finds its parts there too.
+  std::ofstream((folder / "pin.stp").string()) << cube;
+  const std::filesystem::path working = std::filesystem::current_path();
+  std::filesystem::current_path(folder);
+  HxSkDatabaseId relative = import("housing.stp");
+  std::filesystem::current_path(working);
+  ASSERT_FALSE(relative.isNull());
+  EXPECT_EQ(entities(relative).size(), 2u);
+  hxSkGetFactory().removeDatabase(relative);
   std::filesystem::remove_all(folder);
 }
 

@@ -36,6 +36,12 @@ bool tooCostlyToFill(const std::vector<Loop>& loops)
   return corners > kMaxFillCorners;
 }
 
+std::string whyNotFilled(bool tooCostly)
+{
+  return tooCostly ? "a fill takes at most " + std::to_string(kMaxFillCorners) + " corners"
+                   : "its edges cross too often to be filled in good time";
+}
+
 std::optional<LoopFill> triangulateLoops(const std::vector<Loop>& loops)
 {
   HxGeTessellator tessellator(HxGeTessellator::kEvenOdd);

@@ -8,6 +8,7 @@
 #include <array>
 #include <cstddef>
 #include <optional>
+#include <string>
 #include <vector>
 
 namespace dxfimport {
@@ -21,6 +22,9 @@ constexpr std::size_t kMaxFillCorners = 1 << 18;
 // Whether the fill of `loops` is past what is cut into triangles in good time, by its corners
 // alone: the tessellator bounds its own work where edges cross or overlap.
 bool tooCostlyToFill(const std::vector<Loop>& loops);
+// Why a fill shows its boundaries, for the import's warnings: its corners past the bound
+// (`tooCostly`), or edges that cross too often for the tessellator.
+std::string whyNotFilled(bool tooCostly);
 
 // The triangles of a fill: they index the points of all loops in order, the first loop's
 // first, then the points made where edges cross.

@@ -142,7 +142,8 @@ bool EntityWriter::hatch(const DxfRecord& r, HxSkEntity& e)
   for (const Loop& loop : boundary.loops)
     for (const Point2& p : loop)
       vertices.push_back(world(p));
-  const auto fill = tooCostlyToFill(boundary.loops) ? std::nullopt : triangulateLoops(boundary.loops);
+  const bool tooCostly = tooCostlyToFill(boundary.loops);
+  const auto fill = tooCostly ? std::nullopt : triangulateLoops(boundary.loops);
   if (!fill) {
     for (const Loop& loop : boundary.loops) {
       std::vector<HxGePoint3d> outline;
@@ -151,8 +152,8 @@ bool EntityWriter::hatch(const DxfRecord& r, HxSkEntity& e)
       outline.push_back(outline.front());
       e.appendPolyline(outline);
     }
-    m_report.note(r.place + ": a hatch of " + std::to_string(vertices.size()) +
-                  " boundary corners is drawn as its boundaries");
+    m_report.note(r.named() + ": a hatch of " + std::to_string(vertices.size()) +
+                  " boundary corners is drawn as its boundaries: " + whyNotFilled(tooCostly));
     return true;
   }
   std::vector<std::int32_t> faces;

@@ -184,10 +184,11 @@ bool EntityWriter::wipeout(const DxfRecord& r, HxSkEntity& e)
   Loop loop;
   for (const HxGePoint3d& p : outline)
     loop.push_back({(p - outline[0]).dotProduct(u), (p - outline[0]).dotProduct(v)});
-  const auto fill = tooCostlyToFill({loop}) ? std::nullopt : triangulateLoops({loop});
+  const bool tooCostly = tooCostlyToFill({loop});
+  const auto fill = tooCostly ? std::nullopt : triangulateLoops({loop});
   if (!fill) {
-    m_report.note(r.place + ": a WIPEOUT of " + std::to_string(outline.size()) +
-                  " clip boundary points is drawn as its boundary, hiding nothing");
+    m_report.note(r.named() + ": a WIPEOUT of " + std::to_string(outline.size()) +
+                  " clip boundary points is drawn as its boundary, hiding nothing: " + whyNotFilled(tooCostly));
     outline.push_back(outline.front());
     e.appendPolyline(outline);
     return true;

@@ -249,7 +249,8 @@ TEST_F(DxfHostileInput, AWipeoutOfManyClipPointsIsFilledInTimeOrDrawnAsItsBounda
   std::filesystem::remove(many);
   ASSERT_EQ(result, eHxSkImportedWithWarnings);
   const std::string warnings = narrow(db.openObject()->getImportWarnings());
-  EXPECT_NE(warnings.find("a WIPEOUT of " + std::to_string(count) + " clip boundary points is drawn as its boundary"),
+  EXPECT_NE(warnings.find("a WIPEOUT of " + std::to_string(count) +
+                          " clip boundary points is drawn as its boundary, hiding nothing: a fill takes at most"),
             std::string::npos)
       << warnings;
   const std::vector<HxSkEntityId> drawn = db.openObject()->findModel(L"Model").openObject()->getEntities();
@@ -273,17 +274,20 @@ void DxfHostileInput::expectStarDrawnAsItsBoundary(std::size_t corners)
     const double angle = 2 * 3.14159265358979323846 * double(i * 997 % corners) / double(corners);
     star += "14\n" + std::to_string(100 * std::cos(angle)) + "\n24\n" + std::to_string(100 * std::sin(angle)) + "\n";
   }
-  const std::string crossing =
-      writeFile(drawing("0\nWIPEOUT\n8\n0\n10\n0\n20\n0\n30\n0\n11\n1\n21\n0\n31\n0\n12\n0\n22\n1\n32\n0\n13\n2\n23\n" +
-                        std::to_string(corners) + "\n71\n2\n91\n" + std::to_string(corners) + "\n" + star));
+  const std::string crossing = writeFile(
+      drawing("0\nWIPEOUT\n5\nA1\n8\n0\n10\n0\n20\n0\n30\n0\n11\n1\n21\n0\n31\n0\n12\n0\n22\n1\n32\n0\n13\n2\n23\n" +
+              std::to_string(corners) + "\n71\n2\n91\n" + std::to_string(corners) + "\n" + star));
   const auto begun = std::chrono::steady_clock::now();
   HxSkDatabaseId db = import(crossing, result);
   EXPECT_LT(std::chrono::steady_clock::now() - begun, std::chrono::seconds(10));
   std::filesystem::remove(crossing);
   ASSERT_EQ(result, eHxSkImportedWithWarnings);
-  EXPECT_NE(narrow(db.openObject()->getImportWarnings())
-                .find("a WIPEOUT of " + std::to_string(corners) + " clip boundary points is drawn as its boundary"),
-            std::string::npos);
+  // Named by its handle, with why it is not filled.
+  const std::string warnings = narrow(db.openObject()->getImportWarnings());
+  EXPECT_NE(warnings.find("(handle A1): a WIPEOUT of " + std::to_string(corners) +
+                          " clip boundary points is drawn as its boundary, hiding nothing: its edges cross too often"),
+            std::string::npos)
+      << warnings;
   const std::vector<HxSkEntityId> starDrawn = db.openObject()->findModel(L"Model").openObject()->getEntities();
   ASSERT_EQ(starDrawn.size(), 1u);
   EXPECT_EQ(starDrawn[0].openObject()->getGeometryDataList().at(0).getType(), HxSkGeometryData::kPolyline);
@@ -357,6 +361,27 @@ TEST_F(DxfHostileInput, FillsOfCrossingLoopsCoverWhatTheyEncloseAnOddNumberOfTim
     EXPECT_EQ(cover.over(c.inside[0], c.inside[1]), 1);
     EXPECT_EQ(cover.over(c.outside[0], c.outside[1]), 0);
   }
+}
+
+// A solid hatch bounded by a star of 400 points, each nearly opposite the last, whose edges cross
+// one another some eighty thousand times: past the tessellator's bound it is drawn as its
+// boundary, and the warnings name it by its handle and say why.
+TEST_F(DxfHostileInput, AHatchWhoseEdgesCrossTooOftenIsDrawnAsItsBoundaryByName)
+{
+  HxSkResult result = eHxSkImportFailed;
+  const auto start = std::chrono::steady_clock::now();
+  const HxSkDatabaseId db = import(corpusFile("HatchOfAStarWhoseEdgesCrossTooOftenToFill.dxf"), result);
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+  ASSERT_EQ(result, eHxSkImportedWithWarnings);
+  const std::string warnings = narrow(db.openObject()->getImportWarnings());
+  EXPECT_NE(warnings.find("(handle 2F): a hatch of "), std::string::npos) << warnings;
+  EXPECT_NE(warnings.find("boundary corners is drawn as its boundaries: its edges cross too often to be filled in good "
+                          "time"),
+            std::string::npos)
+      << warnings;
+  const std::vector<HxSkEntityId> entities = db.openObject()->findModel(L"Model").openObject()->getEntities();
+  ASSERT_EQ(entities.size(), 1u);
+  EXPECT_EQ(entities[0].openObject()->getGeometryDataList().at(0).getType(), HxSkGeometryData::kPolyline);
 }
 
 // Angles and parameters too large for a step of a turn to move them, and dashes too short to

@@ -21,7 +21,30 @@
 namespace hxge_tessellator {
 
 constexpr std::uint32_t kNoPoint = std::numeric_limits<std::uint32_t>::max();
-constexpr int kNotReached = std::numeric_limits<int>::min();
+
+// How often loops wind round a place, or run along an edge one way more than back: the holes
+// apart from the other loops, for the rule that cuts holes away.
+struct Winding
+{
+  int loops = 0, holes = 0;
+
+  bool isZero() const { return loops == 0 && holes == 0; }
+  Winding operator-() const { return {-loops, -holes}; }
+  Winding& operator+=(const Winding& w)
+  {
+    loops += w.loops;
+    holes += w.holes;
+    return *this;
+  }
+  Winding& operator-=(const Winding& w) { return *this += -w; }
+  friend Winding operator-(Winding a, const Winding& b) { return a -= b; }
+};
+
+// One run along an edge of a loop, by how a hole's runs count (0 for a loop taken as any other).
+inline Winding oneRun(signed char holeRun)
+{
+  return holeRun ? Winding{0, holeRun} : Winding{1, 0};
+}
 
 // A vertex keeps the index of the point it stands for: a given one, or one made where edges
 // cross (kNoPoint until it is numbered).
@@ -36,8 +59,9 @@ struct VertexInfo
 // which piece of the area it is in.
 struct FaceInfo
 {
-  int winding = kNotReached;
-  int along[3] = {0, 0, 0};
+  Winding winding;
+  Winding along[3];
+  bool reached = false;
   bool filled = false;
   unsigned char traced = 0;
   int piece = -1;
@@ -181,16 +205,19 @@ std::vector<typename Cut::Vertex_handle> insertPoints(Cut& triangulation, const 
   return vertices;
 }
 
-// Calls visit(a, b) for each edge of each loop of three points or more, but those of one point.
+// Calls visit(a, b, run) for each edge of each loop of three points or more, but those of one
+// point, with what one run along it counts (by the loops' `holeRuns`).
 template <class Handle, class Visit>
-void forEachLoopEdge(const std::vector<Handle>& vertices, const std::vector<std::size_t>& loopEnds, Visit&& visit)
+void forEachLoopEdge(const std::vector<Handle>& vertices, const std::vector<std::size_t>& loopEnds,
+                     const std::vector<signed char>& holeRuns, Visit&& visit)
 {
   std::size_t begin = 0;
-  for (const std::size_t end : loopEnds) {
+  for (std::size_t l = 0; l < loopEnds.size(); ++l) {
+    const std::size_t end = loopEnds[l];
     for (std::size_t i = begin; end - begin >= 3 && i < end; ++i) {
       const Handle a = vertices[i], b = vertices[i + 1 < end ? i + 1 : begin];
       if (a != b)
-        visit(a, b);
+        visit(a, b, oneRun(holeRuns[l]));
     }
     begin = end;
   }
@@ -199,13 +226,14 @@ void forEachLoopEdge(const std::vector<Handle>& vertices, const std::vector<std:
 // Notes that loops run `count` times from a to b along an edge of the triangulation; false
 // when a to b is no edge of it.
 template <class Surface>
-bool addAlong(Surface& triangulation, typename Surface::Vertex_handle a, typename Surface::Vertex_handle b, int count)
+bool addAlong(Surface& triangulation, typename Surface::Vertex_handle a, typename Surface::Vertex_handle b,
+              const Winding& count)
 {
   typename Surface::Face_handle f;
   int i = 0;
   if (!triangulation.is_edge(a, b, f, i))
     return false;
-  const int way = f->vertex(Surface::ccw(i)) == a ? count : -count;
+  const Winding way = f->vertex(Surface::ccw(i)) == a ? count : -count;
   const auto other = f->neighbor(i);
   f->info().along[i] += way;
   other->info().along[other->index(f)] -= way;

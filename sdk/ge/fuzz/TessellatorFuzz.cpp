@@ -1,10 +1,10 @@
 // Fuzz entry over the tessellator. The bytes are a set of loops: the first byte picks the fill
-// rule and how the points are placed, then each loop is a byte of its point count (up to 127)
-// followed by two bytes a point, its place on a grid of 256 by 256. The grid puts points on
-// one another's edges, lines and corners; the placings turn it off the grid's numbers and far
-// from the origin. Whatever the loops, the tessellator answers in bounded time, and what it fills is
-// what the rule fills, found apart by slabs: triangles of the points given and made, each
-// turning counter-clockwise, covering that area, and outlines bounding it.
+// rule and how the points are placed, then each loop is a byte of its point count (up to 127,
+// the top bit making it a hole) followed by two bytes a point, its place on a grid of 256 by 256. The grid puts points
+// on one another's edges, lines and corners; the placings turn it off the grid's numbers and far from the origin.
+// Whatever the loops, the tessellator answers in bounded time, and what it fills is what the rule fills, found apart by
+// slabs: triangles of the points given and made, each turning counter-clockwise, covering that area, and outlines
+// bounding it.
 #include "FilledArea.h"
 
 #include "ge/HxGeTessellator.h"
@@ -24,6 +24,12 @@ struct Point
 };
 using Loop = std::vector<Point>;
 
+struct Loops
+{
+  std::vector<Loop> loops;
+  std::vector<bool> holes;
+};
+
 // Past this many points the slabs the answer is held against cost more than the fuzzer's time.
 constexpr std::size_t kMostPoints = 64;
 
@@ -35,11 +41,12 @@ constexpr std::size_t kMostPoints = 64;
 
 // The loops the bytes give, placed as the first byte says: on the grid, at sevenths of it
 // (numbers no double holds exactly), or a million grid steps off the origin.
-std::vector<Loop> readLoops(const std::uint8_t* data, std::size_t size, unsigned placing)
+Loops readLoops(const std::uint8_t* data, std::size_t size, unsigned placing)
 {
-  std::vector<Loop> loops;
+  Loops loops;
   std::size_t points = 0;
   for (std::size_t at = 1; at < size && points < kMostPoints;) {
+    loops.holes.push_back(data[at] >= 128);
     const std::size_t count = data[at++] % 128;
     Loop loop;
     for (std::size_t i = 0; i < count && at + 1 < size && points < kMostPoints; ++i, at += 2, ++points) {
@@ -50,7 +57,7 @@ std::vector<Loop> readLoops(const std::uint8_t* data, std::size_t size, unsigned
         x += 1e6, y += 1e6;
       loop.push_back({x, y});
     }
-    loops.push_back(std::move(loop));
+    loops.loops.push_back(std::move(loop));
   }
   return loops;
 }
@@ -74,13 +81,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 {
   if (size == 0)
     return 0;
-  const auto rule = HxGeTessellator::FillRule(data[0] % 3);
+  // The rule: even-odd, non-zero or positive by the first byte's remainder by 3, or past 12
+  // every other dozen, the rule of a face's bounds.
+  const auto rule = data[0] / 12 % 2 ? HxGeTessellator::kOuterLessHoles : HxGeTessellator::FillRule(data[0] % 3);
   const unsigned placing = data[0] / 3 % 4;
-  const std::vector<Loop> loops = readLoops(data, size, placing);
+  const Loops given = readLoops(data, size, placing);
   HxGeTessellator tessellator(rule);
   std::vector<Point> points;
-  for (const Loop& loop : loops) {
-    tessellator.addLoop(loop);
+  for (std::size_t l = 0; l < given.loops.size(); ++l) {
+    const Loop& loop = given.loops[l];
+    if (given.holes[l])
+      tessellator.addHole(loop);
+    else
+      tessellator.addLoop(loop);
     points.insert(points.end(), loop.begin(), loop.end());
   }
   std::vector<HxGeTessellator::Triangle> triangles;
@@ -113,7 +126,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       fail("a triangle turned, twice its area", twice, 0);
     covered += twice / 2;
   }
-  const double filled = hxge_test::filledArea(loops, rule);
+  const double filled = hxge_test::filledArea(given.loops, rule, given.holes);
   // The slabs and the made points round off what lies far from the origin.
   const double tolerance = (placing & 2 ? 1e-3 : 1e-7) * (1 + covered);
   if (!(std::fabs(covered - filled) <= tolerance))

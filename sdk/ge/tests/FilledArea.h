@@ -16,35 +16,49 @@
 
 namespace hxge_test {
 
+// `holes` says which loops are holes (none where it is empty): under the rule of faces each is
+// taken as turning clockwise whichever way it does, as the tessellator takes them.
 template <class Point>
-double filledArea(const std::vector<std::vector<Point>>& loops, HxGeTessellator::FillRule rule)
+double filledArea(const std::vector<std::vector<Point>>& loops, HxGeTessellator::FillRule rule,
+                  const std::vector<bool>& holes = {})
 {
   struct Edge
   {
     double x0, y0, x1, y1; // running upwards
     int down;              // 1 where the loop runs down it, -1 where up
+    bool hole;
     double xAt(double y) const { return x0 + (x1 - x0) * (y - y0) / (y1 - y0); }
   };
-  const auto fills = [rule](int winding) {
+  const auto fills = [rule](int loops, int holes) {
+    const int winding = loops + holes;
     switch (rule) {
     case HxGeTessellator::kNonZero: return winding != 0;
     case HxGeTessellator::kPositive: return winding > 0;
+    case HxGeTessellator::kOuterLessHoles: return loops % 2 != 0 && holes == 0;
     case HxGeTessellator::kEvenOdd: break;
     }
     return winding % 2 != 0;
   };
   std::vector<Edge> edges;
   std::vector<double> levels;
-  for (const auto& loop : loops) {
+  for (std::size_t l = 0; l < loops.size(); ++l) {
+    const auto& loop = loops[l];
+    // The rule of faces alone takes holes apart; the others take them as any loop.
+    const bool hole = l < holes.size() && holes[l] && rule == HxGeTessellator::kOuterLessHoles;
     if (loop.size() < 3)
       continue;
+    // A hole counts as though it turned clockwise, whichever way it does.
+    double twiceArea = 0.0;
+    for (std::size_t i = 0; hole && i < loop.size(); ++i)
+      twiceArea += loop[i].x * loop[(i + 1) % loop.size()].y - loop[(i + 1) % loop.size()].x * loop[i].y;
+    const int way = twiceArea > 0 ? -1 : 1;
     for (std::size_t i = 0; i < loop.size(); ++i) {
       const Point &a = loop[i], &b = loop[(i + 1) % loop.size()];
       levels.push_back(a.y);
       if (a.y < b.y)
-        edges.push_back({a.x, a.y, b.x, b.y, -1});
+        edges.push_back({a.x, a.y, b.x, b.y, -way, hole});
       else if (b.y < a.y)
-        edges.push_back({b.x, b.y, a.x, a.y, 1});
+        edges.push_back({b.x, b.y, a.x, a.y, way, hole});
     }
   }
   for (std::size_t i = 0; i < edges.size(); ++i)
@@ -66,10 +80,10 @@ double filledArea(const std::vector<std::vector<Point>>& loops, HxGeTessellator:
         across.push_back({e.xAt(middle), &e});
     std::sort(across.begin(), across.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     // Going right across an edge the loop runs down takes one more winding round.
-    int winding = 0;
+    int winding = 0, holeWinding = 0;
     for (std::size_t i = 0; i + 1 < across.size(); ++i) {
-      winding += across[i].second->down;
-      if (!fills(winding))
+      (across[i].second->hole ? holeWinding : winding) += across[i].second->down;
+      if (!fills(winding, holeWinding))
         continue;
       const Edge &left = *across[i].second, &right = *across[i + 1].second;
       area += (top - bottom) * ((right.xAt(bottom) + right.xAt(top)) - (left.xAt(bottom) + left.xAt(top))) / 2;

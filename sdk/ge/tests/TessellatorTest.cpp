@@ -74,13 +74,17 @@ struct Covered
   std::vector<HxGeTessellator::Piece> pieces;
 };
 
-Covered cover(HxGeTessellator::FillRule rule, const std::vector<Loop>& loops)
+// The loops' cover by the rule; `holes` says which loops are given as holes.
+Covered cover(HxGeTessellator::FillRule rule, const std::vector<Loop>& loops, const std::vector<bool>& holes = {})
 {
   HxGeTessellator tessellator(rule);
   Covered covered;
-  for (const Loop& loop : loops) {
-    tessellator.addLoop(loop);
-    covered.points.insert(covered.points.end(), loop.begin(), loop.end());
+  for (std::size_t l = 0; l < loops.size(); ++l) {
+    if (l < holes.size() && holes[l])
+      tessellator.addHole(loops[l]);
+    else
+      tessellator.addLoop(loops[l]);
+    covered.points.insert(covered.points.end(), loops[l].begin(), loops[l].end());
   }
   std::vector<HxGeTessellator::Triangle> triangles;
   tessellator.triangulate(triangles, &covered.pieces);
@@ -101,12 +105,15 @@ TEST(HxGeTessellator, TrianglesCoverWhatTheRuleFillsTurningCounterClockwise)
   // again, the bridge's points given twice.
   const Loop bridged{{0, 0}, {4, 0}, {4, 4}, {0, 4}, {0, 0}, {1, 1}, {1, 3}, {3, 3}, {3, 1}, {1, 1}};
   using R = HxGeTessellator;
+  // A face's bounds: its outline, then its holes.
+  const std::vector<bool> holes{false, true, true};
   const struct
   {
     const char* what;
     R::FillRule rule;
     std::vector<Loop> loops;
     double area;
+    std::vector<bool> holes = {};
   } cases[] = {
       {"a square with a hole, even-odd", R::kEvenOdd, {square(0, 0, 4), square(1, 1, 2)}, 12},
       {"a square with a hole given clockwise", R::kPositive, {square(0, 0, 4), square(1, 1, 2, true)}, 12},
@@ -138,10 +145,32 @@ TEST(HxGeTessellator, TrianglesCoverWhatTheRuleFillsTurningCounterClockwise)
       {"a square given four times", R::kEvenOdd, std::vector<Loop>(4, square(0, 0, 1)), 0},
       {"squares sharing half a side", R::kEvenOdd, {square(0, 0, 2), square(2, 1, 2)}, 8},
       {"an outline through a hole's corners", R::kEvenOdd, {square(0, 0, 4), {{0, 1}, {1, 1}, {1, 2}, {0, 2}}}, 15},
+      {"a face's hole", R::kOuterLessHoles, {square(0, 0, 4), square(1, 1, 2)}, 12, holes},
+      {"a face's hole given clockwise", R::kOuterLessHoles, {square(0, 0, 4), square(1, 1, 2, true)}, 12, holes},
+      {"a face's hole reaching out of it", R::kOuterLessHoles, {square(0, 0, 4), square(3, 1, 2)}, 16 - 2, holes},
+      {"a face's hole across it, cutting it in two",
+       R::kOuterLessHoles,
+       {rectangle(0, 0, 4, 2), rectangle(1, -1, 2, 3)},
+       8 - 2,
+       holes},
+      {"a face's holes that overlap",
+       R::kOuterLessHoles,
+       {square(0, 0, 4), square(1, 1, 2), square(2, 2, 1.5, true)},
+       16 - (4 + 2.25 - 1),
+       holes},
+      {"a face's hole in a hole",
+       R::kOuterLessHoles,
+       {square(0, 0, 4), square(1, 1, 2), square(1.5, 1.5, 1)},
+       12,
+       holes},
+      {"a face's hole beside it", R::kOuterLessHoles, {square(0, 0, 2), square(3, 3, 1)}, 4, holes},
+      {"a bow tie face's halves", R::kOuterLessHoles, {{{0, 0}, {2, 2}, {2, 0.5}, {0, 1.5}}}, 1.5, holes},
+      {"a hole is a loop like any other, even-odd", R::kEvenOdd, {square(0, 0, 4), square(3, 1, 2)}, 16, holes},
+      {"a hole is a loop like any other, positive", R::kPositive, {square(0, 0, 4), square(1, 1, 2)}, 16, holes},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    const Covered covered = cover(c.rule, c.loops);
+    const Covered covered = cover(c.rule, c.loops, c.holes);
     EXPECT_NEAR(covered.area, c.area, 1e-9);
     EXPECT_TRUE(covered.counterClockwise);
   }
@@ -225,13 +254,16 @@ TEST(HxGeTessellator, RandomLoopsAreCoveredAsTheirRuleFills)
   std::uniform_int_distribution<int> loopCount(1, 4), pointCount(3, 9), coordinate(0, 12);
   for (int round = 0; round < 400; ++round) {
     std::vector<Loop> loops(std::size_t(loopCount(random)));
-    for (Loop& loop : loops)
+    std::vector<bool> holes;
+    for (Loop& loop : loops) {
       for (int i = pointCount(random); i > 0; --i)
         loop.push_back({coordinate(random) * 0.5, coordinate(random) * 0.5});
+      holes.push_back(!holes.empty() && random() % 2);
+    }
     SCOPED_TRACE(round);
-    const auto rule = HxGeTessellator::FillRule(round % 3);
-    const Covered covered = cover(rule, loops);
-    EXPECT_NEAR(covered.area, hxge_test::filledArea(loops, rule), 1e-9);
+    const auto rule = HxGeTessellator::FillRule(round % 4);
+    const Covered covered = cover(rule, loops, holes);
+    EXPECT_NEAR(covered.area, hxge_test::filledArea(loops, rule, holes), 1e-9);
     EXPECT_TRUE(covered.counterClockwise);
     double outlined = 0.0;
     for (const HxGeTessellator::Piece& piece : covered.pieces) {

@@ -139,11 +139,11 @@ std::vector<Vec2> loopPoints(const std::vector<Vec2>& points, const std::vector<
 
 } // namespace
 
-bool evenOddRegions(const Region& region, std::vector<Region>& pieces)
+LoopsBound evenOddRegions(const Region& region, std::vector<Region>& pieces)
 {
   pieces.clear();
   if (region.outer.size() < 3 || plainlySimple(region))
-    return false;
+    return LoopsBound::AsMeant;
   HxGeTessellator tessellator(HxGeTessellator::kEvenOdd);
   std::vector<Vec2> points = region.outer;
   tessellator.addLoop(region.outer);
@@ -158,7 +158,7 @@ bool evenOddRegions(const Region& region, std::vector<Region>& pieces)
   std::vector<HxGeTessellator::Piece> outlines;
   tessellator.triangulate(triangles, &outlines);
   if (tessellator.tooManyCrossings())
-    return false;
+    return LoopsBound::Unsorted;
   for (const HxGeTessellator::MadePoint& m : tessellator.madePoints())
     points.push_back({m.x, m.y});
   double bound = 0.0;
@@ -169,7 +169,7 @@ bool evenOddRegions(const Region& region, std::vector<Region>& pieces)
   }
   // Loops that only touch bound what they mean: they are left as they are.
   if (tessellator.crossings() == 0 && std::fabs(bound - meant) <= 1e-9 * scale)
-    return false;
+    return LoopsBound::AsMeant;
   for (const HxGeTessellator::Piece& piece : outlines) {
     Region r;
     r.outer = loopPoints(points, piece.outline);
@@ -177,7 +177,7 @@ bool evenOddRegions(const Region& region, std::vector<Region>& pieces)
       r.holes.push_back(loopPoints(points, hole));
     pieces.push_back(std::move(r));
   }
-  return true;
+  return LoopsBound::OddTimes;
 }
 
 } // namespace ifcimport

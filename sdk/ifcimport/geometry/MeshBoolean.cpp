@@ -600,17 +600,30 @@ bool isFinite(const Mesh& mesh)
                      [](Vec3 p) { return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z); });
 }
 
+// Points closer than the splits' epsilon of a boolean of this size lie on one another.
+double epsilonFor(double scale)
+{
+  return scale * 1e-9 + 1e-12;
+}
+
 // The seams closed within the model's precision (points its file cannot tell apart are one),
 // but never so coarsely as to close the operands' own small features, or only where points
-// coincide for an exact finish; the faces that bound nothing dropped; of a cut solid, only
-// what lies within its box.
+// coincide for an exact finish.
+double seamTolerance(double epsilon, double precision, BooleanFinish finish)
+{
+  return finish == BooleanFinish::Exact ? epsilon * 1e-3 : std::max(epsilon * 10, std::min(precision, epsilon * 1e5));
+}
+
+// The seams closed; the faces that bound nothing dropped; of a cut solid, only what lies
+// within its box.
 Mesh finished(const Polygons& polygons, BooleanOp op, const Box3& boxA, const Splitter& splitter, double precision,
               BooleanFinish finish)
 {
   Mesh mesh = meshOf(polygons);
-  const double eps = splitter.epsilon();
-  closeSeams(mesh, finish == BooleanFinish::Exact ? eps * 1e-3 : std::max(eps * 10, std::min(precision, eps * 1e5)));
+  closeSeams(mesh, seamTolerance(splitter.epsilon(), precision, finish));
   dropFacePairs(mesh);
+  if (finish == BooleanFinish::Closed)
+    fillFlatHoles(mesh, seamTolerance(splitter.epsilon(), precision, finish));
   // What is left of the first operand lies within its box: a piece of a large cutter (a
   // half-space's box) that the splits let through does not.
   if (op != BooleanOp::Union)
@@ -715,7 +728,7 @@ Mesh subtractAll(const Mesh& host, const std::vector<Mesh>& cutters, std::vector
       all.add(box);
   }
   const double scale = std::max({all.size().x, all.size().y, all.size().z, 1e-9});
-  const Splitter splitter(scale * 1e-9 + 1e-12);
+  const Splitter splitter(epsilonFor(scale));
   const double margin = splitter.epsilon() * 1000;
 
   const Polygons original = polygonsOf(host);
@@ -809,11 +822,22 @@ Mesh booleanOf(const Mesh& a, const Mesh& b, BooleanOp op, BooleanScope scope, d
   }
   if (a.triangles.size() + b.triangles.size() > kMaxPolygons)
     throw BooleanError("the operands are too large for a mesh boolean");
-  const Splitter splitter(scale * 1e-9 + 1e-12);
+  const Splitter splitter(epsilonFor(scale));
   const Polygons polygonsA = polygonsOf(a), polygonsB = polygonsOf(b);
   const Polygons result = scope == BooleanScope::NearSurface ? nearSurfaceBoolean(polygonsA, polygonsB, op, splitter)
                                                              : treeBoolean(polygonsA, polygonsB, op, splitter);
   return finished(result, op, boxA, splitter, precision, finish);
+}
+
+void finishClosed(Mesh& mesh, double precision)
+{
+  const Vec3 size = mesh.bounds().size();
+  const double tolerance =
+      seamTolerance(epsilonFor(std::max({size.x, size.y, size.z, 1e-9})), precision, BooleanFinish::Closed);
+  closeSeams(mesh, tolerance);
+  dropFacePairs(mesh);
+  fillFlatHoles(mesh, tolerance);
+  mesh.dropUnusedPoints();
 }
 
 } // namespace ifcimport

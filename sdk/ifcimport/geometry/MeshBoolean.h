@@ -48,6 +48,10 @@ enum class BooleanFinish
 Mesh booleanOf(const Mesh& a, const Mesh& b, BooleanOp op, BooleanScope scope = BooleanScope::NearSurface,
                double precision = 0.0, BooleanFinish finish = BooleanFinish::Closed);
 
+// Finishes closed a boolean's result that was finished exactly, as the closed finish would
+// have: where the cut a chain meant to close it with took nothing away.
+void finishClosed(Mesh& mesh, double precision);
+
 // A cutter that `subtractAll` could not cut, by its place in the list, and why.
 struct CutFailure
 {

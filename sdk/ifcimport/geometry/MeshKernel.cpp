@@ -6,12 +6,14 @@
 #include "geometry/FlatFaces.h"
 #include "geometry/GeometryError.h"
 #include "geometry/MeshBoolean.h"
+#include "geometry/MeshSeams.h"
 #include "geometry/RepeatedFaces.h"
 #include "geometry/ShellOrientation.h"
 #include "geometry/Triangulator.h"
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <set>
 #include <string_view>
@@ -20,12 +22,36 @@
 namespace ifcimport {
 namespace {
 
+// A face whose bounds cross is cut at corners its neighbours, which share the sides they lie
+// on, lack: the corners are put into those sides, so that the faces meet corner to corner.
+void meetAtCutCorners(Mesh& mesh)
+{
+  const Vec3 size = mesh.bounds().size();
+  closeSeams(mesh, 1e-9 * std::max({size.x, size.y, size.z}));
+}
+
 void addQuad(Mesh& mesh, Vec3 a, Vec3 b, Vec3 c, Vec3 d)
 {
   const auto base = static_cast<std::uint32_t>(mesh.points.size());
   mesh.points.insert(mesh.points.end(), {a, b, c, d});
   mesh.triangles.push_back({base, base + 1, base + 2});
   mesh.triangles.push_back({base, base + 2, base + 3});
+}
+
+// A box whose faces are each two triangles over one diagonal written as the booleans take a
+// quad: the face on a half-space's plane, split along a diagonal, would split the cut face
+// of the solid along it too.
+Mesh quadBox(Vec3 min, Vec3 max)
+{
+  const auto at = [&](int x, int y, int z) { return Vec3{x ? max.x : min.x, y ? max.y : min.y, z ? max.z : min.z}; };
+  Mesh mesh;
+  addQuad(mesh, at(0, 0, 0), at(0, 1, 0), at(1, 1, 0), at(1, 0, 0));
+  addQuad(mesh, at(0, 0, 1), at(1, 0, 1), at(1, 1, 1), at(0, 1, 1));
+  addQuad(mesh, at(0, 0, 0), at(1, 0, 0), at(1, 0, 1), at(0, 0, 1));
+  addQuad(mesh, at(0, 1, 0), at(0, 1, 1), at(1, 1, 1), at(1, 1, 0));
+  addQuad(mesh, at(0, 0, 0), at(0, 0, 1), at(0, 1, 1), at(0, 1, 0));
+  addQuad(mesh, at(1, 0, 0), at(1, 1, 0), at(1, 1, 1), at(1, 0, 1));
+  return mesh;
 }
 
 // A flat cap of the region at height z, facing up or down.
@@ -117,6 +143,103 @@ bool isCurve(std::string_view entity)
   constexpr std::string_view solid = "SOLID";
   const bool isSolid = entity.size() >= solid.size() && entity.substr(entity.size() - solid.size()) == solid;
   return !isSolid && entity.find("CURVE") != std::string_view::npos;
+}
+
+// A hash of the side from one point to the other by their coordinates exactly (zero and minus
+// zero alike): equal sides give equal hashes.
+std::uint64_t sideHash(Vec3 a, Vec3 b)
+{
+  std::uint64_t h = 0;
+  for (double v : {a.x, a.y, a.z, b.x, b.y, b.z}) {
+    v += 0.0;
+    std::uint64_t bits = 0;
+    std::memcpy(&bits, &v, sizeof bits);
+    h ^= bits + 0x9E3779B97F4A7C15ull + (h << 6) + (h >> 2);
+    h *= 0xBF58476D1CE4E5B9ull;
+  }
+  return h;
+}
+
+// Whether some face runs each of its sides twice or more one way and once fewer back, as a
+// face that others cover again does, by hashes of the sides: faces turned differently run
+// sides twice one way alone, and solids that meet along an edge run it as often each way.
+bool mayCoverAgain(const std::vector<MeshKernel::FaceLoops>& faces)
+{
+  const auto forEachSide = [](const MeshKernel::FaceLoops& face, auto&& visit) {
+    for (const Polyline3* loop : {&face.outer})
+      for (std::size_t i = 0; loop->size() >= 3 && i < loop->size(); ++i)
+        visit((*loop)[i], (*loop)[(i + 1) % loop->size()]);
+    for (const Polyline3& hole : face.holes)
+      for (std::size_t i = 0; hole.size() >= 3 && i < hole.size(); ++i)
+        visit(hole[i], hole[(i + 1) % hole.size()]);
+  };
+  std::vector<std::uint64_t> sides;
+  for (const MeshKernel::FaceLoops& face : faces)
+    forEachSide(face, [&](Vec3 a, Vec3 b) { sides.push_back(sideHash(a, b)); });
+  std::sort(sides.begin(), sides.end());
+  const auto runs = [&](std::uint64_t side) {
+    const auto [first, last] = std::equal_range(sides.begin(), sides.end(), side);
+    return static_cast<std::size_t>(last - first);
+  };
+  for (const MeshKernel::FaceLoops& face : faces) {
+    bool again = face.outer.size() >= 3;
+    forEachSide(face, [&](Vec3 a, Vec3 b) {
+      const std::size_t along = again ? runs(sideHash(a, b)) : 0;
+      again = again && along >= 2 && runs(sideHash(b, a)) + 1 == along;
+    });
+    if (again)
+      return true;
+  }
+  return false;
+}
+
+// The faces' loops as corner numbers, corners one where they coincide exactly, as the points
+// a file shares between faces do: the points sorted, each run of equal ones one corner.
+std::vector<std::vector<std::vector<std::uint32_t>>> cornerLoops(const std::vector<MeshKernel::FaceLoops>& faces)
+{
+  struct Point
+  {
+    Vec3 at;
+    std::uint32_t order;
+  };
+  std::vector<Point> points;
+  for (const MeshKernel::FaceLoops& face : faces) {
+    if (face.outer.empty())
+      continue;
+    for (const Vec3& p : face.outer)
+      points.push_back({p, static_cast<std::uint32_t>(points.size())});
+    for (const Polyline3& hole : face.holes)
+      for (const Vec3& p : hole)
+        points.push_back({p, static_cast<std::uint32_t>(points.size())});
+  }
+  const auto before = [](const Vec3& a, const Vec3& b) {
+    return a.x != b.x ? a.x < b.x : a.y != b.y ? a.y < b.y : a.z < b.z;
+  };
+  std::vector<std::uint32_t> corner(points.size());
+  std::sort(points.begin(), points.end(), [&](const Point& a, const Point& b) { return before(a.at, b.at); });
+  std::uint32_t count = 0;
+  for (std::size_t i = 0; i < points.size(); ++i) {
+    if (i > 0 && before(points[i - 1].at, points[i].at))
+      ++count;
+    corner[points[i].order] = count;
+  }
+  std::vector<std::vector<std::vector<std::uint32_t>>> out;
+  out.reserve(faces.size());
+  std::uint32_t next = 0;
+  const auto numbered = [&](const Polyline3& loop) {
+    std::vector<std::uint32_t> ids(corner.begin() + next, corner.begin() + next + loop.size());
+    next += static_cast<std::uint32_t>(loop.size());
+    return ids;
+  };
+  for (const MeshKernel::FaceLoops& face : faces) {
+    auto& loops = out.emplace_back();
+    if (face.outer.empty())
+      continue;
+    loops.push_back(numbered(face.outer));
+    for (const Polyline3& hole : face.holes)
+      loops.push_back(numbered(hole));
+  }
+  return out;
 }
 
 } // namespace
@@ -225,42 +348,88 @@ std::vector<GeometryError> MeshKernel::takeLeftOut()
   return taken;
 }
 
+MeshKernel::FaceLoops MeshKernel::loopsOf(const IfcRecord& face)
+{
+  FaceLoops loops;
+  const IfcValue& bounds = face.arg(0);
+  if (bounds.kind != IfcValue::Kind::List)
+    return loops;
+  for (const IfcValue& boundRef : bounds.items()) {
+    const IfcRecord* bound = m_table.deref(boundRef);
+    if (!bound)
+      continue;
+    const IfcRecord* loop = m_table.ref(*bound, 0);
+    if (!loop)
+      continue;
+    Polyline3 points = m_faces.loop(*loop);
+    if (textOf(bound->arg(1)) == "F")
+      std::reverse(points.begin(), points.end());
+    if (bound->is("IFCFACEOUTERBOUND") || loops.outer.empty()) {
+      if (!loops.outer.empty())
+        loops.holes.push_back(std::move(loops.outer));
+      loops.outer = std::move(points);
+    } else
+      loops.holes.push_back(std::move(points));
+  }
+  return loops;
+}
+
 Mesh MeshKernel::faceSet(const std::vector<const IfcRecord*>& faces)
 {
   Mesh mesh;
+  bool cut = false; // a face where its bounds cross
   for (const IfcRecord* face : faces) {
-    Polyline3 outer;
-    std::vector<Polyline3> holes;
-    const IfcValue& bounds = face->arg(0);
-    if (bounds.kind != IfcValue::Kind::List)
-      continue;
-    for (const IfcValue& boundRef : bounds.items()) {
-      const IfcRecord* bound = m_table.deref(boundRef);
-      if (!bound)
-        continue;
-      const IfcRecord* loop = m_table.ref(*bound, 0);
-      if (!loop)
-        continue;
-      Polyline3 points = m_faces.loop(*loop);
-      if (textOf(bound->arg(1)) == "F")
-        std::reverse(points.begin(), points.end());
-      if (bound->is("IFCFACEOUTERBOUND") || outer.empty()) {
-        if (!outer.empty())
-          holes.push_back(std::move(outer));
-        outer = std::move(points);
-      } else
-        holes.push_back(std::move(points));
-    }
-    addPlanarFace(mesh, outer, holes);
+    const FaceLoops loops = loopsOf(*face);
+    const RegionFill fill = addPlanarFace(mesh, loops.outer, loops.holes);
+    tellFill(face->label, fill);
+    cut = cut || fill == RegionFill::OuterLessHoles;
   }
+  if (cut)
+    meetAtCutCorners(mesh);
   return mesh;
 }
 
 // A shell's faces; where they close, all turned out of the solid whichever way the file
-// turned each (Revit writes the faces of its surface models so).
+// turned each (Revit writes the faces of its surface models so). A face that others cover
+// again leaves each of its sides run once too often, and the shell open: the faces of a shell
+// that does not close are looked at for copies.
 Mesh MeshKernel::shell(const IfcRecord& shell)
 {
-  Mesh mesh = faceSet(m_table.refs(shell.arg(0)));
+  const std::vector<const IfcRecord*> faces = m_table.refs(shell.arg(0));
+  std::vector<FaceLoops> loops;
+  loops.reserve(faces.size());
+  Mesh mesh;
+  std::vector<std::size_t> firstTriangle; // of each face, and the end
+  firstTriangle.reserve(faces.size() + 1);
+  bool cut = false; // a face where its bounds cross
+  for (const IfcRecord* face : faces) {
+    loops.push_back(loopsOf(*face));
+    firstTriangle.push_back(mesh.triangles.size());
+    const RegionFill fill = addPlanarFace(mesh, loops.back().outer, loops.back().holes);
+    tellFill(face->label, fill);
+    cut = cut || fill == RegionFill::OuterLessHoles;
+  }
+  firstTriangle.push_back(mesh.triangles.size());
+  // The corners a crossing makes go into the neighbours' sides, which splits their triangles:
+  // such a shell is closed that way rather than looked at for faces written twice.
+  if (cut) {
+    meetAtCutCorners(mesh);
+    orientClosedShell(mesh);
+    return mesh;
+  }
+  ShellSides sides;
+  orientClosedShell(mesh, &sides);
+  if (!sides.runOnceTooOften || !mayCoverAgain(loops))
+    return mesh;
+  const std::vector<bool> covered = facesCoveredAgain(cornerLoops(loops));
+  if (std::find(covered.begin(), covered.end(), true) == covered.end())
+    return mesh;
+  std::size_t kept = 0;
+  for (std::size_t f = 0; f < faces.size(); ++f)
+    for (std::size_t t = firstTriangle[f]; t < firstTriangle[f + 1] && !covered[f]; ++t)
+      mesh.triangles[kept++] = mesh.triangles[t];
+  mesh.triangles.resize(kept);
+  mesh.dropUnusedPoints();
   orientClosedShell(mesh);
   return mesh;
 }
@@ -315,8 +484,9 @@ Mesh MeshKernel::polygonalFaceSet(const IfcRecord& item)
     }
     return loop;
   };
+  const std::vector<const IfcRecord*> faceRecords = m_table.refs(item.arg(2));
   std::vector<std::vector<std::vector<std::uint32_t>>> faces; // each face's loops, the outer first
-  for (const IfcRecord* face : m_table.refs(item.arg(2))) {
+  for (const IfcRecord* face : faceRecords) {
     std::vector<std::vector<std::uint32_t>> loops{indexesOf(face->arg(0), face->label)};
     for (const IfcValue& inner : face->arg(1).items())
       loops.push_back(indexesOf(inner, face->label));
@@ -331,14 +501,19 @@ Mesh MeshKernel::polygonalFaceSet(const IfcRecord& item)
   // A face listed again would be drawn over the first.
   const std::vector<bool> repeated = repeatedFaces(faces);
   Mesh mesh;
+  bool cut = false; // a face where its bounds cross
   for (std::size_t f = 0; f < faces.size(); ++f) {
     if (repeated[f])
       continue;
     std::vector<Polyline3> holes;
     for (std::size_t l = 1; l < faces[f].size(); ++l)
       holes.push_back(pointsOf(faces[f][l]));
-    addPlanarFace(mesh, pointsOf(faces[f].front()), holes);
+    const RegionFill fill = addPlanarFace(mesh, pointsOf(faces[f].front()), holes);
+    tellFill(faceRecords[f]->label, fill);
+    cut = cut || fill == RegionFill::OuterLessHoles;
   }
+  if (cut)
+    meetAtCutCorners(mesh);
   return mesh;
 }
 
@@ -618,14 +793,20 @@ Mesh MeshKernel::halfSpace(const IfcRecord& item, const Box3& around)
   const IfcRecord* surface = m_table.ref(item, 0);
   if (!surface || !surface->is("IFCPLANE"))
     throw GeometryError(item.label, "the half-space is not bounded by a plane");
-  const Transform plane = m_placements.axisPlacement(m_table.ref(*surface, 0));
+  Transform plane = m_placements.axisPlacement(m_table.ref(*surface, 0));
   if (!isFinite(plane))
     throw GeometryError(item.label, "the half-space's plane is not given in finite numbers");
+  // The box stands about the foot of the extent's centre on the plane, wherever the plane's
+  // own origin lies: about a far one it would be as large as that distance, and its splits as
+  // coarse as its size.
+  const Vec3 centre = (around.min + around.max) * 0.5;
+  plane.origin =
+      plane.origin + plane.x * dot(centre - plane.origin, plane.x) + plane.y * dot(centre - plane.origin, plane.y);
   const bool agreement = textOf(item.arg(1)) != "F";
   const Vec3 size = around.size();
-  const double reach = 2.0 * (length(size) + length((around.min + around.max) * 0.5 - plane.origin)) + 1.0;
+  const double reach = 2.0 * (length(size) + length(centre - plane.origin)) + 1.0;
   // The material lies opposite the plane's normal when the flag agrees.
-  Mesh box = boxMesh({-reach, -reach, agreement ? -reach : 0.0}, {reach, reach, agreement ? 0.0 : reach});
+  Mesh box = quadBox({-reach, -reach, agreement ? -reach : 0.0}, {reach, reach, agreement ? 0.0 : reach});
   if (item.is("IFCPOLYGONALBOUNDEDHALFSPACE")) {
     const IfcRecord* boundary = m_table.ref(item, 3);
     if (!boundary)
@@ -693,13 +874,50 @@ Mesh MeshKernel::boolean(const IfcRecord& item)
   if (!first || !second)
     throw GeometryError(item.label, "the boolean lacks an operand");
   const Mesh a = operand(*first);
+  if (isHalfSpace(*second) && !placesHalfSpace(*second, a.bounds()))
+    return a;
   const Mesh b = isHalfSpace(*second) ? halfSpace(*second, a.bounds()) : operand(*second);
+  Mesh result;
   try {
-    return booleanOf(a, b, textOf(item.arg(0)) == "UNION" ? BooleanOp::Union : BooleanOp::Intersection,
-                     BooleanScope::NearSurface, m_curves.tessellation().precision);
+    result = booleanOf(a, b, textOf(item.arg(0)) == "UNION" ? BooleanOp::Union : BooleanOp::Intersection,
+                       BooleanScope::NearSurface, m_curves.tessellation().precision);
   } catch (const BooleanError& e) {
     throw GeometryError(item.label, e.what());
   }
+  if (result.isEmpty() && !a.isEmpty())
+    throw GeometryError(item.label, "the solids of the intersection have nothing in common");
+  return result;
+}
+
+// Exporters that compute their geometry in single precision write directions good to about
+// one part in 10^7 (an Advance Steel export writes 1.06E-7 for a zero). A plane whose origin
+// is given far from the solid it clips is placed at the solid by its normal's last digits: at
+// 6.35e8 mm, by 64 mm. Past a hundredth of the solid's size, where it cuts is not known from
+// the file, and the cut would leave an arbitrary sliver: the solid is drawn unclipped and the
+// half-space named.
+bool MeshKernel::placesHalfSpace(const IfcRecord& halfSpace, const Box3& solid)
+{
+  constexpr double kDirectionPrecision = 1e-7;
+  constexpr double kPlacedWithin = 1e-2; // of the solid's size
+  const IfcRecord* surface = m_table.ref(halfSpace, 0);
+  if (solid.isEmpty() || !surface)
+    return true;
+  const Vec3 centre = (solid.min + solid.max) * 0.5;
+  const double size = length(solid.size());
+  double away = length(m_placements.axisPlacement(m_table.ref(*surface, 0)).origin - centre);
+  if (halfSpace.is("IFCPOLYGONALBOUNDEDHALFSPACE"))
+    away = std::max(away, length(m_placements.axisPlacement(m_table.ref(halfSpace, 2)).origin - centre));
+  if (!(away * kDirectionPrecision > kPlacedWithin * size))
+    return true; // placed well enough, or not a number, which the half-space itself refuses
+  const GeometryError error(halfSpace.label, "the half-space was not applied: its plane's origin lies " +
+                                                 std::to_string(static_cast<long long>(away / size)) +
+                                                 " times the solid's size away from the solid, too far for the "
+                                                 "digits of its normal to place the plane there");
+  if (std::none_of(m_leftOut.begin(), m_leftOut.end(), [&](const GeometryError& e) {
+        return e.label() == error.label() && std::string_view(e.what()) == error.what();
+      }))
+    m_leftOut.push_back(error);
+  return false;
 }
 
 // A chain of differences cut from its innermost link out, in the file's order: each half-space
@@ -712,17 +930,22 @@ Mesh MeshKernel::boolean(const IfcRecord& item)
 // cut further down a long chain.
 Mesh MeshKernel::differenceChain(const IfcRecord& item)
 {
-  const DifferenceChain chain = differenceChainOf(m_table, item);
+  DifferenceChain chain = differenceChainOf(m_table, item);
   // The outermost link was charged as it was met; each further one as though it were built.
   for (std::size_t i = 1; i < chain.links.size(); ++i)
     m_budget.chargeItem(chain.links[i]->label);
   Mesh cut = operand(*chain.base);
+  const Box3 base = cut.bounds();
+  chain.cutters.erase(std::remove_if(chain.cutters.begin(), chain.cutters.end(),
+                                     [&](const IfcRecord* c) { return isHalfSpace(*c) && !placesHalfSpace(*c, base); }),
+                      chain.cutters.end());
   // The solids are all made before any is cut, so that a chain that cuts itself away meets
   // the nesting limit before it cuts anything.
   std::vector<Mesh> solids(chain.cutters.size());
   for (std::size_t k = 0; k < chain.cutters.size(); ++k)
     if (!isHalfSpace(*chain.cutters[k]))
       solids[k] = operand(*chain.cutters[k]);
+  bool exactSeams = false; // the last cut made left its seams for the next to take up
   for (std::size_t next = 0; next < chain.cutters.size() && !cut.isEmpty();) {
     std::size_t end = next + 1;
     if (!isHalfSpace(*chain.cutters[next]))
@@ -730,30 +953,39 @@ Mesh MeshKernel::differenceChain(const IfcRecord& item)
         ++end;
     const BooleanFinish finish = end == chain.cutters.size() ? BooleanFinish::Closed : BooleanFinish::Exact;
     const std::size_t triangles = cut.triangles.size();
+    bool made = true;
     if (isHalfSpace(*chain.cutters[next]))
-      cutByHalfSpace(cut, *chain.cutters[next], finish, item.label);
+      made = cutByHalfSpace(cut, *chain.cutters[next], finish, item.label);
     else
       cutBySolids(cut, {solids.begin() + next, solids.begin() + end}, finish, item.label);
+    if (made)
+      exactSeams = finish == BooleanFinish::Exact;
     if (finish == BooleanFinish::Exact && cut.triangles.size() != triangles) {
       const Vec3 size = cut.bounds().size();
       mergeFlatFaces(cut, 1e-8 * std::max({size.x, size.y, size.z, 1e-9}));
     }
     next = end;
   }
+  // A last half-space that takes nothing away leaves the seams as the cut before it left them.
+  if (exactSeams)
+    finishClosed(cut, m_curves.tessellation().precision);
+  if (cut.isEmpty() && !base.isEmpty())
+    throw GeometryError(item.label, "nothing is left of the solid once its cuts are taken away");
   return cut;
 }
 
-void MeshKernel::cutByHalfSpace(Mesh& solid, const IfcRecord& halfSpace, BooleanFinish finish, std::uint64_t label)
+bool MeshKernel::cutByHalfSpace(Mesh& solid, const IfcRecord& halfSpace, BooleanFinish finish, std::uint64_t label)
 {
   const Mesh box = this->halfSpace(halfSpace, solid.bounds());
   if (!snapToClippingPlane(solid, halfSpace))
-    return; // the half-space takes nothing away
+    return false; // the half-space takes nothing away
   try {
     solid = booleanOf(solid, box, BooleanOp::Difference, BooleanScope::NearSurface, m_curves.tessellation().precision,
                       finish);
   } catch (const BooleanError& e) {
     throw GeometryError(label, e.what());
   }
+  return true;
 }
 
 void MeshKernel::cutBySolids(Mesh& solid, const std::vector<Mesh>& cutters, BooleanFinish finish, std::uint64_t label)
@@ -867,12 +1099,31 @@ Mesh MeshKernel::solid(const IfcRecord& item)
   return primitive(item);
 }
 
-void MeshKernel::beginProduct()
+void MeshKernel::beginProduct(std::uint64_t product)
 {
+  m_product = product;
   m_budget.reset();
   m_operands.clear();
   m_mapped.clear();
   m_faces.forgetSurfaces();
+  m_toldFills.clear();
+}
+
+// A face whose bounds do not bound it plainly is named with its product, once for each
+// product, the first of each kind: a product of thousands of such faces would say the same
+// thing thousands of times.
+void MeshKernel::tellFill(std::uint64_t face, RegionFill fill)
+{
+  if (fill == RegionFill::AsBound || !m_toldFills.insert(fill).second)
+    return;
+  const std::string named = "the bounds of its face #" + std::to_string(face);
+  m_leftOut.emplace_back(m_product ? m_product : face,
+                         fill == RegionFill::OuterLessHoles
+                             ? named + " cross or overlap, or a hole lies outside the outer bound: the face is "
+                                       "filled as its outer bound less its holes"
+                             : named + " cross too often to be cut in good time: the face is filled with "
+                                       "triangles clipped off its bounds, which overlap where they cross",
+                         ItemOutcome::DrawnAnotherWay);
 }
 
 // The items of a representation that mapped items place, built once for the product.

@@ -10,6 +10,11 @@ namespace ifcimport {
 // between three such sides is filled, so that every side is met by its neighbour's.
 void closeSeams(Mesh& mesh, double tolerance);
 
+// Covers each hole that the open sides of a cut solid run round in one loop in a plane (within
+// the tolerance): a piece of a flat face the splits left out. A hole whose rim folds back over
+// it, as an open sheet's does, is left.
+void fillFlatHoles(Mesh& mesh, double tolerance);
+
 // Drops the faces that lie on one another facing opposite ways: they bound nothing.
 void dropFacePairs(Mesh& mesh);
 

@@ -300,16 +300,18 @@ void Profiles::sweptAsBound(const IfcRecord& p, std::vector<Region>& regions) co
 {
   // Items by the thousand sweep one profile, each product's items apart: it is looked at
   // once, and where its curves cross, cut once.
-  if (m_plainlyBound.count(p.label))
+  if (m_sweptAsGiven.count(p.label))
     return;
   if (const auto cut = m_boundRegions.find(p.label); cut != m_boundRegions.end()) {
     regions = cut->second;
     return;
   }
   std::vector<Region> pieces, bound;
-  bool changed = false;
+  bool changed = false, unsorted = false;
   for (std::size_t r = 0; r < regions.size(); ++r) {
-    const bool odd = evenOddRegions(regions[r], pieces);
+    const LoopsBound found = evenOddRegions(regions[r], pieces);
+    const bool odd = found == LoopsBound::OddTimes;
+    unsorted = unsorted || found == LoopsBound::Unsorted;
     if (odd && !changed)
       bound.assign(std::make_move_iterator(regions.begin()),
                    std::make_move_iterator(regions.begin() + std::ptrdiff_t(r)));
@@ -323,12 +325,19 @@ void Profiles::sweptAsBound(const IfcRecord& p, std::vector<Region>& regions) co
     regions.swap(bound);
     m_boundRegions.emplace(p.label, regions);
   } else {
-    m_plainlyBound.insert(p.label);
+    m_sweptAsGiven.insert(p.label);
   }
   // Said once for each profile, however many items sweep it.
-  if (changed && m_toldCrossing.insert(p.label).second)
+  if (!(changed || unsorted) || !m_toldCrossing.insert(p.label).second)
+    return;
+  if (changed)
     m_told.emplace_back(p.label, "the profile's curves cross or overlap one another: it is swept as the area "
                                  "they enclose an odd number of times");
+  if (unsorted)
+    m_told.emplace_back(p.label,
+                        "the profile's curves cross too often to be sorted out in good time: it is swept as "
+                        "they run, not as the area they enclose",
+                        ItemOutcome::DrawnAnotherWay);
 }
 
 std::vector<GeometryError> Profiles::takeTold() const

@@ -20,7 +20,8 @@ public:
 
   std::vector<Region> regions(const IfcRecord& profile) const;
   // What was said of the profiles read since last asked: those whose curves cross or
-  // overlap, swept as the area they enclose an odd number of times.
+  // overlap, swept as the area they enclose an odd number of times, and those whose curves
+  // cross too often to be sorted out, swept as they run.
   std::vector<GeometryError> takeTold() const;
 
 private:
@@ -41,7 +42,9 @@ private:
   mutable int m_nesting = 0; // of profiles within profiles
   mutable std::vector<GeometryError> m_told;
   mutable std::unordered_set<std::uint64_t> m_toldCrossing; // the profiles said to cross
-  mutable std::unordered_set<std::uint64_t> m_plainlyBound; // the profiles whose curves neither cross nor overlap
+  // The profiles swept as their curves run: those that neither cross nor overlap, and those
+  // that cross too often to be sorted out.
+  mutable std::unordered_set<std::uint64_t> m_sweptAsGiven;
   // The profiles whose curves cross or overlap, by the regions they bound an odd number of times.
   mutable std::unordered_map<std::uint64_t, std::vector<Region>> m_boundRegions;
 };

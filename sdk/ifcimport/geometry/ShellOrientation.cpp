@@ -168,16 +168,39 @@ double signedVolume(const Mesh& mesh, const std::vector<std::uint32_t>& piece, c
   return volume;
 }
 
+// Whether a side is run once more one way than the other and more than once, as the sides of
+// a face that other faces cover again are.
+bool runOnceTooOften(const std::vector<Side>& sides)
+{
+  for (std::size_t i = 0; i < sides.size();) {
+    std::size_t j = i, forward = 0;
+    for (; j < sides.size() && sides[j].sameSide(sides[i]); ++j)
+      forward += sides[j].forward;
+    const std::size_t backward = j - i - forward;
+    if (std::max(forward, backward) >= 2 && std::max(forward, backward) == std::min(forward, backward) + 1)
+      return true;
+    i = j;
+  }
+  return false;
+}
+
 } // namespace
 
-bool orientClosedShell(Mesh& mesh)
+bool orientClosedShell(Mesh& mesh, ShellSides* found)
 {
+  if (found)
+    *found = ShellSides{};
   if (mesh.triangles.size() < 4)
     return false;
   const std::vector<Side> sides = sidesOf(cornersByPosition(mesh));
   std::vector<std::vector<std::pair<std::uint32_t, bool>>> next(mesh.triangles.size());
-  if (sides.empty() || !neighbours(sides, next))
+  if (sides.empty() || !neighbours(sides, next)) {
+    if (found)
+      found->runOnceTooOften = runOnceTooOften(sides);
     return false;
+  }
+  if (found)
+    found->closed = true;
   // Each closed piece is walked from one of its triangles, each neighbour turned to run back
   // along the side it shares; a neighbour met again the wrong way makes the shell one-sided.
   std::vector<char> seen(mesh.triangles.size(), 0), turned(mesh.triangles.size(), 0);

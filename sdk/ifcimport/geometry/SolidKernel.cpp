@@ -652,6 +652,8 @@ TopoDS_Shape SolidKernel::boolean(const IfcRecord& item)
   if (isDifference(item))
     return difference(item);
   const TopoDS_Shape a = operand(*first);
+  if (isHalfSpace(*second) && !m_mesh.placesHalfSpace(*second, boundsOf(a)))
+    return a;
   const TopoDS_Shape b = isHalfSpace(*second) ? halfSpace(*second, a) : operand(*second);
   if (!chargeExactFaces(faceCount(a) + faceCount(b)))
     throw Standard_Failure("the product's exact booleans have too many faces");
@@ -680,6 +682,8 @@ TopoDS_Shape SolidKernel::difference(const IfcRecord& item)
   std::size_t faces = faceCount(a);
   TopTools_ListOfShape tools;
   for (std::size_t k = 0; k < chain.cutters.size(); ++k) {
+    if (isHalfSpace(*chain.cutters[k]) && !m_mesh.placesHalfSpace(*chain.cutters[k], box))
+      continue;
     // A half-space reaches beyond the first operand, and so beyond what is left of it.
     const TopoDS_Shape b = isHalfSpace(*chain.cutters[k]) ? halfSpace(*chain.cutters[k], a) : cutters[k];
     // What lies apart from the solid takes nothing from it; the boxes hold the shapes'
@@ -698,7 +702,10 @@ TopoDS_Shape SolidKernel::difference(const IfcRecord& item)
   BRepAlgoAPI_Cut cut;
   cut.SetArguments(arguments);
   cut.SetTools(tools);
-  return booleanResult(cut, item.label);
+  const TopoDS_Shape left = booleanResult(cut, item.label);
+  if (faceCount(left) == 0 && faceCount(a) > 0)
+    throw GeometryError(item.label, "nothing is left of the solid once its cuts are taken away");
+  return left;
 }
 
 TopoDS_Shape SolidKernel::primitive(const IfcRecord& item)
@@ -784,9 +791,9 @@ bool SolidKernel::chargeExactFaces(std::size_t faces)
   return true;
 }
 
-void SolidKernel::beginProduct()
+void SolidKernel::beginProduct(std::uint64_t product)
 {
-  m_mesh.beginProduct();
+  m_mesh.beginProduct(product);
   m_exactPoints = 0;
   m_exactFaces = 0;
   m_exactSpent = false;

@@ -24,7 +24,7 @@ public:
   SolidKernel(Placements& placements, const Tessellation& tessellation, double angleUnit);
   ~SolidKernel() override;
 
-  void beginProduct() override;
+  void beginProduct(std::uint64_t product) override;
   void addItem(const IfcRecord& item, const Transform& placement, std::vector<ItemGeometry>& out) override;
   void subtract(std::vector<ItemGeometry>& host, const std::vector<ItemGeometry>& openings) override;
   void finish(std::vector<ItemGeometry>& items) override;

@@ -13,14 +13,27 @@ struct MadeCorner
   double along;
 };
 
+// How a region's triangles fill it.
+enum class RegionFill
+{
+  AsBound, // its loops bound it, touching one another at most
+  // Its loops cross or overlap, or a hole lies outside the outer loop or in another hole:
+  // what the outer loop winds round an odd number of times, less all that the holes cover.
+  OuterLessHoles,
+  // Its loops cross too often to be cut in good time: triangles clipped off them as ears,
+  // which overlap where the loops cross.
+  OverlappingEars
+};
+
 // Triangulates a planar region with holes by ear clipping; the answer indexes the points of
 // the outer loop followed by those of each hole, in order, then the corners made where the
 // loops cross (into `made`, emptied first), counter-clockwise. Degenerate input gives fewer
-// triangles, never a failure.
-std::vector<std::array<std::uint32_t, 3>> triangulate(const Region& region, std::vector<MadeCorner>& made);
+// triangles, never a failure. `fill`, where given, takes how the triangles fill the region.
+std::vector<std::array<std::uint32_t, 3>> triangulate(const Region& region, std::vector<MadeCorner>& made,
+                                                      RegionFill* fill = nullptr);
 
 // Triangulates a planar polygon in space (with holes) into the mesh, keeping the winding of
-// the outer loop.
-void addPlanarFace(Mesh& mesh, const Polyline3& outer, const std::vector<Polyline3>& holes);
+// the outer loop; answers how the triangles fill it.
+RegionFill addPlanarFace(Mesh& mesh, const Polyline3& outer, const std::vector<Polyline3>& holes);
 
 } // namespace ifcimport

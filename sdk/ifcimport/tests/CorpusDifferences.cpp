@@ -70,17 +70,10 @@ const Difference kRecordsDecide[] = {
     {kTekla17, 824, Box | Volume | Triangles, Kernels::Both, kTeklaCutter},
 };
 
-constexpr const char* kNotWatertight = "EXPECTED FAILURE, not mended yet: the cut leaves unmatched edges";
-
 // EXPECTED FAILURES: faults of this import. Each comes off the list as its mend is merged; until
-// then the test holds that it still shows, so that a mend that moves one says so.
-const Difference kFaultsOfThisImport[] = {
-    {"Ifc4_SampleHouse.ifc", 2327, Closed, Kernels::Both, kNotWatertight},
-    {"revit15_samplehouse4.ifc", 2327, Closed, Kernels::Both, kNotWatertight},
-    {"IFC4--Advanced_geometric_shape--Basin_advanced_brep.ifc", 213, Triangles, Kernels::Both,
-     "EXPECTED FAILURE, not mended yet: the basin's two faces on B-spline surfaces closed in v (#548, #572, "
-     "VClosed .T.) come out empty without a word, 0.15 of IfcOpenShell's 0.49 m2 drawn"},
-};
+// then the test holds that it still shows, so that a mend that moves one says so. None is
+// known now.
+const std::vector<Difference> kFaultsOfThisImport = {};
 
 bool applies(const Difference& d, const std::string& file, Kernel kernel)
 {

@@ -108,6 +108,23 @@ const std::string kDeeplyNestedProperty = "#50=IFCEXTRUDEDAREASOLID(#91,#10,#12,
                                           "#70=IFCPROPERTYSINGLEVALUE('x',$," +
                                           std::string(100000, '(') + "1" + std::string(100000, ')') + ",$);\n";
 
+// A profile #51 of 200 points round a circle, each nearly opposite the last: its edges cross
+// one another some twenty thousand times, past what the profile's look sorts out.
+std::string zigzagProfile()
+{
+  constexpr int kPoints = 200;
+  std::string records = "#50=IFCEXTRUDEDAREASOLID(#51,#10,#12,1.);\n#51=IFCARBITRARYCLOSEDPROFILEDEF(.AREA.,$,#52);\n";
+  std::string points;
+  for (int i = 0; i < kPoints; ++i) {
+    const double a = 2 * kPi * double(i * (kPoints / 2 - 1) % kPoints) / kPoints;
+    records += "#" + std::to_string(100 + i) + "=IFCCARTESIANPOINT((" + std::to_string(std::cos(a)) + "," +
+               std::to_string(std::sin(a)) + "));\n";
+    points += "#" + std::to_string(100 + i) + ",";
+  }
+  return records + "#52=IFCPOLYLINE((" + points + "#100));\n";
+}
+const std::string kZigzagProfile = zigzagProfile();
+
 // A line alignment 10 long, stations #56 at 0 and #57 at 5, for sections #54.. of #50.
 #define SECTIONED_SOLID_ALONG_A_LINE                                                                                   \
   "#51=IFCALIGNMENTCURVE(#52,$,$);\n#52=IFCALIGNMENT2DHORIZONTAL(0.,(#53));\n"                                         \
@@ -240,6 +257,7 @@ const HostileCase kHostileCases[] = {
      "#70=IFCRELVOIDSELEMENT('3kTvXnbbzCWw8lcMd1dR4o',$,$,$,#40,#40);\n",
      "(#50)", 70, true},
     {"BracketsNested100000Deep", kDeeplyNestedProperty.c_str(), "(#50)", 70, true},
+    {"ProfileAcrossItselfTooOften", kZigzagProfile.c_str(), "(#50)", 51, true, "(#4,#5)", false, true},
     {"SectionedSolidOfTwoRectangles",
      "#50=IFCSECTIONEDSOLIDHORIZONTAL(#51,(#91,#91),(#56,#57),.T.);\n" SECTIONED_SOLID_ALONG_A_LINE, "(#50)", 0, true},
     {"SectionedSolidOfAnEmptyCompositeProfile",
@@ -521,7 +539,7 @@ TEST(HostileIfcAlone, ABSplineOfManyControlPointsIsMadeInLinearTime)
 // One polygonal face of 400,000 points on a circle, in their order round it and zigzagging
 // across it, each point nearly opposite the last: the zigzag's edges cross one another by the
 // billion, and cutting it took 26 s in either kernel where the circle takes well under one. It
-// takes a few times the circle's time.
+// takes a few times the circle's time, drawn as the triangles clipped off it, and says so.
 TEST(HostileIfcAlone, APolygonalFaceAcrossItselfEverywhereIsMadeInTime)
 {
   ASSERT_EQ(hxSkInitialize(), eHxSkOk);
@@ -545,6 +563,11 @@ TEST(HostileIfcAlone, APolygonalFaceAcrossItselfEverywhereIsMadeInTime)
                       acrossTheCircle = timedReport(acrossPath, modeler);
     EXPECT_EQ(acrossTheCircle.report.entities.count(40), 1u);
     EXPECT_LT(acrossTheCircle.cpuSeconds, 4 * alongTheCircle.cpuSeconds + 1);
+    EXPECT_TRUE(alongTheCircle.report.drawnAnotherWay.empty());
+    const auto& drawn = acrossTheCircle.report.drawnAnotherWay;
+    ASSERT_EQ(drawn.size(), 1u);
+    EXPECT_EQ(drawn[0].label, 40u);
+    EXPECT_NE(drawn[0].reason.find("face #52 cross too often"), std::string::npos) << drawn[0].reason;
   }
   std::filesystem::remove(roundPath);
   std::filesystem::remove(acrossPath);

@@ -683,10 +683,7 @@ TEST_F(IfcImport, AChainOfHundredsOfDifferencesIsCutWhole)
   const std::string path = proxyFile(notchedBar(links));
   for (const std::uint8_t modeler : availableModelers()) {
     SCOPED_TRACE(int(modeler));
-    expectNothingSkipped(path, modeler);
-    const HxSkDatabaseId db = importWith(path, modeler);
-    ASSERT_FALSE(db.isNull());
-    const Shells s = shells(db);
+    const Shells s = shellsImportedWhole(path, modeler);
     EXPECT_NEAR(s.volume, links - links / 2 * (0.25 * 0.25 + 0.5 * 0.75), 1e-9 * links);
     EXPECT_NEAR(s.high.x - s.low.x, links, 1e-9);
   }

@@ -255,6 +255,54 @@ TEST(MeshKernel, FacesWithRowsOfHolesAreCoveredOnceWithNoTriangleTurned)
   }
 }
 
+// A face means its outer bound less its holes, which IFC forbids to cross it: a hole that
+// reaches out of the face, or across it, takes away just what it covers of it (even-odd
+// filled the part of the hole outside), and holes that overlap take away what either covers.
+// The triangles cover that exactly, with corners made where the bounds cross and none turned,
+// and the face is said to be filled so.
+TEST(MeshKernel, FacesWhoseHolesCrossTheirOutlineAreFilledAsTheOutlineLessTheHoles)
+{
+  const std::vector<Vec2> square{{0, 0}, {4, 0}, {4, 4}, {0, 4}};
+  const auto box = [](double x0, double y0, double x1, double y1) {
+    return inFaceAxes({{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}});
+  };
+  const struct
+  {
+    const char* what;
+    std::vector<Polyline3> holes;
+    double area;
+    std::size_t triangles, made;
+    RegionFill fill;
+  } cases[] = {
+      // A notched square of 8 corners.
+      {"a hole reaching out of the face", {box(3, 1, 5, 3)}, 16 - 2, 6, 2, RegionFill::OuterLessHoles},
+      // Two rectangles.
+      {"a hole across the face", {box(1, -1, 2, 5)}, 16 - 4, 4, 4, RegionFill::OuterLessHoles},
+      // A square with one hole of 8 corners.
+      {"holes that overlap", {box(1, 1, 3, 3), box(2, 2, 3.5, 3.5)}, 16 - 5.25, 12, 2, RegionFill::OuterLessHoles},
+      {"a hole beside the face", {box(5, 1, 6, 2)}, 16, 2, 0, RegionFill::OuterLessHoles},
+      {"a hole inside the face", {box(1, 1, 2, 2)}, 16 - 1, 8, 0, RegionFill::AsBound},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const Polyline3 outer = inFaceAxes(square);
+    Mesh mesh;
+    EXPECT_EQ(addPlanarFace(mesh, outer, c.holes), c.fill);
+    std::size_t given = outer.size();
+    for (const Polyline3& hole : c.holes)
+      given += hole.size();
+    EXPECT_EQ(mesh.points.size() - given, c.made) << "corners made where the bounds cross";
+    EXPECT_EQ(mesh.triangles.size(), c.triangles);
+    double area = 0.0;
+    for (const auto& t : mesh.triangles) {
+      const Vec3 n = cross(mesh.points[t[1]] - mesh.points[t[0]], mesh.points[t[2]] - mesh.points[t[0]]);
+      EXPECT_GT(dot(n, areaNormal(outer)), 0.0) << "a turned triangle";
+      area += length(n) / 2;
+    }
+    EXPECT_NEAR(area, c.area, 1e-9);
+  }
+}
+
 // Faces of random holes (squares, triangles, hexagons, L shapes, on whole units or not, their
 // loops either way round and starting anywhere) in cells of outlines with notches and bulges:
 // each is covered once with no triangle turned.
@@ -388,6 +436,30 @@ Mesh cubeWithACrack(double gap)
   return cube;
 }
 
+// Two unit cubes that share an edge, x = y = 1, four faces running along it; the second's face
+// along it is cut a `gap` short of it, leaving a crack beside an edge the faces run along twice
+// one way and once the other.
+Mesh cubesWithACrackAlongTheirEdge(double gap)
+{
+  Mesh cubes = boxMesh({0, 0, 0}, {1, 1, 1});
+  Mesh second = boxMesh({1, 1, 0}, {2, 2, 1});
+  const auto onEdge = [&](std::uint32_t i) { return second.points[i].x == 1 && second.points[i].y == 1; };
+  for (auto& t : second.triangles)
+    for (int k = 0; k < 3; ++k) {
+      const std::uint32_t from = t[k], to = t[(k + 1) % 3], apex = t[(k + 2) % 3];
+      if (!onEdge(from) || !onEdge(to) || second.points[apex].x != 1)
+        continue;
+      second.points.push_back({1, 1 + gap, 0.5});
+      const auto p = static_cast<std::uint32_t>(second.points.size() - 1);
+      t = {from, p, apex};
+      second.triangles.push_back({p, to, apex});
+      cubes.append(second);
+      return cubes;
+    }
+  ADD_FAILURE() << "no face of the second cube runs along the edge";
+  return cubes;
+}
+
 TEST(MeshKernel, CutSolidsStayClosed)
 {
   // A wall with a window through it and a notch out of its top, and a block with a corner off.
@@ -408,6 +480,35 @@ TEST(MeshKernel, CutSolidsStayClosed)
   Mesh holed = cubeWithACrack(0.2);
   closeSeams(holed, 1e-6);
   EXPECT_EQ(openSides(holed), 3u);
+  // A strip of the top left out by the splits, 0.2 wide, is covered by its outline's face; the
+  // rim of an open sheet is no hole, and stays open.
+  Mesh stripped = boxMesh({0, 0, 0}, {1, 1, 1});
+  const auto onTop = [&](const std::array<std::uint32_t, 3>& t) {
+    return stripped.points[t[0]].z == 1 && stripped.points[t[1]].z == 1 && stripped.points[t[2]].z == 1;
+  };
+  stripped.triangles.erase(std::remove_if(stripped.triangles.begin(), stripped.triangles.end(), onTop),
+                           stripped.triangles.end());
+  const auto point = [&](Vec3 p) {
+    stripped.points.push_back(p);
+    return static_cast<std::uint32_t>(stripped.points.size() - 1);
+  };
+  const std::uint32_t a = point({0, 0, 1}), b = point({1, 0, 1}), c = point({1, 1, 1}), d = point({0, 1, 1}),
+                      e = point({0.4, 0, 1}), f = point({0.6, 0, 1}), g = point({0.6, 1, 1}), h = point({0.4, 1, 1});
+  stripped.triangles.insert(stripped.triangles.end(), {{a, e, h}, {a, h, d}, {f, b, c}, {f, c, g}});
+  finishClosed(stripped, 1e-6);
+  EXPECT_EQ(openSides(stripped), 0u);
+  EXPECT_NEAR(stripped.volume(), 1.0, 1e-9);
+  Mesh sheet;
+  sheet.points = {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}};
+  sheet.triangles = {{0, 1, 2}, {0, 2, 3}};
+  finishClosed(sheet, 1e-6);
+  EXPECT_EQ(sheet.triangles.size(), 2u);
+  // So is one beside an edge that two solids share, which the faces left run along twice one
+  // way and once the other.
+  Mesh sharing = cubesWithACrackAlongTheirEdge(5e-6);
+  closeSeams(sharing, 1e-6);
+  EXPECT_EQ(openSides(sharing), 0u);
+  EXPECT_NEAR(sharing.volume(), 2.0, 1e-9);
 }
 
 // A crack is found as fast where one of its corners is the apex of a fan of triangles whose

@@ -3,6 +3,8 @@
 
 #include "ImportFixture.h"
 
+#include "document/EntityShells.h"
+
 #include <array>
 #include <map>
 #include <sstream>
@@ -214,6 +216,53 @@ const char* const kSlotsAtBothEnds =
     "#241=IFCAXIS2PLACEMENT3D(#240,#203,#207);\n#242=IFCEXTRUDEDAREASOLID(#215,#241,#202,105.);\n"
     "#243=IFCBOOLEANRESULT(.DIFFERENCE.,#239,#242);\n#50=IFCBOOLEANRESULT(.DIFFERENCE.,#243,#224);\n";
 
+// A 4 x 3 profile with a 1 x 1 hole written as one loop, bridged to the hole along y = 1.5 and
+// back (as Tekla writes hollow sections), swept 1 along z, then notched at its end above the
+// bridge: the notch's floor lies along the bridge.
+const char* const kBridgedProfileNotched =
+    "#60=IFCEXTRUDEDAREASOLID(#61,#10,#12,1.);\n#61=IFCARBITRARYCLOSEDPROFILEDEF(.AREA.,$,#62);\n"
+    "#62=IFCPOLYLINE((#63,#64,#65,#66,#67,#68,#69,#70,#71,#72,#68,#67,#63));\n"
+    "#63=IFCCARTESIANPOINT((0.,0.));\n#64=IFCCARTESIANPOINT((4.,0.));\n#65=IFCCARTESIANPOINT((4.,3.));\n"
+    "#66=IFCCARTESIANPOINT((0.,3.));\n#67=IFCCARTESIANPOINT((0.,1.5));\n#68=IFCCARTESIANPOINT((1.,1.5));\n"
+    "#69=IFCCARTESIANPOINT((1.,2.));\n#70=IFCCARTESIANPOINT((2.,2.));\n#71=IFCCARTESIANPOINT((2.,1.));\n"
+    "#72=IFCCARTESIANPOINT((1.,1.));\n#80=IFCEXTRUDEDAREASOLID(#81,#82,#12,1.);\n"
+    "#81=IFCRECTANGLEPROFILEDEF(.AREA.,$,#13,5.,2.);\n#82=IFCAXIS2PLACEMENT3D(#83,$,$);\n"
+    "#83=IFCCARTESIANPOINT((2.,2.5,0.8));\n#50=IFCBOOLEANRESULT(.DIFFERENCE.,#60,#80);\n";
+
+// A Tekla hollow section: a 6 x 1 flange under a 4 x 3 box whose 2 x 2 hollow stands on the
+// flange, written as one loop (#91 to #103) whose side along the flange's top, from the
+// hollow's corner (2, 1) to the flange's end, passes the corners (4, 1) and (5, 1) that the loop
+// comes back along later; swept 1 along z and notched above the flange at its end.
+const char* const kHollowSectionNotched =
+    "#60=IFCEXTRUDEDAREASOLID(#61,#10,#12,1.);\n#61=IFCARBITRARYCLOSEDPROFILEDEF(.AREA.,$,#62);\n"
+    "#62=IFCPOLYLINE((#91,#92,#93,#94,#95,#96,#97,#98,#99,#100,#101,#102,#91));\n"
+    "#91=IFCCARTESIANPOINT((2.,3.));\n#92=IFCCARTESIANPOINT((2.,1.));\n#93=IFCCARTESIANPOINT((6.,1.));\n"
+    "#94=IFCCARTESIANPOINT((6.,0.));\n#95=IFCCARTESIANPOINT((0.,0.));\n#96=IFCCARTESIANPOINT((0.,1.));\n"
+    "#97=IFCCARTESIANPOINT((1.,1.));\n#98=IFCCARTESIANPOINT((1.,4.));\n#99=IFCCARTESIANPOINT((5.,4.));\n"
+    "#100=IFCCARTESIANPOINT((5.,1.));\n#101=IFCCARTESIANPOINT((4.,1.));\n#102=IFCCARTESIANPOINT((4.,3.));\n"
+    "#80=IFCEXTRUDEDAREASOLID(#81,#82,#12,1.);\n#81=IFCRECTANGLEPROFILEDEF(.AREA.,$,#13,8.,4.);\n"
+    "#82=IFCAXIS2PLACEMENT3D(#83,$,$);\n#83=IFCCARTESIANPOINT((3.,3.,0.8));\n"
+    "#50=IFCBOOLEANRESULT(.DIFFERENCE.,#60,#80);\n";
+
+// A Tekla 2019 beam, in millimetres: an H440 section coped by an SH900 and its end clipped at a
+// slant (#124), then clipped again at its start, flush with it, by a half-space that takes
+// nothing away (#133); the numbers as the export writes them.
+const char* const kCopedBeamClippedTwice =
+    "#100=IFCISHAPEPROFILEDEF(.AREA.,'H440*300*11*18',#13,300.,440.,11.,18.,13.);\n"
+    "#101=IFCDIRECTION((-0.999999999999999,-4.5999999997548E-08,2.30000064773175E-16));\n"
+    "#102=IFCDIRECTION((6.80000000112653E-08,-0.999999999999998,0.));\n"
+    "#103=IFCCARTESIANPOINT((1216.64234587115,7.27595761418343E-12,-4.22107607850037E-15));\n"
+    "#104=IFCAXIS2PLACEMENT3D(#103,#101,#102);\n#105=IFCEXTRUDEDAREASOLID(#100,#104,#12,1216.64);\n"
+    "#110=IFCISHAPEPROFILEDEF(.AREA.,'SH900*400*19*40',#13,400.,900.,19.,40.,18.);\n"
+    "#111=IFCDIRECTION((0.999581611881273,0.,0.0289240589965657));\n"
+    "#112=IFCCARTESIANPOINT((1213.35071224033,10799.9978213349,-224.02691570828));\n"
+    "#113=IFCAXIS2PLACEMENT3D(#112,#102,#111);\n#114=IFCEXTRUDEDAREASOLID(#110,#113,#12,14400.);\n"
+    "#115=IFCBOOLEANRESULT(.DIFFERENCE.,#105,#114);\n"
+    "#120=IFCCARTESIANPOINT((1210.75950515337,7.27595761418343E-12,-462.924127338032));\n"
+    "#121=IFCAXIS2PLACEMENT3D(#120,#111,#102);\n#122=IFCPLANE(#121);\n#123=IFCHALFSPACESOLID(#122,.F.);\n"
+    "#124=IFCBOOLEANRESULT(.DIFFERENCE.,#115,#123);\n#130=IFCDIRECTION((0.,1.,0.));\n"
+    "#131=IFCAXIS2PLACEMENT3D(#11,#101,#130);\n#132=IFCPLANE(#131);\n#133=IFCHALFSPACESOLID(#132,.F.);\n";
+
 // A slot of the plates: 20 by 100 about the point, from its top down by the depth.
 Box slot(double x, double y, double top, double depth)
 {
@@ -292,6 +341,10 @@ TEST_F(Watertight, BooleansAndSweptProfilesComeOutClosedWithTheirExactVolumes)
       {"a wall of 28 nested differences, turned and far off", turned, nestedVolume},
       {"a wall of 28 nested differences written to the micrometre", rounded, roundedVolume, 1e-6},
       {"a union with T-junctions, then cut", tJunction, 2.0 + 0.125 - 0.25},
+      // The notch takes 4 x 1.5 less the hole's 1 x 0.5 above the bridge, 0.2 deep.
+      {"a profile bridged to its hole, notched along the bridge", kBridgedProfileNotched, 11.0 - 5.5 * 0.2},
+      // The section is 6 + 12 - 4; the notch takes the box's 8 above the flange, 0.2 deep.
+      {"a hollow section run back along its flange, notched above it", kHollowSectionNotched, 14.0 - 8.0 * 0.2},
       // Points the model's precision (1e-5 m) cannot tell from a side may move the side by as much.
       {"a profile over its own corners", kProfileOverItsOwnCorners, 0.3 * 0.6 * 2.0, 1e-5 * 0.6 * 2.0},
   };
@@ -368,6 +421,28 @@ TEST_F(Watertight, ProfilesWhoseCurvesCrossAreSweptAsWhatTheyEncloseAnOddNumberO
     }
     std::filesystem::remove(path);
   }
+}
+
+// A chain whose last half-space takes nothing away: the cuts before it leave their seams for the
+// last to close, and a clipping that takes nothing must leave the member as it was, closed.
+TEST_F(Watertight, AMemberWhoseLastClippingTakesNothingAwayIsClosedAsWithoutIt)
+{
+  const std::string withIt =
+      inMillimetres(proxyFile(std::string(kCopedBeamClippedTwice) + "#50=IFCBOOLEANRESULT(.DIFFERENCE.,#124,#133);\n"));
+  const std::string withoutIt =
+      inMillimetres(proxyFile(std::string(kCopedBeamClippedTwice) + "#50=IFCBOOLEANRESULT(.DIFFERENCE.,#115,#123);\n"));
+  for (const std::uint8_t modeler : availableModelers()) {
+    SCOPED_TRACE(int(modeler));
+    expectNothingSkipped(withIt, modeler);
+    const Outcome clipped = importAndCheck(withIt, modeler), plain = importAndCheck(withoutIt, modeler);
+    EXPECT_EQ(clipped.unmatched, 0u);
+    EXPECT_EQ(plain.unmatched, 0u);
+    // The start face, 2 micrometres off the plane, is put onto it.
+    EXPECT_NEAR(clipped.shells.volume, plain.shells.volume, 1e-5 * plain.shells.volume);
+    EXPECT_GT(plain.shells.volume, 0.0);
+  }
+  std::filesystem::remove(withIt);
+  std::filesystem::remove(withoutIt);
 }
 
 // Tekla writes a member's cuts one after another down one chain of differences, some twice:
@@ -929,4 +1004,100 @@ TEST_F(Watertight, ACoarsePrecisionClosesNoSideOfAThinSheet)
     EXPECT_EQ(o.unmatched, 0u);
   }
   std::filesystem::remove(path);
+}
+
+namespace {
+
+// A faceted B-rep #50 of a prism 1 high over the outline (counter-clockwise seen from above):
+// its side faces, then its two end faces, each of the square 4 across less `hole`, whose
+// face bounds cross the square's.
+std::string prismWithEndHoles(const std::vector<std::array<double, 2>>& outline, const std::array<double, 4>& hole,
+                              FaceWriter& w)
+{
+  const auto [x0, y0, x1, y1] = hole;
+  for (std::size_t i = 0; i < outline.size(); ++i) {
+    const auto a = outline[i], b = outline[(i + 1) % outline.size()];
+    w.face({{a[0], a[1], 0}, {b[0], b[1], 0}, {b[0], b[1], 1}, {a[0], a[1], 1}}, {});
+  }
+  w.face(square(0, 0, 4, 4, 0, false), {square(x0, y0, x1, y1, 0, true)});
+  w.face(square(0, 0, 4, 4, 1, true), {square(x0, y0, x1, y1, 1, false)});
+  std::string faces;
+  for (const int f : w.faces)
+    faces += (faces.empty() ? "#" : ",#") + std::to_string(f);
+  return w.records + "#900=IFCCLOSEDSHELL((" + faces + "));\n#50=IFCFACETEDBREP(#900);\n";
+}
+
+} // namespace
+
+// End faces whose holes cross their outline, which IFC forbids: each is filled as its outline
+// less its hole, and its neighbours take the corners made where the bounds cross, in both
+// kernels, and the product says so once, naming the first such face. A notch written as a
+// hole reaching out of the end faces, its side faces as the notch leaves them, closes. A slot
+// across the prism written as the Allplan stairs write theirs, its side faces and the prism's
+// whole, leaves open only the prism's sides across the slot and the slot's beyond the prism,
+// at both ends: 16 sides (24 where the prism's sides kept no corners of the cut, more where
+// even-odd filled the slot's ends beyond the prism).
+TEST_F(Watertight, EndFacesWhoseHolesCrossTheirOutlineAreFilledAsTheOutlineLessTheHoles)
+{
+  const struct
+  {
+    const char* name;
+    std::vector<std::array<double, 2>> outline; // of the side faces
+    std::array<double, 4> hole;
+    std::vector<std::array<double, 4>> slots; // boxes whose side faces face into them
+    double volume;
+    std::size_t unmatched;
+  } cases[] = {
+      {"a notch", {{0, 0}, {4, 0}, {4, 1}, {3, 1}, {3, 3}, {4, 3}, {4, 4}, {0, 4}}, {3, 1, 5, 3}, {}, 14, 0},
+      {"a slot across", {{0, 0}, {4, 0}, {4, 4}, {0, 4}}, {1, -1, 2, 5}, {{1, -1, 2, 5}}, 0, 16},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    FaceWriter w{1000, {}, {}};
+    for (const auto& [x0, y0, x1, y1] : c.slots)
+      w.walls(x0, y0, x1, y1, 0, 1, true);
+    const std::string records = prismWithEndHoles(c.outline, c.hole, w);
+    const std::uint64_t firstEnd = std::uint64_t(w.faces[w.faces.size() - 2]);
+    const std::string path = proxyFile(records);
+    for (const std::uint8_t modeler : availableModelers()) {
+      SCOPED_TRACE(int(modeler));
+      const auto drawn = report(path, paramsFor(modeler)).drawnAnotherWay;
+      ASSERT_EQ(drawn.size(), 1u);
+      EXPECT_EQ(drawn[0].label, 40u) << "the product";
+      EXPECT_NE(drawn[0].reason.find("bounds of its face #" + std::to_string(firstEnd) + " cross"), std::string::npos)
+          << drawn[0].reason;
+      const Outcome o = importAndCheck(path, modeler);
+      EXPECT_EQ(o.unmatched, c.unmatched);
+      if (c.unmatched == 0)
+        EXPECT_NEAR(o.shells.volume, c.volume, 1e-9);
+    }
+    std::filesystem::remove(path);
+  }
+}
+
+// The Allplan stairs themselves (bimserver's Allplan-Smiley-West.ifc): a stringer of each is a
+// shell of that kind. Each stair names its face once, and no product is left more open than
+// the stairs were before crossings were cut (56 open sides; 80 where even-odd filled the
+// slots' ends beyond the stringers).
+TEST_F(Watertight, TheAllplanStairsFacesAcrossTheirHolesAreNamedAndLeaveNoMoreOpenSides)
+{
+  const std::string path = std::string(HFN_SAMPLES_DIR) + "/../corpus/ifc/real2/bimserver2_Allplan-Smiley-West.ifc";
+  ASSERT_TRUE(std::filesystem::exists(path)) << path;
+  for (const std::uint8_t modeler : availableModelers()) {
+    SCOPED_TRACE(int(modeler));
+    HxSkIfcImportParams params = paramsFor(modeler);
+    const HxSkDatabaseId db = hxSkGetFactory().createDatabase();
+    const ifcimport::IfcImportReport r =
+        ifcimport::IfcImporter(params).run(path, *db.openObject(HxSk::kForWrite), nullptr);
+    std::size_t named = 0;
+    for (const ifcimport::SkippedItem& s : r.drawnAnotherWay) {
+      named += s.reason.find("bounds of its face #") != std::string::npos;
+      EXPECT_EQ(r.entities.count(s.label), 1u) << "#" << s.label << " is no product drawn";
+    }
+    EXPECT_EQ(named, 15u) << "one for each stair";
+    std::size_t mostOpen = 0;
+    for (const auto& [label, entity] : r.entities)
+      mostOpen = std::max(mostOpen, ifcimport::measureShells(*entity.openObject(), 1e-5 / r.lengthUnit).unmatchedEdges);
+    EXPECT_LE(mostOpen, 56u);
+  }
 }

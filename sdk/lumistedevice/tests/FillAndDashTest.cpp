@@ -145,13 +145,34 @@ TEST(FillAndDashTest, AnOutlineAcrossItselfFillsWhatItEnclosesAnOddNumberOfTimes
   }
 }
 
+// Outlines of no area fill nothing; huge concave ones, and ones whose edges cross too often
+// (a zigzag across a circle), are left unfilled at once and said to be too costly.
 TEST(FillAndDashTest, OutlinesOfNoAreaAndHugeConcaveOnesAreLeftUnfilledAtOnce)
 {
-  EXPECT_TRUE(lumistedevice::fillTriangles({{0, 0, 0}, {1, 1, 0}, {2, 2, 0}}).empty()) << "on one line";
-  EXPECT_TRUE(lumistedevice::fillTriangles({{0, 0, 0}, {1, 0, 0}, {0, 0, 0}}).empty()) << "two corners";
-  const auto start = std::chrono::steady_clock::now();
-  EXPECT_TRUE(lumistedevice::fillTriangles(starOutline(1 << 19)).empty());
-  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
+  std::vector<HxGePoint3d> zigzag;
+  for (int i = 0; i < 200; ++i) {
+    const double angle = 2 * std::acos(-1.0) * double(i * 99 % 200) / 200;
+    zigzag.push_back({std::cos(angle), std::sin(angle), 0});
+  }
+  const struct
+  {
+    const char* name;
+    std::vector<HxGePoint3d> outline;
+    bool tooCostly;
+  } cases[] = {
+      {"on one line", {{0, 0, 0}, {1, 1, 0}, {2, 2, 0}}, false},
+      {"two corners", {{0, 0, 0}, {1, 0, 0}, {0, 0, 0}}, false},
+      {"a star of 2^19 corners", starOutline(1 << 19), true},
+      {"a zigzag across a circle", zigzag, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto start = std::chrono::steady_clock::now();
+    bool tooCostly = !c.tooCostly;
+    EXPECT_TRUE(lumistedevice::fillTriangles(c.outline, &tooCostly).empty());
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
+    EXPECT_EQ(tooCostly, c.tooCostly);
+  }
 }
 
 // The triangles turn as the outline does, seen from its normal's side.

@@ -264,6 +264,42 @@ TEST_F(VectorizerTest, ShellFacesAcrossThemselvesFillWhatTheyEncloseAnOddNumberO
   }
 }
 
+// A zigzag of 200 points round a circle, each nearly opposite the last, whose edges cross one
+// another some twenty thousand times: too costly to cut. A filled polygon of it is drawn as its
+// outline, a shell face of it as the fan from its first corner, and the drawing notes name
+// each entity and say how it is drawn.
+TEST_F(VectorizerTest, FillsTooCostlyToCutAreDrawnAnotherWayAndSaidSo)
+{
+  setMode(HxSkGsView::kFlatShaded);
+  constexpr int kPoints = 200;
+  std::vector<HxGePoint3d> zigzag;
+  std::vector<std::int32_t> face{kPoints};
+  for (int i = 0; i < kPoints; ++i) {
+    const double a = 2 * 3.14159265358979323846 * double(i * (kPoints / 2 - 1) % kPoints) / kPoints;
+    zigzag.push_back({std::cos(a), std::sin(a), 0});
+    face.push_back(i);
+  }
+  auto m = model.openObject(HxSk::kForWrite);
+  const HxSkEntityId polygon = m->appendEntity(L"polygon"), shell = m->appendEntity(L"shell");
+  polygon.openObject(HxSk::kForWrite)->appendPolygon(zigzag).openAsPolygon(HxSk::kForWrite)->setFilled(true);
+  shell.openObject(HxSk::kForWrite)->appendShell(zigzag, face);
+  DeviceVectorizer v(device);
+  v.update();
+  EXPECT_EQ(vertices(displayOf(v, polygon), DisplayBatch::kTriangles), 0u);
+  EXPECT_EQ(vertices(displayOf(v, polygon), DisplayBatch::kLines), 2u * kPoints);
+  EXPECT_EQ(vertices(displayOf(v, shell), DisplayBatch::kTriangles), 3u * (kPoints - 2));
+  const std::vector<std::wstring> notes = v.notes().lines();
+  const auto noted = [&](const HxSkEntityId& entity, const std::wstring& drawn) {
+    const std::wstring named = L"Entity #" + std::to_wstring(entity.getHandle()) + L" ";
+    return std::any_of(notes.begin(), notes.end(), [&](const std::wstring& line) {
+      return line.rfind(named, 0) == 0 && line.find(drawn) != std::wstring::npos;
+    });
+  };
+  EXPECT_TRUE(noted(polygon, L"it is drawn as its outline"));
+  EXPECT_TRUE(noted(shell, L"they are drawn as fans from their first corners"));
+  EXPECT_EQ(notes.size(), 2u);
+}
+
 TEST_F(VectorizerTest, SpheresAndBoxesAreDrawnAsSurfaces)
 {
   setMode(HxSkGsView::kGouraudShaded);

@@ -208,9 +208,10 @@ bool convexFace(const CoordinateView& v, const std::int32_t* face, std::size_t c
 
 // Triangles of the faces: a convex face fanned from its first corner, any other clipped ear
 // by ear along its outline (a ring drawn as one face stays a ring); with colours per vertex,
-// each corner keeps its vertex's colour.
-void addTriangles(const CoordinateView& v, const FaceListView& faces, const CoordinateView& vertexNormals,
-                  const std::vector<std::uint32_t>& vertexColors, bool smooth, DisplayBatch& batch)
+// each corner keeps its vertex's colour. Answers how many faces were too costly to cut, and
+// kept their fans.
+std::size_t addTriangles(const CoordinateView& v, const FaceListView& faces, const CoordinateView& vertexNormals,
+                         const std::vector<std::uint32_t>& vertexColors, bool smooth, DisplayBatch& batch)
 {
   const bool coloured = vertexColors.size() == v.size();
   const bool given = smooth && vertexNormals.size() == v.size();
@@ -233,7 +234,7 @@ void addTriangles(const CoordinateView& v, const FaceListView& faces, const Coor
   batch.normals.reserve(batch.normals.size() + 3 * cornerCount);
   if (coloured)
     batch.colors.reserve(batch.colors.size() + cornerCount);
-  std::size_t f = 0;
+  std::size_t f = 0, fanned = 0;
   faces.forEachFace([&](const std::int32_t* face, std::size_t count) {
     if (around)
       around->ofFace(f, face, count, corners);
@@ -253,7 +254,9 @@ void addTriangles(const CoordinateView& v, const FaceListView& faces, const Coor
     if (count > 3 && !convexFace(v, face, count, given ? faceNormal(v, face, count) : normals[f])) {
       for (std::size_t k = 0; k < count; ++k)
         outline.push_back(v.point(std::size_t(face[k])));
-      clipped = fillCorners(outline);
+      bool tooCostly = false;
+      clipped = fillCorners(outline, &tooCostly);
+      fanned += tooCostly;
     }
     // A corner where edges cross lies between two of the face's: its normal between theirs,
     // its colour the nearer one's.
@@ -274,6 +277,7 @@ void addTriangles(const CoordinateView& v, const FaceListView& faces, const Coor
     }
     ++f;
   });
+  return fanned;
 }
 
 // Which edges of the faces draw as lines: a mesh shows its grid, a shell its outline and creases,
@@ -359,6 +363,14 @@ StyleLook styleLook(const HxSkVisualStyleId& styleId, const HxSkEntity& entity, 
   return look;
 }
 
+// Tells the user of what an entity draws another way, its fills too costly to cut: the cut
+// of loops whose edges cross everywhere is bounded, and past that bound the drawing goes on.
+void noteTooCostly(const VectorizeContext& context, const DisplayEntity& entity, const std::wstring& drawn)
+{
+  if (context.notes)
+    context.notes->add(L"Entity #" + std::to_wstring(entity.entity) + L" " + drawn);
+}
+
 void vectorizeFaces(const CoordinateView& v, const FaceListView& faces, const CoordinateView& normals,
                     std::uint32_t color, const VectorizeContext& context, DisplayEntity& out,
                     EdgeSet edgeSet = EdgeSet::kFeature, const std::vector<std::uint32_t>& vertexColors = {},
@@ -384,7 +396,10 @@ void vectorizeFaces(const CoordinateView& v, const FaceListView& faces, const Co
     fill.transparency = look.transparency;
     // A single face colour, or the hidden line's background, covers the vertices' own.
     const bool ownColors = shaded(mode) && !look.mono;
-    addTriangles(v, faces, normals, ownColors ? vertexColors : std::vector<std::uint32_t>(), gouraud(mode), fill);
+    if (addTriangles(v, faces, normals, ownColors ? vertexColors : std::vector<std::uint32_t>(), gouraud(mode), fill))
+      noteTooCostly(context, out,
+                    L"has faces too large, or whose edges cross too often, to be cut in good time: they are drawn "
+                    L"as fans from their first corners, which overlap where their edges cross.");
     out.batches.push_back(std::move(fill));
   }
   if (edged)
@@ -427,17 +442,19 @@ void circleDisc(const HxSkCircleData& circle, std::uint32_t color, DisplayEntity
 }
 
 // A filled polygon's inside, unlit in its colour under its outline, as see-through as the
-// polygon's fill.
-void polygonFill(const std::vector<HxGePoint3d>& points, std::uint32_t color, double transparency, DisplayEntity& out)
+// polygon's fill; answers whether it was too costly to cut, and left unfilled.
+bool polygonFill(const std::vector<HxGePoint3d>& points, std::uint32_t color, double transparency, DisplayEntity& out)
 {
   DisplayBatch fill;
   fill.kind = DisplayBatch::kTriangles;
   fill.color = color;
   fill.transparency = float(transparency);
-  for (const HxGePoint3d& p : fillTriangles(points))
+  bool tooCostly = false;
+  for (const HxGePoint3d& p : fillTriangles(points, &tooCostly))
     fill.addPosition(p);
   if (fill.vertexCount() > 0)
     out.batches.push_back(std::move(fill));
+  return tooCostly;
 }
 
 // An arc or ellipse as the polyline through its points and, filled, the area that closes:
@@ -769,8 +786,10 @@ void vectorizeGeometry(const HxSkGeometryDataId& id, const HxSkEntity& entity, c
     lines.kind = DisplayBatch::kLines;
     lines.color = color;
     const bool closed = id.getType() == HxSkGeometryData::kPolygon;
-    if (closed && id.openAsPolygon()->getFilled())
-      polygonFill(points, color, geometry->getTransparency(), out);
+    if (closed && id.openAsPolygon()->getFilled() && polygonFill(points, color, geometry->getTransparency(), out))
+      noteTooCostly(context, out,
+                    L"has a filled polygon too large, or whose edges cross too often, to be filled in good time: it "
+                    L"is drawn as its outline.");
     for (std::size_t i = 0; i + 1 < points.size() + (closed ? 1 : 0); ++i) {
       lines.addPosition(points[i]);
       lines.addPosition(points[(i + 1) % points.size()]);

@@ -22,8 +22,10 @@ struct Planar
 
 } // namespace
 
-std::vector<FillCorner> fillCorners(const std::vector<HxGePoint3d>& given)
+std::vector<FillCorner> fillCorners(const std::vector<HxGePoint3d>& given, bool* tooCostly)
 {
+  if (tooCostly)
+    *tooCostly = false;
   // A closing point that repeats the first is not a corner of its own.
   std::vector<HxGePoint3d> outline;
   std::vector<std::size_t> original;
@@ -60,13 +62,18 @@ std::vector<FillCorner> fillCorners(const std::vector<HxGePoint3d>& given)
       triangles.insert(triangles.end(), {at(0), at(k), at(k + 1)});
     return triangles;
   }
-  if (corners > kMostTessellatedCorners)
+  if (corners > kMostTessellatedCorners) {
+    if (tooCostly)
+      *tooCostly = true;
     return {};
+  }
   // Holes bridged to the outline, corners it touches again and edges that cross are the
   // tessellator's to sort out; its triangles turn as the outline's plane does.
   HxGeTessellator tessellator(HxGeTessellator::kEvenOdd);
   tessellator.addLoop(planar);
   const auto cut = tessellator.triangles();
+  if (tooCostly)
+    *tooCostly = tessellator.tooManyCrossings();
   const auto& made = tessellator.madePoints();
   const auto corner = [&](std::uint32_t i) {
     if (i < corners)
@@ -86,10 +93,10 @@ HxGePoint3d fillCornerPoint(const std::vector<HxGePoint3d>& outline, const FillC
   return corner.isGiven() ? from : from + (outline[corner.to] - from) * corner.along;
 }
 
-std::vector<HxGePoint3d> fillTriangles(const std::vector<HxGePoint3d>& outline)
+std::vector<HxGePoint3d> fillTriangles(const std::vector<HxGePoint3d>& outline, bool* tooCostly)
 {
   std::vector<HxGePoint3d> triangles;
-  for (const FillCorner& corner : fillCorners(outline))
+  for (const FillCorner& corner : fillCorners(outline, tooCostly))
     triangles.push_back(fillCornerPoint(outline, corner));
   return triangles;
 }

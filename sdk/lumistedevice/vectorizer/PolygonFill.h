@@ -23,10 +23,11 @@ struct FillCorner
 // outline, convex or not, either way round, with holes bridged to it, corners it touches again
 // and edges that cross (filled by the even-odd rule, with corners where they cross). Answers
 // three corners per triangle; nothing for fewer than three distinct corners, an outline of no
-// area, or one of more than 262,144 corners that is not convex.
-std::vector<HxGePoint3d> fillTriangles(const std::vector<HxGePoint3d>& outline);
+// area, or one too costly to cut: of more than 262,144 corners and not convex, or whose edges
+// cross too often. `tooCostly`, where given, says whether it was that.
+std::vector<HxGePoint3d> fillTriangles(const std::vector<HxGePoint3d>& outline, bool* tooCostly = nullptr);
 // The same triangles by the outline's corners, three per triangle.
-std::vector<FillCorner> fillCorners(const std::vector<HxGePoint3d>& outline);
+std::vector<FillCorner> fillCorners(const std::vector<HxGePoint3d>& outline, bool* tooCostly = nullptr);
 // The place of a corner of the outline's fill.
 HxGePoint3d fillCornerPoint(const std::vector<HxGePoint3d>& outline, const FillCorner& corner);
 
