@@ -5,6 +5,8 @@
 #include "lumiste/detail/TextExtents.h"
 #include "lumiste/detail/ViewScene.h"
 
+#include "kit/HxWorkerThreads.h"
+
 #include <algorithm>
 #include <atomic>
 #include <map>
@@ -184,7 +186,8 @@ private:
 };
 
 // Calls work(thread, i) for each i below count, on `threads` threads (this one among them),
-// each taking a run of entities at a time.
+// each taking a run of entities at a time. A thread the system cannot start (an import held
+// to its address space) leaves its share to this one, where it ended the process.
 template <class Work>
 void onThreads(std::size_t count, unsigned threads, const Work& work)
 {
@@ -194,12 +197,7 @@ void onThreads(std::size_t count, unsigned threads, const Work& work)
       for (std::size_t i = first; i < std::min(first + kEntitiesPerTake, count); ++i)
         work(thread, i);
   };
-  std::vector<std::thread> helpers;
-  for (unsigned t = 1; t < threads; ++t)
-    helpers.emplace_back(take, t);
-  take(0);
-  for (std::thread& helper : helpers)
-    helper.join();
+  HxWorkerThreads::runParts(threads, [&](std::size_t part) { take(unsigned(part)); });
 }
 
 // The box of the threads' boxes for one map, merged side by side: a box that saw no finite
