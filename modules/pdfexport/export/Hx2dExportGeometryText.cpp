@@ -110,9 +110,10 @@ bool Hx2dExportGeometry::textProcessing(const HxGePoint3d& position, const HxGeV
   // in codes, which must not find lines already drawn.
   std::vector<std::pair<HxGePoint3d, HxGePoint3d>> lines;
   const auto inText = [&](const HxGePoint2d& p) { return pen + u * p.x + v * p.y; };
-  // The characters as they stand, each of the style's big font given as that font's code.
+  // The characters the text shows (as they stand when it is raw), each of the style's big
+  // font given as that font's code.
   const std::wstring& characters = text.str();
-  HxDbTextIterator iterator(characters.c_str(), int(characters.size()), true, &style);
+  HxDbTextIterator iterator(characters.c_str(), int(characters.size()), raw, &style);
   for (wchar_t c = iterator.nextChar(); c; c = iterator.nextChar()) {
     const bool big = iterator.currProperties().bInBigFont;
     if (pBigFont)
