@@ -1095,15 +1095,22 @@ TEST_F(PdfExportTest, UnderlinesAndOverlinesOfADrawingsTextsReachThePage)
   const std::shared_ptr<SX_PDF::PDFFontProgram> font =
       SX_PDF::PDFFontProgram::open("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf");
   ASSERT_TRUE(font);
-  // A single-line text's line is drawn a piece per letter across the letters' advances; a
-  // multiline text's line is one stroke of the import's own layout, which measures the
-  // letters otherwise, and so reaches past the last one.
+  // The letters' height in ems: the top of a capital's outline.
+  double capitals = 0.0;
+  for (const auto& contour : font->glyphContours(font->glyphIndex('H')))
+    for (const auto& point : contour)
+      capitals = std::max(capitals, point.second / 1000.0);
+  ASSERT_GT(capitals, 0.5);
+  // A single-line text's line is drawn a piece per letter across the letters' advances, at
+  // the shares of the letters' height the screen draws it at; a multiline text's line is one
+  // stroke of the import's own layout, which measures the letters otherwise, and so reaches
+  // past the last one.
   const struct
   {
     const wchar_t* string;
     double share; // of the text's height above its baseline
-    bool endsWithTheText;
-  } cases[] = {{L"Under", -0.15, true}, {L"Over", 1.05, true}, {L"Lined", -0.2, false}};
+    bool byTheLetters;
+  } cases[] = {{L"Under", -0.15 * capitals, true}, {L"Over", 1.05 * capitals, true}, {L"Lined", -0.2, false}};
   for (const auto& c : cases) {
     SCOPED_TRACE(HxString(c.string).toStdString());
     const ShownText shown = shownText(objects, c.string);
@@ -1122,7 +1129,7 @@ TEST_F(PdfExportTest, UnderlinesAndOverlinesOfADrawingsTextsReachThePage)
         to = std::max({to, s.x0, s.x1});
       }
     EXPECT_NEAR(from, start, tolerance);
-    if (c.endsWithTheText)
+    if (c.byTheLetters)
       EXPECT_NEAR(to, end, tolerance);
     else
       EXPECT_GT(to, end - tolerance);
