@@ -84,6 +84,19 @@ protected:
     hxSkUninitialize();
   }
 
+  // Imports the drawing of that DXF text as the database to export.
+  HxSkResult importDrawing(const std::string& drawing)
+  {
+    const std::string dxf = path + ".dxf";
+    std::ofstream(dxf, std::ios::binary) << drawing;
+    HxSkDwgImportParams importParams;
+    HxSkResult imported = eHxSkImportFailed;
+    db = hxSkGetFactory().importFile(HxString(std::wstring(dxf.begin(), dxf.end()).c_str()), &importParams, nullptr,
+                                     &imported);
+    std::remove(dxf.c_str());
+    return imported;
+  }
+
   static bool isRed(const Rgb& c) { return c[0] > 150 && c[1] < 80 && c[2] < 80; }
   // White, give or take the picture's compression.
   static bool isWhite(const Rgb& c) { return c[0] > 248 && c[1] > 248 && c[2] > 248; }
@@ -950,14 +963,7 @@ std::vector<std::string> strokeWidths(const std::string& content)
 // modes: by layer, of their own and by block; a view that shows no lineweights prints none.
 TEST_F(PdfExportTest, DrawingLineweightsArePrintedAtTheirWidth)
 {
-  const std::string dxf = "/tmp/hfn-lumiste-pdf-weights-" + std::to_string(getpid()) + ".dxf";
-  std::ofstream(dxf, std::ios::binary) << drawingWithLineweights();
-  HxSkDwgImportParams importParams;
-  HxSkResult imported = eHxSkImportFailed;
-  db = hxSkGetFactory().importFile(HxString(std::wstring(dxf.begin(), dxf.end()).c_str()), &importParams, nullptr,
-                                   &imported);
-  std::remove(dxf.c_str());
-  ASSERT_EQ(imported, eHxSkOk);
+  ASSERT_EQ(importDrawing(drawingWithLineweights()), eHxSkOk);
   const struct
   {
     HxSkGsView::RenderMode mode;
@@ -1068,14 +1074,7 @@ std::vector<Segment> strokedSegments(const std::string& content)
 // as on screen; a line of a multiline text's format is drawn there too.
 TEST_F(PdfExportTest, UnderlinesAndOverlinesOfADrawingsTextsReachThePage)
 {
-  const std::string dxf = "/tmp/hfn-lumiste-pdf-lines-" + std::to_string(getpid()) + ".dxf";
-  std::ofstream(dxf, std::ios::binary) << drawingWithTextLines();
-  HxSkDwgImportParams importParams;
-  HxSkResult imported = eHxSkImportFailed;
-  db = hxSkGetFactory().importFile(HxString(std::wstring(dxf.begin(), dxf.end()).c_str()), &importParams, nullptr,
-                                   &imported);
-  std::remove(dxf.c_str());
-  ASSERT_EQ(imported, eHxSkOk);
+  ASSERT_EQ(importDrawing(drawingWithTextLines()), eHxSkOk);
   {
     auto database = db.openObject(HxSk::kForWrite);
     auto device = database->createGsDevice(L"Lines").openObject(HxSk::kForWrite);
