@@ -24,10 +24,10 @@ struct HxGiTextStyle;
 // raw, control codes give the character they stand for: %%d the degree sign, %%p the
 // plus-minus sign, %%c the diameter sign, %%% a percent sign, %%nnn the character of that
 // decimal code; %%o and %%u switch over- and underlining (which each character's properties
-// tell, starting from the style's) and give no character; \U+XXXX
-// gives the Unicode character of that hexadecimal code. A raw text gives every character
-// as it stands. With a style whose big font is loaded, a character that big font holds (in
-// the code page its file name gives) comes as the big font's code.
+// tell, starting from the style's) and give no character; \U+XXXX gives the Unicode
+// character of that hexadecimal code. A raw text gives every character as it stands. With
+// a style whose big font is loaded, a character that big font holds (in the code page its
+// file name gives) comes as the big font's code.
 class HxDbTextIterator
 {
 public:

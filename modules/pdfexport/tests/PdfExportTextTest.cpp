@@ -658,6 +658,7 @@ TEST(TextLines, ThePageStrokesTheLinesOnceAndNoneForAnInvisibleCopy)
     for (std::size_t at = text.find("\nS\n"); at != std::string::npos; at = text.find("\nS\n", at + 1))
       ++strokes;
     EXPECT_EQ(strokes, c.strokes) << c.name << "\n" << text;
-    EXPECT_NE(text.find("0 -1.5 m\n10 -1.5 l\nS\n"), c.strokes ? std::string::npos : 0u) << c.name << "\n" << text;
+    // The underline of "A", a tenth of its 10 units wide letter below the baseline.
+    EXPECT_EQ(text.find("0 -1.5 m\n10 -1.5 l\nS\n") != std::string::npos, c.strokes > 0) << c.name << "\n" << text;
   }
 }
