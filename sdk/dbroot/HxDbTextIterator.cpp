@@ -23,7 +23,12 @@ int hexDigit(wchar_t c)
 } // namespace
 
 HxDbTextIterator::HxDbTextIterator(const wchar_t* text, int length, bool raw, const HxGiTextStyle* pStyle)
-    : m_text(text), m_length(text && length > 0 ? length : 0), m_raw(raw), m_pStyle(pStyle)
+    : m_text(text),
+      m_length(text && length > 0 ? length : 0),
+      m_raw(raw),
+      m_pStyle(pStyle),
+      m_underlined(pStyle && pStyle->underlined),
+      m_overlined(pStyle && pStyle->overlined)
 {}
 
 wchar_t HxDbTextIterator::bigFontCode(wchar_t character)
@@ -62,6 +67,8 @@ wchar_t HxDbTextIterator::nextChar()
     else
       ++m_pos;
     m_properties.bLastChar = atEnd() || c == 0;
+    m_properties.bUnderlined = m_underlined;
+    m_properties.bOverlined = m_overlined;
     return bigFontCode(c);
   }
   m_properties.bLastChar = true;
@@ -89,7 +96,13 @@ long HxDbTextIterator::percentCode()
   case L'c': value = kDiameter; break;
   case L'%': value = L'%'; break;
   case L'o':
-  case L'u': value = kSwitch; break;
+    m_overlined = !m_overlined;
+    value = kSwitch;
+    break;
+  case L'u':
+    m_underlined = !m_underlined;
+    value = kSwitch;
+    break;
   default:
     if (code >= L'0' && code <= L'9') {
       // Up to three decimal digits name the character.

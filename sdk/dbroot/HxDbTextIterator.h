@@ -12,6 +12,10 @@ struct HxDbCharacterProperties
   // The character is one of the style's big font: the iterator gave it as that font's code
   // (a double-byte character of the font's code page).
   bool bInBigFont = false;
+  // The character is drawn with a line under it, or over it: the style's underline or
+  // overline where the text starts, as the text's switches have turned it since.
+  bool bUnderlined = false;
+  bool bOverlined = false;
 };
 
 struct HxGiTextStyle;
@@ -19,10 +23,11 @@ struct HxGiTextStyle;
 // Walks the characters of a drawing text as the database shows them. Unless the text is
 // raw, control codes give the character they stand for: %%d the degree sign, %%p the
 // plus-minus sign, %%c the diameter sign, %%% a percent sign, %%nnn the character of that
-// decimal code; %%o and %%u switch over- and underlining and give no character; \U+XXXX
-// gives the Unicode character of that hexadecimal code. A raw text gives every character
-// as it stands. With a style whose big font is loaded, a character that big font holds (in
-// the code page its file name gives) comes as the big font's code.
+// decimal code; %%o and %%u switch over- and underlining (which each character's properties
+// tell, starting from the style's) and give no character; \U+XXXX gives the Unicode
+// character of that hexadecimal code. A raw text gives every character as it stands. With
+// a style whose big font is loaded, a character that big font holds (in the code page its
+// file name gives) comes as the big font's code.
 class HxDbTextIterator
 {
 public:
@@ -49,6 +54,8 @@ private:
   bool m_raw;
   const HxGiTextStyle* m_pStyle;
   HxDbCharacterProperties m_properties;
+  bool m_underlined = false;
+  bool m_overlined = false;
   // The big font's code of a character it holds, else the character as it is.
   wchar_t bigFontCode(wchar_t character);
 };

@@ -26,4 +26,22 @@ public:
   virtual double widthMetric() const { return 0.0; }
   // The font's own units per text height.
   virtual double sizeMetric() const { return 1.0; }
+
+  enum TextLine
+  {
+    kUnderline,
+    kOverline
+  };
+  // The height of the letters in text heights: what the lines under and over them are
+  // placed by.
+  virtual double lettersHeight() const { return 1.0; }
+  // The piece of an underline or overline that a character of that advance carries, in text
+  // heights from where the character starts. The lines lie at the shares of the letters'
+  // height that the screen draws them at.
+  virtual void textLine(TextLine line, const HxGePoint2d& advance, HxGePoint2d& from, HxGePoint2d& to) const
+  {
+    const double height = (line == kUnderline ? -0.15 : 1.05) * lettersHeight();
+    from = HxGePoint2d(0.0, height);
+    to = HxGePoint2d(advance.x, advance.y + height);
+  }
 };

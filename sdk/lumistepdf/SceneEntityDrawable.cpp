@@ -188,6 +188,9 @@ void drawText(HxGiGeometry& geometry, const HxSkTextData& text, const HxGeMatrix
   HxGiTextStyle style;
   style.height = text.getTextSize();
   style.widthFactor = text.getWidthFactor() > 0.0 ? text.getWidthFactor() : 1.0;
+  // Drawn only when switched on, as on screen: a text style's lines are not inherited.
+  style.underlined = text.getUnderlined() == HxSkTextData::kOn;
+  style.overlined = text.getOverlined() == HxSkTextData::kOn;
   HxString fontName;
   if (!text.getTextStyle().isNull())
     if (auto textStyle = text.getTextStyle().openObject())

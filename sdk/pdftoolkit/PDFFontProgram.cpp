@@ -104,6 +104,23 @@ int PDFFontProgram::advanceWidth(unsigned glyph) const
   return toGlyphSpace(face(m_face), advance);
 }
 
+int PDFFontProgram::capHeight() const
+{
+  FT_Face f = face(m_face);
+  const auto* os2 = static_cast<const TT_OS2*>(FT_Get_Sfnt_Table(f, FT_SFNT_OS2));
+  if (os2 && os2->version >= 2 && os2->sCapHeight > 0)
+    return toGlyphSpace(f, os2->sCapHeight);
+  // Older tables give none: the capital H shows it, else the ascender stands for it.
+  const unsigned h = glyphIndex('H');
+  if (h != 0 && FT_Load_Glyph(f, h, FT_LOAD_NO_SCALE) == 0 && f->glyph->format == FT_GLYPH_FORMAT_OUTLINE) {
+    FT_BBox box;
+    FT_Outline_Get_CBox(&f->glyph->outline, &box);
+    if (box.yMax > 0)
+      return toGlyphSpace(f, box.yMax);
+  }
+  return toGlyphSpace(f, f->ascender);
+}
+
 PDFObject PDFFontProgram::makeDescriptor(PDFDocument& document, const std::string& fontName, bool embed,
                                          bool symbolic) const
 {

@@ -35,6 +35,8 @@ public:
   // The Unicode characters the font maps below 0x10000, each with its glyph, in order.
   std::vector<std::pair<uint32_t, unsigned>> unicodeGlyphs() const;
   int advanceWidth(unsigned glyph) const;
+  // The height of the capital letters above the base line, in thousandths of an em.
+  int capHeight() const;
   // The glyph's outline as closed contours in thousandths of an em, curves flattened into
   // the given number of pieces each; empty for a blank glyph.
   std::vector<std::vector<std::pair<double, double>>> glyphContours(unsigned glyph, int piecesPerCurve = 8) const;

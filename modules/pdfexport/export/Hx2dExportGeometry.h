@@ -109,16 +109,23 @@ public:
   // (processed to single bytes, or as given with its codes) and its font, or to `shx`.
   using TrueTypeOutput =
       std::function<void(const HxString& text, const Hx2dFont& font, const std::vector<uint16_t>* pCodes)>;
+  // The pieces of underline and overline that characters carry, each from one point to
+  // another in output coordinates.
+  using TextLineOutput = std::function<void(const HxGePoint3d& from, const HxGePoint3d& to)>;
   static void routeText(uint32_t deviceType, const HxGePoint3d& position, const HxGeVector3d& u, const HxGeVector3d& v,
                         const HxString& text, const HxGiTextStyle& style, const TrueTypeOutput& trueType,
-                        const std::function<void()>& shx);
+                        const std::function<void()>& shx, const TextLineOutput& textLine = nullptr);
   // Walks the characters of a text in its style's font: in single-byte mode the text as
   // bytes (false at the first character above 127), else the 16-bit codes; each
-  // character's big-font flag and the 2D position it starts at when asked for.
+  // character's big-font flag and the 2D position it starts at when asked for. Unless the
+  // text is raw, the underline and overline pieces its characters carry go to `textLine`,
+  // a character's underline before its overline, once the walk has gone through the text.
   static bool textProcessing(const HxGePoint3d& position, const HxGeVector3d& u, const HxGeVector3d& v,
                              const HxString& text, bool raw, const HxGiTextStyle& style, HxString& singleByteText,
                              std::vector<uint16_t>& codes, bool singleByte, std::vector<bool>* pBigFont,
-                             std::vector<HxGePoint2d>* pPositions);
+                             std::vector<HxGePoint2d>* pPositions, const TextLineOutput& textLine = nullptr);
+  // A piece of text line as a two-point polyline of this geometry.
+  void drawTextLine(const HxGePoint3d& from, const HxGePoint3d& to);
 
 private:
   void pointAt(const HxGePoint3d& point, const HxGeVector3d* pNormal, const HxGeVector3d* pExtrusion);

@@ -5,6 +5,8 @@
 #include "dbroot/HxDbTextIterator.h"
 
 #include <cmath>
+#include <utility>
+#include <vector>
 
 #include "gi/HxFont.h"
 #include "gi/HxGiTextBasis.h"
@@ -64,12 +66,20 @@ void Hx2dExportGeometry::textProc(const HxGePoint3d& position, const HxGeVector3
       [&](const HxString& shown, const Hx2dFont& font, const std::vector<uint16_t>* pCodes) {
         setText(position, u, v, shown, true, style, true, &font, pCodes);
       },
-      [&] { shxText(position, u, v, text, false, style, nullptr); });
+      [&] { shxText(position, u, v, text, false, style, nullptr); },
+      [this](const HxGePoint3d& from, const HxGePoint3d& to) { drawTextLine(from, to); });
+}
+
+void Hx2dExportGeometry::drawTextLine(const HxGePoint3d& from, const HxGePoint3d& to)
+{
+  const HxGePoint3d points[2] = {from, to};
+  polylineProc(2, points, nullptr, nullptr);
 }
 
 void Hx2dExportGeometry::routeText(uint32_t deviceType, const HxGePoint3d& position, const HxGeVector3d& u,
                                    const HxGeVector3d& v, const HxString& text, const HxGiTextStyle& style,
-                                   const TrueTypeOutput& trueType, const std::function<void()>& shx)
+                                   const TrueTypeOutput& trueType, const std::function<void()>& shx,
+                                   const TextLineOutput& textLine)
 {
   if (text.isEmpty())
     return;
@@ -81,23 +91,29 @@ void Hx2dExportGeometry::routeText(uint32_t deviceType, const HxGePoint3d& posit
   HxString singleBytes;
   std::vector<uint16_t> codes;
   if (!(deviceType & kUnicodeText) &&
-      textProcessing(position, u, v, text, false, style, singleBytes, codes, true, nullptr, nullptr))
+      textProcessing(position, u, v, text, false, style, singleBytes, codes, true, nullptr, nullptr, textLine))
     return trueType(singleBytes, font, nullptr);
   codes.clear();
-  textProcessing(position, u, v, text, false, style, singleBytes, codes, false, nullptr, nullptr);
+  textProcessing(position, u, v, text, false, style, singleBytes, codes, false, nullptr, nullptr, textLine);
   trueType(text, font, &codes);
 }
 
 bool Hx2dExportGeometry::textProcessing(const HxGePoint3d& position, const HxGeVector3d& u, const HxGeVector3d& v,
                                         const HxString& text, bool raw, const HxGiTextStyle& style,
                                         HxString& singleByteText, std::vector<uint16_t>& codes, bool singleByte,
-                                        std::vector<bool>* pBigFont, std::vector<HxGePoint2d>* pPositions)
+                                        std::vector<bool>* pBigFont, std::vector<HxGePoint2d>* pPositions,
+                                        const TextLineOutput& textLine)
 {
   std::wstring bytes;
   HxGePoint3d pen = position;
-  // The characters as they stand, each of the style's big font given as that font's code.
+  // Held until the walk is through: a single-byte walk that stops leaves the text to a walk
+  // in codes, which must not find lines already drawn.
+  std::vector<std::pair<HxGePoint3d, HxGePoint3d>> lines;
+  const auto inText = [&](const HxGePoint2d& p) { return pen + u * p.x + v * p.y; };
+  // The characters the text shows (as they stand when it is raw), each of the style's big
+  // font given as that font's code.
   const std::wstring& characters = text.str();
-  HxDbTextIterator iterator(characters.c_str(), int(characters.size()), true, &style);
+  HxDbTextIterator iterator(characters.c_str(), int(characters.size()), raw, &style);
   for (wchar_t c = iterator.nextChar(); c; c = iterator.nextChar()) {
     const bool big = iterator.currProperties().bInBigFont;
     if (pBigFont)
@@ -114,13 +130,24 @@ bool Hx2dExportGeometry::textProcessing(const HxGePoint3d& position, const HxGeV
     // Both fonts measure their advances in text heights.
     const HxFont* pFont = big && style.bigFont ? style.bigFont.get() : style.font.get();
     HxGePoint2d advance;
-    if ((pPositions || !raw) && pFont && pFont->advance(uint32_t(c), advance))
+    if ((pPositions || !raw) && pFont && pFont->advance(uint32_t(c), advance)) {
+      const HxDbCharacterProperties& properties = iterator.currProperties();
+      for (const auto& [on, which] :
+           {std::pair(properties.bUnderlined, HxFont::kUnderline), std::pair(properties.bOverlined, HxFont::kOverline)})
+        if (on && !raw && textLine) {
+          HxGePoint2d from, to;
+          pFont->textLine(which, advance, from, to);
+          lines.emplace_back(inText(from), inText(to));
+        }
       pen = pen + u * advance.x + v * advance.y;
+    }
     if (iterator.currProperties().bLastChar)
       break;
   }
   if (singleByte)
     singleByteText = HxString(bytes);
+  for (const auto& [from, to] : lines)
+    textLine(from, to);
   return true;
 }
 

@@ -223,6 +223,9 @@ public:
   void setSHXText(const HxGePoint3d& position, const HxGeVector3d& u, const HxGeVector3d& v, bool raw,
                   const HxGiTextStyle& style, const std::vector<uint16_t>& text, const std::vector<bool>& bigFont,
                   const std::vector<HxGePoint2d>& positions);
+  // Where a shown text's underline and overline pieces go: drawn, unless the text is an
+  // invisible copy.
+  TextLineOutput shownTextLine();
   // The resource name of the style's Type 0 font (made on first use), or of its simple
   // TrueType font when no Type 0 font can be made of it (a symbol font); empty when the
   // style's file is no TrueType font.
@@ -444,6 +447,8 @@ private:
   double m_savedLineWeight = -std::numeric_limits<double>::infinity();
   uint32_t m_drawFlags = 0;
   bool m_hiddenText = false;
+  // The text being drawn has drawn its lines.
+  bool m_textLinesDrawn = false;
   bool m_bHatchDrawingMode = false;
   uint16_t m_colorImagesDPI = 0;
   bool m_rgbMode = true;

@@ -50,9 +50,19 @@ void PDF2dExportGeometry::textProc(const HxGePoint3d& position, const HxGeVector
     return;
   const PolygonFillRules savedRule = m_fillRule;
   m_fillRule = kFillNonZero;
+  m_textLinesDrawn = false;
   const auto asGeometry = [&] {
-    if (m_textAsGeometry)
-      m_textAsGeometry(position, direction, up, text, style);
+    if (!m_textAsGeometry)
+      return;
+    m_textAsGeometry(position, direction, up, text, style);
+    // Outlines and strokes carry no lines of their own; a text that fell back to them after
+    // its lines were drawn keeps those.
+    if (!m_textLinesDrawn) {
+      HxString singleBytes;
+      std::vector<uint16_t> codes;
+      Hx2dExportGeometry::textProcessing(position, u, v, text, false, style, singleBytes, codes, false, nullptr,
+                                         nullptr, shownTextLine());
+    }
   };
   const auto asText = [&] {
     Hx2dExportGeometry::routeText(
@@ -60,7 +70,7 @@ void PDF2dExportGeometry::textProc(const HxGePoint3d& position, const HxGeVector
         [&](const HxString& shown, const Hx2dFont& font, const std::vector<uint16_t>* pCodes) {
           setText(position, u, v, shown, true, style, true, &font, pCodes);
         },
-        [&] { shxText(position, u, v, text, false, style, nullptr); });
+        [&] { shxText(position, u, v, text, false, style, nullptr); }, shownTextLine());
   };
   // Hidden text is there to be found: it stays text whatever the parameters say.
   const uint32_t flags = m_pParamsHolder ? m_pParamsHolder->params().m_flags : 0;
@@ -76,6 +86,17 @@ void PDF2dExportGeometry::textProc(const HxGePoint3d& position, const HxGeVector
     }
   }
   m_fillRule = savedRule;
+}
+
+Hx2dExportGeometry::TextLineOutput PDF2dExportGeometry::shownTextLine()
+{
+  return [this](const HxGePoint3d& from, const HxGePoint3d& to) {
+    // An invisible copy of a text leaves its lines to the text that shows.
+    if (m_hiddenText)
+      return;
+    drawTextLine(from, to);
+    m_textLinesDrawn = true;
+  };
 }
 
 void PDF2dExportGeometry::setText(const HxGePoint3d& position, const HxGeVector3d& u, const HxGeVector3d& v,
@@ -222,7 +243,8 @@ void PDF2dExportGeometry::shxText(const HxGePoint3d& position, const HxGeVector3
   std::vector<uint16_t> codes;
   std::vector<bool> bigFont;
   std::vector<HxGePoint2d> positions;
-  Hx2dExportGeometry::textProcessing(position, u, v, text, raw, style, singleBytes, codes, false, &bigFont, &positions);
+  Hx2dExportGeometry::textProcessing(position, u, v, text, raw, style, singleBytes, codes, false, &bigFont, &positions,
+                                     shownTextLine());
   setSHXText(position, u, v, raw, style, codes, bigFont, positions);
 }
 

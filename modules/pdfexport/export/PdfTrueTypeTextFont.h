@@ -13,7 +13,9 @@ namespace SX_PDF_2D_EXPORT {
 class PdfTrueTypeTextFont : public HxFont
 {
 public:
-  explicit PdfTrueTypeTextFont(std::shared_ptr<SX_PDF::PDFFontProgram> program) : m_program(std::move(program)) {}
+  explicit PdfTrueTypeTextFont(std::shared_ptr<SX_PDF::PDFFontProgram> program)
+      : m_program(std::move(program)), m_lettersHeight(m_program->capHeight() / 1000.0)
+  {}
 
   bool isShxFont() const override { return false; }
   bool advance(uint32_t code, HxGePoint2d& advance) const override
@@ -25,9 +27,12 @@ public:
   bool hasGlyphMapping() const override { return m_program->hasUnicodeMap(); }
   unsigned glyphIndex(uint32_t code) const override { return m_program->glyphIndex(code); }
   double sizeMetric() const override { return 1000.0; }
+  // The text height is one em; the letters are its capitals' height.
+  double lettersHeight() const override { return m_lettersHeight; }
 
 private:
   std::shared_ptr<SX_PDF::PDFFontProgram> m_program;
+  double m_lettersHeight;
 };
 
 } // namespace SX_PDF_2D_EXPORT

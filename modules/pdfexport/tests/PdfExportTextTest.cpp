@@ -520,3 +520,145 @@ TEST(ShxGlyphStore, StrokesJoinAreasFillOverTheirHolesAndEverythingScales)
             }),
             "1 w\n1 j\n1 J\n0 0 m\n1 1 l\n2 2 l\nS\n");
 }
+
+namespace {
+
+using Piece = std::pair<HxGePoint2d, HxGePoint2d>;
+
+// A 2D export geometry that keeps the two-point lines its text draws.
+class TextLineRecorder : public TextRecorder
+{
+public:
+  explicit TextLineRecorder(uint32_t type) : TextRecorder(type) {}
+  void dc_polyline(unsigned n, const HxGePoint2d* p) override
+  {
+    ASSERT_EQ(n, 2u);
+    m_pieces.emplace_back(p[0], p[1]);
+  }
+  std::vector<Piece> m_pieces;
+};
+
+// The pieces of line below (y -0.15 heights) and above (1.05) letters one text height wide,
+// from the text's start x0 on a horizontal baseline at y 0.
+std::vector<Piece> piecesAlong(double x0, double width, double height, const std::string& lines)
+{
+  std::vector<Piece> pieces;
+  for (std::size_t i = 0; i < lines.size(); ++i)
+    for (const auto& [mark, share] : {std::pair('_', -0.15), std::pair('^', 1.05)})
+      if (lines[i] == mark || lines[i] == '=')
+        pieces.emplace_back(HxGePoint2d(x0 + width * double(i), share * height),
+                            HxGePoint2d(x0 + width * double(i + 1), share * height));
+  return pieces;
+}
+
+void expectPieces(const std::vector<Piece>& drawn, const std::vector<Piece>& expected, const std::string& name)
+{
+  ASSERT_EQ(drawn.size(), expected.size()) << name;
+  for (std::size_t i = 0; i < drawn.size(); ++i) {
+    EXPECT_NEAR(drawn[i].first.x, expected[i].first.x, 1e-9) << name << " piece " << i;
+    EXPECT_NEAR(drawn[i].first.y, expected[i].first.y, 1e-9) << name << " piece " << i;
+    EXPECT_NEAR(drawn[i].second.x, expected[i].second.x, 1e-9) << name << " piece " << i;
+    EXPECT_NEAR(drawn[i].second.y, expected[i].second.y, 1e-9) << name << " piece " << i;
+  }
+}
+
+} // namespace
+
+// Each underlined or overlined character draws its piece of the line across its advance,
+// its underline first; a text that a single-byte walk gives up on draws its lines once.
+TEST(TextLines, EachCharacterDrawsThePiecesItsSwitchesAndStyleCallFor)
+{
+  const struct
+  {
+    const char* name;
+    uint32_t deviceType;
+    const wchar_t* text;
+    bool underlined, overlined;
+    const char* lines; // per character shown: '_' under, '^' over, '=' both, '.' neither
+  } cases[] = {
+      {"switched on and off", 0x01, L"a%%ubc%%ud", false, false, ".__."},
+      {"under and over", 0x01, L"%%oa%%ub", false, false, "^="},
+      {"the style's underline, switched off", 0x01, L"ab%%uc", true, false, "__."},
+      {"the style's overline", 0x3F, L"ab", false, true, "^^"},
+      {"a character above 127", 0x01, L"a\u00e9b", true, false, "___"},
+      {"no lines", 0x01, L"abc", false, false, "..."},
+  };
+  for (const auto& c : cases) {
+    TextLineRecorder geometry(c.deviceType);
+    HxGiTextStyle style;
+    style.font = std::make_shared<SquareFont>();
+    style.height = 3.0;
+    style.widthFactor = 2.0 / 3.0;
+    style.underlined = c.underlined;
+    style.overlined = c.overlined;
+    geometry.textProc({10, 0, 0}, {1, 0, 0}, {0, 1, 0}, HxString(c.text), style);
+    expectPieces(geometry.m_pieces, piecesAlong(10.0, 2.0, 3.0, c.lines), c.name);
+  }
+}
+
+// The lines follow the text's basis: a text turned a quarter has them beside its letters.
+// A raw text draws none.
+TEST(TextLines, PiecesFollowTheBasisAndRawTextHasNone)
+{
+  TextLineRecorder geometry(0x01);
+  HxGiTextStyle style;
+  style.font = std::make_shared<SquareFont>();
+  style.height = 3.0;
+  style.underlined = true;
+  geometry.textProc({10, 0, 0}, {0, 1, 0}, {-1, 0, 0}, L"ab", style);
+  expectPieces(geometry.m_pieces, {{{10.45, 0}, {10.45, 3}}, {{10.45, 3}, {10.45, 6}}}, "turned");
+
+  std::vector<Piece> pieces;
+  HxString bytes;
+  std::vector<uint16_t> codes;
+  std::vector<HxGePoint2d> positions;
+  const auto keep = [&](const HxGePoint3d& from, const HxGePoint3d& to) {
+    pieces.emplace_back(HxGePoint2d(from.x, from.y), HxGePoint2d(to.x, to.y));
+  };
+  ASSERT_TRUE(Hx2dExportGeometry::textProcessing({0, 0, 0}, {1, 0, 0}, {0, 1, 0}, L"%%uab", true, style, bytes, codes,
+                                                 false, nullptr, &positions, keep));
+  EXPECT_EQ(positions.size(), 5u);
+  EXPECT_TRUE(pieces.empty());
+  ASSERT_TRUE(Hx2dExportGeometry::textProcessing({0, 0, 0}, {1, 0, 0}, {0, 1, 0}, L"%%uab", false, style, bytes, codes,
+                                                 false, nullptr, nullptr, keep));
+  EXPECT_EQ(pieces.size(), 0u) << "the style's underline switched off by the text";
+}
+
+// On the page the lines are stroked once whichever way the text goes out: as text, as
+// geometry, or as geometry after its text output failed. An invisible copy draws none.
+TEST(TextLines, ThePageStrokesTheLinesOnceAndNoneForAnInvisibleCopy)
+{
+  const struct
+  {
+    const char* name;
+    uint32_t flags;
+    bool shx, hidden;
+    int asGeometry;
+    int strokes;
+  } cases[] = {
+      {"as text", 0, false, false, 0, 2},
+      {"as geometry", kTrueTypeAsGeometry, false, false, 1, 2},
+      {"as geometry after the stroke font failed", 0, true, false, 1, 2},
+      {"an invisible copy", 0, false, true, 0, 0},
+  };
+  for (const auto& c : cases) {
+    TextFixture f;
+    f.holder.params().m_flags = c.flags;
+    f.geometry.setHiddenText(c.hidden);
+    HxGiTextStyle style;
+    style.fontFile = c.shx ? "missing.shx" : kFont;
+    style.shapeFont = c.shx;
+    style.height = 10.0;
+    style.underlined = true;
+    style.font = std::make_shared<SquareFont>();
+    f.geometry.textProc({0, 0, 0}, {1, 0, 0}, {0, 1, 0}, L"Ab", style);
+    EXPECT_EQ(f.asGeometry, c.asGeometry) << c.name;
+    const std::string text = f.content.text();
+    int strokes = 0;
+    for (std::size_t at = text.find("\nS\n"); at != std::string::npos; at = text.find("\nS\n", at + 1))
+      ++strokes;
+    EXPECT_EQ(strokes, c.strokes) << c.name << "\n" << text;
+    // The underline of "A", a tenth of its 10 units wide letter below the baseline.
+    EXPECT_EQ(text.find("0 -1.5 m\n10 -1.5 l\nS\n") != std::string::npos, c.strokes > 0) << c.name << "\n" << text;
+  }
+}

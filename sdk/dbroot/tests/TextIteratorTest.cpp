@@ -1,5 +1,6 @@
 // The characters of drawing texts as the database's text iterator gives them.
 #include "dbroot/HxDbTextIterator.h"
+#include "gi/HxGiGeometry.h"
 
 #include <cwchar>
 #include <string>
@@ -67,3 +68,34 @@ TEST(HxDbTextIterator, TheLastCharacterIsMarkedAndAnEmbeddedZeroEndsTheText)
 }
 
 } // namespace
+
+// Each character tells whether it is underlined and overlined: %%u and %%o switch the lines
+// from where the style starts them; a raw text keeps the style's lines whatever it holds.
+TEST(HxDbTextIterator, CharactersTellTheLinesTheSwitchesAndTheStyleGiveThem)
+{
+  const struct
+  {
+    const wchar_t* text;
+    bool raw, styleUnderlined, styleOverlined;
+    const char* lines; // per character: '_' under, '^' over, '=' both, '.' neither
+  } cases[] = {
+      {L"a%%ub%%uc", false, false, false, "._."}, {L"%%Oab%%o%%uc", false, false, false, "^^_"},
+      {L"a%%ub", false, true, false, "_."},       {L"%%uab", false, false, true, "=="},
+      {L"a%%ub", true, true, false, "_____"},     {L"plain", false, false, false, "....."},
+  };
+  for (const auto& c : cases) {
+    HxGiTextStyle style;
+    style.underlined = c.styleUnderlined;
+    style.overlined = c.styleOverlined;
+    const std::wstring text(c.text);
+    HxDbTextIterator iterator(text.c_str(), int(text.size()), c.raw, &style);
+    std::string lines;
+    for (wchar_t ch = iterator.nextChar(); ch != 0; ch = iterator.nextChar()) {
+      const HxDbCharacterProperties& p = iterator.currProperties();
+      lines += p.bUnderlined ? (p.bOverlined ? '=' : '_') : (p.bOverlined ? '^' : '.');
+      if (p.bLastChar)
+        break;
+    }
+    EXPECT_EQ(lines, c.lines) << std::string(text.begin(), text.end());
+  }
+}

@@ -84,6 +84,19 @@ protected:
     hxSkUninitialize();
   }
 
+  // Imports the drawing of that DXF text as the database to export.
+  HxSkResult importDrawing(const std::string& drawing)
+  {
+    const std::string dxf = path + ".dxf";
+    std::ofstream(dxf, std::ios::binary) << drawing;
+    HxSkDwgImportParams importParams;
+    HxSkResult imported = eHxSkImportFailed;
+    db = hxSkGetFactory().importFile(HxString(std::wstring(dxf.begin(), dxf.end()).c_str()), &importParams, nullptr,
+                                     &imported);
+    std::remove(dxf.c_str());
+    return imported;
+  }
+
   static bool isRed(const Rgb& c) { return c[0] > 150 && c[1] < 80 && c[2] < 80; }
   // White, give or take the picture's compression.
   static bool isWhite(const Rgb& c) { return c[0] > 248 && c[1] > 248 && c[2] > 248; }
@@ -950,14 +963,7 @@ std::vector<std::string> strokeWidths(const std::string& content)
 // modes: by layer, of their own and by block; a view that shows no lineweights prints none.
 TEST_F(PdfExportTest, DrawingLineweightsArePrintedAtTheirWidth)
 {
-  const std::string dxf = "/tmp/hfn-lumiste-pdf-weights-" + std::to_string(getpid()) + ".dxf";
-  std::ofstream(dxf, std::ios::binary) << drawingWithLineweights();
-  HxSkDwgImportParams importParams;
-  HxSkResult imported = eHxSkImportFailed;
-  db = hxSkGetFactory().importFile(HxString(std::wstring(dxf.begin(), dxf.end()).c_str()), &importParams, nullptr,
-                                   &imported);
-  std::remove(dxf.c_str());
-  ASSERT_EQ(imported, eHxSkOk);
+  ASSERT_EQ(importDrawing(drawingWithLineweights()), eHxSkOk);
   const struct
   {
     HxSkGsView::RenderMode mode;
@@ -1013,5 +1019,118 @@ TEST_F(PdfExportTest, DrawingLineweightsArePrintedAtTheirWidth)
       const double expected = std::max(1.0, std::stod(c.widths[i]) / 2.0);
       EXPECT_NEAR(thickness, expected, 2.0) << "the line at " << heights[i];
     }
+  }
+}
+
+namespace {
+
+// A drawing written for the test: a text underlined by its codes, one overlined by them and
+// a multiline text underlined by its format, each 5 units high, one above the other.
+std::string drawingWithTextLines()
+{
+  const auto text = [](const std::string& type, int y, const std::string& string) {
+    return "0\n" + type + "\n8\n0\n62\n7\n10\n-40\n20\n" + std::to_string(y) + "\n30\n0\n40\n5\n" +
+           (type == "MTEXT" ? "41\n80\n71\n7\n" : "") + "1\n" + string + "\n";
+  };
+  const std::string entities =
+      text("TEXT", 20, "%%uUnder") + text("TEXT", 0, "%%oOver") + text("MTEXT", -20, "\\LLined\\l");
+  return "0\nSECTION\n2\nHEADER\n9\n$ACADVER\n1\nAC1015\n0\nENDSEC\n0\nSECTION\n2\nENTITIES\n" + entities +
+         "0\nENDSEC\n0\nEOF\n";
+}
+
+struct Segment
+{
+  double x0, y0, x1, y1;
+};
+
+// The two-point paths the content strokes ("x y m x y l" then "S").
+std::vector<Segment> strokedSegments(const std::string& content)
+{
+  std::vector<Segment> segments;
+  std::istringstream lines(content);
+  std::vector<std::string> path;
+  for (std::string line; std::getline(lines, line);) {
+    if (line == "S" && path.size() == 2) {
+      Segment s{};
+      char op = 0;
+      if (std::sscanf(path[0].c_str(), "%lf %lf %c", &s.x0, &s.y0, &op) == 3 && op == 'm' &&
+          std::sscanf(path[1].c_str(), "%lf %lf %c", &s.x1, &s.y1, &op) == 3 && op == 'l')
+        segments.push_back(s);
+    }
+    const bool pathOp =
+        line.size() > 2 && (line.compare(line.size() - 2, 2, " m") == 0 || line.compare(line.size() - 2, 2, " l") == 0);
+    if (!pathOp || line.compare(line.size() - 2, 2, " m") == 0)
+      path.clear();
+    if (pathOp)
+      path.push_back(line);
+  }
+  return segments;
+}
+
+} // namespace
+
+// Underlined and overlined texts of a drawing carry their lines onto the page: below the
+// baseline and above the letters, from where the text starts to where its last letter ends,
+// as on screen; a line of a multiline text's format is drawn there too.
+TEST_F(PdfExportTest, UnderlinesAndOverlinesOfADrawingsTextsReachThePage)
+{
+  ASSERT_EQ(importDrawing(drawingWithTextLines()), eHxSkOk);
+  {
+    auto database = db.openObject(HxSk::kForWrite);
+    auto device = database->createGsDevice(L"Lines").openObject(HxSk::kForWrite);
+    auto view = device->createView().openObject(HxSk::kForWrite);
+    for (const HxSkModelId& model : database->getModels())
+      view->addModel(model);
+    view->setRenderMode(HxSkGsView::kWireframe);
+    view->setView({0, 0, 10}, {0, 0, 0}, {0, 1, 0}, 100.0, 100.0);
+  }
+  params.deviceNames()[0] = HxString(L"Lines");
+  params.setZoomToExtents(false);
+  ASSERT_EQ(hxSkExportToPdf(db, params), eHxSkOk);
+  std::string report;
+  ASSERT_TRUE(PdfTest::qpdfCheckPasses(path, &report)) << report;
+  const std::string objects = PdfTest::objectsText(path);
+  const std::vector<Segment> segments = strokedSegments(objects);
+  const std::shared_ptr<SX_PDF::PDFFontProgram> font =
+      SX_PDF::PDFFontProgram::open("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf");
+  ASSERT_TRUE(font);
+  // The letters' height in ems: the top of a capital's outline.
+  double capitals = 0.0;
+  for (const auto& contour : font->glyphContours(font->glyphIndex('H')))
+    for (const auto& point : contour)
+      capitals = std::max(capitals, point.second / 1000.0);
+  ASSERT_GT(capitals, 0.5);
+  // A single-line text's line is drawn a piece per letter across the letters' advances, at
+  // the shares of the letters' height the screen draws it at; a multiline text's line is one
+  // stroke of the import's own layout, which measures the letters otherwise, and so reaches
+  // past the last one.
+  const struct
+  {
+    const wchar_t* string;
+    double share; // of the text's height above its baseline
+    bool byTheLetters;
+  } cases[] = {{L"Under", -0.15 * capitals, true}, {L"Over", 1.05 * capitals, true}, {L"Lined", -0.2, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(HxString(c.string).toStdString());
+    const ShownText shown = shownText(objects, c.string);
+    ASSERT_TRUE(shown.found);
+    double thousandths = 0.0;
+    for (const wchar_t* p = c.string; *p; ++p)
+      thousandths += font->advanceWidth(font->glyphIndex(std::uint32_t(*p)));
+    const double start = shown.matrix[4], end = start + thousandths / 1000.0 * shown.size;
+    const double height = shown.matrix[5] + c.share * shown.size, tolerance = 0.02 * shown.size;
+    // The line's pieces at that height, together covering the text from start to end.
+    double from = end, to = start;
+    for (const Segment& s : segments)
+      if (std::fabs(s.y0 - height) < tolerance && std::fabs(s.y1 - height) < tolerance &&
+          std::min(s.x0, s.x1) > start - tolerance && std::min(s.x0, s.x1) < end) {
+        from = std::min({from, s.x0, s.x1});
+        to = std::max({to, s.x0, s.x1});
+      }
+    EXPECT_NEAR(from, start, tolerance);
+    if (c.byTheLetters)
+      EXPECT_NEAR(to, end, tolerance);
+    else
+      EXPECT_GT(to, end - tolerance);
   }
 }
