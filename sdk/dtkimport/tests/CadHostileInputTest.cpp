@@ -13,6 +13,7 @@
 #include "io/OcctSession.h"
 #include "io/StepCheck.h"
 
+#include <pthread.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -204,7 +205,10 @@ TEST_F(CadImport, IgesGroupsThatHoldTheNextTwiceAreBoundedByTheirCopies)
 }
 
 // What the body says, run in a child process held to that much address space beyond what the
-// process holds now; "ended by signal N" when the child did not end by itself.
+// process holds now; "ended by signal N" when the child did not end by itself. The child's
+// threads get stacks of 1 MiB instead of the system's 8: a stack reserves address space it
+// mostly never touches, and the helper threads an import starts (as many as there are cores)
+// would otherwise weigh in the limit as memory the import does not hold.
 template <typename Body>
 std::string saidWithin(double bytes, Body body)
 {
@@ -214,6 +218,12 @@ std::string saidWithin(double bytes, Body body)
   const pid_t child = ::fork();
   if (child == 0) {
     ::close(out[0]);
+    pthread_attr_t small;
+    if (::pthread_attr_init(&small) == 0) {
+      ::pthread_attr_setstacksize(&small, std::size_t(1) << 20);
+      ::pthread_setattr_default_np(&small);
+      ::pthread_attr_destroy(&small);
+    }
     const rlimit held{rlim_t(double(processStatusKb("VmSize")) * 1024.0 + bytes), RLIM_INFINITY};
     ::setrlimit(RLIMIT_AS, &held);
     const std::string said = body();
