@@ -3,9 +3,6 @@
 #include <algorithm>
 #include <iterator>
 #include <atomic>
-#include <exception>
-#include <mutex>
-#include <thread>
 #include <cctype>
 #include <cstring>
 #include <chrono>
@@ -20,6 +17,7 @@
 
 #include "kit/HxAllocArena.h"
 #include "kit/HxThreads.h"
+#include "kit/HxWorkerThreads.h"
 #include "sdai/HxDAIApplicationInstance.h"
 #include "sdai/HxDAIEntity.h"
 #include "sdai/HxDAIInstanceFactory.h"
@@ -102,15 +100,20 @@ bool readWhole(int file, std::size_t size, std::string& text, unsigned threads)
   // The pages are made present first, so that filling the text with zeros, as it takes its
   // size, no longer faults them in one by one.
   text.reserve(size);
+  // A piece whose thread cannot start is read by the calling thread.
   const auto inPieces = [&](auto&& work) {
-    std::vector<std::thread> helpers;
     std::vector<char> done(pieces, 0);
-    for (std::size_t p = 1; p < pieces; ++p)
-      helpers.emplace_back(
-          [&, p] { done[p] = work(std::min(size, p * pieceSize), std::min(size, (p + 1) * pieceSize)); });
-    done[0] = work(0, std::min(size, pieceSize));
-    for (std::thread& helper : helpers)
-      helper.join();
+    const auto piece = [&](std::size_t p) {
+      done[p] = work(std::min(size, p * pieceSize), std::min(size, (p + 1) * pieceSize));
+    };
+    HxWorkerThreads helpers;
+    std::size_t started = 1;
+    while (started < pieces && helpers.start([&piece, p = started] { piece(p); }))
+      ++started;
+    for (std::size_t p = started; p < pieces; ++p)
+      piece(p);
+    piece(0);
+    helpers.join();
     return std::all_of(done.begin(), done.end(), [](char d) { return d != 0; });
   };
   if (pieces > 1)
@@ -309,30 +312,20 @@ void inChunks(std::size_t records, std::size_t chunks, unsigned threads, const H
 {
   const std::size_t size = (records + chunks - 1) / chunks;
   std::atomic<std::size_t> next{0};
-  std::exception_ptr failure;
-  std::mutex failureLock;
   auto loop = [&] {
-    try {
-      // The thread keeps its arena chunk from one chunk of records to the next;
-      // blocks are cut from it only where the work opens a scope of its own.
-      const HxAllocArenaScope arena;
-      const HxAllocArenaScope::Pause untilAsked;
-      HxSpfFieldReader reader(scanner, labels);
-      for (std::size_t chunk = next++; chunk < chunks; chunk = next++)
-        work(reader, std::min(records, chunk * size), std::min(records, (chunk + 1) * size), chunk);
-    } catch (...) {
-      std::lock_guard<std::mutex> lock(failureLock);
-      failure = std::current_exception();
-    }
+    // The thread keeps its arena chunk from one chunk of records to the next;
+    // blocks are cut from it only where the work opens a scope of its own.
+    const HxAllocArenaScope arena;
+    const HxAllocArenaScope::Pause untilAsked;
+    HxSpfFieldReader reader(scanner, labels);
+    for (std::size_t chunk = next++; chunk < chunks; chunk = next++)
+      work(reader, std::min(records, chunk * size), std::min(records, (chunk + 1) * size), chunk);
   };
-  std::vector<std::thread> helpers;
-  for (unsigned i = 1; i < threads; ++i)
-    helpers.emplace_back(loop);
+  // Threads the system cannot start are threads fewer: the chunks go to those that run.
+  HxWorkerThreads helpers;
+  for (unsigned i = 1; i < threads && helpers.start(loop); ++i) {}
   loop();
-  for (std::thread& helper : helpers)
-    helper.join();
-  if (failure)
-    std::rethrow_exception(failure);
+  helpers.join();
 }
 
 // Gives the memory of the whole pages in text[from, to) back to the system.

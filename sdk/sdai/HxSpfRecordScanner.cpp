@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cstring>
 #include <iterator>
-#include <thread>
 
+#include "kit/HxWorkerThreads.h"
 #include "sdai/HxSpfTokenizer.h"
 
 namespace HxDAI {
@@ -42,16 +42,19 @@ std::vector<std::string> stringsAt(const HxSpfTokenList& tokens, std::size_t& i)
   return out;
 }
 
-// Runs work(i) for i in [0, count), each on a thread of its own.
+// Runs work(i) for i in [0, count), each on a thread of its own; the calling thread takes 0
+// and those whose thread the system cannot start.
 template <class Work>
 void onThreads(std::size_t count, Work&& work)
 {
-  std::vector<std::thread> threads;
-  for (std::size_t i = 1; i < count; ++i)
-    threads.emplace_back([&work, i] { work(i); });
+  HxWorkerThreads threads;
+  std::size_t started = 1;
+  while (started < count && threads.start([&work, i = started] { work(i); }))
+    ++started;
+  for (std::size_t i = started; i < count; ++i)
+    work(i);
   work(0);
-  for (std::thread& thread : threads)
-    thread.join();
+  threads.join();
 }
 
 std::string stringAt(const HxSpfTokenList& tokens, std::size_t& i)
