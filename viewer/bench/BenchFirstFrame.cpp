@@ -1,9 +1,11 @@
-// bench_first_frame [--splash] FILE: opens the file in the main window as the program does (an
-// import dialog is accepted as soon as it shows; with --splash, after the splash's time, the
-// file's import started before it as the program starts it) and prints, per step of the way to
-// the first drawn frame and to the whole model drawn, the wall times (from the process's start,
-// which counts loading the program and its libraries, and from the import dialog's OK), the
-// CPU times (the whole process's and the GUI thread's own) and the resident memory.
+// bench_first_frame [--splash] [--shaded] FILE: opens the file in the main window as the program
+// does (an import dialog is accepted as soon as it shows; with --splash, after the splash's
+// time, the file's import started before it as the program starts it) and prints, per step of
+// the way to the first drawn frame and to the whole model drawn, the wall times (from the
+// process's start, which counts loading the program and its libraries, and from the import
+// dialog's OK), the CPU times (the whole process's and the GUI thread's own) and the resident
+// memory. With --shaded the model, once drawn as the file opens, is then shaded as Ctrl+5
+// shades it, up to the whole model drawn shaded: the peak a user looking at it shaded meets.
 #include "app/ApplicationStartup.h"
 #include "app/EarlyFileLoad.h"
 #include "app/HfnViewerMainWindow.h"
@@ -109,12 +111,13 @@ void mark(const char* step, bool guiThread = true)
 }
 
 // Marks the start and end of the first paint of any view and the end of the paint that
-// completes its drawing (a large model's first picture shows what is drawn first), then ends
-// the program.
+// completes its drawing (a large model's first picture shows what is drawn first); with
+// `shaded`, then switches the view to Gouraud shading, as Ctrl+5 does, and marks the paint
+// that completes the shaded drawing; then ends the program.
 class TimedApplication : public QApplication
 {
 public:
-  using QApplication::QApplication;
+  TimedApplication(int& argc, char** argv, bool shaded) : QApplication(argc, argv), m_shaded(shaded) {}
 
   bool notify(QObject* receiver, QEvent* event) override
   {
@@ -127,17 +130,35 @@ public:
     ++m_paints;
     if (m_paints == 1)
       mark("first view paint end");
-    if (view->hasDrawn()) {
+    if (m_shadedSince) {
+      if (!view->hasMoreToDraw() && m_paints > m_shadedSince) {
+        mark("whole model drawn shaded");
+        finish();
+      }
+    } else if (view->hasDrawn()) {
       if (m_paints > 1)
         mark("whole model drawn");
-      m_done = true;
-      QTimer::singleShot(0, this, &QApplication::quit);
+      if (m_shaded) {
+        m_shadedSince = m_paints;
+        view->setRenderMode(HxSkGsView::kGouraudShaded);
+        mark("shading asked");
+      } else {
+        finish();
+      }
     }
     return done;
   }
 
 private:
+  void finish()
+  {
+    m_done = true;
+    QTimer::singleShot(0, this, &QApplication::quit);
+  }
+
+  const bool m_shaded;
   int m_paints = 0;
+  int m_shadedSince = 0; // the paints counted when the shading was asked for
   bool m_done = false;
 };
 
@@ -145,12 +166,22 @@ private:
 
 int main(int argc, char** argv)
 {
-  const bool splash = argc > 2 && std::string(argv[1]) == "--splash";
-  if (argc < 2 + (splash ? 1 : 0)) {
-    std::fprintf(stderr, "usage: bench_first_frame [--splash] FILE\n");
+  bool splash = false, shaded = false;
+  int first = 1;
+  for (; first < argc && argv[first][0] == '-'; ++first) {
+    const std::string option = argv[first];
+    if (option == "--splash")
+      splash = true;
+    else if (option == "--shaded")
+      shaded = true;
+    else
+      break;
+  }
+  if (first + 1 != argc) {
+    std::fprintf(stderr, "usage: bench_first_frame [--splash] [--shaded] FILE\n");
     return 2;
   }
-  const char* const file = argv[splash ? 2 : 1];
+  const char* const file = argv[first];
   s_clock.start();
   s_ageAtClockStart = processAge();
   HxProcessHeap::limitArenas(ApplicationStartup::kHeapArenas);
@@ -164,7 +195,7 @@ int main(int argc, char** argv)
     ApplicationStartup::showSplash(splashArgc, argv);
     mark("splash done", false);
   }
-  TimedApplication app(argc, argv);
+  TimedApplication app(argc, argv, shaded);
   QApplication::setOrganizationName(QStringLiteral("Harrowfen"));
   QApplication::setApplicationName(QStringLiteral("HFN Viewer"));
   hxSkInitialize();

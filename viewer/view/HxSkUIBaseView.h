@@ -203,6 +203,9 @@ public:
   HxSkUIDatabaseInfo getDatabaseInfo() const { return m_databaseInfo; }
   // Whether the device has drawn the whole scene since the view was set up.
   bool hasDrawn() const { return m_firstDrawTimed; }
+  // Whether the last paint left part of the scene to the next one (a large model's drawing in
+  // steps, as after the first opening or a change of render mode).
+  bool hasMoreToDraw() const { return m_moreToDraw; }
   // What the device left out of the last full picture (drawingNotesChangedSg).
   const QString& drawingNotes() const { return m_drawingNotes; }
   void setLoadTimes(const HxSkFilerTimeProfiling& times);
@@ -382,6 +385,7 @@ private:
   int m_sourceFileType = 0;
   HxSkUIDatabaseInfo m_databaseInfo;
   bool m_firstDrawTimed = false;
+  bool m_moreToDraw = false;
   // Whether a frame was swapped yet, which sizes the window's buffers.
   bool m_drawableSwapped = false;
   QString m_drawingNotes;

@@ -72,7 +72,7 @@ void HxSkUIBaseView::paintGL()
     device->invalidate();
     // A large model shows what is drawn first; the rest follows in the next paint.
     device->updateInSteps(nullptr);
-    const bool more = device->hasMoreToDraw();
+    const bool more = m_moreToDraw = device->hasMoreToDraw();
     const QString notes = more ? m_drawingNotes : toQString(device->getDrawingNotes());
     device.release();
     m_framesPerSecond = 1e9 / std::max<double>(double(clock.nsecsElapsed()), 1.0);
