@@ -122,14 +122,15 @@ int main(int argc, char** argv)
     auto view = viewId.openObject(HxSk::kForWrite);
     for (const HxSkModelId& model : database->getModels())
       view->addModel(model);
-    const bool viewerView = std::getenv("HFN_VIEWER_VIEW") != nullptr;
-    view->setRenderMode(viewerView ? HxSkGsView::k2DOptimized : HxSkGsView::kGouraudShaded);
+    const char* const viewerView = std::getenv("HFN_VIEWER_VIEW");
+    const bool shaded = !viewerView || std::strcmp(viewerView, "shaded") == 0;
+    view->setRenderMode(shaded ? HxSkGsView::kGouraudShaded : HxSkGsView::k2DOptimized);
     view->setDeviceRect(HxSkDCRect(0, 1280, 0, 800));
     view->setView({1, -1, 1}, HxGePoint3d::kOrigin, HxGeVector3d::kZAxis, 1, 1);
     HxSkExtendedView(viewId).zoomExtents(false);
     auto device = deviceId.openObject(HxSk::kForWrite);
     device->setOption(HxSkGsDevice::CreateGLContext, false);
-    device->setOption(HxSkGsDevice::UseSceneGraph, viewerView);
+    device->setOption(HxSkGsDevice::UseSceneGraph, viewerView != nullptr);
   }
   DeviceVectorizer vectorizer(deviceId);
   vectorizer.update();
