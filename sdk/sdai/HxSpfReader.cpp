@@ -400,7 +400,7 @@ namespace {
 bool names(const HxSpfRecord& record, std::uint64_t label)
 {
   return std::any_of(record.tokens.begin(), record.tokens.end(), [label](const HxSpfToken& token) {
-    return token.kind == HxSpfToken::kReference && token.label == label;
+    return token.kind == HxSpfToken::kReference && token.label() == label;
   });
 }
 
@@ -464,7 +464,7 @@ std::vector<std::uint64_t> HxSpfReader::labelsNamedBy(const std::vector<std::siz
     if (m_scanner.scanSpan(m_spans[place], tokenizer, record))
       for (const HxSpfToken& token : record.tokens)
         if (token.kind == HxSpfToken::kReference)
-          labels.push_back(token.label);
+          labels.push_back(token.label());
   return labels;
 }
 

@@ -259,8 +259,8 @@ TEST(SdaiSpfWriter, RealsReadBackExactlyAndKeepADecimalPoint)
     HxDAI::HxSpfTokenizer tokenizer(text);
     const HxDAI::HxSpfToken token = tokenizer.next();
     ASSERT_EQ(token.kind, HxDAI::HxSpfToken::kReal) << text;
-    EXPECT_EQ(token.real, value) << text;
-    EXPECT_EQ(std::signbit(token.real), std::signbit(value)) << text;
+    EXPECT_EQ(token.real(), value) << text;
+    EXPECT_EQ(std::signbit(token.real()), std::signbit(value)) << text;
   }
 }
 
@@ -559,12 +559,12 @@ std::vector<HxDAI::HxSpfRecordSpan> indexedSpans(HxDAI::HxSpfRecordScanner& scan
   return spans;
 }
 
-// A record's tokens as a test compares them: kind, line, text and value bits.
+// A record's tokens as a test compares them: kind, text and the value bits of those without one.
 std::string tokensOf(const HxDAI::HxSpfRecord& record)
 {
   std::ostringstream out;
   for (const HxDAI::HxSpfToken& token : record.tokens)
-    out << token.kind << "@" << token.line << "'" << token.text << "'" << token.integer << " ";
+    out << int(token.kind) << "'" << token.text() << "'" << (token.text().empty() ? token.integer() : 0) << " ";
   return out.str();
 }
 
