@@ -6,6 +6,8 @@
 // dialog's OK), the CPU times (the whole process's and the GUI thread's own) and the resident
 // memory. With --shaded the model, once drawn as the file opens, is then shaded as Ctrl+5
 // shades it, up to the whole model drawn shaded: the peak a user looking at it shaded meets.
+// HFN_BENCH_EACH_PAINT=1 marks each paint of the shading; HFN_BENCH_CLOSE_MS=N closes the tab
+// N ms after the shading was asked for and prints how long the close waited and took.
 #include "app/ApplicationStartup.h"
 #include "app/EarlyFileLoad.h"
 #include "app/HfnViewerMainWindow.h"
@@ -131,6 +133,8 @@ public:
     if (m_paints == 1)
       mark("first view paint end");
     if (m_shadedSince) {
+      if (std::getenv("HFN_BENCH_EACH_PAINT"))
+        mark("shaded paint");
       if (!view->hasMoreToDraw() && m_paints > m_shadedSince) {
         mark("whole model drawn shaded");
         finish();
@@ -142,6 +146,18 @@ public:
         m_shadedSince = m_paints;
         view->setRenderMode(HxSkGsView::kGouraudShaded);
         mark("shading asked");
+        if (const char* close = std::getenv("HFN_BENCH_CLOSE_MS"))
+          QTimer::singleShot(std::atoi(close), this, [this, asked = sinceStart() + std::atoi(close) / 1000.0] {
+            auto* window = qobject_cast<HfnViewerMainWindow*>(activeWindow());
+            const double waited = sinceStart() - asked;
+            QElapsedTimer clock;
+            clock.start();
+            if (window)
+              window->closeFileTab(0);
+            std::printf("the close waited %.3f s and took %.3f s\n", waited, clock.elapsed() / 1000.0);
+            mark("tab closed");
+            finish();
+          });
       } else {
         finish();
       }

@@ -350,6 +350,12 @@ private:
   void attachSectioningView(HxSkGsView& active);
   bool isNavigationDragger() const;
   void paintOverlays();
+  // Builds the next step of a drawing that the last paint left unfinished, without a frame,
+  // and goes on with the next through the event loop, so that the user's events (a closed tab
+  // among them, which leaves the rest unbuilt) come between the steps; the frame is painted
+  // once all is built.
+  void buildNextStep();
+  void askForNextStep();
   // A press on the view cube turns the camera to the face's standard view; false elsewhere.
   bool pressViewCube(const QPoint& at);
   // Highlights the cube's part under the mouse, or none.
@@ -386,6 +392,7 @@ private:
   HxSkUIDatabaseInfo m_databaseInfo;
   bool m_firstDrawTimed = false;
   bool m_moreToDraw = false;
+  bool m_nextStepAsked = false; // a step to build waits in the event loop
   // Whether a frame was swapped yet, which sizes the window's buffers.
   bool m_drawableSwapped = false;
   QString m_drawingNotes;

@@ -77,6 +77,10 @@ constexpr std::size_t kEntitiesPerThread = 64;
 void DeviceVectorizer::vectorizeDeferred(const std::vector<DeferredEntity>& deferred, const VectorizeContext& context,
                                          DisplayView& display, StepFill& fill)
 {
+  if (m_laterStep && m_stepEntities) {
+    fillLaterStep(deferred, context, display, fill);
+    return;
+  }
   if (!m_inSteps || deferred.size() < m_stepEntities || !m_stepEntities) {
     vectorizeRange(deferred, fill.done, deferred.size(), context, display);
     return;
@@ -106,6 +110,26 @@ void DeviceVectorizer::fillStep(const std::vector<DeferredEntity>& deferred, std
         fill.vertices += batch.vertexCount();
     fill.done = end;
   }
+}
+
+void DeviceVectorizer::fillLaterStep(const std::vector<DeferredEntity>& deferred, const VectorizeContext& context,
+                                     DisplayView& display, StepFill& fill)
+{
+  // Slices of a few steps' entities each, on the threads, until the step's time is spent.
+  const auto deadline = std::chrono::steady_clock::now() + m_laterStepTime;
+  while (fill.done < deferred.size()) {
+    const std::size_t end = std::min(deferred.size(), fill.done + 4 * m_stepEntities);
+    try {
+      vectorizeRange(deferred, fill.done, end, context, display);
+    } catch (...) {
+      leavePending(deferred, end);
+      throw;
+    }
+    fill.done = end;
+    if (std::chrono::steady_clock::now() >= deadline)
+      break;
+  }
+  leavePending(deferred, fill.done);
 }
 
 void DeviceVectorizer::leavePending(const std::vector<DeferredEntity>& deferred, std::size_t from)
@@ -168,7 +192,9 @@ void DeviceVectorizer::vectorizeRange(const std::vector<DeferredEntity>& deferre
 
 void DeviceVectorizer::update(bool inSteps)
 {
-  // An update after one that left entities pending vectorizes them all.
+  // An update in steps after one that left entities pending vectorizes them for a step's
+  // time; one at once, all.
+  m_laterStep = inSteps && m_pending;
   m_inSteps = inSteps && !m_pending && m_stepVertices > 0;
   // What an update left pending is walked for in every view.
   if (m_pending)
