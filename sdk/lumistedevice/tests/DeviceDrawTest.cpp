@@ -600,6 +600,42 @@ TEST_P(DeviceDrawTest, AViewsFirstDrawingInStepsWalksTheSceneOnlyAsFarAsItsStep)
   }
 }
 
+// What a drawing in steps leaves after its first step is built a step at a time without a
+// frame, as a view builds it between its events: each step vectorizes a later step's share of
+// what is pending and draws nothing; once nothing is left, the next update draws the frame of
+// one go, each cell vectorized once.
+TEST_P(DeviceDrawTest, TheRestOfADrawingInStepsIsBuiltAStepAtATimeWithoutAFrame)
+{
+  constexpr unsigned kCells = 16; // 256 cells
+  for (const HxSkEntityId& entity : model.openObject()->getEntities())
+    model.openObject(HxSk::kForWrite)->removeEntity(entity);
+  draw(true);
+  const std::vector<HxSkEntityId> cells = appendRedCells(kCells);
+  lumistedevice::DeviceVectorizer& vectorizer = *m_driver->vectorizerOf(device);
+  m_driver->rendererOf(device)->setStepVertices(std::size_t(1) << 30);
+  // A first step of 32 cells; a later step of its time 0 takes one slice, four times as many.
+  vectorizer.setStep(1, 2 * kCells);
+  vectorizer.setLaterStepTime(std::chrono::milliseconds(0));
+  const std::uint64_t vectorized = vectorizer.vectorizations();
+  draw(true);
+  ASSERT_TRUE(device.openObject()->hasMoreToDraw());
+  const std::vector<std::uint8_t> firstStep = m_pixels;
+  std::vector<std::uint64_t> built;
+  while (device.openObject()->hasMoreToDraw() && built.size() < 8) {
+    m_gl->makeCurrent();
+    device.openObject(HxSk::kForWrite)->buildNextStep();
+    built.push_back(vectorizer.vectorizations() - vectorized);
+    std::vector<std::uint8_t> shown(firstStep.size());
+    glReadPixels(0, 0, GLsizei(m_size), GLsizei(m_size), GL_RGBA, GL_UNSIGNED_BYTE, shown.data());
+    EXPECT_TRUE(shown == firstStep) << "a step drew a frame";
+  }
+  EXPECT_EQ(built, (std::vector<std::uint64_t>{32 + 128, cells.size()}));
+  draw(true);
+  EXPECT_FALSE(device.openObject()->hasMoreToDraw());
+  EXPECT_EQ(vectorizer.vectorizations() - vectorized, cells.size()) << "each cell once";
+  EXPECT_EQ(m_pixels, drawnInOneGo());
+}
+
 TEST_P(DeviceDrawTest, AHighlightedEntityShowsDifferentlyUntilItIsCleared)
 {
   // The cube alone: its metafile is the only one the frame plays.
