@@ -10,6 +10,7 @@
 #include "kit/HxError.h"
 #include "kit/HxRxDynamicLinker.h"
 #include "TestCube.h"
+#include "ThreadStarts.h"
 #include "lumiste/HxSkLumiste.h"
 #include "srvis/HxSrRndLocalRenderModule.h"
 #include "srvis/HxSrVisMetafileFactory.h"
@@ -634,6 +635,27 @@ TEST_P(DeviceDrawTest, TheRestOfADrawingInStepsIsBuiltAStepAtATimeWithoutAFrame)
   EXPECT_FALSE(device.openObject()->hasMoreToDraw());
   EXPECT_EQ(vectorizer.vectorizations() - vectorized, cells.size()) << "each cell once";
   EXPECT_EQ(m_pixels, drawnInOneGo());
+}
+
+// The cells vectorized and their metafiles built on threads where the system refuses some of
+// them: those that start do the work, and the frame is the one all threads draw. A thread left
+// joinable after a refused start ended the process.
+TEST_P(DeviceDrawTest, ThreadsTheSystemRefusesAreThreadsFewer)
+{
+  for (const HxSkEntityId& entity : model.openObject()->getEntities())
+    model.openObject(HxSk::kForWrite)->removeEntity(entity);
+  appendRedCells(16);
+  const std::vector<std::uint8_t> expected = drawnInOneGo();
+  for (const int allowed : {0, 1}) {
+    SCOPED_TRACE(allowed);
+    m_driver->release(device);
+    {
+      const RefusedThreadStarts refusal(allowed);
+      draw();
+      EXPECT_GE(refusal.refused(), 1);
+    }
+    EXPECT_EQ(m_pixels, expected);
+  }
 }
 
 TEST_P(DeviceDrawTest, AHighlightedEntityShowsDifferentlyUntilItIsCleared)

@@ -13,6 +13,7 @@
 #include "lumiste/HxSkSubEntityData.h"
 
 #include "kit/HxThreads.h"
+#include "kit/HxWorkerThreads.h"
 
 #include <algorithm>
 #include <atomic>
@@ -164,17 +165,16 @@ void DeviceVectorizer::vectorizeRange(const std::vector<DeferredEntity>& deferre
       }
     }
   };
-  std::vector<std::thread> helpers;
-  if (threads > 1) {
-    hxThreadsCounter().increase(threads - 1);
-    for (unsigned t = 1; t < threads; ++t)
-      helpers.emplace_back(work);
-  }
+  // A thread the system cannot start is one fewer: the entities go to those that run.
+  HxWorkerThreads helpers;
+  for (unsigned t = 1; t < threads && helpers.start(work); ++t) {}
+  const auto started = unsigned(helpers.size());
+  if (started)
+    hxThreadsCounter().increase(started);
   work();
-  for (std::thread& helper : helpers)
-    helper.join();
-  if (!helpers.empty())
-    hxThreadsCounter().decrease(threads - 1);
+  helpers.join();
+  if (started)
+    hxThreadsCounter().decrease(started);
   std::set<const DisplayEntity*> failed;
   for (std::size_t i = first; i < last; ++i)
     if (failures[i])
