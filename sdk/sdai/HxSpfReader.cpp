@@ -103,17 +103,9 @@ bool readWhole(int file, std::size_t size, std::string& text, unsigned threads)
   // A piece whose thread cannot start is read by the calling thread.
   const auto inPieces = [&](auto&& work) {
     std::vector<char> done(pieces, 0);
-    const auto piece = [&](std::size_t p) {
+    hxRunEachOnThreads(pieces, [&](std::size_t p) {
       done[p] = work(std::min(size, p * pieceSize), std::min(size, (p + 1) * pieceSize));
-    };
-    HxWorkerThreads helpers;
-    std::size_t started = 1;
-    while (started < pieces && helpers.start([&piece, p = started] { piece(p); }))
-      ++started;
-    for (std::size_t p = started; p < pieces; ++p)
-      piece(p);
-    piece(0);
-    helpers.join();
+    });
     return std::all_of(done.begin(), done.end(), [](char d) { return d != 0; });
   };
   if (pieces > 1)

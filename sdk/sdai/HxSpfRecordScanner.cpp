@@ -42,21 +42,6 @@ std::vector<std::string> stringsAt(const HxSpfTokenList& tokens, std::size_t& i)
   return out;
 }
 
-// Runs work(i) for i in [0, count), each on a thread of its own; the calling thread takes 0
-// and those whose thread the system cannot start.
-template <class Work>
-void onThreads(std::size_t count, Work&& work)
-{
-  HxWorkerThreads threads;
-  std::size_t started = 1;
-  while (started < count && threads.start([&work, i = started] { work(i); }))
-    ++started;
-  for (std::size_t i = started; i < count; ++i)
-    work(i);
-  work(0);
-  threads.join();
-}
-
 std::string stringAt(const HxSpfTokenList& tokens, std::size_t& i)
 {
   std::vector<std::string> values = stringsAt(tokens, i);
@@ -291,7 +276,7 @@ void HxSpfRecordScanner::indexData(std::vector<HxSpfRecordSpan>& spans, std::vec
   // Where it does not (the ';' was inside a string, or a broken record ran
   // over it) or where the piece holds a diagnostic, whose words name its
   // line, the piece is located again from where the one before ended.
-  onThreads(count, [&](std::size_t i) {
+  hxRunEachOnThreads(count, [&](std::size_t i) {
     const WalkState from = i == 0 ? dataStart() : WalkState{starts[i], 1, true, false};
     found[i] = indexPiece(from, i + 1 < count ? starts[i + 1] : std::string::npos);
   });

@@ -1086,7 +1086,21 @@ TEST_F(MainWindowTest, TheIfcImportDialogCanBeToldNotToShowAgain)
 // in near views, parallel and in perspective, whose camera volume leaves parts of it out.
 // (Named for the views drawn under X, where it runs.)
 class ViewWidgetInTheWindowTest : public MainWindowTest
-{};
+{
+protected:
+  // IFC files open through their dialog, accepted with its defaults as it comes up.
+  void acceptIfcDialogs()
+  {
+    ViewerSettings().setValue("settings/import_params/ifc/dontshow", false);
+    QObject::connect(&m_dialogs, &QTimer::timeout, [] {
+      if (auto* dialog = qobject_cast<HxSkUIImportParameters*>(QApplication::activeModalWidget()))
+        dialog->buttonBox()->button(QDialogButtonBox::Ok)->click();
+    });
+    m_dialogs.start(20);
+  }
+
+  QTimer m_dialogs;
+};
 
 // While a large model's shaded drawing is being built, closing its tab or quitting, asked
 // through the event loop a moment after Ctrl+5 as a click is, takes less than a second: the
@@ -1098,13 +1112,7 @@ TEST_F(ViewWidgetInTheWindowTest, ClosingOrQuittingWhileALargeModelIsShadedTakes
   if (QGuiApplication::platformName() != QLatin1String("xcb"))
     GTEST_SKIP() << "no X display with OpenGL";
   // Through the IFC dialog's defaults, as a user opens it: drawn through the scene graph.
-  ViewerSettings().setValue("settings/import_params/ifc/dontshow", false);
-  QTimer ticker;
-  QObject::connect(&ticker, &QTimer::timeout, [] {
-    if (auto* dialog = qobject_cast<HxSkUIImportParameters*>(QApplication::activeModalWidget()))
-      dialog->buttonBox()->button(QDialogButtonBox::Ok)->click();
-  });
-  ticker.start(20);
+  acceptIfcDialogs();
   // 6,000 cylinders of 20 m.
   const QString path = writeFile("cylinders.ifc", ifcOfProducts(6000, "#51=IFCCIRCLEPROFILEDEF(.AREA.,$,#13,20.);\n"));
   for (const bool quit : {false, true}) {
@@ -1148,16 +1156,10 @@ TEST_F(ViewWidgetInTheWindowTest, ARealIfcOpenedThroughItsDialogsDefaultsIsDrawn
 {
   if (QGuiApplication::platformName() != QLatin1String("xcb"))
     GTEST_SKIP() << "no X display with OpenGL";
-  ViewerSettings().setValue("settings/import_params/ifc/dontshow", false);
-  QTimer ticker;
-  QObject::connect(&ticker, &QTimer::timeout, [] {
-    if (auto* dialog = qobject_cast<HxSkUIImportParameters*>(QApplication::activeModalWidget()))
-      dialog->buttonBox()->button(QDialogButtonBox::Ok)->click();
-  });
-  ticker.start(20);
+  acceptIfcDialogs();
   window->openFile(QStringLiteral(HFN_SAMPLES_DIR "/ifc2x3/xbim_4walls1floorSite.ifc"));
   ASSERT_TRUE(QTest::qWaitFor([this] { return !window->isLoading(); }, 20000));
-  ticker.stop();
+  m_dialogs.stop();
   HxSkUIBaseView* view = window->currentView();
   ASSERT_NE(view, nullptr);
   window->resize(800, 600);
