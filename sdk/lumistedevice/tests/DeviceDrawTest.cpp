@@ -614,7 +614,7 @@ TEST_P(DeviceDrawTest, TheRestOfADrawingInStepsIsBuiltAStepAtATimeWithoutAFrame)
   const std::vector<HxSkEntityId> cells = appendRedCells(kCells);
   lumistedevice::DeviceVectorizer& vectorizer = *m_driver->vectorizerOf(device);
   m_driver->rendererOf(device)->setStepVertices(std::size_t(1) << 30);
-  // A first step of 32 cells; a later step of its time 0 takes one slice, four times as many.
+  // A first step of 32 cells; a later step of its time 0 takes one slice, as many.
   vectorizer.setStep(1, 2 * kCells);
   vectorizer.setLaterStepTime(std::chrono::milliseconds(0));
   const std::uint64_t vectorized = vectorizer.vectorizations();
@@ -630,7 +630,10 @@ TEST_P(DeviceDrawTest, TheRestOfADrawingInStepsIsBuiltAStepAtATimeWithoutAFrame)
     glReadPixels(0, 0, GLsizei(m_size), GLsizei(m_size), GL_RGBA, GL_UNSIGNED_BYTE, shown.data());
     EXPECT_TRUE(shown == firstStep) << "a step drew a frame";
   }
-  EXPECT_EQ(built, (std::vector<std::uint64_t>{32 + 128, cells.size()}));
+  std::vector<std::uint64_t> slices;
+  for (std::uint64_t done = 2 * 2 * kCells; done <= cells.size(); done += 2 * kCells)
+    slices.push_back(done);
+  EXPECT_EQ(built, slices);
   draw(true);
   EXPECT_FALSE(device.openObject()->hasMoreToDraw());
   EXPECT_EQ(vectorizer.vectorizations() - vectorized, cells.size()) << "each cell once";

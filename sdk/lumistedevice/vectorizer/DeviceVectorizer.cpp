@@ -116,18 +116,22 @@ void DeviceVectorizer::fillStep(const std::vector<DeferredEntity>& deferred, std
 void DeviceVectorizer::fillLaterStep(const std::vector<DeferredEntity>& deferred, const VectorizeContext& context,
                                      DisplayView& display, StepFill& fill)
 {
-  // Slices of a few steps' entities each, on the threads, until the step's time is spent.
+  // Slices on the threads until the step's time is spent, or its vertices are in: the
+  // metafiles of the vertices the step made are built in the same step.
   const auto deadline = std::chrono::steady_clock::now() + m_laterStepTime;
   while (fill.done < deferred.size()) {
-    const std::size_t end = std::min(deferred.size(), fill.done + 4 * m_stepEntities);
+    const std::size_t end = std::min(deferred.size(), fill.done + m_stepEntities);
     try {
       vectorizeRange(deferred, fill.done, end, context, display);
     } catch (...) {
       leavePending(deferred, end);
       throw;
     }
+    for (std::size_t i = fill.done; i < end; ++i)
+      for (const DisplayBatch& batch : deferred[i].display->batches)
+        fill.vertices += batch.vertexCount();
     fill.done = end;
-    if (std::chrono::steady_clock::now() >= deadline)
+    if (std::chrono::steady_clock::now() >= deadline || fill.vertices >= kLaterStepVertices)
       break;
   }
   leavePending(deferred, fill.done);
