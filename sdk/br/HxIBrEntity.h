@@ -1,7 +1,9 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
+#include "br/HxBrFaceFill.h"
 #include "ge/HxGeBoundBlock3d.h"
 #include "ge/HxGeContext.h"
 #include "ge/HxGeCurve3d.h"
@@ -11,7 +13,10 @@
 #include "ge/HxGeNurbSurface.h"
 #include "ge/HxGePoint3d.h"
 #include "ge/HxGeVector3d.h"
+#include "kit/HxString.h"
 
+class HxDbStub;
+class HxGiMapper;
 class HxRxObject;
 class HxIBrBrep;
 class HxIBrComplex;
@@ -106,6 +111,20 @@ public:
   virtual void next(const HxIBrLoop* pPrev, HxIBrLoop*& pOut) = 0;
   virtual bool getTrueColor(unsigned& color) const = 0;
   virtual bool getColorIndex(unsigned short& index) const = 0;
+  // The face's material: the database object that holds it, or its name.
+  virtual bool getMaterial(HxDbStub*& materialId) const = 0;
+  virtual bool getMaterial(HxString& materialName) const = 0;
+  // How the face's material is projected onto it.
+  virtual bool getMaterialMapper(HxGiMapper& mapper) const = 0;
+  // The lines of the face's hatch and how they lie on the face.
+  virtual bool getFillPattern(std::vector<HxBrPatternLine>& lines) const = 0;
+  virtual bool getFillingAttributes(HxBrFillingAttributes& attributes) const = 0;
+  // The face in one piece: its surface and, loop by loop, its trimming curves in the
+  // surface's parameter plane.
+  virtual bool getTrimmedNurbs(HxGeNurbSurface& surface, std::vector<std::vector<HxGeNurbCurve2d>>& loops) const = 0;
+  // A fill drawn over the face's own (such as a gradient over a hatch), owned by the face, or
+  // null.
+  virtual HxRxObject* getExtraFilling() const = 0;
   // The face's own fill description (a pattern or gradient object of the kit's class
   // tree, owned by the face), or null when the face is filled with its colour alone.
   virtual HxRxObject* getFill() const = 0;

@@ -12,7 +12,7 @@ std::vector<std::uint32_t> HxDbBaseDatabasePE::devicePalette(HxRxObject*, std::u
 }
 
 std::unique_ptr<HxDbTextIterator> HxDbBaseDatabasePE::createTextIterator(HxRxObject*, const wchar_t* text, int length,
-                                                                         bool raw, const HxGiTextStyle*) const
+                                                                         bool raw, const HxGiTextStyle* pStyle) const
 {
-  return std::make_unique<HxDbTextIterator>(text, length, raw);
+  return std::make_unique<HxDbTextIterator>(text, length, raw, pStyle);
 }

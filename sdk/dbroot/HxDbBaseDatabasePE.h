@@ -51,11 +51,28 @@ class HxDbBaseDatabasePE : public HxRxObject
                                 std::uint16_t geomDPI) const
   {}
   // Fits the current layout's views to the drawing within the rectangle and adds the
-  // drawing's extents to the box; mode as above.
+  // drawing's extents to the box; mode as above. The layout object is the page's (see
+  // layoutObject), null when the page shows the active layout as it is.
   virtual void zoomLayoutViewsToExtents(HxRxObject* pDb, HxGsBaseVectorizeDevice* pHelper, const HxGsDCRect& rect,
-                                        HxGeExtents3d& extents, std::uint32_t mode) const
+                                        HxGeExtents3d& extents, std::uint32_t mode, HxRxObject* pLayoutObject) const
   {}
-  // The same three for a render device, whose views draw into pixels. The device answered
+  // The layout object of a drawing context: given none, that of the active layout; given
+  // the object of the page before, the one the next page of the same layout shows, so that
+  // a layout exported on consecutive pages goes on where the page before left it. Null for
+  // a database without layout objects, whose pages all show the active layout.
+  virtual HxRxObjectPtr layoutObject(HxRxObject* pDb, HxGiDefaultContext* pContext, HxRxObject* pPrevious) const
+  {
+    return HxRxObjectPtr();
+  }
+  // Adds the views of a layout object to the device and answers the device to draw with;
+  // by default those of the active layout.
+  virtual HxGsBaseVectorizeDevicePtr setupLayoutObjectViews(HxRxObject* pDb, HxGsBaseVectorizeDevice* pDevice,
+                                                            HxGiDefaultContext* pContext,
+                                                            HxRxObject* pLayoutObject) const
+  {
+    return setupActiveLayoutViews(pDb, pDevice, pContext);
+  }
+  // The same for a render device, whose views draw into pixels. The device answered
   // draws the active layout's views; by default the device itself, with the views its
   // host gave it when making it, which the two set-ups then leave as they are.
   virtual HxGsDevicePtr setupActiveLayoutViews(HxRxObject* pDb, HxGsDevice* pDevice, HxGiDefaultContext* pContext) const
@@ -68,6 +85,11 @@ class HxDbBaseDatabasePE : public HxRxObject
   virtual void zoomLayoutViewsToExtents(HxRxObject* pDb, HxGsDevice* pHelper, const HxGsDCRect& rect,
                                         HxGeExtents3d& extents, std::uint32_t mode) const
   {}
+  virtual HxGsDevicePtr setupLayoutObjectViews(HxRxObject* pDb, HxGsDevice* pDevice, HxGiDefaultContext* pContext,
+                                               HxRxObject* pLayoutObject) const
+  {
+    return setupActiveLayoutViews(pDb, pDevice, pContext);
+  }
   // An iterator over the characters of a text of the database as it shows them (see
   // HxDbTextIterator); the text must outlive it. The style is the text's, null for none.
   virtual std::unique_ptr<HxDbTextIterator> createTextIterator(HxRxObject* pDb, const wchar_t* text, int length,

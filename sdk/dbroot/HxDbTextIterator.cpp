@@ -1,5 +1,9 @@
 #include "dbroot/HxDbTextIterator.h"
 
+#include "gi/HxFont.h"
+#include "gi/HxGiGeometry.h"
+#include "kit/HxCharMapper.h"
+
 #include <cwctype>
 
 namespace {
@@ -18,9 +22,21 @@ int hexDigit(wchar_t c)
 }
 } // namespace
 
-HxDbTextIterator::HxDbTextIterator(const wchar_t* text, int length, bool raw)
-    : m_text(text), m_length(text && length > 0 ? length : 0), m_raw(raw)
+HxDbTextIterator::HxDbTextIterator(const wchar_t* text, int length, bool raw, const HxGiTextStyle* pStyle)
+    : m_text(text), m_length(text && length > 0 ? length : 0), m_raw(raw), m_pStyle(pStyle)
 {}
+
+wchar_t HxDbTextIterator::bigFontCode(wchar_t character)
+{
+  if (!m_pStyle || !m_pStyle->bigFont || character == 0)
+    return character;
+  const unsigned code = HxCharMapper::unicodeToCodepage(character, HxCharMapper::getCpByBigFont(m_pStyle->bigFontFile));
+  HxGePoint2d advance;
+  if (!m_pStyle->bigFont->advance(code, advance))
+    return character;
+  m_properties.bInBigFont = true;
+  return wchar_t(code);
+}
 
 HxDbTextIterator::~HxDbTextIterator() = default;
 
@@ -46,7 +62,7 @@ wchar_t HxDbTextIterator::nextChar()
     else
       ++m_pos;
     m_properties.bLastChar = atEnd() || c == 0;
-    return c;
+    return bigFontCode(c);
   }
   m_properties.bLastChar = true;
   return 0;

@@ -1,5 +1,6 @@
 #include "dbroot/HxGsDbRootLinkage.h"
 
+#include "dbroot/HxDbBaseDatabasePE.h"
 #include "dbroot/HxDbBaseLayoutPE.h"
 #include "gi/HxGiDrawable.h"
 
@@ -27,4 +28,13 @@ bool HxGsDbRootLinkage::isLayoutDrawable(const HxGiDrawable* pDrawable)
   HxRxClass* pClass = pDrawable ? pDrawable->isA() : nullptr;
   HxRxClass* pLayoutClass = HxDbBaseLayoutPE::desc();
   return pClass && pLayoutClass && !pClass->getX(pLayoutClass).isNull();
+}
+
+HxDbBaseHostAppServices* HxGsDbRootLinkage::getDatabaseDbBaseHostAppServices(HxRxObject* pDb)
+{
+  if (!pDb || !HxDbBaseDatabasePE::desc())
+    return nullptr;
+  HxRxObjectPtr pX(pDb->queryX(HxDbBaseDatabasePE::desc()), kHxRxObjAttach);
+  auto* pDbPE = dynamic_cast<HxDbBaseDatabasePE*>(pX.get());
+  return pDbPE ? pDbPE->appServices(pDb) : nullptr;
 }

@@ -3,6 +3,8 @@
 // on the edges.
 #include "ge/HxGeGpc.h"
 
+#include "ge/HxGeSegmentCrossing.h"
+
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
@@ -45,14 +47,9 @@ void addCrossings(const std::vector<Edge>& edges, std::vector<double>& levels)
     for (size_t j = i + 1; j < edges.size(); ++j) {
       const Edge& p = edges[i];
       const Edge& q = edges[j];
-      const double rx = p.x1 - p.x0, ry = p.y1 - p.y0, sx = q.x1 - q.x0, sy = q.y1 - q.y0;
-      const double denominator = rx * sy - ry * sx;
-      if (denominator == 0.0)
-        continue;
-      const double t = ((q.x0 - p.x0) * sy - (q.y0 - p.y0) * sx) / denominator;
-      const double u = ((q.x0 - p.x0) * ry - (q.y0 - p.y0) * rx) / denominator;
-      if (t > 0.0 && t < 1.0 && u > 0.0 && u < 1.0)
-        levels.push_back(p.y0 + t * ry);
+      double t = 0.0;
+      if (hxGeSegmentsCross(p.x0, p.y0, p.x1, p.y1, q.x0, q.y0, q.x1, q.y1, t))
+        levels.push_back(p.y0 + t * (p.y1 - p.y0));
     }
 }
 

@@ -1,278 +1,258 @@
-// Triangulation of loops by CGAL's constrained Delaunay triangulation: every edge of every
-// loop is a constraint, and how often the loops wind round each triangle decides whether
-// it is filled. Each call has a triangulation of its own, so that threads share nothing.
+// Triangulation of loops by CGAL's constrained triangulations: every edge of every loop is a
+// constraint, and how often the loops wind round each triangle decides whether it is filled.
+// Each call has a triangulation of its own, so that threads share nothing.
 #include "ge/HxGeTessellator.h"
 
-#include <CGAL/Constrained_Delaunay_triangulation_2.h>
-#include <CGAL/Arr_segment_traits_2.h>
-#include <CGAL/Constrained_triangulation_plus_2.h>
-#include <CGAL/Exact_predicates_exact_constructions_kernel.h>
-#include <CGAL/Exact_predicates_inexact_constructions_kernel.h>
-#include <CGAL/Surface_sweep_2_algorithms.h>
-#include <CGAL/Triangulation_face_base_with_info_2.h>
-#include <CGAL/Triangulation_vertex_base_with_info_2.h>
+#include "ge/detail/HxGeTessellatorCut.h"
 
 #include <algorithm>
 #include <cmath>
-#include <deque>
-#include <limits>
+#include <unordered_map>
 
 namespace {
 
-constexpr std::uint32_t kNoPoint = std::numeric_limits<std::uint32_t>::max();
-constexpr int kNotReached = std::numeric_limits<int>::min();
+using namespace hxge_tessellator;
 
-// A vertex keeps the index of the given point it stands for; one made where edges cross has
-// none of its own.
-struct VertexInfo
+// The calls of the predicates a triangulation decides by that it may take before it gives
+// up: ordinary loops take fewer than ten for each of their points, loops that cross some
+// thirty for each crossing, and edges along many points of others a few for each such point.
+// Exact points cost more each, and the triangulation that makes them more for each call (a
+// comb of 50,000 points one of whose teeth crosses the rest took a second to give up at the
+// plain triangulation's budget).
+std::size_t plainCallBudget(std::size_t points)
 {
-  std::uint32_t point = kNoPoint;
+  return 256 * points + (1 << 20);
+}
+std::size_t exactCallBudget(std::size_t points)
+{
+  return 32 * points + (1 << 18);
+}
+
+// A loop edge between two points, whichever way it runs, for edges given more than once.
+template <class Handle>
+std::uint64_t edgeKey(Handle a, Handle b)
+{
+  const std::uint32_t p = a->info().point, q = b->info().point;
+  return p < q ? std::uint64_t(p) << 32 | q : std::uint64_t(q) << 32 | p;
+}
+
+// Loop edges, each once, with how much more often the loops run along it from its lower point
+// to its higher than back, in the order first met.
+class LoopEdges
+{
+public:
+  struct Edge
+  {
+    std::uint64_t key;
+    Winding net;
+    std::uint32_t low() const { return std::uint32_t(key >> 32); }
+    std::uint32_t high() const { return std::uint32_t(key); }
+  };
+
+  // Adds the edge, run from a to b as `run` counts; false where it was there already.
+  template <class Handle>
+  bool add(Handle a, Handle b, const Winding& run)
+  {
+    const std::uint64_t key = edgeKey(a, b);
+    const std::size_t at = find(key);
+    const bool added = at == m_edges.size();
+    if (added) {
+      m_edges.push_back({key, {}});
+      if (!m_index.empty() || m_edges.size() > kLookedThrough)
+        index();
+    }
+    m_edges[at].net += a->info().point < b->info().point ? run : -run;
+    return added;
+  }
+  const std::vector<Edge>& edges() const { return m_edges; }
+
+private:
+  // So few edges are looked through rather than hashed: most faces have none, or a few.
+  static constexpr std::size_t kLookedThrough = 32;
+
+  std::size_t find(std::uint64_t key) const
+  {
+    if (m_index.empty()) {
+      for (std::size_t i = 0; i < m_edges.size(); ++i)
+        if (m_edges[i].key == key)
+          return i;
+      return m_edges.size();
+    }
+    const auto found = m_index.find(key);
+    return found == m_index.end() ? m_edges.size() : found->second;
+  }
+  void index()
+  {
+    for (std::size_t i = m_index.size(); i < m_edges.size(); ++i)
+      m_index.emplace(m_edges[i].key, i);
+  }
+
+  std::unordered_map<std::uint64_t, std::size_t> m_index;
+  std::vector<Edge> m_edges;
 };
 
-// A triangle keeps how often the loops wind round it, and for each side (the one facing
-// vertex i, run counter-clockwise) how much more often loops run along it that way than back.
-struct FaceInfo
+enum class Cut
 {
-  int winding = kNotReached;
-  int along[3] = {0, 0, 0};
+  kDone,      // the triangles are taken
+  kCrossings, // edges cross: the triangulation that makes points there is needed
+  kGaveUp     // past the budget
 };
 
-using Kernel = CGAL::Exact_predicates_inexact_constructions_kernel;
-using VertexBase = CGAL::Triangulation_vertex_base_with_info_2<VertexInfo, Kernel>;
-using FaceBase =
-    CGAL::Constrained_triangulation_face_base_2<Kernel, CGAL::Triangulation_face_base_with_info_2<FaceInfo, Kernel>>;
-using Tds = CGAL::Triangulation_data_structure_2<VertexBase, FaceBase>;
-// Exact predicates let constraints cross: the crossing becomes a vertex of both.
-using Cdt = CGAL::Constrained_Delaunay_triangulation_2<Kernel, Tds, CGAL::Exact_predicates_tag>;
-using Triangulation = CGAL::Constrained_triangulation_plus_2<Cdt>;
-using Vertex = Triangulation::Vertex_handle;
-using Face = Triangulation::Face_handle;
-
-// Notes that a loop runs from a to b along an edge of the triangulation; false when a to b is
-// no edge of it.
-template <class Cut>
-bool addAlong(Cut& triangulation, Vertex a, Vertex b)
+// Inserts each loop edge into the plain triangulation: an edge it has already is constrained
+// as it is, an edge along points it runs through is followed through them once however often
+// it is given (past the first few, which are not worth looking up).
+Cut constrainLoops(Cdt& plain, const std::vector<Vertex>& vertices, const std::vector<std::size_t>& loopEnds,
+                   const std::vector<signed char>& holeRuns)
 {
+  constexpr std::size_t kInsertedUnlooked = 32;
+  std::size_t inserted = 0;
+  LoopEdges seen;
+  try {
+    forEachLoopEdge(vertices, loopEnds, holeRuns, [&](Vertex a, Vertex b, const Winding& run) {
+      Face f;
+      int i = 0;
+      if (plain.is_edge(a, b, f, i))
+        plain.constrain(f, i);
+      else if (++inserted <= kInsertedUnlooked || seen.add(a, b, run))
+        plain.insert_constraint(a, b);
+    });
+  } catch (const Cdt::Intersection_of_constraints_exception&) {
+    return Cut::kCrossings;
+  }
+  return Cut::kDone;
+}
+
+// Follows the edges of the triangulation from a straight to b, noting `count` runs of loops
+// along each; false where the way bends (through a point no loop gives).
+bool followAlong(Cdt& cdt, Vertex a, Vertex b, const Winding& count)
+{
+  Vertex v = a, w;
   Face f;
   int i = 0;
-  if (!triangulation.is_edge(a, b, f, i))
-    return false;
-  const int way = f->vertex(Cut::ccw(i)) == a ? 1 : -1;
-  const Face other = f->neighbor(i);
-  f->info().along[i] += way;
-  other->info().along[other->index(f)] -= way;
+  while (v != b) {
+    if (!cdt.includes_edge(v, b, w, f, i))
+      return false;
+    addAlong(cdt, v, w, count);
+    v = w;
+  }
   return true;
 }
 
-// The winding of every triangle, spread from the outside (0) across edges: going from the
-// left of an edge a to b to its right takes away how often the loops run from a to b.
-template <class Cut>
-void spreadWindings(Cut& triangulation)
+// Notes the loops' runs along the edges of the plain triangulation: an edge through points on
+// it is followed through them, once however often it is given.
+Cut runAlongLoops(Cdt& plain, const std::vector<Vertex>& vertices, const std::vector<std::size_t>& loopEnds,
+                  const std::vector<signed char>& holeRuns)
 {
-  std::deque<Face> queue;
-  for (auto f = triangulation.all_faces_begin(); f != triangulation.all_faces_end(); ++f)
-    if (triangulation.is_infinite(f)) {
-      f->info().winding = 0;
-      queue.push_back(f);
-    }
-  while (!queue.empty()) {
-    const Face f = queue.front();
-    queue.pop_front();
-    for (int i = 0; i < 3; ++i) {
-      const Face next = f->neighbor(i);
-      if (next->info().winding != kNotReached)
-        continue;
-      next->info().winding = f->info().winding - f->info().along[i];
-      queue.push_back(next);
-    }
-  }
-}
-
-bool filled(HxGeTessellator::FillRule rule, int winding)
-{
-  switch (rule) {
-  case HxGeTessellator::kNonZero: return winding != 0;
-  case HxGeTessellator::kPositive: return winding > 0;
-  case HxGeTessellator::kEvenOdd: break;
-  }
-  return winding % 2 != 0;
-}
-
-// The given point nearest to a vertex made where edges cross, among its neighbours.
-template <class Cut>
-std::uint32_t nearestGiven(Cut& triangulation, Vertex v)
-{
-  std::uint32_t nearest = kNoPoint;
-  double best = std::numeric_limits<double>::infinity();
-  auto around = triangulation.incident_vertices(v), end = around;
-  if (around == nullptr)
-    return nearest;
-  do {
-    if (!triangulation.is_infinite(around) && around->info().point != kNoPoint) {
-      const double d = CGAL::to_double(CGAL::squared_distance(around->point(), v->point()));
-      if (d < best) {
-        best = d;
-        nearest = around->info().point;
-      }
-    }
-  } while (++around != end);
-  return nearest;
-}
-
-// Corners moved from a crossing to a given point may turn a triangle round, or flatten it.
-void addTurnedCounterClockwise(std::array<std::uint32_t, 3> t, const std::vector<double>& coordinates,
-                               std::vector<std::array<std::uint32_t, 3>>& out)
-{
-  const double* a = &coordinates[3 * std::size_t(t[0])];
-  const double* b = &coordinates[3 * std::size_t(t[1])];
-  const double* c = &coordinates[3 * std::size_t(t[2])];
-  const double area = (b[0] - a[0]) * (c[1] - a[1]) - (b[1] - a[1]) * (c[0] - a[0]);
-  if (area == 0.0)
-    return;
-  if (area < 0.0)
-    std::swap(t[1], t[2]);
-  out.push_back(t);
-}
-
-template <class Cut>
-std::vector<Vertex> insertPoints(Cut& triangulation, const std::vector<double>& coordinates)
-{
-  std::vector<Vertex> vertices;
-  vertices.reserve(coordinates.size() / 3);
-  Face hint;
-  for (std::size_t i = 0; 3 * i < coordinates.size(); ++i) {
-    const Vertex v = triangulation.insert(Kernel::Point_2(coordinates[3 * i], coordinates[3 * i + 1]), hint);
-    // A point given again is the vertex of its first.
-    if (v->info().point == kNoPoint)
-      v->info().point = static_cast<std::uint32_t>(i);
-    hint = v->face();
-    vertices.push_back(v);
-  }
-  return vertices;
-}
-
-// Calls visit(a, b) for each edge of each loop of three points or more, but those of one point.
-template <class Visit>
-void forEachLoopEdge(const std::vector<Vertex>& vertices, const std::vector<std::size_t>& loopEnds, Visit&& visit)
-{
-  std::size_t begin = 0;
-  for (const std::size_t end : loopEnds) {
-    for (std::size_t i = begin; end - begin >= 3 && i < end; ++i) {
-      const Vertex a = vertices[i], b = vertices[i + 1 < end ? i + 1 : begin];
-      if (a != b)
-        visit(a, b);
-    }
-    begin = end;
-  }
-}
-
-// The filled triangles into `out`; answers how many vertices the triangulation made where
-// edges cross.
-template <class Cut>
-std::size_t takeTriangles(Cut& triangulation, HxGeTessellator::FillRule rule, const std::vector<double>& coordinates,
-                          std::vector<std::array<std::uint32_t, 3>>& out)
-{
-  std::size_t crossings = 0;
-  for (auto v = triangulation.finite_vertices_begin(); v != triangulation.finite_vertices_end(); ++v)
-    if (v->info().point == kNoPoint) {
-      ++crossings;
-      v->info().point = nearestGiven(triangulation, v);
-    }
-  if (triangulation.dimension() < 2)
-    return crossings;
-  spreadWindings(triangulation);
-  for (auto f = triangulation.finite_faces_begin(); f != triangulation.finite_faces_end(); ++f) {
-    if (!filled(rule, f->info().winding))
-      continue;
-    const std::array<std::uint32_t, 3> t{f->vertex(0)->info().point, f->vertex(1)->info().point,
-                                         f->vertex(2)->info().point};
-    if (t[0] == kNoPoint || t[1] == kNoPoint || t[2] == kNoPoint || t[0] == t[1] || t[1] == t[2] || t[0] == t[2])
-      continue;
-    addTurnedCounterClockwise(t, coordinates, out);
-  }
-  return crossings;
+  LoopEdges split;
+  forEachLoopEdge(vertices, loopEnds, holeRuns, [&](Vertex a, Vertex b, const Winding& run) {
+    if (!addAlong(plain, a, b, run))
+      split.add(a, b, run);
+  });
+  for (const LoopEdges::Edge& e : split.edges())
+    if (!e.net.isZero() && !followAlong(plain, vertices[e.low()], vertices[e.high()], e.net))
+      return Cut::kCrossings;
+  return Cut::kDone;
 }
 
 } // namespace
 
-std::vector<std::array<std::uint32_t, 3>> HxGeTessellator::triangles()
+std::vector<HxGeTessellator::Triangle> HxGeTessellator::triangles()
 {
-  std::vector<std::array<std::uint32_t, 3>> out;
+  std::vector<Triangle> out;
   triangulate(out);
   return out;
 }
 
-void HxGeTessellator::triangulate(std::vector<std::array<std::uint32_t, 3>>& out)
+void HxGeTessellator::triangulate(std::vector<Triangle>& out, std::vector<Piece>* pieces)
 {
   out.clear();
+  m_made.clear();
+  if (pieces)
+    pieces->clear();
   m_crossings = 0;
   m_tooManyCrossings = false;
   if (!std::all_of(m_coordinates.begin(), m_coordinates.end(), [](double c) { return std::isfinite(c); }))
     return;
   // Most loops meet only at their given points: each loop edge is then an edge of the plain
-  // constrained triangulation, and the loops' windings are read off their own edges. Loops
-  // that cross, or run through one another's points, need the triangulation that keeps
-  // which edges each loop edge became.
-  {
-    Cdt plain;
-    const std::vector<Vertex> vertices = insertPoints(plain, m_coordinates);
+  // constrained triangulation, or runs along edges of it through other given points, and the
+  // loops' windings are read off those edges. Loops that cross need the triangulation that
+  // makes points where they do.
+  std::size_t calls = plainCallBudget(givenPoints());
+  Cut cut = Cut::kGaveUp;
+  try {
+    Cdt plain{Kernel(&calls)};
+    const std::vector<Vertex> vertices = insertPoints(plain, m_coordinates, false);
     if (plain.dimension() < 2)
       return; // points on one line bound nothing
-    // Each crossing becomes a vertex; past the budget the rest is not worth its time.
-    const std::size_t given = plain.number_of_vertices();
-    forEachLoopEdge(vertices, m_loopEnds, [&](Vertex a, Vertex b) {
-      if (!m_tooManyCrossings) {
-        plain.insert_constraint(a, b);
-        m_tooManyCrossings = plain.number_of_vertices() - given > kMostCrossings;
-      }
-    });
-    if (m_tooManyCrossings) {
-      m_crossings = plain.number_of_vertices() - given;
+    cut = constrainLoops(plain, vertices, m_loopEnds, m_holeRuns);
+    if (cut == Cut::kDone)
+      cut = runAlongLoops(plain, vertices, m_loopEnds, m_holeRuns);
+    if (cut == Cut::kDone)
+      takeTriangles(static_cast<Plane&>(plain), m_rule, out, pieces);
+  } catch (const WorkSpent&) {
+    cut = Cut::kGaveUp;
+  }
+  if (cut == Cut::kCrossings) {
+    try {
+      calls = exactCallBudget(givenPoints());
+      cutCrossingLoops(calls, out, pieces);
       return;
-    }
-    bool whole = true;
-    forEachLoopEdge(vertices, m_loopEnds, [&](Vertex a, Vertex b) { whole = whole && addAlong(plain, a, b); });
-    if (whole) {
-      m_crossings = takeTriangles(plain, m_rule, m_coordinates, out);
-      return;
+    } catch (const WorkSpent&) {
+      cut = Cut::kGaveUp;
     }
   }
-  Triangulation triangulation;
-  const std::vector<Vertex> vertices = insertPoints(triangulation, m_coordinates);
+  if (cut == Cut::kGaveUp) {
+    out.clear();
+    if (pieces)
+      pieces->clear();
+    m_made.clear();
+    m_tooManyCrossings = true;
+  }
+}
+
+void HxGeTessellator::cutCrossingLoops(std::size_t& calls, std::vector<Triangle>& out, std::vector<Piece>* pieces)
+{
+  using Handle = Triangulation::Vertex_handle;
+  Triangulation triangulation{ExactKernel(&calls)};
+  const std::vector<Handle> vertices = insertPoints(triangulation, m_coordinates, true);
+  const std::size_t given = triangulation.number_of_vertices();
+  // Each loop edge once, with how often the loops run along it: an edge given and given back
+  // (a bridge) bounds nothing and is left out.
+  LoopEdges edges;
+  forEachLoopEdge(vertices, m_loopEnds, m_holeRuns,
+                  [&](Handle a, Handle b, const Winding& run) { edges.add(a, b, run); });
   std::vector<Triangulation::Constraint_id> constraints;
-  forEachLoopEdge(vertices, m_loopEnds,
-                  [&](Vertex a, Vertex b) { constraints.push_back(triangulation.insert_constraint(a, b)); });
-  for (const Triangulation::Constraint_id& id : constraints) {
-    Vertex previous;
+  for (const LoopEdges::Edge& e : edges.edges()) {
+    if (e.net.isZero())
+      continue;
+    constraints.push_back(triangulation.insert_constraint(vertices[e.low()], vertices[e.high()]));
+    m_crossings = triangulation.number_of_vertices() - given;
+    if (m_crossings > kMostCrossings)
+      throw WorkSpent();
+  }
+  // The points made take the next indices, in the order the edges meet them.
+  std::size_t k = 0;
+  for (const LoopEdges::Edge& e : edges.edges()) {
+    if (e.net.isZero())
+      continue;
+    const Triangulation::Constraint_id& id = constraints[k++];
+    const auto from = vertices[e.low()]->point(), to = vertices[e.high()]->point();
+    Handle previous;
     for (auto v = triangulation.vertices_in_constraint_begin(id); v != triangulation.vertices_in_constraint_end(id);
          ++v) {
-      if (previous != Vertex())
-        addAlong(triangulation, previous, *v);
+      if ((*v)->info().point == kNoPoint) {
+        (*v)->info().point = static_cast<std::uint32_t>(givenPoints() + m_made.size());
+        // Where along its edge the point lies, by the coordinate that changes more.
+        const auto dx = to.x() - from.x(), dy = to.y() - from.y();
+        const auto along =
+            CGAL::abs(dx) >= CGAL::abs(dy) ? ((*v)->point().x() - from.x()) / dx : ((*v)->point().y() - from.y()) / dy;
+        m_made.push_back({CGAL::to_double((*v)->point().x()), CGAL::to_double((*v)->point().y()), e.low(), e.high(),
+                          CGAL::to_double(along)});
+      }
+      if (previous != Handle())
+        addAlong(triangulation, previous, *v, e.net);
       previous = *v;
     }
   }
-  m_crossings = takeTriangles(triangulation, m_rule, m_coordinates, out);
-}
-
-bool HxGeTessellator::edgesCross() const
-{
-  using Kernel = CGAL::Exact_predicates_exact_constructions_kernel;
-  using Segment = CGAL::Arr_segment_traits_2<Kernel>::Curve_2;
-  std::vector<Segment> edges;
-  edges.reserve(m_coordinates.size() / 3);
-  std::size_t begin = 0;
-  for (const std::size_t end : m_loopEnds) {
-    for (std::size_t i = begin; i < end; ++i) {
-      const std::size_t j = i + 1 < end ? i + 1 : begin;
-      // A loop with a coordinate that is not finite is not triangulated at all.
-      if (!std::isfinite(m_coordinates[3 * i]) || !std::isfinite(m_coordinates[3 * i + 1]))
-        return false;
-      const Kernel::Point_2 a(m_coordinates[3 * i], m_coordinates[3 * i + 1]);
-      const Kernel::Point_2 b(m_coordinates[3 * j], m_coordinates[3 * j + 1]);
-      if (a != b)
-        edges.emplace_back(a, b);
-    }
-    begin = end;
-  }
-  return CGAL::do_curves_intersect(edges.begin(), edges.end());
+  takeTriangles(static_cast<ExactPlane&>(triangulation), m_rule, out, pieces);
 }

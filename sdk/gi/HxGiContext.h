@@ -67,7 +67,19 @@ public:
   {
     return 0;
   }
+  // Set by an exporter for its export: drawing goes to a file rather than a screen.
+  void setExportOutput(bool on) { m_exportOutput = on; }
+  bool isExportOutput() const { return m_exportOutput; }
+  // The background the drawing's palette colours are shown on (red in the low byte).
+  void setPaletteBackground(uint32_t color) { m_paletteBackground = color; }
+  uint32_t paletteBackground() const { return m_paletteBackground; }
+  // Whether the graphics system may cache what the context's drawables draw.
+  void enableGsCache(bool on) { m_gsCache = on; }
+  bool useGsCache() const { return m_gsCache; }
 
 private:
   int m_mode = 0;
+  bool m_exportOutput = false;
+  uint32_t m_paletteBackground = 0xFFFFFF;
+  bool m_gsCache = false;
 };

@@ -6,16 +6,14 @@
 #include <cmath>
 #include <vector>
 
-namespace
-{
+namespace {
 // Points of an elliptic arc, at least 8 per quarter turn.
 std::vector<HxGePoint3d> arcPoints(const HxGePoint3d& center, const HxGeVector3d& majorAxis,
                                    const HxGeVector3d& minorAxis, double startAngle, double endAngle)
 {
   const int pieces = std::max(1, static_cast<int>(std::ceil(std::fabs(endAngle - startAngle) / (M_PI / 16))));
   std::vector<HxGePoint3d> points;
-  for (int i = 0; i <= pieces; ++i)
-  {
+  for (int i = 0; i <= pieces; ++i) {
     const double a = startAngle + (endAngle - startAngle) * i / pieces;
     points.push_back(center + majorAxis * std::cos(a) + minorAxis * std::sin(a));
   }
@@ -32,17 +30,8 @@ void HxGiGeometry::ellipArc(const HxGePoint3d& center, const HxGeVector3d& major
 
 void HxGiGeometry::text(const HxGePoint3d&, const HxGeVector3d&, const HxGeVector3d&, const HxString&,
                         const HxGiTextStyle&)
-{
-}
-
-void HxGiGeometrySimplifier::ellipArcProc(const HxGePoint3d& center, const HxGeVector3d& majorAxis,
-                                          const HxGeVector3d& minorAxis, double startAngle, double endAngle)
-{
-  const std::vector<HxGePoint3d> points = arcPoints(center, majorAxis, minorAxis, startAngle, endAngle);
-  polylineOut(static_cast<int>(points.size()), points.data());
-}
+{}
 
 void HxGiGeometrySimplifier::textProc(const HxGePoint3d&, const HxGeVector3d&, const HxGeVector3d&, const HxString&,
                                       const HxGiTextStyle&)
-{
-}
+{}

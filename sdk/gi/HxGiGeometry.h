@@ -47,6 +47,10 @@ struct HxGiTextStyle
   uint8_t charset = 1;
   // The loaded font, attached by the output that draws the text; null until then.
   std::shared_ptr<const HxFont> font;
+  // A shape font's big font: the stroke font of its double-byte characters (empty: none),
+  // and that font loaded, attached as `font` is.
+  HxString bigFontFile;
+  std::shared_ptr<const HxFont> bigFont;
 
   uint32_t flags() const;
   // The TrueType description word: charset in bits 8-15, italic bit 24, bold bit 25.

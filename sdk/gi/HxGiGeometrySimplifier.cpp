@@ -94,13 +94,14 @@ void HxGiGeometrySimplifier::nurbsProc(const HxGeNurbCurve3d& curve)
   // Each span starts in a few pieces so that an S-bend whose middle sits on the chord is
   // still refined; each piece is then halved until it keeps within the deviation.
   const int pieces = 4 * std::max(1, curve.numControlPoints() - curve.degree());
-  const double deviation = m_deviation > 0.0 ? m_deviation : 0.01;
+  const double given = deviation(kHxGiMaxDevForCurve, curve.evalPoint(t0));
+  const double limit = given > 0.0 ? given : 0.01;
   std::vector<HxGePoint3d> points{curve.evalPoint(t0)};
   for (int i = 0; i < pieces; ++i) {
     const double a = t0 + (t1 - t0) * i / pieces;
     const double b = i + 1 == pieces ? t1 : t0 + (t1 - t0) * (i + 1) / pieces;
     const HxGePoint3d start = points.back(); // a copy: the vector grows under it
-    tessellate(curve, a, start, b, curve.evalPoint(b), deviation, kMaxHalvings, points);
+    tessellate(curve, a, start, b, curve.evalPoint(b), limit, kMaxHalvings, points);
   }
   polylineOut(static_cast<int>(points.size()), points.data());
 }

@@ -1,8 +1,11 @@
 #pragma once
 
 #include "ge/HxGeNurbCurve3d.h"
+#include "gi/HxGiDeviation.h"
 #include "gi/HxGiGeometry.h"
 #include "gi/HxGiPrimitiveData.h"
+
+#include <vector>
 
 class HxGiDefaultContext;
 class HxGiGeometryMetafile;
@@ -17,8 +20,21 @@ public:
 
   void setDrawContext(HxGiDefaultContext* pContext) { m_pContext = pContext; }
   HxGiDefaultContext* drawContext() const { return m_pContext; }
-  void setDeviation(double deviation) { m_deviation = deviation; }
+  // One deviation for every kind: how far a tessellation may stray from the true shape.
+  void setDeviation(double deviation)
+  {
+    m_deviation = deviation;
+    m_deviations.clear();
+  }
   double deviation() const { return m_deviation; }
+  // A deviation per kind (HxGiDeviationType order; missing kinds take the curve's), in the
+  // units the sink receives. Given them, the sink breaks circles down within the circle
+  // kind and every other arc within the curve kind.
+  void setDeviation(const std::vector<double>& deviations);
+  // The deviation of a kind at a point: the kind's own when deviations were given per kind,
+  // else the one deviation. The point is where the question is asked; the deviations here
+  // are the same everywhere.
+  double deviation(HxGiDeviationType type, const HxGePoint3d& at) const;
 
   // Whether polygons and shell faces are filled; with the circle-and-arc fill mode also on,
   // circles and sector or chord arcs are filled too.
@@ -40,9 +56,13 @@ public:
   virtual void polygonOut(int count, const HxGePoint3d* points, const HxGeVector3d* pNormal);
   // One filled triangle of the shell being drawn, by vertex indices.
   virtual void triangleOut(const int* indices, const HxGeVector3d* pNormal);
-  // One filled face of the shell being drawn: its outer loop and the holes after it. A face
-  // without holes is cut into triangles; one with holes goes out loop by loop.
+  // One filled face of the shell being drawn: its outer loop and the holes after it, cut into
+  // triangles of the outer loop less the holes. One whose edges cross too often to be cut in
+  // good time goes out as its loops' outlines instead, and is counted.
   virtual void shellFaceOut(int faceListSize, const int* faceList, const HxGeVector3d* pNormal);
+  // How many filled shell faces went out as their outlines instead, since the sink was made:
+  // for an owner that tells its user what it drew another way.
+  std::size_t facesOutlined() const { return m_facesOutlined; }
 
   virtual void polylineProc(int count, const HxGePoint3d* points, const HxGeVector3d* pNormal,
                             const HxGeVector3d* pExtrusion);
@@ -107,9 +127,11 @@ private:
   static constexpr int kMaxHalvings = 10; // bounds the points per piece at 1024
   HxGiDefaultContext* m_pContext = nullptr;
   double m_deviation = 0.01;
+  std::vector<double> m_deviations;
   bool m_fillMode = false;
   bool m_circleArcFillMode = false;
   const HxGePoint3d* m_pShellVertices = nullptr;
   int m_numShellVertices = 0;
   const HxGiVertexData* m_pShellVertexData = nullptr;
+  std::size_t m_facesOutlined = 0;
 };

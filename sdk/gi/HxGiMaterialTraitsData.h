@@ -1,25 +1,36 @@
 #pragma once
 
 #include "gi/HxCmEntityColor.h"
+#include "gi/HxGiPrimitiveData.h"
 #include "kit/HxString.h"
 
 // A colour of a material channel: how it applies (method 1 overrides the object colour),
 // its factor and the colour itself.
 struct HxGiMaterialColor
 {
-  enum Method { kInherit = 0, kOverride = 1 };
+  enum Method
+  {
+    kInherit = 0,
+    kOverride = 1
+  };
   unsigned method = kInherit;
   double factor = 1.0;
   HxCmEntityColor color;
 };
 
-// A texture map of a material channel.
+// A texture map of a material channel, and how it is projected onto what is drawn with it.
 struct HxGiMaterialMap
 {
-  enum Source { kScene = 0, kFile = 1, kProcedural = 2 };
+  enum Source
+  {
+    kScene = 0,
+    kFile = 1,
+    kProcedural = 2
+  };
   unsigned source = kFile;
   HxString fileName;
   double blendFactor = 1.0;
+  HxGiMapper mapper;
 };
 
 // What a drawing material says about its look, channel by channel.

@@ -2,6 +2,7 @@
 // shell faces into the polylines, polygons and triangles a sink draws.
 #include "gi/HxGiGeometrySimplifier.h"
 
+#include "ge/HxGeLoopNormal.h"
 #include "ge/HxGePoint2d.h"
 #include "ge/HxGeTessellator.h"
 
@@ -14,9 +15,10 @@ namespace {
 constexpr double kZeroLength = 1e-10;
 constexpr double kTwoPi = 2.0 * M_PI;
 
-// Points of an arc, spaced so that each chord keeps within the deviation of the arc.
+// Points of an arc from the start angle on, spaced so that each chord keeps within the
+// deviation of the arc (at least 8 points a quarter turn; a deviation of 0 keeps just those).
 std::vector<HxGePoint3d> sampleArc(const HxGePoint3d& center, const HxGeVector3d& majorAxis,
-                                   const HxGeVector3d& minorAxis, double sweep, double deviation)
+                                   const HxGeVector3d& minorAxis, double start, double sweep, double deviation)
 {
   const double radius = std::max(majorAxis.length(), minorAxis.length());
   double step = M_PI / 16;
@@ -26,10 +28,21 @@ std::vector<HxGePoint3d> sampleArc(const HxGePoint3d& center, const HxGeVector3d
   std::vector<HxGePoint3d> points;
   points.reserve(pieces + 1);
   for (int i = 0; i <= pieces; ++i) {
-    const double a = sweep * i / pieces;
+    const double a = start + sweep * i / pieces;
     points.push_back(center + majorAxis * std::cos(a) + minorAxis * std::sin(a));
   }
   return points;
+}
+
+std::vector<HxGePoint3d> sampleArc(const HxGePoint3d& center, const HxGeVector3d& majorAxis,
+                                   const HxGeVector3d& minorAxis, double sweep, double deviation)
+{
+  return sampleArc(center, majorAxis, minorAxis, 0.0, sweep, deviation);
+}
+
+bool isCircular(const HxGeVector3d& majorAxis, const HxGeVector3d& minorAxis)
+{
+  return std::fabs(majorAxis.length() - minorAxis.length()) <= kZeroLength * std::max(1.0, majorAxis.length());
 }
 
 // The centre of the circle through three points; false when they lie on one line.
@@ -69,18 +82,16 @@ std::vector<std::vector<int>> faceLoops(int faceListSize, const int* faceList, i
   return loops;
 }
 
-// Cuts the loops of a face (an outline and its holes, by the even-odd rule) into triangles
-// that turn as the first loop does, in the plane that drops the largest coordinate of its
-// normal. Triangles index the shell's vertices.
-std::vector<std::array<int, 3>> faceTriangles(const std::vector<std::vector<int>>& loops, const HxGePoint3d* v)
+// Cuts the loops of a face (an outline less its holes, which take away just what they cover of
+// it) into triangles that turn as the first loop does, in the plane that drops the largest
+// coordinate of its normal. Triangles index the shell's vertices, then the points `made` where
+// edges cross, from `numVertices` on. `tooCostly` says whether the loops' edges cross too often
+// to be cut in good time, and gave none.
+std::vector<std::array<int, 3>> faceTriangles(const std::vector<std::vector<int>>& loops, const HxGePoint3d* v,
+                                              int numVertices, std::vector<HxGePoint3d>& made, bool& tooCostly)
 {
   const std::vector<int>& outline = loops.front();
-  HxGeVector3d n(0, 0, 0);
-  for (std::size_t i = 0; i < outline.size(); ++i) {
-    const HxGePoint3d& p = v[outline[i]];
-    const HxGePoint3d& q = v[outline[(i + 1) % outline.size()]];
-    n += HxGeVector3d((p.y - q.y) * (p.z + q.z), (p.z - q.z) * (p.x + q.x), (p.x - q.x) * (p.y + q.y));
-  }
+  const HxGeVector3d n = hxGeLoopNormal(outline.size(), [&](std::size_t i) { return v[outline[i]]; });
   const int drop = std::fabs(n.x) >= std::fabs(n.y) && std::fabs(n.x) >= std::fabs(n.z) ? 0
                    : std::fabs(n.y) >= std::fabs(n.z)                                   ? 1
                                                                                         : 2;
@@ -88,7 +99,7 @@ std::vector<std::array<int, 3>> faceTriangles(const std::vector<std::vector<int>
   // counter-clockwise in it.
   const double sign = (drop == 0 ? n.x : drop == 1 ? n.y : n.z) < 0.0 ? -1.0 : 1.0;
   std::vector<int> corners;
-  HxGeTessellator tessellator(HxGeTessellator::kEvenOdd);
+  HxGeTessellator tessellator(HxGeTessellator::kOuterLessHoles);
   std::vector<HxGePoint2d> planar;
   for (const std::vector<int>& loop : loops) {
     planar.clear();
@@ -99,11 +110,21 @@ std::vector<std::array<int, 3>> faceTriangles(const std::vector<std::vector<int>
                                    : HxGePoint2d(p.x, sign * p.y));
       corners.push_back(index);
     }
-    tessellator.addLoop(planar);
+    &loop == &outline ? tessellator.addLoop(planar) : tessellator.addHole(planar);
   }
   std::vector<std::array<int, 3>> triangles;
-  for (const auto& t : tessellator.triangles())
-    triangles.push_back({corners[t[0]], corners[t[1]], corners[t[2]]});
+  const auto cut = tessellator.triangles();
+  tooCostly = tessellator.tooManyCrossings();
+  made.clear();
+  for (const HxGeTessellator::MadePoint& m : tessellator.madePoints()) {
+    const HxGePoint3d& from = v[corners[m.from]];
+    made.push_back(from + (v[corners[m.to]] - from) * m.along);
+  }
+  const auto corner = [&](std::uint32_t i) {
+    return i < corners.size() ? corners[i] : numVertices + int(i - corners.size());
+  };
+  for (const auto& t : cut)
+    triangles.push_back({corner(t[0]), corner(t[1]), corner(t[2])});
   return triangles;
 }
 } // namespace
@@ -137,8 +158,34 @@ void HxGiGeometrySimplifier::shellFaceOut(int faceListSize, const int* faceList,
   const std::vector<std::vector<int>> loops = faceLoops(faceListSize, faceList, m_numShellVertices);
   if (loops.empty() || loops[0].size() < 3)
     return;
-  for (const std::array<int, 3>& triangle : faceTriangles(loops, m_pShellVertices))
-    triangleOut(triangle.data(), pNormal);
+  std::vector<HxGePoint3d> made;
+  bool tooCostly = false;
+  const auto triangles = faceTriangles(loops, m_pShellVertices, m_numShellVertices, made, tooCostly);
+  if (tooCostly) {
+    // Its outlines show where it lies.
+    ++m_facesOutlined;
+    std::vector<HxGePoint3d> outline;
+    for (const std::vector<int>& loop : loops) {
+      outline.clear();
+      for (const int index : loop)
+        outline.push_back(m_pShellVertices[index]);
+      outline.push_back(outline.front());
+      polylineOut(static_cast<int>(outline.size()), outline.data());
+    }
+    return;
+  }
+  for (const std::array<int, 3>& triangle : triangles) {
+    if (std::all_of(triangle.begin(), triangle.end(), [&](int i) { return i < m_numShellVertices; })) {
+      triangleOut(triangle.data(), pNormal);
+      continue;
+    }
+    // A corner where edges cross is no vertex of the shell: the triangle goes out by its points.
+    HxGePoint3d points[3];
+    for (int k = 0; k < 3; ++k)
+      points[k] = triangle[k] < m_numShellVertices ? m_pShellVertices[triangle[k]]
+                                                   : made[std::size_t(triangle[k] - m_numShellVertices)];
+    polygonOut(3, points, pNormal);
+  }
 }
 
 void HxGiGeometrySimplifier::polylineProc(int count, const HxGePoint3d* points, const HxGeVector3d*,
@@ -181,7 +228,8 @@ void HxGiGeometrySimplifier::sweepOut(const HxGePoint3d& center, const HxGeVecto
     HxGiGeometrySimplifier::ellipArcProc(center, majorAxis, minorAxis, 0.0, sweep);
     return;
   }
-  std::vector<HxGePoint3d> points = sampleArc(center, majorAxis, minorAxis, sweep, m_deviation);
+  std::vector<HxGePoint3d> points =
+      sampleArc(center, majorAxis, minorAxis, sweep, deviation(kHxGiMaxDevForCircle, center));
   if (std::fabs(sweep) < kTwoPi - kZeroLength) {
     if (arcType == kSectorArc)
       points.push_back(center);
@@ -237,7 +285,8 @@ void HxGiGeometrySimplifier::arcOut(const HxGePoint3d& center, double radius, co
   const HxGeVector3d majorAxis = start * std::fabs(radius);
   const HxGeVector3d minorAxis = axis.crossProduct(start).normal() * std::fabs(radius);
   if (pExtrusion && pExtrusion->length() > kZeroLength) {
-    const std::vector<HxGePoint3d> points = sampleArc(center, majorAxis, minorAxis, sweep, m_deviation);
+    const std::vector<HxGePoint3d> points =
+        sampleArc(center, majorAxis, minorAxis, sweep, deviation(kHxGiMaxDevForCircle, center));
     polylineProc(static_cast<int>(points.size()), points.data(), &normal, pExtrusion);
     return;
   }
@@ -269,4 +318,31 @@ void HxGiGeometrySimplifier::rayProc(const HxGePoint3d& base, const HxGePoint3d&
 {
   const HxGePoint3d points[2] = {base, through};
   polylineProc(2, points, nullptr, nullptr);
+}
+
+void HxGiGeometrySimplifier::setDeviation(const std::vector<double>& deviations)
+{
+  m_deviations = deviations;
+  if (deviations.size() > size_t(kHxGiMaxDevForCurve))
+    m_deviation = deviations[size_t(kHxGiMaxDevForCurve)];
+}
+
+double HxGiGeometrySimplifier::deviation(HxGiDeviationType type, const HxGePoint3d&) const
+{
+  if (type >= 0 && size_t(type) < m_deviations.size())
+    return m_deviations[size_t(type)];
+  return m_deviation;
+}
+
+void HxGiGeometrySimplifier::ellipArcProc(const HxGePoint3d& center, const HxGeVector3d& majorAxis,
+                                          const HxGeVector3d& minorAxis, double startAngle, double endAngle)
+{
+  // Without deviations of its own kinds the sink keeps the fixed steps it always took.
+  const double tolerance =
+      m_deviations.empty()
+          ? 0.0
+          : deviation(isCircular(majorAxis, minorAxis) ? kHxGiMaxDevForCircle : kHxGiMaxDevForCurve, center);
+  const std::vector<HxGePoint3d> points =
+      sampleArc(center, majorAxis, minorAxis, startAngle, endAngle - startAngle, tolerance);
+  polylineOut(static_cast<int>(points.size()), points.data());
 }

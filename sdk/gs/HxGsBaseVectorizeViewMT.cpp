@@ -9,11 +9,34 @@ HxGsBaseVectorizer* HxGsBaseVectorizeViewMT::getVectorizer(int index)
 {
   if (index < 0 || index >= numVectorizers())
     return nullptr;
-  HxGsBaseVectorizer* pVectorizer = index == 0 ? this : cloneVectorizer(index);
+  HxGsBaseVectorizer* pVectorizer = index == 0 ? this : clone(index);
   if (pVectorizer)
     ++m_inUse;
   return pVectorizer;
 }
+
+HxGsBaseVectorizeViewMT* HxGsBaseVectorizeViewMT::clone(int index)
+{
+  while (int(m_clones.size()) < index) {
+    HxGsViewImplPtr pView = newVectorizerView();
+    if (!dynamic_cast<HxGsBaseVectorizeViewMT*>(pView.get()))
+      return nullptr;
+    m_clones.push_back(pView);
+  }
+  auto* pClone = static_cast<HxGsBaseVectorizeViewMT*>(m_clones[size_t(index - 1)].get());
+  HxGsClientViewInfo info = clientViewInfo();
+  info.viewportFlags |= kDependentViewportFlag;
+  pClone->init(device(), &info);
+  pClone->copyViewOf(*this);
+  pClone->m_regenType = m_regenType;
+  pClone->m_vectorizerIndex = index;
+  pClone->m_pParent = this;
+  initVectorizerClone(*pClone);
+  return pClone;
+}
+
+void HxGsBaseVectorizeViewMT::initVectorizerClone(HxGsBaseVectorizeViewMT&) const
+{}
 
 void HxGsBaseVectorizeViewMT::releaseVectorizer(HxGsBaseVectorizer* pVectorizer)
 {

@@ -3,6 +3,8 @@
 #include "gs/HxGsBaseVectorizer.h"
 #include "gs/HxGsViewImpl.h"
 
+#include <vector>
+
 // A view that is also its one vectorizer.
 class HxGsBaseVectorizeView : public HxGsViewImpl, public HxGsBaseVectorizer
 {
@@ -35,8 +37,11 @@ public:
   long lineweightToPixelsOverrideInt(double lineweight) const;
 };
 
-// A view that is its own first vectorizer and may hand out more: further ones are clones
-// made by `cloneVectorizer`; the view counts what it handed out until each is given back.
+// A view that is its own first vectorizer and may hand out more: each further one is a
+// clone of the view (made once by `newVectorizerView`, kept by the view) that is given the
+// view's camera, viewport and settings every time it is handed out, its client information
+// marked dependent (viewport flag 0x08). The view counts what it handed out until each is
+// given back.
 class HxGsBaseVectorizeViewMT : public HxGsBaseVectorizeView
 {
 public:
@@ -48,20 +53,39 @@ public:
     kForOutput = 2,
     kForExtents = 3
   };
+  // The viewport flag a clone's client information carries.
+  static constexpr uint32_t kDependentViewportFlag = 0x08;
 
   int numVectorizers() const override { return 1; }
   HxGsBaseVectorizer* getVectorizer(int index) override;
   void releaseVectorizer(HxGsBaseVectorizer* pVectorizer) override;
   int numVectorizersInUse() const { return m_inUse; }
+  // 0 for the view itself, k for its k-th clone.
+  int vectorizerIndex() const { return m_vectorizerIndex; }
+  bool isVectorizerClone() const { return m_vectorizerIndex != 0; }
+  // The view whose clone this vectorizer is; the view itself for the view.
+  const HxGsBaseVectorizeViewMT& vectorizerParent() const { return m_pParent ? *m_pParent : *this; }
+  // The clones made so far; their number only grows.
+  int numVectorizerClones() const { return int(m_clones.size()); }
 
   void setRegenType(RegenType type) { m_regenType = type; }
   RegenType getRegenType() const { return m_regenType; }
 
 protected:
-  // A vectorizer of its own for index > 0; none here.
-  virtual HxGsBaseVectorizer* cloneVectorizer(int) { return nullptr; }
+  // A new, empty view of the same kind on the same device, to become a clone; none here,
+  // so that a view of a kind that cannot clone itself keeps one vectorizer.
+  virtual HxGsViewImplPtr newVectorizerView() { return HxGsViewImplPtr(); }
+  // Gives a clone, each time it is handed out, what it needs of this view beyond the camera,
+  // viewport and settings of every view.
+  virtual void initVectorizerClone(HxGsBaseVectorizeViewMT& clone) const;
 
 private:
+  // The clone of that index, made on first use; null when the view cannot clone itself.
+  HxGsBaseVectorizeViewMT* clone(int index);
+
   int m_inUse = 0;
   RegenType m_regenType = kForDisplay;
+  int m_vectorizerIndex = 0;
+  const HxGsBaseVectorizeViewMT* m_pParent = nullptr;
+  std::vector<HxGsViewImplPtr> m_clones;
 };

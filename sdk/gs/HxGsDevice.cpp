@@ -40,6 +40,16 @@ void HxGsDevice::showView(int view, bool visible)
   const_cast<View&>(viewRecord(view)).visible = visible;
 }
 
+void HxGsDevice::setLineweightToDcScale(int view, double scale)
+{
+  const_cast<View&>(viewRecord(view)).lineweightToDcScale = std::isfinite(scale) && scale > 0.0 ? scale : 0.0;
+}
+
+double HxGsDevice::lineweightToDcScale(int view) const
+{
+  return viewRecord(view).lineweightToDcScale;
+}
+
 HxGsDevice::ViewArea HxGsDevice::viewArea(int view) const
 {
   const View& record = viewRecord(view);
@@ -50,7 +60,9 @@ HxGsDevice::ViewArea HxGsDevice::viewArea(int view) const
   const double outTop = double(std::min(out.m_min.y, out.m_max.y));
   const bool rowsDown = out.m_min.y > out.m_max.y;
   auto column = [&](double x) { return x - outLeft; };
-  auto row = [&](double y) { return rowsDown ? y - outTop : double(std::abs(out.m_max.y - out.m_min.y)) - (y - outTop); };
+  auto row = [&](double y) {
+    return rowsDown ? y - outTop : double(std::abs(out.m_max.y - out.m_min.y)) - (y - outTop);
+  };
   // The viewport's fractions run from the layout's minimum corner (its lower left).
   const double dx = double(layout.m_max.x - layout.m_min.x), dy = double(layout.m_max.y - layout.m_min.y);
   const double x0 = column(double(layout.m_min.x) + dx * record.viewport[0]);
@@ -85,8 +97,7 @@ void HxGsDevice::update()
   for (unsigned y = 0; y < height; ++y)
     for (unsigned x = 0; x < width; ++x)
       image->setPixel(x, y, r, g, b);
-  for (int i = 0; i < numViews(); ++i)
-  {
+  for (int i = 0; i < numViews(); ++i) {
     if (!m_views[std::size_t(i)].visible)
       continue;
     const ViewArea area = viewArea(i);

@@ -2,6 +2,7 @@
 
 #include "gi/HxGiRasterImage.h"
 #include "gs/HxGsDCRect.h"
+#include "kit/HxRxDictionary.h"
 #include "kit/HxRxObject.h"
 #include "kit/HxSmartPtr.h"
 
@@ -24,7 +25,12 @@ public:
     int partLeft = 0, partTop = 0, partWidth = 0, partHeight = 0;
   };
 
+  HxGsDevice() : m_properties(hxrxCreateRxDictionary()) {}
   ~HxGsDevice() override;
+
+  // The device's settings by name, as its clients set them; a device class offers the ones
+  // it acts on and a plain device none.
+  HxRxDictionary& properties() const { return *m_properties; }
 
   // The output in pixels; a minimum y above the maximum y has rows running top-down.
   void onSize(const HxGsDCRect& rect) { m_outputRect = rect; }
@@ -37,6 +43,11 @@ public:
   void setViewport(int view, const HxGsDCRect& rect);
   bool isViewVisible(int view) const;
   void showView(int view, bool visible);
+  // The device units one hundredth of a millimetre of lineweight takes in the view; 0 (the
+  // default) draws lines as thin as the device draws them. A device that draws lineweights
+  // reads it.
+  void setLineweightToDcScale(int view, double scale);
+  double lineweightToDcScale(int view) const;
 
   // The colour the picture starts from, as 0xRRGGBB.
   void setBackgroundColor(std::uint32_t color) { m_background = color; }
@@ -73,9 +84,11 @@ private:
     bool hasLayout = false;
     HxGsDCRect layout;
     bool visible = true;
+    double lineweightToDcScale = 0.0;
   };
   const View& viewRecord(int view) const;
 
+  HxRxDictionaryPtr m_properties;
   HxGsDCRect m_outputRect;
   std::vector<View> m_views;
   std::uint32_t m_background = 0x00FFFFFF;

@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
+#include <vector>
 
 HxGeVector3d HxGsViewImpl::viewDir() const
 {
@@ -107,17 +109,50 @@ void HxGsViewImpl::update()
 {
   if (!m_visible)
     return;
-  for (int i = 0; i < numVectorizers(); ++i) {
-    HxGsBaseVectorizer* pVectorizer = getVectorizer(i);
-    if (!pVectorizer)
-      continue;
+  std::vector<HxGsBaseVectorizer*> vectorizers;
+  for (int i = 0; i < numVectorizers(); ++i)
+    if (HxGsBaseVectorizer* pVectorizer = getVectorizer(i))
+      vectorizers.push_back(pVectorizer);
+  // Every vectorizer taken is given back, also when one of them throws.
+  struct Release
+  {
+    HxGsViewImpl& view;
+    std::vector<HxGsBaseVectorizer*>& vectorizers;
+    ~Release()
+    {
+      for (HxGsBaseVectorizer* pVectorizer : vectorizers)
+        view.releaseVectorizer(pVectorizer);
+    }
+  } release{*this, vectorizers};
+  // A copy: a drawable may add to the view or take from it while it draws.
+  const std::vector<const HxGiDrawable*> all = drawables();
+  const size_t count = vectorizers.size();
+  for (size_t k = 0; k < count; ++k) {
+    HxGsBaseVectorizer* pVectorizer = vectorizers[k];
     pVectorizer->setDrawContext(m_pDevice ? m_pDevice->userGiContext() : nullptr);
     pVectorizer->beginViewVectorization();
-    for (const HxGiDrawable* pDrawable : drawables())
-      pVectorizer->draw(pDrawable);
+    for (size_t i = all.size() * k / count; i < all.size() * (k + 1) / count; ++i)
+      pVectorizer->draw(all[i]);
     pVectorizer->endViewVectorization();
-    releaseVectorizer(pVectorizer);
   }
+}
+
+void HxGsViewImpl::copyViewOf(const HxGsViewImpl& other)
+{
+  setView(other.position(), other.target(), other.upVector(), other.fieldWidth(), other.fieldHeight(),
+          other.projection());
+  m_mode = other.m_mode;
+  m_plotTransparency = other.m_plotTransparency;
+  std::copy(std::begin(other.m_viewport), std::end(other.m_viewport), std::begin(m_viewport));
+  m_clipCounts = other.m_clipCounts;
+  m_clipPoints = other.m_clipPoints;
+  m_borderVisible = other.m_borderVisible;
+  m_lineweightToDcScale = other.m_lineweightToDcScale;
+  m_lineweightEnum = other.m_lineweightEnum;
+  m_frontClipped = other.m_frontClipped;
+  m_backClipped = other.m_backClipped;
+  m_frontClip = other.m_frontClip;
+  m_backClip = other.m_backClip;
 }
 
 void HxGsViewImpl::setLineweightToDcScale(double scale)

@@ -134,10 +134,18 @@ public:
   // left as it was, when they draw nothing. A view of no vectorizer of its own has none.
   virtual bool viewExtents(HxGeBoundBlock3d& extents) const { return false; }
 
+  // Vectorizes the view: the drawables, in their order, are shared among the vectorizers
+  // the view hands out, each drawing one run of them once, between its own begin and end of
+  // vectorization, one vectorizer after the other.
   virtual void update();
   virtual int numVectorizers() const = 0;
   virtual HxGsBaseVectorizer* getVectorizer(int index) = 0;
   virtual void releaseVectorizer(HxGsBaseVectorizer*) {}
+
+protected:
+  // Takes the camera, viewport, render mode and display settings of another view (not its
+  // device, client information, drawables or visibility).
+  void copyViewOf(const HxGsViewImpl& other);
 
 private:
   HxGsBaseVectorizeDevice* m_pDevice = nullptr;

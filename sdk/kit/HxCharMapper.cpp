@@ -6,16 +6,17 @@
 
 namespace {
 
-struct BigFont {
+struct BigFont
+{
   const wchar_t* name;
   HxCodePageId codePage;
 };
 
 // The big fonts that CAD programs ship, by the characters they hold.
 const BigFont kBigFonts[] = {
-  {L"bigfont.shx", CP_ANSI_932}, {L"extfont.shx", CP_ANSI_932}, {L"extfont2.shx", CP_ANSI_932},
-  {L"gbcbig.shx", CP_ANSI_936},  {L"whgdtxt.shx", CP_ANSI_949}, {L"whgtxt.shx", CP_ANSI_949},
-  {L"whtgtxt.shx", CP_ANSI_949}, {L"whtmtxt.shx", CP_ANSI_949}, {L"chineset.shx", CP_ANSI_950},
+    {L"bigfont.shx", CP_ANSI_932}, {L"extfont.shx", CP_ANSI_932}, {L"extfont2.shx", CP_ANSI_932},
+    {L"gbcbig.shx", CP_ANSI_936},  {L"whgdtxt.shx", CP_ANSI_949}, {L"whgtxt.shx", CP_ANSI_949},
+    {L"whtgtxt.shx", CP_ANSI_949}, {L"whtmtxt.shx", CP_ANSI_949}, {L"chineset.shx", CP_ANSI_950},
 };
 
 const char* iconvName(HxCodePageId codePage)
@@ -82,4 +83,26 @@ wchar_t HxCharMapper::codepageToUnicode(unsigned int character, HxCodePageId cod
   if (done == size_t(-1) || inLeft != 0 || outLeft != 0)
     return wchar_t(character);
   return wchar_t(out);
+}
+
+unsigned int HxCharMapper::unicodeToCodepage(wchar_t character, HxCodePageId codePage)
+{
+  const char* page = iconvName(codePage);
+  if (!page)
+    return unsigned(character);
+  iconv_t converter = iconv_open(page, "UTF-32LE");
+  if (converter == iconv_t(-1))
+    return unsigned(character);
+  char32_t in32 = char32_t(character);
+  char* in = reinterpret_cast<char*>(&in32);
+  size_t inLeft = sizeof(in32);
+  unsigned char bytes[4] = {};
+  char* out = reinterpret_cast<char*>(bytes);
+  size_t outLeft = sizeof(bytes);
+  const size_t done = iconv(converter, &in, &inLeft, &out, &outLeft);
+  iconv_close(converter);
+  const size_t count = sizeof(bytes) - outLeft;
+  if (done == size_t(-1) || inLeft != 0 || count == 0 || count > 2)
+    return unsigned(character);
+  return count == 2 ? unsigned(bytes[0]) << 8 | bytes[1] : bytes[0];
 }

@@ -7,7 +7,8 @@
 
 // Character conversions for text output: between Unicode and UTF-8, and from the
 // code pages of East Asian big fonts.
-class HXKIT_EXPORT HxCharMapper {
+class HXKIT_EXPORT HxCharMapper
+{
 public:
   // The text as UTF-8 bytes.
   static void unicodeToUtf8(const HxString& text, HxAnsiString& utf8);
@@ -18,4 +19,8 @@ public:
   // carries its lead byte in the high 8 bits. A character the code page does not map
   // (or a page the kit cannot read) comes back unchanged.
   static wchar_t codepageToUnicode(unsigned int character, HxCodePageId codePage);
+  // The character of a code page for a Unicode character, a double-byte one with its lead
+  // byte in the high 8 bits; the character unchanged when the page does not hold it (or is
+  // a page the kit cannot read).
+  static unsigned int unicodeToCodepage(wchar_t character, HxCodePageId codePage);
 };

@@ -59,3 +59,17 @@ void HxWorkerThreads::join()
   if (failure)
     std::rethrow_exception(failure);
 }
+
+void HxWorkerThreads::runParts(std::size_t parts, const std::function<void(std::size_t)>& work)
+{
+  // Where the calling thread's parts fail, the threads are joined as the group goes.
+  HxWorkerThreads helpers;
+  std::size_t started = 1;
+  while (started < parts && helpers.start([&work, part = started] { work(part); }))
+    ++started;
+  for (std::size_t part = started; part < parts; ++part)
+    work(part);
+  if (parts > 0)
+    work(0);
+  helpers.join();
+}

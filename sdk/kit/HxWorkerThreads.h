@@ -29,6 +29,11 @@ public:
   // Waits for every thread, then rethrows the first exception a thread's work let out.
   void join();
 
+  // Runs work(part) for each part of [0, parts): the parts from 1 each on a thread of its own
+  // while the system starts them, the rest and part 0 on the calling thread. Returns once all
+  // are done, rethrowing the first exception one let out.
+  static void runParts(std::size_t parts, const std::function<void(std::size_t)>& work);
+
 private:
   void joinAll();
 
@@ -36,20 +41,3 @@ private:
   std::mutex m_lock;
   std::exception_ptr m_failure;
 };
-
-// Runs work(i) for every i in [0, count): each i above 0 on a thread of its own while the
-// system starts them, the others and 0 on the calling thread; then rethrows the first
-// exception a thread's work let out.
-template <class Work>
-void hxRunEachOnThreads(std::size_t count, Work&& work)
-{
-  HxWorkerThreads threads;
-  std::size_t started = 1;
-  while (started < count && threads.start([&work, i = started] { work(i); }))
-    ++started;
-  for (std::size_t i = started; i < count; ++i)
-    work(i);
-  if (count > 0)
-    work(0);
-  threads.join();
-}

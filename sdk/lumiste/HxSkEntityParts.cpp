@@ -2,37 +2,19 @@
 #include "lumiste/HxSkEntity.h"
 
 #include "lumiste/detail/ObjectTables.h"
+#include "lumiste/detail/PartLooks.h"
 #include "lumiste/detail/ReferenceDefs.h"
-#include "lumiste/detail/Reporting.h"
-
-#include <cmath>
 
 using namespace lumiste;
 
-namespace {
-
-std::size_t partIndex(HxSkEntity::Part part)
-{
-  switch (part) {
-  case HxSkEntity::kPolylines: return 0;
-  case HxSkEntity::kEdges: return 1;
-  case HxSkEntity::kFaces: return 2;
-  case HxSkEntity::kVertices: return 3;
-  case HxSkEntity::kTexts: return 4;
-  default: fail(eHxSkInvalidInput);
-  }
-}
-
-} // namespace
-
 const PartLook& HxSkEntity::partLook(Part part) const
 {
-  return record().parts.get()[partIndex(part)];
+  return record().parts.get()[partLookIndex(part)];
 }
 
 PartLook& HxSkEntity::editPartLook(Part part)
 {
-  return record().parts.edit()[partIndex(part)];
+  return record().parts.edit()[partLookIndex(part)];
 }
 
 HxSkColorDef HxSkEntity::getColor(Part part) const
@@ -52,8 +34,7 @@ HxSkLineWeightDef HxSkEntity::getLineWeight(Part part) const
 {
   if (part == kAllParts)
     return getLineWeight();
-  const PartLook& look = partLook(part);
-  return look.lineweightType == 0 ? HxSkLineWeightDef() : HxSkLineWeightDef(look.lineweight);
+  return lineweightOf(partLook(part));
 }
 
 void HxSkEntity::setLineWeight(const HxSkLineWeightDef& lineweight, Part part)
@@ -61,9 +42,7 @@ void HxSkEntity::setLineWeight(const HxSkLineWeightDef& lineweight, Part part)
   if (part == kAllParts)
     return setLineWeight(lineweight);
   assertWriteEnabled();
-  PartLook& look = editPartLook(part);
-  look.lineweightType = lineweight.getType() == HxSkLineWeightDef::kDefault ? 0 : 1;
-  look.lineweight = look.lineweightType ? lineweight.getValue() : 0;
+  setLineweightOf(editPartLook(part), lineweight);
 }
 
 HxSkLinetypeId HxSkEntity::getLinetype(Part part) const
@@ -104,8 +83,7 @@ HxSkTransparencyDef HxSkEntity::getTransparency(Part part) const
 {
   if (part == kAllParts)
     return getTransparency();
-  const PartLook& look = partLook(part);
-  return look.transparencyType == 0 ? HxSkTransparencyDef() : HxSkTransparencyDef(look.transparency);
+  return transparencyOf(partLook(part));
 }
 
 void HxSkEntity::setTransparency(const HxSkTransparencyDef& transparency, Part part)
@@ -113,12 +91,7 @@ void HxSkEntity::setTransparency(const HxSkTransparencyDef& transparency, Part p
   if (part == kAllParts)
     return setTransparency(transparency);
   assertWriteEnabled();
-  const bool valued = transparency.getType() == HxSkTransparencyDef::kValue;
-  if (valued && !(transparency.getValue() >= 0.0 && transparency.getValue() <= 1.0))
-    fail(eHxSkInvalidInput);
-  PartLook& look = editPartLook(part);
-  look.transparencyType = valued ? 1 : 0;
-  look.transparency = valued ? transparency.getValue() : 0.0;
+  setTransparencyOf(editPartLook(part), transparency);
 }
 
 HxSkLayerId HxSkEntity::getLayer(Part part) const
@@ -157,7 +130,5 @@ void HxSkEntity::setLinetypeScale(double scale, Part part)
   if (part == kAllParts)
     return setLinetypeScale(scale);
   assertWriteEnabled();
-  if (!std::isfinite(scale) || scale <= 0.0)
-    fail(eHxSkInvalidInput);
-  editPartLook(part).linetypeScale = scale;
+  setLinetypeScaleOf(editPartLook(part), scale);
 }

@@ -1,5 +1,6 @@
 #include "lumiste/HxSkFactory.h"
 
+#include "lumiste/HxSkModelDevice.h"
 #include "lumiste/detail/AnswerWait.h"
 #include "lumiste/detail/Factory.h"
 #include "lumiste/detail/HxSkText.h"
@@ -115,8 +116,13 @@ HxSkResult runImporter(const std::shared_ptr<DatabaseData>& db, const std::wstri
 {
   checkNotAFolder(path);
   const std::wstring ext = lowerExtension(path);
-  if (ImportFunction importer = builtInImporter(ext))
-    return importer(*db, path, params);
+  if (ImportFunction importer = builtInImporter(ext)) {
+    const HxSkResult result = importer(*db, path, params);
+    // The built-in importers read meshes and point clouds, which a user looks at shaded.
+    HxSkDatabase database(db, HxSk::kForWrite);
+    hxSkCreateModelDevice(database);
+    return result;
+  }
   const std::wstring module = importModuleName(ext);
   if (module.empty())
     throw Failure(eHxSkImportModuleMissed, "no import module for this file type");

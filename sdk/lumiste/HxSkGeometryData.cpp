@@ -186,6 +186,28 @@ void HxSkGeometryData::setLinetype(const HxSkLinetypeDef& linetype)
   storeLinetype(linetype, data(), look.linetype, look.linetypeKind);
 }
 
+HxSkMaterialId HxSkGeometryData::getMaterial() const
+{
+  return makeId<HxSkMaterialId>(record().appearance->material);
+}
+
+void HxSkGeometryData::setMaterial(const HxSkMaterialId& material)
+{
+  setMaterial(HxSkMaterialDef(material));
+}
+
+HxSkMaterialDef HxSkGeometryData::getMaterialDef() const
+{
+  return toMaterialDef(getMaterial(), record().appearance->materialKind);
+}
+
+void HxSkGeometryData::setMaterial(const HxSkMaterialDef& material)
+{
+  assertWriteEnabled();
+  GeometryAppearance& look = record().appearance.edit();
+  storeMaterial(material, data(), look.material, look.materialKind);
+}
+
 HxSkLineWeightDef HxSkGeometryData::getLineWeight() const
 {
   const GeometryAppearance& look = record().appearance.get();

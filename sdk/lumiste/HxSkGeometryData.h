@@ -4,6 +4,7 @@
 #include "lumiste/HxSkLayerDef.h"
 #include "lumiste/HxSkLineWeightDef.h"
 #include "lumiste/HxSkLinetypeDef.h"
+#include "lumiste/HxSkMaterialDef.h"
 #include "lumiste/HxSkObject.h"
 
 #include "ge/HxGeExtents3d.h"
@@ -99,6 +100,12 @@ public:
   void setLayer(const HxSkLayerDef& layer);
   HxSkLinetypeDef getLinetypeDef() const;
   void setLinetype(const HxSkLinetypeDef& linetype);
+  // A material of its own, as an entity's: null (the default) leaves it to the entity's; a
+  // material of another database raises HxSkError(eHxSkInvalidObjectId).
+  HxSkMaterialId getMaterial() const;
+  void setMaterial(const HxSkMaterialId& material);
+  HxSkMaterialDef getMaterialDef() const;
+  void setMaterial(const HxSkMaterialDef& material);
   HxSkLineWeightDef getLineWeight() const;
   void setLineWeight(const HxSkLineWeightDef& lineweight);
   enum Visibility

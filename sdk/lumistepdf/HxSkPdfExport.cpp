@@ -1,7 +1,9 @@
 #include "lumistepdf/HxSkPdfExport.h"
 
+#include "lumistepdf/PaperViewports.h"
 #include "lumistepdf/SceneDatabasePE.h"
 #include "lumistepdf/SceneDrawing.h"
+#include "lumistepdf/ViewSnapshot.h"
 
 #include "pdfexport/PDFExportParams.h"
 #include "kit/HxError.h"
@@ -9,12 +11,14 @@
 #include "kit/HxRxDynamicLinker.h"
 #include "lumiste/HxSkDatabase.h"
 #include "lumiste/HxSkGsDevice.h"
+#include "lumiste/HxSkGsView.h"
 #include "lumiste/params/HxSkPdfExportParams.h"
 #include "pdfexport/PdfExportModule.h"
 
 #include <cmath>
 #include <fstream>
 #include <mutex>
+#include <utility>
 
 namespace {
 
@@ -38,6 +42,26 @@ HxSkGsDeviceId deviceNamed(const HxSkDatabase& database, const HxString& name)
 bool isPaper(double millimetres)
 {
   return millimetres > 0.0 && std::isfinite(millimetres);
+}
+
+// Whether the page of a device lies wider than high: as what its active view frames does
+// (the drawing's extents when the page is fitted to them, the sheet of a paper view). A view
+// that frames a square keeps the paper as given.
+bool framesLandscape(const HxSkGsDeviceId& deviceId, bool zoomToExtents, bool& landscape)
+{
+  auto device = deviceId.openObject();
+  HxSkGsViewId viewId = device ? device->getActiveView() : HxSkGsViewId();
+  if (device && viewId.isNull() && !device->getViews().empty())
+    viewId = device->getViews().front();
+  auto view = viewId.isNull() ? HxSkSmartPtr<HxSkGsView>() : viewId.openObject();
+  if (!view)
+    return false;
+  const lumistepdf::ViewCamera camera =
+      lumistepdf::framedCamera(*view, zoomToExtents && lumistepdf::placedViews(*view).empty());
+  if (camera.fieldWidth == camera.fieldHeight)
+    return false;
+  landscape = camera.fieldWidth > camera.fieldHeight;
+  return true;
 }
 
 void setMessage(HxString* pMessage, const HxString& text)
@@ -127,10 +151,14 @@ HxSkResult hxSkExportToPdf(const HxSkDatabaseId& databaseId, const HxSkPdfExport
     const HxSkGsDeviceId device = deviceNamed(*database, names[i]);
     if (device.isNull())
       return eHxSkInvalidObjectId;
-    const double width = 2 * i + 1 < papers.length() ? papers[2 * i] : 210.0;
-    const double height = 2 * i + 1 < papers.length() ? papers[2 * i + 1] : 297.0;
+    double width = 2 * i + 1 < papers.length() ? papers[2 * i] : 210.0;
+    double height = 2 * i + 1 < papers.length() ? papers[2 * i + 1] : 297.0;
     if (!isPaper(width) || !isPaper(height))
       return eHxSkInvalidInput;
+    // The sheet is turned to lie as the view does: a landscape view on A4 gets A4 landscape.
+    bool landscape = false;
+    if (framesLandscape(device, params.getZoomToExtents(), landscape) && landscape != (width > height))
+      std::swap(width, height);
     drawing->addLayout(device, names[i], width, height);
     record.m_layouts.append(names[i]);
     record.m_pageParams.append(HxGsPageParams(width, height));

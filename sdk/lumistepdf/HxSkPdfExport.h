@@ -8,7 +8,9 @@ class HxSkPdfExportParams;
 
 // Exports devices of a scene database into the PDF file the parameters name, through the PDF
 // export module "SX_PdfExport": one page per device name, of that device's paper size
-// (210 x 297 mm when none is given), showing the device's active view (and, on a paper
+// (210 x 297 mm when none is given) turned to lie as what the view frames lies (a view
+// wider than high gets the sheet landscape, a higher one portrait, a square one the paper
+// as given), showing the device's active view (and, on a paper
 // view, its viewports) framed on what it shows when zoom to extents is on, over the
 // parameters' background colour. Wireframe views are written as vectors with their layers
 // and text, hidden-line views as vectors with the hidden lines removed, shaded views as

@@ -2,8 +2,12 @@
 
 #include "objtoolkit/HxMtl.h"
 
-namespace ObjKit
-{
+#include <utility>
+
+namespace ObjKit {
+
+// One entry of a material database: a name and the material stored under it.
+typedef std::pair<HxString, HxSmartPtr<HxMtl>> HxMtlEntry;
 
 // A walk over the materials of a database in name order, on a copy taken at creation.
 class HxMtlIterator : public HxRxObject
@@ -12,8 +16,8 @@ class HxMtlIterator : public HxRxObject
 
   virtual void start() = 0;
   virtual bool done() const = 0;
-  // The name of the current entry.
-  virtual HxString item() const = 0;
+  // The current entry; an empty name and no material past the last.
+  virtual HxMtlEntry item() const = 0;
   virtual void step() = 0;
   virtual HxSmartPtr<HxMtl> element() const = 0;
 };

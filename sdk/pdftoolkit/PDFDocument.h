@@ -2,6 +2,7 @@
 
 #include <ctime>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -76,6 +77,14 @@ public:
   // Fonts that complete their dictionaries just before the file is written.
   void registerFont(const std::shared_ptr<PDFFontBase>& font);
   const std::vector<std::shared_ptr<PDFFontBase>>& fonts() const { return m_fonts; }
+  // The font registered under a key by the helpers that make fonts for what they are asked
+  // (a style, its n-th font), found again without going through every font; null for none.
+  void setFontKey(const std::string& key, const std::shared_ptr<PDFFontBase>& font) { m_fontsByKey[key] = font; }
+  std::shared_ptr<PDFFontBase> fontWithKey(const std::string& key) const
+  {
+    const auto found = m_fontsByKey.find(key);
+    return found == m_fontsByKey.end() ? nullptr : found->second;
+  }
 
   PDFOCManager& ocManager() { return *m_ocManager; }
 
@@ -98,6 +107,7 @@ private:
   std::unique_ptr<QPDF> m_qpdf;
   std::vector<std::shared_ptr<PDFContentStream>> m_contents;
   std::vector<std::shared_ptr<PDFFontBase>> m_fonts;
+  std::map<std::string, std::shared_ptr<PDFFontBase>> m_fontsByKey;
   std::unique_ptr<PDFOCManager> m_ocManager;
   TmpStream m_tmpStream;
   bool m_pdfA = false;
@@ -127,6 +137,9 @@ std::string dateText(std::time_t moment);
 // The get-or-create accessors: a sub-dictionary (or array) stored under key.
 PDFObject subDictionary(PDFObject owner, const std::string& key);
 PDFObject subArray(PDFObject owner, const std::string& key);
+// The data of a stream as it is held (as written to it, before any filter); empty for
+// anything but a stream.
+std::string streamData(const PDFObject& stream);
 // A fresh resource name "<prefix><n>" not yet used in resources[category].
 std::string addResource(PDFObject resources, const std::string& category, const std::string& prefix,
                         const PDFObject& object);

@@ -5,8 +5,7 @@
 #include "pdftoolkit/PDFFontBase.h"
 #include "pdftoolkit/PDFTrueTypeFonts.h"
 
-namespace SX_PDF
-{
+namespace SX_PDF {
 
 int PDFFontOptimizer::Optimize(PDFDocument& document) const
 {
@@ -18,7 +17,7 @@ int PDFFontOptimizer::Optimize(PDFDocument& document) const
   return subset;
 }
 
-void PDFFontOptimizer::addUnicodeText(PDFType0Font& font, const std::vector<uint16_t>& codes) const
+void PDFFontOptimizer::addUnicodeText(PDFFontBase& font, const std::vector<uint16_t>& codes) const
 {
   font.useCodes(codes);
 }

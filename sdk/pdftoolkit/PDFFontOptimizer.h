@@ -3,11 +3,10 @@
 #include <cstdint>
 #include <vector>
 
-namespace SX_PDF
-{
+namespace SX_PDF {
 
 class PDFDocument;
-class PDFType0Font;
+class PDFFontBase;
 
 // Shrinks the embedded TrueType programs of a document to the glyphs its text uses.
 class PDFFontOptimizer
@@ -23,7 +22,7 @@ public:
   int Optimize(PDFDocument& document) const;
   // The characters a text shows in the font: they get widths and a Unicode map, and stay in
   // the subset.
-  void addUnicodeText(PDFType0Font& font, const std::vector<uint16_t>& codes) const;
+  void addUnicodeText(PDFFontBase& font, const std::vector<uint16_t>& codes) const;
 
 private:
   bool m_keepWholePrograms = false;

@@ -32,6 +32,7 @@ std::shared_ptr<PDFFontProgram> PDFFontProgram::open(const std::string& path)
   if (!in)
     return nullptr;
   std::shared_ptr<PDFFontProgram> program(new PDFFontProgram);
+  program->m_path = path;
   program->m_bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
   FT_Library library = nullptr;
   if (FT_Init_FreeType(&library) != 0)
@@ -43,9 +44,14 @@ std::shared_ptr<PDFFontProgram> PDFFontProgram::open(const std::string& path)
     return nullptr;
   program->m_face = f;
   // Only fonts with TrueType outlines can go into /FontFile2.
-  if (!FT_IS_SFNT(f) || !FT_Get_Sfnt_Table(f, FT_SFNT_HEAD) || !FT_Get_Sfnt_Table(f, FT_SFNT_MAXP) ||
-      FT_Select_Charmap(f, FT_ENCODING_UNICODE) != 0)
+  if (!FT_IS_SFNT(f) || !FT_Get_Sfnt_Table(f, FT_SFNT_HEAD) || !FT_Get_Sfnt_Table(f, FT_SFNT_MAXP))
     return nullptr;
+  // A font without Unicode characters may still be a symbol font with codes of its own.
+  if (FT_Select_Charmap(f, FT_ENCODING_UNICODE) != 0) {
+    if (FT_Select_Charmap(f, FT_ENCODING_MS_SYMBOL) != 0)
+      return nullptr;
+    program->m_unicodeMap = false;
+  }
   const char* psName = FT_Get_Postscript_Name(f);
   program->m_postScriptName = psName ? psName : "Unnamed";
   return program;
@@ -61,7 +67,33 @@ PDFFontProgram::~PDFFontProgram()
 
 unsigned PDFFontProgram::glyphIndex(uint32_t unicode) const
 {
-  return FT_Get_Char_Index(face(m_face), unicode);
+  const unsigned glyph = FT_Get_Char_Index(face(m_face), unicode);
+  // A symbol map keeps its codes at 0xF000 up, where most symbol fonts put them.
+  if (glyph || m_unicodeMap || unicode > 0xFF)
+    return glyph;
+  return FT_Get_Char_Index(face(m_face), 0xF000 | unicode);
+}
+
+bool PDFFontProgram::isBold() const
+{
+  return (face(m_face)->style_flags & FT_STYLE_FLAG_BOLD) != 0;
+}
+
+bool PDFFontProgram::isItalic() const
+{
+  return (face(m_face)->style_flags & FT_STYLE_FLAG_ITALIC) != 0;
+}
+
+std::vector<std::pair<uint32_t, unsigned>> PDFFontProgram::unicodeGlyphs() const
+{
+  std::vector<std::pair<uint32_t, unsigned>> characters;
+  if (!m_unicodeMap)
+    return characters;
+  FT_UInt glyph = 0;
+  for (FT_ULong code = FT_Get_First_Char(face(m_face), &glyph); glyph != 0 && code < 0x10000;
+       code = FT_Get_Next_Char(face(m_face), code, &glyph))
+    characters.emplace_back(uint32_t(code), glyph);
+  return characters;
 }
 
 int PDFFontProgram::advanceWidth(unsigned glyph) const

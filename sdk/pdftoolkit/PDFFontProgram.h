@@ -17,12 +17,23 @@ namespace SX_PDF {
 class PDFFontProgram
 {
 public:
-  // The font of the file, or null when FreeType cannot open it or it has no TrueType outlines.
+  // The font of the file, or null when FreeType cannot open it, it has no TrueType outlines
+  // or no character map (Unicode, else a symbol map).
   static std::shared_ptr<PDFFontProgram> open(const std::string& path);
   ~PDFFontProgram();
 
+  const std::string& path() const { return m_path; }
   const std::string& postScriptName() const { return m_postScriptName; }
+  // Whether the font reaches its glyphs from Unicode characters; a symbol font maps codes
+  // of its own (0 to 255, also found at 0xF000 up).
+  bool hasUnicodeMap() const { return m_unicodeMap; }
+  // Whether the face is drawn bold, or leaning, of itself.
+  bool isBold() const;
+  bool isItalic() const;
+  // The glyph of a character (of a symbol font: of its code); 0 when the font lacks it.
   unsigned glyphIndex(uint32_t unicode) const;
+  // The Unicode characters the font maps below 0x10000, each with its glyph, in order.
+  std::vector<std::pair<uint32_t, unsigned>> unicodeGlyphs() const;
   int advanceWidth(unsigned glyph) const;
   // The glyph's outline as closed contours in thousandths of an em, curves flattened into
   // the given number of pieces each; empty for a blank glyph.
@@ -38,8 +49,10 @@ public:
 private:
   PDFFontProgram() = default;
 
+  std::string m_path;
   std::string m_bytes;
   std::string m_postScriptName;
+  bool m_unicodeMap = true;
   void* m_library = nullptr;
   void* m_face = nullptr;
 };

@@ -1,6 +1,7 @@
 // Constructors of direct objects and the get-or-create accessors.
 #include "pdftoolkit/PDFDocument.h"
 
+#include <qpdf/Buffer.hh>
 #include <qpdf/QUtil.hh>
 
 #include <algorithm>
@@ -109,6 +110,15 @@ PDFObject subArray(PDFObject owner, const std::string& key)
   value = QPDFObjectHandle::newArray();
   owner.replaceKey(key, value);
   return owner.getKey(key);
+}
+
+std::string streamData(const PDFObject& stream)
+{
+  if (!const_cast<PDFObject&>(stream).isStream())
+    return std::string();
+  // The export writes its streams unfiltered; filters are applied when the file is written.
+  const std::shared_ptr<Buffer> data = const_cast<PDFObject&>(stream).getRawStreamData();
+  return data ? std::string(reinterpret_cast<const char*>(data->getBuffer()), data->getSize()) : std::string();
 }
 
 std::string addResource(PDFObject resources, const std::string& category, const std::string& prefix,

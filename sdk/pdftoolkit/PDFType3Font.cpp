@@ -3,23 +3,23 @@
 
 #include "pdftoolkit/PDFToUnicode.h"
 
-namespace SX_PDF
-{
+namespace SX_PDF {
 
-std::shared_ptr<PDFType3Font> PDFType3Font::create(PDFDocument& document, const std::string& name, double scale,
+std::shared_ptr<PDFType3Font> PDFType3Font::create(PDFDocument& document, const std::string& name, double unitsPerEm,
                                                    double lineWeight)
 {
   auto font = std::make_shared<PDFType3Font>();
   font->m_name = name;
-  font->m_scale = scale > 0.0 ? scale : 1000.0;
+  font->m_unitsPerEm = unitsPerEm > 0.0 ? unitsPerEm : 1000.0;
   font->m_lineWeight = lineWeight;
   font->m_dictionary = document.newDictionary(true, "Font");
   font->m_dictionary.replaceKey("/Subtype", PDFObjects::name("Type3"));
   font->m_dictionary.replaceKey("/Name", PDFObjects::name(name));
   PDFObject matrix = QPDFObjectHandle::newArray();
-  for (double v : {1.0 / font->m_scale, 0.0, 0.0, 1.0 / font->m_scale, 0.0, 0.0})
+  for (double v : {0.001, 0.0, 0.0, 0.001, 0.0, 0.0})
     matrix.appendItem(PDFObjects::real(v));
   font->m_dictionary.replaceKey("/FontMatrix", matrix);
+  font->m_dictionary.replaceKey("/FontBBox", PDFObjects::rectangle(0, 0, 0, 0));
   font->m_dictionary.replaceKey("/Resources", QPDFObjectHandle::newDictionary());
   document.registerFont(font);
   return font;
@@ -41,16 +41,15 @@ void PDFType3Font::complete(PDFDocument& document)
   std::map<uint32_t, uint32_t> toUnicode;
   const int first = m_glyphs.empty() ? 0 : m_glyphs.begin()->first;
   const int last = m_glyphs.empty() ? 0 : m_glyphs.rbegin()->first;
-  for (int code = first; code <= last; ++code)
-  {
+  for (int code = first; code <= last; ++code) {
     const auto it = m_glyphs.find(static_cast<uint8_t>(code));
     widths.appendItem(PDFObjects::real(it == m_glyphs.end() ? 0.0 : it->second.width));
     if (it == m_glyphs.end())
       continue;
     const std::string glyphName = "g" + std::to_string(code);
     // d0: the glyph sets its own colour; its width is that of the /Widths entry.
-    procs.replaceKey("/" + glyphName,
-                     document.newStream(PDFObjects::real(it->second.width).unparse() + " 0 d0\n" + it->second.operators));
+    procs.replaceKey("/" + glyphName, document.newStream(PDFObjects::real(it->second.width).unparse() + " 0 d0\n" +
+                                                         it->second.operators));
     differences.appendItem(PDFObjects::integer(code));
     differences.appendItem(PDFObjects::name(glyphName));
     if (it->second.unicode)

@@ -103,7 +103,7 @@ bool readWhole(int file, std::size_t size, std::string& text, unsigned threads)
   // A piece whose thread cannot start is read by the calling thread.
   const auto inPieces = [&](auto&& work) {
     std::vector<char> done(pieces, 0);
-    hxRunEachOnThreads(pieces, [&](std::size_t p) {
+    HxWorkerThreads::runParts(pieces, [&](std::size_t p) {
       done[p] = work(std::min(size, p * pieceSize), std::min(size, (p + 1) * pieceSize));
     });
     return std::all_of(done.begin(), done.end(), [](char d) { return d != 0; });
@@ -313,11 +313,8 @@ void inChunks(std::size_t records, std::size_t chunks, unsigned threads, const H
     for (std::size_t chunk = next++; chunk < chunks; chunk = next++)
       work(reader, std::min(records, chunk * size), std::min(records, (chunk + 1) * size), chunk);
   };
-  // Threads the system cannot start are threads fewer: the chunks go to those that run.
-  HxWorkerThreads helpers;
-  for (unsigned i = 1; i < threads && helpers.start(loop); ++i) {}
-  loop();
-  helpers.join();
+  // A thread the system cannot start is one fewer: the others take its chunks.
+  HxWorkerThreads::runParts(threads, [&](std::size_t) { loop(); });
 }
 
 // Gives the memory of the whole pages in text[from, to) back to the system.

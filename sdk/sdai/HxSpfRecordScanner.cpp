@@ -276,7 +276,8 @@ void HxSpfRecordScanner::indexData(std::vector<HxSpfRecordSpan>& spans, std::vec
   // Where it does not (the ';' was inside a string, or a broken record ran
   // over it) or where the piece holds a diagnostic, whose words name its
   // line, the piece is located again from where the one before ended.
-  hxRunEachOnThreads(count, [&](std::size_t i) {
+  // Each on a thread of its own where the system starts one.
+  HxWorkerThreads::runParts(count, [&](std::size_t i) {
     const WalkState from = i == 0 ? dataStart() : WalkState{starts[i], 1, true, false};
     found[i] = indexPiece(from, i + 1 < count ? starts[i + 1] : std::string::npos);
   });

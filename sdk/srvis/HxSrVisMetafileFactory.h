@@ -99,6 +99,17 @@ public:
   // tops moved along the line by the tangent times their height above the baseline); a
   // metafile begins upright.
   virtual void setTextObliquing(double angle) = 0;
+  // The face of their typeface that the texts that follow, and textWidth, are drawn in: bold,
+  // italic or both (an oblique face answers for italic). A typeface without that face draws
+  // in its regular one, a missing typeface in the default typeface's face; a metafile begins
+  // regular.
+  enum TextFace : unsigned
+  {
+    kRegularFace = 0,
+    kBoldFace = 1,
+    kItalicFace = 2
+  };
+  virtual void setTextFace(unsigned face) = 0;
   // The length of a line of text as text draws it, in text heights at a width factor of 1;
   // 0 where no typeface answers. Callable outside a build.
   virtual double textWidth(const wchar_t* string, const wchar_t* typeface) = 0;

@@ -3,6 +3,7 @@
 #include "SceneSummary.h"
 
 #include "kit/HxRxDynamicLinker.h"
+#include "lumiste/HxSkBlock.h"
 #include "lumiste/HxSkEntity.h"
 #include "lumiste/HxSkInsert.h"
 #include "lumiste/HxSkLayer.h"
@@ -16,6 +17,7 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <map>
 #include <sstream>
 
 namespace {
@@ -39,13 +41,22 @@ std::string userText(const HxSkEntity& entity, HxSkRegAppId app)
   return std::string(data.getBytes().begin(), data.getBytes().end());
 }
 
-void setBox(const HxGeExtents3d& extents, double (&box)[6])
+// Explosion deeper than this is a block that places itself again: no drawing nests so deep.
+constexpr int kDeepestBlocks = 32;
+
+void setBox(const HxGeExtents3d& extents, const HxGeMatrix3d& placing, ListedEntity& entity)
 {
   if (!extents.isValidExtents())
     return;
+  HxGeExtents3d placed;
   const HxGePoint3d lo = extents.minPoint(), hi = extents.maxPoint();
-  const double values[6] = {lo.x, lo.y, lo.z, hi.x, hi.y, hi.z};
-  std::copy(values, values + 6, box);
+  for (int corner = 0; corner < 8; ++corner)
+    placed.addPoint(placing.transformPoint(
+        HxGePoint3d(corner & 1 ? hi.x : lo.x, corner & 2 ? hi.y : lo.y, corner & 4 ? hi.z : lo.z)));
+  const double values[6] = {placed.minPoint().x, placed.minPoint().y, placed.minPoint().z,
+                            placed.maxPoint().x, placed.maxPoint().y, placed.maxPoint().z};
+  std::copy(values, values + 6, entity.box);
+  entity.hasBox = true;
 }
 
 std::string layerName(const HxSkLayerId& layer)
@@ -53,19 +64,67 @@ std::string layerName(const HxSkLayerId& layer)
   return layer.isNull() ? std::string() : utf8(layer.openObject()->getName());
 }
 
+// The DXF type of an entity its source gives no type of (a drawing that writes no handles), by
+// the class the DXF import names the entity after.
+std::string kindOfClass(const std::string& className)
+{
+  static const std::map<std::string, std::string> kinds = {
+      {"AcDbLine", "LINE"},
+      {"AcDbPoint", "POINT"},
+      {"AcDbCircle", "CIRCLE"},
+      {"AcDbArc", "ARC"},
+      {"AcDbEllipse", "ELLIPSE"},
+      {"AcDbPolyline", "LWPOLYLINE"},
+      {"AcDb2dPolyline", "POLYLINE"},
+      {"AcDbSpline", "SPLINE"},
+      {"AcDbText", "TEXT"},
+      {"AcDbAttributeDefinition", "ATTDEF"},
+      {"AcDbMText", "MTEXT"},
+      {"AcDbSolid", "SOLID"},
+      {"AcDbTrace", "TRACE"},
+      {"AcDbFace", "3DFACE"},
+      {"AcDbHatch", "HATCH"},
+      {"AcDbBlockReference", "INSERT"},
+      {"AcDbDimension", "DIMENSION"},
+      {"AcDbXline", "XLINE"},
+      {"AcDbRay", "RAY"},
+      {"AcDbTable", "ACAD_TABLE"},
+      {"AcDbLeader", "LEADER"},
+      {"AcDbMLeader", "MULTILEADER"},
+      {"AcDbMline", "MLINE"},
+      {"AcDbFcf", "TOLERANCE"},
+      {"AcDbWipeout", "WIPEOUT"},
+      {"AcDbRasterImage", "IMAGE"},
+      {"AcDbSubDMesh", "MESH"},
+      {"AcDbHelix", "HELIX"},
+      {"AcDbArcDimension", "ARC_DIMENSION"},
+      {"AcDbRadialDimensionLarge", "LARGE_RADIAL_DIMENSION"},
+  };
+  const auto found = kinds.find(className);
+  return found == kinds.end() ? std::string() : found->second;
+}
+
+bool isDimension(const std::string& kind)
+{
+  return kind.find("DIMENSION") != std::string::npos;
+}
+
 // Adds a text to the listed entity: its first line gives the height, oblique and rotation;
 // a line whose baseline lies apart from the previous one's starts a new line of the text.
+// Baselines are compared where the texts are placed, which for a dimension's block may be
+// through blocks it places in turn.
 class TextJoin
 {
 public:
   explicit TextJoin(ListedEntity& entity) : m_entity(entity) {}
 
-  void add(const HxSkTextData& text)
+  void add(const HxSkTextData& text, const HxGeMatrix3d& placing = HxGeMatrix3d())
   {
     const HxGeVector3d normal = text.getNormal().normal();
     HxGeVector3d along = normal.perpVector().normal();
     along.rotateBy(text.getRotation(), normal);
-    const double baseline = normal.crossProduct(along).dotProduct(text.getPosition() - HxGePoint3d(0, 0, 0));
+    const HxGeVector3d up = placing.transformVector(normal.crossProduct(along)).normal();
+    const double baseline = up.dotProduct(placing.transformPoint(text.getPosition()) - HxGePoint3d(0, 0, 0));
     if (!m_entity.isText) {
       m_entity.isText = true;
       m_entity.height = text.getTextSize();
@@ -84,48 +143,115 @@ private:
   double m_baseline = 0.0;
 };
 
-void listContainer(const HxSkDatabase& database, const HxSkModel& model, const SourceKind& kindOf,
-                   std::vector<ListedEntity>& out)
+// The entities of one layout, each at the placing of the block references around it.
+class LayoutLister
 {
-  const HxSkRegAppId handleApp = database.findRegisteredApp(kHandleApp);
-  const HxSkRegAppId attributeApp = database.findRegisteredApp(kAttributeHandlesApp);
-  const std::string layout = utf8(model.getName());
-  for (const HxSkEntityId& id : model.getEntities()) {
+public:
+  LayoutLister(const HxSkDatabase& database, const SourceKind& kindOf, BlockReferences references, std::string layout,
+               std::vector<ListedEntity>& out)
+      : m_handleApp(database.findRegisteredApp(kHandleApp)),
+        m_attributeApp(database.findRegisteredApp(kAttributeHandlesApp)),
+        m_kindOf(kindOf),
+        m_explode(references == BlockReferences::kExploded),
+        m_layout(std::move(layout)),
+        m_out(out)
+  {}
+
+  void list(const std::vector<HxSkEntityId>& ids, const HxGeMatrix3d& placing, int depth)
+  {
+    for (const HxSkEntityId& id : ids)
+      listEntity(id, placing, depth);
+  }
+
+private:
+  std::string kindOf(const HxSkEntityId& id, const HxSkEntity& entity) const
+  {
+    if (!m_kindOf)
+      return id.getType() == kHxSkInsert ? "HxSkInsert" : "HxSkEntity";
+    std::string kind = m_kindOf(id);
+    if (kind.empty())
+      kind = kindOfClass(utf8(entity.getName()));
+    if (kind.empty())
+      kind = id.getType() == kHxSkInsert ? "HxSkInsert" : "HxSkEntity";
+    return kind;
+  }
+
+  void listEntity(const HxSkEntityId& id, const HxGeMatrix3d& placing, int depth)
+  {
     const HxSkSmartPtr<HxSkEntity> entity = id.openObject();
     ListedEntity listed;
-    listed.handle = userText(*entity, handleApp);
-    listed.layout = layout;
-    listed.kind = kindOf ? kindOf(id) : std::string();
-    if (listed.kind.empty())
-      listed.kind = id.getType() == kHxSkInsert ? "HxSkInsert" : "HxSkEntity";
+    listed.handle = userText(*entity, m_handleApp);
+    listed.layout = m_layout;
+    listed.kind = kindOf(id, *entity);
     listed.layer = layerName(entity->getLayer());
-    setBox(entity->getExtents(), listed.box);
-    // An insert's own texts are its attributes, listed apart; other entities' texts are theirs.
     const bool insert = id.getType() == kHxSkInsert;
-    std::istringstream attributeHandles(userText(*entity, attributeApp));
     TextJoin join(listed);
-    for (const HxSkGeometryDataId& g : entity->getGeometryDataList()) {
+    // An insert's own texts are its attributes, listed apart; other entities' texts are theirs.
+    if (insert)
+      listAttributes(*entity, listed.layer, placing);
+    else
+      joinTexts(*entity, placing, join);
+    if (insert && m_explode && listed.kind == "INSERT" && depth < kDeepestBlocks) {
+      const HxSkSmartPtr<HxSkInsert> reference = id.openObjectAsInsert();
+      list(reference->getBlock().openObject()->getEntities(), placing * reference->getBlockTransform(), depth + 1);
+      return;
+    }
+    // A dimension's block shows its value.
+    if (insert && isDimension(listed.kind)) {
+      const HxSkSmartPtr<HxSkInsert> dimension = id.openObjectAsInsert();
+      joinBlockTexts(dimension->getBlock(), placing * dimension->getBlockTransform(), join, 0);
+    }
+    setBox(entity->getExtents(), placing, listed);
+    m_out.push_back(std::move(listed));
+  }
+
+  void listAttributes(const HxSkEntity& insert, const std::string& insertLayer, const HxGeMatrix3d& placing)
+  {
+    std::istringstream attributeHandles(userText(insert, m_attributeApp));
+    for (const HxSkGeometryDataId& g : insert.getGeometryDataList()) {
       if (g.getType() != HxSkGeometryData::kText)
         continue;
       const HxSkSmartPtr<HxSkTextData> text = g.openAsText();
-      if (!insert) {
-        join.add(*text);
-        continue;
-      }
       ListedEntity attribute;
       attributeHandles >> attribute.handle;
-      attribute.layout = layout;
+      attribute.layout = m_layout;
       attribute.kind = "ATTRIB";
       attribute.layer = layerName(text->getLayer());
       if (attribute.layer.empty())
-        attribute.layer = listed.layer;
-      setBox(text->getExtents(), attribute.box);
-      TextJoin(attribute).add(*text);
-      out.push_back(std::move(attribute));
+        attribute.layer = insertLayer;
+      setBox(text->getExtents(), placing, attribute);
+      TextJoin(attribute).add(*text, placing);
+      m_out.push_back(std::move(attribute));
     }
-    out.push_back(std::move(listed));
   }
-}
+
+  static void joinTexts(const HxSkEntity& entity, const HxGeMatrix3d& placing, TextJoin& join)
+  {
+    for (const HxSkGeometryDataId& g : entity.getGeometryDataList())
+      if (g.getType() == HxSkGeometryData::kText)
+        join.add(*g.openAsText(), placing);
+  }
+
+  static void joinBlockTexts(const HxSkBlockId& block, const HxGeMatrix3d& placing, TextJoin& join, int depth)
+  {
+    if (block.isNull() || depth >= kDeepestBlocks)
+      return;
+    for (const HxSkEntityId& id : block.openObject()->getEntities()) {
+      joinTexts(*id.openObject(), placing, join);
+      if (id.getType() == kHxSkInsert) {
+        const HxSkSmartPtr<HxSkInsert> nested = id.openObjectAsInsert();
+        joinBlockTexts(nested->getBlock(), placing * nested->getBlockTransform(), join, depth + 1);
+      }
+    }
+  }
+
+  const HxSkRegAppId m_handleApp;
+  const HxSkRegAppId m_attributeApp;
+  const SourceKind& m_kindOf;
+  const bool m_explode;
+  const std::string m_layout;
+  std::vector<ListedEntity>& m_out;
+};
 
 } // namespace
 
@@ -149,11 +275,15 @@ SourceKind importerKinds(const std::string& path)
   };
 }
 
-std::vector<ListedEntity> listEntities(const HxSkDatabase& database, const SourceKind& kindOf)
+std::vector<ListedEntity> listEntities(const HxSkDatabase& database, const SourceKind& kindOf,
+                                       BlockReferences references)
 {
   std::vector<ListedEntity> entities;
-  for (const HxSkModelId& model : database.getModels())
-    listContainer(database, *model.openObject(), kindOf, entities);
+  for (const HxSkModelId& model : database.getModels()) {
+    const HxSkSmartPtr<HxSkModel> open = model.openObject();
+    LayoutLister(database, kindOf, references, utf8(open->getName()), entities)
+        .list(open->getEntities(), HxGeMatrix3d(), 0);
+  }
   return entities;
 }
 

@@ -14,9 +14,10 @@ struct ListedEntity
   std::string layout;
   std::string kind; // the source object's type, else the scene's class of the entity
   std::string layer;
+  bool hasBox = false;
   double box[6] = {}; // min x y z, max x y z in drawing units; zeros when empty
-  // Texts: their lines joined by line feeds, and the first line's height, obliquing angle and
-  // rotation (degrees).
+  // Texts, and the value texts of dimensions: their lines joined by line feeds, and the first
+  // line's height, obliquing angle and rotation (degrees).
   bool isText = false;
   std::string text;
   double height = 0.0, oblique = 0.0, rotation = 0.0;
@@ -29,8 +30,19 @@ using SourceKind = std::function<std::string(const HxSkEntityId&)>;
 // (a drawing's "Dwg2Lumiste"); none for other formats.
 SourceKind importerKinds(const std::string& path);
 
+// How block references (kind "INSERT") are listed: as themselves, or exploded into what they
+// place, as other readers count a drawing's entities: each reference's attributes and then its
+// block's entities, nested references exploded in turn, each where the references place it
+// (dimensions and tables stay entities of their own).
+enum class BlockReferences
+{
+  kListed,
+  kExploded
+};
+
 // Every layout's entities, and each attribute text an insert draws (kind "ATTRIB"), with the
 // handles the DXF import keeps for them.
-std::vector<ListedEntity> listEntities(const HxSkDatabase& database, const SourceKind& kindOf);
+std::vector<ListedEntity> listEntities(const HxSkDatabase& database, const SourceKind& kindOf,
+                                       BlockReferences references = BlockReferences::kListed);
 
 std::string entityListJson(const std::vector<ListedEntity>& entities);

@@ -1,9 +1,10 @@
-// scene-import-dump [--entities] FILE: imports the file through the scene factory with the
-// parameters the viewer gives its format and prints one JSON object on stdout: opened, the
-// length unit in metres per drawing unit, the first model's entities by class, every model's,
-// the extents, the layers, the drawn triangles and the import's warnings; with --entities
-// also an entityList of every entity each layout draws. A file that cannot be opened prints
-// opened false with the error and exits 1.
+// scene-import-dump [--entities [--explode]] FILE: imports the file through the scene factory
+// with the parameters the viewer gives its format and prints one JSON object on stdout: opened,
+// the length unit in metres per drawing unit, the first model's entities by class, every
+// model's, the extents, the layers, the drawn triangles and the import's warnings; with
+// --entities also an entityList of every entity each layout draws, with --explode block
+// references exploded into what they place. A file that cannot be opened prints opened false
+// with the error and exits 1.
 #include "EntityList.h"
 #include "SceneSummary.h"
 
@@ -20,6 +21,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -51,18 +53,20 @@ std::unique_ptr<HxSkBaseImportParams> paramsFor(const std::string& path)
   return nullptr;
 }
 
-std::string entityListOf(const HxSkDatabase& database, const std::string& path)
+std::string entityListOf(const HxSkDatabase& database, const std::string& path, BlockReferences references)
 {
-  return entityListJson(listEntities(database, importerKinds(path)));
+  return entityListJson(listEntities(database, importerKinds(path), references));
 }
 
 } // namespace
 
 int main(int argc, char** argv)
 {
-  const bool entities = argc == 3 && std::string(argv[1]) == "--entities";
-  if (argc != 2 && !entities) {
-    std::fprintf(stderr, "usage: scene-import-dump [--entities] FILE\n");
+  const std::vector<std::string> options(argv + 1, argv + std::max(argc - 1, 1));
+  const bool entities = !options.empty() && options[0] == "--entities";
+  const bool explode = options.size() == 2 && entities && options[1] == "--explode";
+  if (argc < 2 || options.size() > std::size_t(entities) + std::size_t(explode)) {
+    std::fprintf(stderr, "usage: scene-import-dump [--entities [--explode]] FILE\n");
     return 2;
   }
   const char* path = argv[argc - 1];
@@ -73,7 +77,9 @@ int main(int argc, char** argv)
     HxSkDatabaseId db = hxSkGetFactory().importFile(HxString(path), params.get());
     std::string json = summaryJson(summarize(*db.openObject()));
     if (entities)
-      json.insert(json.size() - 1, ", \"entityList\": " + entityListOf(*db.openObject(), path));
+      json.insert(json.size() - 1,
+                  ", \"entityList\": " + entityListOf(*db.openObject(), path,
+                                                      explode ? BlockReferences::kExploded : BlockReferences::kListed));
     std::printf("%s\n", json.c_str());
     hxSkGetFactory().removeDatabase(db);
   } catch (const HxSkError& e) {

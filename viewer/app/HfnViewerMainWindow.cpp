@@ -12,6 +12,7 @@
 #include "app/HxSkUIPanelItem.h"
 #include "app/HxSkViewerRecentFilesMenu.h"
 #include "app/RevisionImportTaskImpl.h"
+#include "app/OpenFileDialog.h"
 #include "app/SourceFileCheck.h"
 #include "common/StringConversion.h"
 #include "app/ThreadWorker.h"
@@ -65,6 +66,7 @@ HfnViewerMainWindow::HfnViewerMainWindow(HxDataExplorerMode mode, QWidget* paren
   // may reach the SDK.
   m_viewer = std::make_unique<Viewer>();
   m_importParams = std::make_unique<HxSkImportParametersContainer>();
+  takeStoredParamsOfDialogsTurnedOff();
   loadOptionSets();
 
   m_fileTabs = new QTabWidget(this);
@@ -257,9 +259,8 @@ void HfnViewerMainWindow::onOpenFileClick()
 {
   ViewerSettings settings;
   QString filter = settings.value(QStringLiteral("default_filter")).toString();
-  const QString path =
-      QFileDialog::getOpenFileName(this, tr("Open"), settings.value(QStringLiteral("default_dir")).toString(),
-                                   ImportFormat::openDialogFilter(), &filter);
+  const QString path = OpenFileDialog::ask(this, tr("Open"), settings.value(QStringLiteral("default_dir")).toString(),
+                                           ImportFormat::openDialogFilter(), &filter);
   if (path.isEmpty())
     return;
   settings.setValue(QStringLiteral("default_dir"), QFileInfo(path).absolutePath());
@@ -551,6 +552,15 @@ void HfnViewerMainWindow::addFileTab(const QString& path)
       if (view == currentView())
         statusBar()->showMessage(QString(notes).replace(QLatin1Char('\n'), QStringLiteral("  ")));
     });
+    // What the view's tool waits for stays in the status bar until the tool has it.
+    connect(view, &HxSkUIBaseView::hintSg, this, [this, view](const QString& hint) {
+      if (view != currentView())
+        return;
+      if (hint.isEmpty())
+        statusBar()->clearMessage();
+      else
+        statusBar()->showMessage(hint);
+    });
     m_commands->watchView(view);
     devices->addTab(view, entry.name);
     // A drawing opens on its active layout.
@@ -648,6 +658,20 @@ int HfnViewerMainWindow::showImportParamsDlg(const QString& group)
   if (pxm && (group == QLatin1String("STL") || group == QLatin1String("OBJ")))
     m_importParams->requestPxmTree(group);
   return result;
+}
+
+// A format whose dialog the user turned off imports with what was last chosen in it, not with
+// the SDK's defaults: its dialog, made and never shown, brings the container's member up to
+// the stored settings, as it does when it opens. A dialog shown later, or the import options
+// dialog, takes over from there.
+void HfnViewerMainWindow::takeStoredParamsOfDialogsTurnedOff()
+{
+  const bool pxm = m_explorerMode == kPxmExplorerMode;
+  for (const ImportFormat& format : ImportFormat::withDialogs())
+    if (format.dontShowDialog()) {
+      const std::unique_ptr<HxSkUIImportParameters> loader(
+          HxSkUIImportDialogFactory::create(format.group, *m_importParams, pxm, this));
+    }
 }
 
 // ----- choose callback -----

@@ -57,6 +57,7 @@ public:
 
   HxSkBaseImportParams* getImportParameters(const QString& path, bool dialogsAllowed, bool choosingAllowed);
   int showImportParamsDlg(const QString& group);
+  void takeStoredParamsOfDialogsTurnedOff();
 
   // The choose callback the importers call on the worker thread.
   static void callChooseDialog(HxSkFilerFeedbackForChooseObject& feedback);
@@ -118,7 +119,8 @@ public slots:
   // sight to take its results; unchecked, it closes together with the cutting-plane tool.
   void collideSl(bool on);
   void endCollideSl();
-  // Enables the "Remove cutting planes" button exactly while the current view has planes.
+  // Enables the "Remove cutting planes" button exactly while the current view's active view
+  // has planes; without an active view it leaves the button as it is.
   void updateStateRemoveCuttingPlanesButtonSl();
   // Keeps the fill of the current view's cuts in its sectioning options, while it has planes.
   void updateSectioningButtonState();

@@ -51,21 +51,6 @@ void connectSceneChoices(HxSkUIBaseObjectExplorer* scene, HxSkUIBaseObjectProper
   });
 }
 
-// What every explorer tells the properties panel beside it, whatever it shows.
-void connectPanelServices(HxSkUIBaseObjectExplorer* explorer, HxSkUIBaseObjectProperties* panel,
-                          QWidget* sceneProperties)
-{
-  using E = HxSkUIBaseObjectExplorer;
-  using P = HxSkUIBaseObjectProperties;
-  QObject::connect(explorer, &E::dbChangedSg, panel, &P::onDatabaseChanged);
-  QObject::connect(explorer, &E::activeViewChangeSg, panel, &P::onActiveViewChanged);
-  QObject::connect(explorer, &E::setEmptySg, panel, &P::onSetEmpty);
-  QObject::connect(explorer, &E::enableLumistePropertiesTabSg, panel, &P::setTabEnabled);
-  // A change of what the view shows is repainted through the scene panel's viewer signal.
-  if (auto* scene = qobject_cast<HxSkUILumisteObjectProperties*>(sceneProperties))
-    QObject::connect(explorer, &E::regenSg, scene, &HxSkUILumisteObjectProperties::updateWidget);
-}
-
 } // namespace
 
 HxSkUIPalettePanel::HxSkUIPalettePanel(QWidget* parent) : QWidget(parent)
@@ -133,12 +118,10 @@ void HxSkUIPalettePanel::showView(HxSkUIBaseView* view)
           [nodePanel](HxSkGeometryDataId geometry) { nodePanel->setHxSkObject(geometry, kBrowserGeometry); });
   connect(tree, NodeChosen(&HxSkUIPXMObjectTreeExplorer::hierarcyTreeNodeSg), this,
           [this, tree](const HxRxModelTreeBaseNodePtr& node) { showNodeSource(node, tree->getActiveView()); });
-  connect(tree, &HxSkUIBaseObjectExplorer::enableObjectNativePropertiesSg, m_native,
-          &HxSkUIObjectNativeProperties::enableObjectNativePropertiesSl);
-  connectPanelServices(tree, nodePanel, m_sceneProperties);
   tree->setPerSession(m_perSession);
   m_explorer->setContent(tree);
   showProperties(nodePanel);
+  connectExplorer(tree);
   tree->setActiveView(view);
   // Without a stored source tree the scene database itself is shown; a scene stream says
   // that it holds none, as the tree of the file it was saved from is not written into it.
@@ -162,9 +145,10 @@ void HxSkUIPalettePanel::showSceneDatabase(HxSkUIBaseView* view)
 {
   auto* scene = new HxSkUILumisteObjectExplorer;
   scene->setPerSession(m_perSession);
+  m_explorer->setContent(scene);
+  showProperties(m_sceneProperties ? m_sceneProperties : new QWidget);
+  connectExplorer(scene);
   if (auto* panel = qobject_cast<HxSkUIBaseObjectProperties*>(m_sceneProperties)) {
-    connectSceneChoices(scene, panel);
-    connectPanelServices(scene, panel, m_sceneProperties);
     // The file page reads the panel's view: it must be this one before the page is built.
     panel->setActiveView(view);
     panel->onDatabaseChanged(view->databaseId(), HxString());
@@ -173,21 +157,45 @@ void HxSkUIPalettePanel::showSceneDatabase(HxSkUIBaseView* view)
               &HxSkUILumisteObjectProperties::refreshFileInfoSl,
               Qt::ConnectionType(Qt::QueuedConnection | Qt::UniqueConnection));
   }
-  if (auto* panel = qobject_cast<HxSkUILumisteObjectProperties*>(m_sceneProperties)) {
-    connect(scene, &HxSkUILumisteObjectExplorer::onDraggerCollideSg, panel,
-            &HxSkUILumisteObjectProperties::onDraggerCollideSl);
-    connect(scene, &HxSkUILumisteObjectExplorer::clearCollisionResultsSg, panel,
-            &HxSkUILumisteObjectProperties::onClearCollisionResultsSl);
-  }
-  // The native panel follows the chosen entity after the scene panel has built its page.
-  connect(scene, &HxSkUIBaseObjectExplorer::entitySg, m_native,
-          qOverload<HxSkEntityId, BrowserItemType>(&HxSkUIObjectNativeProperties::setHxSkObject));
-  connect(scene, &HxSkUIBaseObjectExplorer::chngeCurHandleSg, m_native,
-          &HxSkUIObjectNativeProperties::chngeCurHandleSl);
-  m_explorer->setContent(scene);
-  showProperties(m_sceneProperties ? m_sceneProperties : new QWidget);
   scene->setActiveView(view);
   scene->fill(view->databaseId());
+}
+
+void HxSkUIPalettePanel::connectExplorer(HxSkUIBaseObjectExplorer* explorer)
+{
+  using E = HxSkUIBaseObjectExplorer;
+  using P = HxSkUIBaseObjectProperties;
+  using N = HxSkUIObjectNativeProperties;
+  auto* scene = qobject_cast<HxSkUILumisteObjectExplorer*>(explorer);
+  if (auto* panel = qobject_cast<P*>(m_tabs->widget(0))) {
+    // A source tree's choices reach its node panel through its node signals; only the scene
+    // explorer chooses database objects.
+    if (scene)
+      connectSceneChoices(scene, panel);
+    connect(explorer, &E::dbChangedSg, panel, &P::onDatabaseChanged);
+    connect(explorer, &E::activeViewChangeSg, panel, &P::onActiveViewChanged);
+    connect(explorer, &E::setEmptySg, panel, &P::onSetEmpty);
+    connect(explorer, &E::enableLumistePropertiesTabSg, panel, &P::setTabEnabled);
+  }
+  // A change of what the view shows is repainted through the scene panel's viewer signal,
+  // whichever panel stands beside the explorer.
+  if (auto* scenePanel = qobject_cast<HxSkUILumisteObjectProperties*>(m_sceneProperties)) {
+    connect(explorer, &E::regenSg, scenePanel, &HxSkUILumisteObjectProperties::updateWidget);
+    if (scene) {
+      connect(scene, &HxSkUILumisteObjectExplorer::onDraggerCollideSg, scenePanel,
+              &HxSkUILumisteObjectProperties::onDraggerCollideSl);
+      connect(scene, &HxSkUILumisteObjectExplorer::clearCollisionResultsSg, scenePanel,
+              &HxSkUILumisteObjectProperties::onClearCollisionResultsSl);
+    }
+  }
+  // The native panel follows the chosen entity after the scene panel has built its page.
+  connect(explorer, &E::entitySg, m_native, qOverload<HxSkEntityId, BrowserItemType>(&N::setHxSkObject));
+  connect(explorer, &E::chngeCurHandleSg, m_native, &N::chngeCurHandleSl);
+  // Beside the scene explorer its panel's pages tell the native panel the chosen object's
+  // source, a geometry's page its entity's: the explorer's own word that a geometry has none,
+  // which comes after the page, would clear what the page has just shown.
+  if (!scene)
+    connect(explorer, &E::enableObjectNativePropertiesSg, m_native, &N::enableObjectNativePropertiesSl);
 }
 
 void HxSkUIPalettePanel::setPerSession(bool perSession)

@@ -36,6 +36,10 @@ public:
   // deleted, while a source tree's node panel takes its place. Its source-object signals
   // drive the native panel.
   void setScenePropertiesPanel(QWidget* panel);
+  // Wires an explorer to the properties panel shown beside it, to the scene panel (repaints
+  // and the collide tool's results) and to the native panel. showView wires every explorer
+  // it builds.
+  void connectExplorer(HxSkUIBaseObjectExplorer* explorer);
   // Whether isolate and hide last for the session only; handed to every explorer shown.
   void setPerSession(bool perSession);
   // The kind of properties panel (kLumisteAndNative or kPXMNode): a source model tree and its

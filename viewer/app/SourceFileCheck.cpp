@@ -6,6 +6,9 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
+
+#include <algorithm>
 
 namespace SourceFileCheck {
 namespace {
@@ -29,6 +32,54 @@ bool startsAsStepFile(QFile& file)
   return head.startsWith("ISO-10303-21");
 }
 
+constexpr qint64 kTail = 4096;
+
+// A whole STEP physical file ends with its closing keyword; blanks and comments may follow.
+// Without it the file was cut short (a copy or a save that did not finish).
+bool endsAsStepFile(const QByteArray& tail)
+{
+  QByteArray end = tail.trimmed();
+  while (end.endsWith("*/")) {
+    const int start = end.lastIndexOf("/*");
+    if (start < 0)
+      break;
+    end = end.left(start).trimmed();
+  }
+  return end.endsWith("END-ISO-10303-21;");
+}
+
+// The record a file cut short ends inside, as its number and line ("#12: line 40"), found
+// in its tail, which starts at `tailStart`; empty when the tail starts none.
+QString recordCutAt(QFile& file, const QByteArray& tail, qint64 tailStart)
+{
+  const QRegularExpression recordStart(QStringLiteral("#(\\d+)\\s*="));
+  QRegularExpressionMatch last;
+  for (auto it = recordStart.globalMatch(QString::fromLatin1(tail)); it.hasNext();)
+    last = it.next();
+  if (!last.hasMatch() || !file.seek(0))
+    return QString();
+  // The lines are counted only in a file found cut, so that a whole one costs no full read.
+  const qint64 at = tailStart + last.capturedStart();
+  qint64 lines = 1;
+  for (qint64 read = 0; read < at;) {
+    const QByteArray chunk = file.read(std::min<qint64>(1 << 20, at - read));
+    if (chunk.isEmpty())
+      break;
+    lines += chunk.count('\n');
+    read += chunk.size();
+  }
+  return QStringLiteral("#%1: line %2").arg(last.captured(1)).arg(lines);
+}
+
+QString cutShortText(QFile& file, const QByteArray& tail, qint64 tailStart)
+{
+  const QString record = recordCutAt(file, tail, tailStart);
+  const QString where =
+      record.isEmpty() ? QStringLiteral("it ends") : QStringLiteral("it ends inside record ") + record;
+  return QStringLiteral("the file is cut short: %1 before END-ISO-10303-21;, so it was not saved or copied whole")
+      .arg(where);
+}
+
 } // namespace
 
 QString problemWith(const QString& path, const ImportFormat& format)
@@ -48,6 +99,10 @@ QString problemWith(const QString& path, const ImportFormat& format)
   if (!startsAsStepFile(file))
     return FileLoadTaskImpl::failureText(eHxSkDamagedFile, path,
                                          QStringLiteral("it is not an IFC file (no ISO-10303-21 at its start)"));
+  const qint64 tailStart = std::max<qint64>(0, file.size() - kTail);
+  const QByteArray tail = file.seek(tailStart) ? file.read(kTail) : QByteArray();
+  if (!endsAsStepFile(tail))
+    return FileLoadTaskImpl::failureText(eHxSkDamagedFile, path, cutShortText(file, tail, tailStart));
   return QString();
 }
 

@@ -278,6 +278,8 @@ void ViewCommands::setView(HxSkUIBaseView* view)
     a->setEnabled(view != nullptr);
   m_visualStyles->setEnabled(view != nullptr);
   m_cuttingPlaneAxes->setEnabled(view != nullptr);
+  // A view that has no active view yet has no planes to remove.
+  action(QStringLiteral("RemoveCuttingPlanes"))->setEnabled(false);
   updateRenderModeChecks();
   updateRemoveCuttingPlanes();
   updateRegen();
@@ -295,8 +297,11 @@ void ViewCommands::updateRenderModeChecks()
 
 void ViewCommands::updateRemoveCuttingPlanes()
 {
+  // Without an active view there are no planes to count: the button keeps its state, which
+  // the change of view set.
   const HxSkSmartPtr<HxSkGsView> active = m_view ? m_view->getActiveSkViewPtr() : HxSkSmartPtr<HxSkGsView>();
-  action(QStringLiteral("RemoveCuttingPlanes"))->setEnabled(active && active->numCuttingPlanes() > 0);
+  if (active)
+    action(QStringLiteral("RemoveCuttingPlanes"))->setEnabled(active->numCuttingPlanes() > 0);
 }
 
 void ViewCommands::updateRegen()

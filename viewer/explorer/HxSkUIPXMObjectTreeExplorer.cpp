@@ -7,6 +7,7 @@
 #include "lumiste/HxSkEntity.h"
 #include "lumiste/HxSkGeometryData.h"
 #include "lumiste/HxSkInsert.h"
+#include "lumiste/HxSkMaterial.h"
 #include "lumiste/HxSkBlock.h"
 #include "lumiste/HxSkPXMTreeStorage.h"
 #include "lumiste/HxSkSubEntityData.h"
@@ -16,6 +17,7 @@
 #include <QSignalBlocker>
 #include <QTreeWidgetItemIterator>
 
+#include <algorithm>
 #include <optional>
 #include <unordered_map>
 #include <unordered_set>
@@ -83,8 +85,9 @@ void HxSkUIPXMObjectTreeExplorer::setActiveView(HxSkUIBaseView* view)
   HxSkUIBaseObjectExplorer::setActiveView(view);
 }
 
-// A view of an imported file makes its device at its first paint, after the tree was built:
-// the device takes the trees then, with the items made so far.
+// A view of a database without a device (a scene stream saved without one) makes its device
+// at its first paint, after the tree was built: the device takes the trees then, with the
+// items made so far.
 void HxSkUIPXMObjectTreeExplorer::viewSetUpSl()
 {
   if (!m_pActiveView || m_dbId.isNull() || m_pActiveView->databaseId() != m_dbId || activeDevice())
@@ -304,7 +307,26 @@ QTreeWidgetItem* HxSkUIPXMObjectTreeExplorer::processNode(const HxRxModelTreeBas
   }
   if (!sk->childNodes().empty())
     item->setChildIndicatorPolicy(QTreeWidgetItem::ShowIndicator);
+  if (drawnHidden(*sk))
+    markHiddenFromTheStart(item);
   return item;
+}
+
+bool HxSkUIPXMObjectTreeExplorer::drawnHidden(const HxSkPXMTreeNode& node)
+{
+  const std::vector<HxSkEntityId> entities = node.linkedEntities();
+  return !entities.empty() && std::all_of(entities.begin(), entities.end(), [](const HxSkEntityId& entity) {
+    return entity.getType() == kHxSkEntity && !entity.openObject()->getVisibility();
+  });
+}
+
+void HxSkUIPXMObjectTreeExplorer::markHiddenFromTheStart(QTreeWidgetItem* item)
+{
+  // Shown as a hidden item is, so that Unhide brings it and its colour back.
+  item->setForeground(0, m_dimmedBrush);
+  item->setToolTip(0, tr("Hidden in the view; Unhide shows it"));
+  if (m_pActiveView)
+    addToMarkedItemsList(m_pActiveView->deviceId(), item);
 }
 
 // An insert's node is named by the block it places; the count is that of its one child.
@@ -495,9 +517,12 @@ void HxSkUIPXMObjectTreeExplorer::addGeometryToNode(const std::vector<HxSkGeomet
   int n = 0;
   for (const HxSkGeometryDataId& geometry : geometries) {
     const bool subEntity = geometry.getType() == HxSkGeometryData::kSubEntity;
-    // A sub-entity is a group of further geometry, listed when its item opens.
-    const QString text = subEntity ? QStringLiteral("Group_%1").arg(++n)
-                                   : geometryTypeName(geometry.getType()) + QStringLiteral("_%1").arg(n++);
+    // A sub-entity is a group of further geometry, listed when its item opens; a shell of a
+    // named material goes by that name, and the others' numbers run on without it.
+    const QString material = shellMaterialName(geometry);
+    const QString text = subEntity             ? QStringLiteral("Group_%1").arg(++n)
+                         : !material.isEmpty() ? material
+                                               : geometryTypeName(geometry.getType()) + QStringLiteral("_%1").arg(n++);
     QTreeWidgetItem* child = createGeometryItem(item, geometry, text, false);
     if (subEntity && !geometry.openAsSubEntity()->getGeometryDataList().empty())
       child->setChildIndicatorPolicy(QTreeWidgetItem::ShowIndicator);
@@ -513,6 +538,20 @@ void HxSkUIPXMObjectTreeExplorer::addGeometryToNode(const std::vector<HxSkGeomet
     modeItems.push_back(child);
   }
   m_deviceController.addGeomItems(deviceId, model, modeItems);
+}
+
+QString HxSkUIPXMObjectTreeExplorer::shellMaterialName(const HxSkGeometryDataId& geometry)
+{
+  if (geometry.getType() != HxSkGeometryData::kShell)
+    return QString();
+  const HxSkMaterialDef material = geometry.openObject()->getMaterialDef();
+  if (material.getType() != HxSkMaterialDef::kMaterial)
+    return QString();
+  try {
+    return toQString(material.getMaterial().openObject()->getName());
+  } catch (const HxSkError&) {
+    return QString(); // a material erased since
+  }
 }
 
 int HxSkUIPXMObjectTreeExplorer::getSubEntityTargetDisplayMode(const HxSkGeometryDataId& subEntity)

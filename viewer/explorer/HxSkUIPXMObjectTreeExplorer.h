@@ -6,6 +6,7 @@
 #include <QBrush>
 
 class HxSkModel;
+class HxSkPXMTreeNode;
 class QMenu;
 
 // The explorer over the source file's own hierarchy, as the property exchange model stored it:
@@ -118,6 +119,9 @@ protected:
 private:
   unsigned calculateChildsCount(const HxRxModelTreeBaseNodePtr& node);
   QTreeWidgetItem* processNode(const HxRxModelTreeBaseNodePtr& node, QTreeWidgetItem* parent);
+  // Whether every entity the node draws came in hidden (as a file's rooms do).
+  static bool drawnHidden(const HxSkPXMTreeNode& node);
+  void markHiddenFromTheStart(QTreeWidgetItem* item);
   void expandNode(const HxRxModelTreeBaseNodePtr& node, QTreeWidgetItem* item);
   void placeChildrenUnder(const HxRxModelTreeBaseNodePtr& node, QTreeWidgetItem* item);
   // The grouping item of the class under the parent, made on first use.
@@ -127,6 +131,8 @@ private:
   void addGeometries(const HxSkEntityId& entity, QTreeWidgetItem* item);
   void addGeometryToNode(const std::vector<HxSkGeometryDataId>& geometries, const HxSkEntityId& entity,
                          const HxSkModelId& model, QTreeWidgetItem* item);
+  // The name of a shell's own material, empty for other geometry and unnamed materials.
+  static QString shellMaterialName(const HxSkGeometryDataId& geometry);
   // The render mode a sub-entity is meant for: the one all its geometry shares, else none.
   static int getSubEntityTargetDisplayMode(const HxSkGeometryDataId& subEntity);
   QTreeWidgetItem* dbItemOf(QTreeWidgetItem* item) const;

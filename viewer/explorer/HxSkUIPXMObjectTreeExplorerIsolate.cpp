@@ -59,6 +59,15 @@ HxGeExtents3d selectedExtents(const HxSkSelectionItem& item, HxSkSelectionOption
   }
 }
 
+// Unhide also shows what the file brought in hidden (rooms): that was the import's choice,
+// not a hide of the user's, and the tree is where the user asks for it.
+void showHiddenFromTheStart(const HxSkSelectionSetPtr& set)
+{
+  for (const HxSkSelectionItem& item : *set)
+    if (item.entity.getType() == kHxSkEntity && !item.entity.openObject()->getVisibility())
+      item.entity.openObject(HxSk::kForWrite)->setVisibility(true);
+}
+
 } // namespace
 
 void HxSkUIPXMObjectTreeExplorer::temporaryCollapseExpandedTopLevelItems()
@@ -348,6 +357,7 @@ void HxSkUIPXMObjectTreeExplorer::unHideSl()
     emit setNeedActionsWithModelSg(false);
     if (!forEachSelectedModel([&](HxSkModel& m, const HxSkSelectionSetPtr& set) { m.unhide(set, m_bPerSession); }))
       return;
+    showHiddenFromTheStart(m_pActiveView->highlightedSelectionSet());
     const HxSkUIDeviceData* device = activeDevice();
     const bool isolateMode = device && device->m_isolateMode;
     withTopLevelCollapsed([&] {

@@ -109,8 +109,8 @@ public:
   static void setComboBoxDropDownListWidth(QComboBox* box, int extraWidth);
 
   // Puts the collision results frame of the active view in place of the page (a shown one is
-  // replaced), disables the palette's other tabs and stops the view selecting; init builds
-  // the frame's controls.
+  // replaced), brings its tab to the front, disables the palette's other tabs and stops the
+  // view selecting; init builds the frame's controls.
   void showCollisionDetectionResults(bool init);
   // The collide tool's pairs, the n-th of side A with the n-th of side B, in the results frame.
   void showCollisionPairs(const HxSkCollidedResultPtr& sideA, const HxSkCollidedResultPtr& sideB);
@@ -136,6 +136,7 @@ signals:
   void collisionPanelClosedSg();
 
 protected:
+  void showPageInFront();
   // A line edit or label font one step larger on high-density screens.
   void enlargeFont(QWidget* widget) const;
 

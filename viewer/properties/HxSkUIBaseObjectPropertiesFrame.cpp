@@ -26,6 +26,8 @@ void HxSkUIBaseObjectProperties::showCollisionDetectionResults(bool init)
   scroll->setObjectName(QStringLiteral("CollisionResultsArea"));
   scroll->setFrameShape(QFrame::NoFrame);
   scroll->setWidgetResizable(true);
+  // Nor does a wide frame widen the palette: the palette keeps the width the user gave it.
+  scroll->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
   scroll->setWidget(frame);
   connect(frame, &QObject::destroyed, scroll, &QObject::deleteLater);
   connect(frame, &HxSkUICollisionDetectionResults::killMeSg, this, [this] {
@@ -57,7 +59,19 @@ void HxSkUIBaseObjectProperties::showCollisionDetectionResults(bool init)
     if (!m_activeView->getActiveSkViewId().isNull())
       m_activeView->resetSelectionDragger(m_activeView->getActiveSkViewId(), true);
   }
+  showPageInFront();
   emit externalFrameChangeSg(frame->getCaption());
+}
+
+void HxSkUIBaseObjectProperties::showPageInFront()
+{
+  // The tab that holds the panel, whichever tab the user had in front.
+  for (QWidget* page = this; page->parentWidget(); page = page->parentWidget())
+    if (auto* tabs = qobject_cast<QTabWidget*>(page->parentWidget()->parentWidget()))
+      if (const int index = tabs->indexOf(page); index >= 0) {
+        tabs->setCurrentIndex(index);
+        return;
+      }
 }
 
 void HxSkUIBaseObjectProperties::showCollisionPairs(const HxSkCollidedResultPtr& sideA,

@@ -29,9 +29,11 @@
 
 #include <functional>
 #include <map>
+#include <memory>
 #include <limits>
 #include <vector>
 
+class EntityParts;
 class HxSkCameraEntity;
 class HxSkSubEntityData;
 class HxSkRasterImage;
@@ -863,7 +865,11 @@ private:
   void editMaterial(const std::function<bool(HxSkMaterial&)>& edit);
   // Runs an edit of the selected geometry; the edit says whether it wrote.
   void editGeometry(const std::function<bool(HxSkGeometryData&)>& edit);
-  void fillEntityTextStyleRow(QTreeWidget* tree, QTreeWidgetItem* parent, const HxSkEntity& entity);
+  void fillEntityTextStyleRow(QTreeWidget* tree, QTreeWidgetItem* parent, const HxSkTextStyleId& textStyle);
+  void fillEntityMaterialRow(QTreeWidget* tree, QTreeWidgetItem* parent, const HxSkMaterialDef& material);
+  void fillVisualStyleRow(QTreeWidget* tree, QTreeWidgetItem* parent, const HxSkVisualStyleId& style);
+  void fillAutoRegenAndSelectabilityRows(QTreeWidget* tree, QTreeWidgetItem* parent, bool autoRegen,
+                                         const HxSkSelectabilityDef& selectability);
   // The read-only "Linetype:" row of the entity page.
   void linetypeNameRow(QTreeWidget* tree, QTreeWidgetItem* parent, const HxSkLinetypeId& linetype, bool grey);
   // The "Material:" row of the entity and layer pages by the reference's kind: grey for the
@@ -890,14 +896,13 @@ private:
                                 bool shell);
   void loadElementList(const QString& title, const QString& rowName,
                        const std::function<QStringList(const HxSkFacetDisplayData&)>& read);
-  // The shown entity opened; null when no plain entity is shown.
-  HxSkSmartPtr<HxSkEntity> getEntityPtr(HxSk::OpenMode mode = HxSk::kForRead) const;
-  // The shown sub-entity opened; null when the selected geometry is not one.
-  HxSkSmartPtr<HxSkSubEntityData> getSubEntityPtr(HxSk::OpenMode mode = HxSk::kForRead) const;
-  bool entityAllPartsAreDefault(const std::function<bool(const HxSkEntity&, HxSkEntity::Part)>& isDefault) const;
-  // Runs a per-part dialog whose rows the callback adds; true when it was accepted.
-  // Runs a dialog of per-part rows; `accepted` reads its widgets while they still exist.
-  bool runEntityPartDialog(const QString& title, const std::function<void(QGridLayout&, HxSkEntity&)>& rows,
+  // The parts of the shown plain entity, or of the selected geometry when it is a sub-entity,
+  // opened; null when neither is shown.
+  std::unique_ptr<EntityParts> getEntityPtr(HxSk::OpenMode mode = HxSk::kForRead) const;
+  bool entityAllPartsAreDefault(const std::function<bool(const EntityParts&, HxSkEntity::Part)>& isDefault) const;
+  // Runs a dialog of per-part rows, which the callback adds; `accepted` reads its widgets while
+  // they still exist. True when it was accepted.
+  bool runEntityPartDialog(const QString& title, const std::function<void(QGridLayout&, EntityParts&)>& rows,
                            const std::function<void()>& accepted = {});
   QLabel* partLabel(QGridLayout& grid, const QString& text, bool grey);
   struct PartNumberRow
@@ -910,12 +915,12 @@ private:
   void keepPendingPart(HxSkEntity::Part part, bool integers, double minimum,
                        double maximum = std::numeric_limits<double>::infinity());
   // Writes the kept values of the parts; the write says whether it changed the part.
-  void writePendingParts(const std::function<bool(HxSkEntity&, HxSkEntity::Part, double)>& write);
+  void writePendingParts(const std::function<bool(EntityParts&, HxSkEntity::Part, double)>& write);
   void setEntityLayer(HxSkEntity::Part part, const QString& name);
-  // Runs an edit of the shown entity or sub-entity (each holding shells); the edit says whether
-  // it wrote.
+  // Runs an edit of the shown entity or sub-entity, which name what they share alike; the edit
+  // says whether it wrote, and a write repaints unless told not to.
   template <class Edit>
-  void editEntityShells(const Edit& edit);
+  void editShownEntity(const Edit& edit, bool repaint = true);
   // Writes the cast or the receive flag of the selected entity's shadows, when it changes.
   void writeShadowParameter(bool castShadows, bool on);
   // Runs an edit of the selected entity's mapper, written back when the edit changed it.

@@ -16,6 +16,7 @@
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFile>
+#include <QGridLayout>
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
@@ -407,6 +408,39 @@ TEST_F(FormatDialogsTest, IfcMeshKernelPageHandsItsEditsToTheParameters)
   EXPECT_EQ(params.getMaxPerCircle(), 7);
 }
 
+TEST_F(FormatDialogsTest, IfcMeshKernelEmptiedEditKeepsItsValueOnOk)
+{
+  // Each edit emptied in turn: Ok leaves that value and its key as they were, the others
+  // typed as "3" reach both.
+  const char* keys[] = {"deviation", "maxpercircle", "minpercircle"};
+  for (int emptied = 0; emptied < 3; ++emptied) {
+    ViewerSettings().remove("settings/import_params/ifc");
+    HxSkIfcImportParams params;
+    params.setDeviation(0.25);
+    params.setMaxPerCircle(40);
+    params.setMinPerCircle(6);
+    HxSkUIIfcImportParameters dialog(params, false, false);
+    auto* page = dialog.findChild<HxSkUIIfcMKParameters*>();
+    ASSERT_NE(page, nullptr);
+    auto* grid = qobject_cast<QGridLayout*>(page->layout());
+    for (int row = 0; row < 3; ++row)
+      qobject_cast<QLineEdit*>(grid->itemAtPosition(row, 1)->widget())->setText(row == emptied ? "" : "3");
+    dialog.applyParams();
+    const double held[] = {params.getDeviation(), double(params.getMaxPerCircle()), double(params.getMinPerCircle())};
+    const double before[] = {0.25, 40, 6};
+    for (int row = 0; row < 3; ++row) {
+      const QVariant stored = ViewerSettings().value(QString("settings/import_params/ifc/") + keys[row]);
+      if (row == emptied) {
+        EXPECT_EQ(held[row], before[row]) << keys[row];
+        EXPECT_FALSE(stored.isValid()) << keys[row];
+      } else {
+        EXPECT_EQ(held[row], 3.0) << keys[row];
+        EXPECT_EQ(stored.toDouble(), 3.0) << keys[row];
+      }
+    }
+  }
+}
+
 // ----- XYZ preview -----
 
 class XyzPreviewTest : public ViewerTest
@@ -563,6 +597,7 @@ TEST_F(FormatDialogsTest, AcisTriangulationRectangleAndFacetResolution)
 #include "params/import/HxSkUIIfcMKParameters.h"
 
 #include <QGridLayout>
+#include <QGroupBox>
 #include <QLabel>
 
 namespace {
@@ -741,6 +776,60 @@ TEST_F(FormatDialogsTest, McadDialogKeepsItsFlagWordAndFacetAndSharesOnlyThePrcR
   plain.applyParams();
   EXPECT_FALSE(fresh.getNeedPXMTree());
   EXPECT_FALSE(fresh.getNeedCollectPropertiesInPXM());
+}
+
+} // namespace
+
+namespace {
+
+// A field whose label names no unit says in its tip what it is and in which unit; the IFC
+// deviation also shows its unit beside the edit.
+TEST_F(FormatDialogsTest, FieldsWhoseLabelNamesNoUnitSayItInTheirTips)
+{
+  HxSkIfcImportParams ifc;
+  HxSkUIIfcImportParameters ifcDialog(ifc, false, false);
+  HxSkMCADImportParams mcad;
+  HxSkUIMCADImportParameters mcadDialog(mcad, false, false);
+  // The edit beside a label of that text in the dialog.
+  const auto editBeside = [](QWidget& dialog, const QString& text) -> QWidget* {
+    for (QLabel* label : dialog.findChildren<QLabel*>()) {
+      auto* grid = label->parentWidget() ? qobject_cast<QGridLayout*>(label->parentWidget()->layout()) : nullptr;
+      const int at = grid && label->text() == text ? grid->indexOf(label) : -1;
+      if (at < 0)
+        continue;
+      int row, column, rows, columns;
+      grid->getItemPosition(at, &row, &column, &rows, &columns);
+      return grid->itemAtPosition(row, column + 1)->widget();
+    }
+    return nullptr;
+  };
+  const struct
+  {
+    QWidget& dialog;
+    const char* label;
+    const char* unit;
+  } cases[] = {{ifcDialog, "Deviation:", "millimetres"},
+               {ifcDialog, "Max per circle:", "segments"},
+               {ifcDialog, "Min per circle:", "segments"},
+               {mcadDialog, "X min:", "pixels"},
+               {mcadDialog, "X max:", "pixels"},
+               {mcadDialog, "Y min:", "pixels"},
+               {mcadDialog, "Y max:", "pixels"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.label);
+    QWidget* edit = editBeside(c.dialog, QString::fromLatin1(c.label));
+    ASSERT_NE(edit, nullptr);
+    EXPECT_TRUE(edit->toolTip().contains(QLatin1String(c.unit))) << edit->toolTip().toStdString();
+  }
+  QWidget* deviation = editBeside(ifcDialog, QStringLiteral("Deviation:"));
+  ASSERT_NE(deviation, nullptr);
+  auto* grid = qobject_cast<QGridLayout*>(deviation->parentWidget()->layout());
+  ASSERT_NE(grid, nullptr);
+  ASSERT_NE(grid->itemAtPosition(0, 2), nullptr);
+  auto* unit = qobject_cast<QLabel*>(grid->itemAtPosition(0, 2)->widget());
+  ASSERT_NE(unit, nullptr);
+  EXPECT_EQ(unit->text(), "mm");
+  ASSERT_NE(mcadDialog.findChild<QGroupBox*>(), nullptr);
 }
 
 } // namespace

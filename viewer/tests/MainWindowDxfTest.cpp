@@ -57,6 +57,8 @@ protected:
       auto* dialog = qobject_cast<HxSkUIViewsChooseDialog*>(QApplication::activeModalWidget());
       if (!dialog)
         return;
+      chooserTitle = dialog->windowTitle();
+      chooserFitsTitle = dialog->width() > dialog->fontMetrics().horizontalAdvance(chooserTitle);
       if (thinkMs > 0 && !thinking.isValid())
         thinking.start();
       if (thinking.isValid() && thinking.elapsed() < thinkMs)
@@ -78,6 +80,9 @@ protected:
     QTest::qWait(50); // a message box shown as the load ends
     return texts;
   }
+  // The title of the last views-choose dialog answered, and whether the dialog was wider.
+  QString chooserTitle;
+  bool chooserFitsTitle = false;
 
   QStringList deviceTabs(int file) const
   {
@@ -181,6 +186,8 @@ TEST_F(MainWindowDxfTest, LayoutsOpenAsTabsAsChosen)
   QStringList offered;
   EXPECT_TRUE(openChoosing(kPlan, {"Model"}, &offered).isEmpty());
   EXPECT_EQ(offered, QStringList({"Model", "Sheet A"}));
+  EXPECT_EQ(chooserTitle, "Choose the layouts of plan.dxf to import") << "the dialog names the file it asks about";
+  EXPECT_TRUE(chooserFitsTitle) << "and is wide enough to show it";
   ASSERT_EQ(window->fileTabs()->count(), 1);
   EXPECT_EQ(window->fileTabs()->tabText(0), "plan.dxf");
   EXPECT_EQ(deviceTabs(0), QStringList({"Sheet A"}));

@@ -53,6 +53,22 @@ protected:
     explorer->setActiveView(view.get());
   }
 
+  // The explorer filled with the tree, the wall's item expanded; null when the tree is not shown.
+  QTreeWidgetItem* showWall()
+  {
+    show();
+    if (!explorer->fill(database))
+      return nullptr;
+    QTreeWidgetItem* building = childStartingWith(explorer->rootItem(), "Building");
+    if (!building)
+      return nullptr;
+    building->setExpanded(true);
+    QTreeWidgetItem* wall = childStartingWith(building, "Wall");
+    if (wall)
+      wall->setExpanded(true);
+    return wall;
+  }
+
   // A hand-made tree: root, "Building" with "Wall" and "Door" (each drawing one entity) and
   // "Empty storey", which has nothing to draw.
   void buildTree()
@@ -1057,6 +1073,30 @@ TEST_F(ModelTreeExplorerTest, APickIsFoundInTheStoredTreeOfItsModel)
   EXPECT_EQ(view->explorerSelection(), (QList<QTreeWidgetItem*>{siteWall, annexWall}));
 }
 
+// A shell of a named material goes by that name and takes no number; a shell of an unnamed
+// material, or of none, is numbered.
+TEST_F(ModelTreeExplorerTest, AShellOfANamedMaterialGoesByItsName)
+{
+  buildTree();
+  {
+    const auto wall = entities[0].openObject(HxSk::kForWrite);
+    const auto db = database.openObject(HxSk::kForWrite);
+    const HxSkMaterialId brick = db->createMaterial(HxString(L"Brick"));
+    const HxSkMaterialId unnamed = db->createMaterial(HxString(L""));
+    wall->getGeometryDataList().front().openObject(HxSk::kForWrite)->setMaterial(brick);
+    wall->appendShell({{0, 0, 0}, {1, 0, 0}, {1, 1, 0}}, {3, 0, 1, 2})
+        .openObject(HxSk::kForWrite)
+        ->setMaterial(unnamed);
+    wall->appendShell({{0, 0, 0}, {1, 0, 0}, {1, 1, 0}}, {3, 0, 1, 2});
+  }
+  QTreeWidgetItem* wall = showWall();
+  ASSERT_NE(wall, nullptr);
+  ASSERT_EQ(wall->childCount(), 3);
+  EXPECT_EQ(wall->child(0)->text(0), "Brick");
+  EXPECT_EQ(wall->child(1)->text(0), "Shell_0");
+  EXPECT_EQ(wall->child(2)->text(0), "Shell_1");
+}
+
 TEST_F(ModelTreeExplorerTest, ASubEntityIsAGroupRowThatListsAndSelectsItsGeometry)
 {
   buildTree();
@@ -1066,12 +1106,8 @@ TEST_F(ModelTreeExplorerTest, ASubEntityIsAGroupRowThatListsAndSelectsItsGeometr
     wall->appendSubEntity({polyline});
     return polyline;
   }();
-  show();
-  ASSERT_TRUE(explorer->fill(database));
-  QTreeWidgetItem* building = childStartingWith(explorer->rootItem(), "Building");
-  building->setExpanded(true);
-  QTreeWidgetItem* wall = childStartingWith(building, "Wall");
-  wall->setExpanded(true);
+  QTreeWidgetItem* wall = showWall();
+  ASSERT_NE(wall, nullptr);
   ASSERT_EQ(wall->childCount(), 2);
   EXPECT_EQ(wall->child(0)->text(0), "Shell_0");
   QTreeWidgetItem* group = wall->child(1);

@@ -41,7 +41,7 @@ protected:
   {
     MainWindowTestBase::SetUp();
     ViewerSettings().setValue("settings/import_params/ifc/dontshow", true);
-    ViewerSettings().setValue("settings/import_params/obj/flag", 1);
+    ViewerSettings().setValue("settings/import_params/obj/flag", 1 | 8);
     createWindow();
     palette = window->findChild<HxSkUIPalettePanel*>();
     ASSERT_NE(palette, nullptr);

@@ -7,6 +7,7 @@
 #include "app/HxSkUIPalettePanel.h"
 #include "common/ViewerSettings.h"
 #include "explorer/HxSkUIBaseObjectExplorer.h"
+#include "explorer/HxSkUILumisteObjectExplorer.h"
 #include "lumiste/HxSkDatabase.h"
 #include "lumiste/HxSkLumiste.h"
 #include "lumiste/HxSkModel.h"
@@ -37,7 +38,7 @@ protected:
   void SetUp() override
   {
     MainWindowTestBase::SetUp();
-    ViewerSettings().setValue("settings/import_params/obj/flag", 1);
+    ViewerSettings().setValue("settings/import_params/obj/flag", 1 | 8);
   }
 
   void createWindowWithPalette()
@@ -89,6 +90,22 @@ TEST_F(PaletteServicesTest, ThePickAndServiceSignalsOfTheExplorerReachTheScenePa
 
   emit explorer->setEmptySg();
   EXPECT_EQ(panel->tree()->topLevelItemCount(), 0);
+}
+
+TEST_F(PaletteServicesTest, AnExplorerWiredByTheCallerReachesThePanels)
+{
+  createWindowWithPalette();
+  open(quadFile());
+  HxSkUILumisteObjectProperties* panel = window->sceneProperties();
+  const HxSkEntityId entity = firstEntity();
+  ASSERT_FALSE(entity.isNull());
+  HxSkUILumisteObjectExplorer own;
+  palette->connectExplorer(&own);
+  emit own.showEntityInfo(entity, kBrowserEntity);
+  EXPECT_EQ(panel->currentKind(), kBrowserEntity);
+  QSignalSpy repaint(panel, &HxSkUILumisteObjectProperties::updateViewer);
+  emit own.regenSg();
+  EXPECT_EQ(repaint.count(), 1);
 }
 
 TEST_F(PaletteServicesTest, IsolatePerSessionReachesTheExplorerAndTheView)

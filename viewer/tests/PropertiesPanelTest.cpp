@@ -2414,6 +2414,63 @@ TEST_F(PropertiesPanelTest, SubEntityPageWritesTheSubEntity)
   EXPECT_FALSE(scene.entity.openObject()->getShowShellNormals()) << "another entity keeps its look";
 }
 
+// A sub-entity's page has an entity's rows but "Sectionable:", each per-part row with its
+// "..." button, and its per-part dialogs, text style, auto regen and selectability write the
+// sub-entity.
+TEST_F(PropertiesPanelTest, SubEntityPageHasTheEntityRowsAndItsPerPartDialogsWriteIt)
+{
+  const SceneFixture scene(database);
+  const HxSkTextStyleId notes = database.openObject(HxSk::kForWrite)->createTextStyle(HxString(L"Notes"));
+  panel->onDatabaseChanged(database, HxString());
+  panel->setHxSkObject(scene.subEntity, kBrowserGeometry);
+  ASSERT_TRUE(panel->lastError().isEmpty()) << panel->lastError().toStdString();
+  QStringList rows;
+  for (const QString& label : labels(*panel))
+    if (QStringList{"Color", "Lineweight", "Linetype:", "Transparency", "Layer",
+                    "TextStyle:", "Material:", "Visual style:", "Visibility", "Modeling matrix",
+                    "Target display mode:", "Linetype scale", "Auto regen:", "Selectability:", "Sectionable:"}
+            .contains(label))
+      rows << label;
+  EXPECT_EQ(rows, QStringList({"Color", "Lineweight", "Linetype:", "Transparency", "Layer",
+                               "TextStyle:", "Material:", "Visual style:", "Visibility", "Modeling matrix",
+                               "Target display mode:", "Linetype scale", "Auto regen:", "Selectability:"}));
+  for (const char* row : {"Color", "Lineweight", "Transparency", "Layer", "Visibility", "Linetype scale"})
+    EXPECT_NE(rowEditor<QPushButton>(*panel, row), nullptr) << row << " has its per-part button";
+
+  QTimer::singleShot(0, [this] {
+    QLineEdit field("7");
+    HxSkQPushButton button(QString(), &field);
+    QObject::connect(&button, &QPushButton::clicked, panel.get(),
+                     &HxSkUILumisteObjectProperties::entityLineweightPolylines);
+    button.click();
+    qobject_cast<QDialog*>(QApplication::activeModalWidget())->accept();
+  });
+  panel->showEntityLineweights();
+  QTimer::singleShot(0, [this] {
+    panel->entityVisibilityVertices(Qt::Unchecked);
+    qobject_cast<QDialog*>(QApplication::activeModalWidget())->accept();
+  });
+  panel->showEntityVisibilities();
+  {
+    ModalCloser closer;
+    panel->showEntityColors();
+    EXPECT_EQ(closer.texts(), QStringList{"Entity color"});
+  }
+  panel->entityTxtStyle("Notes");
+  panel->entityAutoRegen(Qt::Checked);
+  panel->entitySelectabilitySl("Faces");
+  const auto group = scene.subEntity.openAsSubEntity();
+  EXPECT_EQ(group->getLineWeight(HxSkEntity::kPolylines), HxSkLineWeightDef(7));
+  EXPECT_EQ(group->getLineWeight().getType(), HxSkLineWeightDef::kDefault) << "the whole keeps its own";
+  EXPECT_FALSE(group->getVisibility(HxSkEntity::kVertices));
+  EXPECT_TRUE(group->getVisibility(HxSkEntity::kAllParts));
+  EXPECT_EQ(group->getTextStyle(), notes);
+  EXPECT_TRUE(group->getAutoRegen());
+  EXPECT_TRUE(group->getSelectability().getFaces());
+  EXPECT_FALSE(panel->entityAllLineweightsIsDefault());
+  EXPECT_EQ(scene.entity.openObject()->getLineWeight(HxSkEntity::kPolylines).getType(), HxSkLineWeightDef::kDefault);
+}
+
 TEST_F(PropertiesPanelTest, EntityMapperRowsAndTheirEdits)
 {
   const SceneFixture scene(database);

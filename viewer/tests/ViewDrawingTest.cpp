@@ -147,7 +147,8 @@ TEST_F(ViewWidgetDrawingTest, TheSampleModelIsDrawnInsideItsProjectedExtents)
   if (!openAndShow(kSampleStl))
     GTEST_SKIP() << "no X display with OpenGL";
   const QRect extents = projectedExtents().adjusted(-2, -2, 2, 2);
-  // A new view starts in the 2D-optimized mode: the edges.
+  // The 2D-optimized mode draws the edges (a model opens shaded).
+  view->getActiveSkViewId().openObject(HxSk::kForWrite)->setRenderMode(HxSkGsView::k2DOptimized);
   const Drawn edges = drawnPixels();
   ASSERT_GT(edges.count, 0) << "the model is drawn";
   EXPECT_TRUE(extents.contains(edges.box)) << "nothing drawn outside the model's extents";
@@ -260,6 +261,11 @@ TEST_F(ViewWidgetDrawingTest, AnIfcWindowsGlassAndAnUnstyledSpaceShowTheWallBehi
   if (!openAndShow(path))
     GTEST_SKIP() << "no X display with OpenGL";
   shade();
+  // The room comes in hidden; shown, as the model tree's Unhide shows it, it is clear.
+  for (const HxSkModelId& model : database.openObject()->getModels())
+    for (const HxSkEntityId& entity : model.openObject()->getEntities())
+      if (entity.openObject()->getName() == HxString(L"room"))
+        entity.openObject(HxSk::kForWrite)->setVisibility(true);
   const HxSkGsViewId active = view->getActiveSkViewId();
   active.openObject(HxSk::kForWrite)->setView({0, 0, 10}, {0, 0, 0}, {0, 1, 0}, 6, 4.5);
   const Drawn drawn = drawnPixels();

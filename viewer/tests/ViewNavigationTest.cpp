@@ -45,7 +45,8 @@ protected:
     const std::wstring path = QStringLiteral(HFN_SOURCE_DIR "/viewer/resources/samples/sample.stl").toStdWString();
     database = hxSkGetFactory().importFile(HxString(path.c_str()));
     ASSERT_FALSE(database.isNull());
-    view = std::make_unique<HxSkUIBaseView>(database, HxSkGsDeviceId());
+    // The view shows the device the import made, as the main window's would.
+    view = std::make_unique<HxSkUIBaseView>(database, database.openObject()->getActiveGsDevice());
     HxSkUIGeneralOptions general;
     general.m_useAnimation = false;
     view->setOptions(general, HxSkUIPerformanceOptions(), HxSkUIGridOptions(), HxSkUIAppearanceOptions());

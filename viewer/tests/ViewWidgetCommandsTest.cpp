@@ -73,7 +73,7 @@ protected:
   void SetUp() override
   {
     MainWindowTestBase::SetUp();
-    ViewerSettings().setValue("settings/import_params/obj/flag", 1);
+    ViewerSettings().setValue("settings/import_params/obj/flag", 1 | 8);
     createWindow();
     window->resize(1000, 700);
   }
@@ -244,6 +244,20 @@ TEST_F(ViewWidgetCommandsTest, CommandsWaitForAViewAndSitInTheMenusAndTheNavigat
   EXPECT_EQ(window->windowTitle(), QStringLiteral("box.obj - HFN Viewer"));
 }
 
+TEST_F(ViewWidgetCommandsTest, RemoveCuttingPlanesFollowsThePlanesOfTheActiveViewOnly)
+{
+  // Without a view there are no planes to count: the tool's signal leaves the button be.
+  command("RemoveCuttingPlanes")->setEnabled(true);
+  window->updateStateRemoveCuttingPlanesButtonSl();
+  EXPECT_TRUE(command("RemoveCuttingPlanes")->isEnabled());
+  HxSkUIBaseView* view = openAndShow(cubeFile(QStringLiteral("box"), 2, "0.2 0.4 0.8"));
+  if (!view)
+    GTEST_SKIP() << "no OpenGL context on this platform";
+  command("RemoveCuttingPlanes")->setEnabled(true);
+  window->updateStateRemoveCuttingPlanesButtonSl();
+  EXPECT_FALSE(command("RemoveCuttingPlanes")->isEnabled()) << "the active view has no planes";
+}
+
 TEST_F(ViewWidgetCommandsTest, RenderModeAndVisualStyleSwitchInOneClick)
 {
   HxSkUIBaseView* view = openAndShow(cubeFile(QStringLiteral("box"), 2, "0.2 0.4 0.8"));
@@ -295,7 +309,7 @@ TEST_F(ViewWidgetCommandsTest, WireframesDrawOutlinesAndCreasesNotTheTriangulati
   HxSkUIBaseView* view = openAndShow(writeFile(QStringLiteral("triangles.obj"), text));
   ASSERT_NE(window->currentView(), nullptr);
   window->currentView()->setupDevice();
-  EXPECT_EQ(window->currentView()->getActiveSkViewId().openObject()->getRenderMode(), HxSkGsView::k2DOptimized);
+  EXPECT_EQ(window->currentView()->getActiveSkViewId().openObject()->getRenderMode(), HxSkGsView::kGouraudShaded);
   if (!view)
     GTEST_SKIP() << "no OpenGL context on this platform";
   // From above the box is a square: every diagonal, of the top face or the bottom one, would
@@ -402,8 +416,9 @@ QByteArray ifcCubeInMetres(double size)
 
 // The distance reads in the model's length unit, its letters along the screen's x axis and
 // upright on it; with the import's selectability left at "Default", letting the model select
-// geometries is asked for once, not per document; with "Geometries" chosen it is not asked.
-TEST_F(ViewWidgetCommandsTest, MeasureReadsInTheModelsUnitUprightAndAsksForSelectabilityOnce)
+// geometries is asked for each model that does not, in every document; with "Geometries"
+// chosen it is not asked.
+TEST_F(ViewWidgetCommandsTest, MeasureReadsInTheModelsUnitUprightAndAsksForSelectabilityPerModel)
 {
   ViewerSettings().setValue("settings/import_params/ifc/dontshow", true);
   ViewerSettings().setValue("settings/general/selectability/IFC", "Default");
@@ -459,19 +474,30 @@ TEST_F(ViewWidgetCommandsTest, MeasureReadsInTheModelsUnitUprightAndAsksForSelec
   EXPECT_NEAR(base.distanceTo(above), 8.0 * std::sqrt(2.0) * std::trunc(qApp->devicePixelRatio()), 1.0);
   QTest::keyClick(view, Qt::Key_Escape);
 
-  // A second document measures without the question.
+  // The model switched, measuring it again asks nothing.
+  {
+    ModalCloser none(QMessageBox::Cancel);
+    measure(view);
+    EXPECT_TRUE(none.texts().isEmpty()) << none.texts().join('|').toStdString();
+    QTest::keyClick(view, Qt::Key_Escape);
+  }
+
+  // A second document's model is asked for again, the first Ok switching nothing unseen;
+  // Cancel leaves its model as it was.
   HxSkUIBaseView* second = openAndShow(writeFile("again.ifc", ifcCubeInMetres(2)));
   ASSERT_NE(second, nullptr);
-  ModalCloser none(QMessageBox::Cancel);
-  HxSkUIMeasurementDragger* again = measure(second);
-  EXPECT_TRUE(none.texts().isEmpty()) << none.texts().join('|').toStdString();
-  ASSERT_NE(again, nullptr);
-  EXPECT_EQ(again->getText()->text(), QStringLiteral("2.000 m"));
-  QTest::keyClick(second, Qt::Key_Escape);
+  {
+    ModalCloser again(QMessageBox::Cancel);
+    measure(second);
+    EXPECT_EQ(again.texts(), QStringList{QStringLiteral("Model selectability should be Geometries!")});
+  }
+  QCoreApplication::processEvents();
+  for (const HxSkModelId& id : second->databaseId().openObject()->getModels())
+    if (!id.openObject()->getName().isEmpty() && id.openObject()->getName().c_str()[0] != L'$')
+      EXPECT_FALSE(id.openObject()->getSelectability().getGeometries());
 
   // Geometries chosen for the format: the imported model selects them from the start, and the
-  // first measurement asks nothing though no answer was ever given.
-  ViewerSettings().remove("settings/measure/geometry_selectability_agreed");
+  // first measurement asks nothing.
   ViewerSettings().setValue("settings/general/selectability/IFC", "Geometries");
   HxSkUIBaseView* third = openAndShow(writeFile("chosen.ifc", ifcCubeInMetres(2)));
   ASSERT_NE(third, nullptr);

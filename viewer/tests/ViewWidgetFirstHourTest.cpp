@@ -6,17 +6,27 @@
 
 #include "app/HfnViewerMainWindow.h"
 #include "app/HxSkUIPalettePanel.h"
+#include "app/SplitterSettings.h"
+#include "common/StringConversion.h"
 #include "common/ViewerSettings.h"
+#include "controls/HxSkUIObjectNativeProperties.h"
 #include "explorer/HxSkUIBaseObjectExplorer.h"
 #include "explorer/HxSkUIPXMNodesProperties.h"
+#include "explorer/HxSkUIPXMObjectTreeExplorer.h"
 #include "lumiste/params/HxSkIfcImportParams.h"
 #include "params/import/HxSkImportParametersContainer.h"
+#include "lumiste/HxSkDatabase.h"
+#include "lumiste/HxSkEntity.h"
+#include "lumiste/HxSkFactory.h"
 #include "lumiste/HxSkGsView.h"
+#include "lumiste/HxSkModel.h"
+#include "lumiste/HxSkSelectionSet.h"
 #include "view/HxSkUIBaseView.h"
 
 #include <QApplication>
 #include <QGuiApplication>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QRegularExpression>
 #include <QTest>
@@ -24,6 +34,7 @@
 #include <QTreeWidgetItemIterator>
 
 #include <cmath>
+#include <initializer_list>
 
 namespace {
 
@@ -41,9 +52,11 @@ protected:
   }
 
   // Opens the sample and shows the window at its first-start layout; the view, set up.
-  HxSkUIBaseView* openWall()
+  HxSkUIBaseView* openWall() { return openShown(kWallSample); }
+
+  HxSkUIBaseView* openShown(const QString& path)
   {
-    open(kWallSample);
+    open(path);
     window->show();
     EXPECT_TRUE(QTest::qWaitForWindowExposed(window.get()));
     // Shortcuts reach only the active window, which a display without a window manager
@@ -54,6 +67,31 @@ protected:
     if (view)
       view->setupDevice();
     return view;
+  }
+
+  // The sample opened with its source tree and property sets in the palette; the view.
+  HxSkUIBaseView* openWallWithProperties()
+  {
+    HxSkIfcImportParams& params = window->importParameters()->ifcParams;
+    params.setNeedPXMTree(true);
+    params.setNeedCollectPropertiesInPXM(true);
+    return openWall();
+  }
+
+  HxSkUIPalettePanel* palette() const { return window->findChild<HxSkUIPalettePanel*>(); }
+
+  // The item reached from the tree's root through children whose captions start so, each
+  // opened on the way; null where one is missing.
+  QTreeWidgetItem* itemAlong(std::initializer_list<const char*> captions) const
+  {
+    QTreeWidgetItem* item = palette() ? palette()->explorer()->rootItem() : nullptr;
+    for (const char* caption : captions) {
+      if (!item)
+        return nullptr;
+      item->setExpanded(true);
+      item = childStartingWith(item, caption);
+    }
+    return item;
   }
 
   static HxSkSmartPtr<HxSkGsView> camera(HxSkUIBaseView* view) { return view->getActiveSkViewPtr(); }
@@ -174,21 +212,14 @@ TEST_F(ViewWidgetFirstHourTest, RenderModeShortcutsKeepTheCamera)
 // free text longer than the row can give is cut at its end.)
 TEST_F(ViewWidgetFirstHourTest, ThePaletteAtItsDefaultWidthShowsValuesWhole)
 {
-  HxSkIfcImportParams& params = window->importParameters()->ifcParams;
-  params.setNeedPXMTree(true);
-  params.setNeedCollectPropertiesInPXM(true);
-  openWall();
-  auto* palette = window->findChild<HxSkUIPalettePanel*>();
+  openWallWithProperties();
+  HxSkUIPalettePanel* palette = this->palette();
   ASSERT_NE(palette, nullptr);
-  ASSERT_LE(palette->width(), 300) << "the palette starts narrow";
-  QTreeWidgetItem* wall = palette->explorer()->rootItem();
-  for (const char* caption :
-       {"IfcProject Default Project", "IfcSite Default Site", "IfcBuilding Default Building",
-        "IfcBuildingStorey Default Building Storey", "IfcWallStandardCase Wall for Test Example"}) {
-    wall->setExpanded(true);
-    wall = childStartingWith(wall, caption);
-    ASSERT_NE(wall, nullptr) << caption;
-  }
+  ASSERT_LE(palette->width(), SplitterSettings::firstStartPaletteWidth(*palette) + 16) << "the first-start width";
+  QTreeWidgetItem* wall =
+      itemAlong({"IfcProject Default Project", "IfcSite Default Site", "IfcBuilding Default Building",
+                 "IfcBuildingStorey Default Building Storey", "IfcWallStandardCase Wall for Test Example"});
+  ASSERT_NE(wall, nullptr);
   palette->explorer()->setCurrentItem(wall);
   QCoreApplication::processEvents();
   auto* node = window->findChild<HxSkUIPXMNodesProperties*>();
@@ -219,4 +250,148 @@ TEST_F(ViewWidgetFirstHourTest, ThePaletteAtItsDefaultWidthShowsValuesWhole)
   EXPECT_GT(quantities, 0);
   EXPECT_GE(values, 3);
   EXPECT_TRUE(longName) << "the wall's property sets are shown";
+}
+
+// Where nothing fixes how a file is first drawn, a 3D model (a mesh, a building, a part)
+// opens shaded; a drawing keeps the plan view its importer gives it, flat as a sheet.
+TEST_F(ViewWidgetFirstHourTest, AModelOpensShadedADrawingIn2D)
+{
+  ViewerSettings().setValue("settings/import_params/stl/flag", 3 | 8);
+  ViewerSettings().setValue("settings/import_params/obj/flag", 1 | 8);
+  ViewerSettings().setValue("settings/import_params/dtk/flag", 4);
+  ViewerSettings().setValue("settings/import_params/dwg/flag", 4);
+  const struct
+  {
+    QString path;
+    HxSkGsView::RenderMode mode;
+  } cases[] = {
+      {writeFile(QStringLiteral("triangle.obj"), "v 0 0 0\nv 1 0 0\nv 0 1 1\nf 1 2 3\n"), HxSkGsView::kGouraudShaded},
+      {writeFile(QStringLiteral("triangle.stl"),
+                 "solid t\nfacet normal 0 0 1\nouter loop\nvertex 0 0 0\nvertex 1 0 0\nvertex 0 1 1\n"
+                 "endloop\nendfacet\nendsolid t\n"),
+       HxSkGsView::kGouraudShaded},
+      {kWallSample, HxSkGsView::kGouraudShaded},
+      {QStringLiteral(HFN_SOURCE_DIR "/../shared/corpus/cad/formats/block-with-hole.step"), HxSkGsView::kGouraudShaded},
+      {writeFile(QStringLiteral("line.dxf"), "0\nSECTION\n2\nENTITIES\n0\nLINE\n8\n0\n10\n0\n20\n0\n30\n0\n11\n5\n21\n"
+                                             "5\n31\n0\n0\nENDSEC\n0\nEOF\n"),
+       HxSkGsView::kFlatShaded},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.path.toStdString());
+    open(c.path);
+    HxSkUIBaseView* view = window->currentView();
+    ASSERT_NE(view, nullptr);
+    view->setupDevice();
+    EXPECT_EQ(view->getActiveSkViewId().openObject()->getRenderMode(), c.mode);
+  }
+}
+
+// A database without a device gets one from the view, in the mode the view gives every view
+// it makes, 2D-optimized, whatever its file held: a scene stream saved without a device, and
+// a mesh whose import's device is gone.
+TEST_F(ViewWidgetFirstHourTest, ADatabaseWithoutADeviceGetsA2DOptimizedView)
+{
+  const QString stream = dir.filePath(QStringLiteral("no-device.lsf"));
+  HxSkDatabaseId made = hxSkGetFactory().createDatabase();
+  {
+    HxSkSmartPtr<HxSkDatabase> db = made.openObject(HxSk::kForWrite);
+    const HxSkEntityId entity =
+        db->createModel(HxString(L"Model")).openObject(HxSk::kForWrite)->appendEntity(HxString(L"t"));
+    entity.openObject(HxSk::kForWrite)->appendShell({{0, 0, 0}, {1, 0, 0}, {0, 1, 1}}, {3, 0, 1, 2});
+    db->writeFile(toHxString(stream));
+  }
+  hxSkGetFactory().removeDatabase(made);
+  HxSkDatabaseId mesh = hxSkGetFactory().importFile(
+      toHxString(writeFile(QStringLiteral("triangle.obj"), "v 0 0 0\nv 1 0 0\nv 0 1 1\nf 1 2 3\n")));
+  for (const HxSkGsDeviceId& device : mesh.openObject()->getGsDevices())
+    mesh.openObject(HxSk::kForWrite)->removeGsDevice(device);
+  for (HxSkDatabaseId database : {hxSkGetFactory().readFile(toHxString(stream)), mesh}) {
+    SCOPED_TRACE(toQString(database.openObject()->getFilePath()).toStdString());
+    ASSERT_TRUE(database.openObject()->getGsDevices().empty());
+    {
+      HxSkUIBaseView view(database, HxSkGsDeviceId());
+      view.setupDevice();
+      EXPECT_EQ(database.openObject()->getGsDevices().size(), 1u);
+      EXPECT_EQ(view.getActiveSkViewId().openObject()->getRenderMode(), HxSkGsView::k2DOptimized);
+    }
+    hxSkGetFactory().removeDatabase(database);
+  }
+}
+
+// A building's rooms do not hide it: they come in hidden, stay in the tree (shown as hidden
+// items are) and come back with the tree's Unhide.
+TEST_F(ViewWidgetFirstHourTest, RoomsStartHiddenAndTheTreeShowsThemOnDemand)
+{
+  HxSkIfcImportParams& params = window->importParameters()->ifcParams;
+  params.setNeedPXMTree(true);
+  HxSkUIBaseView* view = openShown(QStringLiteral(HFN_SOURCE_DIR "/../shared/corpus/ifc/real2/bimserver2_TST.ifc"));
+  ASSERT_NE(view, nullptr);
+  auto* explorer = qobject_cast<HxSkUIPXMObjectTreeExplorer*>(palette()->explorer());
+  ASSERT_NE(explorer, nullptr);
+  // Every item of the tree, opened down to its leaves.
+  QTreeWidgetItem* room = nullptr;
+  for (QTreeWidgetItemIterator it(explorer); *it && !room; ++it) {
+    (*it)->setExpanded(true);
+    if ((*it)->text(0).startsWith(QLatin1String("IfcSpace ")))
+      room = *it;
+  }
+  ASSERT_NE(room, nullptr) << "the room is in the tree";
+  EXPECT_EQ(room->foreground(0).color(), QColor(Qt::gray));
+  explorer->setCurrentItem(room);
+  QCoreApplication::processEvents();
+  const HxSkSelectionSetPtr chosen = view->highlightedSelectionSet();
+  ASSERT_FALSE(chosen.isNull());
+  ASSERT_FALSE(chosen->isEmpty());
+  const HxSkEntityId entity = chosen->items().front().entity;
+  EXPECT_FALSE(entity.openObject()->getVisibility()) << "the room is not drawn at first";
+  if (!drawsFrames(view))
+    GTEST_SKIP() << "the render device updates only on a window system's GL surface";
+  std::unique_ptr<QMenu> menu(explorer->buildContextMenu(room));
+  QAction* unhide = nullptr;
+  for (QAction* action : menu->actions())
+    unhide = action->text() == QLatin1String("Unhide") ? action : unhide;
+  ASSERT_NE(unhide, nullptr);
+  ModalCloser closer;
+  unhide->trigger();
+  EXPECT_EQ(closer.texts(), QStringList());
+  EXPECT_TRUE(entity.openObject()->getVisibility());
+  EXPECT_NE(room->foreground(0).color(), QColor(Qt::gray));
+}
+
+// At the palette's first-start width an IFC object's native page shows its GlobalId and its
+// name, each beside its attribute's name, all three whole.
+TEST_F(ViewWidgetFirstHourTest, ThePaletteAtItsFirstStartWidthShowsAGlobalIdWhole)
+{
+  openWallWithProperties();
+  HxSkUIPalettePanel* palette = this->palette();
+  ASSERT_NE(palette, nullptr);
+  QTreeWidgetItem* storey = itemAlong({"IfcProject", "IfcSite", "IfcBuilding ", "IfcBuildingStorey"});
+  ASSERT_NE(storey, nullptr);
+  palette->explorer()->setCurrentItem(storey);
+  QCoreApplication::processEvents();
+  auto* native = window->findChild<HxSkUIObjectNativeProperties*>();
+  ASSERT_NE(native, nullptr);
+  palette->propertiesTabs()->setCurrentWidget(native);
+  QCoreApplication::processEvents();
+  QCoreApplication::processEvents();
+  QTreeWidget* tree = native->tree();
+  ASSERT_NE(tree, nullptr);
+  QStringList seen;
+  for (QTreeWidgetItemIterator it(tree); *it; ++it) {
+    const QString name = (*it)->text(0);
+    if (name != QLatin1String("GlobalId") && name != QLatin1String("Name"))
+      continue;
+    auto* edit = qobject_cast<QLineEdit*>(tree->itemWidget(*it, 1));
+    if (!edit && tree->itemWidget(*it, 1))
+      edit = tree->itemWidget(*it, 1)->findChild<QLineEdit*>();
+    ASSERT_NE(edit, nullptr) << name.toStdString();
+    SCOPED_TRACE(name.toStdString() + " = " + edit->text().toStdString());
+    const QRect cell = tree->visualItemRect(*it);
+    EXPECT_LE(cell.left() + tree->fontMetrics().horizontalAdvance(name), tree->columnWidth(0))
+        << "the attribute's name is cut";
+    EXPECT_LE(edit->fontMetrics().horizontalAdvance(edit->text()) + 6, edit->width()) << "the value is cut";
+    EXPECT_LE(edit->mapTo(tree->viewport(), QPoint(edit->width(), 0)).x(), tree->viewport()->width());
+    seen << name;
+  }
+  EXPECT_EQ(seen, (QStringList{"GlobalId", "Name"}));
 }

@@ -37,7 +37,7 @@ protected:
   {
     MainWindowTestBase::SetUp();
     ViewerSettings().setValue("settings/import_params/ifc/dontshow", true);
-    ViewerSettings().setValue("settings/import_params/obj/flag", 1);
+    ViewerSettings().setValue("settings/import_params/obj/flag", 1 | 8);
     createWindow();
     window->resize(1000, 700);
   }

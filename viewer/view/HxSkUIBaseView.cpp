@@ -43,6 +43,10 @@ HxSkUIBaseView::HxSkUIBaseView(const HxSkDatabaseId& database, const HxSkGsDevic
   const QString suffix = QFileInfo(toQString(database.openObject()->getFilePath())).suffix().toLower();
   static const QStringList kBlockFormats = {"lsf", "dwg", "dxf", "dgn", "rvt", "rfa", "ifc"};
   m_fileCanContainBlocks = kBlockFormats.contains(suffix);
+  // The source tree binds its models to the views' main models as soon as the file is shown,
+  // before the first paint.
+  if (!m_device.isNull())
+    m_mainModel = firstSceneModel();
 }
 
 // The draggers go first: they hold ids of this view's objects.
@@ -146,6 +150,8 @@ void HxSkUIBaseView::createDeviceWithView()
   m_device = db->createGsDevice(toHxString(QStringLiteral("Model")));
   HxSkSmartPtr<HxSkGsDevice> device = openDevice();
   HxSkSmartPtr<HxSkGsView> view = device->createView().openObject(HxSk::kForWrite);
+  // An importer gives the database it fills a device of its own, in the mode its models are
+  // best seen in; a database still without one gets the general set's mode for new views.
   view->setRenderMode(HxSkGsView::RenderMode(m_general.m_newViewRenderMode));
   for (const HxSkModelId& model : db->getModels())
     view->addModel(model);
@@ -160,13 +166,17 @@ void HxSkUIBaseView::prepareModels()
   if (m_draggersModel.isNull())
     m_draggersModel = db->createModel(draggersName);
   m_markupsModel = db->findModel(HxString(kMarkupsModelName));
-  // The main model: the first model the active view shows that is not a tool's own.
-  if (HxSkSmartPtr<HxSkGsView> view = getActiveSkViewPtr())
-    for (const HxSkModelId& model : view->getModels())
-      if (model != m_draggersModel && !toQString(model.openObject()->getName()).startsWith(QLatin1Char('$'))) {
-        m_mainModel = model;
-        break;
-      }
+  m_mainModel = firstSceneModel();
+}
+
+HxSkModelId HxSkUIBaseView::firstSceneModel() const
+{
+  const HxSkGsViewId active = getActiveSkViewId();
+  if (!active.isNull())
+    for (const HxSkModelId& model : active.openObject()->getModels())
+      if (model != m_draggersModel && !toQString(model.openObject()->getName()).startsWith(QLatin1Char('$')))
+        return model;
+  return HxSkModelId();
 }
 
 void HxSkUIBaseView::applySelectabilityToModels()

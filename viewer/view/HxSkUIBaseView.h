@@ -55,6 +55,8 @@ public:
 
   const HxSkDatabaseId& databaseId() const { return m_database; }
   const HxSkGsDeviceId& deviceId() const { return m_device; }
+  // The model the view was made for: known from construction for a device the database
+  // brings, from the device's set-up for one the view makes.
   const HxSkModelId& mainModelId() const { return m_mainModel; }
   const HxSkModelId& draggersModelId() const { return m_draggersModel; }
   bool isDeviceSetUp() const { return m_deviceSetUp; }
@@ -157,6 +159,7 @@ public:
   HxGePoint3d getViewExtentsCenter();
   HxGePoint3d* getDraggerViewCenter();
   void setDraggerCenter(const HxGePoint3d& center) { m_draggerCenter = center; }
+  void showHint(const QString& hint) { emit hintSg(hint); }
   void zoomToExtents(HxGeExtents3d* extents);
   // Zooms the active view to everything it shows, animated when the general options say so.
   void zoomExtents();
@@ -300,6 +303,9 @@ signals:
   // What the device left out of its last full picture and why, a line each; empty once it
   // leaves nothing out.
   void drawingNotesChangedSg(const QString& notes);
+  // What the tool in hand waits for, for the status bar; empty once it waits for nothing
+  // the user could not guess.
+  void hintSg(const QString& hint);
 
 public slots:
   void resetBrowserSl();
@@ -332,6 +338,8 @@ private:
   HxSkSmartPtr<HxSkGsDevice> openDevice() const;
   void createDeviceWithView();
   void prepareModels();
+  // The first model the active view shows that is not a tool's own; null without one.
+  HxSkModelId firstSceneModel() const;
   void createDraggers();
   void updateDeviceRect();
   void applyFlags(unsigned flags);

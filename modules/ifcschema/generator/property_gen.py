@@ -43,6 +43,9 @@ class PropertyModel:
     def __init__(self, model, settings):
         self.model = model
         self.collections = settings.get("collections", {})
+        # Whether a single string of an entity outside the IfcRoot tree is 8-bit text to its
+        # callers (the rooted entities' strings stay wide).
+        self.narrow_outside_root = settings.get("narrow_strings_outside_root", False)
         self.entities = [c for c in model.classes if c.has_own_attributes]
         self.properties = {c.name: self._properties(c) for c in self.entities}
         self.units = _split(self.entities, settings["unit_size"])
@@ -62,8 +65,10 @@ class PropertyModel:
         if head in ("STRING", "BINARY"):
             # Declared as what the property's get hands out, so that a value of the declared
             # type is one its set takes.
-            t = "HxString"
-            return Property(e, a, f"HxIfcSchema::StringProperty<{e}, &{e}::get{a}, &{e}::set{a}>", t,
+            wide = placed or not self.narrow_outside_root
+            t = "HxString" if wide else "HxAnsiString"
+            kind = "" if wide else ", false"
+            return Property(e, a, f"HxIfcSchema::StringProperty<{e}, &{e}::get{a}, &{e}::set{a}{kind}>", t,
                             placed=placed)
         if head == "ENUMERATION":
             return Property(e, a, f"HxIfcSchema::EnumerationProperty<{e}, {provider(m.kind[1])}>", None,

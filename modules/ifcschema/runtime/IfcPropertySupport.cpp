@@ -29,6 +29,7 @@ template void store(HxRxValue&, const HxDAI::Logical&);
 template void store(HxRxValue&, const HxDAIObjectId&);
 template void store(HxRxValue&, const HxIfcGUID&);
 template void store(HxRxValue&, const HxString&);
+template void store(HxRxValue&, const HxAnsiString&);
 template void store(HxRxValue&, const HxArray<double>&);
 template void store(HxRxValue&, const HxArray<int>&);
 template void store(HxRxValue&, const HxArray<HxAnsiString>&);

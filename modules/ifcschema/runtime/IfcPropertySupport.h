@@ -86,15 +86,19 @@ protected:
 bool narrowText(const HxRxValue& value, HxAnsiString& text);
 
 // STRING and BINARY: stored as 8-bit text, handed out as wide text read as
-// UTF-8. A write takes wide or 8-bit text, so that both member types that
-// the properties declare can be written.
-template <class E, HxAnsiString (E::*Get)() const, void (E::*Set)(HxAnsiString)>
+// UTF-8, or (Wide false) as the 8-bit text itself, as the schema's member
+// tables give it. A write takes wide or 8-bit text, so that both member types
+// that the properties declare can be written.
+template <class E, HxAnsiString (E::*Get)() const, void (E::*Set)(HxAnsiString), bool Wide = true>
 class StringProperty : public HxRxProperty
 {
 protected:
   HxResult subGetValue(const HxRxObject* object, HxRxValue& value) const override
   {
-    return readFrom<E>(object, value, [](const E& e) { return HxString((e.*Get)().c_str(), CP_UTF_8); });
+    if constexpr (Wide)
+      return readFrom<E>(object, value, [](const E& e) { return HxString((e.*Get)().c_str(), CP_UTF_8); });
+    else
+      return readFrom<E>(object, value, [](const E& e) { return (e.*Get)(); });
   }
 
   HxResult subSetValue(HxRxObject* object, const HxRxValue& value) const override

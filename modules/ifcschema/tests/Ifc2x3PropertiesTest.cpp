@@ -31,6 +31,19 @@ TEST(Ifc2x3PropertyLifecycle, EachAttributeHasAMemberFactory)
                                                                          L"Coordinates", nullptr);
 }
 
+// A single string is a wide string to its callers in the IfcRoot tree and 8-bit text
+// elsewhere, whatever its schema type.
+TEST(Ifc2x3PropertyLifecycle, SingleStringsAreWideOnlyInTheIfcRootTree)
+{
+  PropertyWalk::checkStringKinds(
+      {{IfcRepresentationRepresentationIdentifierProperty::createObject(IfcRepresentation::desc()), false},
+       {IfcTimeSeriesNameProperty::createObject(IfcTimeSeries::desc()), false},
+       {IfcRootNameProperty::createObject(IfcRoot::desc()), true},
+       {IfcRelConnectsWithRealizingElementsConnectionTypeProperty::createObject(
+            IfcRelConnectsWithRealizingElements::desc()),
+        true}});
+}
+
 using Ifc2x3PropertyFiles = PropertyWalk::PropertyFilesTest;
 
 TEST_P(Ifc2x3PropertyFiles, EveryPropertyReadsAsTheTypedAccessorHoldsIt)

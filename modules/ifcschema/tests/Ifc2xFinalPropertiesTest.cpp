@@ -31,6 +31,14 @@ TEST(Ifc2xFinalPropertyLifecycle, EachAttributeHasAMemberFactory)
                                                                          L"Coordinates", nullptr);
 }
 
+// A single string is a wide string to its callers in the IfcRoot tree and 8-bit text
+// elsewhere, whatever its schema type.
+TEST(Ifc2xFinalPropertyLifecycle, SingleStringsAreWideOnlyInTheIfcRootTree)
+{
+  PropertyWalk::checkStringKinds({{IfcOrganizationNameProperty::createObject(IfcOrganization::desc()), false},
+                                  {IfcRootNameProperty::createObject(IfcRoot::desc()), true}});
+}
+
 using Ifc2xFinalPropertyFiles = PropertyWalk::PropertyFilesTest;
 
 TEST_P(Ifc2xFinalPropertyFiles, EveryPropertyReadsAsTheTypedAccessorHoldsIt)

@@ -111,6 +111,17 @@ void checkMemberFactory(const List& props, const HxRxClass* owner, const wchar_t
   EXPECT_EQ(props.count(), listed);
 }
 
+// Each member reads as a wide string (true) or as 8-bit text (false).
+inline void checkStringKinds(const std::vector<std::pair<HxRxMemberPtr, bool>>& members)
+{
+  for (const auto& [member, wide] : members) {
+    ASSERT_TRUE(member);
+    const HxRxValueType& type =
+        wide ? HxRxValueType::Desc<HxString>::value() : HxRxValueType::Desc<HxAnsiString>::value();
+    EXPECT_EQ(&member->type(), &type) << HxAnsiString(member->owner()->name() + L"." + member->name()).c_str();
+  }
+}
+
 // Without properties asked for, no member is ever built.
 template <class Module, class ClassInfo, class List>
 void checkWithoutProperties(Module& module, const std::vector<ClassInfo>& classes, const List& props)
@@ -175,11 +186,14 @@ inline bool sameAggregate(const HxRxValue& p, const HxRxValue& b)
 // Whether the property's value holds what the by-name read holds.
 inline ::testing::AssertionResult sameValue(const HxRxValue& property, const HxRxValue& byName)
 {
-  if (const HxString* wide = rxvalue_cast<HxString>(&property)) {
+  const HxString* wide = rxvalue_cast<HxString>(&property);
+  const HxAnsiString* narrow = rxvalue_cast<HxAnsiString>(&property);
+  if (wide || narrow) {
+    const HxAnsiString held = wide ? HxAnsiString(*wide) : *narrow;
     const char* text = textOf(byName);
-    if (text && HxAnsiString(*wide) == text)
+    if (text && held == text)
       return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << "text " << HxAnsiString(*wide).c_str() << " vs " << (text ? text : "none");
+    return ::testing::AssertionFailure() << "text " << held.c_str() << " vs " << (text ? text : "none");
   }
   if (const HxIfcGUID* guid = rxvalue_cast<HxIfcGUID>(&property)) {
     const char* text = textOf(byName);
@@ -246,6 +260,9 @@ inline std::size_t checkInstance(HxIfc::HxIfcEntity& instance)
     }
     EXPECT_EQ(result, kOk);
     EXPECT_TRUE(sameValue(value, byName));
+    // A text is handed out as its member declares it, wide or 8-bit.
+    if (rxvalue_cast<HxString>(&value) || rxvalue_cast<HxAnsiString>(&value))
+      EXPECT_EQ(&value.type(), &member->type());
     ++checked;
   }
   return checked;

@@ -179,56 +179,52 @@ HxResult HxObjDbImpl::getGroupShell(HxSmartPtr<HxObjGroup> group, HxArray<HxGePo
   HxObjGroupImpl* pGroup = ownGroup(group);
   if (!pGroup)
     return kGroupNotInDocument;
-  try {
-    std::size_t faceCount = 0, cornerCount = 0, normalCorners = 0, textureCorners = 0;
-    for (const HxObjGeomEntity* pEntity : pGroup->m_entities) {
-      if (const HxObjFace* pFace = shellFace(pEntity)) {
-        ++faceCount;
-        cornerCount += pFace->m_vertexIndices.size();
-        normalCorners += pFace->m_normalIndices.isEmpty() ? 0 : pFace->m_vertexIndices.size();
-        textureCorners += pFace->m_textureIndices.isEmpty() ? 0 : pFace->m_vertexIndices.size();
-      }
+  std::size_t faceCount = 0, cornerCount = 0, normalCorners = 0, textureCorners = 0;
+  for (const HxObjGeomEntity* pEntity : pGroup->m_entities) {
+    if (const HxObjFace* pFace = shellFace(pEntity)) {
+      ++faceCount;
+      cornerCount += pFace->m_vertexIndices.size();
+      normalCorners += pFace->m_normalIndices.isEmpty() ? 0 : pFace->m_vertexIndices.size();
+      textureCorners += pFace->m_textureIndices.isEmpty() ? 0 : pFace->m_vertexIndices.size();
     }
-    // Room for a vertex per file vertex at most in each array: a large group then grows none
-    // of them, which would hold the old and the new copy at once.
-    faces.reserve(static_cast<unsigned>(faces.size() + faceCount + cornerCount));
-    vertices.reserve(vertices.size() + static_cast<unsigned>(std::min(cornerCount, m_vertices.size())));
-    normals.reserve(normals.size() + static_cast<unsigned>(std::min(normalCorners, m_vertices.size())));
-    texCoords.reserve(texCoords.size() + static_cast<unsigned>(std::min(textureCorners, m_vertices.size())));
-    FaceMaterials faceMaterials(materials);
-    ShellVertices shellVertices(m_vertices.size(), cornerCount);
-    for (const HxObjGeomEntity* pEntity : pGroup->m_entities) {
-      const HxObjFace* pFace = shellFace(pEntity);
-      if (!pFace)
-        continue;
-      const HxObjFace& face = *pFace;
-      const bool hasNormals = !face.m_normalIndices.isEmpty();
-      const bool hasTexture = !face.m_textureIndices.isEmpty();
-      faceMaterials.add(face.m_pMaterial);
-      faces.push_back(face.m_vertexIndices.size());
-      for (unsigned corner = 0; corner < face.m_vertexIndices.size(); ++corner) {
-        const FaceVertex key{face.m_vertexIndices[corner], hasNormals ? cornerIndex(face.m_normalIndices, corner) : 0,
-                             hasTexture ? cornerIndex(face.m_textureIndices, corner) : 0};
-        const HxObjVertex& v = poolAt(m_vertices, key.vertexIndex);
-        unsigned shellVertex = shellVertices.find(key);
-        if (shellVertex == ShellVertices::kNone) {
-          const HxGeVector3d* pNormal = hasNormals ? &poolAt(m_normals, key.normalIndex) : nullptr;
-          const HxGePoint2d* pTexture = hasTexture ? &poolAt(m_texCoords, key.textureIndex) : nullptr;
-          shellVertex = vertices.size();
-          shellVertices.add(key, shellVertex);
-          vertices.push_back(HxGePoint3d(v.x, v.y, v.z));
-          if (pNormal)
-            normals.push_back(*pNormal);
-          if (pTexture)
-            texCoords.push_back(*pTexture);
-        }
-        faces.push_back(shellVertex);
-      }
-    }
-    faceMaterials.finish();
-  } catch (const HxError& e) {
-    return e.code();
   }
+  // Room for a vertex per file vertex at most in each array: a large group then grows none
+  // of them, which would hold the old and the new copy at once.
+  faces.reserve(static_cast<unsigned>(faces.size() + faceCount + cornerCount));
+  vertices.reserve(vertices.size() + static_cast<unsigned>(std::min(cornerCount, m_vertices.size())));
+  normals.reserve(normals.size() + static_cast<unsigned>(std::min(normalCorners, m_vertices.size())));
+  texCoords.reserve(texCoords.size() + static_cast<unsigned>(std::min(textureCorners, m_vertices.size())));
+  FaceMaterials faceMaterials(materials);
+  ShellVertices shellVertices(m_vertices.size(), cornerCount);
+  for (const HxObjGeomEntity* pEntity : pGroup->m_entities) {
+    const HxObjFace* pFace = shellFace(pEntity);
+    if (!pFace)
+      continue;
+    const HxObjFace& face = *pFace;
+    const bool hasNormals = !face.m_normalIndices.isEmpty();
+    const bool hasTexture = !face.m_textureIndices.isEmpty();
+    faceMaterials.add(face.m_pMaterial);
+    faces.push_back(face.m_vertexIndices.size());
+    for (unsigned corner = 0; corner < face.m_vertexIndices.size(); ++corner) {
+      const FaceVertex key{face.m_vertexIndices[corner], hasNormals ? cornerIndex(face.m_normalIndices, corner) : 0,
+                           hasTexture ? cornerIndex(face.m_textureIndices, corner) : 0};
+      const HxObjVertex& v = entryAt(m_vertices, key.vertexIndex, "a face names vertex");
+      unsigned shellVertex = shellVertices.find(key);
+      if (shellVertex == ShellVertices::kNone) {
+        const HxGeVector3d* pNormal = hasNormals ? &poolAt(m_normals, key.normalIndex) : nullptr;
+        const HxGePoint2d* pTexture = hasTexture ? &poolAt(m_texCoords, key.textureIndex) : nullptr;
+        shellVertex = vertices.size();
+        shellVertices.add(key, shellVertex);
+        vertices.push_back(HxGePoint3d(v.x, v.y, v.z));
+        if (pNormal)
+          normals.push_back(*pNormal);
+        if (pTexture)
+          texCoords.push_back(*pTexture);
+      }
+      faces.push_back(shellVertex);
+    }
+  }
+  faceMaterials.finish();
   return kOk;
 }
 
@@ -279,11 +275,11 @@ void HxObjDbImpl::calculateVertexNormals(HxSmartPtr<HxObjGroup> group)
   for (HxObjGeomEntity* pEntity : pGroup->m_entities)
     if (pEntity->type() == kObjFace && needsNormals(*static_cast<HxObjFace*>(pEntity)))
       faces.push_back(static_cast<HxObjFace*>(pEntity));
-  // A vertex index outside the pool leaves the group as it is rather than half done.
+  // A vertex index outside the pool fails the call before anything is changed, rather than
+  // leave the group half done.
   for (HxObjFace* pFace : faces)
     for (unsigned i = 0; i < pFace->m_vertexIndices.size(); ++i)
-      if (pFace->m_vertexIndices[i] >= m_vertices.size())
-        return;
+      entryAt(m_vertices, pFace->m_vertexIndices[i], "a face names vertex");
 
   std::vector<HxGeVector3d> faceNormals;
   std::vector<FaceCorner> corners;

@@ -2,8 +2,7 @@
 #include "document/brep/HxObjBrFile.h"
 #include "objtoolkit/HxObjEntities.h"
 
-namespace ObjKit
-{
+namespace ObjKit {
 
 HxObjLoop::~HxObjLoop()
 {

@@ -2,8 +2,7 @@
 
 #include "kit/HxError.h"
 
-namespace ObjKit
-{
+namespace ObjKit {
 
 unsigned HxObjEntityIteratorImpl::count() const
 {

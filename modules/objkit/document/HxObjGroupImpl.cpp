@@ -2,8 +2,7 @@
 #include "document/HxObjDbImpl.h"
 #include "document/HxObjEntityIteratorImpl.h"
 
-namespace ObjKit
-{
+namespace ObjKit {
 
 HxObjGroupImpl::~HxObjGroupImpl()
 {

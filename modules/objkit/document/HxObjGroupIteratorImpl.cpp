@@ -3,8 +3,7 @@
 
 #include "kit/HxError.h"
 
-namespace ObjKit
-{
+namespace ObjKit {
 
 unsigned HxObjGroupIteratorImpl::count() const
 {

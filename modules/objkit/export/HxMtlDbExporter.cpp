@@ -6,8 +6,7 @@
 #include <cmath>
 #include <cstdio>
 
-namespace ObjKit
-{
+namespace ObjKit {
 
 void HxMtlDbExporter::beginViewVectorization()
 {
@@ -43,6 +42,17 @@ void HxMtlDbExporter::writeMaterialLibrary()
   pWriter->exportFile(mtlPath, ObjBuffer::mtlHeader(m_pOptions));
 }
 
+const HxString& HxMtlDbExporter::materialName(unsigned number, const HxString* pBaseName)
+{
+  static HxString strMaterialName;
+  wchar_t digits[16];
+  std::swprintf(digits, 16, L"%03u", number);
+  strMaterialName = HxString(L"Material_") + digits;
+  if (pBaseName)
+    strMaterialName += HxString(L"_") + *pBaseName;
+  return strMaterialName;
+}
+
 void HxMtlDbExporter::declareNewMaterial(const HxSmartPtr<HxMtlImpl>& pMaterial)
 {
   m_pMtlDb->setCurrentMaterial(pMaterial);
@@ -53,21 +63,17 @@ HxSmartPtr<HxGiMaterialItem> HxMtlDbExporter::fillMaterialCache(HxSmartPtr<HxGiM
 {
   if (m_pMtlDb.isNull() || !m_pMtlDb->materialMapFind(pMaterialId).isNull())
     return HxSmartPtr<HxGiMaterialItem>();
-  wchar_t name[32];
-  std::swprintf(name, 32, L"Material_%03u", m_pMtlDb->getMaterialsCount() + 1);
-  HxSmartPtr<HxMtlImpl> pMaterial(m_pMtlDb->createMaterial(name));
+  HxSmartPtr<HxMtlImpl> pMaterial(m_pMtlDb->createMaterial(materialName(m_pMtlDb->getMaterialsCount() + 1)));
   m_pMtlDb->materialMapPut(pMaterialId, pMaterial);
   pMaterial->setValue(kD, &data.opacity);
   if (std::fabs(data.refractionIndex - 1.0) > 1e-10)
     pMaterial->setValue(kNi, &data.refractionIndex);
   putMaterialColor(*pMaterial, kKa, &data.ambient);
-  if (data.channelFlags & HxGiMaterialTraitsData::kDiffuseChannel)
-  {
+  if (data.channelFlags & HxGiMaterialTraitsData::kDiffuseChannel) {
     putMaterialColor(*pMaterial, kKd, &data.diffuse);
     putMaterialMap(*pMaterial, kMapKd, &data.diffuseMap);
   }
-  if (data.channelFlags & HxGiMaterialTraitsData::kSpecularChannel)
-  {
+  if (data.channelFlags & HxGiMaterialTraitsData::kSpecularChannel) {
     putMaterialColor(*pMaterial, kKs, &data.specular);
     putMaterialMap(*pMaterial, kMapKs, &data.specularMap);
   }

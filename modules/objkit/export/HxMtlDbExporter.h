@@ -3,8 +3,7 @@
 #include "export/StubVectorizeView.h"
 #include "material/HxMtlDbImpl.h"
 
-namespace ObjKit
-{
+namespace ObjKit {
 
 // The material library of an export view: drawing materials become MTL materials, and
 // the library is written beside the OBJ file at the end of every vectorization.
@@ -25,6 +24,9 @@ public:
   void shareMtlDb(const HxSmartPtr<HxMtlDbImpl>& pMtlDb) { m_pMtlDb = pMtlDb; }
 
 protected:
+  // "Material_" and the number in three digits or more, then, when a base name is given, "_"
+  // and the base name: formatted into one string of the process, valid until the next call.
+  static const HxString& materialName(unsigned number, const HxString* pBaseName = nullptr);
   // Writes the library to the MTL path of the export, textures prepared first.
   void writeMaterialLibrary();
   // Prepares the textures the library names for the MTL file at mtlPath.

@@ -8,8 +8,7 @@
 #include <map>
 #include <memory>
 
-namespace ObjKit
-{
+namespace ObjKit {
 
 // The load is given back at once when the module was loaded already (as it is while its
 // own code runs), so that asking for a writer leaves the module's load count as it was.
@@ -30,9 +29,8 @@ void HxObjDbFiller::beginViewVectorization()
 {
   if (m_pOptions && !m_pOptions->m_pObjDb.isNull())
     m_pObjDb = HxSmartPtr<HxObjDbImpl>(m_pOptions->m_pObjDb);
-  else
-  {
-    m_pObjDb = HxObjDbImpl::createObject();
+  else {
+    m_pObjDb = HxSmartPtr<HxObjDbImpl>(HxObjDb::createObject());
     if (m_pOptions)
       m_pOptions->m_pObjDb = HxSmartPtr<HxObjDb>(m_pObjDb.get());
   }
@@ -43,7 +41,7 @@ void HxObjDbFiller::beginViewVectorization()
 // Group numbers continue from the document's group count, the default group included.
 void HxObjDbFiller::declareNewGroup()
 {
-  declareNewGroup(HxString(L"Object_") + HxString(std::to_string(m_pObjDb->m_groups.size()).c_str()));
+  declareNewGroup(groupName(static_cast<int>(m_pObjDb->m_groups.size())));
 }
 
 void HxObjDbFiller::declareNewGroup(const HxString& name)
@@ -73,8 +71,7 @@ void HxObjDbFiller::putPolyline(unsigned count, const HxGePoint3d* points)
   putVertexEntity<HxObjPolyline>(count, points);
 }
 
-namespace
-{
+namespace {
 // One pool entry per shell vertex: a shell index seen before names the same entry.
 template <class Value, class Append>
 unsigned pooled(std::map<int, unsigned>& map, int shellIndex, int count, const Value* values, Append append)
@@ -104,11 +101,9 @@ void HxObjDbFiller::putShell(int numVertices, const HxGePoint3d* vertices, int f
   const bool withTextures = pTexCoords && !pTexCoords->isEmpty();
   HxDbStub* pLastId = nullptr;
   int face = 0;
-  for (int pos = 0; pos < faceListSize; pos += faceList[pos] + 1, ++face)
-  {
+  for (int pos = 0; pos < faceListSize; pos += faceList[pos] + 1, ++face) {
     std::unique_ptr<HxObjFace> pFace(new HxObjFace());
-    for (int i = 1; i <= faceList[pos] && pos + i < faceListSize; ++i)
-    {
+    for (int i = 1; i <= faceList[pos] && pos + i < faceListSize; ++i) {
       const int index = faceList[pos + i];
       pFace->m_vertexIndices.push_back(pooled(vMap, index, numVertices, vertices, [&db](const HxGePoint3d& p) {
         db.m_vertices.push_back(HxObjVertex{p.x, p.y, p.z, 1.0});
@@ -126,8 +121,7 @@ void HxObjDbFiller::putShell(int numVertices, const HxGePoint3d* vertices, int f
                                                    return static_cast<unsigned>(db.m_texCoords.size() - 1);
                                                  }));
     }
-    if (pFaceMaterials && pFaceMaterials[face] != pLastId)
-    {
+    if (pFaceMaterials && pFaceMaterials[face] != pLastId) {
       pLastId = pFaceMaterials[face];
       HxSmartPtr<HxMtlImpl> pFaceMaterial = materialOfId(pLastId);
       if (pFaceMaterial != m_pMtlDb->currentMaterial())
@@ -152,8 +146,7 @@ void HxObjDbFiller::putNurbsCurve3d(const HxGeNurbCurve3d& curve)
     pCurve->m_knots.push_back(curve.knotAt(i));
   std::vector<HxGePoint3d> points;
   std::vector<double> weights;
-  for (int i = 0; i < curve.numControlPoints(); ++i)
-  {
+  for (int i = 0; i < curve.numControlPoints(); ++i) {
     points.push_back(curve.controlPointAt(i));
     weights.push_back(curve.isRational() ? curve.weightAt(i) : 0.0);
   }
@@ -171,11 +164,9 @@ void HxObjDbFiller::putFace(HxArray<HxGePoint3d> points, HxArray<HxGePoint2d> te
 
 void HxObjDbFiller::endViewVectorization()
 {
-  if (!m_fileName.isEmpty() && !m_pObjDb->isEmpty())
-  {
+  if (!m_fileName.isEmpty() && !m_pObjDb->isEmpty()) {
     HxSmartPtr<HxObjExport> pWriter = createObjExporter();
-    if (!pWriter.isNull())
-    {
+    if (!pWriter.isNull()) {
       if (m_pMtlDb->getMaterialsCount() > 0)
         updateTextures(HxObjPaths::mtlPathFor(m_fileName));
       pWriter->setObjDb(HxSmartPtr<HxObjDb>(m_pObjDb.get()));

@@ -4,8 +4,7 @@
 #include "export/HxObjVectorizer.h"
 #include "objtoolkit/HxObjExport.h"
 
-namespace ObjKit
-{
+namespace ObjKit {
 
 // The export view that collects the drawing into an OBJ document and writes the document
 // when the vectorization ends.

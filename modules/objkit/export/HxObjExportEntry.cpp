@@ -6,10 +6,8 @@
 #include "dbroot/HxDbBaseDatabasePE.h"
 #include "gs/HxGsInitialize.h"
 
-namespace ObjKit
-{
-namespace
-{
+namespace ObjKit {
+namespace {
 // Pairs the graphics system's initialisation with its release on every way out.
 class GsSession
 {
@@ -28,9 +26,6 @@ HxSmartPtr<StubObjDeviceModule> createStubModule(HxRxObject* pDb, const HxString
   pModule->m_fileName = path;
   pModule->m_pDatabase = pDb;
   pModule->m_pOptions = pOptions;
-  // A document export writes its file at the end; the line writer needs the stream now.
-  if (!(pOptions && pOptions->m_useObjDb))
-    pModule->m_pObjStream = ObjBuffer::open(path, pOptions);
   return pModule;
 }
 
@@ -49,12 +44,11 @@ HxGsDCRect exportRect()
 } // namespace
 
 void TryToVectorizeMod::modifyContext(HxSmartPtr<HxGiDefaultContext>&) const
-{
-}
+{}
 
 void TryToVectorizeMod::initDevice(HxRxObject*, HxString&, const HxGiDrawable* pDrawable,
-                                   HxGsBaseVectorizeDevicePtr& device, HxSmartPtr<HxGiDefaultContext> context,
-                                   double, bool) const
+                                   HxGsBaseVectorizeDevicePtr& device, HxSmartPtr<HxGiDefaultContext> context, double,
+                                   bool) const
 {
   HxGsViewImplPtr pView = device->createView();
   pView->setMode(3);
@@ -71,8 +65,8 @@ void TryToVectorizeMod::vectorizationTest(HxGsBaseVectorizeDevicePtr device) con
   device->update(nullptr);
 }
 
-void tryToVectorize(HxRxObject* pDb, const HxString& path, const HxGiDrawable* pDrawable,
-                    HxObjExportOptions* pOptions, const TryToVectorizeMod& policy)
+void tryToVectorize(HxRxObject* pDb, const HxString& path, const HxGiDrawable* pDrawable, HxObjExportOptions* pOptions,
+                    const TryToVectorizeMod& policy)
 {
   GsSession session;
   HxSmartPtr<StubObjDeviceModule> pModule = createStubModule(pDb, path, pOptions);
@@ -85,22 +79,17 @@ void tryToVectorize(HxRxObject* pDb, const HxString& path, const HxGiDrawable* p
   policy.vectorizationTest(pDevice);
 }
 
-HxResult exportObj(HxRxObject* pDb, const HxGiDrawable* pDrawable, const HxString& path,
-                   HxObjExportOptions* pOptions)
+HxResult exportObj(HxRxObject* pDb, const HxGiDrawable* pDrawable, const HxString& path, HxObjExportOptions* pOptions)
 {
-  try
-  {
+  try {
     if (!pDb)
       return kNullPtr;
+    ObjBuffer::Session stream(path, pOptions);
     tryToVectorize(pDb, path, pDrawable, pOptions, TryToVectorizeMod());
     return kOk;
-  }
-  catch (const HxError& e)
-  {
+  } catch (const HxError& e) {
     return e.code();
-  }
-  catch (...)
-  {
+  } catch (...) {
     return kExtendedError;
   }
 }
@@ -111,6 +100,7 @@ HxResult exportObj(HxRxObject* pDb, const HxString& path, HxObjExportOptions* pO
     return kNullPtr;
   GsSession session;
   HxSmartPtr<StubObjDeviceModule> pModule = createStubModule(pDb, path, pOptions);
+  ObjBuffer::Session stream(path, pOptions);
   HxSmartPtr<HxGiDefaultContext> pContext = contextOf(pDb);
   HxGsBaseVectorizeDevicePtr pDevice = pModule->createDevice();
   pDevice = HxDbBaseDatabasePEPtr(pDb)->setupActiveLayoutViews(pDb, pDevice.get(), pContext.get());

@@ -1,14 +1,16 @@
 #include "export/HxObjFileExporter.h"
+#include "export/ObjBuffer.h"
 #include "io/HxObjTextWriter.h"
 
 #include "kit/HxError.h"
 
 namespace ObjKit {
+HxObjFileExporter::HxObjFileExporter() : m_pStream(ObjBuffer::instance(true, HxString(), nullptr))
+{}
+
 HxObjTextWriter HxObjFileExporter::out()
 {
-  if (m_pObjStream.isNull())
-    throw HxError(kNullPtr);
-  return HxObjTextWriter(m_pObjStream.get());
+  return HxObjTextWriter(m_pStream.get());
 }
 
 void HxObjFileExporter::putV(const HxGePoint3d* point)

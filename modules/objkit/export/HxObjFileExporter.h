@@ -1,12 +1,24 @@
 #pragma once
 
 #include "export/HxObjVectorizer.h"
+#include "kit/HxStreamBuf.h"
 
 #include <map>
+#include <memory>
 
 namespace ObjKit {
 
 class HxObjTextWriter;
+
+// The numbers of the vertex, texture-coordinate and normal lines written to one OBJ
+// stream, shared by all views of an export so that every view's statements name the
+// right lines.
+struct HxObjLineCounters
+{
+  int m_nV = 0;
+  int m_nVT = 0;
+  int m_nVN = 0;
+};
 
 // The export view that writes OBJ statements straight into the export's OBJ stream.
 // Statements name vertex, texture and normal lines by their number among the lines of
@@ -14,6 +26,9 @@ class HxObjTextWriter;
 class HxObjFileExporter : public HxObjVectorizer
 {
 public:
+  // The view writes into the OBJ output stream that its export has opened.
+  HxObjFileExporter();
+
   void declareNewGroup(const HxString& name) override;
   using HxObjVectorizer::declareNewGroup;
   void declareNewMaterial(const HxSmartPtr<HxMtlImpl>& pMaterial) override;
@@ -45,6 +60,10 @@ private:
   template <class Value, class Write>
   void writeShellLines(int faceListSize, const int* faceList, int count, const Value* values, LineMap& lines,
                        int& counter, Write write);
+
+public:
+  HxSmartPtr<HxStreamBuf> m_pStream;
+  std::shared_ptr<HxObjLineCounters> m_pCounters = std::make_shared<HxObjLineCounters>();
 };
 
 } // namespace ObjKit

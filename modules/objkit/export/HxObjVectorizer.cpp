@@ -9,10 +9,8 @@
 #include <cstdio>
 #include <vector>
 
-namespace ObjKit
-{
-namespace
-{
+namespace ObjKit {
+namespace {
 // The length of the list's leading whole faces: a count that runs past the list's end
 // ends it, so that the writers never step outside it.
 int wholeFacesSize(int faceListSize, const int* faceList)
@@ -30,9 +28,16 @@ void HxObjVectorizer::beginViewVectorization()
   m_nGroups = 0;
 }
 
+const HxString& HxObjVectorizer::groupName(int number)
+{
+  static HxString sGroupName;
+  sGroupName = HxString(L"Object_") + HxString(std::to_string(number).c_str());
+  return sGroupName;
+}
+
 void HxObjVectorizer::declareNewGroup()
 {
-  declareNewGroup(HxString(L"Object_") + HxString(std::to_string(++m_nGroups).c_str()));
+  declareNewGroup(groupName(++m_nGroups));
 }
 
 void HxObjVectorizer::polylineOut(int count, const HxGePoint3d* points)
@@ -52,13 +57,36 @@ HxSmartPtr<HxMtlImpl> HxObjVectorizer::materialOfId(HxDbStub* pMaterialId)
   if (!pMaterialId)
     return HxSmartPtr<HxMtlImpl>();
   HxSmartPtr<HxMtl> pFound = m_pMtlDb->materialMapFind(pMaterialId);
-  if (pFound.isNull())
-  {
+  if (pFound.isNull()) {
     subEntityTraits().setMaterial(pMaterialId);
     onTraitsModified();
     pFound = m_pMtlDb->materialMapFind(pMaterialId);
   }
   return pFound.isNull() ? HxSmartPtr<HxMtlImpl>() : HxSmartPtr<HxMtlImpl>(pFound);
+}
+
+// The shell's own mapping coordinates, as (s, -t); else those the current material's mapper
+// gives its texture; else none.
+HxArray<HxGePoint2d> HxObjVectorizer::textureCoords(int numVertices, const HxGePoint3d* vertices, int faceListSize,
+                                                    const int* faceList, const HxGiFaceData* pFaceData,
+                                                    const HxGiVertexData* pVertexData)
+{
+  HxArray<HxGePoint2d> texCoords;
+  if (pVertexData && pVertexData->mappingCoords()) {
+    texCoords.reserve(numVertices);
+    for (int i = 0; i < numVertices; ++i)
+      texCoords.push_back(HxGePoint2d(pVertexData->mappingCoords()[i].x, -pVertexData->mappingCoords()[i].y));
+    return texCoords;
+  }
+  const HxGiMapperItem* pMapper = currentMapper(true);
+  const HxGiMapperItemEntry* pEntry = pMapper ? pMapper->diffuseEntry() : nullptr;
+  if (!pEntry)
+    return texCoords;
+  texCoords.resize(static_cast<unsigned>(numVertices) + 1);
+  pEntry->mapCoords(numVertices, vertices, texCoords.asArrayPtr(), faceListSize, faceList, 2, nullptr,
+                    pFaceData ? pFaceData->normals() : nullptr, pVertexData ? pVertexData->normals() : nullptr,
+                    pVertexData ? pVertexData->orientationFlag() : 0);
+  return texCoords;
 }
 
 void HxObjVectorizer::shellProc(int numVertices, const HxGePoint3d* vertices, int faceListSize, const int* faceList,
@@ -68,28 +96,22 @@ void HxObjVectorizer::shellProc(int numVertices, const HxGePoint3d* vertices, in
   if (numVertices <= 0 || !vertices || (faceListSize > 0 && !faceList))
     return;
   for (int i = 0; i < faceListSize; ++i)
-    if (faceList[i] < 0)
-    {
+    if (faceList[i] < 0) {
       HxGiGeometrySimplifier::shellProc(numVertices, vertices, faceListSize, faceList, pEdgeData, pFaceData,
                                         pVertexData);
       return;
     }
   faceListSize = wholeFacesSize(faceListSize, faceList);
   HxSmartPtr<HxMtlImpl> pMaterial;
-  if (HxDbStub* pId = currentMaterialId())
-  {
+  if (HxDbStub* pId = currentMaterialId()) {
     HxSmartPtr<HxMtl> pFound = m_pMtlDb->materialMapFind(pId);
     if (!pFound.isNull())
       pMaterial = HxSmartPtr<HxMtlImpl>(pFound);
   }
   HxArray<HxGePoint2d> texCoords;
   const bool perFaceMaterials = pFaceData && pFaceData->materials();
-  if ((!pMaterial.isNull() || perFaceMaterials) && pVertexData && pVertexData->mappingCoords())
-  {
-    texCoords.reserve(numVertices);
-    for (int i = 0; i < numVertices; ++i)
-      texCoords.push_back(HxGePoint2d(pVertexData->mappingCoords()[i].x, -pVertexData->mappingCoords()[i].y));
-  }
+  if (!pMaterial.isNull() || perFaceMaterials)
+    texCoords = textureCoords(numVertices, vertices, faceListSize, faceList, pFaceData, pVertexData);
   const HxGeVector3d* pNormals = pVertexData ? pVertexData->normals() : nullptr;
   if (pNormals && pNormals[0].length() == 0.0)
     pNormals = nullptr;
@@ -99,8 +121,8 @@ void HxObjVectorizer::shellProc(int numVertices, const HxGePoint3d* vertices, in
 }
 
 void HxObjVectorizer::rasterImageProc(const HxGePoint3d& origin, const HxGeVector3d& u, const HxGeVector3d& v,
-                                      const HxGiRasterImage* pImage, const HxGePoint2d* boundary,
-                                      unsigned numBoundary, bool, double, double, double)
+                                      const HxGiRasterImage* pImage, const HxGePoint2d* boundary, unsigned numBoundary,
+                                      bool, double, double, double)
 {
   if (!pImage || pImage->pixelWidth() == 0 || pImage->pixelHeight() == 0)
     return;
@@ -113,8 +135,7 @@ void HxObjVectorizer::rasterImageProc(const HxGePoint3d& origin, const HxGeVecto
     corners.assign(boundary, boundary + numBoundary);
   else
     corners = {HxGePoint2d(-0.5, -0.5), HxGePoint2d(width - 0.5, height - 0.5)};
-  if (corners.size() == 2)
-  {
+  if (corners.size() == 2) {
     const HxGePoint2d a = corners[0];
     const HxGePoint2d b = corners[1];
     corners = {a, HxGePoint2d(a.x, b.y), b, HxGePoint2d(b.x, a.y)};
@@ -134,11 +155,9 @@ void HxObjVectorizer::putRasterMaterial(const HxGiRasterImage* pImage)
   if (!pImage)
     return;
   HxString name = pImage->sourceFileName();
-  if (name.isEmpty())
-  {
+  if (name.isEmpty()) {
     const auto known = m_imageTextures.find(pImage);
-    if (known == m_imageTextures.end())
-    {
+    if (known == m_imageTextures.end()) {
       char bare[32];
       std::snprintf(bare, sizeof(bare), "texture%u.jpg", m_pMtlDb->getMaterialsCount());
       name = writeTexture(pImage, HxString(bare));
@@ -149,8 +168,7 @@ void HxObjVectorizer::putRasterMaterial(const HxGiRasterImage* pImage)
     name = known->second;
   }
   for (const auto& entry : m_pMtlDb->materials())
-    if (!entry.second.isNull() && entry.second->getPath() == name)
-    {
+    if (!entry.second.isNull() && entry.second->getPath() == name) {
       m_pMtlDb->setCurrentMaterial(entry.second);
       return;
     }
@@ -163,10 +181,8 @@ void HxObjVectorizer::putMaterial(const HxString& texturePath)
   base.replace(L'\\', L'/');
   base = HxObjPaths::fileNameOf(base);
   base.replace(L'.', L'_');
-  char number[16];
-  std::snprintf(number, sizeof(number), "%03u", m_pMtlDb->getMaterialsCount() + 1);
   HxSmartPtr<HxMtlImpl> pMaterial =
-      m_pMtlDb->addMaterial(HxString(L"Material_") + HxString(number) + L"_" + base, texturePath);
+      m_pMtlDb->addMaterial(materialName(m_pMtlDb->getMaterialsCount() + 1, &base), texturePath);
   const unsigned form = kFormRgb;
   const double zero = 0.0;
   pMaterial->setValue(kKd, kValForm, &form);

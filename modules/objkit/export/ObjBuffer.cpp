@@ -5,8 +5,7 @@
 
 #include "kit/HxError.h"
 
-namespace ObjKit
-{
+namespace ObjKit {
 
 HxString ObjBuffer::objHeader(const HxObjExportOptions* pOptions)
 {
@@ -16,6 +15,42 @@ HxString ObjBuffer::objHeader(const HxObjExportOptions* pOptions)
 HxString ObjBuffer::mtlHeader(const HxObjExportOptions* pOptions)
 {
   return pOptions && !pOptions->m_header.isEmpty() ? pOptions->m_header : HxString(L"HFN Platform MTL exporter");
+}
+
+HxSmartPtr<HxStreamBuf>& ObjBuffer::current()
+{
+  static HxSmartPtr<HxStreamBuf> m_pStreamBuf;
+  return m_pStreamBuf;
+}
+
+HxSmartPtr<HxStreamBuf> ObjBuffer::instance(bool keepOpen, const HxString& path, const HxObjExportOptions* pOptions)
+{
+  HxSmartPtr<HxStreamBuf>& pStream = current();
+  if (!keepOpen) {
+    pStream.release();
+    return HxSmartPtr<HxStreamBuf>();
+  }
+  if (pStream.isNull())
+    pStream = open(path, pOptions);
+  return pStream;
+}
+
+ObjBuffer::Session::Session(const HxString& path, const HxObjExportOptions* pOptions) : m_pOuter(current())
+{
+  current().release();
+  try {
+    if (!(pOptions && pOptions->m_useObjDb))
+      instance(true, path, pOptions);
+  } catch (...) {
+    current() = m_pOuter;
+    throw;
+  }
+}
+
+ObjBuffer::Session::~Session()
+{
+  instance(false, HxString(), nullptr);
+  current() = m_pOuter;
 }
 
 HxSmartPtr<HxStreamBuf> ObjBuffer::open(const HxString& path, const HxObjExportOptions* pOptions)

@@ -5,8 +5,7 @@
 #include "dbroot/HxDbBaseDatabasePE.h"
 #include "kit/HxRxObjectImpl.h"
 
-namespace ObjKit
-{
+namespace ObjKit {
 
 HxRxModule* hxrxCreateModuleObject_For_StubObjDeviceModule(const HxString& name)
 {
@@ -22,19 +21,15 @@ HxGsViewImplPtr StubObjDeviceModule::createViewObject()
 {
   HxSmartPtr<HxGsViewImpl> pView;
   StubVectorizeView* pStubView = nullptr;
-  if (m_pOptions && m_pOptions->m_useObjDb)
-  {
+  if (m_pOptions && m_pOptions->m_useObjDb) {
     pView = HxRxObjectImpl<HxObjDbFiller, HxGsViewImpl>::createObject();
     pStubView = static_cast<HxObjDbFiller*>(pView.get());
-  }
-  else
-  {
+  } else {
     pView = HxRxObjectImpl<HxObjFileExporter, HxGsViewImpl>::createObject();
     HxObjFileExporter* pExporter = static_cast<HxObjFileExporter*>(pView.get());
     if (m_pMtlDb.isNull())
       m_pMtlDb = HxMtlDbImpl::createObject();
     pExporter->shareMtlDb(m_pMtlDb);
-    pExporter->m_pObjStream = m_pObjStream;
     pExporter->m_pCounters = m_pCounters;
     pStubView = pExporter;
   }

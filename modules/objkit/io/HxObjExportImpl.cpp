@@ -5,16 +5,13 @@
 #include "io/HxObjTextWriter.h"
 #include "module/HxObjKitResults.h"
 
-namespace ObjKit
-{
-namespace
-{
+namespace ObjKit {
+namespace {
 // Writes the pool entries an index list names that have no line yet, numbering them on.
 template <class Pool, class Write>
 void writeNew(const HxArray<unsigned>& indices, const Pool& pool, std::map<unsigned, unsigned>& lines, Write write)
 {
-  for (unsigned i = 0; i < indices.size(); ++i)
-  {
+  for (unsigned i = 0; i < indices.size(); ++i) {
     const unsigned index = indices[i];
     if (lines.count(index))
       continue;
@@ -29,35 +26,40 @@ bool isTextureEntity(unsigned type)
   return type == kObjPolyline || type == kObjFace || type == kObjSurface;
 }
 
-// The texture indices a p, l or f statement writes: one per corner, and not only the
-// placeholder that "v//n" corners leave (which would add texture coordinates on reading back).
-const HxArray<unsigned>* writtenTextures(const HxObjGeomEntity& entity)
+bool isNormalEntity(unsigned type)
 {
-  if (!isTextureEntity(entity.type()) || entity.type() == kObjSurface)
+  return type == kObjFace || type == kObjSurface;
+}
+
+// The texture points of a polyline, face or surface, whose vt lines the file gets; not the
+// placeholder alone that "v//n" corners leave, which would add texture points on reading back.
+const HxArray<unsigned>* usedTextures(const HxObjGeomEntity& entity)
+{
+  if (!isTextureEntity(entity.type()))
     return nullptr;
   const HxArray<unsigned>& textures = static_cast<const HxObjTextureEntity&>(entity).m_textureIndices;
-  if (textures.size() != entity.m_vertexIndices.size())
-    return nullptr;
   for (unsigned index : textures)
     if (index != 0)
       return &textures;
   return nullptr;
 }
 
-// The normal indices an f statement writes: one per corner.
-const HxArray<unsigned>* writtenNormals(const HxObjGeomEntity& entity)
+// The normals of a face or surface, whose vn lines the file gets.
+const HxArray<unsigned>* usedNormals(const HxObjGeomEntity& entity)
 {
-  if (entity.type() != kObjFace)
-    return nullptr;
-  const HxArray<unsigned>& normals = static_cast<const HxObjNormalEntity&>(entity).m_normalIndices;
-  return normals.size() == entity.m_vertexIndices.size() ? &normals : nullptr;
+  return isNormalEntity(entity.type()) ? &static_cast<const HxObjNormalEntity&>(entity).m_normalIndices : nullptr;
+}
+
+// The indices a p, l or f statement writes beside its vertices: one per corner.
+const HxArray<unsigned>* perCorner(const HxArray<unsigned>* pIndices, const HxObjGeomEntity& entity)
+{
+  return entity.type() != kObjSurface && pIndices && pIndices->size() == entity.m_vertexIndices.size() ? pIndices
+                                                                                                       : nullptr;
 }
 } // namespace
 
-HxObjExportImpl::HxObjExportImpl()
-  : m_pObjDb(HxObjDbImpl::createObject())
-{
-}
+HxObjExportImpl::HxObjExportImpl() : m_pObjDb(HxObjDbImpl::createObject())
+{}
 
 void HxObjExportImpl::setObjDb(HxSmartPtr<HxObjDb> pDb)
 {
@@ -93,8 +95,7 @@ unsigned HxObjExportImpl::exportFile(const HxSmartPtr<HxStreamBuf>& stream, cons
   m_writtenVT.clear();
   m_writtenVN.clear();
   m_writtenCurves2d = 0;
-  try
-  {
+  try {
     HxObjTextWriter out(m_pStream.get());
     out << "# " << header << "\r\n\r\n";
     writeMaterialLibrary(out, header);
@@ -102,9 +103,7 @@ unsigned HxObjExportImpl::exportFile(const HxSmartPtr<HxStreamBuf>& stream, cons
     HxSmartPtr<HxObjGroupIterator> pGroups = m_pObjDb->createGroupsIterator();
     for (pGroups->start(true); !pGroups->done(); pGroups->step(true))
       exportGroup(out, *m_pObjDb->m_groups[pGroups->item()]);
-  }
-  catch (...)
-  {
+  } catch (...) {
     m_pStream.release();
     return kWriteFailed;
   }
@@ -131,8 +130,7 @@ void HxObjExportImpl::exportGroup(HxObjTextWriter& out, HxObjGroupImpl& group)
     return;
   out << "g " << group.m_name << "\r\n\r\n";
   writePools(out, group);
-  for (const HxObjGeomEntity* pEntity : group.m_entities)
-  {
+  for (const HxObjGeomEntity* pEntity : group.m_entities) {
     writeEntity(out, *pEntity);
     out << "\r\n";
   }
@@ -143,21 +141,19 @@ void HxObjExportImpl::writePools(HxObjTextWriter& out, const HxObjGroupImpl& gro
 {
   const HxObjDbImpl& db = *m_pObjDb;
   for (const HxObjGeomEntity* pEntity : group.m_entities)
-    writeNew(pEntity->m_vertexIndices, db.m_vertices, m_writtenV, [&out](const HxObjVertex& v) {
-      out << "v " << v.x << " " << v.y << " " << v.z << " " << v.w << "\r\n";
-    });
+    writeNew(pEntity->m_vertexIndices, db.m_vertices, m_writtenV,
+             [&out](const HxObjVertex& v) { out << "v " << v.x << " " << v.y << " " << v.z << " " << v.w << "\r\n"; });
   // Parameter vertices are named by their document index, so the pool is written whole.
-  for (std::size_t i = 1; i < db.m_paramVertices.size(); ++i)
-  {
+  for (std::size_t i = 1; i < db.m_paramVertices.size(); ++i) {
     const HxObjVertexPoint& p = db.m_paramVertices[i];
     out << "vp " << p.u << " " << p.v << " " << p.w << "\r\n";
   }
   for (const HxObjGeomEntity* pEntity : group.m_entities)
-    if (const HxArray<unsigned>* pTextures = writtenTextures(*pEntity))
+    if (const HxArray<unsigned>* pTextures = usedTextures(*pEntity))
       writeNew(*pTextures, db.m_texCoords, m_writtenVT,
                [&out](const HxGePoint2d& t) { out << "vt " << t.x << " " << t.y << "\r\n"; });
   for (const HxObjGeomEntity* pEntity : group.m_entities)
-    if (const HxArray<unsigned>* pNormals = writtenNormals(*pEntity))
+    if (const HxArray<unsigned>* pNormals = usedNormals(*pEntity))
       writeNew(*pNormals, db.m_normals, m_writtenVN,
                [&out](const HxGeVector3d& n) { out << "vn " << n.x << " " << n.y << " " << n.z << "\r\n"; });
 }
@@ -172,26 +168,16 @@ unsigned HxObjExportImpl::lineOf(const LineMap& lines, unsigned index) const
 
 void HxObjExportImpl::writeEntity(HxObjTextWriter& out, const HxObjGeomEntity& entity)
 {
-  switch (entity.type())
-  {
-  case kObjPoints:
-    writeCorners(out, "p", entity);
-    break;
-  case kObjPolyline:
-    writeCorners(out, "l", entity);
-    break;
+  switch (entity.type()) {
+  case kObjPoints: writeCorners(out, "p", entity); break;
+  case kObjPolyline: writeCorners(out, "l", entity); break;
   case kObjFace:
     changeMaterial(out, static_cast<const HxObjFace&>(entity).m_pMaterial);
     writeCorners(out, "f", entity);
     break;
-  case kObjCurve:
-    exportCurve(out, static_cast<const HxObjCurve&>(entity));
-    break;
-  case kObjSurface:
-    exportSurface(out, static_cast<const HxObjSurface&>(entity));
-    break;
-  default:
-    break;
+  case kObjCurve: exportCurve(out, static_cast<const HxObjCurve&>(entity)); break;
+  case kObjSurface: exportSurface(out, static_cast<const HxObjSurface&>(entity)); break;
+  default: break;
   }
 }
 
@@ -199,13 +185,12 @@ void HxObjExportImpl::writeEntity(HxObjTextWriter& out, const HxObjGeomEntity& e
 void HxObjExportImpl::writeCorners(HxObjTextWriter& out, const char* keyword, const HxObjGeomEntity& entity)
 {
   const HxArray<unsigned>& vertices = entity.m_vertexIndices;
-  const HxArray<unsigned>* pTextures = writtenTextures(entity);
-  const HxArray<unsigned>* pNormals = writtenNormals(entity);
+  const HxArray<unsigned>* pTextures = perCorner(usedTextures(entity), entity);
+  const HxArray<unsigned>* pNormals = entity.type() == kObjFace ? perCorner(usedNormals(entity), entity) : nullptr;
   const bool withTextures = pTextures != nullptr;
   const bool withNormals = pNormals != nullptr;
   out << keyword;
-  for (unsigned i = 0; i < vertices.size(); ++i)
-  {
+  for (unsigned i = 0; i < vertices.size(); ++i) {
     out << " " << lineOf(m_writtenV, vertices[i]);
     if (withTextures)
       out << "/" << lineOf(m_writtenVT, (*pTextures)[i]);
@@ -250,12 +235,10 @@ void HxObjExportImpl::exportCurve(HxObjTextWriter& out, const HxObjCurve& curve)
 void HxObjExportImpl::exportSurface(HxObjTextWriter& out, const HxObjSurface& surface)
 {
   std::vector<std::vector<unsigned>> loopCurveLines;
-  for (unsigned l = 0; l < surface.m_loops.size(); ++l)
-  {
+  for (unsigned l = 0; l < surface.m_loops.size(); ++l) {
     loopCurveLines.emplace_back();
     const HxObjLoop& loop = *surface.m_loops[l];
-    for (unsigned c = 0; c < loop.m_curves.size(); ++c)
-    {
+    for (unsigned c = 0; c < loop.m_curves.size(); ++c) {
       const HxObjCurve2D& curve = *poolAt(m_pObjDb->m_curves2d, loop.m_curves[c]->m_curveIndex);
       out << (curve.m_rational ? "cstype rat bspline\r\n" : "cstype bspline\r\n");
       out << "deg " << static_cast<int>(curve.m_degree) << "\r\n";
@@ -276,8 +259,7 @@ void HxObjExportImpl::exportSurface(HxObjTextWriter& out, const HxObjSurface& su
   out << "\r\n";
   writeKnots(out, "parm u", surface.m_knotsU);
   writeKnots(out, "parm v", surface.m_knotsV);
-  for (unsigned l = 0; l < surface.m_loops.size(); ++l)
-  {
+  for (unsigned l = 0; l < surface.m_loops.size(); ++l) {
     const HxObjLoop& loop = *surface.m_loops[l];
     out << (loop.m_kind == kLoopHole ? "hole" : "trim");
     for (unsigned c = 0; c < loop.m_curves.size(); ++c)

@@ -2,6 +2,7 @@
 #include "kit/HxStringCompare.h"
 #include "io/HxMtlImportImpl.h"
 #include "io/HxObjFiles.h"
+#include "io/HxObjIndexText.h"
 #include "io/HxObjLineScanner.h"
 #include "io/HxObjTokenizer.h"
 #include "material/HxMtlText.h"
@@ -9,12 +10,14 @@
 
 #include "kit/HxNumberText.h"
 
-#include <climits>
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
 
 namespace ObjKit {
+using namespace HxObjIndexText;
+
 namespace {
 const wchar_t* const kDefaultMaterial = L"Default_Plain_White";
 
@@ -38,84 +41,6 @@ unsigned readWords(char*& rest, char** out, unsigned max)
   return n;
 }
 
-// One field of an index word, read as atol reads it (blanks, a sign, digits, anything
-// after them ignored, out-of-range values held at the limits of long).
-struct IndexField
-{
-  long value = 0;
-  bool fromEnd = false; // the field starts with '-'
-};
-
-// Reads the field at p up to the next '/' or the end of the word; p moves there.
-IndexField readField(const char*& p)
-{
-  IndexField field;
-  field.fromEnd = *p == '-';
-  const char* q = p;
-  while (*q == ' ' || (*q >= '\t' && *q <= '\r'))
-    ++q;
-  const bool negative = *q == '-';
-  if (*q == '+' || *q == '-')
-    ++q;
-  // Up to 18 digits cannot overflow; only longer runs are checked against the limit.
-  const unsigned long limit =
-      negative ? 0ul - static_cast<unsigned long>(LONG_MIN) : static_cast<unsigned long>(LONG_MAX);
-  unsigned long magnitude = 0;
-  const char* digits = q;
-  for (; *q >= '0' && *q <= '9'; ++q) {
-    const unsigned digit = static_cast<unsigned>(*q - '0');
-    if (q - digits < 18)
-      magnitude = magnitude * 10 + digit;
-    else
-      magnitude = magnitude > (limit - digit) / 10 ? limit : magnitude * 10 + digit;
-  }
-  if (negative)
-    field.value = magnitude == limit ? LONG_MIN : -static_cast<long>(magnitude);
-  else
-    field.value = static_cast<long>(magnitude);
-  while (*q && *q != '/')
-    ++q;
-  p = q;
-  return field;
-}
-
-// A negative index counts back from the end of the pool as it stands now.
-unsigned resolveIndex(const IndexField& field, std::size_t poolLength)
-{
-  if (field.fromEnd)
-    return static_cast<unsigned>(static_cast<long>(poolLength) + field.value);
-  return static_cast<unsigned>(field.value);
-}
-
-// The parts of a v, v/t, v//n or v/t/n word, read in place. A part is present when text
-// follows its slash; an empty texture part between two slashes reads as index 0.
-struct IndexTriple
-{
-  IndexField vertex;
-  IndexField texture;
-  IndexField normal;
-  bool hasTexture = false;
-  bool hasNormal = false;
-};
-
-IndexTriple readTriple(const char* word)
-{
-  IndexTriple t;
-  const char* p = word;
-  t.vertex = readField(p);
-  if (*p == '/' && p[1]) {
-    ++p;
-    t.hasTexture = true;
-    t.texture = readField(p);
-    if (*p == '/' && p[1]) {
-      ++p;
-      t.hasNormal = true;
-      t.normal = readField(p);
-    }
-  }
-  return t;
-}
-
 // The material token also answers usemap, which names a texture map, not a material: taken
 // as usemtl it would drop the faces that follow back to the default material.
 bool isUseMtl(const char* keyword)
@@ -123,10 +48,23 @@ bool isUseMtl(const char* keyword)
   return Hx_strnicmpA(keyword, "usemtl", 6) == 0;
 }
 
+// The weight of the entry a control point names; one the file has not given by then is the
+// standard out-of-range error, which ends the import.
 template <class Pool>
-double weightAt(const Pool& pool, unsigned index)
+double weightAt(const Pool& pool, unsigned index, const char* naming, unsigned line)
 {
-  return poolAt(pool, index).w;
+  if (index >= pool.size())
+    throwBeyondPool("line " + std::to_string(line) + ": " + naming, index, pool.size());
+  return pool[index].w;
+}
+
+HxArray<unsigned> arrayOf(const std::vector<unsigned>& values)
+{
+  HxArray<unsigned> out;
+  out.reserve(static_cast<unsigned>(values.size()));
+  for (unsigned v : values)
+    out.push_back(v);
+  return out;
 }
 
 // Knot values of a parm statement.
@@ -170,9 +108,9 @@ HxResult HxObjImportImpl::importFile(const HxString& path, HxObjImportOptions* p
 {
   if (path.isEmpty())
     return kNoFileName;
+  setNames(path);
   if (HxObjFiles::split(path).fileName.isEmpty())
     return kNoFileName;
-  setNames(path);
   // The file is read straight from disk, a block at a time, never held whole.
   if (!HxObjFiles::isRegularFile(m_fullPath))
     return kFileAccessError;
@@ -198,6 +136,8 @@ HxResult HxObjImportImpl::importFile(const HxSmartPtr<HxStreamBuf>& stream, HxOb
     setNames(pStream->fileName());
   m_pOptions = pOptions;
   m_readLibraries.clear();
+  m_badReferences.clear();
+  m_badReferenceCount = 0;
   // The shared texture list is the model's: the importer lets it go with the read.
   struct ForgetSharedTextures
   {
@@ -209,17 +149,9 @@ HxResult HxObjImportImpl::importFile(const HxSmartPtr<HxStreamBuf>& stream, HxOb
       importer.m_pTextureGroup = nullptr;
     }
   } forget{*this};
-  // A malformed file must not take the caller down: an index that names no pool entry
-  // or a failing stream ends the import with a result code.
-  try {
-    return readStatements(pStream.get());
-  } catch (const HxError& e) {
-    return e.code();
-  } catch (const std::bad_alloc&) {
-    return kOutOfMemory;
-  } catch (...) {
-    return kInvalidIndex;
-  }
+  // Errors of the stream, a control point the file has not given and memory running out
+  // leave as exceptions, with the document as far as it was filled.
+  return readStatements(pStream.get());
 }
 
 HxResult HxObjImportImpl::readStatements(HxStreamBuf* pStream)
@@ -227,7 +159,10 @@ HxResult HxObjImportImpl::readStatements(HxStreamBuf* pStream)
   char* keyword = nullptr;
   char* rest = nullptr;
   HxObjLineScanner lines(pStream, lineCounterRef());
-  while (lines.readLine(keyword, rest)) {
+  for (;;) {
+    m_statementLine = lineCounter() + 1;
+    if (!lines.readLine(keyword, rest))
+      break;
     if (!keyword)
       continue;
     const int token = GetObjToken(keyword);
@@ -331,25 +266,95 @@ void HxObjImportImpl::addToCurrentGroup(HxObjGeomEntity* pEntity)
     m_pObjDb->m_pCurGroup->addEntity(owned.release());
 }
 
+// Reads the field at p (p moves past it) into out, or notes why it names nothing: the first
+// problem a statement's references show in one part, with the reference.
+void HxObjImportImpl::StatementProblems::take(const char*& p, std::size_t poolLength, std::vector<unsigned>& out,
+                                              unsigned part, const char* word)
+{
+  const Index read = readIndex(p, poolLength);
+  if (!read.problem)
+    out.push_back(read.index);
+  else if (!problem[part]) {
+    problem[part] = read.problem;
+    words[part] = word;
+  }
+}
+
+// After a first slash: the texture field, where an empty one that a normal field follows
+// (v//n) is no texture point, which the document records as index 0.
+void HxObjImportImpl::StatementProblems::takeTexture(const char*& p, std::size_t poolLength, std::vector<unsigned>& out,
+                                                     const char* word)
+{
+  if (*p == '/')
+    out.push_back(0);
+  else
+    take(p, poolLength, out, kRefTexture, word);
+}
+
+// Notes what the references of a statement kept from being used; false when the statement is
+// left out: it names no vertex, or one of its vertex references names none.
+bool HxObjImportImpl::noteProblems(unsigned statement, const StatementProblems& problems, bool anyVertex)
+{
+  if (problems.problem[kRefVertex] || !anyVertex) {
+    const unsigned problem = problems.problem[kRefVertex] ? problems.problem[kRefVertex] : kRefMissing;
+    noteBadReference(statement, kRefVertex, problem, problems.words[kRefVertex]);
+    return false;
+  }
+  for (unsigned part : {kRefTexture, kRefNormal})
+    if (problems.problem[part])
+      noteBadReference(statement, part, problems.problem[part], problems.words[part]);
+  return true;
+}
+
+void HxObjImportImpl::noteBadReference(unsigned statement, unsigned part, unsigned problem, const char* word)
+{
+  ++m_badReferenceCount;
+  if (m_badReferences.size() >= kListedBadReferences)
+    return;
+  HxObjBadReference bad;
+  bad.line = m_statementLine;
+  bad.statement = statement;
+  bad.part = part;
+  bad.problem = problem;
+  if (word)
+    bad.word.assign(word, std::min<std::size_t>(std::strlen(word), 40));
+  m_badReferences.push_back(bad);
+}
+
 void HxObjImportImpl::parsePoint(char*& rest)
 {
-  std::unique_ptr<HxObjPoints> pPoints(new HxObjPoints());
+  m_faceVertices.clear();
+  StatementProblems problems;
   while (char* word = GetNext(rest)) {
     const char* p = word;
-    pPoints->m_vertexIndices.push_back(resolveIndex(readField(p), m_pObjDb->m_vertices.size()));
+    problems.take(p, m_pObjDb->m_vertices.size(), m_faceVertices, kRefVertex, word);
   }
+  if (!noteProblems(kObjPoints, problems, !m_faceVertices.empty()))
+    return;
+  std::unique_ptr<HxObjPoints> pPoints(new HxObjPoints());
+  pPoints->m_vertexIndices = arrayOf(m_faceVertices);
   addToCurrentGroup(pPoints.release());
 }
 
 void HxObjImportImpl::parseLine(char*& rest)
 {
-  std::unique_ptr<HxObjPolyline> pLine(new HxObjPolyline());
+  m_faceVertices.clear();
+  m_faceTextures.clear();
+  const HxObjDbImpl& db = *m_pObjDb;
+  StatementProblems problems;
   while (char* word = GetNext(rest)) {
-    const IndexTriple t = readTriple(word);
-    pLine->m_vertexIndices.push_back(resolveIndex(t.vertex, m_pObjDb->m_vertices.size()));
-    if (t.hasTexture)
-      pLine->m_textureIndices.push_back(resolveIndex(t.texture, m_pObjDb->m_texCoords.size()));
+    const char* p = word;
+    problems.take(p, db.m_vertices.size(), m_faceVertices, kRefVertex, word);
+    // A line's corners have no normals: whatever follows a second slash is passed over.
+    if (*p == '/')
+      problems.takeTexture(++p, db.m_texCoords.size(), m_faceTextures, word);
   }
+  if (!noteProblems(kObjPolyline, problems, !m_faceVertices.empty()))
+    return;
+  std::unique_ptr<HxObjPolyline> pLine(new HxObjPolyline());
+  pLine->m_vertexIndices = arrayOf(m_faceVertices);
+  if (!problems.problem[kRefTexture])
+    pLine->m_textureIndices = arrayOf(m_faceTextures);
   addToCurrentGroup(pLine.release());
 }
 
@@ -361,16 +366,23 @@ void HxObjImportImpl::parseFace(char*& rest)
   m_faceTextures.clear();
   m_faceNormals.clear();
   const HxObjDbImpl& db = *m_pObjDb;
+  StatementProblems problems;
   while (char* word = GetNext(rest)) {
-    const IndexTriple t = readTriple(word);
-    m_faceVertices.push_back(resolveIndex(t.vertex, db.m_vertices.size()));
-    if (t.hasTexture)
-      m_faceTextures.push_back(resolveIndex(t.texture, db.m_texCoords.size()));
-    if (t.hasNormal)
-      m_faceNormals.push_back(resolveIndex(t.normal, db.m_normals.size()));
+    const char* p = word;
+    problems.take(p, db.m_vertices.size(), m_faceVertices, kRefVertex, word);
+    if (*p != '/')
+      continue;
+    problems.takeTexture(++p, db.m_texCoords.size(), m_faceTextures, word);
+    if (*p == '/')
+      problems.take(++p, db.m_normals.size(), m_faceNormals, kRefNormal, word);
   }
-  if (m_faceVertices.empty())
+  if (!noteProblems(kObjFace, problems, !m_faceVertices.empty()))
     return;
+  // A face keeps its vertices without the texture points or normals it could not name.
+  if (problems.problem[kRefTexture])
+    m_faceTextures.clear();
+  if (problems.problem[kRefNormal])
+    m_faceNormals.clear();
   HxObjGroupImpl& group = *db.m_pCurGroup;
   std::unique_ptr<HxObjFace> pFace(new HxObjFace());
   pFace->m_pMaterial = db.m_pMtlDb->currentMaterial();
@@ -444,8 +456,8 @@ void HxObjImportImpl::parseCurve(char*& rest)
   pCurve->m_endParam = n > 1 ? real(range[1]) : 0.0;
   while (char* word = GetNext(rest)) {
     const char* p = word;
-    const unsigned index = resolveIndex(readField(p), db.m_vertices.size());
-    const double weight = weightAt(db.m_vertices, index);
+    const unsigned index = resolveLoose(readLoose(p), db.m_vertices.size());
+    const double weight = weightAt(db.m_vertices, index, "a curve names vertex", m_statementLine);
     pCurve->m_vertexIndices.push_back(index);
     pCurve->m_weights.push_back(weight);
   }
@@ -467,8 +479,8 @@ bool HxObjImportImpl::parseCurve2(char*& rest)
   pCurve->m_degree = static_cast<unsigned char>(db.m_degreeU);
   while (char* word = GetNext(rest)) {
     const char* p = word;
-    const unsigned index = resolveIndex(readField(p), db.m_paramVertices.size());
-    const double weight = weightAt(db.m_paramVertices, index);
+    const unsigned index = resolveLoose(readLoose(p), db.m_paramVertices.size());
+    const double weight = weightAt(db.m_paramVertices, index, "a 2D curve names parameter vertex", m_statementLine);
     pCurve->m_paramIndices.push_back(index);
     pCurve->m_weights.push_back(weight);
   }
@@ -504,15 +516,15 @@ void HxObjImportImpl::parseSurface(char*& rest)
     std::swap(pSurface->m_degreeU, pSurface->m_degreeV);
   }
   while (char* word = GetNext(rest)) {
-    const IndexTriple t = readTriple(word);
-    const unsigned index = resolveIndex(t.vertex, db.m_vertices.size());
-    const double weight = weightAt(db.m_vertices, index);
+    const LooseTriple t = readLooseTriple(word);
+    const unsigned index = resolveLoose(t.vertex, db.m_vertices.size());
+    const double weight = weightAt(db.m_vertices, index, "a surface names vertex", m_statementLine);
     pSurface->m_vertexIndices.push_back(index);
     pSurface->m_weights.push_back(weight);
     if (t.hasTexture)
-      pSurface->m_textureIndices.push_back(resolveIndex(t.texture, db.m_texCoords.size()));
+      pSurface->m_textureIndices.push_back(resolveLoose(t.texture, db.m_texCoords.size()));
     if (t.hasNormal)
-      pSurface->m_normalIndices.push_back(resolveIndex(t.normal, db.m_normals.size()));
+      pSurface->m_normalIndices.push_back(resolveLoose(t.normal, db.m_normals.size()));
   }
 }
 

@@ -2,6 +2,7 @@
 
 #include "document/HxObjDbImpl.h"
 #include "io/HxObjFileReader.h"
+#include "io/HxObjIndexText.h"
 #include "objtoolkit/HxObjImport.h"
 
 #include <set>
@@ -22,6 +23,8 @@ class HxObjImportImpl : public HxObjImport, public HxObjFileReader
   HxResult importFile(const HxSmartPtr<HxStreamBuf>& stream, HxObjImportOptions* pOptions) override;
   HxSmartPtr<HxObjDb> getObjDb() override { return HxSmartPtr<HxObjDb>(m_pObjDb.get()); }
   HxString getDrawingName() const override { return m_drawingName; }
+  const std::vector<HxObjBadReference>& getBadReferences() const override { return m_badReferences; }
+  std::size_t getBadReferenceCount() const override { return m_badReferenceCount; }
 
   HxSmartPtr<HxMtlDb> getMtlDb() const { return m_pObjDb->getMtlDb(); }
   HxObjImportOptions* getObjImportOptions() const { return m_pOptions; }
@@ -29,6 +32,16 @@ class HxObjImportImpl : public HxObjImport, public HxObjFileReader
   HxResult getGroupName(unsigned index, HxString& name) const;
 
 private:
+  // The first problem each part (HxObjReferencePart) of a statement's references shows, and
+  // the reference that shows it.
+  struct StatementProblems
+  {
+    unsigned problem[3] = {0, 0, 0};
+    const char* words[3] = {nullptr, nullptr, nullptr};
+    void take(const char*& p, std::size_t poolLength, std::vector<unsigned>& out, unsigned part, const char* word);
+    void takeTexture(const char*& p, std::size_t poolLength, std::vector<unsigned>& out, const char* word);
+  };
+
   HxResult readStatements(HxStreamBuf* pStream);
   bool runStatement(int token, char*& rest);
   void setNames(const HxString& path);
@@ -53,6 +66,8 @@ private:
   void parseMtlLib(const HxString& rest);
   void parseUseMtl(const HxString& rest);
   void addToCurrentGroup(HxObjGeomEntity* pEntity);
+  bool noteProblems(unsigned statement, const StatementProblems& problems, bool anyVertex);
+  void noteBadReference(unsigned statement, unsigned part, unsigned problem, const char* word);
   void dropPendingGeom();
 
   HxSmartPtr<HxObjDbImpl> m_pObjDb;
@@ -62,6 +77,10 @@ private:
   HxString m_drawingName;
   // The material libraries this read has taken: a file may name one library thousands of times.
   std::set<std::wstring> m_readLibraries;
+  // The line the statement being read starts on, and what the read could not use.
+  unsigned m_statementLine = 0;
+  std::vector<HxObjBadReference> m_badReferences;
+  std::size_t m_badReferenceCount = 0;
   // A face's corners while it is read, kept between faces to reuse their room.
   std::vector<unsigned> m_faceVertices;
   std::vector<unsigned> m_faceTextures;

@@ -1,7 +1,6 @@
 #include "material/HxMtlIteratorImpl.h"
 
-namespace ObjKit
-{
+namespace ObjKit {
 
 void HxMtlIteratorImpl::setMaterials(const HxMtlMap& materials)
 {
@@ -13,6 +12,11 @@ void HxMtlIteratorImpl::step()
 {
   if (!done())
     ++m_current;
+}
+
+HxMtlEntry HxMtlIteratorImpl::item() const
+{
+  return done() ? HxMtlEntry() : HxMtlEntry(m_current->first, element());
 }
 
 HxSmartPtr<HxMtl> HxMtlIteratorImpl::element() const

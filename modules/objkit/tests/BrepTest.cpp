@@ -4,8 +4,10 @@
 
 #include "br/HxBrBrep.h"
 #include "br/HxBrTraversers.h"
+#include "gi/HxGiPrimitiveData.h"
 
 #include <memory>
+#include <stdexcept>
 
 using namespace ObjKit;
 using namespace ObjKitTest;
@@ -103,6 +105,40 @@ TEST_F(BrepTest, AdapterQueries)
   EXPECT_TRUE(pFace->getSurfaceType(type));
   EXPECT_EQ(type, HxGe::kNurbSurface);
   EXPECT_EQ(pFace->getFill(), nullptr);
+  EXPECT_EQ(pFace->getExtraFilling(), nullptr);
+  // The face has no colour, material, mapping, hatch or one-piece form: each query says so
+  // and leaves what it was given as it was.
+  HxDbStub* pMaterialId = reinterpret_cast<HxDbStub*>(&type);
+  HxString materialName(L"kept");
+  HxGiMapper mapper;
+  mapper.setProjection(HxGiMapper::kBox);
+  std::vector<HxBrPatternLine> lines(1);
+  HxBrFillingAttributes filling;
+  filling.scale = 2.0;
+  HxGeNurbSurface trimmedSurface;
+  std::vector<std::vector<HxGeNurbCurve2d>> trimmingLoops(1);
+  unsigned trueColor = 7;
+  unsigned short colorIndex = 7;
+  const std::pair<const char*, bool> answers[] = {
+      {"getTrueColor", pFace->getTrueColor(trueColor)},
+      {"getColorIndex", pFace->getColorIndex(colorIndex)},
+      {"getMaterial by id", pFace->getMaterial(pMaterialId)},
+      {"getMaterial by name", pFace->getMaterial(materialName)},
+      {"getMaterialMapper", pFace->getMaterialMapper(mapper)},
+      {"getFillPattern", pFace->getFillPattern(lines)},
+      {"getFillingAttributes", pFace->getFillingAttributes(filling)},
+      {"getTrimmedNurbs", pFace->getTrimmedNurbs(trimmedSurface, trimmingLoops)},
+  };
+  for (const auto& answer : answers)
+    EXPECT_FALSE(answer.second) << answer.first;
+  EXPECT_EQ(pMaterialId, reinterpret_cast<HxDbStub*>(&type));
+  EXPECT_EQ(materialName, HxString(L"kept"));
+  EXPECT_EQ(mapper.projection(), HxGiMapper::kBox);
+  EXPECT_EQ(lines.size(), 1u);
+  EXPECT_EQ(filling.scale, 2.0);
+  EXPECT_EQ(trimmingLoops.size(), 1u);
+  EXPECT_EQ(trueColor, 7u);
+  EXPECT_EQ(colorIndex, 7u);
   EXPECT_EQ(pEdge->getCurveType(), HxGe::kSurfaceCurve2dTo3d);
   // The adapter measures nothing and tests no containment: every element says so.
   for (const HxIBrEntity* pEntity :
@@ -165,7 +201,8 @@ TEST_F(BrepTest, SurfacesThatCannotBeBuilt)
   EXPECT_EQ(m_pDb->getBrep(brep, surface(1)), HxResult(458));
   EXPECT_EQ(surface(1)->m_pBrFile, nullptr);
   EXPECT_EQ(m_pDb->getBrep(brep, surface(2)), HxResult(458));
-  EXPECT_EQ(m_pDb->getBrep(brep, surface(3)), kInvalidIndex);
+  // A loop curve naming a 2D curve the document lacks is the standard out-of-range error.
+  EXPECT_THROW(m_pDb->getBrep(brep, surface(3)), std::out_of_range);
   EXPECT_EQ(surface(3)->m_pBrFile, nullptr);
   EXPECT_TRUE(brep.isNull());
 }

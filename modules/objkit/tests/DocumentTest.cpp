@@ -5,6 +5,7 @@
 #include <cmath>
 #include <functional>
 #include <sstream>
+#include <stdexcept>
 
 using namespace ObjKit;
 using namespace ObjKitTest;
@@ -204,15 +205,31 @@ TEST_F(DocumentTest, ForeignGroupsAndBadIndicesGiveResults)
   HxSmartPtr<HxObjGroupImpl> pOrphan = HxObjGroupImpl::createObject();
   EXPECT_EQ(pOrphan->getGroupShell(vertices, texCoords, normals, faces, materials), kNullPtr);
 
-  const char* malformed[] = {"v 0 0 0\nf 1 2 9\n", "v 0 0 0\nvn 0 0 1\nf 1//1 1//7 1//1\n",
-                             "v 0 0 0\nvt 0 0\nf 1/1 1 1\n"};
-  for (const char* text : malformed)
-    EXPECT_EQ(shellOf(*importText(text), 0).result, kInvalidIndex) << text;
+  // A vertex the document lacks is the standard out-of-range error; a normal or texture
+  // point it lacks, or fewer of them than corners, is HxError_InvalidIndex.
+  HxSmartPtr<HxObjDbImpl> pMissingVertex = importText("v 0 0 0\nf 1 2 9\n");
+  EXPECT_THROW(shellOf(*pMissingVertex, 0), std::out_of_range);
+  for (const char* text : {"v 0 0 0\nvn 0 0 1\nf 1//1 1//7 1//1\n", "v 0 0 0\nvt 0 0\nf 1/1 1 1\n"})
+    EXPECT_THROW(shellOf(*importText(text), 0), HxError_InvalidIndex) << text;
   EXPECT_EQ(foreign.result, kOk);
 
+  // Normals for such a face fail before anything changes.
+  HxSmartPtr<HxObjGroup> pGroup(pMissingVertex->m_groups[0].get());
+  try {
+    pMissingVertex->calculateVertexNormals(pGroup);
+    ADD_FAILURE() << "normals for a vertex the document lacks";
+  } catch (const std::out_of_range& e) {
+    EXPECT_STREQ(e.what(), "a face names vertex 2, of 1");
+  }
+  EXPECT_EQ(pMissingVertex->m_normals.size(), 1u);
+  EXPECT_TRUE(static_cast<const HxObjFace&>(*pMissingVertex->m_groups[0]->m_entities[0]).m_normalIndices.isEmpty());
+
+  // A face that counts back past the first vertex is left out as it is read, and listed.
   HxSmartPtr<HxObjImportImpl> pImporter = HxObjImportImpl::createObject();
   ASSERT_EQ(pImporter->importFile(dataPath("invalid-relative-vertex-index.obj"), nullptr), kOk);
-  EXPECT_EQ(shellOf(*HxSmartPtr<HxObjDbImpl>(pImporter->getObjDb()), 0).result, kInvalidIndex);
+  EXPECT_TRUE(HxSmartPtr<HxObjDbImpl>(pImporter->getObjDb())->m_groups[0]->isEmpty());
+  ASSERT_EQ(pImporter->getBadReferences().size(), 1u);
+  EXPECT_EQ(pImporter->getBadReferences()[0].problem, unsigned(kRefBeforeFirst));
 }
 
 TEST_F(DocumentTest, VertexNormalsAverageTheFacesAtEachVertex)

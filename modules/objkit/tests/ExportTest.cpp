@@ -1,6 +1,7 @@
 #include "ObjKitTestSupport.h"
 
 #include "export/HxObjExportEntry.h"
+#include "export/ObjBuffer.h"
 #include "export/StubObjDeviceModule.h"
 #include "io/HxMtlExportImpl.h"
 
@@ -114,6 +115,33 @@ TEST_F(ExportTest, SmallDrawingReadsBackAsTheSameShells)
   EXPECT_EQ(raster.m_pMaterial->getName(), HxString(L"Material_002_texture1_jpg"));
 }
 
+// A shell without mapping coordinates of its own, drawn with a textured material, takes its
+// texture points from the material's mapper; one drawn with a material without a texture
+// gets none.
+TEST_F(ExportTest, TexturePointsComeFromTheMaterialsMapper)
+{
+  const HxString folder = freshFolder("export_mapper");
+  HxGiMaterialTraitsData textured = redMaterial();
+  textured.diffuseMap.fileName = L"bricks.png";
+  textured.diffuseMap.mapper.setTransform(HxGeMatrix3d::scaling(0.5));
+  m_pDb->m_materials[materialId(2)] = textured;
+  TwoTriangles triangles;
+  triangles.vertexData.setMappingCoords(nullptr);
+  const TestDrawable drawing([&](HxGiWorldDraw& wd) {
+    wd.subEntityTraits().setMaterial(materialId(2));
+    triangles.draw(wd);
+    wd.subEntityTraits().setMaterial(materialId(1));
+    triangles.draw(wd);
+  });
+  ASSERT_EQ(exportObj(m_pDb.get(), &drawing, folder + L"mapped.obj", nullptr), kOk);
+  const std::string obj = readFile(folder + L"mapped.obj");
+  EXPECT_TRUE(contains(obj, "vt 0.000000 0.000000\r\nvt 0.500000 0.000000\r\nvt 0.500000 0.500000\r\n"
+                            "vt 0.000000 0.500000\r\n"))
+      << obj;
+  EXPECT_TRUE(contains(obj, "f 1/1/1 2/2/2 3/3/3\r\nf 1/1/1 3/3/3 4/4/4\r\n")) << obj;
+  EXPECT_TRUE(contains(obj, "f 5//5 6//6 7//7\r\n")) << obj;
+}
+
 // Face lists from a drawable are outside input: a count that runs past the list keeps the
 // faces before it, an unknown vertex fails the export with a result code, nothing crashes.
 TEST_F(ExportTest, MalformedShellFaceListsNeverCrashAWriter)
@@ -173,6 +201,27 @@ TEST_F(ExportTest, ExportsAreReentrant)
       << outerText;
   EXPECT_TRUE(contains(readFile(folder + L"inner.obj"), "mtllib inner.mtl\r\n\r\ng Object_1\r\n"));
   EXPECT_FALSE(contains(readFile(folder + L"inner.obj"), "Object_2"));
+}
+
+// The output stream is one while it is open, whatever path is asked for; once closed, the
+// next is a file of its own, opened with the header and the library statement.
+TEST_F(ExportTest, OutputStreamIsOneUntilClosed)
+{
+  const HxString folder = freshFolder("export_stream");
+  HxSmartPtr<HxStreamBuf> pOpen = ObjBuffer::instance(true, folder + L"scene.final.obj", nullptr);
+  ASSERT_FALSE(pOpen.isNull());
+  EXPECT_EQ(ObjBuffer::instance(true, folder + L"other.obj", nullptr).get(), pOpen.get());
+  EXPECT_TRUE(ObjBuffer::instance(false, HxString(), nullptr).isNull());
+  pOpen.release();
+  EXPECT_EQ(readFile(folder + L"scene.final.obj"), "# HFN Platform OBJ exporter\r\n\r\nmtllib scene.final.mtl\r\n\r\n");
+  EXPECT_TRUE(readFile(folder + L"other.obj").empty());
+  HxObjExportOptions options;
+  options.m_header = L"Header";
+  pOpen = ObjBuffer::instance(true, folder + L"photo.jpeg", &options);
+  ObjBuffer::instance(false, HxString(), nullptr);
+  pOpen.release();
+  EXPECT_EQ(readFile(folder + L"photo.jpeg"), "# Header\r\n\r\nmtllib photo.jpeg.mtl\r\n\r\n");
+  EXPECT_THROW(ObjBuffer::instance(true, folder + L"missing/x.obj", nullptr), HxError);
 }
 
 TEST_F(ExportTest, TextureCopiesTakeOnlyRegularFilesAndSpareTheOutputs)

@@ -208,8 +208,10 @@ TEST_F(MaterialModelTest, DatabaseOrderIterationAndMerge)
   EXPECT_EQ(pDb->currentMaterial()->getName(), HxString(L"a"));
   EXPECT_TRUE(pEarly->done());
   std::wstring order;
-  for (HxSmartPtr<HxMtlIterator> pIt = pDb->createMtlIterator(); !pIt->done(); pIt->step())
-    order += pIt->item().c_str();
+  for (HxSmartPtr<HxMtlIterator> pIt = pDb->createMtlIterator(); !pIt->done(); pIt->step()) {
+    order += pIt->item().first.c_str();
+    EXPECT_EQ(pIt->item().second.get(), pIt->element().get());
+  }
   EXPECT_EQ(order, L"Bab");
   EXPECT_TRUE(pDb->getMaterial(L"c", false).isNull());
   EXPECT_FALSE(pDb->getMaterial(L"c", true).isNull());

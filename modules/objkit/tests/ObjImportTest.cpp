@@ -2,6 +2,7 @@
 #include "ProcessCpuTime.h"
 
 #include <functional>
+#include <stdexcept>
 #include <vector>
 
 using namespace ObjKit;
@@ -60,12 +61,11 @@ const ImportCase kCases[] = {
        EXPECT_EQ(listOf(face(db, 0, 2).m_textureIndices), (U{1, 1, 1}));
        EXPECT_EQ(listOf(face(db, 0, 2).m_normalIndices), (U{1, 1, 1}));
      }},
-    {"index words read as atol reads them", "v 0 0 0\nf 1/ 1// +1/2/ 99999999999999999999x -99999999999999999999 -0\n",
-     kOk,
+    {"index words: a sign, digits and slashes", "v 0 0 0\nf 1 +1//2 99999999999999999999 -1/1/1/7\n", kOk,
      [](const HxObjDbImpl& db) {
-       EXPECT_EQ(listOf(face(db, 0, 0).m_vertexIndices), (U{1, 1, 1, 0xFFFFFFFFu, 2u, 2u}));
-       EXPECT_EQ(listOf(face(db, 0, 0).m_textureIndices), (U{0, 2}));
-       EXPECT_TRUE(face(db, 0, 0).m_normalIndices.isEmpty());
+       EXPECT_EQ(listOf(face(db, 0, 0).m_vertexIndices), (U{1, 1, 0xFFFFFFFFu, 1}));
+       EXPECT_EQ(listOf(face(db, 0, 0).m_textureIndices), (U{0, 1}));
+       EXPECT_EQ(listOf(face(db, 0, 0).m_normalIndices), (U{2, 1}));
      }},
     {"too few numbers stop the import at that line", "v 0 0 0\nf 1 1 1\nv 1 2\nv 5 5 5\nf 2 2 2\n", kSyntaxError,
      [](const HxObjDbImpl& db) {
@@ -149,12 +149,35 @@ const ImportCase kCases[] = {
        ASSERT_EQ(db.m_vertices.size(), 2u);
        EXPECT_EQ(db.m_vertices[1].x, 1.0);
      }},
-    {"a control point beyond the pool ends the import with a result",
-     "v 0 0 0\ncstype bspline\ndeg 1\ncurv 0 1 1 7\nend\n", kInvalidIndex,
-     [](const HxObjDbImpl& db) { EXPECT_TRUE(db.m_groups[0]->m_entities.empty()); }},
-    {"a control point before the pool start", "vp 0 0\ncstype bspline\ndeg 1\ncurv2 1 -5\nend\n", kInvalidIndex,
-     [](const HxObjDbImpl&) {}},
 };
+
+// A control point that names no vertex (or parameter vertex) read so far ends the import with
+// the standard out-of-range error; what was read before it stays in the document.
+class ObjImportReferenceTest : public RegisteredTest
+{};
+
+TEST_F(ObjImportReferenceTest, ControlPointsThatTheFileLacksEndTheImport)
+{
+  const std::pair<const char*, const char*> cases[] = {
+      {"v 0 0 0\ncstype bspline\ndeg 1\ncurv 0 1 1 7\nend\nf 1 1 1\n", "line 4: a curve names vertex 7, of 1"},
+      {"vp 0 0\ncstype bspline\ndeg 1\ncurv2 1 -5\nend\nf 1 1 1\n",
+       "line 4: a 2D curve names parameter vertex 4294967293, of 1"},
+      {"v 0 0 0\ncstype bspline\ndeg 1 1\nsurf 0 1 0 1 1 2\n", "line 4: a surface names vertex 2, of 1"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.first);
+    HxSmartPtr<HxObjImportImpl> pImporter = HxObjImportImpl::createObject();
+    try {
+      pImporter->importFile(streamOf(c.first), nullptr);
+      ADD_FAILURE() << "imported";
+    } catch (const std::out_of_range& e) {
+      EXPECT_STREQ(e.what(), c.second);
+    }
+    const HxObjDbImpl& db = *HxSmartPtr<HxObjDbImpl>(pImporter->getObjDb());
+    EXPECT_TRUE(db.m_groups[0]->m_entities.empty());
+    EXPECT_EQ(db.m_vertices.size() + db.m_paramVertices.size(), 3u);
+  }
+}
 
 class ObjImportCaseTest : public RegisteredTest, public ::testing::WithParamInterface<ImportCase>
 {};
@@ -171,6 +194,92 @@ INSTANTIATE_TEST_SUITE_P(Statements, ObjImportCaseTest, ::testing::ValuesIn(kCas
                          [](const ::testing::TestParamInfo<ImportCase>& info) {
                            return "case" + std::to_string(info.index);
                          });
+
+// A reference of a p, l or f statement that names nothing (missing, no whole number, 0, or
+// counting back past the first entry) is never read as the placeholder at index 0: a vertex
+// reference leaves its statement out, a texture or normal reference leaves the statement
+// without that part, and the importer lists each case. References past the end of a pool
+// are kept: the document reports them when it resolves them.
+TEST_F(ObjImportReferenceTest, ReferencesThatNameNothing)
+{
+  const std::string pools = "v 0 0 0\nv 1 0 0\nv 0 1 0\nvt 0 0\nvn 0 0 1\n";
+  struct Case
+  {
+    const char* statement;
+    bool kept;
+    U vertices, textures, normals; // of the statement when kept
+    unsigned part, problem;        // of the one listed reference, problem 0 for none
+    const char* word;
+  };
+  const Case cases[] = {
+      {"l 0 1", false, {}, {}, {}, kRefVertex, kRefZero, "0"},
+      {"l 1 -4", false, {}, {}, {}, kRefVertex, kRefBeforeFirst, "-4"},
+      {"l 1 x 2", false, {}, {}, {}, kRefVertex, kRefNotANumber, "x"},
+      {"l 1.5 2", false, {}, {}, {}, kRefVertex, kRefNotANumber, "1.5"},
+      {"l", false, {}, {}, {}, kRefVertex, kRefMissing, ""},
+      {"p 0", false, {}, {}, {}, kRefVertex, kRefZero, "0"},
+      {"p", false, {}, {}, {}, kRefVertex, kRefMissing, ""},
+      {"f / / /", false, {}, {}, {}, kRefVertex, kRefMissing, "/"},
+      {"f 1 2 -0", false, {}, {}, {}, kRefVertex, kRefZero, "-0"},
+      {"f 1 - 2", false, {}, {}, {}, kRefVertex, kRefNotANumber, "-"},
+      {"f 1/ 2/ 3/", true, {1, 2, 3}, {}, {}, kRefTexture, kRefMissing, "1/"},
+      {"f 1/1 2/0 3/1", true, {1, 2, 3}, {}, {}, kRefTexture, kRefZero, "2/0"},
+      {"f 1/1/x 2/1/1 3/1/1", true, {1, 2, 3}, {1, 1, 1}, {}, kRefNormal, kRefNotANumber, "1/1/x"},
+      {"f 1// 2// 3//", true, {1, 2, 3}, {0, 0, 0}, {}, kRefNormal, kRefMissing, "1//"},
+      {"l 1/y 2/1", true, {1, 2}, {}, {}, kRefTexture, kRefNotANumber, "1/y"},
+      // Kept: the document keeps one-vertex lines, repeated corners and indices past the end.
+      {"l 1", true, {1}, {}, {}, 0, 0, nullptr},
+      {"l 1 5", true, {1, 5}, {}, {}, 0, 0, nullptr},
+      {"f 1 1 1", true, {1, 1, 1}, {}, {}, 0, 0, nullptr},
+      {"f 1//1 2//1 3//-1", true, {1, 2, 3}, {0, 0, 0}, {1, 1, 1}, 0, 0, nullptr},
+      {"p 1/7 -1", true, {1, 3}, {}, {}, 0, 0, nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.statement);
+    HxSmartPtr<HxObjImportImpl> pImporter = HxObjImportImpl::createObject();
+    ASSERT_EQ(pImporter->importFile(streamOf(pools + c.statement + "\n"), nullptr), kOk);
+    const HxObjDbImpl& db = *HxSmartPtr<HxObjDbImpl>(pImporter->getObjDb());
+    const auto& entities = db.m_groups[0]->m_entities;
+    ASSERT_EQ(entities.size(), c.kept ? 1u : 0u);
+    if (c.kept) {
+      EXPECT_EQ(listOf(entities[0]->m_vertexIndices), c.vertices);
+      if (entities[0]->type() != kObjPoints)
+        EXPECT_EQ(listOf(static_cast<const HxObjTextureEntity&>(*entities[0]).m_textureIndices), c.textures);
+      if (entities[0]->type() == kObjFace)
+        EXPECT_EQ(listOf(static_cast<const HxObjFace&>(*entities[0]).m_normalIndices), c.normals);
+    }
+    const std::vector<HxObjBadReference>& bad = pImporter->getBadReferences();
+    ASSERT_EQ(bad.size(), c.problem ? 1u : 0u);
+    EXPECT_EQ(pImporter->getBadReferenceCount(), bad.size());
+    if (!c.problem)
+      continue;
+    EXPECT_EQ(bad[0].line, 6u);
+    EXPECT_EQ(bad[0].statement, c.statement[0] == 'p'   ? unsigned(kObjPoints)
+                                : c.statement[0] == 'l' ? unsigned(kObjPolyline)
+                                                        : unsigned(kObjFace));
+    EXPECT_EQ(bad[0].part, c.part);
+    EXPECT_EQ(bad[0].problem, c.problem);
+    EXPECT_EQ(bad[0].word, c.word);
+  }
+}
+
+// The list names the line a statement starts on, keeps the first hundred cases, counts them
+// all and starts again with every import.
+TEST_F(ObjImportReferenceTest, BadReferencesAreListedByLine)
+{
+  HxSmartPtr<HxObjImportImpl> pImporter = HxObjImportImpl::createObject();
+  std::string text = "v 0 0 0\nf 1 \\\n 0 1\n";
+  for (int i = 0; i < 150; ++i)
+    text += "p 0\n";
+  ASSERT_EQ(pImporter->importFile(streamOf(text), nullptr), kOk);
+  ASSERT_EQ(pImporter->getBadReferences().size(), HxObjImport::kListedBadReferences);
+  EXPECT_EQ(pImporter->getBadReferenceCount(), 151u);
+  EXPECT_EQ(pImporter->getBadReferences()[0].line, 2u);
+  EXPECT_EQ(pImporter->getBadReferences()[1].line, 4u);
+  ASSERT_EQ(pImporter->importFile(streamOf("v 0 0 0\np 1\n"), nullptr), kOk);
+  EXPECT_TRUE(pImporter->getBadReferences().empty());
+  EXPECT_EQ(pImporter->getBadReferenceCount(), 0u);
+}
 
 class ObjImportFileTest : public RegisteredTest
 {};

@@ -119,11 +119,33 @@ TEST_F(WriterTest, StatementsAndMaterialChanges)
   const std::string expected = "# H\r\n\r\ng default\r\n\r\n"
                                "v 0.000000 0.000000 0.000000 1.000000\r\nv 1.000000 0.000000 0.000000 1.000000\r\n"
                                "v 0.000000 1.000000 0.000000 1.000000\r\n"
+                               // The texture point of the face with fewer of them than corners: written,
+                               // though its statement names none.
+                               "vt 0.000000 0.000000\r\n"
                                "vn 0.000000 0.000000 1.000000\r\n"
                                "f 1//1 2//1 3//1\r\n"
                                "usemtl Default_Plain_White\r\nf 1 2 3\r\n"
                                "f 1 2 3\r\nf 1 2 3\r\n\r\n";
   EXPECT_EQ(textOf(pOut.get()), expected);
+}
+
+// A surface's control points give their texture points and normals their vt and vn lines; the
+// surf statement names the vertices alone.
+TEST_F(WriterTest, SurfaceControlPointsWriteTheirTexturePointsAndNormals)
+{
+  HxSmartPtr<HxObjDbImpl> pDb =
+      importText("v 0 0 0\nv 1 0 0\nv 0 1 0\nv 1 1 0\nvt 0.5 0.5\nvn 0 0 1\ncstype bspline\ndeg 1 1\n"
+                 "surf 0 1 0 1 1/1/1 2/1/1 3/1/1 4/1/1\nparm u 0 0 1 1\nparm v 0 0 1 1\nend\n");
+  HxSmartPtr<HxStreamBuf> pOut = HxObjFiles::newMemoryStream();
+  HxSmartPtr<HxObjExportImpl> pWriter = HxObjExportImpl::createObject();
+  pWriter->setObjDb(HxSmartPtr<HxObjDb>(pDb.get()));
+  ASSERT_EQ(pWriter->exportFile(pOut, L"H"), 0u);
+  const std::string text = textOf(pOut.get());
+  EXPECT_NE(text.find("v 1.000000 1.000000 0.000000 1.000000\r\nvt 0.500000 0.500000\r\n"
+                      "vn 0.000000 0.000000 1.000000\r\ncstype bspline\r\n"),
+            std::string::npos)
+      << text;
+  EXPECT_NE(text.find("surf 0.000000 1.000000 0.000000 1.000000 1 2 3 4\r\n"), std::string::npos) << text;
 }
 
 TEST_F(WriterTest, AFaceWithoutMaterialAfterOneWithAMaterialUsesThePlainWhite)

@@ -128,7 +128,9 @@ uint32_t CPdfExportImplBase::base_run(PdfExportParamsHolder& holder, bool intoFo
 {
   if (!intoForm && !holder.document().Root().getKey("/Pages").isDictionary())
     throw SX_PDF::PdfException(SX_PDF::PdfException::kKeyNotFound);
-  m_layoutPages = std::make_shared<DbLayout2Page>(holder.params());
+  // Links between the exported layouts find their pages through one map for the whole run.
+  m_layoutPages = holder.params().hasFlag(kHyperlinks) ? std::make_shared<DbLayout2Page>(holder.params()) : nullptr;
+  m_pLayoutObject = nullptr;
   m_usedIndexedColors = false;
   // Without the caller's palette, the first database's device palette for the background
   // serves every page, and only for this run.
@@ -199,22 +201,38 @@ uint32_t CPdfExportImplBase::exportPage(PdfExportParamsHolder& holder, unsigned 
   auto pDevice = HxRxObjectImpl<PDF2dExportDevice>::createObject();
   pDevice->setParams(&holder);
   pDevice->setLayoutPages(m_layoutPages);
+  // The context draws for this export, over the pages' background.
+  pContext->setExportOutput(true);
+  pContext->setPaletteBackground(params.m_background);
+  if (canUseGsCache(params))
+    pContext->enableGsCache(true);
   pDevice->setUserGiContext(pContext.get());
-  m_layoutHelper = pDbPE->setupActiveLayoutViews(pDb, pDevice.get(), pContext.get());
+  // A page that shows the layout of the page before goes on from that page's layout object;
+  // any other page shows the active layout, whose object the next page may go on from.
+  HxRxObjectPtr pLayoutObject;
+  if (index > 0 && params.m_layouts.at(index) == params.m_layouts.at(index - 1))
+    pLayoutObject = pDbPE->layoutObject(pDb, pContext.get(), m_pLayoutObject.get());
+  if (pLayoutObject)
+    m_layoutHelper = pDbPE->setupLayoutObjectViews(pDb, pDevice.get(), pContext.get(), pLayoutObject.get());
+  else {
+    m_layoutHelper = pDbPE->setupActiveLayoutViews(pDb, pDevice.get(), pContext.get());
+    pLayoutObject = pDbPE->layoutObject(pDb, pContext.get(), nullptr);
+  }
+  m_pLayoutObject = pLayoutObject;
   if (pExtension)
     pExtension->layoutHelperReady(m_layoutHelper.get());
   pDevice->setRenderDevice(params.m_prcMode == 0);
   pDevice->enableBlockCachSupport(canUseGsCache(params));
-  if (canUseGsCache(params)) {
+  if (canUseGsCache(params))
+    pDevice->setMultithreadedVectorization(params.m_deviceCacheOption);
+  if (pContext->useGsCache())
     pageSetup.saveGsModel();
-    pDevice->setCacheOption(params.m_deviceCacheOption);
-  }
   applyLineweightToDcScale(params, *pDevice);
 
   HxGsPageParams& paper = params.m_pageParams.at(index);
   const double widthPoints = paper.getPaperWidth(), heightPoints = paper.getPaperHeight();
   try {
-    setupPdfLayout(holder, paper, *pDevice);
+    setupPdfLayout(holder, paper, *pDevice, pLayoutObject.get());
     if (pExtension && m_layoutHelper) {
       HxArray<const HxGiDrawable*> drawables;
       pExtension->collectLayoutDrawables(m_layoutHelper.get(), drawables);
@@ -241,7 +259,8 @@ uint32_t CPdfExportImplBase::exportPage(PdfExportParamsHolder& holder, unsigned 
   return kPdfOk;
 }
 
-void CPdfExportImplBase::setupPdfLayout(PdfExportParamsHolder& holder, HxGsPageParams& page, PDF2dExportDevice& device)
+void CPdfExportImplBase::setupPdfLayout(PdfExportParamsHolder& holder, HxGsPageParams& page, PDF2dExportDevice& device,
+                                        HxRxObject* pLayoutObject)
 {
   const PDFExportParams& params = holder.params();
   const double scale = params.m_geomDPI / 72.0;
@@ -275,7 +294,8 @@ void CPdfExportImplBase::setupPdfLayout(PdfExportParamsHolder& holder, HxGsPageP
       m_layoutHelper->onSize(area);
       // Layers shown only for the export stay out of the drawing's extents.
       LayersFrozenInScope frozen(holder, params.hasFlag(kOffLayers));
-      HxDbBaseDatabasePEPtr(pDb)->zoomLayoutViewsToExtents(pDb, m_layoutHelper.get(), area, extents, mode);
+      HxDbBaseDatabasePEPtr(pDb)->zoomLayoutViewsToExtents(pDb, m_layoutHelper.get(), area, extents, mode,
+                                                           pLayoutObject);
     } else {
       m_layoutHelper->onSize(paperBox);
       HxGsDCRect printable = paperBox;
@@ -293,12 +313,12 @@ void CPdfExportImplBase::setupPdfLayout(PdfExportParamsHolder& holder, HxGsPageP
     else
       setMeasuringViewport(holder, area, nullptr, nullptr);
   }
-  setupPdfRenderDevices(params, device.userGiContext(), device, area, extents);
+  setupPdfRenderDevices(params, device.userGiContext(), device, pLayoutObject, area, extents);
 }
 
 void CPdfExportImplBase::setupPdfRenderDevices(const PDFExportParams& params, HxGiDefaultContext* pContext,
-                                               PDF2dExportDevice& device, const HxGsDCRect& rect,
-                                               const HxGeExtents3d& extents)
+                                               PDF2dExportDevice& device, HxRxObject* pLayoutObject,
+                                               const HxGsDCRect& rect, const HxGeExtents3d& extents)
 {
   if (device.numRenderDevices() == 0)
     return;
@@ -306,24 +326,30 @@ void CPdfExportImplBase::setupPdfRenderDevices(const PDFExportParams& params, Hx
   const uint32_t mode = layoutSetupMode(params);
   const bool zoomToExtents = params.hasFlag(kZoomToExtents);
   for (int i = 0; i < device.numRenderDevices(); ++i) {
-    HxGsDevicePtr pHelper =
-        setupPdfRenderDevice(params, *pDbPE, pContext, device.renderDeviceAt(i), zoomToExtents, mode, rect, extents);
+    HxGsDevicePtr pHelper = setupPdfRenderDevice(params, *pDbPE, pContext, device.renderDeviceAt(i), zoomToExtents,
+                                                 mode, pLayoutObject, rect, extents);
     device.setRenderLayoutHelperAt(i, pHelper.get());
   }
 }
 
 HxGsDevicePtr CPdfExportImplBase::setupPdfRenderDevice(const PDFExportParams& params, const HxDbBaseDatabasePE& dbPE,
                                                        HxGiDefaultContext* pContext, HxGsDevice* pRenderDevice,
-                                                       bool zoomToExtents, uint32_t mode, const HxGsDCRect& rect,
-                                                       const HxGeExtents3d& extents)
+                                                       bool zoomToExtents, uint32_t mode, HxRxObject* pLayoutObject,
+                                                       const HxGsDCRect& rect, const HxGeExtents3d& extents)
 {
   // The pages' background has red in the low byte; the device takes 0xRRGGBB.
   const uint32_t background = params.m_background;
   pRenderDevice->setBackgroundColor(((background & 0xFF) << 16) | (background & 0xFF00) | ((background >> 16) & 0xFF));
   pRenderDevice->setLogicalPalette(params.m_palette, params.m_palette ? int(kPaletteSize) : 0);
   HxRxObject* pDb = params.m_database;
-  HxGsDevicePtr pHelper = dbPE.setupActiveLayoutViews(pDb, pRenderDevice, pContext);
+  HxGsDevicePtr pHelper = pLayoutObject ? dbPE.setupLayoutObjectViews(pDb, pRenderDevice, pContext, pLayoutObject)
+                                        : dbPE.setupActiveLayoutViews(pDb, pRenderDevice, pContext);
   if (!pHelper)
+    return pHelper;
+  for (int view = 0; view < pHelper->numViews(); ++view)
+    pHelper->setLineweightToDcScale(view, lineweightToDcScale(params));
+  // A layout object keeps the views as it set them up.
+  if (pLayoutObject)
     return pHelper;
   if (zoomToExtents) {
     HxGeExtents3d drawingExtents = extents;
@@ -333,6 +359,12 @@ HxGsDevicePtr CPdfExportImplBase::setupPdfRenderDevice(const PDFExportParams& pa
     dbPE.setupLayoutViews(pDb, pHelper.get(), area, mode, params.m_geomDPI);
   }
   return pHelper;
+}
+
+double CPdfExportImplBase::lineweightToDcScale(const PDFExportParams& params)
+{
+  // Lineweights come in hundredths of a millimetre.
+  return params.m_geomDPI / 25.4 * 0.01;
 }
 
 uint32_t CPdfExportImplBase::layoutSetupMode(const PDFExportParams& params)
@@ -350,8 +382,7 @@ void CPdfExportImplBase::applyLineweightToDcScale(const PDFExportParams& params,
   HxRxObjectPtr pLayout = HxDbBaseDatabasePEPtr(params.m_database)->currentLayout(params.m_database);
   if (!pLayout || !HxDbBaseLayoutPEPtr(pLayout.get())->scaleLineweights(pLayout.get()))
     return;
-  // Lineweights come in hundredths of a millimetre.
-  const double scale = params.m_geomDPI / 25.4 * 0.01;
+  const double scale = lineweightToDcScale(params);
   device.geometry().setLineweightScale(scale);
   if (m_layoutHelper && m_layoutHelper->numViews() > 0)
     m_layoutHelper->viewAt(0)->setLineweightToDcScale(scale);

@@ -34,21 +34,29 @@ public:
   uint32_t base_run(PdfExportParamsHolder& holder, bool intoForm);
 
 protected:
-  void setupPdfLayout(PdfExportParamsHolder& holder, HxGsPageParams& page, PDF2dExportDevice& device);
+  // The page's paper in device units, its layout's views set up on it (through the page's
+  // layout object, null for none), its printable area and render devices.
+  void setupPdfLayout(PdfExportParamsHolder& holder, HxGsPageParams& page, PDF2dExportDevice& device,
+                      HxRxObject* pLayoutObject);
   // The mode the database's layout set-up is asked with: 1 unless the parameters' set-up
   // bits have bit 0, 2 with their set-up option.
   static uint32_t layoutSetupMode(const PDFExportParams& params);
   static constexpr uint32_t kOwnLayoutHelper = 8;
+  // Device units per hundredth of a millimetre of lineweight.
+  static double lineweightToDcScale(const PDFExportParams& params);
   // Every render device of the page's device set up for the layout over the rectangle
   // (device units), fitted to the drawing's extents in kZoomToExtents mode; the device keeps
   // the layout helper each answers.
   void setupPdfRenderDevices(const PDFExportParams& params, HxGiDefaultContext* pContext, PDF2dExportDevice& device,
-                             const HxGsDCRect& rect, const HxGeExtents3d& extents);
-  // One render device given the pages' background and palette, and its layout helper the
-  // active layout's views for the rectangle; answers the helper.
+                             HxRxObject* pLayoutObject, const HxGsDCRect& rect, const HxGeExtents3d& extents);
+  // One render device given the pages' background and palette, and its layout helper: the
+  // layout object's views as that object set them up, else the active layout's views set up
+  // for the rectangle. Every view of the helper draws lineweights in hundredths of a
+  // millimetre. Answers the helper.
   static HxGsDevicePtr setupPdfRenderDevice(const PDFExportParams& params, const HxDbBaseDatabasePE& dbPE,
                                             HxGiDefaultContext* pContext, HxGsDevice* pRenderDevice, bool zoomToExtents,
-                                            uint32_t mode, const HxGsDCRect& rect, const HxGeExtents3d& extents);
+                                            uint32_t mode, HxRxObject* pLayoutObject, const HxGsDCRect& rect,
+                                            const HxGeExtents3d& extents);
   static constexpr uint32_t kExtentsHandedOver = 4;
   // Lineweights in hundredths of a millimetre to device units, for layouts that scale them.
   void applyLineweightToDcScale(const PDFExportParams& params, PDF2dExportDevice& device);
@@ -63,6 +71,9 @@ private:
   void abortTransactions();
 
   HxGsBaseVectorizeDevicePtr m_layoutHelper;
+  // The layout object of the page drawn last, which the next page of the same layout goes
+  // on from.
+  HxRxObjectPtr m_pLayoutObject;
   std::shared_ptr<DbLayout2Page> m_layoutPages;
   bool m_usedIndexedColors = false;
   // Databases with a transaction of this export open, in address order, each with the

@@ -2,10 +2,12 @@
 #include "export/Hx2dExportDevice.h"
 
 #include "dbroot/HxDbBaseDatabasePE.h"
+#include "dbroot/HxGsDbRootLinkage.h"
 #include "export/Hx2dExportView.h"
 #include "export/NrcClipUnion.h"
 #include "kit/HxError.h"
 #include "kit/HxRoundToLong.h"
+#include "kit/HxRxVariantValue.h"
 
 #include <algorithm>
 #include <cmath>
@@ -16,15 +18,6 @@ namespace {
 // The base device renders at most this many pixels a side.
 constexpr double kMostRenderPixels = 1000.0;
 } // namespace
-
-HxDbBaseHostAppServices* getDatabaseDbBaseHostAppServices(HxRxObject* pDb)
-{
-  if (!pDb || !HxDbBaseDatabasePE::desc())
-    return nullptr;
-  HxRxObjectPtr pX(pDb->queryX(HxDbBaseDatabasePE::desc()), kHxRxObjAttach);
-  auto* pDbPE = dynamic_cast<HxDbBaseDatabasePE*>(pX.get());
-  return pDbPE ? pDbPE->appServices(pDb) : nullptr;
-}
 
 Hx2dExportDevice::~Hx2dExportDevice() = default;
 
@@ -130,7 +123,7 @@ bool Hx2dExportDevice::createRenderDevices(const std::vector<HxGsViewImpl*>&)
 HxGsDevicePtr Hx2dExportDevice::createRenderDevice(HxGsViewImpl* pView) const
 {
   HxRxObject* pDb = m_pRenderDatabase;
-  HxDbBaseHostAppServices* pServices = getDatabaseDbBaseHostAppServices(pDb);
+  HxDbBaseHostAppServices* pServices = HxGsDbRootLinkage::getDatabaseDbBaseHostAppServices(pDb);
   if (!pServices)
     return HxGsDevicePtr();
   uint32_t flags = 2;
@@ -180,6 +173,12 @@ void Hx2dExportDevice::updateRenderedViews()
   const unsigned height = unsigned(std::abs(out.m_max.y - out.m_min.y));
   for (int k = 0; k < numRenderDevices(); ++k) {
     HxGsDevice* pDevice = drawingDeviceAt(k);
+    // A context whose drawables the graphics system may cache lets a render device that
+    // offers it cache blocks and update in part.
+    if (const HxGiDefaultContext* pContext = userGiContext(); pContext && pContext->useGsCache())
+      for (const wchar_t* name : {L"BlocksCache", L"ForcePartialUpdate"})
+        if (pDevice->properties().has(name))
+          pDevice->properties().putAt(name, HxRxVariantValue(true).get());
     ShadedViewportExportMode mode = ShadedViewportExportMode::kNone;
     const double multiplier = renderAreaMultiplier(width, height, mode);
     if (mode == ShadedViewportExportMode::kNone)

@@ -12,13 +12,7 @@
 #include "gs/HxGsDCRect.h"
 #include "gs/HxGsDevice.h"
 
-class HxDbBaseHostAppServices;
-
 namespace SX_PDF_2D_EXPORT {
-
-// The host-application services of a database through its protocol extension; null when
-// the database has neither.
-HxDbBaseHostAppServices* getDatabaseDbBaseHostAppServices(HxRxObject* pDb);
 
 // The graphics-model state of a render device's drawables kept over an export; nothing is
 // saved or restored, so the export leaves the model as it found it.
@@ -76,8 +70,9 @@ public:
   static constexpr uint32_t kExtentsUpdateFlag = 0x80;
   static constexpr uint32_t kSearchableTextFlag = 0x80000;
   static constexpr uint32_t kHiddenTextCopyFlag = 0x100000;
-  // Of the second word: the host's cache option, under which views may vectorize apart.
-  static constexpr uint32_t kCacheOptionFlag = 0x1;
+  // Of the second word: multithreaded vectorization, under which a view may share its
+  // drawables among several vectorizers.
+  static constexpr uint32_t kMultithreadedVectorizationFlag = 0x1;
   // Rendered viewports keep their text, invisible, for searching.
   void setSearchableTextInRenderedViews(bool on) { setFlags(kFirstFlags, kSearchableTextFlag, on); }
   bool searchableTextInRenderedViews() const { return isFlagSet(kFirstFlags, kSearchableTextFlag); }

@@ -2,6 +2,8 @@
 // with its font description and character codes.
 #include "export/Hx2dExportGeometry.h"
 
+#include "dbroot/HxDbTextIterator.h"
+
 #include <cmath>
 
 #include "gi/HxFont.h"
@@ -93,12 +95,13 @@ bool Hx2dExportGeometry::textProcessing(const HxGePoint3d& position, const HxGeV
 {
   std::wstring bytes;
   HxGePoint3d pen = position;
-  for (wchar_t c : text.str()) {
-    if (c == 0)
-      break;
-    // The styles of this SDK carry no big font: every character is the main font's.
+  // The characters as they stand, each of the style's big font given as that font's code.
+  const std::wstring& characters = text.str();
+  HxDbTextIterator iterator(characters.c_str(), int(characters.size()), true, &style);
+  for (wchar_t c = iterator.nextChar(); c; c = iterator.nextChar()) {
+    const bool big = iterator.currProperties().bInBigFont;
     if (pBigFont)
-      pBigFont->push_back(false);
+      pBigFont->push_back(big);
     if (singleByte) {
       if (uint32_t(c) > 127)
         return false;
@@ -108,9 +111,13 @@ bool Hx2dExportGeometry::textProcessing(const HxGePoint3d& position, const HxGeV
       codes.push_back(uint32_t(c) > 0xFFFF ? 0 : uint16_t(c));
     if (pPositions)
       pPositions->emplace_back(pen.x, pen.y);
+    // Both fonts measure their advances in text heights.
+    const HxFont* pFont = big && style.bigFont ? style.bigFont.get() : style.font.get();
     HxGePoint2d advance;
-    if ((pPositions || !raw) && style.font && style.font->advance(uint32_t(c), advance))
+    if ((pPositions || !raw) && pFont && pFont->advance(uint32_t(c), advance))
       pen = pen + u * advance.x + v * advance.y;
+    if (iterator.currProperties().bLastChar)
+      break;
   }
   if (singleByte)
     singleByteText = HxString(bytes);

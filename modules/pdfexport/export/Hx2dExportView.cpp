@@ -3,6 +3,9 @@
 
 #include "export/Hx2dExportDevice.h"
 #include "export/Hx2dExportGeometry.h"
+#include "dbroot/HxGsDbRootLinkage.h"
+#include "db/HxDbBaseHostAppServices.h"
+#include "kit/HxRxVariantValue.h"
 #include "gi/HxGiSelfGiDrawablePE.h"
 #include "kit/HxRxObjectImpl.h"
 
@@ -110,6 +113,31 @@ void Hx2dExportView::update()
   if (std::llabs(int64_t(rect.m_max.x - rect.m_min.x)) < 1 || std::llabs(int64_t(rect.m_max.y - rect.m_min.y)) < 1)
     return;
   HxGsBaseVectorizeViewMT::update();
+}
+
+int Hx2dExportView::numVectorizers() const
+{
+  const auto* pDevice = dynamic_cast<const Hx2dExportDevice*>(device());
+  if (!pDevice ||
+      !pDevice->isFlagSet(HxGsBaseVectorizeDevice::kSecondFlags, Hx2dExportDevice::kMultithreadedVectorizationFlag))
+    return 1;
+  if (mode() == kHiddenLineMode && deviceUsesHLR())
+    return 1;
+  int count = 1;
+  if (const HxRxObjectPtr pValue = pDevice->properties().getAt(L"MaxRegenThreads"); !pValue.isNull()) {
+    const auto* pVariant = dynamic_cast<const HxRxVariant*>(pValue.get());
+    count = pVariant ? uint16_t(pVariant->getInt64()) : 1;
+  } else if (const HxGiDefaultContext* pContext = drawContext() ? drawContext() : pDevice->userGiContext()) {
+    if (const HxDbBaseHostAppServices* pServices =
+            HxGsDbRootLinkage::getDatabaseDbBaseHostAppServices(pContext->database()))
+      count = pServices->numThreads(HxDbBaseHostAppServices::kMtRegen);
+  }
+  return std::max(count, 1);
+}
+
+void Hx2dExportView::initVectorizerClone(HxGsBaseVectorizeViewMT& clone) const
+{
+  static_cast<Hx2dExportView&>(clone).m_searchableTextOnly = m_searchableTextOnly;
 }
 
 bool Hx2dExportView::ownerDrawPictureSize(double width, double height, int64_t& pixelsX, int64_t& pixelsY)

@@ -37,6 +37,11 @@ public:
                double fieldHeight, Projection projection = kParallel) override;
   // A view less than one device unit wide or high is not vectorized.
   void update() override;
+  // One vectorizer unless the device vectorizes multithreaded: then as many as the device's
+  // property "MaxRegenThreads" says, else as many as the drawing's host services give for
+  // regeneration, at least one. A view that removes hidden lines keeps one, since a line
+  // is hidden by faces of any drawable.
+  int numVectorizers() const override;
   // Content that draws itself, in 2D optimized mode only: it is handed the rectangle that
   // bounds its parallelogram on the output, and a picture size of that many device units,
   // at most 48 Mi pixels.
@@ -109,6 +114,9 @@ public:
   static bool defIdentityCheckFull(const HxGeMatrix3d& matrix) { return matrix.isEqualTo(HxGeMatrix3d::kIdentity); }
 
 protected:
+  // A clone draws what the view draws: it takes over whether the view shows only its
+  // searchable text.
+  void initVectorizerClone(HxGsBaseVectorizeViewMT& clone) const override;
   // The device's flag that it removes hidden lines itself.
   bool deviceUsesHLR() const;
   // The device's flag that text drawn as geometry gets an invisible searchable copy.

@@ -21,7 +21,7 @@ void PDF2dExportDevice::setParams(PdfExportParamsHolder* pHolder)
 {
   m_pHolder = pHolder;
   geometry().setParams(pHolder);
-  setCacheOption(pHolder && pHolder->params().m_deviceCacheOption);
+  setMultithreadedVectorization(pHolder && pHolder->params().m_deviceCacheOption);
   syncWithParams();
 }
 

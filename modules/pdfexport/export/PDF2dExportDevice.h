@@ -36,9 +36,10 @@ public:
   // them into the page in the display pass that follows.
   void enableBlockCachSupport(bool on) { setFlags(kFirstFlags, kBlockCacheFlag, on); }
   bool supportPartialUpdate() const { return isFlagSet(kFirstFlags, kBlockCacheFlag); }
-  // The host's cache option.
-  void setCacheOption(bool on) { setFlags(kSecondFlags, kCacheOptionFlag, on); }
-  bool cacheOption() const { return isFlagSet(kSecondFlags, kCacheOptionFlag); }
+  // Whether a view may vectorize its drawables with several vectorizers (the parameters'
+  // m_deviceCacheOption).
+  void setMultithreadedVectorization(bool on) { setFlags(kSecondFlags, kMultithreadedVectorizationFlag, on); }
+  bool multithreadedVectorization() const { return isFlagSet(kSecondFlags, kMultithreadedVectorizationFlag); }
   // The page's printable area as a closed outline of four corners.
   void setClipOutline(const std::vector<HxGsDCPoint>& outline) { m_clipOutline = outline; }
   const std::vector<HxGsDCPoint>& clipOutline() const { return m_clipOutline; }

@@ -25,6 +25,8 @@ protected:
 PDF2dExportGeometry::PDF2dExportGeometry(const HxGsBaseVectorizeDevice* pDevice) : m_pDevice(pDevice)
 {
   m_lastPoint = {kMinusInfinity, kMinusInfinity};
+  // Half a device unit of every kind until a view hands over those of its viewport.
+  setDeviation(std::vector<double>(kHxGiDeviationTypeCount, kDefaultDeviation));
 }
 
 SX_PDF::PDFIContentCommands& PDF2dExportGeometry::out()

@@ -67,6 +67,8 @@ struct PDFDeviceArc
 class PDF2dExportGeometry : public Hx2dExportGeometry, public HxGiPlotGenerator::EllipseOut
 {
 public:
+  // The deviation of every kind, in device units, before a view gives its own.
+  static constexpr double kDefaultDeviation = 0.5;
   enum ModifiedTraits : uint32_t
   {
     kColorModified = 0x01,
@@ -221,14 +223,22 @@ public:
   void setSHXText(const HxGePoint3d& position, const HxGeVector3d& u, const HxGeVector3d& v, bool raw,
                   const HxGiTextStyle& style, const std::vector<uint16_t>& text, const std::vector<bool>& bigFont,
                   const std::vector<HxGePoint2d>& positions);
-  // The resource name of the style's Type 0 font (made on first use), empty when the style's
-  // file is no TrueType font.
-  std::string dc_truetype_font(const HxGiTextStyle& style, std::shared_ptr<SX_PDF::PDFType0Font>& font);
-  // TrueType text of two-byte codes. Simulated bold strokes the outlines as well; italic
-  // leans the up axis by a third of the base direction; a stretched text spaces its
-  // characters by the font's width metric.
+  // The resource name of the style's Type 0 font (made on first use), or of its simple
+  // TrueType font when no Type 0 font can be made of it (a symbol font); empty when the
+  // style's file is no TrueType font.
+  std::string dc_truetype_font(const HxGiTextStyle& style, std::shared_ptr<SX_PDF::PDFTrueTypeFontBase>& font);
+  // TrueType text of two-byte codes (one byte for a simple font). When the style's font
+  // names glyphs, its characters (as the drawing's text iterator yields them) become the
+  // codes of their glyphs in the font's map, and the font's simulations hold: simulated bold
+  // strokes the outlines as well; italic leans the up axis by a third of the base direction.
+  // A stretched text spaces its characters by the font's width metric.
   void dc_drawunicodetext(const std::string& fontName, const HxGePoint2d& position, const HxGeVector2d& u,
                           const HxGeVector2d& v, std::vector<uint16_t>* pCodes, const HxGiTextStyle& style, bool raw);
+  // The codes of the glyphs of a text's characters in a Type 0 font: for each, the first
+  // code its CIDToGIDMap gives that glyph (none for a glyph the map lacks).
+  // PdfException kKeyNotFound for a font without a map.
+  std::vector<uint16_t> cidsOfGlyphs(const std::vector<uint16_t>& codes, bool raw, const HxGiTextStyle& style,
+                                     const SX_PDF::PDFObject& font);
   // Type 3 text: `codes` holds four bytes per character (the escape "\\ooo" of its code);
   // a stretched text with one advance per character places each character by it.
   void dc_drawtext(const std::string& fontName, const HxGePoint2d& position, const HxGeVector2d& u,

@@ -17,8 +17,6 @@ namespace SX_PDF_2D_EXPORT {
 namespace {
 // Pieces per knot span of a tessellated curve.
 constexpr int kSegmentsPerSpan = 16;
-// How far a drawn arc may stray from the true one, in device units.
-constexpr double kArcDeviation = 0.5;
 
 bool sameWholePoint(const HxGePoint2d& a, const HxGePoint2d& b)
 {
@@ -301,19 +299,21 @@ void PDF2dExportGeometry::dc_ellipse(const PDFDeviceArc& arc)
   }
   GraphStateChanged();
   processModifiedTraits();
+  // The curve deviation the view handed over for its viewport, in device units.
+  const double tolerance = deviation(kHxGiMaxDevForCurve, HxGePoint3d(arc.center.x, arc.center.y, 0.0));
   // Drawn in the arc's own frame so that a turned ellipse keeps its axes.
   const bool turned =
       arc.majorAxis.x != 1.0 || arc.majorAxis.y != 0.0 || arc.minorAxis.x != 0.0 || arc.minorAxis.y != 1.0;
   if (turned) {
     out().q();
     out().cm(arc.majorAxis.x, arc.majorAxis.y, arc.minorAxis.x, arc.minorAxis.y, arc.center.x, arc.center.y);
-    out().drawEllipse(0, 0, arc.majorRadius, arc.minorRadius, arc.startAngle, arc.endAngle, kArcDeviation, true);
+    out().drawEllipse(0, 0, arc.majorRadius, arc.minorRadius, arc.startAngle, arc.endAngle, tolerance, true);
     out().S();
     out().Q();
     return;
   }
   out().drawEllipse(arc.center.x, arc.center.y, arc.majorRadius, arc.minorRadius, arc.startAngle, arc.endAngle,
-                    kArcDeviation, true);
+                    tolerance, true);
   out().S();
 }
 

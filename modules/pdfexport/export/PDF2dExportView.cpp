@@ -86,6 +86,11 @@ PDF2dExportView::PDF2dExportView()
   setDrawContextFlags(0x200, true);
 }
 
+HxGsViewImplPtr PDF2dExportView::newVectorizerView()
+{
+  return device() ? device()->createView() : HxGsViewImplPtr();
+}
+
 bool PDF2dExportView::processPRC(const HxGiDrawable* pDrawable)
 {
   // A measuring pass sends nothing anywhere.
@@ -101,7 +106,9 @@ bool PDF2dExportView::processPRC(const HxGiDrawable* pDrawable)
     return false;
   uint32_t viewportIndex = 0xFFFFFFFF;
   // The base vectorizer keeps no path of nested drawables.
-  if (!pContext->shouldExportAsPRC(pDrawable, nullptr, clientViewInfo(), viewportIndex))
+  // A clone asks and counts as the view it vectorizes for.
+  const HxGsViewImpl& view = vectorizerParent();
+  if (!pContext->shouldExportAsPRC(pDrawable, nullptr, view.clientViewInfo(), viewportIndex))
     return false;
   HxGeExtents3d extents;
   pContext->getExtents(pDrawable, viewportObjectId(), HxGsBaseVectorizer::drawContext(), viewAxes(),
@@ -124,17 +131,25 @@ bool PDF2dExportView::processPRC(const HxGiDrawable* pDrawable)
   if (device())
     savePalleteFromDeviceToParams(prc, *device());
   for (int i = 0; device() && i < device()->numViews(); ++i)
-    if (device()->viewAt(i) == this) {
+    if (device()->viewAt(i) == &view) {
       prc.m_viewIndex = i;
       break;
     }
-  if (const uint32_t result = pdfGeometry().dc_prc(pDrawable, prc, extents))
-    throw PdfExceptionEx(result);
+  // A drawable the service fails to convert still counts as drawn in 3D: it leaves the page,
+  // and the export goes on with the rest.
+  pdfGeometry().dc_prc(pDrawable, prc, extents);
   return true;
 }
 
 void PDF2dExportView::beginViewVectorization()
 {
+  m_bColorMergeDisabled = false;
+  if (m_pGeometry) {
+    // A view that contributes only its searchable text writes it invisible; paths are
+    // filled and outlined until a hatch asks otherwise.
+    m_pGeometry->setHiddenText(exportSearchableTextOnly());
+    m_pGeometry->setFillRule(PDF2dExportGeometry::kFillStroke);
+  }
   Hx2dExportView::beginViewVectorization();
   // A page shows no frame around its viewports, and a metafile recorded with one would.
   setViewportBorderVisibility(false);
@@ -149,28 +164,47 @@ void PDF2dExportView::beginViewVectorization()
   HxGiGeometrySimplifier::setDrawContext(HxGsBaseVectorizer::drawContext());
   output().setDestGeometry(*this);
   m_decisions.attachGeometry(m_pGeometry);
-  m_bColorMergeDisabled = false;
   m_bRestoredLineweightOverride = false;
-  // The host hears of every view's vectorization, in either pass.
-  if (PdfVectorizationCallback* pCallback = vectorizationCallback())
-    pCallback->vectorizationStarted(this);
-  // A cache pass writes nothing into the page.
-  if (!m_pGeometry)
-    return;
+  if (!paramsHolder())
+    throw HxError(kNullPtr);
+  if (m_pGeometry)
+    beginDisplayPass(*m_pGeometry);
+  // The host hears of every view's vectorization, in either pass, from the view itself
+  // rather than from each of its vectorizers.
+  if (!isVectorizerClone())
+    if (PdfVectorizationCallback* pCallback = vectorizationCallback())
+      pCallback->vectorizationStarted(this);
+}
+
+void PDF2dExportView::beginDisplayPass(PDF2dExportGeometry& g)
+{
   m_drawableBoxes.clear();
+  g.setAlwaysCrop(false);
   applyLineweightScale();
-  pushViewportClip();
-  pdfGeometry().StartOptimizator();
+  if (HxGsBaseVectorizer::drawContext() && HxGsBaseVectorizer::drawContext()->isPlotGeneration())
+    linkPlotGenerator();
+  // Curves are broken down as finely as the viewport's deviations ask, its circles as
+  // finely as the drawing's circle zoom asks as well.
+  const std::vector<double> deviations = scaledDeviations();
+  g.setDeviation(deviations);
+  HxGiGeometrySimplifier::setDeviation(deviations);
+  g.StartOptimizator();
   // Wide lines end and meet as the drawing context says.
   if (const HxGiDefaultContext* pContext = HxGsBaseVectorizer::drawContext()) {
     const auto pdfStyle = [](int style) { return style == 0 ? 0 : style == 1 ? 2 : 1; };
-    pdfGeometry().setCapJoin(SX_PDF::PDFLineCap(pdfStyle(pContext->lineEndStyle())),
-                             SX_PDF::PDFLineJoin(pdfStyle(pContext->lineJoinStyle())));
+    g.setCapJoin(SX_PDF::PDFLineCap(pdfStyle(pContext->lineEndStyle())),
+                 SX_PDF::PDFLineJoin(pdfStyle(pContext->lineJoinStyle())));
   }
-  pdfGeometry().setAlwaysCrop(false);
-  pdfGeometry().dc_transparency(1.0, 255, PDF2dExportGeometry::kBlendReset);
-  if (HxGsBaseVectorizer::drawContext() && HxGsBaseVectorizer::drawContext()->isPlotGeneration())
-    linkPlotGenerator();
+  g.dc_mx();
+  pushViewportClip();
+}
+
+std::vector<double> PDF2dExportView::scaledDeviations() const
+{
+  std::vector<double> deviations;
+  for (int type = 0; type < kHxGiDeviationTypeCount; ++type)
+    deviations.push_back(calcScaledDeviation(HxGiDeviationType(type), HxGePoint3d::kOrigin));
+  return deviations;
 }
 
 void PDF2dExportView::enableViewportClip(bool on)
@@ -199,12 +233,18 @@ void PDF2dExportView::endViewVectorization()
     unlinkPlotGenerator();
     pdfGeometry().StopOptimizator();
     popViewportClip();
+    // The restore of the viewport's clip dropped the graphic state the view wrote: the next
+    // transparency is written again.
+    const PDFExportParams& params = paramsHolder()->params();
+    if (params.hasFlag(kTransparency) && params.m_pdfAMode != 1)
+      pdfGeometry().dc_transparency(1.0, 255, PDF2dExportGeometry::kBlendReset);
   }
   m_bClipRegionPushed = m_bClipRectPushed = false;
   m_viewportClipper.clearBoundary();
-  if (PdfVectorizationCallback* pCallback = vectorizationCallback())
-    pCallback->vectorizationEnded(this);
   Hx2dExportView::endViewVectorization();
+  if (!isVectorizerClone())
+    if (PdfVectorizationCallback* pCallback = vectorizationCallback())
+      pCallback->vectorizationEnded(this);
 }
 
 void PDF2dExportView::applyLineweightScale()

@@ -283,6 +283,9 @@ public:
   // units a drawing unit spans there, nearer the eye in perspective; none at all (1e100)
   // for a viewport without area.
   double calcScaledDeviation(HxGiDeviationType type, const HxGePoint3d& point) const;
+  // The five deviations of the viewport, by kind, at the origin: what the page geometry and
+  // the viewport clipper break curves down with.
+  std::vector<double> scaledDeviations() const;
   // The view's plot generator, made on first use (PDF2dExportViewPlot.cpp). While the
   // drawing context plots, it stands between the projector and the page in a display pass,
   // and arcs go through it.
@@ -313,6 +316,10 @@ public:
                        const HxGiRasterImage* pImage, const HxGePoint2d* boundary, unsigned numBoundary,
                        bool transparency, double brightness, double contrast, double fade) override;
 
+protected:
+  // A clone is a view of the same device that draws into its geometry.
+  HxGsViewImplPtr newVectorizerView() override;
+
 private:
   // The page of an exported layout, or -1.
   int linkedPage(const HxString& fileName, const HxString& layout) const;
@@ -340,6 +347,9 @@ private:
   void writeHiddenLineItems();
   // A polyline in device units with the traits in force.
   void writePolyline(int count, const HxGePoint3d* points);
+  // Hands a drawable that the caller's context picks, and that has extents, to the 3D
+  // service; true when it went there (whatever the service made of it), so that it is not
+  // drawn on the page.
   bool processPRC(const HxGiDrawable* pDrawable);
   // Opens (begin) or closes the frozen content of a frozen layer exported anyway, named with
   // "||frozen" after the layer's name; false, doing nothing, for any other layer.
@@ -380,6 +390,9 @@ private:
   void record(std::unique_ptr<PdfExportMetafile::Record> record);
   void cachePass();
   void displayPass();
+  // The set-up of a display pass: traits, deviations, line ends, the page's scale and the
+  // viewport's clip.
+  void beginDisplayPass(PDF2dExportGeometry& g);
   void noteExtent(double x, double y);
   void shadeFaces(int numVertices, const HxGePoint3d* vertices, int faceListSize, const int* faceList,
                   const HxCmEntityColor* colors);

@@ -16,6 +16,11 @@ void PDF2dExportView::loadViewport()
 {
   Hx2dExportView::loadViewport();
   setViewportDepthLimits();
+  // What the clipper breaks down of the curves it cuts keeps within the viewport's deviations.
+  HxArray<double> deviations;
+  for (double deviation : scaledDeviations())
+    deviations.append(deviation);
+  mainClipper().setDeviation(deviations);
   m_hidingLines = removesHiddenLines();
   hlrRemover().enable(m_hidingLines);
   m_hiddenLineTraits.clear();

@@ -116,6 +116,8 @@ void PDF2dExportView::shapeText(const HxGePoint3d& position, const HxGeVector3d&
   PdfExportParamsHolder* pHolder = paramsHolder();
   HxGiTextStyle withFont = style;
   withFont.font = pHolder ? pHolder->textFont(style) : nullptr;
+  if (pHolder && !style.bigFontFile.isEmpty())
+    withFont.bigFont = pHolder->shapeFont(style.bigFontFile);
   if (!withFont.font || !applyTraits())
     return;
   noteTextBox(position, direction, up, text, withFont);
@@ -226,7 +228,7 @@ void PDF2dExportView::trueTypeText(const HxGePoint3d& position, const HxGeVector
                                    const HxString& text, const HxGiTextStyle& style)
 {
   PdfExportParamsHolder* pHolder = paramsHolder();
-  if (!pHolder || !pHolder->trueTypeFont(style.fontFile))
+  if (!pHolder || !pHolder->fontProgram(style.fontFile))
     return;
   HxGiTextStyle withFont = style;
   withFont.font = pHolder->textFont(style);

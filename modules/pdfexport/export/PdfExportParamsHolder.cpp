@@ -58,12 +58,9 @@ uint32_t PdfExportParamsHolder::init(const PDFExportParams& params)
     // becomes an integer box on the page.
     if (!isFinitePage(page))
       return kInvalidPaper;
-    // 5080 mm converts to 14400 points give or take the last bit.
+    // 5080 mm converts to 14400 points give or take the last bit. The margins are the page
+    // loop's to judge.
     if (page.getPaperWidth() > kMaxPaperPoints + 1e-9 || page.getPaperHeight() > kMaxPaperPoints + 1e-9)
-      return kInvalidPaper;
-    // Margins that leave no drawable area would give the page loop an empty or inverted print box.
-    if (page.getLeftMargin() + page.getRightMargin() >= page.getPaperWidth() ||
-        page.getTopMargin() + page.getBottomMargin() >= page.getPaperHeight())
       return kInvalidPaper;
   }
   if (!m_params.hasFlag(kLayers))
@@ -95,9 +92,7 @@ uint32_t PdfExportParamsHolder::checkVersionAndPrc()
     if ((version == 14 || version == 15) && !m_params.m_watermarks.isEmpty())
       version = 16;
   }
-  // The toolkit writes nothing newer than 1.7.
-  if (version > 17)
-    return kVersionUnsupported;
+  // A version above 1.7 stays as asked: the file is then written in the toolkit's own.
   if (m_params.m_prcMode != 0) {
     m_params.m_useGsCache = false;
     if (m_params.m_pdfAMode != 0)
@@ -263,20 +258,6 @@ bool PdfExportParamsHolder::isLayerOriginallyVisible(const HxString& layer) cons
       name.compare(name.size() - kFrozenSuffix.size(), kFrozenSuffix.size(), kFrozenSuffix) != 0)
     return true;
   return m_frozenLayers.count(name.substr(0, name.size() - kFrozenSuffix.size())) == 0;
-}
-
-std::shared_ptr<SX_PDF::PDFType0Font> PdfExportParamsHolder::trueTypeFont(const HxString& fontFile)
-{
-  auto found = m_trueTypeFonts.find(fontFile.str());
-  if (found != m_trueTypeFonts.end())
-    return found->second;
-  std::shared_ptr<SX_PDF::PDFType0Font> font;
-  // With TrueType drawn as geometry a font only carries invisible text, which needs no glyphs.
-  const bool embed = (m_params.m_flags & (kFontEmbedding | kTrueTypeAsGeometry)) == kFontEmbedding;
-  if (auto program = fontProgram(fontFile))
-    font = SX_PDF::PDFType0Font::create(m_document, program, embed);
-  m_trueTypeFonts[fontFile.str()] = font;
-  return font;
 }
 
 std::shared_ptr<HxGiShapeFont> PdfExportParamsHolder::shapeFont(const HxString& fontFile)

@@ -50,8 +50,6 @@ public:
   const PDFExportParams& params() const { return m_params; }
   PDFExportParams& params() { return m_params; }
 
-  // The Type 0 font of a TrueType file, made on first use; null when the file is no font.
-  std::shared_ptr<SX_PDF::PDFType0Font> trueTypeFont(const HxString& fontFile);
   // The font program of a TrueType file, read on first use; null when the file is no font.
   std::shared_ptr<SX_PDF::PDFFontProgram> fontProgram(const HxString& fontFile);
 
@@ -80,7 +78,6 @@ private:
   PDFExportParams m_params;
   HxArray<HxString> m_shownLayerNames;
   std::map<std::wstring, HxRxObjectPtr> m_frozenLayers;
-  std::map<std::wstring, std::shared_ptr<SX_PDF::PDFType0Font>> m_trueTypeFonts;
   std::map<std::wstring, std::shared_ptr<HxGiShapeFont>> m_shapeFonts;
   std::map<std::wstring, std::shared_ptr<SX_PDF::PDFFontProgram>> m_fontPrograms;
   std::map<std::wstring, std::shared_ptr<const HxFont>> m_textFonts;

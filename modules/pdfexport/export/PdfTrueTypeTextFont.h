@@ -7,8 +7,9 @@
 
 namespace SX_PDF_2D_EXPORT {
 
-// A TrueType font program seen as the font of a text style. Its PDF fonts take characters as
-// codes (the CIDs are the characters), so text names no glyphs.
+// A TrueType font program seen as the font of a text style. A program with Unicode
+// characters names its glyphs by them: text in its PDF font shows the codes its glyphs have
+// there; a symbol font shows its own codes.
 class PdfTrueTypeTextFont : public HxFont
 {
 public:
@@ -21,6 +22,7 @@ public:
     advance = HxGePoint2d(m_program->advanceWidth(m_program->glyphIndex(code)) / 1000.0, 0.0);
     return true;
   }
+  bool hasGlyphMapping() const override { return m_program->hasUnicodeMap(); }
   unsigned glyphIndex(uint32_t code) const override { return m_program->glyphIndex(code); }
   double sizeMetric() const override { return 1000.0; }
 

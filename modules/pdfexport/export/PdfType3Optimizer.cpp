@@ -2,7 +2,12 @@
 #include "export/PdfType3Optimizer.h"
 
 #include "export/PDFShxGeomStore.h"
+#include "kit/HxCharMapper.h"
+#include "kit/HxError.h"
+#include "module/PdfExportResults.h"
 #include "pdftoolkit/PDFContentStream.h"
+#include "pdftoolkit/PDFHelperFuncs.h"
+#include "pdftoolkit/PdfException.h"
 
 #include <algorithm>
 #include <cmath>
@@ -37,7 +42,7 @@ std::string PdfType3Optimizer::glyphProcedure(const std::vector<std::vector<HxGe
   return out.text();
 }
 
-bool PdfType3Optimizer::PDFType3OptElem::AddUChar(uint32_t code, uint32_t unicode,
+bool PdfType3Optimizer::PDFType3OptElem::AddUChar(uint16_t code, uint16_t unicode,
                                                   const SX_PDF::PDFSmartPtr<SX_PDF::PDFContentStream4Type3>& glyph,
                                                   uint8_t& pdfCode, double width)
 {
@@ -51,7 +56,7 @@ bool PdfType3Optimizer::PDFType3OptElem::AddUChar(uint32_t code, uint32_t unicod
   return true;
 }
 
-int PdfType3Optimizer::PDFType3OptElem::pdfCodeOf(uint32_t code) const
+int PdfType3Optimizer::PDFType3OptElem::pdfCodeOf(uint16_t code) const
 {
   for (size_t i = 0; i < codes.size(); ++i)
     if (codes[i] == code)
@@ -77,55 +82,104 @@ PdfType3Optimizer::PDFType3OptElem* PdfType3Optimizer::Find(const SX_PDF::PDFSma
 void PdfType3Optimizer::clear()
 {
   m_elements.clear();
-  m_families.clear();
 }
 
-bool PdfType3Optimizer::getFontForCharacter(const std::string& fontKey, const HxGiShapeFont& font, uint32_t character,
-                                            double lineWeight, Placement& placement)
+SX_PDF::SX_PDF_HELPER_FUNCS::PDFType3Style PdfType3Optimizer::type3Style(const HxGiTextStyle& style)
 {
-  Family& family = m_families[fontKey + "|" + SX_PDF::PDFIContentCommands::number(lineWeight)];
-  const auto known = family.characters.find(character);
-  if (known != family.characters.end()) {
-    placement = known->second;
-    return true;
+  SX_PDF::SX_PDF_HELPER_FUNCS::PDFType3Style type3;
+  type3.fontFile = style.fontFile.toStdString();
+  type3.bigFontFile = style.bigFontFile.toStdString();
+  if (style.font)
+    type3.unitsPerEm = style.font->sizeMetric();
+  return type3;
+}
+
+uint32_t PdfType3Optimizer::getFontForCharacter(SX_PDF::PDFDocument& document, const HxGiTextStyle& style,
+                                                uint16_t character, SX_PDF::PDFSmartPtr<SX_PDF::PDFType3Font>& font,
+                                                std::string& fontName, double size, const HxGeVector2d&,
+                                                const HxGeVector2d&, SX_PDF::PDFObject resources)
+{
+  const SX_PDF::SX_PDF_HELPER_FUNCS::PDFType3Style type3 = type3Style(style);
+  for (int n = 0; n < kMaxFontsPerStyle; ++n) {
+    auto candidate = SX_PDF::SX_PDF_HELPER_FUNCS::addType3Font(document, type3, n, size, resources);
+    font = candidate.font;
+    fontName = candidate.resourceName;
+    // A font not yet met, or one with room, takes the character; a full one only when it
+    // holds it already.
+    const PDFType3OptElem* pElement = Find(font);
+    if (!pElement || pElement->count() != size_t(kMaxGlyphsPerFont) || pElement->pdfCodeOf(character) >= 0)
+      return 0;
   }
-  std::vector<std::vector<HxGePoint2d>> strokes;
-  HxGePoint2d advance;
-  if (!font.drawCharacter(character, strokes, advance))
-    return false;
-  if (family.elements.empty() || m_elements[family.elements.back()].count() == size_t(kMaxGlyphsPerFont)) {
-    const std::string name = "SHX" + std::to_string(fontCount() + 1);
-    AddNewElem(SX_PDF::PDFType3Font::create(m_document, name, font.above(), lineWeight));
-    family.elements.push_back(m_elements.size() - 1);
+  return kShxFontConversion;
+}
+
+void PdfType3Optimizer::addUnicodeChar(const HxGiTextStyle& style,
+                                       const SX_PDF::PDFSmartPtr<SX_PDF::PDFType3Font>& font, uint16_t character,
+                                       std::string& codeText, bool fromBigFont)
+{
+  codeText.clear();
+  PDFType3OptElem* pElement = Find(font);
+  PDFType3OptElem& element = pElement ? *pElement : AddNewElem(font);
+  // A big font's character is drawn at the main font's size.
+  const auto* pMain = dynamic_cast<const HxGiShapeFont*>(style.font.get());
+  const auto* pBig = dynamic_cast<const HxGiShapeFont*>(style.bigFont.get());
+  const double bigScale = pMain && pBig && pBig->sizeMetric() > 0.0 ? pMain->sizeMetric() / pBig->sizeMetric() : 1.0;
+  uint16_t unicode = character;
+  if (fromBigFont)
+    unicode = uint16_t(HxCharMapper::codepageToUnicode(character, HxCharMapper::getCpByBigFont(style.bigFontFile)));
+  int pdfCode = element.pdfCodeOf(character);
+  if (pdfCode < 0) {
+    auto glyph = SX_PDF::PDFContentStream4Type3::createObject(m_document, true);
+    PDFShxGeomStore store(*glyph, *glyph);
+    const HxGiShapeFont* pDrawing = fromBigFont && pBig ? pBig : pMain;
+    std::vector<std::vector<HxGePoint2d>> strokes;
+    HxGePoint2d advance;
+    if (pDrawing)
+      pDrawing->drawCharacter(character, strokes, advance);
+    drawStrokes(store, strokes);
+    store.setScale(fromBigFont && pBig ? bigScale : 1.0);
+    store.setAdvance(advance);
+    store.fillContent(font->getLineWeigth());
+    glyph->flush();
+    PDFShxGeomStore::Box box;
+    store.getBBox(box);
+    // The font's box is the union of its glyphs' boxes, the first glyph's setting it.
+    if (!element.bboxValid) {
+      element.minX = box.minX, element.minY = box.minY, element.maxX = box.maxX, element.maxY = box.maxY;
+      element.bboxValid = true;
+    } else {
+      element.minX = std::min(element.minX, box.minX), element.minY = std::min(element.minY, box.minY);
+      element.maxX = std::max(element.maxX, box.maxX), element.maxY = std::max(element.maxY, box.maxY);
+    }
+    uint8_t code = 0;
+    // The caller chose the font through getFontForCharacter: it has room.
+    element.AddUChar(character, unicode, glyph, code, store.getCharWidth());
+    pdfCode = code;
   }
-  PDFType3OptElem& element = m_elements[family.elements.back()];
-  auto glyph = SX_PDF::PDFContentStream4Type3::createObject(m_document, true);
-  PDFShxGeomStore store(*glyph, *glyph);
-  drawStrokes(store, strokes);
-  store.setAdvance(advance);
-  store.fillContent(lineWeight);
-  glyph->flush();
-  PDFShxGeomStore::Box box;
-  store.getBBox(box);
-  // The font's box is the union of its glyphs' boxes, the first glyph's setting it.
-  if (!element.bboxValid) {
-    element.minX = box.minX, element.minY = box.minY, element.maxX = box.maxX, element.maxY = box.maxY;
-    element.bboxValid = true;
-  } else {
-    element.minX = std::min(element.minX, box.minX), element.minY = std::min(element.minY, box.minY);
-    element.maxX = std::max(element.maxX, box.maxX), element.maxY = std::max(element.maxY, box.maxY);
+  codeText = PdfType3Optimizer::codeText(uint8_t(pdfCode));
+}
+
+void PdfType3Optimizer::addUnicodeText(const HxGiTextStyle& style,
+                                       const SX_PDF::PDFSmartPtr<SX_PDF::PDFType3Font>& font,
+                                       const std::vector<uint16_t>& text, std::string& codeText,
+                                       const std::vector<bool>& fromBigFont)
+{
+  codeText.clear();
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (i >= fromBigFont.size())
+      throw HxError_InvalidIndex();
+    std::string code;
+    addUnicodeChar(style, font, text[i], code, fromBigFont[i]);
+    codeText += code;
   }
-  element.AddUChar(character, character, glyph, placement.code, store.getCharWidth());
-  placement.font = element.font;
-  placement.advance = advance;
-  family.characters[character] = placement;
-  return true;
 }
 
 void PdfType3Optimizer::Optimize()
 {
   for (PDFType3OptElem& element : m_elements) {
     SX_PDF::PDFObject dictionary = element.font->dictionary();
+    if (!dictionary.hasKey("/FontBBox"))
+      throw SX_PDF::PdfException(SX_PDF::PdfException::kKeyNotFound);
     dictionary.replaceKey("/FontBBox", SX_PDF::PDFObjects::rectangle(int(element.minX), int(element.minY),
                                                                      int(element.maxX), int(element.maxY)));
     auto procs = SX_PDF::PDFSubDictionary::createObject(m_document, true);
@@ -155,15 +209,27 @@ void PdfType3Optimizer::Optimize()
   }
 }
 
-bool PdfType3Optimizer::checkTextScale(const HxGiShapeFont& font, const std::vector<uint16_t>& text)
+bool PdfType3Optimizer::checkTextScale(const HxGiTextStyle& style, const std::vector<uint16_t>& text,
+                                       const std::vector<bool>& fromBigFont)
 {
-  auto handle = HxGiShapeFont::createSequenceHandle();
+  const auto* pMain = dynamic_cast<const HxGiShapeFont*>(style.font.get());
+  const auto* pBig = dynamic_cast<const HxGiShapeFont*>(style.bigFont.get());
+  if (text.empty() || (!pMain && !pBig))
+    return true;
+  // Each font keeps its own pen across the text.
+  auto mainHandle = HxGiShapeFont::createSequenceHandle();
+  auto bigHandle = HxGiShapeFont::createSequenceHandle();
   std::vector<std::vector<HxGePoint2d>> strokes;
   HxGePoint2d advance;
-  for (uint16_t character : text) {
-    if (!font.drawCharacterImp(character, strokes, advance, *handle))
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (i >= fromBigFont.size())
+      throw HxError_InvalidIndex();
+    const bool big = fromBigFont[i] && pBig;
+    const HxGiShapeFont* pFont = big ? pBig : pMain;
+    HxGiShapeFont::SequenceHandle& handle = big ? *bigHandle : *mainHandle;
+    if (!pFont || !pFont->drawCharacterImp(text[i], strokes, advance, handle))
       continue;
-    const HxGePoint2d scale = HxGiShapeFont::getLastScale(*handle);
+    const HxGePoint2d scale = HxGiShapeFont::getLastScale(handle);
     if (std::fabs(scale.x - 1.0) > kScaleTolerance || std::fabs(scale.y - 1.0) > kScaleTolerance)
       return false;
   }
@@ -175,35 +241,6 @@ std::string PdfType3Optimizer::codeText(uint8_t code)
   char escape[8];
   std::snprintf(escape, sizeof escape, "\\%03o", unsigned(code));
   return escape;
-}
-
-bool PdfType3Optimizer::addUnicodeChar(const std::string& fontKey, const HxGiShapeFont& font, uint32_t character,
-                                       double lineWeight, Placement& placement, std::string& code)
-{
-  code.clear();
-  if (!getFontForCharacter(fontKey, font, character, lineWeight, placement))
-    return false;
-  code = codeText(placement.code);
-  return true;
-}
-
-bool PdfType3Optimizer::addUnicodeText(const std::string& fontKey, const HxGiShapeFont& font,
-                                       const std::vector<uint16_t>& text, double lineWeight,
-                                       std::shared_ptr<SX_PDF::PDFType3Font>& type3Font, std::string& codes)
-{
-  codes.clear();
-  type3Font.reset();
-  for (uint16_t character : text) {
-    Placement placement;
-    std::string code;
-    if (!addUnicodeChar(fontKey, font, character, lineWeight, placement, code))
-      return false;
-    if (type3Font && placement.font != type3Font)
-      return false;
-    type3Font = placement.font;
-    codes += code;
-  }
-  return true;
 }
 
 } // namespace SX_PDF_2D_EXPORT

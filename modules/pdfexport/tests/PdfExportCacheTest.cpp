@@ -42,6 +42,7 @@ struct Page
     holder.m_currentContent = pContent.get();
     holder.m_currentPage = document.newDictionary(true, "/Page");
     holder.m_currentPage.replaceKey("/Resources", document.newDictionary(false));
+    holder.m_currentPage.replaceKey("/Contents", QPDFObjectHandle::newArray({pContent->stream()}));
     pDevice->setParams(&holder);
     HxGsDCRect rect;
     rect.m_max = {4000, 4000};

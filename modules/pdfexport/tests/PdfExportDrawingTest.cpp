@@ -14,6 +14,7 @@
 #include "export/PdfExportParamsHolder.h"
 #include "export/PdfType3Optimizer.h"
 #include "pdfexport/PdfExportModule.h"
+#include "pdftoolkit/PdfException.h"
 
 #include <gtest/gtest.h>
 
@@ -1121,30 +1122,94 @@ TEST(PdfLinks, AddressesBeyondAsciiArePercentEscaped)
     EXPECT_EQ(escapeLinkAddress(HxString(address)), expected) << expected;
 }
 
-TEST(PdfType3Fonts, AFamilyOpensANewFontAfter255GlyphsAndReusesKnownCharacters)
+TEST(PdfType3Fonts, AStyleOpensANewFontAfter255GlyphsAndReusesKnownCharacters)
 {
   std::map<uint32_t, std::string> programs;
   for (uint32_t c = 0x100; c < 0x100 + 300; ++c)
     programs[c] = std::string(1, char(0x10 + (c % 16)));
-  auto font = HxGiShapeFont::fromBytes(shapeFontBytes(programs, 10));
-  ASSERT_TRUE(font);
+  HxGiTextStyle style;
+  style.fontFile = L"f.shx";
+  style.shapeFont = true;
+  style.font = HxGiShapeFont::fromBytes(shapeFontBytes(programs, 10));
+  ASSERT_TRUE(style.font);
   SX_PDF::PDFDocument document;
+  SX_PDF::PDFObject resources = document.newDictionary(false);
   PdfType3Optimizer optimizer(document);
-  PdfType3Optimizer::Placement first, last, again, otherWeight;
-  for (uint32_t c = 0x100; c < 0x100 + 300; ++c)
-    ASSERT_TRUE(optimizer.getFontForCharacter("f.shx", *font, c, 0.5, c == 0x100 ? first : last));
+  struct Placed
+  {
+    SX_PDF::PDFSmartPtr<SX_PDF::PDFType3Font> font;
+    std::string name, code;
+  };
+  const auto place = [&](uint16_t character, double weight) {
+    Placed placed;
+    EXPECT_EQ(optimizer.getFontForCharacter(document, style, character, placed.font, placed.name, weight, {1, 0},
+                                            {0, 1}, resources),
+              0u);
+    optimizer.addUnicodeChar(style, placed.font, character, placed.code, false);
+    return placed;
+  };
+  const Placed first = place(0x100, 0.5);
+  Placed last;
+  for (uint16_t c = 0x101; c < 0x100 + 300; ++c)
+    last = place(c, 0.5);
   EXPECT_EQ(optimizer.fontCount(), 2u);
   // The 256th character is the second font's code 0: the 300th its code 44.
-  EXPECT_EQ(first.code, 0);
-  EXPECT_EQ(last.code, 300 - 255 - 1);
+  EXPECT_EQ(first.code, "\\000");
+  EXPECT_EQ(last.code, PdfType3Optimizer::codeText(300 - 255 - 1));
   EXPECT_NE(first.font, last.font);
-  ASSERT_TRUE(optimizer.getFontForCharacter("f.shx", *font, 0x100, 0.5, again));
+  // Each font is entered in the resources under its own name.
+  EXPECT_TRUE(resources.getKey("/Font").getKey("/" + first.name).isSameObjectAs(first.font->dictionary()));
+  EXPECT_EQ(SX_PDF::SX_PDF_HELPER_FUNCS::getType3FontByName(document, last.name), last.font);
+  // A character the full first font holds stays there.
+  const Placed again = place(0x100, 0.5);
   EXPECT_EQ(again.font, first.font);
-  EXPECT_EQ(again.code, 0);
-  // Another stroke width is another family.
-  ASSERT_TRUE(optimizer.getFontForCharacter("f.shx", *font, 0x100, 2.0, otherWeight));
+  EXPECT_EQ(again.code, first.code);
+  // Another stroke width is another font.
+  place(0x100, 2.0);
   EXPECT_EQ(optimizer.fontCount(), 3u);
-  EXPECT_FALSE(optimizer.getFontForCharacter("f.shx", *font, 'Q', 0.5, again));
+}
+
+namespace {
+// An optimizer for which every font of a style is full and holds none of the characters asked.
+class FullFonts : public PdfType3Optimizer
+{
+public:
+  using PdfType3Optimizer::PdfType3Optimizer;
+  PDFType3OptElem* Find(const SX_PDF::PDFSmartPtr<SX_PDF::PDFType3Font>& font) override
+  {
+    m_full.font = font;
+    m_full.codes.assign(kMaxGlyphsPerFont, 0xFFFF);
+    return &m_full;
+  }
+  PDFType3OptElem m_full;
+};
+} // namespace
+
+TEST(PdfType3Fonts, AStyleWithoutRoomInAnyOfItsFontsCannotPlaceACharacter)
+{
+  HxGiTextStyle style;
+  style.fontFile = L"f.shx";
+  style.shapeFont = true;
+  SX_PDF::PDFDocument document;
+  FullFonts optimizer(document);
+  SX_PDF::PDFSmartPtr<SX_PDF::PDFType3Font> font;
+  std::string name;
+  EXPECT_EQ(optimizer.getFontForCharacter(document, style, 'A', font, name, 0.5, {1, 0}, {0, 1},
+                                          document.newDictionary(false)),
+            0x10001u);
+  // The last candidate is left in hand.
+  EXPECT_EQ(name, font->name());
+}
+
+TEST(PdfType3Fonts, AFontWithoutItsBoxCannotBeWritten)
+{
+  SX_PDF::PDFDocument document;
+  PdfType3Optimizer optimizer(document);
+  auto font = SX_PDF::PDFType3Font::create(document, "T", 8, 0.5);
+  optimizer.AddNewElem(font);
+  SX_PDF::PDFObject dictionary = font->dictionary();
+  dictionary.removeKey("/FontBBox");
+  EXPECT_THROW(optimizer.Optimize(), SX_PDF::PdfException);
 }
 
 TEST(PdfType3Fonts, GlyphProcedureStrokesEveryPieceAndClosesLoops)

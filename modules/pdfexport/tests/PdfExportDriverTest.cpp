@@ -178,6 +178,14 @@ TEST_F(PdfExportDriver, FailuresAreReportedNotHidden)
   pastTheList.m_databases.append(HxRxObjectPtr(m_pDrawing.get()));
   EXPECT_EQ(pExporter->exportPdf(pastTheList), 0x20000u + kInvalidIndex);
   EXPECT_EQ(m_pDrawing->m_openTransactions, 0);
+  // Margins that leave no printable area: the page's layout cannot be set up.
+  for (const HxGsPageParams& page :
+       {HxGsPageParams(210, 297, 110, 110, 0, 0), HxGsPageParams(210, 297, 0, 0, 150, 150)}) {
+    PDFExportParams params = paramsFor(m_pDrawing.get());
+    params.m_layouts.append(HxString(L"Sheet1"));
+    params.m_pageParams.append(page);
+    EXPECT_EQ(pExporter->exportPdf(params), 0x1000Au);
+  }
 }
 
 TEST_F(PdfExportDriver, ModuleRegistrationAndXObjectEntry)
@@ -400,7 +408,7 @@ public:
     const auto* pView = dynamic_cast<PDF2dExportView*>(pVectorizer);
     const auto* pDevice = pView ? dynamic_cast<const PDF2dExportDevice*>(pView->device()) : nullptr;
     if (pDevice)
-      switches.push_back(pDevice->cacheOption());
+      switches.push_back(pDevice->multithreadedVectorization());
   }
   void vectorizationEnded(HxGsBaseVectorizer*) override {}
 };
@@ -428,6 +436,105 @@ TEST_F(PdfExportDriver, TheDeviceCacheOptionSwitchesEachPagesDevice)
     params.m_vectorizationCallback = &callback;
     ASSERT_EQ(m_pModule->create()->exportPdf(params), 0u);
     EXPECT_EQ(callback.switches, c.expected) << "cache " << c.useGsCache << ", option " << c.option;
+  }
+}
+
+namespace {
+// Hosts that regenerate on four threads.
+class FourThreadServices : public HxDbBaseHostAppServices
+{
+public:
+  std::uint16_t numThreads(int mtMode) const override { return mtMode == kMtRegen ? 4 : 1; }
+};
+
+// A red square of its own near the page's lower left corner.
+class NumberedMark : public HxGiDrawable
+{
+public:
+  explicit NumberedMark(int number) : m_number(number) {}
+  void worldDraw(HxGiWorldDraw* pWd) const override
+  {
+    ++m_draws;
+    pWd->subEntityTraits().setTrueColor(HxCmEntityColor(uint8_t(10 * m_number), 0, 0));
+    const HxGePoint3d line[] = {{-100.0, -100.0 + 10 * m_number, 0}, {-50.0, -100.0 + 10 * m_number, 0}};
+    pWd->geometry().polyline(2, line);
+  }
+  int m_number;
+  mutable int m_draws = 0;
+};
+} // namespace
+
+TEST_F(PdfExportDriver, ThreadedVectorizationSharesEachViewsDrawablesAmongTheHostsThreads)
+{
+  FourThreadServices services;
+  m_pDrawing->m_pServices = &services;
+  std::vector<std::unique_ptr<NumberedMark>> marks;
+  for (int i = 1; i <= 6; ++i) {
+    marks.push_back(std::make_unique<NumberedMark>(i));
+    m_pDrawing->m_drawables.push_back(marks.back().get());
+  }
+  size_t unthreadedClips = 0;
+  for (const bool threaded : {false, true}) {
+    for (auto& mark : marks)
+      mark->m_draws = 0;
+    CountingCallback callback;
+    PDFExportParams params = paramsFor(m_pDrawing.get());
+    params.m_layouts.append(HxString(L"Sheet1"));
+    params.m_pageParams.append(HxGsPageParams(210, 297));
+    params.m_deviceCacheOption = threaded;
+    params.m_vectorizationCallback = &callback;
+    const std::string path = exportToFile(params, threaded ? "threaded.pdf" : "unthreaded.pdf");
+    ASSERT_FALSE(path.empty());
+    EXPECT_EQ(callback.started, 1) << "the host hears of the view, not of each vectorizer";
+    EXPECT_EQ(callback.ended, 1);
+    const std::string objects = PdfTest::objectsText(path);
+    for (const auto& mark : marks) {
+      EXPECT_EQ(mark->m_draws, 1) << mark->m_number;
+      const std::string colour = SX_PDF::PDFIContentCommands::number(10 * mark->m_number / 255.0) + " 0 0 RG";
+      EXPECT_NE(objects.find(colour), std::string::npos) << colour;
+    }
+    // Four vectorizers each clip to the viewport on their own, beside the page's clip.
+    size_t clips = 0;
+    for (size_t at = objects.find("\nW\nn\n"); at != std::string::npos; at = objects.find("\nW\nn\n", at + 1))
+      ++clips;
+    if (threaded)
+      EXPECT_EQ(clips, unthreadedClips + 3);
+    unthreadedClips = clips;
+  }
+}
+
+TEST_F(PdfExportDriver, APageOfTheLayoutOfThePageBeforeGoesOnFromThatPagesLayoutObject)
+{
+  CornerMark mark;
+  m_pDrawing->m_drawables = {&mark};
+  for (const bool objects : {false, true}) {
+    m_pDrawing->m_layoutObjects = objects;
+    m_pDrawing->m_pagesFromLayoutObjects.clear();
+    PDFExportParams params = paramsFor(m_pDrawing.get());
+    for (const wchar_t* name : {L"Sheet1", L"Sheet1", L"Sheet2", L"Sheet2", L"Sheet2"})
+      params.m_layouts.append(HxString(name));
+    params.m_pageParams.append(HxGsPageParams(210, 297));
+    ASSERT_FALSE(exportToFile(params, objects ? "layout-objects.pdf" : "no-layout-objects.pdf").empty());
+    // The first page of each layout shows the active layout; each later one goes on from
+    // the object of the page before it.
+    EXPECT_EQ(m_pDrawing->m_pagesFromLayoutObjects, objects ? std::vector<int>({1, 1, 2}) : std::vector<int>());
+  }
+}
+
+TEST_F(PdfExportDriver, EachPagesDrawingContextDrawsForTheExportOverItsBackground)
+{
+  CornerMark mark;
+  m_pDrawing->m_drawables = {&mark};
+  for (const bool cache : {false, true}) {
+    PDFExportParams params = twoLayouts();
+    params.m_background = 0x336699;
+    params.m_useGsCache = cache;
+    ASSERT_FALSE(exportToFile(params, cache ? "context-cached.pdf" : "context.pdf").empty());
+    const HxSmartPtr<HxGiDefaultContext>& pContext = m_pDrawing->m_lastContext;
+    ASSERT_TRUE(pContext);
+    EXPECT_TRUE(pContext->isExportOutput());
+    EXPECT_EQ(pContext->paletteBackground(), 0x336699u);
+    EXPECT_EQ(pContext->useGsCache(), cache);
   }
 }
 

@@ -87,6 +87,7 @@ public:
     static_cast<NoMaterials*>(pContext.get())->m_plotColors = drawing(pDb).m_plotColors;
     static_cast<NoMaterials*>(pContext.get())->m_keptOutOf3d = drawing(pDb).m_keptOutOf3d;
     static_cast<NoMaterials*>(pContext.get())->m_pDb = pDb;
+    drawing(pDb).m_lastContext = pContext;
     return pContext;
   }
   std::unique_ptr<HxDbTextIterator> createTextIterator(HxRxObject* pDb, const wchar_t* text, int length, bool raw,
@@ -126,6 +127,35 @@ public:
     }
     return HxGsBaseVectorizeDevicePtr(pDevice);
   }
+  // A layout object counts the pages of its layout before the one it shows.
+  struct LayoutObject : public HxRxObject
+  {
+    int pagesBefore = 0;
+  };
+  HxRxObjectPtr layoutObject(HxRxObject* pDb, HxGiDefaultContext*, HxRxObject* pPrevious) const override
+  {
+    if (!drawing(pDb).m_layoutObjects)
+      return HxRxObjectPtr();
+    auto pObject = HxRxObjectImpl<LayoutObject>::createObject();
+    if (const auto* pBefore = dynamic_cast<const LayoutObject*>(pPrevious))
+      pObject->pagesBefore = pBefore->pagesBefore + 1;
+    return HxRxObjectPtr(pObject.get());
+  }
+  HxGsBaseVectorizeDevicePtr setupLayoutObjectViews(HxRxObject* pDb, HxGsBaseVectorizeDevice* pDevice,
+                                                    HxGiDefaultContext* pContext,
+                                                    HxRxObject* pLayoutObject) const override
+  {
+    drawing(pDb).m_pagesFromLayoutObjects.push_back(dynamic_cast<const LayoutObject&>(*pLayoutObject).pagesBefore);
+    drawing(pDb).m_layoutObjectsOnRenderDevices.push_back(false);
+    return setupActiveLayoutViews(pDb, pDevice, pContext);
+  }
+  HxGsDevicePtr setupLayoutObjectViews(HxRxObject* pDb, HxGsDevice* pDevice, HxGiDefaultContext* pContext,
+                                       HxRxObject* pLayoutObject) const override
+  {
+    drawing(pDb).m_pagesFromLayoutObjects.push_back(dynamic_cast<const LayoutObject&>(*pLayoutObject).pagesBefore);
+    drawing(pDb).m_layoutObjectsOnRenderDevices.push_back(true);
+    return setupActiveLayoutViews(pDb, pDevice, pContext);
+  }
   void startTransaction(HxRxObject* pDb) const override
   {
     ++drawing(pDb).m_openTransactions;
@@ -158,7 +188,7 @@ public:
     drawing(pDb).m_zoomedToExtents = false;
   }
   void zoomLayoutViewsToExtents(HxRxObject* pDb, HxGsBaseVectorizeDevice*, const HxGsDCRect&, HxGeExtents3d& extents,
-                                uint32_t mode) const override
+                                uint32_t mode, HxRxObject*) const override
   {
     TestDrawing& d = drawing(pDb);
     d.m_layoutSetupMode = mode;

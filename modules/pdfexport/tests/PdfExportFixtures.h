@@ -131,6 +131,14 @@ class TestDrawing : public HxRxObject
   std::vector<RenderSetup> m_renderSetups;
   // The helper that draws a render device's views; the device itself when unset.
   std::function<HxGsDevicePtr(HxGsDevice*)> m_renderLayoutHelper;
+  // The drawing context made last, as the export left it.
+  HxSmartPtr<HxGiDefaultContext> m_lastContext;
+  // Whether the drawing has layout objects: each page after the first of one layout goes
+  // on from the object of the page before. The pages set up from an object, each as how
+  // many pages of its layout came before it, and the devices they were set up on.
+  bool m_layoutObjects = false;
+  std::vector<int> m_pagesFromLayoutObjects;
+  std::vector<bool> m_layoutObjectsOnRenderDevices;
 
   TestLayout& addLayout(const wchar_t* name);
   TestLayer& addLayer(const wchar_t* name, bool off, bool frozen);

@@ -8,6 +8,7 @@
 #include "export/PDF2dExportView.h"
 #include "kit/HxError.h"
 #include "kit/HxRxObjectImpl.h"
+#include "kit/HxRxVariantValue.h"
 #include "module/HxPrcContextForPdfExport.h"
 
 #include <gtest/gtest.h>
@@ -15,7 +16,9 @@
 #include <cmath>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
+#include <vector>
 
 using namespace SX_PDF_2D_EXPORT;
 
@@ -47,6 +50,7 @@ struct Page
     holder.m_currentContent = pContent.get();
     holder.m_currentPage = document.newDictionary(true, "/Page");
     holder.m_currentPage.replaceKey("/Resources", document.newDictionary(false));
+    holder.m_currentPage.replaceKey("/Contents", QPDFObjectHandle::newArray({pContent->stream()}));
     pDevice->setParams(&holder);
     HxGsDCRect rect;
     rect.m_max = {4000, 4000};
@@ -312,4 +316,81 @@ TEST(ExportViewMeasure, CirclesAreTessellatedAsFinelyAsTheCircleZoomAsksWithinIt
   EXPECT_DOUBLE_EQ(deviation(0, kHxGiMaxDevForCircle), plain) << "no zoom counts as 100 %";
   EXPECT_DOUBLE_EQ(deviation(20001, kHxGiMaxDevForCircle), plain) << "beyond the range counts as 100 %";
   EXPECT_DOUBLE_EQ(deviation(400, kHxGiMaxDevForCurve), plain) << "only circles zoom";
+}
+
+TEST(ExportViewMeasure, MultithreadedVectorizationSharesTheDrawablesSoEachIsDrawnOnce)
+{
+  // Seven drawables, each a line at its own height; the device's count of vectorizers.
+  const struct
+  {
+    bool multithreaded;
+    int maxRegenThreads; // 0: the device has no such property
+    int vectorizers;
+  } cases[] = {{false, 3, 1}, {true, 3, 3}, {true, 0, 1}, {true, 9, 9}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.multithreaded) + " " + std::to_string(c.maxRegenThreads));
+    std::vector<std::unique_ptr<Sketch>> sketches;
+    for (int i = 0; i < 7; ++i)
+      sketches.push_back(std::make_unique<Sketch>([i](HxGiWorldDraw* pWd) {
+        const HxGePoint3d line[] = {{10, 10.0 + 20 * i, 0}, {190, 10.0 + 20 * i, 0}};
+        pWd->geometry().polyline(2, line);
+      }));
+    Page page(false, *sketches[0]);
+    page.pOther->hide();
+    for (size_t i = 1; i < sketches.size(); ++i)
+      page.pView->add(sketches[i].get());
+    page.holder.params().m_deviceCacheOption = c.multithreaded;
+    page.pDevice->setParams(&page.holder);
+    if (c.maxRegenThreads)
+      page.pDevice->properties().putAt(L"MaxRegenThreads", HxRxVariantValue(int32_t(c.maxRegenThreads)).get());
+    EXPECT_EQ(page.pView->numVectorizers(), c.vectorizers);
+    const std::string content = page.update();
+    for (size_t i = 0; i < sketches.size(); ++i) {
+      EXPECT_EQ(sketches[i]->m_draws, 1) << "drawable " << i;
+      // Device y of the line: 20 device units per drawing unit.
+      const std::string y = " " + std::to_string(200 + 400 * int(i)) + " l\n";
+      EXPECT_NE(content.find(y), std::string::npos) << "drawable " << i << ":\n" << content;
+    }
+    EXPECT_EQ(page.pView->numVectorizersInUse(), 0);
+    EXPECT_EQ(page.pView->numVectorizerClones(), c.vectorizers - 1);
+  }
+}
+
+TEST(ExportViewMeasure, ThePagesCurvesFollowTheViewportsDeviationsItsCirclesTheCircleZoom)
+{
+  auto pContext = HxRxObjectImpl<Context>::createObject();
+  // A circle of 50 drawing units, 1000 device units, in a view whose hidden lines the
+  // device removes: it reaches the page broken down into segments.
+  Sketch circle([](HxGiWorldDraw* pWd) {
+    pWd->geometry().ellipArc({100, 100, 0}, {50, 0, 0}, {0, 50, 0}, 0, 2 * M_PI);
+  });
+  const auto segments = [&](unsigned zoom) {
+    Page page(false, circle);
+    page.pOther->hide();
+    page.pDevice->setUserGiContext(pContext.get());
+    page.holder.params().m_flags |= kUseHLR;
+    page.pDevice->setParams(&page.holder);
+    page.pView->setMode(2);
+    static_cast<Context*>(pContext.get())->m_circleZoom = zoom;
+    const std::string content = page.update();
+    // The page geometry breaks curves down as the view's deviations of each kind ask.
+    for (int type = 0; type < kHxGiDeviationTypeCount; ++type)
+      EXPECT_DOUBLE_EQ(page.pDevice->geometry().deviation(HxGiDeviationType(type), HxGePoint3d::kOrigin),
+                       page.pView->calcScaledDeviation(HxGiDeviationType(type), HxGePoint3d::kOrigin))
+          << type;
+    size_t count = 0;
+    for (size_t at = content.find(" l\n"); at != std::string::npos; at = content.find(" l\n", at + 1))
+      ++count;
+    return count;
+  };
+  // Chords of at most the deviation off the circle: of 0.5 / 0.2^(1/64) device units at 1 %,
+  // of 0.5 / 4000^(1/64) at 20000 % (density 20 device units a drawing unit, times the zoom).
+  const auto chords = [](double density) {
+    const double deviation = 0.5 / std::pow(density, 0.015625);
+    return size_t(std::ceil(2 * M_PI / (2 * std::acos(1 - deviation / 1000))));
+  };
+  const size_t coarse = segments(1), fine = segments(20000);
+  EXPECT_EQ(chords(0.2), 99u);
+  EXPECT_EQ(chords(4000), 106u);
+  EXPECT_EQ(fine - coarse, chords(4000) - chords(0.2)) << coarse << " and " << fine;
 }

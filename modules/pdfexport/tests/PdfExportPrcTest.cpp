@@ -520,16 +520,30 @@ namespace {
 class RefusingService : public FakeService
 {
 public:
-  uint32_t exportDrawable(HxRxObject*, const HxGiDrawable*, const PDF2PRCExportParams&) override { return 0x10001; }
+  uint32_t exportDrawable(HxRxObject* pContext, const HxGiDrawable* pDrawable,
+                          const PDF2PRCExportParams& params) override
+  {
+    FakeService::exportDrawable(pContext, pDrawable, params);
+    return 0x10001;
+  }
 };
 } // namespace
 
-TEST_F(PdfExportPrc, TheServicesRefusalIsTheExportsResult)
+TEST_F(PdfExportPrc, ADrawableTheServiceFailsToConvertLeavesThePageAndTheExportGoesOn)
 {
   auto pRefusing = HxRxObjectImpl<RefusingService>::createObject();
   replaceService(pRefusing.get());
-  Cube cube;
-  PDFExportParams params = prcParams({&cube});
+  Cube first, second;
+  PDFExportParams params = prcParams({&first, &second});
   params.m_prcContext = HxRxObjectImpl<PickEverything>::createObject();
-  EXPECT_EQ(exportThroughTheModule(params), 0x10001u) << "not a kit error";
+  ASSERT_EQ(exportThroughTheModule(params), 0u);
+  const std::string path = PdfTest::writeFile("prc-refused.pdf", outputBytes(params));
+  std::string report;
+  EXPECT_TRUE(PdfTest::qpdfCheckPasses(path, &report)) << report;
+  const std::string objects = PdfTest::objectsText(path);
+  // Both drawables reached the service, neither is drawn on the page, and the viewport's
+  // stream still becomes its annotation.
+  EXPECT_NE(objects.find("PRC-DATA:2"), std::string::npos);
+  EXPECT_NE(objects.find("/Subtype /3D"), std::string::npos);
+  EXPECT_EQ(objects.find("1 0 0 RG"), std::string::npos);
 }

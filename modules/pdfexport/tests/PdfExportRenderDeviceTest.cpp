@@ -8,6 +8,7 @@
 #include "export/PDF2dExportDevice.h"
 #include "export/PdfExportParamsHolder.h"
 #include "kit/HxRxObjectImpl.h"
+#include "kit/HxRxVariantValue.h"
 #include "pdfexport/HxPdfExport.h"
 #include "pdfexport/PdfExportModule.h"
 
@@ -146,11 +147,15 @@ public:
   mutable std::vector<HxSmartPtr<PaintingDevice>> m_devices;
   std::vector<std::array<uint8_t, 3>> m_colors = {{230, 0, 0}, {0, 0, 230}, {0, 200, 0}};
   bool m_paintFromPalette = false;
+  // A setting each new device offers, off.
+  HxString m_offeredProperty;
   HxRxObjectPtr gsBitmapDevice(HxGsViewImpl* pView, HxRxObject*, uint32_t flags) const override
   {
     ++m_calls;
     m_flags.push_back(flags);
     auto pDevice = HxRxObjectImpl<PaintingDevice>::createObject();
+    if (!m_offeredProperty.isEmpty())
+      pDevice->properties().putAt(m_offeredProperty, HxRxVariantValue(false).get());
     pDevice->m_fromPalette = m_paintFromPalette;
     HxGsBaseVectorizeDevice* pLayout = pView->device();
     for (int i = 0; i < pLayout->numViews(); ++i) {
@@ -381,15 +386,39 @@ TEST_F(ShadedViewports, EachRenderDeviceIsSetUpForThePagesLayout)
       EXPECT_EQ(setup.rect.m_max.y, sheet.m_max.y);
       // Fitting hands the drawing's extents over; setting up on the paper hands none.
       EXPECT_EQ(setup.extents.isValidExtents(), c.zoomed) << i;
-      if (c.zoomed)
+      if (c.zoomed) {
         EXPECT_DOUBLE_EQ(setup.extents.maxPoint().x, 5.0);
+      }
     }
+    // Every view of every helper draws lineweights in hundredths of a millimetre.
+    for (const auto& pDevice : m_services.m_devices)
+      for (int view = 0; view < pDevice->numViews(); ++view)
+        EXPECT_DOUBLE_EQ(pDevice->lineweightToDcScale(view), 600 / 25.4 * 0.01) << view;
     // Read back from the page: each device painted its views in the pages' palette.
     const PdfTest::RenderedPixels page = PdfTest::renderFirstPage(path, 50);
     ASSERT_GT(page.width, 100);
     EXPECT_TRUE(shows(page, 0.25, 0.25, {0, 200, 0}));
     EXPECT_TRUE(shows(page, 0.75, 0.75, {255, 128, 0}));
   }
+}
+
+TEST_F(ShadedViewports, RenderDevicesDrawThePagesLayoutObjectAsItSetItsViewsUp)
+{
+  m_pDrawing->m_layoutObjects = true;
+  PDFExportParams params = paramsFor(m_pDrawing.get());
+  params.m_layouts.append(HxString(L"Sheet"));
+  params.m_layouts.append(HxString(L"Sheet"));
+  params.m_pageParams.append(HxGsPageParams(200, 200));
+  ASSERT_EQ(m_pModule->create()->exportPdf(params), 0u);
+  // The render devices of both pages draw the page's layout object (the active layout's on
+  // the first page), whose views are not set up for the paper again; the export device of
+  // the second page goes on from the first page's object.
+  EXPECT_EQ(m_pDrawing->m_layoutObjectsOnRenderDevices, std::vector<bool>({true, true, false, true, true}));
+  EXPECT_EQ(m_pDrawing->m_pagesFromLayoutObjects, std::vector<int>({0, 0, 1, 1, 1}));
+  EXPECT_TRUE(m_pDrawing->m_renderSetups.empty());
+  ASSERT_EQ(m_services.m_devices.size(), 4u);
+  for (const auto& pDevice : m_services.m_devices)
+    EXPECT_DOUBLE_EQ(pDevice->lineweightToDcScale(0), 600 / 25.4 * 0.01);
 }
 
 TEST_F(ShadedViewports, TheLayoutHelperOfARenderDeviceDrawsItsPicture)
@@ -558,6 +587,27 @@ TEST_F(ShadedViewports, ThroughTheCacheTheSheetIsTheSame)
     EXPECT_TRUE(shows(page, x, 0.25, {255, 255, 255})) << "the line stays inside its viewport at " << x;
   const std::string text = PdfTest::run("pdftotext '" + cached + "' -").output;
   EXPECT_EQ(std::count(text.begin(), text.end(), 'K'), 2) << text;
+}
+
+TEST_F(ShadedViewports, ACachingContextLetsRenderDevicesCacheBlocksAndUpdateInPartWhereTheyCan)
+{
+  // Each device offers only the block cache: the export turns on what a device offers, and
+  // only when the context's drawables may be cached.
+  m_services.m_offeredProperty = L"BlocksCache";
+  for (const bool cache : {false, true}) {
+    m_services.m_devices.clear();
+    m_useGsCache = cache;
+    ASSERT_FALSE(exportSheet("render-device-settings.pdf").empty());
+    ASSERT_EQ(m_services.m_devices.size(), 2u);
+    for (const auto& pDevice : m_services.m_devices) {
+      const HxRxObjectPtr pValue = pDevice->properties().getAt(L"BlocksCache");
+      ASSERT_FALSE(pValue.isNull());
+      const auto* pVariant = dynamic_cast<const HxRxVariant*>(pValue.get());
+      ASSERT_TRUE(pVariant);
+      EXPECT_EQ(pVariant->getBool(), cache);
+      EXPECT_FALSE(pDevice->properties().has(L"ForcePartialUpdate")) << "a setting the device lacks is not added";
+    }
+  }
 }
 
 TEST_F(ShadedViewports, ViewsOfOneViewportShareADeviceAndSwitchOffLeavesNone)

@@ -9,11 +9,13 @@
 #include "gi/HxFont.h"
 #include "gi/HxGiShapeFont.h"
 #include "gi/HxGiTextBasis.h"
+#include "pdftoolkit/PDFHelperFuncs.h"
 #include "PdfCheckTools.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cwchar>
 #include <functional>
 #include <set>
 #include <sstream>
@@ -22,6 +24,8 @@ using namespace SX_PDF_2D_EXPORT;
 
 namespace {
 const char* const kFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+const char* const kBoldFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+const char* const kBoldItalicFont = "/usr/share/fonts/truetype/dejavu/DejaVuSerif-BoldItalic.ttf";
 
 // What reached the text outputs of a 2D export geometry.
 class TextRecorder : public Hx2dExportGeometry
@@ -231,10 +235,67 @@ TEST(TrueTypeText, TheCharactersShownReachTheFontOptimizer)
   style.fontFile = kFont;
   style.height = 10.0;
   f.geometry.textProc({0, 0, 0}, {1, 0, 0}, {0, 1, 0}, L"Ab\u00e9", style);
-  const auto font = f.holder.trueTypeFont(style.fontFile);
+  ASSERT_EQ(f.document.fonts().size(), 1u);
+  const auto font = std::dynamic_pointer_cast<SX_PDF::PDFType0Font>(f.document.fonts().front());
   ASSERT_TRUE(font);
   EXPECT_EQ(font->usedCodes(), (std::set<uint32_t>{'A', 'b', 0xE9}));
   EXPECT_NE(f.content.text().find("(\\000A\\000b\\000\\351) Tj"), std::string::npos) << f.content.text();
+}
+
+TEST(TrueTypeText, CharactersAsTheDrawingShowsThemBecomeTheCodesOfTheirGlyphs)
+{
+  // The codes of a text in a font that names its glyphs: each character the drawing's text
+  // iterator yields, by the first code of its glyph in the font's map; a character the font
+  // lacks names its missing glyph, code 0.
+  const struct
+  {
+    const wchar_t* text;
+    bool raw;
+    std::vector<uint16_t> codes;
+  } cases[] = {
+      {L"A%%dB", false, {'A', 0xB0, 'B'}}, {L"A%%dB", true, {'A', '%', '%', 'd', 'B'}}, {L"A\u4e2d", true, {'A', 0}}};
+  for (const auto& c : cases) {
+    TextFixture f;
+    HxGiTextStyle style;
+    style.fontFile = kFont;
+    style.height = 10.0;
+    style.font = f.holder.textFont(style);
+    ASSERT_TRUE(style.font && style.font->hasGlyphMapping());
+    std::vector<uint16_t> codes(c.text, c.text + std::wcslen(c.text));
+    f.geometry.dc_drawunicodetext("F1", {0, 0}, {1, 0}, {0, 1}, &codes, style, c.raw);
+    EXPECT_EQ(codes, c.codes) << HxString(c.text).toStdString();
+  }
+}
+
+TEST(TrueTypeText, BoldAndItalicAreSimulatedOnlyWhereTheFaceLacksThem)
+{
+  const struct
+  {
+    const char* fontFile;
+    bool bold, italic;
+    const char* operators;
+    const char* upAxis;
+  } cases[] = {
+      {kFont, false, false, "BT Tm Tf Tr Tj ET ", "0 1 0 0 Tm"},
+      {kFont, true, false, "q BT Tm Tf Tr w j J Tj ET Q ", "0 1 0 0 Tm"},
+      {kBoldFont, true, false, "BT Tm Tf Tr Tj ET ", "0 1 0 0 Tm"},
+      {kFont, false, true, "BT Tm Tf Tr Tj ET ", "0.333333 1 0 0 Tm"},
+      {kBoldItalicFont, true, true, "BT Tm Tf Tr Tj ET ", "0 1 0 0 Tm"},
+  };
+  for (const auto& c : cases) {
+    TextFixture f;
+    HxGiTextStyle style;
+    style.fontFile = c.fontFile;
+    style.bold = c.bold;
+    style.italic = c.italic;
+    style.height = 10.0;
+    style.font = f.holder.textFont(style);
+    std::vector<uint16_t> codes = {'H', 'i'};
+    f.geometry.dc_drawunicodetext("F1", {0, 0}, {1, 0}, {0, 1}, &codes, style, true);
+    const std::string text = f.content.text();
+    EXPECT_EQ(f.operators(), c.operators) << c.fontFile << " " << c.bold << c.italic << "\n" << text;
+    EXPECT_NE(text.find(c.upAxis), std::string::npos) << text;
+  }
 }
 
 struct UnicodeCase
@@ -249,7 +310,7 @@ struct UnicodeCase
 const UnicodeCase kUnicodeCases[] = {
     {"plain", 1.0, false, false, "BT Tm Tf Tr Tj ET "},
     {"stretched spaces its characters inside q and Q", 2.0, false, false, "q BT Tm Tc Tf Tr Tj Tc ET Q "},
-    {"bold strokes its outlines", 1.0, true, false, "q BT Tm Tf Tr w j J Tj ET Q "},
+    {"bold of a font that names no glyphs is not simulated", 1.0, true, false, "BT Tm Tf Tr Tj ET "},
     {"hidden text is invisible and never stroked", 1.0, true, true, "BT Tm Tf Tr Tj ET "},
 };
 
@@ -271,7 +332,7 @@ TEST_P(UnicodeText, WritesItsOperatorsInOrder)
   const std::string text = f.content.text();
   EXPECT_EQ(f.operators(), c.operators) << c.name << "\n" << text;
   EXPECT_NE(text.find("10.5 20.25 Tm"), std::string::npos) << "TrueType text is not rounded: " << text;
-  EXPECT_NE(text.find(c.hidden ? "3 Tr" : c.bold ? "2 Tr" : "0 Tr"), std::string::npos) << text;
+  EXPECT_NE(text.find(c.hidden ? "3 Tr" : "0 Tr"), std::string::npos) << text;
   if (c.widthFactor != 1.0)
     EXPECT_NE(text.find("0.5 Tc\n/F1 12 Tf"), std::string::npos) << text;
 }
@@ -295,6 +356,17 @@ TEST(Type3Text, OneShowOrOneArrayOfCodesAndAdvances)
   EXPECT_NE(text.find("(\\001\\002) Tj"), std::string::npos) << text;
   EXPECT_NE(text.find("[(\\001) -250 (\\002) -120 ] TJ"), std::string::npos) << text;
   EXPECT_EQ(f.operators(), "BT Tr Tm Tf Tj ET BT Tr Tm Tf TJ ET ");
+
+  // A Type 3 font of a stroke font of 8 units a height: its text matrix scales by 1000 / 8,
+  // and the advances are counted in its scaled text space.
+  TextFixture scaled;
+  auto font = SX_PDF::SX_PDF_HELPER_FUNCS::addType3Font(scaled.document, {"f.shx", "", 8.0}, 0, 0.5,
+                                                        scaled.document.newDictionary(false));
+  scaled.geometry.dc_drawtext(font.resourceName, {0, 0}, {2, 0}, {0, 1}, codes.data(), int(codes.size()), style,
+                              {-250.0, -120.6});
+  const std::string scaledText = scaled.content.text();
+  EXPECT_NE(scaledText.find("250 0 0 125 0 0 Tm"), std::string::npos) << scaledText;
+  EXPECT_NE(scaledText.find("[(\\001) -2 (\\002) 0 ] TJ"), std::string::npos) << scaledText;
 }
 
 TEST(Type3Text, RunsShareAFontAndVerticalTextShowsEachCharacterAlone)
@@ -315,12 +387,45 @@ TEST(Type3Text, RunsShareAFontAndVerticalTextShowsEachCharacterAlone)
     const std::string text = f.content.text();
     EXPECT_EQ(f.operators(), vertical ? "BT Tr Tm Tf Tj ET BT Tr Tm Tf Tj ET BT Tr Tm Tf Tj ET " : "BT Tr Tm Tf Tj ET ")
         << text;
-    // One glyph for the three uses, each placed by the font's advance (8 of 8 units at 16).
+    // One glyph for the three uses, each placed by the font's advance (8 of 8 units at 16),
+    // through a text matrix that scales the font's 8 units a height to 1000.
     if (vertical)
-      EXPECT_NE(text.find("1 0 0 1 32 0 Tm"), std::string::npos) << text;
+      EXPECT_NE(text.find("125 0 0 125 32 0 Tm"), std::string::npos) << text;
     else
       EXPECT_NE(text.find("(\\000\\000\\000) Tj"), std::string::npos) << text;
   }
+}
+
+TEST(Type3Text, ABigFontsCharactersComeFromItAtTheMainFontsSize)
+{
+  // A main font of 8 units a height holding 'A', and a big font of 16 units holding the GBK
+  // code of U+4E2D, named as the GBK big font is: both strokes rise a unit of 8.
+  const std::string rise(1, char(0x84));
+  const std::string main = PdfTest::writeFile("main.shx", shapeFontBytes({{'A', rise}}, 8));
+  const std::string big = PdfTest::writeFile("gbcbig.shx", shapeFontBytes({{0xD6D0, rise}}, 16));
+  TextFixture f;
+  HxGiTextStyle style;
+  style.fontFile = HxString(main.c_str());
+  style.bigFontFile = HxString(big.c_str());
+  style.shapeFont = true;
+  style.height = 16.0;
+  style.font = f.holder.textFont(style);
+  style.bigFont = f.holder.shapeFont(style.bigFontFile);
+  ASSERT_TRUE(style.font && style.bigFont);
+  f.geometry.textProc({0, 0, 0}, {1, 0, 0}, {0, 1, 0}, L"A\u4e2dA", style);
+  ASSERT_EQ(f.holder.type3Optimizer().fontCount(), 1u);
+  f.holder.type3Optimizer().Optimize();
+  ASSERT_EQ(f.document.fonts().size(), 1u);
+  SX_PDF::PDFObject font = f.document.fonts().front()->dictionary();
+  // Two glyphs: the main font's 'A', the big font's character halved to the main font's size.
+  SX_PDF::PDFObject procs = font.getKey("/CharProcs");
+  ASSERT_EQ(procs.getKeys().size(), 2u);
+  EXPECT_NE(SX_PDF::PDFObjects::streamData(procs.getKey("/g0")).find("0 8 l"), std::string::npos);
+  EXPECT_NE(SX_PDF::PDFObjects::streamData(procs.getKey("/g1")).find("0 4 l"), std::string::npos);
+  // The big font's code stands for its Unicode character in the font's ToUnicode map.
+  const std::string toUnicode = SX_PDF::PDFObjects::streamData(font.getKey("/ToUnicode"));
+  EXPECT_NE(toUnicode.find("<01> <4E2D>"), std::string::npos) << toUnicode;
+  EXPECT_NE(f.content.text().find("(\\000\\001\\000) Tj"), std::string::npos) << f.content.text();
 }
 } // namespace
 

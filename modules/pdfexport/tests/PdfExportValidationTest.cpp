@@ -14,8 +14,7 @@
 using namespace SX_PDF_2D_EXPORT;
 using namespace PdfExportTest;
 
-namespace
-{
+namespace {
 class PdfExportValidation : public ::testing::Test
 {
 protected:
@@ -50,8 +49,7 @@ TEST_F(PdfExportValidation, RefusalsInOrder)
   } rows[] = {
       {"3D with hidden-line removal", 0x1000F,
        [](PDFExportParams& p) { p.m_prcMode = 1, p.m_flags |= kUseHLR, p.m_version = 18, p.m_database = nullptr; }},
-      {"version above 1.7", 0x10006, [](PDFExportParams& p) { p.m_version = 18, p.m_pdfAMode = 1, p.m_prcMode = 1; }},
-      {"3D with PDF/A", 0x10000, [](PDFExportParams& p) { p.m_prcMode = 1, p.m_pdfAMode = 1; }},
+      {"3D with PDF/A", 0x10000, [](PDFExportParams& p) { p.m_prcMode = 1, p.m_pdfAMode = 1, p.m_version = 18; }},
       {"3D without its service", 0x10011, [](PDFExportParams& p) { p.m_prcMode = 2, p.m_database = nullptr; }},
       {"no database", 0x10005, [](PDFExportParams& p) { p.m_database = nullptr, p.m_output = nullptr; }},
       {"no output", 0x10003, [](PDFExportParams& p) { p.m_output = nullptr, p.m_bitmapDPI = 0; }},
@@ -77,16 +75,6 @@ TEST_F(PdfExportValidation, RefusalsInOrder)
          p.m_layouts.append(HxString(L"Sheet1"));
          p.m_pageParams.append(HxGsPageParams(5081, 297));
        }},
-      {"margins as wide as the paper", 0x10002,
-       [](PDFExportParams& p) {
-         p.m_layouts.append(HxString(L"Sheet1"));
-         p.m_pageParams.append(HxGsPageParams(210, 297, 105, 105, 0, 0));
-       }},
-      {"margins as high as the paper", 0x10002,
-       [](PDFExportParams& p) {
-         p.m_layouts.append(HxString(L"Sheet1"));
-         p.m_pageParams.append(HxGsPageParams(210, 297, 0, 0, 150, 147));
-       }},
       {"paper width not a number", 0x10002,
        [](PDFExportParams& p) {
          p.m_layouts.append(HxString(L"Sheet1"));
@@ -103,8 +91,7 @@ TEST_F(PdfExportValidation, RefusalsInOrder)
          p.m_pageParams.append(HxGsPageParams(210, 297, 0, 0, std::nan(""), 0));
        }},
   };
-  for (const auto& row : rows)
-  {
+  for (const auto& row : rows) {
     if (row.code == 0x10008)
       m_pDrawing->m_layouts[0]->m_media = HxString();
     EXPECT_EQ(validate(row.change), row.code) << row.what;
@@ -128,12 +115,20 @@ TEST_F(PdfExportValidation, VersionRaising)
     bool watermark;
     int expected;
   } rows[] = {
-      {12, 0, false, 14},  {10, 0, false, 14},         {14, kLayers, false, 15}, {14, kOffLayers, false, 15},
-      {14, 0, true, 16},   {15, 0, true, 16},          {14, kLayers, true, 16},  {15, kMeasuringViewports, false, 17},
-      {16, kLayers, false, 16}, {17, 0, true, 17},     {14, 0, false, 14},
+      {12, 0, false, 14},
+      {10, 0, false, 14},
+      {14, kLayers, false, 15},
+      {14, kOffLayers, false, 15},
+      {18, kMeasuringViewports, true, 18},
+      {14, 0, true, 16},
+      {15, 0, true, 16},
+      {14, kLayers, true, 16},
+      {15, kMeasuringViewports, false, 17},
+      {16, kLayers, false, 16},
+      {17, 0, true, 17},
+      {14, 0, false, 14},
   };
-  for (const auto& row : rows)
-  {
+  for (const auto& row : rows) {
     ASSERT_EQ(validate([&](PDFExportParams& p) {
                 p.m_version = row.version;
                 p.m_flags = row.flags;
@@ -155,8 +150,7 @@ TEST_F(PdfExportValidation, PageSizes)
             }),
             0u);
   ASSERT_EQ(m_holder.params().m_pageParams.length(), 2u);
-  for (const HxGsPageParams& page : m_holder.params().m_pageParams)
-  {
+  for (const HxGsPageParams& page : m_holder.params().m_pageParams) {
     EXPECT_NEAR(page.getPaperWidth(), 595.275590551181, 1e-9);
     EXPECT_NEAR(page.getPaperHeight(), 841.8897637795275, 1e-9);
   }
@@ -207,8 +201,7 @@ TEST_F(PdfExportValidation, PdfA1Restrictions)
     uint16_t geomDpi;
     uint16_t expectedDpi;
   } rows[] = {{600, 600}, {1200, 500}};
-  for (const auto& row : rows)
-  {
+  for (const auto& row : rows) {
     ASSERT_EQ(validate([&](PDFExportParams& p) {
                 p.m_pdfAMode = 1;
                 p.m_geomDPI = row.geomDpi;

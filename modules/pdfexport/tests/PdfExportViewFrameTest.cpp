@@ -454,3 +454,46 @@ TEST(ViewFrame, TheTextOnlyGeometryLetsTextThroughAndNothingElse)
   EXPECT_EQ(page.lines, 0);
   EXPECT_EQ(page.words, 4);
 }
+
+namespace {
+class SymbolWords : public HxGiDrawable
+{
+public:
+  void worldDraw(HxGiWorldDraw* pWd) const override
+  {
+    HxGiTextStyle style;
+    style.fontFile = HxString(m_font.c_str());
+    style.height = 30.0;
+    pWd->geometry().text({20, 100, 0}, {1, 0, 0}, {0, 1, 0}, L"HHHH", style);
+  }
+  std::string m_font;
+};
+} // namespace
+
+TEST_F(PdfExportViewFrame, TextInASymbolFontGoesOutInASimpleTrueTypeFont)
+{
+  addSquareSheet();
+  SymbolWords words;
+  words.m_font = PdfTest::symbolFontCopy(kFont, "symbol-words.ttf");
+  TestViewport viewport;
+  viewport.center = {100, 100, 0};
+  viewport.width = viewport.height = 200;
+  viewport.drawables = {&words};
+  m_pDrawing->m_viewports.push_back(viewport);
+  const std::string path = exportSquareSheet("symbol-font.pdf", kFontEmbedding, false);
+  ASSERT_FALSE(path.empty());
+  std::string report;
+  EXPECT_TRUE(PdfTest::qpdfCheckPasses(path, &report)) << report;
+  const std::string fonts = PdfTest::run("pdffonts '" + path + "'").output;
+  EXPECT_NE(fonts.find(" TrueType "), std::string::npos) << fonts;
+  EXPECT_EQ(fonts.find("CID TrueType"), std::string::npos) << fonts;
+  EXPECT_NE(PdfTest::objectsText(path).find("(HHHH) Tj"), std::string::npos) << "one byte a character";
+  // Its glyphs are drawn: the words darken the page where they stand.
+  const PdfTest::RenderedPixels page = PdfTest::renderFirstPage(path, 50);
+  ASSERT_GT(page.width, 100);
+  int dark = 0;
+  for (int y = 0; y < page.height; ++y)
+    for (int x = 0; x < page.width; ++x)
+      dark += page.at(x, y)[0] < 128;
+  EXPECT_GT(dark, 50);
+}

@@ -6,6 +6,7 @@
 #include "export/PdfExportParamsHolder.h"
 #include "export/PdfType3Optimizer.h"
 #include "gi/HxGiShapeFont.h"
+#include "kit/HxError.h"
 
 #include <gtest/gtest.h>
 
@@ -32,27 +33,45 @@ TEST(PdfType3Optimizer, OptimizeWritesEachFontsGlyphsCodesWidthsAndUnicodes)
   std::map<uint32_t, std::string> programs;
   for (uint32_t c = 'A'; c < 'A' + 10; ++c)
     programs[c] = std::string(1, char(0x80 + (c % 4)));
-  auto font = HxGiShapeFont::fromBytes(shapeFontBytes(programs, 8));
+  const std::shared_ptr<HxGiShapeFont> font = HxGiShapeFont::fromBytes(shapeFontBytes(programs, 8));
   ASSERT_TRUE(font);
+  HxGiTextStyle style;
+  style.fontFile = L"f.shx";
+  style.shapeFont = true;
+  style.font = font;
   SX_PDF::PDFDocument document;
   PdfType3Optimizer optimizer(document);
-  PdfType3Optimizer::Placement placement;
+  SX_PDF::PDFSmartPtr<SX_PDF::PDFType3Font> type3;
+  std::string name, code;
+  int glyphsBefore = 0;
   for (const char* text : {"ABCDEFGHIJ", "JIHGFEDCBA"})
-    for (const char* c = text; *c; ++c)
-      ASSERT_TRUE(optimizer.getFontForCharacter("f.shx", *font, uint32_t(*c), 0.5, placement));
+    for (const char* c = text; *c; ++c) {
+      ASSERT_EQ(optimizer.getFontForCharacter(document, style, uint16_t(*c), type3, name, 0.5, {1, 0}, {0, 1},
+                                              document.newDictionary(false)),
+                0u);
+      optimizer.addUnicodeChar(style, type3, uint16_t(*c), code, false);
+      if (c == text + 9 && text[0] == 'A')
+        glyphsBefore = int(optimizer.Find(type3)->glyphs.size());
+    }
   ASSERT_EQ(optimizer.fontCount(), 1u);
-  PdfType3Optimizer::PDFType3OptElem* element = optimizer.Find(placement.font);
+  PdfType3Optimizer::PDFType3OptElem* element = optimizer.Find(type3);
   ASSERT_NE(element, nullptr);
-  // Each character once, in the order first met; 'A' came first and was met again last.
+  // Each character once, in the order first met: the second text drew no new glyph.
   EXPECT_EQ(element->count(), 10u);
-  // Codes count from 0, in the order the characters were first met.
-  EXPECT_EQ(placement.code, 0);
+  EXPECT_EQ(int(element->glyphs.size()), glyphsBefore);
+  // Codes count from 0, in the order the characters were first met; 'A' came first.
+  EXPECT_EQ(code, "\\000");
   EXPECT_EQ(element->pdfCodeOf('J'), 9);
   EXPECT_EQ(element->pdfCodeOf('Z'), -1);
   EXPECT_EQ(optimizer.Find(SX_PDF::PDFType3Font::create(document, "other", 8, 0.5)), nullptr);
+  // A text's codes in one string.
+  std::string codes;
+  optimizer.addUnicodeText(style, type3, {'B', 'A'}, codes, {false, false});
+  EXPECT_EQ(codes, "\\001\\000");
+  EXPECT_THROW(optimizer.addUnicodeText(style, type3, {'B', 'A'}, codes, {false}), HxError);
 
   optimizer.Optimize();
-  SX_PDF::PDFObject dict = placement.font->dictionary();
+  SX_PDF::PDFObject dict = type3->dictionary();
   EXPECT_EQ(dict.getKey("/FirstChar").getIntValue(), 0);
   EXPECT_EQ(dict.getKey("/LastChar").getIntValue(), 9);
   EXPECT_EQ(dict.getKey("/Widths").getArrayNItems(), 10);
@@ -94,7 +113,11 @@ TEST(PdfType3Optimizer, ATextWhoseCharacterLeavesThePenScaledGoesOutAsGeometry)
   } cases[] = {{L"NN", true}, {L"NRN", true}, {L"NSN", false}, {L"S", false}, {L"", true}};
   for (const auto& c : cases) {
     const std::wstring text = c.text;
-    EXPECT_EQ(PdfType3Optimizer::checkTextScale(*font, std::vector<uint16_t>(text.begin(), text.end())), c.sameScale)
+    HxGiTextStyle shapes;
+    shapes.font = font;
+    EXPECT_EQ(PdfType3Optimizer::checkTextScale(shapes, std::vector<uint16_t>(text.begin(), text.end()),
+                                                std::vector<bool>(text.size(), false)),
+              c.sameScale)
         << std::string(text.begin(), text.end());
     if (text.empty())
       continue;

@@ -171,11 +171,19 @@ bool HxSrVisFont::measureFontFT(const HxString& fontFile, unsigned size, unsigne
   if (firstCode != kFirstCode)
     measure(face, firstCode, FT_ULong(firstCode) + kCodesPerAtlas - 1, bounds);
   const double rows = double(bounds.maxYMax - bounds.minYMin + 1);
+  // The capitals' height is the outline's own, as the advances are: hinting rounds it to whole
+  // pixels of the atlas, and the letters drawn to it would stand up to a pixel in 23 (some
+  // 1.5 % of their advances) wider apart than the typeface sets them.
+  FT_Glyph glyph;
+  if (!(rows > 1) || FT_Load_Glyph(face, FT_Get_Char_Index(face, 'H'), FT_LOAD_NO_HINTING) ||
+      FT_Get_Glyph(face->glyph, &glyph))
+    return false;
   FT_BBox capital;
-  if (!(rows > 1) || FT_Load_Glyph(face, FT_Get_Char_Index(face, 'H'), FT_LOAD_DEFAULT) || !glyphBox(face, capital) ||
-      capital.yMax <= 0)
+  FT_Glyph_Get_CBox(glyph, FT_GLYPH_BBOX_SUBPIXELS, &capital);
+  FT_Done_Glyph(glyph);
+  if (capital.yMax <= 0)
     return false;
   metrics.baseline = double(bounds.maxYMax) / rows;
-  metrics.capitals = double(capital.yMax) / rows;
+  metrics.capitals = double(capital.yMax) / 64.0 / rows;
   return true;
 }

@@ -16,8 +16,11 @@ directives become rows of the shared fragment table. Directives:
   //@error TEXT | //@warning TEXT     hand a message to the error handler
   //@include FILE                     the lines of a shared template (the light loop, the header)
   //@format NAME TEXT                 sets how "//@each NAME" lines are written in this stage
+                                      (no TEXT: they are not written)
                                       ({type}, {name}, {base}: the name without its prefix; \n a line end)
   //@each NAME TYPE VARNAME            writes one declaration in the current format
+  //@split                            ends the current fragment: the next text starts a row
+  //@# TEXT                           a note on the template, written nowhere
   OPERAND: int N | float F | value NAME | reg NAME | loop DEPTH | option NAME
 
 Inline: ${value:NAME} the value, ${reg:NAME} a register, ${loop} the innermost loop counter,
@@ -70,39 +73,9 @@ class Fragments:
             self.rows.append(text)
         return self.index[text]
 
-    def pin(self, pinned):
-        """Moves each pinned text to its row, the others keeping their order around them; answers
-        the new row of every old one."""
-        unused = [t for t in pinned if t not in self.index]
-        if unused:
-            raise TemplateError(f"no template uses the message {unused[0]!r}")
-        others = [t for t in self.rows if t not in pinned]
-        size = len(self.rows)
-        if any(row >= size for row in pinned.values()):
-            raise TemplateError(f"a pinned fragment row lies past the {size} fragments")
-        rows, rest = [None] * size, iter(others)
-        for text, row in pinned.items():
-            rows[row] = text
-        rows = [t if t is not None else next(rest) for t in rows]
-        moved = {self.index[t]: i for i, t in enumerate(rows)}
-        self.rows, self.index = rows, {t: i for i, t in enumerate(rows)}
-        return moved
-
 
 # The operand of each op that names a fragment row: 1 the first, 2 the second.
 FRAGMENT_OPERANDS = {"Emit": 1, "RegAppend": 2, "Error": 1, "Warning": 1}
-
-
-def renumber_fragments(ops, moved):
-    out = []
-    for code, x, y in ops:
-        operand = FRAGMENT_OPERANDS.get(code)
-        if operand == 1:
-            x = moved[x]
-        elif operand == 2 and y >= 0:
-            y = moved[y]
-        out.append((code, x, y))
-    return out
 
 
 class StageCompiler:
@@ -234,12 +207,18 @@ class StageCompiler:
                 continue
             word, _, rest = stripped[3:].partition(" ")
             rest = rest.strip()
+            if word.startswith("#"):
+                continue
             if word == "each":
                 text.append(self.each(rest))
                 continue
+            if word == "split":
+                flush()
+                continue
             if word == "format":
                 name, _, pattern = rest.partition(" ")
-                self.formats[name] = pattern.replace("\\n", "\n") + "\n"
+                # An empty format: declarations of that kind are not written in this stage.
+                self.formats[name] = pattern.replace("\\n", "\n") + "\n" if pattern else ""
                 continue
             flush()
             if word in ("else", "endif", "endfor"):
@@ -336,6 +315,52 @@ def reachable_usages(ops):
     return marks
 
 
+def fragment_users(streams):
+    """The stages whose streams reach each fragment row."""
+    users = {}
+    for stage, ops in streams.items():
+        for code, x, y in ops:
+            operand = FRAGMENT_OPERANDS.get(code)
+            row = x if operand == 1 else y if operand == 2 else -1
+            if row >= 0:
+                users.setdefault(row, set()).add(stage)
+    return users
+
+
+def expected_users():
+    expected = {}
+    for stage, (first, last) in vocab.STAGE_ROWS.items():
+        for row in range(first, last + 1):
+            expected[row] = {stage}
+    for stages, rows in vocab.SHARED_ROWS.items():
+        for row in rows:
+            expected[row] = set(stages)
+    return expected
+
+
+def check_fragments(fragments, streams):
+    errors = []
+    if len(fragments.rows) != vocab.FRAGMENT_ROWS:
+        errors.append(f"{len(fragments.rows)} fragments, {vocab.FRAGMENT_ROWS} expected")
+    users, expected = fragment_users(streams), expected_users()
+    for row in range(max(len(fragments.rows), vocab.FRAGMENT_ROWS)):
+        got, wanted = users.get(row, set()), expected.get(row, set())
+        if got != wanted:
+            errors.append(f"fragment {row}: used by {sorted(got) or 'no stage'}, expected {sorted(wanted) or 'no row'}")
+    for text, row in vocab.MESSAGES.items():
+        if fragments.index.get(text) != row:
+            errors.append(f"message {text!r} at row {fragments.index.get(text)}, expected {row}")
+    for row in vocab.REGISTER_ROWS:
+        emitted = [s for s, ops in streams.items() for c, x, _ in ops if c != "RegAppend" and FRAGMENT_OPERANDS.get(c) == 1 and x == row]
+        appended = [s for s, ops in streams.items() for c, _, y in ops if c == "RegAppend" and y == row]
+        if emitted or not appended:
+            errors.append(f"fragment {row} reaches a source other than through a text register")
+    for stage, count in vocab.OP_COUNTS.items():
+        if len(streams[stage]) != count:
+            errors.append(f"{stage}: {len(streams[stage])} ops, {count} expected")
+    return errors
+
+
 def check(streams):
     errors = []
     counts = {"stages": len(vocab.STAGES), "options": len(vocab.OPTIONS), "values": len(vocab.VALUES),
@@ -398,22 +423,35 @@ def write_if_changed(path, text):
         f.write(text)
 
 
+def report(fragments, streams):
+    users, expected = fragment_users(streams), expected_users()
+    initials = lambda stages: "".join(s[0].upper() for s in vocab.TABLE_ORDER if s in stages) or "-"
+    for row, text in enumerate(fragments.rows):
+        got, wanted = initials(users.get(row, ())), initials(expected.get(row, ()))
+        mark = "  " if got == wanted else "!!"
+        print(f"{mark} {row:3} {got:3} {wanted:3} {text[:70]!r}")
+    print("ops:", ", ".join(f"{stage} {len(ops)}" for stage, ops in streams.items()))
+    for error in check(streams) + check_fragments(fragments, streams):
+        print("error:", error)
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--templates", required=True)
-    parser.add_argument("--output", required=True)
+    parser.add_argument("--output")
+    parser.add_argument("--report", action="store_true", help="list the fragment rows and op counts")
     args = parser.parse_args()
 
     fragments, registers, streams = Fragments(), {}, {}
-    for stage in vocab.STAGES:
+    for stage in vocab.TABLE_ORDER:
         path = os.path.join(args.templates, f"{stage}.glsl.in")
         lines = read_template(path) if os.path.exists(path) else []
-        op_names = StageCompiler(path, fragments, registers).compile(lines)
-        streams[stage] = op_names
+        streams[stage] = StageCompiler(path, fragments, registers).compile(lines)
 
-    moved = fragments.pin(vocab.MESSAGES)
-    streams = {stage: renumber_fragments(ops, moved) for stage, ops in streams.items()}
-    errors = check(streams)
+    if args.report:
+        report(fragments, streams)
+        return 0
+    errors = check(streams) + check_fragments(fragments, streams)
     if errors:
         for error in errors:
             print(f"shader tables: {error}", file=sys.stderr)
@@ -443,6 +481,11 @@ def main():
         "VALUE_ENUM": enum(v[0] for v in vocab.VALUES),
         "ATTRIB_ENUM": enum(vocab.ATTRIBS),
         "UNIFORM_ENUM": enum(vocab.UNIFORMS),
+        "NUM_STAGES": str(len(vocab.STAGES)),
+        "NUM_OPTIONS": str(len(vocab.OPTIONS)),
+        "NUM_VALUES": str(len(vocab.VALUES)),
+        "NUM_ATTRIBS": str(len(vocab.ATTRIBS)),
+        "NUM_UNIFORMS": str(len(vocab.UNIFORMS)),
         "NUM_FRAGMENTS": str(len(fragments.rows)),
         "FRAGMENTS": ",\n".join(f"  {{{c_string(t)}, {len(t.encode('utf-8'))}}}" for t in fragments.rows),
         "STREAMS": "\n".join(f"const Op {stream_names[s]}[] = {{\n{op_rows(streams[s])}\n}};" for s in vocab.STAGES),
@@ -458,6 +501,8 @@ def main():
         "STAGE_USAGES": ",\n".join(stage_usages),
         "DEFAULT_OPTIONS": mask(vocab.OPTIONS.index(n) for n in vocab.DEFAULT_OPTIONS),
     }
+    if not args.output:
+        parser.error("--output is required")
     os.makedirs(args.output, exist_ok=True)
     for name in ("GeneratedSrGL2ShadDefs.h", "GeneratedSrGL2ShadDefs.cpp"):
         write_if_changed(os.path.join(args.output, name),

@@ -14,8 +14,7 @@ OPTIONS = [
     "combinedFading", "texturePalette", "textureModulate", "textureBlur", "textureOverlay", "cubeMap",
     "goochLighting", "flattenAttribute", "vshadLineweight", "fragDepth", "softAlphaDiscard",
     "xformNormals", "sectionAccum", "sectionApply", "gsTrianglesInput", "gsAdjacencyInput",
-    "gsPointsInput", "layeredRender", "geometryShader", "desktop", "noPositionalLights", "noSpotLights",
-    "noSpecular",
+    "gsPointsInput", "layeredRender", "geometryShader", "desktop",
 ]
 DEFAULT_OPTIONS = ["fragmentLighting", "twoSidedMtl"]
 
@@ -24,7 +23,7 @@ VALUES = [
     ("numLights", 0, 2), ("numPlanes", 0, 1), ("aaLevels", 0, 1), ("numLayers", 0, 6),
     ("depthColorTarget", 0, 0), ("normalsColorTarget", 0, 0), ("ssaoKernelSize", 0, 32),
     ("fxaaPreset", 0, 2), ("fxaaDebugPreset", 0, 0), ("blurRadius", 0, 2), ("blurMinVal", 1, 0.1),
-    ("blurPower", 1, 1.0), ("selectionLevel", 0, 0), ("perspectiveView", 0, 1),
+    ("blurPower", 1, 1.0), ("selectionLevel", 0, 0),
 ]
 
 ATTRIBS = [
@@ -48,7 +47,7 @@ UNIFORMS = [
     "u_OverlayTextureUnit", "u_SphereMapUnits", "u_SSAOTextureUnits", "u_OITPass", "u_OITAccumUnits",
 ]
 
-EXPECTED_COUNTS = {"stages": 6, "options": 64, "values": 14, "attribs": 13, "uniforms": 57}
+EXPECTED_COUNTS = {"stages": 6, "options": 61, "values": 13, "attribs": 13, "uniforms": 57}
 
 # What each stage's stream must be able to reach (options, values, attributes, uniforms).
 EXPECTED_USAGES = {
@@ -59,8 +58,8 @@ EXPECTED_USAGES = {
                  "attenuationLimits", "shadowMaps", "vsmShadows", "depthColor", "secondaryNormal",
                  "combinedLighting", "goochLighting", "flattenAttribute", "vshadLineweight", "fragDepth",
                  "xformNormals", "sectionAccum", "gsTrianglesInput", "gsAdjacencyInput", "gsPointsInput",
-                 "geometryShader", "desktop", "noPositionalLights", "noSpotLights", "noSpecular"],
-        values=["numLights", "selectionLevel", "perspectiveView"],
+                 "geometryShader", "desktop"],
+        values=["numLights", "selectionLevel"],
         attribs=ATTRIBS,
         uniforms=UNIFORMS[0:25]),
     "fragment": dict(
@@ -71,9 +70,8 @@ EXPECTED_USAGES = {
                  "fragmentLighting", "twoSidedMtl", "attenuationLimits", "shadowMaps", "vsmShadows",
                  "depthColor", "normalsColor", "combinedLighting", "combinedFading", "texturePalette",
                  "textureModulate", "textureBlur", "textureOverlay", "cubeMap", "goochLighting", "fragDepth",
-                 "softAlphaDiscard", "sectionAccum", "sectionApply", "geometryShader", "desktop", "noPositionalLights",
-                 "noSpotLights", "noSpecular"],
-        values=[v[0] for v in VALUES if v[0] not in ("numLayers", "perspectiveView")],
+                 "softAlphaDiscard", "sectionAccum", "sectionApply", "geometryShader", "desktop"],
+        values=[v[0] for v in VALUES if v[0] != "numLayers"],
         attribs=[],
         uniforms=[UNIFORMS[2]] + UNIFORMS[4:13] + ["u_SpriteSize", "u_AntiAliasLevel", "u_ViewportDims"]
                  + UNIFORMS[28:57]),
@@ -88,12 +86,32 @@ EXPECTED_USAGES = {
         uniforms=["u_OverhangLength", "u_SpriteSize", "u_AntiAliasLevel", "u_ViewportDims", "u_LayerTransforms",
                   "u_LinestripPointsCount", "u_LineJoinAndEndStyle"]),
 }
-EXPECTED_OPTION_COUNTS = {"vertex": 41, "fragment": 51, "geometry": 26}
+EXPECTED_OPTION_COUNTS = {"vertex": 38, "fragment": 48, "geometry": 26}
 
 # The messages that op streams hand to the error handler, each at its own row of the fragment
-# table; the other fragments fill the rows around them in the order the templates give them.
+# table.
 MESSAGES = {
     "Lineweights generation geometry shader can't process point primitive input.": 137,
     "Pass-through geometry shader can't process adjacency primitive input.": 140,
     "[:texture] option must be enabled for SSAO postprocessing too.": 401,
 }
+
+# The fragment table: each text once, in the order the stages first use them (the vertex stage,
+# then the geometry stage, then the fragment stage), and a null row after the last.
+FRAGMENT_ROWS = 406
+TABLE_ORDER = ["vertex", "geometry", "fragment", "tesscontrol", "tesseval", "compute"]
+STAGE_ROWS = {"vertex": (0, 130), "geometry": (131, 202), "fragment": (203, 405)}
+# Rows that more stages than the one that brings them use: the version lines, the precision
+# block, array and statement ends and the opening and closing of main serve all three; the
+# vertex stage shares declarations and the light loop with the fragment stage and three
+# uniform declarations with the geometry stage.
+SHARED_ROWS = {
+    ("vertex", "geometry", "fragment"): [0, 1, 2, 11, 13, 51, 130],
+    ("vertex", "fragment"): [8, 9, 12, *range(14, 23), 24, 28, 34, 35, 36, 41, 42, *range(82, 101), 102],
+    ("vertex", "geometry"): [29, 37, 45],
+}
+# Rows that reach a source only through a text register (the high-precision qualifier).
+REGISTER_ROWS = [207]
+
+# The op count of each stage's stream, where it is fixed.
+OP_COUNTS = {"tesscontrol": 1, "tesseval": 1, "compute": 1}

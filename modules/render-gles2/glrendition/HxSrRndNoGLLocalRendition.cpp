@@ -183,13 +183,7 @@ void HxSrRndNoGLLocalRendition::beginDeviceProcessing(HxSrVisRenderClient* clien
 {
   HxSrRndBaseLocalRendition::beginDeviceProcessing(client);
   m_deviceThread = std::this_thread::get_id();
-  std::vector<const void*> released;
-  {
-    std::lock_guard<std::mutex> hold(m_releasedStreamsLock);
-    released.swap(m_releasedStreams);
-  }
-  for (const void* container : released)
-    clearLineweightCache(container);
+  collectReleasedLineweightCaches();
   if (!client)
     return;
   const bool staticBefore = m_properties.vboLevel & 2;
@@ -1018,12 +1012,12 @@ void HxSrRndNoGLLocalRendition::finalizeStream(HxSrVisFlatMetafileContainer* con
 {
   if (!container)
     return;
-  if (std::this_thread::get_id() == m_deviceThread) {
+  // Given up on another thread (the scene graph's workers), the stream may be playing on the
+  // device thread meanwhile: its cached lines go at the device's next update, or with it.
+  if (std::this_thread::get_id() == m_deviceThread)
     clearLineweightCache(container);
-  } else {
-    std::lock_guard<std::mutex> hold(m_releasedStreamsLock);
-    m_releasedStreams.push_back(container);
-  }
+  else
+    m_reader.markLineweightCacheReleased(container);
   releaseBufferObjects(*container);
 }
 
@@ -1129,11 +1123,17 @@ void HxSrRndNoGLLocalRendition::releaseBufferObjects(HxSrVisFlatMetafileContaine
   m_pendingBuffers.post(m_reader.bufferArenas().giveBack(names));
 }
 
-void HxSrRndNoGLLocalRendition::clearLineweightCache(const void* container)
+void HxSrRndNoGLLocalRendition::clearLineweightCache(const HxBaseMetafileContainer* container)
 {
   // The cached lines' own buffer objects go with the stream's.
   m_reader.clearLineweightCache(container,
                                 [this](HxSrVisFlatMetafileContainer& cached) { releaseBufferObjects(cached); });
+}
+
+void HxSrRndNoGLLocalRendition::collectReleasedLineweightCaches()
+{
+  m_reader.collectReleasedLineweightCaches(
+      [this](HxSrVisFlatMetafileContainer& cached) { releaseBufferObjects(cached); });
 }
 
 // Textures -------------------------------------------------------------------------------------

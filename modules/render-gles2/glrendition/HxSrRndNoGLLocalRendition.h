@@ -362,7 +362,10 @@ private:
   void forgetMadeStreamsBuffers();
   bool sceneGraphWorkersIdle() const;
   // Drops the cached lines of a stream, with their buffer objects; device thread only.
-  void clearLineweightCache(const void* container);
+  void clearLineweightCache(const HxBaseMetafileContainer* container);
+  // The cached lines of streams gone or given up off the device thread, with their buffer
+  // objects; device thread only.
+  void collectReleasedLineweightCaches();
   // Limits drawing to the context's invalid rectangles with the stencil, after filling them
   // with the target's clear colour (transparent black in an overlay's buffer with
   // `effectBuffers`, and each effect buffer of the overlay being composed with its own, else
@@ -561,6 +564,7 @@ private:
   bool convertToSphereMap(HxSrRndNoGLShadowMaps::Light& shadow, std::uint32_t side, unsigned softRadius, bool fromCube);
   unsigned softRadius(const HxSrRndLight& light, bool variance) const;
   void blurShadowMap(HxSrRndNoGLShadowMap& map, unsigned radius);
+  void bindAttenuationLimits(HxSrRndNoGLMetafileReader::PersistentState& state, const OverlayRef& ref);
   void bindShadowMaps(HxSrRndNoGLMetafileReader::PersistentState& state, const OverlayRef& ref);
   void finalizeLights();
   void presentViewportContents(OverlayPresentationContextGL2& context, OverlayRef* ref, const HxGsDCRect& rect);
@@ -741,10 +745,6 @@ private:
   HxSrRndNoGLDeviceProperties m_properties;
   HxSrRndNoGLPendingBuffers m_pendingBuffers;
   HxSrRndContainerLookupCache m_partLookups;
-  // Streams given up on a thread other than the device's (the scene graph's workers): their
-  // lineweight entries are dropped on the device thread before its next update plays.
-  std::mutex m_releasedStreamsLock;
-  std::vector<const void*> m_releasedStreams;
   std::thread::id m_deviceThread = std::this_thread::get_id();
   HxSrRndNoGLPredefinedTextures predefinedTextures;
   // The device may delete a texture while another context is current: its names wait for ours.

@@ -442,10 +442,33 @@ bool HxSrRndNoGLLocalRendition::convertToSphereMap(HxSrRndNoGLShadowMaps::Light&
   return drawn;
 }
 
+// Lights that reach only between two distances need their extended blocks in the shaders
+// whether or not shadows are drawn.
+void HxSrRndNoGLLocalRendition::bindAttenuationLimits(HxSrRndNoGLMetafileReader::PersistentState& state,
+                                                      const OverlayRef& ref)
+{
+  if (!(state.settingsOptions & bit(S::kDrawLighting)) || m_selection.recording || m_normalsPass || m_shadowPass)
+    return;
+  const LightsBranch& branch = ref.viewport->lightsBranch(true, false);
+  if (!(branch.branchFlags & LightsBranch::kLimitsOn))
+    return;
+  const std::size_t count = state.lights.size() / kLightFloats;
+  std::vector<float> extended;
+  for (std::size_t i = 0; i < count; ++i) {
+    const LightsBranch::Block block =
+        i < branch.extendedLights.size() ? branch.extendedLights[i] : LightsBranch::Block{};
+    extended.insert(extended.end(), block.begin(), block.end());
+  }
+  state.extendedLights = extended;
+  state.attenuationLimits = true;
+}
+
 void HxSrRndNoGLLocalRendition::bindShadowMaps(HxSrRndNoGLMetafileReader::PersistentState& state, const OverlayRef& ref)
 {
-  if (!drawsShadows(state, ref))
+  if (!drawsShadows(state, ref)) {
+    bindAttenuationLimits(state, ref);
     return;
+  }
   LightsBranch& branch = ref.viewport->lightsBranch(true, false);
   const std::size_t count = state.lights.size() / kLightFloats;
   std::vector<int> units(count, -1);

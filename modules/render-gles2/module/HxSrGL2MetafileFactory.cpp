@@ -2,6 +2,8 @@
 
 #include "HxSrGL2BuiltTexture.h"
 
+#include "fonts/HxFontNameResolver.h"
+
 #include "kit/HxRxObjectImpl.h"
 #include "srvis/HxSrVisDeviceDefs.h"
 #include "srvis/HxSrVisRendition.h"
@@ -25,6 +27,10 @@ constexpr std::uint16_t kUnboundedMetafile = 0x4;
 // Atlases are rendered once per typeface at this pixel size and scaled to the text's height.
 constexpr unsigned kAtlasPixelSize = 32;
 const wchar_t* const kDefaultTypeface = L"DejaVu Sans";
+// A text's face is the font look-up's style.
+static_assert(unsigned(HxSrVisMetafileFactory::kBoldFace) == HxFontNameResolver::kBold &&
+                  unsigned(HxSrVisMetafileFactory::kItalicFace) == HxFontNameResolver::kItalic,
+              "faces and font styles share their bits");
 
 HxSrVisColorRGBA colorOf(std::uint32_t word, std::uint8_t alpha)
 {
@@ -100,6 +106,7 @@ HxSrGL2MetafileFactory::HxSrGL2MetafileFactory() : m_builder(HxSrVisMetafileBuil
 void HxSrGL2MetafileFactory::begin()
 {
   m_textLean = 0.0;
+  m_textFace = kRegularFace;
   if (m_building)
     m_builder->rollback(false);
   // Begun with depth testing off, switched on before the first drawing (switchDepthOn).
@@ -378,13 +385,17 @@ const HxSrVisFont* HxSrGL2MetafileFactory::fontFor(const wchar_t* typeface, unsi
   for (const wchar_t* name : {typeface, kDefaultTypeface}) {
     if (!name || !*name)
       continue;
-    HxSmartPtr<HxSrVisFont>& font = m_fonts[{name, atlas}];
-    if (!font) {
-      font = HxSrVisFont::createFont(name, kAtlasPixelSize, 0, 0, nullptr);
-      font->setFirstCode(firstCodeOf(atlas));
+    for (const unsigned face : {m_textFace, unsigned(kRegularFace)}) {
+      HxSmartPtr<HxSrVisFont>& font = m_fonts[{name, face, atlas}];
+      if (!font) {
+        font = HxSrVisFont::createFont(name, kAtlasPixelSize, 0, static_cast<unsigned char>(face), nullptr);
+        font->setFirstCode(firstCodeOf(atlas));
+      }
+      if (font->getTexture())
+        return font.get();
+      if (face == kRegularFace)
+        break;
     }
-    if (font->getTexture())
-      return font.get();
   }
   return nullptr;
 }
@@ -440,6 +451,11 @@ void HxSrGL2MetafileFactory::setTextObliquing(double angle)
   // Past 85 degrees a letter would lie along its line.
   const double tangent = std::tan(angle);
   m_textLean = std::isfinite(tangent) && std::abs(angle) < 85.0 * 3.14159265358979323846 / 180.0 ? tangent : 0.0;
+}
+
+void HxSrGL2MetafileFactory::setTextFace(unsigned face)
+{
+  m_textFace = face & (kBoldFace | kItalicFace);
 }
 
 double HxSrGL2MetafileFactory::textWidth(const wchar_t* string, const wchar_t* typeface)

@@ -8,6 +8,7 @@
 
 #include <map>
 #include <string>
+#include <tuple>
 #include <vector>
 
 // The device's metafile building over the module's metafile builder: world-space drawing
@@ -41,12 +42,13 @@ public:
   void text(const float* position, const float* direction, const float* normal, float height, const wchar_t* string,
             const wchar_t* typeface) override;
   void setTextObliquing(double angle) override;
+  void setTextFace(unsigned face) override;
   double textWidth(const wchar_t* string, const wchar_t* typeface) override;
   HxSmartPtr<HxSrVisBuiltMetafile> end() override;
 
 private:
-  // The font of the typeface with the atlas (atlasOf), else the default typeface's; null
-  // without either.
+  // The font of the typeface with the atlas (atlasOf) in the face set, else in its regular
+  // face, else the default typeface's in either; null without any.
   const HxSrVisFont* fontFor(const wchar_t* typeface, unsigned atlas);
 
   // Fills the vertex and colour scratch arrays; answers the vertex data for the call.
@@ -79,12 +81,15 @@ private:
   int m_depthStep = -1;
   // The tangent of the lean of the texts that follow.
   double m_textLean = 0.0;
+  // The face of the texts that follow (TextFace bits).
+  unsigned m_textFace = kRegularFace;
   std::vector<HxGePoint3d> m_points;
   std::vector<HxGeVector3d> m_normals;
   std::vector<HxSrVisColorRGBA> m_colors;
   std::vector<HxGePoint2d> m_texCoords;
   HxSrGL2VertexWelder m_welder;
-  std::map<std::pair<std::wstring, unsigned>, HxSmartPtr<HxSrVisFont>> m_fonts;
+  // By typeface, face and atlas.
+  std::map<std::tuple<std::wstring, unsigned, unsigned>, HxSmartPtr<HxSrVisFont>> m_fonts;
   // The font atlases the metafile begun draws from, announced with it.
   std::vector<HxSmartPtr<HxSrVisTexture>> m_atlases;
 };

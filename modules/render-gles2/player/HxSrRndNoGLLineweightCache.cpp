@@ -6,10 +6,27 @@
 
 #include <algorithm>
 
-HxSrRndNoGLLineweightCache::HxSrRndNoGLLineweightCache() = default;
+HxSrRndNoGLLineweightCache::HxSrRndNoGLLineweightCache() : m_shared(std::make_shared<Shared>())
+{}
 HxSrRndNoGLLineweightCache::~HxSrRndNoGLLineweightCache() = default;
 
-void HxSrRndNoGLLineweightCache::setContainer(const void* container)
+HxSrRndNoGLLineweightCache::Storage::Storage(std::shared_ptr<Shared> sharedWith) : shared(std::move(sharedWith))
+{
+  std::lock_guard<std::mutex> hold(shared->lock);
+  shared->live.insert(this);
+}
+
+HxSrRndNoGLLineweightCache::Storage::~Storage()
+{
+  // Its container went, perhaps on another thread: the quads' buffers wait for the GL thread.
+  std::lock_guard<std::mutex> hold(shared->lock);
+  shared->live.erase(this);
+  for (Entry& entry : entries)
+    if (entry.cached)
+      shared->released.push_back(std::move(entry.cached));
+}
+
+void HxSrRndNoGLLineweightCache::setContainer(const HxBaseMetafileContainer* container)
 {
   if (container != m_container) {
     m_container = container;
@@ -63,13 +80,20 @@ bool HxSrRndNoGLLineweightCache::drawCache(HxSrRndNoGLMetafileReader& reader, in
   return true;
 }
 
+HxSrRndNoGLLineweightCache::Storage* HxSrRndNoGLLineweightCache::storageOf(const HxBaseMetafileContainer* container)
+{
+  return container ? dynamic_cast<Storage*>(container->playerCache()) : nullptr;
+}
+
 HxSrRndNoGLLineweightCache::Storage* HxSrRndNoGLLineweightCache::locateCache()
 {
-  if (!m_pCacheData) {
-    auto it = m_storages.find(m_container);
-    m_pCacheData = it != m_storages.end() ? &it->second : nullptr;
+  // Looked up at every draw: a container freed and another made at its address has none.
+  Storage* storage = storageOf(m_container);
+  if (storage != m_pCacheData) {
+    m_pCacheData = storage;
+    m_cursorIndex = 0;
   }
-  return m_pCacheData;
+  return storage;
 }
 
 const HxSrVisFlatMetafileContainer* HxSrRndNoGLLineweightCache::findCache(const CachePoint& key, bool& found)
@@ -92,9 +116,15 @@ const HxSrVisFlatMetafileContainer*
 HxSrRndNoGLLineweightCache::insertCacheElement(const CachePoint& key,
                                                std::unique_ptr<HxSrVisFlatMetafileContainer> cached)
 {
-  if (!locateCache())
-    m_pCacheData = &m_storages[m_container];
-  Storage& storage = *m_pCacheData;
+  Storage* located = locateCache();
+  if (!located && m_container) {
+    located = new Storage(m_shared);
+    m_container->setPlayerCache(located);
+    m_pCacheData = located;
+  }
+  if (!located)
+    return nullptr;
+  Storage& storage = *located;
   if (storage.entries.size() == storage.capacity) {
     storage.capacity = storage.capacity ? storage.capacity * 2 : 1;
     storage.entries.reserve(storage.capacity);
@@ -133,30 +163,71 @@ std::unique_ptr<HxSrVisFlatMetafileContainer> HxSrRndNoGLLineweightCache::build(
   return container;
 }
 
-bool HxSrRndNoGLLineweightCache::clearCache(const void* container,
-                                            const std::function<void(HxSrVisFlatMetafileContainer&)>& finalize)
+bool HxSrRndNoGLLineweightCache::clearCache(const HxBaseMetafileContainer* container, const Finalize& finalize)
 {
-  auto it = m_storages.find(container);
-  if (it == m_storages.end())
+  Storage* storage = storageOf(container);
+  if (!storage)
     return false;
+  if (finalize)
+    for (Entry& entry : storage->entries)
+      if (entry.cached)
+        finalize(*entry.cached);
+  storage->entries.clear();
+  container->setPlayerCache(nullptr);
   if (container == m_container) {
     m_pCacheData = nullptr;
     m_cursorIndex = 0;
   }
-  if (finalize)
-    for (Entry& entry : it->second.entries)
-      if (entry.cached)
-        finalize(*entry.cached);
-  m_storages.erase(it);
-  // Nothing kept: the writer's buffers need not wait for the next line draw.
-  if (m_storages.empty())
-    freeMetafileWriter();
+  freeWriterWhenIdle();
   return true;
 }
 
-std::pair<std::size_t, std::size_t> HxSrRndNoGLLineweightCache::storageSize(const void* container) const
+void HxSrRndNoGLLineweightCache::markReleased(const HxBaseMetafileContainer* container)
 {
-  auto it = m_storages.find(container);
-  return it == m_storages.end() ? std::make_pair(std::size_t(0), std::size_t(0))
-                                : std::make_pair(it->second.entries.size(), it->second.capacity);
+  if (Storage* storage = storageOf(container)) {
+    storage->released.store(true, std::memory_order_release);
+    m_shared->marked.store(true, std::memory_order_release);
+  }
+}
+
+void HxSrRndNoGLLineweightCache::collectReleased(const Finalize& finalize)
+{
+  std::vector<std::unique_ptr<HxSrVisFlatMetafileContainer>> gone;
+  {
+    std::lock_guard<std::mutex> hold(m_shared->lock);
+    gone.swap(m_shared->released);
+    // A released container may still be played later: it starts again without quads. The
+    // storages are walked only after a release, not at every update.
+    if (m_shared->marked.exchange(false, std::memory_order_acq_rel))
+      for (Storage* storage : m_shared->live)
+        if (storage->released.exchange(false, std::memory_order_acq_rel)) {
+          for (Entry& entry : storage->entries)
+            if (entry.cached)
+              gone.push_back(std::move(entry.cached));
+          storage->entries.clear();
+          storage->capacity = 0;
+        }
+  }
+  if (gone.empty())
+    return;
+  if (finalize)
+    for (auto& cached : gone)
+      finalize(*cached);
+  gone.clear();
+  freeWriterWhenIdle();
+}
+
+void HxSrRndNoGLLineweightCache::freeWriterWhenIdle()
+{
+  std::lock_guard<std::mutex> hold(m_shared->lock);
+  if (m_shared->live.empty())
+    freeMetafileWriter();
+}
+
+std::pair<std::size_t, std::size_t>
+HxSrRndNoGLLineweightCache::storageSize(const HxBaseMetafileContainer* container) const
+{
+  const Storage* storage = storageOf(container);
+  return storage ? std::make_pair(storage->entries.size(), storage->capacity)
+                 : std::make_pair(std::size_t(0), std::size_t(0));
 }

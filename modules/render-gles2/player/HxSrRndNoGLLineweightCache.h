@@ -1,15 +1,19 @@
 #pragma once
 
 #include "HxSrGL2LwdCacheProcessor.h"
+#include "format/HxFlatMetafileContainer.h"
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
-#include <map>
 #include <memory>
+#include <mutex>
+#include <set>
 #include <tuple>
 #include <utility>
 #include <vector>
 
+class HxBaseMetafileContainer;
 class HxSrVisFlatMetafileContainer;
 class HxSrVisMetafileWriter;
 class HxSrRndNoGLMetafileReader;
@@ -17,9 +21,11 @@ class HxSrVisArrayWrapper;
 
 // Line draws widened once and kept: for a line draw of a metafile the cache builds a small flat
 // metafile of quads that the lineweight vertex shader pushes out to the lineweight, and later
-// frames only play it. Entries are kept per source container, sorted by their key (the draw
-// record in the container, the marker that selects its range, the positions drawn), and found by
-// walking from the last one found: a container's draws come in stream order.
+// frames only play it. Each source container keeps its own entries (its player cache), sorted
+// by their key (the draw record in the container, the marker that selects its range, the
+// positions drawn) and found by walking from the last one found: a container's draws come in
+// stream order. The entries go with their container, on whatever thread it goes; the quads'
+// buffer objects are given back on the playing thread at its next `collectReleased`.
 class HxSrRndNoGLLineweightCache
 {
 public:
@@ -35,7 +41,7 @@ public:
   HxSrRndNoGLLineweightCache& operator=(const HxSrRndNoGLLineweightCache&) = delete;
 
   // The container being played; the cursor starts again at its first entry.
-  void setContainer(const void* container);
+  void setContainer(const HxBaseMetafileContainer* container);
   // The cached metafile of `key` in the current container: found (`found` true; null when the
   // draw cannot be cached), else none yet.
   const HxSrVisFlatMetafileContainer* findCache(const CachePoint& key, bool& found);
@@ -57,11 +63,19 @@ public:
   std::unique_ptr<HxSrVisFlatMetafileContainer> build(const float* positions, std::size_t vertices,
                                                       const std::vector<Segment>& segments,
                                                       const std::vector<Carried>& carried = {});
+  using Finalize = std::function<void(HxSrVisFlatMetafileContainer&)>;
   // Frees what is kept for a container; true when there was something. Each cached metafile
   // is handed to `finalize` first, so that the GL buffers made for it while it played go with it.
-  bool clearCache(const void* container, const std::function<void(HxSrVisFlatMetafileContainer&)>& finalize = nullptr);
+  // The playing thread only.
+  bool clearCache(const HxBaseMetafileContainer* container, const Finalize& finalize = nullptr);
+  // Any thread: what the container keeps is freed at the playing thread's next
+  // `collectReleased` (it may be playing the container meanwhile), or with the container.
+  void markReleased(const HxBaseMetafileContainer* container);
+  // The playing thread: hands the quads of containers gone or marked released to `finalize`
+  // and frees them.
+  void collectReleased(const Finalize& finalize);
   // Entries and room of a container's storage (0, 0 without one).
-  std::pair<std::size_t, std::size_t> storageSize(const void* container) const;
+  std::pair<std::size_t, std::size_t> storageSize(const HxBaseMetafileContainer* container) const;
   // Lets the writer of the cached metafiles go; the next build makes another.
   void freeMetafileWriter() { m_writer.reset(); }
 
@@ -71,14 +85,31 @@ private:
     CachePoint key;
     std::unique_ptr<HxSrVisFlatMetafileContainer> cached;
   };
-  struct Storage
+  struct Storage;
+  // What every storage and the cache share: the storages alive and the quads of those gone,
+  // which wait for the playing thread's GL context. It outlives the cache while a container
+  // still keeps a storage.
+  struct Shared
   {
+    std::mutex lock;
+    std::set<Storage*> live;
+    std::vector<std::unique_ptr<HxSrVisFlatMetafileContainer>> released;
+    // Set when some storage was marked released since the last collection.
+    std::atomic<bool> marked{false};
+  };
+  struct Storage : HxBaseMetafileContainer::PlayerCache
+  {
+    explicit Storage(std::shared_ptr<Shared> shared);
+    ~Storage() override;
     std::vector<Entry> entries;
     std::size_t capacity = 0; // grows 1, 2, 4, ...
+    std::atomic<bool> released{false};
+    std::shared_ptr<Shared> shared;
   };
 
-  // The current container's storage, looked up once for the draws that follow.
+  // The current container's storage, or null without one.
   Storage* locateCache();
+  static Storage* storageOf(const HxBaseMetafileContainer* container);
   // The quads of a draw, or null when it has arrays the quads cannot carry.
   static std::unique_ptr<HxSrVisFlatMetafileContainer> buildLwdArrayCache(HxSrRndNoGLMetafileReader& reader,
                                                                           unsigned mode, int first, int count);
@@ -89,10 +120,13 @@ private:
   // Both draws: the kept quads of the reader's cache point, or those `build` makes, played.
   bool drawCache(HxSrRndNoGLMetafileReader& reader, int lineweight,
                  const std::function<std::unique_ptr<HxSrVisFlatMetafileContainer>()>& build);
+  // No container keeps quads: the writer's buffers need not wait for the next line draw.
+  void freeWriterWhenIdle();
 
   std::unique_ptr<HxSrVisMetafileWriter> m_writer;
-  std::map<const void*, Storage> m_storages;
-  const void* m_container = nullptr;
-  Storage* m_pCacheData = nullptr; // null while not located
+  std::shared_ptr<Shared> m_shared;
+  const HxBaseMetafileContainer* m_container = nullptr;
+  // Compared only, never followed: the storage the cursor walked last.
+  const Storage* m_pCacheData = nullptr;
   std::size_t m_cursorIndex = 0;
 };

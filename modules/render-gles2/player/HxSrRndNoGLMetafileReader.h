@@ -246,10 +246,17 @@ public:
   }
   // What the cache keeps for a container goes with its stream; `finalize` takes each cached
   // metafile first, to give back the buffer objects made for it.
-  bool clearLineweightCache(const void* container,
-                            const std::function<void(HxSrVisFlatMetafileContainer&)>& finalize = nullptr)
+  bool clearLineweightCache(const HxBaseMetafileContainer* container,
+                            const HxSrRndNoGLLineweightCache::Finalize& finalize = nullptr)
   {
     return m_lwdCache.clearCache(container, finalize);
+  }
+  // Off the playing thread: the container's cached lines go at the next collection.
+  void markLineweightCacheReleased(const HxBaseMetafileContainer* container) { m_lwdCache.markReleased(container); }
+  // The cached lines of containers gone or released, each handed to `finalize`, then freed.
+  void collectReleasedLineweightCaches(const HxSrRndNoGLLineweightCache::Finalize& finalize)
+  {
+    m_lwdCache.collectReleased(finalize);
   }
   const HxSrRndNoGLLineweightCache& lineweightCache() const { return m_lwdCache; }
   // Deletes the streaming buffers and the fence in flight; the context they were made in is

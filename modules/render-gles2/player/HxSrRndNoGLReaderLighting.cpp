@@ -35,38 +35,6 @@ struct UsedChannel
 };
 const UsedChannel kUsedChannels[3] = {{0, 15, true}, {1, 3, false}, {2, 7, false}};
 
-// The light code the shaders can leave out for the lights in force (blocks of 16 floats: the
-// kind in [3], off below 1, directional below 2, point at 2, spot above; the attenuation
-// coefficients in [12..14] and the specular factor in [15]).
-struct LightKinds
-{
-  bool positional = false;
-  bool spot = false;
-  bool specular = false;
-};
-
-LightKinds lightKindsInForce(const std::vector<float>& lights)
-{
-  LightKinds kinds;
-  for (std::size_t at = 0; at + kLightFloats <= lights.size(); at += kLightFloats) {
-    const float* block = &lights[at];
-    const float kind = block[3];
-    // The shader's own tests, so that a NaN kind counts as it lights there (as a point).
-    if (kind < 1.0f)
-      continue;
-    kinds.positional |= !(kind < 2.0f);
-    kinds.spot |= kind > 2.0f;
-    // Without specular the shaders add nothing, which matches adding zero only while the
-    // attenuation it would scale is finite.
-    bool finite = true;
-    for (unsigned i = 0; i < kLightFloats; ++i)
-      finite &= std::isfinite(block[i]);
-    const bool boundedAttenuation = block[12] > 0.0f && block[13] >= 0.0f && block[14] >= 0.0f;
-    kinds.specular |= block[15] != 0.0f || !finite || !boundedAttenuation;
-  }
-  return kinds;
-}
-
 } // namespace
 
 void HxSrRndNoGLMetafileReader::initiateLighting(const PersistentState& persistent)
@@ -92,10 +60,6 @@ void HxSrRndNoGLMetafileReader::sendLights()
   setShaderValue(G::numLights, std::int32_t(slots));
   std::vector<float> lights(persistent.lights);
   lights.resize(std::size_t(slots) * kLightFloats, 0.0f);
-  const LightKinds kinds = lightKindsInForce(lights);
-  setOption(G::noPositionalLights, !kinds.positional);
-  setOption(G::noSpotLights, !kinds.spot);
-  setOption(G::noSpecular, !kinds.specular);
   initiateShadows(persistent, lights, slots);
   m_shadowsAvailable = option(G::shadowMaps);
 
@@ -122,9 +86,6 @@ void HxSrRndNoGLMetafileReader::setReceivesShadows(bool on)
 
 void HxSrRndNoGLMetafileReader::sendViewPosition(const PersistentState& persistent)
 {
-  // The programs of a parallel view take the direction towards the viewer as it is, where a
-  // perspective one works it out for every vertex.
-  setShaderValue(G::perspectiveView, std::int32_t(persistent.perspective ? 1 : 0));
   const HxGeMatrix3d& p = persistent.projection;
   // The view position sits on the near plane, in front of the target; a perspective view's
   // field shrinks there by the distance to the eye.

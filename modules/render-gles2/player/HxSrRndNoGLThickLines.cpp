@@ -163,8 +163,9 @@ bool HxSrRndNoGLMetafileReader::drawThickLines(unsigned mode, std::int64_t start
   const int lineweight = m_callback->metafileGetLineweightConfiguration(&style);
   // Smoothed lines are never cached: the quads would lose the smoothing GL gives thin lines.
   const bool smoothed = antiAliased;
-  // Anti-aliased lines of any width are widened and faded by the geometry shader.
-  antiAliased = antiAliased && std::fabs(linesAntiAliasingWidth()) > 1e-8f;
+  // Anti-aliased lines with a level, and highlighted ones whatever their width, are widened and
+  // faded by the geometry shader; GL smoothing is only for the viewport's lines without a level.
+  antiAliased = antiAliased && (std::fabs(linesAntiAliasingWidth()) > 1e-8f || linesAntiAliasingMode() == 2);
   const auto fromCache = [&](bool afterGeometryShader) {
     const int count = int(end - start);
     return indexes

@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <new>
+#include <stdexcept>
 #include <vector>
 
 #include "format/SrVisError.h"
@@ -19,8 +21,7 @@ double colorHeight(const HxGiPixelBGRA32& p, std::int32_t conversion, const doub
   const double r = p.r, g = p.g, b = p.b;
   switch (conversion) {
   case 0: return 0.3 * r + 0.59 * g + 0.11 * b;
-  case 1:
-    return 0.3 * std::max(0.0, r - avg[2]) + 0.59 * std::max(0.0, g - avg[1]) + 0.11 * std::max(0.0, b - avg[0]);
+  case 1: return 0.3 * std::max(0.0, r - avg[2]) + 0.59 * std::max(0.0, g - avg[1]) + 0.11 * std::max(0.0, b - avg[0]);
   case 2: return r;
   case 3: return g;
   case 4: return b;
@@ -54,8 +55,8 @@ std::int32_t sampleIndex(std::int32_t i, std::int32_t size, bool wrap)
   return std::clamp(i, 0, size - 1);
 }
 
-double derivative(const std::vector<HxSrVisBmKernelEntry>& kernel, const std::vector<double>& heights,
-                  const Params& p, std::int32_t column, std::int32_t row)
+double derivative(const std::vector<HxSrVisBmKernelEntry>& kernel, const std::vector<double>& heights, const Params& p,
+                  std::int32_t column, std::int32_t row)
 {
   double sum = 0;
   for (const auto& e : kernel) {
@@ -66,7 +67,10 @@ double derivative(const std::vector<HxSrVisBmKernelEntry>& kernel, const std::ve
   return sum;
 }
 
-double unitByte(std::uint8_t b) { return 2.0 * (b / 255.0 - 0.5); }
+double unitByte(std::uint8_t b)
+{
+  return 2.0 * (b / 255.0 - 0.5);
+}
 
 std::uint8_t alphaFromMap(const Params& p, std::int32_t column, std::int32_t row)
 {
@@ -100,7 +104,10 @@ std::uint8_t alphaByte(const Params& p, const HxGiPixelBGRA32& in, double height
   }
 }
 
-std::uint8_t low8(double v) { return static_cast<std::uint8_t>(static_cast<std::int64_t>(v)); }
+std::uint8_t low8(double v)
+{
+  return static_cast<std::uint8_t>(static_cast<std::int64_t>(v));
+}
 
 void encode(const Params& p, const double (&n)[3], std::uint8_t alpha, HxGiPixelBGRA32& out)
 {
@@ -125,9 +132,20 @@ void integrate(const Params& p, HxGiPixelBGRA32* out)
 {
   const std::int32_t w = p.width, h = p.height;
   const std::size_t n = std::size_t(w) * h;
-  std::vector<double> nx(n), ny(n), t[4];
-  for (auto& field : t)
-    field.assign(n, 0.0);
+  // Seven buffers of the image's size: one too large for them is refused in the renderer's
+  // words, as the image itself could be held.
+  std::vector<double> nx, ny, t[4], heights;
+  try {
+    nx.resize(n);
+    ny.resize(n);
+    for (auto& field : t)
+      field.assign(n, 0.0);
+    heights.resize(n);
+  } catch (const std::bad_alloc&) {
+    throwSrVisError("Memory allocation error");
+  } catch (const std::length_error&) {
+    throwSrVisError("Memory allocation error");
+  }
   for (std::size_t i = 0; i < n; ++i)
     nx[i] = unitByte(out[i].b), ny[i] = unitByte(out[i].g);
   const auto at = [w](std::int32_t y, std::int32_t x) { return std::size_t(y) * w + x; };
@@ -160,7 +178,6 @@ void integrate(const Params& p, HxGiPixelBGRA32* out)
     for (std::int32_t x = w - 2; x >= 0; --x)
       t[3][at(y, x)] = 0.5 * (t[3][at(y, x + 1)] - nx[at(y, x + 1)] + t[3][at(y + 1, x)] - ny[at(y + 1, x)]);
   }
-  std::vector<double> heights(n);
   double lo = 1e10, hi = -1e10;
   for (std::size_t i = 0; i < n; ++i) {
     heights[i] = t[0][i] + t[1][i] + t[2][i] + t[3][i];
@@ -263,7 +280,8 @@ void HxSrVisBmNormalMapScale::scalePixels(std::uint8_t* destination, std::uint32
           rows[k] = cubicInterpolate(at(r - 1 + k, c - 1, ch), at(r - 1 + k, c, ch), at(r - 1 + k, c + 1, ch),
                                      at(r - 1 + k, c + 2, ch), x - c);
         const double value = cubicInterpolate(rows[0], rows[1], rows[2], rows[3], y - r);
-        destination[(std::size_t(i) * dw + j) * channels + ch] = static_cast<std::uint8_t>(std::clamp(value, 0.0, 255.0));
+        destination[(std::size_t(i) * dw + j) * channels + ch] =
+            static_cast<std::uint8_t>(std::clamp(value, 0.0, 255.0));
       }
     }
 }

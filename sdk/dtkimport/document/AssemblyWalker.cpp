@@ -11,7 +11,9 @@
 #include <TDF_LabelSequence.hxx>
 #include <TDF_Tool.hxx>
 #include <TDataStd_Name.hxx>
+#include <BRepTools.hxx>
 #include <BRep_Builder.hxx>
+#include <TNaming_NamedShape.hxx>
 #include <TopExp_Explorer.hxx>
 #include <TopTools_ShapeMapHasher.hxx>
 #include <TopoDS.hxx>
@@ -266,8 +268,12 @@ HxSkEntityId AssemblyWalker::drawPart(const TDF_Label& part, const std::string& 
       whole.faces += mesh.faces;
       whole.unmeshedFaces += mesh.unmeshedFaces;
     }
-    if (entity.isNull())
-      m_failedParts.push_back("\"" + name + "\" is left out: it draws nothing, " + nothingDrawn(whole));
+    if (entity.isNull()) {
+      const auto unread = m_cad.unreadParts.find(XCAFDoc_ShapeTool::GetShape(part).TShape().get());
+      m_failedParts.push_back(
+          "\"" + name + "\" is left out: " +
+          (unread != m_cad.unreadParts.end() ? unread->second : "it draws nothing, " + nothingDrawn(whole)));
+    }
   } catch (const Standard_Failure& failure) {
     m_failedParts.push_back("\"" + name + "\" is left out: " + failure.GetMessageString());
   } catch (const HxSkError& error) {
@@ -275,6 +281,16 @@ HxSkEntityId AssemblyWalker::drawPart(const TDF_Label& part, const std::string& 
     m_failedParts.push_back("\"" + name + "\" is left out: " + toUtf8(error.description()) + unitHint());
   }
   return entity;
+}
+
+void AssemblyWalker::release(const TDF_Label& part)
+{
+  // A part drawn in the model at its only placement is drawn no more: its cut and its shape
+  // go, so that what the import holds at once is the scene and what is left to draw, not the
+  // whole file again beside it.
+  m_cuts.erase(entryOf(part));
+  BRepTools::Clean(XCAFDoc_ShapeTool::GetShape(part));
+  part.ForgetAttribute(TNaming_NamedShape::GetID());
 }
 
 void AssemblyWalker::partPlaced(std::size_t count)
@@ -461,8 +477,10 @@ void AssemblyWalker::visit(const TDF_Label& shape, const TDF_Label& component, c
     return;
   }
   const HxSkEntityId entity = drawPart(shape, caption, here, inner.block);
-  if (inner.block.isNull())
+  if (inner.block.isNull()) {
     partPlaced(1);
+    release(shape);
+  }
   if (node && !entity.isNull())
     node->linkEntity(entity);
 }

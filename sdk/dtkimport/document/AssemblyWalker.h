@@ -72,6 +72,7 @@ private:
   // nothing.
   HxSkBlockId blockFor(const TDF_Label& shape, const std::string& caption, const PartStyle& style);
   void partPlaced(std::size_t count);
+  void release(const TDF_Label& part);
   HxSkEntityId drawPart(const TDF_Label& part, const std::string& name, const Inherited& placed,
                         const HxSkBlockId& into);
   // The part's cut, made the first time the part is placed.

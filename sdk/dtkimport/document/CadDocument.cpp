@@ -1,5 +1,11 @@
 #include "document/CadDocument.h"
 
+#include "document/ExternalPartFiles.h"
+#include "document/ExternalParts.h"
+#include "document/IgesShapes.h"
+#include "document/IgesUntransferred.h"
+#include "document/StepCodePage.h"
+#include "document/StepModelReader.h"
 #include "document/LeftOutPlacements.h"
 #include "document/TessellatedParts.h"
 
@@ -10,7 +16,7 @@
 
 #include <HeaderSection_FileSchema.hxx>
 #include <IFSelect_ReturnStatus.hxx>
-#include <IGESCAFControl_Reader.hxx>
+#include <IGESControl_Reader.hxx>
 #include <IGESData_IGESModel.hxx>
 #include <Interface_HArray1OfHAsciiString.hxx>
 #include <Message.hxx>
@@ -44,6 +50,21 @@
 
 namespace dtkimport {
 namespace {
+
+// What a read takes beyond its file: the cancel, the code page of 8-bit names, the unit the
+// document is in (0: the file's own) and the files of the assemblies it is a part file of.
+struct ReadContext
+{
+  std::function<bool()> cancelled;
+  std::string nameCodePage;
+  double documentMillimetres = 0.0;
+  std::vector<std::string> assemblies;
+};
+
+// Part files nested past this many assemblies are no assembly a writer makes.
+constexpr std::size_t kDeepestAssemblies = 8;
+
+CadDocument readWithin(const std::string& path, const ReadContext& context);
 
 [[noreturn]] void fail(HxSkResult code, CadFormat format, const std::string& text)
 {
@@ -106,9 +127,27 @@ std::string schemaOf(const Handle(StepData_StepModel) & model)
 void restorePlacements(const std::string& text, const StepRepair& repair, STEPCAFControl_Reader& reader,
                        CadDocument& cad);
 
-void readStep(const std::string& path, const StepRepair& repair, const std::function<bool()>& cancelled,
-              CadDocument& cad)
+// A part file of the assembly at the path, read in the assembly's unit.
+CadDocument readPartFile(const std::string& part, const std::string& assembly, const ReadContext& context,
+                         double millimetres)
 {
+  std::error_code error;
+  const std::string file = std::filesystem::weakly_canonical(part, error).string();
+  ReadContext inner = context;
+  inner.assemblies.push_back(std::filesystem::weakly_canonical(assembly, error).string());
+  if (std::find(inner.assemblies.begin(), inner.assemblies.end(), file) != inner.assemblies.end())
+    fail(eHxSkDamagedFile, CadFormat::Step, "it is an assembly that holds it");
+  if (inner.assemblies.size() > kDeepestAssemblies)
+    fail(eHxSkDamagedFile, CadFormat::Step,
+         "it lies " + std::to_string(inner.assemblies.size()) + " assemblies deep, past any assembly's nesting");
+  inner.documentMillimetres = millimetres;
+  return readWithin(part, inner);
+}
+
+void readStep(const std::string& path, const StepRepair& repair, const ReadContext& context, CadDocument& cad)
+{
+  const std::function<bool()>& cancelled = context.cancelled;
+  const std::string& nameCodePage = context.nameCodePage;
   STEPCAFControl_Reader reader;
   reader.SetColorMode(true);
   reader.SetNameMode(true);
@@ -119,23 +158,42 @@ void readStep(const std::string& path, const StepRepair& repair, const std::func
   reader.SetGDTMode(false);
   reader.SetViewMode(false);
   reader.SetMatMode(false);
-  // Read as a stream past a byte-order mark, which the STEP parser takes for a record.
   std::ifstream file(path, std::ios::binary);
-  std::istringstream repaired;
-  std::string text; // the file's own, kept for the placements and tessellated faces the mend leaves out
-  if (!repair.empty()) {
-    text.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-    repaired.str(repairedStepText(text, repair));
+  const std::string own((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  const std::string repaired = repair.empty() ? std::string() : repairedStepText(own, repair);
+  // The file's own text, kept for the placements and tessellated faces the mend leaves out.
+  static const std::string kUnmended;
+  const std::string& text = repair.empty() ? kUnmended : own;
+  std::string_view records = repair.empty() ? std::string_view(own) : std::string_view(repaired);
+  // Part files the assembly names, found beside it by their names alone, are read below as
+  // this file is.
+  const std::vector<ExternalPart> externalParts = externalPartsOf(records, path);
+  // Named before the read, so that a file refused for holding nothing says where its parts are.
+  if (std::any_of(externalParts.begin(), externalParts.end(), [](const ExternalPart& p) { return p.beside.empty(); }))
+    cad.leftOut.push_back("STEP: " + externalPartsText(externalParts));
+  const Resource_FormatType codePage = repair.eightBitNames ? stepNameCodePage(nameCodePage) : Resource_FormatType_UTF8;
+  StepModelRead read = readStepModel(records, codePage, reader.ChangeReader(), path);
+  if (read.outcome == StepModelRead::Unreadable)
+    fail(eHxSkDamagedFile, CadFormat::Step,
+         "the file's records could not be read" +
+             (read.problems.empty() ? std::string() : ": " + read.problems.front()));
+  cad.problems = std::move(read.problems);
+  for (const std::string& left : read.leftOut)
+    cad.leftOut.push_back("STEP: " + left);
+  if (read.outcome == StepModelRead::Scoped) {
+    // Scopes, which no writer of today writes, are left to Open CASCADE's own reader, as a
+    // stream past a byte-order mark (which it takes for a record).
+    std::istringstream in{std::string(records)};
+    char mark[3] = {};
+    if (!in.read(mark, 3) || std::string(mark, 3) != "\xEF\xBB\xBF") {
+      in.clear();
+      in.seekg(0);
+    }
+    if (reader.ChangeReader().ReadStream(path.c_str(), in) != IFSelect_RetDone)
+      fail(eHxSkDamagedFile, CadFormat::Step, "Open CASCADE could not read the file's records");
   }
-  std::istream& in = repair.empty() ? static_cast<std::istream&>(file) : repaired;
-  char mark[3] = {};
-  if (!in.read(mark, 3) || std::string(mark, 3) != "\xEF\xBB\xBF") {
-    in.clear();
-    in.seekg(0);
-  }
-  if (reader.ChangeReader().ReadStream(path.c_str(), in) != IFSelect_RetDone)
-    fail(eHxSkDamagedFile, CadFormat::Step, "Open CASCADE could not read the file's records");
   cad.schema = schemaOf(reader.ChangeReader().StepModel());
+  blankExternalFileNames(reader.ChangeReader().StepModel());
   TColStd_SequenceOfAsciiString lengths, angles, solidAngles;
   reader.ChangeReader().FileUnits(lengths, angles, solidAngles);
   cad.unitName = lengths.IsEmpty() ? std::string("millimetre") : std::string(lengths.First().ToCString());
@@ -145,8 +203,10 @@ void readStep(const std::string& path, const StepRepair& repair, const std::func
     cad.unitName += " (read as millimetre)";
     cad.millimetres = 1.0;
   }
-  // The document's unit is the file's: the transfer then keeps the file's numbers.
-  XCAFDoc_DocumentTool::SetLengthUnit(cad.document, cad.millimetres, UnitsMethods_LengthUnit_Millimeter);
+  // The document's unit is the file's, the transfer then keeps the file's numbers; or a part
+  // file's assembly's, to which the transfer converts them.
+  const double documentUnit = context.documentMillimetres > 0.0 ? context.documentMillimetres : cad.millimetres;
+  XCAFDoc_DocumentTool::SetLengthUnit(cad.document, documentUnit, UnitsMethods_LengthUnit_Millimeter);
   const Handle(TransferBreak) transferBreak = new TransferBreak(cancelled);
   const bool transferred = reader.Transfer(cad.document, transferBreak->Start());
   if (cancelled && cancelled())
@@ -154,7 +214,9 @@ void readStep(const std::string& path, const StepRepair& repair, const std::func
   // A file whose shapes are all tessellated leaves the transfer nothing to make: they are read below.
   if (!transferred && text.empty())
     fail(eHxSkDamagedFile, CadFormat::Step, "Open CASCADE could not make shapes of the file's records");
-  cad.leftOut = repair.warnings;
+  if (codePage != Resource_FormatType_UTF8)
+    cad.leftOut.push_back("STEP: the file's names hold bytes that are no UTF-8; they are read in " +
+                          codePageName(codePage));
   if (!repair.droppedPlacements.empty())
     restorePlacements(text, repair, reader, cad);
   // What Open CASCADE does not read of the tessellated geometry, after every placement it
@@ -162,6 +224,9 @@ void readStep(const std::string& path, const StepRepair& repair, const std::func
   // face without its lists: a file it did not mend holds none.
   const std::vector<std::string> tessellated = addTessellatedParts(text, reader, cad.document);
   cad.leftOut.insert(cad.leftOut.end(), tessellated.begin(), tessellated.end());
+  addExternalPartFiles(
+      externalParts, reader.ChangeReader(),
+      [&](const std::string& part) { return readPartFile(part, path, context, documentUnit); }, cad);
 }
 
 void restorePlacements(const std::string& text, const StepRepair& repair, STEPCAFControl_Reader& reader,
@@ -193,7 +258,7 @@ public:
       fail(eHxSkCantOpenFile, CadFormat::Iges, "no temporary copy of the file could be made");
     ::close(fd);
     m_path = name;
-    std::ofstream(m_path, std::ios::binary) << withNullEntities(text, repair);
+    std::ofstream(m_path, std::ios::binary) << repairedIgesText(text, repair);
   }
   ~RepairedCopy()
   {
@@ -206,12 +271,11 @@ private:
   std::string m_path;
 };
 
-void readIges(const std::string& path, const std::function<bool()>& cancelled, CadDocument& cad)
+// The file's entities made shapes; the entities go when the reader does.
+IgesShapes transferIges(const std::string& path, const ReadContext& context, CadDocument& cad)
 {
-  IGESCAFControl_Reader reader;
-  reader.SetColorMode(true);
-  reader.SetNameMode(true);
-  reader.SetLayerMode(true);
+  const std::function<bool()>& cancelled = context.cancelled;
+  IGESControl_Reader reader;
   if (reader.ReadFile(path.c_str()) != IFSelect_RetDone)
     fail(eHxSkDamagedFile, CadFormat::Iges, "Open CASCADE could not read the file's entities");
   const Handle(IGESData_IGESModel) model = reader.IGESModel();
@@ -219,19 +283,29 @@ void readIges(const std::string& path, const std::function<bool()>& cancelled, C
   const Handle(TCollection_HAsciiString) name = global.UnitName();
   cad.unitName = name.IsNull() ? std::string() : std::string(name->ToCString());
   cad.millimetres = global.UnitValue() > 0.0 ? global.UnitValue() : 1.0;
-  XCAFDoc_DocumentTool::SetLengthUnit(cad.document, cad.millimetres, UnitsMethods_LengthUnit_Millimeter);
+  // The shapes are made in the document's unit: the file's own, or a part file's assembly's.
+  const double documentUnit = context.documentMillimetres > 0.0 ? context.documentMillimetres : cad.millimetres;
+  XCAFDoc_DocumentTool::SetLengthUnit(cad.document, documentUnit, UnitsMethods_LengthUnit_Millimeter);
+  model->ChangeGlobalSection().SetCascadeUnit(documentUnit);
   const Handle(TransferBreak) transferBreak = new TransferBreak(cancelled);
-  const bool transferred = reader.Transfer(cad.document, transferBreak->Start());
+  IgesShapes shapes = transferIgesShapes(reader, transferBreak->Start());
   if (cancelled && cancelled())
     failCancelled(CadFormat::Iges);
-  if (!transferred)
+  const std::vector<std::string> untransferred = untransferredIgesRoots(reader);
+  cad.leftOut.insert(cad.leftOut.end(), untransferred.begin(), untransferred.end());
+  return shapes;
+}
+
+void readIges(const std::string& path, const ReadContext& context, CadDocument& cad)
+{
+  if (!addIgesShapes(transferIges(path, context, cad), cad.document))
     fail(eHxSkDamagedFile, CadFormat::Iges, "Open CASCADE could not make shapes of the file's entities");
 }
 
 // Reads the file into the document with Open CASCADE's messages collected; HxSkError when it
 // cannot be read or holds no shape.
 void readDocument(const std::string& path, const std::string& readPath, const FileRepair& repair,
-                  const std::function<bool()>& cancelled, CadDocument& cad)
+                  const ReadContext& context, CadDocument& cad)
 {
   const Handle(ReadProblems) problems = new ReadProblems;
   const Handle(Message_Messenger) messenger = Message::DefaultMessenger();
@@ -239,9 +313,9 @@ void readDocument(const std::string& path, const std::string& readPath, const Fi
   try {
     OCC_CATCH_SIGNALS
     if (cad.format == CadFormat::Step)
-      readStep(path, repair.step, cancelled, cad);
+      readStep(path, repair.step, context, cad);
     else
-      readIges(readPath, cancelled, cad);
+      readIges(readPath, context, cad);
   } catch (const Standard_Failure& failure) {
     messenger->RemovePrinter(problems);
     fail(eHxSkDamagedFile, cad.format, std::string("Open CASCADE stopped reading: ") + failure.GetMessageString());
@@ -250,7 +324,8 @@ void readDocument(const std::string& path, const std::string& readPath, const Fi
     throw;
   }
   messenger->RemovePrinter(problems);
-  cad.problems = problems->messages();
+  const std::vector<std::string> messages = problems->messages();
+  cad.problems.insert(cad.problems.end(), messages.begin(), messages.end());
   TDF_LabelSequence roots;
   XCAFDoc_DocumentTool::ShapeTool(cad.document->Main())->GetFreeShapes(roots);
   if (roots.IsEmpty())
@@ -277,7 +352,8 @@ CadDocument::CadDocument(CadDocument&& other) noexcept
       unitName(std::move(other.unitName)),
       millimetres(other.millimetres),
       problems(std::move(other.problems)),
-      leftOut(std::move(other.leftOut))
+      leftOut(std::move(other.leftOut)),
+      unreadParts(std::move(other.unreadParts))
 {
   other.document.Nullify();
 }
@@ -305,7 +381,9 @@ void closeXcafDocument(const Handle(TDocStd_Document) & document)
   XCAFApp_Application::GetApplication()->Close(document);
 }
 
-CadDocument readCadDocument(const std::string& path, const std::function<bool()>& cancelled)
+namespace {
+
+CadDocument readWithin(const std::string& path, const ReadContext& context)
 {
   CadDocument cad;
   cad.format = formatOf(path);
@@ -317,11 +395,22 @@ CadDocument readCadDocument(const std::string& path, const std::function<bool()>
   cad.document = newDocument();
   cad.leftOut = cad.format == CadFormat::Step ? repair.step.warnings : repair.iges.warnings;
   try {
-    readDocument(path, readPath, repair, cancelled, cad);
+    readDocument(path, readPath, repair, context, cad);
   } catch (const HxSkError& error) {
     throw withLeftOut(error, cad.leftOut);
   }
   return cad;
+}
+
+} // namespace
+
+CadDocument readCadDocument(const std::string& path, const std::function<bool()>& cancelled,
+                            const std::string& nameCodePage)
+{
+  ReadContext context;
+  context.cancelled = cancelled;
+  context.nameCodePage = nameCodePage;
+  return readWithin(path, context);
 }
 
 } // namespace dtkimport

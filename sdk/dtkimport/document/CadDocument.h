@@ -5,8 +5,10 @@
 #include "lumiste/HxSkError.h"
 
 #include <TDocStd_Document.hxx>
+#include <TopoDS_TShape.hxx>
 
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -30,6 +32,10 @@ struct CadDocument
   std::vector<std::string> problems;
   // What the import left out before Open CASCADE read the file, and why.
   std::vector<std::string> leftOut;
+  // The products of an assembly exported as separate files whose part file gave no shape, by
+  // the shape the assembly gives them in its stead (the same in every document it is put in):
+  // why ("its part file Pin.stp is not beside the assembly").
+  std::map<const TopoDS_TShape*, std::string> unreadParts;
 };
 
 // Closes an XCAF document so that it leaves nothing behind: layer links are pairs of graph
@@ -41,7 +47,12 @@ void closeXcafDocument(const Handle(TDocStd_Document) & document);
 HxSkError withLeftOut(const HxSkError& error, const std::vector<std::string>& leftOut);
 
 // Reads the file; HxSkError when it cannot be read or holds no shape, or when cancelled
-// answers true while its records become shapes. The caller holds an OcctSession.
-CadDocument readCadDocument(const std::string& path, const std::function<bool()>& cancelled = nullptr);
+// answers true while its records become shapes. The caller holds an OcctSession. A STEP
+// file's names whose bytes are no UTF-8 are read in the code page of that name ("CP1251"),
+// or the system's where none is given (stepNameCodePage). The part files of an assembly
+// exported as separate files are read the same way, each through the same checks (up to 8
+// assemblies deep, each part file once in a chain of them).
+CadDocument readCadDocument(const std::string& path, const std::function<bool()>& cancelled = nullptr,
+                            const std::string& nameCodePage = std::string());
 
 } // namespace dtkimport

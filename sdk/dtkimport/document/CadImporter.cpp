@@ -85,7 +85,7 @@ CadImportReport CadImporter::run(const std::string& path, HxSkDatabase& database
   CadImportReport report;
   auto start = Clock::now();
   const OcctSession session;
-  const CadDocument cad = readCadDocument(path, cancelled);
+  const CadDocument cad = readCadDocument(path, cancelled, m_params.getNameCodePage());
   reportProgress(kRead);
   report.unitName = cad.unitName;
   database.setLengthUnit(toHxString(unitSymbol(cad.millimetres)));

@@ -8,6 +8,7 @@
 #include "lumiste/HxSkInsert.h"
 #include "lumiste/HxSkLayer.h"
 #include "lumiste/HxSkMaterial.h"
+#include "lumiste/HxSkShellData.h"
 
 #include <cmath>
 #include <cstdio>
@@ -156,6 +157,9 @@ HxSkEntityId CadSceneWriter::add(const std::string& name, const ShapeMesh& mesh,
       if (group.color->transparency > 0.0)
         data->setTransparency(group.color->transparency);
     }
+    // The wireframe draws the faces' own edges, not the creases of their cut.
+    if (!m_brepAsBrep && !group.edgeVisibilities.empty())
+      shell.openAsShell(HxSk::kForWrite)->setEdgeVisibilities(group.edgeVisibilities);
     m_counts.triangles += group.faces.size() / 4;
   }
   for (const std::vector<HxGePoint3d>& curve : mesh.curves) {

@@ -24,7 +24,7 @@ void checkText(std::string_view text, dtkimport::CadFormat format)
   if (format == dtkimport::CadFormat::Iges) {
     const dtkimport::IgesRepair repair = dtkimport::checkIgesText(text);
     if (!repair.empty())
-      dtkimport::withNullEntities(text, repair);
+      dtkimport::repairedIgesText(text, repair);
   } else {
     const dtkimport::StepRepair repair = dtkimport::checkStepText(text);
     if (!repair.empty())

@@ -12,6 +12,7 @@
 #include <GCPnts_TangentialDeflection.hxx>
 #include <Message_ProgressIndicator.hxx>
 #include <Message_ProgressScope.hxx>
+#include <Poly_PolygonOnTriangulation.hxx>
 #include <Poly_Triangulation.hxx>
 #include <TopExp_Explorer.hxx>
 #include <TopoDS.hxx>
@@ -24,6 +25,7 @@
 #include <chrono>
 #include <cmath>
 #include <map>
+#include <set>
 
 namespace dtkimport {
 namespace {
@@ -46,6 +48,25 @@ std::optional<MeshColor> faceColor(const TopoDS_Face& face, const SubShapeColors
   return std::nullopt;
 }
 
+// The pairs of the face's nodes (1-based, the smaller first) that follow each other along an
+// edge of the face; empty for a face whose edges the mesher left no polygon on.
+std::set<std::pair<int, int>> edgeSides(const TopoDS_Face& face, const Handle(Poly_Triangulation) & triangulation,
+                                        const TopLoc_Location& location)
+{
+  std::set<std::pair<int, int>> sides;
+  for (TopExp_Explorer it(face, TopAbs_EDGE); it.More(); it.Next()) {
+    const Handle(Poly_PolygonOnTriangulation) polygon =
+        BRep_Tool::PolygonOnTriangulation(TopoDS::Edge(it.Current()), triangulation, location);
+    if (polygon.IsNull())
+      continue;
+    for (int i = 1; i < polygon->NbNodes(); ++i) {
+      const int a = polygon->Node(i), b = polygon->Node(i + 1);
+      sides.emplace(std::min(a, b), std::max(a, b));
+    }
+  }
+  return sides;
+}
+
 void addFace(const TopoDS_Face& face, const gp_Trsf& placement, FaceGroup& group)
 {
   TopLoc_Location location;
@@ -54,13 +75,22 @@ void addFace(const TopoDS_Face& face, const gp_Trsf& placement, FaceGroup& group
   const auto base = static_cast<std::int32_t>(group.points.size());
   for (int i = 1; i <= triangulation->NbNodes(); ++i)
     group.points.push_back(placed(triangulation->Node(i), toWorld));
+  const std::set<std::pair<int, int>> sides = edgeSides(face, triangulation, location);
+  // A face without edges leaves the whole group's sides to the shell's own outline.
+  const bool edged = !sides.empty() && (group.faces.empty() || !group.edgeVisibilities.empty());
+  if (!edged)
+    group.edgeVisibilities.clear();
   const bool reversed = face.Orientation() == TopAbs_REVERSED;
   for (int i = 1; i <= triangulation->NbTriangles(); ++i) {
-    int a, b, c;
-    triangulation->Triangle(i).Get(a, b, c);
+    int corners[3];
+    triangulation->Triangle(i).Get(corners[0], corners[1], corners[2]);
     if (reversed)
-      std::swap(b, c);
-    group.faces.insert(group.faces.end(), {3, base + a - 1, base + b - 1, base + c - 1});
+      std::swap(corners[1], corners[2]);
+    group.faces.insert(group.faces.end(), {3, base + corners[0] - 1, base + corners[1] - 1, base + corners[2] - 1});
+    for (int k = 0; edged && k < 3; ++k) {
+      const int a = corners[k], b = corners[(k + 1) % 3];
+      group.edgeVisibilities.push_back(sides.count({std::min(a, b), std::max(a, b)}) ? 1 : 2);
+    }
   }
 }
 

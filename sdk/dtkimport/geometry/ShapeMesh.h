@@ -47,6 +47,11 @@ struct FaceGroup
   std::optional<MeshColor> color;
   std::vector<HxGePoint3d> points;
   std::vector<std::int32_t> faces; // 3, a, b, c per triangle
+  // Per side of each triangle (a-b, b-c, c-a), whether it lies on an edge of the shape's faces
+  // (1) or inside a face (2), so that the wireframe draws the shape's edges, each whole, and not
+  // the creases a coarse cut of a curved face makes; empty where a face carries no edges
+  // (tessellated geometry), whose sides are then drawn as any shell's.
+  std::vector<int> edgeVisibilities;
 };
 
 // A part's drawing: its triangles grouped by colour and the curves that bound no face.

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "io/IgesFieldCheck.h"
+
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -12,13 +14,16 @@ namespace dtkimport {
 struct IgesRepair
 {
   std::vector<std::size_t> nulled; // directory sequence numbers (odd, 1-based), ascending
+  std::vector<IgesBlankedField> blanked;
   std::vector<std::string> warnings;
-  bool empty() const { return nulled.empty(); }
+  bool empty() const { return nulled.empty() && blanked.empty(); }
 };
 
 // Checks an IGES file's text before Open CASCADE reads it. The file must begin with a start
 // (or flag) section line and end in its terminate section, else HxSkError
-// (eHxSkBadFileFormat or eHxSkDamagedFile). Within it, these are left out and named:
+// (eHxSkBadFileFormat or eHxSkDamagedFile). Directory fields that name an entry of the wrong
+// kind, or their own, are read as blank (checkIgesFields). Within it, these are left out and
+// named:
 // - subfigure instances whose definitions place themselves again, directly or through others
 //   (Open CASCADE follows them without end), or that nest deeper than it can follow;
 // - any entity that names itself again through the entities it names (a group holding
@@ -27,12 +32,14 @@ struct IgesRepair
 // - instances past a budget of placed entities, where subfigures that each place several
 //   others fan out to millions of copies;
 // - entities with a number so large that its geometry cannot be computed (Open CASCADE
-//   loops without end trimming a line at 1e308).
+//   loops without end trimming a line at 1e308), or written as no number (NAN, INF), which it
+//   reads as 0;
+// - B-spline curves and surfaces of a degree past what Open CASCADE's curves take (25).
 IgesRepair checkIgesText(std::string_view text);
 
-// The text with each entity of the repair turned into a null entity, which readers skip:
-// its directory entry's type and its parameter record become those of the null entity.
-// Each record ends in a line break.
-std::string withNullEntities(std::string_view text, const IgesRepair& repair);
+// The text with each entity of the repair turned into a null entity, which readers skip (its
+// directory entry's type and its parameter record become those of the null entity), and the
+// repair's directory fields blank. Each record ends in a line break.
+std::string repairedIgesText(std::string_view text, const IgesRepair& repair);
 
 } // namespace dtkimport

@@ -16,18 +16,6 @@ bool isSectionLetter(char c)
   return c == 'S' || c == 'G' || c == 'D' || c == 'P' || c == 'T';
 }
 
-// A line that is several records of 80 columns one after the other: each has its section
-// letter in column 73. The last may be short (its trailing blanks lost, or the file cut).
-bool isUnbrokenLine(std::string_view line)
-{
-  if (line.size() < 2 * kRecordLength)
-    return false;
-  for (std::size_t at = 0; at + 73 <= line.size(); at += kRecordLength)
-    if (!isSectionLetter(line[at + 72]))
-      return false;
-  return true;
-}
-
 std::string_view withoutLineEnd(std::string_view line)
 {
   if (!line.empty() && line.back() == '\r')
@@ -45,6 +33,48 @@ void forEachPhysicalLine(std::string_view text, Visit visit)
     visit(withoutLineEnd(text.substr(at, end - at)));
     at = end + 1;
   }
+}
+
+// The number that starts the text after blanks and a sign, as sscanf reads it; false for none.
+bool leadingNumber(std::string_view text, long& value)
+{
+  std::size_t at = text.find_first_not_of(" \t");
+  if (at == std::string_view::npos)
+    return false;
+  const bool negative = text[at] == '-';
+  if (text[at] == '-' || text[at] == '+')
+    ++at;
+  const std::size_t digits = text.find_first_not_of("0123456789", at);
+  const std::size_t end = digits == std::string_view::npos ? text.size() : digits;
+  if (end == at)
+    return false;
+  value = 0;
+  for (std::size_t i = at; i < end && value < 100000000000L; ++i)
+    value = value * 10 + (text[i] - '0');
+  value = negative ? -value : value;
+  return true;
+}
+
+// The record's section and sequence number: column 73 where a number follows it, else the
+// letter before the number the record ends in.
+void readSection(IgesLine& line)
+{
+  const std::string_view t = line.text;
+  if (t.size() >= 73 && isSectionLetter(t[72]) && leadingNumber(t.substr(73), line.sequence)) {
+    line.section = t[72];
+    return;
+  }
+  const std::size_t last = t.find_last_not_of(" \t");
+  if (last == std::string_view::npos)
+    return;
+  std::size_t digits = last + 1;
+  while (digits > 0 && t[digits - 1] >= '0' && t[digits - 1] <= '9')
+    --digits;
+  if (digits == last + 1 || digits == 0 || !leadingNumber(t.substr(digits), line.sequence))
+    return;
+  const std::size_t letter = t.find_last_not_of(' ', digits - 1);
+  if (letter != std::string_view::npos && isSectionLetter(t[letter]))
+    line.section = t[letter];
 }
 
 // The global section's first two parameters name the delimiters; blank ones are the defaults.
@@ -101,19 +131,15 @@ std::vector<IgesLine> igesLinesOf(std::string_view text)
   std::vector<IgesLine> lines;
   std::size_t number = 0;
   forEachPhysicalLine(text, [&](std::string_view line) {
-    if (!isUnbrokenLine(line)) {
+    if (line.empty())
       lines.push_back({line, ++number});
-      return;
+    for (std::size_t at = 0; at < line.size(); at += kRecordLength) {
+      IgesLine record{line.substr(at, kRecordLength), ++number};
+      readSection(record);
+      lines.push_back(record);
     }
-    for (std::size_t at = 0; at < line.size(); at += kRecordLength)
-      lines.push_back({line.substr(at, kRecordLength), ++number});
   });
   return lines;
-}
-
-char igesSectionOf(std::string_view line)
-{
-  return line.size() >= 73 ? line[72] : '\0';
 }
 
 long igesFieldOf(std::string_view line, std::size_t index)
@@ -145,36 +171,56 @@ long igesPointerOf(const std::string& text)
 
 IgesDirectory readIgesDirectory(const std::vector<IgesLine>& lines)
 {
-  std::vector<std::string_view> directory, parameters;
+  std::vector<const IgesLine*> directory, parameters;
   std::string global;
   for (const IgesLine& line : lines) {
-    const char section = igesSectionOf(line.text);
-    if (section == 'D')
-      directory.push_back(line.text);
-    else if (section == 'P')
-      parameters.push_back(line.text);
-    else if (section == 'G')
+    if (line.section == 'D')
+      directory.push_back(&line);
+    else if (line.section == 'P')
+      parameters.push_back(&line);
+    else if (line.section == 'G')
       global += std::string(line.text.substr(0, 72));
   }
   const auto [parameter, end] = delimitersOf(global);
   IgesDirectory d;
+  std::unordered_map<long, std::size_t> byFirstLine; // an entry's first sequence number -> its index
   for (std::size_t i = 0; i + 1 < directory.size(); i += 2) {
     IgesEntity e;
-    e.type = igesFieldOf(directory[i], 0);
-    e.transform = igesFieldOf(directory[i], 6);
-    e.form = igesFieldOf(directory[i + 1], 4);
+    for (std::size_t f = 0; f < 8; ++f)
+      e.fields[f] = igesFieldOf(directory[i]->text, f);
+    e.type = e.fields[0];
+    e.form = igesFieldOf(directory[i + 1]->text, 4);
     e.sequence = i + 1;
-    e.firstParameterLine = std::size_t(std::max(0L, igesFieldOf(directory[i], 1)));
-    e.parameterLines = std::size_t(std::max(0L, igesFieldOf(directory[i + 1], 3)));
-    std::string record;
-    for (std::size_t n = 0; n < e.parameterLines && e.firstParameterLine + n - 1 < parameters.size(); ++n)
-      if (e.firstParameterLine > 0)
-        record += std::string(parameters[e.firstParameterLine + n - 1].substr(0, 64));
-    e.parameters = splitRecord(record, parameter, end);
+    e.directoryLine = i;
+    byFirstLine.emplace(directory[i]->sequence, d.entities.size());
     d.bySequence.emplace(e.sequence, d.entities.size());
     d.entities.push_back(std::move(e));
   }
+  std::vector<std::string> records(d.entities.size());
+  std::size_t current = 0;
+  for (std::size_t n = 0; n < parameters.size(); ++n) {
+    const std::string_view text = parameters[n]->text;
+    long owner = 0;
+    if (text.size() <= 65 || !leadingNumber(text.substr(65), owner))
+      continue;
+    // Mostly the entry of the record before; the others are looked for.
+    if (current >= d.entities.size() || directory[d.entities[current].directoryLine]->sequence != owner) {
+      const auto found = byFirstLine.find(owner);
+      if (found == byFirstLine.end())
+        continue;
+      current = found->second;
+    }
+    records[current] += std::string(text.substr(0, 64));
+    d.entities[current].parameterRecords.push_back(n);
+  }
+  for (std::size_t i = 0; i < d.entities.size(); ++i)
+    d.entities[i].parameters = splitRecord(records[i], parameter, end);
   return d;
+}
+
+bool igesIsGroup(const IgesEntity& entity)
+{
+  return entity.type == 402 && (entity.form == 1 || entity.form == 7 || entity.form == 14 || entity.form == 15);
 }
 
 const char* igesEntityName(const IgesEntity& entity)
@@ -218,7 +264,7 @@ const char* igesEntityName(const IgesEntity& entity)
                                                     {508, "LOOP"},
                                                     {510, "FACE"},
                                                     {514, "SHELL"}};
-  if (entity.type == 402 && (entity.form == 1 || entity.form == 7 || entity.form == 14 || entity.form == 15))
+  if (igesIsGroup(entity))
     return "GROUP";
   const auto found = names.find(entity.type);
   return found == names.end() ? nullptr : found->second;

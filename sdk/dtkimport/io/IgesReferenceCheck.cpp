@@ -44,11 +44,6 @@ private:
   const std::vector<std::string>& m_p;
 };
 
-bool isGroup(const IgesEntity& e)
-{
-  return e.type == 402 && (e.form == 1 || e.form == 7 || e.form == 14 || e.form == 15);
-}
-
 // A loop's edges: the count, then per edge its kind, edge list, index, orientation and a
 // count of parameter-space curves, each an isoparametric flag and the curve.
 void loopReferences(const ReferenceReader& r, std::vector<long>& out)
@@ -124,7 +119,7 @@ std::vector<long> parameterReferences(const IgesEntity& e)
   case 308:
   case 320: r.counted(3, 1, out); break;
   case 402:
-    if (isGroup(e))
+    if (igesIsGroup(e))
       r.counted(1, 1, out);
     break;
   case 504: r.counted(1, 5, out, {1, 3}); break;
@@ -146,8 +141,8 @@ std::vector<long> parameterReferences(const IgesEntity& e)
 std::vector<long> igesReferencesOf(const IgesEntity& entity)
 {
   std::vector<long> refs = parameterReferences(entity);
-  if (entity.transform > 0)
-    refs.push_back(entity.transform);
+  if (const long transform = entity.field(IgesField::Transform); transform > 0)
+    refs.push_back(transform);
   refs.erase(std::remove_if(refs.begin(), refs.end(), [](long r) { return r <= 0; }), refs.end());
   return refs;
 }

@@ -27,8 +27,8 @@ constexpr const char* kLeftOutPlacement = "LEFT_OUT_USAGE_OCCURRENCE     ";
 constexpr std::size_t kMostPlacementsPerProduct = 1000;
 // Length units outside this many times their base unit leave no length readable.
 constexpr double kLargestUnitRatio = 1e12;
-// Open CASCADE's lexer refuses the whole file over a token longer than its 16 KB buffer; a
-// string is cut to this many characters well inside it. No name or description is so long.
+// No name or description is so long: a string past it is cut, so that the model tree and
+// the messages that quote names stay of a size to read.
 constexpr std::size_t kLongestString = 10000;
 // Open CASCADE's parser adds each item of a list by walking the list to its end: one layer
 // assignment of 100,000 items takes it ten seconds, of 1,000 items a millisecond.
@@ -116,6 +116,24 @@ const char* tessellationStandIn(std::string_view text, std::size_t at)
   return nullptr;
 }
 
+// Whether the bytes past 127 in the text are all UTF-8 sequences.
+bool isUtf8(std::string_view text)
+{
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const unsigned char c = static_cast<unsigned char>(text[i]);
+    if (c < 0x80)
+      continue;
+    const std::size_t extra = c >= 0xC2 && c < 0xE0 ? 1 : c >= 0xE0 && c < 0xF0 ? 2 : c >= 0xF0 && c < 0xF5 ? 3 : 0;
+    if (extra == 0 || i + extra >= text.size())
+      return false;
+    for (std::size_t k = 1; k <= extra; ++k)
+      if ((static_cast<unsigned char>(text[i + k]) & 0xC0) != 0x80)
+        return false;
+    i += extra;
+  }
+  return true;
+}
+
 // The offset of the quote that closes the string opened at the offset (a doubled quote is
 // one character of it), or the end of the text.
 std::size_t stringEnd(std::string_view text, std::size_t open)
@@ -153,10 +171,21 @@ std::size_t characterLength(std::string_view text, std::size_t at, std::size_t e
 }
 
 // Where a string's content is cut to keep at most `keep` bytes of it, whole characters only.
+// An \X2\ or \X4\ run that no \X0\ closes runs to the end of the string: its characters are
+// its groups of four or eight digits, the first with the escape, as Open CASCADE reads it.
 std::size_t cutPoint(std::string_view text, std::size_t begin, std::size_t end, std::size_t keep)
 {
   std::size_t at = begin;
   for (std::size_t next; at < end; at = next) {
+    const std::string_view rest = text.substr(at, end - at);
+    const bool run = rest.rfind("\\X2\\", 0) == 0 || rest.rfind("\\X4\\", 0) == 0;
+    if (run && rest.find("\\X0\\", 4) == std::string_view::npos) {
+      const std::size_t group = rest[2] == '2' ? 4 : 8;
+      for (std::size_t g = at + 4; g < end; g += group)
+        if (std::min(g + group, end) - begin > keep)
+          return g == at + 4 ? at : g;
+      return end;
+    }
     next = at + characterLength(text, at, end);
     if (next - begin > keep)
       break;
@@ -340,6 +369,8 @@ void StepScan::run(StepRepair& repair)
       // A string left open runs to the end of the file, which the reader refuses anyway.
       if (i < size && i - open - 1 > kLongestString)
         cutString(open + 1, i, at, repair);
+      if (!repair.eightBitNames && !isUtf8(m_text.substr(open + 1, std::min(i, size) - open - 1)))
+        repair.eightBitNames = true;
     } else if (c == '/' && i + 1 < size && m_text[i + 1] == '*') {
       for (i += 2; i + 1 < size && !(m_text[i] == '*' && m_text[i + 1] == '/'); ++i)
         line += m_text[i] == '\n';
@@ -433,7 +464,7 @@ void StepScan::cutString(std::size_t begin, std::size_t end, std::size_t line, S
   const std::size_t cut = cutPoint(m_text, begin, end, kLongestString);
   repair.cutStrings.emplace_back(cut, end);
   repair.warnings.push_back("STEP: the string at line " + std::to_string(line) + " is " + std::to_string(end - begin) +
-                            " characters long, more than Open CASCADE's reader takes; its first " +
+                            " characters long, longer than any name or description; its first " +
                             std::to_string(cut - begin) + " are kept");
 }
 

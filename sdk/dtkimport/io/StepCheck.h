@@ -19,8 +19,8 @@ struct StepRepair
   // Records (keyword to closing semicolon) whose references are cut, so that the reader finds
   // no link through them.
   std::vector<std::pair<std::size_t, std::size_t>> cutRecords;
-  // Strings longer than Open CASCADE's reader takes (its lexer refuses the file over a token
-  // of 16 KB): from where each is cut to its closing quote, in the order of the text.
+  // Strings longer than any name or description: from where each is cut to its closing
+  // quote, in the order of the text.
   std::vector<std::pair<std::size_t, std::size_t>> cutStrings;
   // Layer assignments of more items than its parser reads in time (it walks a list to its
   // end for each item it adds), each written as several assignments of the layer, and the
@@ -33,6 +33,8 @@ struct StepRepair
   };
   std::vector<Rewrite> rewrites;
   std::vector<std::string> warnings;
+  // Strings hold bytes past 127 that are no UTF-8: the bytes of some 8-bit code page.
+  bool eightBitNames = false;
 
   bool empty() const
   {
@@ -47,7 +49,7 @@ struct StepRepair
 // place where the file stops being what it should be. Colours below zero, which Open CASCADE
 // refuses the whole file for, and placements past what its assembly transfer reads in
 // seconds (it searches all placements of a product again for each of them), are noted to be
-// left out; strings too long for its reader are noted to be cut, layer assignments of more
+// left out; strings longer than any name are noted to be cut, layer assignments of more
 // items than its parser reads in time to be split. Units it would read as
 // something the file may not mean (an SI prefix or unit name it does not know) are named in
 // the warnings with what is read instead.

@@ -3,6 +3,8 @@
 #include "document/CadImporter.h"
 #include "io/OcctText.h"
 
+#include "lumiste/HxSkModelDevice.h"
+
 namespace dtkimport {
 
 HxSkResult Dtk2LumisteModule::importFile(HxSkDatabase& database, const HxString& path, HxSkBaseImportParams* pParams,
@@ -16,6 +18,8 @@ HxSkResult Dtk2LumisteModule::importFile(HxSkDatabase& database, const HxString&
     defaults.setNeedCollectPropertiesInPXM(pParams->getNeedCollectPropertiesInPXM());
   }
   const CadImportReport report = CadImporter(params ? *params : defaults).run(toUtf8(path), database, pTiming);
+  // A part or an assembly opens shaded, as a user expects to see it.
+  hxSkCreateModelDevice(database);
   if (report.warnings.empty())
     return eHxSkOk;
   std::string text;

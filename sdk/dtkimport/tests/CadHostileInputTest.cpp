@@ -3,15 +3,19 @@
 // does not know, layers of a hundred thousand items): each imports within seconds and a
 // bounded memory, keeps what it can and names what it left out.
 #include "CadImportFixture.h"
+#include "IgesText.h"
 #include "ProcessCpuTime.h"
+#include "ProcessStatus.h"
 
 #include "io/IgesCheck.h"
 #include "io/StepCheck.h"
 
 #include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
+#include <functional>
 #include <sstream>
 
 using namespace dtkimport_test;
@@ -26,39 +30,6 @@ double peakMemory()
   rusage usage{};
   getrusage(RUSAGE_SELF, &usage);
   return double(usage.ru_maxrss) * 1024.0;
-}
-
-// An IGES file of `depth` groups, each holding the next, the last a line.
-std::string nestedGroups(int depth)
-{
-  const auto record = [](const std::string& text, char section, int number) {
-    char line[96];
-    std::snprintf(line, sizeof line, "%-72s%c%7d\n", text.c_str(), section, number);
-    return std::string(line);
-  };
-  std::string directory, parameters;
-  for (int i = 0; i <= depth; ++i) {
-    const bool line = i == depth;
-    const int type = line ? 110 : 402, form = line ? 0 : 7, sequence = 2 * i + 1;
-    char entry[2][80];
-    std::snprintf(entry[0], sizeof entry[0], "%8d%8d%8d%8d%8d%8d%8d%8d%8s", type, i + 1, 0, 0, 0, 0, 0, 0, "00000000");
-    std::snprintf(entry[1], sizeof entry[1], "%8d%8d%8d%8d%8d%24s%8d", type, 0, 0, 1, form, "", 0);
-    directory += record(entry[0], 'D', sequence) + record(entry[1], 'D', sequence + 1);
-    char data[80];
-    std::snprintf(data, sizeof data, "%-64s%8d",
-                  line ? "110,0.,0.,0.,10.,0.,0.;" : ("402,1," + std::to_string(sequence + 2) + ";").c_str(), sequence);
-    parameters += record(data, 'P', i + 1);
-  }
-  const std::string global = "1H,,1H;,4HTEST,10Hnested.igs,4HTEST,4HTEST,32,308,15,308,15,4HTEST,1.,2,2HMM,1,0.01,"
-                             "15H20261231.020000,1E-07,1000.,4Hroot,,11,0,15H20261231.020000,;";
-  std::string globalSection;
-  int globalLines = 0;
-  for (std::size_t at = 0; at < global.size(); at += 72)
-    globalSection += record(global.substr(at, 72), 'G', ++globalLines);
-  char terminate[40];
-  std::snprintf(terminate, sizeof terminate, "S%7dG%7dD%7dP%7d", 1, globalLines, 2 * depth + 2, depth + 1);
-  return record("Groups nested " + std::to_string(depth) + " deep", 'S', 1) + globalSection + directory + parameters +
-         record(terminate, 'T', 1);
 }
 
 // What the standard output received while the body ran.
@@ -142,6 +113,151 @@ TEST_F(CadImport, ARefusedFileNamesWhatWasLeftOut)
     EXPECT_NE(error.find(named), std::string::npos) << error;
 }
 
+// Entities Open CASCADE dropped without a word, or whose dropping took another with it: a
+// directory field that names another entity (which it then no longer reads on its own) or
+// the entity itself, a degree or a number it cannot compute with, a placement that scales to
+// nothing. The field is read as blank, what cannot be drawn is named, the rest is kept.
+TEST_F(CadImport, IgesEntitiesANeighbourOrTheirOwnEntryBreaksAreKeptOrNamed)
+{
+  // Fields of the first directory line: 2 structure, 3 line font, 4 level, 5 view, 6
+  // transformation, 7 label display.
+  const auto next = [](int field, int value) {
+    return std::vector<IgesTextEntity>{igesLine(0, {{field, value}}), igesLine(5)};
+  };
+  const std::string blank = "; the field is read as blank";
+  // A B-spline of degree 1,000,000 over several parameter lines, so that its null record
+  // does not take the next entity's.
+  const IgesTextEntity spline{126, "126,1,1000000,0,0,1,0,0.,0.,1.,1.,1.,1.,0.,0.,0.,10.,0.,0.,0.,1.,0.,0.,1.;", 0, {}};
+  const IgesTextEntity tiny{124, "124,1E-308,0.,0.,0.,0.,1E-308,0.,0.,0.,0.,1E-308,0.;", 0, {}};
+  struct Case
+  {
+    std::vector<IgesTextEntity> entities;
+    std::size_t kept;
+    std::string named;
+  };
+  const Case cases[] = {
+      {next(3, -3), 2, "the LINE at D1 names the LINE at D3, not a line font definition, for its line font" + blank},
+      {next(4, -3), 2, "the LINE at D1 names the LINE at D3, not a definition levels property, for its level" + blank},
+      {next(5, 3), 2, "the LINE at D1 names the LINE at D3, not a view, for its view" + blank},
+      {next(6, 3), 2,
+       "the LINE at D1 names the LINE at D3, not a transformation matrix, for its transformation" + blank},
+      {next(2, -1), 2, "the LINE at D1 names itself for its structure" + blank},
+      {next(5, 1), 2, "the LINE at D1 names itself for its view" + blank},
+      {next(7, 1), 2, "the LINE at D1 names itself for its label display" + blank},
+      // Alone, the file was refused.
+      {{igesLine(0, {{3, -1}})}, 1, "the LINE at D1 names itself for its line font" + blank},
+      {{spline, igesLine(5)},
+       1,
+       "the B-SPLINE CURVE at D1 is of degree 1000000, past the 25 Open CASCADE's curves and surfaces take; it is left "
+       "out"},
+      {{igesLine(0, {{6, 3}}), tiny, igesLine(5)},
+       1,
+       "Open CASCADE made no shape of the LINE at D1, placed by the TRANSFORMATION MATRIX at D3"},
+      // Read as 0, it drew a line where the file has none.
+      {{{110, "110,NAN,0.,0.,0.,10.,0.;", 0, {}}, igesLine(5)},
+       1,
+       "the LINE at D1 holds NAN, which is no number; it is left out"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.named);
+    const std::string path = writeTemp(igesText(c.entities), ".igs");
+    HxSkMCADImportParams params;
+    HxSkResult result = eHxSkOk;
+    HxSkDatabaseId db = import(path, params, result);
+    expectKeptAndNamed({path, c.kept, {"IGES: " + c.named}}, db, 0.0);
+    EXPECT_EQ(result, eHxSkImportedWithWarnings);
+    hxSkGetFactory().removeDatabase(db);
+  }
+}
+
+// Groups that each hold the next twice place 2^depth copies of one line (22 levels took
+// Open CASCADE over a minute and 3.6 GB): the group that would take the copies past the
+// placing budget is left out, and what it holds is read on its own, in seconds.
+TEST_F(CadImport, IgesGroupsThatHoldTheNextTwiceAreBoundedByTheirCopies)
+{
+  const std::string path = writeTemp(nestedGroups(22, 2), ".igs");
+  const double start = hfn::test::processCpuSeconds();
+  HxSkMCADImportParams params;
+  HxSkResult result = eHxSkOk;
+  HxSkDatabaseId db = import(path, params, result);
+  expectKeptAndNamed(
+      {path,
+       1,
+       {"IGES: the GROUP at D", " would hold 65536 copies of what it holds, more than can be "
+                                "read in time (a work of 65536, past 50023); it is left out, and what it holds is read "
+                                "without it"}},
+      db, hfn::test::processCpuSeconds() - start);
+  EXPECT_EQ(result, eHxSkImportedWithWarnings);
+  hxSkGetFactory().removeDatabase(db);
+  // One group of many lines holds each once: it is no more work than the lines, and stays.
+  std::vector<IgesTextEntity> flat = {{402, "402,60000", 7, {}}};
+  for (int i = 0; i < 60000; ++i) {
+    flat[0].parameters += "," + std::to_string(2 * i + 3);
+    flat.push_back(igesLine(i));
+  }
+  flat[0].parameters += ";";
+  const dtkimport::IgesRepair repair = dtkimport::checkIgesText(igesText(flat));
+  EXPECT_TRUE(repair.empty()) << (repair.warnings.empty() ? "" : repair.warnings.front());
+}
+
+// What the body says, run in a child process held to that much address space beyond what the
+// process holds now; "ended by signal N" when the child did not end by itself.
+template <typename Body>
+std::string saidWithin(double bytes, Body body)
+{
+  int out[2];
+  if (::pipe(out) != 0)
+    return "no pipe";
+  const pid_t child = ::fork();
+  if (child == 0) {
+    ::close(out[0]);
+    const rlimit held{rlim_t(double(processStatusKb("VmSize")) * 1024.0 + bytes), RLIM_INFINITY};
+    ::setrlimit(RLIMIT_AS, &held);
+    const std::string said = body();
+    if (::write(out[1], said.data(), said.size()) < 0)
+      ::_exit(2);
+    ::_exit(0);
+  }
+  ::close(out[1]);
+  std::string said;
+  char buffer[256];
+  for (ssize_t got; (got = ::read(out[0], buffer, sizeof buffer)) > 0;)
+    said.append(buffer, std::size_t(got));
+  ::close(out[0]);
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  return WIFEXITED(status) ? said : "ended by signal " + std::to_string(WTERMSIG(status));
+}
+
+// A wireframe of 40,000 lines (9.7 MB) imports within ten times its size of address space (it
+// takes about seven): each line held as the transfer made it, with a label, a map of its
+// sub-shapes and a record of its result, beside its cut and its scene entity, took more than
+// sixteen.
+TEST_F(CadImport, AnIgesWireframeImportsInMemoryInProportionToTheFile)
+{
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "the address sanitizer reserves the address space that the test holds the process to";
+#else
+  constexpr int kLines = 40000;
+  std::vector<IgesTextEntity> lines;
+  for (int i = 0; i < kLines; ++i)
+    lines.push_back(igesLine(i));
+  const std::string text = igesText(lines, "A wireframe of many lines");
+  const std::string path = writeTemp(text, ".igs");
+  const std::string said = saidWithin(10.0 * double(text.size()), [&] {
+    HxSkMCADImportParams params;
+    HxSkResult result = eHxSkImportFailed;
+    try {
+      HxSkDatabaseId db = import(path, params, result);
+      return std::to_string(result) + " " + std::to_string(db.isNull() ? 0 : entities(db).size());
+    } catch (const std::bad_alloc&) {
+      return std::string("out of memory");
+    }
+  });
+  EXPECT_EQ(said, std::to_string(eHxSkOk) + " " + std::to_string(kLines));
+#endif
+}
+
 // A file of 80-column records without line breaks (the whole file one line, as some
 // exporters write it) reads as the same file with them.
 TEST_F(CadImport, IgesRecordsWithoutLineBreaksReadAsRecords)
@@ -185,8 +301,8 @@ TEST_F(CadImport, StepStringsPastTheReadersBufferAreCut)
   EXPECT_EQ(printed, "");
   expectKeptAndNamed({path,
                       2,
-                      {"STEP: the string at line 49 is 20000 characters long, more than Open CASCADE's reader "
-                       "takes; its first 10000 are kept"}},
+                      {"STEP: the string at line 49 is 20000 characters long, longer than any name or "
+                       "description; its first 10000 are kept"}},
                      db, 0.0);
   EXPECT_EQ(result, eHxSkImportedWithWarnings);
   hxSkGetFactory().removeDatabase(db);
@@ -194,6 +310,93 @@ TEST_F(CadImport, StepStringsPastTheReadersBufferAreCut)
   EXPECT_EQ(standardOutputOf(
                 [&] { importError(writeTemp("ISO-10303-21;\nHEADER;\nno header\nEND-ISO-10303-21;\n", ".stp")); }),
             "");
+}
+
+// One token past Open CASCADE's 16 KB buffer refused the whole file, and many long strings or
+// one long list took it seconds (its lexer takes the square of a token's length, its parser
+// walks a list to its end for each item): the records are read in time that grows with the
+// file, each file whole.
+TEST_F(CadImport, StepTokensOfAnyLengthAndLongStringsAndListsReadInTime)
+{
+  const std::string step = readText(kAssembly);
+  const std::string end = "ENDSEC;\nEND-ISO-10303-21;";
+  const std::string long20k(20000, 'E'), zeros(20000, '0');
+  const auto withRecords = [&](const std::string& records) { return replaced(step, end, records + end); };
+  const auto repeated = [](int count, const std::function<std::string(int)>& record) {
+    std::string text;
+    for (int i = 0; i < count; ++i)
+      text += record(i);
+    return text;
+  };
+  std::string items;
+  for (int i = 0; i < 140000; ++i)
+    items += (i ? "," : "") + std::to_string(i);
+  const std::pair<const char*, std::string> cases[] = {
+      {"a comment", withRecords("/* " + long20k + " */\n")},
+      {"a keyword", withRecords("#9000 = " + long20k + "('');\n")},
+      {"a number",
+       replaced(step, "#47 = CARTESIAN_POINT('',(0.,0.,10.));", "#47 = CARTESIAN_POINT('',(0.,0.,10." + zeros + "));")},
+      {"an enumeration", withRecords("#9000 = UNKNOWN_THING(." + long20k + ".);\n")},
+      {"a binary", withRecords("#9000 = UNKNOWN_THING(\"0" + std::string(20000, 'F') + "\");\n")},
+      {"an instance name", withRecords("#" + zeros + "9000 = UNKNOWN_THING(#" + zeros + "47);\n")},
+      {"30 strings of 9,999 characters", withRecords(repeated(30,
+                                                              [](int i) {
+                                                                return "#" + std::to_string(9000 + i) +
+                                                                       " = UNKNOWN_THING('" + std::string(9999, 's') +
+                                                                       "');\n";
+                                                              }))},
+      {"4,000 strings of 1,000 characters", withRecords(repeated(4000,
+                                                                 [](int i) {
+                                                                   return "#" + std::to_string(9000 + i) +
+                                                                          " = UNKNOWN_THING('" +
+                                                                          std::string(1000, 's') + "');\n";
+                                                                 }))},
+      {"a list of 140,000 items", withRecords("#9000 = UNKNOWN_THING((" + items + "));\n")},
+  };
+  for (const auto& [what, text] : cases) {
+    SCOPED_TRACE(what);
+    const std::string path = writeTemp(text, ".step");
+    const double start = hfn::test::processCpuSeconds();
+    HxSkMCADImportParams params;
+    HxSkResult result = eHxSkImportFailed;
+    HxSkDatabaseId db = import(path, params, result);
+    const double seconds = hfn::test::processCpuSeconds() - start;
+    ASSERT_FALSE(db.isNull()) << result;
+    EXPECT_TRUE(hxSkSucceeded(result));
+    EXPECT_EQ(entities(db).size(), 2u);
+    EXPECT_NEAR(named(entities(db), "Red block").high.z, 10.0, 1e-9);
+    EXPECT_LT(seconds, 2.0 * kSanitizerSlowdown);
+    hxSkGetFactory().removeDatabase(db);
+  }
+}
+
+// A shell's faces are a set: one that lists the cube's six faces 10,000 times (Open CASCADE
+// healed each listing as a face of its own, 8 s) is read with each face once, and says so.
+TEST_F(CadImport, AStepShellThatListsItsFacesAgainHoldsEachOnce)
+{
+  const std::string faces = "#39,#159,#259,#306,#353,#360";
+  std::string repeated = faces;
+  for (int i = 1; i < 10000; ++i)
+    repeated += "," + faces;
+  const std::string path = writeTemp(replaced(readText(kAssembly), "#38 = CLOSED_SHELL('',(" + faces + "));",
+                                              "#38 = CLOSED_SHELL('',(" + repeated + "));"),
+                                     ".step");
+  const EntityView once = named(entities(import(kAssembly)), "Red block");
+  const double start = hfn::test::processCpuSeconds();
+  HxSkMCADImportParams params;
+  HxSkResult result = eHxSkImportFailed;
+  HxSkDatabaseId db = import(path, params, result);
+  expectKeptAndNamed({path,
+                      2,
+                      {"STEP: the CLOSED_SHELL #38 names 59994 faces again that it names already; a shell holds each "
+                       "of its faces once, and so it is read"}},
+                     db, hfn::test::processCpuSeconds() - start);
+  EXPECT_LT(hfn::test::processCpuSeconds() - start, 2.0 * kSanitizerSlowdown);
+  EXPECT_EQ(result, eHxSkImportedWithWarnings);
+  const EntityView block = named(entities(db), "Red block");
+  EXPECT_EQ(block.triangles, once.triangles);
+  EXPECT_NEAR(block.area, once.area, 1e-9 * once.area);
+  hxSkGetFactory().removeDatabase(db);
 }
 
 // The cut keeps whole characters: a doubled quote, an escape, a UTF-8 sequence, an \X2\ run.
@@ -213,6 +416,9 @@ TEST(StepCheck, ALongStringIsCutBetweenCharacters)
       {lead, "\\S\\a", 9999},
       {lead.substr(0, 9995), "\\X2\\00E9\\X0\\", 9995},
       {lead.substr(0, 5000), "\\X2\\" + std::string(6000, '0') + "\\X0\\", 5000},
+      // A run no \X0\ closes goes on to the end of the string: it is cut between its groups.
+      {lead.substr(0, 5000), "\\X2\\" + std::string(20000, '4'), 10000},
+      {lead.substr(0, 9990), "\\X4\\" + std::string(20000, '4'), 9990},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.at);

@@ -2,7 +2,9 @@
 // on two layers, a trimmed IGES surface, their units, facet resolutions, and cut or damaged
 // copies of them.
 #include "CadImportFixture.h"
+#include "NoImportTimings.h"
 #include "ProcessCpuTime.h"
+#include "ShadedModelDevice.h"
 #include "StepAssemblyText.h"
 #include "document/CadDocument.h"
 #include "geometry/FaceBudget.h"
@@ -130,6 +132,18 @@ TEST_F(CadImport, AnAssemblyKeepsItsPartsNamesColoursLayersAndPlacements)
   EXPECT_TRUE(db.openObject()->getPXMTreeStorages().empty());
 }
 
+// A part or an assembly opens shaded: the import gives its database a device of its own,
+// shown first, whose view shows the scene's model.
+TEST_F(CadImport, APartOpensInAShadedDeviceOfItsOwn)
+{
+  for (const std::string& path : {kAssembly, kTrimmed}) {
+    SCOPED_TRACE(path);
+    const HxSkDatabaseId db = import(path);
+    ASSERT_FALSE(db.isNull());
+    hfn::test::expectOneShadedModelDevice(db);
+  }
+}
+
 // Tolerances, datums and their presentation (AP242's PMI) draw nothing here and are not
 // read: the file keeps its parts as they are without them.
 TEST_F(CadImport, AnAp242FileWithPmiKeepsItsParts)
@@ -218,6 +232,64 @@ TEST_F(CadImport, TheAssemblyTreeBecomesTheSourceModelTree)
       EXPECT_EQ(textProperty(node, "Position"), collect ? parts[i].position : "");
     }
   }
+}
+
+// Names as the file writes them: escapes of ISO 8859 and ISO 10646 characters, UTF-8, and the
+// bytes of an 8-bit code page (a Russian SolidWorks writes its own), which are read in the
+// code page chosen or the system's, whole, in the parts and the tree alike.
+TEST_F(CadImport, NamesAreReadAsTheFileWritesThem)
+{
+  struct Case
+  {
+    std::string written;  // the block's name in the file
+    std::string codePage; // chosen; empty: the system's
+    std::string locale;   // the system's
+    std::string name;     // in the scene, UTF-8
+  };
+  const Case cases[] = {
+      {"R\\X\\E9d \\S\\i", "", "C.UTF-8", "R\u00E9d \u00E9"},
+      {"\\X2\\0421043104400020\\X0\\1 \\X4\\0001F600\\X0\\", "", "C.UTF-8", "\u0421\u0431\u0440 1 \U0001F600"},
+      {"\xD0\xA1\xD0\xB1\xD0\xBE\xD1\x80\xD0\xBA\xD0\xB0"
+       "1",
+       "", "C.UTF-8",
+       "\u0421\u0431\u043E\u0440\u043A\u0430"
+       "1"},
+      {"\xD1\xE1\xEE\xF0\xEA\xE0"
+       "1",
+       "CP1251", "C.UTF-8",
+       "\u0421\u0431\u043E\u0440\u043A\u0430"
+       "1"},
+      {"\xD1\xE1\xEE\xF0\xEA\xE0"
+       "1",
+       "", "ru_RU.UTF-8",
+       "\u0421\u0431\u043E\u0440\u043A\u0430"
+       "1"},
+      {"\xC4\xE9\xF3\xF4\xE1", "", "el_GR.UTF-8", "\u0394\u03B9\u03C3\u03C4\u03B1"},
+      {"Gr\xF6\xDF"
+       "e",
+       "", "de_DE.UTF-8",
+       "Gr\u00F6\u00DF"
+       "e"},
+  };
+  const std::string step = readText(kAssembly);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ::setenv("LC_ALL", c.locale.c_str(), 1);
+    const std::string path = writeTemp(
+        replaced(step, "PRODUCT('Red block','Red block'", "PRODUCT('" + c.written + "','" + c.written + "'"), ".step");
+    HxSkMCADImportParams params;
+    params.setNameCodePage(c.codePage);
+    params.setNeedPXMTree(true);
+    HxSkResult result = eHxSkImportFailed;
+    HxSkDatabaseId db = import(path, params, result);
+    ASSERT_FALSE(db.isNull());
+    EXPECT_EQ(named(entities(db), c.name).triangles, 12u);
+    const HxRxModelTreeBaseNodePtr root = storedTree(db);
+    ASSERT_TRUE(root);
+    EXPECT_EQ(narrow(root->childNodes().front()->childNodes().front()->caption()), c.name);
+    hxSkGetFactory().removeDatabase(db);
+  }
+  ::unsetenv("LC_ALL");
 }
 
 TEST_F(CadImport, AnIgesTrimmedSurfaceKeepsItsHoleColourAndLevel)
@@ -324,7 +396,7 @@ TEST_F(CadImport, CutAndDamagedFilesGiveAClearError)
       {writeTemp(iges.substr(0, iges.size() / 2), ".iges"), eHxSkDamagedFile,
        "IGES: the file is cut short: it ends at line " + std::to_string(igesLines + 1)},
       {writeTemp("ISO-10303-21;\nHEADER;\nthis is no header\nEND-ISO-10303-21;\n", ".stp"), eHxSkDamagedFile,
-       "STEP: Open CASCADE could not read"},
+       "STEP: the file's records could not be read"},
       {writeTemp(replaced(step, "#187 = LINE(", "#117 = LINE("), ".step"), eHxSkDamagedFile,
        "STEP: the instance #117 is given twice, at lines 141 and 221"},
       {writeTemp("ISO-10303-21;\nHEADER;\nENDSEC;\nDATA;\n#1 = COLOUR_RGB('it\nENDSEC;\nEND-ISO-10303-21;\n", ".step"),
@@ -382,18 +454,8 @@ TEST_F(CadImport, ARecordThatCannotBeParsedIsSkippedAndNamed)
 // A timing object that listens hears how far the import has come, part by part.
 TEST_F(CadImport, ProgressRisesPartByPartToAHundred)
 {
-  struct Listener : HxSkFilerTimeProfiling, HxSkImportProgress
+  struct Listener : NoImportTimings, HxSkImportProgress
   {
-    std::int64_t getLoadingTime() const override { return 0; }
-    std::int64_t getImportTime() const override { return 0; }
-    std::int64_t getTessellationTime() const override { return 0; }
-    std::int64_t getPXMCreationTime() const override { return 0; }
-    std::int64_t getComposingEntitiesTime() const override { return 0; }
-    void setLoadingTime(std::int64_t) override {}
-    void setImportTime(std::int64_t) override {}
-    void setTessellationTime(std::int64_t) override {}
-    void setPXMCreationTime(std::int64_t) override {}
-    void setComposingEntitiesTime(std::int64_t) override {}
     void setImportProgress(int percent) override { heard.push_back(percent); }
     std::vector<int> heard;
   } listener;
@@ -571,6 +633,140 @@ TEST_F(CadImport, WhatOpenCascadeCannotReadIsLeftOutAndNamed)
     EXPECT_LT(seconds, 10.0 * kSanitizerSlowdown);
     hxSkGetFactory().removeDatabase(db);
   }
+}
+
+// Where each part the scene draws starts along x, rounded, in order.
+std::vector<double> lowestXs(const HxSkDatabaseId& db)
+{
+  std::vector<double> at;
+  for (const EntityView& e : entities(db))
+    at.push_back(std::round(e.low.x));
+  std::sort(at.begin(), at.end());
+  return at;
+}
+
+// An assembly exported as separate files holds no geometry: its parts lie in the files its
+// DOCUMENT_FILE records name, by the folder they were written in on the writer's system.
+// Those beside the assembly are read, whatever the case of their names; those not there are
+// named, and a file that draws nothing at all is refused naming them.
+TEST_F(CadImport, AnAssemblyOfPartFilesReadsThePartsBesideItAndNamesTheOthers)
+{
+  const std::filesystem::path folder =
+      std::filesystem::temp_directory_path() / ("dtkimport_parts_" + std::to_string(::getpid()));
+  std::filesystem::create_directories(folder);
+  const std::string assembly = (folder / "housing.stp").string();
+  std::ofstream(assembly) << StepAssemblyText::external({{"C:\\\\Work\\\\Housing\\\\BLOCK.STP", {0, 0, 0}},
+                                                         {"D:\\\\parts\\\\Pin.Stp", {5, 0, 0}},
+                                                         {"D:\\\\parts\\\\Pin.Stp", {10, 0, 0}}});
+  const std::string blockPath = (folder / "block.stp").string(), pinPath = (folder / "pin.stp").string();
+  std::ofstream(blockPath) << StepAssemblyText::wide(1);
+  std::ofstream(pinPath) << StepAssemblyText::wide(1);
+  struct Case
+  {
+    std::vector<std::string> removed;
+    std::vector<double> cubesAt; // their x, sorted
+    std::string named, partNamed;
+  };
+  const Case cases[] = {
+      {{}, {0, 5, 10}, "", ""},
+      {{pinPath},
+       {0},
+       "STEP: the assembly's parts lie in 2 files it names: C:\\\\Work\\\\Housing\\\\BLOCK.STP "
+       "(beside it), D:\\\\parts\\\\Pin.Stp (not beside it)",
+       // Its product is said to be missing its file, not to draw nothing.
+       "STEP: the part \"Pin.Stp\" is left out: its part file D:\\\\parts\\\\Pin.Stp is not beside the assembly"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.removed.size());
+    for (const std::string& gone : c.removed)
+      std::filesystem::remove(gone);
+    HxSkMCADImportParams params;
+    HxSkResult result = eHxSkImportFailed;
+    HxSkDatabaseId db = import(assembly, params, result);
+    ASSERT_FALSE(db.isNull());
+    EXPECT_EQ(lowestXs(db), c.cubesAt);
+    const std::string warnings = narrow(db.openObject()->getImportWarnings());
+    if (c.named.empty())
+      EXPECT_EQ(warnings.find("parts lie in"), std::string::npos) << warnings;
+    else
+      EXPECT_NE(warnings.find(c.named), std::string::npos) << warnings;
+    if (!c.partNamed.empty())
+      EXPECT_NE(warnings.find(c.partNamed), std::string::npos) << warnings;
+    hxSkGetFactory().removeDatabase(db);
+  }
+  std::filesystem::remove(blockPath);
+  HxSkResult code = eHxSkOk;
+  const std::string error = importError(assembly, &code);
+  EXPECT_EQ(code, eHxSkEmptyImport) << error;
+  EXPECT_NE(error.find("C:\\\\Work\\\\Housing\\\\BLOCK.STP (not beside it)"), std::string::npos) << error;
+  std::filesystem::remove_all(folder);
+}
+
+// A part file is read as the file the user opened is: through the same checks, lexer and code
+// page (Open CASCADE's own read of it refused a token past 16 KB and read any bytes as they
+// came), a part file that cannot be read is left out with why, and one that holds the
+// assembly again is no circle.
+TEST_F(CadImport, AnAssemblysPartFilesGoThroughTheImportsOwnRead)
+{
+  const std::filesystem::path folder =
+      std::filesystem::temp_directory_path() / ("dtkimport_checked_parts_" + std::to_string(::getpid()));
+  std::filesystem::create_directories(folder);
+  const std::string assembly = (folder / "housing.stp").string();
+  std::ofstream(assembly) << StepAssemblyText::external(
+      {{"C:\\\\Work\\\\block.stp", {0, 0, 0}}, {"pin.stp", {5, 0, 0}}});
+  std::ofstream((folder / "block.stp").string()) << StepAssemblyText::wide(1);
+  const std::string cube = StepAssemblyText::wide(1);
+  const std::string end = "ENDSEC;\nEND-ISO-10303-21;";
+  struct Case
+  {
+    const char* what;
+    std::string pin;             // the text of pin.stp
+    std::vector<double> cubesAt; // their x, sorted
+    std::vector<std::string> named;
+  };
+  const Case cases[] = {
+      {"a keyword of 20,000 characters",
+       replaced(cube, end, "#9000 = " + std::string(20000, 'K') + "('');\n" + end),
+       {0, 5},
+       {}},
+      {"a name of 20,000 characters",
+       replaced(cube, "PRODUCT('Cube','Cube'", "PRODUCT('Cube','" + std::string(20000, 'n') + "'"),
+       {0, 5},
+       {"STEP: the part file pin.stp: the string at line "}},
+      {"a cut file",
+       cube.substr(0, cube.size() / 2),
+       {0},
+       {"STEP: the part \"pin.stp\" is left out: its part file pin.stp cannot be read: the file is cut short"}},
+      {"an assembly that holds the assembly again",
+       StepAssemblyText::external({{"housing.stp", {0, 0, 0}}}),
+       {0},
+       {"is an assembly that holds it"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::ofstream((folder / "pin.stp").string()) << c.pin;
+    const double start = hfn::test::processCpuSeconds();
+    HxSkMCADImportParams params;
+    HxSkResult result = eHxSkImportFailed;
+    HxSkDatabaseId db = import(assembly, params, result);
+    ASSERT_FALSE(db.isNull()) << result;
+    EXPECT_LT(hfn::test::processCpuSeconds() - start, 5.0 * kSanitizerSlowdown);
+    EXPECT_EQ(lowestXs(db), c.cubesAt);
+    const std::string warnings = narrow(db.openObject()->getImportWarnings());
+    for (const std::string& named : c.named)
+      EXPECT_NE(warnings.find(named), std::string::npos) << named << "\nin\n" << warnings;
+    hxSkGetFactory().removeDatabase(db);
+  }
+  // Named by a path relative to the working folder, the assembly finds its parts there too.
+  std::ofstream((folder / "pin.stp").string()) << cube;
+  const std::filesystem::path working = std::filesystem::current_path();
+  std::filesystem::current_path(folder);
+  HxSkDatabaseId relative = import("housing.stp");
+  std::filesystem::current_path(working);
+  ASSERT_FALSE(relative.isNull());
+  EXPECT_EQ(entities(relative).size(), 2u);
+  hxSkGetFactory().removeDatabase(relative);
+  std::filesystem::remove_all(folder);
 }
 
 // A part placed thousands of times is drawn at every placement, each where the file puts

@@ -5,7 +5,13 @@
 #include "geometry/FaceBudget.h"
 #include "io/OcctSession.h"
 
+#include "lumiste/HxSkShellData.h"
+
 #include <BRepBndLib.hxx>
+#include <BRepGProp.hxx>
+#include <GProp_GProps.hxx>
+#include <TopExp.hxx>
+#include <TopTools_IndexedMapOfShape.hxx>
 #include <BRepMesh_IncrementalMesh.hxx>
 #include <BRepTools.hxx>
 #include <BRep_Tool.hxx>
@@ -24,8 +30,10 @@
 #include <XCAFPrs_DocumentExplorer.hxx>
 #include <XCAFPrs_IndexedDataMapOfShapeStyle.hxx>
 
+#include <array>
 #include <chrono>
 #include <cmath>
+#include <map>
 #include <set>
 
 using namespace dtkimport_test;
@@ -239,6 +247,52 @@ TEST_F(CadImport, ALongSpringIsDrawnWholeWithinSeconds)
   EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - again).count(), 10.0 * kSanitizerSlowdown);
   const dtkimport::ShapeMesh mesh = dtkimport::collectMesh(spring, gp_Trsf(), {}, tessellation);
   EXPECT_EQ(mesh.unmeshedFaces, outcome.leftOut.size());
+}
+
+// The spring's tube, cut coarsely along its length, makes creases between its facets that the
+// wireframe drew as dashes along the coil. Its shells say which sides of their triangles lie on
+// the spring's edges, and those alone are drawn: each edge once, whole, as long as the edge.
+TEST_F(CadImport, TheSpringsWireframeIsItsEdgesWhole)
+{
+  const std::string path = sampleFile("opencascade-dataset/bug22869_Spring.igs");
+  const HxSkDatabaseId db = import(path);
+  ASSERT_FALSE(db.isNull());
+  const auto scene = entities(db);
+  ASSERT_EQ(scene.size(), 1u);
+  std::set<std::pair<std::array<double, 3>, std::array<double, 3>>> drawn;
+  for (const HxSkGeometryDataId& geometry : scene[0].id.openObject()->getGeometryDataList()) {
+    const auto shell = geometry.openAsShell();
+    const std::vector<HxGePoint3d> points = shell->getVertices();
+    const std::vector<std::int32_t> faces = shell->getFaces();
+    const std::vector<int> visibilities = shell->getEdgeVisibilities();
+    ASSERT_EQ(visibilities.size(), faces.size() / 4 * 3);
+    for (std::size_t f = 0, side = 0; f + 3 < faces.size(); f += 4)
+      for (int k = 0; k < 3; ++k, ++side) {
+        if (visibilities[side] != HxSkGeometryData::kVisible)
+          continue;
+        const HxGePoint3d& a = points[std::size_t(faces[f + 1 + k])];
+        const HxGePoint3d& b = points[std::size_t(faces[f + 1 + (k + 1) % 3])];
+        std::array<double, 3> p{a.x, a.y, a.z}, q{b.x, b.y, b.z};
+        drawn.insert(std::minmax(p, q));
+      }
+  }
+  double drawnLength = 0.0;
+  for (const auto& [p, q] : drawn)
+    drawnLength += std::sqrt(std::pow(p[0] - q[0], 2) + std::pow(p[1] - q[1], 2) + std::pow(p[2] - q[2], 2));
+  // The length of the spring's edges, each once, from Open CASCADE's read.
+  const dtkimport::OcctSession session;
+  const dtkimport::CadDocument cad = dtkimport::readCadDocument(path);
+  TDF_LabelSequence roots;
+  XCAFDoc_DocumentTool::ShapeTool(cad.document->Main())->GetFreeShapes(roots);
+  TopTools_IndexedMapOfShape edges;
+  TopExp::MapShapes(XCAFDoc_ShapeTool::GetShape(roots.First()), TopAbs_EDGE, edges);
+  double edgeLength = 0.0;
+  for (int i = 1; i <= edges.Extent(); ++i) {
+    GProp_GProps properties;
+    BRepGProp::LinearProperties(edges(i), properties);
+    edgeLength += properties.Mass();
+  }
+  EXPECT_NEAR(drawnLength, edgeLength, 0.01 * edgeLength);
 }
 
 // Public files Open CASCADE 7.6 reads otherwise or not at all: an HP ME 2D IGES whose 80-column

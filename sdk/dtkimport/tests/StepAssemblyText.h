@@ -6,6 +6,7 @@
 #include <array>
 #include <cmath>
 #include <cstdio>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -14,7 +15,7 @@ namespace dtkimport_test {
 class StepAssemblyText
 {
 public:
-  StepAssemblyText()
+  explicit StepAssemblyText(bool withCube = true)
   {
     const int context = add("APPLICATION_CONTEXT('core data for automotive mechanical design processes')");
     add("APPLICATION_PROTOCOL_DEFINITION('international standard','automotive_design',2000," + ref(context) + ")");
@@ -29,7 +30,8 @@ public:
                      ")) GLOBAL_UNIT_ASSIGNED_CONTEXT((" + ref(length) + "," + ref(angle) + "," + ref(solid) +
                      ")) REPRESENTATION_CONTEXT('','') )");
     m_origin = axis(0, 0, 0);
-    m_cube = cube();
+    if (withCube)
+      m_cube = cube();
   }
 
   // "Cube" placed count times by one assembly, "Grid", in rows along x.
@@ -51,6 +53,31 @@ public:
     Shape below = step.m_cube;
     for (int level = 0; level < levels; ++level)
       below = step.assembly("Level " + std::to_string(level), below, {{0, 0, 0}, {std::ldexp(2.0, level), 0, 0}});
+    return step.text();
+  }
+
+  // An assembly "Housing" of parts that lie in files of their own, as an assembly exported as
+  // separate files writes it: each part a product whose definition names the file (a
+  // DOCUMENT_FILE record) and whose shape is an origin alone, placed at its offset.
+  static std::string external(const std::vector<std::pair<std::string, std::array<double, 3>>>& placements)
+  {
+    StepAssemblyText step(false);
+    const int kind = step.add("DOCUMENT_TYPE('')");
+    std::map<std::string, Shape> parts;
+    for (const auto& [file, offset] : placements)
+      if (!parts.count(file))
+        parts[file] = step.externalPart(file, kind);
+    std::vector<int> axes;
+    std::string items = ref(step.m_origin);
+    for (const auto& placement : placements) {
+      const auto& o = placement.second;
+      axes.push_back(step.axis(o[0], o[1], o[2]));
+      items += "," + ref(axes.back());
+    }
+    const int representation = step.add("SHAPE_REPRESENTATION('',(" + items + ")," + ref(step.m_geometry) + ")");
+    const Shape housing{step.product("Housing", representation), representation};
+    for (std::size_t i = 0; i < placements.size(); ++i)
+      step.place(housing, parts[placements[i].first], axes[i], int(i));
     return step.text();
   }
 
@@ -134,6 +161,40 @@ private:
     return {product("Cube", representation), representation};
   }
 
+  Shape externalPart(const std::string& file, int kind)
+  {
+    const int document = add("DOCUMENT_FILE('" + file + "','',$," + ref(kind) + ",'',$)");
+    add("DOCUMENT_REPRESENTATION_TYPE('digital'," + ref(document) + ")");
+    const std::string name = file.substr(file.find_last_of("/\\") + 1);
+    const int p = add("PRODUCT('" + name + "','" + name + "','',(" + ref(m_productContext) + "))");
+    const int formation = add("PRODUCT_DEFINITION_FORMATION('',''," + ref(p) + ")");
+    const int definition = add("PRODUCT_DEFINITION_WITH_ASSOCIATED_DOCUMENTS('design',''," + ref(formation) + "," +
+                               ref(m_definitionContext) + ",(" + ref(document) + "))");
+    const int shape = add("PRODUCT_DEFINITION_SHAPE('',''," + ref(definition) + ")");
+    const int representation = add("SHAPE_REPRESENTATION('',(" + ref(m_origin) + ")," + ref(m_geometry) + ")");
+    add("SHAPE_DEFINITION_REPRESENTATION(" + ref(shape) + "," + ref(representation) + ")");
+    const int property = add("PROPERTY_DEFINITION('external definition',''," + ref(document) + ")");
+    const int format = add("DESCRIPTIVE_REPRESENTATION_ITEM('STEP AP214','STEP AP214')");
+    add("PROPERTY_DEFINITION_REPRESENTATION(" + ref(property) + "," +
+        ref(add("REPRESENTATION('',(" + ref(format) + ")," + ref(m_geometry) + ")")) + ")");
+    add("APPLIED_DOCUMENT_REFERENCE(" + ref(document) + ",'',(" + ref(definition) + "))");
+    return {definition, representation};
+  }
+
+  // The child placed in the parent at the axis of the parent's representation.
+  void place(const Shape& parent, const Shape& child, int axisOfParent, int index)
+  {
+    const int usage = add("NEXT_ASSEMBLY_USAGE_OCCURRENCE('" + std::to_string(index) + "','','', " +
+                          ref(parent.definition) + "," + ref(child.definition) + ",$)");
+    const int shape = add("PRODUCT_DEFINITION_SHAPE(''," + std::string("''") + "," + ref(usage) + ")");
+    const int transformation = add("ITEM_DEFINED_TRANSFORMATION(''," + std::string("''") + "," + ref(m_origin) + "," +
+                                   ref(axisOfParent) + ")");
+    const int link = add("( REPRESENTATION_RELATIONSHIP('',''," + ref(child.representation) + "," +
+                         ref(parent.representation) + ") REPRESENTATION_RELATIONSHIP_WITH_TRANSFORMATION(" +
+                         ref(transformation) + ") SHAPE_REPRESENTATION_RELATIONSHIP() )");
+    add("CONTEXT_DEPENDENT_SHAPE_REPRESENTATION(" + ref(link) + "," + ref(shape) + ")");
+  }
+
   Shape assembly(const std::string& name, const Shape& child, const std::vector<std::array<double, 3>>& offsets)
   {
     std::vector<int> axes;
@@ -143,19 +204,10 @@ private:
       items += "," + ref(axes.back());
     }
     const int representation = add("SHAPE_REPRESENTATION('',(" + items + ")," + ref(m_geometry) + ")");
-    const int definition = product(name, representation);
-    for (std::size_t i = 0; i < axes.size(); ++i) {
-      const int usage = add("NEXT_ASSEMBLY_USAGE_OCCURRENCE('" + std::to_string(i) + "','','', " + ref(definition) +
-                            "," + ref(child.definition) + ",$)");
-      const int shape = add("PRODUCT_DEFINITION_SHAPE(''," + std::string("''") + "," + ref(usage) + ")");
-      const int transformation =
-          add("ITEM_DEFINED_TRANSFORMATION(''," + std::string("''") + "," + ref(m_origin) + "," + ref(axes[i]) + ")");
-      const int link = add("( REPRESENTATION_RELATIONSHIP('',''," + ref(child.representation) + "," +
-                           ref(representation) + ") REPRESENTATION_RELATIONSHIP_WITH_TRANSFORMATION(" +
-                           ref(transformation) + ") SHAPE_REPRESENTATION_RELATIONSHIP() )");
-      add("CONTEXT_DEPENDENT_SHAPE_REPRESENTATION(" + ref(link) + "," + ref(shape) + ")");
-    }
-    return {definition, representation};
+    const Shape assembled{product(name, representation), representation};
+    for (std::size_t i = 0; i < axes.size(); ++i)
+      place(assembled, child, axes[i], int(i));
+    return assembled;
   }
 
   std::string text() const

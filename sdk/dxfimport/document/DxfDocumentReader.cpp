@@ -209,6 +209,10 @@ void DrawingBuilder::table(const DxfRecord& record)
     // A TrueType face is named in the extended data; else the font file names the font.
     style.font = record.text(1000, std::filesystem::path(record.text(3)).stem().string());
     style.file = record.text(3);
+    // The face's flags follow its name: 0x1000000 italic, 0x2000000 bold.
+    const long long faceFlags = record.integer(1071);
+    style.italic = (faceFlags & 0x1000000) != 0;
+    style.bold = (faceFlags & 0x2000000) != 0;
     style.shapes = (record.integer(70) & 1) != 0;
     // Shape files are loaded as styles without a name.
     if (!style.name.empty() || style.shapes)

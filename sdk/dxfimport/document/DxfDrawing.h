@@ -39,6 +39,8 @@ struct DxfTextStyle
   double oblique = 0.0; // degrees
   std::string file;     // the font or shape file as the drawing names it
   bool shapes = false;  // a shape file loaded for SHAPE entities, not a text style
+  bool bold = false;    // of a TrueType face named in the extended data
+  bool italic = false;
 };
 
 // A dimension style table record, or the drawing's own settings in its header: the sizes a

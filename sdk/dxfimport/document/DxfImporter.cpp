@@ -39,13 +39,15 @@ bool isModelLayout(const DxfLayout& layout)
 }
 
 // The layouts to import: all of them, or those the user chooses when the drawing has more
-// than one and the application asks.
-std::vector<DxfLayout> chosenLayouts(const DxfDrawing& drawing, const HxSkDwgImportParams& params)
+// than one and the application asks, naming the file it asks about.
+std::vector<DxfLayout> chosenLayouts(const DxfDrawing& drawing, const HxSkDwgImportParams& params,
+                                     const std::string& path)
 {
   const HxSkFeedbackForChooseCallback ask = params.getFeedbackForChooseCallback();
   if (drawing.layouts.size() < 2 || !ask)
     return drawing.layouts;
-  HxSkFilerFeedbackForChooseObject request(L"Choose layouts to import");
+  const std::string file = std::filesystem::path(path).filename().string();
+  HxSkFilerFeedbackForChooseObject request(HxString(decodeText("Choose the layouts of " + file + " to import", true)));
   HxSkFilerFeedbackItemForChooseArray& items = *request.getFilerFeedbackItemForChooseArrayPtr();
   for (const DxfLayout& layout : drawing.layouts)
     items.push_back(HxSkFilerFeedbackItemForChoose(HxString(decodeText(layout.name, drawing.textsAreUtf8())), true));
@@ -161,7 +163,7 @@ ImportReport DxfImporter::run(const std::string& path, HxSkDatabase& database, H
   report.cutAt = drawing.cutAt;
   database.setLengthUnit(HxString(decodeText(lengthUnitSymbol(drawing.insertionUnits), true)));
   const ImportSettings settings = settingsOf(m_params);
-  const std::vector<DxfLayout> layouts = chosenLayouts(drawing, m_params);
+  const std::vector<DxfLayout> layouts = chosenLayouts(drawing, m_params, path);
   // The time the user takes to choose is no part of the import's.
   start = Clock::now();
   SceneTables tables(database, drawing, settings);

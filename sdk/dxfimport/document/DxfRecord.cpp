@@ -1,11 +1,19 @@
 #include "document/DxfRecord.h"
 
+#include "io/MessageText.h"
+
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
 #include <limits>
 
 namespace dxfimport {
+
+std::string DxfRecord::named() const
+{
+  const std::string handle = text(5);
+  return handle.empty() ? place : place + " (handle " + printable(handle) + ")";
+}
 
 bool parseReal(const std::string& text, double& value)
 {

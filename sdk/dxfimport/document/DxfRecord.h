@@ -17,6 +17,9 @@ struct DxfRecord
   std::vector<DxfRecord> children;
   std::string place; // where it starts in the file
 
+  // Where it starts in the file and, where it has one, its handle: "line 12 (handle 2F)".
+  std::string named() const;
+
   // The first group of the code; null when there is none.
   const DxfGroup* find(int code) const;
   bool has(int code) const { return find(code) != nullptr; }

@@ -1,8 +1,6 @@
 // Areas that loops bound, cut into triangles by the tessellator, and the loops' measures.
 #include "geometry/Triangulator.h"
 
-#include "ge/HxGeTessellator.h"
-
 #include <cmath>
 
 namespace dxfimport {
@@ -35,17 +33,16 @@ bool tooCostlyToFill(const std::vector<Loop>& loops)
   std::size_t corners = 0;
   for (const Loop& loop : loops)
     corners += loop.size();
-  if (corners > kMaxFillCorners)
-    return true;
-  if (corners <= kMaxCrossingFillCorners)
-    return false;
-  HxGeTessellator tessellator(HxGeTessellator::kEvenOdd);
-  for (const Loop& loop : loops)
-    tessellator.addLoop(loop);
-  return tessellator.edgesCross();
+  return corners > kMaxFillCorners;
 }
 
-std::optional<std::vector<std::array<int, 3>>> triangulateLoops(const std::vector<Loop>& loops)
+std::string whyNotFilled(bool tooCostly)
+{
+  return tooCostly ? "a fill takes at most " + std::to_string(kMaxFillCorners) + " corners"
+                   : "its edges cross too often to be filled in good time";
+}
+
+std::optional<LoopFill> triangulateLoops(const std::vector<Loop>& loops)
 {
   HxGeTessellator tessellator(HxGeTessellator::kEvenOdd);
   for (const Loop& loop : loops)
@@ -53,11 +50,21 @@ std::optional<std::vector<std::array<int, 3>>> triangulateLoops(const std::vecto
   const auto cut = tessellator.triangles();
   if (tessellator.tooManyCrossings())
     return std::nullopt;
-  std::vector<std::array<int, 3>> triangles;
-  triangles.reserve(cut.size());
+  LoopFill fill;
+  fill.triangles.reserve(cut.size());
   for (const auto& t : cut)
-    triangles.push_back({int(t[0]), int(t[1]), int(t[2])});
-  return triangles;
+    fill.triangles.push_back({int(t[0]), int(t[1]), int(t[2])});
+  fill.made = tessellator.madePoints();
+  return fill;
+}
+
+void addMadeCorners(const LoopFill& fill, std::vector<HxGePoint3d>& corners)
+{
+  corners.reserve(corners.size() + fill.made.size());
+  for (const HxGeTessellator::MadePoint& m : fill.made) {
+    const HxGePoint3d from = corners.at(m.from), to = corners.at(m.to);
+    corners.push_back(from + (to - from) * m.along);
+  }
 }
 
 } // namespace dxfimport

@@ -11,6 +11,8 @@
 
 namespace dxfimport {
 
+struct MTextFormat;
+
 // Writes a drawing's entities into a model or block of the scene: one scene entity per
 // drawing entity, with its layer, colour, linetype and lineweight, and geometry that shows
 // it. What cannot be drawn is left out and told in the report; nothing the file holds
@@ -75,9 +77,11 @@ private:
   bool polygonMesh(const DxfRecord& r, HxSkEntity& e);
   bool hatch(const DxfRecord& r, HxSkEntity& e);
 
-  // Texts (EntityWriterText.cpp).
+  // Texts (EntityWriterText.cpp; multiline ones in EntityWriterMText.cpp).
   bool singleLineText(const DxfRecord& r, HxSkEntity& e);
   bool multilineText(const DxfRecord& r, HxSkEntity& e);
+  // The colour a multiline text's inline codes give a run of it.
+  HxSkColorDef colorOf(const MTextFormat& format) const;
   // A multiline text with the columns that continue it, each where the file puts it
   // (EntityWriterColumns.cpp).
   bool textInColumns(const DxfRecord& r, HxSkEntity& e);
@@ -138,5 +142,10 @@ HxGePoint3d pointOf(const DxfRecord& record, int xCode, const HxGePoint3d& fallb
 HxGeVector3d extrusionOf(const DxfRecord& record);
 // The rotation of a text of the normal whose baseline runs along the direction.
 double rotationAbout(const HxGeVector3d& normal, const HxGeVector3d& along);
+// One line of text in the plane of the normal, starting at `at` or placed by its alignment
+// point; a null id when it would show nothing.
+HxSkGeometryDataId appendTextLine(HxSkEntity& e, const std::wstring& line, const HxGePoint3d& at,
+                                  const HxGePoint3d& alignmentPoint, double height, double rotation, double widthFactor,
+                                  int alignment, const HxGeVector3d& normal, const HxSkTextStyleId& style);
 
 } // namespace dxfimport

@@ -142,8 +142,9 @@ bool EntityWriter::hatch(const DxfRecord& r, HxSkEntity& e)
   for (const Loop& loop : boundary.loops)
     for (const Point2& p : loop)
       vertices.push_back(world(p));
-  const auto triangles = tooCostlyToFill(boundary.loops) ? std::nullopt : triangulateLoops(boundary.loops);
-  if (!triangles) {
+  const bool tooCostly = tooCostlyToFill(boundary.loops);
+  const auto fill = tooCostly ? std::nullopt : triangulateLoops(boundary.loops);
+  if (!fill) {
     for (const Loop& loop : boundary.loops) {
       std::vector<HxGePoint3d> outline;
       for (const Point2& p : loop)
@@ -151,15 +152,16 @@ bool EntityWriter::hatch(const DxfRecord& r, HxSkEntity& e)
       outline.push_back(outline.front());
       e.appendPolyline(outline);
     }
-    m_report.note(r.place + ": a hatch of " + std::to_string(vertices.size()) +
-                  " boundary corners is drawn as its boundaries");
+    m_report.note(r.named() + ": a hatch of " + std::to_string(vertices.size()) +
+                  " boundary corners is drawn as its boundaries: " + whyNotFilled(tooCostly));
     return true;
   }
   std::vector<std::int32_t> faces;
-  for (const auto& t : *triangles)
+  for (const auto& t : fill->triangles)
     faces.insert(faces.end(), {3, t[0], t[1], t[2]});
   if (faces.empty())
     return false;
+  addMadeCorners(*fill, vertices);
   e.appendShell(vertices, faces);
   return true;
 }

@@ -184,19 +184,21 @@ bool EntityWriter::wipeout(const DxfRecord& r, HxSkEntity& e)
   Loop loop;
   for (const HxGePoint3d& p : outline)
     loop.push_back({(p - outline[0]).dotProduct(u), (p - outline[0]).dotProduct(v)});
-  const auto triangles = tooCostlyToFill({loop}) ? std::nullopt : triangulateLoops({loop});
-  if (!triangles) {
-    m_report.note(r.place + ": a WIPEOUT of " + std::to_string(outline.size()) +
-                  " clip boundary points is drawn as its boundary, hiding nothing");
+  const bool tooCostly = tooCostlyToFill({loop});
+  const auto fill = tooCostly ? std::nullopt : triangulateLoops({loop});
+  if (!fill) {
+    m_report.note(r.named() + ": a WIPEOUT of " + std::to_string(outline.size()) +
+                  " clip boundary points is drawn as its boundary, hiding nothing: " + whyNotFilled(tooCostly));
     outline.push_back(outline.front());
     e.appendPolyline(outline);
     return true;
   }
   std::vector<std::int32_t> faces;
-  for (const std::array<int, 3>& t : *triangles)
+  for (const std::array<int, 3>& t : fill->triangles)
     faces.insert(faces.end(), {3, t[0], t[1], t[2]});
   if (faces.empty())
     return false;
+  addMadeCorners(*fill, outline);
   e.appendShell(outline, faces);
   // It hides what lies under it in the background's colour.
   const std::uint32_t background = m_settings.background;

@@ -131,29 +131,30 @@ FlowColumns flowColumnsOf(const DxfRecord& text)
   return columns;
 }
 
-std::vector<std::size_t> columnOfEachLine(const FlowColumns& columns, std::size_t lines, double height, double spacing,
-                                          const std::vector<std::size_t>& parts)
+std::vector<std::size_t> columnOfEachLine(const FlowColumns& columns, const std::vector<double>& heights,
+                                          const std::vector<double>& leadings, const std::vector<std::size_t>& parts)
 {
+  const std::size_t lines = heights.size();
   std::vector<std::size_t> column(lines, 0);
   if (columns.brokenByText) {
     for (std::size_t i = 0; i < lines && i < parts.size(); ++i)
       column[i] = std::min(parts[i], columns.count - 1);
     return column;
   }
-  std::size_t current = 0, inColumn = 0;
+  std::size_t current = 0;
+  double above = 0.0; // the leadings of the column's lines so far
   for (std::size_t i = 0; i < lines; ++i) {
-    // A column takes the lines whose baseline lies within its height, one at least; the last
-    // takes the rest, as does a column of no height.
-    if (current + 1 < columns.count && current < columns.heights.size() && inColumn > 0) {
+    // A column takes the lines whose foot lies within its height, one at least; the last takes
+    // the rest, as does a column of no height.
+    if (current + 1 < columns.count && current < columns.heights.size() && i > 0) {
       const double h = columns.heights[current];
-      const double needed = height + spacing * double(inColumn);
-      if (std::isfinite(h) && h > 0.0 && needed > h + 1e-9) {
+      if (std::isfinite(h) && h > 0.0 && above + heights[i] > h + 1e-9) {
         ++current;
-        inColumn = 0;
+        above = 0.0;
       }
     }
     column[i] = current;
-    ++inColumn;
+    above += i < leadings.size() ? leadings[i] : 0.0;
   }
   return column;
 }

@@ -29,9 +29,11 @@ struct FlowColumns
 // static columns written as a text each (before 2018).
 FlowColumns flowColumnsOf(const DxfRecord& text);
 
-// The column of each of `lines` lines, the first `height` tall, each next `spacing` lower; in
-// static columns, the line's part of the text between column breaks (`parts`) says it.
-std::vector<std::size_t> columnOfEachLine(const FlowColumns& columns, std::size_t lines, double height, double spacing,
+// The column of each of the lines of these heights, each line's baseline the line's
+// `leadings` below the one before; in static columns, the line's part of the text between
+// column breaks (`parts`) says it.
+std::vector<std::size_t> columnOfEachLine(const FlowColumns& columns, const std::vector<double>& heights,
+                                          const std::vector<double>& leadings,
                                           const std::vector<std::size_t>& parts = {});
 
 } // namespace dxfimport

@@ -15,6 +15,7 @@
 #include <cmath>
 #include <cstdio>
 #include <map>
+#include <unordered_map>
 
 namespace dxfimport {
 namespace {
@@ -120,26 +121,49 @@ const char* beyondReach(const SheetViewport& v, double& value)
 
 namespace {
 
+// The sheet's entities by their handles, the first of a handle written twice; made once for
+// all the viewports that clip, so that many of them cost no search through the sheet each.
+class EntitiesByHandle
+{
+public:
+  explicit EntitiesByHandle(const std::vector<DxfRecord>& entities) : m_entities(entities) {}
+
+  const DxfRecord* find(const std::string& handle)
+  {
+    if (!m_indexed) {
+      for (const DxfRecord& r : m_entities)
+        if (r.has(5))
+          m_byHandle.emplace(tableKey(r.text(5)), &r);
+      m_indexed = true;
+    }
+    const auto found = m_byHandle.find(tableKey(handle));
+    return found == m_byHandle.end() ? nullptr : found->second;
+  }
+
+private:
+  const std::vector<DxfRecord>& m_entities;
+  std::unordered_map<std::string, const DxfRecord*> m_byHandle;
+  bool m_indexed = false;
+};
+
 // A viewport's clip outline: that of the sheet's entity it names as its boundary when its flag
 // says it clips to one. A boundary that is missing or encloses nothing leaves the rectangle,
 // and the report says so.
-std::vector<HxGePoint2d> clipOf(const DxfRecord& viewport, const std::vector<DxfRecord>& entities,
-                                const ImportSettings& settings, ImportReport& report)
+std::vector<HxGePoint2d> clipOf(const DxfRecord& viewport, EntitiesByHandle& entities, const ImportSettings& settings,
+                                ImportReport& report)
 {
   constexpr long long kClippedByBoundary = 0x10000;
   if (!(viewport.integer(90) & kClippedByBoundary) || !viewport.has(340))
     return {};
-  const std::string handle = tableKey(viewport.text(340));
-  const auto boundary =
-      std::find_if(entities.begin(), entities.end(), [&](const DxfRecord& r) { return tableKey(r.text(5)) == handle; });
+  const DxfRecord* boundary = entities.find(viewport.text(340));
   std::vector<HxGePoint2d> clip;
-  if (boundary != entities.end())
+  if (boundary)
     for (const Point2& p : viewportClipOutline(*boundary, settings.facetResolution))
       clip.emplace_back(p.x, p.y);
   if (clip.empty())
     report.note(viewport.place + ": VIEWPORT " + std::to_string(viewport.integer(69, 2)) + " is clipped to its " +
                 "rectangle: its boundary " + printable(viewport.text(340)) +
-                (boundary == entities.end() ? " is not on its sheet" : " encloses no outline"));
+                (boundary ? " encloses no outline" : " is not on its sheet"));
   return clip;
 }
 
@@ -149,6 +173,7 @@ std::vector<SheetViewport> sheetViewports(const std::vector<DxfRecord>& entities
                                           const ImportSettings& settings, ImportReport& report)
 {
   std::vector<SheetViewport> viewports;
+  EntitiesByHandle byHandle(entities);
   for (const DxfRecord& r : entities) {
     if (r.type != "VIEWPORT")
       continue;
@@ -175,7 +200,7 @@ std::vector<SheetViewport> sheetViewports(const std::vector<DxfRecord>& entities
       continue;
     }
     v.frozenLayers = frozenLayersOf(r, drawing);
-    v.clip = clipOf(r, entities, settings, report);
+    v.clip = clipOf(r, byHandle, settings, report);
     viewports.push_back(v);
   }
   return viewports;

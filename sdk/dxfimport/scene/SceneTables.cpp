@@ -12,6 +12,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cwchar>
+#include <cwctype>
+#include <vector>
 
 namespace dxfimport {
 namespace {
@@ -96,16 +98,22 @@ void SceneTables::addTextStyle(const DxfTextStyle& style)
   if (id.isNull())
     id = m_database.createTextStyle(name);
   HxSkSmartPtr<HxSkTextStyle> open = id.openObject(HxSk::kForWrite);
+  Lettering lettering;
+  lettering.typeface = decodeText(style.font, m_utf8);
+  lettering.bold = style.bold;
+  lettering.italic = style.italic;
+  lettering.oblique = std::isfinite(style.oblique) ? style.oblique : 0.0;
   if (!style.font.empty())
-    open->setFontName(decodeText(style.font, m_utf8));
+    open->setFontName(lettering.typeface);
+  if (style.bold || style.italic)
+    open->setFont(lettering.typeface, style.bold, style.italic, 0, 0);
   if (style.height > 0.0)
     open->setTextSize(style.height);
   if (style.widthFactor > 0.0)
     open->setWidthFactor(style.widthFactor);
-  if (std::isfinite(style.oblique))
-    open->setObliquingAngle(style.oblique * kDegree);
+  open->setObliquingAngle(lettering.oblique * kDegree);
   m_textStyles[tableKey(style.name)] = id;
-  m_obliques[tableKey(style.name)] = std::isfinite(style.oblique) ? style.oblique : 0.0;
+  m_letterings[tableKey(style.name)] = lettering;
 }
 
 HxSkTextStyleId SceneTables::textStyle(const std::string& name) const
@@ -114,35 +122,86 @@ HxSkTextStyleId SceneTables::textStyle(const std::string& name) const
   return found == m_textStyles.end() ? HxSkTextStyleId() : found->second;
 }
 
+SceneTables::Lettering SceneTables::lettering(const std::string& name) const
+{
+  const auto found = m_letterings.find(tableKey(name.empty() ? std::string("Standard") : name));
+  return found == m_letterings.end() ? Lettering() : found->second;
+}
+
 HxSkTextStyleId SceneTables::textStyle(const std::string& name, double oblique)
+{
+  Lettering leaned = lettering(name);
+  leaned.oblique = oblique;
+  return textStyle(name, leaned);
+}
+
+namespace {
+
+std::wstring lowered(std::wstring text)
+{
+  for (wchar_t& c : text)
+    c = wchar_t(std::towlower(c));
+  return text;
+}
+
+// What a variant of a style changes, as its name tells it: " (Arial, bold, oblique 15°)".
+std::wstring variantSuffix(const SceneTables::Lettering& own, const SceneTables::Lettering& variant,
+                           long long thousandths, bool leaned)
+{
+  std::vector<std::wstring> parts;
+  if (lowered(variant.typeface) != lowered(own.typeface))
+    parts.push_back(variant.typeface);
+  if (variant.bold != own.bold || variant.italic != own.italic)
+    parts.push_back(variant.bold && variant.italic ? L"bold italic"
+                    : variant.bold                 ? L"bold"
+                    : variant.italic               ? L"italic"
+                                                   : L"regular");
+  if (leaned) {
+    wchar_t angle[40];
+    std::swprintf(angle, 40, L"oblique %g\u00B0", double(thousandths) / 1000.0);
+    parts.push_back(angle);
+  }
+  std::wstring suffix;
+  for (const std::wstring& part : parts)
+    suffix += (suffix.empty() ? L" (" : L", ") + part;
+  return suffix.empty() ? suffix : suffix + L")";
+}
+
+} // namespace
+
+HxSkTextStyleId SceneTables::textStyle(const std::string& name, const Lettering& variant)
 {
   const std::string key = tableKey(name.empty() ? std::string("Standard") : name);
   const HxSkTextStyleId own = textStyle(key);
-  const auto ownOblique = m_obliques.find(key);
-  const double styleOblique = ownOblique == m_obliques.end() ? 0.0 : ownOblique->second;
+  const Lettering ownLettering = lettering(key);
   // Angles of one thousandth of a degree apart lean letters alike.
+  const double oblique = std::isfinite(variant.oblique) ? variant.oblique : ownLettering.oblique;
   const long long thousandths = std::llround(std::clamp(oblique, -85.0, 85.0) * 1000.0);
-  if (!std::isfinite(oblique) || thousandths == std::llround(styleOblique * 1000.0))
+  const bool leaned = thousandths != std::llround(ownLettering.oblique * 1000.0);
+  const std::wstring typeface = variant.typeface.empty() ? ownLettering.typeface : variant.typeface;
+  Lettering drawn{typeface, variant.bold, variant.italic, oblique};
+  const std::wstring suffix = variantSuffix(ownLettering, drawn, thousandths, leaned);
+  if (suffix.empty())
     return own;
-  HxSkTextStyleId& leaned = m_leanedStyles[{key, thousandths}];
-  if (!leaned.isNull())
-    return leaned;
-  HxString baseName = own.isNull() ? HxString(L"Standard") : own.openObject()->getName();
-  wchar_t suffix[48];
-  std::swprintf(suffix, 48, L" (oblique %g\u00B0)", double(thousandths) / 1000.0);
-  const HxString leanedName = HxString(std::wstring(baseName.c_str()) + suffix);
-  leaned = m_database.findTextStyle(leanedName);
-  if (leaned.isNull())
-    leaned = m_database.createTextStyle(leanedName);
-  HxSkSmartPtr<HxSkTextStyle> open = leaned.openObject(HxSk::kForWrite);
+  HxSkTextStyleId& copy = m_styleVariants[{key, lowered(typeface), drawn.bold, drawn.italic, thousandths}];
+  if (!copy.isNull())
+    return copy;
+  const HxString baseName = own.isNull() ? HxString(L"Standard") : own.openObject()->getName();
+  const HxString copyName = HxString(std::wstring(baseName.c_str()) + suffix);
+  copy = m_database.findTextStyle(copyName);
+  if (copy.isNull())
+    copy = m_database.createTextStyle(copyName);
+  HxSkSmartPtr<HxSkTextStyle> open = copy.openObject(HxSk::kForWrite);
   if (!own.isNull()) {
     HxSkSmartPtr<HxSkTextStyle> base = own.openObject();
-    open->setFontName(base->getFontName());
     open->setTextSize(base->getTextSize());
     open->setWidthFactor(base->getWidthFactor());
   }
+  if (!typeface.empty())
+    open->setFontName(typeface);
+  open->setFont(typeface, drawn.bold, drawn.italic, 0, 0);
   open->setObliquingAngle(double(thousandths) / 1000.0 * kDegree);
-  return leaned;
+  return copy;
 }
 
 HxSkLayerId SceneTables::layer(const std::string& name)

@@ -8,6 +8,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <tuple>
 
 namespace dxfimport {
 
@@ -26,10 +27,25 @@ public:
   HxSkLinetypeId linetype(const std::string& name) const;
   // Null for a name the table lacks.
   HxSkTextStyleId textStyle(const std::string& name) const;
-  // The style of the name with its letters leaned by the oblique angle (degrees) instead of
-  // its own: the style itself when the two agree, else a copy of it made once per angle (a
-  // text's own obliquing angle is drawn through its style). A name the table lacks gives a
-  // copy of a style of the default font.
+  // How a text's letters look: the typeface, its bold and italic faces and the obliquing
+  // angle (degrees) they are drawn in.
+  struct Lettering
+  {
+    std::wstring typeface;
+    bool bold = false;
+    bool italic = false;
+    double oblique = 0.0;
+  };
+  // The lettering of the style of the name (the default font's, upright, for a name the table
+  // lacks).
+  Lettering lettering(const std::string& name) const;
+  // The style of the name drawn in the lettering instead of its own: the style itself when the
+  // two agree, else a copy of it made once per lettering and named after what differs
+  // ("Standard (Arial, bold, oblique 15°)"); a text's own typeface, face and obliquing
+  // angle are drawn through its style. A name the table lacks gives a copy of a style of the
+  // default font.
+  HxSkTextStyleId textStyle(const std::string& name, const Lettering& lettering);
+  // The style of the name with its letters leaned by the oblique angle (degrees).
   HxSkTextStyleId textStyle(const std::string& name, double oblique);
   // Null for a name the drawing defines no block of.
   HxSkBlockId block(const std::string& name) const;
@@ -50,8 +66,10 @@ private:
   std::map<std::string, HxSkLinetypeId> m_linetypes;
   std::map<std::string, HxSkBlockId> m_blocks;
   std::map<std::string, HxSkTextStyleId> m_textStyles;
-  std::map<std::string, double> m_obliques;                                    // of the styles by name, degrees
-  std::map<std::pair<std::string, long long>, HxSkTextStyleId> m_leanedStyles; // by name and 1/1000 degree
+  std::map<std::string, Lettering> m_letterings; // of the styles by name
+  // Copies by name and lettering, angles to 1/1000 degree.
+  using VariantKey = std::tuple<std::string, std::wstring, bool, bool, long long>;
+  std::map<VariantKey, HxSkTextStyleId> m_styleVariants;
 };
 
 // The block of a layout's or the model's entities, not a block definition.

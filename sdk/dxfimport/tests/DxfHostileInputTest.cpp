@@ -9,6 +9,7 @@
 
 #include "ProcessStatus.h"
 
+#include <array>
 #include <chrono>
 #include <cmath>
 #include <fstream>
@@ -54,6 +55,28 @@ std::string mutated(std::string bytes, std::mt19937& random)
 class DxfHostileInput : public DxfSession
 {
 protected:
+  // A drawing imported, with how long it took and how far the process's peak memory rose
+  // past what it held at the start (kB).
+  struct Measured
+  {
+    HxSkDatabaseId db;
+    HxSkResult result = eHxSkImportFailed;
+    std::chrono::steady_clock::duration took{};
+    long peakKb = 0;
+  };
+  Measured importMeasured(const std::string& drawingText)
+  {
+    Measured measured;
+    std::ofstream("/proc/self/clear_refs") << "5"; // the peak below is this import's own
+    const long residentBefore = processStatusKb("VmRSS");
+    const auto start = std::chrono::steady_clock::now();
+    const std::string path = writeFile(drawingText);
+    measured.db = import(path, measured.result);
+    std::filesystem::remove(path);
+    measured.took = std::chrono::steady_clock::now() - start;
+    measured.peakKb = processStatusKb("VmHWM") - residentBefore;
+    return measured;
+  }
   // A wipeout clipped to a star of `corners` points, each edge jumping 997 points on, so that
   // every edge crosses some two thousand others: drawn as its boundary, in good time.
   void expectStarDrawnAsItsBoundary(std::size_t corners);
@@ -113,6 +136,67 @@ TEST_F(DxfHostileInput, CountsThatAskForTooMuchAreBounded)
   }
 }
 
+// Multiline texts whose codes ask for far too much: a height of 1e308 and sizes past any
+// number (a text that reaches that far from the origin is left out, and the warnings say so),
+// braces two million deep, a hundred thousand tab stops and tabs, a word of half a million
+// letters in a width of one. Each imports in good time and in memory of the order of its
+// text's, its text drawn where its numbers allow.
+TEST_F(DxfHostileInput, MultilineTextCodesThatAskForTooMuchEndSoon)
+{
+  std::string stops = "\\pxt", tabs;
+  for (int i = 1; i <= 100000; ++i) {
+    stops += std::to_string(i) + ",";
+    tabs += "^I";
+  }
+  const struct
+  {
+    const char* what;
+    std::string text;
+    std::string width;
+    std::size_t kept; // entities of the model
+  } cases[] = {
+      {"a height of 1e308", "\\H1e308;huge \\H1e308x;again \\Q1e300;slant", "10", 1},
+      {"sizes past any number", "\\H1e200;\\H1e200x;high \\W1e200;\\W1e200x;wide \\T1e200;\\T1e200x;far", "10", 1},
+      {"braces two million deep", std::string(2000000, '{') + "a" + std::string(2000000, '}') + "b", "0", 2},
+      {"100000 tab stops and tabs", stops + ";" + tabs + "a", "0", 2},
+      {"a word of 500000 letters in a width of 1", "a " + std::string(500000, 'w') + " b", "1", 2},
+  };
+  for (const auto& c : cases) {
+    const Measured measured = importMeasured(drawing("0\nMTEXT\n8\n0\n10\n0\n20\n0\n40\n1\n41\n" + c.width + "\n1\n" +
+                                                     c.text + "\n0\nLINE\n8\n0\n10\n0\n20\n0\n11\n1\n21\n1\n"));
+    const HxSkDatabaseId& db = measured.db;
+    EXPECT_LT(measured.took, std::chrono::seconds(3)) << c.what;
+    EXPECT_LT(measured.peakKb, 100L * 1024L) << c.what << ": kB past the start";
+    ASSERT_TRUE(measured.result == eHxSkOk || measured.result == eHxSkImportedWithWarnings)
+        << c.what << ": " << measured.result;
+    EXPECT_EQ(modelEntityCount(db), c.kept) << c.what << ": " << narrow(db.openObject()->getImportWarnings());
+    if (c.kept == 1)
+      EXPECT_NE(narrow(db.openObject()->getImportWarnings()).find("MTEXT left out: it reaches"), std::string::npos)
+          << c.what;
+    for (const HxSkEntityId& e : db.openObject()->findModel(L"Model").openObject()->getEntities()) {
+      const HxGeExtents3d box = e.openObject()->getExtents();
+      EXPECT_TRUE(std::isfinite(box.maxPoint().x) && std::isfinite(box.minPoint().y)) << c.what;
+    }
+  }
+}
+
+// A sheet of 30,000 viewports, each clipped to a boundary its sheet lacks: each boundary is
+// looked up among the sheet's entities by its handle, not by a search through all of them
+// (which took some twenty seconds), and each viewport keeps its rectangle.
+TEST_F(DxfHostileInput, ManyViewportsClippedToMissingBoundariesEndSoon)
+{
+  std::string sheet = "0\nVIEWPORT\n67\n1\n8\n0\n10\n5\n20\n5\n30\n0\n40\n30\n41\n30\n68\n1\n69\n1\n";
+  for (int k = 0; k < 30000; ++k)
+    sheet += "0\nVIEWPORT\n5\nV" + std::to_string(k) + "\n67\n1\n8\n0\n68\n2\n69\n" + std::to_string(k + 2) +
+             "\n10\n5\n20\n5\n40\n6\n41\n6\n12\n0\n22\n0\n45\n3\n90\n65536\n340\nB" + std::to_string(k) + "\n";
+  const Measured measured = importMeasured(drawing("0\nLINE\n8\n0\n10\n0\n20\n0\n11\n1\n21\n1\n" + sheet));
+  EXPECT_LT(measured.took, std::chrono::seconds(5));
+  ASSERT_EQ(measured.result, eHxSkImportedWithWarnings);
+  EXPECT_NE(narrow(measured.db.openObject()->getImportWarnings())
+                .find("VIEWPORT 2 is clipped to its rectangle: its boundary B0 is not on its sheet"),
+            std::string::npos);
+}
+
 // A wipeout clipped to a comb of 12,500 teeth a unit wide and 99 high on a base a unit high
 // (the fuzz corpus' drawing): its 50,000 clip points are filled whole, in good time; clipped
 // to more points than a fill takes, it is drawn as its boundary and the report says so.
@@ -122,8 +206,20 @@ TEST_F(DxfHostileInput, AWipeoutOfManyClipPointsIsFilledInTimeOrDrawnAsItsBounda
   const auto start = std::chrono::steady_clock::now();
   HxSkResult result = eHxSkImportFailed;
   HxSkDatabaseId db = import(path, result);
-  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
+  const auto simple = std::chrono::steady_clock::now() - start;
+  EXPECT_LT(simple, std::chrono::seconds(10));
   ASSERT_EQ(result, eHxSkOk);
+  // The same comb with a few of its numbers changed, so that some teeth cross others: it is
+  // drawn as its boundary in about the time the comb takes to fill (it took ten times as long
+  // to give up on its exact crossings).
+  {
+    const auto begun = std::chrono::steady_clock::now();
+    HxSkResult crossingResult = eHxSkImportFailed;
+    const HxSkDatabaseId crossing =
+        import(corpusFile("WipeoutClippedToACombOf50000PointsSomeOfWhoseTeethCrossOthers.dxf"), crossingResult);
+    EXPECT_LT(std::chrono::steady_clock::now() - begun, 3 * simple + std::chrono::milliseconds(200));
+    EXPECT_EQ(crossingResult, eHxSkImportedWithWarnings);
+  }
   const std::vector<HxSkEntityId> entities = db.openObject()->findModel(L"Model").openObject()->getEntities();
   ASSERT_EQ(entities.size(), 1u);
   const auto geometries = entities[0].openObject()->getGeometryDataList();
@@ -153,7 +249,8 @@ TEST_F(DxfHostileInput, AWipeoutOfManyClipPointsIsFilledInTimeOrDrawnAsItsBounda
   std::filesystem::remove(many);
   ASSERT_EQ(result, eHxSkImportedWithWarnings);
   const std::string warnings = narrow(db.openObject()->getImportWarnings());
-  EXPECT_NE(warnings.find("a WIPEOUT of " + std::to_string(count) + " clip boundary points is drawn as its boundary"),
+  EXPECT_NE(warnings.find("a WIPEOUT of " + std::to_string(count) +
+                          " clip boundary points is drawn as its boundary, hiding nothing: a fill takes at most"),
             std::string::npos)
       << warnings;
   const std::vector<HxSkEntityId> drawn = db.openObject()->findModel(L"Model").openObject()->getEntities();
@@ -161,9 +258,9 @@ TEST_F(DxfHostileInput, AWipeoutOfManyClipPointsIsFilledInTimeOrDrawnAsItsBounda
   EXPECT_EQ(drawn[0].openObject()->getGeometryDataList().at(0).getType(), HxSkGeometryData::kPolyline);
 
   // Fewer points, but edges that cross everywhere (a star whose every edge crosses some two
-  // thousand others), past the corners a crossing fill takes and within them: the crossings
-  // would take the triangulation minutes and gigabytes; it is the boundary.
-  for (const std::size_t corners : {dxfimport::kMaxCrossingFillCorners + 1000, std::size_t(8000)}) {
+  // thousand others), past 16,384 corners and within them: the crossings would take the
+  // triangulation minutes and gigabytes; past its budget it is the boundary.
+  for (const std::size_t corners : {std::size_t(17384), std::size_t(8000)}) {
     SCOPED_TRACE(corners);
     expectStarDrawnAsItsBoundary(corners);
   }
@@ -177,20 +274,114 @@ void DxfHostileInput::expectStarDrawnAsItsBoundary(std::size_t corners)
     const double angle = 2 * 3.14159265358979323846 * double(i * 997 % corners) / double(corners);
     star += "14\n" + std::to_string(100 * std::cos(angle)) + "\n24\n" + std::to_string(100 * std::sin(angle)) + "\n";
   }
-  const std::string crossing =
-      writeFile(drawing("0\nWIPEOUT\n8\n0\n10\n0\n20\n0\n30\n0\n11\n1\n21\n0\n31\n0\n12\n0\n22\n1\n32\n0\n13\n2\n23\n" +
-                        std::to_string(corners) + "\n71\n2\n91\n" + std::to_string(corners) + "\n" + star));
+  const std::string crossing = writeFile(
+      drawing("0\nWIPEOUT\n5\nA1\n8\n0\n10\n0\n20\n0\n30\n0\n11\n1\n21\n0\n31\n0\n12\n0\n22\n1\n32\n0\n13\n2\n23\n" +
+              std::to_string(corners) + "\n71\n2\n91\n" + std::to_string(corners) + "\n" + star));
   const auto begun = std::chrono::steady_clock::now();
   HxSkDatabaseId db = import(crossing, result);
   EXPECT_LT(std::chrono::steady_clock::now() - begun, std::chrono::seconds(10));
   std::filesystem::remove(crossing);
   ASSERT_EQ(result, eHxSkImportedWithWarnings);
-  EXPECT_NE(narrow(db.openObject()->getImportWarnings())
-                .find("a WIPEOUT of " + std::to_string(corners) + " clip boundary points is drawn as its boundary"),
-            std::string::npos);
+  // Named by its handle, with why it is not filled.
+  const std::string warnings = narrow(db.openObject()->getImportWarnings());
+  EXPECT_NE(warnings.find("(handle A1): a WIPEOUT of " + std::to_string(corners) +
+                          " clip boundary points is drawn as its boundary, hiding nothing: its edges cross too often"),
+            std::string::npos)
+      << warnings;
   const std::vector<HxSkEntityId> starDrawn = db.openObject()->findModel(L"Model").openObject()->getEntities();
   ASSERT_EQ(starDrawn.size(), 1u);
   EXPECT_EQ(starDrawn[0].openObject()->getGeometryDataList().at(0).getType(), HxSkGeometryData::kPolyline);
+}
+
+// The area a drawing's shells cover, and how many of their triangles cover a point.
+struct ShellCover
+{
+  double area = 0.0;
+  std::vector<std::array<HxGePoint3d, 3>> triangles;
+
+  int over(double x, double y) const
+  {
+    const auto side = [&](const HxGePoint3d& a, const HxGePoint3d& b) {
+      return (b.x - a.x) * (y - a.y) - (b.y - a.y) * (x - a.x) > 0;
+    };
+    int count = 0;
+    for (const auto& t : triangles)
+      count += side(t[0], t[1]) == side(t[1], t[2]) && side(t[1], t[2]) == side(t[2], t[0]);
+    return count;
+  }
+};
+
+ShellCover shellCover(const HxSkDatabaseId& db)
+{
+  ShellCover cover;
+  for (const HxSkEntityId& id : db.openObject()->findModel(L"Model").openObject()->getEntities())
+    for (const HxSkGeometryDataId& geometry : id.openObject()->getGeometryDataList()) {
+      const auto shell = geometry.openAsShell();
+      if (shell.isNull())
+        continue;
+      const std::vector<HxGePoint3d> v = shell->getVertices();
+      const std::vector<std::int32_t> f = shell->getFaces();
+      for (std::size_t i = 0; i + 3 < f.size(); i += 4) {
+        const std::array<HxGePoint3d, 3> t{v[std::size_t(f[i + 1])], v[std::size_t(f[i + 2])],
+                                           v[std::size_t(f[i + 3])]};
+        cover.area += (t[1] - t[0]).crossProduct(t[2] - t[0]).length() / 2;
+        cover.triangles.push_back(t);
+      }
+    }
+  return cover;
+}
+
+// Solid fills whose loops cross or overlap fill what they enclose an odd number of times: a
+// plus sign's four arms round its empty middle (drawn as three slivers from one corner), two
+// overlapping squares as two L shapes; a square given 4,097 times, and one crossed by 8,000
+// loops of points on one line, whose overlapping edges kept the check of a fill's cost busy
+// for over 100 s and 34 s, fill the square in good time.
+TEST_F(DxfHostileInput, FillsOfCrossingLoopsCoverWhatTheyEncloseAnOddNumberOfTimes)
+{
+  const struct
+  {
+    const char* file;
+    double area;
+    std::array<double, 2> inside, outside;
+  } cases[] = {
+      {"HatchOfTwoCrossingBars.dxf", 24, {2, 5.2}, {5.2, 4.9}},
+      {"HatchOfTwoOverlappingSquares.dxf", 24, {3, 2.5}, {5.2, 4.9}},
+      {"HatchOf4097CopiesOfOneSquare.dxf", 36, {5, 4.5}, {1, 1}},
+      {"HatchOfCollinearLoopsAcrossASquare.dxf", 36, {5, 3}, {1, 5}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file);
+    HxSkResult result = eHxSkImportFailed;
+    const auto start = std::chrono::steady_clock::now();
+    const HxSkDatabaseId db = import(corpusFile(c.file), result);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+    ASSERT_EQ(result, eHxSkOk);
+    const ShellCover cover = shellCover(db);
+    EXPECT_NEAR(cover.area, c.area, 1e-9);
+    EXPECT_EQ(cover.over(c.inside[0], c.inside[1]), 1);
+    EXPECT_EQ(cover.over(c.outside[0], c.outside[1]), 0);
+  }
+}
+
+// A solid hatch bounded by a star of 400 points, each nearly opposite the last, whose edges cross
+// one another some eighty thousand times: past the tessellator's bound it is drawn as its
+// boundary, and the warnings name it by its handle and say why.
+TEST_F(DxfHostileInput, AHatchWhoseEdgesCrossTooOftenIsDrawnAsItsBoundaryByName)
+{
+  HxSkResult result = eHxSkImportFailed;
+  const auto start = std::chrono::steady_clock::now();
+  const HxSkDatabaseId db = import(corpusFile("HatchOfAStarWhoseEdgesCrossTooOftenToFill.dxf"), result);
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+  ASSERT_EQ(result, eHxSkImportedWithWarnings);
+  const std::string warnings = narrow(db.openObject()->getImportWarnings());
+  EXPECT_NE(warnings.find("(handle 2F): a hatch of "), std::string::npos) << warnings;
+  EXPECT_NE(warnings.find("boundary corners is drawn as its boundaries: its edges cross too often to be filled in good "
+                          "time"),
+            std::string::npos)
+      << warnings;
+  const std::vector<HxSkEntityId> entities = db.openObject()->findModel(L"Model").openObject()->getEntities();
+  ASSERT_EQ(entities.size(), 1u);
+  EXPECT_EQ(entities[0].openObject()->getGeometryDataList().at(0).getType(), HxSkGeometryData::kPolyline);
 }
 
 // Angles and parameters too large for a step of a turn to move them, and dashes too short to
@@ -223,16 +414,12 @@ TEST_F(DxfHostileInput, HugeAnglesAndTinyDashesEndSoon)
       {"a pattern of 1e-9 dashes over a box of 1000", dashedHatch(box1000, "1e-9")},
   };
   for (const auto& c : cases) {
-    std::ofstream("/proc/self/clear_refs") << "5"; // the peak below is this case's own
-    const long residentBefore = processStatusKb("VmRSS");
-    const auto start = std::chrono::steady_clock::now();
-    const std::string path = writeFile(drawing(c.entities + "0\nLINE\n8\n0\n10\n0\n20\n0\n11\n1\n21\n1\n"));
-    HxSkResult result = eHxSkImportFailed;
-    const HxSkDatabaseId db = import(path, result);
-    std::filesystem::remove(path);
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5)) << c.what;
-    EXPECT_LT(processStatusKb("VmHWM") - residentBefore, 1024L * 1024L) << c.what << ": kB past the start";
-    ASSERT_TRUE(result == eHxSkOk || result == eHxSkImportedWithWarnings) << c.what << ": " << result;
+    const Measured measured = importMeasured(drawing(c.entities + "0\nLINE\n8\n0\n10\n0\n20\n0\n11\n1\n21\n1\n"));
+    const HxSkDatabaseId& db = measured.db;
+    EXPECT_LT(measured.took, std::chrono::seconds(5)) << c.what;
+    EXPECT_LT(measured.peakKb, 1024L * 1024L) << c.what << ": kB past the start";
+    ASSERT_TRUE(measured.result == eHxSkOk || measured.result == eHxSkImportedWithWarnings)
+        << c.what << ": " << measured.result;
     std::map<std::string, int> kinds;
     for (const HxSkEntityId& e : db.openObject()->findModel(L"Model").openObject()->getEntities())
       ++kinds[narrow(e.openObject()->getName())];

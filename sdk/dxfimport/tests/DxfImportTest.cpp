@@ -3,12 +3,12 @@
 #include "DxfFixture.h"
 
 #include "document/DxfImporter.h"
-#include "scene/MTextLines.h"
 
 #include "kit/HxRxDynamicLinker.h"
 #include "lumiste/HxSkError.h"
 #include "lumiste/HxSkNativePropertySource.h"
 #include "lumiste/HxSkTextData.h"
+#include "lumiste/HxSkTextStyle.h"
 
 #include <cmath>
 #include <map>
@@ -89,6 +89,21 @@ std::map<std::string, int> entityCounts(const HxSkModelId& model)
 class DxfImport : public DxfSession
 {
 protected:
+  // The multiline texts of a drawing of the entities and tables, imported; a failure where
+  // the import does not succeed or gives another count of them.
+  std::vector<HxSkEntityId> importedMTexts(const std::string& entities, const std::string& tables, std::size_t count)
+  {
+    const std::string path = writeFile(drawing(entities, tables));
+    HxSkResult result = eHxSkImportFailed;
+    const HxSkDatabaseId db = import(path, result);
+    std::filesystem::remove(path);
+    EXPECT_EQ(result, eHxSkOk);
+    if (db.isNull())
+      return {};
+    const std::vector<HxSkEntityId> texts = entitiesNamed(db.openObject()->findModel(L"Model"), "AcDbMText");
+    EXPECT_EQ(texts.size(), count);
+    return texts.size() == count ? texts : std::vector<HxSkEntityId>();
+  }
   HxSkDatabaseId importPlan(HxSkDwgImportParams& params)
   {
     HxSkResult result = eHxSkImportFailed;
@@ -486,16 +501,16 @@ TEST_F(DxfImport, TextCodesShowTheirSignsAndSwitchTheUnderline)
       {"Part^INo.", L"Part No.", false, false},
       {"x^ y^@z", L"x^yz", false, false},
   };
-  // Multiline texts' codes: stacked fractions and tolerances stand apart from the number
-  // before them.
+  // Multiline texts' codes: a stacked fraction or tolerance shows its two parts, each a text
+  // of its own beside the number before it ("^ " is a caret).
   const struct
   {
     std::string raw;
     std::wstring shown;
   } multiline[] = {
-      {"75\\S0^ -0.05;", L"75 0/-0.05"},
-      {"B\\S^ 1;", L"B1"},
-      {"{\\fArial|b0;1\\S1/2;}\\P%%c20", L"1 1/2\n\u230020"},
+      {"75\\S0^ -0.05;", L"75\n0\n-0.05"},
+      {"B\\S^ 1;", L"B\n1"},
+      {"{\\fArial|b0;1\\S1/2;}\\P%%c20", L"1\n1\n2\n\u230020"},
       // A bill of materials in tabbed columns, a line feed in caret notation: a run of text
       // each between tabs.
       {"Part^I^INo.^JShear Block^ICW750-154", L"Part\nNo.\nShear Block\nCW750-154"},
@@ -528,6 +543,94 @@ TEST_F(DxfImport, TextCodesShowTheirSignsAndSwitchTheUnderline)
   }
 }
 
+// A multiline text's inline codes reach the scene: each run of letters in its own format is
+// a text of its height and width factor in a colour of its own (an index or red, green and
+// blue) and a style of its lettering (a copy of the text's style named after what differs);
+// strokes and a fraction's line are lines in their letters' colour. The text is 1 high.
+TEST_F(DxfImport, MultilineTextsDrawTheirInlineFormatting)
+{
+  struct Run
+  {
+    std::string text;
+    double height, widthFactor;
+    HxSkColorDef color;
+    std::wstring style; // empty: the text's own
+  };
+  const HxSkColorDef none;
+  const struct
+  {
+    const char* name;
+    std::string raw;
+    std::vector<Run> runs;
+    std::vector<double> lines; // the height of each line drawn, above the insertion point
+  } cases[] = {
+      {"underline",
+       "a \\Lunder\\l b",
+       {{"a ", 1, 1, none, L""}, {"under ", 1, 1, none, L""}, {"b", 1, 1, none, L""}},
+       {-1.2}},
+      {"overline", "\\Oover", {{"over", 1, 1, none, L""}}, {0.2}},
+      {"strike-through", "\\Kstruck", {{"struck", 1, 1, none, L""}}, {-0.5}},
+      {"colour by index", "a{\\C1;red}", {{"a", 1, 1, none, L""}, {"red", 1, 1, HxSkColorDef::indexed(1), L""}}, {}},
+      {"true colour", "\\c65280;green", {{"green", 1, 1, HxSkColorDef(0, 255, 0), L""}}, {}},
+      {"by layer", "\\C256;layer", {{"layer", 1, 1, HxSkColorDef::byLayer(), L""}}, {}},
+      {"height", "a\\H2.5;b", {{"a", 1, 1, none, L""}, {"b", 2.5, 1, none, L""}}, {}},
+      {"relative height", "a\\H2x;b", {{"a", 1, 1, none, L""}, {"b", 2, 1, none, L""}}, {}},
+      {"width", "\\W0.5;narrow", {{"narrow", 1, 0.5, none, L""}}, {}},
+      {"slant", "\\Q15;leaning", {{"leaning", 1, 1, none, L"Standard (oblique 15\u00B0)"}}, {}},
+      {"bold and italic", "\\fArial|b1|i1;bold", {{"bold", 1, 1, none, L"Standard (Arial, bold italic)"}}, {}},
+      {"tracking", "\\T2;ab", {{"a", 1, 1, none, L""}, {"b", 1, 1, none, L""}}, {}},
+      {"fraction", "\\S1/2;", {{"1", 1, 1, none, L""}, {"2", 1, 1, none, L""}}, {-1.2}},
+      {"underlined in a colour", "{\\C3;\\Lu}", {{"u", 1, 1, HxSkColorDef::indexed(3), L""}}, {-1.2}},
+  };
+  const std::string styles =
+      "0\nTABLE\n2\nSTYLE\n0\nSTYLE\n2\nStandard\n70\n0\n40\n0\n41\n1\n50\n0\n3\ntxt\n0\nENDTAB\n";
+  std::string entities;
+  for (std::size_t i = 0; i < std::size(cases); ++i)
+    entities += "0\nMTEXT\n8\n0\n10\n0\n20\n" + std::to_string(-10 * int(i)) + "\n40\n1\n7\nStandard\n1\n" +
+                cases[i].raw + "\n";
+  const std::vector<HxSkEntityId> texts = importedMTexts(entities, styles, std::size(cases));
+  ASSERT_FALSE(texts.empty());
+  const HxSkDatabaseId db = texts.front().openObject()->getDatabase();
+  for (std::size_t i = 0; i < std::size(cases); ++i) {
+    const auto& c = cases[i];
+    SCOPED_TRACE(c.name);
+    const std::vector<HxSkGeometryDataId> runs = geometriesOf(texts[i], HxSkGeometryData::kText);
+    ASSERT_EQ(runs.size(), c.runs.size());
+    for (std::size_t k = 0; k < runs.size(); ++k) {
+      const auto run = runs[k].openAsText();
+      EXPECT_EQ(narrow(run->getString()), c.runs[k].text);
+      EXPECT_EQ(run->getTextSize(), c.runs[k].height);
+      EXPECT_EQ(run->getWidthFactor(), c.runs[k].widthFactor);
+      EXPECT_EQ(run->getColor(), c.runs[k].color) << c.runs[k].text;
+      const HxSkTextStyleId style = run->getTextStyle();
+      ASSERT_FALSE(style.isNull());
+      EXPECT_EQ(std::wstring(style.openObject()->getName().c_str()),
+                c.runs[k].style.empty() ? std::wstring(L"Standard") : c.runs[k].style);
+    }
+    const std::vector<HxSkGeometryDataId> lines = geometriesOf(texts[i], HxSkGeometryData::kPolyline);
+    ASSERT_EQ(lines.size(), c.lines.size());
+    for (std::size_t k = 0; k < lines.size(); ++k) {
+      const HxGeExtents3d extents = lines[k].openObject()->getExtents();
+      EXPECT_NEAR(extents.minPoint().y + 10.0 * double(i), c.lines[k], 1e-9);
+      EXPECT_NEAR(extents.maxPoint().y, extents.minPoint().y, 1e-9) << "level";
+      EXPECT_EQ(lines[k].openObject()->getColor(), c.runs.back().color);
+    }
+  }
+  // The styles' lettering: the bold italic copy keeps the style's width and names its faces.
+  const HxSkTextStyleId bold = db.openObject()->findTextStyle(L"Standard (Arial, bold italic)");
+  ASSERT_FALSE(bold.isNull());
+  HxString typeface;
+  bool isBold = false, isItalic = false;
+  int charset = 0, pitch = 0;
+  bold.openObject()->getFont(typeface, isBold, isItalic, charset, pitch);
+  EXPECT_EQ(narrow(typeface), "Arial");
+  EXPECT_TRUE(isBold && isItalic);
+  EXPECT_EQ(narrow(bold.openObject()->getFontName()), "Arial");
+  const HxSkTextStyleId leaning = db.openObject()->findTextStyle(L"Standard (oblique 15\u00B0)");
+  ASSERT_FALSE(leaning.isNull());
+  EXPECT_NEAR(leaning.openObject()->getObliquingAngle(), 15 * kPi / 180, 1e-9);
+}
+
 // Tabs in a multiline text run on to its tab stops, every 4 heights from its left whatever its
 // style's width factor (here 2 high: stops at 8, 16, 24, ...); letters are measured at the
 // style's width. "Part" (2.77 heights wide) reaches the first stop, "Shear Block" (8.12) the
@@ -554,13 +657,8 @@ TEST_F(DxfImport, TabsInMultilineTextsRunToStopsEveryFourHeights)
                 std::to_string(cases[i].attachment) + "\n1\n" + cases[i].raw + "\n";
   const std::string tables = "0\nTABLE\n2\nSTYLE\n0\nSTYLE\n2\nNARROW\n70\n0\n40\n0\n41\n0.85\n3\nsimplex.shx\n"
                              "0\nENDTAB\n";
-  const std::string path = writeFile(drawing(entities, tables));
-  HxSkResult result = eHxSkImportFailed;
-  const HxSkDatabaseId db = import(path, result);
-  std::filesystem::remove(path);
-  ASSERT_EQ(result, eHxSkOk);
-  const std::vector<HxSkEntityId> texts = entitiesNamed(db.openObject()->findModel(L"Model"), "AcDbMText");
-  ASSERT_EQ(texts.size(), std::size(cases));
+  const std::vector<HxSkEntityId> texts = importedMTexts(entities, tables, std::size(cases));
+  ASSERT_FALSE(texts.empty());
   for (std::size_t i = 0; i < std::size(cases); ++i) {
     SCOPED_TRACE(cases[i].raw + " " + cases[i].style);
     const std::vector<HxSkGeometryDataId> runs = geometriesOf(texts[i], HxSkGeometryData::kText);
@@ -727,29 +825,4 @@ TEST_F(DxfImport, SplinesAreFramedOnTheirCurve)
   EXPECT_NEAR(box.maxPoint().x, 4.0, 1e-9);
   EXPECT_NEAR(box.minPoint().y, 0.0, 1e-9);
   EXPECT_NEAR(box.maxPoint().y, 1.5, 1e-9);
-}
-
-// A multiline text's words go on the lines its width takes, measured as the ink of the
-// default typeface: "Quantity" one unit tall is 5.9 units long, its space 0.44.
-TEST(MTextLines, BreakAtSpacesWithinTheWidth)
-{
-  const double nan = std::nan("");
-  const struct
-  {
-    const char* name;
-    std::wstring text;
-    double width;
-    std::vector<std::wstring> lines;
-  } cases[] = {
-      {"fits", L"Quantity", 6.0, {L"Quantity"}},
-      {"two words, one a line", L"Quantity Quantity", 6.0, {L"Quantity", L"Quantity"}},
-      {"two words on a line", L"Quantity Quantity", 13.0, {L"Quantity Quantity"}},
-      {"a word wider than the width", L"a Quantity b", 3.0, {L"a", L"Quantity", L"b"}},
-      {"paragraphs kept, an empty one too", L"a b\n\nc", 100.0, {L"a b", L"", L"c"}},
-      {"no width", L"Quantity Quantity", 0.0, {L"Quantity Quantity"}},
-      {"a width that is no number", L"Quantity Quantity", nan, {L"Quantity Quantity"}},
-  };
-  for (const auto& c : cases)
-    EXPECT_EQ(dxfimport::mtextLines(c.text, c.width, 1.0), c.lines) << c.name;
-  EXPECT_NEAR(dxfimport::lineLength(L"Quantity", 2.0), 2 * 5.886, 0.3) << "as ezdxf measures it";
 }

@@ -384,12 +384,13 @@ TEST_F(DxfSession, SheetsWithTitleBlocksReadAsEzdxfReadsThem)
   // Sheet 1's bill of materials: 19 lines whose part numbers follow tabs ("^I") to a column at
   // the ninth tab stop (4 heights apart), right of the table's line at x 14.163, its heading
   // there. AutoCAD's simplex sets every part number there; measured in our typeface at the
-  // style's width (0.85) some land one stop short, none further. No caret is left.
+  // style's width (0.85) some land one stop short, none further. No caret is left. The
+  // stacked fractions of its sizes ("2 1/2\"", at 0.7 of the text's height) stand apart.
   std::map<double, std::vector<std::pair<double, std::string>>> bill; // by baseline: x and text of each run
   for (const HxSkEntityId& e : shown["Sheet 1"].openObject()->getEntities())
     if (narrow(e.openObject()->getName()) == "AcDbMText")
       for (const HxSkGeometryDataId& g : e.openObject()->getGeometryDataList())
-        if (const auto text = g.openAsText(); !text.isNull())
+        if (const auto text = g.openAsText(); !text.isNull() && text->getTextSize() == 0.09375)
           bill[-text->getPosition().y].push_back({text->getPosition().x, narrow(text->getString())});
   ASSERT_EQ(bill.size(), 19u);
   const double left = 10.98328146018666, stop = 4 * 0.09375;

@@ -269,16 +269,20 @@ TEST(HxGiGeometrySimplifier, FillModesChooseBetweenOutlinesAndFilledPolygons)
 
 TEST(HxGiGeometrySimplifier, FilledShellFacesBecomeTrianglesThatCoverThem)
 {
-  // An L of area 3 (concave) and a square of area 4 with a unit hole.
-  const HxGePoint3d vertices[] = {{0, 0, 0},     {2, 0, 0},     {2, 1, 0},     {1, 1, 0},    {1, 2, 0},
-                                  {0, 2, 0},     {3, 0, 0},     {5, 0, 0},     {5, 2, 0},    {3, 2, 0},
-                                  {3.5, 0.5, 0}, {4.5, 0.5, 0}, {4.5, 1.5, 0}, {3.5, 1.5, 0}};
+  // An L of area 3 (concave), a square of area 4 with a unit hole, a bow tie whose halves
+  // enclose 0.75 each, turning either way, and a unit square half outside the square of 4,
+  // which as a hole takes away the half it covers (even-odd filled the half outside too).
+  const HxGePoint3d vertices[] = {
+      {0, 0, 0},   {2, 0, 0},   {2, 1, 0},     {1, 1, 0},     {1, 2, 0},     {0, 2, 0},     {3, 0, 0}, {5, 0, 0},
+      {5, 2, 0},   {3, 2, 0},   {3.5, 0.5, 0}, {4.5, 0.5, 0}, {4.5, 1.5, 0}, {3.5, 1.5, 0}, {6, 0, 0}, {8, 2, 0},
+      {8, 0.5, 0}, {6, 1.5, 0}, {4.5, 0.5, 0}, {5.5, 0.5, 0}, {5.5, 1.5, 0}, {4.5, 1.5, 0}};
   const struct
   {
     const char* name;
     std::vector<int> faceList;
     std::size_t polygons;
     double area; // summed over the polygons
+    bool eitherWay = false;
   } cases[] = {
       {"concave face", {6, 0, 1, 2, 3, 4, 5}, 4, 3.0},
       {"clockwise concave face", {6, 5, 4, 3, 2, 1, 0}, 4, -3.0},
@@ -286,18 +290,44 @@ TEST(HxGiGeometrySimplifier, FilledShellFacesBecomeTrianglesThatCoverThem)
       {"face with a hole given the same way round", {4, 6, 7, 8, 9, -4, 10, 11, 12, 13}, 8, 4.0 - 1.0},
       {"two faces", {3, 0, 1, 2, 4, 6, 7, 8, 9}, 1 + 2, 1.0 + 4.0},
       {"count past the end keeps the faces before it", {3, 0, 1, 2, 9, 0, 1}, 1, 1.0},
+      // Each half a triangle with the corner where the sides cross.
+      {"a bow tie, its halves turned alike", {4, 14, 15, 16, 17}, 2, 1.5, true},
+      {"a hole across the outline: the outline less what it covers", {4, 6, 7, 8, 9, -4, 21, 20, 19, 18}, 6, 3.5},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     FillingSimplifier sink;
     sink.setFillMode(true);
-    sink.shellProc(14, vertices, static_cast<int>(c.faceList.size()), c.faceList.data(), nullptr, nullptr, nullptr);
+    sink.shellProc(22, vertices, static_cast<int>(c.faceList.size()), c.faceList.data(), nullptr, nullptr, nullptr);
     EXPECT_TRUE(sink.polylines.empty());
     ASSERT_EQ(sink.polygons.size(), c.polygons);
     double area = 0.0;
     for (const auto& polygon : sink.polygons)
       area += polygonArea(polygon);
-    EXPECT_NEAR(area, c.area, 1e-12);
+    EXPECT_NEAR(c.eitherWay ? std::fabs(area) : area, c.area, 1e-12);
   }
+}
+
+// A filled face of 200 corners round a circle, each nearly opposite the last, whose edges
+// cross one another some twenty thousand times: too costly to cut, it goes out as its
+// outline, and the sink counts it, where it went out as nothing.
+TEST(HxGiGeometrySimplifier, AFilledShellFaceTooCostlyToCutGoesOutAsItsOutline)
+{
+  constexpr int kCorners = 200;
+  std::vector<HxGePoint3d> vertices;
+  std::vector<int> faceList{kCorners};
+  for (int i = 0; i < kCorners; ++i) {
+    const double angle = 2 * std::acos(-1.0) * double(i * (kCorners / 2 - 1) % kCorners) / kCorners;
+    vertices.push_back({std::cos(angle), std::sin(angle), 0});
+    faceList.push_back(i);
+  }
+  FillingSimplifier sink;
+  sink.setFillMode(true);
+  sink.shellProc(kCorners, vertices.data(), static_cast<int>(faceList.size()), faceList.data(), nullptr, nullptr,
+                 nullptr);
+  EXPECT_TRUE(sink.polygons.empty());
+  ASSERT_EQ(sink.polylines.size(), 1u);
+  EXPECT_EQ(sink.polylines[0].size(), std::size_t(kCorners) + 1) << "closed";
+  EXPECT_EQ(sink.facesOutlined(), 1u);
 }
 } // namespace

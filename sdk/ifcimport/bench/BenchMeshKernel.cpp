@@ -20,8 +20,9 @@ void triangulateStar(benchmark::State& state)
     const double radius = i % 2 ? 0.9 : 1.0;
     star.outer.push_back({radius * std::cos(angle), radius * std::sin(angle)});
   }
+  std::vector<MadeCorner> made;
   for (auto _ : state)
-    benchmark::DoNotOptimize(triangulate(star));
+    benchmark::DoNotOptimize(triangulate(star, made));
   state.SetComplexityN(state.range(0));
 }
 BENCHMARK(triangulateStar)->RangeMultiplier(4)->Range(2000, 128000)->Unit(benchmark::kMillisecond)->Complexity();

@@ -20,6 +20,7 @@
 #include <memory>
 #include <new>
 #include <set>
+#include <system_error>
 
 namespace ifcimport {
 namespace {
@@ -199,10 +200,16 @@ void IfcImporter::runSteps(const std::string& path, HxSkDatabase& database, cons
   std::atomic<bool> propertiesRead{false};
   std::future<HxSkPXMTreeNodePtr> structure;
   if (m_params.getNeedPXMTree()) {
-    structure = std::async(std::launch::async, [&] {
+    const auto buildStructure = [&] {
       tree = std::make_unique<PxmTreeBuilder>(table, report.entities, m_params.getNeedCollectPropertiesInPXM());
       return tree->buildStructure(caption, [&] { propertiesRead.store(true); });
-    });
+    };
+    try {
+      structure = std::async(std::launch::async, buildStructure);
+    } catch (const std::system_error&) {
+      // No thread to spare: the structure is built when it is asked for, after the products.
+      structure = std::async(std::launch::deferred, buildStructure);
+    }
   }
 
   start = Clock::now();
@@ -272,8 +279,13 @@ void IfcImporter::runSteps(const std::string& path, HxSkDatabase& database, cons
     tree->linkEntities(root, report.scene.model);
     report.notes.insert(report.notes.end(), tree->notes().begin(), tree->notes().end());
     database.addPXMTreeStorage(caption, HxRxModelTree::create(root));
-    // The builder is let go on a thread of its own, beside the table and the rest.
-    treeReleased = std::async(std::launch::async, [released = std::move(tree)]() mutable { released.reset(); });
+    // The builder is let go on a thread of its own, beside the table and the rest; here, where
+    // the system starts none.
+    try {
+      treeReleased = std::async(std::launch::async, [released = std::move(tree)]() mutable { released.reset(); });
+    } catch (const std::system_error&) {
+      tree.reset();
+    }
     report.pxmMs = msSince(start);
   }
 }

@@ -433,7 +433,7 @@ void ProductGeometryBuilder::splitByFaceColours(std::vector<ItemGeometry>& items
 ProductGeometry ProductGeometryBuilder::buildOne(const IfcRecord& product, GeometryKernel& kernel,
                                                  Placements& placements)
 {
-  kernel.beginProduct();
+  kernel.beginProduct(product.label);
   ProductGeometry result;
   result.product = &product;
   Transform world;

@@ -195,6 +195,10 @@ void SceneWriter::add(ProductGeometry& product, std::map<std::uint64_t, HxSkEnti
   const std::optional<SurfaceColor>& first = colors[leadingItem(product)];
   entity->setColor(colorDef(first ? first->packed() : m_defaultColor));
   entity->setSolidBody(solidBody(*product.product));
+  // Rooms stand where the walls, floors and furniture are: drawn from the start they hide the
+  // building. They come in hidden, kept in the model for the user to show.
+  if (product.product->is("IFCSPACE"))
+    entity->setVisibility(false);
   const double leading = first ? first->transparency : 0.0;
   const double entityTransparency = equallyClear(product, colors, leading) ? leading : 0.0;
   if (entityTransparency > 0.0)

@@ -200,9 +200,13 @@ Mesh laidOnSurface(const Surface& surface, const Region& region, const Tessellat
       for (const auto& hole : cell.holes)
         points.insert(points.end(), hole.begin(), hole.end());
       const auto base = static_cast<std::uint32_t>(mesh.points.size());
+      std::vector<MadeCorner> made;
+      const auto triangles = triangulate(cell, made);
+      for (const MadeCorner& m : made)
+        points.push_back(m.at);
       for (const Vec2& p : points)
         mesh.points.push_back(surface.at(p));
-      for (const auto& t : triangulate(cell))
+      for (const auto& t : triangles)
         mesh.triangles.push_back({base + t[0], base + t[1], base + t[2]});
     }
   return mesh;

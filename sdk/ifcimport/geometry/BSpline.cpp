@@ -101,6 +101,31 @@ Polyline3 BSplineCurve::sample(unsigned perSpan) const
   return out;
 }
 
+Polyline3 BSplineCurve::sampleWithin(double deviation, unsigned perSpan, std::size_t mostPoints) const
+{
+  perSpan = std::max(1u, perSpan);
+  Polyline3 points = sample(perSpan);
+  // Halving every piece until the curve's point halfway along each lies within the deviation
+  // of its chord.
+  while (2 * points.size() - 1 <= mostPoints) {
+    const std::size_t count = points.size() - 1;
+    double sag = 0.0;
+    Polyline3 finer{points.front()};
+    for (std::size_t i = 0; i < count; ++i) {
+      const Vec3 mid = at(knots.first() + (knots.last() - knots.first()) * (i + 0.5) / count);
+      const Vec3 a = points[i], d = points[i + 1] - a;
+      const double l2 = dot(d, d), t = l2 > 0.0 ? std::clamp(dot(mid - a, d) / l2, 0.0, 1.0) : 0.0;
+      sag = std::max(sag, length(mid - (a + d * t)));
+      finer.push_back(mid);
+      finer.push_back(points[i + 1]);
+    }
+    if (!(sag > deviation))
+      break;
+    points = std::move(finer);
+  }
+  return points;
+}
+
 Vec3 BSplineSurface::at(double s, double t) const
 {
   double nu[kMaxDegree + 1], nv[kMaxDegree + 1];
@@ -142,6 +167,8 @@ BSplineSurface bsplineSurface(const IfcRecord& surface, const Placements& placem
     throw GeometryError(surface.label, "the B-spline surface has no control points");
   s.u = knotVector(surface, realOf(surface.arg(0), 0.0), surface.arg(7), surface.arg(9), s.points.size());
   s.v = knotVector(surface, realOf(surface.arg(1), 0.0), surface.arg(8), surface.arg(10), s.points.front().size());
+  s.uClosed = textOf(surface.arg(4)) == "T";
+  s.vClosed = textOf(surface.arg(5)) == "T";
   if (surface.is("IFCRATIONALBSPLINESURFACEWITHKNOTS")) {
     const IfcValue& rows = surface.arg(12);
     if (rows.items().size() != s.points.size())

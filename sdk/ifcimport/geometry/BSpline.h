@@ -35,6 +35,9 @@ struct BSplineCurve
   Vec3 at(double t) const;
   // Points from the first to the last knot, each span cut in `perSpan` pieces.
   Polyline3 sample(unsigned perSpan) const;
+  // The same, with at least `perSpan` pieces a span and as many more as keep each chord within
+  // the deviation of the curve, up to `mostPoints` points in all.
+  Polyline3 sampleWithin(double deviation, unsigned perSpan, std::size_t mostPoints) const;
 };
 
 // A (rational) B-spline surface with knots, control points row by row along u.
@@ -43,6 +46,7 @@ struct BSplineSurface
   KnotVector u, v;
   std::vector<std::vector<Vec3>> points;
   std::vector<std::vector<double>> weights; // same shape, or empty
+  bool uClosed = false, vClosed = false;    // as the record says
 
   Vec3 at(double s, double t) const;
 };

@@ -249,7 +249,8 @@ Polyline3 Curves::polyline(const IfcRecord& curve) const
   }
   if (curve.is("IFCBSPLINECURVEWITHKNOTS") || curve.is("IFCRATIONALBSPLINECURVEWITHKNOTS")) {
     const BSplineCurve spline = bsplineCurve(curve, m_placements);
-    return spline.sample(std::max(4u, 2 * static_cast<unsigned>(spline.knots.degree)));
+    return spline.sampleWithin(m_tessellation.deviation, std::max(4u, 2 * static_cast<unsigned>(spline.knots.degree)),
+                               Tessellation::kMaxSegments);
   }
   if (curve.is("IFCTRIMMEDCURVE"))
     return trimmed(curve);

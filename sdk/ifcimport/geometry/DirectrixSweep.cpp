@@ -84,7 +84,11 @@ void addEndCap(Mesh& mesh, const Region& region, const SegmentFrame& frame, Vec3
   add(region.outer);
   for (const auto& hole : region.holes)
     add(hole);
-  for (const auto& t : triangulate(region))
+  std::vector<MadeCorner> made;
+  const auto triangles = triangulate(region, made);
+  for (const MadeCorner& m : made)
+    mesh.points.push_back(at + frame.x * m.at.x + frame.y * m.at.y);
+  for (const auto& t : triangles)
     mesh.triangles.push_back(facingAlong ? std::array<std::uint32_t, 3>{base + t[0], base + t[1], base + t[2]}
                                          : std::array<std::uint32_t, 3>{base + t[0], base + t[2], base + t[1]});
 }

@@ -376,8 +376,9 @@ private:
     const double slack = 1e-9 * faceArea + m_tolerance * perimeter;
     if (std::fabs(outlineArea - faceArea) > slack)
       return false;
-    const auto triangles = triangulate(region);
-    if (triangles.size() + 2 != corners.size() + 2 * holes.size())
+    std::vector<MadeCorner> made;
+    const auto triangles = triangulate(region, made);
+    if (!made.empty() || triangles.size() + 2 != corners.size() + 2 * holes.size())
       return false;
     double covered = 0.0;
     out.clear();

@@ -34,9 +34,9 @@ class GeometryKernel
 public:
   virtual ~GeometryKernel() = default;
 
-  // Starts the geometry of another product: what was kept for the last one (shared items
-  // built once, the work done) is let go.
-  virtual void beginProduct() {}
+  // Starts the geometry of another product (by its instance): what was kept for the last one
+  // (shared items built once, the work done) is let go.
+  virtual void beginProduct(std::uint64_t product) {}
 
   // The geometry of an item, mapped items opened into their own items. Throws GeometryError.
   virtual void addItem(const IfcRecord& item, const Transform& placement, std::vector<ItemGeometry>& out) = 0;

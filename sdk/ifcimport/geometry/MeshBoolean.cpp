@@ -600,15 +600,30 @@ bool isFinite(const Mesh& mesh)
                      [](Vec3 p) { return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z); });
 }
 
+// Points closer than the splits' epsilon of a boolean of this size lie on one another.
+double epsilonFor(double scale)
+{
+  return scale * 1e-9 + 1e-12;
+}
+
 // The seams closed within the model's precision (points its file cannot tell apart are one),
-// but never so coarsely as to close the operands' own small features, and the faces that bound
-// nothing dropped; of a cut solid, only what lies within its box.
-Mesh finished(const Polygons& polygons, BooleanOp op, const Box3& boxA, const Splitter& splitter, double precision)
+// but never so coarsely as to close the operands' own small features, or only where points
+// coincide for an exact finish.
+double seamTolerance(double epsilon, double precision, BooleanFinish finish)
+{
+  return finish == BooleanFinish::Exact ? epsilon * 1e-3 : std::max(epsilon * 10, std::min(precision, epsilon * 1e5));
+}
+
+// The seams closed; the faces that bound nothing dropped; of a cut solid, only what lies
+// within its box.
+Mesh finished(const Polygons& polygons, BooleanOp op, const Box3& boxA, const Splitter& splitter, double precision,
+              BooleanFinish finish)
 {
   Mesh mesh = meshOf(polygons);
-  const double eps = splitter.epsilon();
-  closeSeams(mesh, std::max(eps * 10, std::min(precision, eps * 1e5)));
+  closeSeams(mesh, seamTolerance(splitter.epsilon(), precision, finish));
   dropFacePairs(mesh);
+  if (finish == BooleanFinish::Closed)
+    fillFlatHoles(mesh, seamTolerance(splitter.epsilon(), precision, finish));
   // What is left of the first operand lies within its box: a piece of a large cutter (a
   // half-space's box) that the splits let through does not.
   if (op != BooleanOp::Union)
@@ -669,30 +684,32 @@ double areaOf(const Mesh& mesh)
   return area;
 }
 
-// Whether a cut took away no more than a film thinner than the margin over the cutter's
-// surface: an opening that lies in a hole the host already has. Its splits along the hole's
-// faces would only leave slivers and open seams.
-bool removesNothing(double volumeBefore, double volumeAfter, const Mesh& cutter, double margin)
+double areaOf(const Polygons& polygons)
 {
-  return std::fabs(volumeBefore - volumeAfter) <= margin * areaOf(cutter);
+  double area = 0.0;
+  for (const Polygon& p : polygons)
+    for (std::size_t i = 1; i + 1 < p.vertices.size(); ++i)
+      area += length(cross(p.vertices[i] - p.vertices[0], p.vertices[i + 1] - p.vertices[0])) / 2.0;
+  return area;
+}
+
+// Whether a cut took away no more than a film, thinner than the margin over the cutter's
+// surface or than `film` over the faces the cut leaves: an opening that lies in a hole the
+// host already has, written as the same faces or as another tessellation of the same curve
+// (a round hole's polygon and the opening's, a chord's depth apart). Its splits along the
+// hole's faces would only leave slivers and open seams.
+bool removesNothing(double volumeBefore, double volumeAfter, const Mesh& cutter, double margin, double revealed,
+                    double film)
+{
+  const double removed = std::fabs(volumeBefore - volumeAfter);
+  return removed <= margin * areaOf(cutter) || removed <= film * revealed;
 }
 
 } // namespace
 
 Mesh subtractAll(const Mesh& host, const std::vector<Mesh>& cutters, std::vector<CutFailure>& failures,
-                 double precision)
+                 double precision, BooleanFinish finish, double film)
 {
-  if (cutters.size() == 1) {
-    try {
-      Mesh cut = booleanOf(host, cutters.front(), BooleanOp::Difference, BooleanScope::NearSurface, precision);
-      const Box3 box = host.bounds();
-      const double margin = std::max({box.size().x, box.size().y, box.size().z, 1e-9}) * 1e-6;
-      return removesNothing(host.volume(), cut.volume(), cutters.front(), margin) ? host : cut;
-    } catch (const BooleanError& e) {
-      failures.push_back({0, e.what()});
-      return host;
-    }
-  }
   if (!isFinite(host))
     return host;
   const Box3 hostBox = host.bounds();
@@ -711,7 +728,7 @@ Mesh subtractAll(const Mesh& host, const std::vector<Mesh>& cutters, std::vector
       all.add(box);
   }
   const double scale = std::max({all.size().x, all.size().y, all.size().z, 1e-9});
-  const Splitter splitter(scale * 1e-9 + 1e-12);
+  const Splitter splitter(epsilonFor(scale));
   const double margin = splitter.epsilon() * 1000;
 
   const Polygons original = polygonsOf(host);
@@ -760,7 +777,11 @@ Mesh subtractAll(const Mesh& host, const std::vector<Mesh>& cutters, std::vector
         local.push_back(pieces[p]);
       Polygons cut = nearSurfaceBoolean(local, polygonsOf(cutter), BooleanOp::Difference, splitter, &whole);
       const Vec3 centre = (box.min + box.max) * 0.5;
-      if (removesNothing(volumeTo(local, centre), volumeTo(cut, centre), cutter, margin))
+      Polygons revealed;
+      for (const Polygon& p : cut)
+        if (p.origin == kNoOrigin)
+          revealed.push_back(p);
+      if (removesNothing(volumeTo(local, centre), volumeTo(cut, centre), cutter, margin, areaOf(revealed), film))
         continue;
       for (const std::uint32_t p : near)
         alive[p] = 0;
@@ -781,10 +802,10 @@ Mesh subtractAll(const Mesh& host, const std::vector<Mesh>& cutters, std::vector
   for (std::size_t i = 0; i < pieces.size(); ++i)
     if (alive[i])
       result.push_back(std::move(pieces[i]));
-  return finished(result, BooleanOp::Difference, hostBox, splitter, precision);
+  return finished(result, BooleanOp::Difference, hostBox, splitter, precision, finish);
 }
 
-Mesh booleanOf(const Mesh& a, const Mesh& b, BooleanOp op, BooleanScope scope, double precision)
+Mesh booleanOf(const Mesh& a, const Mesh& b, BooleanOp op, BooleanScope scope, double precision, BooleanFinish finish)
 {
   const Box3 boxA = a.bounds(), boxB = b.bounds();
   Box3 both = boxA;
@@ -801,11 +822,22 @@ Mesh booleanOf(const Mesh& a, const Mesh& b, BooleanOp op, BooleanScope scope, d
   }
   if (a.triangles.size() + b.triangles.size() > kMaxPolygons)
     throw BooleanError("the operands are too large for a mesh boolean");
-  const Splitter splitter(scale * 1e-9 + 1e-12);
+  const Splitter splitter(epsilonFor(scale));
   const Polygons polygonsA = polygonsOf(a), polygonsB = polygonsOf(b);
   const Polygons result = scope == BooleanScope::NearSurface ? nearSurfaceBoolean(polygonsA, polygonsB, op, splitter)
                                                              : treeBoolean(polygonsA, polygonsB, op, splitter);
-  return finished(result, op, boxA, splitter, precision);
+  return finished(result, op, boxA, splitter, precision, finish);
+}
+
+void finishClosed(Mesh& mesh, double precision)
+{
+  const Vec3 size = mesh.bounds().size();
+  const double tolerance =
+      seamTolerance(epsilonFor(std::max({size.x, size.y, size.z, 1e-9})), precision, BooleanFinish::Closed);
+  closeSeams(mesh, tolerance);
+  dropFacePairs(mesh);
+  fillFlatHoles(mesh, tolerance);
+  mesh.dropUnusedPoints();
 }
 
 } // namespace ifcimport

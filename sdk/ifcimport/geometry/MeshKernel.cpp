@@ -1,21 +1,34 @@
 #include "geometry/MeshKernel.h"
 
+#include "geometry/CutSlivers.h"
+#include "geometry/DifferenceChain.h"
 #include "geometry/DirectrixSweep.h"
 #include "geometry/FlatFaces.h"
 #include "geometry/GeometryError.h"
 #include "geometry/MeshBoolean.h"
+#include "geometry/MeshSeams.h"
 #include "geometry/RepeatedFaces.h"
 #include "geometry/ShellOrientation.h"
 #include "geometry/Triangulator.h"
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
-#include <memory>
+#include <set>
 #include <string_view>
+#include <tuple>
 
 namespace ifcimport {
 namespace {
+
+// A face whose bounds cross is cut at corners its neighbours, which share the sides they lie
+// on, lack: the corners are put into those sides, so that the faces meet corner to corner.
+void meetAtCutCorners(Mesh& mesh)
+{
+  const Vec3 size = mesh.bounds().size();
+  closeSeams(mesh, 1e-9 * std::max({size.x, size.y, size.z}));
+}
 
 void addQuad(Mesh& mesh, Vec3 a, Vec3 b, Vec3 c, Vec3 d)
 {
@@ -25,9 +38,33 @@ void addQuad(Mesh& mesh, Vec3 a, Vec3 b, Vec3 c, Vec3 d)
   mesh.triangles.push_back({base, base + 2, base + 3});
 }
 
+// A box whose faces are each two triangles over one diagonal written as the booleans take a
+// quad: the face on a half-space's plane, split along a diagonal, would split the cut face
+// of the solid along it too.
+Mesh quadBox(Vec3 min, Vec3 max)
+{
+  const auto at = [&](int x, int y, int z) { return Vec3{x ? max.x : min.x, y ? max.y : min.y, z ? max.z : min.z}; };
+  Mesh mesh;
+  addQuad(mesh, at(0, 0, 0), at(0, 1, 0), at(1, 1, 0), at(1, 0, 0));
+  addQuad(mesh, at(0, 0, 1), at(1, 0, 1), at(1, 1, 1), at(0, 1, 1));
+  addQuad(mesh, at(0, 0, 0), at(1, 0, 0), at(1, 0, 1), at(0, 0, 1));
+  addQuad(mesh, at(0, 1, 0), at(0, 1, 1), at(1, 1, 1), at(1, 1, 0));
+  addQuad(mesh, at(0, 0, 0), at(0, 0, 1), at(0, 1, 1), at(0, 1, 0));
+  addQuad(mesh, at(1, 0, 0), at(1, 1, 0), at(1, 1, 1), at(1, 0, 1));
+  return mesh;
+}
+
 // A flat cap of the region at height z, facing up or down.
-void addCap(Mesh& mesh, const Region& region, const std::vector<std::array<std::uint32_t, 3>>& triangles,
-            const Transform& at, bool up)
+// A region's triangles, by its points and the corners made where its loops cross.
+struct Cap
+{
+  explicit Cap(const Region& region) : triangles(triangulate(region, made)) {}
+
+  std::vector<MadeCorner> made;
+  std::vector<std::array<std::uint32_t, 3>> triangles;
+};
+
+void addCap(Mesh& mesh, const Region& region, const Cap& cap, const Transform& at, bool up)
 {
   const auto base = static_cast<std::uint32_t>(mesh.points.size());
   auto add = [&](const std::vector<Vec2>& loop) {
@@ -37,7 +74,9 @@ void addCap(Mesh& mesh, const Region& region, const std::vector<std::array<std::
   add(region.outer);
   for (const auto& hole : region.holes)
     add(hole);
-  for (const auto& t : triangles)
+  for (const MadeCorner& m : cap.made)
+    mesh.points.push_back(at.point({m.at.x, m.at.y, 0}));
+  for (const auto& t : cap.triangles)
     mesh.triangles.push_back(up ? std::array<std::uint32_t, 3>{base + t[0], base + t[1], base + t[2]}
                                 : std::array<std::uint32_t, 3>{base + t[0], base + t[2], base + t[1]});
 }
@@ -106,23 +145,120 @@ bool isCurve(std::string_view entity)
   return !isSolid && entity.find("CURVE") != std::string_view::npos;
 }
 
+// A hash of the side from one point to the other by their coordinates exactly (zero and minus
+// zero alike): equal sides give equal hashes.
+std::uint64_t sideHash(Vec3 a, Vec3 b)
+{
+  std::uint64_t h = 0;
+  for (double v : {a.x, a.y, a.z, b.x, b.y, b.z}) {
+    v += 0.0;
+    std::uint64_t bits = 0;
+    std::memcpy(&bits, &v, sizeof bits);
+    h ^= bits + 0x9E3779B97F4A7C15ull + (h << 6) + (h >> 2);
+    h *= 0xBF58476D1CE4E5B9ull;
+  }
+  return h;
+}
+
+// Whether some face runs each of its sides twice or more one way and once fewer back, as a
+// face that others cover again does, by hashes of the sides: faces turned differently run
+// sides twice one way alone, and solids that meet along an edge run it as often each way.
+bool mayCoverAgain(const std::vector<MeshKernel::FaceLoops>& faces)
+{
+  const auto forEachSide = [](const MeshKernel::FaceLoops& face, auto&& visit) {
+    for (const Polyline3* loop : {&face.outer})
+      for (std::size_t i = 0; loop->size() >= 3 && i < loop->size(); ++i)
+        visit((*loop)[i], (*loop)[(i + 1) % loop->size()]);
+    for (const Polyline3& hole : face.holes)
+      for (std::size_t i = 0; hole.size() >= 3 && i < hole.size(); ++i)
+        visit(hole[i], hole[(i + 1) % hole.size()]);
+  };
+  std::vector<std::uint64_t> sides;
+  for (const MeshKernel::FaceLoops& face : faces)
+    forEachSide(face, [&](Vec3 a, Vec3 b) { sides.push_back(sideHash(a, b)); });
+  std::sort(sides.begin(), sides.end());
+  const auto runs = [&](std::uint64_t side) {
+    const auto [first, last] = std::equal_range(sides.begin(), sides.end(), side);
+    return static_cast<std::size_t>(last - first);
+  };
+  for (const MeshKernel::FaceLoops& face : faces) {
+    bool again = face.outer.size() >= 3;
+    forEachSide(face, [&](Vec3 a, Vec3 b) {
+      const std::size_t along = again ? runs(sideHash(a, b)) : 0;
+      again = again && along >= 2 && runs(sideHash(b, a)) + 1 == along;
+    });
+    if (again)
+      return true;
+  }
+  return false;
+}
+
+// The faces' loops as corner numbers, corners one where they coincide exactly, as the points
+// a file shares between faces do: the points sorted, each run of equal ones one corner.
+std::vector<std::vector<std::vector<std::uint32_t>>> cornerLoops(const std::vector<MeshKernel::FaceLoops>& faces)
+{
+  struct Point
+  {
+    Vec3 at;
+    std::uint32_t order;
+  };
+  std::vector<Point> points;
+  for (const MeshKernel::FaceLoops& face : faces) {
+    if (face.outer.empty())
+      continue;
+    for (const Vec3& p : face.outer)
+      points.push_back({p, static_cast<std::uint32_t>(points.size())});
+    for (const Polyline3& hole : face.holes)
+      for (const Vec3& p : hole)
+        points.push_back({p, static_cast<std::uint32_t>(points.size())});
+  }
+  const auto before = [](const Vec3& a, const Vec3& b) {
+    return a.x != b.x ? a.x < b.x : a.y != b.y ? a.y < b.y : a.z < b.z;
+  };
+  std::vector<std::uint32_t> corner(points.size());
+  std::sort(points.begin(), points.end(), [&](const Point& a, const Point& b) { return before(a.at, b.at); });
+  std::uint32_t count = 0;
+  for (std::size_t i = 0; i < points.size(); ++i) {
+    if (i > 0 && before(points[i - 1].at, points[i].at))
+      ++count;
+    corner[points[i].order] = count;
+  }
+  std::vector<std::vector<std::vector<std::uint32_t>>> out;
+  out.reserve(faces.size());
+  std::uint32_t next = 0;
+  const auto numbered = [&](const Polyline3& loop) {
+    std::vector<std::uint32_t> ids(corner.begin() + next, corner.begin() + next + loop.size());
+    next += static_cast<std::uint32_t>(loop.size());
+    return ids;
+  };
+  for (const MeshKernel::FaceLoops& face : faces) {
+    auto& loops = out.emplace_back();
+    if (face.outer.empty())
+      continue;
+    loops.push_back(numbered(face.outer));
+    for (const Polyline3& hole : face.holes)
+      loops.push_back(numbered(hole));
+  }
+  return out;
+}
+
 } // namespace
 
 Mesh extrudeRegion(const Region& region, Vec3 direction, double depth)
 {
   Mesh mesh;
   const Vec3 offset = direction * depth;
-  const auto triangles = triangulate(region);
+  const Cap cap(region);
   // Two caps of the loops' points, and a quad of four points along each side.
   std::size_t loopPoints = region.outer.size();
   for (const auto& hole : region.holes)
     loopPoints += hole.size();
-  mesh.points.reserve(6 * loopPoints);
-  mesh.triangles.reserve(2 * triangles.size() + 2 * loopPoints);
+  mesh.points.reserve(6 * loopPoints + 2 * cap.made.size());
+  mesh.triangles.reserve(2 * cap.triangles.size() + 2 * loopPoints);
   Transform top;
   top.origin = offset;
-  addCap(mesh, region, triangles, Transform{}, false);
-  addCap(mesh, region, triangles, top, true);
+  addCap(mesh, region, cap, Transform{}, false);
+  addCap(mesh, region, cap, top, true);
   auto walls = [&](const std::vector<Vec2>& loop) {
     for (std::size_t i = 0; i < loop.size(); ++i) {
       const Vec2 a = loop[i], b = loop[(i + 1) % loop.size()];
@@ -207,45 +343,93 @@ std::vector<GeometryError> MeshKernel::takeLeftOut()
   taken.swap(m_leftOut);
   for (GeometryError& cut : m_curves.takeCut())
     taken.push_back(std::move(cut));
+  for (GeometryError& told : m_profiles.takeTold())
+    taken.push_back(std::move(told));
   return taken;
+}
+
+MeshKernel::FaceLoops MeshKernel::loopsOf(const IfcRecord& face)
+{
+  FaceLoops loops;
+  const IfcValue& bounds = face.arg(0);
+  if (bounds.kind != IfcValue::Kind::List)
+    return loops;
+  for (const IfcValue& boundRef : bounds.items()) {
+    const IfcRecord* bound = m_table.deref(boundRef);
+    if (!bound)
+      continue;
+    const IfcRecord* loop = m_table.ref(*bound, 0);
+    if (!loop)
+      continue;
+    Polyline3 points = m_faces.loop(*loop);
+    if (textOf(bound->arg(1)) == "F")
+      std::reverse(points.begin(), points.end());
+    if (bound->is("IFCFACEOUTERBOUND") || loops.outer.empty()) {
+      if (!loops.outer.empty())
+        loops.holes.push_back(std::move(loops.outer));
+      loops.outer = std::move(points);
+    } else
+      loops.holes.push_back(std::move(points));
+  }
+  return loops;
 }
 
 Mesh MeshKernel::faceSet(const std::vector<const IfcRecord*>& faces)
 {
   Mesh mesh;
+  bool cut = false; // a face where its bounds cross
   for (const IfcRecord* face : faces) {
-    Polyline3 outer;
-    std::vector<Polyline3> holes;
-    const IfcValue& bounds = face->arg(0);
-    if (bounds.kind != IfcValue::Kind::List)
-      continue;
-    for (const IfcValue& boundRef : bounds.items()) {
-      const IfcRecord* bound = m_table.deref(boundRef);
-      if (!bound)
-        continue;
-      const IfcRecord* loop = m_table.ref(*bound, 0);
-      if (!loop)
-        continue;
-      Polyline3 points = m_faces.loop(*loop);
-      if (textOf(bound->arg(1)) == "F")
-        std::reverse(points.begin(), points.end());
-      if (bound->is("IFCFACEOUTERBOUND") || outer.empty()) {
-        if (!outer.empty())
-          holes.push_back(std::move(outer));
-        outer = std::move(points);
-      } else
-        holes.push_back(std::move(points));
-    }
-    addPlanarFace(mesh, outer, holes);
+    const FaceLoops loops = loopsOf(*face);
+    const RegionFill fill = addPlanarFace(mesh, loops.outer, loops.holes);
+    tellFill(face->label, fill);
+    cut = cut || fill == RegionFill::OuterLessHoles;
   }
+  if (cut)
+    meetAtCutCorners(mesh);
   return mesh;
 }
 
 // A shell's faces; where they close, all turned out of the solid whichever way the file
-// turned each (Revit writes the faces of its surface models so).
+// turned each (Revit writes the faces of its surface models so). A face that others cover
+// again leaves each of its sides run once too often, and the shell open: the faces of a shell
+// that does not close are looked at for copies.
 Mesh MeshKernel::shell(const IfcRecord& shell)
 {
-  Mesh mesh = faceSet(m_table.refs(shell.arg(0)));
+  const std::vector<const IfcRecord*> faces = m_table.refs(shell.arg(0));
+  std::vector<FaceLoops> loops;
+  loops.reserve(faces.size());
+  Mesh mesh;
+  std::vector<std::size_t> firstTriangle; // of each face, and the end
+  firstTriangle.reserve(faces.size() + 1);
+  bool cut = false; // a face where its bounds cross
+  for (const IfcRecord* face : faces) {
+    loops.push_back(loopsOf(*face));
+    firstTriangle.push_back(mesh.triangles.size());
+    const RegionFill fill = addPlanarFace(mesh, loops.back().outer, loops.back().holes);
+    tellFill(face->label, fill);
+    cut = cut || fill == RegionFill::OuterLessHoles;
+  }
+  firstTriangle.push_back(mesh.triangles.size());
+  // The corners a crossing makes go into the neighbours' sides, which splits their triangles:
+  // such a shell is closed that way rather than looked at for faces written twice.
+  if (cut) {
+    meetAtCutCorners(mesh);
+    orientClosedShell(mesh);
+    return mesh;
+  }
+  ShellSides sides;
+  orientClosedShell(mesh, &sides);
+  if (!sides.runOnceTooOften || !mayCoverAgain(loops))
+    return mesh;
+  const std::vector<bool> covered = facesCoveredAgain(cornerLoops(loops));
+  if (std::find(covered.begin(), covered.end(), true) == covered.end())
+    return mesh;
+  std::size_t kept = 0;
+  for (std::size_t f = 0; f < faces.size(); ++f)
+    for (std::size_t t = firstTriangle[f]; t < firstTriangle[f + 1] && !covered[f]; ++t)
+      mesh.triangles[kept++] = mesh.triangles[t];
+  mesh.triangles.resize(kept);
+  mesh.dropUnusedPoints();
   orientClosedShell(mesh);
   return mesh;
 }
@@ -300,8 +484,9 @@ Mesh MeshKernel::polygonalFaceSet(const IfcRecord& item)
     }
     return loop;
   };
+  const std::vector<const IfcRecord*> faceRecords = m_table.refs(item.arg(2));
   std::vector<std::vector<std::vector<std::uint32_t>>> faces; // each face's loops, the outer first
-  for (const IfcRecord* face : m_table.refs(item.arg(2))) {
+  for (const IfcRecord* face : faceRecords) {
     std::vector<std::vector<std::uint32_t>> loops{indexesOf(face->arg(0), face->label)};
     for (const IfcValue& inner : face->arg(1).items())
       loops.push_back(indexesOf(inner, face->label));
@@ -316,14 +501,19 @@ Mesh MeshKernel::polygonalFaceSet(const IfcRecord& item)
   // A face listed again would be drawn over the first.
   const std::vector<bool> repeated = repeatedFaces(faces);
   Mesh mesh;
+  bool cut = false; // a face where its bounds cross
   for (std::size_t f = 0; f < faces.size(); ++f) {
     if (repeated[f])
       continue;
     std::vector<Polyline3> holes;
     for (std::size_t l = 1; l < faces[f].size(); ++l)
       holes.push_back(pointsOf(faces[f][l]));
-    addPlanarFace(mesh, pointsOf(faces[f].front()), holes);
+    const RegionFill fill = addPlanarFace(mesh, pointsOf(faces[f].front()), holes);
+    tellFill(faceRecords[f]->label, fill);
+    cut = cut || fill == RegionFill::OuterLessHoles;
   }
+  if (cut)
+    meetAtCutCorners(mesh);
   return mesh;
 }
 
@@ -341,25 +531,6 @@ Extrusion extrusionOf(const IfcRecord& item, const Placements& placements)
 }
 
 namespace {
-
-// Whether the cutter was already taken away within the difference's first operand, along the
-// chain of differences each the first operand of the next: A - B - B is A - B, and a second
-// cut by the same solid only meets faces the first one left on its boundary, which the cut
-// cannot tell inside from outside (Tekla writes a member's notch twice in one chain).
-bool cutBefore(const IfcRecordTable& table, const IfcRecord& first, std::uint64_t cutter)
-{
-  constexpr std::size_t kMaxLinks = 1u << 12; // a chain that comes back on itself ends
-  const IfcRecord* link = &first;
-  for (std::size_t n = 0; link && n < kMaxLinks; ++n) {
-    if (!(link->is("IFCBOOLEANRESULT") || link->is("IFCBOOLEANCLIPPINGRESULT")) || textOf(link->arg(0)) != "DIFFERENCE")
-      return false;
-    const IfcRecord* taken = table.ref(*link, 2);
-    if (taken && taken->label == cutter)
-      return true;
-    link = table.ref(*link, 1);
-  }
-  return false;
-}
 
 // Whether two lists of regions have the same loops with the same numbers of points, so that
 // one can turn into the other point for point.
@@ -405,8 +576,8 @@ Mesh MeshKernel::taperedExtrusion(const IfcRecord& item, const IfcRecord& profil
   for (std::size_t r = 0; r < starts.size(); ++r) {
     Transform top;
     top.origin = offset;
-    addCap(mesh, starts[r], triangulate(starts[r]), Transform{}, false);
-    addCap(mesh, ends[r], triangulate(ends[r]), top, true);
+    addCap(mesh, starts[r], Cap(starts[r]), Transform{}, false);
+    addCap(mesh, ends[r], Cap(ends[r]), top, true);
     auto walls = [&](const std::vector<Vec2>& bottom, const std::vector<Vec2>& upper) {
       std::vector<std::vector<Vec3>> rings(2);
       for (const Vec2& p : bottom)
@@ -495,9 +666,9 @@ Mesh MeshKernel::revolution(const IfcRecord& item)
       sweepLoop(region.holes[h], end.holes[h]);
     if (std::fabs(angle) < 2 * kPi - 1e-9) {
       Mesh caps;
-      addCap(caps, region, triangulate(region), Transform{}, angle < 0);
+      addCap(caps, region, Cap(region), Transform{}, angle < 0);
       Mesh endCap;
-      addCap(endCap, end, triangulate(end), Transform{}, angle > 0);
+      addCap(endCap, end, Cap(end), Transform{}, angle > 0);
       for (Vec3& p : endCap.points)
         p = rotate(p, angle);
       caps.append(endCap);
@@ -622,14 +793,20 @@ Mesh MeshKernel::halfSpace(const IfcRecord& item, const Box3& around)
   const IfcRecord* surface = m_table.ref(item, 0);
   if (!surface || !surface->is("IFCPLANE"))
     throw GeometryError(item.label, "the half-space is not bounded by a plane");
-  const Transform plane = m_placements.axisPlacement(m_table.ref(*surface, 0));
+  Transform plane = m_placements.axisPlacement(m_table.ref(*surface, 0));
   if (!isFinite(plane))
     throw GeometryError(item.label, "the half-space's plane is not given in finite numbers");
+  // The box stands about the foot of the extent's centre on the plane, wherever the plane's
+  // own origin lies: about a far one it would be as large as that distance, and its splits as
+  // coarse as its size.
+  const Vec3 centre = (around.min + around.max) * 0.5;
+  plane.origin =
+      plane.origin + plane.x * dot(centre - plane.origin, plane.x) + plane.y * dot(centre - plane.origin, plane.y);
   const bool agreement = textOf(item.arg(1)) != "F";
   const Vec3 size = around.size();
-  const double reach = 2.0 * (length(size) + length((around.min + around.max) * 0.5 - plane.origin)) + 1.0;
+  const double reach = 2.0 * (length(size) + length(centre - plane.origin)) + 1.0;
   // The material lies opposite the plane's normal when the flag agrees.
-  Mesh box = boxMesh({-reach, -reach, agreement ? -reach : 0.0}, {reach, reach, agreement ? 0.0 : reach});
+  Mesh box = quadBox({-reach, -reach, agreement ? -reach : 0.0}, {reach, reach, agreement ? 0.0 : reach});
   if (item.is("IFCPOLYGONALBOUNDEDHALFSPACE")) {
     const IfcRecord* boundary = m_table.ref(item, 3);
     if (!boundary)
@@ -650,9 +827,12 @@ Mesh MeshKernel::halfSpace(const IfcRecord& item, const Box3& around)
 }
 
 // A clipping plane a hair off a face (a member's end clipped a fraction of a micrometre
-// beyond it) would cut a sliver the splits cannot close: points within the deviation of the
-// plane are put on it, so that the face and the plane meet as one. False when nothing of
-// the solid then lies within the half-space.
+// beyond it) would cut a sliver the splits cannot close: the corners of each face that lies
+// within the deviation of the plane are put on it, so that the face and the plane meet as one.
+// A corner near the plane whose faces leave it (where two roof planes meet over a gable) stays:
+// moved along the plane's normal, it would leave the planes of its own faces, which the next
+// cut of a chain then no longer finds on its own. False when nothing of the solid then lies
+// within the half-space.
 bool MeshKernel::snapToClippingPlane(Mesh& solid, const IfcRecord& halfSpace) const
 {
   const Transform plane = m_placements.axisPlacement(m_table.ref(*m_table.ref(halfSpace, 0), 0));
@@ -661,91 +841,159 @@ bool MeshKernel::snapToClippingPlane(Mesh& solid, const IfcRecord& halfSpace) co
   const double inward = textOf(halfSpace.arg(1)) != "F" ? -1.0 : 1.0;
   const Vec3 size = solid.bounds().size();
   const double tolerance = std::min(m_curves.tessellation().deviation, 1e-3 * length(size));
+  std::vector<double> height(solid.points.size());
   bool reaches = false;
-  for (Vec3& p : solid.points) {
-    const double d = dot(p - plane.origin, normal);
-    if (std::fabs(d) <= tolerance)
-      p = p - normal * d;
-    else if (d * inward > 0.0)
-      reaches = true;
+  for (std::size_t i = 0; i < solid.points.size(); ++i) {
+    height[i] = dot(solid.points[i] - plane.origin, normal);
+    reaches = reaches || (std::fabs(height[i]) > tolerance && height[i] * inward > 0.0);
   }
+  // The corners by position: a solid's faces may each hold their own copy of a corner.
+  std::set<std::tuple<double, double, double>> onPlane;
+  const auto at = [&](std::uint32_t i) {
+    return std::make_tuple(solid.points[i].x, solid.points[i].y, solid.points[i].z);
+  };
+  for (const auto& t : solid.triangles)
+    if (std::fabs(height[t[0]]) <= tolerance && std::fabs(height[t[1]]) <= tolerance &&
+        std::fabs(height[t[2]]) <= tolerance)
+      for (const std::uint32_t i : t)
+        onPlane.insert(at(i));
+  if (onPlane.empty())
+    return reaches;
+  for (std::uint32_t i = 0; i < solid.points.size(); ++i)
+    if (std::fabs(height[i]) <= tolerance && onPlane.count(at(i)))
+      solid.points[i] = solid.points[i] - normal * height[i];
   return reaches;
 }
 
 Mesh MeshKernel::boolean(const IfcRecord& item)
 {
+  if (isDifference(item))
+    return differenceChain(item);
   const IfcRecord* first = m_table.ref(item, 1);
   const IfcRecord* second = m_table.ref(item, 2);
   if (!first || !second)
     throw GeometryError(item.label, "the boolean lacks an operand");
-  const std::string op = textOf(item.arg(0));
-  if (op == "DIFFERENCE" && cutBefore(m_table, *first, second->label))
-    return operand(*first);
-  if (isDifferenceBySolid(item))
-    return differenceChain(item);
-  Mesh a = operand(*first);
-  const bool halfSpaceOperand = isHalfSpace(*second);
-  const Mesh b = halfSpaceOperand ? halfSpace(*second, a.bounds()) : operand(*second);
-  if (halfSpaceOperand && op == "DIFFERENCE" && !snapToClippingPlane(a, *second))
-    return a; // the half-space takes nothing away
+  const Mesh a = operand(*first);
+  if (isHalfSpace(*second) && !placesHalfSpace(*second, a.bounds()))
+    return a;
+  const Mesh b = isHalfSpace(*second) ? halfSpace(*second, a.bounds()) : operand(*second);
+  Mesh result;
   try {
-    return booleanOf(a, b,
-                     op == "UNION"          ? BooleanOp::Union
-                     : op == "INTERSECTION" ? BooleanOp::Intersection
-                                            : BooleanOp::Difference,
-                     BooleanScope::NearSurface, m_curves.tessellation().precision);
+    result = booleanOf(a, b, textOf(item.arg(0)) == "UNION" ? BooleanOp::Union : BooleanOp::Intersection,
+                       BooleanScope::NearSurface, m_curves.tessellation().precision);
   } catch (const BooleanError& e) {
     throw GeometryError(item.label, e.what());
   }
+  if (result.isEmpty() && !a.isEmpty())
+    throw GeometryError(item.label, "the solids of the intersection have nothing in common");
+  return result;
 }
 
-bool MeshKernel::isHalfSpace(const IfcRecord& item)
+// Exporters that compute their geometry in single precision write directions good to about
+// one part in 10^7 (an Advance Steel export writes 1.06E-7 for a zero). A plane whose origin
+// is given far from the solid it clips is placed at the solid by its normal's last digits: at
+// 6.35e8 mm, by 64 mm. Past a hundredth of the solid's size, where it cuts is not known from
+// the file, and the cut would leave an arbitrary sliver: the solid is drawn unclipped and the
+// half-space named.
+bool MeshKernel::placesHalfSpace(const IfcRecord& halfSpace, const Box3& solid)
 {
-  return item.is("IFCHALFSPACESOLID") || item.is("IFCPOLYGONALBOUNDEDHALFSPACE") || item.is("IFCBOXEDHALFSPACE");
+  constexpr double kDirectionPrecision = 1e-7;
+  constexpr double kPlacedWithin = 1e-2; // of the solid's size
+  const IfcRecord* surface = m_table.ref(halfSpace, 0);
+  if (solid.isEmpty() || !surface)
+    return true;
+  const Vec3 centre = (solid.min + solid.max) * 0.5;
+  const double size = length(solid.size());
+  double away = length(m_placements.axisPlacement(m_table.ref(*surface, 0)).origin - centre);
+  if (halfSpace.is("IFCPOLYGONALBOUNDEDHALFSPACE"))
+    away = std::max(away, length(m_placements.axisPlacement(m_table.ref(halfSpace, 2)).origin - centre));
+  if (!(away * kDirectionPrecision > kPlacedWithin * size))
+    return true; // placed well enough, or not a number, which the half-space itself refuses
+  const GeometryError error(halfSpace.label, "the half-space was not applied: its plane's origin lies " +
+                                                 std::to_string(static_cast<long long>(away / size)) +
+                                                 " times the solid's size away from the solid, too far for the "
+                                                 "digits of its normal to place the plane there");
+  if (std::none_of(m_leftOut.begin(), m_leftOut.end(), [&](const GeometryError& e) {
+        return e.label() == error.label() && std::string_view(e.what()) == error.what();
+      }))
+    m_leftOut.push_back(error);
+  return false;
 }
 
-bool MeshKernel::isDifferenceBySolid(const IfcRecord& item) const
-{
-  if (!(item.is("IFCBOOLEANRESULT") || item.is("IFCBOOLEANCLIPPINGRESULT")) || textOf(item.arg(0)) != "DIFFERENCE")
-    return false;
-  const IfcRecord* second = m_table.ref(item, 2);
-  return second && !isHalfSpace(*second);
-}
-
-// A chain of differences by solids, each the first operand of the next (a Tekla member's
-// slots and notches one after another), cut in one pass as a host's openings are. Cut by cut,
-// a face that one cut had split into long slivers met the next cutter's faces flush with it
-// within a hair, and a sliver was left open. A cutter met again down the chain is taken once.
+// A chain of differences cut from its innermost link out, in the file's order: each half-space
+// on its own, and each run of solids one after another in one pass, as a host's openings are
+// (cut by cut, a face that one cut had split into long slivers met the next cutter's faces
+// flush with it within a hair, and a sliver was left open). Each cut but the last leaves its
+// points where the splits put them, so that the next finds the faces they share on their
+// planes (a roof's half-spaces meet along the gable wall they clip), and its flat faces
+// triangulated again from their outlines: the splits' long fans would be split again by every
+// cut further down a long chain.
 Mesh MeshKernel::differenceChain(const IfcRecord& item)
 {
-  // The first link was charged and guarded as it was met; each further one as though it
-  // were built on its own, so that a chain that comes back on itself meets the limit.
-  std::vector<std::unique_ptr<NestingGuard>> nesting;
-  std::vector<std::uint64_t> taken;
-  std::vector<Mesh> cutters;
-  const IfcRecord* base = &item;
-  while (isDifferenceBySolid(*base)) {
-    if (base != &item) {
-      nesting.push_back(std::make_unique<NestingGuard>(m_nesting, base->label));
-      m_budget.chargeItem(base->label);
+  DifferenceChain chain = differenceChainOf(m_table, item);
+  // The outermost link was charged as it was met; each further one as though it were built.
+  for (std::size_t i = 1; i < chain.links.size(); ++i)
+    m_budget.chargeItem(chain.links[i]->label);
+  Mesh cut = operand(*chain.base);
+  const Box3 base = cut.bounds();
+  chain.cutters.erase(std::remove_if(chain.cutters.begin(), chain.cutters.end(),
+                                     [&](const IfcRecord* c) { return isHalfSpace(*c) && !placesHalfSpace(*c, base); }),
+                      chain.cutters.end());
+  // The solids are all made before any is cut, so that a chain that cuts itself away meets
+  // the nesting limit before it cuts anything.
+  std::vector<Mesh> solids(chain.cutters.size());
+  for (std::size_t k = 0; k < chain.cutters.size(); ++k)
+    if (!isHalfSpace(*chain.cutters[k]))
+      solids[k] = operand(*chain.cutters[k]);
+  bool exactSeams = false; // the last cut made left its seams for the next to take up
+  for (std::size_t next = 0; next < chain.cutters.size() && !cut.isEmpty();) {
+    std::size_t end = next + 1;
+    if (!isHalfSpace(*chain.cutters[next]))
+      while (end < chain.cutters.size() && !isHalfSpace(*chain.cutters[end]))
+        ++end;
+    const BooleanFinish finish = end == chain.cutters.size() ? BooleanFinish::Closed : BooleanFinish::Exact;
+    const std::size_t triangles = cut.triangles.size();
+    bool made = true;
+    if (isHalfSpace(*chain.cutters[next]))
+      made = cutByHalfSpace(cut, *chain.cutters[next], finish, item.label);
+    else
+      cutBySolids(cut, {solids.begin() + next, solids.begin() + end}, finish, item.label);
+    if (made)
+      exactSeams = finish == BooleanFinish::Exact;
+    if (finish == BooleanFinish::Exact && cut.triangles.size() != triangles) {
+      const Vec3 size = cut.bounds().size();
+      mergeFlatFaces(cut, 1e-8 * std::max({size.x, size.y, size.z, 1e-9}));
     }
-    const IfcRecord* first = m_table.ref(*base, 1);
-    const IfcRecord* second = m_table.ref(*base, 2);
-    if (!first)
-      throw GeometryError(base->label, "the boolean lacks an operand");
-    if (std::find(taken.begin(), taken.end(), second->label) == taken.end()) {
-      taken.push_back(second->label);
-      cutters.push_back(operand(*second));
-    }
-    base = first;
+    next = end;
   }
-  const Mesh host = operand(*base);
-  std::reverse(cutters.begin(), cutters.end()); // the innermost first, as the file cuts them
-  std::vector<CutFailure> failures;
-  Mesh cut = subtractAll(host, cutters, failures, m_curves.tessellation().precision);
-  if (!failures.empty())
-    throw GeometryError(item.label, failures.front().reason);
+  // A last half-space that takes nothing away leaves the seams as the cut before it left them.
+  if (exactSeams)
+    finishClosed(cut, m_curves.tessellation().precision);
+  if (cut.isEmpty() && !base.isEmpty())
+    throw GeometryError(item.label, "nothing is left of the solid once its cuts are taken away");
   return cut;
+}
+
+bool MeshKernel::cutByHalfSpace(Mesh& solid, const IfcRecord& halfSpace, BooleanFinish finish, std::uint64_t label)
+{
+  const Mesh box = this->halfSpace(halfSpace, solid.bounds());
+  if (!snapToClippingPlane(solid, halfSpace))
+    return false; // the half-space takes nothing away
+  try {
+    solid = booleanOf(solid, box, BooleanOp::Difference, BooleanScope::NearSurface, m_curves.tessellation().precision,
+                      finish);
+  } catch (const BooleanError& e) {
+    throw GeometryError(label, e.what());
+  }
+  return true;
+}
+
+void MeshKernel::cutBySolids(Mesh& solid, const std::vector<Mesh>& cutters, BooleanFinish finish, std::uint64_t label)
+{
+  std::vector<CutFailure> failures;
+  solid = subtractAll(solid, cutters, failures, m_curves.tessellation().precision, finish);
+  if (!failures.empty())
+    throw GeometryError(label, failures.front().reason);
 }
 
 // An operand shared by several booleans of the product (or twice by one) is built once.
@@ -851,12 +1099,31 @@ Mesh MeshKernel::solid(const IfcRecord& item)
   return primitive(item);
 }
 
-void MeshKernel::beginProduct()
+void MeshKernel::beginProduct(std::uint64_t product)
 {
+  m_product = product;
   m_budget.reset();
   m_operands.clear();
   m_mapped.clear();
   m_faces.forgetSurfaces();
+  m_toldFills.clear();
+}
+
+// A face whose bounds do not bound it plainly is named with its product, once for each
+// product, the first of each kind: a product of thousands of such faces would say the same
+// thing thousands of times.
+void MeshKernel::tellFill(std::uint64_t face, RegionFill fill)
+{
+  if (fill == RegionFill::AsBound || !m_toldFills.insert(fill).second)
+    return;
+  const std::string named = "the bounds of its face #" + std::to_string(face);
+  m_leftOut.emplace_back(m_product ? m_product : face,
+                         fill == RegionFill::OuterLessHoles
+                             ? named + " cross or overlap, or a hole lies outside the outer bound: the face is "
+                                       "filled as its outer bound less its holes"
+                             : named + " cross too often to be cut in good time: the face is filled with "
+                                       "triangles clipped off its bounds, which overlap where they cross",
+                         ItemOutcome::DrawnAnotherWay);
 }
 
 // The items of a representation that mapped items place, built once for the product.
@@ -990,7 +1257,12 @@ void MeshKernel::subtract(std::vector<ItemGeometry>& host, const std::vector<Ite
   for (ItemGeometry& g : host)
     if (!g.mesh.isEmpty()) {
       std::vector<CutFailure> failures;
-      Mesh cut = subtractAll(g.mesh, cutters, failures, m_curves.tessellation().precision);
+      // An opening that takes away no more than a film as thin as the deviation lies on a hole
+      // the part has already, the two drawn as different polygons of one curve (a Revit slab's
+      // round holes): cut, each hole would be left in slivers along its sides.
+      Mesh cut = subtractAll(g.mesh, cutters, failures, m_curves.tessellation().precision, BooleanFinish::Closed,
+                             m_curves.tessellation().deviation);
+      dropCutSlivers(cut, cutters, m_curves.tessellation().deviation);
       // The cut leaves each face it crossed in the convex pieces of its splitting planes, and a
       // face with holes already (a slab's B-rep) is crossed by every opening's planes: each flat
       // face is triangulated again from its outline, with the new holes alone added.

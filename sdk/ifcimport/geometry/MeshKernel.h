@@ -2,11 +2,14 @@
 
 #include "geometry/AdvancedFaces.h"
 #include "geometry/GeometryKernel.h"
+#include "geometry/MeshBoolean.h"
 #include "geometry/NestingGuard.h"
 #include "geometry/Profiles.h"
+#include "geometry/Triangulator.h"
 #include "geometry/WorkBudget.h"
 
 #include <functional>
+#include <set>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -27,7 +30,7 @@ public:
     m_curves.setBudget(&m_budget);
   }
 
-  void beginProduct() override;
+  void beginProduct(std::uint64_t product) override;
   void addItem(const IfcRecord& item, const Transform& placement, std::vector<ItemGeometry>& out) override;
   void subtract(std::vector<ItemGeometry>& host, const std::vector<ItemGeometry>& openings) override;
   std::vector<GeometryError> takeLeftOut() override;
@@ -38,6 +41,16 @@ public:
   Mesh solid(const IfcRecord& item);
   // The half-space as a closed box beyond the given extent, on the material's side.
   Mesh halfSpace(const IfcRecord& item, const Box3& around);
+  // Whether the half-space's plane is given near enough to the solid for its normal's digits
+  // to place it there; where it is not, the half-space is named as left out.
+  bool placesHalfSpace(const IfcRecord& halfSpace, const Box3& solid);
+
+  // A face of a faceted shell: its outer loop and holes.
+  struct FaceLoops
+  {
+    Polyline3 outer;
+    std::vector<Polyline3> holes;
+  };
 
   WorkBudget& budget() { return m_budget; }
   const Curves& curves() const { return m_curves; }
@@ -53,12 +66,14 @@ private:
   Mesh sectionedSolid(const IfcRecord& item);
   Mesh triangulatedFaceSet(const IfcRecord& item);
   Mesh polygonalFaceSet(const IfcRecord& item);
+  FaceLoops loopsOf(const IfcRecord& face);
   Mesh faceSet(const std::vector<const IfcRecord*>& faces);
   Mesh shell(const IfcRecord& shell);
   Mesh boolean(const IfcRecord& item);
-  static bool isHalfSpace(const IfcRecord& item);
-  bool isDifferenceBySolid(const IfcRecord& item) const;
   Mesh differenceChain(const IfcRecord& item);
+  // False where the half-space takes nothing away, and the solid is left as it was.
+  bool cutByHalfSpace(Mesh& solid, const IfcRecord& halfSpace, BooleanFinish finish, std::uint64_t label);
+  void cutBySolids(Mesh& solid, const std::vector<Mesh>& cutters, BooleanFinish finish, std::uint64_t label);
   bool snapToClippingPlane(Mesh& solid, const IfcRecord& halfSpace) const;
   Mesh primitive(const IfcRecord& item);
   Mesh brep(const IfcRecord& item, const std::function<Mesh(const IfcRecord& shell)>& shellMesh);
@@ -66,6 +81,8 @@ private:
   Mesh operand(const IfcRecord& item);
   const std::vector<ItemGeometry>& mappedRepresentation(const IfcRecord& representation);
   void addShells(const IfcRecord& model, const Transform& placement, std::vector<ItemGeometry>& out);
+  // Names a face its triangles do not fill as its bounds plainly say.
+  void tellFill(std::uint64_t face, RegionFill fill);
 
   Placements& m_placements;
   const IfcRecordTable& m_table;
@@ -79,6 +96,8 @@ private:
   // items of mapped representations in the representation's own coordinates.
   std::unordered_map<std::uint64_t, Mesh> m_operands;
   std::unordered_map<std::uint64_t, std::vector<ItemGeometry>> m_mapped;
+  std::uint64_t m_product = 0;      // the product being built
+  std::set<RegionFill> m_toldFills; // the kinds of fill named for it
 };
 
 // What an extruded area solid sweeps: its profile, unit direction and depth (checked).

@@ -1,8 +1,11 @@
 #include "geometry/MeshSeams.h"
 
+#include "geometry/Triangulator.h"
+
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <numeric>
 
 namespace ifcimport {
 namespace {
@@ -83,9 +86,12 @@ Mesh welded(const Mesh& mesh, double tolerance)
   return out;
 }
 
-// The sides that no triangle runs back along, each once, in the order the triangles first
-// run along them. The sides go into an open-addressed table, each as its corners in one word.
-std::vector<std::pair<std::uint32_t, std::uint32_t>> openSides(const Mesh& mesh)
+// The sides that triangles run along more often than back along it, each once with how many
+// more times, in the order the triangles first run along them: a side no triangle runs back
+// along, or one run twice over against once back (where a face of a cut is missing beside a
+// face written twice). The sides go into an open-addressed table, each as its corners in one
+// word.
+std::vector<std::pair<std::pair<std::uint32_t, std::uint32_t>, int>> sidesInExcess(const Mesh& mesh)
 {
   constexpr std::uint64_t kEmpty = ~std::uint64_t{0}; // no side: corners are fewer than 2^32 - 1
   int bits = 4;
@@ -93,6 +99,7 @@ std::vector<std::pair<std::uint32_t, std::uint32_t>> openSides(const Mesh& mesh)
     ++bits;
   const std::size_t capacity = std::size_t{1} << bits;
   std::vector<std::uint64_t> table(capacity, kEmpty);
+  std::vector<int> runs(capacity, 0);
   auto slotOf = [&](std::uint64_t side) {
     std::size_t slot = (side * 0x9E3779B97F4A7C15ull) >> (64 - bits);
     while (table[slot] != kEmpty && table[slot] != side)
@@ -109,13 +116,25 @@ std::vector<std::pair<std::uint32_t, std::uint32_t>> openSides(const Mesh& mesh)
         table[slot] = side;
         sides.push_back(side);
       }
+      ++runs[slot];
     }
-  std::vector<std::pair<std::uint32_t, std::uint32_t>> open;
+  std::vector<std::pair<std::pair<std::uint32_t, std::uint32_t>, int>> open;
   for (const std::uint64_t side : sides) {
     const auto from = static_cast<std::uint32_t>(side >> 32), to = static_cast<std::uint32_t>(side);
-    if (table[slotOf(std::uint64_t{to} << 32 | from)] == kEmpty)
-      open.push_back({from, to});
+    const std::size_t back = slotOf(std::uint64_t{to} << 32 | from);
+    const int excess = runs[slotOf(side)] - (table[back] == kEmpty ? 0 : runs[back]);
+    if (excess > 0)
+      open.push_back({{from, to}, excess});
   }
+  return open;
+}
+
+// The sides in excess, each once.
+std::vector<std::pair<std::uint32_t, std::uint32_t>> openSides(const Mesh& mesh)
+{
+  std::vector<std::pair<std::uint32_t, std::uint32_t>> open;
+  for (const auto& [side, excess] : sidesInExcess(mesh))
+    open.push_back(side);
   return open;
 }
 
@@ -203,18 +222,9 @@ private:
   bool m_finite = true;
 };
 
-} // namespace
-
-// A boolean's pieces are split where the planes of either operand met them, so neighbours
-// along a seam may have corners the other lacks (T-junctions), which leave the shell open.
 // Points that lie inside a side no triangle runs back along are put into that side.
-void closeSeams(Mesh& mesh, double tolerance)
+void splitAtOpenSides(Mesh& mesh, double tolerance)
 {
-  mesh = welded(mesh, tolerance);
-  mesh.triangles.erase(
-      std::remove_if(mesh.triangles.begin(), mesh.triangles.end(),
-                     [&](const std::array<std::uint32_t, 3>& t) { return isNeedle(mesh, t, tolerance); }),
-      mesh.triangles.end());
   const std::vector<std::pair<std::uint32_t, std::uint32_t>> open = openSides(mesh);
   std::vector<std::uint32_t> seamPoints;
   seamPoints.reserve(open.size() * 2);
@@ -261,6 +271,214 @@ void closeSeams(Mesh& mesh, double tolerance)
   mesh.triangles.clear();
   for (const auto& t : triangles)
     splitAtSidePoints(mesh, t[0], t[1], t[2], pointsOf(t[0], t[1]), pointsOf(t[1], t[2]), pointsOf(t[2], t[0]));
+}
+
+// Places of open sides ordered by the sides' starts, or by their ends, to be looked up by a
+// corner.
+struct SideStartOrder
+{
+  const std::vector<std::pair<std::uint32_t, std::uint32_t>>& sides;
+  bool operator()(std::size_t side, std::uint32_t corner) const { return sides[side].first < corner; }
+  bool operator()(std::uint32_t corner, std::size_t side) const { return corner < sides[side].first; }
+};
+struct SideEndOrder
+{
+  const std::vector<std::pair<std::uint32_t, std::uint32_t>>& sides;
+  bool operator()(std::size_t side, std::uint32_t corner) const { return sides[side].second < corner; }
+  bool operator()(std::uint32_t corner, std::size_t side) const { return corner < sides[side].second; }
+};
+
+// A crack: three open sides that run round a triangle no thicker than a few times the
+// tolerance, left where two seams from one corner part by less than a hair at their far end
+// (the cuts of two openings along a curved wall's top). It is filled with that triangle.
+// Where several corners would close a side's crack, the first open side from its end that
+// does so is taken. The third corner is looked for among the fewer of the open sides from the
+// side's end and those into its start, so that a corner many open sides meet (a fan's apex)
+// costs no search through all of them for each side.
+void fillCracks(Mesh& mesh, double tolerance)
+{
+  constexpr double kCrackWidth = 10.0; // in tolerances
+  using Side = std::pair<std::uint32_t, std::uint32_t>;
+  const auto excess = sidesInExcess(mesh);
+  if (excess.empty())
+    return;
+  std::vector<Side> open;    // each open side once
+  std::vector<int> unfilled; // how often each is still open
+  open.reserve(excess.size());
+  unfilled.reserve(excess.size());
+  for (const auto& [side, count] : excess) {
+    open.push_back(side);
+    unfilled.push_back(count);
+  }
+  std::map<Side, std::size_t> place; // of each open side in `open`
+  for (std::size_t i = 0; i < open.size(); ++i)
+    place.emplace(open[i], i);
+  // The open sides by their start and by their end, in the order of `open` where those agree.
+  std::vector<std::size_t> byStart(open.size()), byEnd(open.size());
+  std::iota(byStart.begin(), byStart.end(), std::size_t{0});
+  std::iota(byEnd.begin(), byEnd.end(), std::size_t{0});
+  std::stable_sort(byStart.begin(), byStart.end(),
+                   [&](std::size_t x, std::size_t y) { return open[x].first < open[y].first; });
+  std::stable_sort(byEnd.begin(), byEnd.end(),
+                   [&](std::size_t x, std::size_t y) { return open[x].second < open[y].second; });
+  const auto sidesFrom = [&](std::uint32_t corner) {
+    return std::equal_range(byStart.begin(), byStart.end(), corner, SideStartOrder{open});
+  };
+  const auto sidesInto = [&](std::uint32_t corner) {
+    return std::equal_range(byEnd.begin(), byEnd.end(), corner, SideEndOrder{open});
+  };
+  const auto thin = [&](std::uint32_t a, std::uint32_t b, std::uint32_t c) {
+    const Vec3 pa = mesh.points[a], pb = mesh.points[b], pc = mesh.points[c];
+    const double longest = std::max({length(pb - pa), length(pc - pb), length(pa - pc)});
+    return length(cross(pb - pa, pc - pa)) <= kCrackWidth * tolerance * longest;
+  };
+  constexpr std::size_t kNone = ~std::size_t{0};
+  for (std::size_t i = 0; i < open.size(); ++i) {
+    const std::uint32_t a = open[i].first, b = open[i].second;
+    const auto closes = [&](std::size_t toC, std::size_t fromC, std::uint32_t c) {
+      return c != a && unfilled[toC] > 0 && unfilled[fromC] > 0 && thin(a, b, c);
+    };
+    // A side open more than once may close as many cracks.
+    while (unfilled[i] > 0) {
+      // The sides b -> c and c -> a of the crack, by their places.
+      std::size_t next = kNone, back = kNone;
+      const auto from = sidesFrom(b), into = sidesInto(a);
+      if (from.second - from.first <= into.second - into.first) {
+        for (auto k = from.first; k != from.second && next == kNone; ++k) {
+          const std::uint32_t c = open[*k].second;
+          const auto found = place.find({c, a});
+          if (found != place.end() && closes(*k, found->second, c))
+            next = *k, back = found->second;
+        }
+      } else {
+        for (auto k = into.first; k != into.second; ++k) {
+          const std::uint32_t c = open[*k].first;
+          const auto found = place.find({b, c});
+          if (found != place.end() && found->second < next && closes(found->second, *k, c))
+            next = found->second, back = *k;
+        }
+      }
+      if (next == kNone)
+        break;
+      mesh.triangles.push_back({a, open[next].second, b}); // running back along the three sides
+      --unfilled[i];
+      --unfilled[next];
+      --unfilled[back];
+    }
+  }
+}
+
+// Loops of more open sides than this are left: a cut leaves pieces of faces out, not surfaces.
+constexpr std::size_t kMostHoleSides = 4096;
+
+Vec3 newellNormal(const Mesh& mesh, const std::vector<std::uint32_t>& loop)
+{
+  Vec3 normal;
+  for (std::size_t i = 0; i < loop.size(); ++i) {
+    const Vec3 a = mesh.points[loop[i]], b = mesh.points[loop[(i + 1) % loop.size()]];
+    normal = normal + Vec3{(a.y - b.y) * (a.z + b.z), (a.z - b.z) * (a.x + b.x), (a.x - b.x) * (a.y + b.y)};
+  }
+  return normal;
+}
+
+Vec3 normalOf(const Mesh& mesh, const std::array<std::uint32_t, 3>& t)
+{
+  return normalized(cross(mesh.points[t[1]] - mesh.points[t[0]], mesh.points[t[2]] - mesh.points[t[0]]));
+}
+
+// The loops that the open sides run round, each corner met by one open side in and one out;
+// the faces each side of a loop belongs to beside them.
+struct HoleLoop
+{
+  std::vector<std::uint32_t> corners;
+  std::vector<std::uint32_t> beside; // the triangle that runs along each side
+};
+
+std::vector<HoleLoop> holeLoops(const Mesh& mesh)
+{
+  const auto open = sidesInExcess(mesh);
+  std::vector<HoleLoop> loops;
+  if (open.empty() || open.size() > kMostHoleSides)
+    return loops;
+  std::map<std::uint32_t, std::uint32_t> next; // the corner each open side from a corner runs to
+  std::map<std::uint32_t, int> in, out;
+  for (const auto& [side, excess] : open) {
+    next[side.first] = side.second;
+    out[side.first] += excess;
+    in[side.second] += excess;
+  }
+  std::map<std::pair<std::uint32_t, std::uint32_t>, std::uint32_t> along; // a triangle running each open side
+  for (std::uint32_t t = 0; t < mesh.triangles.size(); ++t)
+    for (int k = 0; k < 3; ++k) {
+      const std::pair<std::uint32_t, std::uint32_t> side{mesh.triangles[t][k], mesh.triangles[t][(k + 1) % 3]};
+      if (next.count(side.first) && next[side.first] == side.second)
+        along.emplace(side, t);
+    }
+  std::map<std::uint32_t, bool> walked;
+  for (const auto& [side, excess] : open) {
+    if (walked[side.first])
+      continue;
+    HoleLoop loop;
+    bool simple = true;
+    std::uint32_t at = side.first;
+    while (!walked[at]) {
+      walked[at] = true;
+      simple = simple && in[at] == 1 && out[at] == 1;
+      loop.corners.push_back(at);
+      loop.beside.push_back(along.at({at, next[at]}));
+      const auto to = next.find(next[at]);
+      if (to == next.end()) {
+        simple = false;
+        break;
+      }
+      at = to->first;
+    }
+    if (simple && at == side.first && loop.corners.size() >= 3)
+      loops.push_back(std::move(loop));
+  }
+  return loops;
+}
+
+} // namespace
+
+void fillFlatHoles(Mesh& mesh, double tolerance)
+{
+  for (const HoleLoop& hole : holeLoops(mesh)) {
+    // The face runs back along the open sides.
+    std::vector<std::uint32_t> corners(hole.corners.rbegin(), hole.corners.rend());
+    const Vec3 normal = normalized(newellNormal(mesh, corners));
+    if (!(length(normal) > 0.5))
+      continue;
+    bool flat = true;
+    for (const std::uint32_t c : corners)
+      flat = flat && std::fabs(dot(mesh.points[c] - mesh.points[corners[0]], normal)) <= tolerance;
+    // A face beside the hole that folds back over it (the rim of an open sheet) is no face the
+    // hole continues.
+    for (const std::uint32_t t : hole.beside)
+      flat = flat && dot(normalOf(mesh, mesh.triangles[t]), normal) > -0.5;
+    if (!flat)
+      continue;
+    Polyline3 outline;
+    for (const std::uint32_t c : corners)
+      outline.push_back(mesh.points[c]);
+    Mesh face;
+    addPlanarFace(face, outline, {});
+    for (const auto& t : face.triangles)
+      mesh.triangles.push_back({corners[t[0]], corners[t[1]], corners[t[2]]});
+  }
+}
+
+// A boolean's pieces are split where the planes of either operand met them, so neighbours
+// along a seam may have corners the other lacks (T-junctions), which leave the shell open.
+void closeSeams(Mesh& mesh, double tolerance)
+{
+  mesh = welded(mesh, tolerance);
+  mesh.triangles.erase(
+      std::remove_if(mesh.triangles.begin(), mesh.triangles.end(),
+                     [&](const std::array<std::uint32_t, 3>& t) { return isNeedle(mesh, t, tolerance); }),
+      mesh.triangles.end());
+  splitAtOpenSides(mesh, tolerance);
+  fillCracks(mesh, tolerance);
 }
 
 // Faces of the result that lie on one another facing opposite ways (where the operands,

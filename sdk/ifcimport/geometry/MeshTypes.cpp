@@ -146,12 +146,138 @@ void dropSpikes(std::vector<Vec2>& loop, double precision)
   loop.swap(kept);
 }
 
+// Loops of more points are left as they are: each point is looked for along every side.
+constexpr std::size_t kMostBridgedPoints = 256;
+
+// The loop with each of its points that lies inside one of its sides (within the precision)
+// put into that side, in order along it.
+std::vector<Vec2> withPointsOnSides(const std::vector<Vec2>& loop, double precision)
+{
+  const std::size_t n = loop.size();
+  std::vector<Vec2> out;
+  std::vector<std::pair<double, Vec2>> along;
+  for (std::size_t i = 0; i < n; ++i) {
+    const Vec2 a = loop[i], d = loop[(i + 1) % n] - a;
+    const double l2 = dot(d, d);
+    out.push_back(a);
+    along.clear();
+    for (std::size_t k = 0; k < n && l2 > 0.0; ++k) {
+      const double t = dot(loop[k] - a, d) / l2;
+      if (k == i || k == (i + 1) % n || !(t > 0.0 && t < 1.0))
+        continue;
+      if (std::fabs(cross(d, loop[k] - a)) <= precision * std::sqrt(l2) && !samePoint(loop[k], a, precision) &&
+          !samePoint(loop[k], a + d, precision))
+        along.push_back({t, loop[k]});
+    }
+    std::sort(along.begin(), along.end(), [](const auto& l, const auto& r) { return l.first < r.first; });
+    for (const auto& [t, p] : along)
+      out.push_back(p);
+  }
+  return out;
+}
+
+// A loop that runs back along a side of its own (a bridge Tekla writes from a profile's outline
+// to a hole in it) bounds the outline and the hole, and the walls swept along the bridge would
+// face one another. Where that is so, the outer loop becomes the outline and the hole its own;
+// a loop whose pieces bound more than one outline, or meet at more than a bridge, is left.
+// Whether two sides of the loop lie along one line running opposite ways and overlap, as a
+// bridge's do: the sides sorted by the way they run, only those that run alike compared.
+bool runsBackAlongItself(const std::vector<Vec2>& loop, double precision)
+{
+  struct Line
+  {
+    double angle, offset, from, to;
+    bool back; // runs against the way its line is taken
+  };
+  std::vector<Line> lines;
+  lines.reserve(loop.size());
+  for (std::size_t i = 0; i < loop.size(); ++i) {
+    const Vec2 a = loop[i], b = loop[(i + 1) % loop.size()];
+    const double l = std::hypot(b.x - a.x, b.y - a.y);
+    if (!(l > precision))
+      continue;
+    Vec2 u{(b.x - a.x) / l, (b.y - a.y) / l};
+    const bool back = u.x < 0.0 || (u.x == 0.0 && u.y < 0.0);
+    if (back)
+      u = {-u.x, -u.y};
+    const double s = dot(u, a), t = dot(u, b);
+    lines.push_back({std::atan2(u.y, u.x), cross(u, a), std::min(s, t), std::max(s, t), back});
+  }
+  std::sort(lines.begin(), lines.end(), [](const Line& l, const Line& r) { return l.angle < r.angle; });
+  constexpr double kAlike = 1e-7; // radians
+  for (std::size_t i = 0; i < lines.size(); ++i)
+    for (std::size_t j = i + 1; j < lines.size() && lines[j].angle - lines[i].angle <= kAlike; ++j)
+      if (lines[i].back != lines[j].back && std::fabs(lines[i].offset - lines[j].offset) <= precision &&
+          std::min(lines[i].to, lines[j].to) - std::max(lines[i].from, lines[j].from) > precision)
+        return true;
+  return false;
+}
+
+void splitAtBridges(Region& region, double precision)
+{
+  if (region.outer.size() < 6 || region.outer.size() > kMostBridgedPoints ||
+      !runsBackAlongItself(region.outer, precision))
+    return;
+  const std::vector<Vec2> loop = withPointsOnSides(region.outer, precision);
+  const std::size_t n = loop.size();
+  // The sides that another side runs back along go, both of them.
+  std::vector<bool> bridge(n, false);
+  bool any = false;
+  for (std::size_t i = 0; i < n; ++i)
+    for (std::size_t j = i + 1; j < n && !bridge[i]; ++j)
+      if (!bridge[j] && samePoint(loop[i], loop[(j + 1) % n], precision) &&
+          samePoint(loop[(i + 1) % n], loop[j], precision))
+        bridge[i] = bridge[j] = any = true;
+  if (!any)
+    return;
+  // The sides left, each from its start to the side that starts where it ends.
+  std::vector<std::size_t> next(n, n);
+  for (std::size_t i = 0; i < n; ++i) {
+    if (bridge[i])
+      continue;
+    for (std::size_t j = 0; j < n; ++j)
+      if (!bridge[j] && samePoint(loop[(i + 1) % n], loop[j], precision)) {
+        if (next[i] != n)
+          return; // more than a bridge meets there
+        next[i] = j;
+      }
+    if (next[i] == n)
+      return;
+  }
+  std::vector<std::vector<Vec2>> pieces;
+  std::vector<bool> taken(n, false);
+  for (std::size_t i = 0; i < n; ++i) {
+    if (bridge[i] || taken[i])
+      continue;
+    std::vector<Vec2>& piece = pieces.emplace_back();
+    for (std::size_t k = i; !taken[k]; k = next[k]) {
+      taken[k] = true;
+      piece.push_back(loop[k]);
+    }
+    dropSpikes(piece, precision);
+  }
+  const double whole = signedArea(region.outer);
+  const auto largest = std::max_element(pieces.begin(), pieces.end(), [](const auto& a, const auto& b) {
+    return std::fabs(signedArea(a)) < std::fabs(signedArea(b));
+  });
+  for (const auto& piece : pieces)
+    if (&piece != &*largest && (piece.size() < 3 || (signedArea(piece) > 0.0) == (whole > 0.0)))
+      return; // another outline beside the first, or a piece that bounds nothing
+  if ((signedArea(*largest) > 0.0) != (whole > 0.0))
+    return;
+  region.outer = *largest;
+  for (auto& piece : pieces)
+    if (&piece != &*largest)
+      region.holes.push_back(std::move(piece));
+}
+
 } // namespace
 
 void normalizeRegion(Region& region, double precision)
 {
   dropRepeats(region.outer, precision);
   dropSpikes(region.outer, precision);
+  splitAtBridges(region, precision);
   if (signedArea(region.outer) < 0.0)
     std::reverse(region.outer.begin(), region.outer.end());
   for (auto& hole : region.holes) {

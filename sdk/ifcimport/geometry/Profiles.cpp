@@ -1,5 +1,6 @@
 #include "geometry/Profiles.h"
 
+#include "geometry/EvenOddRegions.h"
 #include "geometry/GeometryError.h"
 #include "geometry/NestingGuard.h"
 
@@ -252,7 +253,8 @@ std::vector<Region> Profiles::regions(const IfcRecord& p) const
   const NestingGuard nesting(m_nesting, p.label);
   m_curves.charge(p);
   std::vector<Region> out;
-  if (p.is("IFCARBITRARYCLOSEDPROFILEDEF") || p.is("IFCARBITRARYPROFILEDEFWITHVOIDS")) {
+  const bool fromCurves = p.is("IFCARBITRARYCLOSEDPROFILEDEF") || p.is("IFCARBITRARYPROFILEDEFWITHVOIDS");
+  if (fromCurves) {
     const IfcRecord* outer = m_table.ref(p, 2);
     if (!outer)
       throw GeometryError(p.label, "the profile has no outer curve");
@@ -289,7 +291,53 @@ std::vector<Region> Profiles::regions(const IfcRecord& p) const
     if (r.outer.size() < 3)
       throw GeometryError(p.label, "the profile encloses no area");
   }
+  if (fromCurves)
+    sweptAsBound(p, out);
   return out;
+}
+
+void Profiles::sweptAsBound(const IfcRecord& p, std::vector<Region>& regions) const
+{
+  // Items by the thousand sweep one profile: it is looked at once.
+  if (m_sweptAsGiven.count(p.label))
+    return;
+  std::vector<Region> pieces, bound;
+  bool changed = false, unsorted = false;
+  for (std::size_t r = 0; r < regions.size(); ++r) {
+    const LoopsBound found = evenOddRegions(regions[r], pieces);
+    const bool odd = found == LoopsBound::OddTimes;
+    unsorted = unsorted || found == LoopsBound::Unsorted;
+    if (odd && !changed)
+      bound.assign(std::make_move_iterator(regions.begin()),
+                   std::make_move_iterator(regions.begin() + std::ptrdiff_t(r)));
+    changed = changed || odd;
+    if (odd)
+      bound.insert(bound.end(), std::make_move_iterator(pieces.begin()), std::make_move_iterator(pieces.end()));
+    else if (changed)
+      bound.push_back(std::move(regions[r]));
+  }
+  if (changed)
+    regions.swap(bound);
+  else
+    m_sweptAsGiven.insert(p.label);
+  // Said once for each profile, however many items sweep it.
+  if (!(changed || unsorted) || !m_toldCrossing.insert(p.label).second)
+    return;
+  if (changed)
+    m_told.emplace_back(p.label, "the profile's curves cross or overlap one another: it is swept as the area "
+                                 "they enclose an odd number of times");
+  if (unsorted)
+    m_told.emplace_back(p.label,
+                        "the profile's curves cross too often to be sorted out in good time: it is swept as "
+                        "they run, not as the area they enclose",
+                        ItemOutcome::DrawnAnotherWay);
+}
+
+std::vector<GeometryError> Profiles::takeTold() const
+{
+  std::vector<GeometryError> taken;
+  taken.swap(m_told);
+  return taken;
 }
 
 } // namespace ifcimport

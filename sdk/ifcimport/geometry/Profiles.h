@@ -1,6 +1,9 @@
 #pragma once
 
 #include "geometry/Curves.h"
+#include "geometry/GeometryError.h"
+
+#include <unordered_set>
 
 namespace ifcimport {
 
@@ -15,8 +18,15 @@ public:
   {}
 
   std::vector<Region> regions(const IfcRecord& profile) const;
+  // What was said of the profiles read since last asked: those whose curves cross or
+  // overlap, swept as the area they enclose an odd number of times, and those whose curves
+  // cross too often to be sorted out, swept as they run.
+  std::vector<GeometryError> takeTold() const;
 
 private:
+  // The regions of a profile of curves as the area their loops enclose an odd number of
+  // times, where their loops cross or overlap, and said so.
+  void sweptAsBound(const IfcRecord& profile, std::vector<Region>& regions) const;
   Region parameterized(const IfcRecord& profile) const;
   std::vector<Vec2> ellipse(double a, double b) const;
   // The ellipse as a polygon of n corners.
@@ -29,6 +39,11 @@ private:
   const Placements& m_placements;
   const IfcRecordTable& m_table;
   mutable int m_nesting = 0; // of profiles within profiles
+  mutable std::vector<GeometryError> m_told;
+  mutable std::unordered_set<std::uint64_t> m_toldCrossing; // the profiles said to cross
+  // The profiles swept as their curves run: those that neither cross nor overlap, and those
+  // that cross too often to be sorted out.
+  mutable std::unordered_set<std::uint64_t> m_sweptAsGiven;
 };
 
 } // namespace ifcimport

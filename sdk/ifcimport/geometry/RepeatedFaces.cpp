@@ -79,4 +79,44 @@ std::vector<bool> repeatedFaces(const std::vector<std::vector<std::vector<std::u
   return repeatsOf(keys);
 }
 
+std::vector<bool> facesCoveredAgain(const std::vector<std::vector<std::vector<std::uint32_t>>>& faces)
+{
+  const auto side = [](std::uint32_t from, std::uint32_t to) { return std::uint64_t{from} << 32 | to; };
+  const auto forEachSide = [](const std::vector<std::vector<std::uint32_t>>& loops, auto&& visit) {
+    for (const auto& loop : loops)
+      for (std::size_t i = 0; i < loop.size(); ++i)
+        visit(loop[i], loop[(i + 1) % loop.size()]);
+  };
+  std::vector<std::uint64_t> sides; // every side each time a face runs along it, sorted
+  for (const auto& loops : faces)
+    forEachSide(loops, [&](std::uint32_t a, std::uint32_t b) { sides.push_back(side(a, b)); });
+  std::sort(sides.begin(), sides.end());
+  std::vector<bool> covered(faces.size(), false);
+  // A face covered again runs along sides other faces run along its way too: where no side is
+  // run twice one way, none is.
+  if (std::adjacent_find(sides.begin(), sides.end()) == sides.end())
+    return covered;
+  std::vector<int> removed(sides.size(), 0); // of each distinct side, the runs of faces taken out
+  const auto runs = [&](std::uint64_t key) -> std::pair<int, int*> {
+    const auto first = std::lower_bound(sides.begin(), sides.end(), key);
+    const auto last = std::upper_bound(first, sides.end(), key);
+    if (first == last)
+      return {0, nullptr};
+    int* taken = &removed[static_cast<std::size_t>(first - sides.begin())];
+    return {static_cast<int>(last - first) - *taken, taken};
+  };
+  for (std::size_t f = 0; f < faces.size(); ++f) {
+    bool again = !faces[f].empty();
+    forEachSide(faces[f], [&](std::uint32_t a, std::uint32_t b) {
+      const int along = runs(side(a, b)).first;
+      again = again && a != b && along >= 2 && along - 1 == runs(side(b, a)).first;
+    });
+    if (!again)
+      continue;
+    covered[f] = true;
+    forEachSide(faces[f], [&](std::uint32_t a, std::uint32_t b) { ++*runs(side(a, b)).second; });
+  }
+  return covered;
+}
+
 } // namespace ifcimport

@@ -73,6 +73,87 @@ bool neighbours(const std::vector<Side>& sides, std::vector<std::vector<std::pai
   return true;
 }
 
+// Whether a ray from the point along the positive axis passes through the triangle. Where
+// it meets a side exactly, the side counts for one of the triangles that share it only (those
+// on the top and the left, as rasterisers fill), so that a crossing there counts once.
+bool rayCrosses(std::array<Vec3, 3> corners, Vec3 from, int axis)
+{
+  const auto across = [axis](Vec3 p) {
+    return axis == 0 ? Vec2{p.y, p.z} : axis == 1 ? Vec2{p.z, p.x} : Vec2{p.x, p.y};
+  };
+  const auto along = [axis](Vec3 p) { return axis == 0 ? p.x : axis == 1 ? p.y : p.z; };
+  if (cross(across(corners[1]) - across(corners[0]), across(corners[2]) - across(corners[0])) < 0.0)
+    std::swap(corners[1], corners[2]); // counter-clockwise as the ray sees it
+  const Vec2 q = across(from);
+  double weights[3], sum = 0.0;
+  for (int k = 0; k < 3; ++k) {
+    const Vec2 u = across(corners[(k + 1) % 3]), v = across(corners[(k + 2) % 3]);
+    weights[k] = cross(v - u, q - u);
+    const bool topOrLeft = (u.y == v.y && v.x < u.x) || v.y < u.y;
+    if (weights[k] < 0.0 || (weights[k] == 0.0 && !topOrLeft))
+      return false;
+    sum += weights[k];
+  }
+  if (!(sum > 0.0))
+    return false; // edge on to the ray
+  double depth = 0.0;
+  for (int k = 0; k < 3; ++k)
+    depth += weights[k] * along(corners[k]);
+  return depth / sum > along(from);
+}
+
+// Whether the point lies inside the closed piece: by the parity of crossings along each axis,
+// the majority of three, as a ray that grazes a corner may miscount.
+bool pieceContains(const Mesh& mesh, const std::vector<std::uint32_t>& piece, Vec3 point)
+{
+  int votes = 0;
+  for (int axis = 0; axis < 3; ++axis) {
+    bool inside = false;
+    for (const std::uint32_t t : piece) {
+      const auto& c = mesh.triangles[t];
+      inside ^= rayCrosses({mesh.points[c[0]], mesh.points[c[1]], mesh.points[c[2]]}, point, axis);
+    }
+    votes += inside;
+  }
+  return votes >= 2;
+}
+
+// Beyond this much work (a pair of pieces' boxes compared, or a triangle a probe's rays are
+// tested against, each one), the pieces of a shell are taken as nested in none: a shell of
+// thousands of pieces, each inside the next, would cost the square of its triangles.
+constexpr std::size_t kMaxNestingWork = 50000000;
+
+// How many of the other pieces each piece lies inside: a piece inside an odd number of them
+// bounds a cavity. Only pieces whose box holds the other's are asked; none, past the work.
+std::vector<std::size_t> nestingOf(const Mesh& mesh, const std::vector<std::vector<std::uint32_t>>& pieces)
+{
+  std::vector<Box3> boxes(pieces.size());
+  for (std::size_t i = 0; i < pieces.size(); ++i)
+    for (const std::uint32_t t : pieces[i])
+      for (const std::uint32_t corner : mesh.triangles[t])
+        boxes[i].add(mesh.points[corner]);
+  const auto holds = [](const Box3& outer, const Box3& inner) {
+    return outer.min.x <= inner.min.x && outer.min.y <= inner.min.y && outer.min.z <= inner.min.z &&
+           inner.max.x <= outer.max.x && inner.max.y <= outer.max.y && inner.max.z <= outer.max.z;
+  };
+  std::vector<std::size_t> depth(pieces.size(), 0);
+  std::size_t work = 0;
+  for (std::size_t i = 0; i < pieces.size(); ++i) {
+    const auto& t = mesh.triangles[pieces[i].front()];
+    const Vec3 probe = (mesh.points[t[0]] + mesh.points[t[1]] + mesh.points[t[2]]) * (1.0 / 3.0);
+    for (std::size_t j = 0; j < pieces.size(); ++j) {
+      if (j == i)
+        continue;
+      const bool asked = holds(boxes[j], boxes[i]);
+      work += 1 + (asked ? 3 * pieces[j].size() : 0);
+      if (work > kMaxNestingWork)
+        return std::vector<std::size_t>(pieces.size(), 0);
+      depth[i] += asked && pieceContains(mesh, pieces[j], probe);
+    }
+  }
+  return depth;
+}
+
 double signedVolume(const Mesh& mesh, const std::vector<std::uint32_t>& piece, const std::vector<char>& turned)
 {
   const Vec3 o = mesh.points[mesh.triangles[piece.front()][0]];
@@ -87,16 +168,39 @@ double signedVolume(const Mesh& mesh, const std::vector<std::uint32_t>& piece, c
   return volume;
 }
 
+// Whether a side is run once more one way than the other and more than once, as the sides of
+// a face that other faces cover again are.
+bool runOnceTooOften(const std::vector<Side>& sides)
+{
+  for (std::size_t i = 0; i < sides.size();) {
+    std::size_t j = i, forward = 0;
+    for (; j < sides.size() && sides[j].sameSide(sides[i]); ++j)
+      forward += sides[j].forward;
+    const std::size_t backward = j - i - forward;
+    if (std::max(forward, backward) >= 2 && std::max(forward, backward) == std::min(forward, backward) + 1)
+      return true;
+    i = j;
+  }
+  return false;
+}
+
 } // namespace
 
-bool orientClosedShell(Mesh& mesh)
+bool orientClosedShell(Mesh& mesh, ShellSides* found)
 {
+  if (found)
+    *found = ShellSides{};
   if (mesh.triangles.size() < 4)
     return false;
   const std::vector<Side> sides = sidesOf(cornersByPosition(mesh));
   std::vector<std::vector<std::pair<std::uint32_t, bool>>> next(mesh.triangles.size());
-  if (sides.empty() || !neighbours(sides, next))
+  if (sides.empty() || !neighbours(sides, next)) {
+    if (found)
+      found->runOnceTooOften = runOnceTooOften(sides);
     return false;
+  }
+  if (found)
+    found->closed = true;
   // Each closed piece is walked from one of its triangles, each neighbour turned to run back
   // along the side it shares; a neighbour met again the wrong way makes the shell one-sided.
   std::vector<char> seen(mesh.triangles.size(), 0), turned(mesh.triangles.size(), 0);
@@ -120,9 +224,12 @@ bool orientClosedShell(Mesh& mesh)
     }
     pieces.push_back(std::move(piece));
   }
-  for (const auto& piece : pieces)
-    if (signedVolume(mesh, piece, turned) < 0.0)
-      for (const std::uint32_t t : piece)
+  // Each piece faces out of its solid, but one inside another piece faces into the cavity it
+  // bounds (the void inside a Tekla anchor, written in the same shell as the anchor).
+  const std::vector<std::size_t> nesting = nestingOf(mesh, pieces);
+  for (std::size_t i = 0; i < pieces.size(); ++i)
+    if ((signedVolume(mesh, pieces[i], turned) < 0.0) != (nesting[i] % 2 == 1))
+      for (const std::uint32_t t : pieces[i])
         turned[t] ^= 1;
   bool changed = false;
   for (std::size_t t = 0; t < mesh.triangles.size(); ++t)

@@ -1,5 +1,6 @@
 #include "geometry/SolidKernel.h"
 
+#include "geometry/DifferenceChain.h"
 #include "geometry/FlatFaces.h"
 #include "geometry/GeometryError.h"
 #include "geometry/MeshSeams.h"
@@ -569,6 +570,14 @@ bool SolidKernel::isPolygonal(const IfcRecord& item, std::unordered_map<std::uin
   if (item.is("IFCEXTRUDEDAREASOLID")) {
     const IfcRecord* profile = m_table.ref(item, 0);
     planar = profile && isPolygonalProfile(*profile);
+  } else if (isDifference(item)) {
+    // A chain of differences is judged link by link, however long, without going down it.
+    try {
+      const DifferenceChain chain = differenceChainOf(m_table, item);
+      planar = polygonal(chain.base) && std::all_of(chain.cutters.begin(), chain.cutters.end(), polygonal);
+    } catch (const GeometryError&) {
+      planar = false; // building it will say why
+    }
   } else if (item.is("IFCBOOLEANRESULT") || item.is("IFCBOOLEANCLIPPINGRESULT"))
     planar = polygonal(m_table.ref(item, 1)) && polygonal(m_table.ref(item, 2));
   else if (item.is("IFCHALFSPACESOLID") || item.is("IFCPOLYGONALBOUNDEDHALFSPACE")) {
@@ -594,18 +603,16 @@ bool SolidKernel::isCutAlongChords(const IfcRecord& item, std::unordered_map<std
 {
   const auto polygonal = [&](const IfcRecord* operand) { return operand && isPolygonal(*operand, judged); };
   const auto prism = [](const IfcRecord* operand) { return operand && operand->is("IFCEXTRUDEDAREASOLID"); };
-  std::vector<const IfcRecord*> cutters;
-  const IfcRecord* base = &item;
-  while (isDifference(*base)) {
-    if (cutters.size() > kMaxJudgedOperands)
-      return false;
-    cutters.push_back(m_table.ref(*base, 2));
-    base = m_table.ref(*base, 1);
-    if (!base)
-      return false;
-  }
-  if (cutters.empty())
+  if (!isDifference(item))
     return false;
+  DifferenceChain chain;
+  try {
+    chain = differenceChainOf(m_table, item);
+  } catch (const GeometryError&) {
+    return false; // building it will say why
+  }
+  const IfcRecord* base = chain.base;
+  const std::vector<const IfcRecord*>& cutters = chain.cutters;
   if (polygonal(base))
     return std::all_of(cutters.begin(), cutters.end(),
                        [&](const IfcRecord* cutter) { return polygonal(cutter) || prism(cutter); });
@@ -623,16 +630,6 @@ bool SolidKernel::isFilletedSection(const IfcRecord& profile)
   return std::any_of(std::begin(sections), std::end(sections), [&](const char* name) { return profile.is(name); });
 }
 
-bool SolidKernel::isDifference(const IfcRecord& item)
-{
-  return (item.is("IFCBOOLEANRESULT") || item.is("IFCBOOLEANCLIPPINGRESULT")) && textOf(item.arg(0)) == "DIFFERENCE";
-}
-
-bool SolidKernel::isHalfSpace(const IfcRecord& item)
-{
-  return item.is("IFCHALFSPACESOLID") || item.is("IFCPOLYGONALBOUNDEDHALFSPACE") || item.is("IFCBOXEDHALFSPACE");
-}
-
 TopoDS_Shape SolidKernel::boolean(const IfcRecord& item)
 {
   const IfcRecord* first = m_table.ref(item, 1);
@@ -642,6 +639,8 @@ TopoDS_Shape SolidKernel::boolean(const IfcRecord& item)
   if (isDifference(item))
     return difference(item);
   const TopoDS_Shape a = operand(*first);
+  if (isHalfSpace(*second) && !m_mesh.placesHalfSpace(*second, boundsOf(a)))
+    return a;
   const TopoDS_Shape b = isHalfSpace(*second) ? halfSpace(*second, a) : operand(*second);
   if (!chargeExactFaces(faceCount(a) + faceCount(b)))
     throw Standard_Failure("the product's exact booleans have too many faces");
@@ -655,30 +654,25 @@ TopoDS_Shape SolidKernel::boolean(const IfcRecord& item)
 // whole solid again, and these chains took most of the kernel's time on steel models.
 TopoDS_Shape SolidKernel::difference(const IfcRecord& item)
 {
-  std::vector<const IfcRecord*> taken; // the second operands, the outermost first
-  std::vector<std::unique_ptr<NestingGuard>> nesting;
-  const IfcRecord* base = &item;
-  while (isDifference(*base)) {
-    // The outermost was charged and guarded as it was met; each inner one as though it were
-    // built on its own, so that a chain that comes back on itself meets the limit.
-    if (!taken.empty()) {
-      nesting.push_back(std::make_unique<NestingGuard>(m_nesting, base->label));
-      m_mesh.budget().chargeItem(base->label);
-    }
-    const IfcRecord* first = m_table.ref(*base, 1);
-    const IfcRecord* second = m_table.ref(*base, 2);
-    if (!first || !second)
-      throw GeometryError(base->label, "the boolean lacks an operand");
-    taken.push_back(second);
-    base = first;
-  }
-  const TopoDS_Shape a = operand(*base);
+  const DifferenceChain chain = differenceChainOf(m_table, item);
+  // The outermost link was charged as it was met; each further one as though it were built.
+  for (std::size_t i = 1; i < chain.links.size(); ++i)
+    m_mesh.budget().chargeItem(chain.links[i]->label);
+  const TopoDS_Shape a = operand(*chain.base);
+  // The solids are all made before the half-spaces, so that a chain that cuts itself away
+  // meets the nesting limit before it makes any.
+  std::vector<TopoDS_Shape> cutters(chain.cutters.size());
+  for (std::size_t k = 0; k < chain.cutters.size(); ++k)
+    if (!isHalfSpace(*chain.cutters[k]))
+      cutters[k] = operand(*chain.cutters[k]);
   const Box3 box = boundsOf(a);
   std::size_t faces = faceCount(a);
   TopTools_ListOfShape tools;
-  for (auto cutter = taken.rbegin(); cutter != taken.rend(); ++cutter) {
+  for (std::size_t k = 0; k < chain.cutters.size(); ++k) {
+    if (isHalfSpace(*chain.cutters[k]) && !m_mesh.placesHalfSpace(*chain.cutters[k], box))
+      continue;
     // A half-space reaches beyond the first operand, and so beyond what is left of it.
-    const TopoDS_Shape b = isHalfSpace(**cutter) ? halfSpace(**cutter, a) : operand(**cutter);
+    const TopoDS_Shape b = isHalfSpace(*chain.cutters[k]) ? halfSpace(*chain.cutters[k], a) : cutters[k];
     // What lies apart from the solid takes nothing from it; the boxes hold the shapes'
     // tolerances, so boxes apart are shapes apart.
     if (!box.overlaps(boundsOf(b), 0.0))
@@ -695,7 +689,10 @@ TopoDS_Shape SolidKernel::difference(const IfcRecord& item)
   BRepAlgoAPI_Cut cut;
   cut.SetArguments(arguments);
   cut.SetTools(tools);
-  return booleanResult(cut, item.label);
+  const TopoDS_Shape left = booleanResult(cut, item.label);
+  if (faceCount(left) == 0 && faceCount(a) > 0)
+    throw GeometryError(item.label, "nothing is left of the solid once its cuts are taken away");
+  return left;
 }
 
 TopoDS_Shape SolidKernel::primitive(const IfcRecord& item)
@@ -781,9 +778,9 @@ bool SolidKernel::chargeExactFaces(std::size_t faces)
   return true;
 }
 
-void SolidKernel::beginProduct()
+void SolidKernel::beginProduct(std::uint64_t product)
 {
-  m_mesh.beginProduct();
+  m_mesh.beginProduct(product);
   m_exactPoints = 0;
   m_exactFaces = 0;
   m_exactSpent = false;

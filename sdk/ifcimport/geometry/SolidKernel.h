@@ -24,7 +24,7 @@ public:
   SolidKernel(Placements& placements, const Tessellation& tessellation, double angleUnit);
   ~SolidKernel() override;
 
-  void beginProduct() override;
+  void beginProduct(std::uint64_t product) override;
   void addItem(const IfcRecord& item, const Transform& placement, std::vector<ItemGeometry>& out) override;
   void subtract(std::vector<ItemGeometry>& host, const std::vector<ItemGeometry>& openings) override;
   void finish(std::vector<ItemGeometry>& items) override;
@@ -39,8 +39,6 @@ private:
   TopoDS_Shape revolution(const IfcRecord& item);
   TopoDS_Shape boolean(const IfcRecord& item);
   TopoDS_Shape difference(const IfcRecord& item);
-  static bool isDifference(const IfcRecord& item);
-  static bool isHalfSpace(const IfcRecord& item);
   bool isPolygonal(const IfcRecord& item, std::unordered_map<std::uint64_t, bool>& judged) const;
   bool isPolygonalProfile(const IfcRecord& profile) const;
   bool isCutAlongChords(const IfcRecord& item, std::unordered_map<std::uint64_t, bool>& judged) const;

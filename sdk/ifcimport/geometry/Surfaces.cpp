@@ -93,55 +93,110 @@ private:
 };
 
 // A B-spline surface; the way back searches a grid of samples, then refines by Newton steps.
+// Where the file says the surface closes on itself in a direction, and it does, that
+// parameter turns once in 2 pi, as the elementary surfaces' angles do: a face that runs round
+// the surface is then made as one about a cylinder is.
 class SplineSurface final : public Surface
 {
 public:
   explicit SplineSurface(BSplineSurface spline) : m_spline(std::move(spline))
   {
+    m_periodic[0] = m_spline.uClosed && closesOnItself(0);
+    m_periodic[1] = m_spline.vClosed && closesOnItself(1);
     constexpr int kGrid = 24;
     for (int i = 0; i <= kGrid; ++i)
       for (int j = 0; j <= kGrid; ++j) {
-        const Vec2 uv{lerp(m_spline.u.first(), m_spline.u.last(), i / double(kGrid)),
-                      lerp(m_spline.v.first(), m_spline.v.last(), j / double(kGrid))};
-        m_samples.push_back({uv, at(uv)});
+        const Vec2 knots{lerp(m_spline.u.first(), m_spline.u.last(), i / double(kGrid)),
+                         lerp(m_spline.v.first(), m_spline.v.last(), j / double(kGrid))};
+        m_samples.push_back({knots, m_spline.at(knots.x, knots.y)});
       }
   }
 
-  Vec3 at(Vec2 uv) const override { return m_spline.at(uv.x, uv.y); }
+  Vec3 at(Vec2 uv) const override { return m_spline.at(knot(0, uv.x), knot(1, uv.y)); }
 
   Vec2 parameters(Vec3 p) const override
   {
-    Vec2 uv = m_samples.front().uv;
+    Vec2 st = m_samples.front().knots;
     double best = 1e300;
     for (const Sample& s : m_samples)
       if (const double d = dot(s.point - p, s.point - p); d < best)
-        best = d, uv = s.uv;
-    const double du = (m_spline.u.last() - m_spline.u.first()) * 1e-6,
-                 dv = (m_spline.v.last() - m_spline.v.first()) * 1e-6;
+        best = d, st = s.knots;
+    const double ds = range(0) * 1e-6, dt = range(1) * 1e-6;
     for (int step = 0; step < 12; ++step) {
-      const Vec3 q = at(uv);
-      const Vec3 su = (at({uv.x + du, uv.y}) - q) * (1.0 / du), sv = (at({uv.x, uv.y + dv}) - q) * (1.0 / dv);
+      const Vec3 q = m_spline.at(st.x, st.y);
+      const Vec3 su = (m_spline.at(st.x + ds, st.y) - q) * (1.0 / ds),
+                 sv = (m_spline.at(st.x, st.y + dt) - q) * (1.0 / dt);
       const double a = dot(su, su), b = dot(su, sv), c = dot(sv, sv);
       const double det = a * c - b * b;
       if (std::fabs(det) < 1e-300)
         break;
       const Vec3 r = p - q;
       const double ru = dot(r, su), rv = dot(r, sv);
-      uv.x = std::clamp(uv.x + (c * ru - b * rv) / det, m_spline.u.first(), m_spline.u.last());
-      uv.y = std::clamp(uv.y + (a * rv - b * ru) / det, m_spline.v.first(), m_spline.v.last());
+      st.x = within(0, st.x + (c * ru - b * rv) / det);
+      st.y = within(1, st.y + (a * rv - b * ru) / det);
     }
-    return uv;
+    return {parameter(0, st.x), parameter(1, st.y)};
   }
+
+  bool periodicInU() const override { return m_periodic[0]; }
+  bool periodicInV() const override { return m_periodic[1]; }
 
 private:
   struct Sample
   {
-    Vec2 uv;
+    Vec2 knots;
     Vec3 point;
   };
   static double lerp(double a, double b, double t) { return a + (b - a) * t; }
 
+  const KnotVector& knots(int axis) const { return axis == 0 ? m_spline.u : m_spline.v; }
+  double range(int axis) const { return knots(axis).last() - knots(axis).first(); }
+
+  // The knot value of a parameter, and back: a periodic parameter is an angle.
+  double knot(int axis, double parameter) const
+  {
+    if (!m_periodic[axis])
+      return parameter;
+    const double turns = parameter / (2 * kPi);
+    return knots(axis).first() + range(axis) * (turns - std::floor(turns));
+  }
+  double parameter(int axis, double knot) const
+  {
+    return m_periodic[axis] ? 2 * kPi * (knot - knots(axis).first()) / range(axis) : knot;
+  }
+  // A knot value kept on the surface: round it where it closes, at its edge where it does not.
+  double within(int axis, double knot) const
+  {
+    const double first = knots(axis).first();
+    if (!m_periodic[axis])
+      return std::clamp(knot, first, knots(axis).last());
+    const double turns = (knot - first) / range(axis);
+    return std::isfinite(turns) ? first + range(axis) * (turns - std::floor(turns)) : first;
+  }
+
+  // Whether the surface's two edges across the direction (0 u, 1 v) meet, within a millionth
+  // of its control points' extent: a flag the surface does not bear out is not trusted.
+  bool closesOnItself(int axis) const
+  {
+    Box3 net;
+    for (const auto& row : m_spline.points)
+      for (const Vec3& p : row)
+        net.add(p);
+    const double tolerance = 1e-6 * length(net.size());
+    const KnotVector &along = knots(axis), &across = knots(1 - axis);
+    constexpr int kChecks = 16;
+    for (int i = 0; i <= kChecks; ++i) {
+      const double w = lerp(across.first(), across.last(), i / double(kChecks));
+      const Vec3 a = axis == 0 ? m_spline.at(along.first(), w) : m_spline.at(w, along.first());
+      const Vec3 b = axis == 0 ? m_spline.at(along.last(), w) : m_spline.at(w, along.last());
+      if (!(length(a - b) <= tolerance))
+        return false;
+    }
+    return true;
+  }
+
   BSplineSurface m_spline;
+  bool m_periodic[2] = {false, false};
   std::vector<Sample> m_samples;
 };
 

@@ -35,6 +35,7 @@ struct TriangulationScratch
   std::vector<std::size_t> next, prev;
   std::vector<char> cut, dropped;
   std::vector<std::array<std::uint32_t, 3>> tessellated;
+  std::vector<MadeCorner> made;
 
   static TriangulationScratch& ofThisThread()
   {
@@ -468,30 +469,54 @@ bool isFinite(const Region& region)
   return finite(region.outer) && std::all_of(region.holes.begin(), region.holes.end(), finite);
 }
 
-// The region's triangles by the shared tessellator, indexed as the region's points (holes
-// given again left out, as the ear clipper leaves them): nothing where it gives up.
-void tessellateInto(const Region& region, const std::vector<char>& repeated,
-                    std::vector<std::array<std::uint32_t, 3>>& out)
+// The region's triangles by the shared tessellator, the outer loop less the holes, indexed as
+// the region's points (holes given again left out, as the ear clipper leaves them) and then
+// the corners it made where loops cross: nothing where it gives up. Answers how they fill it.
+RegionFill tessellateInto(const Region& region, const std::vector<char>& repeated,
+                          std::vector<std::array<std::uint32_t, 3>>& out, std::vector<MadeCorner>& made)
 {
-  thread_local HxGeTessellator tessellator(HxGeTessellator::kEvenOdd);
+  thread_local HxGeTessellator tessellator(HxGeTessellator::kOuterLessHoles);
   thread_local std::vector<std::uint32_t> indexOf; // the region's index of each point given
+  thread_local std::vector<Vec2> points;           // each point given, then each made
   tessellator.clear();
   indexOf.clear();
+  points.clear();
   std::uint32_t index = 0;
-  auto add = [&](const std::vector<Vec2>& loop, bool given) {
+  // The area the loops would bound if they only touched, and the area of all of them.
+  double meant = 0.0, scale = 0.0;
+  auto add = [&](const std::vector<Vec2>& loop, bool hole, bool given) {
     if (given && loop.size() >= 3) {
-      tessellator.addLoop(loop);
+      hole ? tessellator.addHole(loop) : tessellator.addLoop(loop);
+      points.insert(points.end(), loop.begin(), loop.end());
       for (std::size_t i = 0; i < loop.size(); ++i)
         indexOf.push_back(index + static_cast<std::uint32_t>(i));
+      const double area = std::fabs(signedArea(loop));
+      meant += hole ? -area : area;
+      scale += area;
     }
     index += static_cast<std::uint32_t>(loop.size());
   };
-  add(region.outer, true);
+  add(region.outer, false, true);
   for (std::size_t h = 0; h < region.holes.size(); ++h)
-    add(region.holes[h], !repeated[h]);
+    add(region.holes[h], true, !repeated[h]);
   tessellator.triangulate(out);
+  made.clear();
+  for (const HxGeTessellator::MadePoint& m : tessellator.madePoints()) {
+    made.push_back({{m.x, m.y}, indexOf[m.from], indexOf[m.to], m.along});
+    points.push_back({m.x, m.y});
+  }
+  double filled = 0.0;
+  for (const std::array<std::uint32_t, 3>& t : out)
+    filled += cross(points[t[1]] - points[t[0]], points[t[2]] - points[t[0]]) / 2;
+  // Made corners follow the region's points, whatever of them the tessellator was not given.
+  for (std::uint32_t i = 0; i < made.size(); ++i)
+    indexOf.push_back(index + i);
   for (std::array<std::uint32_t, 3>& t : out)
     t = {indexOf[t[0]], indexOf[t[1]], indexOf[t[2]]};
+  if (tessellator.tooManyCrossings())
+    return RegionFill::OverlappingEars;
+  return tessellator.crossings() > 0 || std::fabs(filled - meant) > 1e-9 * scale ? RegionFill::OuterLessHoles
+                                                                                 : RegionFill::AsBound;
 }
 
 // Whether the triangles cover the region's area once, none turned against it: ear clipping
@@ -521,12 +546,15 @@ bool coversOnce(const Region& region, const std::vector<char>& repeated,
   return std::fabs(covered - area) <= tolerance && std::fabs(std::fabs(net) - covered) <= tolerance;
 }
 
-// The region's triangles into `out`, which is emptied first.
-void triangulateInto(const Region& region, std::vector<std::array<std::uint32_t, 3>>& out)
+// The region's triangles into `out`, and the corners made where its loops cross into `made`;
+// both are emptied first. Answers how they fill it.
+RegionFill triangulateInto(const Region& region, std::vector<std::array<std::uint32_t, 3>>& out,
+                           std::vector<MadeCorner>& made)
 {
   out.clear();
+  made.clear();
   if (!isFinite(region))
-    return;
+    return RegionFill::AsBound;
   TriangulationScratch& scratch = TriangulationScratch::ofThisThread();
   std::vector<Vertex>& ring = scratch.ring;
   ring.clear();
@@ -535,7 +563,7 @@ void triangulateInto(const Region& region, std::vector<std::array<std::uint32_t,
   for (const Vec2& p : region.outer)
     ring.push_back({p, index++});
   if (ring.size() < 3)
-    return;
+    return RegionFill::AsBound;
   std::vector<std::vector<Vertex>> holes;
   // A hole given again is the same hole: bridging each copy would make the work grow with
   // the square of the copies, for nothing.
@@ -612,27 +640,34 @@ void triangulateInto(const Region& region, std::vector<std::array<std::uint32_t,
             out.end());
   // Edges that cross or touch leave ears that overlap, or a fan over what could not be cut:
   // the tessellator cuts such a region whole. Where even it gives up, the ears stay.
+  RegionFill fill = RegionFill::AsBound;
   if (!coversOnce(region, repeated, out)) {
-    tessellateInto(region, repeated, scratch.tessellated);
-    if (!scratch.tessellated.empty())
+    fill = tessellateInto(region, repeated, scratch.tessellated, scratch.made);
+    if (fill != RegionFill::OverlappingEars) {
       out.swap(scratch.tessellated);
+      made.swap(scratch.made);
+    }
   }
   scratch.release(n);
+  return fill;
 }
 
 } // namespace
 
-std::vector<std::array<std::uint32_t, 3>> triangulate(const Region& region)
+std::vector<std::array<std::uint32_t, 3>> triangulate(const Region& region, std::vector<MadeCorner>& made,
+                                                      RegionFill* fill)
 {
   std::vector<std::array<std::uint32_t, 3>> out;
-  triangulateInto(region, out);
+  const RegionFill filled = triangulateInto(region, out, made);
+  if (fill)
+    *fill = filled;
   return out;
 }
 
-void addPlanarFace(Mesh& mesh, const Polyline3& outer, const std::vector<Polyline3>& holes)
+RegionFill addPlanarFace(Mesh& mesh, const Polyline3& outer, const std::vector<Polyline3>& holes)
 {
   if (outer.size() < 3)
-    return;
+    return RegionFill::AsBound;
   // Newell's normal of the outer loop decides the plane to project onto.
   Vec3 normal;
   for (std::size_t i = 0; i < outer.size(); ++i) {
@@ -640,7 +675,7 @@ void addPlanarFace(Mesh& mesh, const Polyline3& outer, const std::vector<Polylin
     normal = normal + Vec3{(a.y - b.y) * (a.z + b.z), (a.z - b.z) * (a.x + b.x), (a.x - b.x) * (a.y + b.y)};
   }
   if (length(normal) == 0.0)
-    return;
+    return RegionFill::AsBound;
   normal = normalized(normal);
   const Vec3 u = normalized(std::fabs(normal.x) < 0.9 ? cross(Vec3{1, 0, 0}, normal) : cross(Vec3{0, 1, 0}, normal));
   const Vec3 v = cross(normal, u);
@@ -654,12 +689,13 @@ void addPlanarFace(Mesh& mesh, const Polyline3& outer, const std::vector<Polylin
   if (outer.size() == 3 && holes.empty()) {
     mesh.points.insert(mesh.points.end(), outer.begin(), outer.end());
     mesh.triangles.push_back({base, base + 1, base + 2});
-    return;
+    return RegionFill::AsBound;
   }
   // The projection keeps the outer loop counter-clockwise; holes are oriented clockwise.
   // Each thread projects its faces into one region and takes their triangles into one list.
   thread_local Region region;
   thread_local std::vector<std::array<std::uint32_t, 3>> triangles;
+  thread_local std::vector<MadeCorner> made;
   flat(outer, region.outer);
   region.holes.clear();
   mesh.points.insert(mesh.points.end(), outer.begin(), outer.end());
@@ -676,13 +712,19 @@ void addPlanarFace(Mesh& mesh, const Polyline3& outer, const std::vector<Polylin
     }
     region.holes.push_back(std::move(h));
   }
-  triangulateInto(region, triangles);
+  const RegionFill fill = triangulateInto(region, triangles, made);
+  // A corner where edges cross lies on the edge it was made on, in space as in the plane.
+  for (const MadeCorner& m : made) {
+    const Vec3 from = mesh.points[base + m.from], to = mesh.points[base + m.to];
+    mesh.points.push_back(from + (to - from) * m.along);
+  }
   for (const auto& t : triangles)
     mesh.triangles.push_back({base + t[0], base + t[1], base + t[2]});
   if (triangles.capacity() > kKeptScratchVertices || region.outer.capacity() > kKeptScratchVertices) {
     triangles = {};
     region = Region();
   }
+  return fill;
 }
 
 } // namespace ifcimport

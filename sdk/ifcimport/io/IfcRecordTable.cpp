@@ -252,15 +252,8 @@ namespace {
 template <class Work>
 void inParts(std::size_t count, unsigned parts, const Work& work)
 {
-  const auto run = [&](unsigned part) { work(count * part / parts, count * (part + 1) / parts, part); };
-  HxWorkerThreads helpers;
-  unsigned started = 1;
-  while (started < parts && helpers.start([&run, part = started] { run(part); }))
-    ++started;
-  for (unsigned part = started; part < parts; ++part)
-    run(part);
-  run(0);
-  helpers.join();
+  HxWorkerThreads::runParts(
+      parts, [&](std::size_t part) { work(count * part / parts, count * (part + 1) / parts, unsigned(part)); });
 }
 
 // Below this many records a thread would cost more than it saves.

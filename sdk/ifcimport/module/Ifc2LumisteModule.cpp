@@ -3,6 +3,8 @@
 #include "document/IfcImporter.h"
 #include "io/TextConversion.h"
 
+#include "lumiste/HxSkModelDevice.h"
+
 #include <cstdio>
 
 namespace ifcimport {
@@ -48,6 +50,8 @@ HxSkResult Ifc2LumisteModule::importFile(HxSkDatabase& database, const HxString&
   IfcImporter importer(params ? *params : defaults);
   const std::string file = toUtf8(path);
   const IfcImportReport report = importer.run(file, database, pTiming);
+  // A building opens shaded, as a user expects to see it.
+  hxSkCreateModelDevice(database);
   if ((params ? *params : defaults).getIsLogOn())
     writeLog(file, report);
   if (report.skipped.empty() && report.drawnAnotherWay.empty() && report.notes.empty())

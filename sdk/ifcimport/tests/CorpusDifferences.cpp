@@ -55,6 +55,10 @@ const Difference kRecordsDecide[] = {
     {"ac24_wall_windows.ifc", 349, Extra, Kernels::Both,
      "its body #323 is a CSG difference #322 of an extrusion and a B-rep; IfcOpenShell's boolean reports a "
      "self-intersection and leaves the part out"},
+    {"Vogel_Gesamt.ifc", 10983, Box | Volume | Triangles, Kernels::Both,
+     "the wall's B-rep #10981 is a strip under a 35-sided arch whose corners all lie on the circle #12443 (radius 1) "
+     "of its opening #12464, as deep as the wall: the opening takes the whole arch and leaves the strip up to 6.60 m; "
+     "IfcOpenShell's coarser circle leaves slivers of the arch up to 7.40 m"},
     {kTekla17, 339, Box | Volume | Triangles, Kernels::Both, kTeklaCutter},
     {kTekla17, 408, Volume | Triangles, Kernels::Both, kTeklaCutter},
     {kTekla17, 449, Box | Volume | Triangles, Kernels::Both, kTeklaCutter},
@@ -66,31 +70,10 @@ const Difference kRecordsDecide[] = {
     {kTekla17, 824, Box | Volume | Triangles, Kernels::Both, kTeklaCutter},
 };
 
-constexpr const char* kRoofClipped =
-    "EXPECTED FAILURE until hx/geo-bool is merged (issue 100 item 1): the roof's bounded half-spaces leave the "
-    "wall's top too tall";
-constexpr const char* kNotWatertight =
-    "EXPECTED FAILURE, not mended yet (booleans not watertight, issue 100 item 8, hx/geo-bool's area): the cut "
-    "leaves unmatched edges";
-
 // EXPECTED FAILURES: faults of this import. Each comes off the list as its mend is merged; until
-// then the test holds that it still shows, so that a mend that moves one says so.
-const Difference kFaultsOfThisImport[] = {
-    {"xbim_House.ifc", 2152, Box | Closed, Kernels::Mesh, kRoofClipped},
-    {"Vogel_Gesamt.ifc", 10983, Box | Volume, Kernels::Both, kRoofClipped},
-    {"bimserver2_AC90R1-Jasmin-Sun-105-2x3.ifc", 268603028, Box | Closed, Kernels::Both, kRoofClipped},
-    {"bimserver2_AC90R1-Jasmin-Sun-105-2x3.ifc", 268605132, Box | Closed, Kernels::Both, kRoofClipped},
-    {"revit19_slab_openings.ifc", 14, Closed | Triangles, Kernels::Both,
-     "EXPECTED FAILURE until hx/geo-bool is merged (issue 100 item 6): openings on holes the part already has leave "
-     "T-junctions along its border"},
-    {"revit19_slab_openings.ifc", 15116, Closed, Kernels::Mesh, kNotWatertight},
-    {"Ifc4_SampleHouse.ifc", 2327, Closed, Kernels::Both, kNotWatertight},
-    {"revit15_samplehouse4.ifc", 2327, Closed, Kernels::Both, kNotWatertight},
-    {"revit17_walls_openings.ifc", 218, Closed, Kernels::Solid, kNotWatertight},
-    {"IFC4--Advanced_geometric_shape--Basin_advanced_brep.ifc", 213, Triangles, Kernels::Both,
-     "EXPECTED FAILURE, not mended yet: the basin's two faces on B-spline surfaces closed in v (#548, #572, "
-     "VClosed .T.) come out empty without a word, 0.15 of IfcOpenShell's 0.49 m2 drawn"},
-};
+// then the test holds that it still shows, so that a mend that moves one says so. None is
+// known now.
+const std::vector<Difference> kFaultsOfThisImport = {};
 
 bool applies(const Difference& d, const std::string& file, Kernel kernel)
 {

@@ -288,6 +288,59 @@ ShapeCase clippedTube(const char* name, Vec3 origin, Vec3 axis, Vec3 across)
           placedTube(origin, axis, across, length - clip)};
 }
 
+// A wall 2.72 x 0.36 x 0.3 m with an arch of radius 1 m on its top, a faceted B-rep whose
+// arch is a polygon of 36 sides on the circle (as ArchiCAD writes it), voided by an opening
+// that is that arch, a half disc the kernels draw with corners of their own: what the
+// opening's chords leave of the wall's beyond them is thinner than the deviation.
+std::string archCutAway()
+{
+  std::vector<std::array<double, 2>> outline{{0, 0}, {2.72, 0}, {2.72, 0.3}};
+  for (int k = 0; k <= 36; ++k)
+    outline.push_back({1.36 + std::cos(k * kPi / 36), 0.3 + std::sin(k * kPi / 36)});
+  outline.push_back({0, 0.3});
+  int next = 1000;
+  std::string records, faces;
+  const auto face = [&](const std::vector<std::array<double, 3>>& loop) {
+    std::string points;
+    for (const auto& p : loop) {
+      records += "#" + std::to_string(next) + "=IFCCARTESIANPOINT((" + std::to_string(p[0]) + "," +
+                 std::to_string(p[1]) + "," + std::to_string(p[2]) + "));\n";
+      points += (points.empty() ? "#" : ",#") + std::to_string(next++);
+    }
+    const int id = next;
+    records += "#" + std::to_string(id) + "=IFCPOLYLOOP((" + points + "));\n#" + std::to_string(id + 1) +
+               "=IFCFACEOUTERBOUND(#" + std::to_string(id) + ",.T.);\n#" + std::to_string(id + 2) + "=IFCFACE((#" +
+               std::to_string(id + 1) + "));\n";
+    faces += (faces.empty() ? "#" : ",#") + std::to_string(id + 2);
+    next += 3;
+  };
+  std::vector<std::array<double, 3>> front, back;
+  for (const auto& p : outline) {
+    front.push_back({p[0], 0, p[1]});
+    back.insert(back.begin(), {p[0], 0.36, p[1]});
+  }
+  face(front);
+  face(back);
+  for (std::size_t i = 0; i < outline.size(); ++i) {
+    const auto& p = outline[i];
+    const auto& q = outline[(i + 1) % outline.size()];
+    face({{p[0], 0, p[1]}, {p[0], 0.36, p[1]}, {q[0], 0.36, q[1]}, {q[0], 0, q[1]}});
+  }
+  return records + "#50=IFCFACETEDBREP(#900);\n#900=IFCCLOSEDSHELL((" + faces +
+         "));\n"
+         "#80=IFCOPENINGELEMENT('4kTvXnbbzCWw8lcMd1dR4o',$,$,$,$,#20,#81,$,.OPENING.);\n"
+         "#81=IFCPRODUCTDEFINITIONSHAPE($,$,(#82));\n#82=IFCSHAPEREPRESENTATION(#2,'Body','SweptSolid',(#83));\n"
+         "#83=IFCEXTRUDEDAREASOLID(#84,#85,#12,0.56);\n#84=IFCARBITRARYCLOSEDPROFILEDEF(.AREA.,$,#90);\n"
+         "#85=IFCAXIS2PLACEMENT3D(#86,#87,#88);\n#86=IFCCARTESIANPOINT((0.36,0.46,0.3));\n"
+         "#87=IFCDIRECTION((0.,-1.,0.));\n#88=IFCDIRECTION((1.,0.,0.));\n"
+         "#90=IFCCOMPOSITECURVE((#91,#92),.F.);\n#91=IFCCOMPOSITECURVESEGMENT(.CONTINUOUS.,.T.,#93);\n"
+         "#92=IFCCOMPOSITECURVESEGMENT(.CONTINUOUS.,.T.,#95);\n#93=IFCPOLYLINE((#14,#94));\n"
+         "#94=IFCCARTESIANPOINT((2.,0.));\n"
+         "#95=IFCTRIMMEDCURVE(#96,(IFCPARAMETERVALUE(0.)),(IFCPARAMETERVALUE(3.141592653589793)),.T.,.PARAMETER.);\n"
+         "#96=IFCCIRCLE(#97,1.);\n#97=IFCAXIS2PLACEMENT2D(#98,$);\n#98=IFCCARTESIANPOINT((1.,0.));\n"
+         "#89=IFCRELVOIDSELEMENT('5kTvXnbbzCWw8lcMd1dR4o',$,$,$,#40,#80);\n";
+}
+
 const ShapeCase kShapeCases[] = {
     {"axis-only wall cuts its part", kAxisOnlyWall, 1.2 - 0.1, 1e-9, 1e-9, {0, 0, 0}, {2, 0.2, 3}, 1e-9, 64, ""},
     {"wall with a body of its own cuts its part",
@@ -365,6 +418,17 @@ const ShapeCase kShapeCases[] = {
      1e-4,
      400,
      ""},
+    {"wall whose arch an opening drawn with other corners cuts away",
+     archCutAway(),
+     2.72 * 0.36 * 0.3,
+     1e-6,
+     1e-6,
+     {0, 0, 0},
+     {2.72, 0.36, 0.3},
+     1e-6,
+     12,
+     "#50=IFCEXTRUDEDAREASOLID(#51,#52,#12,0.3);\n#51=IFCRECTANGLEPROFILEDEF(.AREA.,$,#13,2.72,0.36);\n"
+     "#52=IFCAXIS2PLACEMENT3D(#53,$,$);\n#53=IFCCARTESIANPOINT((1.36,0.18,0.));\n"},
     {"thin tube keeps its wall",
      kThinTube,
      kThinTubeVolume,

@@ -108,6 +108,23 @@ const std::string kDeeplyNestedProperty = "#50=IFCEXTRUDEDAREASOLID(#91,#10,#12,
                                           "#70=IFCPROPERTYSINGLEVALUE('x',$," +
                                           std::string(100000, '(') + "1" + std::string(100000, ')') + ",$);\n";
 
+// A profile #51 of 200 points round a circle, each nearly opposite the last: its edges cross
+// one another some twenty thousand times, past what the profile's look sorts out.
+std::string zigzagProfile()
+{
+  constexpr int kPoints = 200;
+  std::string records = "#50=IFCEXTRUDEDAREASOLID(#51,#10,#12,1.);\n#51=IFCARBITRARYCLOSEDPROFILEDEF(.AREA.,$,#52);\n";
+  std::string points;
+  for (int i = 0; i < kPoints; ++i) {
+    const double a = 2 * kPi * double(i * (kPoints / 2 - 1) % kPoints) / kPoints;
+    records += "#" + std::to_string(100 + i) + "=IFCCARTESIANPOINT((" + std::to_string(std::cos(a)) + "," +
+               std::to_string(std::sin(a)) + "));\n";
+    points += "#" + std::to_string(100 + i) + ",";
+  }
+  return records + "#52=IFCPOLYLINE((" + points + "#100));\n";
+}
+const std::string kZigzagProfile = zigzagProfile();
+
 // A line alignment 10 long, stations #56 at 0 and #57 at 5, for sections #54.. of #50.
 #define SECTIONED_SOLID_ALONG_A_LINE                                                                                   \
   "#51=IFCALIGNMENTCURVE(#52,$,$);\n#52=IFCALIGNMENT2DHORIZONTAL(0.,(#53));\n"                                         \
@@ -240,6 +257,7 @@ const HostileCase kHostileCases[] = {
      "#70=IFCRELVOIDSELEMENT('3kTvXnbbzCWw8lcMd1dR4o',$,$,$,#40,#40);\n",
      "(#50)", 70, true},
     {"BracketsNested100000Deep", kDeeplyNestedProperty.c_str(), "(#50)", 70, true},
+    {"ProfileAcrossItselfTooOften", kZigzagProfile.c_str(), "(#50)", 51, true, "(#4,#5)", false, true},
     {"SectionedSolidOfTwoRectangles",
      "#50=IFCSECTIONEDSOLIDHORIZONTAL(#51,(#91,#91),(#56,#57),.T.);\n" SECTIONED_SOLID_ALONG_A_LINE, "(#50)", 0, true},
     {"SectionedSolidOfAnEmptyCompositeProfile",
@@ -406,7 +424,9 @@ TEST(HostileIfcAlone, AProductPastItsBudgetIsGivenUpOnceBeforeItIsBuilt)
     listed += ",#50";
   listed += ")";
   // 100,000 references to three points, revolved: a triangle gone round again and again (a
-  // line out and back would bound nothing and be refused before the budget is asked).
+  // line out and back would bound nothing and be refused before the budget is asked). The
+  // loop runs over its own sides: it is revolved as the triangle it encloses an odd number of
+  // times, and said so, within the time the budget keeps the others to.
   std::string profile = "#54=IFCPOLYLINE((#55";
   for (int i = 1; i < 100000; ++i)
     profile += i % 3 == 1 ? ",#56" : i % 3 == 2 ? ",#57" : ",#55";
@@ -416,6 +436,7 @@ TEST(HostileIfcAlone, AProductPastItsBudgetIsGivenUpOnceBeforeItIsBuilt)
     const char* name;
     std::string records;
     std::string items;
+    bool givenUp = true;
   };
   // 2,000 prisms of one 4,000-point star.
   std::string star = "#73=IFCPOLYLINE((", prisms, items = "(";
@@ -443,7 +464,7 @@ TEST(HostileIfcAlone, AProductPastItsBudgetIsGivenUpOnceBeforeItIsBuilt)
        "#55=IFCCARTESIANPOINT((100.,0.));\n#56=IFCCARTESIANPOINT((200.,1.));\n"
        "#57=IFCCARTESIANPOINT((150.,2.));\n" +
            profile,
-       "(#50)"},
+       "(#50)", false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -454,6 +475,15 @@ TEST(HostileIfcAlone, AProductPastItsBudgetIsGivenUpOnceBeforeItIsBuilt)
       const TimedReport timed = timedReport(path, modeler);
       EXPECT_LT(timed.cpuSeconds, kSharedItemsCpuSeconds);
       EXPECT_EQ(timed.report.entities.count(60), 1u);
+      if (!c.givenUp) {
+        EXPECT_EQ(timed.report.entities.count(40), 1u);
+        EXPECT_EQ(std::count_if(timed.report.skipped.begin(), timed.report.skipped.end(),
+                                [](const ifcimport::SkippedItem& s) {
+                                  return s.label == 53 && s.reason.find("cross or overlap") != std::string::npos;
+                                }),
+                  1);
+        continue;
+      }
       EXPECT_EQ(timed.report.entities.count(40), 0u);
       const auto spent =
           std::count_if(timed.report.skipped.begin(), timed.report.skipped.end(), [](const ifcimport::SkippedItem& s) {
@@ -503,6 +533,44 @@ TEST(HostileIfcAlone, ABSplineOfManyControlPointsIsMadeInLinearTime)
     EXPECT_EQ(timed.report.entities.count(40), 1u);
   }
   std::filesystem::remove(path);
+  hxSkUninitialize();
+}
+
+// One polygonal face of 400,000 points on a circle, in their order round it and zigzagging
+// across it, each point nearly opposite the last: the zigzag's edges cross one another by the
+// billion, and cutting it took 26 s in either kernel where the circle takes well under one. It
+// takes a few times the circle's time, drawn as the triangles clipped off it, and says so.
+TEST(HostileIfcAlone, APolygonalFaceAcrossItselfEverywhereIsMadeInTime)
+{
+  ASSERT_EQ(hxSkInitialize(), eHxSkOk);
+  constexpr long kPoints = 400000;
+  const auto face = [](long step) {
+    std::string points, indices;
+    for (long i = 0; i < kPoints; ++i) {
+      const double a = 2 * ifcimport_test::kPi * double(i * step % kPoints) / kPoints;
+      points += (i ? ",(" : "(") + std::to_string(std::cos(a)) + "," + std::to_string(std::sin(a)) + ",0.)";
+      indices += (i ? "," : "") + std::to_string(i + 1);
+    }
+    return "#50=IFCPOLYGONALFACESET(#51,$,(#52),$);\n#51=IFCCARTESIANPOINTLIST3D((" + points +
+           "));\n#52=IFCINDEXEDPOLYGONALFACE((" + indices + "));\n";
+  };
+  const std::string circle = face(1), zigzag = face(kPoints / 2 - 1);
+  HostileCase round{"PolygonalFaceRoundACircle", circle.c_str()}, across{"PolygonalFaceAcrossItself", zigzag.c_str()};
+  const std::string roundPath = writeFixture(round), acrossPath = writeFixture(across);
+  for (const std::uint8_t modeler : availableModelers()) {
+    SCOPED_TRACE(modeler);
+    const TimedReport alongTheCircle = timedReport(roundPath, modeler),
+                      acrossTheCircle = timedReport(acrossPath, modeler);
+    EXPECT_EQ(acrossTheCircle.report.entities.count(40), 1u);
+    EXPECT_LT(acrossTheCircle.cpuSeconds, 4 * alongTheCircle.cpuSeconds + 1);
+    EXPECT_TRUE(alongTheCircle.report.drawnAnotherWay.empty());
+    const auto& drawn = acrossTheCircle.report.drawnAnotherWay;
+    ASSERT_EQ(drawn.size(), 1u);
+    EXPECT_EQ(drawn[0].label, 40u);
+    EXPECT_NE(drawn[0].reason.find("face #52 cross too often"), std::string::npos) << drawn[0].reason;
+  }
+  std::filesystem::remove(roundPath);
+  std::filesystem::remove(acrossPath);
   hxSkUninitialize();
 }
 

@@ -1,4 +1,5 @@
 #include "ImportFixture.h"
+#include "ShadedModelDevice.h"
 #include "document/InstanceLinks.h"
 #include "document/PxmTreeBuilder.h"
 #include "ifchub/HxIfcModelFile.h"
@@ -32,6 +33,16 @@ TEST_F(IfcImport, EverySampleImportsWithEachModeler)
       for (const auto& skipped : report(path, params).skipped)
         ADD_FAILURE() << path << ": #" << skipped.label << " " << skipped.reason;
     }
+}
+
+// A building opens shaded: the import gives its database a device of its own, shown first,
+// whose view shows the building's model.
+TEST_F(IfcImport, TheBuildingOpensInAShadedDeviceOfItsOwn)
+{
+  const HxSkDatabaseId db =
+      importWith(sample("IFC4--Building_element_configuration--Wall_with_opening_and_window.ifc"), 0);
+  ASSERT_FALSE(db.isNull());
+  hfn::test::expectOneShadedModelDevice(db);
 }
 
 TEST_F(IfcImport, OpeningsAreCutFromTheirHosts)
@@ -577,20 +588,12 @@ TEST_F(IfcImport, MalformedFileImportsTheRestAndListsWhatItSkipped)
   EXPECT_GT(report(path, validating).skipped.size(), r.skipped.size());
 }
 
-// References that go round in a circle (a boolean of itself, a mapped item that maps itself,
-// a composite profile and a composite curve made of themselves) are skipped with a reason;
-// the box beside them imports.
-TEST_F(IfcImport, ItemsWhoseReferencesGoRoundInACircleAreSkipped)
+namespace {
+
+// A proxy file whose body is the representation #43 that the records write, of several items.
+std::string proxyFileDrawing43(const std::string& records)
 {
-  const std::string path =
-      proxyFile("#50=IFCBOOLEANRESULT(.DIFFERENCE.,#50,#50);\n"
-                "#60=IFCMAPPEDITEM(#61,#63);\n#61=IFCREPRESENTATIONMAP(#10,#62);\n"
-                "#62=IFCSHAPEREPRESENTATION(#2,'Body','MappedRepresentation',(#60));\n"
-                "#63=IFCCARTESIANTRANSFORMATIONOPERATOR3D($,$,#11,$,$);\n"
-                "#70=IFCEXTRUDEDAREASOLID(#71,#10,#12,1.);\n#71=IFCCOMPOSITEPROFILEDEF(.AREA.,$,(#71),$);\n"
-                "#80=IFCCOMPOSITECURVE((#81),.F.);\n#81=IFCCOMPOSITECURVESEGMENT(.CONTINUOUS.,.T.,#80);\n"
-                "#90=IFCEXTRUDEDAREASOLID(#91,#10,#12,1.);\n#91=IFCRECTANGLEPROFILEDEF(.AREA.,$,#13,2.,3.);\n"
-                "#43=IFCSHAPEREPRESENTATION(#2,'Body','SweptSolid',(#50,#60,#70,#80,#90));\n");
+  const std::string path = proxyFile(records);
   std::string text;
   {
     std::ifstream in(path);
@@ -598,6 +601,25 @@ TEST_F(IfcImport, ItemsWhoseReferencesGoRoundInACircleAreSkipped)
   }
   text.replace(text.find("#41=IFCPRODUCTDEFINITIONSHAPE($,$,(#42))"), 40, "#41=IFCPRODUCTDEFINITIONSHAPE($,$,(#43))");
   std::ofstream(path) << text;
+  return path;
+}
+
+} // namespace
+
+// References that go round in a circle (a boolean of itself, a mapped item that maps itself,
+// a composite profile and a composite curve made of themselves) are skipped with a reason;
+// the box beside them imports.
+TEST_F(IfcImport, ItemsWhoseReferencesGoRoundInACircleAreSkipped)
+{
+  const std::string path =
+      proxyFileDrawing43("#50=IFCBOOLEANRESULT(.DIFFERENCE.,#50,#50);\n"
+                         "#60=IFCMAPPEDITEM(#61,#63);\n#61=IFCREPRESENTATIONMAP(#10,#62);\n"
+                         "#62=IFCSHAPEREPRESENTATION(#2,'Body','MappedRepresentation',(#60));\n"
+                         "#63=IFCCARTESIANTRANSFORMATIONOPERATOR3D($,$,#11,$,$);\n"
+                         "#70=IFCEXTRUDEDAREASOLID(#71,#10,#12,1.);\n#71=IFCCOMPOSITEPROFILEDEF(.AREA.,$,(#71),$);\n"
+                         "#80=IFCCOMPOSITECURVE((#81),.F.);\n#81=IFCCOMPOSITECURVESEGMENT(.CONTINUOUS.,.T.,#80);\n"
+                         "#90=IFCEXTRUDEDAREASOLID(#91,#10,#12,1.);\n#91=IFCRECTANGLEPROFILEDEF(.AREA.,$,#13,2.,3.);\n"
+                         "#43=IFCSHAPEREPRESENTATION(#2,'Body','SweptSolid',(#50,#60,#70,#80,#90));\n");
   for (const std::uint8_t modeler : availableModelers()) {
     SCOPED_TRACE(modeler);
     const ifcimport::IfcImportReport r = report(path, paramsFor(modeler));
@@ -613,22 +635,98 @@ TEST_F(IfcImport, ItemsWhoseReferencesGoRoundInACircleAreSkipped)
   std::filesystem::remove(path);
 }
 
+namespace {
+
+// A bar 1 m square and `links` metres long, cut down one chain of as many differences as
+// Tekla writes a member's cuts: a notch 0.25 m wide and deep in the top of each even metre, a
+// tooth sloping down from the top to 0.25 m over each odd one (a bounded half-space). The
+// outermost link is #50; `firstOperand` replaces what the innermost link cuts (the bar #100).
+std::string notchedBar(int links, const std::string& firstOperand = "#100")
+{
+  std::string records = "#100=IFCEXTRUDEDAREASOLID(#101,#10,#12,1.);\n"
+                        "#101=IFCRECTANGLEPROFILEDEF(.AREA.,$,#102," +
+                        std::to_string(links) +
+                        ".,1.);\n#102=IFCAXIS2PLACEMENT2D(#103,$);\n"
+                        "#103=IFCCARTESIANPOINT((" +
+                        std::to_string(links / 2.0) +
+                        ",0.5));\n"
+                        "#104=IFCRECTANGLEPROFILEDEF(.AREA.,$,#13,0.25,2.);\n#105=IFCDIRECTION((0.6,0.,0.8));\n";
+  std::string previous = firstOperand;
+  for (int i = 0; i < links; ++i) {
+    const auto id = [&](int k) { return "#" + std::to_string(1000 + 10 * i + k); };
+    const std::string x = std::to_string(i);
+    if (i % 2 == 0)
+      records += id(0) + "=IFCEXTRUDEDAREASOLID(#104," + id(1) + ",#12,0.5);\n" + id(1) + "=IFCAXIS2PLACEMENT3D(" +
+                 id(2) + ",$,$);\n" + id(2) + "=IFCCARTESIANPOINT((" + x + ".25,0.5,0.75));\n";
+    else
+      records += id(0) + "=IFCPOLYGONALBOUNDEDHALFSPACE(" + id(1) + ",.F.,#10," + id(4) + ");\n" + id(1) +
+                 "=IFCPLANE(" + id(2) + ");\n" + id(2) + "=IFCAXIS2PLACEMENT3D(" + id(3) + ",#105,$);\n" + id(3) +
+                 "=IFCCARTESIANPOINT((" + x + ".,0.,1.));\n" + id(4) + "=IFCPOLYLINE((" + id(5) + "," + id(6) + "," +
+                 id(7) + "," + id(8) + "," + id(5) + "));\n" + id(5) + "=IFCCARTESIANPOINT((" + x + ".,-1.));\n" +
+                 id(6) + "=IFCCARTESIANPOINT((" + x + ".,2.));\n" + id(7) + "=IFCCARTESIANPOINT((" +
+                 std::to_string(i + 1) + ".,2.));\n" + id(8) + "=IFCCARTESIANPOINT((" + std::to_string(i + 1) +
+                 ".,-1.));\n";
+    const std::string link = i + 1 == links ? "#50" : "#" + std::to_string(100000 + i);
+    records += link + "=IFCBOOLEANRESULT(.DIFFERENCE.," + previous + "," + id(0) + ");\n";
+    previous = link;
+  }
+  return records;
+}
+
+} // namespace
+
+// However many links a chain of differences has, it is cut whole, in both kernels; a chain that
+// comes back to one of its own links, or cuts itself away, is skipped with its reason.
+TEST_F(IfcImport, AChainOfHundredsOfDifferencesIsCutWhole)
+{
+  const int links = 240;
+  const std::string path = proxyFile(notchedBar(links));
+  for (const std::uint8_t modeler : availableModelers()) {
+    SCOPED_TRACE(int(modeler));
+    const Shells s = shellsImportedWhole(path, modeler);
+    EXPECT_NEAR(s.volume, links - links / 2 * (0.25 * 0.25 + 0.5 * 0.75), 1e-9 * links);
+    EXPECT_NEAR(s.high.x - s.low.x, links, 1e-9);
+  }
+  std::filesystem::remove(path);
+  const struct
+  {
+    const char* name;
+    std::string records;
+  } cycles[] = {
+      {"the innermost link cuts a link half way out", notchedBar(links, "#100120")},
+      {"the chain cuts itself away", notchedBar(links) + "#60=IFCBOOLEANRESULT(.DIFFERENCE.,#50,#60);\n"},
+  };
+  for (const auto& c : cycles) {
+    SCOPED_TRACE(c.name);
+    std::string records = c.records + "#90=IFCEXTRUDEDAREASOLID(#91,#10,#12,1.);\n"
+                                      "#91=IFCRECTANGLEPROFILEDEF(.AREA.,$,#13,2.,3.);\n";
+    const bool cutsItself = records.find("#60=") != std::string::npos;
+    records += std::string("#43=IFCSHAPEREPRESENTATION(#2,'Body','CSG',(") + (cutsItself ? "#60" : "#50") + ",#90));\n";
+    const std::string cyclic = proxyFileDrawing43(records);
+    for (const std::uint8_t modeler : availableModelers()) {
+      SCOPED_TRACE(int(modeler));
+      const ifcimport::IfcImportReport r = report(cyclic, paramsFor(modeler));
+      ASSERT_FALSE(r.skipped.empty());
+      EXPECT_NE(r.skipped.front().reason.find(cutsItself ? "circle" : "comes back to one of its own links"),
+                std::string::npos)
+          << r.skipped.front().reason;
+      const HxSkDatabaseId db = importWith(cyclic, modeler);
+      ASSERT_FALSE(db.isNull());
+      EXPECT_NEAR(shells(db).volume, 6.0, 1e-6) << "the box beside the chain";
+    }
+    std::filesystem::remove(cyclic);
+  }
+}
+
 // An annotation's text beside a solid is reported as a text that is not drawn, never as a
 // solid the modeler does not know; the solid still imports.
 TEST_F(IfcImport, TextLiteralsAreNamedAsTexts)
 {
-  std::string path = proxyFile("#50=IFCEXTRUDEDAREASOLID(#51,#10,#12,1.);\n"
-                               "#51=IFCRECTANGLEPROFILEDEF(.AREA.,$,#13,2.,3.);\n"
-                               "#60=IFCTEXTLITERALWITHEXTENT('Room 1',#10,.LEFT.,#61,'bottom-left');\n"
-                               "#61=IFCPLANAREXTENT(2.,0.5);\n#62=IFCTEXTLITERAL('North',#10,.LEFT.);\n"
-                               "#43=IFCSHAPEREPRESENTATION(#2,'Body','SweptSolid',(#50,#60,#62));\n");
-  std::string text;
-  {
-    std::ifstream in(path);
-    text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  }
-  text.replace(text.find("#41=IFCPRODUCTDEFINITIONSHAPE($,$,(#42))"), 40, "#41=IFCPRODUCTDEFINITIONSHAPE($,$,(#43))");
-  std::ofstream(path) << text;
+  std::string path = proxyFileDrawing43("#50=IFCEXTRUDEDAREASOLID(#51,#10,#12,1.);\n"
+                                        "#51=IFCRECTANGLEPROFILEDEF(.AREA.,$,#13,2.,3.);\n"
+                                        "#60=IFCTEXTLITERALWITHEXTENT('Room 1',#10,.LEFT.,#61,'bottom-left');\n"
+                                        "#61=IFCPLANAREXTENT(2.,0.5);\n#62=IFCTEXTLITERAL('North',#10,.LEFT.);\n"
+                                        "#43=IFCSHAPEREPRESENTATION(#2,'Body','SweptSolid',(#50,#60,#62));\n");
   for (const std::uint8_t modeler : availableModelers()) {
     SCOPED_TRACE(modeler);
     std::map<std::uint64_t, std::string> reasons;

@@ -180,6 +180,19 @@ protected:
       ADD_FAILURE() << "#" << s.label << " " << s.reason;
   }
 
+  // The shells of the file imported with the modeler, which leaves nothing of it out; none, and
+  // a failure, where the import fails.
+  static Shells shellsImportedWhole(const std::string& path, std::uint8_t modeler)
+  {
+    expectNothingSkipped(path, modeler);
+    const HxSkDatabaseId db = importWith(path, modeler);
+    if (db.isNull()) {
+      ADD_FAILURE() << "the import failed";
+      return {};
+    }
+    return shells(db);
+  }
+
   // Runs the importer itself, for its report.
   static ifcimport::IfcImportReport report(const std::string& path, HxSkIfcImportParams params = {})
   {

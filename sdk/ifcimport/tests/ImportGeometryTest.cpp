@@ -5,6 +5,7 @@
 
 #include <array>
 #include <map>
+#include <sstream>
 
 using namespace ifcimport_test;
 
@@ -200,6 +201,99 @@ TEST_F(ImportGeometry, TwistedSplineFacesKeepTheDeviationEverywhere)
   ASSERT_FALSE(db.isNull());
   // The area of z = x y over the unit square; two flat triangles would give 1.366 or 1.414.
   EXPECT_NEAR(shells(db).area, 1.2807893, 1.2807893 * 0.005);
+}
+
+// A tube of height 1 whose side is a B-spline surface closed round in v over the square of
+// corners (+-1, +-1), capped by two planes: of degree 1 (the square itself) or a uniform cubic
+// with unclamped knots, its last control points those it starts with (as a basin's rim is
+// written). Its bounds are a seam up the side and the closed curves round the top and foot.
+std::string closedSplineTube(bool cubic)
+{
+  const std::string around = cubic ? "(#60,#61,#62,#63,#60,#61,#62),(#64,#65,#66,#67,#64,#65,#66)"
+                                   : "(#60,#61,#62,#63,#60),(#64,#65,#66,#67,#64)";
+  const std::string knots =
+      cubic ? "(1,1,1,1,1,1,1,1,1,1,1),(-3.,-2.,-1.,0.,1.,2.,3.,4.,5.,6.,7.)" : "(2,1,1,1,2),(0.,1.,2.,3.,4.)";
+  const std::string degree = cubic ? "3" : "1";
+  // Where the curves start: the first corner, or the cubic's point at its first knot.
+  const std::string start = cubic ? "0.666666666666666667,-0.666666666666666667" : "-1.,-1.";
+  const auto curve = [&](const std::string& points) {
+    const std::size_t comma = knots.find("),(");
+    return "IFCBSPLINECURVEWITHKNOTS(" + degree + ",(" + points + "),.UNSPECIFIED.,.T.,.F.," +
+           knots.substr(0, comma + 1) + "," + knots.substr(comma + 2) + ",.UNSPECIFIED.);\n";
+  };
+  const std::string foot = cubic ? "#60,#61,#62,#63,#60,#61,#62" : "#60,#61,#62,#63,#60";
+  const std::string top = cubic ? "#64,#65,#66,#67,#64,#65,#66" : "#64,#65,#66,#67,#64";
+  return "#60=IFCCARTESIANPOINT((-1.,-1.,0.));\n#61=IFCCARTESIANPOINT((1.,-1.,0.));\n"
+         "#62=IFCCARTESIANPOINT((1.,1.,0.));\n#63=IFCCARTESIANPOINT((-1.,1.,0.));\n"
+         "#64=IFCCARTESIANPOINT((-1.,-1.,1.));\n#65=IFCCARTESIANPOINT((1.,-1.,1.));\n"
+         "#66=IFCCARTESIANPOINT((1.,1.,1.));\n#67=IFCCARTESIANPOINT((-1.,1.,1.));\n"
+         "#70=IFCBSPLINESURFACEWITHKNOTS(1," +
+         degree + ",(" + around + "),.UNSPECIFIED.,.F.,.T.,.F.,(2,2)," + knots.substr(0, knots.find("),(") + 1) +
+         ",(0.,1.)," + knots.substr(knots.find("),(") + 2) + ",.UNSPECIFIED.);\n#71=" + curve(foot) +
+         "#72=" + curve(top) + "#73=IFCCARTESIANPOINT((" + start + ",0.));\n#74=IFCCARTESIANPOINT((" + start +
+         ",1.));\n#75=IFCVERTEXPOINT(#73);\n#76=IFCVERTEXPOINT(#74);\n#77=IFCPOLYLINE((#73,#74));\n"
+         "#80=IFCEDGECURVE(#75,#75,#71,.T.);\n#81=IFCEDGECURVE(#76,#76,#72,.T.);\n"
+         "#82=IFCEDGECURVE(#75,#76,#77,.T.);\n#83=IFCEDGELOOP((#84,#85,#86,#87));\n"
+         "#84=IFCORIENTEDEDGE(*,*,#82,.T.);\n#85=IFCORIENTEDEDGE(*,*,#81,.T.);\n"
+         "#86=IFCORIENTEDEDGE(*,*,#82,.F.);\n#87=IFCORIENTEDEDGE(*,*,#80,.F.);\n"
+         "#88=IFCFACEOUTERBOUND(#83,.T.);\n#89=IFCADVANCEDFACE((#88),#70,.F.);\n"
+         "#90=IFCEDGELOOP((#87));\n#91=IFCFACEOUTERBOUND(#90,.T.);\n#92=IFCPLANE(#10);\n"
+         "#93=IFCADVANCEDFACE((#91),#92,.F.);\n#94=IFCEDGELOOP((#85));\n#95=IFCFACEOUTERBOUND(#94,.T.);\n"
+         "#96=IFCAXIS2PLACEMENT3D(#97,$,$);\n#97=IFCCARTESIANPOINT((0.,0.,1.));\n#98=IFCPLANE(#96);\n"
+         "#99=IFCADVANCEDFACE((#95),#98,.T.);\n#100=IFCCLOSEDSHELL((#89,#93,#99));\n#50=IFCADVANCEDBREP(#100);\n";
+}
+
+// The length of the uniform cubic B-spline round the square's corners and the area it encloses.
+void cubicRoundTheSquare(double& length, double& area)
+{
+  const double corners[4][2] = {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}};
+  const auto at = [&](double t) {
+    const int span = static_cast<int>(t) % 4;
+    const double s = t - std::floor(t);
+    const double b[4] = {(1 - s) * (1 - s) * (1 - s) / 6, (3 * s * s * s - 6 * s * s + 4) / 6,
+                         (-3 * s * s * s + 3 * s * s + 3 * s + 1) / 6, s * s * s / 6};
+    std::array<double, 2> p{0, 0};
+    for (int k = 0; k < 4; ++k)
+      for (int d = 0; d < 2; ++d)
+        p[d] += b[k] * corners[(span + k) % 4][d];
+    return p;
+  };
+  length = area = 0.0;
+  constexpr int kSteps = 40000;
+  for (int i = 0; i < kSteps; ++i) {
+    const auto a = at(4.0 * i / kSteps), b = at(4.0 * (i + 1) / kSteps);
+    length += std::hypot(b[0] - a[0], b[1] - a[1]);
+    area += (a[0] * b[1] - b[0] * a[1]) / 2;
+  }
+}
+
+TEST_F(ImportGeometry, SplineFacesRoundASurfaceClosedOnItselfAreDrawnWhole)
+{
+  double cubicLength = 0.0, cubicArea = 0.0;
+  cubicRoundTheSquare(cubicLength, cubicArea);
+  const struct
+  {
+    const char* name;
+    bool cubic;
+    double side, cap; // the exact area of the side and of each cap
+    double within;
+  } cases[] = {
+      {"a square tube of degree 1", false, 8.0, 4.0, 1e-9},
+      // The chords of the curve keep within the deviation (0.5 mm) of it.
+      {"a cubic tube with unclamped knots", true, cubicLength, cubicArea, 2e-3},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string path = proxyFile(closedSplineTube(c.cubic));
+    for (const std::uint8_t modeler : availableModelers()) {
+      SCOPED_TRACE(int(modeler));
+      const Shells s = shellsImportedWhole(path, modeler);
+      EXPECT_NEAR(s.area, c.side + 2 * c.cap, c.within * (c.side + 2 * c.cap));
+      EXPECT_NEAR(s.volume, c.cap, c.within * c.cap) << "a negative volume faces inwards";
+      EXPECT_NEAR(s.size().z, 1.0, 1e-9);
+    }
+    std::filesystem::remove(path);
+  }
 }
 
 TEST_F(ImportGeometry, DeviationIsInMillimetresWhateverTheLengthUnit)
@@ -496,6 +590,83 @@ std::string wall(double height)
   return "#60=IFCEXTRUDEDAREASOLID(#61,#10,#12," + std::to_string(height) +
          ");\n#61=IFCRECTANGLEPROFILEDEF(.AREA.,$,#62,4.,0.2);\n"
          "#62=IFCAXIS2PLACEMENT2D(#63,$);\n#63=IFCCARTESIANPOINT((2.,0.1));\n";
+}
+
+// A plate 2 mm thick, 0.3 m wide and 1 m long (#60) clipped by a half-space at 45 degrees whose
+// plane passes through (0, 0, 0.5) and keeps z < 0.5 + x: its plane's origin given `along`
+// metres from there in the plane, as steel exports give one at the foot of the model's far
+// origin. Records #60 to #75.
+std::string plateClippedAt45(double along)
+{
+  std::ostringstream origin;
+  origin.precision(17);
+  origin << along / std::sqrt(2.0) << ",0.," << 0.5 + along / std::sqrt(2.0);
+  return "#60=IFCEXTRUDEDAREASOLID(#61,#10,#12,1.);\n#61=IFCRECTANGLEPROFILEDEF(.AREA.,$,#13,0.002,0.3);\n"
+         "#70=IFCHALFSPACESOLID(#71,.T.);\n#71=IFCPLANE(#72);\n#72=IFCAXIS2PLACEMENT3D(#73,#74,#75);\n"
+         "#73=IFCCARTESIANPOINT((" +
+         origin.str() +
+         "));\n#74=IFCDIRECTION((1.,0.,-1.));\n#75=IFCDIRECTION((1.,0.,1.));\n"
+         "#50=IFCBOOLEANCLIPPINGRESULT(.DIFFERENCE.,#60,#70);\n";
+}
+
+TEST_F(ImportGeometry, AClippingPlaneGivenFarOffCutsWhereItsDigitsPlaceItOrIsNamed)
+{
+  const double plate = 0.002 * 0.3, kept = 0.3 * 0.002 * 0.5; // the plate, and what the clipping keeps
+  const struct
+  {
+    const char* name;
+    double along;
+    double volume;
+    bool named; // the half-space named as not applied
+  } cases[] = {
+      {"its origin on the plate", 0.0, kept, false},
+      // Its normal's last digits place it within 5 mm there; about the far origin, the
+      // half-space's box was 200 km across and cut the 2 mm plate in splits 0.2 mm coarse.
+      {"its origin 50 km off", 5e4, kept, false},
+      // Where a rounding of its normal's seventh digit moves it by 64 mm, the cut could fall
+      // anywhere along the plate: the plate is drawn whole.
+      {"its origin 635 km off", 6.35e5, plate, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string path = proxyFile(plateClippedAt45(c.along));
+    for (const std::uint8_t modeler : availableModelers()) {
+      SCOPED_TRACE(int(modeler));
+      const ifcimport::IfcImportReport r = report(path, paramsFor(modeler));
+      ASSERT_EQ(r.skipped.size(), c.named ? 1u : 0u);
+      if (c.named) {
+        EXPECT_EQ(r.skipped[0].label, 70u);
+        EXPECT_EQ(r.skipped[0].reason.rfind("the half-space was not applied: its plane's origin lies ", 0), 0u)
+            << r.skipped[0].reason;
+      }
+      const HxSkDatabaseId db = importWith(path, modeler);
+      ASSERT_FALSE(db.isNull());
+      EXPECT_NEAR(shells(db).volume, c.volume, 1e-9) << "a negative volume faces inwards";
+    }
+    std::filesystem::remove(path);
+  }
+}
+
+// A clipping that takes the whole solid away leaves the product with nothing to draw, and says so.
+TEST_F(ImportGeometry, ACutThatTakesTheWholeSolidAwayIsNamed)
+{
+  const std::string path = proxyFile("#60=IFCEXTRUDEDAREASOLID(#61,#10,#12,1.);\n"
+                                     "#61=IFCRECTANGLEPROFILEDEF(.AREA.,$,#13,0.002,0.3);\n"
+                                     "#70=IFCHALFSPACESOLID(#71,.T.);\n#71=IFCPLANE(#72);\n"
+                                     "#72=IFCAXIS2PLACEMENT3D(#73,$,$);\n#73=IFCCARTESIANPOINT((0.,0.,2.));\n"
+                                     "#50=IFCBOOLEANCLIPPINGRESULT(.DIFFERENCE.,#60,#70);\n");
+  for (const std::uint8_t modeler : availableModelers()) {
+    SCOPED_TRACE(int(modeler));
+    try {
+      report(path, paramsFor(modeler));
+      ADD_FAILURE() << "a file with nothing left to draw imported";
+    } catch (const HxSkError& error) {
+      EXPECT_EQ(error.code(), eHxSkEmptyImport);
+      const std::string text = ifcimport::toUtf8(error.description());
+      EXPECT_NE(text.find("#50: nothing is left of the solid once its cuts are taken away"), std::string::npos) << text;
+    }
+  }
+  std::filesystem::remove(path);
 }
 
 TEST_F(ImportGeometry, WallsClippedByBoundedHalfSpacesKeepWithinTheirCut)

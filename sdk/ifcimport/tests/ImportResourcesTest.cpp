@@ -137,6 +137,29 @@ TEST_F(ImportResources, StartsTheSystemRefusesLeaveFewerThreadsAndEveryProductIs
   }
 }
 
+// The whole import on as many threads as the system gives, the reading of a file of some
+// megabytes in pieces and the model tree's structure among it: every product is drawn whatever the count, on the calling
+// thread where none is given.
+TEST_F(ImportResources, AnImportOnThreadsTheSystemRefusesDrawsEveryProduct)
+{
+  std::string points;
+  for (int k = 0; k < 100000; ++k)
+    points += "#" + std::to_string(1000 + k) + "=IFCCARTESIANPOINT((" + std::to_string(k) + ".,0.,0.));\n";
+  const std::string path = ifcimport_test::proxyFile(eightProxies() + points);
+  HxSkIfcImportParams params;
+  params.setThreadsCount(6);
+  params.setNeedPXMTree(true);
+  for (const int allowed : {0, 1, 3}) {
+    SCOPED_TRACE(allowed);
+    const RefusedThreadStarts refusal(allowed);
+    const IfcImportReport imported = report(path, params);
+    EXPECT_EQ(imported.scene.entities, 9u);
+    EXPECT_TRUE(imported.skipped.empty());
+    EXPECT_GT(refusal.refused(), 0);
+  }
+  std::filesystem::remove(path);
+}
+
 TEST_F(ImportResources, AThreadWhoseKernelCannotBeMadeEndsTheBuildWithItsError)
 {
   const StyleTable styles(m_table);

@@ -2,6 +2,7 @@
 #include "geometry/FlatFaces.h"
 #include "geometry/MeshBoolean.h"
 #include "geometry/MeshKernel.h"
+#include "geometry/MeshSeams.h"
 #include "geometry/ShellOrientation.h"
 #include "geometry/Triangulator.h"
 
@@ -59,7 +60,8 @@ TEST(MeshKernel, TriangulationCoversRegionsWithHoles)
   for (const auto& h : r.holes)
     points.insert(points.end(), h.begin(), h.end());
   double area = 0.0;
-  for (const auto& t : triangulate(r)) {
+  std::vector<MadeCorner> made;
+  for (const auto& t : triangulate(r, made)) {
     const double a = cross(points[t[1]] - points[t[0]], points[t[2]] - points[t[0]]) * 0.5;
     EXPECT_GT(a, 0.0); // every triangle keeps the outer loop's turn
     area += a;
@@ -97,7 +99,8 @@ TEST(MeshKernel, OutlinesBridgedToTheirHolesAreCoveredAsTheirRings)
     Region r;
     r.outer = loop;
     double area = 0.0, unsignedArea = 0.0;
-    for (const auto& t : triangulate(r)) {
+    std::vector<MadeCorner> made;
+    for (const auto& t : triangulate(r, made)) {
       const double a = cross(loop[t[1]] - loop[t[0]], loop[t[2]] - loop[t[0]]) * 0.5;
       area += a;
       unsignedArea += std::fabs(a);
@@ -110,8 +113,11 @@ TEST(MeshKernel, OutlinesBridgedToTheirHolesAreCoveredAsTheirRings)
   // the notch are inside once, the notch itself and what lies over it not at all.
   Region crossing;
   crossing.outer = {{0, 0}, {4, 0}, {4, 3}, {2, -1}, {0, 3}};
-  const auto triangles = triangulate(crossing);
-  const std::vector<Vec2>& p = crossing.outer;
+  std::vector<MadeCorner> made;
+  const auto triangles = triangulate(crossing, made);
+  std::vector<Vec2> p = crossing.outer;
+  for (const MadeCorner& m : made)
+    p.push_back(m.at);
   auto coverings = [&](Vec2 q) {
     int count = 0;
     for (const auto& t : triangles) {
@@ -249,6 +255,54 @@ TEST(MeshKernel, FacesWithRowsOfHolesAreCoveredOnceWithNoTriangleTurned)
   }
 }
 
+// A face means its outer bound less its holes, which IFC forbids to cross it: a hole that
+// reaches out of the face, or across it, takes away just what it covers of it (even-odd
+// filled the part of the hole outside), and holes that overlap take away what either covers.
+// The triangles cover that exactly, with corners made where the bounds cross and none turned,
+// and the face is said to be filled so.
+TEST(MeshKernel, FacesWhoseHolesCrossTheirOutlineAreFilledAsTheOutlineLessTheHoles)
+{
+  const std::vector<Vec2> square{{0, 0}, {4, 0}, {4, 4}, {0, 4}};
+  const auto box = [](double x0, double y0, double x1, double y1) {
+    return inFaceAxes({{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}});
+  };
+  const struct
+  {
+    const char* what;
+    std::vector<Polyline3> holes;
+    double area;
+    std::size_t triangles, made;
+    RegionFill fill;
+  } cases[] = {
+      // A notched square of 8 corners.
+      {"a hole reaching out of the face", {box(3, 1, 5, 3)}, 16 - 2, 6, 2, RegionFill::OuterLessHoles},
+      // Two rectangles.
+      {"a hole across the face", {box(1, -1, 2, 5)}, 16 - 4, 4, 4, RegionFill::OuterLessHoles},
+      // A square with one hole of 8 corners.
+      {"holes that overlap", {box(1, 1, 3, 3), box(2, 2, 3.5, 3.5)}, 16 - 5.25, 12, 2, RegionFill::OuterLessHoles},
+      {"a hole beside the face", {box(5, 1, 6, 2)}, 16, 2, 0, RegionFill::OuterLessHoles},
+      {"a hole inside the face", {box(1, 1, 2, 2)}, 16 - 1, 8, 0, RegionFill::AsBound},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const Polyline3 outer = inFaceAxes(square);
+    Mesh mesh;
+    EXPECT_EQ(addPlanarFace(mesh, outer, c.holes), c.fill);
+    std::size_t given = outer.size();
+    for (const Polyline3& hole : c.holes)
+      given += hole.size();
+    EXPECT_EQ(mesh.points.size() - given, c.made) << "corners made where the bounds cross";
+    EXPECT_EQ(mesh.triangles.size(), c.triangles);
+    double area = 0.0;
+    for (const auto& t : mesh.triangles) {
+      const Vec3 n = cross(mesh.points[t[1]] - mesh.points[t[0]], mesh.points[t[2]] - mesh.points[t[0]]);
+      EXPECT_GT(dot(n, areaNormal(outer)), 0.0) << "a turned triangle";
+      area += length(n) / 2;
+    }
+    EXPECT_NEAR(area, c.area, 1e-9);
+  }
+}
+
 // Faces of random holes (squares, triangles, hexagons, L shapes, on whole units or not, their
 // loops either way round and starting anywhere) in cells of outlines with notches and bulges:
 // each is covered once with no triangle turned.
@@ -362,6 +416,50 @@ double areaOf(const Mesh& m)
 
 } // namespace
 
+// A unit cube whose top is two triangles along its diagonal and a sliver, the two seams from
+// the corner at the origin parting by `gap` at the far end: the crack between them is a
+// triangle that no face covers.
+Mesh cubeWithACrack(double gap)
+{
+  Mesh cube = boxMesh({0, 0, 0}, {1, 1, 1});
+  const auto top = [&](const std::array<std::uint32_t, 3>& t) {
+    return cube.points[t[0]].z == 1 && cube.points[t[1]].z == 1 && cube.points[t[2]].z == 1;
+  };
+  cube.triangles.erase(std::remove_if(cube.triangles.begin(), cube.triangles.end(), top), cube.triangles.end());
+  const auto add = [&](Vec3 p) {
+    cube.points.push_back(p);
+    return static_cast<std::uint32_t>(cube.points.size() - 1);
+  };
+  const std::uint32_t a = add({0, 0, 1}), b = add({1, 0, 1}), c = add({1, 1, 1}), d = add({0, 1, 1}),
+                      e = add({1 - gap, 1 - gap / 2, 1});
+  cube.triangles.insert(cube.triangles.end(), {{a, b, c}, {a, e, d}, {e, c, d}});
+  return cube;
+}
+
+// Two unit cubes that share an edge, x = y = 1, four faces running along it; the second's face
+// along it is cut a `gap` short of it, leaving a crack beside an edge the faces run along twice
+// one way and once the other.
+Mesh cubesWithACrackAlongTheirEdge(double gap)
+{
+  Mesh cubes = boxMesh({0, 0, 0}, {1, 1, 1});
+  Mesh second = boxMesh({1, 1, 0}, {2, 2, 1});
+  const auto onEdge = [&](std::uint32_t i) { return second.points[i].x == 1 && second.points[i].y == 1; };
+  for (auto& t : second.triangles)
+    for (int k = 0; k < 3; ++k) {
+      const std::uint32_t from = t[k], to = t[(k + 1) % 3], apex = t[(k + 2) % 3];
+      if (!onEdge(from) || !onEdge(to) || second.points[apex].x != 1)
+        continue;
+      second.points.push_back({1, 1 + gap, 0.5});
+      const auto p = static_cast<std::uint32_t>(second.points.size() - 1);
+      t = {from, p, apex};
+      second.triangles.push_back({p, to, apex});
+      cubes.append(second);
+      return cubes;
+    }
+  ADD_FAILURE() << "no face of the second cube runs along the edge";
+  return cubes;
+}
+
 TEST(MeshKernel, CutSolidsStayClosed)
 {
   // A wall with a window through it and a notch out of its top, and a block with a corner off.
@@ -372,6 +470,87 @@ TEST(MeshKernel, CutSolidsStayClosed)
   EXPECT_NEAR(cut.volume(), 4 * 0.3 * 3 - 0.3 - 0.5 * 0.3 * 0.5, 1e-9);
   const Mesh corner = booleanOf(boxMesh({0, 0, 0}, {2, 2, 2}), boxMesh({1, 1, 1}, {3, 3, 3}), BooleanOp::Difference);
   EXPECT_EQ(openSides(corner), 0u);
+  // Two seams from one corner that part by a few times the tolerance at their far end (two
+  // cuts along a curved wall's top, each rounded its own way) leave a crack, which is filled;
+  // a hole as wide as the face is no crack, and stays.
+  Mesh cracked = cubeWithACrack(1e-5);
+  closeSeams(cracked, 1e-6);
+  EXPECT_EQ(openSides(cracked), 0u);
+  EXPECT_NEAR(cracked.volume(), 1.0, 1e-9);
+  Mesh holed = cubeWithACrack(0.2);
+  closeSeams(holed, 1e-6);
+  EXPECT_EQ(openSides(holed), 3u);
+  // A strip of the top left out by the splits, 0.2 wide, is covered by its outline's face; the
+  // rim of an open sheet is no hole, and stays open.
+  Mesh stripped = boxMesh({0, 0, 0}, {1, 1, 1});
+  const auto onTop = [&](const std::array<std::uint32_t, 3>& t) {
+    return stripped.points[t[0]].z == 1 && stripped.points[t[1]].z == 1 && stripped.points[t[2]].z == 1;
+  };
+  stripped.triangles.erase(std::remove_if(stripped.triangles.begin(), stripped.triangles.end(), onTop),
+                           stripped.triangles.end());
+  const auto point = [&](Vec3 p) {
+    stripped.points.push_back(p);
+    return static_cast<std::uint32_t>(stripped.points.size() - 1);
+  };
+  const std::uint32_t a = point({0, 0, 1}), b = point({1, 0, 1}), c = point({1, 1, 1}), d = point({0, 1, 1}),
+                      e = point({0.4, 0, 1}), f = point({0.6, 0, 1}), g = point({0.6, 1, 1}), h = point({0.4, 1, 1});
+  stripped.triangles.insert(stripped.triangles.end(), {{a, e, h}, {a, h, d}, {f, b, c}, {f, c, g}});
+  finishClosed(stripped, 1e-6);
+  EXPECT_EQ(openSides(stripped), 0u);
+  EXPECT_NEAR(stripped.volume(), 1.0, 1e-9);
+  Mesh sheet;
+  sheet.points = {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}};
+  sheet.triangles = {{0, 1, 2}, {0, 2, 3}};
+  finishClosed(sheet, 1e-6);
+  EXPECT_EQ(sheet.triangles.size(), 2u);
+  // So is one beside an edge that two solids share, which the faces left run along twice one
+  // way and once the other.
+  Mesh sharing = cubesWithACrackAlongTheirEdge(5e-6);
+  closeSeams(sharing, 1e-6);
+  EXPECT_EQ(openSides(sharing), 0u);
+  EXPECT_NEAR(sharing.volume(), 2.0, 1e-9);
+}
+
+// A crack is found as fast where one of its corners is the apex of a fan of triangles whose
+// sides are all open: its sides are looked for among the fewer of those from and into a corner
+// (sixteen times the fan, well under thirty-two times the time; a search through all the sides
+// from the apex for each side into it made it some two hundred and fifty times). The crack is
+// filled whichever of its corners the fan is at, and the fan stays open.
+TEST(MeshKernel, CracksAtTheApexOfALargeOpenFanAreFilledInLinearTime)
+{
+  const Mesh cracked = cubeWithACrack(1e-5);
+  const std::size_t cubeOpen = openSides(cracked);
+  // The crack's corners: the top's corners at the origin and at (1, 1), and the one beside it.
+  const std::uint32_t corners[] = {std::uint32_t(cracked.points.size() - 5), std::uint32_t(cracked.points.size() - 3),
+                                   std::uint32_t(cracked.points.size() - 1)};
+  const auto withFan = [&](std::uint32_t apex, std::size_t size) {
+    Mesh mesh = cracked;
+    for (std::size_t i = 0; i < size; ++i) {
+      const double x = 5.0 + double(i);
+      mesh.points.push_back({x, 0, 5});
+      mesh.points.push_back({x, 1, 5});
+      const auto last = std::uint32_t(mesh.points.size() - 1);
+      mesh.triangles.push_back({apex, last - 1, last});
+    }
+    return mesh;
+  };
+  for (const std::uint32_t apex : corners) {
+    SCOPED_TRACE(apex);
+    Mesh fan = withFan(apex, 1000);
+    closeSeams(fan, 1e-6);
+    EXPECT_EQ(openSides(fan), 3u * 1000u);
+  }
+  Mesh small = withFan(corners[0], 1000), large = withFan(corners[0], 16000);
+  double start = hfn::test::processCpuSeconds();
+  closeSeams(small, 1e-6);
+  const double smallSeconds = hfn::test::processCpuSeconds() - start;
+  start = hfn::test::processCpuSeconds();
+  closeSeams(large, 1e-6);
+  const double largeSeconds = hfn::test::processCpuSeconds() - start;
+  EXPECT_LT(largeSeconds, 32 * smallSeconds + 0.3)
+      << smallSeconds << " s for 1000 fan triangles, " << largeSeconds << " s for 16000";
+  EXPECT_EQ(openSides(large), 3u * 16000u);
+  EXPECT_EQ(cubeOpen, 3u);
 }
 
 // Cutting many openings at once encloses what cutting them one after the other does, and
@@ -462,7 +641,8 @@ TEST(MeshKernel, LargeProfilesTriangulateInAboutLinearTime)
     r.outer.push_back({radius * std::cos(angle), radius * std::sin(angle)});
   }
   const double start = hfn::test::processCpuSeconds();
-  const auto triangles = triangulate(r);
+  std::vector<MadeCorner> made;
+  const auto triangles = triangulate(r, made);
   EXPECT_LT(hfn::test::processCpuSeconds() - start, 10.0);
   double area = 0.0;
   for (const auto& t : triangles)
@@ -569,6 +749,48 @@ TEST(MeshKernel, OnlyClosedShellsAreTurnedToFaceOut)
 
   Mesh already = boxMesh({0, 0, 0}, {1, 2, 3});
   EXPECT_FALSE(orientClosedShell(already));
+
+  // A box with a box's cavity inside it: the cavity faces into it, however it was turned.
+  for (const bool cavityTurnedIn : {true, false}) {
+    Mesh hollow = boxMesh({0, 0, 0}, {1, 2, 3});
+    Mesh cavity = boxMesh({0.25, 0.5, 1}, {0.75, 1.5, 2});
+    for (std::size_t t = 0; cavityTurnedIn && t < cavity.triangles.size(); ++t)
+      turn(cavity, t);
+    hollow.append(cavity);
+    EXPECT_EQ(orientClosedShell(hollow), !cavityTurnedIn);
+    EXPECT_NEAR(hollow.volume(), 6.0 - 0.5, 1e-12);
+  }
+
+  // Boxes each inside the next, turned in and out by turns, however they were turned: the
+  // work of telling which lies inside which grows with the square of the boxes, so that past a
+  // bound (sixteen times the boxes, well under thirty-two times the time; unbounded, some two
+  // hundred and fifty times) each faces out of its own solid.
+  const auto nested = [&](int count) {
+    Mesh boxes;
+    for (int k = 1; k <= count; ++k) {
+      Mesh box = boxMesh({-double(k), -double(k), -double(k)}, {double(k), double(k), double(k)});
+      for (std::size_t t = 0; k % 3 == 0 && t < box.triangles.size(); ++t)
+        turn(box, t);
+      boxes.append(box);
+    }
+    return boxes;
+  };
+  const auto cube = [](int k) { return 8.0 * k * k * k; };
+  Mesh few = nested(1000), many = nested(16000);
+  double start = hfn::test::processCpuSeconds();
+  orientClosedShell(few);
+  const double fewSeconds = hfn::test::processCpuSeconds() - start;
+  start = hfn::test::processCpuSeconds();
+  orientClosedShell(many);
+  const double manySeconds = hfn::test::processCpuSeconds() - start;
+  EXPECT_LT(manySeconds, 32 * fewSeconds + 0.3) << fewSeconds << " s for 1000 boxes, " << manySeconds << " s for 16000";
+  double alternating = 0.0, outward = 0.0;
+  for (int k = 1; k <= 16000; ++k) {
+    alternating += k > 1000 ? 0.0 : (1000 - k) % 2 == 0 ? cube(k) : -cube(k);
+    outward += cube(k);
+  }
+  EXPECT_NEAR(few.volume(), alternating, 1e-9 * cube(1000));
+  EXPECT_NEAR(many.volume(), outward, 1e-9 * outward);
 
   // An open box, one face gone and another turned: nothing tells its outside.
   Mesh open = boxMesh({0, 0, 0}, {1, 2, 3});

@@ -92,10 +92,7 @@ TEST_F(RealExport, AnglesWithoutAUnitAreReadInTheUnitTheFileWritesThem)
     EXPECT_EQ(report.notes.size(), told ? 1u : 0u);
     for (const std::uint8_t modeler : availableModelers()) {
       SCOPED_TRACE(int(modeler));
-      expectNothingSkipped(path, modeler);
-      const HxSkDatabaseId db = importWith(path, modeler);
-      ASSERT_FALSE(db.isNull());
-      const Shells s = shells(db);
+      const Shells s = shellsImportedWhole(path, modeler);
       EXPECT_NEAR(s.volume, kPi / 2, 0.01);
       EXPECT_NEAR(s.size().y, 1.0, 1e-6);
     }
@@ -374,7 +371,8 @@ TEST_F(RealExport, OneBodyOfSeveralIsDrawn)
 TEST_F(RealExport, RepeatedFacesOfAFaceSetAreDrawnOnce)
 {
   // A tetrahedron of volume 1/6 whose faces are listed again from other corners, and once
-  // turned the other way (the back of a face, which is kept).
+  // turned the other way (the back of a face, which is kept); a cube whose top is written
+  // twice. Drawn twice, a face would count twice in the volume and leave its sides open.
   const std::string points = "#60=IFCCARTESIANPOINTLIST3D(((0.,0.,0.),(1.,0.,0.),(0.,1.,0.),(0.,0.,1.)),$);\n";
   const struct
   {
@@ -396,16 +394,26 @@ TEST_F(RealExport, RepeatedFacesOfAFaceSetAreDrawnOnce)
                 "#65=IFCINDEXEDPOLYGONALFACE((3,2,1));\n#66=IFCINDEXEDPOLYGONALFACE((4,1,2));\n"
                 "#67=IFCINDEXEDPOLYGONALFACE((3,4,2));\n#68=IFCINDEXEDPOLYGONALFACE((1,4,3));\n",
        4, 1.0 / 6},
+      // A cube of poly loops (#100 to #130) whose top #127 (#104, #105, #107, #106) is written
+      // again: a B-rep's face covered by other faces over its corners.
+      {"a B-rep whose top is written again as a fan of triangles",
+       cubeShell(100, 0.0, 1.0) +
+           "#140=IFCPOLYLOOP((#104,#105,#107));\n#141=IFCFACEOUTERBOUND(#140,.T.);\n#142=IFCFACE((#141));\n"
+           "#143=IFCPOLYLOOP((#104,#107,#106));\n#144=IFCFACEOUTERBOUND(#143,.T.);\n#145=IFCFACE((#144));\n"
+           "#146=IFCCLOSEDSHELL((#112,#115,#118,#121,#124,#127,#142,#145));\n#50=IFCFACETEDBREP(#146);\n",
+       12, 1.0},
+      {"a B-rep whose top is written twice from other corners",
+       cubeShell(100, 0.0, 1.0) +
+           "#140=IFCPOLYLOOP((#107,#106,#104,#105));\n#141=IFCFACEOUTERBOUND(#140,.T.);\n#142=IFCFACE((#141));\n"
+           "#146=IFCCLOSEDSHELL((#112,#115,#118,#121,#124,#127,#142));\n#50=IFCFACETEDBREP(#146);\n",
+       12, 1.0},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     const std::string path = proxyFile(c.records);
     for (const std::uint8_t modeler : availableModelers()) {
       SCOPED_TRACE(int(modeler));
-      expectNothingSkipped(path, modeler);
-      const HxSkDatabaseId db = importWith(path, modeler);
-      ASSERT_FALSE(db.isNull());
-      const Shells s = shells(db);
+      const Shells s = shellsImportedWhole(path, modeler);
       EXPECT_EQ(s.triangles, c.triangles);
       EXPECT_NEAR(s.volume, c.volume, 1e-9);
     }

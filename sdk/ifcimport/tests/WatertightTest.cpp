@@ -3,6 +3,8 @@
 
 #include "ImportFixture.h"
 
+#include "document/EntityShells.h"
+
 #include <array>
 #include <map>
 #include <sstream>
@@ -214,6 +216,53 @@ const char* const kSlotsAtBothEnds =
     "#241=IFCAXIS2PLACEMENT3D(#240,#203,#207);\n#242=IFCEXTRUDEDAREASOLID(#215,#241,#202,105.);\n"
     "#243=IFCBOOLEANRESULT(.DIFFERENCE.,#239,#242);\n#50=IFCBOOLEANRESULT(.DIFFERENCE.,#243,#224);\n";
 
+// A 4 x 3 profile with a 1 x 1 hole written as one loop, bridged to the hole along y = 1.5 and
+// back (as Tekla writes hollow sections), swept 1 along z, then notched at its end above the
+// bridge: the notch's floor lies along the bridge.
+const char* const kBridgedProfileNotched =
+    "#60=IFCEXTRUDEDAREASOLID(#61,#10,#12,1.);\n#61=IFCARBITRARYCLOSEDPROFILEDEF(.AREA.,$,#62);\n"
+    "#62=IFCPOLYLINE((#63,#64,#65,#66,#67,#68,#69,#70,#71,#72,#68,#67,#63));\n"
+    "#63=IFCCARTESIANPOINT((0.,0.));\n#64=IFCCARTESIANPOINT((4.,0.));\n#65=IFCCARTESIANPOINT((4.,3.));\n"
+    "#66=IFCCARTESIANPOINT((0.,3.));\n#67=IFCCARTESIANPOINT((0.,1.5));\n#68=IFCCARTESIANPOINT((1.,1.5));\n"
+    "#69=IFCCARTESIANPOINT((1.,2.));\n#70=IFCCARTESIANPOINT((2.,2.));\n#71=IFCCARTESIANPOINT((2.,1.));\n"
+    "#72=IFCCARTESIANPOINT((1.,1.));\n#80=IFCEXTRUDEDAREASOLID(#81,#82,#12,1.);\n"
+    "#81=IFCRECTANGLEPROFILEDEF(.AREA.,$,#13,5.,2.);\n#82=IFCAXIS2PLACEMENT3D(#83,$,$);\n"
+    "#83=IFCCARTESIANPOINT((2.,2.5,0.8));\n#50=IFCBOOLEANRESULT(.DIFFERENCE.,#60,#80);\n";
+
+// A Tekla hollow section: a 6 x 1 flange under a 4 x 3 box whose 2 x 2 hollow stands on the
+// flange, written as one loop (#91 to #103) whose side along the flange's top, from the
+// hollow's corner (2, 1) to the flange's end, passes the corners (4, 1) and (5, 1) that the loop
+// comes back along later; swept 1 along z and notched above the flange at its end.
+const char* const kHollowSectionNotched =
+    "#60=IFCEXTRUDEDAREASOLID(#61,#10,#12,1.);\n#61=IFCARBITRARYCLOSEDPROFILEDEF(.AREA.,$,#62);\n"
+    "#62=IFCPOLYLINE((#91,#92,#93,#94,#95,#96,#97,#98,#99,#100,#101,#102,#91));\n"
+    "#91=IFCCARTESIANPOINT((2.,3.));\n#92=IFCCARTESIANPOINT((2.,1.));\n#93=IFCCARTESIANPOINT((6.,1.));\n"
+    "#94=IFCCARTESIANPOINT((6.,0.));\n#95=IFCCARTESIANPOINT((0.,0.));\n#96=IFCCARTESIANPOINT((0.,1.));\n"
+    "#97=IFCCARTESIANPOINT((1.,1.));\n#98=IFCCARTESIANPOINT((1.,4.));\n#99=IFCCARTESIANPOINT((5.,4.));\n"
+    "#100=IFCCARTESIANPOINT((5.,1.));\n#101=IFCCARTESIANPOINT((4.,1.));\n#102=IFCCARTESIANPOINT((4.,3.));\n"
+    "#80=IFCEXTRUDEDAREASOLID(#81,#82,#12,1.);\n#81=IFCRECTANGLEPROFILEDEF(.AREA.,$,#13,8.,4.);\n"
+    "#82=IFCAXIS2PLACEMENT3D(#83,$,$);\n#83=IFCCARTESIANPOINT((3.,3.,0.8));\n"
+    "#50=IFCBOOLEANRESULT(.DIFFERENCE.,#60,#80);\n";
+
+// A Tekla 2019 beam, in millimetres: an H440 section coped by an SH900 and its end clipped at a
+// slant (#124), then clipped again at its start, flush with it, by a half-space that takes
+// nothing away (#133); the numbers as the export writes them.
+const char* const kCopedBeamClippedTwice =
+    "#100=IFCISHAPEPROFILEDEF(.AREA.,'H440*300*11*18',#13,300.,440.,11.,18.,13.);\n"
+    "#101=IFCDIRECTION((-0.999999999999999,-4.5999999997548E-08,2.30000064773175E-16));\n"
+    "#102=IFCDIRECTION((6.80000000112653E-08,-0.999999999999998,0.));\n"
+    "#103=IFCCARTESIANPOINT((1216.64234587115,7.27595761418343E-12,-4.22107607850037E-15));\n"
+    "#104=IFCAXIS2PLACEMENT3D(#103,#101,#102);\n#105=IFCEXTRUDEDAREASOLID(#100,#104,#12,1216.64);\n"
+    "#110=IFCISHAPEPROFILEDEF(.AREA.,'SH900*400*19*40',#13,400.,900.,19.,40.,18.);\n"
+    "#111=IFCDIRECTION((0.999581611881273,0.,0.0289240589965657));\n"
+    "#112=IFCCARTESIANPOINT((1213.35071224033,10799.9978213349,-224.02691570828));\n"
+    "#113=IFCAXIS2PLACEMENT3D(#112,#102,#111);\n#114=IFCEXTRUDEDAREASOLID(#110,#113,#12,14400.);\n"
+    "#115=IFCBOOLEANRESULT(.DIFFERENCE.,#105,#114);\n"
+    "#120=IFCCARTESIANPOINT((1210.75950515337,7.27595761418343E-12,-462.924127338032));\n"
+    "#121=IFCAXIS2PLACEMENT3D(#120,#111,#102);\n#122=IFCPLANE(#121);\n#123=IFCHALFSPACESOLID(#122,.F.);\n"
+    "#124=IFCBOOLEANRESULT(.DIFFERENCE.,#115,#123);\n#130=IFCDIRECTION((0.,1.,0.));\n"
+    "#131=IFCAXIS2PLACEMENT3D(#11,#101,#130);\n#132=IFCPLANE(#131);\n#133=IFCHALFSPACESOLID(#132,.F.);\n";
+
 // A slot of the plates: 20 by 100 about the point, from its top down by the depth.
 Box slot(double x, double y, double top, double depth)
 {
@@ -292,6 +341,10 @@ TEST_F(Watertight, BooleansAndSweptProfilesComeOutClosedWithTheirExactVolumes)
       {"a wall of 28 nested differences, turned and far off", turned, nestedVolume},
       {"a wall of 28 nested differences written to the micrometre", rounded, roundedVolume, 1e-6},
       {"a union with T-junctions, then cut", tJunction, 2.0 + 0.125 - 0.25},
+      // The notch takes 4 x 1.5 less the hole's 1 x 0.5 above the bridge, 0.2 deep.
+      {"a profile bridged to its hole, notched along the bridge", kBridgedProfileNotched, 11.0 - 5.5 * 0.2},
+      // The section is 6 + 12 - 4; the notch takes the box's 8 above the flange, 0.2 deep.
+      {"a hollow section run back along its flange, notched above it", kHollowSectionNotched, 14.0 - 8.0 * 0.2},
       // Points the model's precision (1e-5 m) cannot tell from a side may move the side by as much.
       {"a profile over its own corners", kProfileOverItsOwnCorners, 0.3 * 0.6 * 2.0, 1e-5 * 0.6 * 2.0},
   };
@@ -307,6 +360,89 @@ TEST_F(Watertight, BooleansAndSweptProfilesComeOutClosedWithTheirExactVolumes)
     }
     std::filesystem::remove(path);
   }
+}
+
+// An extrusion #50 by 1 of a profile #51 of polylines: the outer loop, then the voids.
+std::string sweptPolylines(const std::vector<std::vector<std::array<double, 2>>>& loops)
+{
+  std::string records, curves;
+  int id = 100;
+  for (const auto& loop : loops) {
+    const int curve = id++;
+    std::string points;
+    for (const auto& p : loop) {
+      records += "#" + std::to_string(id) + "=IFCCARTESIANPOINT((" + num(p[0]) + "," + num(p[1]) + "));\n";
+      points += "#" + std::to_string(id++) + ",";
+    }
+    records += "#" + std::to_string(curve) + "=IFCPOLYLINE((" + points + "#" + std::to_string(curve + 1) + "));\n";
+    curves += (curves.empty() ? "" : ",") + std::string("#") + std::to_string(curve);
+  }
+  const std::string outer = curves.substr(0, curves.find(','));
+  const std::string voids = curves.find(',') == std::string::npos ? "" : curves.substr(curves.find(',') + 1);
+  records += voids.empty() ? "#51=IFCARBITRARYCLOSEDPROFILEDEF(.AREA.,$," + outer + ");\n"
+                           : "#51=IFCARBITRARYPROFILEDEFWITHVOIDS(.AREA.,$," + outer + ",(" + voids + "));\n";
+  return records + "#50=IFCEXTRUDEDAREASOLID(#51,#10,#12,1.);\n";
+}
+
+// Profiles whose curves cross or overlap, which IFC forbids: each kernel sweeps the area they
+// enclose an odd number of times, closed, and says so once (the mesh kernel swept a void
+// across the outer loop as a solid of 2 open along 24 edges, the solid kernel dropped caps).
+TEST_F(Watertight, ProfilesWhoseCurvesCrossAreSweptAsWhatTheyEncloseAnOddNumberOfTimes)
+{
+  using Loop = std::vector<std::array<double, 2>>;
+  const auto square = [](double x0, double y0, double x1, double y1) {
+    return Loop{{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}};
+  };
+  const struct
+  {
+    const char* name;
+    std::vector<Loop> loops;
+    double volume;
+  } cases[] = {
+      {"a void across the outer loop", {square(0, 0, 2, 2), square(1, 1, 3, 3)}, 6},
+      {"a bow tie", {{{0, 0}, {2, 2}, {2, 0}, {0, 2}}}, 2},
+      {"two voids that overlap", {square(0, 0, 4, 4), square(0.5, 0.5, 2.5, 1.5), square(1.5, 1, 3.5, 2)}, 13},
+      {"an outline of eight corners across itself",
+       {{{0, 0}, {3, 0}, {3, 3}, {1, 3}, {1, 1}, {2, 1}, {2, 2}, {0, 2}}},
+       7},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string path = proxyFile(sweptPolylines(c.loops));
+    for (const std::uint8_t modeler : availableModelers()) {
+      SCOPED_TRACE(int(modeler));
+      const auto skipped = report(path, paramsFor(modeler)).skipped;
+      ASSERT_EQ(skipped.size(), 1u);
+      EXPECT_EQ(skipped[0].label, 51u);
+      EXPECT_NE(skipped[0].reason.find("cross or overlap"), std::string::npos) << skipped[0].reason;
+      const Outcome o = importAndCheck(path, modeler);
+      EXPECT_NEAR(o.shells.volume, c.volume, 1e-9);
+      EXPECT_EQ(o.unmatched, 0u);
+    }
+    std::filesystem::remove(path);
+  }
+}
+
+// A chain whose last half-space takes nothing away: the cuts before it leave their seams for the
+// last to close, and a clipping that takes nothing must leave the member as it was, closed.
+TEST_F(Watertight, AMemberWhoseLastClippingTakesNothingAwayIsClosedAsWithoutIt)
+{
+  const std::string withIt =
+      inMillimetres(proxyFile(std::string(kCopedBeamClippedTwice) + "#50=IFCBOOLEANRESULT(.DIFFERENCE.,#124,#133);\n"));
+  const std::string withoutIt =
+      inMillimetres(proxyFile(std::string(kCopedBeamClippedTwice) + "#50=IFCBOOLEANRESULT(.DIFFERENCE.,#115,#123);\n"));
+  for (const std::uint8_t modeler : availableModelers()) {
+    SCOPED_TRACE(int(modeler));
+    expectNothingSkipped(withIt, modeler);
+    const Outcome clipped = importAndCheck(withIt, modeler), plain = importAndCheck(withoutIt, modeler);
+    EXPECT_EQ(clipped.unmatched, 0u);
+    EXPECT_EQ(plain.unmatched, 0u);
+    // The start face, 2 micrometres off the plane, is put onto it.
+    EXPECT_NEAR(clipped.shells.volume, plain.shells.volume, 1e-5 * plain.shells.volume);
+    EXPECT_GT(plain.shells.volume, 0.0);
+  }
+  std::filesystem::remove(withIt);
+  std::filesystem::remove(withoutIt);
 }
 
 // Tekla writes a member's cuts one after another down one chain of differences, some twice:
@@ -348,6 +484,138 @@ TEST_F(Watertight, ATeklaPlateCutDownOneChainComesOutClosedWithItsExactVolume)
       EXPECT_EQ(o.unmatched, 0u);
     }
     std::filesystem::remove(path);
+  }
+}
+
+namespace {
+
+// A gable wall 6000 x 400 x 7000 mm under a hip roof pitched at 40 degrees, clipped as
+// ArchiCAD writes it: a bounded half-space for each face of the roof in one chain, the eaves'
+// face over both corners, each slope as a strip along its hip and the rest on one plane. The
+// polygons' points are in single precision, so that two roof planes meet a polygon's side
+// within a hair of it. The half-spaces are cut in the order given (0 the eaves' face, 1 and 2
+// the west slope's strip and rest, 3 and 4 the east slope's); written twice, each is written
+// again under new numbers at the end of the chain.
+struct HipRoofWall
+{
+  std::string records;
+  double volume = 0.0; // exact
+  double top = 0.0;    // where the slopes meet over the middle of the wall
+};
+
+HipRoofWall hipRoofWall(const std::vector<int>& order, bool writtenTwice)
+{
+  const double rad = 40 * kPi / 180, t = std::tan(rad), s = std::sin(rad), c = std::cos(rad);
+  const double hip = 400 / t; // along y = 0, the eaves' face meets the slopes at x - y = hip
+  HipRoofWall wall;
+  int next = 100;
+  const auto add = [&](const std::string& text) {
+    const std::string id = "#" + std::to_string(next++);
+    wall.records += id + "=" + text + ";\n";
+    return id;
+  };
+  const auto point = [&](std::initializer_list<double> v) {
+    std::string text;
+    for (const double x : v)
+      text += (text.empty() ? "" : ",") + num(x);
+    return add("IFCCARTESIANPOINT((" + text + "))");
+  };
+  const auto direction = [&](double x, double y, double z) {
+    return add("IFCDIRECTION((" + num(x) + "," + num(y) + "," + num(z) + "))");
+  };
+  const double ox = 5000, oy = 8000; // the polygons' frame, as the export places them
+  const std::string frame = add("IFCAXIS2PLACEMENT3D(" + point({ox, oy, 0}) + ",#12,$)");
+  using Polygon = std::vector<std::array<double, 2>>;
+  const auto halfSpace = [&](std::array<double, 3> origin, std::array<double, 3> normal, const Polygon& polygon) {
+    const std::string plane = add("IFCPLANE(" +
+                                  add("IFCAXIS2PLACEMENT3D(" + point({origin[0], origin[1], origin[2]}) + "," +
+                                      direction(normal[0], normal[1], normal[2]) + ",$)") +
+                                  ")");
+    std::string points;
+    for (const auto& p : polygon)
+      points += point({double(float(p[0] - ox)), double(float(p[1] - oy))}) + ",";
+    const std::string line = add("IFCPOLYLINE((" + points + points.substr(0, points.find(',')) + "))");
+    return add("IFCPOLYGONALBOUNDEDHALFSPACE(" + plane + ",.F.," + frame + "," + line + ")");
+  };
+  const auto roof = [&] {
+    const std::array<double, 3> west{0, 0, 2000}, westUp{-s, 0, c}, east{6000, 0, 2000}, eastUp{s, 0, c};
+    return std::vector<std::string>{
+        halfSpace({0, 0, 2400}, {0, -s, c},
+                  {{-500, -500},
+                   {hip - 500, -500},
+                   {hip + 2500, 2500},
+                   {3500 - hip, 2500},
+                   {6500 - hip, -500},
+                   {6500, -500},
+                   {6500, 3000},
+                   {-500, 3000}}),
+        halfSpace(west, westUp, {{hip - 500, -500}, {hip - 200, -500}, {hip + 2800, 2500}, {hip + 2500, 2500}}),
+        halfSpace(west, westUp, {{hip - 200, -500}, {3000, -500}, {3000, 2500}, {hip + 2800, 2500}}),
+        halfSpace(east, eastUp, {{6500 - hip, -500}, {3500 - hip, 2500}, {3200 - hip, 2500}, {6200 - hip, -500}}),
+        halfSpace(east, eastUp, {{6200 - hip, -500}, {3200 - hip, 2500}, {3000, 2500}, {3000, -500}}),
+    };
+  };
+  std::vector<std::string> cutters;
+  for (int pass = 0; pass < (writtenTwice ? 2 : 1); ++pass) {
+    const std::vector<std::string> faces = roof();
+    for (const int face : order)
+      cutters.push_back(faces[face]);
+  }
+  std::string link = add("IFCEXTRUDEDAREASOLID(" + add("IFCRECTANGLEPROFILEDEF(.AREA.,$,#13,6000.,400.)") + "," +
+                         add("IFCAXIS2PLACEMENT3D(" + point({3000, 200, 0}) + ",$,$)") + ",#12,7000.)");
+  for (std::size_t i = 0; i < cutters.size(); ++i) {
+    const std::string text = "IFCBOOLEANCLIPPINGRESULT(.DIFFERENCE.," + link + "," + cutters[i] + ")";
+    if (i + 1 < cutters.size())
+      link = add(text);
+    else
+      wall.records += "#50=" + text + ";\n";
+  }
+  // Each half of the wall, across y: the corner under the eaves' face, then the slope up to
+  // the middle. The area is quadratic in y, so that Simpson's rule is exact.
+  const auto across = [&](double y) {
+    const double a = hip + y;
+    return a * (2400 + t * y) + 2000 * (3000 - a) + t * (3000 * 3000 - a * a) / 2;
+  };
+  wall.volume = 2 * 400 / 6.0 * (across(0) + 4 * across(200) + across(400));
+  wall.top = 2000 + 3000 * t;
+  return wall;
+}
+
+} // namespace
+
+// A wall clipped by each face of its roof: the faces meet along the hips, over the polygons'
+// sides within a hair. A cut moved the corners it met near its plane off the faces the next
+// cut shares with them, or welded them to the roof planes' own corners a hair away, and the
+// wall kept a sliver up to its full height. A half-space written again takes nothing more.
+TEST_F(Watertight, AWallClippedByItsRoofsHalfSpacesEndsAtTheRoof)
+{
+  const struct
+  {
+    const char* name;
+    std::vector<int> order;
+  } cases[] = {
+      {"the eaves' face first", {0, 1, 2, 3, 4}},
+      {"the slopes' rests first, as ArchiCAD writes them", {2, 4, 0, 3, 1}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const HipRoofWall wall = hipRoofWall(c.order, false);
+    const std::string path = inMillimetres(proxyFile(wall.records));
+    const std::string twice = inMillimetres(proxyFile(hipRoofWall(c.order, true).records));
+    for (const std::uint8_t modeler : availableModelers()) {
+      SCOPED_TRACE(int(modeler));
+      expectNothingSkipped(path, modeler);
+      const Outcome o = importAndCheck(path, modeler);
+      EXPECT_NEAR(o.shells.high.z, wall.top, 1e-6);
+      EXPECT_NEAR(o.shells.volume, wall.volume, 1e-6 * wall.volume);
+      EXPECT_EQ(o.unmatched, 0u);
+      const Outcome again = importAndCheck(twice, modeler);
+      EXPECT_EQ(again.shells.triangles, o.shells.triangles) << "the half-spaces written again cut more";
+      EXPECT_NEAR(again.shells.volume, o.shells.volume, 1e-9 * wall.volume);
+      EXPECT_EQ(again.unmatched, 0u);
+    }
+    std::filesystem::remove(path);
+    std::filesystem::remove(twice);
   }
 }
 
@@ -469,6 +737,123 @@ TEST_F(Watertight, OpeningsOnAPartThatHasTheHolesAlreadyCostOnlyTheNewHoles)
   std::filesystem::remove(uncutPath);
 }
 
+// The same slab with round holes, 150 mm across, as Revit writes them: the part's holes are
+// polygons of 24 corners on the circle, the openings circles the kernels draw with their own
+// corners, so that each opening stands out of its hole by a chord's depth between the two
+// polygons' corners. Cut, each hole was left in slivers along its sides, open along them (a
+// Revit slab with 31 such holes: 40,604 triangles, 11,400 unmatched sides); the part is left
+// as it is. An opening where the part has no hole still cuts one.
+TEST_F(Watertight, RoundOpeningsOnRoundHolesAPartHasAlreadyLeaveItAsItIs)
+{
+  const double radius = 0.075, thick = 0.2;
+  std::vector<std::array<double, 2>> holes;
+  for (int i = 0; i < 5; ++i)
+    for (int j = 0; j < 2; ++j)
+      holes.push_back({1.0 + 1.5 * i, 1.0 + 2.0 * j});
+  const auto circle = [&](const std::array<double, 2>& c, double z, bool up) {
+    std::vector<std::array<double, 3>> loop;
+    for (int k = 0; k < 24; ++k)
+      loop.push_back({c[0] + radius * std::cos(k * 2 * kPi / 24), c[1] + radius * std::sin(k * 2 * kPi / 24), z});
+    if (!up)
+      std::reverse(loop.begin(), loop.end());
+    return loop;
+  };
+  FaceWriter w{1000, {}, {}};
+  std::vector<std::vector<std::array<double, 3>>> top, bottom;
+  for (const auto& h : holes) {
+    top.push_back(circle(h, thick, false));
+    bottom.push_back(circle(h, 0, true));
+    const auto ring = circle(h, 0, true);
+    for (int k = 0; k < 24; ++k) {
+      const auto a = ring[(k + 1) % 24], b = ring[k];
+      w.face({a, b, {b[0], b[1], thick}, {a[0], a[1], thick}}, {});
+    }
+  }
+  w.face(square(0, 0, 8, 4, thick, true), top);
+  w.face(square(0, 0, 8, 4, 0, false), bottom);
+  w.walls(0, 0, 8, 4, 0, thick, false);
+  std::string faces;
+  for (const int f : w.faces)
+    faces += (faces.empty() ? "#" : ",#") + std::to_string(f);
+  const std::string part = w.records + "#50=IFCFACETEDBREP(#900);\n#900=IFCCLOSEDSHELL((" + faces + "));\n";
+  int id = 5000;
+  const auto opening = [&](double x, double y) {
+    const std::string guid = std::to_string(1000000 + id) + "xScRe4drECQ4DMSq", n = "#" + std::to_string(id);
+    const auto at = [&](int k) { return "#" + std::to_string(id + k); };
+    std::string records = n + "=IFCOPENINGELEMENT('" + guid + "',$,$,$,$,#20," + at(1) + ",$,$);\n" + at(1) +
+                          "=IFCPRODUCTDEFINITIONSHAPE($,$,(" + at(2) + "));\n" + at(2) +
+                          "=IFCSHAPEREPRESENTATION(#2,'Body','SweptSolid',(" + at(3) + "));\n" + at(3) +
+                          "=IFCEXTRUDEDAREASOLID(" + at(4) + "," + at(5) + ",#12," + num(thick + 0.2) + ");\n" + at(4) +
+                          "=IFCCIRCLEPROFILEDEF(.AREA.,$,#13," + num(radius) + ");\n" + at(5) +
+                          "=IFCAXIS2PLACEMENT3D(" + at(6) + ",$,$);\n" + at(6) + "=IFCCARTESIANPOINT((" + num(x) + "," +
+                          num(y) + ",-0.1));\n" + at(7) + "=IFCRELVOIDSELEMENT('" + guid.substr(0, 15) + "R" +
+                          guid.substr(16) + "',$,$,$,#70," + n + ");\n";
+    id += 10;
+    return records;
+  };
+  const std::string slab = "#70=IFCSLAB('7kTvXnbbzCWw8lcMd1dR4o',$,'slab',$,$,#20,$,$,.FLOOR.);\n"
+                           "#71=IFCRELAGGREGATES('8kTvXnbbzCWw8lcMd1dR4o',$,$,$,#70,(#40));\n";
+  std::string onHoles = part + slab, beside = part + slab;
+  for (const auto& h : holes)
+    onHoles += opening(h[0], h[1]);
+  beside += opening(7.25, 3.0);
+  const std::string uncutPath = proxyFile(part), onHolesPath = proxyFile(onHoles), besidePath = proxyFile(beside);
+  for (const std::uint8_t modeler : availableModelers()) {
+    SCOPED_TRACE(int(modeler));
+    const Outcome uncut = importAndCheck(uncutPath, modeler);
+    ASSERT_EQ(uncut.unmatched, 0u);
+    expectNothingSkipped(onHolesPath, modeler);
+    const Outcome cut = importAndCheck(onHolesPath, modeler);
+    EXPECT_EQ(cut.unmatched, 0u);
+    EXPECT_EQ(cut.shells.triangles, uncut.shells.triangles);
+    EXPECT_NEAR(cut.shells.volume, uncut.shells.volume, 1e-12);
+    // A new hole takes away its polygon's prism, within the circle by less than 2 %.
+    const Outcome holed = importAndCheck(besidePath, modeler);
+    EXPECT_EQ(holed.unmatched, 0u);
+    const double hole = uncut.shells.volume - holed.shells.volume, exact = kPi * radius * radius * thick;
+    EXPECT_GT(hole, 0.98 * exact);
+    EXPECT_LT(hole, exact);
+  }
+  for (const std::string& path : {uncutPath, onHolesPath, besidePath})
+    std::filesystem::remove(path);
+}
+
+// The Revit slab itself (IfcOpenShell's public test file 732--slab--segfault.ifc): its part #14
+// has 31 round holes that openings of the slab stand on. IfcOpenShell draws the part in 5,460
+// triangles, closed.
+TEST_F(Watertight, ARevitSlabsPartWithOpeningsOnItsRoundHolesComesOutClosed)
+{
+  const std::string path = std::string(HFN_SAMPLES_DIR) + "/../corpus/ifc/real3/revit19_slab_openings.ifc";
+  ASSERT_TRUE(std::filesystem::exists(path)) << path;
+  for (const std::uint8_t modeler : availableModelers()) {
+    SCOPED_TRACE(int(modeler));
+    HxSkIfcImportParams params = paramsFor(modeler);
+    const HxSkDatabaseId db = hxSkGetFactory().createDatabase();
+    const ifcimport::IfcImportReport r =
+        ifcimport::IfcImporter(params).run(path, *db.openObject(HxSk::kForWrite), nullptr);
+    const auto part = r.entities.find(14);
+    ASSERT_NE(part, r.entities.end());
+    Triangles mesh;
+    std::map<std::array<double, 3>, std::size_t> index;
+    for (const HxSkGeometryDataId& geometry : part->second.openObject()->getGeometryDataList())
+      if (const auto shell = geometry.openAsShell(); !shell.isNull()) {
+        const auto v = shell->getVertices();
+        const auto f = shell->getFaces();
+        for (std::size_t i = 0; i + 3 < f.size(); i += 4) {
+          std::array<std::size_t, 3> t;
+          for (int k = 0; k < 3; ++k) {
+            const HxGePoint3d& p = v[f[i + 1 + k]];
+            t[k] = index.emplace(std::array<double, 3>{p.x, p.y, p.z}, index.size()).first->second;
+          }
+          mesh.corners.push_back(t);
+        }
+      }
+    EXPECT_EQ(unmatchedSides(mesh), 0u);
+    EXPECT_GT(mesh.corners.size(), 5460u / 2);
+    EXPECT_LT(mesh.corners.size(), 5460u * 3 / 2);
+  }
+}
+
 // A wall cut through by a round hole and notched flush with its top (as a SEMA wall is): the
 // solid kernel cuts it exactly, and its mesher leaves slivers along the flush faces.
 namespace {
@@ -514,11 +899,30 @@ std::string frameTurning()
   return records + "#900=IFCCONNECTEDFACESET((" + faces + "));\n";
 }
 
+// A faceted B-rep #50 of one closed shell #300: a unit cube and, inside it, the cube's
+// cavity 0.5 across, its faces turned into the cavity as a Tekla anchor's are; or turned out
+// of it, and the whole shell turned over, as the flags say.
+std::string cubeWithCavity(bool cavityTurnedOut, bool shellTurnedOver)
+{
+  const auto turned = [](std::string shell, bool over) {
+    for (std::size_t at = shell.find(",.T.)"); over && at != std::string::npos; at = shell.find(",.T.)", at))
+      shell.replace(at + 2, 1, "F");
+    return shell.substr(0, shell.find("=IFCCLOSEDSHELL(") - 4);
+  };
+  std::string faces;
+  for (int f = 0; f < 6; ++f)
+    faces += ",#" + std::to_string(112 + 3 * f) + ",#" + std::to_string(212 + 3 * f);
+  return turned(cubeShell(100, 0.0, 1.0), shellTurnedOver) +
+         turned(cubeShell(200, 0.25, 0.75), cavityTurnedOut == shellTurnedOver) + "#300=IFCCLOSEDSHELL((" +
+         faces.substr(1) + "));\n#50=IFCFACETEDBREP(#300);\n";
+}
+
 } // namespace
 
 // Some exporters turn the faces of a closed face set either way (Revit's surface models) or
 // write a closed shell inside out: each closed shell is turned out of its solid as a whole,
-// in both kernels, whatever the flags of its faces say.
+// in both kernels, whatever the flags of its faces say; a piece of the shell inside another
+// bounds a cavity and faces into it.
 TEST_F(Watertight, ClosedShellsWhoseFacesAreTurnedEitherWayFaceOut)
 {
   const struct
@@ -534,6 +938,9 @@ TEST_F(Watertight, ClosedShellsWhoseFacesAreTurnedEitherWayFaceOut)
       {"a shell-based surface model's cube with one face turned in",
        cubeTurning(100, {5}) + "#50=IFCSHELLBASEDSURFACEMODEL((#130));\n", 1.0},
       {"a faceted B-rep inside out", cubeTurning(100, {0, 1, 2, 3, 4, 5}) + "#50=IFCFACETEDBREP(#130);\n", 1.0},
+      {"a cube with a cavity", cubeWithCavity(false, false), 1.0 - 0.125},
+      {"a cube with a cavity turned out of it", cubeWithCavity(true, false), 1.0 - 0.125},
+      {"a cube with a cavity, inside out", cubeWithCavity(false, true), 1.0 - 0.125},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -597,4 +1004,100 @@ TEST_F(Watertight, ACoarsePrecisionClosesNoSideOfAThinSheet)
     EXPECT_EQ(o.unmatched, 0u);
   }
   std::filesystem::remove(path);
+}
+
+namespace {
+
+// A faceted B-rep #50 of a prism 1 high over the outline (counter-clockwise seen from above):
+// its side faces, then its two end faces, each of the square 4 across less `hole`, whose
+// face bounds cross the square's.
+std::string prismWithEndHoles(const std::vector<std::array<double, 2>>& outline, const std::array<double, 4>& hole,
+                              FaceWriter& w)
+{
+  const auto [x0, y0, x1, y1] = hole;
+  for (std::size_t i = 0; i < outline.size(); ++i) {
+    const auto a = outline[i], b = outline[(i + 1) % outline.size()];
+    w.face({{a[0], a[1], 0}, {b[0], b[1], 0}, {b[0], b[1], 1}, {a[0], a[1], 1}}, {});
+  }
+  w.face(square(0, 0, 4, 4, 0, false), {square(x0, y0, x1, y1, 0, true)});
+  w.face(square(0, 0, 4, 4, 1, true), {square(x0, y0, x1, y1, 1, false)});
+  std::string faces;
+  for (const int f : w.faces)
+    faces += (faces.empty() ? "#" : ",#") + std::to_string(f);
+  return w.records + "#900=IFCCLOSEDSHELL((" + faces + "));\n#50=IFCFACETEDBREP(#900);\n";
+}
+
+} // namespace
+
+// End faces whose holes cross their outline, which IFC forbids: each is filled as its outline
+// less its hole, and its neighbours take the corners made where the bounds cross, in both
+// kernels, and the product says so once, naming the first such face. A notch written as a
+// hole reaching out of the end faces, its side faces as the notch leaves them, closes. A slot
+// across the prism written as the Allplan stairs write theirs, its side faces and the prism's
+// whole, leaves open only the prism's sides across the slot and the slot's beyond the prism,
+// at both ends: 16 sides (24 where the prism's sides kept no corners of the cut, more where
+// even-odd filled the slot's ends beyond the prism).
+TEST_F(Watertight, EndFacesWhoseHolesCrossTheirOutlineAreFilledAsTheOutlineLessTheHoles)
+{
+  const struct
+  {
+    const char* name;
+    std::vector<std::array<double, 2>> outline; // of the side faces
+    std::array<double, 4> hole;
+    std::vector<std::array<double, 4>> slots; // boxes whose side faces face into them
+    double volume;
+    std::size_t unmatched;
+  } cases[] = {
+      {"a notch", {{0, 0}, {4, 0}, {4, 1}, {3, 1}, {3, 3}, {4, 3}, {4, 4}, {0, 4}}, {3, 1, 5, 3}, {}, 14, 0},
+      {"a slot across", {{0, 0}, {4, 0}, {4, 4}, {0, 4}}, {1, -1, 2, 5}, {{1, -1, 2, 5}}, 0, 16},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    FaceWriter w{1000, {}, {}};
+    for (const auto& [x0, y0, x1, y1] : c.slots)
+      w.walls(x0, y0, x1, y1, 0, 1, true);
+    const std::string records = prismWithEndHoles(c.outline, c.hole, w);
+    const std::uint64_t firstEnd = std::uint64_t(w.faces[w.faces.size() - 2]);
+    const std::string path = proxyFile(records);
+    for (const std::uint8_t modeler : availableModelers()) {
+      SCOPED_TRACE(int(modeler));
+      const auto drawn = report(path, paramsFor(modeler)).drawnAnotherWay;
+      ASSERT_EQ(drawn.size(), 1u);
+      EXPECT_EQ(drawn[0].label, 40u) << "the product";
+      EXPECT_NE(drawn[0].reason.find("bounds of its face #" + std::to_string(firstEnd) + " cross"), std::string::npos)
+          << drawn[0].reason;
+      const Outcome o = importAndCheck(path, modeler);
+      EXPECT_EQ(o.unmatched, c.unmatched);
+      if (c.unmatched == 0)
+        EXPECT_NEAR(o.shells.volume, c.volume, 1e-9);
+    }
+    std::filesystem::remove(path);
+  }
+}
+
+// The Allplan stairs themselves (bimserver's Allplan-Smiley-West.ifc): a stringer of each is a
+// shell of that kind. Each stair names its face once, and no product is left more open than
+// the stairs were before crossings were cut (56 open sides; 80 where even-odd filled the
+// slots' ends beyond the stringers).
+TEST_F(Watertight, TheAllplanStairsFacesAcrossTheirHolesAreNamedAndLeaveNoMoreOpenSides)
+{
+  const std::string path = std::string(HFN_SAMPLES_DIR) + "/../corpus/ifc/real2/bimserver2_Allplan-Smiley-West.ifc";
+  ASSERT_TRUE(std::filesystem::exists(path)) << path;
+  for (const std::uint8_t modeler : availableModelers()) {
+    SCOPED_TRACE(int(modeler));
+    HxSkIfcImportParams params = paramsFor(modeler);
+    const HxSkDatabaseId db = hxSkGetFactory().createDatabase();
+    const ifcimport::IfcImportReport r =
+        ifcimport::IfcImporter(params).run(path, *db.openObject(HxSk::kForWrite), nullptr);
+    std::size_t named = 0;
+    for (const ifcimport::SkippedItem& s : r.drawnAnotherWay) {
+      named += s.reason.find("bounds of its face #") != std::string::npos;
+      EXPECT_EQ(r.entities.count(s.label), 1u) << "#" << s.label << " is no product drawn";
+    }
+    EXPECT_EQ(named, 15u) << "one for each stair";
+    std::size_t mostOpen = 0;
+    for (const auto& [label, entity] : r.entities)
+      mostOpen = std::max(mostOpen, ifcimport::measureShells(*entity.openObject(), 1e-5 / r.lengthUnit).unmatchedEdges);
+    EXPECT_LE(mostOpen, 56u);
+  }
 }

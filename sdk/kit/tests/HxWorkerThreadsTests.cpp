@@ -58,4 +58,39 @@ TEST(HxWorkerThreadsTest, TheFirstFailureOfTheWorkIsRethrownOnceAllAreDone)
   threads.join(); // nothing left to rethrow
 }
 
+// Every part runs once, on a thread of its own while the system gives them and on the calling
+// thread past that; a part's failure, on either, reaches the caller once all are done.
+TEST(HxWorkerThreadsTest, EachPartRunsOnceWhateverThreadsTheSystemGives)
+{
+  constexpr std::size_t kParts = 5;
+  for (const int allowed : {0, 2, 4}) {
+    SCOPED_TRACE(allowed);
+    std::atomic<int> runs[kParts] = {};
+    std::atomic<int> onCaller{0};
+    const std::thread::id caller = std::this_thread::get_id();
+    {
+      const RefusedThreadStarts refusal(allowed);
+      HxWorkerThreads::runParts(kParts, [&](std::size_t part) {
+        ++runs[part];
+        onCaller += std::this_thread::get_id() == caller ? 1 : 0;
+      });
+    }
+    for (std::size_t part = 0; part < kParts; ++part)
+      EXPECT_EQ(runs[part].load(), 1) << part;
+    EXPECT_EQ(onCaller.load(), int(kParts) - allowed);
+  }
+  for (const std::size_t failing : {std::size_t(0), std::size_t(3)}) {
+    SCOPED_TRACE(failing);
+    std::atomic<int> done{0};
+    EXPECT_THROW(HxWorkerThreads::runParts(kParts,
+                                           [&](std::size_t part) {
+                                             if (part == failing)
+                                               throw std::runtime_error("out of room");
+                                             ++done;
+                                           }),
+                 std::runtime_error);
+    EXPECT_EQ(done.load(), int(kParts) - 1);
+  }
+}
+
 } // namespace

@@ -7,6 +7,11 @@
 
 #include <string>
 
+class HxSkObjImportParams;
+namespace ObjKit {
+class HxObjImport;
+}
+
 // The importers the factory chooses from by file extension.
 namespace lumiste {
 
@@ -18,6 +23,9 @@ HxSkResult importStl(DatabaseData& db, const std::wstring& path, HxSkBaseImportP
 HxSkResult importPts(DatabaseData& db, const std::wstring& path, HxSkBaseImportParams* params);
 HxSkResult importXyz(DatabaseData& db, const std::wstring& path, HxSkBaseImportParams* params);
 HxSkResult importObj(DatabaseData& db, const std::wstring& path, HxSkBaseImportParams* params);
+// The toolkit's reading of the file that importObj makes, with the options its parameters
+// give; its failures are importObj's.
+void readObjFile(ObjKit::HxObjImport& importer, const std::wstring& path, const HxSkObjImportParams& params);
 
 // The importer built into the SDK for an extension (lower case, no dot), or null.
 ImportFunction builtInImporter(const std::wstring& extension);
@@ -29,8 +37,7 @@ std::wstring importModuleName(const std::wstring& extension);
 // Runs the import module of that name; Failure(eHxSkImportModuleMissed) when the module or
 // a module it needs cannot be loaded.
 HxSkResult importThroughModule(const std::wstring& moduleName, const std::shared_ptr<DatabaseData>& db,
-                               const std::wstring& path,
-                               HxSkBaseImportParams* params, HxSkFilerTimeProfiling* timing);
+                               const std::wstring& path, HxSkBaseImportParams* params, HxSkFilerTimeProfiling* timing);
 
 // The model and entity that a single-geometry import puts its geometry into.
 Handle addImportEntity(DatabaseData& db, const std::wstring& path, GeometryRecord&& geometry, std::uint32_t color);

@@ -18,6 +18,7 @@
 #include <future>
 #include <iterator>
 #include <set>
+#include <stdexcept>
 #include <system_error>
 #include <utility>
 #include <vector>
@@ -78,6 +79,7 @@ struct MissingCounts
   std::size_t references = 0; // faces naming a normal or texture point, which keep their vertices
   std::size_t elements = 0;   // line and point statements naming a vertex, left out
   std::size_t nonFinite = 0;  // line statements at a non-finite vertex, left out, and point statements that lose some
+  std::size_t shortLines = 0; // line statements of one vertex, left out
 };
 
 // The toolkit's coordinates in the scene's form; false when one of them is not finite.
@@ -94,9 +96,21 @@ bool takeCoordinates(HxArray<Coordinate>& from, std::vector<Vec3>& to)
   return finite;
 }
 
+// True when the corners name at least three different shell vertices: past the first corner
+// and the first that differs from it, any corner unlike both is a third. One pass, as a face
+// may have a million corners.
+bool hasThreeVertices(const unsigned* corners, std::size_t n)
+{
+  const unsigned* end = corners + n;
+  const unsigned first = corners[0];
+  const unsigned* second = std::find_if(corners + 1, end, [&](unsigned c) { return c != first; });
+  return second != end && std::any_of(second + 1, end, [&](unsigned c) { return c != first && c != *second; });
+}
+
 // The toolkit's face list in the scene's form, checked as it is copied: every face whole
-// and every corner one of the shell's points. Faces of one or two vertices (points and
-// lines written as faces) bound no area: they are left out and counted.
+// and every corner one of the shell's points. Faces of fewer than three different vertices
+// (points and lines written as faces, corners that repeat a vertex) bound no area: they are
+// left out and counted.
 std::vector<std::int32_t> takeFaces(HxArray<unsigned>& faces, std::size_t pointCount, GroupCounts& counts)
 {
   const std::size_t limit = std::min<std::size_t>(pointCount, 0x80000000u);
@@ -108,7 +122,7 @@ std::vector<std::int32_t> takeFaces(HxArray<unsigned>& faces, std::size_t pointC
     const std::size_t n = list[i];
     if (n > size - i - 1)
       throw Failure(eHxSkDamagedFile, "OBJ: the toolkit gave a cut face list");
-    if (n < 3) {
+    if (n < 3 || !hasThreeVertices(list + i + 1, n)) {
       ++counts.droppedFaces;
     } else {
       taken.push_back(static_cast<std::int32_t>(n));
@@ -333,14 +347,31 @@ bool smoothNormals(ObjKit::HxObjGroup& group, const HxArray<HxGePoint3d>& vertic
   return true;
 }
 
-// The group's shell as the toolkit gives it, into emptied arrays. The scene keeps no
-// texture points: they go as soon as the call is done.
+// The group's shell as the toolkit gives it, into emptied arrays; false when the toolkit
+// refuses it, as for faces naming what the file lacks. The scene keeps no texture points:
+// they go as soon as the call is done.
 bool takeShell(ObjKit::HxObjGroup& group, GroupArrays& arrays, HxArray<HxSmartPtr<ObjKit::HxMtl>>& materials)
 {
   arrays = GroupArrays();
   materials = HxArray<HxSmartPtr<ObjKit::HxMtl>>();
   HxArray<HxGePoint2d> texCoords;
-  return group.getGroupShell(arrays.vertices, texCoords, arrays.normals, arrays.faces, materials) == kOk;
+  try {
+    return group.getGroupShell(arrays.vertices, texCoords, arrays.normals, arrays.faces, materials) == kOk;
+  } catch (const std::out_of_range&) {
+  } catch (const HxError&) {}
+  arrays = GroupArrays();
+  materials = HxArray<HxSmartPtr<ObjKit::HxMtl>>();
+  return false;
+}
+
+// The toolkit's smooth normals for the group's faces that have none. The faces it would
+// refuse (a vertex the file lacks) have been emptied before, so that it does not; should it
+// all the same, the faces stay as they were and are drawn without normals.
+void toolkitNormals(ObjKit::HxObjDb& objDb, const ObjKit::HxObjGroupPtr& group)
+{
+  try {
+    objDb.calculateVertexNormals(group);
+  } catch (const std::out_of_range&) {}
 }
 
 // True when the shell shows that every face came with a normal for each corner, so that
@@ -401,8 +432,8 @@ bool isFinitePoint(const HxGePoint3d& p)
 }
 
 // The group's lines (l) and points (p): a line or a point statement naming a vertex the file
-// lacks, or a line through a non-finite vertex, is left out and counted; of a point statement
-// only the non-finite points are.
+// lacks, a line through a non-finite vertex and a line of one vertex are left out and counted;
+// of a point statement only the non-finite points are.
 void takeLinesAndPoints(ObjKit::HxObjDb& objDb, ObjKit::HxObjGroup& group, GroupArrays& arrays, MissingCounts& missing)
 {
   HxArray<HxGePoint3d> points;
@@ -426,6 +457,8 @@ void takeLinesAndPoints(ObjKit::HxObjDb& objDb, ObjKit::HxObjGroup& group, Group
       ++missing.nonFinite;
     } else if (points.size() >= 2) {
       arrays.lines.emplace_back(points.begin(), points.end());
+    } else {
+      ++missing.shortLines;
     }
   }
 }
@@ -454,7 +487,7 @@ std::vector<GroupArrays> takeGroups(ObjKit::HxObjDb& objDb, const HxSkObjImportP
     const bool smoothHere = calculate && arrays.normals.isEmpty() && noFaceHasNormals(*group);
     // Faces with normals beside faces without: the toolkit computes the missing ones.
     if (calculate && !smoothHere && !(shellTaken && everyFaceHasNormals(arrays))) {
-      objDb.calculateVertexNormals(group);
+      toolkitNormals(objDb, group);
       shellTaken = takeShell(*group, arrays, materials);
     }
     if (!shellTaken && !noFaceIn(*group))
@@ -464,7 +497,7 @@ std::vector<GroupArrays> takeGroups(ObjKit::HxObjDb& objDb, const HxSkObjImportP
       arrays = GroupArrays();
       materials = HxArray<HxSmartPtr<ObjKit::HxMtl>>();
     } else if (smoothHere && !smoothNormals(*group, arrays.vertices, arrays.faces, arrays.normals)) {
-      objDb.calculateVertexNormals(group);
+      toolkitNormals(objDb, group);
       if (!takeShell(*group, arrays, materials))
         arrays = GroupArrays();
     }
@@ -551,6 +584,59 @@ std::string missingNote(const MissingCounts& missing)
   if (missing.nonFinite != 0)
     add("OBJ: " + counted(missing.nonFinite, "line or point statement") + " using a non-finite vertex left out" +
         " (of points, only those at one)");
+  if (missing.shortLines != 0)
+    add("OBJ: " + counted(missing.shortLines, "line statement") + " of one vertex left out");
+  return note;
+}
+
+// A reference as written, its bytes outside printable ASCII shown as '?'.
+std::string printable(const std::string& word)
+{
+  std::string shown = word;
+  for (char& c : shown)
+    if (c < 0x20 || c > 0x7E)
+      c = '?';
+  return shown;
+}
+
+// One statement whose references the toolkit could not use: its line, what became of it and
+// the reference that named nothing.
+std::string badReferenceNote(const ObjKit::HxObjBadReference& bad)
+{
+  const std::string statement = bad.statement == ObjKit::kObjFace       ? "a face"
+                                : bad.statement == ObjKit::kObjPolyline ? "a line statement"
+                                                                        : "a point statement";
+  const std::string outcome = bad.part == ObjKit::kRefVertex    ? " left out: "
+                              : bad.part == ObjKit::kRefTexture ? " drawn without its texture points: "
+                                                                : " drawn without its normals: ";
+  const std::string head = "OBJ: line " + std::to_string(bad.line) + ": " + statement + outcome;
+  if (bad.word.empty())
+    return head + "it names no vertex";
+  const std::string part = bad.part == ObjKit::kRefVertex    ? "vertex"
+                           : bad.part == ObjKit::kRefTexture ? "texture point"
+                                                             : "normal";
+  const std::string word = "\"" + printable(bad.word) + "\"";
+  switch (bad.problem) {
+  case ObjKit::kRefNotANumber: return head + word + " is no " + part + " index";
+  case ObjKit::kRefZero: return head + word + " names no " + part + ", indices count from 1";
+  case ObjKit::kRefBeforeFirst: return head + word + " counts back past the first " + part;
+  default: return head + word + " names no " + part;
+  }
+}
+
+// The statements the toolkit read without their references, the first few by line.
+constexpr std::size_t kNamedBadReferences = 10;
+
+std::string badReferencesNote(const ObjKit::HxObjImport& importer)
+{
+  const std::vector<ObjKit::HxObjBadReference>& listed = importer.getBadReferences();
+  std::string note;
+  for (std::size_t i = 0; i < listed.size() && i < kNamedBadReferences; ++i)
+    note += (note.empty() ? "" : "\n") + badReferenceNote(listed[i]);
+  const std::size_t total = importer.getBadReferenceCount();
+  if (total > kNamedBadReferences)
+    note += "\nOBJ: " + counted(total - kNamedBadReferences, "more statement") +
+            " with references that name nothing, left out or drawn without them";
   return note;
 }
 
@@ -558,14 +644,59 @@ std::string droppedNote(const GroupCounts& counts)
 {
   std::string note;
   if (counts.droppedFaces != 0)
-    note = "OBJ: " + counted(counts.droppedFaces, "face") + " with fewer than three vertices left out";
+    note = "OBJ: " + counted(counts.droppedFaces, "face") + " with fewer than three different vertices left out";
   if (counts.nonFiniteFaces != 0)
     note += std::string(note.empty() ? "" : "\n") + "OBJ: " + counted(counts.nonFiniteFaces, "face") +
             " using a non-finite vertex left out";
   return note;
 }
 
+// The toolkit's import of the file: its result, with memory running out as the toolkit's code
+// for it; a control point the file lacks ends the import as a damaged file.
+HxResult readWithToolkit(ObjKit::HxObjImport& importer, const std::wstring& path, ObjKit::HxObjImportOptions& options)
+{
+  try {
+    return importer.importFile(toHx(path), &options);
+  } catch (const std::bad_alloc&) {
+    return kOutOfMemory;
+  } catch (const std::out_of_range& e) {
+    throw Failure(eHxSkDamagedFile, std::string("OBJ: ") + e.what() + " (" + pathText(path) + ")");
+  } catch (const HxError& e) {
+    return e.code();
+  }
+}
+
+// Why a file gave nothing to draw; where the reason is not one alone, with what was left out
+// and why.
+Failure nothingDrawn(const GroupCounts& counts, std::size_t refused, const MissingCounts& missing, bool badReferences,
+                     const std::string& warnings)
+{
+  if (counts.nonFiniteFaces != 0)
+    return Failure(eHxSkDamagedFile, "OBJ: every face uses a non-finite vertex");
+  if (refused != 0)
+    return Failure(eHxSkDamagedFile, refusedNote(refused));
+  if (missing.faces != 0 || missing.elements != 0)
+    return Failure(eHxSkDamagedFile, "OBJ: every face, line and point names a vertex the file lacks");
+  if (missing.nonFinite != 0 && !badReferences)
+    return Failure(eHxSkDamagedFile, "OBJ: every line and point uses a non-finite vertex\n" + warnings);
+  if (warnings.empty())
+    return Failure(eHxSkEmptyImport, "OBJ: the file holds no faces");
+  // References that name nothing make a damaged file; faces and lines too small to draw an
+  // empty one.
+  return Failure(badReferences ? eHxSkDamagedFile : eHxSkEmptyImport,
+                 "OBJ: nothing in the file can be drawn\n" + warnings);
+}
+
 } // namespace
+
+void readObjFile(ObjKit::HxObjImport& importer, const std::wstring& path, const HxSkObjImportParams& params)
+{
+  ObjKit::HxObjImportOptions options;
+  // A file that writes the u and v of its free-form geometry the other way round reads right
+  // with the two exchanged.
+  options.swapUV = params.getBrepFlipUVCoordinates();
+  checkToolkit(readWithToolkit(importer, path, options), path);
+}
 
 HxSkResult importObj(DatabaseData& db, const std::wstring& path, HxSkBaseImportParams* params)
 {
@@ -575,8 +706,8 @@ HxSkResult importObj(DatabaseData& db, const std::wstring& path, HxSkBaseImportP
   // Toolkit objects are released before the module goes (declared after it).
   auto* toolkit = static_cast<ObjKit::HxObjKitModule*>(module.get());
   ObjKit::HxObjImportPtr importer = toolkit->createObjImporter();
-  ObjKit::HxObjImportOptions options;
-  checkToolkit(importer->importFile(toHx(path), &options), path);
+  readObjFile(*importer, path, obj ? *obj : defaults);
+  const std::string badReferences = badReferencesNote(*importer);
   ObjKit::HxObjDbPtr objDb = importer->getObjDb();
   const bool empty = objDb.isNull() || objDb->isEmpty();
   std::size_t refused = 0;
@@ -588,22 +719,16 @@ HxSkResult importObj(DatabaseData& db, const std::wstring& path, HxSkBaseImportP
   objDb = nullptr;
   importer = nullptr;
   const GroupCounts counts = empty ? GroupCounts{} : addGroups(db, groups);
-  if (counts.drawn == 0 && counts.nonFiniteFaces != 0)
-    throw Failure(eHxSkDamagedFile, "OBJ: every face uses a non-finite vertex");
-  if (counts.drawn == 0 && refused != 0)
-    throw Failure(eHxSkDamagedFile, refusedNote(refused));
-  if (counts.drawn == 0 && (missing.faces != 0 || missing.elements != 0))
-    throw Failure(eHxSkDamagedFile, "OBJ: every face, line and point names a vertex the file lacks");
-  if (counts.drawn == 0)
-    throw Failure(eHxSkEmptyImport, "OBJ: the file holds no faces");
   std::string warnings = cutNote(path, counts);
   if (refused != 0)
     warnings += std::string(warnings.empty() ? "" : "\n") + "OBJ: " + counted(refused, "group") +
                 " left out: " + (refused == 1 ? "its" : "their") +
                 " faces name vertices, texture points or normals the file lacks";
-  for (const std::string& note : {missingNote(missing), droppedNote(counts)})
+  for (const std::string& note : {badReferences, missingNote(missing), droppedNote(counts)})
     if (!note.empty())
       warnings += (warnings.empty() ? "" : "\n") + note;
+  if (counts.drawn == 0)
+    throw nothingDrawn(counts, refused, missing, !badReferences.empty(), warnings);
   db.importWarnings = widen(warnings);
   return warnings.empty() ? eHxSkOk : eHxSkImportedWithWarnings;
 }

@@ -5,6 +5,8 @@
 #include "lumiste/detail/TextExtents.h"
 #include "lumiste/detail/ViewScene.h"
 
+#include "kit/HxWorkerThreads.h"
+
 #include <algorithm>
 #include <atomic>
 #include <map>
@@ -184,7 +186,7 @@ private:
 };
 
 // Calls work(thread, i) for each i below count, on `threads` threads (this one among them),
-// each taking a run of entities at a time.
+// each taking a run of entities at a time; a thread the system cannot start is one fewer.
 template <class Work>
 void onThreads(std::size_t count, unsigned threads, const Work& work)
 {
@@ -194,12 +196,7 @@ void onThreads(std::size_t count, unsigned threads, const Work& work)
       for (std::size_t i = first; i < std::min(first + kEntitiesPerTake, count); ++i)
         work(thread, i);
   };
-  std::vector<std::thread> helpers;
-  for (unsigned t = 1; t < threads; ++t)
-    helpers.emplace_back(take, t);
-  take(0);
-  for (std::thread& helper : helpers)
-    helper.join();
+  HxWorkerThreads::runParts(threads, [&](std::size_t thread) { take(unsigned(thread)); });
 }
 
 // The box of the threads' boxes for one map, merged side by side: a box that saw no finite

@@ -133,20 +133,47 @@ Vec3 readVec3(TextScanner& s, const char* what)
   return v;
 }
 
-StlTriangle readFacet(TextScanner& s)
+// One facet's triangles: its corners, three or more, as a fan from the first (some writers
+// write a facet of four corners); none for a facet of fewer, which is named in the damage.
+void readFacet(TextScanner& s, std::vector<StlTriangle>& triangles, StlDamage& damage)
 {
-  StlTriangle t;
+  const std::string facet = s.where();
   s.expect("normal");
-  t.normal = readVec3(s, "normal");
+  const Vec3 normal = readVec3(s, "normal");
   s.expect("outer");
   s.expect("loop");
-  for (Vec3& v : t.vertices) {
-    s.expect("vertex");
-    v = readVec3(s, "vertex");
+  std::vector<Vec3> corners;
+  for (std::string word = s.word("vertex or endloop"); word != "endloop"; word = s.word("vertex or endloop")) {
+    if (word != "vertex")
+      s.fail("expected vertex or endloop, found \"" + word + "\"");
+    corners.push_back(readVec3(s, "vertex"));
   }
-  s.expect("endloop");
   s.expect("endfacet");
-  return t;
+  if (corners.size() < 3) {
+    damage.noteSkipped(facet + "a facet of " +
+                       (corners.size() == 1 ? std::string("1 vertex") : std::to_string(corners.size()) + " vertices") +
+                       " has no triangle");
+    return;
+  }
+  if (corners.size() > 3)
+    ++damage.polygonFacets;
+  for (std::size_t k = 1; k + 1 < corners.size(); ++k) {
+    StlTriangle t{normal, {corners[0], corners[k], corners[k + 1]}};
+    if (mend(t, damage))
+      triangles.push_back(t);
+  }
+}
+
+// Passes over the rest of a facet that cannot be read: to its endfacet, or to the start of
+// the next facet or the end of the solid, whose word it answers.
+std::string skipFacet(TextScanner& s)
+{
+  while (!s.atEnd()) {
+    const std::string word = s.word("endfacet");
+    if (word == "endfacet" || word == "facet" || word == "endsolid")
+      return word;
+  }
+  return std::string();
 }
 
 void readSolids(TextScanner& s, std::vector<StlTriangle>& triangles, StlDamage& damage)
@@ -154,21 +181,34 @@ void readSolids(TextScanner& s, std::vector<StlTriangle>& triangles, StlDamage& 
   while (!s.atEnd()) {
     s.expect("solid");
     s.skipLine(); // the solid's name, any words
+    std::string word;
     for (;;) {
-      if (s.atEnd()) {
-        damage.missingEndsolid = true;
-        return;
+      if (word.empty()) {
+        if (s.atEnd()) {
+          damage.missingEndsolid = true;
+          return;
+        }
+        word = s.word("facet or endsolid");
       }
-      const std::string word = s.word("facet or endsolid");
       if (word == "endsolid") {
         s.skipLine();
         break;
       }
       if (word != "facet")
         s.fail("expected facet or endsolid, found \"" + word + "\"");
-      StlTriangle t = readFacet(s);
-      if (mend(t, damage))
-        triangles.push_back(t);
+      word.clear();
+      try {
+        readFacet(s, triangles, damage);
+      } catch (const Failure& f) {
+        // A file cut inside a facet stops there; a facet malformed inside the file is passed
+        // over, and the next one read.
+        if (s.atEnd())
+          throw;
+        damage.noteSkipped(f.what());
+        word = skipFacet(s);
+        if (word == "endfacet")
+          word.clear();
+      }
     }
   }
 }
@@ -193,7 +233,13 @@ std::vector<StlTriangle> readAscii(const std::vector<std::uint8_t>& bytes, StlDa
 bool StlDamage::any() const
 {
   return recomputedNormals || droppedTriangles || missingTriangles || ignoredBytes || !stoppedAt.empty() ||
-         missingEndsolid;
+         missingEndsolid || skippedFacets || polygonFacets;
+}
+
+void StlDamage::noteSkipped(const std::string& why)
+{
+  if (skippedFacets++ == 0)
+    firstSkipped = why;
 }
 
 std::string StlDamage::text() const
@@ -202,6 +248,10 @@ std::string StlDamage::text() const
   auto say = [&out](const std::string& sentence) { out += (out.empty() ? "" : "\n") + sentence; };
   if (!stoppedAt.empty())
     say(stoppedAt + "; reading stopped there, the facets before it are kept");
+  if (skippedFacets)
+    say("STL: " + counted(skippedFacets, "facet") + " that cannot be read left out, the first at " + firstSkipped);
+  if (polygonFacets)
+    say("STL: " + counted(polygonFacets, "facet") + " of more than three vertices read as fans of triangles");
   if (missingEndsolid)
     say("STL: the file ends without \"endsolid\"; the rest of it may be missing");
   if (missingTriangles)

@@ -23,8 +23,12 @@ struct StlDamage
   std::uint64_t ignoredBytes = 0;      // binary: bytes after the last triangle of the count
   std::string stoppedAt;               // ASCII: where reading stopped, and why
   bool missingEndsolid = false;        // ASCII: the text ends inside its last solid
+  std::uint64_t skippedFacets = 0;     // ASCII: facets that cannot be read, or of fewer than three vertices
+  std::string firstSkipped;            // ASCII: where the first of them is, and why
+  std::uint64_t polygonFacets = 0;     // ASCII: facets of more than three vertices, read as fans
 
   bool any() const;
+  void noteSkipped(const std::string& why);
   // One sentence per kind of damage, "STL: ..." each on its own line; empty for none.
   std::string text() const;
 };
@@ -32,11 +36,12 @@ struct StlDamage
 // Reads the triangles of an STL file, ASCII or binary. A file is binary when its size is
 // 84 bytes plus 50 per triangle of its count, or when it is not ASCII text (no NUL byte,
 // beginning with "solid"). Every good triangle of a damaged body is kept and what was lost
-// is told in `damage`: a binary body shorter or longer than its count, an ASCII body cut or
-// malformed after its first facet, a triangle with a non-finite vertex (left out), a
-// non-finite normal (recomputed). Throws Failure: eHxSkBadFileFormat for neither form,
-// eHxSkDamagedFile where no good triangle is left (with the line number for ASCII),
-// eHxSkEmptyImport for a whole file with no triangles.
+// is told in `damage`: a binary body shorter or longer than its count, an ASCII body cut after
+// its first facet, an ASCII facet that cannot be read or has fewer than three vertices (left
+// out, the next one read) or more (read as a fan), a triangle with a non-finite vertex (left
+// out), a non-finite normal (recomputed). Lines may end in CR, LF or both. Throws Failure: eHxSkBadFileFormat for
+// neither form, eHxSkDamagedFile where no good triangle is left (with the line number for ASCII), eHxSkEmptyImport for
+// a whole file with no triangles.
 std::vector<StlTriangle> readStl(const std::vector<std::uint8_t>& bytes, StlDamage* damage = nullptr);
 
 } // namespace lumiste

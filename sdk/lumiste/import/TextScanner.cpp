@@ -24,16 +24,22 @@ bool parseNumber(const std::string& text, double& value)
   return first != last && error == std::errc() && end == last && std::isfinite(value);
 }
 
+std::string TextScanner::where() const
+{
+  return m_format + ", line " + std::to_string(m_line) + ": ";
+}
+
 void TextScanner::fail(const std::string& message) const
 {
-  throw Failure(eHxSkDamagedFile, m_format + ", line " + std::to_string(m_line) + ": " + message);
+  throw Failure(eHxSkDamagedFile, where() + message);
 }
 
 void TextScanner::skipSpace()
 {
-  while (m_pos < m_bytes.size() && std::isspace(m_bytes[m_pos]))
-  {
-    if (m_bytes[m_pos] == '\n')
+  while (m_pos < m_bytes.size() && std::isspace(m_bytes[m_pos])) {
+    // A line ends in LF, CR LF or a CR alone.
+    if (m_bytes[m_pos] == '\n' ||
+        (m_bytes[m_pos] == '\r' && (m_pos + 1 == m_bytes.size() || m_bytes[m_pos + 1] != '\n')))
       ++m_line;
     ++m_pos;
   }
@@ -74,7 +80,7 @@ double TextScanner::number(const char* what)
 
 void TextScanner::skipLine()
 {
-  while (m_pos < m_bytes.size() && m_bytes[m_pos] != '\n')
+  while (m_pos < m_bytes.size() && m_bytes[m_pos] != '\n' && m_bytes[m_pos] != '\r')
     ++m_pos;
 }
 

@@ -11,15 +11,18 @@ namespace lumiste {
 class TextScanner
 {
 public:
-  TextScanner(const std::vector<std::uint8_t>& bytes, std::string format)
-    : m_bytes(bytes), m_format(std::move(format)) {}
+  TextScanner(const std::vector<std::uint8_t>& bytes, std::string format) : m_bytes(bytes), m_format(std::move(format))
+  {}
 
   // The next word; fails at the end of the text.
   std::string word(const char* expected);
   void expect(const char* keyword);
   double number(const char* what);
+  // Passes over the rest of the line, which ends in LF, CR or both.
   void skipLine();
   bool atEnd();
+  // "STL, line 12: ", for a message about where the scanner stands.
+  std::string where() const;
 
   [[noreturn]] void fail(const std::string& message) const;
 

@@ -367,11 +367,14 @@ struct GeometryAppearance
   RefKind linetypeKind;
   // The geometry's transparency (0 opaque to 1 clear); a polygon's saved from version 3 on.
   double transparency = 0.0;
+  // A material of its own, as an entity's (not saved in the scene stream).
+  Handle material = kNullHandle;
+  RefKind materialKind;
 
   auto members() const
   {
     return std::tie(layer, linetype, lineweightType, lineweight, visibility, matrix, linetypeScale, targetDisplayMode,
-                    edgeColor, faceColor, linetypeKind, transparency);
+                    edgeColor, faceColor, linetypeKind, transparency, material, materialKind);
   }
 };
 
@@ -538,6 +541,18 @@ struct ShapeParams
 // indexes, per face) and optional vertex normals; a mesh uses points in rows by columns; a point cloud uses points and
 // optional per-point colours (packed 0x00BBGGRR); a grid uses three points (origin, first and second axis ends) and its
 // grid parameters; a coloured shape is faces as a shell's with one colour per point.
+// What a sub-entity keeps as an entity does beside a geometry's appearance: the look of each
+// part but the whole (whose look is the geometry's), its text style and visual style, automatic
+// regeneration and selectability (not saved in the scene stream).
+struct SubEntityLook
+{
+  std::array<PartLook, kEntityPartCount> parts;
+  Handle textStyle = kNullHandle;
+  Handle visualStyle = kNullHandle;
+  bool autoRegen = false;
+  std::uint8_t selectability = 0; // HxSkSelectabilityDef::Level
+};
+
 struct GeometryRecord
 {
   GeometryType type = GeometryType::Undefined;
@@ -562,6 +577,7 @@ struct GeometryRecord
   // A raster image: its origin is the one point, its width and height directions (one
   // pixel long) the two normals.
   Boxed<RasterPlacement> raster;
+  Boxed<SubEntityLook> subEntity;
   bool hidden() const { return appearance->visibility == 2; }
 };
 

@@ -69,8 +69,7 @@ TEST_F(Factory, ImportsByExtension)
       // Its second triangle has a non-finite vertex; the first and third share one corner.
       {"nan_vertex_binary.stl", nullptr, eHxSkImportedWithWarnings, HxSkGeometryData::kShell, 5},
   };
-  for (const Case& c : cases)
-  {
+  for (const Case& c : cases) {
     SCOPED_TRACE(c.file);
     HxSkResult result = eHxSkInvalidInput;
     const HxSkDatabaseId db = hxSkGetFactory().importFile(hx(fixture(c.file)), c.params, nullptr, &result);
@@ -93,40 +92,32 @@ TEST_F(Factory, ImportsByExtension)
 
 TEST_F(Factory, ImportFailuresGiveTheirResult)
 {
-  const std::string missingModule = "The import module or some of the modules which are need for the import module is missed.";
+  const std::string missingModule =
+      "The import module or some of the modules which are need for the import module is missed.";
   struct Case
   {
     std::string path;
     HxSkResult result;
   };
   const Case cases[] = {
-    {fixture("no_such_file.stl"), eHxSkCantOpenFile},
-    {fixture("bad_number.stl"), eHxSkDamagedFile},
-    {fixture("empty_solid.stl"), eHxSkEmptyImport},
-    {fixture("not_stl.stl"), eHxSkBadFileFormat},
-    {fixture("drawing.dwg"), eHxSkImportModuleMissed},
-    {fixture("model.rvt"), eHxSkImportModuleMissed},
-    {fixture("unknown.qqq"), eHxSkImportModuleMissed},
-    {fixture(""), eHxSkCantOpenFile}, // the fixture folder
+      {fixture("no_such_file.stl"), eHxSkCantOpenFile},  {fixture("bad_number.stl"), eHxSkDamagedFile},
+      {fixture("empty_solid.stl"), eHxSkEmptyImport},    {fixture("not_stl.stl"), eHxSkBadFileFormat},
+      {fixture("drawing.dwg"), eHxSkImportModuleMissed}, {fixture("model.rvt"), eHxSkImportModuleMissed},
+      {fixture("unknown.qqq"), eHxSkImportModuleMissed}, {fixture(""), eHxSkCantOpenFile}, // the fixture folder
   };
-  for (const Case& c : cases)
-  {
+  for (const Case& c : cases) {
     SCOPED_TRACE(c.path);
     HxSkResult result = eHxSkOk;
     EXPECT_TRUE(hxSkGetFactory().importFile(hx(c.path), nullptr, nullptr, &result).isNull());
     EXPECT_EQ(result, c.result);
-    try
-    {
+    try {
       hxSkGetFactory().importFile(hx(c.path));
       ADD_FAILURE() << "no error raised";
-    }
-    catch (const HxSkError& e)
-    {
+    } catch (const HxSkError& e) {
       EXPECT_EQ(e.code(), c.result);
       const std::string text = ascii(e.description());
       EXPECT_EQ(text.rfind(hxSkResultText(c.result), 0), 0u) << text;
-      if (c.result == eHxSkImportModuleMissed)
-      {
+      if (c.result == eHxSkImportModuleMissed) {
         EXPECT_EQ(text, missingModule);
       }
     }
@@ -161,11 +152,16 @@ TEST_F(Factory, SceneStreamRoundTripThroughTheDatabase)
   const auto before = imported.openObject()->getStatistic();
   const auto after = db->getStatistic();
   for (int t = 0; t < HxSkDatabaseStatistic::kObjectTypesCount; ++t)
-    EXPECT_EQ(after.getCount(HxSkDatabaseStatistic::ObjectType(t)), before.getCount(HxSkDatabaseStatistic::ObjectType(t)));
+    EXPECT_EQ(after.getCount(HxSkDatabaseStatistic::ObjectType(t)),
+              before.getCount(HxSkDatabaseStatistic::ObjectType(t)));
   HxSkByteUserData data;
   ASSERT_TRUE(onlyGeometry(read).getOwnerEntity().openObject()->getUserData(db->findRegisteredApp(hx("HFN")), data));
   EXPECT_EQ(data.getBytes(), (std::vector<std::uint8_t>{7, 0, 9}));
-  const auto device = db->getGsDevices().at(0).openObject();
+  // The importer's device comes first, then the one made here.
+  const std::vector<HxSkGsDeviceId> devices = db->getGsDevices();
+  ASSERT_EQ(devices.size(), 2u);
+  const auto device = devices.back().openObject();
+  EXPECT_EQ(device->getName(), hx("Device"));
   double radius = 0;
   EXPECT_EQ(device->getOption(HxSkGsDevice::SSAORadius, radius), eHxSkOk);
   EXPECT_EQ(radius, 4.5);
@@ -173,9 +169,11 @@ TEST_F(Factory, SceneStreamRoundTripThroughTheDatabase)
   EXPECT_FALSE(db->isMultithreadedOpened() || db->isPartiallyOpened());
 
   // The ways of opening are recorded and read the same scene.
-  struct Way { bool multithreaded, partial; };
-  for (const Way& w : {Way{true, false}, Way{false, true}})
+  struct Way
   {
+    bool multithreaded, partial;
+  };
+  for (const Way& w : {Way{true, false}, Way{false, true}}) {
     const auto opened = hxSkGetFactory().readFile(hx(path), nullptr, nullptr, w.multithreaded, w.partial).openObject();
     EXPECT_EQ(opened->isMultithreadedOpened(), w.multithreaded);
     EXPECT_EQ(opened->isPartiallyOpened(), w.partial);
@@ -212,8 +210,7 @@ TEST_F(Factory, LoadsOnSeveralThreadsAtOnce)
   std::vector<std::thread> workers;
   for (int t = 0; t < 4; ++t)
     workers.emplace_back([&] {
-      for (int i = 0; i < 10; ++i)
-      {
+      for (int i = 0; i < 10; ++i) {
         HxSkDatabaseId db = hxSkGetFactory().importFile(hx(fixture(i % 2 ? "square_binary.stl" : "scan.pts")));
         if (db.openObject()->getStatistic().getCount(HxSkDatabaseStatistic::kEntities) == 1)
           ++good;

@@ -266,6 +266,35 @@ TEST_F(InsertsAndShapes, SubEntitiesGroupGeometriesOfTheirEntity)
   EXPECT_EQ(entity->getGeometryDataList(), std::vector<HxSkGeometryDataId>{line});
 }
 
+// A sub-entity's parts are numbered as an entity's: its whole is its look as a geometry, its
+// edges' and faces' colours the geometry's own, and the other parts' values kept apart.
+TEST_F(InsertsAndShapes, SubEntityPartsAreItsGeometryLookOrKeptAsAnEntityKeepsThem)
+{
+  const HxSkDatabaseId db = newDatabase();
+  const HxSkModelId model = db.openObject(HxSk::kForWrite)->createModel(hx("Model"));
+  const auto entity = model.openObject(HxSk::kForWrite)->appendEntity().openObject(HxSk::kForWrite);
+  const HxSkGeometryDataId groupId = entity->appendSubEntity({entity->appendShell(kSquare, kSquareFace)});
+  auto group = groupId.openAsSubEntity(HxSk::kForWrite);
+  group->setColor(HxSkColorDef(1, 2, 3), HxSkEntity::kEdges);
+  group->setColor(HxSkColorDef(4, 5, 6), HxSkEntity::kTexts);
+  group->setTransparency(HxSkTransparencyDef(0.25), HxSkEntity::kAllParts);
+  group->setTransparency(HxSkTransparencyDef(0.5), HxSkEntity::kFaces);
+  group->setLinetypeScale(2.0, HxSkEntity::kPolylines);
+  EXPECT_EQ(group->getColor(HxSkGeometryData::kEdges), HxSkColorDef(1, 2, 3)) << "the geometry's edge colour";
+  EXPECT_EQ(group->getColor(HxSkEntity::kTexts), HxSkColorDef(4, 5, 6));
+  EXPECT_EQ(group->getColor().getType(), HxSkColorDef::kDefault);
+  EXPECT_EQ(group->getTransparency(), 0.25) << "the whole is the geometry's transparency";
+  EXPECT_EQ(group->getTransparency(HxSkEntity::kFaces).getValue(), 0.5);
+  EXPECT_EQ(group->getLinetypeScale(), 1.0);
+  EXPECT_EQ(group->getLinetypeScale(HxSkEntity::kPolylines), 2.0);
+  EXPECT_EQ(errorOf([&] { group->getColor(HxSkEntity::Part(64)); }), eHxSkInvalidInput);
+  EXPECT_EQ(errorOf([&] { group->setLinetypeScale(0.0, HxSkEntity::kEdges); }), eHxSkInvalidInput);
+  EXPECT_EQ(errorOf([&] { group->setTransparency(HxSkTransparencyDef(2.0), HxSkEntity::kTexts); }), eHxSkInvalidInput);
+  EXPECT_EQ(entity->getColor(HxSkEntity::kTexts).getType(), HxSkColorDef::kDefault) << "the entity keeps its own";
+  group.release();
+  EXPECT_EQ(errorOf([&] { groupId.openAsSubEntity()->setAutoRegen(true); }), eHxSkNotOpenedForWrite);
+}
+
 TEST_F(InsertsAndShapes, FacetDisplayIsCheckedKeptWithTheShapeAndSaved)
 {
   const HxSkDatabaseId db = newDatabase();

@@ -2,6 +2,8 @@
 #include "ProcessCpuTime.h"
 
 #include "kit/HxRxDynamicLinker.h"
+#include "lumiste/detail/Importers.h"
+#include "lumiste/params/HxSkObjImportParams.h"
 #include "objtoolkit/HxObjKitModule.h"
 
 #include <sys/resource.h>
@@ -11,6 +13,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <set>
 
 using ObjImport = SdkSession;
 
@@ -19,6 +22,18 @@ namespace {
 std::string fixture(const std::string& name)
 {
   return std::string(HFN_TEST_DATA_DIR) + "/" + name;
+}
+
+// The import of the file fails with the result and a description that holds the message.
+void expectRefused(const std::filesystem::path& path, HxSkResult result, const std::string& message)
+{
+  try {
+    hxSkGetFactory().importFile(hx(path.string()));
+    ADD_FAILURE() << "imported";
+  } catch (const HxSkError& e) {
+    EXPECT_EQ(e.code(), result);
+    EXPECT_NE(ascii(e.description()).find(message), std::string::npos) << ascii(e.description());
+  }
 }
 
 } // namespace
@@ -150,7 +165,8 @@ TEST_F(ObjImport, FacesLeftOutAreNamedInTheWarnings)
   const HxSkDatabaseId db = hxSkGetFactory().importFile(hx(fixture("two_groups.obj")), nullptr, nullptr, &result);
   ASSERT_FALSE(db.isNull());
   EXPECT_EQ(result, eHxSkImportedWithWarnings);
-  EXPECT_EQ(ascii(db.openObject()->getImportWarnings()), "OBJ: 1 face with fewer than three vertices left out");
+  EXPECT_EQ(ascii(db.openObject()->getImportWarnings()),
+            "OBJ: 1 face with fewer than three different vertices left out");
 }
 
 TEST_F(ObjImport, FacesAtANonFiniteVertexAreLeftOutAndNamed)
@@ -194,7 +210,7 @@ TEST_F(ObjImport, FacesNamingWhatTheFileLacksAreLeftOutOrLoseTheReference)
       {triangle + "vn 0 0 1\nf 1//1 2 3//1\n", eHxSkImportedWithWarnings, 1, lostReference},
       {triangle + "f 1 2 3\nf 1 2 9\n", eHxSkImportedWithWarnings, 1, lostVertex},
       {triangle + "g A\nf 1/5 2/5 3/5\ng B\nf 1 2 9\nf 3 2 -9\n", eHxSkImportedWithWarnings, 1,
-       "OBJ: 2 faces naming a vertex the file lacks left out\n" + lostReference},
+       "OBJ: line 8: a face left out: \"-9\" counts back past the first vertex\n" + lostVertex + "\n" + lostReference},
       {triangle + "vt 0 0\ng A\nf 1/1 2/1 3/1\ng B\nf 1/4 2/4 3/4\n", eHxSkImportedWithWarnings, 2, lostReference},
       {triangle + "f 1 2 9\n", eHxSkDamagedFile, 0, "OBJ: every face, line and point names a vertex the file lacks"},
   };
@@ -205,13 +221,7 @@ TEST_F(ObjImport, FacesNamingWhatTheFileLacksAreLeftOutOrLoseTheReference)
     SCOPED_TRACE(c.text);
     std::ofstream(path, std::ios::binary) << c.text;
     if (c.faces == 0) {
-      try {
-        hxSkGetFactory().importFile(hx(path.string()));
-        ADD_FAILURE() << "imported";
-      } catch (const HxSkError& e) {
-        EXPECT_EQ(e.code(), c.result);
-        EXPECT_NE(ascii(e.description()).find(c.message), std::string::npos) << ascii(e.description());
-      }
+      expectRefused(path, c.result, c.message);
       continue;
     }
     HxSkObjImportParams obj;
@@ -233,6 +243,57 @@ TEST_F(ObjImport, FacesNamingWhatTheFileLacksAreLeftOutOrLoseTheReference)
     }
     EXPECT_EQ(faces, c.faces);
   }
+  std::filesystem::remove(path);
+}
+
+// The import's "flip UV" reaches the toolkit's reading: the u and v of a parameter vertex and
+// the ranges, degrees and knots of a surface come in exchanged, and as written without it.
+TEST_F(ObjImport, TheFlipOfUAndVReachesTheToolkitsReading)
+{
+  const std::filesystem::path path =
+      std::filesystem::path(::testing::TempDir()) / ("flip-" + std::to_string(getpid()) + ".obj");
+  std::ofstream(path) << "v 0 0 0\nv 1 0 0\nv 0 1 0\nv 1 1 0\nv 0 2 0\nv 1 2 0\nvp 0.25 0.75\n"
+                         "cstype bspline\ndeg 1 2\nsurf 0 1 0 2 1 2 3 4 5 6\nparm u 0 0 1 1\nparm v 0 0 0 1 1 1\nend\n";
+  const struct
+  {
+    bool flip;
+    HxGePoint3d parameterVertex;
+    unsigned degreeU, degreeV;
+    double endU;
+    std::size_t knotsU;
+  } cases[] = {{false, {0.25, 0.75, 1.0}, 1, 2, 1.0, 4}, {true, {0.75, 0.25, 1.0}, 2, 1, 2.0, 6}};
+  HxRxModulePtr module = hxrxDynamicLinker()->loadModule(L"ObjKit", false);
+  ASSERT_FALSE(module.isNull());
+  auto& toolkit = *static_cast<ObjKit::HxObjKitModule*>(module.get());
+  // The toolkit's objects go before the module does.
+  [&] {
+    for (const auto& c : cases) {
+      SCOPED_TRACE(c.flip);
+      HxSkObjImportParams params;
+      params.setBrepFlipUVCoordinates(c.flip);
+      ObjKit::HxObjImportPtr importer = toolkit.createObjImporter();
+      lumiste::readObjFile(*importer, path.wstring(), params);
+      ObjKit::HxObjDbPtr objDb = importer->getObjDb();
+      HxArray<HxGePoint3d> vertex;
+      ASSERT_TRUE(objDb->getVPS(vertex, HxArray<unsigned>{1}));
+      EXPECT_EQ(vertex[0], c.parameterVertex);
+      const ObjKit::HxObjSurface* surface = nullptr;
+      ObjKit::HxObjGroupIteratorPtr groups = objDb->createGroupsIterator();
+      for (groups->start(); !groups->done() && !surface; groups->step()) {
+        ObjKit::HxObjEntityIteratorPtr entities = groups->element()->createEntitiesIterator();
+        for (entities->start(true); !entities->done() && !surface; entities->step(true))
+          if (entities->element() && entities->element()->type() == ObjKit::kObjSurface)
+            surface = static_cast<const ObjKit::HxObjSurface*>(entities->element());
+      }
+      ASSERT_NE(surface, nullptr);
+      EXPECT_EQ(surface->m_degreeU, c.degreeU);
+      EXPECT_EQ(surface->m_degreeV, c.degreeV);
+      EXPECT_EQ(surface->m_endU, c.endU);
+      EXPECT_EQ(surface->m_knotsU.size(), c.knotsU);
+    }
+  }();
+  module = nullptr;
+  hxrxDynamicLinker()->unloadModule(HxString(L"ObjKit"));
   std::filesystem::remove(path);
 }
 
@@ -298,6 +359,108 @@ TEST_F(ObjImport, LinesAndPointsNamingWhatTheFileLacksAreLeftOut)
   EXPECT_EQ(geometries[1].openAsPointCloud()->getPoints().size(), 2u);
 }
 
+// One rule for every reference that names nothing: the statement is left out (or, for a
+// texture or normal reference, drawn without it) and named with its line, beside what is
+// drawn; a file with nothing else is refused with the same words. Faces of fewer than three
+// different vertices and lines of one are left out and counted.
+TEST_F(ObjImport, StatementsThatNameNothingAreNamed)
+{
+  const std::string triangle = "v 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 3\n";
+  struct Case
+  {
+    const char* statement;
+    std::size_t faces, lines, points; // drawn beside the triangle (faces include it)
+    const char* warning;
+  };
+  const Case cases[] = {
+      {"l 0 1", 1, 0, 0, "OBJ: line 5: a line statement left out: \"0\" names no vertex, indices count from 1"},
+      {"l 1 -5", 1, 0, 0, "OBJ: line 5: a line statement left out: \"-5\" counts back past the first vertex"},
+      {"l 1 x 2", 1, 0, 0, "OBJ: line 5: a line statement left out: \"x\" is no vertex index"},
+      {"l 1.5 2", 1, 0, 0, "OBJ: line 5: a line statement left out: \"1.5\" is no vertex index"},
+      {"l 1", 1, 0, 0, "OBJ: 1 line statement of one vertex left out"},
+      {"l", 1, 0, 0, "OBJ: line 5: a line statement left out: it names no vertex"},
+      {"p 0", 1, 0, 0, "OBJ: line 5: a point statement left out: \"0\" names no vertex, indices count from 1"},
+      {"p", 1, 0, 0, "OBJ: line 5: a point statement left out: it names no vertex"},
+      {"l 1 5", 1, 0, 0, "OBJ: 1 line or point statement naming a vertex the file lacks left out"},
+      {"f / / /", 1, 0, 0, "OBJ: line 5: a face left out: \"/\" names no vertex"},
+      {"f 1/ 2/ 3/", 2, 0, 0, "OBJ: line 5: a face drawn without its texture points: \"1/\" names no texture point"},
+      {"f 1 1 1", 1, 0, 0, "OBJ: 1 face with fewer than three different vertices left out"},
+      {"f 1 2 2 2", 1, 0, 0, "OBJ: 1 face with fewer than three different vertices left out"},
+      {"l 1 2\np 3", 1, 1, 1, ""},
+  };
+  const std::filesystem::path path =
+      std::filesystem::path(::testing::TempDir()) / ("nothing-" + std::to_string(getpid()) + ".obj");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.statement);
+    std::ofstream(path, std::ios::binary) << triangle << c.statement << "\n";
+    HxSkResult result = eHxSkOk;
+    const HxSkDatabaseId db = hxSkGetFactory().importFile(hx(path.string()), nullptr, nullptr, &result);
+    ASSERT_FALSE(db.isNull());
+    EXPECT_EQ(result, *c.warning ? eHxSkImportedWithWarnings : eHxSkOk);
+    EXPECT_EQ(ascii(db.openObject()->getImportWarnings()), c.warning);
+    std::size_t faces = 0, lines = 0, points = 0;
+    for (const HxSkGeometryDataId& g :
+         db.openObject()->getModels().at(0).openObject()->getEntities().at(0).openObject()->getGeometryDataList()) {
+      if (g.getType() == HxSkGeometryData::kShell)
+        faces += g.openAsShell()->getFacesCount();
+      lines += g.getType() == HxSkGeometryData::kPolyline;
+      points += g.getType() == HxSkGeometryData::kPointCloud;
+    }
+    EXPECT_EQ(faces, c.faces);
+    EXPECT_EQ(lines, c.lines);
+    EXPECT_EQ(points, c.points);
+  }
+
+  struct Refused
+  {
+    std::string text;
+    HxSkResult result;
+    const char* message;
+  };
+  const Refused refused[] = {
+      {"v 0 0 0\nv 1 0 0\nl 0 1\np\n", eHxSkDamagedFile,
+       "OBJ: nothing in the file can be drawn\nOBJ: line 3: a line statement left out: \"0\" names no vertex, indices "
+       "count from 1\nOBJ: line 4: a point statement left out: it names no vertex"},
+      {"v 0 0 0\nf 1 1 1\nl 1\n", eHxSkEmptyImport,
+       "OBJ: nothing in the file can be drawn\nOBJ: 1 line statement of one vertex left out\nOBJ: 1 face with fewer "
+       "than three different vertices left out"},
+      {"v nan 0 0\nv 1 0 0\nl 1 2\n", eHxSkDamagedFile, "OBJ: every line and point uses a non-finite vertex"},
+      {"v nan 0 0\np 1\n", eHxSkDamagedFile, "OBJ: every line and point uses a non-finite vertex"},
+      {"v 0 0 0\n", eHxSkEmptyImport, "OBJ: the file holds no faces"},
+      // A control point the file lacks ends the toolkit's read.
+      {"v 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 3\ncstype bspline\ndeg 1\ncurv 0 1 1 7\n", eHxSkDamagedFile,
+       "OBJ: line 7: a curve names vertex 7, of 3 ("},
+  };
+  for (const Refused& c : refused) {
+    SCOPED_TRACE(c.text);
+    std::ofstream(path, std::ios::binary) << c.text;
+    expectRefused(path, c.result, c.message);
+  }
+  std::filesystem::remove(path);
+}
+
+// Many statements that name nothing are named by the first ten, and counted after them.
+TEST_F(ObjImport, ManyStatementsThatNameNothingAreCounted)
+{
+  std::string text = "v 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 3\n";
+  for (int i = 0; i < 25; ++i)
+    text += "l 0 1\n";
+  const std::filesystem::path path =
+      std::filesystem::path(::testing::TempDir()) / ("many-" + std::to_string(getpid()) + ".obj");
+  std::ofstream(path, std::ios::binary) << text;
+  HxSkResult result = eHxSkOk;
+  const HxSkDatabaseId db = hxSkGetFactory().importFile(hx(path.string()), nullptr, nullptr, &result);
+  std::filesystem::remove(path);
+  ASSERT_FALSE(db.isNull());
+  const std::string warnings = ascii(db.openObject()->getImportWarnings());
+  EXPECT_EQ(std::count(warnings.begin(), warnings.end(), '\n'), 10);
+  EXPECT_NE(warnings.find("OBJ: line 14: a line statement left out"), std::string::npos);
+  EXPECT_EQ(warnings.find("OBJ: line 15:"), std::string::npos);
+  EXPECT_NE(warnings.find("OBJ: 15 more statements with references that name nothing, left out or drawn without them"),
+            std::string::npos)
+      << warnings;
+}
+
 // Lines ended by a carriage return alone, as old Mac files end them, read as lines; so do
 // lines ended by both, and a mix.
 TEST_F(ObjImport, LinesEndedByCarriageReturnsAreRead)
@@ -360,6 +523,46 @@ TEST_F(ObjImport, ManyGroupsImportInLinearTime)
   };
   const double small = importSeconds(5000), large = importSeconds(80000);
   EXPECT_LT(large, 32 * small + 0.3) << small << " s for 5000 groups, " << large << " s for 80000";
+}
+
+// A face's corners are looked through once for three different vertices: a face that repeats
+// two vertices over many corners is left out in time linear in its corners (sixteen times the
+// corners, well under thirty-two times the time; comparing each corner with every later one
+// made it some two hundred and fifty times), and one whose third vertex comes last is kept.
+TEST_F(ObjImport, FacesOfManyCornersAreCheckedInLinearTime)
+{
+  const std::string path =
+      (std::filesystem::temp_directory_path() / ("lumiste_corners_" + std::to_string(::getpid()) + ".obj")).string();
+  auto import = [&](std::size_t corners, const char* last, std::size_t& faces) {
+    {
+      std::ofstream out(path);
+      out << "v 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 3\nf 1";
+      for (std::size_t k = 0; k < corners; ++k)
+        out << " 2";
+      out << last << "\n";
+    }
+    const double start = hfn::test::processCpuSeconds();
+    HxSkResult result = eHxSkOk;
+    const HxSkDatabaseId db = hxSkGetFactory().importFile(hx(path), nullptr, nullptr, &result);
+    const double seconds = hfn::test::processCpuSeconds() - start;
+    faces = 0;
+    EXPECT_FALSE(db.isNull());
+    if (!db.isNull())
+      for (const auto& entity : db.openObject()->getModels().at(0).openObject()->getEntities())
+        for (const auto& data : entity.openObject()->getGeometryDataList())
+          if (const auto shell = data.openAsShell(); !shell.isNull())
+            faces += shell->getFacesCount();
+    return seconds;
+  };
+  std::size_t faces = 0;
+  const double small = import(10000, "", faces);
+  EXPECT_EQ(faces, 1u);
+  const double large = import(160000, "", faces);
+  EXPECT_EQ(faces, 1u);
+  EXPECT_LT(large, 32 * small + 0.3) << small << " s for 10000 corners, " << large << " s for 160000";
+  import(10000, " 3", faces);
+  EXPECT_EQ(faces, 2u);
+  std::filesystem::remove(path);
 }
 
 namespace {
@@ -438,7 +641,7 @@ TEST_F(ObjImport, CalculatedNormalsAreTheToolkitsWithAVertexEach)
                            "g second\nf 4 3 6\nf 6 3 1\n"
                            "g textured\nf 1/1 2/1 3/1\nf 1/2 3/2 4/2\n"
                            // Faces with normals beside faces without, one with fewer normals
-                           // than corners, and faces whose normal index names the placeholder.
+                           // than corners, and faces whose normal index 0 names none (they go without normals).
                            "vn 0 0 1\n"
                            "g mixed\nf 1//1 2//1 3//1\nf 1 3 4\nf 2/1/1 5/1 3/1/1\n"
                            "g placeholder\nf 1//0 2//0 3//0\nf 1 2 3\n"
@@ -451,7 +654,7 @@ TEST_F(ObjImport, CalculatedNormalsAreTheToolkitsWithAVertexEach)
   {
     std::vector<HxGePoint3d> vertices;
     std::vector<HxGeVector3d> normals;
-    std::vector<std::int32_t> faces; // faces of three corners or more, count-prefixed
+    std::vector<std::int32_t> faces; // faces of three different vertices or more, count-prefixed
   };
   std::vector<Shell> expected;
   {
@@ -475,9 +678,11 @@ TEST_F(ObjImport, CalculatedNormalsAreTheToolkitsWithAVertexEach)
         Shell shell;
         shell.vertices.assign(vertices.getPtr(), vertices.getPtr() + vertices.size());
         shell.normals.assign(normals.getPtr(), normals.getPtr() + normals.size());
-        for (unsigned i = 0; i < faces.size(); i += faces[i] + 1)
-          if (faces[i] >= 3)
+        for (unsigned i = 0; i < faces.size(); i += faces[i] + 1) {
+          const std::set<unsigned> different(faces.getPtr() + i + 1, faces.getPtr() + i + 1 + faces[i]);
+          if (different.size() >= 3)
             shell.faces.insert(shell.faces.end(), faces.getPtr() + i, faces.getPtr() + i + faces[i] + 1);
+        }
         expected.push_back(shell);
       }
     }();
@@ -494,7 +699,7 @@ TEST_F(ObjImport, CalculatedNormalsAreTheToolkitsWithAVertexEach)
   ASSERT_FALSE(db.isNull());
   const auto entities = db.openObject()->getModels().at(0).openObject()->getEntities();
   ASSERT_EQ(entities.size(), expected.size());
-  const std::size_t fileVertices[] = {6, 4, 0, 0, 0, 0}; // vertices each group uses; 0: as the toolkit
+  const std::size_t fileVertices[] = {6, 4, 0, 0, 3, 3}; // vertices each group uses; 0: as the toolkit
   for (std::size_t g = 0; g < expected.size(); ++g) {
     SCOPED_TRACE(g);
     const auto shell = entities[g].openObject()->getGeometryDataList().at(0).openAsShell();

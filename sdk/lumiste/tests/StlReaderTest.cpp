@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 using namespace lumiste;
@@ -16,13 +17,20 @@ TEST(StlReader, AsciiAndBinaryGiveTheSameTriangles)
   const auto binary = readStl(fixtureBytes("square_binary.stl"));
   ASSERT_EQ(ascii.size(), 2u);
   ASSERT_EQ(binary.size(), 2u);
-  for (std::size_t t = 0; t < 2; ++t)
-  {
+  for (std::size_t t = 0; t < 2; ++t) {
     EXPECT_TRUE(ascii[t].normal == binary[t].normal);
     for (int k = 0; k < 3; ++k)
       EXPECT_TRUE(ascii[t].vertices[k] == binary[t].vertices[k]) << "triangle " << t << " vertex " << k;
   }
   EXPECT_TRUE((ascii[1].vertices[2] == Vec3{0, 1, 0}));
+  // Lines that end in a CR alone, as old Macintosh writers end them, read the same.
+  std::vector<std::uint8_t> carriageReturns = fixtureBytes("square_ascii.stl");
+  std::replace(carriageReturns.begin(), carriageReturns.end(), std::uint8_t('\n'), std::uint8_t('\r'));
+  StlDamage damage;
+  const auto returned = readStl(carriageReturns, &damage);
+  ASSERT_EQ(returned.size(), 2u);
+  EXPECT_FALSE(damage.any()) << damage.text();
+  EXPECT_TRUE((returned[1].vertices[2] == Vec3{0, 1, 0}));
 }
 
 TEST(StlReader, BadFilesGiveTheirResult)
@@ -40,15 +48,11 @@ TEST(StlReader, BadFilesGiveTheirResult)
       {"empty_solid.stl", eHxSkEmptyImport, "no triangles"},
       {"not_stl.stl", eHxSkBadFileFormat, "not an STL"},
   };
-  for (const Case& c : cases)
-  {
-    try
-    {
+  for (const Case& c : cases) {
+    try {
       readStl(fixtureBytes(c.file));
       ADD_FAILURE() << c.file << " was accepted";
-    }
-    catch (const Failure& f)
-    {
+    } catch (const Failure& f) {
       EXPECT_EQ(f.code(), c.code) << c.file;
       EXPECT_NE(std::string(f.what()).find(c.inMessage), std::string::npos) << c.file << ": " << f.what();
     }
@@ -72,6 +76,10 @@ TEST(StlReader, DamagedFilesKeepEveryGoodTriangleAndTellWhatWasLost)
       {"no_endsolid.stl", 2, "ends without \"endsolid\""},
       {"cut_in_third_facet.stl", 2, "line 19: unexpected end of file"},
       {"nan_normal_ascii.stl", 2, "1 non-finite normal recomputed"},
+      // A facet that cannot be read, or is no triangle, is passed over: the next one is read.
+      {"quad_first_facet.stl", 3, "1 facet of more than three vertices read as fans of triangles"},
+      {"empty_first_facet.stl", 2, "left out, the first at STL, line 2: a facet of 0 vertices has no triangle"},
+      {"malformed_first_facet.stl", 1, "left out, the first at STL, line 5: bad number \"zero\""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.file);
@@ -101,8 +109,7 @@ TEST(ShellBuilder, OptionsShapeTheShell)
     bool unify;
     std::size_t points;
   };
-  for (const Case c : {Case{true, 4}, Case{false, 6}})
-  {
+  for (const Case c : {Case{true, 4}, Case{false, 6}}) {
     ShellOptions o;
     o.unifyVertices = c.unify;
     const GeometryRecord shell = buildShell(square, o);

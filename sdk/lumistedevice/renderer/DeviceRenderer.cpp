@@ -897,9 +897,10 @@ void DeviceRenderer::text(const DisplayBatch& batch)
   const float* p = batch.positions.data();
   HxGeVector3d along(p[3] - p[0], p[4] - p[1], p[5] - p[2]);
   const HxGeVector3d up(p[6] - p[0], p[7] - p[1], p[8] - p[2]);
-  // The line's drawn length, from its letters' advances in its typeface at its width factor:
+  // The line's drawn length, from its letters' advances in its typeface's face at its width factor:
   // an aligned or fitted line widens its letters to its span, the others stand their anchor
   // share of it before their point.
+  m_factory->setTextFace(batch.textFace);
   double length = m_factory->textWidth(batch.text.c_str(), batch.typeface.c_str()) * along.length() /
                   HxSrVisMetafileFactory::kLetterPitch;
   if (batch.textSpan > 0.0f && length > 0.0) {

@@ -1777,6 +1777,63 @@ TEST_P(DeviceDrawTest, LettersStandUprightOnTheirBaseline)
     }
 }
 
+// A style's font description draws its face: "HI" 20 pixels tall in DejaVu Sans Bold covers
+// more pixels than in the book face, and in its oblique face (which answers for italic) the
+// left edge of the H leans right towards its top; a typeface the system lacks draws in the
+// default typeface's face.
+TEST_P(DeviceDrawTest, TextIsDrawnInTheFaceItsStyleNames)
+{
+  const HxSkGeometryDataId text = greenHiFacingTheViewer(20.0);
+  const auto isGreen = [](const Pixel& p) { return p[1] > 100 && p[0] < p[1] / 2 && p[2] < p[1] / 2; };
+  // The count of green pixels, and the left edges of the ink of its top and bottom rows.
+  struct Ink
+  {
+    unsigned count = 0;
+    double topLeft = 0, bottomLeft = 0;
+  };
+  const auto ink = [&] {
+    Ink seen;
+    std::vector<unsigned> lefts;
+    for (unsigned y = 0; y < kSize; ++y) {
+      unsigned left = kSize;
+      for (unsigned x = 0; x < kSize; ++x)
+        if (isGreen(pixel(x, y))) {
+          ++seen.count;
+          left = std::min(left, x);
+        }
+      if (left < kSize)
+        lefts.push_back(left);
+    }
+    if (lefts.size() >= 8) {
+      seen.topLeft = (lefts[1] + lefts[2]) / 2.0;
+      seen.bottomLeft = (lefts[lefts.size() - 2] + lefts[lefts.size() - 3]) / 2.0;
+    }
+    return seen;
+  };
+  int styles = 0;
+  const auto drawIn = [&](const wchar_t* typeface, bool bold, bool italic) {
+    const HxSkTextStyleId style =
+        db.openObject(HxSk::kForWrite)
+            ->createTextStyle(HxString(L"Face ") + HxString(std::to_wstring(++styles).c_str()));
+    {
+      auto s = style.openObject(HxSk::kForWrite);
+      s->setFontName(typeface);
+      s->setFont(typeface, bold, italic, 0, 0);
+    }
+    text.openAsText(HxSk::kForWrite)->setTextStyle(style);
+    draw();
+    return ink();
+  };
+  const Ink book = drawIn(L"DejaVu Sans", false, false);
+  ASSERT_GT(book.count, 40u);
+  EXPECT_NEAR(book.topLeft, book.bottomLeft, 1.0) << "upright";
+  const Ink bold = drawIn(L"DejaVu Sans", true, false);
+  EXPECT_GT(bold.count, book.count * 6 / 5);
+  const Ink italic = drawIn(L"DejaVu Sans", false, true);
+  EXPECT_GT(italic.topLeft - italic.bottomLeft, 2.0) << "leaning";
+  EXPECT_EQ(drawIn(L"No Such Typeface", true, false).count, bold.count);
+}
+
 // "HI" 12 pixels tall facing the viewer on the baseline at view row 40: left-aligned from
 // x -0.25 (view pixel 8) its letters stand within view pixels 8 .. 30 at their own advances.
 // A right-aligned string ends at its alignment point and a centred one has its middle there,

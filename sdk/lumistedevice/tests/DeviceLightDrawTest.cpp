@@ -100,6 +100,39 @@ TEST_F(DeviceLightDrawTest, APointLightFadesWithDistanceAsItsAttenuationSays)
   }
 }
 
+// A lamp whose light reaches from 2 m to 5 m leaves the plane 10 m below it as the ambient light
+// alone shows it, while the same lamp without limits, or 3 m above the plane, lights it.
+TEST_F(DeviceLightDrawTest, APointLightsLimitsEndItsLightWhereTheySay)
+{
+  lamp.openObjectAsLight(HxSk::kForWrite)->setIntensity(0.0);
+  const int ambient = brightnessUnder(10);
+  struct Case
+  {
+    const char* name;
+    bool limited;
+    double height;
+    bool lit;
+  } cases[] = {{"limited, beyond the end", true, 10, false},
+               {"limited, between start and end", true, 3, true},
+               {"without limits", false, 10, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    HxSkLightAttenuation attenuation;
+    attenuation.setAttenuationType(HxSkLightAttenuation::kNone);
+    attenuation.setUseLimits(c.limited);
+    attenuation.setLimits(2, 5);
+    auto light = lamp.openObjectAsLight(HxSk::kForWrite);
+    light->setLightAttenuation(attenuation);
+    light->setIntensity(0.6);
+    light.release();
+    const int brightness = brightnessUnder(c.height);
+    if (c.lit)
+      EXPECT_GT(brightness - ambient, 40);
+    else
+      EXPECT_NEAR(brightness, ambient, 2);
+  }
+}
+
 // A lamp up on the left, a box floating over the plane: with the device's shadows on, the
 // box shadows the plane to its right only while the lamp casts shadows.
 TEST_F(DeviceLightDrawTest, ALightThatCastsShadowsDarkensThePlaneBehindABox)

@@ -98,13 +98,81 @@ TEST(FillAndDashTest, TrianglesCoverExactlyWhatTheOutlineEncloses)
   }
 }
 
+// An outline across itself fills what it encloses an odd number of times, with corners where
+// its edges cross, in its own plane: the corners moved to the nearest given point gave slivers,
+// and outlines that turn left at every corner but go round more than once were fans.
+TEST(FillAndDashTest, AnOutlineAcrossItselfFillsWhatItEnclosesAnOddNumberOfTimes)
+{
+  constexpr double kPi = 3.14159265358979323846;
+  // The corners of a five pointed star's middle, as far from it as the points are one.
+  const double kInner = std::cos(0.4 * kPi) / std::cos(0.2 * kPi);
+  const std::vector<HxGePoint3d> bowTie{{0, 0, 0}, {2, 2, 0}, {2, 0.5, 0}, {0, 1.5, 0}};
+  const std::vector<HxGePoint3d> eight{{0, 0, 0}, {3, 0, 0}, {3, 3, 0}, {1, 3, 0},
+                                       {1, 1, 0}, {2, 1, 0}, {2, 2, 0}, {0, 2, 0}};
+  // The same on the plane z = y, seen askew.
+  const auto tilted = [](std::vector<HxGePoint3d> outline) {
+    for (HxGePoint3d& p : outline)
+      p.z = p.y;
+    return outline;
+  };
+  const struct
+  {
+    const char* name;
+    std::vector<HxGePoint3d> outline;
+    double area;
+  } cases[] = {
+      {"a bow tie", bowTie, 1.5},
+      {"an outline of eight corners across itself", eight, 7},
+      {"a bow tie on a tilted plane", tilted(bowTie), 1.5 * std::sqrt(2.0)},
+      {"a triangle gone round three times",
+       {{0, 0, 0}, {2, 0, 0}, {0, 2, 0}, {0, 0, 0}, {2, 0, 0}, {0, 2, 0}, {0, 0, 0}, {2, 0, 0}, {0, 2, 0}},
+       2},
+      {"a five pointed star",
+       [] {
+         std::vector<HxGePoint3d> star;
+         for (int k = 0; k < 5; ++k)
+           star.push_back({std::cos(0.5 * kPi + k * 0.8 * kPi), std::sin(0.5 * kPi + k * 0.8 * kPi), 0});
+         return star;
+       }(),
+       5 * kInner * std::sin(0.2 * kPi) - 2.5 * kInner * kInner * std::sin(0.4 * kPi)},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::vector<HxGePoint3d> triangles = lumistedevice::fillTriangles(c.outline);
+    EXPECT_NEAR(trianglesArea(triangles), c.area, 1e-9);
+    for (const HxGePoint3d& p : triangles)
+      EXPECT_NEAR(p.z, c.outline[0].z == 0 && c.outline[1].z == 0 ? 0.0 : p.y, 1e-12) << "off the outline's plane";
+  }
+}
+
+// Outlines of no area fill nothing; huge concave ones, and ones whose edges cross too often
+// (a zigzag across a circle), are left unfilled at once and said to be too costly.
 TEST(FillAndDashTest, OutlinesOfNoAreaAndHugeConcaveOnesAreLeftUnfilledAtOnce)
 {
-  EXPECT_TRUE(lumistedevice::fillTriangles({{0, 0, 0}, {1, 1, 0}, {2, 2, 0}}).empty()) << "on one line";
-  EXPECT_TRUE(lumistedevice::fillTriangles({{0, 0, 0}, {1, 0, 0}, {0, 0, 0}}).empty()) << "two corners";
-  const auto start = std::chrono::steady_clock::now();
-  EXPECT_TRUE(lumistedevice::fillTriangles(starOutline(1 << 19)).empty());
-  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
+  std::vector<HxGePoint3d> zigzag;
+  for (int i = 0; i < 200; ++i) {
+    const double angle = 2 * std::acos(-1.0) * double(i * 99 % 200) / 200;
+    zigzag.push_back({std::cos(angle), std::sin(angle), 0});
+  }
+  const struct
+  {
+    const char* name;
+    std::vector<HxGePoint3d> outline;
+    bool tooCostly;
+  } cases[] = {
+      {"on one line", {{0, 0, 0}, {1, 1, 0}, {2, 2, 0}}, false},
+      {"two corners", {{0, 0, 0}, {1, 0, 0}, {0, 0, 0}}, false},
+      {"a star of 2^19 corners", starOutline(1 << 19), true},
+      {"a zigzag across a circle", zigzag, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto start = std::chrono::steady_clock::now();
+    bool tooCostly = !c.tooCostly;
+    EXPECT_TRUE(lumistedevice::fillTriangles(c.outline, &tooCostly).empty());
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
+    EXPECT_EQ(tooCostly, c.tooCostly);
+  }
 }
 
 // The triangles turn as the outline does, seen from its normal's side.

@@ -103,6 +103,36 @@ TEST_F(VectorizerTest, RenderModesGiveEdgesFacesOrBoth)
   EXPECT_EQ(displayOf(v, cloud).batches.front().color, 0xFFFFFFu);
 }
 
+// A shell that says which sides of its faces are edges (a CAD part's faces, whose cut makes
+// creases where its faces are smooth) is drawn by those, each once; sides it leaves to inherit
+// take the outline and creases any shell shows.
+TEST_F(VectorizerTest, AShellsEdgeVisibilitiesChooseItsWireframe)
+{
+  setMode(HxSkGsView::kWireframe);
+  // A flat square of two triangles: sides 0-1, 1-2, 2-0, then 0-2, 2-3, 3-0.
+  const HxSkEntityId square = model.openObject(HxSk::kForWrite)->appendEntity(L"square");
+  const HxSkGeometryDataId shell =
+      square.openObject(HxSk::kForWrite)
+          ->appendShell({{0, 0, 9}, {1, 0, 9}, {1, 1, 9}, {0, 1, 9}}, {3, 0, 1, 2, 3, 0, 2, 3});
+  struct Case
+  {
+    std::vector<int> visibilities;
+    std::size_t lineVertices;
+  };
+  const Case cases[] = {
+      {{}, 8},                 // its outline
+      {{2, 2, 1, 1, 2, 2}, 2}, // the diagonal alone, once though both faces show it
+      {{1, 2, 2, 2, 2, 2}, 2}, // one side
+      {{1, 2}, 2 + 8},         // one side, and the outline for the sides that inherit
+  };
+  for (const Case& c : cases) {
+    shell.openAsShell(HxSk::kForWrite)->setEdgeVisibilities(c.visibilities);
+    DeviceVectorizer v(device);
+    v.update();
+    EXPECT_EQ(vertices(displayOf(v, square), DisplayBatch::kLines), c.lineVertices) << c.visibilities.size();
+  }
+}
+
 // A display lives as long as its entity is drawn unchanged: its arrays hold their vertices
 // and no room they grew into, whatever the render mode makes of the shell, mesh and lines.
 TEST_F(VectorizerTest, DisplaysKeepNoRoomBeyondTheirVertices)
@@ -184,6 +214,90 @@ TEST_F(VectorizerTest, GouraudNormalsAreSmoothAcrossGentleBendsAndKeepSharpEdges
       EXPECT_NEAR(std::fabs(nz), std::cos(lean), 1e-5) << "vertex " << i;
     }
   }
+}
+
+// Faces that cross themselves are filled where they go round an odd number of times: a five
+// pointed star, which turns the same way at every corner, was drawn as a fan from its first
+// point over its middle, as was a triangle gone round three times, over itself; a bow tie's
+// halves meet at the point where its sides cross.
+TEST_F(VectorizerTest, ShellFacesAcrossThemselvesFillWhatTheyEncloseAnOddNumberOfTimes)
+{
+  setMode(HxSkGsView::kFlatShaded);
+  const double pi = 3.14159265358979323846, inner = std::cos(2 * pi / 5) / std::cos(pi / 5);
+  std::vector<HxGePoint3d> star;
+  for (int k = 0; k < 5; ++k)
+    star.push_back({std::cos(pi / 2 + k * 4 * pi / 5), std::sin(pi / 2 + k * 4 * pi / 5), 0});
+  const struct
+  {
+    const char* name;
+    std::vector<HxGePoint3d> corners;
+    double area;
+  } cases[] = {
+      // The star's five points: the star less the pentagon in its middle.
+      {"a five pointed star", star, 5 * inner * std::sin(pi / 5) - 2.5 * inner * inner * std::sin(2 * pi / 5)},
+      {"a bow tie", {{0, 0, 0}, {2, 2, 0}, {2, 0.5, 0}, {0, 1.5, 0}}, 1.5},
+      {"a triangle gone round three times",
+       {{0, 0, 0}, {2, 0, 0}, {0, 2, 0}, {0, 0, 0}, {2, 0, 0}, {0, 2, 0}, {0, 0, 0}, {2, 0, 0}, {0, 2, 0}},
+       2},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const HxSkEntityId face = model.openObject(HxSk::kForWrite)->appendEntity(L"face");
+    std::vector<std::int32_t> list{std::int32_t(c.corners.size())};
+    for (std::size_t i = 0; i < c.corners.size(); ++i)
+      list.push_back(std::int32_t(i));
+    face.openObject(HxSk::kForWrite)->appendShell(c.corners, list);
+    DeviceVectorizer v(device);
+    v.update();
+    double area = 0.0;
+    for (const DisplayBatch& b : displayOf(v, face).batches) {
+      if (b.kind != DisplayBatch::kTriangles)
+        continue;
+      for (std::size_t t = 0; t + 2 < b.vertexCount(); t += 3) {
+        const auto at = [&](std::size_t i) {
+          return HxGePoint3d(b.positions[3 * i], b.positions[3 * i + 1], b.positions[3 * i + 2]);
+        };
+        area += (at(t + 1) - at(t)).crossProduct(at(t + 2) - at(t)).length() / 2;
+      }
+    }
+    EXPECT_NEAR(area, c.area, 1e-5);
+  }
+}
+
+// A zigzag of 200 points round a circle, each nearly opposite the last, whose edges cross one
+// another some twenty thousand times: too costly to cut. A filled polygon of it is drawn as its
+// outline, a shell face of it as the fan from its first corner, and the drawing notes name
+// each entity and say how it is drawn.
+TEST_F(VectorizerTest, FillsTooCostlyToCutAreDrawnAnotherWayAndSaidSo)
+{
+  setMode(HxSkGsView::kFlatShaded);
+  constexpr int kPoints = 200;
+  std::vector<HxGePoint3d> zigzag;
+  std::vector<std::int32_t> face{kPoints};
+  for (int i = 0; i < kPoints; ++i) {
+    const double a = 2 * 3.14159265358979323846 * double(i * (kPoints / 2 - 1) % kPoints) / kPoints;
+    zigzag.push_back({std::cos(a), std::sin(a), 0});
+    face.push_back(i);
+  }
+  auto m = model.openObject(HxSk::kForWrite);
+  const HxSkEntityId polygon = m->appendEntity(L"polygon"), shell = m->appendEntity(L"shell");
+  polygon.openObject(HxSk::kForWrite)->appendPolygon(zigzag).openAsPolygon(HxSk::kForWrite)->setFilled(true);
+  shell.openObject(HxSk::kForWrite)->appendShell(zigzag, face);
+  DeviceVectorizer v(device);
+  v.update();
+  EXPECT_EQ(vertices(displayOf(v, polygon), DisplayBatch::kTriangles), 0u);
+  EXPECT_EQ(vertices(displayOf(v, polygon), DisplayBatch::kLines), 2u * kPoints);
+  EXPECT_EQ(vertices(displayOf(v, shell), DisplayBatch::kTriangles), 3u * (kPoints - 2));
+  const std::vector<std::wstring> notes = v.notes().lines();
+  const auto noted = [&](const HxSkEntityId& entity, const std::wstring& drawn) {
+    const std::wstring named = L"Entity #" + std::to_wstring(entity.getHandle()) + L" ";
+    return std::any_of(notes.begin(), notes.end(), [&](const std::wstring& line) {
+      return line.rfind(named, 0) == 0 && line.find(drawn) != std::wstring::npos;
+    });
+  };
+  EXPECT_TRUE(noted(polygon, L"it is drawn as its outline"));
+  EXPECT_TRUE(noted(shell, L"they are drawn as fans from their first corners"));
+  EXPECT_EQ(notes.size(), 2u);
 }
 
 TEST_F(VectorizerTest, SpheresAndBoxesAreDrawnAsSurfaces)

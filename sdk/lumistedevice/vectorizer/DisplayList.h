@@ -50,6 +50,9 @@ struct DisplayBatch
   float textSpan = 0.0f;
   // Text: how far its letters lean forward (radians), as its style's obliquing angle says.
   float textOblique = 0.0f;
+  // Text: the face of its typeface, bold and italic as its style says
+  // (HxSrVisMetafileFactory::TextFace bits); it fills the padding before the arrays.
+  std::uint8_t textFace = 0;
   VertexFloats positions;            // x, y, z per vertex
   VertexFloats normals;              // per vertex for shaded triangles, else empty
   std::vector<std::uint32_t> colors; // per vertex (point clouds), else empty

@@ -21,6 +21,7 @@
 #include "lumiste/HxSkTextData.h"
 #include "lumiste/HxSkTextStyle.h"
 #include "lumiste/HxSkVisualStyle.h"
+#include "srvis/HxSrVisMetafileFactory.h"
 #include "lumiste/geom/ShellTopology.h"
 #include "lumiste/geom/TubeShell.h"
 #include "vectorizer/CurveOutline.h"
@@ -184,15 +185,22 @@ private:
   std::vector<std::uint32_t> m_around;
 };
 
-// Whether every corner of the face turns the same way about its normal: such a face is a
-// fan from its first corner.
+// Whether every corner of the face turns the same way about its normal, and it goes round its
+// first corner only once, never through it again (a star of five points, or a triangle gone
+// round twice, turns the same way at every corner too): such a face is a fan from its first
+// corner. A face of no normal turns both ways as much (a bow tie), or lies on a line.
 bool convexFace(const CoordinateView& v, const std::int32_t* face, std::size_t count, const HxGeVector3d& normal)
 {
+  if (normal.isZeroLength())
+    return false;
+  const HxGePoint3d first = v.point(std::size_t(face[0]));
   for (std::size_t k = 0; k < count; ++k) {
     const HxGePoint3d a = v.point(std::size_t(face[k]));
     const HxGePoint3d b = v.point(std::size_t(face[(k + 1) % count]));
     const HxGePoint3d c = v.point(std::size_t(face[(k + 2) % count]));
     if ((b - a).crossProduct(c - b).dotProduct(normal) < 0)
+      return false;
+    if (k + 2 < count && ((b - first).crossProduct(c - first).dotProduct(normal) < 0 || b == first))
       return false;
   }
   return true;
@@ -200,9 +208,10 @@ bool convexFace(const CoordinateView& v, const std::int32_t* face, std::size_t c
 
 // Triangles of the faces: a convex face fanned from its first corner, any other clipped ear
 // by ear along its outline (a ring drawn as one face stays a ring); with colours per vertex,
-// each corner keeps its vertex's colour.
-void addTriangles(const CoordinateView& v, const FaceListView& faces, const CoordinateView& vertexNormals,
-                  const std::vector<std::uint32_t>& vertexColors, bool smooth, DisplayBatch& batch)
+// each corner keeps its vertex's colour. Answers how many faces were too costly to cut, and
+// kept their fans.
+std::size_t addTriangles(const CoordinateView& v, const FaceListView& faces, const CoordinateView& vertexNormals,
+                         const std::vector<std::uint32_t>& vertexColors, bool smooth, DisplayBatch& batch)
 {
   const bool coloured = vertexColors.size() == v.size();
   const bool given = smooth && vertexNormals.size() == v.size();
@@ -225,7 +234,7 @@ void addTriangles(const CoordinateView& v, const FaceListView& faces, const Coor
   batch.normals.reserve(batch.normals.size() + 3 * cornerCount);
   if (coloured)
     batch.colors.reserve(batch.colors.size() + cornerCount);
-  std::size_t f = 0;
+  std::size_t f = 0, fanned = 0;
   faces.forEachFace([&](const std::int32_t* face, std::size_t count) {
     if (around)
       around->ofFace(f, face, count, corners);
@@ -240,17 +249,27 @@ void addTriangles(const CoordinateView& v, const FaceListView& faces, const Coor
       if (coloured)
         batch.colors.push_back(vertexColors[std::size_t(face[at])]);
     };
-    std::vector<std::size_t> clipped;
+    std::vector<FillCorner> clipped;
+    std::vector<HxGePoint3d> outline;
     if (count > 3 && !convexFace(v, face, count, given ? faceNormal(v, face, count) : normals[f])) {
-      std::vector<HxGePoint3d> outline;
       for (std::size_t k = 0; k < count; ++k)
         outline.push_back(v.point(std::size_t(face[k])));
-      clipped = fillCorners(outline);
+      bool tooCostly = false;
+      clipped = fillCorners(outline, &tooCostly);
+      fanned += tooCostly;
     }
+    // A corner where edges cross lies between two of the face's: its normal between theirs,
+    // its colour the nearer one's.
+    auto addMadeCorner = [&](const FillCorner& c) {
+      batch.addPosition(fillCornerPoint(outline, c));
+      addNormal(batch.normals, (normalAt(c.from) * (1 - c.along) + normalAt(c.to) * c.along).normal());
+      if (coloured)
+        batch.colors.push_back(vertexColors[std::size_t(face[c.along < 0.5 ? c.from : c.to])]);
+    };
     // An outline too large to clip in time, or one of no area, keeps the fan.
     if (!clipped.empty()) {
-      for (const std::size_t at : clipped)
-        addCorner(at);
+      for (const FillCorner& c : clipped)
+        c.isGiven() ? addCorner(c.from) : addMadeCorner(c);
     } else {
       for (std::size_t k = 1; k + 1 < count; ++k)
         for (std::size_t at : {std::size_t(0), k, k + 1})
@@ -258,17 +277,53 @@ void addTriangles(const CoordinateView& v, const FaceListView& faces, const Coor
     }
     ++f;
   });
+  return fanned;
 }
 
-// Which edges of the faces draw as lines: a mesh shows its grid, a shell its outline and creases.
+// Which edges of the faces draw as lines: a mesh shows its grid, a shell its outline and creases,
+// or the sides its edge visibilities show.
 enum class EdgeSet
 {
   kFeature,
-  kAll
+  kAll,
+  kListed
 };
 
-void addEdges(const CoordinateView& v, const FaceListView& faces, EdgeSet which, DisplayBatch& batch)
+// The sides a shell's edge visibilities (per side of each face, face by face) show, each once
+// however many faces share it; a side past the list's end, or inheriting, is left to the outline
+// and creases.
+void addListedEdges(const CoordinateView& v, const FaceListView& faces, const std::vector<int>& visibilities,
+                    DisplayBatch& batch)
 {
+  std::set<std::pair<std::int32_t, std::int32_t>> seen;
+  std::size_t side = 0;
+  bool inherited = false;
+  faces.forEachFace([&](const std::int32_t* face, std::size_t count) {
+    for (std::size_t k = 0; k < count; ++k, ++side) {
+      const int visibility = side < visibilities.size() ? visibilities[side] : HxSkGeometryData::kInheritVisibility;
+      inherited = inherited || visibility == HxSkGeometryData::kInheritVisibility;
+      const std::int32_t a = face[k], b = face[(k + 1) % count];
+      if (visibility != HxSkGeometryData::kVisible || !seen.insert({std::min(a, b), std::max(a, b)}).second)
+        continue;
+      batch.addPosition(v.point(std::size_t(a)));
+      batch.addPosition(v.point(std::size_t(b)));
+    }
+  });
+  if (!inherited)
+    return;
+  for (const auto& [a, b] : lumiste::shellFeatureEdges(v, faces)) {
+    batch.addPosition(v.point(std::size_t(a)));
+    batch.addPosition(v.point(std::size_t(b)));
+  }
+}
+
+void addEdges(const CoordinateView& v, const FaceListView& faces, EdgeSet which, DisplayBatch& batch,
+              const std::vector<int>& visibilities = {})
+{
+  if (which == EdgeSet::kListed) {
+    addListedEdges(v, faces, visibilities, batch);
+    return;
+  }
   if (which == EdgeSet::kFeature) {
     for (const auto& [a, b] : lumiste::shellFeatureEdges(v, faces)) {
       batch.addPosition(v.point(std::size_t(a)));
@@ -308,9 +363,18 @@ StyleLook styleLook(const HxSkVisualStyleId& styleId, const HxSkEntity& entity, 
   return look;
 }
 
+// Tells the user of what an entity draws another way, its fills too costly to cut: the cut
+// of loops whose edges cross everywhere is bounded, and past that bound the drawing goes on.
+void noteTooCostly(const VectorizeContext& context, const DisplayEntity& entity, const std::wstring& drawn)
+{
+  if (context.notes)
+    context.notes->add(L"Entity #" + std::to_wstring(entity.entity) + L" " + drawn);
+}
+
 void vectorizeFaces(const CoordinateView& v, const FaceListView& faces, const CoordinateView& normals,
                     std::uint32_t color, const VectorizeContext& context, DisplayEntity& out,
-                    EdgeSet edgeSet = EdgeSet::kFeature, const std::vector<std::uint32_t>& vertexColors = {})
+                    EdgeSet edgeSet = EdgeSet::kFeature, const std::vector<std::uint32_t>& vertexColors = {},
+                    const std::vector<int>& edgeVisibilities = {})
 {
   const int mode = context.renderMode;
   const StyleLook& look = context.look;
@@ -321,7 +385,7 @@ void vectorizeFaces(const CoordinateView& v, const FaceListView& faces, const Co
   if (edged) {
     edges.kind = DisplayBatch::kLines;
     edges.color = visibleOn(color, context.background);
-    addEdges(v, faces, edgeSet, edges);
+    addEdges(v, faces, edgeSet, edges, edgeVisibilities);
   }
   if (shaded(mode) || mode == HxSkGsView::kHiddenLine) {
     DisplayBatch fill;
@@ -332,7 +396,10 @@ void vectorizeFaces(const CoordinateView& v, const FaceListView& faces, const Co
     fill.transparency = look.transparency;
     // A single face colour, or the hidden line's background, covers the vertices' own.
     const bool ownColors = shaded(mode) && !look.mono;
-    addTriangles(v, faces, normals, ownColors ? vertexColors : std::vector<std::uint32_t>(), gouraud(mode), fill);
+    if (addTriangles(v, faces, normals, ownColors ? vertexColors : std::vector<std::uint32_t>(), gouraud(mode), fill))
+      noteTooCostly(context, out,
+                    L"has faces too large, or whose edges cross too often, to be cut in good time: they are drawn "
+                    L"as fans from their first corners, which overlap where their edges cross.");
     out.batches.push_back(std::move(fill));
   }
   if (edged)
@@ -375,17 +442,19 @@ void circleDisc(const HxSkCircleData& circle, std::uint32_t color, DisplayEntity
 }
 
 // A filled polygon's inside, unlit in its colour under its outline, as see-through as the
-// polygon's fill.
-void polygonFill(const std::vector<HxGePoint3d>& points, std::uint32_t color, double transparency, DisplayEntity& out)
+// polygon's fill; answers whether it was too costly to cut, and left unfilled.
+bool polygonFill(const std::vector<HxGePoint3d>& points, std::uint32_t color, double transparency, DisplayEntity& out)
 {
   DisplayBatch fill;
   fill.kind = DisplayBatch::kTriangles;
   fill.color = color;
   fill.transparency = float(transparency);
-  for (const HxGePoint3d& p : fillTriangles(points))
+  bool tooCostly = false;
+  for (const HxGePoint3d& p : fillTriangles(points, &tooCostly))
     fill.addPosition(p);
   if (fill.vertexCount() > 0)
     out.batches.push_back(std::move(fill));
+  return tooCostly;
 }
 
 // An arc or ellipse as the polyline through its points and, filled, the area that closes:
@@ -570,10 +639,21 @@ void textDecorations(const HxSkTextData& text, const TextLayout& layout, std::si
     out.batches.push_back(std::move(lines));
 }
 
+// The face a style's font description asks for.
+std::uint8_t textFaceOf(const HxSkTextStyle& style)
+{
+  HxString typeface;
+  bool bold = false, italic = false;
+  int charset = 0, pitchAndFamily = 0;
+  style.getFont(typeface, bold, italic, charset, pitchAndFamily);
+  return std::uint8_t((bold ? HxSrVisMetafileFactory::kBoldFace : 0) |
+                      (italic ? HxSrVisMetafileFactory::kItalicFace : 0));
+}
+
 // A line of text laid out by its alignment, turned by its rotation about its normal from the
 // normal's own x axis, at its own size: a style's fixed height is the size new texts of the
 // style were given when they were written, not the one they are drawn at. The style gives the
-// font, and its obliquing angle leans the letters.
+// font and its face, and its obliquing angle leans the letters.
 void textBatch(const HxSkTextData& text, std::uint32_t color, DisplayEntity& out)
 {
   DisplayBatch batch;
@@ -585,6 +665,7 @@ void textBatch(const HxSkTextData& text, std::uint32_t color, DisplayEntity& out
     HxSkSmartPtr<HxSkTextStyle> style = styleId.openObject();
     batch.typeface = style->getFontName();
     batch.textOblique = float(style->getObliquingAngle());
+    batch.textFace = textFaceOf(*style);
   }
   const std::size_t letterCount = std::size_t(batch.text.getLength());
   const TextLayout layout = layoutText(text, height, letterCount);
@@ -683,8 +764,10 @@ void vectorizeGeometry(const HxSkGeometryDataId& id, const HxSkEntity& entity, c
   case HxSkGeometryData::kShell: {
     HxSkSmartPtr<HxSkShellData> shell = id.openAsShell();
     // Read where the shell keeps them: a copy of a large shell would stay beside it while its
-    // edges and triangles are made.
-    vectorizeFaces(shell->verticesView(), shell->facesView(), shell->vertexNormalsView(), faceColor, context, out);
+    // edges and triangles are made. Edges the shell shows or hides itself are drawn as it says.
+    const std::vector<int> visibilities = shell->getEdgeVisibilities();
+    vectorizeFaces(shell->verticesView(), shell->facesView(), shell->vertexNormalsView(), faceColor, context, out,
+                   visibilities.empty() ? EdgeSet::kFeature : EdgeSet::kListed, {}, visibilities);
     break;
   }
   case HxSkGeometryData::kMesh: {
@@ -703,8 +786,10 @@ void vectorizeGeometry(const HxSkGeometryDataId& id, const HxSkEntity& entity, c
     lines.kind = DisplayBatch::kLines;
     lines.color = color;
     const bool closed = id.getType() == HxSkGeometryData::kPolygon;
-    if (closed && id.openAsPolygon()->getFilled())
-      polygonFill(points, color, geometry->getTransparency(), out);
+    if (closed && id.openAsPolygon()->getFilled() && polygonFill(points, color, geometry->getTransparency(), out))
+      noteTooCostly(context, out,
+                    L"has a filled polygon too large, or whose edges cross too often, to be filled in good time: it "
+                    L"is drawn as its outline.");
     for (std::size_t i = 0; i + 1 < points.size() + (closed ? 1 : 0); ++i) {
       lines.addPosition(points[i]);
       lines.addPosition(points[(i + 1) % points.size()]);

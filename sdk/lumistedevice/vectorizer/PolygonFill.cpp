@@ -1,5 +1,7 @@
 #include "vectorizer/PolygonFill.h"
 
+#include "ge/HxGeConvexLoop.h"
+#include "ge/HxGeLoopNormal.h"
 #include "ge/HxGeTessellator.h"
 #include "ge/HxGeVector3d.h"
 
@@ -18,15 +20,12 @@ struct Planar
   double x, y;
 };
 
-double cross(const Planar& o, const Planar& a, const Planar& b)
-{
-  return (a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x);
-}
-
 } // namespace
 
-std::vector<std::size_t> fillCorners(const std::vector<HxGePoint3d>& given)
+std::vector<FillCorner> fillCorners(const std::vector<HxGePoint3d>& given, bool* tooCostly)
 {
+  if (tooCostly)
+    *tooCostly = false;
   // A closing point that repeats the first is not a corner of its own.
   std::vector<HxGePoint3d> outline;
   std::vector<std::size_t> original;
@@ -41,12 +40,7 @@ std::vector<std::size_t> fillCorners(const std::vector<HxGePoint3d>& given)
   }
   if (outline.size() < 3)
     return {};
-  HxGeVector3d normal;
-  for (std::size_t i = 0; i < outline.size(); ++i) {
-    const HxGePoint3d& a = outline[i];
-    const HxGePoint3d& b = outline[(i + 1) % outline.size()];
-    normal += HxGeVector3d((a.y - b.y) * (a.z + b.z), (a.z - b.z) * (a.x + b.x), (a.x - b.x) * (a.y + b.y));
-  }
+  const HxGeVector3d normal = hxGeLoopNormal(outline.size(), [&](std::size_t i) { return outline[i]; });
   if (normal.length() < 1e-300)
     return {};
   // Corners in the plane, turning counter-clockwise about the normal.
@@ -60,33 +54,50 @@ std::vector<std::size_t> fillCorners(const std::vector<HxGePoint3d>& given)
   }
   // A convex outline, whatever its size, is a fan.
   const std::size_t corners = outline.size();
-  bool convex = true;
-  for (std::size_t k = 0; convex && k < corners; ++k)
-    convex = cross(planar[k], planar[(k + 1) % corners], planar[(k + 2) % corners]) >= 0;
-  std::vector<std::size_t> triangles;
+  const bool convex = hxGeIsConvexLoop(corners, [&](std::size_t k) { return planar[k]; });
+  const auto at = [&](std::size_t k) { return FillCorner{original[k], original[k], 0.0}; };
+  std::vector<FillCorner> triangles;
   if (convex) {
     for (std::size_t k = 1; k + 1 < corners; ++k)
-      triangles.insert(triangles.end(), {original[0], original[k], original[k + 1]});
+      triangles.insert(triangles.end(), {at(0), at(k), at(k + 1)});
     return triangles;
   }
-  if (corners > kMostTessellatedCorners)
+  if (corners > kMostTessellatedCorners) {
+    if (tooCostly)
+      *tooCostly = true;
     return {};
+  }
   // Holes bridged to the outline, corners it touches again and edges that cross are the
   // tessellator's to sort out; its triangles turn as the outline's plane does.
   HxGeTessellator tessellator(HxGeTessellator::kEvenOdd);
   tessellator.addLoop(planar);
   const auto cut = tessellator.triangles();
+  if (tooCostly)
+    *tooCostly = tessellator.tooManyCrossings();
+  const auto& made = tessellator.madePoints();
+  const auto corner = [&](std::uint32_t i) {
+    if (i < corners)
+      return at(i);
+    const HxGeTessellator::MadePoint& m = made[i - corners];
+    return FillCorner{original[m.from], original[m.to], m.along};
+  };
   triangles.reserve(3 * cut.size());
   for (const auto& t : cut)
-    triangles.insert(triangles.end(), {original[t[0]], original[t[1]], original[t[2]]});
+    triangles.insert(triangles.end(), {corner(t[0]), corner(t[1]), corner(t[2])});
   return triangles;
 }
 
-std::vector<HxGePoint3d> fillTriangles(const std::vector<HxGePoint3d>& outline)
+HxGePoint3d fillCornerPoint(const std::vector<HxGePoint3d>& outline, const FillCorner& corner)
+{
+  const HxGePoint3d& from = outline[corner.from];
+  return corner.isGiven() ? from : from + (outline[corner.to] - from) * corner.along;
+}
+
+std::vector<HxGePoint3d> fillTriangles(const std::vector<HxGePoint3d>& outline, bool* tooCostly)
 {
   std::vector<HxGePoint3d> triangles;
-  for (const std::size_t corner : fillCorners(outline))
-    triangles.push_back(outline[corner]);
+  for (const FillCorner& corner : fillCorners(outline, tooCostly))
+    triangles.push_back(fillCornerPoint(outline, corner));
   return triangles;
 }
 

@@ -114,6 +114,34 @@ TEST_F(PdfExportTest, ShadedViewFillsItsPageWhereTheViewShowsIt)
   EXPECT_EQ(db.openObject()->getGsDevices().size(), 1u);
 }
 
+TEST_F(PdfExportTest, TheSheetLiesAsTheViewFramesWhatItShows)
+{
+  // A4 as the dialog offers it, for a view 16 wide and 8 high, one 8 wide and 16 high and a
+  // square one; fitted to the 4 x 4 square, the page lies as the square does: as given.
+  const struct
+  {
+    double fieldWidth, fieldHeight;
+    bool zoomToExtents;
+    const char* size;
+  } cases[] = {{16, 8, false, "842 x 595 pts (A4)"},
+               {8, 16, false, "595 x 842 pts (A4)"},
+               {8, 8, false, "595 x 842 pts (A4)"},
+               {16, 8, true, "595 x 842 pts (A4)"}};
+  params.paperSizes().clear();
+  params.paperSizes().push_back(210.0);
+  params.paperSizes().push_back(297.0);
+  for (const auto& c : cases) {
+    auto device = db.openObject()->getGsDevices().front().openObject(HxSk::kForWrite);
+    device->getViews()
+        .front()
+        .openObject(HxSk::kForWrite)
+        ->setView({0, 0, 10}, {0, 0, 0}, {0, 1, 0}, c.fieldWidth, c.fieldHeight);
+    params.setZoomToExtents(c.zoomToExtents);
+    ASSERT_EQ(hxSkExportToPdf(db, params), eHxSkOk);
+    EXPECT_EQ(PdfTest::pdfinfoField(path, "Page size"), c.size) << c.fieldWidth << " x " << c.fieldHeight;
+  }
+}
+
 TEST_F(PdfExportTest, ZoomToExtentsFramesTheModel)
 {
   params.setBackgroundColor(0x00000000);

@@ -2,6 +2,7 @@
 #include "PdfCheckTools.h"
 
 #include <array>
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -25,6 +26,39 @@ CommandResult run(const std::string& command)
   const int status = pclose(pipe);
   result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   return result;
+}
+
+namespace {
+unsigned bigEndian(const std::string& bytes, size_t at, int size)
+{
+  unsigned value = 0;
+  for (int i = 0; i < size && at + size_t(i) < bytes.size(); ++i)
+    value = value << 8 | uint8_t(bytes[at + size_t(i)]);
+  return value;
+}
+} // namespace
+
+std::string symbolFontCopy(const std::string& fontFile, const std::string& name)
+{
+  std::ifstream in(fontFile, std::ios::binary);
+  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  // The table directory: the number of tables at 4, then records of tag, checksum, offset
+  // and length from 12.
+  const unsigned tables = bigEndian(bytes, 4, 2);
+  for (unsigned t = 0; t < tables; ++t) {
+    const size_t record = 12 + 16 * size_t(t);
+    if (bytes.compare(record, 4, "cmap") != 0)
+      continue;
+    const size_t cmap = bigEndian(bytes, record + 8, 4);
+    const unsigned maps = bigEndian(bytes, cmap + 2, 2);
+    for (unsigned m = 0; m < maps; ++m) {
+      const size_t entry = cmap + 4 + 8 * size_t(m);
+      if (bigEndian(bytes, entry, 2) == 1)
+        continue;
+      bytes[entry] = 0, bytes[entry + 1] = 3, bytes[entry + 2] = 0, bytes[entry + 3] = 0;
+    }
+  }
+  return writeFile(name, bytes);
 }
 
 std::string writeFile(const std::string& name, const std::string& bytes)

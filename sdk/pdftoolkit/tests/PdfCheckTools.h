@@ -16,6 +16,11 @@ CommandResult run(const std::string& command);
 // Writes bytes to a fresh file under the test output folder and returns its path.
 std::string writeFile(const std::string& name, const std::string& bytes);
 
+// A copy of a TrueType font file whose character maps all name the symbol encoding (3, 0),
+// the Macintosh one kept: a symbol font that maps no Unicode characters, its codes those
+// the Unicode maps had. The copy's path under the test output folder.
+std::string symbolFontCopy(const std::string& fontFile, const std::string& name);
+
 // `qpdf --check` passes on the file.
 bool qpdfCheckPasses(const std::string& path, std::string* report = nullptr);
 // Every object of the file as text: uncompressed, outside object streams.

@@ -17,8 +17,7 @@
 using namespace SX_PDF;
 namespace Helpers = SX_PDF::SX_PDF_HELPER_FUNCS;
 
-namespace
-{
+namespace {
 const char* const kTrueTypeFile = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 const char* const kBoldTrueTypeFile = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
 
@@ -62,7 +61,8 @@ struct TestPage
 std::string writeTestPage(const std::string& name, bool subset)
 {
   TestPage t;
-  auto cid = Helpers::addType0Font(t.document, kTrueTypeFile, t.resources, true);
+  bool made = false;
+  auto cid = Helpers::addType0Font(t.document, {kTrueTypeFile}, true, false, t.resources, made);
   EXPECT_FALSE(cid.resourceName.empty());
   t.text(cid.resourceName, 50, 780, cid.font->encode(U"Größe Ωμέγα"));
 
@@ -70,7 +70,7 @@ std::string writeTestPage(const std::string& name, bool subset)
   type3.font->addGlyph('A', 600, "0 0 m 300 700 l 600 0 l S\n", U'A');
   t.text(type3.resourceName, 50, 740, "AA");
 
-  auto trueType = Helpers::addTrueTypeFont(t.document, kBoldTrueTypeFile, t.resources, true);
+  auto trueType = Helpers::addTrueTypeFont(t.document, {kBoldTrueTypeFile}, true, false, t.resources, made);
   EXPECT_FALSE(trueType.resourceName.empty());
   t.text(trueType.resourceName, 300, 740, trueType.font->encode(U"Bold café"));
 
@@ -80,8 +80,7 @@ std::string writeTestPage(const std::string& name, bool subset)
 
   PDFImageData image;
   image.width = image.height = 4;
-  for (int i = 0; i < 16; ++i)
-  {
+  for (int i = 0; i < 16; ++i) {
     image.pixels += std::string{char(i * 16), char(255 - i * 16), char(128)};
     image.alpha += char(i * 17);
   }
@@ -142,14 +141,11 @@ TEST(PdfTestPage, EveryObjectKindPassesQpdfAndListsThreeFontKinds)
   EXPECT_NE(fonts.find("Type 1"), std::string::npos) << fonts;
   // The CID font is embedded and the base-14 font is not: the "emb" column of each row.
   std::istringstream rows(fonts);
-  for (std::string row; std::getline(rows, row);)
-  {
-    if (row.find("CID TrueType") != std::string::npos)
-    {
+  for (std::string row; std::getline(rows, row);) {
+    if (row.find("CID TrueType") != std::string::npos) {
       EXPECT_TRUE(std::regex_search(row, std::regex("Identity-H +yes"))) << row;
     }
-    if (row.find("Helvetica") != std::string::npos)
-    {
+    if (row.find("Helvetica") != std::string::npos) {
       EXPECT_TRUE(std::regex_search(row, std::regex("WinAnsi +no"))) << row;
     }
   }
@@ -172,7 +168,8 @@ TEST(PdfTestPage, SubsetFontsKeepTheirText)
   std::string report;
   EXPECT_TRUE(PdfTest::qpdfCheckPasses(path, &report)) << report;
   const std::string fonts = PdfTest::run("pdffonts '" + path + "'").output;
-  EXPECT_TRUE(std::regex_search(fonts, std::regex("[A-Z]{6}\\+DejaVuSans +CID TrueType +Identity-H +yes yes"))) << fonts;
+  EXPECT_TRUE(std::regex_search(fonts, std::regex("[A-Z]{6}\\+DejaVuSans +CID TrueType +Identity-H +yes yes")))
+      << fonts;
   EXPECT_TRUE(std::regex_search(fonts, std::regex("[A-Z]{6}\\+DejaVuSans-Bold +TrueType +WinAnsi +yes yes"))) << fonts;
   const std::string text = PdfTest::run("pdftotext '" + path + "' -").output;
   EXPECT_NE(text.find("Größe Ωμέγα"), std::string::npos) << text;
@@ -187,7 +184,41 @@ TEST(PdfTestPage, SubsetFontsKeepTheirText)
 TEST(PdfTestPage, UnreadableFontFileGivesNoFont)
 {
   TestPage t;
-  EXPECT_TRUE(Helpers::addType0Font(t.document, "/nonexistent/font.ttf", t.resources, true).resourceName.empty());
-  EXPECT_TRUE(Helpers::addTrueTypeFont(t.document, "/etc/hostname", t.resources, true).resourceName.empty());
+  bool made = true;
+  EXPECT_TRUE(Helpers::addType0Font(t.document, {"/nonexistent/font.ttf"}, true, false, t.resources, made)
+                  .resourceName.empty());
+  EXPECT_FALSE(made);
+  EXPECT_TRUE(
+      Helpers::addTrueTypeFont(t.document, {"/etc/hostname"}, true, false, t.resources, made).resourceName.empty());
   EXPECT_TRUE(Helpers::addType1Font(t.document, "Arial", t.resources).resourceName.empty());
+}
+
+TEST(PdfTestPage, AStyleHasOneFontPerDocumentAndASymbolFontTakesASimpleOne)
+{
+  TestPage t;
+  bool made = false;
+  // One style, one font and one resource name, however often it is asked for.
+  auto first = Helpers::addType0Font(t.document, {kTrueTypeFile, true, false}, true, false, t.resources, made);
+  EXPECT_TRUE(made);
+  auto again = Helpers::addType0Font(t.document, {kTrueTypeFile, true, false}, true, false, t.resources, made);
+  EXPECT_FALSE(made);
+  EXPECT_EQ(again.font, first.font);
+  EXPECT_EQ(again.resourceName, first.resourceName);
+  // Bold asked of a regular face is simulated; of a bold face it is the face's own.
+  EXPECT_TRUE(first.font->simulatesBold());
+  EXPECT_FALSE(first.font->simulatesItalic());
+  auto bold = Helpers::addType0Font(t.document, {kBoldTrueTypeFile, true, false}, true, false, t.resources, made);
+  EXPECT_NE(bold.font, first.font);
+  EXPECT_FALSE(bold.font->simulatesBold());
+  // A program without Unicode characters makes no Type 0 font, but a simple symbolic one.
+  const std::string symbols = PdfTest::symbolFontCopy(kTrueTypeFile, "symbols.ttf");
+  EXPECT_TRUE(Helpers::addType0Font(t.document, {symbols}, true, false, t.resources, made).resourceName.empty());
+  auto simple = Helpers::addTrueTypeFont(t.document, {symbols}, true, false, t.resources, made);
+  ASSERT_FALSE(simple.resourceName.empty());
+  EXPECT_FALSE(simple.font->program().hasUnicodeMap());
+  EXPECT_NE(simple.font->program().glyphIndex('A'), 0u);
+  EXPECT_EQ(simple.font->encode(U"Ab"), "Ab");
+  PDFObject dictionary = simple.font->dictionary();
+  EXPECT_FALSE(dictionary.hasKey("/Encoding")) << "a symbol font keeps its own codes";
+  EXPECT_EQ(dictionary.getKey("/FontDescriptor").getKey("/Flags").getIntValue(), 4);
 }

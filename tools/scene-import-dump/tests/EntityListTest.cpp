@@ -33,27 +33,52 @@ const char* const kDrawing =
     "0\nLINE\n5\nA6\n67\n1\n8\n0\n10\n0\n20\n0\n11\n5\n21\n0\n"
     "0\nENDSEC\n0\nEOF\n";
 
+// A block placing another block and a circle, its attribute; the outer block placed twice as
+// large with its attribute, and a dimension whose block shows its value.
+const char* const kNestedDrawing =
+    "0\nSECTION\n2\nHEADER\n9\n$ACADVER\n1\nAC1015\n0\nENDSEC\n0\nSECTION\n2\nBLOCKS\n"
+    "0\nBLOCK\n2\nInner\n70\n0\n10\n0\n20\n0\n0\nLINE\n5\nB1\n8\n0\n10\n0\n20\n0\n11\n1\n21\n0\n0\nENDBLK\n"
+    "0\nBLOCK\n2\nOuter\n70\n2\n10\n0\n20\n0\n0\nINSERT\n5\nB2\n8\n0\n2\nInner\n10\n10\n20\n0\n"
+    "0\nCIRCLE\n5\nB3\n8\n0\n10\n0\n20\n0\n40\n1\n"
+    "0\nATTDEF\n8\n0\n10\n0\n20\n0\n40\n1\n1\nv\n2\nTAG\n3\nTag?\n70\n0\n0\nENDBLK\n"
+    "0\nBLOCK\n2\n*D1\n70\n1\n10\n0\n20\n0\n0\nMTEXT\n5\nB7\n8\n0\n10\n5\n20\n1\n40\n1\n1\n12.5\n0\nENDBLK\n"
+    "0\nENDSEC\n0\nSECTION\n2\nENTITIES\n"
+    "0\nINSERT\n5\nB4\n8\n0\n66\n1\n2\nOuter\n10\n100\n20\n0\n41\n2\n42\n2\n43\n2\n"
+    "0\nATTRIB\n5\nB6\n8\n0\n10\n100\n20\n5\n40\n1\n1\nValue\n2\nTAG\n70\n0\n0\nSEQEND\n8\n0\n"
+    "0\nDIMENSION\n5\nB5\n8\n0\n2\n*D1\n10\n10\n20\n0\n11\n5\n21\n1\n70\n0\n13\n0\n23\n0\n14\n10\n24\n0\n"
+    "0\nENDSEC\n0\nEOF\n";
+
 class EntityList : public ::testing::Test
 {
 protected:
   void SetUp() override { ASSERT_EQ(hxSkInitialize(), eHxSkOk); }
   void TearDown() override { hxSkUninitialize(); }
+
+  // The drawing's entity list by handle, imported from a file of its own.
+  static std::map<std::string, ListedEntity> listByHandle(const char* drawing,
+                                                          BlockReferences references = BlockReferences::kListed)
+  {
+    const std::string path =
+        (std::filesystem::temp_directory_path() / ("entity_list_" + std::to_string(::getpid()) + ".dxf")).string();
+    std::ofstream(path, std::ios::binary) << drawing;
+    HxSkDwgImportParams params;
+    HxSkResult result = eHxSkImportFailed;
+    HxSkDatabaseId db = hxSkGetFactory().importFile(HxString(path.c_str()), &params, nullptr, &result);
+    std::map<std::string, ListedEntity> byHandle;
+    EXPECT_FALSE(db.isNull()) << result;
+    if (!db.isNull()) {
+      for (ListedEntity& e : listEntities(*db.openObject(), importerKinds(path), references))
+        byHandle.emplace(e.handle, std::move(e));
+      hxSkGetFactory().removeDatabase(db);
+    }
+    std::filesystem::remove(path);
+    return byHandle;
+  }
 };
 
 TEST_F(EntityList, ListsEachDrawnEntityAndAttributeWithItsHandleAndText)
 {
-  const std::string path =
-      (std::filesystem::temp_directory_path() / ("entity_list_" + std::to_string(::getpid()) + ".dxf")).string();
-  std::ofstream(path, std::ios::binary) << kDrawing;
-  HxSkDwgImportParams params;
-  HxSkResult result = eHxSkImportFailed;
-  HxSkDatabaseId db = hxSkGetFactory().importFile(HxString(path.c_str()), &params, nullptr, &result);
-  ASSERT_FALSE(db.isNull()) << result;
-  std::map<std::string, ListedEntity> byHandle;
-  for (ListedEntity& e : listEntities(*db.openObject(), importerKinds(path)))
-    byHandle.emplace(e.handle, std::move(e));
-  std::filesystem::remove(path);
-  hxSkGetFactory().removeDatabase(db);
+  std::map<std::string, ListedEntity> byHandle = listByHandle(kDrawing);
 
   const struct
   {
@@ -95,6 +120,48 @@ TEST_F(EntityList, ListsEachDrawnEntityAndAttributeWithItsHandleAndText)
   const ListedEntity& attribute = byHandle["A4"];
   EXPECT_NEAR(attribute.box[0], 100.0, 1e-6);
   EXPECT_GT(attribute.box[4], attribute.box[1] + 1.5);
+}
+
+// Exploded, a reference lists its attribute and what its block places, nested references in
+// turn, each at the references' placing; listed, it is one entity. Either way a dimension is
+// one entity that shows the value its block draws.
+TEST_F(EntityList, ExplodesBlockReferencesIntoWhatTheyPlace)
+{
+  const struct
+  {
+    const char* handle;
+    const char* kind;
+    bool exploded, listed; // present in each listing
+    double x0, x1;         // its box along x
+    const char* text;      // null for no text
+  } cases[] = {
+      {"B1", "LINE", true, false, 120.0, 122.0, nullptr},  {"B2", "INSERT", false, false, 0, 0, nullptr},
+      {"B3", "CIRCLE", true, false, 98.0, 102.0, nullptr}, {"B4", "INSERT", false, true, 98.0, 122.0, nullptr},
+      {"B5", "DIMENSION", true, true, 5.0, 5.0, "12.5"},   {"B6", "ATTRIB", true, true, 100.0, 100.0, "Value"},
+  };
+  const std::map<std::string, ListedEntity> exploded = listByHandle(kNestedDrawing, BlockReferences::kExploded);
+  const std::map<std::string, ListedEntity> listed = listByHandle(kNestedDrawing);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.handle);
+    for (const auto* list : {&exploded, &listed}) {
+      const auto found = list->find(c.handle);
+      ASSERT_EQ(found != list->end(), list == &exploded ? c.exploded : c.listed);
+      if (found == list->end())
+        continue;
+      const ListedEntity& e = found->second;
+      EXPECT_EQ(e.kind, c.kind);
+      EXPECT_EQ(e.layout, "Model");
+      EXPECT_TRUE(e.hasBox);
+      EXPECT_NEAR(e.box[0], c.x0, 1e-6);
+      if (c.x1 > c.x0)
+        EXPECT_NEAR(e.box[3], c.x1, 1e-6);
+      EXPECT_EQ(e.isText, c.text != nullptr);
+      if (c.text)
+        EXPECT_EQ(e.text, c.text);
+    }
+  }
+  EXPECT_EQ(exploded.size(), 4u);
+  EXPECT_EQ(listed.size(), 3u);
 }
 
 } // namespace

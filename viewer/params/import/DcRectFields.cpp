@@ -18,6 +18,13 @@ DcRectFields::DcRectFields(QWidget* parent) : QGroupBox(tr("DCRect"), parent)
   m_xmax = field(tr("X max:"), 0, 1);
   m_ymin = field(tr("Y min:"), 1, 0);
   m_ymax = field(tr("Y max:"), 1, 1);
+  // The labels are terse: the tips say what the rectangle is for and in which unit.
+  setToolTip(tr("The screen area, in pixels, that the import sets the file's views up for (the "
+                "device rectangle); it starts as the size of the document area"));
+  m_xmin->setToolTip(tr("Left edge of the device rectangle, in pixels"));
+  m_xmax->setToolTip(tr("Right edge of the device rectangle, in pixels"));
+  m_ymin->setToolTip(tr("Bottom edge of the device rectangle, in pixels"));
+  m_ymax->setToolTip(tr("Top edge of the device rectangle, in pixels"));
 }
 
 void DcRectFields::setRect(const DcRect& r)
@@ -30,6 +37,5 @@ void DcRectFields::setRect(const DcRect& r)
 
 DcRect DcRectFields::rect() const
 {
-  return DcRect(m_xmin->text().toInt(), m_xmax->text().toInt(), m_ymax->text().toInt(),
-                m_ymin->text().toInt());
+  return DcRect(m_xmin->text().toInt(), m_xmax->text().toInt(), m_ymax->text().toInt(), m_ymin->text().toInt());
 }

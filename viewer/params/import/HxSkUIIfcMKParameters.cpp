@@ -23,6 +23,13 @@ HxSkUIIfcMKParameters::HxSkUIIfcMKParameters(QWidget* parent) : HxSkUIIfcParamet
   m_deviationEdit->setValidator(new QDoubleValidator(0.0, 1000.0, 6, m_deviationEdit));
   m_max->setValidator(new QIntValidator(1, 65535, m_max));
   m_min->setValidator(new QIntValidator(1, 65535, m_min));
+  // The labels say no unit: it stands beside the deviation, and the tips say what each
+  // value does.
+  grid->addWidget(new QLabel(tr("mm"), this), 0, 2);
+  m_deviationEdit->setToolTip(tr("The largest distance, in millimetres, between a curved surface and the flat "
+                                 "faces that draw it; smaller is finer and slower"));
+  m_max->setToolTip(tr("The most segments a full circle is drawn with, however large"));
+  m_min->setToolTip(tr("The fewest segments a full circle is drawn with, however small"));
   setDeviation(m_deviation);
   setMinPerCircle(m_minPerCircle);
   setMaxPerCircle(m_maxPerCircle);
@@ -56,6 +63,19 @@ void HxSkUIIfcMKParameters::setMaxPerCircle(uint16_t value)
   m_max->setText(QString::number(value));
 }
 
+void HxSkUIIfcMKParameters::storeCount(const QLineEdit* edit, uint16_t held,
+                                       void (HxSkIfcImportParams::*set)(const uint16_t&), HxSkIfcImportParams& params,
+                                       QSettings& settings, const QString& key)
+{
+  if (edit->text().isEmpty())
+    return;
+  const auto count = uint16_t(edit->text().toUInt());
+  if (count == held)
+    return;
+  (params.*set)(count);
+  settings.setValue(kPrefix + key, unsigned(count));
+}
+
 void HxSkUIIfcMKParameters::showParams(const HxSkIfcImportParams& params)
 {
   setDeviation(params.getDeviation());
@@ -76,20 +96,18 @@ void HxSkUIIfcMKParameters::getParamsFromDialog(HxSkIfcImportParams* params)
 
 void HxSkUIIfcMKParameters::applyParams(HxSkIfcImportParams* params, QSettings& settings)
 {
-  const double deviation = m_deviationEdit->text().toDouble();
-  if (std::fabs(params->getDeviation() - deviation) > 1e-10) {
-    params->setDeviation(deviation);
-    settings.setValue(kPrefix + QLatin1String("deviation"), deviation);
+  // An emptied edit keeps the value the parameters hold: read as zero it would import with
+  // no deviation limit and store that for every later import.
+  if (!m_deviationEdit->text().isEmpty()) {
+    const double deviation = m_deviationEdit->text().toDouble();
+    if (std::fabs(params->getDeviation() - deviation) > 1e-10) {
+      params->setDeviation(deviation);
+      settings.setValue(kPrefix + QLatin1String("deviation"), deviation);
+    }
   }
-  const auto minimum = uint16_t(m_min->text().toUInt());
-  if (params->getMinPerCircle() != minimum) {
-    params->setMinPerCircle(minimum);
-    settings.setValue(kPrefix + QLatin1String("minpercircle"), unsigned(minimum));
-  }
-  const auto maximum = uint16_t(m_max->text().toUInt());
-  if (params->getMaxPerCircle() != maximum) {
-    params->setMaxPerCircle(maximum);
-    settings.setValue(kPrefix + QLatin1String("maxpercircle"), unsigned(maximum));
-  }
+  storeCount(m_min, params->getMinPerCircle(), &HxSkIfcImportParams::setMinPerCircle, *params, settings,
+             QStringLiteral("minpercircle"));
+  storeCount(m_max, params->getMaxPerCircle(), &HxSkIfcImportParams::setMaxPerCircle, *params, settings,
+             QStringLiteral("maxpercircle"));
   getParamsFromDialog(params);
 }

@@ -35,6 +35,10 @@ private:
   static constexpr int kEditWidth = 60;
   // A label in column 0 and its edit in column 1.
   QLineEdit* addRow(QGridLayout& grid, int row, const QString& label);
+  // A count edit that is not empty and differs from the held count goes into the parameters
+  // and under key.
+  static void storeCount(const QLineEdit* edit, uint16_t held, void (HxSkIfcImportParams::*set)(const uint16_t&),
+                         HxSkIfcImportParams& params, QSettings& settings, const QString& key);
 
   QLineEdit* m_max = nullptr;
   QLineEdit* m_min = nullptr;

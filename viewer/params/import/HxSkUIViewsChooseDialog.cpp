@@ -2,6 +2,7 @@
 
 #include "common/StringConversion.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -11,7 +12,12 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace {
+
+// What a window manager's title bar takes beside the title: the icon and three buttons.
+constexpr int kTitleBarButtonsRoom = 120;
 
 // The row of that exact text among the parent's children (or the top level), made
 // and expanded when missing.
@@ -55,9 +61,8 @@ void getItemLongestText(QTreeWidgetItem* item, const QFontMetrics& metrics, int&
     getItemLongestText(item->child(i), metrics, width, text);
 }
 
-HxSkUIViewsChooseDialog::HxSkUIViewsChooseDialog(HxSkFilerFeedbackForChooseObject& feedback,
-                                                 QWidget* parent)
-  : QDialog(parent)
+HxSkUIViewsChooseDialog::HxSkUIViewsChooseDialog(HxSkFilerFeedbackForChooseObject& feedback, QWidget* parent)
+    : QDialog(parent)
 {
   setWindowFlags((windowFlags() & ~Qt::WindowContextHelpButtonHint) | Qt::WindowStaysOnTopHint);
   setWindowTitle(toQString(feedback.getCaption()));
@@ -119,7 +124,10 @@ void HxSkUIViewsChooseDialog::fitWidth()
   const int boxWidth = m_checkBoxes.isEmpty() ? 0 : m_checkBoxes.first()->sizeHint().width();
   const int width = depth * style()->pixelMetric(QStyle::PM_TreeViewIndentation) +
                     style()->pixelMetric(QStyle::PM_ScrollBarExtent) + boxWidth + textWidth;
-  resize(width, height());
+  // The title names the file asked about: the dialog is wide enough for the title bar to show
+  // it whole beside the window's icon and buttons.
+  const int titleWidth = QFontMetrics(QApplication::font("QMdiSubWindowTitleBar")).horizontalAdvance(windowTitle());
+  resize(std::max(width, titleWidth + kTitleBarButtonsRoom), height());
 }
 
 void HxSkUIViewsChooseDialog::submitChanges()

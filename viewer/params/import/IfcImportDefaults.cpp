@@ -1,6 +1,5 @@
 #include "params/import/IfcImportDefaults.h"
 
-#include "params/import/ImportFormat.h"
 #include "params/import/ImportSettings.h"
 
 #include <QString>
@@ -39,10 +38,6 @@ HxSkIfcImportParams storedIfcImportParams(bool pxm)
   const ImportSettings ifc("ifc");
   HxSkIfcImportParams params;
   params.setDefaultColor(ifc.color("default_color", params.getDefaultColor()));
-  if (ImportFormat::forFile(QStringLiteral("model.ifc")).dontShowDialog()) {
-    params.setNeedPXMTree(pxm);
-    return params;
-  }
   loadDialogValues(params, ifc, pxm);
   return params;
 }

@@ -4,8 +4,8 @@
 
 // The IFC import parameters an open of an IFC file starts from before the user changes
 // anything: those the import dialog comes up with from the stored settings, as accepting it
-// unchanged leaves them; with the dialog turned off, the defaults with the stored default
-// colour. pxm: the main window shows the source model's tree.
+// unchanged leaves them, and as a window takes them when the dialog is turned off. pxm: the
+// main window shows the source model's tree.
 HxSkIfcImportParams storedIfcImportParams(bool pxm);
 
 // Whether two parameter sets make the same import: every option counts but the file path,

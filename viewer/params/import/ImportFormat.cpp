@@ -1,5 +1,7 @@
 #include "params/import/ImportFormat.h"
 
+#include <algorithm>
+
 #include "common/ViewerSettings.h"
 
 #include <QFileInfo>
@@ -14,28 +16,28 @@ struct FamilyInfo
   Family family;
   const char* extensions; // space separated
   const char* suffix;
-  const char* flagGroup;  // below "settings/import_params/"
-  int bit;                // -1: a bool "dontshow" key
+  const char* flagGroup; // below "settings/import_params/"
+  int bit;               // -1: a bool "dontshow" key
   unsigned flagDefault;
 };
 
 const FamilyInfo kFamilies[] = {
-  {Family::Lsf, "LSF", "", "", 0, 0},
-  {Family::Stl, "STL", "Stl", "stl", 3, 3},
-  {Family::Obj, "OBJ", "Obj", "obj", 0, 0},
-  {Family::Rcs, "RCS RCP", "", "rcs", 0, 0},
-  {Family::PointCloud, "PTS XYZ", "", "upc", 0, 0},
-  {Family::Dwg, "DWG DXF DRW KSF", "Dwg", "dwg", 2, 0},
-  {Family::Dgn, "DGN", "Dgn", "dgn", 2, 0},
-  {Family::Prc, "PRC U3D", "Prc", "prc", 2, 0},
-  {Family::Bim, "RVT RFA", "Bim", "bim", 2, 0},
-  {Family::Nw, "NWD NWC NWF", "Nw", "nw", -1, 0},
-  {Family::Ifc, "IFC", "IFC", "ifc", -1, 0},
-  {Family::Dwf, "DWF DWFX", "Dwf", "dwf", 2, 0},
-  {Family::Mcad,
-   "STEP STP IGES IGS X_T X_B XMT_TXT JT IPT IAM SLDPRT SLDASM PAR ASM PSM PRT CATPART "
-   "CATPRODUCT 3DM SAT SAB",
-   "", "dtk", 2, 0},
+    {Family::Lsf, "LSF", "", "", 0, 0},
+    {Family::Stl, "STL", "Stl", "stl", 3, 3},
+    {Family::Obj, "OBJ", "Obj", "obj", 0, 0},
+    {Family::Rcs, "RCS RCP", "", "rcs", 0, 0},
+    {Family::PointCloud, "PTS XYZ", "", "upc", 0, 0},
+    {Family::Dwg, "DWG DXF DRW KSF", "Dwg", "dwg", 2, 0},
+    {Family::Dgn, "DGN", "Dgn", "dgn", 2, 0},
+    {Family::Prc, "PRC U3D", "Prc", "prc", 2, 0},
+    {Family::Bim, "RVT RFA", "Bim", "bim", 2, 0},
+    {Family::Nw, "NWD NWC NWF", "Nw", "nw", -1, 0},
+    {Family::Ifc, "IFC", "IFC", "ifc", -1, 0},
+    {Family::Dwf, "DWF DWFX", "Dwf", "dwf", 2, 0},
+    {Family::Mcad,
+     "STEP STP IGES IGS X_T X_B XMT_TXT JT IPT IAM SLDPRT SLDASM PAR ASM PSM PRT CATPART "
+     "CATPRODUCT 3DM SAT SAB",
+     "", "dtk", 2, 0},
 };
 
 // The dialog group: one per family, except where the extension itself names it.
@@ -119,14 +121,31 @@ ImportFormat ImportFormat::forFile(const QString& path)
   return format;
 }
 
+std::vector<ImportFormat> ImportFormat::withDialogs()
+{
+  std::vector<ImportFormat> formats;
+  for (const FamilyInfo& info : kFamilies)
+    for (const QString& extension : QString::fromLatin1(info.extensions).split(QLatin1Char(' '))) {
+      const ImportFormat format = forFile(QStringLiteral("a.") + extension);
+      const bool known =
+          std::any_of(formats.begin(), formats.end(), [&](const ImportFormat& f) { return f.group == format.group; });
+      if (!format.dontShowKey.isEmpty() && !known)
+        formats.push_back(format);
+    }
+  return formats;
+}
+
 bool ImportFormat::takesDeviceRect() const
 {
   switch (family) {
-  case Family::Dwg: case Family::Dgn: case Family::Prc: case Family::Bim:
-  case Family::Nw: case Family::Dwf: case Family::Mcad:
-    return true;
-  default:
-    return false;
+  case Family::Dwg:
+  case Family::Dgn:
+  case Family::Prc:
+  case Family::Bim:
+  case Family::Nw:
+  case Family::Dwf:
+  case Family::Mcad: return true;
+  default: return false;
   }
 }
 

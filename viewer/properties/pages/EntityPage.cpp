@@ -105,21 +105,14 @@ void HxSkUILumisteObjectProperties::fillEntityInfo(QTreeWidget* tree, QTreeWidge
   connect(layerBox, qOverload<const QString&>(&QComboBox::activated), this,
           &HxSkUILumisteObjectProperties::entityLayer);
 
-  fillEntityTextStyleRow(tree, parent, *entity);
-
-  const HxSkMaterialDef material = entity->getMaterialDef();
-  m_materialId = material.getMaterial();
-  if (QComboBox* materialBox = materialRow(tree, parent, material))
-    connect(materialBox, qOverload<const QString&>(&QComboBox::activated), this,
-            &HxSkUILumisteObjectProperties::entityMaterial);
+  fillEntityTextStyleRow(tree, parent, entity->getTextStyle());
+  fillEntityMaterialRow(tree, parent, entity->getMaterialDef());
 
   const HxSkMapperDef mapper = entity->getMapper();
   const bool noMapper = mapper.getType() == HxSkMapperDef::kDefault;
   fillMaterialMapInfo(tree, createChild(tree, parent, QStringLiteral("Mapper"), noMapper, !noMapper), mapper);
 
-  const HxSkVisualStyleId style = entity->getVisualStyle();
-  const QString styleName = style.isNull() ? QString() : toQString(style.openObject()->getName());
-  addToTree(tree, parent, tr("Visual style:"), getVisualStylesList(), styleName, true, styleName.isEmpty());
+  fillVisualStyleRow(tree, parent, entity->getVisualStyle());
 
   QCheckBox* visibility = createCheckBox(entity->getVisibility(), false);
   partsRow(tree, createChild(tree, parent, QStringLiteral("Visibility"), false, true), visibility, nullptr,
@@ -133,13 +126,7 @@ void HxSkUILumisteObjectProperties::fillEntityInfo(QTreeWidget* tree, QTreeWidge
   partsNumberRow(tree, parent, QStringLiteral("Linetype scale"), PropertyText::number(entity->getLinetypeScale()),
                  false, &HxSkUILumisteObjectProperties::entityLinetypeScale,
                  &HxSkUILumisteObjectProperties::showEntityLinetypeScale);
-  connect(addToTree(tree, parent, tr("Auto regen:"), entity->getAutoRegen()), &QCheckBox::stateChanged, this,
-          &HxSkUILumisteObjectProperties::entityAutoRegen);
-  const HxSkSelectabilityDef selectability = entity->getSelectability();
-  connect(addToTree(tree, parent, tr("Selectability:"), selectabilityEntries(),
-                    selectabilityEntries()[selectability.getLevel()], false, selectability.getDefault()),
-          qOverload<const QString&>(&QComboBox::activated), this,
-          &HxSkUILumisteObjectProperties::entitySelectabilitySl);
+  fillAutoRegenAndSelectabilityRows(tree, parent, entity->getAutoRegen(), entity->getSelectability());
   connect(addToTree(tree, parent, tr("Sectionable:"), entity->getSectionable()), &QCheckBox::stateChanged, this,
           &HxSkUILumisteObjectProperties::entitySectionable);
 
@@ -159,41 +146,48 @@ void HxSkUILumisteObjectProperties::fillSubEntityInfo(QTreeWidget* tree, QTreeWi
 {
   if (!subEntity)
     throw HxSkError(eHxSkNullObjectPtr);
-  // A sub-entity keeps the appearance a geometry keeps: its rows write it through the
-  // geometry slots, and its colour has the parts of a geometry's.
-  QTreeWidgetItem* colorItem = createChild(tree, parent, QStringLiteral("Color"), entityAllColorsIsDefault(), true);
+  // The rows of an entity's page but "Sectionable:", for the sub-entity: the values of all
+  // parts are its own as a geometry, written through the geometry slots, and each "..." button
+  // opens the values per part of the sub-entity.
   HxSkUIColorComboBox* colorBox = createColorComboBox(subEntity->getColor(), false);
-  partsRow(tree, colorItem, colorBox, nullptr, &HxSkUILumisteObjectProperties::showGeomColors);
+  partsRow(tree, createChild(tree, parent, QStringLiteral("Color"), entityAllColorsIsDefault(), true), colorBox,
+           nullptr, &HxSkUILumisteObjectProperties::showEntityColors);
   connect(colorBox, qOverload<const HxSkColorDef&>(&HxSkUIColorComboBox::colorChanged), this,
           &HxSkUILumisteObjectProperties::geomColor);
-
-  connectApply(addToTree(tree, parent, QStringLiteral("Lineweight"),
-                         QString::number(subEntity->getLineWeight().getValue()), false,
-                         entityAllLineweightsIsDefault()),
-               &HxSkUILumisteObjectProperties::geomLineweight);
+  partsNumberRow(tree, parent, QStringLiteral("Lineweight"), QString::number(subEntity->getLineWeight().getValue()),
+                 entityAllLineweightsIsDefault(), &HxSkUILumisteObjectProperties::geomLineweight,
+                 &HxSkUILumisteObjectProperties::showEntityLineweights);
   linetypeNameRow(tree, parent, subEntity->getLinetype(), entityAllLinetypesIsDefault());
-  connectApply(addToTree(tree, parent, QStringLiteral("Transparency"),
-                         QString::number(subEntity->getTransparency(), 'g', 6), false,
-                         entityAllTransparenciesIsDefault()),
-               &HxSkUILumisteObjectProperties::geomTransparency);
+  partsNumberRow(tree, parent, QStringLiteral("Transparency"), QString::number(subEntity->getTransparency(), 'g', 6),
+                 entityAllTransparenciesIsDefault(), &HxSkUILumisteObjectProperties::geomTransparency,
+                 &HxSkUILumisteObjectProperties::showEntityTransparency);
 
   m_layerId = subEntity->getLayer();
   const QString layer = m_layerId.isNull() ? QString() : toQString(m_layerId.openObject()->getName());
   QComboBox* layerBox = createCombobox({}, layer, false, HxSkUIDynamicComboBox::Layers);
-  tree->setItemWidget(createChild(tree, parent, QStringLiteral("Layer"), entityAllLayersIsDefault(), true), 1,
-                      layerBox);
+  partsRow(tree, createChild(tree, parent, QStringLiteral("Layer"), entityAllLayersIsDefault(), true), layerBox,
+           nullptr, &HxSkUILumisteObjectProperties::showEntityLayers);
   connect(layerBox, qOverload<const QString&>(&QComboBox::activated), this, &HxSkUILumisteObjectProperties::geomLayer);
 
+  fillEntityTextStyleRow(tree, parent, subEntity->getTextStyle());
+  fillEntityMaterialRow(tree, parent, subEntity->getMaterialDef());
+  fillVisualStyleRow(tree, parent, subEntity->getVisualStyle());
+
   const HxSkGeometryData::Visibility visibility = subEntity->getVisibility();
-  connect(addToTree(tree, parent, QStringLiteral("Visibility"), visibility != HxSkGeometryData::kInvisible, false,
-                    visibility == HxSkGeometryData::kInheritVisibility),
-          &QCheckBox::stateChanged, this, &HxSkUILumisteObjectProperties::geomVisibility);
+  QCheckBox* shown = createCheckBox(visibility != HxSkGeometryData::kInvisible, false);
+  partsRow(
+      tree,
+      createChild(tree, parent, QStringLiteral("Visibility"), visibility == HxSkGeometryData::kInheritVisibility, true),
+      shown, nullptr, &HxSkUILumisteObjectProperties::showEntityVisibilities);
+  connect(shown, &QCheckBox::stateChanged, this, &HxSkUILumisteObjectProperties::geomVisibility);
   const HxGeMatrix3d matrix = subEntity->getModelingMatrix();
   fillMatrixInfo(tree, createChild(tree, parent, QStringLiteral("Modeling matrix"), matrix.isIdentity(), true), matrix);
   modeRow(tree, parent, tr("Target display mode:"), kDisplayModes, subEntity->getTargetDisplayMode(),
           &HxSkUILumisteObjectProperties::geomDispMode);
-  numberRow(tree, parent, QStringLiteral("Linetype scale"), subEntity->getLinetypeScale(),
-            &HxSkUILumisteObjectProperties::geomLinetypeScale);
+  partsNumberRow(tree, parent, QStringLiteral("Linetype scale"), PropertyText::number(subEntity->getLinetypeScale()),
+                 false, &HxSkUILumisteObjectProperties::geomLinetypeScale,
+                 &HxSkUILumisteObjectProperties::showEntityLinetypeScale);
+  fillAutoRegenAndSelectabilityRows(tree, parent, subEntity->getAutoRegen(), subEntity->getSelectability());
 
   fillGeometryCountRows(tree, parent, subEntity->getGeometryDataList());
   fillShellDisplayGroups(tree, subEntity->getShowShellNormals(), subEntity->getShowShellSharpEdges());
@@ -232,10 +226,38 @@ void HxSkUILumisteObjectProperties::partsNumberRow(QTreeWidget* tree, QTreeWidge
   partsRow(tree, item, edit, apply, dialog);
 }
 
-void HxSkUILumisteObjectProperties::fillEntityTextStyleRow(QTreeWidget* tree, QTreeWidgetItem* parent,
-                                                           const HxSkEntity& entity)
+void HxSkUILumisteObjectProperties::fillEntityMaterialRow(QTreeWidget* tree, QTreeWidgetItem* parent,
+                                                          const HxSkMaterialDef& material)
 {
-  m_textStyleId = entity.getTextStyle();
+  m_materialId = material.getMaterial();
+  if (QComboBox* materialBox = materialRow(tree, parent, material))
+    connect(materialBox, qOverload<const QString&>(&QComboBox::activated), this,
+            &HxSkUILumisteObjectProperties::entityMaterial);
+}
+
+void HxSkUILumisteObjectProperties::fillVisualStyleRow(QTreeWidget* tree, QTreeWidgetItem* parent,
+                                                       const HxSkVisualStyleId& style)
+{
+  const QString styleName = style.isNull() ? QString() : toQString(style.openObject()->getName());
+  addToTree(tree, parent, tr("Visual style:"), getVisualStylesList(), styleName, true, styleName.isEmpty());
+}
+
+void HxSkUILumisteObjectProperties::fillAutoRegenAndSelectabilityRows(QTreeWidget* tree, QTreeWidgetItem* parent,
+                                                                      bool autoRegen,
+                                                                      const HxSkSelectabilityDef& selectability)
+{
+  connect(addToTree(tree, parent, tr("Auto regen:"), autoRegen), &QCheckBox::stateChanged, this,
+          &HxSkUILumisteObjectProperties::entityAutoRegen);
+  connect(addToTree(tree, parent, tr("Selectability:"), selectabilityEntries(),
+                    selectabilityEntries()[selectability.getLevel()], false, selectability.getDefault()),
+          qOverload<const QString&>(&QComboBox::activated), this,
+          &HxSkUILumisteObjectProperties::entitySelectabilitySl);
+}
+
+void HxSkUILumisteObjectProperties::fillEntityTextStyleRow(QTreeWidget* tree, QTreeWidgetItem* parent,
+                                                           const HxSkTextStyleId& textStyle)
+{
+  m_textStyleId = textStyle;
   QComboBox* box = nullptr;
   if (m_textStyleId.isNull())
     box = addToTree(tree, parent, QStringLiteral("TextStyle:"), QStringList(), 0, false, true,
@@ -297,15 +319,13 @@ void HxSkUILumisteObjectProperties::entityTransparency()
 
 void HxSkUILumisteObjectProperties::entityTxtStyle(const QString& name)
 {
-  if (m_entityId.isNull())
-    return;
-  runEdit([&] {
+  editShownEntity([&](auto& entity) {
     const HxSkTextStyleId style =
         name.isEmpty() ? HxSkTextStyleId() : m_databaseId.openObject()->findTextStyle(toHxString(name));
     if (!name.isEmpty() && style.isNull())
-      return;
-    m_entityId.openObject(HxSk::kForWrite)->setTextStyle(style);
-    emit updateViewer();
+      return false;
+    entity.setTextStyle(style);
+    return true;
   });
 }
 
@@ -323,10 +343,15 @@ void HxSkUILumisteObjectProperties::entityLinetypeScale()
 
 void HxSkUILumisteObjectProperties::entitySelectabilitySl(const QString& text)
 {
-  if (!selectabilityEntries().contains(text) || m_entityId.isNull())
+  if (!selectabilityEntries().contains(text))
     return;
   // The view picks by what it reads at the next pick: nothing to repaint.
-  runEdit([&] { m_entityId.openObject(HxSk::kForWrite)->setSelectability(selectabilityFromText(text)); });
+  editShownEntity(
+      [&](auto& entity) {
+        entity.setSelectability(selectabilityFromText(text));
+        return true;
+      },
+      false);
 }
 
 void HxSkUILumisteObjectProperties::entitySectionable(int state)
@@ -335,13 +360,14 @@ void HxSkUILumisteObjectProperties::entitySectionable(int state)
 }
 
 template <class Edit>
-void HxSkUILumisteObjectProperties::editEntityShells(const Edit& edit)
+void HxSkUILumisteObjectProperties::editShownEntity(const Edit& edit, bool repaint)
 {
   const auto run = [&](auto holder) {
     if (!edit(*holder))
       return;
     holder.release();
-    emit updateViewer();
+    if (repaint)
+      emit updateViewer();
   };
   if (!m_entityId.isNull())
     runEdit([&] { run(m_entityId.openObject(HxSk::kForWrite)); });
@@ -351,7 +377,7 @@ void HxSkUILumisteObjectProperties::editEntityShells(const Edit& edit)
 
 void HxSkUILumisteObjectProperties::entityShellShowNormals(int state)
 {
-  editEntityShells([&](auto& entity) {
+  editShownEntity([&](auto& entity) {
     const bool shown = state == Qt::Checked;
     if (entity.getShowShellNormals() == shown)
       return false;
@@ -366,7 +392,7 @@ void HxSkUILumisteObjectProperties::entityShellNormalsLength()
   if (!button || std::abs(button->getValue() - m_normalsLength) <= 1e-10)
     return;
   m_normalsLength = button->getValue();
-  editEntityShells([&](auto& entity) {
+  editShownEntity([&](auto& entity) {
     entity.setShowShellNormals(entity.getShowShellNormals(), m_normalsLength, m_normalsColor);
     return true;
   });
@@ -374,7 +400,7 @@ void HxSkUILumisteObjectProperties::entityShellNormalsLength()
 
 void HxSkUILumisteObjectProperties::entityShellShowSharpEdges(int state)
 {
-  editEntityShells([&](auto& entity) {
+  editShownEntity([&](auto& entity) {
     const bool shown = state == Qt::Checked;
     if (entity.getShowShellSharpEdges() == shown)
       return false;
@@ -389,7 +415,7 @@ void HxSkUILumisteObjectProperties::entityShellSharpEdgesLineweight()
   if (!button || std::uint8_t(button->getValue()) == m_sharpEdgesLineweight)
     return;
   m_sharpEdgesLineweight = std::uint8_t(button->getValue());
-  editEntityShells([&](auto& entity) {
+  editShownEntity([&](auto& entity) {
     entity.setShowShellSharpEdges(entity.getShowShellSharpEdges(), m_sharpEdgesLineweight, m_sharpEdgesColor);
     return true;
   });
@@ -400,7 +426,7 @@ void HxSkUILumisteObjectProperties::entityShellNormalsColor(const HxSkRGBColorDe
   if (color.getType() != HxSkRGBColorDef::kColor || color.getColor() == m_normalsColor)
     return;
   m_normalsColor = color.getColor();
-  editEntityShells([&](auto& entity) {
+  editShownEntity([&](auto& entity) {
     entity.setShowShellNormals(entity.getShowShellNormals(), m_normalsLength, m_normalsColor);
     return true;
   });
@@ -411,7 +437,7 @@ void HxSkUILumisteObjectProperties::entityShellSharpEdgesColor(const HxSkRGBColo
   if (color.getType() != HxSkRGBColorDef::kColor || color.getColor() == m_sharpEdgesColor)
     return;
   m_sharpEdgesColor = color.getColor();
-  editEntityShells([&](auto& entity) {
+  editShownEntity([&](auto& entity) {
     entity.setShowShellSharpEdges(entity.getShowShellSharpEdges(), m_sharpEdgesLineweight, m_sharpEdgesColor);
     return true;
   });
@@ -463,12 +489,11 @@ void HxSkUILumisteObjectProperties::entityLayer(const QString& name)
 
 void HxSkUILumisteObjectProperties::entityMaterial(const QString& name)
 {
-  if (m_entityId.isNull())
-    return;
-  runEdit([&] {
-    if (const std::optional<HxSkMaterialDef> material = ReferenceNames::materialNamed(name, m_databaseId))
-      m_entityId.openObject(HxSk::kForWrite)->setMaterial(*material);
-    emit updateViewer();
+  editShownEntity([&](auto& entity) {
+    const std::optional<HxSkMaterialDef> material = ReferenceNames::materialNamed(name, m_databaseId);
+    if (material)
+      entity.setMaterial(*material);
+    return true;
   });
 }
 
@@ -479,7 +504,10 @@ void HxSkUILumisteObjectProperties::entityVisibility(int state)
 
 void HxSkUILumisteObjectProperties::entityAutoRegen(int state)
 {
-  writeAlways(m_entityId, &HxSkEntity::setAutoRegen, state == Qt::Checked);
+  editShownEntity([&](auto& entity) {
+    entity.setAutoRegen(state == Qt::Checked);
+    return true;
+  });
 }
 
 namespace {

@@ -10,6 +10,7 @@
 #include "lumiste/HxSkEntity.h"
 #include "lumiste/HxSkLayer.h"
 #include "lumiste/HxSkSubEntityData.h"
+#include "properties/EntityParts.h"
 #include "properties/HxSkQPushButton.h"
 #include "properties/PropertyText.h"
 
@@ -37,24 +38,20 @@ const std::pair<Part, const char*> kAllPartLabels[] = {
 
 } // namespace
 
-HxSkSmartPtr<HxSkEntity> HxSkUILumisteObjectProperties::getEntityPtr(HxSk::OpenMode mode) const
+std::unique_ptr<EntityParts> HxSkUILumisteObjectProperties::getEntityPtr(HxSk::OpenMode mode) const
 {
-  if (m_entityId.isNull() || m_entityId.getType() != kHxSkEntity)
-    return HxSkSmartPtr<HxSkEntity>();
-  return m_entityId.openObject(mode);
-}
-
-HxSkSmartPtr<HxSkSubEntityData> HxSkUILumisteObjectProperties::getSubEntityPtr(HxSk::OpenMode mode) const
-{
-  if (!m_entityId.isNull() || m_geometryId.getType() != HxSkGeometryData::kSubEntity)
-    return HxSkSmartPtr<HxSkSubEntityData>();
-  return m_geometryId.openAsSubEntity(mode);
+  // The selected entity, else the selected geometry when it is a sub-entity.
+  if (!m_entityId.isNull())
+    return m_entityId.getType() == kHxSkEntity ? entityPartsOf(m_entityId.openObject(mode)) : nullptr;
+  if (m_geometryId.getType() == HxSkGeometryData::kSubEntity)
+    return entityPartsOf(m_geometryId.openAsSubEntity(mode));
+  return nullptr;
 }
 
 bool HxSkUILumisteObjectProperties::entityAllPartsAreDefault(
-    const std::function<bool(const HxSkEntity&, Part)>& isDefault) const
+    const std::function<bool(const EntityParts&, Part)>& isDefault) const
 {
-  const HxSkSmartPtr<HxSkEntity> entity = getEntityPtr();
+  const std::unique_ptr<EntityParts> entity = getEntityPtr();
   if (!entity)
     return false;
   for (const auto& part : kAllPartLabels)
@@ -63,57 +60,42 @@ bool HxSkUILumisteObjectProperties::entityAllPartsAreDefault(
   return true;
 }
 
-// A sub-entity keeps one value of each, and colours of its edges and faces beside that of the
-// whole, as a geometry does.
 bool HxSkUILumisteObjectProperties::entityAllColorsIsDefault() const
 {
-  if (const HxSkSmartPtr<HxSkSubEntityData> subEntity = getSubEntityPtr())
-    return subEntity->getColor().getType() == HxSkColorDef::kDefault &&
-           subEntity->getColor(HxSkGeometryData::kEdges).getType() == HxSkColorDef::kDefault &&
-           subEntity->getColor(HxSkGeometryData::kFaces).getType() == HxSkColorDef::kDefault;
   return entityAllPartsAreDefault(
-      [](const HxSkEntity& e, Part part) { return e.getColor(part).getType() == HxSkColorDef::kDefault; });
+      [](const EntityParts& e, Part part) { return e.getColor(part).getType() == HxSkColorDef::kDefault; });
 }
 
 bool HxSkUILumisteObjectProperties::entityAllLineweightsIsDefault() const
 {
-  if (const HxSkSmartPtr<HxSkSubEntityData> subEntity = getSubEntityPtr())
-    return subEntity->getLineWeight().getType() == HxSkLineWeightDef::kDefault;
   return entityAllPartsAreDefault(
-      [](const HxSkEntity& e, Part part) { return e.getLineWeight(part).getType() == HxSkLineWeightDef::kDefault; });
+      [](const EntityParts& e, Part part) { return e.getLineWeight(part).getType() == HxSkLineWeightDef::kDefault; });
 }
 
 bool HxSkUILumisteObjectProperties::entityAllLinetypesIsDefault() const
 {
-  if (const HxSkSmartPtr<HxSkSubEntityData> subEntity = getSubEntityPtr())
-    return subEntity->getLinetypeDef().getType() == HxSkLinetypeDef::kDefault;
   return entityAllPartsAreDefault(
-      [](const HxSkEntity& e, Part part) { return e.getLinetypeDef(part).getType() == HxSkLinetypeDef::kDefault; });
+      [](const EntityParts& e, Part part) { return e.getLinetypeDef(part).getType() == HxSkLinetypeDef::kDefault; });
 }
 
 bool HxSkUILumisteObjectProperties::entityAllTransparenciesIsDefault() const
 {
-  // A geometry's transparency is a bare value: opaque is its unset state.
-  if (const HxSkSmartPtr<HxSkSubEntityData> subEntity = getSubEntityPtr())
-    return subEntity->getTransparency() == 0.0;
-  return entityAllPartsAreDefault([](const HxSkEntity& e, Part part) {
+  return entityAllPartsAreDefault([](const EntityParts& e, Part part) {
     return e.getTransparency(part).getType() == HxSkTransparencyDef::kDefault;
   });
 }
 
 bool HxSkUILumisteObjectProperties::entityAllLayersIsDefault() const
 {
-  if (const HxSkSmartPtr<HxSkSubEntityData> subEntity = getSubEntityPtr())
-    return subEntity->getLayerDef().getType() == HxSkLayerDef::kDefault;
   return entityAllPartsAreDefault(
-      [](const HxSkEntity& e, Part part) { return e.getLayerDef(part).getType() == HxSkLayerDef::kDefault; });
+      [](const EntityParts& e, Part part) { return e.getLayerDef(part).getType() == HxSkLayerDef::kDefault; });
 }
 
 bool HxSkUILumisteObjectProperties::runEntityPartDialog(const QString& title,
-                                                        const std::function<void(QGridLayout&, HxSkEntity&)>& rows,
+                                                        const std::function<void(QGridLayout&, EntityParts&)>& rows,
                                                         const std::function<void()>& accepted)
 {
-  const HxSkSmartPtr<HxSkEntity> entity = getEntityPtr();
+  const std::unique_ptr<EntityParts> entity = getEntityPtr();
   if (!entity)
     return false;
   auto* grid = new QGridLayout();
@@ -172,7 +154,7 @@ void HxSkUILumisteObjectProperties::showEntityColors()
   std::vector<std::pair<Part, HxSkColorDef>> chosen;
   const bool accepted = runEntityPartDialog(
       tr("Entity color"),
-      [&](QGridLayout& grid, HxSkEntity& entity) {
+      [&](QGridLayout& grid, EntityParts& entity) {
         for (const auto& part : kAllPartLabels) {
           const HxSkColorDef color = entity.getColor(part.first);
           partLabel(grid, QLatin1String(part.second), color.getType() == HxSkColorDef::kDefault);
@@ -188,23 +170,23 @@ void HxSkUILumisteObjectProperties::showEntityColors()
   if (!accepted)
     return;
   runEdit([&] {
-    HxSkSmartPtr<HxSkEntity> entity = getEntityPtr(HxSk::kForWrite);
+    std::unique_ptr<EntityParts> entity = getEntityPtr(HxSk::kForWrite);
     for (const auto& part : chosen)
       entity->setColor(part.second, part.first);
-    entity.release();
+    entity.reset();
     emit updateViewer();
   });
 }
 
-void HxSkUILumisteObjectProperties::writePendingParts(const std::function<bool(HxSkEntity&, Part, double)>& write)
+void HxSkUILumisteObjectProperties::writePendingParts(const std::function<bool(EntityParts&, Part, double)>& write)
 {
   const std::map<int, double> pending = std::exchange(m_pendingParts, {});
   runEdit([&] {
-    HxSkSmartPtr<HxSkEntity> entity = getEntityPtr(HxSk::kForWrite);
+    std::unique_ptr<EntityParts> entity = getEntityPtr(HxSk::kForWrite);
     bool changed = false;
     for (const auto& kept : pending)
       changed = write(*entity, Part(kept.first), kept.second) || changed;
-    entity.release();
+    entity.reset();
     if (changed)
       emit updateViewer();
   });
@@ -212,7 +194,7 @@ void HxSkUILumisteObjectProperties::writePendingParts(const std::function<bool(H
 
 void HxSkUILumisteObjectProperties::showEntityLineweights()
 {
-  const bool accepted = runEntityPartDialog(tr("Entity lineweight"), [&](QGridLayout& grid, HxSkEntity& entity) {
+  const bool accepted = runEntityPartDialog(tr("Entity lineweight"), [&](QGridLayout& grid, EntityParts& entity) {
     const auto text = [&](Part part) { return PropertyText::count(entity.getLineWeight(part).getValue()); };
     partNumberRows(grid, {{"All:", text(HxSkEntity::kAllParts), &Properties::entityLineweightAll},
                           {"Polylines:", text(HxSkEntity::kPolylines), &Properties::entityLineweightPolylines},
@@ -220,7 +202,7 @@ void HxSkUILumisteObjectProperties::showEntityLineweights()
   });
   if (!accepted)
     return m_pendingParts.clear();
-  writePendingParts([](HxSkEntity& entity, Part part, double value) {
+  writePendingParts([](EntityParts& entity, Part part, double value) {
     const HxSkLineWeightDef lineweight(static_cast<std::uint8_t>(value));
     if (entity.getLineWeight(part) == lineweight)
       return false;
@@ -231,7 +213,7 @@ void HxSkUILumisteObjectProperties::showEntityLineweights()
 
 void HxSkUILumisteObjectProperties::showEntityLinetypeScale()
 {
-  const bool accepted = runEntityPartDialog(tr("Entity linetype scale"), [&](QGridLayout& grid, HxSkEntity& entity) {
+  const bool accepted = runEntityPartDialog(tr("Entity linetype scale"), [&](QGridLayout& grid, EntityParts& entity) {
     const auto text = [&](Part part) { return PropertyText::number(entity.getLinetypeScale(part)); };
     partNumberRows(grid, {{"All:", text(HxSkEntity::kAllParts), &Properties::entityLinetypeScaleAll},
                           {"Polylines:", text(HxSkEntity::kPolylines), &Properties::entityLinetypeScalePolylines},
@@ -239,7 +221,7 @@ void HxSkUILumisteObjectProperties::showEntityLinetypeScale()
   });
   if (!accepted)
     return m_pendingParts.clear();
-  writePendingParts([](HxSkEntity& entity, Part part, double value) {
+  writePendingParts([](EntityParts& entity, Part part, double value) {
     if (entity.getLinetypeScale(part) == value)
       return false;
     entity.setLinetypeScale(value, part);
@@ -249,7 +231,7 @@ void HxSkUILumisteObjectProperties::showEntityLinetypeScale()
 
 void HxSkUILumisteObjectProperties::showEntityTransparency()
 {
-  const bool accepted = runEntityPartDialog(tr("Entity transparency"), [&](QGridLayout& grid, HxSkEntity& entity) {
+  const bool accepted = runEntityPartDialog(tr("Entity transparency"), [&](QGridLayout& grid, EntityParts& entity) {
     const auto text = [&](Part part) { return PropertyText::number(entity.getTransparency(part).getValue()); };
     partNumberRows(grid, {{"All:", text(HxSkEntity::kAllParts), &Properties::entityTransparencyAll},
                           {"Polylines:", text(HxSkEntity::kPolylines), &Properties::entityTransparencyPolylines},
@@ -258,7 +240,7 @@ void HxSkUILumisteObjectProperties::showEntityTransparency()
   });
   if (!accepted)
     return m_pendingParts.clear();
-  writePendingParts([](HxSkEntity& entity, Part part, double value) {
+  writePendingParts([](EntityParts& entity, Part part, double value) {
     const HxSkTransparencyDef current = entity.getTransparency(part);
     if (current.getType() == HxSkTransparencyDef::kValue && current.getValue() == value)
       return false;
@@ -277,7 +259,7 @@ void HxSkUILumisteObjectProperties::showEntityLayers()
                                                   {HxSkEntity::kVertices, &Properties::entityLayerVertices},
                                                   {HxSkEntity::kTexts, &Properties::entityLayerText}};
   m_pendingLayers.clear();
-  const bool accepted = runEntityPartDialog(tr("Entity layers"), [&](QGridLayout& grid, HxSkEntity& entity) {
+  const bool accepted = runEntityPartDialog(tr("Entity layers"), [&](QGridLayout& grid, EntityParts& entity) {
     for (std::size_t i = 0; i < std::size(partSlots); ++i) {
       const HxSkLayerId layer = entity.getLayer(partSlots[i].first);
       const QString name = layer.isNull() ? QString() : toQString(layer.openObject()->getName());
@@ -298,14 +280,14 @@ void HxSkUILumisteObjectProperties::showEntityLayers()
 void HxSkUILumisteObjectProperties::setEntityLayer(Part part, const QString& name)
 {
   runEdit([&] {
-    HxSkSmartPtr<HxSkEntity> entity = getEntityPtr(HxSk::kForWrite);
+    std::unique_ptr<EntityParts> entity = getEntityPtr(HxSk::kForWrite);
     if (!entity)
       return;
     const HxSkLayerId layer = name.isEmpty() ? HxSkLayerId() : m_databaseId.openObject()->findLayer(toHxString(name));
     if (!name.isEmpty() && layer.isNull())
       return;
     entity->setLayer(layer, part);
-    entity.release();
+    entity.reset();
     emit updateViewer();
   });
 }
@@ -318,7 +300,7 @@ void HxSkUILumisteObjectProperties::showEntityVisibilities()
                                       &Properties::entityVisibilityVertices, &Properties::entityVisibilityText};
   const char* const labels[] = {"All", "Polyline", "Edges", "Faces", "Vertices", "Text"};
   m_pendingParts.clear();
-  const bool accepted = runEntityPartDialog(tr("Entity visibilities"), [&](QGridLayout& grid, HxSkEntity& entity) {
+  const bool accepted = runEntityPartDialog(tr("Entity visibilities"), [&](QGridLayout& grid, EntityParts& entity) {
     for (std::size_t i = 0; i < std::size(partSlots); ++i) {
       partLabel(grid, QLatin1String(labels[i]), false);
       QCheckBox* box = createCheckBox(entity.getVisibility(kAllPartLabels[i].first), m_readOnly);
@@ -328,7 +310,7 @@ void HxSkUILumisteObjectProperties::showEntityVisibilities()
   });
   if (!accepted)
     return m_pendingParts.clear();
-  writePendingParts([](HxSkEntity& entity, Part part, double visible) {
+  writePendingParts([](EntityParts& entity, Part part, double visible) {
     if (entity.getVisibility(part) == (visible != 0.0))
       return false;
     entity.setVisibility(visible != 0.0, part);

@@ -5,8 +5,6 @@
 #include "view/draggers/HxSkUIMeasureText.h"
 #include "view/draggers/HxSkUISnapPoint.h"
 
-#include "common/ViewerSettings.h"
-
 #include "lumiste/HxSkDatabase.h"
 #include "lumiste/HxSkGsDevice.h"
 #include "lumiste/HxSkGsView.h"
@@ -19,11 +17,6 @@
 #include <QMessageBox>
 
 #include <algorithm>
-
-namespace {
-// Set once the user let measurements change a model's selectability to geometries.
-const char* const kSelectabilityAgreedKey = "settings/measure/geometry_selectability_agreed";
-} // namespace
 
 HxSkUIMeasurementDragger::HxSkUIMeasurementDragger(HxSkGsDeviceId device, HxSkModelId draggersModel, const HxSkModelId&,
                                                    HxSkUIBaseView* view)
@@ -201,7 +194,7 @@ HxSkUISnapPoint* HxSkUIMeasurementDragger::getCurrentSnapPoint() const
 bool HxSkUIMeasurementDragger::checkSelectability()
 {
   const HxSkSmartPtr<HxSkGsView> view = getActiveSkViewPtr();
-  if (view.isNull())
+  if (view.isNull() || m_selectabilityDeclined)
     return false;
   bool agreed = false;
   for (const HxSkModelId& id : view->getModels()) {
@@ -212,8 +205,9 @@ bool HxSkUIMeasurementDragger::checkSelectability()
     HxSkSelectabilityDef selectability = model->getSelectability();
     if ((!name.isEmpty() && name.c_str()[0] == L'$') || selectability.getGeometries())
       continue;
-    if (!agreed && !ViewerSettings().value(QLatin1String(kSelectabilityAgreedKey)).toBool() &&
-        !askForGeometrySelectability())
+    // The answer holds for this call's models only: a later measurement over other models
+    // asks again rather than switching them unseen.
+    if (!agreed && !askForGeometrySelectability())
       return false;
     agreed = true;
     selectability.setGeometries(true);
@@ -231,11 +225,9 @@ bool HxSkUIMeasurementDragger::askForGeometrySelectability()
   box.setInformativeText(
       QCoreApplication::translate("HxSkUIMeasurementDragger", "Do you want to change selectability?"));
   box.setDefaultButton(QMessageBox::Ok);
-  if (box.exec() == QMessageBox::Ok) {
-    // The answer holds for every later measurement, in this document and the next.
-    ViewerSettings().setValue(QLatin1String(kSelectabilityAgreedKey), true);
+  if (box.exec() == QMessageBox::Ok)
     return true;
-  }
+  m_selectabilityDeclined = true;
   if (m_pView)
     QCoreApplication::postEvent(m_pView,
                                 new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier, QString(), false, 1));

@@ -119,5 +119,9 @@ private:
   // A full int: a style list may be longer than a byte can index.
   int m_highlightStyleIndex = -1;
   bool m_bHighlightStyleAdded = false;
+  // Set by Cancel in the selectability question: the measurement is ending through the posted
+  // Escape, and asking again in the meantime would run a second event loop that ends (and
+  // deletes) the dragger inside its own drag.
+  bool m_selectabilityDeclined = false;
   HxSkSelectionSetPtr m_pHoveredSelection;
 };

@@ -107,8 +107,19 @@ HxSkSelectionSetPtr HxSkUISelectDragger::pick(const HxGePoint2d* points, int cou
   return view.isNull() ? HxSkSelectionSetPtr() : view->select(points, count, options, HxSkModelId());
 }
 
+void HxSkUISelectDragger::showFrameHint(bool shown)
+{
+  // A click on the background starts a rectangle, which the next click ends: without a word
+  // the user would not know why the view follows the mouse.
+  if (m_pView)
+    m_pView->showHint(shown ? tr("Selection rectangle: click its other corner. From left to right it selects what "
+                                 "lies inside, from right to left what it touches. Esc cancels.")
+                            : QString());
+}
+
 void HxSkUISelectDragger::endFrame()
 {
+  showFrameHint(false);
   m_frameMode = 0;
   m_state = kWaiting;
   m_bNeedFreeDrag = m_bHoverHighlight;
@@ -147,6 +158,7 @@ unsigned HxSkUISelectDragger::nextpoint(int x, int y)
     endFrame();
   else if (!set.isNull()) {
     m_frameMode = 1;
+    showFrameHint(true);
     addDraggersModelToView();
     m_bNeedFreeDrag = true;
     m_state = kWorking;
@@ -294,6 +306,7 @@ unsigned HxSkUISelectDragger::processEscape()
   if (m_frameMode != 0) {
     disableTemporaryObjects();
     m_frameMode = 0;
+    showFrameHint(false);
   }
   if (m_bNotifySelection)
     emit resetBrowserSg();

@@ -138,6 +138,8 @@ private:
   static bool holdsNestedEntity(const HxSkSelectionSet& set, const HxSkEntityId& nested);
   void notifyMerged(const HxSkSelectionSetPtr& picked);
   void endFrame();
+  // Says in the status bar what the selection rectangle waits for, or takes that back.
+  void showFrameHint(bool shown);
   void styleFrame(bool created, bool crossing);
   // Whether Control is held: by the application's state or the event the view handles.
   bool controlHeld() const;

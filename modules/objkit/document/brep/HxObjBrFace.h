@@ -21,7 +21,15 @@ public:
   void next(const HxIBrLoop* pPrev, HxIBrLoop*& pOut) override;
   bool getTrueColor(unsigned&) const override { return false; }
   bool getColorIndex(unsigned short&) const override { return false; }
-  // An OBJ surface carries no fill of its own.
+  // An OBJ surface carries no material, mapping or fill of its own, and its loops are
+  // handed out one coedge at a time.
+  bool getMaterial(HxDbStub*&) const override { return false; }
+  bool getMaterial(HxString&) const override { return false; }
+  bool getMaterialMapper(HxGiMapper&) const override { return false; }
+  bool getFillPattern(std::vector<HxBrPatternLine>&) const override { return false; }
+  bool getFillingAttributes(HxBrFillingAttributes&) const override { return false; }
+  bool getTrimmedNurbs(HxGeNurbSurface&, std::vector<std::vector<HxGeNurbCurve2d>>&) const override { return false; }
+  HxRxObject* getExtraFilling() const override { return nullptr; }
   HxRxObject* getFill() const override { return nullptr; }
 
   // Takes ownership of the surface.

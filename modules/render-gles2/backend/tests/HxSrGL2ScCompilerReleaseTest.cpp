@@ -34,8 +34,8 @@ TEST_F(HxSrGL2ScCompilerReleaseTest, ProgramsBuiltAfterAReleaseDrawAsThoseBuiltB
   const std::uint64_t perFragment = bits({S::desktop, S::lighting, S::fragmentLighting, S::twoSidedMtl});
   std::string source;
   EXPECT_FALSE(runtime.holdsCompiler());
-  const std::vector<std::uint8_t> vertexLit = draw(perVertex, 1, source);
-  const std::vector<std::uint8_t> fragmentLit = draw(perFragment, 1, source);
+  const std::vector<std::uint8_t> vertexLit = draw(perVertex, source);
+  const std::vector<std::uint8_t> fragmentLit = draw(perFragment, source);
   ASSERT_TRUE(runtime.holdsCompiler());
   EXPECT_GT(shades(vertexLit), 40u) << "the lighting's built-in functions shade the grid";
   EXPECT_GT(shades(fragmentLit), 40u);
@@ -46,16 +46,17 @@ TEST_F(HxSrGL2ScCompilerReleaseTest, ProgramsBuiltAfterAReleaseDrawAsThoseBuiltB
   runtime.releaseCompiler();
   EXPECT_FALSE(runtime.holdsCompiler());
   runtime.clearPrograms();
-  EXPECT_EQ(draw(perVertex, 1, source), vertexLit);
+  EXPECT_EQ(draw(perVertex, source), vertexLit);
   EXPECT_EQ(runtime.getExistShader(S::vertex, &perVertex), vertexShader) << "no shader was compiled again";
   EXPECT_TRUE(runtime.holdsCompiler()) << "the link took the compiler";
 
   // Compiled anew after a release, twice over.
   runtime.releaseCompiler();
   runtime.clear();
-  EXPECT_EQ(draw(perFragment, 1, source), fragmentLit);
+  EXPECT_EQ(draw(perFragment, source), fragmentLit);
   runtime.releaseCompiler();
-  EXPECT_EQ(draw(perVertex, 0, source), vertexLit) << "the parallel view's program";
+  runtime.clear();
+  EXPECT_EQ(draw(perVertex, source), vertexLit);
   runtime.releaseCompiler();
   runtime.releaseCompiler(); // nothing built since: nothing to do
   EXPECT_FALSE(runtime.holdsCompiler());

@@ -129,13 +129,10 @@ TEST_F(HxSrGL2ScShadersRuntimeTest, EveryProgramCombinationCompilesAndLinks)
       {S::selectionLevel, 2, bits({S::desktop})},
       {S::selectionLevel, 3, bits({S::desktop, S::texture})},
       {S::numLayers, 4, bits({S::desktop, S::geometryShader, S::layeredRender, S::lineweight})},
-      // A parallel view reads the model position only for positional lights, shadows and the
-      // position varying: the model matrix must be declared exactly where it is read.
-      {S::perspectiveView, 0, bits({S::desktop, S::lighting, S::xformNormals})},
-      {S::perspectiveView, 0, bits({S::desktop, S::lighting, S::xformNormals, S::noPositionalLights, S::noSpecular})},
-      {S::perspectiveView, 0, bits({S::desktop, S::lighting, S::xformNormals, S::shadowMaps, S::noPositionalLights})},
-      {S::perspectiveView, 0,
-       bits({S::desktop, S::lighting, S::fragmentLighting, S::xformNormals, S::noPositionalLights})},
+      // Normals and positions through the model matrix, with one light.
+      {S::numLights, 1, bits({S::desktop, S::lighting, S::xformNormals})},
+      {S::numLights, 1, bits({S::desktop, S::lighting, S::xformNormals, S::shadowMaps})},
+      {S::numLights, 1, bits({S::desktop, S::lighting, S::fragmentLighting, S::xformNormals, S::sectioning})},
   };
   for (const ValueCase& valueCase : valueCases) {
     runtime.setValuesDefault();

@@ -109,12 +109,12 @@ protected:
       glUniformMatrix4fv(location, floats / 16, GL_FALSE, value);
   }
 
-  // The grid drawn by the program of the options with the view value given; its vertex
-  // source comes back in `source`.
-  std::vector<std::uint8_t> draw(std::uint64_t options, std::int32_t perspectiveView, std::string& source)
+  // The grid drawn by the program of the options, seen from the view position given (the
+  // columns of u_ViewPosition); its vertex source comes back in `source`.
+  std::vector<std::uint8_t> draw(std::uint64_t options, std::string& source,
+                                 const float* view = lit_grid::kParallelView)
   {
     runtime.setValuesDefault();
-    runtime.setValueInt(S::perspectiveView, perspectiveView);
     source = S::buildShaderSource(S::vertex, options, runtime.getMoveableValues(), nullptr);
     const HxSrGL2ScShadersRuntime::ProgramNode* program = runtime.getProgram(options);
     std::vector<std::uint8_t> pixels(std::size_t(lit_grid::kSide) * lit_grid::kSide * 4);
@@ -125,7 +125,7 @@ protected:
     glUseProgram(program->program);
     uniform(*program, S::u_XformMatrix, lit_grid::kToClip, 16);
     uniform(*program, S::u_Lights, lit_grid::kLights, 32);
-    uniform(*program, S::u_ViewPosition, lit_grid::kParallelView, 16);
+    uniform(*program, S::u_ViewPosition, view, 16);
     uniform(*program, S::u_AmbientLight, lit_grid::kAmbient, 4);
     uniform(*program, S::u_Material, lit_grid::kOwnColours, 16);
     uniform(*program, S::u_ColorVec, lit_grid::kColour, 4);

@@ -301,11 +301,9 @@ TEST_F(GlLightingTest, EveryLitProgramTakesTheLightsLimitsCountOfLights)
   EXPECT_TRUE(near(right2, {turned, turned, turned, 255}, 3)) << int(right2[0]) << " for " << turned;
 }
 
-// The lighting program leaves out the light kinds and the specular that no light in force has.
-// A black light of a kind or with a specular factor adds nothing to the pixels but brings its
-// code back: each frame must draw the same pixels as with its extra black light, through another
-// program.
-TEST_F(GlLightingTest, ProgramsWithoutUnusedLightKindsDrawTheSamePixels)
+// The light loop treats every light by its kind at run time: a black light of any kind, or with
+// a specular factor, adds nothing to the pixels, and a spot light lights only inside its cone.
+TEST_F(GlLightingTest, BlackLightsOfEveryKindDrawTheSamePixels)
 {
   auto black = [](HxSrVisLightDef light, float specular) {
     light.values[0] = light.values[1] = light.values[2] = 0.0f;
@@ -338,7 +336,7 @@ TEST_F(GlLightingTest, ProgramsWithoutUnusedLightKindsDrawTheSamePixels)
   // distant lights would): the squares lie at z = 0 under the viewer at z = 10.
   rendition->onViewportDefaultLightsChanged(1, false, nullptr, 0);
   std::uint64_t lightIds = 0;
-  auto pixels = [&](const std::vector<HxSrVisLightDef>& lights, std::uint32_t& program) {
+  auto pixels = [&](const std::vector<HxSrVisLightDef>& lights) {
     for (; lightIds; --lightIds) {
       rendition->onViewportLightDetached(1, lightIds);
       rendition->onLightDeleted(lightIds);
@@ -357,37 +355,30 @@ TEST_F(GlLightingTest, ProgramsWithoutUnusedLightKindsDrawTheSamePixels)
       for (int x = 0; x < 64; ++x)
         out.push_back(client.pixel(x, y));
     EXPECT_EQ(renditionClient.context->litPrograms.size(), 1u);
-    program = renditionClient.context->litPrograms.empty() ? 0 : renditionClient.context->litPrograms[0];
     return out;
   };
   device.run("update"); // makes the context
-  std::vector<std::uint32_t> chosen;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    std::uint32_t lean = 0, full = 0;
-    const auto leanPixels = pixels(c.lights, lean);
+    const auto leanPixels = pixels(c.lights);
     std::vector<HxSrVisLightDef> withExtra = c.lights;
     withExtra.push_back(c.extra);
-    const auto fullPixels = pixels(withExtra, full);
-    EXPECT_NE(lean, full) << "the black light's code is left out without it";
+    const auto fullPixels = pixels(withExtra);
     EXPECT_TRUE(leanPixels == fullPixels);
     int brightest = 0;
     for (const auto& p : leanPixels)
       brightest = std::max(brightest, int(p[0]));
     EXPECT_GT(brightest, lit(kGreyLevel / 255.0f, 0.0f) + 20) << "the lights light the squares";
-    chosen.push_back(lean);
   }
-  EXPECT_NE(chosen[0], chosen[2]) << "distant only and point with spot are drawn by different programs";
 
   // A spot light turned away from the squares adds nothing where a point light in its place
   // adds its share: its cone is still drawn.
   HxSrVisLightDef away = spot;
   away.position = point.position;
   away.direction = HxGeVector3d(1, 0, 0);
-  std::uint32_t program = 0;
-  EXPECT_TRUE(pixels({point, away}, program) == pixels({point}, program));
+  EXPECT_TRUE(pixels({point, away}) == pixels({point}));
   away.type = HxSrVisLightDef::kPoint;
-  EXPECT_FALSE(pixels({point, away}, program) == pixels({point}, program));
+  EXPECT_FALSE(pixels({point, away}) == pixels({point}));
 }
 
 TEST_F(GlLightingTest, AMaterialsDiffuseColourIsLit)

@@ -2,6 +2,7 @@
 // Byte-stream containers of display metafiles. A container is one growable buffer
 // holding the record stream; readers and writers go through cursor objects.
 
+#include <atomic>
 #include <cstdint>
 
 class HxBaseMetafileContainerReader;
@@ -18,7 +19,25 @@ public:
     const Gap* next;
   };
 
-  virtual ~HxBaseMetafileContainer() = default;
+  // What a player keeps for one container alone (the quads its thick lines were widened
+  // into): owned by the container, so it goes when the container goes and a container made
+  // later at the same address never finds it.
+  class PlayerCache
+  {
+  public:
+    virtual ~PlayerCache() = default;
+  };
+
+  HxBaseMetafileContainer() = default;
+  HxBaseMetafileContainer(const HxBaseMetafileContainer&) = delete;
+  HxBaseMetafileContainer& operator=(const HxBaseMetafileContainer&) = delete;
+  virtual ~HxBaseMetafileContainer() { delete m_playerCache.load(std::memory_order_acquire); }
+
+  // Any thread may look; only the thread that plays the container sets it.
+  PlayerCache* playerCache() const { return m_playerCache.load(std::memory_order_acquire); }
+  // Takes `cache`, dropping the one kept (null: drops it only).
+  void setPlayerCache(PlayerCache* cache) const { delete m_playerCache.exchange(cache, std::memory_order_acq_rel); }
+
   virtual uint32_t size() const = 0;
   virtual uint8_t* memoryPtr(uint32_t position) = 0;
   virtual const uint8_t* memoryPtr(uint32_t position) const = 0;
@@ -30,6 +49,9 @@ public:
   virtual HxBaseMetafileContainerWriter* createWriter() const = 0;
   virtual HxBaseMetafileContainer* createMe() const = 0;
   virtual HxBaseMetafileContainer* clone(const Gap* gaps) const = 0;
+
+private:
+  mutable std::atomic<PlayerCache*> m_playerCache{nullptr};
 };
 
 class HxFlatMetafileContainer : public HxBaseMetafileContainer

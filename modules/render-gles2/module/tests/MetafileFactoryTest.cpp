@@ -185,6 +185,41 @@ TEST_F(MetafileFactoryTest, TextsInAMissingTypefaceCostAboutWhatInstalledOnesCos
   EXPECT_LT(missing.first, 3 * installed.first + 0.25) << missing.first << " s against " << installed.first << " s";
 }
 
+// A text's face comes from the typeface's own font file for that face: DejaVu Sans Bold sets
+// "WMW" 439 hundredths of a capital's height long, the book face 390, and its oblique face,
+// which answers for italic, as the book face; a typeface the machine lacks draws in the
+// default typeface's face. Each face draws from an atlas of its own.
+TEST_F(MetafileFactoryTest, TextFacesDrawFromTheirTypefacesOwnFaces)
+{
+  const struct
+  {
+    unsigned face;
+    double length;
+  } faces[] = {{HxSrVisMetafileFactory::kRegularFace, 3.90},
+               {HxSrVisMetafileFactory::kBoldFace, 4.39},
+               {HxSrVisMetafileFactory::kItalicFace, 3.90},
+               {HxSrVisMetafileFactory::kBoldFace | HxSrVisMetafileFactory::kItalicFace, 4.39}};
+  const float position[] = {0, 0, 0}, direction[] = {1, 0, 0}, normal[] = {0, 1, 0};
+  std::uint64_t id = 60;
+  for (const auto& f : faces) {
+    SCOPED_TRACE(f.face);
+    factory->setTextFace(f.face);
+    // In the typeface's own proportions: advances over the capitals' height of the outlines,
+    // not of the glyphs the atlas's pixels round.
+    EXPECT_NEAR(factory->textWidth(L"WMW", L"DejaVu Sans") / f.length, 1.0, 0.005);
+    EXPECT_DOUBLE_EQ(factory->textWidth(L"WMW", L"No Such Typeface"), factory->textWidth(L"WMW", L"DejaVu Sans"));
+    factory->begin();
+    factory->setTextFace(f.face);
+    factory->text(position, direction, normal, 1.0f, "WMW", L"DejaVu Sans");
+    const std::size_t before = rendition->textures.size();
+    factory->end()->addTo(*rendition, ++id);
+    EXPECT_EQ(rendition->textures.size(), before + 1) << "an atlas of its own";
+  }
+  factory->begin();
+  factory->end();
+  EXPECT_NEAR(factory->textWidth(L"WMW", L"DejaVu Sans") / 3.90, 1.0, 0.005) << "a metafile begins regular";
+}
+
 } // namespace
 
 // Plain line segments meeting at their ends reach the GL as shared vertices and 16-bit

@@ -20,7 +20,7 @@ std::unique_ptr<HxSrVisFlatMetafileContainer> some()
 TEST(LineweightCacheTest, RoomDoublesAndEntriesStaySortedWhereverTheyAreInserted)
 {
   HxSrRndNoGLLineweightCache cache;
-  int container = 0;
+  HxSrVisFlatMetafileContainer container;
   cache.setContainer(&container);
   bool found = true;
   EXPECT_EQ(cache.findCache(Key{5, 0, 0}, found), nullptr);
@@ -54,7 +54,7 @@ TEST(LineweightCacheTest, RoomDoublesAndEntriesStaySortedWhereverTheyAreInserted
 TEST(LineweightCacheTest, ADrawThatCannotBeCachedIsRememberedAndTheStorageGoesWithItsContainer)
 {
   HxSrRndNoGLLineweightCache cache;
-  int first = 0, second = 0;
+  HxSrVisFlatMetafileContainer first, second;
   cache.setContainer(&first);
   cache.insertCacheElement(Key{1, 0, 0}, nullptr);
   bool found = false;
@@ -74,7 +74,7 @@ TEST(LineweightCacheTest, ADrawThatCannotBeCachedIsRememberedAndTheStorageGoesWi
 TEST(LineweightCacheTest, TheStorageOfThePlayedContainerClearedWhilePlayedStartsAfresh)
 {
   HxSrRndNoGLLineweightCache cache;
-  int container = 0;
+  HxSrVisFlatMetafileContainer container;
   cache.setContainer(&container);
   cache.insertCacheElement(Key{1, 0, 0}, some());
   bool found = false;
@@ -85,6 +85,42 @@ TEST(LineweightCacheTest, TheStorageOfThePlayedContainerClearedWhilePlayedStarts
   const HxSrVisFlatMetafileContainer* kept = cache.insertCacheElement(Key{2, 0, 0}, some());
   EXPECT_EQ(cache.findCache(Key{2, 0, 0}, found), kept);
   EXPECT_EQ(cache.storageSize(&container).first, 1u);
+}
+
+// A container's quads live and die with it: one made later at the freed address finds none
+// of them, and they reach the playing thread's collection to give their buffers back. A
+// container given up off that thread keeps its quads until the collection, then starts afresh.
+TEST(LineweightCacheTest, QuadsGoWithTheirContainerWhateverComesAtItsAddress)
+{
+  HxSrRndNoGLLineweightCache cache;
+  alignas(HxSrVisFlatMetafileContainer) unsigned char slot[sizeof(HxSrVisFlatMetafileContainer)];
+  auto* gone = new (slot) HxSrVisFlatMetafileContainer;
+  cache.setContainer(gone);
+  cache.insertCacheElement(Key{1, 0, 0}, some());
+  gone->~HxSrVisFlatMetafileContainer();
+  auto* later = new (slot) HxSrVisFlatMetafileContainer;
+  ASSERT_EQ(static_cast<void*>(later), static_cast<void*>(gone));
+  cache.setContainer(later);
+  bool found = true;
+  EXPECT_EQ(cache.findCache(Key{1, 0, 0}, found), nullptr);
+  EXPECT_FALSE(found) << "another stream's quads at the same address";
+  EXPECT_EQ(cache.storageSize(later).first, 0u);
+  int finalized = 0;
+  const auto count = [&](HxSrVisFlatMetafileContainer&) { ++finalized; };
+  cache.collectReleased(count);
+  EXPECT_EQ(finalized, 1) << "the freed container's quads give their buffers back";
+
+  cache.insertCacheElement(Key{2, 0, 0}, some());
+  cache.markReleased(later);
+  EXPECT_EQ(cache.storageSize(later).first, 1u) << "kept until the playing thread collects";
+  cache.collectReleased(count);
+  EXPECT_EQ(finalized, 2);
+  EXPECT_EQ(cache.storageSize(later).first, 0u);
+  cache.findCache(Key{2, 0, 0}, found);
+  EXPECT_FALSE(found);
+  later->~HxSrVisFlatMetafileContainer();
+  cache.collectReleased(count);
+  EXPECT_EQ(finalized, 2) << "nothing twice";
 }
 
 TEST(LineweightCacheTest, EachSegmentBecomesEightVerticesAndSixTriangles)

@@ -1530,6 +1530,49 @@ TEST_F(MetafileReaderTest, LinesAreSmoothedOnlyWhereTheSettingsDrawAntiAliasing)
   }
 }
 
+// A thin line under line anti-aliasing: the viewport's mode with no level is smoothed by GL;
+// the highlight mode goes through the thick-line path, faded by its shader, whatever the
+// highlight width (none here).
+TEST_F(MetafileReaderTest, HighlightAntiAliasedLinesTakeTheThickLinePathAtAnyWidth)
+{
+  constexpr std::uint64_t kDrawAntiAliasing = std::uint64_t(1) << 16;
+  enum Path
+  {
+    kSmoothedByGl = 1,
+    kShaderAntiAlias = 2
+  };
+  struct Case
+  {
+    unsigned mode;
+    int path;
+  } cases[] = {{1, kSmoothedByGl}, {2, kShaderAntiAlias}};
+  reader.setGeometryShaderUsage(1, true, true);
+  for (const Case& c : cases) {
+    SCOPED_TRACE("anti-aliasing mode " + std::to_string(c.mode));
+    HxSrVisFlatMetafileContainer container;
+    {
+      RecordWriter w(container);
+      const auto v = w.floats(HxSrVisArrayWrapper::kVertexes, {3, 5, 0, 60, 41, 0});
+      w.color(255, 255, 255).enableArray(kArrVertexes, v).drawArrays(kPrimLines, 0, 2);
+    }
+    persistent.settingsOptions = kDrawAntiAliasing;
+    gl->draws.clear();
+    gl->tagger = [this] {
+      return (glIsEnabled(GL_LINE_SMOOTH) ? kSmoothedByGl : 0) | (reader.option(G::antiAlias) ? kShaderAntiAlias : 0);
+    };
+    beginPass();
+    reader.pushLinesAntiAliasing(c.mode);
+    reader.switchLinesAntiAliasingState(nullptr);
+    reader.play(&container, false, false);
+    reader.popLinesAntiAliasing();
+    reader.switchLinesAntiAliasingState(nullptr);
+    endPass();
+    gl->tagger = nullptr;
+    ASSERT_EQ(gl->draws.size(), 1u);
+    EXPECT_EQ(gl->draws[0].tag, c.path);
+  }
+}
+
 // A line written after a fill of the same traits (colours per vertex, so neither flushes the
 // other) is drawn over the fill whichever kind the writer met first: faces go before lines.
 TEST_F(MetafileReaderTest, WrittenLinesLieOverTheFacesWrittenWithThem)

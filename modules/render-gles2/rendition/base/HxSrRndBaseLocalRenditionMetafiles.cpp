@@ -415,7 +415,9 @@ bool HxSrRndBaseLocalRendition::getMaterialDef(uint64_t id, HxSrVisMaterialDef& 
   auto it = m_materials.find(id);
   if (it == m_materials.end())
     return false;
-  def = it->second->def;
+  // What the shaders are given is the definition: the entries of both components.
+  it->second->material.entries[0].copyToDef(def, HxSrRndMaterialEntry::kComponent0);
+  it->second->material.entries[1].copyToDef(def, HxSrRndMaterialEntry::kComponent1);
   return true;
 }
 

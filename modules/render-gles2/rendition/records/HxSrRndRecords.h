@@ -188,8 +188,7 @@ struct TextureRec : TPtrRecAdaptor<TPtrRecAdaptorEmptyBase>
 
 struct MaterialRec : TPtrRecAdaptor<TPtrRecAdaptorEmptyBase>
 {
-  explicit MaterialRec(const HxSrVisMaterialDef& d) : def(d) { material.setFromDef(d); }
-  HxSrVisMaterialDef def; // as the device gave it, for getMaterialDef
+  explicit MaterialRec(const HxSrVisMaterialDef& d) { material.setFromDef(d); }
   HxSrRndMaterial material;
 };
 

@@ -402,28 +402,38 @@ TEST(BaseRenditionRecords, ReplacedTexturesAndLightsLetGoOfWhatTheyHeld)
   EXPECT_TRUE(viewport->attachedLights.lights.empty());
 }
 
-TEST(BaseRenditionRecords, MaterialDefinitionsAnswerTheDevicesOrTheDefault)
+// The answer is rebuilt from the two entries the shaders take: the diffuse colour and texture
+// of component 1 come back, a texture on the specular channel (which no shader samples) does
+// not; an unknown id answers the default, whatever the caller's definition held.
+TEST(BaseRenditionRecords, MaterialDefinitionsAnswerWhatTheEntriesHold)
 {
   LoggingRendition rendition;
   rendition.setupClientContext(nullptr, nullptr);
+  constexpr int kDiffuse = 1, kSpecular = 2, kAmount = 6;
   HxSrVisMaterialDef given;
-  given.channels[2].halves[1].values[0] = 0.5f;
-  given.channels[2].halves[1].textureId = 33;
+  HxSrVisMaterialChannelComponent& diffuse = given.channels[kDiffuse].halves[1];
+  diffuse.values[0] = 0.5f;
+  diffuse.values[kAmount] = 1.0f;
+  diffuse.textureId = 33;
+  HxSrVisMaterialChannelComponent& specular = given.channels[kSpecular].halves[1];
+  specular.values[kAmount] = 20.0f;
+  specular.textureId = 44;
   rendition.onMaterialAdded(4, given);
 
   HxSrVisMaterialDef answer;
   ASSERT_TRUE(rendition.getMaterialDef(4, answer));
-  EXPECT_EQ(answer.channels[2].halves[1].values[0], 0.5f);
-  EXPECT_EQ(answer.channels[2].halves[1].textureId, 33u);
+  EXPECT_EQ(answer.channels[kDiffuse].halves[1].values[0], 0.5f);
+  EXPECT_EQ(answer.channels[kDiffuse].halves[1].textureId, 33u);
+  EXPECT_EQ(answer.channels[kSpecular].halves[1].values[kAmount], 20.0f);
+  EXPECT_EQ(answer.channels[kSpecular].halves[1].textureId, 0u) << "not in the entries";
 
-  // The answer for an unknown id is the default, whatever the caller's definition held.
   rendition.onMaterialDeleted(4);
   for (uint64_t id : {4u, 5u}) {
     SCOPED_TRACE(id);
     HxSrVisMaterialDef stale = given;
     EXPECT_FALSE(rendition.getMaterialDef(id, stale));
-    EXPECT_EQ(stale.channels[2].halves[1].values[0], 0.0f);
-    EXPECT_EQ(stale.channels[2].halves[1].textureId, 0u);
+    EXPECT_EQ(stale.channels[kDiffuse].halves[1].values[0], 0.0f);
+    EXPECT_EQ(stale.channels[kDiffuse].halves[1].textureId, 0u);
   }
 }
 

@@ -63,7 +63,9 @@ TEST(BaseRenditionUpdate, DataTypeProcessingAndStartingRecords)
     EXPECT_EQ(rendition.mtDataTypeProcessing(c.type), c.value) << c.type;
   // Every rendition starts with material 0 and the main overlay 0.
   ASSERT_EQ(rendition.materials().count(0), 1u);
-  EXPECT_FLOAT_EQ(rendition.materials().at(0)->def.channels[2].halves[0].values[6], -12.8f);
+  HxSrVisMaterialDef start;
+  ASSERT_TRUE(rendition.getMaterialDef(0, start));
+  EXPECT_FLOAT_EQ(start.channels[2].halves[0].values[6], -12.8f);
   ASSERT_NE(rendition.findOverlay(0), nullptr);
   EXPECT_EQ(rendition.findOverlay(0)->def.flags, 0xC7);
   // A viewport drawn before its view arrives sees a 1 by 1 field through a 51 mm lens.

@@ -15,6 +15,7 @@
 #include "kit/HxPerfTimer.h"
 #include "writer/HxSrVisMtContext.h"
 #include "streams/HxSrRndSgStream.h"
+#include "streams/HxSrRndSgTransferStream.h"
 
 namespace {
 
@@ -306,6 +307,24 @@ TEST(StreamReferences, WorkersTakingAndDroppingReferencesLoseNone)
   for (int i = 0; i < 70000; ++i)
     stream->release();
   stream->release(); // the last reference frees it
+}
+
+// A transfer stream taken from its pool again is another stream: what a player kept for the one
+// before (its thick lines' quads) goes when it is given back.
+TEST(TransferStreamPool, AStreamGivenBackKeepsNothingAPlayerKeptForIt)
+{
+  struct Kept : HxBaseMetafileContainer::PlayerCache
+  {
+    explicit Kept(bool& gone) : m_gone(gone) {}
+    ~Kept() override { m_gone = true; }
+    bool& m_gone;
+  };
+  bool gone = false;
+  HxSrRndSgTransferStream stream;
+  stream.setPlayerCache(new Kept(gone));
+  hxSrRndSgReset(stream);
+  EXPECT_TRUE(gone);
+  EXPECT_EQ(stream.playerCache(), nullptr);
 }
 
 } // namespace

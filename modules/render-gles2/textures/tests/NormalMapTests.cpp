@@ -1,8 +1,14 @@
 // Normal maps from heights, re-encoding, integration back to heights.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <functional>
+#include <string>
+#include <sys/resource.h>
+#include <unistd.h>
 #include <vector>
 
+#include "format/SrVisError.h"
 #include "kit/HxError.h"
 #include "textures/HxSrVisBmKernels.h"
 #include "textures/HxSrVisBmNormalMap.h"
@@ -170,6 +176,61 @@ TEST(NormalMap, ChannelSwapKeepsGreenAndAlpha)
   HxSrVisBmUtils::doBgRaRgBaConvertion(values, values, 2);
   EXPECT_EQ(values[0], 0x11443322u);
   EXPECT_EQ(values[1], 0xAADDCCBBu);
+}
+
+// Runs `work` with the address space limited to what the process maps now and `room` more;
+// false when no limit could be set.
+bool withAddressSpaceRoom(std::uint64_t room, const std::function<void()>& work)
+{
+  rlimit before{};
+  getrlimit(RLIMIT_AS, &before);
+  std::uint64_t pages = 0;
+  std::ifstream("/proc/self/statm") >> pages;
+  rlimit limited = before;
+  limited.rlim_cur = rlim_t(pages * std::uint64_t(sysconf(_SC_PAGESIZE)) + room);
+  if (setrlimit(RLIMIT_AS, &limited) != 0)
+    return false;
+  try {
+    work();
+  } catch (...) {
+    setrlimit(RLIMIT_AS, &before);
+    throw;
+  }
+  setrlimit(RLIMIT_AS, &before);
+  return true;
+}
+
+// Both failures carry the renderer's code and words: no image, and an integration whose
+// buffers do not fit beside an image that did.
+TEST(NormalMap, FailuresAreTheRenderersErrors)
+{
+  HxArray<HxGiPixelBGRA32> out;
+  std::uint32_t w = 0, h = 0;
+  const auto message = [&](const Params& p) {
+    try {
+      HxSrVisBmNormalMap::normalMap(p, out, w, h);
+    } catch (const HxError& e) {
+      EXPECT_EQ(int(e.code()), int(kSrVisTextError));
+      return std::string(e.what());
+    }
+    return std::string("no error");
+  };
+  EXPECT_EQ(message(Params()), "No input image");
+
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "the address sanitizer maps more than any limit leaves room for";
+#endif
+  // 2048 x 2048 pixels: the output and the heights take 48 MiB, the integration 224 MiB more.
+  constexpr int kSide = 2048;
+  const std::vector<HxGiPixelBGRA32> image = uniform(kSide, kSide, {128, 128, 255, 255});
+  Params p;
+  p.conversion = 11;
+  p.image = image.data();
+  p.width = p.height = kSide;
+  std::string said;
+  ASSERT_TRUE(withAddressSpaceRoom(std::uint64_t(128) << 20, [&] { said = message(p); }));
+  EXPECT_EQ(said, "Memory allocation error");
+  out = HxArray<HxGiPixelBGRA32>();
 }
 
 } // namespace

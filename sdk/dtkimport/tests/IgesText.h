@@ -1,0 +1,87 @@
+#pragma once
+
+// IGES files written for the tests: entities given by their parameter record and the
+// directory fields a test sets, laid out in the fixed form of 80 columns.
+
+#include <cstdio>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace dtkimport_test {
+
+struct IgesTextEntity
+{
+  int type = 0;
+  std::string parameters; // the record, "110,0.,0.,0.,1.,0.,0.;"
+  int form = 0;
+  std::map<int, int> fields; // first directory line's 8-column fields by index (3 line font, 6 transform)
+};
+
+inline std::string igesRecord(const std::string& text, char section, int number)
+{
+  char line[96];
+  std::snprintf(line, sizeof line, "%-72.72s%c%7d\n", text.c_str(), section, number);
+  return line;
+}
+
+// The file of the entities, in order: the first at D1, the next at D3, and so on.
+inline std::string igesText(const std::vector<IgesTextEntity>& entities, const std::string& start = "Test entities")
+{
+  std::string directory, parameters;
+  int parameterLine = 1;
+  for (std::size_t i = 0; i < entities.size(); ++i) {
+    const IgesTextEntity& e = entities[i];
+    const int sequence = int(2 * i + 1);
+    std::vector<std::string> lines;
+    for (std::size_t at = 0; at < e.parameters.size(); at += 64)
+      lines.push_back(e.parameters.substr(at, 64));
+    int first[9] = {e.type, parameterLine, 0, 0, 0, 0, 0, 0, 0};
+    for (const auto& [index, value] : e.fields)
+      first[index] = value;
+    char entry[2][96];
+    std::snprintf(entry[0], sizeof entry[0], "%8d%8d%8d%8d%8d%8d%8d%8d%08d", first[0], first[1], first[2], first[3],
+                  first[4], first[5], first[6], first[7], first[8]);
+    std::snprintf(entry[1], sizeof entry[1], "%8d%8d%8d%8d%8d%24s%8d", e.type, 0, 0, int(lines.size()), e.form, "", 0);
+    directory += igesRecord(entry[0], 'D', sequence) + igesRecord(entry[1], 'D', sequence + 1);
+    for (const std::string& line : lines) {
+      char data[96];
+      std::snprintf(data, sizeof data, "%-64s%8d", line.c_str(), sequence);
+      parameters += igesRecord(data, 'P', parameterLine++);
+    }
+  }
+  const std::string global = "1H,,1H;,4HTEST,8Htest.igs,4HTEST,4HTEST,32,308,15,308,15,4HTEST,1.,2,2HMM,1,0.01,"
+                             "15H20261231.020000,1E-07,1000.,4Hroot,,11,0,15H20261231.020000,;";
+  std::string globalSection;
+  int globalLines = 0;
+  for (std::size_t at = 0; at < global.size(); at += 72)
+    globalSection += igesRecord(global.substr(at, 72), 'G', ++globalLines);
+  char terminate[40];
+  std::snprintf(terminate, sizeof terminate, "S%7dG%7dD%7dP%7d", 1, globalLines, int(2 * entities.size()),
+                parameterLine - 1);
+  return igesRecord(start, 'S', 1) + globalSection + directory + parameters + igesRecord(terminate, 'T', 1);
+}
+
+// A line from (x, 0, 0) to (x, 10, 0).
+inline IgesTextEntity igesLine(double x, std::map<int, int> fields = {})
+{
+  char record[96];
+  std::snprintf(record, sizeof record, "110,%g,0.,0.,%g,10.,0.;", x, x);
+  return {110, record, 0, std::move(fields)};
+}
+
+// An IGES file of `depth` groups, each holding the next (`copies` times), the last a line.
+inline std::string nestedGroups(int depth, int copies = 1)
+{
+  std::vector<IgesTextEntity> entities;
+  for (int i = 0; i < depth; ++i) {
+    std::string record = "402," + std::to_string(copies);
+    for (int k = 0; k < copies; ++k)
+      record += "," + std::to_string(2 * i + 3);
+    entities.push_back({402, record + ";", 7, {}});
+  }
+  entities.push_back(igesLine(0.0));
+  return igesText(entities, "Groups nested " + std::to_string(depth) + " deep");
+}
+
+} // namespace dtkimport_test
