@@ -5,7 +5,8 @@
 // process's start, which counts loading the program and its libraries, and from the import
 // dialog's OK), the CPU times (the whole process's and the GUI thread's own) and the resident
 // memory. With --shaded the model, once drawn as the file opens, is then shaded as Ctrl+5
-// shades it, up to the whole model drawn shaded: the peak a user looking at it shaded meets.
+// shades it, up to the whole model drawn shaded: the peak a user looking at it shaded meets;
+// a model that opens shaded is drawn in wireframe (Ctrl+1) first.
 // HFN_BENCH_EACH_PAINT=1 marks each paint of the shading; HFN_BENCH_CLOSE_MS=N closes the tab
 // N ms after the shading was asked for and prints how long the close waited and took.
 #include "app/ApplicationStartup.h"
@@ -139,10 +140,16 @@ public:
         mark("whole model drawn shaded");
         finish();
       }
-    } else if (view->hasDrawn()) {
+    } else if (view->hasDrawn() && (!m_wireframeSince || (!view->hasMoreToDraw() && m_paints > m_wireframeSince))) {
       if (m_paints > 1)
-        mark("whole model drawn");
-      if (m_shaded) {
+        mark(m_wireframeSince ? "whole model drawn in wireframe" : "whole model drawn");
+      if (m_shaded && !m_wireframeSince && isShaded(*view)) {
+        // A 3D model opens shaded: it is drawn in wireframe first (Ctrl+1), so that the
+        // shading is asked of a view that does not show it yet, as a user's Ctrl+5 is.
+        m_wireframeSince = m_paints;
+        view->setRenderMode(HxSkGsView::kWireframe);
+        mark("wireframe asked");
+      } else if (m_shaded) {
         m_shadedSince = m_paints;
         view->setRenderMode(HxSkGsView::kGouraudShaded);
         mark("shading asked");
@@ -172,9 +179,16 @@ private:
     QTimer::singleShot(0, this, &QApplication::quit);
   }
 
+  static bool isShaded(HxSkUIBaseView& view)
+  {
+    HxSkSmartPtr<HxSkGsView> active = view.getActiveSkViewPtr();
+    return active && active->getRenderMode() == HxSkGsView::kGouraudShaded;
+  }
+
   const bool m_shaded;
   int m_paints = 0;
-  int m_shadedSince = 0; // the paints counted when the shading was asked for
+  int m_wireframeSince = 0; // the paints counted when the wireframe was asked for
+  int m_shadedSince = 0;    // the paints counted when the shading was asked for
   bool m_done = false;
 };
 
