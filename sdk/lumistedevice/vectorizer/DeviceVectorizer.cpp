@@ -94,23 +94,28 @@ void DeviceVectorizer::vectorizeDeferred(const std::vector<DeferredEntity>& defe
     leavePending(deferred, fill.done);
 }
 
+void DeviceVectorizer::fillSlice(const std::vector<DeferredEntity>& deferred, std::size_t available,
+                                 const VectorizeContext& context, DisplayView& display, StepFill& fill)
+{
+  const std::size_t end = std::min(available, fill.done + m_stepEntities);
+  try {
+    vectorizeRange(deferred, fill.done, end, context, display);
+  } catch (...) {
+    leavePending(deferred, end);
+    throw;
+  }
+  for (std::size_t i = fill.done; i < end; ++i)
+    for (const DisplayBatch& batch : deferred[i].display->batches)
+      fill.vertices += batch.vertexCount();
+  fill.done = end;
+}
+
 void DeviceVectorizer::fillStep(const std::vector<DeferredEntity>& deferred, std::size_t available,
                                 const VectorizeContext& context, DisplayView& display, StepFill& fill)
 {
   // In drawing order, a slice at a time, until the step's vertices are in.
-  while (fill.done < available && fill.vertices < m_stepVertices) {
-    const std::size_t end = std::min(available, fill.done + m_stepEntities);
-    try {
-      vectorizeRange(deferred, fill.done, end, context, display);
-    } catch (...) {
-      leavePending(deferred, end);
-      throw;
-    }
-    for (std::size_t i = fill.done; i < end; ++i)
-      for (const DisplayBatch& batch : deferred[i].display->batches)
-        fill.vertices += batch.vertexCount();
-    fill.done = end;
-  }
+  while (fill.done < available && fill.vertices < m_stepVertices)
+    fillSlice(deferred, available, context, display, fill);
 }
 
 void DeviceVectorizer::fillLaterStep(const std::vector<DeferredEntity>& deferred, const VectorizeContext& context,
@@ -120,17 +125,7 @@ void DeviceVectorizer::fillLaterStep(const std::vector<DeferredEntity>& deferred
   // metafiles of the vertices the step made are built in the same step.
   const auto deadline = std::chrono::steady_clock::now() + m_laterStepTime;
   while (fill.done < deferred.size()) {
-    const std::size_t end = std::min(deferred.size(), fill.done + m_stepEntities);
-    try {
-      vectorizeRange(deferred, fill.done, end, context, display);
-    } catch (...) {
-      leavePending(deferred, end);
-      throw;
-    }
-    for (std::size_t i = fill.done; i < end; ++i)
-      for (const DisplayBatch& batch : deferred[i].display->batches)
-        fill.vertices += batch.vertexCount();
-    fill.done = end;
+    fillSlice(deferred, deferred.size(), context, display, fill);
     if (std::chrono::steady_clock::now() >= deadline || fill.vertices >= kLaterStepVertices)
       break;
   }

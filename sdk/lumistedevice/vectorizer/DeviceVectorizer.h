@@ -142,6 +142,9 @@ private:
   // left the display.
   void vectorizeDeferred(const std::vector<DeferredEntity>& deferred, const VectorizeContext& context,
                          DisplayView& display, StepFill& fill);
+  // Vectorizes the next slice of the first `available` deferred entities into the step.
+  void fillSlice(const std::vector<DeferredEntity>& deferred, std::size_t available, const VectorizeContext& context,
+                 DisplayView& display, StepFill& fill);
   // Vectorizes slices of the first `available` deferred entities until the step is full.
   void fillStep(const std::vector<DeferredEntity>& deferred, std::size_t available, const VectorizeContext& context,
                 DisplayView& display, StepFill& fill);
