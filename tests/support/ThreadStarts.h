@@ -16,3 +16,19 @@ public:
   // The starts refused so far.
   int refused() const;
 };
+
+// Memory that runs out as work goes to threads, while a MemoryGoneWithThreadStarts lives: the
+// kit allocator answers null (operator new throws std::bad_alloc) on every thread started
+// meanwhile and, once it has started one, on the thread that made it, until it goes. What those
+// threads allocate before, and every other thread, is served as usual. Programs that use it
+// link hfn_test_thread_starts and the kit, whose allocator it stands in front of.
+class MemoryGoneWithThreadStarts
+{
+public:
+  MemoryGoneWithThreadStarts();
+  ~MemoryGoneWithThreadStarts();
+  MemoryGoneWithThreadStarts(const MemoryGoneWithThreadStarts&) = delete;
+  MemoryGoneWithThreadStarts& operator=(const MemoryGoneWithThreadStarts&) = delete;
+  // The allocations refused so far.
+  int refused() const;
+};

@@ -8,14 +8,23 @@
 
 #include "lumiste/HxSkFactory.h"
 
+#include <new>
+#include <system_error>
+
 EarlyFileLoad::EarlyFileLoad(const QString& path, const HxSkIfcImportParams& params) : m_params(params)
 {
   hxSkInitialize();
   // The IFC importer asks nothing while it runs, so an import without a window to ask
   // through makes the database the window's import would make.
   m_params.setFeedbackForChooseCallback(nullptr);
-  m_task = std::make_unique<FileLoadTaskImpl>(hxSkGetFactory(), path, &m_params, false, false, false);
-  m_done = std::async(std::launch::async, [task = m_task.get()] { task->run(); }).share();
+  try {
+    m_task = std::make_unique<FileLoadTaskImpl>(hxSkGetFactory(), path, &m_params, false, false, false);
+    m_done = std::async(std::launch::async, [task = m_task.get()] { task->run(); }).share();
+  } catch (...) {
+    m_task.reset();
+    hxSkUninitialize();
+    throw;
+  }
 }
 
 EarlyFileLoad::~EarlyFileLoad()
@@ -40,7 +49,14 @@ std::unique_ptr<EarlyFileLoad> EarlyFileLoad::startFor(const QStringList& argume
   // A file the window refuses before its dialog is not imported ahead of it either.
   if (format.family != ImportFormat::Family::Ifc || !SourceFileCheck::problemWith(path, format).isEmpty())
     return nullptr;
-  return std::make_unique<EarlyFileLoad>(path, storedIfcImportParams(pxm));
+  try {
+    return std::make_unique<EarlyFileLoad>(path, storedIfcImportParams(pxm));
+  } catch (const std::system_error&) {
+    // No thread to spare (or no memory for one): the window's open imports the file itself.
+    return nullptr;
+  } catch (const std::bad_alloc&) {
+    return nullptr;
+  }
 }
 
 const QString& EarlyFileLoad::filePath() const

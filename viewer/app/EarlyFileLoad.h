@@ -24,9 +24,10 @@ public:
   EarlyFileLoad& operator=(const EarlyFileLoad&) = delete;
 
   // The early import for the command line's first file, when it is one that can be imported
-  // before the window exists (an IFC file); null otherwise, and for a command line that asks
-  // for help or the version, or holds an error. arguments: the program name first, without
-  // Qt's own options. pxm: the main window will show the source model's tree.
+  // before the window exists (an IFC file); null otherwise, for a command line that asks for
+  // help or the version, or holds an error, and where the system cannot start its thread.
+  // arguments: the program name first, without Qt's own options. pxm: the main window will
+  // show the source model's tree.
   static std::unique_ptr<EarlyFileLoad> startFor(const QStringList& arguments, bool pxm);
 
   const QString& filePath() const;

@@ -332,6 +332,8 @@ void HfnViewerMainWindow::startLoad(const QString& path)
   // An early import only starts for a file that passed the check, and may outlive the file.
   if (const QString problem = early ? QString() : SourceFileCheck::problemWith(path, format); !problem.isEmpty())
     throw HxSkViewerError(eHxSkCantOpenFile, problem);
+  if (const QString warning = SourceFileCheck::warningFor(path, format); !warning.isEmpty())
+    reportError(warning);
   HxSkBaseImportParams* params = getImportParameters(path, true, true);
   if (!params)
     return;
@@ -348,9 +350,8 @@ void HfnViewerMainWindow::startLoad(const QString& path)
   m_loadTask = new FileLoadTaskImpl(m_viewer->factory(), path, params, format.isLsf(),
                                     m_general.m_mtOpen && !partialOpen, partialOpen);
   m_loadTask->takeOver(std::move(early));
-  m_worker->setTask(m_loadTask);
   QApplication::setOverrideCursor(Qt::WaitCursor);
-  m_worker->start();
+  m_worker->startTask(m_loadTask);
   showLoadProgress(path);
 }
 
@@ -374,9 +375,8 @@ void HfnViewerMainWindow::startRevisionImport()
 {
   m_revTab->setEnabled(false);
   m_revisionTask = new RevisionImportTaskImpl(m_viewer.get());
-  m_worker->setTask(m_revisionTask);
   QApplication::setOverrideCursor(Qt::WaitCursor);
-  m_worker->start();
+  m_worker->startTask(m_revisionTask);
 }
 
 void HfnViewerMainWindow::onRevisionChanged()

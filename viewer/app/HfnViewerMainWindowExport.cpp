@@ -47,9 +47,8 @@ void HfnViewerMainWindow::exportToPdf()
   // Shaded views are drawn for the export through the device driver the views draw with:
   // the views wait until the export is done.
   m_fileTabs->setUpdatesEnabled(false);
-  m_worker->setTask(m_exportTask);
   QApplication::setOverrideCursor(Qt::WaitCursor);
-  m_worker->start();
+  m_worker->startTask(m_exportTask);
   m_exportProgress = new HxSkUIProgressDialog(tr("Export to PDF"), this);
   m_exportProgress->setText(tr("Exporting %1...").arg(QFileInfo(toQString(params.getFilePath())).fileName()));
   m_exportProgress->setRange(0, 0);

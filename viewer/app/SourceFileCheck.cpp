@@ -52,14 +52,15 @@ bool endsAsStepFile(const QByteArray& tail)
 // in its tail, which starts at `tailStart`; empty when the tail starts none.
 QString recordCutAt(QFile& file, const QByteArray& tail, qint64 tailStart)
 {
-  const QRegularExpression recordStart(QStringLiteral("#(\\d+)\\s*="));
+  // The last record started in the tail, its "=" perhaps cut off with the rest of it.
+  const QRegularExpression recordStart(QStringLiteral("(?:^|;|\\*/)\\s*#(\\d+)"));
   QRegularExpressionMatch last;
   for (auto it = recordStart.globalMatch(QString::fromLatin1(tail)); it.hasNext();)
     last = it.next();
   if (!last.hasMatch() || !file.seek(0))
     return QString();
   // The lines are counted only in a file found cut, so that a whole one costs no full read.
-  const qint64 at = tailStart + last.capturedStart();
+  const qint64 at = tailStart + last.capturedStart(1);
   qint64 lines = 1;
   for (qint64 read = 0; read < at;) {
     const QByteArray chunk = file.read(std::min<qint64>(1 << 20, at - read));
@@ -76,8 +77,7 @@ QString cutShortText(QFile& file, const QByteArray& tail, qint64 tailStart)
   const QString record = recordCutAt(file, tail, tailStart);
   const QString where =
       record.isEmpty() ? QStringLiteral("it ends") : QStringLiteral("it ends inside record ") + record;
-  return QStringLiteral("the file is cut short: %1 before END-ISO-10303-21;, so it was not saved or copied whole")
-      .arg(where);
+  return QStringLiteral("cut short: %1 before END-ISO-10303-21;, so it was not saved or copied whole").arg(where);
 }
 
 } // namespace
@@ -99,11 +99,22 @@ QString problemWith(const QString& path, const ImportFormat& format)
   if (!startsAsStepFile(file))
     return FileLoadTaskImpl::failureText(eHxSkDamagedFile, path,
                                          QStringLiteral("it is not an IFC file (no ISO-10303-21 at its start)"));
+  return QString();
+}
+
+QString warningFor(const QString& path, const ImportFormat& format)
+{
+  if (format.family != ImportFormat::Family::Ifc)
+    return QString();
+  QFile file(path);
+  if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly))
+    return QString();
   const qint64 tailStart = std::max<qint64>(0, file.size() - kTail);
   const QByteArray tail = file.seek(tailStart) ? file.read(kTail) : QByteArray();
-  if (!endsAsStepFile(tail))
-    return FileLoadTaskImpl::failureText(eHxSkDamagedFile, path, cutShortText(file, tail, tailStart));
-  return QString();
+  if (endsAsStepFile(tail))
+    return QString();
+  return QStringLiteral("The file \"%1\" is %2. What is read before the cut is imported.")
+      .arg(path, cutShortText(file, tail, tailStart));
 }
 
 } // namespace SourceFileCheck

@@ -13,4 +13,9 @@ namespace SourceFileCheck {
 // import may go on (the importer still has the last word).
 QString problemWith(const QString& path, const ImportFormat& format);
 
+// What the user should know before choosing settings for a file that can still be imported in
+// part (an IFC cut short before its end: the records before the cut are read), or an empty
+// string.
+QString warningFor(const QString& path, const ImportFormat& format);
+
 } // namespace SourceFileCheck

@@ -28,6 +28,19 @@ void ThreadWorker::setTask(ThreadTask* task)
   m_cancelled = false;
 }
 
+const char* const ThreadWorker::kCannotStartText =
+    "The system could not start a thread for the work: too many threads are running, or too little memory is left";
+
+void ThreadWorker::startTask(ThreadTask* task)
+{
+  setTask(task);
+  start();
+  // QThread only warns where the system refuses the thread: it is neither running nor
+  // finished, and no signal would ever come.
+  if (!isRunning() && !isFinished())
+    emit errorSg(QString::fromLatin1(kCannotStartText));
+}
+
 void ThreadWorker::run()
 {
   if (!m_task)

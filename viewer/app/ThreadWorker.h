@@ -21,6 +21,10 @@ public:
 
   // Hands over the next task (not owned) and clears the cancel mark.
   void setTask(ThreadTask* task);
+  // Hands over the task and starts the thread on it. Where the system cannot start the thread,
+  // the task does not run and errorSg says so, as for a task that failed.
+  void startTask(ThreadTask* task);
+  static const char* const kCannotStartText;
   ThreadTask* task() const { return m_task; }
 
   void cancel() { m_cancelled = true; }

@@ -1,7 +1,9 @@
 #include "MainWindowTestSupport.h"
+#include "ThreadStarts.h"
 
 #include "app/EarlyFileLoad.h"
 #include "app/FileLoadTaskImpl.h"
+#include "app/ThreadWorker.h"
 #include "app/Viewer.h"
 #include "common/ViewerSettings.h"
 #include "lumiste/HxSkDatabase.h"
@@ -193,6 +195,27 @@ TEST_F(EarlyFileLoadTest, StartsOnlyForTheFirstFileOfARunWhenItIsAnIfcFile)
   QCoreApplication::processEvents();
   EXPECT_EQ(closer.texts(), QStringList{"IFC import parameters"});
   EXPECT_EQ(window->fileTabs()->count(), 2);
+}
+
+// Where the system starts no thread, the first file is not imported ahead (the window's open
+// imports it) and the window's open says it cannot load the file, instead of waiting for a
+// thread that never started; once threads start again, the file opens as before.
+TEST_F(EarlyFileLoadTest, AnOpenWithoutAThreadSaysSoAndTheWindowGoesOn)
+{
+  const Shown own = openInNewWindow(kSlab);
+  ASSERT_EQ(own.tabs, 1) << own;
+  Shown refused;
+  {
+    const RefusedThreadStarts refusal(0);
+    EXPECT_EQ(startEarly(kSlab), nullptr);
+    refused = openInNewWindow(kSlab);
+    EXPECT_GT(refusal.refused(), 0);
+  }
+  EXPECT_EQ(refused.texts,
+            (QStringList{"IFC import parameters", QStringLiteral("Error: ") + ThreadWorker::kCannotStartText}));
+  EXPECT_EQ(refused.tabs, 0);
+  EXPECT_EQ(refused.databases, 0u);
+  EXPECT_EQ(openInNewWindow(kSlab, startEarly(kSlab)), own);
 }
 
 } // namespace

@@ -787,13 +787,16 @@ TEST_F(MainWindowTest, CutFilesOpenWithAMessageOfWhatIsMissing)
   const QByteArray whole = sample.readAll();
   const QString cutIfc = writeFile("cut.ifc", whole.left(whole.size() * 80 / 100));
   ViewerSettings().setValue("settings/import_params/ifc/dontshow", true);
+  // Said to be cut short before the import, then what the import could not read.
   const QStringList cutShown = openAndWait({cutIfc});
-  ASSERT_EQ(cutShown.size(), 1);
+  ASSERT_EQ(cutShown.size(), 2) << cutShown.join('|').toStdString();
+  EXPECT_TRUE(cutShown.first().contains("is cut short")) << cutShown.first().toStdString();
   const QRegularExpression record(QStringLiteral("#(\\d+): line \\d+"));
-  const QRegularExpressionMatch named = record.match(cutShown.first());
-  ASSERT_TRUE(named.hasMatch()) << cutShown.first().toStdString();
-  EXPECT_EQ(cutShown.first().count(QLatin1Char('#') + named.captured(1)), 1) << cutShown.first().toStdString();
-  EXPECT_FALSE(cutShown.first().contains(QLatin1String("#0"))) << cutShown.first().toStdString();
+  const QRegularExpressionMatch named = record.match(cutShown.last());
+  ASSERT_TRUE(named.hasMatch()) << cutShown.last().toStdString();
+  EXPECT_EQ(cutShown.last().count(QLatin1Char('#') + named.captured(1)), 1) << cutShown.last().toStdString();
+  EXPECT_FALSE(cutShown.last().contains(QLatin1String("#0"))) << cutShown.last().toStdString();
+  EXPECT_TRUE(cutShown.first().contains(QLatin1Char('#') + named.captured(1))) << cutShown.join('|').toStdString();
   tabs = tabCount();
   for (const Case& c : cases) {
     const QStringList shown = openAndWait({c.path});
@@ -1264,8 +1267,6 @@ TEST_F(MainWindowTest, AnIfcThatIsMissingOrNotIfcIsRefusedBeforeItsDialog)
       {writeFile("commented.ifc", "/* ISO-10303-21; */ DATA;\n"), "it is not an IFC file"},
       {writeFile("empty.ifc", ""), "the file is empty"},
       {writeFile("blank.ifc", "\r\n  \n"), "the file is empty"},
-      {writeFile("cut.ifc", "ISO-10303-21;\nHEADER;\nFILE_SCHEMA(('IFC4'));\nENDSEC;\nDATA;\n#1=IFCWALL('2O2Fr$t4X7Z"),
-       "the file is cut short"},
   };
   for (const auto& c : cases) {
     const QStringList shown = openAndWait({c.path});
@@ -1280,6 +1281,26 @@ TEST_F(MainWindowTest, AnIfcThatIsMissingOrNotIfcIsRefusedBeforeItsDialog)
       openAndWait({QStringLiteral(HFN_SAMPLES_DIR "/ifc/IFC4--Basic_geometric_shape--Extruded_solid.ifc")});
   ASSERT_FALSE(shown.isEmpty());
   EXPECT_FALSE(shown.first().startsWith("Error")) << shown.first().toStdString();
+  EXPECT_EQ(tabCount(), 1);
+}
+
+// An IFC cut short is said to be so before its dialog asks for settings, and what can be read
+// of it is opened, as a file that is whole but for a bad record is.
+TEST_F(MainWindowTest, AnIfcCutShortIsSaidSoBeforeItsDialogAndOpensWithWhatCanBeRead)
+{
+  ViewerSettings().setValue("settings/import_params/ifc/dontshow", false);
+  QFile whole(QStringLiteral(HFN_SAMPLES_DIR "/ifc/IFC4--Basic_geometric_shape--Extruded_solid.ifc"));
+  ASSERT_TRUE(whole.open(QIODevice::ReadOnly));
+  QByteArray text = whole.readAll();
+  const int end = text.lastIndexOf("ENDSEC;");
+  ASSERT_GT(end, 0);
+  text.truncate(end - 4);
+  const QString cut = writeFile("cut.ifc", text);
+  const QStringList shown = openAndWait({cut});
+  ASSERT_GE(shown.size(), 2) << shown.join('|').toStdString();
+  EXPECT_TRUE(shown.first().contains("cut.ifc\" is cut short: it ends inside record #")) << shown.first().toStdString();
+  EXPECT_TRUE(shown.first().contains("What is read before the cut is imported.")) << shown.first().toStdString();
+  EXPECT_FALSE(shown[1].startsWith("Error")) << "the dialog did not follow: " << shown[1].toStdString();
   EXPECT_EQ(tabCount(), 1);
 }
 

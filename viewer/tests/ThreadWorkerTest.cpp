@@ -7,6 +7,7 @@
 #include "lumiste/HxSkFactory.h"
 #include "app/ThreadTask.h"
 #include "app/ThreadWorker.h"
+#include "ThreadStarts.h"
 
 #include <QDir>
 #include <QFile>
@@ -37,7 +38,10 @@ TEST_F(ThreadWorkerTest, SceneStreamLoadsGetTheWaysOfOpening)
   HxSkDatabaseId written = hxSkGetFactory().createDatabase();
   const QString path = QDir(QDir::tempPath()).filePath(QStringLiteral("hfn_load_task_%1.lsf").arg(getpid()));
   written.openObject()->writeFile(toHxString(path));
-  struct Way { bool multithreaded, partial; };
+  struct Way
+  {
+    bool multithreaded, partial;
+  };
   for (const Way& w : {Way{false, false}, Way{true, false}, Way{false, true}}) {
     FileLoadTaskImpl task(hxSkGetFactory(), path, nullptr, true, w.multithreaded, w.partial);
     task.run();
@@ -54,11 +58,17 @@ TEST_F(ThreadWorkerTest, SceneStreamLoadsGetTheWaysOfOpening)
 
 TEST_F(ThreadWorkerTest, ReportsEachOutcomeOnItsOwnSignal)
 {
-  struct Case { const char* name; std::function<void()> body; int results, errors, unexpected; const char* text; };
+  struct Case
+  {
+    const char* name;
+    std::function<void()> body;
+    int results, errors, unexpected;
+    const char* text;
+  };
   const Case cases[] = {
-    {"success", [] {}, 1, 0, 0, ""},
-    {"error", [] { throw std::runtime_error("disk on fire"); }, 0, 1, 0, "disk on fire"},
-    {"unknown", [] { throw 42; }, 0, 0, 1, ""},
+      {"success", [] {}, 1, 0, 0, ""},
+      {"error", [] { throw std::runtime_error("disk on fire"); }, 0, 1, 0, "disk on fire"},
+      {"unknown", [] { throw 42; }, 0, 0, 1, ""},
   };
   ThreadWorker worker;
   EXPECT_EQ(ThreadWorker::instance(), &worker);
@@ -109,10 +119,37 @@ TEST_F(ThreadWorkerTest, CancelledTaskEmitsNothingAndNextTaskClearsTheMark)
   EXPECT_EQ(results.count(), 1);
 }
 
+// A task whose thread the system cannot start does not run, and the worker says so as it
+// says a task failed; the next start goes ahead.
+TEST_F(ThreadWorkerTest, ATaskWithoutAThreadEndsWithItsError)
+{
+  ThreadWorker worker;
+  QSignalSpy results(&worker, &ThreadWorker::resultSg);
+  QSignalSpy errors(&worker, &ThreadWorker::errorSg);
+  int runs = 0;
+  LambdaTask task([&] { ++runs; });
+  {
+    const RefusedThreadStarts refusal(0);
+    worker.startTask(&task);
+  }
+  ASSERT_TRUE(worker.wait(5000));
+  QCoreApplication::processEvents();
+  EXPECT_EQ(runs, 0);
+  EXPECT_EQ(results.count(), 0);
+  ASSERT_EQ(errors.count(), 1);
+  EXPECT_EQ(errors.at(0).at(0).toString(), QString::fromLatin1(ThreadWorker::kCannotStartText));
+
+  worker.startTask(&task);
+  ASSERT_TRUE(worker.wait(5000));
+  QCoreApplication::processEvents();
+  EXPECT_EQ(runs, 1);
+  EXPECT_EQ(results.count(), 1);
+  EXPECT_EQ(errors.count(), 1);
+}
+
 TEST_F(ThreadWorkerTest, MessagesFollowTheViewerConvention)
 {
-  EXPECT_EQ(ErrorText::message(ErrorText::runCatching([] { throw std::runtime_error("bad"); })),
-            "Error: bad");
+  EXPECT_EQ(ErrorText::message(ErrorText::runCatching([] { throw std::runtime_error("bad"); })), "Error: bad");
   EXPECT_EQ(ErrorText::message(ErrorText::runCatching([] { throw 1; })), "Unexpected error");
   EXPECT_TRUE(ErrorText::runCatching([] {}).ok);
 }

@@ -178,6 +178,7 @@ void readStep(const std::string& path, const StepRepair& repair, const ReadConte
          "the file's records could not be read" +
              (read.problems.empty() ? std::string() : ": " + read.problems.front()));
   cad.problems = std::move(read.problems);
+  cad.unlistedProblems = read.unlistedProblems;
   for (const std::string& left : read.leftOut)
     cad.leftOut.push_back("STEP: " + left);
   if (read.outcome == StepModelRead::Scoped) {
@@ -352,6 +353,7 @@ CadDocument::CadDocument(CadDocument&& other) noexcept
       unitName(std::move(other.unitName)),
       millimetres(other.millimetres),
       problems(std::move(other.problems)),
+      unlistedProblems(other.unlistedProblems),
       leftOut(std::move(other.leftOut)),
       unreadParts(std::move(other.unreadParts))
 {

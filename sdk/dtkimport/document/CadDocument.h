@@ -28,8 +28,10 @@ struct CadDocument
   std::string schema;       // the STEP schema the file names ("AUTOMOTIVE_DESIGN", ...); empty for IGES
   std::string unitName;     // the file's length unit ("millimetre", "inch", ...)
   double millimetres = 1.0; // its length in millimetres
-  // What the reader skipped and went on past (records it could not parse, with their line).
+  // What the reader skipped and went on past (records it could not parse, with their line),
+  // and how many more it counted without keeping their words.
   std::vector<std::string> problems;
+  std::size_t unlistedProblems = 0;
   // What the import left out before Open CASCADE read the file, and why.
   std::vector<std::string> leftOut;
   // The products of an assembly exported as separate files whose part file gave no shape, by

@@ -95,8 +95,9 @@ CadImportReport CadImporter::run(const std::string& path, HxSkDatabase& database
   constexpr std::size_t kListed = 10;
   for (std::size_t i = 0; i < cad.problems.size() && i < kListed; ++i)
     report.warnings.push_back(std::string(formatName(cad.format)) + ": " + cad.problems[i]);
-  if (cad.problems.size() > kListed)
-    report.warnings.push_back("... and " + std::to_string(cad.problems.size() - kListed) + " more");
+  const std::size_t more = cad.problems.size() - std::min(cad.problems.size(), kListed) + cad.unlistedProblems;
+  if (more > 0)
+    report.warnings.push_back("... and " + std::to_string(more) + " more");
   report.loadingMs = msSince(start);
 
   start = Clock::now();

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
+#include <map>
+#include <utility>
 
 namespace dtkimport {
 namespace {
@@ -15,20 +17,37 @@ std::string lower(std::string text)
   return text;
 }
 
-// The file of that name, in any case, in the folder; empty for none.
-std::string fileBeside(const std::filesystem::path& folder, const std::string& name)
+// The regular files of the assembly's folder by their names in lower case, listed once when
+// a name is first not found as written: an assembly may name thousands of parts, and its
+// folder hold thousands of files.
+class FolderFiles
 {
-  std::error_code error;
-  if (name.empty() || name == "." || name == "..")
-    return std::string();
-  if (std::filesystem::is_regular_file(folder / name, error))
-    return name;
-  const std::string wanted = lower(name);
-  for (std::filesystem::directory_iterator it(folder, error), end; !error && it != end; it.increment(error))
-    if (lower(it->path().filename().string()) == wanted && it->is_regular_file(error))
-      return it->path().filename().string();
-  return std::string();
-}
+public:
+  explicit FolderFiles(std::filesystem::path folder) : m_folder(std::move(folder)) {}
+
+  // The file of that name, in any case, in the folder; empty for none.
+  std::string find(const std::string& name)
+  {
+    std::error_code error;
+    if (name.empty() || name == "." || name == "..")
+      return std::string();
+    if (std::filesystem::is_regular_file(m_folder / name, error))
+      return name;
+    if (!m_listed) {
+      m_listed = true;
+      for (std::filesystem::directory_iterator it(m_folder, error), end; !error && it != end; it.increment(error))
+        if (it->is_regular_file(error))
+          m_byLowerName.emplace(lower(it->path().filename().string()), it->path().filename().string());
+    }
+    const auto found = m_byLowerName.find(lower(name));
+    return found == m_byLowerName.end() ? std::string() : found->second;
+  }
+
+private:
+  std::filesystem::path m_folder;
+  bool m_listed = false;
+  std::map<std::string, std::string> m_byLowerName;
+};
 
 } // namespace
 
@@ -41,6 +60,7 @@ std::vector<ExternalPart> externalPartsOf(std::string_view text, const std::stri
   std::filesystem::path folder = std::filesystem::path(assemblyPath).parent_path();
   if (folder.empty())
     folder = ".";
+  FolderFiles files(folder);
   const std::string own = lower(std::filesystem::path(assemblyPath).filename().string());
   for (const std::uint64_t number : records.numbers()) {
     if (records.keyword(number) != "DOCUMENT_FILE")
@@ -59,7 +79,7 @@ std::vector<ExternalPart> externalPartsOf(std::string_view text, const std::stri
     part.end = part.begin + written.size();
     const std::string name = part.written.substr(part.written.find_last_of("/\\") + 1);
     if (lower(name) != own)
-      if (const std::string found = fileBeside(folder, name); !found.empty())
+      if (const std::string found = files.find(name); !found.empty())
         part.beside = (folder / found).string();
     parts.push_back(std::move(part));
   }

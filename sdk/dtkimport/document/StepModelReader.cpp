@@ -15,6 +15,7 @@
 #include <climits>
 #include <set>
 #include <unordered_set>
+#include <utility>
 
 namespace dtkimport {
 namespace {
@@ -23,6 +24,13 @@ namespace {
 // header record and of the parts of a complex record after the first.
 constexpr std::string_view kSubList = "/* (SUB) */";
 constexpr std::string_view kNoName = "#0";
+// Lists nested deeper than any schema nests them: Open CASCADE reads a list of an entity it
+// does not know by calling itself for each level, which a list nested a hundred thousand
+// deep takes past the end of the stack.
+constexpr std::size_t kDeepestList = 64;
+// Problems past this many are counted, not kept: a file of stray semicolons would keep a
+// message for each of its bytes.
+constexpr std::size_t kMostProblemsKept = 1000;
 
 struct Param
 {
@@ -52,6 +60,7 @@ public:
   std::vector<Param> params;
   std::size_t headerRecords = 0;
   std::vector<std::string> problems;
+  std::size_t unlistedProblems = 0;
   std::vector<std::string> leftOut;
 
   const char* text(std::size_t offset) const { return m_arena.data() + offset; }
@@ -72,6 +81,7 @@ private:
   // One entity type and its list; false (nothing kept) where it does not parse.
   bool readPart(std::size_t name, std::string_view type);
   bool readRecord(const StepToken& nameToken);
+  void note(const StepToken& at, const std::string& what);
   // Keeps the first of the references a set of faces repeats.
   void keepEachFaceOnce(std::size_t name, std::size_t type, std::vector<Param>& faces);
   // Names what is passed over, and passes over the rest of its record.
@@ -81,6 +91,8 @@ private:
   StepLexer m_lexer;
   std::string m_arena;
   bool m_scoped = false;
+  // Why the last part that did not parse was refused, where more than its tokens say.
+  std::string m_refusal;
 };
 
 std::size_t RecordParser::store(std::string_view text)
@@ -101,9 +113,17 @@ std::size_t RecordParser::storeInstance(std::string_view text)
   return store("#" + std::string(digits));
 }
 
+void RecordParser::note(const StepToken& at, const std::string& what)
+{
+  if (problems.size() < kMostProblemsKept)
+    problems.push_back("Line " + std::to_string(at.line) + ": " + what);
+  else
+    ++unlistedProblems;
+}
+
 void RecordParser::passOver(const StepToken& at, const std::string& why)
 {
-  problems.push_back("Line " + std::to_string(at.line) + ": " + why);
+  note(at, why);
   switch (m_lexer.peek().kind) {
   case StepToken::Semicolon: m_lexer.next(); break;
   // A record that stops short leaves the next one whole.
@@ -151,6 +171,7 @@ bool RecordParser::readHeader()
     if (t.kind != StepToken::Keyword || !readPart(store(kNoName), t.text) ||
         m_lexer.peek().kind != StepToken::Semicolon) {
       rollBack(recordCount, paramCount, arenaSize);
+      m_refusal.clear();
       passOver(t, "a header record that cannot be read is passed over");
       continue;
     }
@@ -174,9 +195,7 @@ void RecordParser::readData()
       break;
     case StepToken::End:
     case StepToken::Finish: return;
-    case StepToken::Unclosed:
-      problems.push_back("Line " + std::to_string(t.line) + ": the file ends inside a string or a comment");
-      return;
+    case StepToken::Unclosed: note(t, "the file ends inside a string or a comment"); return;
     default:
       if (t.kind == StepToken::Semicolon)
         m_lexer.putBack(t);
@@ -220,7 +239,9 @@ bool RecordParser::readRecord(const StepToken& nameToken)
     return true;
   }
   rollBack(recordCount, paramCount, arenaSize);
-  passOver(nameToken, "the record " + std::string(nameToken.text) + " cannot be read; it is passed over");
+  passOver(nameToken, "the record " + std::string(nameToken.text) + " " +
+                          (m_refusal.empty() ? std::string("cannot be read") : std::exchange(m_refusal, {})) +
+                          "; it is passed over");
   return false;
 }
 
@@ -234,19 +255,28 @@ bool RecordParser::readPart(std::size_t name, std::string_view type)
   std::size_t lists = 1; // lists inside the part so far, which name themselves $1, $2 ...
   const std::size_t subList = store(kSubList);
   const auto openList = [&](std::size_t listType) {
+    if (stack.size() >= kDeepestList) {
+      m_refusal = "nests its lists more than " + std::to_string(kDeepestList) + " deep";
+      return false;
+    }
     stack.push_back({store("$" + std::to_string(lists++)), listType, {}});
+    return true;
   };
   while (!stack.empty()) {
     const StepToken t = m_lexer.next();
     std::vector<Param>& into = stack.back().params;
     switch (t.kind) {
     case StepToken::Comma: break;
-    case StepToken::Open: openList(subList); break;
+    case StepToken::Open:
+      if (!openList(subList))
+        return false;
+      break;
     case StepToken::Keyword:
       // A typed parameter, LENGTH_MEASURE(1.); a keyword alone is no value.
       if (m_lexer.peek().kind == StepToken::Open) {
         m_lexer.next();
-        openList(store(t.text));
+        if (!openList(store(t.text)))
+          return false;
       } else {
         into.push_back({Interface_ParamMisc, store(t.text)});
       }
@@ -266,8 +296,8 @@ bool RecordParser::readPart(std::size_t name, std::string_view type)
     case StepToken::Reference: {
       const std::size_t reference = storeInstance(t.text);
       if (reference == std::string_view::npos) {
-        problems.push_back("Line " + std::to_string(t.line) + ": the reference " + std::string(t.text.substr(0, 24)) +
-                           "... is past the largest instance Open CASCADE counts; it is read as unset");
+        note(t, "the reference " + std::string(t.text.substr(0, 24)) +
+                    "... is past the largest instance Open CASCADE counts; it is read as unset");
         into.push_back({Interface_ParamVoid, store("$")});
       } else {
         into.push_back({Interface_ParamIdent, reference});
@@ -317,6 +347,7 @@ StepModelRead readStepModel(std::string_view text, Resource_FormatType codePage,
   RecordParser parser(text);
   result.outcome = parser.run();
   result.problems = std::move(parser.problems);
+  result.unlistedProblems = parser.unlistedProblems;
   result.leftOut = std::move(parser.leftOut);
   if (result.outcome != StepModelRead::Read)
     return result;
@@ -343,7 +374,10 @@ StepModelRead readStepModel(std::string_view text, Resource_FormatType codePage,
     model->SetProtocol(protocol);
   const Handle(Interface_Check) check = data->GlobalCheck();
   for (int i = 1; i <= check->NbFails(); ++i)
-    result.problems.push_back(check->CFail(i));
+    if (result.problems.size() < kMostProblemsKept)
+      result.problems.push_back(check->CFail(i));
+    else
+      ++result.unlistedProblems;
   tool.Clear();
   session->SetModel(model);
   session->SetLoadedFile(name.c_str());

@@ -7,7 +7,10 @@
 #include "ProcessCpuTime.h"
 #include "ProcessStatus.h"
 
+#include "document/CadDocument.h"
+#include "document/ExternalParts.h"
 #include "io/IgesCheck.h"
+#include "io/OcctSession.h"
 #include "io/StepCheck.h"
 
 #include <sys/resource.h>
@@ -368,6 +371,86 @@ TEST_F(CadImport, StepTokensOfAnyLengthAndLongStringsAndListsReadInTime)
     EXPECT_LT(seconds, 2.0 * kSanitizerSlowdown);
     hxSkGetFactory().removeDatabase(db);
   }
+}
+
+// Lists nested a hundred thousand deep took Open CASCADE's reading of their record past the
+// end of the stack: such a record is passed over and named, the rest of the file kept.
+TEST_F(CadImport, StepRecordsWhoseListsNestTooDeepArePassedOver)
+{
+  const std::string step = readText(kAssembly);
+  const std::string end = "ENDSEC;\nEND-ISO-10303-21;";
+  const auto nested = [](std::size_t depth) { return std::string(depth, '(') + std::string(depth, ')'); };
+  struct Case
+  {
+    std::string record;
+    bool passedOver;
+  };
+  const Case cases[] = {
+      {"#9000 = UNKNOWN_THING(" + nested(100000) + ");\n", true},
+      {"#9000 = CARTESIAN_POINT(''," + nested(100000) + ");\n", true},
+      {"#9000 = UNKNOWN_THING(" + nested(64) + ");\n", true},
+      // The record's own list and 63 inside it.
+      {"#9000 = UNKNOWN_THING(" + nested(63) + ");\n", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.record.substr(0, 40));
+    const std::string path = writeTemp(replaced(step, end, c.record + end), ".step");
+    HxSkMCADImportParams params;
+    HxSkResult result = eHxSkImportFailed;
+    HxSkDatabaseId db = import(path, params, result);
+    const std::string named = "the record #9000 nests its lists more than 64 deep; it is passed over";
+    expectKeptAndNamed({path, 2, c.passedOver ? std::vector<std::string>{named} : std::vector<std::string>{}}, db, 0.0);
+    EXPECT_EQ(narrow(db.openObject()->getImportWarnings()).find(named) != std::string::npos, c.passedOver);
+    EXPECT_EQ(result, c.passedOver ? eHxSkImportedWithWarnings : eHxSkOk);
+    hxSkGetFactory().removeDatabase(db);
+  }
+}
+
+// A file of stray semicolons kept a message for each of its bytes: past a thousand the
+// records passed over are counted, and the warnings still say how many there were.
+TEST_F(CadImport, StepRecordsPassedOverPastAThousandAreCountedNotKept)
+{
+  constexpr std::size_t kStray = 200000;
+  std::string strays;
+  for (std::size_t i = 0; i < kStray; ++i)
+    strays += ";\n";
+  const std::string end = "ENDSEC;\nEND-ISO-10303-21;";
+  const std::string path = writeTemp(replaced(readText(kAssembly), end, strays + end), ".step");
+  {
+    const dtkimport::OcctSession session;
+    const dtkimport::CadDocument cad = dtkimport::readCadDocument(path);
+    EXPECT_LE(cad.problems.size(), 1000u);
+    EXPECT_EQ(cad.problems.size() + cad.unlistedProblems, kStray);
+  }
+  const std::vector<std::string> warnings = report(path).warnings;
+  EXPECT_NE(std::find(warnings.begin(), warnings.end(), "... and " + std::to_string(kStray - 10) + " more"),
+            warnings.end());
+}
+
+// An assembly naming 10,000 part files that are not beside it, in a folder of 2,000 others,
+// took seconds, the folder listed again for each name: it is listed once, and a part whose
+// name differs only in case is still found.
+TEST(ExternalParts, ManyPartsNotBesideTheAssemblyAreLookedForInTime)
+{
+  const std::filesystem::path folder =
+      std::filesystem::temp_directory_path() / ("dtkimport_crowded_" + std::to_string(::getpid()));
+  std::filesystem::create_directories(folder);
+  for (int i = 0; i < 2000; ++i)
+    std::ofstream(folder / ("other" + std::to_string(i) + ".txt")).put('\n');
+  std::ofstream(folder / "Bracket.STP").put('\n');
+  std::string text = "DATA;\n#1 = DOCUMENT_FILE('D:\\\\parts\\\\bracket.stp','',$,#3,'',$);\n";
+  for (int i = 0; i < 10000; ++i)
+    text += "#" + std::to_string(i + 2) + " = DOCUMENT_FILE('C:\\\\w\\\\Part" + std::to_string(i) +
+            ".STEP','',$,#3,'',$);\n";
+  const double start = hfn::test::processCpuSeconds();
+  const std::vector<dtkimport::ExternalPart> parts =
+      dtkimport::externalPartsOf(text, (folder / "assembly.stp").string());
+  const double seconds = hfn::test::processCpuSeconds() - start;
+  ASSERT_EQ(parts.size(), 10001u);
+  EXPECT_EQ(parts.front().beside, (folder / "Bracket.STP").string());
+  EXPECT_TRUE(std::all_of(parts.begin() + 1, parts.end(), [](const auto& p) { return p.beside.empty(); }));
+  EXPECT_LT(seconds, 0.5 * kSanitizerSlowdown);
+  std::filesystem::remove_all(folder);
 }
 
 // A shell's faces are a set: one that lists the cube's six faces 10,000 times (Open CASCADE

@@ -73,7 +73,7 @@ FlowColumns embeddedColumns(const DxfRecord& text)
     columns.gutter = 0.0;
   // Dynamic columns of the defined height leave their count to the width of them all.
   if (count == 0 && !heights.empty())
-    count = (long long)heights.size();
+    count = std::min((long long)heights.size(), kMostColumns);
   if (count == 0 && std::isfinite(totalWidth) && totalWidth > 0.0)
     count = std::llround(
         std::clamp((totalWidth + columns.gutter) / (columns.width + columns.gutter), 0.0, double(kMostColumns)));

@@ -2,6 +2,7 @@
 // into lines and laid out as runs and strokes, as ezdxf's text layout engine sets them. Texts
 // one unit tall measured in DejaVu Sans, the default typeface: "a" 0.84 wide, "b" 0.87, a
 // space 0.44; in its bold face "a" 0.93.
+#include "scene/FlowColumns.h"
 #include "scene/MTextCodes.h"
 #include "scene/MTextLayout.h"
 #include "scene/MTextLines.h"
@@ -10,6 +11,7 @@
 
 #include <cmath>
 #include <functional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -373,6 +375,48 @@ TEST(MTextLayout, TabsRunToTheParagraphsStops)
     const Drawn drawn = lay(c.text);
     ASSERT_EQ(drawn.layout.runs.size(), 2u) << c.name;
     EXPECT_NEAR(drawn.layout.runs[1].x, c.x, 1e-9) << c.name;
+  }
+}
+
+// However a text's columns are counted (the count set, one height per column, the width of
+// them all), a file that asks for more than any drawing sets is held to 1,000 of them.
+TEST(FlowColumns, AFileAskingForMoreColumnsThanAnyDrawingSetsIsHeldToTheBound)
+{
+  constexpr int kAsked = 1500;
+  const auto group = [](int code, double value) {
+    std::ostringstream text;
+    text << value;
+    return DxfGroup{code, text.str()};
+  };
+  const auto embedded = [&](std::vector<DxfGroup> groups) {
+    DxfRecord text;
+    text.type = "MTEXT";
+    text.groups = {{101, "Embedded Object"}, group(71, 2), group(44, 10), group(45, 1), group(41, 5)};
+    text.groups.insert(text.groups.end(), groups.begin(), groups.end());
+    return text;
+  };
+  std::vector<DxfGroup> heights;
+  for (int i = 0; i < kAsked; ++i)
+    heights.push_back(group(46, 5));
+  DxfRecord extended;
+  extended.type = "MTEXT";
+  extended.groups = {{1001, "ACAD"}, {1000, "ACAD_MTEXT_COLUMN_INFO_BEGIN"}};
+  for (const auto& [code, value] : std::vector<std::pair<int, double>>{{75, 2}, {76, kAsked}, {48, 10}, {49, 1}})
+    extended.groups.insert(extended.groups.end(), {group(1070, code), group(1070, value)});
+  const struct
+  {
+    const char* name;
+    DxfRecord text;
+  } cases[] = {
+      {"the embedded object's count", embedded({group(72, kAsked)})},
+      {"a height per column", embedded(heights)},
+      {"the width of them all", embedded({group(42, kAsked * 11.0 - 1.0)})},
+      {"the extended data's count", extended},
+  };
+  for (const auto& c : cases) {
+    const FlowColumns columns = flowColumnsOf(c.text);
+    EXPECT_EQ(columns.count, 1000u) << c.name;
+    EXPECT_DOUBLE_EQ(columns.width, 10.0) << c.name;
   }
 }
 

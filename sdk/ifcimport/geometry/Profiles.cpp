@@ -298,9 +298,14 @@ std::vector<Region> Profiles::regions(const IfcRecord& p) const
 
 void Profiles::sweptAsBound(const IfcRecord& p, std::vector<Region>& regions) const
 {
-  // Items by the thousand sweep one profile: it is looked at once.
+  // Items by the thousand sweep one profile, each product's items apart: it is looked at
+  // once, and where its curves cross, cut once.
   if (m_sweptAsGiven.count(p.label))
     return;
+  if (const auto cut = m_boundRegions.find(p.label); cut != m_boundRegions.end()) {
+    regions = cut->second;
+    return;
+  }
   std::vector<Region> pieces, bound;
   bool changed = false, unsorted = false;
   for (std::size_t r = 0; r < regions.size(); ++r) {
@@ -316,10 +321,12 @@ void Profiles::sweptAsBound(const IfcRecord& p, std::vector<Region>& regions) co
     else if (changed)
       bound.push_back(std::move(regions[r]));
   }
-  if (changed)
+  if (changed) {
     regions.swap(bound);
-  else
+    m_boundRegions.emplace(p.label, regions);
+  } else {
     m_sweptAsGiven.insert(p.label);
+  }
   // Said once for each profile, however many items sweep it.
   if (!(changed || unsorted) || !m_toldCrossing.insert(p.label).second)
     return;

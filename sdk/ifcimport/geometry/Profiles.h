@@ -3,6 +3,7 @@
 #include "geometry/Curves.h"
 #include "geometry/GeometryError.h"
 
+#include <unordered_map>
 #include <unordered_set>
 
 namespace ifcimport {
@@ -44,6 +45,8 @@ private:
   // The profiles swept as their curves run: those that neither cross nor overlap, and those
   // that cross too often to be sorted out.
   mutable std::unordered_set<std::uint64_t> m_sweptAsGiven;
+  // The profiles whose curves cross or overlap, by the regions they bound an odd number of times.
+  mutable std::unordered_map<std::uint64_t, std::vector<Region>> m_boundRegions;
 };
 
 } // namespace ifcimport

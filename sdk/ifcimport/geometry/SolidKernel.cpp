@@ -188,6 +188,9 @@ constexpr std::size_t kMaxJudgedOperands = 4096;
 constexpr std::size_t kMaxSweptProfiles = 256;
 // The faces the exact booleans of one product may be given in all.
 constexpr std::size_t kMaxExactBooleanFacesPerProduct = 1024;
+// The pieces of one profile the exact kernel joins, one fuse after another: a profile whose
+// curves go round many times falls into a thousand pieces, and joining them took minutes.
+constexpr std::size_t kMaxExactProfilePieces = 64;
 
 std::size_t pointsOf(const std::vector<Region>& regions)
 {
@@ -256,6 +259,20 @@ class LeftToTheMeshKernel : public Standard_Failure
 public:
   using Standard_Failure::Standard_Failure;
 };
+
+// A profile in more pieces than the exact kernel joins in time: the mesh kernel makes the
+// item, and says so.
+class TooManyPiecesToJoin : public Standard_Failure
+{
+public:
+  using Standard_Failure::Standard_Failure;
+};
+
+void joinablePieces(const std::vector<Region>& regions)
+{
+  if (regions.size() > kMaxExactProfilePieces)
+    throw TooManyPiecesToJoin("the profile is in too many pieces for the exact kernel to join");
+}
 
 TopoDS_Wire circleWire(double radius, bool reversed)
 {
@@ -451,6 +468,7 @@ const TopoDS_Shape& SolidKernel::sweptProfile(std::uint64_t label, const IfcReco
                 .Shape();
   else {
     const std::vector<Region> regions = m_mesh.profiles().regions(profile);
+    joinablePieces(regions);
     points = pointsOf(regions);
     // Each profile point makes a side's corners and a cap's, twice: four and two points.
     chargeBeforeBuilding(label, 6 * points);
@@ -480,6 +498,7 @@ TopoDS_Shape SolidKernel::revolution(const IfcRecord& item)
   const Vec3 o = m_placements.point(m_table.ref(*axis, 0));
   const Vec3 dir = m_placements.direction(m_table.ref(*axis, 1), {0, 1, 0});
   const std::vector<Region> regions = m_mesh.profiles().regions(*profile);
+  joinablePieces(regions);
   // As the mesh kernel sweeps it: four points per profile point at each step of the turn.
   double radius = 0.0;
   for (const Region& region : regions)
@@ -832,6 +851,11 @@ void SolidKernel::addItem(const IfcRecord& item, const Transform& placement, std
   } catch (const LeftToTheMeshKernel&) {
     m_mesh.leaveOut(GeometryError(
         item.label, "the solid is too large for the solid kernel to mesh at its deviation: the mesh kernel made it",
+        ItemOutcome::DrawnAnotherWay));
+    m_mesh.addItem(item, placement, out);
+  } catch (const TooManyPiecesToJoin&) {
+    m_mesh.leaveOut(GeometryError(
+        item.label, "the profile is in too many pieces for the solid kernel to join: the mesh kernel made it",
         ItemOutcome::DrawnAnotherWay));
     m_mesh.addItem(item, placement, out);
   } catch (const Standard_Failure&) {

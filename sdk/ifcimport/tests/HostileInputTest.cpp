@@ -574,6 +574,56 @@ TEST(HostileIfcAlone, APolygonalFaceAcrossItselfEverywhereIsMadeInTime)
   hxSkUninitialize();
 }
 
+// Three hundred products, each sweeping one profile of 400 points whose curves go round seven
+// times: a product's items are built apart, and the profile was cut again for each, some
+// five hundred times a plain one's time. It is cut once, and its thousand pieces still made
+// for each product, a dozen times a plain one's time. The exact kernel joined those pieces
+// one fuse after another for minutes: the mesh kernel makes them.
+TEST(HostileIfcAlone, ProductsSweepingOneProfileWhoseCurvesCrossCutItOnce)
+{
+  ASSERT_EQ(hxSkInitialize(), eHxSkOk);
+  constexpr int kPoints = 400, kProducts = 300;
+  const auto products = [](int turns) {
+    std::string records = "#50=IFCEXTRUDEDAREASOLID(#51,#10,#12,1.);\n"
+                          "#51=IFCARBITRARYCLOSEDPROFILEDEF(.AREA.,$,#52);\n#52=IFCPOLYLINE((";
+    for (int i = 0; i <= kPoints; ++i)
+      records += std::string(i ? ",#" : "#") + std::to_string(10000 + i % kPoints);
+    records += "));\n";
+    for (int i = 0; i < kPoints; ++i) {
+      const double angle = 2 * kPi * double(i * turns % kPoints) / kPoints;
+      records += "#" + std::to_string(10000 + i) + "=IFCCARTESIANPOINT((" + std::to_string(std::cos(angle)) + "," +
+                 std::to_string(std::sin(angle)) + "));\n";
+    }
+    for (int p = 0; p < kProducts; ++p) {
+      const std::string id = std::to_string(20000 + 3 * p), shape = std::to_string(20001 + 3 * p),
+                        body = std::to_string(20002 + 3 * p);
+      char guid[23];
+      std::snprintf(guid, sizeof guid, "3kTvXnbbzCWw8lcM%06d", p);
+      records += "#" + id + "=IFCBUILDINGELEMENTPROXY('" + guid + "',$,'P',$,$,#20,#" + shape + ",$,$);\n#" + shape +
+                 "=IFCPRODUCTDEFINITIONSHAPE($,$,(#" + body + "));\n#" + body +
+                 "=IFCSHAPEREPRESENTATION(#2,'Body','SweptSolid',(#50));\n";
+    }
+    return records;
+  };
+  const std::string plainRecords = products(1), crossingRecords = products(7);
+  const std::string plainPath = writeFixture({"ProductsOfAPlainProfile", plainRecords.c_str()}),
+                    crossingPath = writeFixture({"ProductsOfACrossingProfile", crossingRecords.c_str()});
+  for (const std::uint8_t modeler : availableModelers()) {
+    SCOPED_TRACE(modeler);
+    const TimedReport plain = timedReport(plainPath, modeler), crossing = timedReport(crossingPath, modeler);
+    EXPECT_EQ(crossing.report.entities.size(), std::size_t(kProducts + 2));
+    EXPECT_LT(crossing.cpuSeconds, 40 * plain.cpuSeconds + 1.0);
+    const auto joinedByTheMeshKernel = std::count_if(
+        crossing.report.drawnAnotherWay.begin(), crossing.report.drawnAnotherWay.end(),
+        [](const ifcimport::SkippedItem& s) { return s.reason.find("too many pieces") != std::string::npos; });
+    // The fixture's own product sweeps the profile too.
+    EXPECT_EQ(joinedByTheMeshKernel, modeler == 2 ? kProducts + 1 : 0);
+  }
+  std::filesystem::remove(plainPath);
+  std::filesystem::remove(crossingPath);
+  hxSkUninitialize();
+}
+
 // A boolean of a convex face set of 20,000 triangles: the exact kernel took minutes and
 // gigabytes, and the mesh kernel's partition of 5,000 planes in a row ran out of stack.
 TEST(HostileIfcAlone, ABooleanOfALargeFaceSetIsRefusedInTime)

@@ -8,7 +8,9 @@
 
 #include <atomic>
 #include <chrono>
+#include <new>
 #include <stdexcept>
+#include <vector>
 
 namespace {
 
@@ -91,6 +93,33 @@ TEST(HxWorkerThreadsTest, EachPartRunsOnceWhateverThreadsTheSystemGives)
                  std::runtime_error);
     EXPECT_EQ(done.load(), int(kParts) - 1);
   }
+}
+
+// Memory that runs out once the work goes to threads: a thread that cannot be held is one
+// fewer, and what a part lets out, on a thread or on the caller, reaches the caller once every
+// thread is joined.
+TEST(HxWorkerThreadsTest, MemoryThatRunsOutAmongThePartsReachesTheCaller)
+{
+  std::atomic<int> runs{0};
+  bool outOfMemory = false;
+  {
+    const MemoryGoneWithThreadStarts gone;
+    try {
+      HxWorkerThreads::runParts(4, [&](std::size_t) {
+        ++runs;
+        std::vector<int> room(1000);
+        room.back() = 1;
+      });
+    } catch (const std::bad_alloc&) {
+      outOfMemory = true;
+    }
+    EXPECT_GT(gone.refused(), 0);
+  }
+  EXPECT_TRUE(outOfMemory);
+  EXPECT_GE(runs.load(), 1);
+  // Memory is served again once the scope is gone.
+  std::vector<int> room(1000);
+  EXPECT_EQ(room.size(), 1000u);
 }
 
 } // namespace

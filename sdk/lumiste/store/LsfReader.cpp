@@ -5,8 +5,10 @@
 #include "lumiste/store/LsfFormat.h"
 #include "lumiste/store/LsfRecordIo.h"
 
+#include "kit/HxWorkerThreads.h"
+
 #include <cstring>
-#include <future>
+#include <exception>
 #include <iterator>
 #include <utility>
 #include <vector>
@@ -127,19 +129,25 @@ SceneStore LsfReader::fromBytes(const std::uint8_t* data, std::size_t size, bool
     throw Failure(eHxSkDamagedFile, "bytes after the last section");
 
   SceneStore store;
-  // Each section fills parts of the store of its own, so sections can be read side by side.
-  std::vector<std::future<void>> running;
-  for (auto& [tag, section] : sections) {
-    auto read = [&, tag = tag, section = &section] { readSection(tag, version, *section, store); };
-    if (parallel)
-      running.push_back(std::async(std::launch::async, read));
-    else
-      read();
-  }
-  for (std::future<void>& section : running)
-    section.wait();
-  for (std::future<void>& section : running)
-    section.get(); // the first damage found is the one reported
+  // Each section fills parts of the store of its own, so sections can be read side by side,
+  // on the threads the system starts and on this one. The first damage in the stream's order
+  // is the one reported.
+  std::vector<std::exception_ptr> damage(sections.size());
+  const auto read = [&](std::size_t i) {
+    try {
+      readSection(sections[i].first, version, sections[i].second, store);
+    } catch (...) {
+      damage[i] = std::current_exception();
+    }
+  };
+  if (parallel)
+    HxWorkerThreads::runParts(sections.size(), read);
+  else
+    for (std::size_t i = 0; i < sections.size(); ++i)
+      read(i);
+  for (const std::exception_ptr& failure : damage)
+    if (failure)
+      std::rethrow_exception(failure);
   // Styles made after reading take handles past the ones read.
   store.continueVisualStyleHandles();
   store.validate();

@@ -1,5 +1,6 @@
 #include "ProcessCpuTime.h"
 #include "TestFiles.h"
+#include "ThreadStarts.h"
 #include "lumiste/store/ByteWriter.h"
 #include "lumiste/store/Crc32.h"
 #include "lumiste/store/Failure.h"
@@ -769,6 +770,13 @@ TEST(LsfStream, SectionsReadSideBySideAgreeWithReadingInTurn)
     }
   };
   EXPECT_EQ(outcome(bytes, true).second, bytes);
+  // On as few threads as the system starts, none at all among them: the calling thread reads
+  // the sections left.
+  for (const int allowed : {0, 2}) {
+    const RefusedThreadStarts refusal(allowed);
+    EXPECT_EQ(outcome(bytes, true).second, bytes) << allowed << " threads";
+    EXPECT_GT(refusal.refused(), 0);
+  }
   // Damage behind a valid check sum, in every section.
   int failures = 0;
   for (std::size_t at = kLsfHeaderSize; at + 4 < bytes.size(); at += 5) {

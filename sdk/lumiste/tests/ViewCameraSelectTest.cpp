@@ -45,6 +45,14 @@ protected:
     return e;
   }
 
+  // A new block of the database with one entity in it, for the caller to give its geometry.
+  template <class Database>
+  static std::pair<HxSkBlockId, HxSkEntityId> blockOfOne(Database& database, const char* block, const char* entity)
+  {
+    const HxSkBlockId made = database->createBlock(hx(block));
+    return {made, made.openObject(HxSk::kForWrite)->appendEntity(hx(entity))};
+  }
+
   HxSkSelectionSetPtr pick(std::initializer_list<HxGePoint2d> points, HxSkSelectionOptions::Mode mode,
                            HxSkSelectionOptions::Level level = HxSkSelectionOptions::kEntity)
   {
@@ -636,12 +644,10 @@ TEST_F(ViewCameraSelect, AnInsertIsPickedAndFramedWhereItsBlockLands)
 {
   // A unit square block placed at (-3, 1): left of everything, above the squares.
   auto database = db.openObject(HxSk::kForWrite);
-  const HxSkBlockId tile = database->createBlock(hx("Tile"));
-  tile.openObject(HxSk::kForWrite)
-      ->appendEntity(hx("tile"))
-      .openObject(HxSk::kForWrite)
+  const std::pair<HxSkBlockId, HxSkEntityId> tile = blockOfOne(database, "Tile", "tile");
+  tile.second.openObject(HxSk::kForWrite)
       ->appendShell({{0, -0.5, 0}, {1, -0.5, 0}, {1, 0.5, 0}, {0, 0.5, 0}}, {4, 0, 1, 2, 3});
-  const HxSkEntityId insert = model.openObject(HxSk::kForWrite)->appendInsert(tile, hx("placed"));
+  const HxSkEntityId insert = model.openObject(HxSk::kForWrite)->appendInsert(tile.first, hx("placed"));
   insert.openObjectAsInsert(HxSk::kForWrite)->setPosition(HxGePoint3d(-3.5, 1, 0));
   EXPECT_NEAR(view->getWorldExtents().minPoint().x, -3.5, 1e-9);
   const HxGePoint3d onTile = toDevice({-3, 1, 0});
@@ -762,16 +768,39 @@ TEST_F(ViewCameraSelect, PicksLookIntoInsertsAndNestedInsertsAtAnyDepth)
 // still the box of every point shown, inserts' blocks where they land and cut points left out;
 // entities hidden, on a layer switched off or hidden for the session, spread among the others,
 // count for nothing.
+// Memory that runs out on the threads measuring a view of many inserts ends the measure
+// with std::bad_alloc, never the process, and the next measure is whole.
+TEST_F(ViewCameraSelect, ExtentsOnThreadsThatRunOutOfMemoryEndWithBadAlloc)
+{
+  auto database = db.openObject(HxSk::kForWrite);
+  const std::pair<HxSkBlockId, HxSkEntityId> post = blockOfOne(database, "Post", "post");
+  post.second.openObject(HxSk::kForWrite)->appendPolyline({{0, 0, 0}, {0, 0, 2}});
+  auto m = model.openObject(HxSk::kForWrite);
+  constexpr int kInserts = 4096;
+  for (int i = 0; i < kInserts; ++i)
+    m->appendInsert(post.first, hx("placed"))
+        .openObjectAsInsert(HxSk::kForWrite)
+        ->setPosition(HxGePoint3d(-10.0 - i / 64, 0.25 * (i % 64), 0));
+  m = nullptr;
+  database = nullptr;
+  {
+    const MemoryGoneWithThreadStarts gone;
+    EXPECT_THROW(view->getWorldExtents(), std::bad_alloc);
+    EXPECT_GT(gone.refused(), 0);
+  }
+  // The posts reach from x -73 to -10 and y 0 to 15.75; the squares and the line lie below.
+  const HxGeExtents3d all = view->getWorldExtents();
+  EXPECT_EQ(all.minPoint(), HxGePoint3d(-73, -1, 0));
+  EXPECT_EQ(all.maxPoint(), HxGePoint3d(3, 15.75, 2));
+}
+
 TEST_F(ViewCameraSelect, ExtentsOfManyPointsAreTheBoxOfEveryShownPoint)
 {
   auto database = db.openObject(HxSk::kForWrite);
   const HxSkLayerId off = database->createLayer(hx("off"));
   off.openObject(HxSk::kForWrite)->setVisible(false);
-  const HxSkBlockId spike = database->createBlock(hx("Spike"));
-  spike.openObject(HxSk::kForWrite)
-      ->appendEntity(hx("spike"))
-      .openObject(HxSk::kForWrite)
-      ->appendPolyline({{0, 0, 0}, {0, 0, 7}});
+  const std::pair<HxSkBlockId, HxSkEntityId> spike = blockOfOne(database, "Spike", "spike");
+  spike.second.openObject(HxSk::kForWrite)->appendPolyline({{0, 0, 0}, {0, 0, 7}});
   auto m = model.openObject(HxSk::kForWrite);
   std::vector<HxGePoint3d> expected;
   for (int e = 0; e < 2400; ++e) {
@@ -798,7 +827,7 @@ TEST_F(ViewCameraSelect, ExtentsOfManyPointsAreTheBoxOfEveryShownPoint)
       m->hide(set, true);
     }
     if (e % 600 == 0) {
-      const HxSkEntityId placed = m->appendInsert(spike, hx("placed"));
+      const HxSkEntityId placed = m->appendInsert(spike.first, hx("placed"));
       placed.openObjectAsInsert(HxSk::kForWrite)->setPosition(HxGePoint3d(-25.0 + e / 60.0, 3, -4));
       expected.insert(expected.end(), {{-25.0 + e / 60.0, 3, -4}, {-25.0 + e / 60.0, 3, 3}});
     }
