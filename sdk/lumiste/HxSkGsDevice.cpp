@@ -361,6 +361,12 @@ void HxSkGsDevice::updateInSteps(HxSkDCRect* updatedRect)
     g_driver->updateInSteps(getId(), updatedRect);
 }
 
+void HxSkGsDevice::buildNextStep()
+{
+  if (g_driver)
+    g_driver->buildNextStep(getId());
+}
+
 bool HxSkGsDevice::hasMoreToDraw() const
 {
   return g_driver && g_driver->hasMoreToDraw(getId());

@@ -23,6 +23,9 @@ public:
   // The same, where the first drawing of a large model may come in steps: an update shows
   // what it drew first and leaves the rest to the next. A driver that draws at once draws all.
   virtual void updateInSteps(const HxSkGsDeviceId& device, HxSkDCRect* updatedRect) { update(device, updatedRect); }
+  // Builds the next step of a drawing in steps without drawing a frame. A driver that draws
+  // at once has no step to build.
+  virtual void buildNextStep(const HxSkGsDeviceId& device) {}
   // Whether the last update left something to draw for the next one.
   virtual bool hasMoreToDraw(const HxSkGsDeviceId& device) const { return false; }
   // What the device's drawing left out of the picture and why, a line each (an insert tree
@@ -167,6 +170,11 @@ public:
   // An interactive view's drawing: a large model's first picture shows before the whole is
   // drawn, and the next updates draw the rest while hasMoreToDraw answers true.
   void updateInSteps(HxSkDCRect* updatedRect = nullptr);
+  // Builds the next step of what updateInSteps left, in a fraction of a second, without
+  // drawing a frame: a view builds the rest of a large model so, handling its user's events
+  // between the steps, and draws once hasMoreToDraw answers false. A device that goes
+  // meanwhile leaves the rest unbuilt.
+  void buildNextStep();
   bool hasMoreToDraw() const;
   // What the last drawings left out of the picture and why, a line each; empty when nothing.
   HxString getDrawingNotes() const;

@@ -47,7 +47,7 @@ void HxSpfFieldReader::prefetchReferencedStubs() const
   // once, the lines arrive together.
   for (const HxSpfToken& token : m_record.tokens)
     if (token.kind == HxSpfToken::kReference)
-      __builtin_prefetch(m_referenceLabels.find(token.label), 1);
+      __builtin_prefetch(m_referenceLabels.find(token.label()), 1);
 }
 
 std::vector<HxSpfFieldReader::Problem> HxSpfFieldReader::takeProblems()
@@ -80,8 +80,9 @@ void HxSpfFieldReader::checkEnumerations(const ApplicationInstance& instance)
     if (type->typeKind() != TypeKind::kEnumeration)
       continue;
     const auto* enumeration = static_cast<const EnumerationType*>(type);
-    if (enumeration->itemIndex(token.text.c_str()) < 0)
-      report("." + token.text + ". is no item of " + enumeration->name().c_str() + "; left unset", true);
+    const std::string name(token.text());
+    if (enumeration->itemIndex(name.c_str()) < 0)
+      report("." + name + ". is no item of " + enumeration->name().c_str() + "; left unset", true);
   }
 }
 

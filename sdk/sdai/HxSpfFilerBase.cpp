@@ -45,12 +45,12 @@ const char* describe(const HxSpfToken& token)
 std::string shown(const HxSpfToken& token)
 {
   switch (token.kind) {
-  case Kind::kInteger: return std::to_string(token.integer);
-  case Kind::kReal: return HxSpfFilerBase::formatReal(token.real);
-  case Kind::kReference: return "#" + std::to_string(token.label);
-  case Kind::kEnumeration: return "." + token.text + ".";
-  case Kind::kString: return "'" + token.text + "'";
-  default: return token.text;
+  case Kind::kInteger: return std::to_string(token.integer());
+  case Kind::kReal: return HxSpfFilerBase::formatReal(token.real());
+  case Kind::kReference: return "#" + std::to_string(token.label());
+  case Kind::kEnumeration: return "." + std::string(token.text()) + ".";
+  case Kind::kString: return "'" + std::string(token.text()) + "'";
+  default: return std::string(token.text());
   }
 }
 
@@ -80,18 +80,23 @@ bool isUnsetValue(const HxSpfToken& token)
 }
 
 // A binary value sits in its string as its literal: the hex digits in quotes.
-std::string binaryText(const std::string& digits)
+std::string binaryText(std::string_view digits)
 {
-  return "\"" + digits + "\"";
+  return "\"" + std::string(digits) + "\"";
+}
+
+HxAnsiString ansi(std::string_view text)
+{
+  return HxAnsiString(text.data(), static_cast<int>(text.size()));
 }
 
 bool toInt(const HxSpfToken& token, int& value)
 {
   double number = 0;
   if (token.kind == Kind::kInteger)
-    number = static_cast<double>(token.integer);
-  else if (token.kind == Kind::kReal && std::floor(token.real) == token.real)
-    number = token.real;
+    number = static_cast<double>(token.integer());
+  else if (token.kind == Kind::kReal && std::floor(token.real()) == token.real())
+    number = token.real();
   else
     return false;
   if (number < std::numeric_limits<int>::min() || number > std::numeric_limits<int>::max())
@@ -113,11 +118,11 @@ Truth truthOf(const HxSpfToken& token)
 {
   if (token.kind != Kind::kEnumeration)
     return Truth::kNone;
-  if (token.text == "T" || token.text == "TRUE")
+  if (token.text() == "T" || token.text() == "TRUE")
     return Truth::kTrue;
-  if (token.text == "F" || token.text == "FALSE")
+  if (token.text() == "F" || token.text() == "FALSE")
     return Truth::kFalse;
-  if (token.text == "U" || token.text == "UNKNOWN")
+  if (token.text() == "U" || token.text() == "UNKNOWN")
     return Truth::kUnknown;
   return Truth::kNone;
 }
@@ -166,8 +171,8 @@ std::string HxSpfFilerBase::describeNextItem()
     m_readHelper.take();
   const HxSpfToken& token = m_readHelper.peek();
   std::string text = describe(token);
-  if (token.kind == Kind::kReal && std::isnan(token.real))
-    text = "the real " + token.text + ", out of the range of a double";
+  if (token.kind == Kind::kReal && std::isnan(token.real()))
+    text = "the real " + std::string(token.text()) + ", out of the range of a double";
   else if (token.kind != Kind::kOpen && token.kind != Kind::kEnd)
     text += " " + shown(token);
   m_readHelper.setPosition(start);
@@ -176,7 +181,7 @@ std::string HxSpfFilerBase::describeNextItem()
 
 bool HxSpfFilerBase::unkeptInteger(const HxSpfToken& token)
 {
-  if (token.kind != Kind::kInteger || token.integer != Consts::HxIntUnset)
+  if (token.kind != Kind::kInteger || token.integer() != Consts::HxIntUnset)
     return false;
   recordError("the integer " + shown(token) + " is the mark of an unset integer and cannot be kept; left unset");
   return true;
@@ -196,9 +201,9 @@ void HxSpfFilerBase::warnIfAmbiguous(const Select& value, Select::Kind kind, con
 
 bool HxSpfFilerBase::unreadableReal(const HxSpfToken& token)
 {
-  if (token.kind != Kind::kReal || !std::isnan(token.real))
+  if (token.kind != Kind::kReal || !std::isnan(token.real()))
     return false;
-  recordError("the real " + token.text + " is out of the range of a double; left unset");
+  recordError("the real " + std::string(token.text()) + " is out of the range of a double; left unset");
   return true;
 }
 
@@ -235,9 +240,9 @@ void HxSpfFilerBase::skipValue()
 
 HxDAIObjectId HxSpfFilerBase::resolve(const HxSpfToken& reference)
 {
-  HxDAIObjectId id(m_labels ? m_labels->find(reference.label) : nullptr);
+  HxDAIObjectId id(m_labels ? m_labels->find(reference.label()) : nullptr);
   if (id.isNull())
-    warn("#" + std::to_string(reference.label) + " names no instance of the file");
+    warn("#" + std::to_string(reference.label()) + " names no instance of the file");
   return id;
 }
 
@@ -247,9 +252,9 @@ HxResult HxSpfFilerBase::rdHxAnsiString(HxAnsiString& value, bool, bool comma)
   if (isUnsetValue(token))
     setUnsetText(value);
   else if (token.kind == Kind::kString)
-    value = HxAnsiString(token.text);
+    value = ansi(token.text());
   else if (token.kind == Kind::kBinary)
-    value = HxAnsiString(binaryText(token.text));
+    value = ansi(binaryText(token.text()));
   else
     fail(std::string("a string expected, found ") + describe(token));
   return kOk;
@@ -261,9 +266,9 @@ HxResult HxSpfFilerBase::rdDouble(double& value, bool, bool comma)
   if (isUnsetValue(token) || unreadableReal(token))
     value = Utils::makeUnsetDouble();
   else if (token.kind == Kind::kReal)
-    value = token.real;
+    value = token.real();
   else if (token.kind == Kind::kInteger)
-    value = static_cast<double>(token.integer);
+    value = static_cast<double>(token.integer());
   else
     fail(std::string("a real expected, found ") + describe(token));
   return kOk;
@@ -332,10 +337,10 @@ void HxSpfFilerBase::readSelectValue(Select& value, const HxSpfToken& token)
     stored = id.isNull() ? (value.nullify(), true) : value.setHandle(id);
     break;
   }
-  case Kind::kKeyword: readTypedSelect(value, token.text); return;
+  case Kind::kKeyword: readTypedSelect(value, std::string(token.text())); return;
   case Kind::kString:
     warnIfAmbiguous(value, Select::kString, token);
-    stored = value.setString(HxAnsiString(token.text));
+    stored = value.setString(ansi(token.text()));
     break;
   case Kind::kReal:
     if (unreadableReal(token)) {
@@ -343,14 +348,14 @@ void HxSpfFilerBase::readSelectValue(Select& value, const HxSpfToken& token)
       return;
     }
     warnIfAmbiguous(value, Select::kDouble, token);
-    stored = value.setDouble(token.real);
+    stored = value.setDouble(token.real());
     break;
   case Kind::kInteger: {
     int integer = 0;
     const bool fits = toInt(token, integer);
     warnIfAmbiguous(value, fits && !value.fittingMembers(Select::kInt32).empty() ? Select::kInt32 : Select::kDouble,
                     token);
-    stored = (fits && value.setInt32(integer)) || value.setDouble(static_cast<double>(token.integer));
+    stored = (fits && value.setInt32(integer)) || value.setDouble(static_cast<double>(token.integer()));
     if (!stored && !fits) {
       recordError("the integer " + shown(token) + " is beyond 32 bits and the select has no real type; left unset");
       value.nullify();
@@ -358,7 +363,7 @@ void HxSpfFilerBase::readSelectValue(Select& value, const HxSpfToken& token)
     }
     break;
   }
-  case Kind::kEnumeration: stored = value.setEnumeration(HxAnsiString(token.text)); break;
+  case Kind::kEnumeration: stored = value.setEnumeration(ansi(token.text())); break;
   default: fail(std::string("a select value expected, found ") + describe(token));
   }
   if (!stored) {
@@ -378,19 +383,19 @@ void HxSpfFilerBase::readTypedSelect(Select& value, const std::string& typeName)
   if (named) {
     int integer = 0;
     switch (token.kind) {
-    case Kind::kString: stored = value.setString(HxAnsiString(token.text)); break;
-    case Kind::kBinary: stored = value.setString(HxAnsiString(binaryText(token.text))); break;
+    case Kind::kString: stored = value.setString(ansi(token.text())); break;
+    case Kind::kBinary: stored = value.setString(ansi(binaryText(token.text()))); break;
     case Kind::kReal:
       if (unreadableReal(token)) {
         value.nullify();
         stored = true;
       } else {
-        stored = value.setDouble(token.real);
+        stored = value.setDouble(token.real());
       }
       break;
     case Kind::kInteger:
       stored =
-          (toInt(token, integer) && value.setInt32(integer)) || value.setDouble(static_cast<double>(token.integer));
+          (toInt(token, integer) && value.setInt32(integer)) || value.setDouble(static_cast<double>(token.integer()));
       if (!stored && !toInt(token, integer)) {
         recordError("the integer " + shown(token) + " is beyond 32 bits and " + typeName +
                     " has no room for it; left unset");
@@ -399,10 +404,9 @@ void HxSpfFilerBase::readTypedSelect(Select& value, const std::string& typeName)
       }
       break;
     case Kind::kEnumeration:
-      stored = (token.text == "T" && (value.setBoolean(kBooleanTrue) || value.setLogical(kLogicalTrue))) ||
-               (token.text == "F" && (value.setBoolean(kBooleanFalse) || value.setLogical(kLogicalFalse))) ||
-               (token.text == "U" && value.setLogical(kLogicalUnknown)) ||
-               value.setEnumeration(HxAnsiString(token.text));
+      stored = (token.text() == "T" && (value.setBoolean(kBooleanTrue) || value.setLogical(kLogicalTrue))) ||
+               (token.text() == "F" && (value.setBoolean(kBooleanFalse) || value.setLogical(kLogicalFalse))) ||
+               (token.text() == "U" && value.setLogical(kLogicalUnknown)) || value.setEnumeration(ansi(token.text()));
       break;
     case Kind::kReference: {
       const HxDAIObjectId id = resolve(token);
@@ -447,7 +451,7 @@ bool HxSpfFilerBase::readSelectList(Select& value, const std::string& typeName)
       int asInt = 0;
       allInts = allInts && item.kind == Kind::kInteger && toInt(item, asInt);
       ints.append(asInt);
-      doubles.append(item.kind == Kind::kReal ? item.real : static_cast<double>(item.integer));
+      doubles.append(item.kind == Kind::kReal ? item.real() : static_cast<double>(item.integer()));
     } else {
       fail("a number or an instance name expected in " + typeName + ", found " + describe(item));
     }
@@ -480,7 +484,7 @@ HxAnsiString HxSpfFilerBase::rdEnumerationToStr(bool, bool comma)
     return HxAnsiString();
   if (token.kind != Kind::kEnumeration)
     fail(std::string("an enumeration expected, found ") + describe(token));
-  return HxAnsiString(token.text);
+  return ansi(token.text());
 }
 
 HxResult HxSpfFilerBase::rdLimitedString(char* buffer, int length, bool, bool comma)
@@ -494,10 +498,10 @@ HxResult HxSpfFilerBase::rdLimitedString(char* buffer, int length, bool, bool co
   }
   if (token.kind != Kind::kString)
     fail(std::string("a string expected, found ") + describe(token));
-  const std::size_t count = std::min(token.text.size(), static_cast<std::size_t>(length));
-  if (count < token.text.size())
-    warn("'" + token.text + "' is longer than " + std::to_string(length) + " characters; cut");
-  std::memcpy(buffer, token.text.data(), count);
+  const std::size_t count = std::min(token.text().size(), static_cast<std::size_t>(length));
+  if (count < token.text().size())
+    warn("'" + std::string(token.text()) + "' is longer than " + std::to_string(length) + " characters; cut");
+  std::memcpy(buffer, token.text().data(), count);
   buffer[count] = '\0';
   return kOk;
 }
@@ -557,9 +561,9 @@ HxResult HxSpfFilerBase::rdPrimitive(HxAnsiString& item, bool comma)
     return rewind.fail();
   const HxSpfToken& token = m_readHelper.take();
   if (token.kind == Kind::kString)
-    item = HxAnsiString(token.text);
+    item = ansi(token.text());
   else if (token.kind == Kind::kBinary)
-    item = HxAnsiString(binaryText(token.text));
+    item = ansi(binaryText(token.text()));
   else if (token.kind == Kind::kDollar)
     setUnsetText(item);
   else
@@ -575,12 +579,12 @@ HxResult HxSpfFilerBase::rdPrimitive(double& item, bool comma)
   const HxSpfToken& token = m_readHelper.take();
   if (token.kind == Kind::kDollar)
     item = Utils::makeUnsetDouble();
-  else if (token.kind == Kind::kReal && std::isnan(token.real))
+  else if (token.kind == Kind::kReal && std::isnan(token.real()))
     return rewind.fail(); // out of range: the aggregate reports it
   else if (token.kind == Kind::kReal)
-    item = token.real;
+    item = token.real();
   else if (token.kind == Kind::kInteger)
-    item = static_cast<double>(token.integer);
+    item = static_cast<double>(token.integer());
   else
     return rewind.fail();
   return kOk;
@@ -625,8 +629,8 @@ HxResult HxSpfFilerBase::rdPrimitive(Enum& item, bool comma)
   const HxSpfToken& token = m_readHelper.take();
   if (token.kind != Kind::kEnumeration)
     return rewind.fail();
-  if (!item.setTextValue(HxAnsiString(token.text)))
-    warn("." + token.text + ". is no item of the enumeration; left unset");
+  if (!item.setTextValue(ansi(token.text())))
+    warn("." + std::string(token.text()) + ". is no item of the enumeration; left unset");
   return kOk;
 }
 

@@ -16,13 +16,6 @@ void HxSpfReadHelper::setPosition(std::size_t pos) noexcept
     m_next = m_first + pos;
 }
 
-int HxSpfReadHelper::line() const noexcept
-{
-  if (m_first == m_last)
-    return 0;
-  return (m_next != m_last ? m_next : m_last - 1)->line;
-}
-
 std::size_t HxSpfReadHelper::itemsAhead() const noexcept
 {
   std::size_t commas = 0;

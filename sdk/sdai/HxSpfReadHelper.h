@@ -23,7 +23,6 @@ public:
   bool atEnd() const noexcept { return m_next == m_last; }
   std::size_t position() const noexcept { return static_cast<std::size_t>(m_next - m_first); }
   void setPosition(std::size_t pos) noexcept;
-  int line() const noexcept;
 
   // True when the next significant character is c ('$' or ')'), which is
   // then passed; otherwise the position stays where it is. At the end of the

@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <iterator>
 #include <atomic>
-#include <exception>
-#include <mutex>
 #include <cctype>
 #include <cstring>
 #include <chrono>
@@ -102,6 +100,7 @@ bool readWhole(int file, std::size_t size, std::string& text, unsigned threads)
   // The pages are made present first, so that filling the text with zeros, as it takes its
   // size, no longer faults them in one by one.
   text.reserve(size);
+  // A piece whose thread cannot start is read by the calling thread.
   const auto inPieces = [&](auto&& work) {
     std::vector<char> done(pieces, 0);
     HxWorkerThreads::runParts(pieces, [&](std::size_t p) {
@@ -305,26 +304,17 @@ void inChunks(std::size_t records, std::size_t chunks, unsigned threads, const H
 {
   const std::size_t size = (records + chunks - 1) / chunks;
   std::atomic<std::size_t> next{0};
-  std::exception_ptr failure;
-  std::mutex failureLock;
   auto loop = [&] {
-    try {
-      // The thread keeps its arena chunk from one chunk of records to the next;
-      // blocks are cut from it only where the work opens a scope of its own.
-      const HxAllocArenaScope arena;
-      const HxAllocArenaScope::Pause untilAsked;
-      HxSpfFieldReader reader(scanner, labels);
-      for (std::size_t chunk = next++; chunk < chunks; chunk = next++)
-        work(reader, std::min(records, chunk * size), std::min(records, (chunk + 1) * size), chunk);
-    } catch (...) {
-      std::lock_guard<std::mutex> lock(failureLock);
-      failure = std::current_exception();
-    }
+    // The thread keeps its arena chunk from one chunk of records to the next;
+    // blocks are cut from it only where the work opens a scope of its own.
+    const HxAllocArenaScope arena;
+    const HxAllocArenaScope::Pause untilAsked;
+    HxSpfFieldReader reader(scanner, labels);
+    for (std::size_t chunk = next++; chunk < chunks; chunk = next++)
+      work(reader, std::min(records, chunk * size), std::min(records, (chunk + 1) * size), chunk);
   };
   // A thread the system cannot start is one fewer: the others take its chunks.
   HxWorkerThreads::runParts(threads, [&](std::size_t) { loop(); });
-  if (failure)
-    std::rethrow_exception(failure);
 }
 
 // Gives the memory of the whole pages in text[from, to) back to the system.
@@ -399,7 +389,7 @@ namespace {
 bool names(const HxSpfRecord& record, std::uint64_t label)
 {
   return std::any_of(record.tokens.begin(), record.tokens.end(), [label](const HxSpfToken& token) {
-    return token.kind == HxSpfToken::kReference && token.label == label;
+    return token.kind == HxSpfToken::kReference && token.label() == label;
   });
 }
 
@@ -463,7 +453,7 @@ std::vector<std::uint64_t> HxSpfReader::labelsNamedBy(const std::vector<std::siz
     if (m_scanner.scanSpan(m_spans[place], tokenizer, record))
       for (const HxSpfToken& token : record.tokens)
         if (token.kind == HxSpfToken::kReference)
-          labels.push_back(token.label);
+          labels.push_back(token.label());
   return labels;
 }
 

@@ -28,11 +28,11 @@ std::vector<std::string> stringsAt(const HxSpfTokenList& tokens, std::size_t& i)
 {
   std::vector<std::string> out;
   if (i < tokens.size() && tokens[i].kind == Kind::kString) {
-    out.push_back(tokens[i++].text);
+    out.emplace_back(tokens[i++].text());
   } else if (i < tokens.size() && tokens[i].kind == Kind::kOpen) {
     for (++i; i < tokens.size() && tokens[i].kind != Kind::kClose; ++i)
       if (tokens[i].kind == Kind::kString)
-        out.push_back(tokens[i].text);
+        out.emplace_back(tokens[i].text());
     ++i;
   } else if (i < tokens.size()) {
     ++i;
@@ -66,32 +66,33 @@ bool HxSpfRecordScanner::scanHeader(HxSpfHeader& header, std::vector<HxSpfDiagno
 {
   HxSpfTokenizer tokenizer(m_text);
   HxSpfToken token = tokenizer.next();
-  if (token.kind != Kind::kKeyword || token.text != "ISO-10303-21") {
-    addDiagnostic(diagnostics, token.line, 0, "not an ISO 10303-21 file (no ISO-10303-21 at its start)");
+  if (token.kind != Kind::kKeyword || token.text() != "ISO-10303-21") {
+    addDiagnostic(diagnostics, tokenizer.tokenLine(), 0, "not an ISO 10303-21 file (no ISO-10303-21 at its start)");
     return false;
   }
   token = tokenizer.next();
-  if (token.kind != Kind::kSemicolon || tokenizer.next().text != "HEADER" ||
+  const int afterStart = tokenizer.tokenLine();
+  if (token.kind != Kind::kSemicolon || tokenizer.next().text() != "HEADER" ||
       tokenizer.next().kind != Kind::kSemicolon) {
-    addDiagnostic(diagnostics, token.line, 0, "HEADER section missing");
+    addDiagnostic(diagnostics, afterStart, 0, "HEADER section missing");
     return false;
   }
   for (;;) {
     const std::size_t before = tokenizer.offset();
     token = tokenizer.next();
-    if (token.kind == Kind::kKeyword && token.text == "ENDSEC") {
+    if (token.kind == Kind::kKeyword && token.text() == "ENDSEC") {
       tokenizer.skipPastSemicolon();
       m_dataStart = tokenizer.offset();
       m_dataLine = tokenizer.line();
       return true;
     }
     if (token.kind == Kind::kEnd) {
-      addDiagnostic(diagnostics, token.line, 0, "HEADER section not closed by ENDSEC");
+      addDiagnostic(diagnostics, tokenizer.tokenLine(), 0, "HEADER section not closed by ENDSEC");
       return false;
     }
     HxSpfRecord record;
-    record.line = token.line;
-    record.name = token.text;
+    record.line = tokenizer.tokenLine();
+    record.name = token.text();
     const std::size_t lineEnd = m_text.find('\n', tokenizer.offset());
     if (token.kind != Kind::kKeyword || !scanRecordBody(tokenizer, record)) {
       addDiagnostic(diagnostics, record.line, 0, "malformed header record " + record.name + ": " + record.error);
@@ -151,21 +152,22 @@ HxSpfRecordScanner::WalkState HxSpfRecordScanner::walkData(WalkState state, std:
     }
     tokenizer.next(token);
     if (token.kind == Kind::kEnd) {
-      addDiagnostic(diagnostics, token.line, 0,
+      addDiagnostic(diagnostics, tokenizer.tokenLine(), 0,
                     state.inData ? "the file ends inside the DATA section (ENDSEC missing)"
                                  : "the file ends without END-ISO-10303-21");
       return finish();
     }
     const bool keyword = token.kind == Kind::kKeyword;
-    if (!state.inData || (keyword && token.text == "ENDSEC")) {
-      if (!state.inData && keyword && token.text == "END-ISO-10303-21")
+    if (!state.inData || (keyword && token.text() == "ENDSEC")) {
+      if (!state.inData && keyword && token.text() == "END-ISO-10303-21")
         return finish();
-      if (!state.inData && keyword && token.text == "DATA")
+      if (!state.inData && keyword && token.text() == "DATA")
         state.inData = true;
       else if (state.inData)
         state.inData = false;
       else
-        addDiagnostic(diagnostics, token.line, 0, "unexpected '" + token.text + "' between sections");
+        addDiagnostic(diagnostics, tokenizer.tokenLine(), 0,
+                      "unexpected '" + std::string(token.text()) + "' between sections");
       if (!tokenizer.skipPastSemicolon()) {
         addDiagnostic(diagnostics, tokenizer.line(), 0, "the file ends without END-ISO-10303-21");
         return finish();
@@ -190,7 +192,7 @@ void HxSpfRecordScanner::scanData(std::vector<HxSpfRecord>& records, std::vector
 {
   walkData(dataStart(), std::string::npos, diagnostics, [&](HxSpfTokenizer& tokenizer, const HxSpfToken& first) {
     HxSpfRecord record;
-    record.line = first.line;
+    record.line = tokenizer.tokenLine();
     scanDataRecord(tokenizer, first, record, true);
     const bool failed = !record.error.empty();
     records.push_back(std::move(record));
@@ -222,7 +224,7 @@ HxSpfRecordScanner::Piece HxSpfRecordScanner::indexPiece(const WalkState& from, 
     record.label = 0;
     record.name.clear();
     record.error.clear();
-    record.line = first.line;
+    record.line = tokenizer.tokenLine();
     if (!scanner.passPlainHead(tokenizer, first, record))
       scanner.scanDataRecord(tokenizer, first, record, false);
     if (record.error.empty()) {
@@ -401,7 +403,7 @@ bool HxSpfRecordScanner::passPlainHead(HxSpfTokenizer& tokenizer, const HxSpfTok
     ++end;
   if (end >= size || m_text[end] != '(')
     return false;
-  record.label = first.label;
+  record.label = first.label();
   record.name.assign(m_text, name, end - name);
   m_last.kind = Kind::kOpen;
   tokenizer.seek(end + 1, tokenizer.line()); // no line break passed
@@ -413,11 +415,12 @@ void HxSpfRecordScanner::scanDataRecord(HxSpfTokenizer& tokenizer, const HxSpfTo
 {
   m_last = first;
   if (first.kind != Kind::kReference) {
-    record.error = first.kind == Kind::kError ? first.text
-                                              : "a record must start with an instance name, found '" + first.text + "'";
+    record.error = first.kind == Kind::kError
+                       ? std::string(first.text())
+                       : "a record must start with an instance name, found '" + std::string(first.text()) + "'";
     return;
   }
-  record.label = first.label;
+  record.label = first.label();
   tokenizer.next(m_last);
   if (m_last.kind != Kind::kEquals) {
     record.error = "'=' missing after the instance name";
@@ -427,9 +430,9 @@ void HxSpfRecordScanner::scanDataRecord(HxSpfTokenizer& tokenizer, const HxSpfTo
   if (m_last.kind == Kind::kOpen)
     record.error = "complex entity instances are not supported";
   else if (m_last.kind != Kind::kKeyword)
-    record.error = "an entity name expected, found '" + m_last.text + "'";
+    record.error = "an entity name expected, found '" + std::string(m_last.text()) + "'";
   else {
-    record.name = m_last.text;
+    record.name = m_last.text();
     if (withBody) {
       scanRecordBody(tokenizer, record);
     } else {
@@ -459,8 +462,9 @@ bool HxSpfRecordScanner::scanParameters(HxSpfTokenizer& tokenizer, HxSpfRecord& 
     return false;
   }
   // The tokens are read into the record's own slots, kept from the record
-  // read before.
-  std::vector<HxSpfToken>& tokens = record.tokens.slots();
+  // read before; its texts go.
+  HxSpfTokenList& tokens = record.tokens;
+  tokens.clear();
   std::size_t count = 0;
   record.enumerations = 0;
   int depth = 1;
@@ -473,8 +477,8 @@ bool HxSpfRecordScanner::scanParameters(HxSpfTokenizer& tokenizer, HxSpfRecord& 
     } else if (stop == Kind::kSemicolon) {
       record.error = "';' inside the parameter list";
     } else {
-      record.error = last.text;
-      if (last.text.rfind("unterminated", 0) == 0)
+      record.error = last.text();
+      if (last.text().rfind("unterminated", 0) == 0)
         last.kind = Kind::kEnd; // it ran to the end of the text
     }
     return false;

@@ -108,22 +108,22 @@ const char* readNumber(const char* first, HxSpfToken& token)
   if (real) {
     token.kind = HxSpfToken::kReal;
     if (digits.exact()) {
-      token.real = digits.value(negative);
+      token.setReal(digits.value(negative));
       return p;
     }
-    token.real = hxStrToD(first, p); // whatever the C locale says
-    if (std::isinf(token.real)) {
-      // No double holds it: the reader reports the literal and leaves the value unset.
-      token.real = std::numeric_limits<double>::quiet_NaN();
-      token.text.assign(first, static_cast<std::size_t>(p - first));
-    }
+    const double value = hxStrToD(first, p); // whatever the C locale says
+    // No double holds it: the reader reports the literal and leaves the value unset.
+    if (std::isinf(value))
+      token.setText(std::string_view(first, static_cast<std::size_t>(p - first)));
+    else
+      token.setReal(value);
     return p;
   }
   if (digits.digits > 18) // may not fit in 64 bits
     return nullptr;
   token.kind = HxSpfToken::kInteger;
   const auto value = static_cast<std::int64_t>(digits.mantissa);
-  token.integer = negative ? -value : value;
+  token.setInteger(negative ? -value : value);
   return p;
 }
 
@@ -182,6 +182,17 @@ void upperAscii(std::string& text)
   for (char& c : text)
     if (c >= 'a' && c <= 'z')
       c = static_cast<char>(c - 'a' + 'A');
+}
+
+// A token's text is at most 4 GiB long.
+bool fitsToken(const char* begin, const char* end)
+{
+  return std::uint64_t(end - begin) <= std::numeric_limits<std::uint32_t>::max();
+}
+
+bool hasLowerAscii(std::string_view text)
+{
+  return std::any_of(text.begin(), text.end(), [](char c) { return c >= 'a' && c <= 'z'; });
 }
 
 int hexValue(char c)
@@ -284,6 +295,23 @@ void HxSpfTokenizer::seek(std::size_t pos, int line) noexcept
   m_line = line;
 }
 
+std::string_view HxSpfTokenizer::keep(std::string_view text)
+{
+  return m_texts->add(text);
+}
+
+void HxSpfTokenizer::setName(HxSpfToken& token, std::string_view name)
+{
+  // Files mostly write their names in upper case already: those stay the file's own text.
+  if (!hasLowerAscii(name)) {
+    token.setText(name);
+    return;
+  }
+  std::string upper(name);
+  upperAscii(upper);
+  token.setText(keep(upper));
+}
+
 bool HxSpfTokenizer::skipParameters(std::string& error, std::string& malformed)
 {
   const char* const text = m_text.data();
@@ -352,7 +380,7 @@ bool HxSpfTokenizer::skipParameters(std::string& error, std::string& malformed)
       {
         HxSpfToken end;
         if (!skipBlanksAndComments(end)) {
-          error = end.text;
+          error = end.text();
           return false;
         }
       }
@@ -479,9 +507,9 @@ bool HxSpfTokenizer::skipBlanksAndComments(HxSpfToken& token)
     if (i >= size) {
       m_pos = size;
       m_line = line;
+      m_tokenLine = startLine;
       token.kind = HxSpfToken::kError;
-      token.line = startLine;
-      token.text = "unterminated comment";
+      token.setText("unterminated comment");
       return false;
     }
     i += 2;
@@ -500,9 +528,11 @@ HxSpfToken HxSpfTokenizer::next()
 
 void HxSpfTokenizer::next(HxSpfToken& token)
 {
+  // A token made alone keeps its text until the next.
+  if (m_texts == &m_ownTexts)
+    m_ownTexts.clear();
   token.kind = HxSpfToken::kEnd;
-  token.integer = 0;
-  token.text.clear();
+  token.clearValue();
   if (!m_warning.empty())
     m_warning.clear();
   // Tokens mostly follow each other without blanks between.
@@ -510,7 +540,7 @@ void HxSpfTokenizer::next(HxSpfToken& token)
     if (!skipBlanksAndComments(token))
       return;
   }
-  token.line = m_line;
+  m_tokenLine = m_line;
   if (m_pos >= m_text.size())
     return;
   // None of the one-character tokens is a line break: the line stays.
@@ -540,9 +570,16 @@ void HxSpfTokenizer::next(HxSpfToken& token)
   ++m_pos;
 }
 
-HxSpfToken::Kind HxSpfTokenizer::nextParameters(std::vector<HxSpfToken>& tokens, std::size_t& count, int& depth,
+HxSpfToken::Kind HxSpfTokenizer::nextParameters(HxSpfTokenList& tokens, std::size_t& count, int& depth,
                                                 std::size_t& enumerations, std::vector<std::string>& warnings)
 {
+  // What next() decodes below goes with the record's tokens.
+  struct TextsOf
+  {
+    HxSpfTokenizer& tokenizer;
+    ~TextsOf() { tokenizer.m_texts = &tokenizer.m_ownTexts; }
+  } restore{*this};
+  m_texts = &tokens.texts();
   // The tokens that records are made of are read here with the position in
   // a local, as next() reads them: a call to next() per token, and the
   // reloads of the position after each store into a token, cost more than
@@ -550,34 +587,32 @@ HxSpfToken::Kind HxSpfTokenizer::nextParameters(std::vector<HxSpfToken>& tokens,
   // binaries, faults) goes through next().
   const char* const text = m_text.c_str();
   std::size_t pos = m_pos;
-  int line = m_line;
   if (!m_warning.empty())
     m_warning.clear();
+  HxSpfToken* slots = tokens.slots();
+  std::size_t capacity = tokens.capacity();
   for (;; ++count) {
-    if (count == tokens.size())
-      tokens.emplace_back();
-    HxSpfToken& token = tokens[count];
-    token.line = line;
-    if (!token.text.empty())
-      token.text.clear();
+    if (count == capacity) {
+      slots = tokens.grow(count);
+      capacity = tokens.capacity();
+    }
+    HxSpfToken& token = slots[count];
+    token.clearValue();
     const char c = text[pos]; // the terminating '\0' at the end
     switch (c) {
     case ',':
     case '$':
     case '*':
       token.kind = c == ',' ? HxSpfToken::kComma : c == '$' ? HxSpfToken::kDollar : HxSpfToken::kStar;
-      token.integer = 0;
       ++pos;
       continue;
     case '(':
       token.kind = HxSpfToken::kOpen;
-      token.integer = 0;
       ++pos;
       ++depth;
       continue;
     case ')':
       token.kind = HxSpfToken::kClose;
-      token.integer = 0;
       ++pos;
       if (--depth > 0)
         continue;
@@ -590,21 +625,20 @@ HxSpfToken::Kind HxSpfTokenizer::nextParameters(std::vector<HxSpfToken>& tokens,
       if (end == text + pos + 1 || overflow || label == 0)
         break;
       token.kind = HxSpfToken::kReference;
-      token.label = label;
+      token.setLabel(label);
       pos = static_cast<std::size_t>(end - text);
       continue;
     }
     case '\'': {
-      // A string without a doubled quote, escape or line break is taken whole.
+      // A string without a doubled quote, escape or line break is the file's own text.
       const char* const begin = text + pos + 1;
       const char* end = begin;
       while (*end != '\'' && *end != '\\' && *end != '\n' && *end != '\r' && *end != '\0')
         ++end;
-      if (*end != '\'' || end[1] == '\'')
+      if (*end != '\'' || end[1] == '\'' || !fitsToken(begin, end))
         break;
       token.kind = HxSpfToken::kString;
-      token.integer = 0;
-      token.text.assign(begin, static_cast<std::size_t>(end - begin));
+      token.setText(std::string_view(begin, static_cast<std::size_t>(end - begin)));
       pos = static_cast<std::size_t>(end + 1 - text);
       continue;
     }
@@ -613,12 +647,10 @@ HxSpfToken::Kind HxSpfTokenizer::nextParameters(std::vector<HxSpfToken>& tokens,
       const char* end = begin;
       while (isEnumerationChar(*end))
         ++end;
-      if (*end != '.' || end == begin)
+      if (*end != '.' || end == begin || !fitsToken(begin, end))
         break;
       token.kind = HxSpfToken::kEnumeration;
-      token.integer = 0;
-      token.text.assign(begin, static_cast<std::size_t>(end - begin));
-      upperAscii(token.text);
+      setName(token, std::string_view(begin, static_cast<std::size_t>(end - begin)));
       ++enumerations;
       pos = static_cast<std::size_t>(end + 1 - text);
       continue;
@@ -629,15 +661,14 @@ HxSpfToken::Kind HxSpfTokenizer::nextParameters(std::vector<HxSpfToken>& tokens,
         const char* end = text + pos + 1;
         while (isKeywordChar(*end))
           ++end;
+        if (!fitsToken(text + pos, end))
+          break;
         token.kind = HxSpfToken::kKeyword;
-        token.integer = 0;
-        token.text.assign(text + pos, static_cast<std::size_t>(end - (text + pos)));
-        upperAscii(token.text);
+        setName(token, std::string_view(text + pos, static_cast<std::size_t>(end - (text + pos))));
         pos = static_cast<std::size_t>(end - text);
         continue;
       }
       if (isDigit(c) || c == '-' || c == '+') {
-        token.integer = 0;
         if (const char* end = readNumber(text + pos, token)) {
           pos = static_cast<std::size_t>(end - text);
           continue;
@@ -648,7 +679,6 @@ HxSpfToken::Kind HxSpfTokenizer::nextParameters(std::vector<HxSpfToken>& tokens,
     m_pos = pos;
     next(token);
     pos = m_pos;
-    line = m_line;
     if (!m_warning.empty()) {
       warnings.push_back(m_warning);
       m_warning.clear();
@@ -671,7 +701,7 @@ HxSpfToken::Kind HxSpfTokenizer::nextParameters(std::vector<HxSpfToken>& tokens,
 void HxSpfTokenizer::scanUnexpected(HxSpfToken& token)
 {
   token.kind = HxSpfToken::kError;
-  token.text = std::string("unexpected character '") + m_text[m_pos] + "'";
+  token.setText(keep(std::string("unexpected character '") + m_text[m_pos] + "'"));
   ++m_pos;
 }
 
@@ -683,9 +713,10 @@ void HxSpfTokenizer::scanString(HxSpfToken& token)
   while (end < m_text.size() && m_text[end] != '\'' && m_text[end] != '\\' && m_text[end] != '\n' &&
          m_text[end] != '\r')
     ++end;
-  if (end < m_text.size() && m_text[end] == '\'' && (end + 1 == m_text.size() || m_text[end + 1] != '\'')) {
+  if (end < m_text.size() && m_text[end] == '\'' && (end + 1 == m_text.size() || m_text[end + 1] != '\'') &&
+      fitsToken(m_text.data() + begin, m_text.data() + end)) {
     token.kind = HxSpfToken::kString;
-    token.text.assign(m_text, begin, end - begin);
+    token.setText(std::string_view(m_text).substr(begin, end - begin));
     m_pos = end + 1;
     return;
   }
@@ -694,7 +725,7 @@ void HxSpfTokenizer::scanString(HxSpfToken& token)
   for (;;) {
     if (m_pos >= m_text.size()) {
       token.kind = HxSpfToken::kError;
-      token.text = "unterminated string";
+      token.setText("unterminated string");
       return;
     }
     const char c = at();
@@ -718,8 +749,14 @@ void HxSpfTokenizer::scanString(HxSpfToken& token)
     }
   }
   advance();
+  const std::string decoded = decodeString(body, m_warning);
+  if (!fitsToken(decoded.data(), decoded.data() + decoded.size())) {
+    token.kind = HxSpfToken::kError;
+    token.setText("string too long");
+    return;
+  }
   token.kind = HxSpfToken::kString;
-  token.text = decodeString(body, m_warning);
+  token.setText(keep(decoded));
 }
 
 void HxSpfTokenizer::scanBinary(HxSpfToken& token)
@@ -733,15 +770,16 @@ void HxSpfTokenizer::scanBinary(HxSpfToken& token)
   }
   if (m_pos >= m_text.size()) {
     token.kind = HxSpfToken::kError;
-    token.text = "unterminated binary";
+    token.setText("unterminated binary");
     return;
   }
   advance();
   const bool valid =
       !digits.empty() && digits[0] >= '0' && digits[0] <= '3' &&
-      std::all_of(digits.begin(), digits.end(), [](char d) { return isDigit(d) || (d >= 'A' && d <= 'F'); });
+      std::all_of(digits.begin(), digits.end(), [](char d) { return isDigit(d) || (d >= 'A' && d <= 'F'); }) &&
+      fitsToken(digits.data(), digits.data() + digits.size());
   token.kind = valid ? HxSpfToken::kBinary : HxSpfToken::kError;
-  token.text = valid ? digits : "malformed binary \"" + digits + "\"";
+  token.setText(keep(valid ? digits : "malformed binary \"" + digits + "\""));
 }
 
 void HxSpfTokenizer::scanNumber(HxSpfToken& token)
@@ -756,7 +794,7 @@ void HxSpfTokenizer::scanNumber(HxSpfToken& token)
   if (!isDigit(*p)) {
     m_pos += sign;
     token.kind = HxSpfToken::kError;
-    token.text = "a sign without a number";
+    token.setText("a sign without a number");
     return;
   }
   while (isDigit(*p))
@@ -770,10 +808,10 @@ void HxSpfTokenizer::scanNumber(HxSpfToken& token)
 void HxSpfTokenizer::readLongInteger(HxSpfToken& token, const char* first, std::size_t length)
 {
   errno = 0;
-  token.integer = std::strtoll(first, nullptr, 10);
+  token.setInteger(std::strtoll(first, nullptr, 10));
   if (errno == ERANGE) {
     token.kind = HxSpfToken::kError;
-    token.text = "integer out of range: " + std::string(first, length);
+    token.setText(keep("integer out of range: " + std::string(first, length)));
   }
 }
 
@@ -782,15 +820,14 @@ void HxSpfTokenizer::scanEnumeration(HxSpfToken& token)
   const std::size_t start = ++m_pos;
   while (isEnumerationChar(at()))
     ++m_pos;
-  if (at() != '.' || m_pos == start) {
+  if (at() != '.' || m_pos == start || !fitsToken(m_text.data() + start, m_text.data() + m_pos)) {
     token.kind = HxSpfToken::kError;
-    token.text = "malformed enumeration ." + m_text.substr(start, m_pos - start);
+    token.setText(keep("malformed enumeration ." + m_text.substr(start, m_pos - start)));
     return;
   }
   token.kind = HxSpfToken::kEnumeration;
-  token.text.assign(m_text, start, m_pos - start);
+  setName(token, std::string_view(m_text).substr(start, m_pos - start));
   ++m_pos;
-  upperAscii(token.text);
 }
 
 void HxSpfTokenizer::scanReference(HxSpfToken& token)
@@ -803,11 +840,11 @@ void HxSpfTokenizer::scanReference(HxSpfToken& token)
   m_pos += static_cast<std::size_t>(end - first);
   if (m_pos == start || overflow || label == 0) {
     token.kind = HxSpfToken::kError;
-    token.text = "malformed instance name #" + m_text.substr(start, m_pos - start);
+    token.setText(keep("malformed instance name #" + m_text.substr(start, m_pos - start)));
     return;
   }
   token.kind = HxSpfToken::kReference;
-  token.label = label;
+  token.setLabel(label);
 }
 
 void HxSpfTokenizer::scanKeyword(HxSpfToken& token)
@@ -817,9 +854,13 @@ void HxSpfTokenizer::scanKeyword(HxSpfToken& token)
     ++m_pos;
   while (isKeywordChar(at()))
     ++m_pos;
+  if (!fitsToken(m_text.data() + start, m_text.data() + m_pos)) {
+    token.kind = HxSpfToken::kError;
+    token.setText("name too long");
+    return;
+  }
   token.kind = HxSpfToken::kKeyword;
-  token.text.assign(m_text, start, m_pos - start);
-  upperAscii(token.text);
+  setName(token, std::string_view(m_text).substr(start, m_pos - start));
 }
 
 bool HxSpfTokenizer::skipPastSemicolon()

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "sdai/HxSpfToken.h"
+#include "sdai/HxSpfTokenList.h"
 
 namespace HxDAI {
 
@@ -16,25 +17,30 @@ class HxSpfTokenizer
 {
 public:
   explicit HxSpfTokenizer(const std::string& text, std::size_t start = 0);
+  // Tokens point into the text and into the tokenizer's own texts.
+  HxSpfTokenizer(const HxSpfTokenizer&) = delete;
+  HxSpfTokenizer& operator=(const HxSpfTokenizer&) = delete;
 
+  // The next token. Its text is the text's own, or the tokenizer's until the next token.
   HxSpfToken next();
-  // The same into token, whose text keeps its storage: a reader that splits
-  // millions of records reuses its tokens.
   void next(HxSpfToken& token);
+  // The line the last token of next() starts on.
+  int tokenLine() const noexcept { return m_tokenLine; }
   // What was wrong with the last token without stopping it (a malformed
   // escape in a string); empty when nothing was.
   const std::string& warning() const noexcept { return m_warning; }
   std::size_t offset() const noexcept { return m_pos; }
   int line() const noexcept { return m_line; }
   // The tokens of a record's parameters, read on from just inside their '('
-  // into tokens[count] onwards (the vector grows as needed; count says how
-  // many it holds), as next() reads them: each '(' deepens depth, each
+  // into tokens[count] onwards (the list grows as needed and holds the texts
+  // the file does not; count says how many it holds), as next() reads them:
+  // each '(' deepens depth, each
   // enumeration adds to enumerations, each string's warning goes to
   // warnings (and warning() is empty after). Stops at the ')' that brings
   // depth to 0, at the end, at an error or at a ';', that token left at
   // tokens[count] (not counted) and its kind answered.
-  HxSpfToken::Kind nextParameters(std::vector<HxSpfToken>& tokens, std::size_t& count, int& depth,
-                                  std::size_t& enumerations, std::vector<std::string>& warnings);
+  HxSpfToken::Kind nextParameters(HxSpfTokenList& tokens, std::size_t& count, int& depth, std::size_t& enumerations,
+                                  std::vector<std::string>& warnings);
   // Moves on to just after the next ';' outside strings and comments; false
   // at the end of the text.
   bool skipPastSemicolon();
@@ -90,12 +96,21 @@ private:
   // Out of the way of the tokens that files are made of: their words would
   // give every call a frame.
   [[gnu::noinline]] void scanUnexpected(HxSpfToken& token);
-  [[gnu::noinline]] static void readLongInteger(HxSpfToken& token, const char* first, std::size_t length);
+  // A copy of a text the file does not hold as it stands, for as long as the token.
+  std::string_view keep(std::string_view text);
+  // The name as the token's text, in upper case.
+  void setName(HxSpfToken& token, std::string_view name);
+  [[gnu::noinline]] void readLongInteger(HxSpfToken& token, const char* first, std::size_t length);
 
   const std::string& m_text;
   std::size_t m_pos;
   int m_line = 1;
+  int m_tokenLine = 1;
   std::string m_warning;
+  // The texts of the tokens next() makes alone, and where decoded texts go: those, or the
+  // list's whose parameters are read.
+  HxSpfTokenTexts m_ownTexts;
+  HxSpfTokenTexts* m_texts = &m_ownTexts;
 };
 
 } // namespace HxDAI

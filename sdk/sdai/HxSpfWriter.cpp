@@ -7,10 +7,10 @@
 #include <condition_variable>
 #include <exception>
 #include <mutex>
-#include <thread>
 #include <unordered_map>
 
 #include "kit/HxThreads.h"
+#include "kit/HxWorkerThreads.h"
 #include "sdai/HxDAIApplicationInstance.h"
 #include "sdai/HxDAIEntity.h"
 #include "sdai/HxDAIModel.h"
@@ -230,12 +230,14 @@ bool HxSpfWriter::writeTo(const Model& model, const HxSpfHeader& header, const S
       }
       finished.notify_one();
     };
-    std::vector<std::thread> helpers;
+    // A helper the system cannot start is one fewer: the calling thread writes what is left.
+    HxWorkerThreads helpers;
     for (unsigned worker = 1; worker < std::min<std::size_t>(threads, count); ++worker)
-      helpers.emplace_back([&, worker] {
-        for (std::size_t i = next++; i < count; i = next++)
-          writePiece(i, worker);
-      });
+      if (!helpers.start([&, worker] {
+            for (std::size_t i = next++; i < count; i = next++)
+              writePiece(i, worker);
+          }))
+        break;
     for (std::size_t sunk = 0; sunk < count;) {
       if (done[sunk]) {
         Piece& piece = pieces[sunk++];
@@ -251,8 +253,7 @@ bool HxSpfWriter::writeTo(const Model& model, const HxSpfHeader& header, const S
         finished.wait(waiting, [&] { return done[sunk].load(); });
       }
     }
-    for (std::thread& helper : helpers)
-      helper.join();
+    helpers.join();
     if (failure)
       std::rethrow_exception(failure);
     batch.clear();

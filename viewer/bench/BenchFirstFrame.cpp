@@ -1,9 +1,14 @@
-// bench_first_frame [--splash] FILE: opens the file in the main window as the program does (an
-// import dialog is accepted as soon as it shows; with --splash, after the splash's time, the
-// file's import started before it as the program starts it) and prints, per step of the way to
-// the first drawn frame and to the whole model drawn, the wall times (from the process's start,
-// which counts loading the program and its libraries, and from the import dialog's OK), the
-// CPU times (the whole process's and the GUI thread's own) and the resident memory.
+// bench_first_frame [--splash] [--shaded] FILE: opens the file in the main window as the program
+// does (an import dialog is accepted as soon as it shows; with --splash, after the splash's
+// time, the file's import started before it as the program starts it) and prints, per step of
+// the way to the first drawn frame and to the whole model drawn, the wall times (from the
+// process's start, which counts loading the program and its libraries, and from the import
+// dialog's OK), the CPU times (the whole process's and the GUI thread's own) and the resident
+// memory. With --shaded the model, once drawn as the file opens, is then shaded as Ctrl+5
+// shades it, up to the whole model drawn shaded: the peak a user looking at it shaded meets;
+// a model that opens shaded is drawn in wireframe (Ctrl+1) first.
+// HFN_BENCH_EACH_PAINT=1 marks each paint of the shading; HFN_BENCH_CLOSE_MS=N closes the tab
+// N ms after the shading was asked for and prints how long the close waited and took.
 #include "app/ApplicationStartup.h"
 #include "app/EarlyFileLoad.h"
 #include "app/HfnViewerMainWindow.h"
@@ -109,12 +114,13 @@ void mark(const char* step, bool guiThread = true)
 }
 
 // Marks the start and end of the first paint of any view and the end of the paint that
-// completes its drawing (a large model's first picture shows what is drawn first), then ends
-// the program.
+// completes its drawing (a large model's first picture shows what is drawn first); with
+// `shaded`, then switches the view to Gouraud shading, as Ctrl+5 does, and marks the paint
+// that completes the shaded drawing; then ends the program.
 class TimedApplication : public QApplication
 {
 public:
-  using QApplication::QApplication;
+  TimedApplication(int& argc, char** argv, bool shaded) : QApplication(argc, argv), m_shaded(shaded) {}
 
   bool notify(QObject* receiver, QEvent* event) override
   {
@@ -127,17 +133,62 @@ public:
     ++m_paints;
     if (m_paints == 1)
       mark("first view paint end");
-    if (view->hasDrawn()) {
+    if (m_shadedSince) {
+      if (std::getenv("HFN_BENCH_EACH_PAINT"))
+        mark("shaded paint");
+      if (!view->hasMoreToDraw() && m_paints > m_shadedSince) {
+        mark("whole model drawn shaded");
+        finish();
+      }
+    } else if (view->hasDrawn() && (!m_wireframeSince || (!view->hasMoreToDraw() && m_paints > m_wireframeSince))) {
       if (m_paints > 1)
-        mark("whole model drawn");
-      m_done = true;
-      QTimer::singleShot(0, this, &QApplication::quit);
+        mark(m_wireframeSince ? "whole model drawn in wireframe" : "whole model drawn");
+      if (m_shaded && !m_wireframeSince && isShaded(*view)) {
+        // A 3D model opens shaded: it is drawn in wireframe first (Ctrl+1), so that the
+        // shading is asked of a view that does not show it yet, as a user's Ctrl+5 is.
+        m_wireframeSince = m_paints;
+        view->setRenderMode(HxSkGsView::kWireframe);
+        mark("wireframe asked");
+      } else if (m_shaded) {
+        m_shadedSince = m_paints;
+        view->setRenderMode(HxSkGsView::kGouraudShaded);
+        mark("shading asked");
+        if (const char* close = std::getenv("HFN_BENCH_CLOSE_MS"))
+          QTimer::singleShot(std::atoi(close), this, [this, asked = sinceStart() + std::atoi(close) / 1000.0] {
+            auto* window = qobject_cast<HfnViewerMainWindow*>(activeWindow());
+            const double waited = sinceStart() - asked;
+            QElapsedTimer clock;
+            clock.start();
+            if (window)
+              window->closeFileTab(0);
+            std::printf("the close waited %.3f s and took %.3f s\n", waited, clock.elapsed() / 1000.0);
+            mark("tab closed");
+            finish();
+          });
+      } else {
+        finish();
+      }
     }
     return done;
   }
 
 private:
+  void finish()
+  {
+    m_done = true;
+    QTimer::singleShot(0, this, &QApplication::quit);
+  }
+
+  static bool isShaded(HxSkUIBaseView& view)
+  {
+    HxSkSmartPtr<HxSkGsView> active = view.getActiveSkViewPtr();
+    return active && active->getRenderMode() == HxSkGsView::kGouraudShaded;
+  }
+
+  const bool m_shaded;
   int m_paints = 0;
+  int m_wireframeSince = 0; // the paints counted when the wireframe was asked for
+  int m_shadedSince = 0;    // the paints counted when the shading was asked for
   bool m_done = false;
 };
 
@@ -145,12 +196,22 @@ private:
 
 int main(int argc, char** argv)
 {
-  const bool splash = argc > 2 && std::string(argv[1]) == "--splash";
-  if (argc < 2 + (splash ? 1 : 0)) {
-    std::fprintf(stderr, "usage: bench_first_frame [--splash] FILE\n");
+  bool splash = false, shaded = false;
+  int first = 1;
+  for (; first < argc && argv[first][0] == '-'; ++first) {
+    const std::string option = argv[first];
+    if (option == "--splash")
+      splash = true;
+    else if (option == "--shaded")
+      shaded = true;
+    else
+      break;
+  }
+  if (first + 1 != argc) {
+    std::fprintf(stderr, "usage: bench_first_frame [--splash] [--shaded] FILE\n");
     return 2;
   }
-  const char* const file = argv[splash ? 2 : 1];
+  const char* const file = argv[first];
   s_clock.start();
   s_ageAtClockStart = processAge();
   HxProcessHeap::limitArenas(ApplicationStartup::kHeapArenas);
@@ -164,7 +225,7 @@ int main(int argc, char** argv)
     ApplicationStartup::showSplash(splashArgc, argv);
     mark("splash done", false);
   }
-  TimedApplication app(argc, argv);
+  TimedApplication app(argc, argv, shaded);
   QApplication::setOrganizationName(QStringLiteral("Harrowfen"));
   QApplication::setApplicationName(QStringLiteral("HFN Viewer"));
   hxSkInitialize();

@@ -507,7 +507,9 @@ TEST_F(MainWindowTest, ClosingATabRemovesItsDatabase)
 }
 
 // An IFC model of as many boxes as asked, each a product of its own in one building.
-QByteArray ifcOfBoxes(int boxes)
+// An IFC file of `count` proxies in a storey, each the extrusion of the profile #51 that
+// `profile` writes, 1 m up.
+QByteArray ifcOfProducts(int count, const QByteArray& profile)
 {
   static const char kDigits[] = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz_$";
   auto guid = [](int n) {
@@ -532,9 +534,10 @@ QByteArray ifcOfBoxes(int boxes)
       "#35=IFCBUILDINGSTOREY('7kTvXnbbzCWw8lcMd1dR4o',$,'storey',$,$,#20,$,$,.ELEMENT.,0.);\n"
       "#36=IFCRELAGGREGATES('8kTvXnbbzCWw8lcMd1dR4o',$,$,$,#30,(#33));\n"
       "#41=IFCPRODUCTDEFINITIONSHAPE($,$,(#42));\n#42=IFCSHAPEREPRESENTATION(#2,'Body','SweptSolid',(#50));\n"
-      "#50=IFCEXTRUDEDAREASOLID(#51,#10,#12,1.);\n#51=IFCRECTANGLEPROFILEDEF(.AREA.,$,#13,1.,1.);\n";
+      "#50=IFCEXTRUDEDAREASOLID(#51,#10,#12,1.);\n" +
+      profile;
   QByteArray contained;
-  for (int i = 0; i < boxes; ++i) {
+  for (int i = 0; i < count; ++i) {
     const QByteArray id = QByteArray::number(100 + i);
     text += "#" + id + "=IFCBUILDINGELEMENTPROXY('" + guid(i + 1) + "',$,'box " + QByteArray::number(i) +
             "',$,$,#20,#41,$,$);\n";
@@ -542,6 +545,11 @@ QByteArray ifcOfBoxes(int boxes)
   }
   text += "#32=IFCRELCONTAINEDINSPATIALSTRUCTURE('4kTvXnbbzCWw8lcMd1dR4o',$,$,$,(" + contained + "),#35);\n";
   return text + "ENDSEC;\nEND-ISO-10303-21;\n";
+}
+
+QByteArray ifcOfBoxes(int boxes)
+{
+  return ifcOfProducts(boxes, "#51=IFCRECTANGLEPROFILEDEF(.AREA.,$,#13,1.,1.);\n");
 }
 
 // Closing a large model's tab takes time that grows with its tree, not with its square: the
@@ -1103,22 +1111,86 @@ TEST_F(MainWindowTest, TheIfcImportDialogCanBeToldNotToShowAgain)
 // in near views, parallel and in perspective, whose camera volume leaves parts of it out.
 // (Named for the views drawn under X, where it runs.)
 class ViewWidgetInTheWindowTest : public MainWindowTest
-{};
+{
+protected:
+  // IFC files open through their dialog, accepted with its defaults as it comes up.
+  void acceptIfcDialogs()
+  {
+    ViewerSettings().setValue("settings/import_params/ifc/dontshow", false);
+    QObject::connect(&m_dialogs, &QTimer::timeout, [] {
+      if (auto* dialog = qobject_cast<HxSkUIImportParameters*>(QApplication::activeModalWidget()))
+        dialog->buttonBox()->button(QDialogButtonBox::Ok)->click();
+    });
+    m_dialogs.start(20);
+  }
+
+  QTimer m_dialogs;
+};
+
+// While a large model's shaded drawing is being built after Ctrl+5 from wireframe, closing
+// its tab or quitting, asked through the event loop a moment later as a click is, does not
+// wait for the drawing: it is built a step at a time between the window's events, and what
+// is left of it is never built. After its first step the whole drawing was built in one
+// paint, which the click waited for (2.7 s here, 10 to 14 s on a 250 MB model). The click
+// still waits for the union of display lists the scene graph's worker is joining, if any
+// (up to a second on this model under load), hence the bound of two.
+TEST_F(ViewWidgetInTheWindowTest, ClosingOrQuittingWhileALargeModelIsShadedTakesUnderASecond)
+{
+  if (QGuiApplication::platformName() != QLatin1String("xcb"))
+    GTEST_SKIP() << "no X display with OpenGL";
+  // Through the IFC dialog's defaults, as a user opens it: drawn through the scene graph.
+  acceptIfcDialogs();
+  // 6,000 cylinders of 20 m.
+  const QString path = writeFile("cylinders.ifc", ifcOfProducts(6000, "#51=IFCCIRCLEPROFILEDEF(.AREA.,$,#13,20.);\n"));
+  for (const bool quit : {false, true}) {
+    SCOPED_TRACE(quit ? "quit" : "tab closed");
+    createWindow();
+    window->resize(1000, 700);
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    window->openFile(path);
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !window->isLoading(); }, 30000));
+    HxSkUIBaseView* view = window->currentView();
+    ASSERT_NE(view, nullptr);
+    // It opens shaded: drawn whole, then in wireframe (Ctrl+1), drawn whole again.
+    ASSERT_TRUE(QTest::qWaitFor([view] { return view->hasDrawn(); }, 30000));
+    if (!view->context() || !view->context()->isValid())
+      GTEST_SKIP() << "no GL context";
+    window->findChild<QAction*>(QStringLiteral("RenderMode1"))->trigger();
+    QTest::qWait(100);
+    ASSERT_TRUE(QTest::qWaitFor([view] { return !view->hasMoreToDraw(); }, 30000));
+    // Ctrl+5: its first step is painted, the rest is being built.
+    window->findChild<QAction*>(QStringLiteral("RenderMode4"))->trigger();
+    ASSERT_TRUE(QTest::qWaitFor([view] { return view->hasMoreToDraw(); }, 10000));
+    // A user's click a moment later: what it waits for is counted from then.
+    constexpr int kClickAfter = 200;
+    QElapsedTimer clock;
+    clock.start();
+    qint64 taken = -1;
+    QTimer::singleShot(kClickAfter, window.get(), [&] {
+      if (quit) {
+        window->close();
+        window.reset();
+      } else {
+        window->closeFileTab(0);
+      }
+      taken = clock.elapsed() - kClickAfter;
+    });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return taken >= 0; }, 60000));
+    EXPECT_LT(taken, 2000) << "ms";
+    if (window)
+      EXPECT_EQ(tabCount(), 0);
+  }
+}
 
 TEST_F(ViewWidgetInTheWindowTest, ARealIfcOpenedThroughItsDialogsDefaultsIsDrawnThroughTheSceneGraph)
 {
   if (QGuiApplication::platformName() != QLatin1String("xcb"))
     GTEST_SKIP() << "no X display with OpenGL";
-  ViewerSettings().setValue("settings/import_params/ifc/dontshow", false);
-  QTimer ticker;
-  QObject::connect(&ticker, &QTimer::timeout, [] {
-    if (auto* dialog = qobject_cast<HxSkUIImportParameters*>(QApplication::activeModalWidget()))
-      dialog->buttonBox()->button(QDialogButtonBox::Ok)->click();
-  });
-  ticker.start(20);
+  acceptIfcDialogs();
   window->openFile(QStringLiteral(HFN_SAMPLES_DIR "/ifc2x3/xbim_4walls1floorSite.ifc"));
   ASSERT_TRUE(QTest::qWaitFor([this] { return !window->isLoading(); }, 20000));
-  ticker.stop();
+  m_dialogs.stop();
   HxSkUIBaseView* view = window->currentView();
   ASSERT_NE(view, nullptr);
   window->resize(800, 600);

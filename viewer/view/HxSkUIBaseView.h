@@ -206,6 +206,9 @@ public:
   HxSkUIDatabaseInfo getDatabaseInfo() const { return m_databaseInfo; }
   // Whether the device has drawn the whole scene since the view was set up.
   bool hasDrawn() const { return m_firstDrawTimed; }
+  // Whether the last paint left part of the scene to the next one (a large model's drawing in
+  // steps, as after the first opening or a change of render mode).
+  bool hasMoreToDraw() const { return m_moreToDraw; }
   // What the device left out of the last full picture (drawingNotesChangedSg).
   const QString& drawingNotes() const { return m_drawingNotes; }
   void setLoadTimes(const HxSkFilerTimeProfiling& times);
@@ -355,6 +358,12 @@ private:
   void attachSectioningView(HxSkGsView& active);
   bool isNavigationDragger() const;
   void paintOverlays();
+  // Builds the next step of a drawing that the last paint left unfinished, without a frame,
+  // and goes on with the next through the event loop, so that the user's events (a closed tab
+  // among them, which leaves the rest unbuilt) come between the steps; the frame is painted
+  // once all is built.
+  void buildNextStep();
+  void askForNextStep();
   // A press on the view cube turns the camera to the face's standard view; false elsewhere.
   bool pressViewCube(const QPoint& at);
   // Highlights the cube's part under the mouse, or none.
@@ -390,6 +399,8 @@ private:
   int m_sourceFileType = 0;
   HxSkUIDatabaseInfo m_databaseInfo;
   bool m_firstDrawTimed = false;
+  bool m_moreToDraw = false;
+  bool m_nextStepAsked = false; // a step to build waits in the event loop
   // Whether a frame was swapped yet, which sizes the window's buffers.
   bool m_drawableSwapped = false;
   QString m_drawingNotes;

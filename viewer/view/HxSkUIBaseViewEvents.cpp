@@ -72,12 +72,12 @@ void HxSkUIBaseView::paintGL()
     device->invalidate();
     // A large model shows what is drawn first; the rest follows in the next paint.
     device->updateInSteps(nullptr);
-    const bool more = device->hasMoreToDraw();
+    const bool more = m_moreToDraw = device->hasMoreToDraw();
     const QString notes = more ? m_drawingNotes : toQString(device->getDrawingNotes());
     device.release();
     m_framesPerSecond = 1e9 / std::max<double>(double(clock.nsecsElapsed()), 1.0);
     if (more)
-      QTimer::singleShot(0, this, [this] { update(); });
+      askForNextStep();
     if (notes != m_drawingNotes) {
       m_drawingNotes = notes;
       emit drawingNotesChangedSg(notes);
@@ -90,6 +90,37 @@ void HxSkUIBaseView::paintGL()
         emit databaseInfoChangedSg();
     }
     paintOverlays();
+  });
+}
+
+void HxSkUIBaseView::askForNextStep()
+{
+  if (m_nextStepAsked)
+    return;
+  m_nextStepAsked = true;
+  QTimer::singleShot(0, this, [this] { buildNextStep(); });
+}
+
+void HxSkUIBaseView::buildNextStep()
+{
+  m_nextStepAsked = false;
+  ErrorText::guard(this, [this] {
+    if (!m_deviceSetUp || !m_moreToDraw || !context() || !context()->isValid())
+      return;
+    QElapsedTimer clock;
+    clock.start();
+    makeCurrent();
+    HxSkSmartPtr<HxSkGsDevice> device = openDevice();
+    device->buildNextStep();
+    m_moreToDraw = device->hasMoreToDraw();
+    device.release();
+    doneCurrent();
+    if (!m_firstDrawTimed)
+      m_databaseInfo.m_vectorization += clock.elapsed();
+    if (m_moreToDraw)
+      askForNextStep();
+    else
+      update();
   });
 }
 

@@ -63,10 +63,16 @@ namespace ifcimport {
 // The exact solid an item keeps until the end.
 struct SolidShape
 {
-  explicit SolidShape(TopoDS_Shape solid, std::size_t points = 0) : shape(std::move(solid)), charged(points) {}
+  explicit SolidShape(TopoDS_Shape solid, std::size_t points = 0, Box3 box = Box3())
+      : shape(std::move(solid)), charged(points), bounds(box)
+  {}
 
   TopoDS_Shape shape;
   std::size_t charged = 0; // the points charged to the budget for each listing before it was meshed
+  // The box of the solid as it was built, found once: the kernel's box of a shape not yet
+  // meshed reads every face's curves and costs a tenth of the solid kernel. A cut leaves the
+  // box of the uncut solid, which holds what is left.
+  Box3 bounds;
   // The item and placement it was built from, while it is uncut and bounded by planes
   // alone: the mesh kernel makes the same solid from them.
   const IfcRecord* planarItem = nullptr;
@@ -831,7 +837,8 @@ void SolidKernel::addItem(const IfcRecord& item, const Transform& placement, std
   try {
     m_estimate = 0;
     geometry.solid = std::make_shared<SolidShape>(SolidShape{transformed(shape(item), placement)});
-    if (!isMeshable(boundsOf(geometry.solid->shape)))
+    geometry.solid->bounds = boundsOf(geometry.solid->shape);
+    if (!isMeshable(geometry.solid->bounds))
       throw TooLargeToMesh(item.label, "the solid is larger than the solid kernel can mesh");
     if (isPolygonal(item, judged)) {
       geometry.solid->planarItem = &item;
@@ -891,7 +898,7 @@ std::vector<SolidCutter> SolidKernel::cuttersOf(const std::vector<ItemGeometry>&
     cutter.label = opening.styleItem;
     if (opening.solid) {
       cutter.shape = opening.solid->shape;
-      cutter.bounds = boundsOf(cutter.shape);
+      cutter.bounds = opening.solid->bounds;
       cutter.meshIsExact = placedExactTriangles(cutter.shape, cutter.mesh);
     } else {
       cutter.mesh = opening.mesh;
@@ -936,7 +943,7 @@ void SolidKernel::subtract(std::vector<ItemGeometry>& host, const std::vector<It
 // by planes, the mesh kernel's cut is exact too.
 void SolidKernel::cutSolid(ItemGeometry& h, std::vector<SolidCutter>& cutters)
 {
-  const Box3 box = boundsOf(h.solid->shape);
+  const Box3 box = h.solid->bounds;
   std::vector<std::size_t> near;
   for (std::size_t i = 0; i < cutters.size(); ++i)
     if (box.overlaps(cutters[i].bounds, 1e-9 * (1.0 + box.size().x + box.size().y + box.size().z)))
@@ -1010,7 +1017,7 @@ bool SolidKernel::cutExactly(ItemGeometry& h, std::vector<SolidCutter>& cutters,
     if (!cut.IsDone() || cut.HasErrors())
       return false;
     // A solid other listings share stays as it was.
-    h.solid = std::make_shared<SolidShape>(SolidShape{cut.Shape(), h.solid->charged});
+    h.solid = std::make_shared<SolidShape>(SolidShape{cut.Shape(), h.solid->charged, h.solid->bounds});
     return true;
   } catch (const Standard_Failure&) {
     return false;
@@ -1171,7 +1178,7 @@ void SolidKernel::finish(std::vector<ItemGeometry>& items)
     if (item.solid) {
       auto made = meshed.find(item.solid.get());
       if (made == meshed.end()) {
-        if (!isMeshable(boundsOf(item.solid->shape)))
+        if (!isMeshable(item.solid->bounds))
           throw GeometryError(item.styleItem, "the solid is larger than the solid kernel can mesh");
         made = meshed.emplace(item.solid.get(), Mesh()).first;
         // A solid that cannot be tessellated costs that item, not the product's others.

@@ -36,11 +36,15 @@ double diagonalOf(const TopoDS_Face& face)
 // The triangles the deviation decides on one face. A plane's follow its outline, which the
 // deviation changes only along curved edges; a face curved one way is cut across its curve
 // only, the square root of its span; any other face in both directions.
+// A plane's box is not asked for: most faces are planes, and the box of a face not meshed yet
+// reads its curves.
 double trianglesOf(const TopoDS_Face& face, double deviation)
 {
+  const GeomAbs_SurfaceType type = BRepAdaptor_Surface(face, false).GetType();
+  if (type == GeomAbs_Plane)
+    return 0.0;
   const double span = diagonalOf(face) / deviation;
-  switch (BRepAdaptor_Surface(face, false).GetType()) {
-  case GeomAbs_Plane: return 0.0;
+  switch (type) {
   case GeomAbs_Cylinder:
   case GeomAbs_SurfaceOfExtrusion: return kTrianglesPerSpan * std::sqrt(span);
   default: return kTrianglesPerSpan * span;

@@ -37,7 +37,7 @@ public:
     if (atEnd())
       return IfcValueList();
     countItems();
-    return parseItems(HxDAI::HxSpfToken::kEnd);
+    return parseItems(HxDAI::HxSpfToken::kEnd, 0);
   }
 
 private:
@@ -51,12 +51,14 @@ private:
     ++m_next;
   }
 
-  // The number of values of each list, kept at the place of its first token, so that each
-  // list takes its room once; one pass, which also bounds how deep the parse below recurses.
+  // The number of values of each list, the parameters' first and then each '(' in the order
+  // of the tokens, so that each list takes its room once; one pass, which also bounds how
+  // deep the parse below recurses. A list's count is kept by its place among the lists, not
+  // among the tokens: a record of a large mesh has tens of millions of tokens.
   void countItems()
   {
     std::vector<std::uint32_t>& room = roomScratch();
-    room.assign(m_tokens.size() + 1, 1);
+    room.assign(1, 1);
     std::vector<std::pair<std::size_t, std::uint32_t>>& open = openScratch();
     open.assign(1, {0, 1});
     for (std::size_t i = 0; i < m_tokens.size() && !open.empty(); ++i) {
@@ -65,7 +67,8 @@ private:
         if (open.size() > kMaxNesting)
           throw std::runtime_error("the instance's fields are nested more than " + std::to_string(kMaxNesting) +
                                    " lists deep");
-        open.emplace_back(i + 1, 1);
+        open.emplace_back(room.size(), 1);
+        room.push_back(1);
         break;
       case HxDAI::HxSpfToken::kClose:
         room[open.back().first] = open.back().second;
@@ -92,10 +95,12 @@ private:
     return open;
   }
 
-  // Values separated by commas up to the closing token (a ')' or the end).
-  IfcValueList parseItems(HxDAI::HxSpfToken::Kind closing)
+  // Values separated by commas up to the closing token (a ')' or the end), the list's place
+  // among the lists given.
+  IfcValueList parseItems(HxDAI::HxSpfToken::Kind closing, std::size_t list)
   {
-    const std::size_t room = (*m_room)[m_next];
+    // Lists past a ')' that closed the parameters early were not counted: they hold one.
+    const std::size_t room = list < m_room->size() ? (*m_room)[list] : 1;
     IfcValue* items = m_arena.values(room);
     for (std::size_t count = 1; count <= room; ++count) {
       parseValue(items[count - 1]);
@@ -112,11 +117,12 @@ private:
   IfcValueList parseList()
   {
     expect(HxDAI::HxSpfToken::kOpen);
+    const std::size_t list = ++m_lists;
     if (kind() == HxDAI::HxSpfToken::kClose) {
       ++m_next;
       return IfcValueList();
     }
-    return parseItems(HxDAI::HxSpfToken::kClose);
+    return parseItems(HxDAI::HxSpfToken::kClose, list);
   }
 
   void parseValue(IfcValue& value)
@@ -132,17 +138,17 @@ private:
       return;
     case HxDAI::HxSpfToken::kInteger:
       value.kind = IfcValue::Kind::Integer;
-      value.integer = token.integer;
+      value.integer = token.integer();
       ++m_next;
       return;
     case HxDAI::HxSpfToken::kReal:
       value.kind = IfcValue::Kind::Real;
-      value.real = token.real;
+      value.real = token.real();
       ++m_next;
       return;
     case HxDAI::HxSpfToken::kReference:
       value.kind = IfcValue::Kind::Reference;
-      value.label = token.label;
+      value.label = token.label();
       ++m_next;
       return;
     case HxDAI::HxSpfToken::kString:
@@ -151,13 +157,13 @@ private:
       value.setText(token.kind == HxDAI::HxSpfToken::kString        ? IfcValue::Kind::String
                     : token.kind == HxDAI::HxSpfToken::kEnumeration ? IfcValue::Kind::Enumeration
                                                                     : IfcValue::Kind::Binary,
-                    m_arena.text(token.text));
+                    m_arena.text(token.text()));
       ++m_next;
       return;
     case HxDAI::HxSpfToken::kOpen: value.setItems(parseList()); return;
     case HxDAI::HxSpfToken::kKeyword: {
       // Type names repeat as often as entity names: each is kept once.
-      const IfcText name = m_arena.name(token.text).text();
+      const IfcText name = m_arena.name(token.text()).text();
       ++m_next;
       const IfcValueList items = parseList();
       value.setTyped(m_arena.typed(name, items));
@@ -174,6 +180,7 @@ private:
   ValueArena& m_arena;
   const std::vector<std::uint32_t>* m_room = nullptr;
   std::size_t m_next = 0;
+  std::size_t m_lists = 0; // the '(' taken so far
 };
 
 std::atomic<std::uint64_t> g_tableReads{0};

@@ -41,6 +41,55 @@ std::string eightProxies()
   return records;
 }
 
+// A triangulated face set #50 over an n x n grid of points #60: 2 (n - 1)^2 triangles.
+std::string gridFaceSet(int n)
+{
+  std::string points, faces;
+  for (int j = 0; j < n; ++j)
+    for (int i = 0; i < n; ++i)
+      points += (points.empty() ? "(" : ",(") + std::to_string(i) + ".25," + std::to_string(j) + ".75," +
+                std::to_string((i * j) % 7) + ".125)";
+  for (int j = 0; j + 1 < n; ++j)
+    for (int i = 0; i + 1 < n; ++i) {
+      const int a = j * n + i + 1, b = a + 1, c = a + n, d = c + 1;
+      faces += (faces.empty() ? "(" : ",(") + std::to_string(a) + "," + std::to_string(b) + "," + std::to_string(d) +
+               "),(" + std::to_string(a) + "," + std::to_string(d) + "," + std::to_string(c) + ")";
+    }
+  return "#60=IFCCARTESIANPOINTLIST3D((" + points + "),$);\n#50=IFCTRIANGULATEDFACESET(#60,$,.F.,(" + faces + "),$);\n";
+}
+
+// Runs `child` in a process of its own and answers what it wrote to the pipe it is given;
+// fails the test where the child did not end by itself.
+template <typename Child>
+std::string inChildProcess(Child&& child)
+{
+  int out[2];
+  if (pipe(out) != 0) {
+    ADD_FAILURE() << "no pipe";
+    return std::string();
+  }
+  const pid_t pid = fork();
+  if (pid == 0) {
+    close(out[0]);
+    const std::string said = child();
+    if (write(out[1], said.data(), said.size()) < 0)
+      _exit(2);
+    _exit(0);
+  }
+  close(out[1]);
+  std::string said;
+  char buffer[256];
+  for (ssize_t got; pid > 0 && (got = read(out[0], buffer, sizeof buffer)) > 0;)
+    said.append(buffer, static_cast<std::size_t>(got));
+  close(out[0]);
+  int status = 0;
+  EXPECT_GT(pid, 0) << "no child process";
+  if (pid > 0)
+    EXPECT_EQ(waitpid(pid, &status, 0), pid);
+  EXPECT_TRUE(pid > 0 && WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the child ended otherwise: " << status;
+  return said;
+}
+
 class ImportResources : public ifcimport_test::IfcImport
 {
 protected:
@@ -128,52 +177,49 @@ TEST_F(ImportResources, AnImportThatRunsOutOfMemoryEndsWithItsMessage)
 #if defined(__SANITIZE_ADDRESS__)
   GTEST_SKIP() << "the address sanitizer reserves the address space that the test holds the process to";
 #else
-  std::string points, faces;
-  const int n = 388;
-  for (int j = 0; j < n; ++j)
-    for (int i = 0; i < n; ++i)
-      points += (points.empty() ? "(" : ",(") + std::to_string(i) + ".25," + std::to_string(j) + ".75," +
-                std::to_string((i * j) % 7) + ".125)";
-  for (int j = 0; j + 1 < n; ++j)
-    for (int i = 0; i + 1 < n; ++i) {
-      const int a = j * n + i + 1, b = a + 1, c = a + n, d = c + 1;
-      faces += (faces.empty() ? "(" : ",(") + std::to_string(a) + "," + std::to_string(b) + "," + std::to_string(d) +
-               "),(" + std::to_string(a) + "," + std::to_string(d) + "," + std::to_string(c) + ")";
-    }
-  const std::string path = ifcimport_test::proxyFile("#60=IFCCARTESIANPOINTLIST3D((" + points +
-                                                     "),$);\n"
-                                                     "#50=IFCTRIANGULATEDFACESET(#60,$,.F.,(" +
-                                                     faces + "),$);\n");
+  const std::string path = ifcimport_test::proxyFile(gridFaceSet(388));
   HxSkIfcImportParams params;
   params.setEnableMultithreading(false);
-  int out[2];
-  ASSERT_EQ(pipe(out), 0);
-  const pid_t child = fork();
-  ASSERT_GE(child, 0);
-  if (child == 0) {
-    close(out[0]);
+  const std::string said = inChildProcess([&] {
     const rlimit held{rlim_t(processStatusKb("VmSize") + 32 * 1024) * 1024, RLIM_INFINITY};
     setrlimit(RLIMIT_AS, &held);
-    std::string said = "imported";
+    std::string outcome = "imported";
     try {
       report(path, params);
     } catch (const HxSkError& e) {
-      said = std::to_string(e.code()) + " " + e.what();
+      outcome = std::to_string(e.code()) + " " + e.what();
     }
-    if (write(out[1], said.data(), said.size()) < 0)
-      _exit(2);
-    _exit(0);
-  }
-  close(out[1]);
-  std::string said;
-  char buffer[256];
-  for (ssize_t got; (got = read(out[0], buffer, sizeof buffer)) > 0;)
-    said.append(buffer, static_cast<std::size_t>(got));
-  close(out[0]);
-  int status = 0;
-  ASSERT_EQ(waitpid(child, &status, 0), child);
-  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the import ended the process: " << status;
+    return outcome;
+  });
   EXPECT_EQ(said, std::to_string(eHxSkOutOfMemory) + " IFC: there is not enough memory to import the file");
+  std::filesystem::remove(path);
+#endif
+}
+
+// A face set of 2,000,000 triangles (67 MB) imported as the viewer imports it, in a process of
+// its own: what it adds to the process's peak stays within ten times the file (about seven
+// now), a value of a huge record costing what it costs in a small one. The reader held a
+// 48-byte token for every value and comma of a record, and room for twice as many while their
+// list grew: 15 times the file, most of it the large records' tokens.
+TEST_F(ImportResources, AHugeFaceSetCostsMemoryInProportionToItsValues)
+{
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "the address sanitizer's own room for each allocation would be counted";
+#else
+  const std::string path = ifcimport_test::proxyFile(gridFaceSet(1001));
+  const auto fileBytes = static_cast<double>(std::filesystem::file_size(path));
+  const std::string said = inChildProcess([&] {
+    // The peak counts from here: what the test's process held before is not the import's.
+    std::ofstream("/proc/self/clear_refs") << "5";
+    const long before = processStatusKb("VmRSS");
+    const ifcimport::IfcImportReport imported = report(path, HxSkIfcImportParams());
+    return std::to_string(imported.scene.triangles) + " " + std::to_string(processStatusKb("VmHWM") - before);
+  });
+  std::size_t triangles = 0;
+  double grownKb = 0;
+  ASSERT_EQ(std::sscanf(said.c_str(), "%zu %lf", &triangles, &grownKb), 2) << said;
+  EXPECT_EQ(triangles, 2000000u);
+  EXPECT_LT(grownKb * 1024, 10 * fileBytes) << grownKb / 1024 << " MiB for a file of " << fileBytes / 1048576 << " MiB";
   std::filesystem::remove(path);
 #endif
 }

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <filesystem>
 #include <functional>
+#include <thread>
 
 namespace {
 
@@ -875,4 +876,29 @@ TEST_F(ViewCameraSelect, ExtentsOfManyPointsAreTheBoxOfEveryShownPoint)
   const auto rightOfTheCut = [](const HxGePoint3d& p) { return p.x >= 5; };
   EXPECT_TRUE(same(view->getWorldExtents(), boxOf(rightOfTheCut, HxGeMatrix3d())));
   bothMatch(rightOfTheCut);
+}
+
+// A view's extents of many entities, boxed on threads, where the system refuses some or all
+// of their starts: the threads that start share the work and the box is the whole one. A
+// thread left joinable after a refused start ended the process.
+TEST_F(ViewCameraSelect, ExtentsOfManyEntitiesAreWholeWhereThreadsCannotStart)
+{
+  constexpr int kLines = 20000;
+  {
+    auto m = model.openObject(HxSk::kForWrite);
+    for (int i = 0; i < kLines; ++i)
+      m->appendEntity(hx("many"))
+          .openObject(HxSk::kForWrite)
+          ->appendPolyline({{-10.0 - i * 0.001, 0, 0}, {0, 5.0 + i * 0.001, -2}});
+  }
+  const HxGePoint3d low{-10.0 - (kLines - 1) * 0.001, -1, -2}, high{3, 5.0 + (kLines - 1) * 0.001, 1};
+  for (const int allowed : {0, 1}) {
+    SCOPED_TRACE(allowed);
+    const RefusedThreadStarts refusals(allowed);
+    const HxGeExtents3d e = view->getWorldExtents();
+    EXPECT_TRUE(e.minPoint().isEqualTo(low)) << e.minPoint().x << " " << e.minPoint().y << " " << e.minPoint().z;
+    EXPECT_TRUE(e.maxPoint().isEqualTo(high)) << e.maxPoint().x << " " << e.maxPoint().y << " " << e.maxPoint().z;
+    if (std::thread::hardware_concurrency() > 2)
+      EXPECT_GT(refusals.refused(), 0) << "the extents were found on threads";
+  }
 }

@@ -5,7 +5,8 @@
 // hold, per triangle. Run with EGL_PLATFORM=surfaceless; heaptrack tells the rest. A .lsf
 // FILE is read back as the viewer opens it; HFN_SAVE_LSF=OUT saves the imported scene as OUT
 // first, to measure reading it back in a run of its own. HFN_VIEWER_VIEW=1 draws as the
-// viewer's first view of an IFC file does: shaded, through the scene graph.
+// viewer's first view of an IFC file does: shaded, through the scene graph;
+// HFN_VIEWER_VIEW=wireframe draws it in wireframe, through the scene graph too.
 #include "renderer/DeviceRenderer.h"
 #include "vectorizer/DeviceVectorizer.h"
 
@@ -122,14 +123,17 @@ int main(int argc, char** argv)
     auto view = viewId.openObject(HxSk::kForWrite);
     for (const HxSkModelId& model : database->getModels())
       view->addModel(model);
-    const bool viewerView = std::getenv("HFN_VIEWER_VIEW") != nullptr;
-    view->setRenderMode(HxSkGsView::kGouraudShaded);
+    // The viewer's first view is shaded; HFN_VIEWER_VIEW=wireframe draws the view as the
+    // viewer's wireframe (Ctrl+1) does.
+    const char* const viewerView = std::getenv("HFN_VIEWER_VIEW");
+    const bool wireframe = viewerView && std::strcmp(viewerView, "wireframe") == 0;
+    view->setRenderMode(wireframe ? HxSkGsView::k2DOptimized : HxSkGsView::kGouraudShaded);
     view->setDeviceRect(HxSkDCRect(0, 1280, 0, 800));
     view->setView({1, -1, 1}, HxGePoint3d::kOrigin, HxGeVector3d::kZAxis, 1, 1);
     HxSkExtendedView(viewId).zoomExtents(false);
     auto device = deviceId.openObject(HxSk::kForWrite);
     device->setOption(HxSkGsDevice::CreateGLContext, false);
-    device->setOption(HxSkGsDevice::UseSceneGraph, viewerView);
+    device->setOption(HxSkGsDevice::UseSceneGraph, viewerView != nullptr);
   }
   DeviceVectorizer vectorizer(deviceId);
   vectorizer.update();

@@ -144,7 +144,7 @@ DeviceRenderer::~DeviceRenderer()
 }
 
 void DeviceRenderer::render(const HxSkGsDeviceId& deviceId, const std::map<std::uint64_t, DisplayView>& views,
-                            bool inSteps)
+                            bool inSteps, bool present)
 {
   // An update after one that left entities draws all that is left.
   m_inSteps = inSteps && !m_moreToDraw && m_stepVertices > 0;
@@ -204,7 +204,7 @@ void DeviceRenderer::render(const HxSkGsDeviceId& deviceId, const std::map<std::
     announceView(*device, *view.openObject(), inViewport || shown.count(view.getHandle()) > 0, display->second,
                  inViewport ? &placed->second : nullptr);
   }
-  m_rendition->onDeviceUpdateEnd(&m_client, true);
+  m_rendition->onDeviceUpdateEnd(&m_client, present);
   // The frame uploaded the new metafiles' arrays, whose client copies may have gone with it.
   // They were built on the builders' threads, in heap arenas the GL does not allocate from:
   // their freed pages go back rather than stay mapped beside the GL's.

@@ -57,7 +57,9 @@ public:
   // the renderer's message when it fails.
   // In steps, the first drawing of a large model shows its first entities, about a step's
   // vertices of them, and leaves the others to the next update, which draws them all.
-  void render(const HxSkGsDeviceId& device, const std::map<std::uint64_t, DisplayView>& views, bool inSteps = false);
+  // Without present, the metafiles are built and handed over and no frame is drawn.
+  void render(const HxSkGsDeviceId& device, const std::map<std::uint64_t, DisplayView>& views, bool inSteps = false,
+              bool present = true);
   // Whether the last update left entities for the next one.
   bool hasMoreToDraw() const { return m_moreToDraw; }
   // The new vertices an update in steps draws first; the model is drawn in one go when it

@@ -7,6 +7,8 @@
 #include <thread>
 #include <utility>
 
+#include "kit/HxWorkerThreads.h"
+
 namespace lumistedevice {
 
 namespace {
@@ -125,12 +127,11 @@ void ParallelMetafileBuilder::run(std::size_t jobs, unsigned threads,
         failure = std::current_exception();
     }
   };
-  std::vector<std::thread> pool;
-  for (unsigned t = 1; t < threads; ++t)
-    pool.emplace_back(work, std::ref(*m_factories[t]));
+  // A thread the system cannot start is one fewer: the jobs go to those that run.
+  HxWorkerThreads pool;
+  for (unsigned t = 1; t < threads && pool.start([&work, factory = m_factories[t].get()] { work(*factory); }); ++t) {}
   work(*m_factories[0]);
-  for (std::thread& thread : pool)
-    thread.join();
+  pool.join();
   if (failure)
     std::rethrow_exception(failure);
 }

@@ -10,6 +10,7 @@
 #include "kit/HxError.h"
 #include "kit/HxRxDynamicLinker.h"
 #include "TestCube.h"
+#include "ThreadStarts.h"
 #include "lumiste/HxSkLumiste.h"
 #include "srvis/HxSrRndLocalRenderModule.h"
 #include "srvis/HxSrVisMetafileFactory.h"
@@ -597,6 +598,66 @@ TEST_P(DeviceDrawTest, AViewsFirstDrawingInStepsWalksTheSceneOnlyAsFarAsItsStep)
     EXPECT_FALSE(device.openObject()->hasMoreToDraw());
     EXPECT_EQ(m_driver->vectorizerOf(device)->vectorizations() - vectorized, cells.size()) << "each cell once";
     EXPECT_EQ(m_pixels, drawnInOneGo());
+  }
+}
+
+// What a drawing in steps leaves after its first step is built a step at a time without a
+// frame, as a view builds it between its events: each step vectorizes a later step's share of
+// what is pending and draws nothing; once nothing is left, the next update draws the frame of
+// one go, each cell vectorized once.
+TEST_P(DeviceDrawTest, TheRestOfADrawingInStepsIsBuiltAStepAtATimeWithoutAFrame)
+{
+  constexpr unsigned kCells = 16; // 256 cells
+  for (const HxSkEntityId& entity : model.openObject()->getEntities())
+    model.openObject(HxSk::kForWrite)->removeEntity(entity);
+  draw(true);
+  const std::vector<HxSkEntityId> cells = appendRedCells(kCells);
+  lumistedevice::DeviceVectorizer& vectorizer = *m_driver->vectorizerOf(device);
+  m_driver->rendererOf(device)->setStepVertices(std::size_t(1) << 30);
+  // A first step of 32 cells; a later step of its time 0 takes one slice, as many.
+  vectorizer.setStep(1, 2 * kCells);
+  vectorizer.setLaterStepTime(std::chrono::milliseconds(0));
+  const std::uint64_t vectorized = vectorizer.vectorizations();
+  draw(true);
+  ASSERT_TRUE(device.openObject()->hasMoreToDraw());
+  const std::vector<std::uint8_t> firstStep = m_pixels;
+  std::vector<std::uint64_t> built;
+  while (device.openObject()->hasMoreToDraw() && built.size() < 8) {
+    m_gl->makeCurrent();
+    device.openObject(HxSk::kForWrite)->buildNextStep();
+    built.push_back(vectorizer.vectorizations() - vectorized);
+    std::vector<std::uint8_t> shown(firstStep.size());
+    glReadPixels(0, 0, GLsizei(m_size), GLsizei(m_size), GL_RGBA, GL_UNSIGNED_BYTE, shown.data());
+    EXPECT_TRUE(shown == firstStep) << "a step drew a frame";
+  }
+  std::vector<std::uint64_t> slices;
+  for (std::uint64_t done = 2 * 2 * kCells; done <= cells.size(); done += 2 * kCells)
+    slices.push_back(done);
+  EXPECT_EQ(built, slices);
+  draw(true);
+  EXPECT_FALSE(device.openObject()->hasMoreToDraw());
+  EXPECT_EQ(vectorizer.vectorizations() - vectorized, cells.size()) << "each cell once";
+  EXPECT_EQ(m_pixels, drawnInOneGo());
+}
+
+// The cells vectorized and their metafiles built on threads where the system refuses some of
+// them: those that start do the work, and the frame is the one all threads draw. A thread left
+// joinable after a refused start ended the process.
+TEST_P(DeviceDrawTest, ThreadsTheSystemRefusesAreThreadsFewer)
+{
+  for (const HxSkEntityId& entity : model.openObject()->getEntities())
+    model.openObject(HxSk::kForWrite)->removeEntity(entity);
+  appendRedCells(16);
+  const std::vector<std::uint8_t> expected = drawnInOneGo();
+  for (const int allowed : {0, 1}) {
+    SCOPED_TRACE(allowed);
+    m_driver->release(device);
+    {
+      const RefusedThreadStarts refusal(allowed);
+      draw();
+      EXPECT_GE(refusal.refused(), 1);
+    }
+    EXPECT_EQ(m_pixels, expected);
   }
 }
 

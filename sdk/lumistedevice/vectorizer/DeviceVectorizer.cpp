@@ -13,6 +13,7 @@
 #include "lumiste/HxSkSubEntityData.h"
 
 #include "kit/HxThreads.h"
+#include "kit/HxWorkerThreads.h"
 
 #include <algorithm>
 #include <atomic>
@@ -77,6 +78,10 @@ constexpr std::size_t kEntitiesPerThread = 64;
 void DeviceVectorizer::vectorizeDeferred(const std::vector<DeferredEntity>& deferred, const VectorizeContext& context,
                                          DisplayView& display, StepFill& fill)
 {
+  if (m_laterStep && m_stepEntities) {
+    fillLaterStep(deferred, context, display, fill);
+    return;
+  }
   if (!m_inSteps || deferred.size() < m_stepEntities || !m_stepEntities) {
     vectorizeRange(deferred, fill.done, deferred.size(), context, display);
     return;
@@ -89,23 +94,42 @@ void DeviceVectorizer::vectorizeDeferred(const std::vector<DeferredEntity>& defe
     leavePending(deferred, fill.done);
 }
 
+void DeviceVectorizer::fillSlice(const std::vector<DeferredEntity>& deferred, std::size_t available,
+                                 const VectorizeContext& context, DisplayView& display, StepFill& fill)
+{
+  const std::size_t end = std::min(available, fill.done + m_stepEntities);
+  try {
+    vectorizeRange(deferred, fill.done, end, context, display);
+  } catch (...) {
+    leavePending(deferred, end);
+    throw;
+  }
+  for (std::size_t i = fill.done; i < end; ++i)
+    for (const DisplayBatch& batch : deferred[i].display->batches)
+      fill.vertices += batch.vertexCount();
+  fill.done = end;
+}
+
 void DeviceVectorizer::fillStep(const std::vector<DeferredEntity>& deferred, std::size_t available,
                                 const VectorizeContext& context, DisplayView& display, StepFill& fill)
 {
   // In drawing order, a slice at a time, until the step's vertices are in.
-  while (fill.done < available && fill.vertices < m_stepVertices) {
-    const std::size_t end = std::min(available, fill.done + m_stepEntities);
-    try {
-      vectorizeRange(deferred, fill.done, end, context, display);
-    } catch (...) {
-      leavePending(deferred, end);
-      throw;
-    }
-    for (std::size_t i = fill.done; i < end; ++i)
-      for (const DisplayBatch& batch : deferred[i].display->batches)
-        fill.vertices += batch.vertexCount();
-    fill.done = end;
+  while (fill.done < available && fill.vertices < m_stepVertices)
+    fillSlice(deferred, available, context, display, fill);
+}
+
+void DeviceVectorizer::fillLaterStep(const std::vector<DeferredEntity>& deferred, const VectorizeContext& context,
+                                     DisplayView& display, StepFill& fill)
+{
+  // Slices on the threads until the step's time is spent, or its vertices are in: the
+  // metafiles of the vertices the step made are built in the same step.
+  const auto deadline = std::chrono::steady_clock::now() + m_laterStepTime;
+  while (fill.done < deferred.size()) {
+    fillSlice(deferred, deferred.size(), context, display, fill);
+    if (std::chrono::steady_clock::now() >= deadline || fill.vertices >= kLaterStepVertices)
+      break;
   }
+  leavePending(deferred, fill.done);
 }
 
 void DeviceVectorizer::leavePending(const std::vector<DeferredEntity>& deferred, std::size_t from)
@@ -140,17 +164,16 @@ void DeviceVectorizer::vectorizeRange(const std::vector<DeferredEntity>& deferre
       }
     }
   };
-  std::vector<std::thread> helpers;
-  if (threads > 1) {
-    hxThreadsCounter().increase(threads - 1);
-    for (unsigned t = 1; t < threads; ++t)
-      helpers.emplace_back(work);
-  }
+  // A thread the system cannot start is one fewer: the entities go to those that run.
+  HxWorkerThreads helpers;
+  for (unsigned t = 1; t < threads && helpers.start(work); ++t) {}
+  const auto started = unsigned(helpers.size());
+  if (started)
+    hxThreadsCounter().increase(started);
   work();
-  for (std::thread& helper : helpers)
-    helper.join();
-  if (!helpers.empty())
-    hxThreadsCounter().decrease(threads - 1);
+  helpers.join();
+  if (started)
+    hxThreadsCounter().decrease(started);
   std::set<const DisplayEntity*> failed;
   for (std::size_t i = first; i < last; ++i)
     if (failures[i])
@@ -168,7 +191,9 @@ void DeviceVectorizer::vectorizeRange(const std::vector<DeferredEntity>& deferre
 
 void DeviceVectorizer::update(bool inSteps)
 {
-  // An update after one that left entities pending vectorizes them all.
+  // An update in steps after one that left entities pending vectorizes them for a step's
+  // time; one at once, all.
+  m_laterStep = inSteps && m_pending;
   m_inSteps = inSteps && !m_pending && m_stepVertices > 0;
   // What an update left pending is walked for in every view.
   if (m_pending)

@@ -4,6 +4,7 @@
 
 class HxSkEntity;
 
+#include <chrono>
 #include <map>
 #include <tuple>
 #include <vector>
@@ -22,7 +23,8 @@ public:
 
   // Brings every view of the device up to date. In steps, of many new entities only the
   // first, up to a step's vertices, are vectorized when several times as many are left: the
-  // others stay pending in the display until the next update, which vectorizes them all.
+  // others stay pending in the display. The next updates in steps vectorize them for a later
+  // step's time each, an update at once all that are left.
   void update(bool inSteps = false);
   // Whether the last update left entities pending.
   bool hasPending() const { return m_pending; }
@@ -32,6 +34,8 @@ public:
     m_stepVertices = vertices;
     m_stepEntities = entities;
   }
+  // How long an update in steps after the first vectorizes pending entities, slice by slice.
+  void setLaterStepTime(std::chrono::milliseconds time) { m_laterStepTime = time; }
   const std::map<std::uint64_t, DisplayView>& views() const { return m_views; }
   // How many entity vectorizations the updates have made so far.
   std::uint64_t vectorizations() const { return m_vectorizations; }
@@ -138,9 +142,15 @@ private:
   // left the display.
   void vectorizeDeferred(const std::vector<DeferredEntity>& deferred, const VectorizeContext& context,
                          DisplayView& display, StepFill& fill);
+  // Vectorizes the next slice of the first `available` deferred entities into the step.
+  void fillSlice(const std::vector<DeferredEntity>& deferred, std::size_t available, const VectorizeContext& context,
+                 DisplayView& display, StepFill& fill);
   // Vectorizes slices of the first `available` deferred entities until the step is full.
   void fillStep(const std::vector<DeferredEntity>& deferred, std::size_t available, const VectorizeContext& context,
                 DisplayView& display, StepFill& fill);
+  // Vectorizes the deferred entities of a later step for its time, the rest left pending.
+  void fillLaterStep(const std::vector<DeferredEntity>& deferred, const VectorizeContext& context, DisplayView& display,
+                     StepFill& fill);
   // Leaves the deferred entities from `from` on pending, for the next update.
   void leavePending(const std::vector<DeferredEntity>& deferred, std::size_t from);
   // While a view is walked in steps: fills the step with what the walk found so far, and
@@ -182,7 +192,14 @@ private:
   static constexpr std::size_t kStepVertices = std::size_t(1) << 16;
   std::size_t m_stepVertices = kStepVertices;
   std::size_t m_stepEntities = 256;
+  // A later step takes about this long: short enough that a view between two of them
+  // answers its user at once, long enough that the walk of the view each step repeats is
+  // little of the step.
+  std::chrono::milliseconds m_laterStepTime{200};
+  // ... and makes at most about this many vertices, whose metafiles the step builds too.
+  static constexpr std::size_t kLaterStepVertices = std::size_t(1) << 21;
   bool m_inSteps = false;
+  bool m_laterStep = false;
   bool m_pending = false;
 };
 

@@ -62,6 +62,12 @@ void LumisteDeviceDriver::updateInSteps(const HxSkGsDeviceId& device, HxSkDCRect
   draw(device, updatedRect, true);
 }
 
+void LumisteDeviceDriver::buildNextStep(const HxSkGsDeviceId& device)
+{
+  if (hasMoreToDraw(device))
+    draw(device, nullptr, true, false);
+}
+
 bool LumisteDeviceDriver::hasMoreToDraw(const HxSkGsDeviceId& device) const
 {
   const DeviceRenderer* renderer = rendererOf(device);
@@ -83,7 +89,7 @@ HxString LumisteDeviceDriver::drawingNotes(const HxSkGsDeviceId& device) const
   return HxString(text.c_str());
 }
 
-void LumisteDeviceDriver::draw(const HxSkGsDeviceId& device, HxSkDCRect* updatedRect, bool inSteps)
+void LumisteDeviceDriver::draw(const HxSkGsDeviceId& device, HxSkDCRect* updatedRect, bool inSteps, bool present)
 {
   invalidate(device);
   const auto found = m_devices.find(device);
@@ -107,7 +113,7 @@ void LumisteDeviceDriver::draw(const HxSkGsDeviceId& device, HxSkDCRect* updated
     }
   }
   try {
-    drawn.renderer->render(device, drawn.vectorizer->views(), inSteps);
+    drawn.renderer->render(device, drawn.vectorizer->views(), inSteps, present);
   } catch (...) {
     if (drawn.renderFailed)
       return;

@@ -24,6 +24,7 @@ public:
   void invalidate(const HxSkGsDeviceId& device) override;
   void update(const HxSkGsDeviceId& device, HxSkDCRect* updatedRect) override;
   void updateInSteps(const HxSkGsDeviceId& device, HxSkDCRect* updatedRect) override;
+  void buildNextStep(const HxSkGsDeviceId& device) override;
   bool hasMoreToDraw(const HxSkGsDeviceId& device) const override;
   HxString drawingNotes(const HxSkGsDeviceId& device) const override;
   void release(const HxSkGsDeviceId& device) override;
@@ -46,7 +47,8 @@ private:
     bool renderFailed = false;
   };
   HxSrRndLocalRenderModule& renderModule();
-  void draw(const HxSkGsDeviceId& device, HxSkDCRect* updatedRect, bool inSteps);
+  // Without present, the step is built and no frame drawn.
+  void draw(const HxSkGsDeviceId& device, HxSkDCRect* updatedRect, bool inSteps, bool present = true);
 
   std::map<HxSkGsDeviceId, Device> m_devices;
   HxString m_renderModuleName;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -31,13 +32,11 @@ TEST(SdaiSpfReadHelper, TakesEachTokenOnceAndStopsAtTheRecordsEnd)
   helper.reset(&tokens);
   for (const HxSpfToken& expected : tokens) {
     ASSERT_FALSE(helper.atEnd());
-    EXPECT_EQ(helper.line(), expected.line);
     EXPECT_EQ(helper.peek().kind, expected.kind);
     EXPECT_EQ(helper.take().kind, expected.kind);
   }
   EXPECT_TRUE(helper.atEnd());
   EXPECT_EQ(helper.position(), tokens.size());
-  EXPECT_EQ(helper.line(), 3); // the last token's line
   for (int i = 0; i < 2; ++i)
     EXPECT_EQ(helper.take().kind, HxSpfToken::kEnd);
   EXPECT_EQ(helper.position(), tokens.size());
@@ -64,6 +63,51 @@ TEST(SdaiSpfTokenList, AListMovedFromHoldsNoTokens)
   }
 }
 
+// A record's tokens as the reader splits it, into the list given.
+HxDAI::HxSpfToken::Kind splitInto(HxSpfTokenList& tokens, const std::string& text)
+{
+  HxSpfTokenizer tokenizer(text);
+  tokenizer.seek(1, 1); // just inside the '('
+  tokens.clear();
+  std::size_t count = 0;
+  int depth = 1;
+  std::size_t enumerations = 0;
+  std::vector<std::string> warnings;
+  const HxSpfToken::Kind stop = tokenizer.nextParameters(tokens, count, depth, enumerations, warnings);
+  tokens.setCount(count);
+  return stop;
+}
+
+// A record of 300,000 values grows its list past the slots the heap gives into pages of their
+// own, keeping every token; a short record after it reads as itself, and a copy of a list holds
+// its own texts, decoded ones among them, after the list it was copied from is gone.
+TEST(SdaiSpfTokenList, GrowsWithoutLosingATokenAndCopiesHoldTheirTexts)
+{
+  std::string huge = "(";
+  for (int i = 0; i < 300000; ++i)
+    huge += (i ? "," : "") + std::to_string(i);
+  huge += ");";
+  HxSpfTokenList tokens;
+  ASSERT_EQ(splitInto(tokens, huge), HxSpfToken::kClose);
+  ASSERT_EQ(tokens.size(), 599999u);
+  for (std::size_t i = 0; i < tokens.size(); ++i) {
+    ASSERT_EQ(tokens[i].kind, i % 2 ? HxSpfToken::kComma : HxSpfToken::kInteger) << i;
+    if (i % 2 == 0)
+      ASSERT_EQ(tokens[i].integer(), std::int64_t(i / 2)) << i;
+  }
+  ASSERT_EQ(splitInto(tokens, "('it''s',.ab.,#3);"), HxSpfToken::kClose);
+  ASSERT_EQ(tokens.size(), 5u);
+  std::unique_ptr<HxSpfTokenList> copy;
+  {
+    const HxSpfTokenList original(tokens);
+    tokens.clear();
+    copy = std::make_unique<HxSpfTokenList>(original);
+  }
+  EXPECT_EQ((*copy)[0].text(), "it's");
+  EXPECT_EQ((*copy)[2].text(), "AB");
+  EXPECT_EQ((*copy)[4].label(), 3u);
+}
+
 TEST(SdaiSpfReadHelper, RewindsWithinTheRecordOnly)
 {
   const HxSpfTokenList tokens = tokensOf("#1,#2,#3");
@@ -72,11 +116,11 @@ TEST(SdaiSpfReadHelper, RewindsWithinTheRecordOnly)
   helper.take();
   helper.take();
   const std::size_t mark = helper.position();
-  EXPECT_EQ(helper.take().label, 2u);
+  EXPECT_EQ(helper.take().label(), 2u);
   helper.setPosition(tokens.size() + 1); // past the end: ignored
   EXPECT_EQ(helper.position(), mark + 1);
   helper.setPosition(mark);
-  EXPECT_EQ(helper.take().label, 2u);
+  EXPECT_EQ(helper.take().label(), 2u);
   helper.setPosition(tokens.size());
   EXPECT_TRUE(helper.atEnd());
 }
@@ -89,7 +133,6 @@ TEST(SdaiSpfReadHelper, WithoutARecordEverythingIsAtItsEnd)
     helper.reset(tokens);
     EXPECT_TRUE(helper.atEnd());
     EXPECT_EQ(helper.take().kind, HxSpfToken::kEnd);
-    EXPECT_EQ(helper.line(), 0);
     EXPECT_EQ(helper.itemsAhead(), 0u);
     // A parameter missing at a record's end is unset; with no record there is none.
     EXPECT_EQ(helper.skipUntilRet('$'), tokens != nullptr);

@@ -15,6 +15,7 @@
 #include <sstream>
 
 #include "TestSchema.h"
+#include "ThreadStarts.h"
 #include "sdai/HxDAIConsts.h"
 #include "sdai/HxDAIModel.h"
 #include "sdai/HxSpfFieldReader.h"
@@ -258,8 +259,8 @@ TEST(SdaiSpfWriter, RealsReadBackExactlyAndKeepADecimalPoint)
     HxDAI::HxSpfTokenizer tokenizer(text);
     const HxDAI::HxSpfToken token = tokenizer.next();
     ASSERT_EQ(token.kind, HxDAI::HxSpfToken::kReal) << text;
-    EXPECT_EQ(token.real, value) << text;
-    EXPECT_EQ(std::signbit(token.real), std::signbit(value)) << text;
+    EXPECT_EQ(token.real(), value) << text;
+    EXPECT_EQ(std::signbit(token.real()), std::signbit(value)) << text;
   }
 }
 
@@ -558,12 +559,12 @@ std::vector<HxDAI::HxSpfRecordSpan> indexedSpans(HxDAI::HxSpfRecordScanner& scan
   return spans;
 }
 
-// A record's tokens as a test compares them: kind, line, text and value bits.
+// A record's tokens as a test compares them: kind, text and the value bits of those without one.
 std::string tokensOf(const HxDAI::HxSpfRecord& record)
 {
   std::ostringstream out;
   for (const HxDAI::HxSpfToken& token : record.tokens)
-    out << token.kind << "@" << token.line << "'" << token.text << "'" << token.integer << " ";
+    out << int(token.kind) << "'" << token.text() << "'" << (token.text().empty() ? token.integer() : 0) << " ";
   return out.str();
 }
 
@@ -955,6 +956,58 @@ TEST(SdaiSpfWriter, ThreadsChangeNothingButTheTime)
   EXPECT_EQ(records, read->model->instanceCount() - unwritable.size());
   EXPECT_EQ(records, 40001u - 5714u);
   EXPECT_NE(single.find(");\n#90000000=TPOINT("), std::string::npos);
+}
+
+// A read and a write on four threads where the system refuses some of the threads: each step
+// that starts threads (the text's pages, locating the records, reading their fields, writing
+// the pieces) goes on with those that started, and the model and its text are those of a read
+// that had them all. A thread left joinable after a refused start ended the process.
+TEST(SdaiSpfReader, ThreadsTheSystemRefusesAreThreadsFewer)
+{
+  const std::string file = ::testing::TempDir() + "sdai-refused-" + std::to_string(getpid()) + ".stp";
+  std::string text = kHeader;
+  for (int i = 1; i <= 48000; ++i) // about 4.6 MB: four pieces of text on four threads
+    text += "#" + std::to_string(i) + "=TPOINT('point " + std::to_string(i) + " of the thread starts test',$," +
+            std::to_string(i) + ".5,-2.,.T.,(0.1,3.,4.,5.,6.,7.));\n";
+  text += kFooter;
+  std::ofstream(file, std::ios::binary) << text;
+  HxDAI::HxSpfHeader header;
+  header.schemaIdentifiers = {"TESTSCHEMA"};
+  static TestFactory factory;
+  const auto read = [&] {
+    HxSmartPtr<HxDAI::Model> model = HxDAI::Model::create(testSchema());
+    model->openReadWrite();
+    HxDAI::HxSpfReader reader;
+    reader.setThreadCount(4);
+    EXPECT_TRUE(reader.openFile(file));
+    EXPECT_EQ(reader.readData(*model, factory), 0u);
+    EXPECT_EQ(model->instanceCount(), 48000u);
+    return model;
+  };
+  const auto write = [&](const HxDAI::Model& model) {
+    HxDAI::HxSpfWriter writer;
+    writer.setThreadCount(4);
+    return writer.write(model, header);
+  };
+  const HxSmartPtr<HxDAI::Model> whole = read();
+  const std::string expected = write(*whole);
+  // Starts allowed before the first refusal: in the text's pages, its reading, the location
+  // of the records and the reading of their fields, three helpers each.
+  for (const int allowed : {0, 2, 4, 7, 10}) {
+    HxSmartPtr<HxDAI::Model> model;
+    {
+      const RefusedThreadStarts refusal(allowed);
+      model = read();
+      EXPECT_GE(refusal.refused(), 1) << allowed;
+    }
+    EXPECT_TRUE(write(*model) == expected) << allowed << " starts allowed";
+  }
+  for (const int allowed : {0, 1}) {
+    const RefusedThreadStarts refusal(allowed);
+    EXPECT_TRUE(write(*whole) == expected) << allowed << " starts allowed";
+    EXPECT_GE(refusal.refused(), 1) << allowed;
+  }
+  std::remove(file.c_str());
 }
 
 } // namespace

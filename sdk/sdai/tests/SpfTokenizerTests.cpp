@@ -38,18 +38,18 @@ TEST_P(SdaiSpfTokens, DecodesOneToken)
   const HxSpfToken token = tokenizer.next();
   EXPECT_EQ(token.kind, c.kind) << c.input;
   if (c.text) {
-    EXPECT_EQ(token.text, c.text);
+    EXPECT_EQ(token.text(), c.text);
   }
   if (c.kind == HxSpfToken::kInteger) {
-    EXPECT_EQ(static_cast<double>(token.integer), c.number);
+    EXPECT_EQ(static_cast<double>(token.integer()), c.number);
   }
   if (c.kind == HxSpfToken::kReal && std::isnan(c.number)) {
-    EXPECT_TRUE(std::isnan(token.real)) << token.real;
+    EXPECT_TRUE(std::isnan(token.real())) << token.real();
   } else if (c.kind == HxSpfToken::kReal) {
-    EXPECT_EQ(token.real, c.number);
+    EXPECT_EQ(token.real(), c.number);
   }
   if (c.kind == HxSpfToken::kReference) {
-    EXPECT_EQ(static_cast<double>(token.label), c.number);
+    EXPECT_EQ(static_cast<double>(token.label()), c.number);
   }
   EXPECT_EQ(!tokenizer.warning().empty(), c.warns) << tokenizer.warning();
   // Nothing is left behind a complete token but the end.
@@ -124,7 +124,7 @@ std::string firstTokenError(const std::string& text)
   tokenizer.seek(1, 1); // just inside the '('
   for (HxSpfToken token = tokenizer.next(); token.kind != HxSpfToken::kSemicolon; token = tokenizer.next()) {
     if (token.kind == HxSpfToken::kError)
-      return token.text;
+      return std::string(token.text());
     if (token.kind == HxSpfToken::kEnd)
       return "the end";
   }
@@ -204,24 +204,34 @@ TEST(SdaiSpfTokens, ReadingAllParametersGivesWhatNextGivesOneByOne)
       "1.23456789012345678,4.9E-324,1.E400,123456789012345678,'tail'",
   };
   bodies.insert(bodies.end(), std::begin(records), std::end(records));
+  // A token's value bits; those with a text have none but where it points.
   auto valueBits = [](const HxSpfToken& token) {
     std::uint64_t bits = 0;
-    std::memcpy(&bits, &token.integer, sizeof bits);
+    if (token.text().empty()) {
+      const std::int64_t value = token.integer();
+      std::memcpy(&bits, &value, sizeof bits);
+    }
     return bits;
   };
-  std::vector<HxSpfToken> tokens;
+  struct Seen
+  {
+    HxSpfToken token;
+    std::string text; // a token made alone keeps its text until the next
+  };
+  HxDAI::HxSpfTokenList tokens;
   for (const std::string& body : bodies) {
     const std::string text = "(" + body + ");";
     HxSpfTokenizer one(text);
     one.seek(1, 1);
-    std::vector<HxSpfToken> expected;
+    std::vector<Seen> expected;
     std::vector<std::string> expectedWarnings;
     HxSpfToken::Kind expectedStop = HxSpfToken::kEnd;
     for (int depth = 1;;) {
-      expected.push_back(one.next());
+      const HxSpfToken token = one.next();
+      expected.push_back({token, std::string(token.text())});
       if (!one.warning().empty())
         expectedWarnings.push_back(one.warning());
-      const HxSpfToken::Kind kind = expected.back().kind;
+      const HxSpfToken::Kind kind = token.kind;
       depth += kind == HxSpfToken::kOpen ? 1 : kind == HxSpfToken::kClose ? -1 : 0;
       if (kind == HxSpfToken::kEnd || kind == HxSpfToken::kError || kind == HxSpfToken::kSemicolon ||
           (kind == HxSpfToken::kClose && depth == 0)) {
@@ -239,14 +249,13 @@ TEST(SdaiSpfTokens, ReadingAllParametersGivesWhatNextGivesOneByOne)
     EXPECT_EQ(stop, expectedStop) << body;
     ASSERT_EQ(count + 1, expected.size()) << body;
     for (std::size_t i = 0; i <= count; ++i) {
-      EXPECT_EQ(tokens[i].kind, expected[i].kind) << body << " token " << i;
-      EXPECT_EQ(tokens[i].line, expected[i].line) << body << " token " << i;
-      EXPECT_EQ(tokens[i].text, expected[i].text) << body << " token " << i;
-      EXPECT_EQ(valueBits(tokens[i]), valueBits(expected[i])) << body << " token " << i;
+      EXPECT_EQ(tokens[i].kind, expected[i].token.kind) << body << " token " << i;
+      EXPECT_EQ(tokens[i].text(), expected[i].text) << body << " token " << i;
+      EXPECT_EQ(valueBits(tokens[i]), valueBits(expected[i].token)) << body << " token " << i;
     }
     std::size_t expectedEnumerations = 0;
     for (std::size_t i = 0; i < count; ++i)
-      expectedEnumerations += expected[i].kind == HxSpfToken::kEnumeration;
+      expectedEnumerations += expected[i].token.kind == HxSpfToken::kEnumeration;
     EXPECT_EQ(enumerations, expectedEnumerations) << body;
     EXPECT_EQ(warnings, expectedWarnings) << body;
     EXPECT_EQ(all.offset(), one.offset()) << body;
@@ -293,16 +302,16 @@ TEST(SdaiSpfTokens, ReusedTokenTakesEachTokenWholeWithItsLine)
   for (const Expected& e : expected) {
     tokenizer.next(token);
     EXPECT_EQ(token.kind, e.kind) << e.text;
-    EXPECT_EQ(token.line, e.line) << e.text;
-    EXPECT_EQ(token.text, e.text);
+    EXPECT_EQ(tokenizer.tokenLine(), e.line) << e.text;
+    EXPECT_EQ(token.text(), e.text);
     if (token.kind == HxSpfToken::kReference)
-      EXPECT_EQ(token.label, 12u);
+      EXPECT_EQ(token.label(), 12u);
     if (token.kind == HxSpfToken::kReal)
-      EXPECT_EQ(token.real, 3.5);
+      EXPECT_EQ(token.real(), 3.5);
     if (token.kind == HxSpfToken::kInteger)
-      EXPECT_EQ(token.integer, -7);
+      EXPECT_EQ(token.integer(), -7);
     if (token.kind == HxSpfToken::kDollar || token.kind == HxSpfToken::kComma)
-      EXPECT_EQ(token.integer, 0);
+      EXPECT_EQ(token.integer(), 0);
   }
 }
 
@@ -363,8 +372,8 @@ TEST(SdaiSpfTokens, RealsReadToTheNearestDouble)
     ASSERT_EQ(token.kind, HxSpfToken::kReal) << literal;
     EXPECT_EQ(tokenizer.next().kind, HxSpfToken::kEnd) << literal << " is more than one token";
     const double expected = hxStrToD(literal.data(), literal.data() + literal.size());
-    EXPECT_EQ(std::signbit(token.real), std::signbit(expected)) << literal;
-    EXPECT_EQ(token.real, expected) << literal;
+    EXPECT_EQ(std::signbit(token.real()), std::signbit(expected)) << literal;
+    EXPECT_EQ(token.real(), expected) << literal;
   }
 }
 
@@ -386,7 +395,7 @@ TEST(SdaiSpfTokens, EncodedStringsReadBackUnchanged)
     HxSpfTokenizer tokenizer(literal);
     const HxSpfToken token = tokenizer.next();
     ASSERT_EQ(token.kind, HxSpfToken::kString) << literal;
-    EXPECT_EQ(token.text, value) << literal;
+    EXPECT_EQ(token.text(), value) << literal;
     EXPECT_TRUE(tokenizer.warning().empty()) << literal;
   }
 }
@@ -455,12 +464,12 @@ TEST_P(SdaiSpfEdgeFiles, ReadsTheRecordAsWritten)
   const HxSpfToken& token = record->tokens[c.parameter];
   EXPECT_EQ(token.kind, c.kind);
   if (c.text) {
-    EXPECT_EQ(token.text, c.text);
+    EXPECT_EQ(token.text(), c.text);
   }
   if (c.kind == HxSpfToken::kReal && std::isnan(c.number)) {
-    EXPECT_TRUE(std::isnan(token.real)) << token.real;
+    EXPECT_TRUE(std::isnan(token.real())) << token.real();
   } else if (c.kind == HxSpfToken::kReal) {
-    EXPECT_EQ(token.real, c.number);
+    EXPECT_EQ(token.real(), c.number);
   }
 }
 
@@ -493,7 +502,7 @@ TEST(SdaiSpfEdgeFiles, MalformedWideEscapeIsKeptAndReported)
   ASSERT_GE(record->tokens.size(), 7u);
   const HxSpfToken& text = record->tokens[6];
   ASSERT_EQ(text.kind, HxSpfToken::kString);
-  EXPECT_EQ(text.text.rfind("file://ATTRIBUTE1\\X2\\30B3", 0), 0u) << text.text;
+  EXPECT_EQ(text.text().rfind("file://ATTRIBUTE1\\X2\\30B3", 0), 0u) << std::string(text.text());
   ASSERT_FALSE(record->warnings.empty());
   EXPECT_NE(record->warnings[0].find("malformed"), std::string::npos) << record->warnings[0];
 }

@@ -3,6 +3,8 @@
 
 #include <algorithm>
 #include <mutex>
+#include <new>
+#include <system_error>
 
 #include "kit/HxThreads.h"
 #include "tasks/HxSrRndSgMtContext.h"
@@ -68,7 +70,16 @@ void HxSrRndSgMtQueue::threadJob(SetFunc& out) const {
 void HxSrRndSgMtQueue::spawnNextThread(uint32_t slot) {
   HxRxThreadPoolService* service = m_context ? m_context->threadPool() : nullptr;
   if (!service) return;
-  HxApcThreadPtr thread = service->newThread();
+  // A thread the system cannot start leaves its slot empty: the jobs go to the others, or run
+  // on the caller's thread where none started.
+  HxApcThreadPtr thread;
+  try {
+    thread = service->newThread();
+  } catch (const std::system_error&) {
+    return;
+  } catch (const std::bad_alloc&) {
+    return;
+  }
   const int i = firstEmpty(m_freeThreads, slot);
   if (i >= 0) m_freeThreads[size_t(i)] = thread;
 }
