@@ -1134,7 +1134,7 @@ protected:
 // paint, which the click waited for (2.7 s here, 10 to 14 s on a 250 MB model). The click
 // still waits for the union of display lists the scene graph's worker is joining, if any
 // (up to a second on this model under load), hence the bound of two.
-TEST_F(ViewWidgetInTheWindowTest, ClosingOrQuittingWhileALargeModelIsShadedTakesUnderASecond)
+TEST_F(ViewWidgetInTheWindowTest, ClosingOrQuittingWhileALargeModelIsShadedDoesNotWaitForTheDrawing)
 {
   if (QGuiApplication::platformName() != QLatin1String("xcb"))
     GTEST_SKIP() << "no X display with OpenGL";
