@@ -194,6 +194,15 @@ public:
     std::sort(m_byX.begin(), m_byX.end());
   }
 
+  // How many points a side from a to b visits: those within its box's span along x.
+  std::size_t countNear(Vec3 a, Vec3 b, double tolerance) const
+  {
+    if (!m_finite || !std::isfinite(a.x + a.y + a.z + b.x + b.y + b.z))
+      return m_all.size();
+    const Span span = spanOf(a, b, tolerance);
+    return static_cast<std::size_t>(span.end - span.begin);
+  }
+
   template <class Visit>
   void visit(Vec3 a, Vec3 b, double tolerance, Visit&& visit) const
   {
@@ -202,23 +211,41 @@ public:
         visit(i);
       return;
     }
-    const double size =
-        std::max({std::fabs(a.x), std::fabs(a.y), std::fabs(a.z), std::fabs(b.x), std::fabs(b.y), std::fabs(b.z)});
-    const double reach = 2.0 * tolerance + 1e-9 * size;
-    const Vec3 low{std::min(a.x, b.x) - reach, std::min(a.y, b.y) - reach, std::min(a.z, b.z) - reach};
-    const Vec3 high{std::max(a.x, b.x) + reach, std::max(a.y, b.y) + reach, std::max(a.z, b.z) + reach};
-    auto from = std::lower_bound(m_byX.begin(), m_byX.end(), std::pair<double, std::uint32_t>{low.x, 0});
-    for (; from != m_byX.end() && from->first <= high.x; ++from) {
+    const Span span = spanOf(a, b, tolerance);
+    for (auto from = span.begin; from != span.end; ++from) {
       const Vec3 p = m_points[from->second];
-      if (p.y >= low.y && p.y <= high.y && p.z >= low.z && p.z <= high.z)
+      if (p.y >= span.low.y && p.y <= span.high.y && p.z >= span.low.z && p.z <= span.high.z)
         visit(from->second);
     }
   }
 
 private:
+  using ByX = std::vector<std::pair<double, std::uint32_t>>;
+
+  // The side's box widened by the reach, and the points within its span along x.
+  struct Span
+  {
+    Vec3 low, high;
+    ByX::const_iterator begin, end;
+  };
+
+  Span spanOf(Vec3 a, Vec3 b, double tolerance) const
+  {
+    const double size =
+        std::max({std::fabs(a.x), std::fabs(a.y), std::fabs(a.z), std::fabs(b.x), std::fabs(b.y), std::fabs(b.z)});
+    const double reach = 2.0 * tolerance + 1e-9 * size;
+    Span span;
+    span.low = {std::min(a.x, b.x) - reach, std::min(a.y, b.y) - reach, std::min(a.z, b.z) - reach};
+    span.high = {std::max(a.x, b.x) + reach, std::max(a.y, b.y) + reach, std::max(a.z, b.z) + reach};
+    span.begin = std::lower_bound(m_byX.begin(), m_byX.end(), std::pair<double, std::uint32_t>{span.low.x, 0});
+    span.end =
+        std::upper_bound(span.begin, m_byX.end(), std::pair<double, std::uint32_t>{span.high.x, ~std::uint32_t{0}});
+    return span;
+  }
+
   const std::vector<Vec3>& m_points;
   const std::vector<std::uint32_t>& m_all;
-  std::vector<std::pair<double, std::uint32_t>> m_byX;
+  ByX m_byX;
   bool m_finite = true;
 };
 
@@ -234,11 +261,18 @@ void splitAtOpenSides(Mesh& mesh, double tolerance)
   }
   std::sort(seamPoints.begin(), seamPoints.end());
   seamPoints.erase(std::unique(seamPoints.begin(), seamPoints.end()), seamPoints.end());
-  if (open.empty() || open.size() * seamPoints.size() > kMaxSeamTests)
+  if (open.empty())
     return;
+  // The work is bounded by the tests the sides will make, not by every side against every
+  // point: along a long member notched many times over, each side meets only the few points
+  // beside it, and the product of the two counts passed the bound at about 600 notches.
+  const SeamPointsByX near(mesh.points, seamPoints);
+  std::size_t tests = 0;
+  for (const auto& side : open)
+    if ((tests += near.countNear(mesh.points[side.first], mesh.points[side.second], tolerance)) > kMaxSeamTests)
+      return;
   // The points inside each open side, by their distance from its start.
   std::map<std::pair<std::uint32_t, std::uint32_t>, std::vector<std::pair<double, std::uint32_t>>> inside;
-  const SeamPointsByX near(mesh.points, seamPoints);
   for (const auto& side : open) {
     const Vec3 a = mesh.points[side.first], b = mesh.points[side.second];
     const Vec3 d = b - a;

@@ -639,9 +639,10 @@ namespace {
 
 // A bar 1 m square and `links` metres long, cut down one chain of as many differences as
 // Tekla writes a member's cuts: a notch 0.25 m wide and deep in the top of each even metre, a
-// tooth sloping down from the top to 0.25 m over each odd one (a bounded half-space). The
-// outermost link is #50; `firstOperand` replaces what the innermost link cuts (the bar #100).
-std::string notchedBar(int links, const std::string& firstOperand = "#100")
+// tooth sloping down from the top to 0.25 m over each odd one (a bounded half-space), or with
+// no `teeth` a notch in every metre. The outermost link is #50; `firstOperand` replaces what
+// the innermost link cuts (the bar #100).
+std::string notchedBar(int links, const std::string& firstOperand = "#100", bool teeth = true)
 {
   std::string records = "#100=IFCEXTRUDEDAREASOLID(#101,#10,#12,1.);\n"
                         "#101=IFCRECTANGLEPROFILEDEF(.AREA.,$,#102," +
@@ -655,7 +656,7 @@ std::string notchedBar(int links, const std::string& firstOperand = "#100")
   for (int i = 0; i < links; ++i) {
     const auto id = [&](int k) { return "#" + std::to_string(1000 + 10 * i + k); };
     const std::string x = std::to_string(i);
-    if (i % 2 == 0)
+    if (i % 2 == 0 || !teeth)
       records += id(0) + "=IFCEXTRUDEDAREASOLID(#104," + id(1) + ",#12,0.5);\n" + id(1) + "=IFCAXIS2PLACEMENT3D(" +
                  id(2) + ",$,$);\n" + id(2) + "=IFCCARTESIANPOINT((" + x + ".25,0.5,0.75));\n";
     else
@@ -675,19 +676,35 @@ std::string notchedBar(int links, const std::string& firstOperand = "#100")
 
 } // namespace
 
-// However many links a chain of differences has, it is cut whole, in both kernels; a chain that
-// comes back to one of its own links, or cuts itself away, is skipped with its reason.
+// However many links a chain of differences has, it is cut whole and closed, in both kernels;
+// a chain that comes back to one of its own links, or cuts itself away, is skipped with its
+// reason.
 TEST_F(IfcImport, AChainOfHundredsOfDifferencesIsCutWhole)
 {
-  const int links = 240;
-  const std::string path = proxyFile(notchedBar(links));
-  for (const std::uint8_t modeler : availableModelers()) {
-    SCOPED_TRACE(int(modeler));
-    const Shells s = shellsImportedWhole(path, modeler);
-    EXPECT_NEAR(s.volume, links - links / 2 * (0.25 * 0.25 + 0.5 * 0.75), 1e-9 * links);
-    EXPECT_NEAR(s.high.x - s.low.x, links, 1e-9);
+  // Notches alone are all cut in one pass, whose seams were left open past about 600 of them;
+  // with teeth between them each is cut between two half-spaces, which costs more a link.
+  const struct
+  {
+    bool teeth;
+    int links;
+  } bars[] = {{false, 700}, {true, 240}};
+  for (const auto& [teeth, links] : bars) {
+    SCOPED_TRACE(teeth ? "notches and teeth" : "notches");
+    const std::string path = proxyFile(notchedBar(links, "#100", teeth));
+    const double notch = 0.25 * 0.25, tooth = 0.5 * 0.75;
+    for (const std::uint8_t modeler : availableModelers()) {
+      SCOPED_TRACE(int(modeler));
+      expectNothingSkipped(path, modeler);
+      const HxSkDatabaseId db = importWith(path, modeler);
+      ASSERT_FALSE(db.isNull());
+      const Shells s = shells(db);
+      EXPECT_NEAR(s.volume, links - (teeth ? links / 2 * (notch + tooth) : links * notch), 1e-9 * links);
+      EXPECT_NEAR(s.high.x - s.low.x, links, 1e-9);
+      EXPECT_EQ(openSides(db), 0u);
+    }
+    std::filesystem::remove(path);
   }
-  std::filesystem::remove(path);
+  const int links = 240;
   const struct
   {
     const char* name;
