@@ -578,8 +578,7 @@ TEST_P(ExportShapes, ComeOutClosedLeanAndOfTheirExactSize)
   const std::string same = c.same.empty() ? std::string() : proxyFile(c.same);
   for (const std::uint8_t modeler : availableModelers()) {
     SCOPED_TRACE(int(modeler));
-    expectNothingSkipped(path, modeler);
-    const HxSkDatabaseId db = importWith(path, modeler);
+    const HxSkDatabaseId db = importedWhole(path, modeler);
     ASSERT_FALSE(db.isNull());
     const Shells s = shells(db);
     EXPECT_GE(std::fabs(s.volume), c.volume * (1 - c.below));

@@ -694,8 +694,7 @@ TEST_F(IfcImport, AChainOfHundredsOfDifferencesIsCutWhole)
     const double notch = 0.25 * 0.25, tooth = 0.5 * 0.75;
     for (const std::uint8_t modeler : availableModelers()) {
       SCOPED_TRACE(int(modeler));
-      expectNothingSkipped(path, modeler);
-      const HxSkDatabaseId db = importWith(path, modeler);
+      const HxSkDatabaseId db = importedWhole(path, modeler);
       ASSERT_FALSE(db.isNull());
       const Shells s = shells(db);
       EXPECT_NEAR(s.volume, links - (teeth ? links / 2 * (notch + tooth) : links * notch), 1e-9 * links);

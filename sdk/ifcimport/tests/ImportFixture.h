@@ -209,13 +209,19 @@ protected:
   // a failure, where the import fails.
   static Shells shellsImportedWhole(const std::string& path, std::uint8_t modeler)
   {
+    const HxSkDatabaseId db = importedWhole(path, modeler);
+    return db.isNull() ? Shells{} : shells(db);
+  }
+
+  // The file imported with the modeler, which leaves nothing of it out; null, and a failure,
+  // where the import fails.
+  static HxSkDatabaseId importedWhole(const std::string& path, std::uint8_t modeler)
+  {
     expectNothingSkipped(path, modeler);
     const HxSkDatabaseId db = importWith(path, modeler);
-    if (db.isNull()) {
+    if (db.isNull())
       ADD_FAILURE() << "the import failed";
-      return {};
-    }
-    return shells(db);
+    return db;
   }
 
   // Runs the importer itself, for its report.
