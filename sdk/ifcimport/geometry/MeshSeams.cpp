@@ -171,27 +171,41 @@ void splitAtSidePoints(Mesh& mesh, std::uint32_t a, std::uint32_t b, std::uint32
   mesh.triangles.push_back({a, b, c});
 }
 
-// The seam points sorted by x, so that a side visits only those that could lie within the
-// tolerance of it: a point within it lies in the side's box widened by it. The box is widened
-// twice over against rounding. With a point off every finite place, every side visits every
-// point.
-class SeamPointsByX
+// The seam points sorted along the axis they spread farthest on, so that a side visits only
+// those that could lie within the tolerance of it: a point within it lies in the side's box
+// widened by it. The box is widened twice over against rounding. Along a member notched many
+// times over, each side's span on that axis holds only the points of its own notch, whichever
+// way the member runs. With a point off every finite place, every side visits every point.
+class SeamPointsSorted
 {
 public:
-  SeamPointsByX(const std::vector<Vec3>& points, const std::vector<std::uint32_t>& seamPoints)
+  SeamPointsSorted(const std::vector<Vec3>& points, const std::vector<std::uint32_t>& seamPoints)
       : m_points(points), m_all(seamPoints)
   {
-    m_byX.reserve(seamPoints.size());
+    Box3 bounds;
     for (const std::uint32_t i : seamPoints) {
       const Vec3 p = points[i];
       if (!std::isfinite(p.x) || !std::isfinite(p.y) || !std::isfinite(p.z)) {
-        m_byX.clear();
         m_finite = false;
         return;
       }
-      m_byX.push_back({p.x, i});
+      bounds.add(p);
     }
-    std::sort(m_byX.begin(), m_byX.end());
+    const Vec3 size = bounds.size();
+    m_axis = size.x >= size.y && size.x >= size.z ? 0 : size.y >= size.z ? 1 : 2;
+    m_sorted.reserve(seamPoints.size());
+    for (const std::uint32_t i : seamPoints)
+      m_sorted.push_back({along(points[i]), i});
+    std::sort(m_sorted.begin(), m_sorted.end());
+  }
+
+  // How many points a side from a to b visits: those within its box's span along the axis.
+  std::size_t countNear(Vec3 a, Vec3 b, double tolerance) const
+  {
+    if (!m_finite || !std::isfinite(a.x + a.y + a.z + b.x + b.y + b.z))
+      return m_all.size();
+    const Span span = spanOf(a, b, tolerance);
+    return static_cast<std::size_t>(span.end - span.begin);
   }
 
   template <class Visit>
@@ -202,23 +216,46 @@ public:
         visit(i);
       return;
     }
-    const double size =
-        std::max({std::fabs(a.x), std::fabs(a.y), std::fabs(a.z), std::fabs(b.x), std::fabs(b.y), std::fabs(b.z)});
-    const double reach = 2.0 * tolerance + 1e-9 * size;
-    const Vec3 low{std::min(a.x, b.x) - reach, std::min(a.y, b.y) - reach, std::min(a.z, b.z) - reach};
-    const Vec3 high{std::max(a.x, b.x) + reach, std::max(a.y, b.y) + reach, std::max(a.z, b.z) + reach};
-    auto from = std::lower_bound(m_byX.begin(), m_byX.end(), std::pair<double, std::uint32_t>{low.x, 0});
-    for (; from != m_byX.end() && from->first <= high.x; ++from) {
+    const Span span = spanOf(a, b, tolerance);
+    for (auto from = span.begin; from != span.end; ++from) {
       const Vec3 p = m_points[from->second];
-      if (p.y >= low.y && p.y <= high.y && p.z >= low.z && p.z <= high.z)
+      if (p.x >= span.low.x && p.x <= span.high.x && p.y >= span.low.y && p.y <= span.high.y && p.z >= span.low.z &&
+          p.z <= span.high.z)
         visit(from->second);
     }
   }
 
 private:
+  using Sorted = std::vector<std::pair<double, std::uint32_t>>;
+
+  // The side's box widened by the reach, and the points within its span along the axis.
+  struct Span
+  {
+    Vec3 low, high;
+    Sorted::const_iterator begin, end;
+  };
+
+  double along(Vec3 p) const { return m_axis == 0 ? p.x : m_axis == 1 ? p.y : p.z; }
+
+  Span spanOf(Vec3 a, Vec3 b, double tolerance) const
+  {
+    const double size =
+        std::max({std::fabs(a.x), std::fabs(a.y), std::fabs(a.z), std::fabs(b.x), std::fabs(b.y), std::fabs(b.z)});
+    const double reach = 2.0 * tolerance + 1e-9 * size;
+    Span span;
+    span.low = {std::min(a.x, b.x) - reach, std::min(a.y, b.y) - reach, std::min(a.z, b.z) - reach};
+    span.high = {std::max(a.x, b.x) + reach, std::max(a.y, b.y) + reach, std::max(a.z, b.z) + reach};
+    span.begin =
+        std::lower_bound(m_sorted.begin(), m_sorted.end(), std::pair<double, std::uint32_t>{along(span.low), 0});
+    span.end = std::upper_bound(span.begin, m_sorted.end(),
+                                std::pair<double, std::uint32_t>{along(span.high), ~std::uint32_t{0}});
+    return span;
+  }
+
   const std::vector<Vec3>& m_points;
   const std::vector<std::uint32_t>& m_all;
-  std::vector<std::pair<double, std::uint32_t>> m_byX;
+  Sorted m_sorted;
+  int m_axis = 0;
   bool m_finite = true;
 };
 
@@ -234,11 +271,18 @@ void splitAtOpenSides(Mesh& mesh, double tolerance)
   }
   std::sort(seamPoints.begin(), seamPoints.end());
   seamPoints.erase(std::unique(seamPoints.begin(), seamPoints.end()), seamPoints.end());
-  if (open.empty() || open.size() * seamPoints.size() > kMaxSeamTests)
+  if (open.empty())
     return;
+  // The work is bounded by the tests the sides will make, not by every side against every
+  // point: along a long member notched many times over, each side meets only the few points
+  // beside it, and the product of the two counts passed the bound at about 600 notches.
+  const SeamPointsSorted near(mesh.points, seamPoints);
+  std::size_t tests = 0;
+  for (const auto& side : open)
+    if ((tests += near.countNear(mesh.points[side.first], mesh.points[side.second], tolerance)) > kMaxSeamTests)
+      return;
   // The points inside each open side, by their distance from its start.
   std::map<std::pair<std::uint32_t, std::uint32_t>, std::vector<std::pair<double, std::uint32_t>>> inside;
-  const SeamPointsByX near(mesh.points, seamPoints);
   for (const auto& side : open) {
     const Vec3 a = mesh.points[side.first], b = mesh.points[side.second];
     const Vec3 d = b - a;

@@ -15,29 +15,6 @@ using ifcimport::Vec3;
 
 namespace {
 
-// The scene's triangles welded by position, and how many of their sides no triangle runs
-// back along: zero for a closed shell.
-std::size_t openSides(const HxSkDatabaseId& db)
-{
-  std::map<std::array<long long, 3>, std::size_t> points;
-  std::map<std::pair<std::size_t, std::size_t>, int> sides;
-  auto pointOf = [&](const HxGePoint3d& p) {
-    const std::array<long long, 3> key{std::llround(p.x * 1e8), std::llround(p.y * 1e8), std::llround(p.z * 1e8)};
-    return points.emplace(key, points.size()).first->second;
-  };
-  forEachShellTriangle(db, [&](const HxGePoint3d& a, const HxGePoint3d& b, const HxGePoint3d& c) {
-    const std::size_t t[3] = {pointOf(a), pointOf(b), pointOf(c)};
-    for (int k = 0; k < 3; ++k)
-      ++sides[{t[k], t[(k + 1) % 3]}];
-  });
-  std::size_t open = 0;
-  for (const auto& [side, count] : sides) {
-    const auto back = sides.find({side.second, side.first});
-    open += back == sides.end() ? count : std::max(0, count - back->second);
-  }
-  return open;
-}
-
 // A 2 x 0.2 x 3 m part #40 of a wall #70 that is drawn only as its axis, voided by a
 // 0.5 x 1 m opening through the part's thickness at 1 to 2 m.
 const char* const kAxisOnlyWall =
@@ -601,8 +578,7 @@ TEST_P(ExportShapes, ComeOutClosedLeanAndOfTheirExactSize)
   const std::string same = c.same.empty() ? std::string() : proxyFile(c.same);
   for (const std::uint8_t modeler : availableModelers()) {
     SCOPED_TRACE(int(modeler));
-    expectNothingSkipped(path, modeler);
-    const HxSkDatabaseId db = importWith(path, modeler);
+    const HxSkDatabaseId db = importedWhole(path, modeler);
     ASSERT_FALSE(db.isNull());
     const Shells s = shells(db);
     EXPECT_GE(std::fabs(s.volume), c.volume * (1 - c.below));

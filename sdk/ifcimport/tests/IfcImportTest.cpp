@@ -637,27 +637,37 @@ TEST_F(IfcImport, ItemsWhoseReferencesGoRoundInACircleAreSkipped)
 
 namespace {
 
+// How a notched bar is cut: notches between teeth, or notches alone, along x or along y.
+enum class Bar
+{
+  NotchesAndTeeth,
+  Notches,
+  NotchesAlongY
+};
+
 // A bar 1 m square and `links` metres long, cut down one chain of as many differences as
 // Tekla writes a member's cuts: a notch 0.25 m wide and deep in the top of each even metre, a
-// tooth sloping down from the top to 0.25 m over each odd one (a bounded half-space). The
-// outermost link is #50; `firstOperand` replaces what the innermost link cuts (the bar #100).
-std::string notchedBar(int links, const std::string& firstOperand = "#100")
+// tooth sloping down from the top to 0.25 m over each odd one (a bounded half-space), or a
+// notch in every metre. The outermost link is #50; `firstOperand` replaces what the innermost
+// link cuts (the bar #100).
+std::string notchedBar(int links, const std::string& firstOperand = "#100", Bar bar = Bar::NotchesAndTeeth)
 {
-  std::string records = "#100=IFCEXTRUDEDAREASOLID(#101,#10,#12,1.);\n"
-                        "#101=IFCRECTANGLEPROFILEDEF(.AREA.,$,#102," +
-                        std::to_string(links) +
-                        ".,1.);\n#102=IFCAXIS2PLACEMENT2D(#103,$);\n"
-                        "#103=IFCCARTESIANPOINT((" +
-                        std::to_string(links / 2.0) +
-                        ",0.5));\n"
-                        "#104=IFCRECTANGLEPROFILEDEF(.AREA.,$,#13,0.25,2.);\n#105=IFCDIRECTION((0.6,0.,0.8));\n";
+  // A plane point at `along` metres down the bar, `across` it.
+  const auto at = [&](const std::string& along, const std::string& across) {
+    return bar == Bar::NotchesAlongY ? across + "," + along : along + "," + across;
+  };
+  std::string records = "#100=IFCEXTRUDEDAREASOLID(#101,#10,#12,1.);\n#101=IFCRECTANGLEPROFILEDEF(.AREA.,$,#102," +
+                        at(std::to_string(links) + ".", "1.") +
+                        ");\n#102=IFCAXIS2PLACEMENT2D(#103,$);\n#103=IFCCARTESIANPOINT((" +
+                        at(std::to_string(links / 2.0), "0.5") + "));\n#104=IFCRECTANGLEPROFILEDEF(.AREA.,$,#13," +
+                        at("0.25", "2.") + ");\n#105=IFCDIRECTION((0.6,0.,0.8));\n";
   std::string previous = firstOperand;
   for (int i = 0; i < links; ++i) {
     const auto id = [&](int k) { return "#" + std::to_string(1000 + 10 * i + k); };
     const std::string x = std::to_string(i);
-    if (i % 2 == 0)
+    if (i % 2 == 0 || bar != Bar::NotchesAndTeeth)
       records += id(0) + "=IFCEXTRUDEDAREASOLID(#104," + id(1) + ",#12,0.5);\n" + id(1) + "=IFCAXIS2PLACEMENT3D(" +
-                 id(2) + ",$,$);\n" + id(2) + "=IFCCARTESIANPOINT((" + x + ".25,0.5,0.75));\n";
+                 id(2) + ",$,$);\n" + id(2) + "=IFCCARTESIANPOINT((" + at(x + ".25", "0.5") + ",0.75));\n";
     else
       records += id(0) + "=IFCPOLYGONALBOUNDEDHALFSPACE(" + id(1) + ",.F.,#10," + id(4) + ");\n" + id(1) +
                  "=IFCPLANE(" + id(2) + ");\n" + id(2) + "=IFCAXIS2PLACEMENT3D(" + id(3) + ",#105,$);\n" + id(3) +
@@ -675,19 +685,39 @@ std::string notchedBar(int links, const std::string& firstOperand = "#100")
 
 } // namespace
 
-// However many links a chain of differences has, it is cut whole, in both kernels; a chain that
-// comes back to one of its own links, or cuts itself away, is skipped with its reason.
+// However many links a chain of differences has, it is cut whole and closed, in both kernels;
+// a chain that comes back to one of its own links, or cuts itself away, is skipped with its
+// reason.
 TEST_F(IfcImport, AChainOfHundredsOfDifferencesIsCutWhole)
 {
-  const int links = 240;
-  const std::string path = proxyFile(notchedBar(links));
-  for (const std::uint8_t modeler : availableModelers()) {
-    SCOPED_TRACE(int(modeler));
-    const Shells s = shellsImportedWhole(path, modeler);
-    EXPECT_NEAR(s.volume, links - links / 2 * (0.25 * 0.25 + 0.5 * 0.75), 1e-9 * links);
-    EXPECT_NEAR(s.high.x - s.low.x, links, 1e-9);
+  // Notches alone are all cut in one pass, whose seams were left open past about 600 of them,
+  // whichever way the bar runs; with teeth between them each is cut between two half-spaces,
+  // which costs more a link.
+  const struct
+  {
+    const char* name;
+    Bar bar;
+    int links;
+  } bars[] = {{"notches", Bar::Notches, 700},
+              {"notches along y", Bar::NotchesAlongY, 1000},
+              {"notches and teeth", Bar::NotchesAndTeeth, 240}};
+  for (const auto& [name, bar, links] : bars) {
+    SCOPED_TRACE(name);
+    const std::string path = proxyFile(notchedBar(links, "#100", bar));
+    const double notch = 0.25 * 0.25, tooth = 0.5 * 0.75;
+    const bool teeth = bar == Bar::NotchesAndTeeth;
+    for (const std::uint8_t modeler : availableModelers()) {
+      SCOPED_TRACE(int(modeler));
+      const HxSkDatabaseId db = importedWhole(path, modeler);
+      ASSERT_FALSE(db.isNull());
+      const Shells s = shells(db);
+      EXPECT_NEAR(s.volume, links - (teeth ? links / 2 * (notch + tooth) : links * notch), 1e-9 * links);
+      EXPECT_NEAR(bar == Bar::NotchesAlongY ? s.high.y - s.low.y : s.high.x - s.low.x, links, 1e-9);
+      EXPECT_EQ(openSides(db), 0u);
+    }
+    std::filesystem::remove(path);
   }
-  std::filesystem::remove(path);
+  const int links = 240;
   const struct
   {
     const char* name;

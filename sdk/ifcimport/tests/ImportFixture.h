@@ -15,9 +15,11 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -93,6 +95,29 @@ void forEachShellTriangle(const HxSkDatabaseId& db, Visit&& visit)
         for (std::size_t i = 0; i + 3 < f.size(); i += 4)
           visit(v[f[i + 1]], v[f[i + 2]], v[f[i + 3]]);
       }
+}
+
+// The scene's triangles welded by position, and how many of their sides no triangle runs
+// back along: zero for a closed shell.
+inline std::size_t openSides(const HxSkDatabaseId& db)
+{
+  std::map<std::array<long long, 3>, std::size_t> points;
+  std::map<std::pair<std::size_t, std::size_t>, int> sides;
+  auto pointOf = [&](const HxGePoint3d& p) {
+    const std::array<long long, 3> key{std::llround(p.x * 1e8), std::llround(p.y * 1e8), std::llround(p.z * 1e8)};
+    return points.emplace(key, points.size()).first->second;
+  };
+  forEachShellTriangle(db, [&](const HxGePoint3d& a, const HxGePoint3d& b, const HxGePoint3d& c) {
+    const std::size_t t[3] = {pointOf(a), pointOf(b), pointOf(c)};
+    for (int k = 0; k < 3; ++k)
+      ++sides[{t[k], t[(k + 1) % 3]}];
+  });
+  std::size_t open = 0;
+  for (const auto& [side, count] : sides) {
+    const auto back = sides.find({side.second, side.first});
+    open += back == sides.end() ? count : std::max(0, count - back->second);
+  }
+  return open;
 }
 
 struct Shells
@@ -184,13 +209,19 @@ protected:
   // a failure, where the import fails.
   static Shells shellsImportedWhole(const std::string& path, std::uint8_t modeler)
   {
+    const HxSkDatabaseId db = importedWhole(path, modeler);
+    return db.isNull() ? Shells{} : shells(db);
+  }
+
+  // The file imported with the modeler, which leaves nothing of it out; null, and a failure,
+  // where the import fails.
+  static HxSkDatabaseId importedWhole(const std::string& path, std::uint8_t modeler)
+  {
     expectNothingSkipped(path, modeler);
     const HxSkDatabaseId db = importWith(path, modeler);
-    if (db.isNull()) {
+    if (db.isNull())
       ADD_FAILURE() << "the import failed";
-      return {};
-    }
-    return shells(db);
+    return db;
   }
 
   // Runs the importer itself, for its report.

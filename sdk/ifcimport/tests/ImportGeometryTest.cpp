@@ -864,8 +864,7 @@ TEST_F(ImportGeometry, PolygonPrismsAndTheirCutsCloseAroundTheirExactVolume)
     const std::string path = proxyFile(c.records);
     for (const std::uint8_t modeler : availableModelers()) {
       SCOPED_TRACE(int(modeler));
-      expectNothingSkipped(path, modeler);
-      const HxSkDatabaseId db = importWith(path, modeler);
+      const HxSkDatabaseId db = importedWhole(path, modeler);
       ASSERT_FALSE(db.isNull());
       const Shells s = shells(db);
       EXPECT_NEAR(s.volume, c.volume, 1e-9);

@@ -666,11 +666,35 @@ HxResult readWithToolkit(ObjKit::HxObjImport& importer, const std::wstring& path
   }
 }
 
+// The reasons faces, lines and points were left out, each with how many it left out.
+std::vector<std::string> leftOutReasons(const GroupCounts& counts, const MissingCounts& missing)
+{
+  std::vector<std::string> reasons;
+  const auto add = [&](std::size_t n, const std::string& one, const std::string& many) {
+    if (n != 0)
+      reasons.push_back(std::to_string(n) + " " + (n == 1 ? one : many));
+  };
+  add(counts.droppedFaces, "names fewer than three different vertices", "name fewer than three different vertices");
+  add(missing.faces + missing.elements, "names a vertex the file lacks", "name a vertex the file lacks");
+  add(counts.nonFiniteFaces + missing.nonFinite, "uses a non-finite vertex", "use a non-finite vertex");
+  add(missing.shortLines, "is a line statement of one vertex", "are line statements of one vertex");
+  return reasons;
+}
+
 // Why a file gave nothing to draw; where the reason is not one alone, with what was left out
 // and why.
 Failure nothingDrawn(const GroupCounts& counts, std::size_t refused, const MissingCounts& missing, bool badReferences,
                      const std::string& warnings)
 {
+  // A file damaged in more ways than one is named by each, not by whichever is looked at first.
+  const std::vector<std::string> reasons = leftOutReasons(counts, missing);
+  const bool damaged = counts.nonFiniteFaces != 0 || missing.faces != 0 || missing.elements != 0;
+  if (refused == 0 && damaged && reasons.size() > 1) {
+    std::string why;
+    for (const std::string& reason : reasons)
+      why += (why.empty() ? "" : ", ") + reason;
+    return Failure(eHxSkDamagedFile, "OBJ: every face, line and point was left out: " + why + "\n" + warnings);
+  }
   if (counts.nonFiniteFaces != 0)
     return Failure(eHxSkDamagedFile, "OBJ: every face uses a non-finite vertex");
   if (refused != 0)

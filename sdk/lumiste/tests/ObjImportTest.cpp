@@ -427,6 +427,10 @@ TEST_F(ObjImport, StatementsThatNameNothingAreNamed)
       {"v nan 0 0\nv 1 0 0\nl 1 2\n", eHxSkDamagedFile, "OBJ: every line and point uses a non-finite vertex"},
       {"v nan 0 0\np 1\n", eHxSkDamagedFile, "OBJ: every line and point uses a non-finite vertex"},
       {"v 0 0 0\n", eHxSkEmptyImport, "OBJ: the file holds no faces"},
+      // Left out for two reasons, each named, and counted again below.
+      {"v 0 0 0\nvn 0 0 1\nvt 0 0\nf 1//1 1//7 1//1\nf 1/1 1 1\nf 1 2 9\n", eHxSkDamagedFile,
+       "OBJ: every face, line and point was left out: 2 name fewer than three different vertices, 1 names a vertex "
+       "the file lacks\nOBJ: 1 face naming a vertex the file lacks left out"},
       // A control point the file lacks ends the toolkit's read.
       {"v 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 3\ncstype bspline\ndeg 1\ncurv 0 1 1 7\n", eHxSkDamagedFile,
        "OBJ: line 7: a curve names vertex 7, of 3 ("},
