@@ -331,8 +331,10 @@ void Profiles::sweptAsBound(const IfcRecord& p, std::vector<Region>& regions) co
   if (!(changed || unsorted) || !m_toldCrossing.insert(p.label).second)
     return;
   if (changed)
-    m_told.emplace_back(p.label, "the profile's curves cross or overlap one another: it is swept as the area "
-                                 "they enclose an odd number of times");
+    m_told.emplace_back(p.label,
+                        "the profile's curves cross or overlap one another: it is swept as the area they "
+                        "enclose an odd number of times",
+                        ItemOutcome::DrawnAnotherWay);
   if (unsorted)
     m_told.emplace_back(p.label,
                         "the profile's curves cross too often to be sorted out in good time: it is swept as "

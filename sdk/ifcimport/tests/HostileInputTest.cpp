@@ -477,7 +477,7 @@ TEST(HostileIfcAlone, AProductPastItsBudgetIsGivenUpOnceBeforeItIsBuilt)
       EXPECT_EQ(timed.report.entities.count(60), 1u);
       if (!c.givenUp) {
         EXPECT_EQ(timed.report.entities.count(40), 1u);
-        EXPECT_EQ(std::count_if(timed.report.skipped.begin(), timed.report.skipped.end(),
+        EXPECT_EQ(std::count_if(timed.report.drawnAnotherWay.begin(), timed.report.drawnAnotherWay.end(),
                                 [](const ifcimport::SkippedItem& s) {
                                   return s.label == 53 && s.reason.find("cross or overlap") != std::string::npos;
                                 }),

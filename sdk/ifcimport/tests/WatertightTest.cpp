@@ -411,10 +411,13 @@ TEST_F(Watertight, ProfilesWhoseCurvesCrossAreSweptAsWhatTheyEncloseAnOddNumberO
     const std::string path = proxyFile(sweptPolylines(c.loops));
     for (const std::uint8_t modeler : availableModelers()) {
       SCOPED_TRACE(int(modeler));
-      const auto skipped = report(path, paramsFor(modeler)).skipped;
-      ASSERT_EQ(skipped.size(), 1u);
-      EXPECT_EQ(skipped[0].label, 51u);
-      EXPECT_NE(skipped[0].reason.find("cross or overlap"), std::string::npos) << skipped[0].reason;
+      // Drawn, so said as drawn another way, never as skipped.
+      const auto told = report(path, paramsFor(modeler));
+      EXPECT_TRUE(told.skipped.empty());
+      ASSERT_EQ(told.drawnAnotherWay.size(), 1u);
+      EXPECT_EQ(told.drawnAnotherWay[0].label, 51u);
+      EXPECT_NE(told.drawnAnotherWay[0].reason.find("cross or overlap"), std::string::npos)
+          << told.drawnAnotherWay[0].reason;
       const Outcome o = importAndCheck(path, modeler);
       EXPECT_NEAR(o.shells.volume, c.volume, 1e-9);
       EXPECT_EQ(o.unmatched, 0u);
