@@ -384,6 +384,7 @@ TEST_F(CadImport, CutAndDamagedFilesGiveAClearError)
   const std::string iges = readText(kTrimmed);
   const std::size_t stepLines = std::count(step.begin(), step.begin() + step.size() / 2, '\n');
   const std::size_t igesLines = std::count(iges.begin(), iges.begin() + iges.size() / 2, '\n');
+  const std::string placement = "#15 = AXIS2_PLACEMENT_3D('',#16,#17,#18);";
   struct Case
   {
     std::string path;
@@ -404,6 +405,15 @@ TEST_F(CadImport, CutAndDamagedFilesGiveAClearError)
       {writeTemp("solid nothing\nendsolid\n", ".step"), eHxSkBadFileFormat, "it is no STEP file"},
       {writeTemp("", ".igs"), eHxSkBadFileFormat, "it is no IGES file"},
       {"/nonexistent/part.stp", eHxSkCantOpenFile, "does not exist"},
+      // The placement of the assembly's second part: Open CASCADE read through a null point.
+      {writeTemp(replaced(step, placement, "#15 = AXIS2_PLACEMENT_3D('',#16,#'17,#18);"), ".step"), eHxSkDamagedFile,
+       "STEP: the AXIS2_PLACEMENT_3D #15 at line 27 does not read as a name, a location and two directions"},
+      {writeTemp(replaced(step, placement, "#15 = AXIS2_PLACEMENT_3D('',$,#17,#18);"), ".step"), eHxSkDamagedFile,
+       "STEP: the AXIS2_PLACEMENT_3D #15 at line 27 has no location; nothing can be placed by it"},
+      {writeTemp(replaced(step, placement, "#15 = AXIS2_PLACEMENT_3D('',#17,#17,#18);"), ".step"), eHxSkDamagedFile,
+       "STEP: the AXIS2_PLACEMENT_3D #15 at line 27 names #17, no CARTESIAN_POINT, for its location"},
+      {writeTemp(replaced(step, placement, "#15 = AXIS2_PLACEMENT_3D('',#9999,#17,#18);"), ".step"), eHxSkDamagedFile,
+       "STEP: the AXIS2_PLACEMENT_3D #15 at line 27 names #9999, which is not in the file,"},
       {writeTemp(replaced(step, "#24 = ( LENGTH_UNIT() NAMED_UNIT(*) SI_UNIT(.MILLI.,.METRE.) );",
                           "#24 = ( CONVERSION_BASED_UNIT('furlong',#600) LENGTH_UNIT() NAMED_UNIT(#601) );\n"
                           "#600 = LENGTH_MEASURE_WITH_UNIT(LENGTH_MEASURE(1.E308),#602);\n"
