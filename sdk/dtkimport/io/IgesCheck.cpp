@@ -94,6 +94,7 @@ IgesRepair checkIgesText(std::string_view text)
     return repair; // compressed and binary forms hold no fixed-form directory to check
   IgesDirectory directory = readIgesDirectory(lines);
   std::set<std::size_t> nulled;
+  checkIgesFieldNumbers(directory, nulled, repair.warnings);
   checkIgesFields(directory, nulled, repair.blanked, repair.warnings);
   checkIgesPlacing(directory, nulled, repair.warnings);
   checkIgesReferences(directory, nulled, repair.warnings);

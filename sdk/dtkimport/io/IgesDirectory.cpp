@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cmath>
 #include <cstdlib>
+#include <iterator>
 #include <map>
 
 namespace dtkimport {
@@ -124,6 +125,27 @@ std::vector<std::string> splitRecord(const std::string& record, char parameter, 
   return parts;
 }
 
+// The first of the numeric fields of a directory entry's two lines that holds anything but
+// blanks, digits and a sign, by name; null for none. The second line's reserved fields, label
+// and subscript are text.
+const char* unreadableFieldOf(std::string_view first, std::string_view second)
+{
+  static const char* const kFirst[] = {"entity type", "parameter data", "structure",     "line font", "level",
+                                       "view",        "transformation", "label display", "status"};
+  static const char* const kSecond[] = {"entity type", "line weight", "colour", "parameter line count", "form"};
+  const auto readable = [](std::string_view line, std::size_t index) {
+    const std::string_view field = line.substr(std::min(line.size(), index * 8), 8);
+    return field.find_first_not_of(" 0123456789+-") == std::string_view::npos;
+  };
+  for (std::size_t i = 0; i < std::size(kFirst); ++i)
+    if (!readable(first, i))
+      return kFirst[i];
+  for (std::size_t i = 0; i < std::size(kSecond); ++i)
+    if (!readable(second, i))
+      return kSecond[i];
+  return nullptr;
+}
+
 } // namespace
 
 std::vector<IgesLine> igesLinesOf(std::string_view text)
@@ -190,6 +212,7 @@ IgesDirectory readIgesDirectory(const std::vector<IgesLine>& lines)
       e.fields[f] = igesFieldOf(directory[i]->text, f);
     e.type = e.fields[0];
     e.form = igesFieldOf(directory[i + 1]->text, 4);
+    e.unreadableField = unreadableFieldOf(directory[i]->text, directory[i + 1]->text);
     e.sequence = i + 1;
     e.directoryLine = i;
     byFirstLine.emplace(directory[i]->sequence, d.entities.size());

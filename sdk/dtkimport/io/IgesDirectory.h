@@ -50,6 +50,9 @@ struct IgesEntity
   std::size_t directoryLine = 0; // the first of its two, among the directory's records (0-based)
   std::vector<std::size_t> parameterRecords; // its parameter records, among the section's (0-based)
   std::vector<std::string> parameters;       // the record split at its delimiters, strings whole
+  // The first numeric field of its entry that holds more than blanks, digits and a sign
+  // (bytes Open CASCADE reads another number from than the checks do); null for none.
+  const char* unreadableField = nullptr;
 
   long field(IgesField f) const { return fields[std::size_t(f)]; }
 };
