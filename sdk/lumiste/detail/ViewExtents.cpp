@@ -5,6 +5,8 @@
 #include "lumiste/detail/TextExtents.h"
 #include "lumiste/detail/ViewScene.h"
 
+#include "kit/HxWorkerThreads.h"
+
 #include <algorithm>
 #include <atomic>
 #include <map>
@@ -183,8 +185,8 @@ private:
   std::map<std::pair<Handle, int>, HxGeExtents3d> m_boxes;
 };
 
-// Calls work(thread, i) for each i below count, on `threads` threads (this one among them),
-// each taking a run of entities at a time.
+// Calls work(thread, i) for each i below count, on at most `threads` threads (this one among
+// them), each taking a run of entities at a time.
 template <class Work>
 void onThreads(std::size_t count, unsigned threads, const Work& work)
 {
@@ -194,12 +196,14 @@ void onThreads(std::size_t count, unsigned threads, const Work& work)
       for (std::size_t i = first; i < std::min(first + kEntitiesPerTake, count); ++i)
         work(thread, i);
   };
-  std::vector<std::thread> helpers;
+  // A helper the system cannot start leaves its share to the others: the runs are taken as
+  // they come.
+  HxWorkerThreads helpers;
   for (unsigned t = 1; t < threads; ++t)
-    helpers.emplace_back(take, t);
+    if (!helpers.start([&take, t] { take(t); }))
+      break;
   take(0);
-  for (std::thread& helper : helpers)
-    helper.join();
+  helpers.join();
 }
 
 // The box of the threads' boxes for one map, merged side by side: a box that saw no finite
