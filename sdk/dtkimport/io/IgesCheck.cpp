@@ -74,6 +74,19 @@ void checkNumbers(const IgesDirectory& d, std::set<std::size_t>& nulled, IgesRep
   }
 }
 
+// A numeric directory field holding more than blanks, digits and a sign is read by Open
+// CASCADE as another number than the checks read (a group's form of 7 behind a control
+// character, which the placing count took for no group), and its parser faults on some such
+// entries even once they are nulled: the checks cannot vouch for the file.
+void checkFieldNumbers(const IgesDirectory& d)
+{
+  for (const IgesEntity& e : d.entities)
+    if (e.unreadableField)
+      fail(eHxSkDamagedFile, "the directory entry at D" + std::to_string(e.sequence) +
+                                 " holds what is no number in its " + e.unreadableField +
+                                 " field; the file is damaged there");
+}
+
 } // namespace
 
 IgesRepair checkIgesText(std::string_view text)
@@ -94,7 +107,7 @@ IgesRepair checkIgesText(std::string_view text)
     return repair; // compressed and binary forms hold no fixed-form directory to check
   IgesDirectory directory = readIgesDirectory(lines);
   std::set<std::size_t> nulled;
-  checkIgesFieldNumbers(directory, nulled, repair.warnings);
+  checkFieldNumbers(directory);
   checkIgesFields(directory, nulled, repair.blanked, repair.warnings);
   checkIgesPlacing(directory, nulled, repair.warnings);
   checkIgesReferences(directory, nulled, repair.warnings);

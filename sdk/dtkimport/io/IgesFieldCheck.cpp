@@ -69,13 +69,4 @@ void checkIgesFields(IgesDirectory& d, const std::set<std::size_t>& nulled, std:
   }
 }
 
-void checkIgesFieldNumbers(const IgesDirectory& directory, std::set<std::size_t>& nulled,
-                           std::vector<std::string>& warnings)
-{
-  for (const IgesEntity& e : directory.entities)
-    if (e.unreadableField && nulled.insert(e.sequence).second)
-      warnings.push_back("IGES: the directory entry at D" + std::to_string(e.sequence) +
-                         " holds what is no number in its " + e.unreadableField + " field; the entity is left out");
-}
-
 } // namespace dtkimport

@@ -24,11 +24,4 @@ using IgesBlankedField = std::pair<std::size_t, IgesField>;
 void checkIgesFields(IgesDirectory& directory, const std::set<std::size_t>& nulled,
                      std::vector<IgesBlankedField>& blanked, std::vector<std::string>& warnings);
 
-// A numeric directory field holding bytes other than blanks, digits and a sign is read by
-// Open CASCADE as another number than the checks read (a form of 7 behind a control
-// character, which makes a group of what the checks take for none): each such entity is
-// named in the warnings and added to nulled, left out before the other checks count it.
-void checkIgesFieldNumbers(const IgesDirectory& directory, std::set<std::size_t>& nulled,
-                           std::vector<std::string>& warnings);
-
 } // namespace dtkimport
