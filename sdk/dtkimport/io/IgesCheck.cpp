@@ -105,6 +105,14 @@ IgesRepair checkIgesText(std::string_view text)
   IgesRepair repair;
   if (section != 'S')
     return repair; // compressed and binary forms hold no fixed-form directory to check
+  // Open CASCADE reads such a record in the section its letter names, where the checks
+  // cannot count it (a directory entry whose number ran into bytes past it went unchecked,
+  // and its line of ends at 1E308 took Open CASCADE minutes).
+  const auto unnumbered = std::find_if(lines.begin(), lines.end(), [](const IgesLine& l) { return l.unnumbered; });
+  if (unnumbered != lines.end())
+    fail(eHxSkDamagedFile, "the record at line " + std::to_string(unnumbered->number) + " holds the section letter " +
+                               std::string(1, unnumbered->text[72]) +
+                               " in column 73 but no sequence number; the file is damaged there");
   IgesDirectory directory = readIgesDirectory(lines);
   std::set<std::size_t> nulled;
   checkFieldNumbers(directory);

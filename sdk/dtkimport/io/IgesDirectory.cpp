@@ -65,6 +65,7 @@ void readSection(IgesLine& line)
     line.section = t[72];
     return;
   }
+  line.unnumbered = t.size() >= 73 && isSectionLetter(t[72]);
   const std::size_t last = t.find_last_not_of(" \t");
   if (last == std::string_view::npos)
     return;
@@ -74,8 +75,10 @@ void readSection(IgesLine& line)
   if (digits == last + 1 || digits == 0 || !leadingNumber(t.substr(digits), line.sequence))
     return;
   const std::size_t letter = t.find_last_not_of(' ', digits - 1);
-  if (letter != std::string_view::npos && isSectionLetter(t[letter]))
+  if (letter != std::string_view::npos && isSectionLetter(t[letter])) {
     line.section = t[letter];
+    line.unnumbered = false;
+  }
 }
 
 // The global section's first two parameters name the delimiters; blank ones are the defaults.

@@ -16,6 +16,9 @@ struct IgesLine
   std::size_t number = 0; // 1-based, as messages give it (a line holds several records where it runs on)
   char section = '\0';    // S, G, D, P or T; '\0' for a record that is none
   long sequence = 0;
+  // Column 73 holds a section letter that neither a number follows nor the record's end
+  // reads as: Open CASCADE takes the letter, the checks could not place the record.
+  bool unnumbered = false;
 };
 
 // The records of the text, as Open CASCADE's reader takes them: each line in records of at

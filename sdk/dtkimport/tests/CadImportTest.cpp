@@ -402,6 +402,9 @@ TEST_F(CadImport, CutAndDamagedFilesGiveAClearError)
        "STEP: the instance #117 is given twice, at lines 141 and 221"},
       {writeTemp("ISO-10303-21;\nHEADER;\nENDSEC;\nDATA;\n#1 = COLOUR_RGB('it\nENDSEC;\nEND-ISO-10303-21;\n", ".step"),
        eHxSkDamagedFile, "STEP: "},
+      // Open CASCADE reads the record as the directory's all the same, past the checks.
+      {writeTemp(replaced(iges, "D0000004\n", std::string("D\x01\0\0\0\0\0\0\n", 9)), ".igs"), eHxSkDamagedFile,
+       "IGES: the record at line 9 holds the section letter D in column 73 but no sequence number"},
       {writeTemp("solid nothing\nendsolid\n", ".step"), eHxSkBadFileFormat, "it is no STEP file"},
       {writeTemp("", ".igs"), eHxSkBadFileFormat, "it is no IGES file"},
       {"/nonexistent/part.stp", eHxSkCantOpenFile, "does not exist"},
