@@ -298,6 +298,53 @@ double lengthMeasureOf(std::string_view record)
   return stop == number.c_str() ? std::nan("") : value;
 }
 
+// The record's arguments at its top level, each as written; empty when they do not read so.
+std::vector<std::string_view> argumentsOf(std::string_view record)
+{
+  std::vector<std::string_view> args;
+  const std::size_t open = record.find('(');
+  if (open == std::string_view::npos)
+    return args;
+  int depth = 0;
+  std::size_t from = open + 1;
+  for (std::size_t i = open; i < record.size(); ++i) {
+    const char c = record[i];
+    if (c == '\'') {
+      i = stringEnd(record, i);
+    } else if (c == '(') {
+      ++depth;
+    } else if ((c == ')' || c == ',') && depth == 1) {
+      args.push_back(record.substr(from, i - from));
+      from = i + 1;
+      if (c == ')')
+        return args;
+    } else if (c == ')') {
+      --depth;
+    }
+  }
+  return {};
+}
+
+// The instance a lone reference names (#12, blanks around it), 0 for "$"; false for anything
+// else.
+bool referenceOrUnset(std::string_view argument, Instance& number)
+{
+  const std::size_t first = argument.find_first_not_of(" \t\r\n");
+  const std::size_t last = argument.find_last_not_of(" \t\r\n");
+  if (first == std::string_view::npos)
+    return false;
+  argument = argument.substr(first, last - first + 1);
+  number = 0;
+  if (argument == "$")
+    return true;
+  if (argument.size() < 2 || argument[0] != '#' ||
+      !std::all_of(argument.begin() + 1, argument.end(), [](char c) { return isDigit(c); }))
+    return false;
+  for (std::size_t i = 1; i < argument.size() && number < (1ULL << 60); ++i)
+    number = number * 10 + unsigned(argument[i] - '0');
+  return true;
+}
+
 struct Record
 {
   std::size_t line = 0;
@@ -310,6 +357,13 @@ struct Placement
   Instance number = 0;
   Instance parent = 0; // the product definition that places
   Instance child = 0;  // the one placed
+};
+
+// An oriented edge and the instance it names for its edge.
+struct OrientedEdge
+{
+  Instance number = 0;
+  Instance edge = 0;
 };
 
 // An axis placement and the instance it names for its location.
@@ -343,6 +397,7 @@ private:
   void checkLengthUnits() const;
   void takeAxisPlacement(Instance number, const Record& record);
   void checkAxisPlacements() const;
+  void checkOrientedEdges() const;
   void boundPlacements(StepRepair& repair) const;
   // "the product definition #n at line l", with its product's name when it has one.
   std::string productOf(Instance definition) const;
@@ -358,6 +413,7 @@ private:
   std::vector<std::pair<Instance, std::vector<Instance>>> m_shapeLinks; // (link, references)
   std::vector<LengthUnit> m_lengthUnits;
   std::vector<AxisPlacement> m_axisPlacements;
+  std::vector<OrientedEdge> m_orientedEdges;
   std::vector<Instance> m_layerAssignments;
   std::vector<Instance> m_invisibilities;
   Instance m_largestInstance = 0;
@@ -411,6 +467,7 @@ void StepScan::run(StepRepair& repair)
   }
   checkLengthUnits();
   checkAxisPlacements();
+  checkOrientedEdges();
   boundPlacements(repair);
   // A string inside a record that is read without its parameters is not cut again.
   const auto inRewrite = [&repair](const std::pair<std::size_t, std::size_t>& cut) {
@@ -456,6 +513,11 @@ void StepScan::takeRecord(Instance number, const Record& record, StepRepair& rep
     repair.rewrites.push_back({keyword, recordEnd(m_text, keyword), stand});
   } else if (isRecordOf(m_text, keyword, "AXIS2_PLACEMENT_3D")) {
     takeAxisPlacement(number, record);
+  } else if (isRecordOf(m_text, keyword, "ORIENTED_EDGE")) {
+    const std::vector<std::string_view> args = argumentsOf(recordText(record));
+    Instance edge = 0;
+    if (args.size() == 5 && referenceOrUnset(args[3], edge) && edge != 0)
+      m_orientedEdges.push_back({number, edge});
   } else if (startsWith(m_text, keyword, "LENGTH_MEASURE_WITH_UNIT")) {
     m_lengthMeasures.emplace(number, lengthMeasureOf(recordText(record)));
   } else if (keyword < m_text.size() && m_text[keyword] == '(') {
@@ -515,33 +577,6 @@ void StepScan::checkSiUnit(Instance number, const Record& record, StepRepair& re
   else if (!prefix.empty() && !prefixes.count(prefix))
     repair.warnings.push_back("STEP: " + where + " names the prefix ." + prefix +
                               "., which is no SI prefix; it is read as " + lower + ", without a prefix");
-}
-
-// The record's arguments at its top level, each as written; empty when they do not read so.
-std::vector<std::string_view> argumentsOf(std::string_view record)
-{
-  std::vector<std::string_view> args;
-  const std::size_t open = record.find('(');
-  if (open == std::string_view::npos)
-    return args;
-  int depth = 0;
-  std::size_t from = open + 1;
-  for (std::size_t i = open; i < record.size(); ++i) {
-    const char c = record[i];
-    if (c == '\'') {
-      i = stringEnd(record, i);
-    } else if (c == '(') {
-      ++depth;
-    } else if ((c == ')' || c == ',') && depth == 1) {
-      args.push_back(record.substr(from, i - from));
-      from = i + 1;
-      if (c == ')')
-        return args;
-    } else if (c == ')') {
-      --depth;
-    }
-  }
-  return {};
 }
 
 // Each large assignment becomes assignments of the same layer of kMostLayerItems items each,
@@ -623,26 +658,6 @@ void StepScan::checkLengthUnits() const
   }
 }
 
-// The instance a lone reference names (#12, blanks around it), 0 for "$"; false for anything
-// else.
-bool referenceOrUnset(std::string_view argument, Instance& number)
-{
-  const std::size_t first = argument.find_first_not_of(" \t\r\n");
-  const std::size_t last = argument.find_last_not_of(" \t\r\n");
-  if (first == std::string_view::npos)
-    return false;
-  argument = argument.substr(first, last - first + 1);
-  number = 0;
-  if (argument == "$")
-    return true;
-  if (argument.size() < 2 || argument[0] != '#' ||
-      !std::all_of(argument.begin() + 1, argument.end(), [](char c) { return isDigit(c); }))
-    return false;
-  for (std::size_t i = 1; i < argument.size() && number < (1ULL << 60); ++i)
-    number = number * 10 + unsigned(argument[i] - '0');
-  return true;
-}
-
 // Open CASCADE reads an axis placement's location as a point without asking whether it found
 // one: a placement whose record it could not parse, or whose location is unset or no point,
 // gives a null point it then reads through when the placement places a part. Such a file is
@@ -673,6 +688,22 @@ void StepScan::checkAxisPlacements() const
                                std::to_string(m_records.at(p.number).line) + " names #" + std::to_string(p.location) +
                                (found == m_records.end() ? ", which is not in the file," : ", no CARTESIAN_POINT,") +
                                " for its location; nothing can be placed by it");
+  }
+}
+
+// An oriented edge is of an edge that is no oriented edge itself: Open CASCADE asks an
+// oriented edge's ends of the edge it orients, which asks its own edge, and one that names
+// itself (or another oriented edge that comes back to it) ran it out of stack.
+void StepScan::checkOrientedEdges() const
+{
+  for (const OrientedEdge& e : m_orientedEdges) {
+    const auto found = m_records.find(e.edge);
+    if (found == m_records.end() || !isRecordOf(m_text, found->second.keyword, "ORIENTED_EDGE"))
+      continue;
+    fail(eHxSkDamagedFile,
+         "the ORIENTED_EDGE #" + std::to_string(e.number) + " at line " + std::to_string(m_records.at(e.number).line) +
+             " names " + (e.edge == e.number ? std::string("itself") : "the ORIENTED_EDGE #" + std::to_string(e.edge)) +
+             " for its edge, where an edge that is no oriented edge belongs");
   }
 }
 

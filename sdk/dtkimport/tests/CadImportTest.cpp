@@ -402,6 +402,13 @@ TEST_F(CadImport, CutAndDamagedFilesGiveAClearError)
        "STEP: the instance #117 is given twice, at lines 141 and 221"},
       {writeTemp("ISO-10303-21;\nHEADER;\nENDSEC;\nDATA;\n#1 = COLOUR_RGB('it\nENDSEC;\nEND-ISO-10303-21;\n", ".step"),
        eHxSkDamagedFile, "STEP: "},
+      // Open CASCADE asked each for the ends of its edge until it ran out of stack.
+      {writeTemp(replaced(step, "#105 = ORIENTED_EDGE('',*,*,#106,.T.);", "#105 = ORIENTED_EDGE('',*,*,#105,.T.);"),
+                 ".step"),
+       eHxSkDamagedFile, "STEP: the ORIENTED_EDGE #105 at line 129 names itself for its edge"},
+      {writeTemp(replaced(step, "#105 = ORIENTED_EDGE('',*,*,#106,.T.);", "#105 = ORIENTED_EDGE('',*,*,#77,.T.);"),
+                 ".step"),
+       eHxSkDamagedFile, "STEP: the ORIENTED_EDGE #105 at line 129 names the ORIENTED_EDGE #77 for its edge"},
       // Open CASCADE reads the record as the directory's all the same, past the checks.
       {writeTemp(replaced(iges, "D0000004\n", std::string("D\x01\0\0\0\0\0\0\n", 9)), ".igs"), eHxSkDamagedFile,
        "IGES: the record at line 9 holds the section letter D in column 73 but no sequence number"},
