@@ -114,6 +114,12 @@ IgesRepair checkIgesText(std::string_view text)
                                std::string(1, unnumbered->text[72]) +
                                " in column 73 but no sequence number; the file is damaged there");
   IgesDirectory directory = readIgesDirectory(lines);
+  // Open CASCADE reads such a record as some entry's parameters, which the checks never saw
+  // (a line of ends at 1E308 whose record named D125 ran its transfer for minutes).
+  if (directory.strayParameterLine != 0)
+    fail(eHxSkDamagedFile, "the parameter record at line " + std::to_string(directory.strayParameterLine) + " names D" +
+                               std::to_string(directory.strayOwner) +
+                               ", which opens no directory entry; the file is damaged there");
   std::set<std::size_t> nulled;
   checkFieldNumbers(directory);
   checkIgesFields(directory, nulled, repair.blanked, repair.warnings);

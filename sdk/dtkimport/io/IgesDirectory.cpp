@@ -232,8 +232,13 @@ IgesDirectory readIgesDirectory(const std::vector<IgesLine>& lines)
     // Mostly the entry of the record before; the others are looked for.
     if (current >= d.entities.size() || directory[d.entities[current].directoryLine]->sequence != owner) {
       const auto found = byFirstLine.find(owner);
-      if (found == byFirstLine.end())
+      if (found == byFirstLine.end()) {
+        if (d.strayParameterLine == 0) {
+          d.strayParameterLine = parameters[n]->number;
+          d.strayOwner = owner;
+        }
         continue;
+      }
       current = found->second;
     }
     records[current] += std::string(text.substr(0, 64));

@@ -64,6 +64,10 @@ struct IgesDirectory
 {
   std::vector<IgesEntity> entities;
   std::unordered_map<std::size_t, std::size_t> bySequence; // first directory line -> index
+  // The first parameter record that names no entry's first line, and the entry it names: Open
+  // CASCADE gives it to an entry all the same. Line 0 for none.
+  std::size_t strayParameterLine = 0;
+  long strayOwner = 0;
 
   const IgesEntity* at(long pointer) const
   {

@@ -409,6 +409,9 @@ TEST_F(CadImport, CutAndDamagedFilesGiveAClearError)
       {writeTemp(replaced(step, "#105 = ORIENTED_EDGE('',*,*,#106,.T.);", "#105 = ORIENTED_EDGE('',*,*,#77,.T.);"),
                  ".step"),
        eHxSkDamagedFile, "STEP: the ORIENTED_EDGE #105 at line 129 names the ORIENTED_EDGE #77 for its edge"},
+      // Open CASCADE gave the record to an entry all the same, past the checks.
+      {writeTemp(replaced(iges, "0000005P0000003\n", "0000125P0000003\n"), ".igs"), eHxSkDamagedFile,
+       "IGES: the parameter record at line 34 names D125, which opens no directory entry"},
       // Open CASCADE reads the record as the directory's all the same, past the checks.
       {writeTemp(replaced(iges, "D0000004\n", std::string("D\x01\0\0\0\0\0\0\n", 9)), ".igs"), eHxSkDamagedFile,
        "IGES: the record at line 9 holds the section letter D in column 73 but no sequence number"},
