@@ -359,13 +359,6 @@ struct Placement
   Instance child = 0;  // the one placed
 };
 
-// An oriented edge and the instance it names for its edge.
-struct OrientedEdge
-{
-  Instance number = 0;
-  Instance edge = 0;
-};
-
 // An axis placement and the instance it names for its location.
 struct AxisPlacement
 {
@@ -413,7 +406,6 @@ private:
   std::vector<std::pair<Instance, std::vector<Instance>>> m_shapeLinks; // (link, references)
   std::vector<LengthUnit> m_lengthUnits;
   std::vector<AxisPlacement> m_axisPlacements;
-  std::vector<OrientedEdge> m_orientedEdges;
   std::vector<Instance> m_layerAssignments;
   std::vector<Instance> m_invisibilities;
   Instance m_largestInstance = 0;
@@ -513,11 +505,7 @@ void StepScan::takeRecord(Instance number, const Record& record, StepRepair& rep
     repair.rewrites.push_back({keyword, recordEnd(m_text, keyword), stand});
   } else if (isRecordOf(m_text, keyword, "AXIS2_PLACEMENT_3D")) {
     takeAxisPlacement(number, record);
-  } else if (isRecordOf(m_text, keyword, "ORIENTED_EDGE")) {
-    const std::vector<std::string_view> args = argumentsOf(recordText(record));
-    Instance edge = 0;
-    if (args.size() == 5 && referenceOrUnset(args[3], edge) && edge != 0)
-      m_orientedEdges.push_back({number, edge});
+
   } else if (startsWith(m_text, keyword, "LENGTH_MEASURE_WITH_UNIT")) {
     m_lengthMeasures.emplace(number, lengthMeasureOf(recordText(record)));
   } else if (keyword < m_text.size() && m_text[keyword] == '(') {
@@ -693,16 +681,47 @@ void StepScan::checkAxisPlacements() const
 
 // An oriented edge is of an edge that is no oriented edge itself: Open CASCADE asks an
 // oriented edge's ends of the edge it orients, which asks its own edge, and one that names
-// itself (or another oriented edge that comes back to it) ran it out of stack.
+// itself (or another oriented edge that comes back to it) ran it out of stack. The records
+// are looked for in the whole text, strings and all: a quote left open hides records from
+// the scan that Open CASCADE's parser, which recovers otherwise, reads.
 void StepScan::checkOrientedEdges() const
 {
-  for (const OrientedEdge& e : m_orientedEdges) {
-    const auto found = m_records.find(e.edge);
-    if (found == m_records.end() || !isRecordOf(m_text, found->second.keyword, "ORIENTED_EDGE"))
+  constexpr std::string_view kKeyword = "ORIENTED_EDGE";
+  struct Edge
+  {
+    Instance number, edge;
+    std::size_t at;
+  };
+  std::vector<Edge> edges;
+  std::set<Instance> oriented;
+  for (std::size_t at = m_text.find(kKeyword); at != std::string_view::npos; at = m_text.find(kKeyword, at + 1)) {
+    std::size_t i = at;
+    while (i > 0 && std::isspace(static_cast<unsigned char>(m_text[i - 1])))
+      --i;
+    if (i == 0 || m_text[i - 1] != '=' || !isRecordOf(m_text, at, kKeyword.data()))
       continue;
+    for (--i; i > 0 && std::isspace(static_cast<unsigned char>(m_text[i - 1]));)
+      --i;
+    std::size_t digits = i;
+    while (digits > 0 && isDigit(m_text[digits - 1]))
+      --digits;
+    Instance number = 0;
+    if (digits == i || digits == 0 || m_text[digits - 1] != '#' ||
+        !referenceOrUnset(m_text.substr(digits - 1, i - digits + 1), number))
+      continue;
+    oriented.insert(number);
+    const std::vector<std::string_view> args = argumentsOf(m_text.substr(at, recordEnd(m_text, at) - at));
+    Instance edge = 0;
+    if (args.size() == 5 && referenceOrUnset(args[3], edge) && edge != 0)
+      edges.push_back({number, edge, at});
+  }
+  for (const Edge& e : edges) {
+    if (!oriented.count(e.edge))
+      continue;
+    const std::size_t line = 1 + std::size_t(std::count(m_text.begin(), m_text.begin() + std::ptrdiff_t(e.at), '\n'));
     fail(eHxSkDamagedFile,
-         "the ORIENTED_EDGE #" + std::to_string(e.number) + " at line " + std::to_string(m_records.at(e.number).line) +
-             " names " + (e.edge == e.number ? std::string("itself") : "the ORIENTED_EDGE #" + std::to_string(e.edge)) +
+         "the ORIENTED_EDGE #" + std::to_string(e.number) + " at line " + std::to_string(line) + " names " +
+             (e.edge == e.number ? std::string("itself") : "the ORIENTED_EDGE #" + std::to_string(e.edge)) +
              " for its edge, where an edge that is no oriented edge belongs");
   }
 }

@@ -409,6 +409,11 @@ TEST_F(CadImport, CutAndDamagedFilesGiveAClearError)
       {writeTemp(replaced(step, "#105 = ORIENTED_EDGE('',*,*,#106,.T.);", "#105 = ORIENTED_EDGE('',*,*,#77,.T.);"),
                  ".step"),
        eHxSkDamagedFile, "STEP: the ORIENTED_EDGE #105 at line 129 names the ORIENTED_EDGE #77 for its edge"},
+      // Behind a quote left open, which Open CASCADE's parser reads past.
+      {writeTemp(replaced(replaced(step, "#38 = CLOSED_SHELL('',(#39,", "#38 = CLOSED_SHELL('',(#39,'39,"),
+                          "#105 = ORIENTED_EDGE('',*,*,#106,.T.);", "#105 = ORIENTED_EDGE('',*,*,#105,.T.);"),
+                 ".step"),
+       eHxSkDamagedFile, "STEP: the ORIENTED_EDGE #105 at line 129 names itself for its edge"},
       // Open CASCADE gave the record to an entry all the same, past the checks.
       {writeTemp(replaced(iges, "0000005P0000003\n", "0000125P0000003\n"), ".igs"), eHxSkDamagedFile,
        "IGES: the parameter record at line 34 names D125, which opens no directory entry"},
