@@ -74,6 +74,19 @@ void checkNumbers(const IgesDirectory& d, std::set<std::size_t>& nulled, IgesRep
   }
 }
 
+// A numeric directory field holding more than blanks, digits and a sign is read by Open
+// CASCADE as another number than the checks read (a group's form of 7 behind a control
+// character, which the placing count took for no group), and its parser faults on some such
+// entries even once they are nulled: the checks cannot vouch for the file.
+void checkFieldNumbers(const IgesDirectory& d)
+{
+  for (const IgesEntity& e : d.entities)
+    if (e.unreadableField)
+      fail(eHxSkDamagedFile, "the directory entry at D" + std::to_string(e.sequence) +
+                                 " holds what is no number in its " + e.unreadableField +
+                                 " field; the file is damaged there");
+}
+
 } // namespace
 
 IgesRepair checkIgesText(std::string_view text)
@@ -92,8 +105,23 @@ IgesRepair checkIgesText(std::string_view text)
   IgesRepair repair;
   if (section != 'S')
     return repair; // compressed and binary forms hold no fixed-form directory to check
+  // Open CASCADE reads such a record in the section its letter names, where the checks
+  // cannot count it (a directory entry whose number ran into bytes past it went unchecked,
+  // and its line of ends at 1E308 took Open CASCADE minutes).
+  const auto unnumbered = std::find_if(lines.begin(), lines.end(), [](const IgesLine& l) { return l.unnumbered; });
+  if (unnumbered != lines.end())
+    fail(eHxSkDamagedFile, "the record at line " + std::to_string(unnumbered->number) + " holds the section letter " +
+                               std::string(1, unnumbered->text[72]) +
+                               " in column 73 but no sequence number; the file is damaged there");
   IgesDirectory directory = readIgesDirectory(lines);
+  // Open CASCADE reads such a record as some entry's parameters, which the checks never saw
+  // (a line of ends at 1E308 whose record named D125 ran its transfer for minutes).
+  if (directory.strayParameterLine != 0)
+    fail(eHxSkDamagedFile, "the parameter record at line " + std::to_string(directory.strayParameterLine) + " names D" +
+                               std::to_string(directory.strayOwner) +
+                               ", which opens no directory entry; the file is damaged there");
   std::set<std::size_t> nulled;
+  checkFieldNumbers(directory);
   checkIgesFields(directory, nulled, repair.blanked, repair.warnings);
   checkIgesPlacing(directory, nulled, repair.warnings);
   checkIgesReferences(directory, nulled, repair.warnings);

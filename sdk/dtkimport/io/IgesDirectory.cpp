@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cmath>
 #include <cstdlib>
+#include <iterator>
 #include <map>
 
 namespace dtkimport {
@@ -64,6 +65,7 @@ void readSection(IgesLine& line)
     line.section = t[72];
     return;
   }
+  line.unnumbered = t.size() >= 73 && isSectionLetter(t[72]);
   const std::size_t last = t.find_last_not_of(" \t");
   if (last == std::string_view::npos)
     return;
@@ -73,8 +75,10 @@ void readSection(IgesLine& line)
   if (digits == last + 1 || digits == 0 || !leadingNumber(t.substr(digits), line.sequence))
     return;
   const std::size_t letter = t.find_last_not_of(' ', digits - 1);
-  if (letter != std::string_view::npos && isSectionLetter(t[letter]))
+  if (letter != std::string_view::npos && isSectionLetter(t[letter])) {
     line.section = t[letter];
+    line.unnumbered = false;
+  }
 }
 
 // The global section's first two parameters name the delimiters; blank ones are the defaults.
@@ -122,6 +126,27 @@ std::vector<std::string> splitRecord(const std::string& record, char parameter, 
   if (!current.empty())
     parts.push_back(current);
   return parts;
+}
+
+// The first of the numeric fields of a directory entry's two lines that holds anything but
+// blanks, digits and a sign, by name; null for none. The second line's reserved fields, label
+// and subscript are text.
+const char* unreadableFieldOf(std::string_view first, std::string_view second)
+{
+  static const char* const kFirst[] = {"entity type", "parameter data", "structure",     "line font", "level",
+                                       "view",        "transformation", "label display", "status"};
+  static const char* const kSecond[] = {"entity type", "line weight", "colour", "parameter line count", "form"};
+  const auto readable = [](std::string_view line, std::size_t index) {
+    const std::string_view field = line.substr(std::min(line.size(), index * 8), 8);
+    return field.find_first_not_of(" 0123456789+-") == std::string_view::npos;
+  };
+  for (std::size_t i = 0; i < std::size(kFirst); ++i)
+    if (!readable(first, i))
+      return kFirst[i];
+  for (std::size_t i = 0; i < std::size(kSecond); ++i)
+    if (!readable(second, i))
+      return kSecond[i];
+  return nullptr;
 }
 
 } // namespace
@@ -190,6 +215,7 @@ IgesDirectory readIgesDirectory(const std::vector<IgesLine>& lines)
       e.fields[f] = igesFieldOf(directory[i]->text, f);
     e.type = e.fields[0];
     e.form = igesFieldOf(directory[i + 1]->text, 4);
+    e.unreadableField = unreadableFieldOf(directory[i]->text, directory[i + 1]->text);
     e.sequence = i + 1;
     e.directoryLine = i;
     byFirstLine.emplace(directory[i]->sequence, d.entities.size());
@@ -206,8 +232,13 @@ IgesDirectory readIgesDirectory(const std::vector<IgesLine>& lines)
     // Mostly the entry of the record before; the others are looked for.
     if (current >= d.entities.size() || directory[d.entities[current].directoryLine]->sequence != owner) {
       const auto found = byFirstLine.find(owner);
-      if (found == byFirstLine.end())
+      if (found == byFirstLine.end()) {
+        if (d.strayParameterLine == 0) {
+          d.strayParameterLine = parameters[n]->number;
+          d.strayOwner = owner;
+        }
         continue;
+      }
       current = found->second;
     }
     records[current] += std::string(text.substr(0, 64));

@@ -16,6 +16,9 @@ struct IgesLine
   std::size_t number = 0; // 1-based, as messages give it (a line holds several records where it runs on)
   char section = '\0';    // S, G, D, P or T; '\0' for a record that is none
   long sequence = 0;
+  // Column 73 holds a section letter that neither a number follows nor the record's end
+  // reads as: Open CASCADE takes the letter, the checks could not place the record.
+  bool unnumbered = false;
 };
 
 // The records of the text, as Open CASCADE's reader takes them: each line in records of at
@@ -50,6 +53,9 @@ struct IgesEntity
   std::size_t directoryLine = 0; // the first of its two, among the directory's records (0-based)
   std::vector<std::size_t> parameterRecords; // its parameter records, among the section's (0-based)
   std::vector<std::string> parameters;       // the record split at its delimiters, strings whole
+  // The first numeric field of its entry that holds more than blanks, digits and a sign
+  // (bytes Open CASCADE reads another number from than the checks do); null for none.
+  const char* unreadableField = nullptr;
 
   long field(IgesField f) const { return fields[std::size_t(f)]; }
 };
@@ -58,6 +64,10 @@ struct IgesDirectory
 {
   std::vector<IgesEntity> entities;
   std::unordered_map<std::size_t, std::size_t> bySequence; // first directory line -> index
+  // The first parameter record that names no entry's first line, and the entry it names: Open
+  // CASCADE gives it to an entry all the same. Line 0 for none.
+  std::size_t strayParameterLine = 0;
+  long strayOwner = 0;
 
   const IgesEntity* at(long pointer) const
   {

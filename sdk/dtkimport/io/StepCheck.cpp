@@ -298,6 +298,53 @@ double lengthMeasureOf(std::string_view record)
   return stop == number.c_str() ? std::nan("") : value;
 }
 
+// The record's arguments at its top level, each as written; empty when they do not read so.
+std::vector<std::string_view> argumentsOf(std::string_view record)
+{
+  std::vector<std::string_view> args;
+  const std::size_t open = record.find('(');
+  if (open == std::string_view::npos)
+    return args;
+  int depth = 0;
+  std::size_t from = open + 1;
+  for (std::size_t i = open; i < record.size(); ++i) {
+    const char c = record[i];
+    if (c == '\'') {
+      i = stringEnd(record, i);
+    } else if (c == '(') {
+      ++depth;
+    } else if ((c == ')' || c == ',') && depth == 1) {
+      args.push_back(record.substr(from, i - from));
+      from = i + 1;
+      if (c == ')')
+        return args;
+    } else if (c == ')') {
+      --depth;
+    }
+  }
+  return {};
+}
+
+// The instance a lone reference names (#12, blanks around it), 0 for "$"; false for anything
+// else.
+bool referenceOrUnset(std::string_view argument, Instance& number)
+{
+  const std::size_t first = argument.find_first_not_of(" \t\r\n");
+  const std::size_t last = argument.find_last_not_of(" \t\r\n");
+  if (first == std::string_view::npos)
+    return false;
+  argument = argument.substr(first, last - first + 1);
+  number = 0;
+  if (argument == "$")
+    return true;
+  if (argument.size() < 2 || argument[0] != '#' ||
+      !std::all_of(argument.begin() + 1, argument.end(), [](char c) { return isDigit(c); }))
+    return false;
+  for (std::size_t i = 1; i < argument.size() && number < (1ULL << 60); ++i)
+    number = number * 10 + unsigned(argument[i] - '0');
+  return true;
+}
+
 struct Record
 {
   std::size_t line = 0;
@@ -310,6 +357,13 @@ struct Placement
   Instance number = 0;
   Instance parent = 0; // the product definition that places
   Instance child = 0;  // the one placed
+};
+
+// An axis placement and the instance it names for its location.
+struct AxisPlacement
+{
+  Instance number = 0;
+  Instance location = 0;
 };
 
 struct LengthUnit
@@ -334,6 +388,9 @@ private:
   void checkSiUnit(Instance number, const Record& record, StepRepair& repair) const;
   void splitLayers(StepRepair& repair);
   void checkLengthUnits() const;
+  void takeAxisPlacement(Instance number, const Record& record);
+  void checkAxisPlacements() const;
+  void checkOrientedEdges() const;
   void boundPlacements(StepRepair& repair) const;
   // "the product definition #n at line l", with its product's name when it has one.
   std::string productOf(Instance definition) const;
@@ -348,6 +405,7 @@ private:
   std::vector<std::pair<Instance, Instance>> m_placementShapes;         // (shape, its definition)
   std::vector<std::pair<Instance, std::vector<Instance>>> m_shapeLinks; // (link, references)
   std::vector<LengthUnit> m_lengthUnits;
+  std::vector<AxisPlacement> m_axisPlacements;
   std::vector<Instance> m_layerAssignments;
   std::vector<Instance> m_invisibilities;
   Instance m_largestInstance = 0;
@@ -400,6 +458,8 @@ void StepScan::run(StepRepair& repair)
     }
   }
   checkLengthUnits();
+  checkAxisPlacements();
+  checkOrientedEdges();
   boundPlacements(repair);
   // A string inside a record that is read without its parameters is not cut again.
   const auto inRewrite = [&repair](const std::pair<std::size_t, std::size_t>& cut) {
@@ -443,6 +503,9 @@ void StepScan::takeRecord(Instance number, const Record& record, StepRepair& rep
     // list's length (a coordinates list can hold a million points): it reads them without
     // their lists, which the import reads from the file itself.
     repair.rewrites.push_back({keyword, recordEnd(m_text, keyword), stand});
+  } else if (isRecordOf(m_text, keyword, "AXIS2_PLACEMENT_3D")) {
+    takeAxisPlacement(number, record);
+
   } else if (startsWith(m_text, keyword, "LENGTH_MEASURE_WITH_UNIT")) {
     m_lengthMeasures.emplace(number, lengthMeasureOf(recordText(record)));
   } else if (keyword < m_text.size() && m_text[keyword] == '(') {
@@ -502,33 +565,6 @@ void StepScan::checkSiUnit(Instance number, const Record& record, StepRepair& re
   else if (!prefix.empty() && !prefixes.count(prefix))
     repair.warnings.push_back("STEP: " + where + " names the prefix ." + prefix +
                               "., which is no SI prefix; it is read as " + lower + ", without a prefix");
-}
-
-// The record's arguments at its top level, each as written; empty when they do not read so.
-std::vector<std::string_view> argumentsOf(std::string_view record)
-{
-  std::vector<std::string_view> args;
-  const std::size_t open = record.find('(');
-  if (open == std::string_view::npos)
-    return args;
-  int depth = 0;
-  std::size_t from = open + 1;
-  for (std::size_t i = open; i < record.size(); ++i) {
-    const char c = record[i];
-    if (c == '\'') {
-      i = stringEnd(record, i);
-    } else if (c == '(') {
-      ++depth;
-    } else if ((c == ')' || c == ',') && depth == 1) {
-      args.push_back(record.substr(from, i - from));
-      from = i + 1;
-      if (c == ')')
-        return args;
-    } else if (c == ')') {
-      --depth;
-    }
-  }
-  return {};
 }
 
 // Each large assignment becomes assignments of the same layer of kMostLayerItems items each,
@@ -607,6 +643,86 @@ void StepScan::checkLengthUnits() const
     fail(eHxSkDamagedFile, "the length unit \"" + unit.name + "\" (#" + std::to_string(unit.number) + " at line " +
                                std::to_string(m_records.at(unit.number).line) + ") is " + size +
                                " times its base unit; no length can be read in it");
+  }
+}
+
+// Open CASCADE reads an axis placement's location as a point without asking whether it found
+// one: a placement whose record it could not parse, or whose location is unset or no point,
+// gives a null point it then reads through when the placement places a part. Such a file is
+// refused.
+void StepScan::takeAxisPlacement(Instance number, const Record& record)
+{
+  const std::vector<std::string_view> args = argumentsOf(recordText(record));
+  AxisPlacement p{number};
+  Instance axis = 0, reference = 0;
+  if (args.size() != 4 || !referenceOrUnset(args[1], p.location) || !referenceOrUnset(args[2], axis) ||
+      !referenceOrUnset(args[3], reference))
+    fail(eHxSkDamagedFile, "the AXIS2_PLACEMENT_3D #" + std::to_string(number) + " at line " +
+                               std::to_string(record.line) + " does not read as a name, a location and two " +
+                               "directions; nothing can be placed by it");
+  if (p.location == 0)
+    fail(eHxSkDamagedFile, "the AXIS2_PLACEMENT_3D #" + std::to_string(number) + " at line " +
+                               std::to_string(record.line) + " has no location; nothing can be placed by it");
+  m_axisPlacements.push_back(p);
+}
+
+void StepScan::checkAxisPlacements() const
+{
+  for (const AxisPlacement& p : m_axisPlacements) {
+    const auto found = m_records.find(p.location);
+    if (found != m_records.end() && isRecordOf(m_text, found->second.keyword, "CARTESIAN_POINT"))
+      continue;
+    fail(eHxSkDamagedFile, "the AXIS2_PLACEMENT_3D #" + std::to_string(p.number) + " at line " +
+                               std::to_string(m_records.at(p.number).line) + " names #" + std::to_string(p.location) +
+                               (found == m_records.end() ? ", which is not in the file," : ", no CARTESIAN_POINT,") +
+                               " for its location; nothing can be placed by it");
+  }
+}
+
+// An oriented edge is of an edge that is no oriented edge itself: Open CASCADE asks an
+// oriented edge's ends of the edge it orients, which asks its own edge, and one that names
+// itself (or another oriented edge that comes back to it) ran it out of stack. The records
+// are looked for in the whole text, strings and all: a quote left open hides records from
+// the scan that Open CASCADE's parser, which recovers otherwise, reads.
+void StepScan::checkOrientedEdges() const
+{
+  constexpr std::string_view kKeyword = "ORIENTED_EDGE";
+  struct Edge
+  {
+    Instance number, edge;
+    std::size_t at;
+  };
+  std::vector<Edge> edges;
+  std::set<Instance> oriented;
+  for (std::size_t at = m_text.find(kKeyword); at != std::string_view::npos; at = m_text.find(kKeyword, at + 1)) {
+    std::size_t i = at;
+    while (i > 0 && std::isspace(static_cast<unsigned char>(m_text[i - 1])))
+      --i;
+    if (i == 0 || m_text[i - 1] != '=' || !isRecordOf(m_text, at, kKeyword.data()))
+      continue;
+    for (--i; i > 0 && std::isspace(static_cast<unsigned char>(m_text[i - 1]));)
+      --i;
+    std::size_t digits = i;
+    while (digits > 0 && isDigit(m_text[digits - 1]))
+      --digits;
+    Instance number = 0;
+    if (digits == i || digits == 0 || m_text[digits - 1] != '#' ||
+        !referenceOrUnset(m_text.substr(digits - 1, i - digits + 1), number))
+      continue;
+    oriented.insert(number);
+    const std::vector<std::string_view> args = argumentsOf(m_text.substr(at, recordEnd(m_text, at) - at));
+    Instance edge = 0;
+    if (args.size() == 5 && referenceOrUnset(args[3], edge) && edge != 0)
+      edges.push_back({number, edge, at});
+  }
+  for (const Edge& e : edges) {
+    if (!oriented.count(e.edge))
+      continue;
+    const std::size_t line = 1 + std::size_t(std::count(m_text.begin(), m_text.begin() + std::ptrdiff_t(e.at), '\n'));
+    fail(eHxSkDamagedFile,
+         "the ORIENTED_EDGE #" + std::to_string(e.number) + " at line " + std::to_string(line) + " names " +
+             (e.edge == e.number ? std::string("itself") : "the ORIENTED_EDGE #" + std::to_string(e.edge)) +
+             " for its edge, where an edge that is no oriented edge belongs");
   }
 }
 

@@ -202,6 +202,20 @@ TEST_F(CadImport, IgesGroupsThatHoldTheNextTwiceAreBoundedByTheirCopies)
   flat[0].parameters += ";";
   const dtkimport::IgesRepair repair = dtkimport::checkIgesText(igesText(flat));
   EXPECT_TRUE(repair.empty()) << (repair.warnings.empty() ? "" : repair.warnings.front());
+  // A group's form behind a control character and a null byte: Open CASCADE still read a
+  // group there, the count of copies none, and the 22 levels took it half a minute. The file
+  // is refused.
+  std::string text = nestedGroups(22, 2);
+  const std::size_t entry = text.find("D     32\n");
+  ASSERT_NE(entry, std::string::npos);
+  text.replace(entry - 72 + 32, 8, std::string("\b\0     7", 8));
+  const double brokenStart = hfn::test::processCpuSeconds();
+  HxSkResult code = eHxSkOk;
+  const std::string error = importError(writeTemp(text, ".igs"), &code);
+  EXPECT_EQ(code, eHxSkDamagedFile) << error;
+  EXPECT_NE(error.find("IGES: the directory entry at D31 holds what is no number in its form field"), std::string::npos)
+      << error;
+  EXPECT_LT(hfn::test::processCpuSeconds() - brokenStart, 10.0 * kSanitizerSlowdown);
 }
 
 // What the body says, run in a child process held to that much address space beyond what the

@@ -384,6 +384,7 @@ TEST_F(CadImport, CutAndDamagedFilesGiveAClearError)
   const std::string iges = readText(kTrimmed);
   const std::size_t stepLines = std::count(step.begin(), step.begin() + step.size() / 2, '\n');
   const std::size_t igesLines = std::count(iges.begin(), iges.begin() + iges.size() / 2, '\n');
+  const std::string placement = "#15 = AXIS2_PLACEMENT_3D('',#16,#17,#18);";
   struct Case
   {
     std::string path;
@@ -401,9 +402,36 @@ TEST_F(CadImport, CutAndDamagedFilesGiveAClearError)
        "STEP: the instance #117 is given twice, at lines 141 and 221"},
       {writeTemp("ISO-10303-21;\nHEADER;\nENDSEC;\nDATA;\n#1 = COLOUR_RGB('it\nENDSEC;\nEND-ISO-10303-21;\n", ".step"),
        eHxSkDamagedFile, "STEP: "},
+      // Open CASCADE asked each for the ends of its edge until it ran out of stack.
+      {writeTemp(replaced(step, "#105 = ORIENTED_EDGE('',*,*,#106,.T.);", "#105 = ORIENTED_EDGE('',*,*,#105,.T.);"),
+                 ".step"),
+       eHxSkDamagedFile, "STEP: the ORIENTED_EDGE #105 at line 129 names itself for its edge"},
+      {writeTemp(replaced(step, "#105 = ORIENTED_EDGE('',*,*,#106,.T.);", "#105 = ORIENTED_EDGE('',*,*,#77,.T.);"),
+                 ".step"),
+       eHxSkDamagedFile, "STEP: the ORIENTED_EDGE #105 at line 129 names the ORIENTED_EDGE #77 for its edge"},
+      // Behind a quote left open, which Open CASCADE's parser reads past.
+      {writeTemp(replaced(replaced(step, "#38 = CLOSED_SHELL('',(#39,", "#38 = CLOSED_SHELL('',(#39,'39,"),
+                          "#105 = ORIENTED_EDGE('',*,*,#106,.T.);", "#105 = ORIENTED_EDGE('',*,*,#105,.T.);"),
+                 ".step"),
+       eHxSkDamagedFile, "STEP: the ORIENTED_EDGE #105 at line 129 names itself for its edge"},
+      // Open CASCADE gave the record to an entry all the same, past the checks.
+      {writeTemp(replaced(iges, "0000005P0000003\n", "0000125P0000003\n"), ".igs"), eHxSkDamagedFile,
+       "IGES: the parameter record at line 34 names D125, which opens no directory entry"},
+      // Open CASCADE reads the record as the directory's all the same, past the checks.
+      {writeTemp(replaced(iges, "D0000004\n", std::string("D\x01\0\0\0\0\0\0\n", 9)), ".igs"), eHxSkDamagedFile,
+       "IGES: the record at line 9 holds the section letter D in column 73 but no sequence number"},
       {writeTemp("solid nothing\nendsolid\n", ".step"), eHxSkBadFileFormat, "it is no STEP file"},
       {writeTemp("", ".igs"), eHxSkBadFileFormat, "it is no IGES file"},
       {"/nonexistent/part.stp", eHxSkCantOpenFile, "does not exist"},
+      // The placement of the assembly's second part: Open CASCADE read through a null point.
+      {writeTemp(replaced(step, placement, "#15 = AXIS2_PLACEMENT_3D('',#16,#'17,#18);"), ".step"), eHxSkDamagedFile,
+       "STEP: the AXIS2_PLACEMENT_3D #15 at line 27 does not read as a name, a location and two directions"},
+      {writeTemp(replaced(step, placement, "#15 = AXIS2_PLACEMENT_3D('',$,#17,#18);"), ".step"), eHxSkDamagedFile,
+       "STEP: the AXIS2_PLACEMENT_3D #15 at line 27 has no location; nothing can be placed by it"},
+      {writeTemp(replaced(step, placement, "#15 = AXIS2_PLACEMENT_3D('',#17,#17,#18);"), ".step"), eHxSkDamagedFile,
+       "STEP: the AXIS2_PLACEMENT_3D #15 at line 27 names #17, no CARTESIAN_POINT, for its location"},
+      {writeTemp(replaced(step, placement, "#15 = AXIS2_PLACEMENT_3D('',#9999,#17,#18);"), ".step"), eHxSkDamagedFile,
+       "STEP: the AXIS2_PLACEMENT_3D #15 at line 27 names #9999, which is not in the file,"},
       {writeTemp(replaced(step, "#24 = ( LENGTH_UNIT() NAMED_UNIT(*) SI_UNIT(.MILLI.,.METRE.) );",
                           "#24 = ( CONVERSION_BASED_UNIT('furlong',#600) LENGTH_UNIT() NAMED_UNIT(#601) );\n"
                           "#600 = LENGTH_MEASURE_WITH_UNIT(LENGTH_MEASURE(1.E308),#602);\n"
