@@ -16,6 +16,9 @@ struct StepRepair
   std::vector<std::size_t> droppedColours;
   // Placements past the budget, by the offset of their keyword: left out.
   std::vector<std::size_t> droppedPlacements;
+  // Usages that place a product inside itself, by the offset of their keyword: left out and
+  // not placed again after the read.
+  std::vector<std::size_t> cyclicUsages;
   // Records (keyword to closing semicolon) whose references are cut, so that the reader finds
   // no link through them.
   std::vector<std::pair<std::size_t, std::size_t>> cutRecords;
@@ -38,8 +41,8 @@ struct StepRepair
 
   bool empty() const
   {
-    return droppedColours.empty() && droppedPlacements.empty() && cutRecords.empty() && cutStrings.empty() &&
-           rewrites.empty();
+    return droppedColours.empty() && droppedPlacements.empty() && cyclicUsages.empty() && cutRecords.empty() &&
+           cutStrings.empty() && rewrites.empty();
   }
 };
 
