@@ -391,7 +391,13 @@ private:
   void takeAxisPlacement(Instance number, const Record& record);
   void checkAxisPlacements() const;
   void checkOrientedEdges() const;
-  void boundPlacements(StepRepair& repair) const;
+  std::set<Instance> boundPlacements(StepRepair& repair) const;
+  std::set<Instance> placementsInCycles(const std::set<Instance>& dropped, StepRepair& repair) const;
+  struct AssemblyLinks;
+  Instance childOf(const Placement& placement, const AssemblyLinks& links) const;
+  Instance definitionOfRepresentation(Instance representation, const AssemblyLinks& links) const;
+  void leaveOutPlacements(const std::set<Instance>& dropped, const std::set<Instance>& cyclic,
+                          StepRepair& repair) const;
   // "the product definition #n at line l", with its product's name when it has one.
   std::string productOf(Instance definition) const;
   std::string_view recordText(const Record& record) const
@@ -404,6 +410,7 @@ private:
   std::vector<Placement> m_placements;
   std::vector<std::pair<Instance, Instance>> m_placementShapes;         // (shape, its definition)
   std::vector<std::pair<Instance, std::vector<Instance>>> m_shapeLinks; // (link, references)
+  std::unordered_map<Instance, Instance> m_representationShapes;        // representation -> its shape
   std::vector<LengthUnit> m_lengthUnits;
   std::vector<AxisPlacement> m_axisPlacements;
   std::vector<Instance> m_layerAssignments;
@@ -460,7 +467,8 @@ void StepScan::run(StepRepair& repair)
   checkLengthUnits();
   checkAxisPlacements();
   checkOrientedEdges();
-  boundPlacements(repair);
+  std::set<Instance> dropped = boundPlacements(repair);
+  leaveOutPlacements(dropped, placementsInCycles(dropped, repair), repair);
   // A string inside a record that is read without its parameters is not cut again.
   const auto inRewrite = [&repair](const std::pair<std::size_t, std::size_t>& cut) {
     return std::any_of(repair.rewrites.begin(), repair.rewrites.end(),
@@ -496,6 +504,10 @@ void StepScan::takeRecord(Instance number, const Record& record, StepRepair& rep
     const std::vector<Instance> refs = referencesOf(recordText(record));
     if (!refs.empty())
       m_placementShapes.emplace_back(number, refs[0]);
+  } else if (isRecordOf(m_text, keyword, "SHAPE_DEFINITION_REPRESENTATION")) {
+    const std::vector<Instance> refs = referencesOf(recordText(record));
+    if (refs.size() >= 2)
+      m_representationShapes.emplace(refs[1], refs[0]);
   } else if (startsWith(m_text, keyword, "CONTEXT_DEPENDENT_SHAPE_REPRESENTATION")) {
     m_shapeLinks.emplace_back(number, referencesOf(recordText(record)));
   } else if (const char* stand = tessellationStandIn(m_text, keyword)) {
@@ -726,10 +738,8 @@ void StepScan::checkOrientedEdges() const
   }
 }
 
-// Placements past the budget of their product, or of the product they place, are left out
-// with the shape of the placement and its link between the two shapes, so that the reader
-// meets none of them while it places the others.
-void StepScan::boundPlacements(StepRepair& repair) const
+// Placements past the budget of their product, or of the product they place: to be left out.
+std::set<Instance> StepScan::boundPlacements(StepRepair& repair) const
 {
   std::unordered_map<Instance, std::size_t> placing, placed;
   std::map<Instance, std::size_t> leftOutBy, leftOutOf; // product definition -> placements left out
@@ -745,11 +755,131 @@ void StepScan::boundPlacements(StepRepair& repair) const
     ++by;
     ++of;
   }
-  if (dropped.empty())
-    return;
-  std::set<Instance> cut = dropped, shapes;
+  const auto say = [&](Instance definition, std::size_t count, const char* verb, const char* noun) {
+    const std::size_t kept = kMostPlacementsPerProduct;
+    repair.warnings.push_back("STEP: " + productOf(definition) + verb + std::to_string(kept + count) + noun +
+                              "; Open CASCADE's assembly transfer takes minutes over so many, so the first " +
+                              std::to_string(kept) + " placements are read and " + std::to_string(count) + " left out");
+  };
+  for (const auto& [definition, count] : leftOutBy)
+    say(definition, count, " places ", " components");
+  for (const auto& [definition, count] : leftOutOf)
+    say(definition, count, " is placed ", " times");
+  return dropped;
+}
+
+// The shapes of product definitions and of usages, and the representation relationship each
+// usage's shape is linked to, by instance.
+struct StepScan::AssemblyLinks
+{
+  std::unordered_map<Instance, Instance> definitionOfShape;
+  std::unordered_map<Instance, Instance> relationOfUsage;
+};
+
+// The product definition whose shape the representation is, 0 when none is.
+Instance StepScan::definitionOfRepresentation(Instance representation, const AssemblyLinks& links) const
+{
+  const auto shape = m_representationShapes.find(representation);
+  if (shape == m_representationShapes.end())
+    return 0;
+  const auto definition = links.definitionOfShape.find(shape->second);
+  return definition != links.definitionOfShape.end() && m_records.count(definition->second) ? definition->second : 0;
+}
+
+// The product definition Open CASCADE's assembly transfer reads as the one placed: the
+// usage's related one, unless the link between the two shapes names the relating product's
+// representation first (or the related one's second). It then takes the link to be written
+// assembly first and reads the product of the second representation, or, where that is of
+// no product definition, the product of the first: the usage's own assembly.
+Instance StepScan::childOf(const Placement& placement, const AssemblyLinks& links) const
+{
+  const Instance relating = m_records.count(placement.parent) ? placement.parent : 0;
+  const Instance related = m_records.count(placement.child) ? placement.child : 0;
+  const auto link = links.relationOfUsage.find(placement.number);
+  const auto relation = link == links.relationOfUsage.end() ? m_records.end() : m_records.find(link->second);
+  if (relation == m_records.end())
+    return related;
+  const std::vector<Instance> reps = referencesOf(recordText(relation->second));
+  if (reps.size() < 2)
+    return related;
+  const Instance first = definitionOfRepresentation(reps[0], links);
+  const Instance second = definitionOfRepresentation(reps[1], links);
+  const bool reversed = first != related && second != relating && (second == related || first == relating);
+  if (!reversed)
+    return related;
+  return second != 0 ? second : first != 0 ? first : related;
+}
+
+// A product placed inside itself, by its own usage or through the products it places, ran
+// Open CASCADE's assembly transfer out of stack: the usage that closes each such cycle is
+// left out, and the products are read without it.
+std::set<Instance> StepScan::placementsInCycles(const std::set<Instance>& dropped, StepRepair& repair) const
+{
+  struct Use
+  {
+    const Placement* placement;
+    Instance child;
+  };
+  AssemblyLinks links;
   for (const auto& [shape, definition] : m_placementShapes)
-    if (dropped.count(definition))
+    links.definitionOfShape.emplace(shape, definition);
+  for (const auto& [link, refs] : m_shapeLinks)
+    if (refs.size() >= 2)
+      if (const auto usage = links.definitionOfShape.find(refs[1]); usage != links.definitionOfShape.end())
+        links.relationOfUsage.emplace(usage->second, refs[0]);
+  std::unordered_map<Instance, std::vector<Use>> uses; // product definition -> what it places
+  for (const Placement& p : m_placements)
+    if (!dropped.count(p.number) && m_records.count(p.parent))
+      uses[p.parent].push_back({&p, childOf(p, links)});
+  // Depth first from each product, without recursion: a use of a product still on the path
+  // closes a cycle.
+  enum class State
+  {
+    Unseen,
+    OnPath,
+    Done
+  };
+  std::unordered_map<Instance, State> state;
+  std::set<Instance> cycles;
+  for (const Placement& root : m_placements) {
+    if (state[root.parent] != State::Unseen || !uses.count(root.parent))
+      continue;
+    std::vector<std::pair<Instance, std::size_t>> path{{root.parent, 0}};
+    state[root.parent] = State::OnPath;
+    while (!path.empty()) {
+      auto& [definition, next] = path.back();
+      const std::vector<Use>& out = uses[definition];
+      if (next == out.size()) {
+        state[definition] = State::Done;
+        path.pop_back();
+        continue;
+      }
+      const Use& use = out[next++];
+      State& child = state[use.child];
+      if (child == State::OnPath) {
+        cycles.insert(use.placement->number);
+        repair.warnings.push_back(
+            "STEP: the NEXT_ASSEMBLY_USAGE_OCCURRENCE #" + std::to_string(use.placement->number) + " at line " +
+            std::to_string(m_records.at(use.placement->number).line) + " places " + productOf(use.child) +
+            (use.child == definition ? " inside itself" : ", which holds it") + "; it is left out");
+      } else if (child == State::Unseen && use.child != 0) {
+        child = State::OnPath;
+        path.emplace_back(use.child, 0);
+      }
+    }
+  }
+  return cycles;
+}
+
+// The placements are left out with their shapes and the links between the two shapes, so
+// that the reader meets none of them while it places the others.
+void StepScan::leaveOutPlacements(const std::set<Instance>& dropped, const std::set<Instance>& cyclic,
+                                  StepRepair& repair) const
+{
+  std::set<Instance> cut = dropped, shapes;
+  cut.insert(cyclic.begin(), cyclic.end());
+  for (const auto& [shape, definition] : m_placementShapes)
+    if (cut.count(definition))
       shapes.insert(shape);
   cut.insert(shapes.begin(), shapes.end());
   for (const auto& [link, refs] : m_shapeLinks)
@@ -764,18 +894,10 @@ void StepScan::boundPlacements(StepRepair& repair) const
     const std::size_t at = record->second.keyword;
     if (dropped.count(number))
       repair.droppedPlacements.push_back(at);
+    else if (cyclic.count(number))
+      repair.cyclicUsages.push_back(at);
     repair.cutRecords.emplace_back(at, recordEnd(m_text, at));
   }
-  const auto say = [&](Instance definition, std::size_t count, const char* verb, const char* noun) {
-    const std::size_t kept = kMostPlacementsPerProduct;
-    repair.warnings.push_back("STEP: " + productOf(definition) + verb + std::to_string(kept + count) + noun +
-                              "; Open CASCADE's assembly transfer takes minutes over so many, so the first " +
-                              std::to_string(kept) + " placements are read and " + std::to_string(count) + " left out");
-  };
-  for (const auto& [definition, count] : leftOutBy)
-    say(definition, count, " places ", " components");
-  for (const auto& [definition, count] : leftOutOf)
-    say(definition, count, " is placed ", " times");
 }
 
 std::string StepScan::productOf(Instance definition) const
@@ -824,8 +946,9 @@ std::string repairedStepText(std::string_view text, const StepRepair& repair)
   // dropped colour are left without colour, a dropped placement is skipped.
   for (const std::size_t at : repair.droppedColours)
     out.replace(at, std::strlen(kColourKeyword), "COLOUR    ");
-  for (const std::size_t at : repair.droppedPlacements)
-    out.replace(at, std::strlen(kPlacementKeyword), kLeftOutPlacement);
+  for (const auto* usages : {&repair.droppedPlacements, &repair.cyclicUsages})
+    for (const std::size_t at : *usages)
+      out.replace(at, std::strlen(kPlacementKeyword), kLeftOutPlacement);
   // A reference cut to "$" and spaces keeps every offset.
   for (const auto& [begin, end] : repair.cutRecords)
     for (std::size_t i = begin; i < end; ++i) {

@@ -16,6 +16,9 @@ struct StepRepair
   std::vector<std::size_t> droppedColours;
   // Placements past the budget, by the offset of their keyword: left out.
   std::vector<std::size_t> droppedPlacements;
+  // Usages that place a product inside itself, by the offset of their keyword: left out and
+  // not placed again after the read.
+  std::vector<std::size_t> cyclicUsages;
   // Records (keyword to closing semicolon) whose references are cut, so that the reader finds
   // no link through them.
   std::vector<std::pair<std::size_t, std::size_t>> cutRecords;
@@ -38,8 +41,8 @@ struct StepRepair
 
   bool empty() const
   {
-    return droppedColours.empty() && droppedPlacements.empty() && cutRecords.empty() && cutStrings.empty() &&
-           rewrites.empty();
+    return droppedColours.empty() && droppedPlacements.empty() && cyclicUsages.empty() && cutRecords.empty() &&
+           cutStrings.empty() && rewrites.empty();
   }
 };
 
@@ -48,11 +51,10 @@ struct StepRepair
 // lengths can be read in. Throws HxSkError (eHxSkBadFileFormat or eHxSkDamagedFile) with the
 // place where the file stops being what it should be. Colours below zero, which Open CASCADE
 // refuses the whole file for, and placements past what its assembly transfer reads in
-// seconds (it searches all placements of a product again for each of them), are noted to be
-// left out; strings longer than any name are noted to be cut, layer assignments of more
-// items than its parser reads in time to be split. Units it would read as
-// something the file may not mean (an SI prefix or unit name it does not know) are named in
-// the warnings with what is read instead.
+// seconds (it searches all placements of a product again for each of them), and usages that
+// place a product inside itself, are noted to be left out; strings longer than any name are noted to be cut, layer
+// assignments of more items than its parser reads in time to be split. Units it would read as something the file may
+// not mean (an SI prefix or unit name it does not know) are named in the warnings with what is read instead.
 StepRepair checkStepText(std::string_view text);
 
 // The text with the repair's colours and placements left out, its strings cut and its large

@@ -72,6 +72,22 @@ void expectKeptAndNamed(const HostileCase& c, HxSkDatabaseId db, double seconds)
   EXPECT_LT(peakMemory(), 2e9);
 }
 
+// Each file imports with warnings, through the fixture's import.
+template <std::size_t N, typename Import>
+void expectEachKeptAndNamed(const HostileCase (&cases)[N], Import import)
+{
+  for (const HostileCase& c : cases) {
+    SCOPED_TRACE(c.path);
+    const double start = hfn::test::processCpuSeconds();
+    HxSkMCADImportParams params;
+    HxSkResult result = eHxSkOk;
+    HxSkDatabaseId db = import(c.path, params, result);
+    expectKeptAndNamed(c, db, hfn::test::processCpuSeconds() - start);
+    EXPECT_EQ(result, eHxSkImportedWithWarnings);
+    hxSkGetFactory().removeDatabase(db);
+  }
+}
+
 TEST_F(CadImport, IgesEntitiesThatHoldThemselvesOrNestTooDeepAreLeftOutAndTheRestKept)
 {
   const HostileCase cases[] = {
@@ -92,16 +108,32 @@ TEST_F(CadImport, IgesEntitiesThatHoldThemselvesOrNestTooDeepAreLeftOutAndTheRes
        {" holds others 200 deep, more than Open CASCADE's transfer can follow (200); it is left out, and what it "
         "holds is read without it"}},
   };
-  for (const HostileCase& c : cases) {
-    SCOPED_TRACE(c.path);
-    const double start = hfn::test::processCpuSeconds();
-    HxSkMCADImportParams params;
-    HxSkResult result = eHxSkOk;
-    HxSkDatabaseId db = import(c.path, params, result);
-    expectKeptAndNamed(c, db, hfn::test::processCpuSeconds() - start);
-    EXPECT_EQ(result, eHxSkImportedWithWarnings);
-    hxSkGetFactory().removeDatabase(db);
-  }
+  expectEachKeptAndNamed(cases, [](const std::string& path, HxSkMCADImportParams& params, HxSkResult& result) {
+    return import(path, params, result);
+  });
+}
+
+// A usage that places its own product, or that closes a cycle through another product, is
+// left out and the rest read: Open CASCADE lost the part the assembly placed beside it, and
+// refused the file whose two products placed each other.
+TEST_F(CadImport, StepUsagesThatPlaceAProductInsideItselfAreLeftOutAndTheRestKept)
+{
+  const std::string step = readText(kAssembly);
+  const std::string usage = "#376 = NEXT_ASSEMBLY_USAGE_OCCURRENCE('1','=>[0:1:1:2]','',#5,#31,$);";
+  const auto withUsage = [&](const std::string& to) { return writeTemp(replaced(step, usage, to), ".step"); };
+  const HostileCase cases[] = {
+      {withUsage("#376 = NEXT_ASSEMBLY_USAGE_OCCURRENCE('1','=>[0:1:1:2]','',#5,#5,$);"),
+       2,
+       {"STEP: the NEXT_ASSEMBLY_USAGE_OCCURRENCE #376 at line 447 places \"Bracket assembly\" (product definition #5 "
+        "at line 17) inside itself; it is left out"}},
+      {withUsage(usage + "\n#900 = NEXT_ASSEMBLY_USAGE_OCCURRENCE('3','','',#31,#5,$);"),
+       2,
+       {"STEP: the NEXT_ASSEMBLY_USAGE_OCCURRENCE #900 at line 448 places \"Bracket assembly\" (product definition "
+        "#5 at line 17), which holds it; it is left out"}},
+  };
+  expectEachKeptAndNamed(cases, [](const std::string& path, HxSkMCADImportParams& params, HxSkResult& result) {
+    return import(path, params, result);
+  });
 }
 
 // A file refused once what Open CASCADE cannot read is left out says what that was.

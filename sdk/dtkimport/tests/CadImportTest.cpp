@@ -414,6 +414,25 @@ TEST_F(CadImport, CutAndDamagedFilesGiveAClearError)
                           "#105 = ORIENTED_EDGE('',*,*,#106,.T.);", "#105 = ORIENTED_EDGE('',*,*,#105,.T.);"),
                  ".step"),
        eHxSkDamagedFile, "STEP: the ORIENTED_EDGE #105 at line 129 names itself for its edge"},
+      // A usage of a product placing its own product, read so through the link of their shapes:
+      // Open CASCADE placed the product inside itself until it ran out of stack.
+      {writeTemp(
+           "ISO-10303-21;\nHEADER;\nFILE_DESCRIPTION((''),'2;1');\nFILE_NAME('','',(''),(''),'','','');\n"
+           "FILE_SCHEMA(('AUTOMOTIVE_DESIGN'));\nENDSEC;\nDATA;\n"
+           "#1 = SHAPE_DEFINITION_REPRESENTATION(#2,#4);\n"
+           "#2 = PRODUCT_DEFINITION_SHAPE('','',#3);\n"
+           "#3 = PRODUCT_DEFINITION('design','',#10,#11);\n"
+           "#4 = SHAPE_REPRESENTATION('',(#12),#13);\n"
+           "#5 = NEXT_ASSEMBLY_USAGE_OCCURRENCE('1','','',#3,#14,$);\n"
+           "#6 = PRODUCT_DEFINITION_SHAPE('','',#5);\n"
+           "#7 = CONTEXT_DEPENDENT_SHAPE_REPRESENTATION(#8,#6);\n"
+           "#8 = ( REPRESENTATION_RELATIONSHIP('','',#4,#15) REPRESENTATION_RELATIONSHIP_WITH_TRANSFORMATION(#16) "
+           "SHAPE_REPRESENTATION_RELATIONSHIP() );\n"
+           "ENDSEC;\nEND-ISO-10303-21;\n",
+           ".step"),
+       eHxSkEmptyImport,
+       "STEP: the NEXT_ASSEMBLY_USAGE_OCCURRENCE #5 at line 12 places the product definition #3 at line 10 inside "
+       "itself; it is left out"},
       // Open CASCADE gave the record to an entry all the same, past the checks.
       {writeTemp(replaced(iges, "0000005P0000003\n", "0000125P0000003\n"), ".igs"), eHxSkDamagedFile,
        "IGES: the parameter record at line 34 names D125, which opens no directory entry"},
