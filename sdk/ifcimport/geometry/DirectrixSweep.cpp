@@ -31,12 +31,14 @@ Polyline3 withoutRepeats(const Polyline3& path)
   return kept;
 }
 
-std::vector<SegmentFrame> segmentFrames(const Polyline3& path, std::size_t segments, Vec3 reference,
-                                        std::uint64_t label)
+std::vector<SegmentFrame> segmentFrames(const Polyline3& path, std::size_t segments,
+                                        const ReferenceAlongPath& referenceAt, std::uint64_t label)
 {
   std::vector<SegmentFrame> frames;
   for (std::size_t k = 0; k < segments; ++k) {
-    const Vec3 tangent = normalized(path[(k + 1) % path.size()] - path[k]);
+    const Vec3 next = path[(k + 1) % path.size()];
+    const Vec3 tangent = normalized(next - path[k]);
+    const Vec3 reference = referenceAt((path[k] + next) * 0.5, tangent);
     const Vec3 across = reference - tangent * dot(reference, tangent);
     if (!(length(across) > 1e-9))
       throw GeometryError(label, "the sweep's path runs along its reference direction");
@@ -48,14 +50,17 @@ std::vector<SegmentFrame> segmentFrames(const Polyline3& path, std::size_t segme
 
 // The loop's points at a path vertex: placed in the frame of the segment that reaches it and
 // carried along that segment onto the plane between it and the next.
+Vec3 onMitre(Vec2 p, Vec3 vertex, const SegmentFrame& frame, Vec3 mitre)
+{
+  const Vec3 placed = vertex + frame.x * p.x + frame.y * p.y;
+  return placed + frame.tangent * (dot(vertex - placed, mitre) / dot(frame.tangent, mitre));
+}
+
 std::vector<Vec3> ringAt(const std::vector<Vec2>& loop, Vec3 vertex, const SegmentFrame& frame, Vec3 mitre)
 {
   std::vector<Vec3> ring;
-  const double along = dot(frame.tangent, mitre);
-  for (const Vec2& p : loop) {
-    const Vec3 placed = vertex + frame.x * p.x + frame.y * p.y;
-    ring.push_back(placed + frame.tangent * (dot(vertex - placed, mitre) / along));
-  }
+  for (const Vec2& p : loop)
+    ring.push_back(onMitre(p, vertex, frame, mitre));
   return ring;
 }
 
@@ -74,12 +79,15 @@ void addTube(Mesh& mesh, const std::vector<std::vector<Vec3>>& rings, bool close
   }
 }
 
-void addEndCap(Mesh& mesh, const Region& region, const SegmentFrame& frame, Vec3 at, bool facingAlong)
+// The cap square to the frame at the path's end, or (given `face`) on the plane through the
+// end that is square to it, where the tube's end ring lies.
+void addEndCap(Mesh& mesh, const Region& region, const SegmentFrame& frame, Vec3 at, bool facingAlong, const Vec3* face)
 {
   const auto base = static_cast<std::uint32_t>(mesh.points.size());
+  auto place = [&](Vec2 p) { return face ? onMitre(p, at, frame, *face) : at + frame.x * p.x + frame.y * p.y; };
   auto add = [&](const std::vector<Vec2>& loop) {
     for (const Vec2& p : loop)
-      mesh.points.push_back(at + frame.x * p.x + frame.y * p.y);
+      mesh.points.push_back(place(p));
   };
   add(region.outer);
   for (const auto& hole : region.holes)
@@ -87,7 +95,7 @@ void addEndCap(Mesh& mesh, const Region& region, const SegmentFrame& frame, Vec3
   std::vector<MadeCorner> made;
   const auto triangles = triangulate(region, made);
   for (const MadeCorner& m : made)
-    mesh.points.push_back(at + frame.x * m.at.x + frame.y * m.at.y);
+    mesh.points.push_back(place(m.at));
   for (const auto& t : triangles)
     mesh.triangles.push_back(facingAlong ? std::array<std::uint32_t, 3>{base + t[0], base + t[1], base + t[2]}
                                          : std::array<std::uint32_t, 3>{base + t[0], base + t[2], base + t[1]});
@@ -144,7 +152,14 @@ std::vector<SegmentFrame> transportedFrames(const Polyline3& path, std::size_t s
 }
 
 // The regions swept along the path in the frames of its segments.
-Mesh sweepInFrames(const std::vector<Region>& regions, const SweepPath& sweep, const std::vector<SegmentFrame>& frames)
+// The directions an open path's two ends face along, where they are not its end segments'.
+struct EndFaces
+{
+  Vec3 start, end;
+};
+
+Mesh sweepInFrames(const std::vector<Region>& regions, const SweepPath& sweep, const std::vector<SegmentFrame>& frames,
+                   const EndFaces* ends = nullptr)
 {
   const Polyline3& path = sweep.points;
   const bool closedPath = sweep.closed;
@@ -165,6 +180,11 @@ Mesh sweepInFrames(const std::vector<Region>& regions, const SweepPath& sweep, c
     // A path that turns straight back has no plane between: the end of the segment is kept.
     mitreAt[i] = length(halfway) > 1e-6 ? normalized(halfway) : frameAt[i]->tangent;
   }
+  const bool facedEnds = ends && !closedPath;
+  if (facedEnds) {
+    mitreAt.front() = ends->start;
+    mitreAt.back() = ends->end;
+  }
 
   Mesh mesh;
   for (const Region& region : regions) {
@@ -178,10 +198,36 @@ Mesh sweepInFrames(const std::vector<Region>& regions, const SweepPath& sweep, c
     for (const auto& hole : region.holes)
       tube(hole);
     if (!closedPath) {
-      addEndCap(mesh, region, frames.front(), path.front(), false);
-      addEndCap(mesh, region, frames.back(), path.back(), true);
+      addEndCap(mesh, region, frames.front(), path.front(), false, facedEnds ? &ends->start : nullptr);
+      addEndCap(mesh, region, frames.back(), path.back(), true, facedEnds ? &ends->end : nullptr);
     }
   }
+  return mesh;
+}
+
+// Where a circle's chords meet, its direction halves their turn, and at a chord's other end it
+// is that turned back about the chord: so the direction of the curve that the path's chords
+// follow, at its first point (or its last, going on), from its first two segments (last two).
+// Turns too sharp for chords of a curve are corners: their end keeps its segment's direction.
+Vec3 curveDirectionAtEnd(const SweepPath& sweep, const std::vector<SegmentFrame>& frames, bool last)
+{
+  const Vec3 tangent = last ? frames.back().tangent : frames.front().tangent;
+  if (sweep.closed || frames.size() < 2)
+    return tangent;
+  const Vec3 beyond = last ? frames[frames.size() - 2].tangent : frames[1].tangent;
+  constexpr double kGentleTurn = 0.866; // cosine of 30 degrees
+  if (dot(tangent, beyond) < kGentleTurn)
+    return tangent;
+  const Vec3 between = normalized(tangent + beyond);
+  return normalized(tangent * (2 * dot(between, tangent)) - between);
+}
+
+// The solid turned outwards, whichever way the profile's frame went round.
+Mesh facingOut(Mesh mesh)
+{
+  if (mesh.volume() < 0)
+    for (auto& t : mesh.triangles)
+      std::swap(t[1], t[2]);
   return mesh;
 }
 
@@ -190,11 +236,19 @@ Mesh sweepInFrames(const std::vector<Region>& regions, const SweepPath& sweep, c
 Mesh sweepAlongPath(const std::vector<Region>& regions, Polyline3 path, Vec3 reference, std::uint64_t label)
 {
   const SweepPath sweep = sweepPathOf(std::move(path), label);
-  Mesh mesh = sweepInFrames(regions, sweep, segmentFrames(sweep.points, sweep.segments(), reference, label));
-  if (mesh.volume() < 0)
-    for (auto& t : mesh.triangles)
-      std::swap(t[1], t[2]);
-  return mesh;
+  return facingOut(
+      sweepInFrames(regions, sweep,
+                    segmentFrames(
+                        sweep.points, sweep.segments(), [reference](Vec3, Vec3) { return reference; }, label)));
+}
+
+Mesh sweepAlongPath(const std::vector<Region>& regions, Polyline3 path, const ReferenceAlongPath& reference,
+                    std::uint64_t label)
+{
+  const SweepPath sweep = sweepPathOf(std::move(path), label);
+  const std::vector<SegmentFrame> frames = segmentFrames(sweep.points, sweep.segments(), reference, label);
+  const EndFaces ends{curveDirectionAtEnd(sweep, frames, false), curveDirectionAtEnd(sweep, frames, true)};
+  return facingOut(sweepInFrames(regions, sweep, frames, &ends));
 }
 
 Mesh sweepDiskAlongPath(double radius, double innerRadius, unsigned segments, Polyline3 path, std::uint64_t label)

@@ -3,6 +3,7 @@
 #include "geometry/MeshTypes.h"
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 namespace ifcimport {
@@ -14,6 +15,16 @@ namespace ifcimport {
 // caps. GeometryError (with the label) when the path is too short or runs along the
 // reference.
 Mesh sweepAlongPath(const std::vector<Region>& regions, Polyline3 path, Vec3 reference, std::uint64_t label);
+
+// The reference direction at a point of the path, given the path's direction there: a curved
+// reference surface's normal.
+using ReferenceAlongPath = std::function<Vec3(Vec3 at, Vec3 tangent)>;
+
+// The same sweep with the reference taken anew for each segment of the path, at its middle.
+// The path stands for a smooth curve: where it turns gently, its open ends are cut square to
+// the curve through its end points rather than to its end segments.
+Mesh sweepAlongPath(const std::vector<Region>& regions, Polyline3 path, const ReferenceAlongPath& reference,
+                    std::uint64_t label);
 
 // The solid of a disk of the radius (less the inner radius's, when not zero) swept along the
 // path, each circle cut in `segments`: the rings stand square to the path, are carried round

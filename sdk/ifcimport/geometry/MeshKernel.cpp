@@ -703,7 +703,8 @@ Mesh MeshKernel::sweptDisk(const IfcRecord& item)
 }
 
 // A profile swept along a curve, square to it, its x axis along the reference surface's
-// normal (a plane's) or along the fixed reference direction.
+// normal where the path passes (a plane's is one direction) or along the fixed reference
+// direction.
 Mesh MeshKernel::directrixSweep(const IfcRecord& item)
 {
   const IfcRecord* profile = m_table.ref(item, 0);
@@ -712,12 +713,13 @@ Mesh MeshKernel::directrixSweep(const IfcRecord& item)
   if (!profile || !directrix || !reference)
     throw GeometryError(item.label, "the sweep has no profile, path or reference");
   Vec3 axis;
-  if (item.is("IFCSURFACECURVESWEPTAREASOLID")) {
-    if (!reference->is("IFCPLANE"))
-      throw GeometryError(item.label, "the sweep's reference surface is not a plane");
-    axis = m_placements.axisPlacement(m_table.ref(*reference, 0)).z;
-  } else
+  ReferenceAlongPath normal;
+  if (!item.is("IFCSURFACECURVESWEPTAREASOLID"))
     axis = m_placements.direction(reference, {0, 0, 1});
+  else if (reference->is("IFCPLANE"))
+    axis = m_placements.axisPlacement(m_table.ref(*reference, 0)).z;
+  else
+    normal = curvedSurfaceNormal(*reference);
   const double unset = std::numeric_limits<double>::quiet_NaN();
   const Polyline3 path = m_curves.polylineBetween(*directrix, realOf(item.arg(3), unset), realOf(item.arg(4), unset));
   const std::vector<Region> regions = m_profiles.regions(*profile);
@@ -729,9 +731,32 @@ Mesh MeshKernel::directrixSweep(const IfcRecord& item)
   }
   // Four points per quad of each wall, between each two rings of the path.
   m_budget.checkPoints(item.label, 4 * points * path.size());
-  Mesh mesh = sweepAlongPath(regions, path, axis, item.label);
+  Mesh mesh =
+      normal ? sweepAlongPath(regions, path, normal, item.label) : sweepAlongPath(regions, path, axis, item.label);
   mesh.transform(m_placements.axisPlacement(m_table.ref(item, 1)));
   return mesh;
+}
+
+// The normal of a curved reference surface at a point of a path on it, given the path's
+// direction there. A surface of linear extrusion's is the curve's direction crossed with the
+// extrusion's (the path running with its curve), which holds wherever the path runs across
+// the extrusion, also past the ends of a trimmed curve; a cylinder's points away from its axis.
+ReferenceAlongPath MeshKernel::curvedSurfaceNormal(const IfcRecord& surface)
+{
+  if (surface.is("IFCSURFACEOFLINEAREXTRUSION")) {
+    const Transform position = m_placements.axisPlacement(m_table.ref(surface, 1));
+    const Vec3 extrusion = normalized(position.vector(m_placements.direction(m_table.ref(surface, 2), {0, 0, 1})));
+    return [extrusion](Vec3, Vec3 tangent) { return cross(tangent, extrusion); };
+  }
+  if (surface.is("IFCCYLINDRICALSURFACE")) {
+    const Transform position = m_placements.axisPlacement(m_table.ref(surface, 0));
+    return [position](Vec3 at, Vec3) {
+      const Vec3 out = at - position.origin;
+      return out - position.z * dot(out, position.z);
+    };
+  }
+  throw GeometryError(surface.label,
+                      "the sweep's reference surface is not a plane, a cylinder or a surface of linear extrusion");
 }
 
 // Profiles placed along an alignment at their stations, joined ring to ring.

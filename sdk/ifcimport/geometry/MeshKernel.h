@@ -1,6 +1,7 @@
 #pragma once
 
 #include "geometry/AdvancedFaces.h"
+#include "geometry/DirectrixSweep.h"
 #include "geometry/GeometryKernel.h"
 #include "geometry/MeshBoolean.h"
 #include "geometry/NestingGuard.h"
@@ -62,6 +63,7 @@ private:
   Mesh revolution(const IfcRecord& item);
   Mesh sweptDisk(const IfcRecord& item);
   Mesh directrixSweep(const IfcRecord& item);
+  ReferenceAlongPath curvedSurfaceNormal(const IfcRecord& surface);
   Mesh face(const IfcRecord& face);
   Mesh sectionedSolid(const IfcRecord& item);
   Mesh triangulatedFaceSet(const IfcRecord& item);
