@@ -173,6 +173,23 @@ std::string sweptDiskAlongCircle(const char* params)
   return std::string("#50=IFCSWEPTDISKSOLID(#53,0.02,$,") + params + ");\n#53=IFCCIRCLE(#10,1.);\n";
 }
 
+// The profile of `sweptAlong` swept a quarter turn along a circle of radius 1 about the origin
+// on the reference surface given (#70 and on, with the circle #53 as #80): the profile's x
+// runs out from the circle along the surface's normal.
+std::string sweptQuarterTurnOn(const std::string& surface)
+{
+  return "#50=IFCSURFACECURVESWEPTAREASOLID(#51,$,#53,0.,1.5707963267948966,#70);\n"
+         "#51=IFCRECTANGLEPROFILEDEF(.AREA.,$,#52,0.2,0.4);\n#52=IFCAXIS2PLACEMENT2D(#57,$);\n"
+         "#57=IFCCARTESIANPOINT((0.1,0.));\n#53=IFCCIRCLE(#10,1.);\n" +
+         surface;
+}
+
+// The surface of the circle drawn 1 m along z, and the cylinder through it.
+const char* const kCircleExtruded =
+    "#70=IFCSURFACEOFLINEAREXTRUSION(#71,#10,#12,1.);\n#71=IFCARBITRARYOPENPROFILEDEF(.CURVE.,$,#80);\n"
+    "#80=IFCCIRCLE(#13,1.);\n";
+const char* const kCylinderThroughCircle = "#70=IFCCYLINDRICALSURFACE(#10,1.);\n";
+
 // The share of a circle's area that the polygon of the mesh's segments for that radius holds:
 // the importer's deviation is 0.5 mm.
 double polygonShare(double radius)
@@ -555,6 +572,28 @@ const ShapeCase kShapeCases[] = {
      1e-3,
      400,
      ""},
+    // The 0.08 m2 profile, its centre 1.1 m from the axis, turned a quarter about it (Pappus);
+    // its ends stand square to the circle, at x and y = 0.
+    {"profile swept along a circle on a surface of linear extrusion",
+     sweptQuarterTurnOn(kCircleExtruded),
+     0.08 * 1.1 * kPi2,
+     1e-3,
+     1e-3,
+     {0, 0, -0.2},
+     {1.2, 1.2, 0.2},
+     1e-3,
+     400,
+     ""},
+    {"profile swept along a circle on a cylinder",
+     sweptQuarterTurnOn(kCylinderThroughCircle),
+     0.08 * 1.1 * kPi2,
+     1e-3,
+     1e-3,
+     {0, 0, -0.2},
+     {1.2, 1.2, 0.2},
+     1e-3,
+     400,
+     sweptQuarterTurnOn(kCircleExtruded)},
     // A quarter of a torus, its centre line cut in the chords of a circle of radius 1.
     {"swept disk trimmed by its parameters along a circle",
      sweptDiskAlongCircle("0.,1.5707963267948966"),
