@@ -52,7 +52,13 @@ struct Record
 class RecordParser
 {
 public:
-  explicit RecordParser(std::string_view text) : m_lexer(text) { m_arena.reserve(text.size() + text.size() / 8 + 64); }
+  explicit RecordParser(std::string_view text) : m_lexer(text)
+  {
+    m_arena.reserve(text.size() + text.size() / 8 + 64);
+    // Stored once for every record that takes them, ahead of any record a roll-back drops.
+    m_noName = store(kNoName);
+    m_subList = store(kSubList);
+  }
 
   StepModelRead::Outcome run();
 
@@ -90,6 +96,7 @@ private:
 
   StepLexer m_lexer;
   std::string m_arena;
+  std::size_t m_noName = 0, m_subList = 0; // offsets of kNoName and kSubList
   bool m_scoped = false;
   // Why the last part that did not parse was refused, where more than its tokens say.
   std::string m_refusal;
@@ -168,8 +175,7 @@ bool RecordParser::readHeader()
     if (t.kind == StepToken::End || t.kind == StepToken::Finish || t.kind == StepToken::Unclosed)
       return false;
     const std::size_t recordCount = records.size(), paramCount = params.size(), arenaSize = m_arena.size();
-    if (t.kind != StepToken::Keyword || !readPart(store(kNoName), t.text) ||
-        m_lexer.peek().kind != StepToken::Semicolon) {
+    if (t.kind != StepToken::Keyword || !readPart(m_noName, t.text) || m_lexer.peek().kind != StepToken::Semicolon) {
       rollBack(recordCount, paramCount, arenaSize);
       m_refusal.clear();
       passOver(t, "a header record that cannot be read is passed over");
@@ -223,7 +229,7 @@ bool RecordParser::readRecord(const StepToken& nameToken)
     read = true;
     for (std::size_t part = 0; read && m_lexer.peek().kind == StepToken::Keyword; ++part) {
       const std::string_view type = m_lexer.next().text;
-      read = readPart(part == 0 ? name : store(kNoName), type);
+      read = readPart(part == 0 ? name : m_noName, type);
     }
     read = read && records.size() > recordCount && m_lexer.peek().kind == StepToken::Close;
     if (read)
@@ -253,7 +259,6 @@ bool RecordParser::readPart(std::size_t name, std::string_view type)
   std::vector<Frame> stack;
   stack.push_back({name, store(type), {}});
   std::size_t lists = 1; // lists inside the part so far, which name themselves $1, $2 ...
-  const std::size_t subList = store(kSubList);
   const auto openList = [&](std::size_t listType) {
     if (stack.size() >= kDeepestList) {
       m_refusal = "nests its lists more than " + std::to_string(kDeepestList) + " deep";
@@ -268,7 +273,7 @@ bool RecordParser::readPart(std::size_t name, std::string_view type)
     switch (t.kind) {
     case StepToken::Comma: break;
     case StepToken::Open:
-      if (!openList(subList))
+      if (!openList(m_subList))
         return false;
       break;
     case StepToken::Keyword:
