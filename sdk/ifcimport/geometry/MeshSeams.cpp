@@ -1,5 +1,6 @@
 #include "geometry/MeshSeams.h"
 
+#include "geometry/NewellNormal.h"
 #include "geometry/Triangulator.h"
 
 #include <algorithm>
@@ -415,16 +416,6 @@ void fillCracks(Mesh& mesh, double tolerance)
 // Loops of more open sides than this are left: a cut leaves pieces of faces out, not surfaces.
 constexpr std::size_t kMostHoleSides = 4096;
 
-Vec3 newellNormal(const Mesh& mesh, const std::vector<std::uint32_t>& loop)
-{
-  Vec3 normal;
-  for (std::size_t i = 0; i < loop.size(); ++i) {
-    const Vec3 a = mesh.points[loop[i]], b = mesh.points[loop[(i + 1) % loop.size()]];
-    normal = normal + Vec3{(a.y - b.y) * (a.z + b.z), (a.z - b.z) * (a.x + b.x), (a.x - b.x) * (a.y + b.y)};
-  }
-  return normal;
-}
-
 Vec3 normalOf(const Mesh& mesh, const std::array<std::uint32_t, 3>& t)
 {
   return normalized(cross(mesh.points[t[1]] - mesh.points[t[0]], mesh.points[t[2]] - mesh.points[t[0]]));
@@ -490,7 +481,8 @@ void fillFlatHoles(Mesh& mesh, double tolerance)
   for (const HoleLoop& hole : holeLoops(mesh)) {
     // The face runs back along the open sides.
     std::vector<std::uint32_t> corners(hole.corners.rbegin(), hole.corners.rend());
-    const Vec3 normal = normalized(newellNormal(mesh, corners));
+    const Vec3 normal =
+        normalized(newellNormal(corners.size(), [&](std::size_t i) { return mesh.points[corners[i]]; }));
     if (!(length(normal) > 0.5))
       continue;
     bool flat = true;

@@ -1,5 +1,6 @@
 #include "geometry/PolygonalFaces.h"
 
+#include "geometry/NewellNormal.h"
 #include "geometry/Triangulator.h"
 
 #include <BRepTools.hxx>
@@ -29,16 +30,6 @@ namespace {
 Vec3 vec(const gp_Pnt& p)
 {
   return {p.X(), p.Y(), p.Z()};
-}
-
-Vec3 newellNormal(const Polyline3& loop)
-{
-  Vec3 normal;
-  for (std::size_t i = 0; i < loop.size(); ++i) {
-    const Vec3 a = loop[i], b = loop[(i + 1) % loop.size()];
-    normal = normal + Vec3{(a.y - b.y) * (a.z + b.z), (a.z - b.z) * (a.x + b.x), (a.x - b.x) * (a.y + b.y)};
-  }
-  return normal;
 }
 
 bool isStraight(const TopoDS_Edge& edge)

@@ -1,5 +1,7 @@
 #include "geometry/Triangulator.h"
 
+#include "geometry/NewellNormal.h"
+
 #include "ge/HxGeTessellator.h"
 
 #include <algorithm>
@@ -669,11 +671,7 @@ RegionFill addPlanarFace(Mesh& mesh, const Polyline3& outer, const std::vector<P
   if (outer.size() < 3)
     return RegionFill::AsBound;
   // Newell's normal of the outer loop decides the plane to project onto.
-  Vec3 normal;
-  for (std::size_t i = 0; i < outer.size(); ++i) {
-    const Vec3 a = outer[i], b = outer[(i + 1) % outer.size()];
-    normal = normal + Vec3{(a.y - b.y) * (a.z + b.z), (a.z - b.z) * (a.x + b.x), (a.x - b.x) * (a.y + b.y)};
-  }
+  Vec3 normal = newellNormal(outer);
   if (length(normal) == 0.0)
     return RegionFill::AsBound;
   normal = normalized(normal);
