@@ -31,8 +31,9 @@ attribute used where the text is emitted.
 
 Before a stream is written its tests are simplified, the source built for any option set
 staying the same: a test that wraps nothing is left out, a test next to an earlier one of the
-same subject and outcome joins it (one test wraps the whole run), and a test of a register the
-stream never writes is decided, the register reading 0.
+same subject and outcome joins it (one test wraps the whole run), a test of a register the
+stream never writes is decided, the register reading 0, and a register the stream never reads
+is not set.
 """
 
 import argparse
@@ -86,6 +87,8 @@ FRAGMENT_OPERANDS = {"Emit": 1, "RegAppend": 2, "Error": 1, "Warning": 1}
 # Ops that write the register named by their first operand.
 # Ops that write the register named by their first operand.
 REGISTER_WRITES = ("RegSet", "RegAdd", "RegMath", "RegAppend")
+# Ops that read the register named by their first operand.
+REGISTER_READS = ("IfReg", "IfNotReg", "IfRegCmp", "IfNotRegCmp", "LoadReg", "ForReg", "ForRegDown", "EmitReg")
 # Tests whose outcome cannot change during a build: options and values are read only.
 FIXED_TESTS = ("IfOption", "IfNotOption", "IfValueCmp", "IfNotValueCmp")
 
@@ -131,6 +134,19 @@ def flatten(nodes):
 
 def registers_written(ops):
     return {x for c, x, _ in ops if c in REGISTER_WRITES}
+
+
+def without_sets(nodes, registers):
+    """The nodes without the ops that set one of `registers` to an immediate."""
+    out = []
+    for node in nodes:
+        if isinstance(node, Test):
+            out.append(Test(node.prefix, node.test, without_sets(node.body, registers)))
+        elif isinstance(node, Loop):
+            out.append(Loop(node.head, node.down, without_sets(node.body, registers)))
+        elif not (node[0] in ("RegSet", "RegAdd") and node[1] in registers):
+            out.append(node)
+    return out
 
 
 def simplify(nodes, decided):
@@ -286,10 +302,14 @@ class StageCompiler:
         if end is not None:
             self.fail(f"'{end}' without an opening directive")
         ops = flatten(nodes)
-        # A register this stream never writes reads 0 wherever it is tested.
+        # A register this stream never writes reads 0 wherever it is tested; one it never
+        # reads need not be set.
         unwritten = {x for c, x, _ in ops if c in ("IfReg", "IfNotReg")} - registers_written(ops)
         decided = {("IfReg", x, ()): False for x in unwritten}
-        return flatten(simplify(nodes, decided)) + [("End", 0, 0)]
+        nodes = simplify(nodes, decided)
+        ops = flatten(nodes)
+        unread = registers_written(ops) - {x for c, x, _ in ops if c in REGISTER_READS}
+        return flatten(simplify(without_sets(nodes, unread), decided)) + [("End", 0, 0)]
 
     def block(self, loop_depth):
         ops, text = [], []

@@ -90,6 +90,12 @@ class StreamSimplificationTest(unittest.TestCase):
         self.assertEqual(tests_of(ops), [])
         self.assertEqual(run(ops, fragments), "B\n")
 
+    def test_a_register_the_stream_never_reads_is_not_set(self):
+        ops, fragments = compile_template(
+            "//@reg unread bool\n//@set unread 0\n//@if colors\n//@set unread 1\nA\n//@endif\n")
+        self.assertEqual([op[0] for op in ops], ["IfOption", "Emit", "End"])
+        self.assertSameText(ops, fragments, lambda o: "A\n" if "colors" in o else "", [(), ("colors",)])
+
 
 if __name__ == "__main__":
     unittest.main()
