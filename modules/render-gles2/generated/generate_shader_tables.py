@@ -85,7 +85,6 @@ FRAGMENT_OPERANDS = {"Emit": 1, "RegAppend": 2, "Error": 1, "Warning": 1}
 
 
 # Ops that write the register named by their first operand.
-# Ops that write the register named by their first operand.
 REGISTER_WRITES = ("RegSet", "RegAdd", "RegMath", "RegAppend")
 # Ops that read the register named by their first operand.
 REGISTER_READS = ("IfReg", "IfNotReg", "IfRegCmp", "IfNotRegCmp", "LoadReg", "ForReg", "ForRegDown", "EmitReg")
