@@ -28,6 +28,12 @@ ${loop:DEPTH} the counter of a given loop depth.
 
 Declarations "uniform TYPE u_Name" and "attribute TYPE a_Name" in a text mark the uniform or
 attribute used where the text is emitted.
+
+Before a stream is written its tests are simplified, the source built for any option set
+staying the same: a test that wraps nothing is left out, a test next to an earlier one of the
+same subject and outcome joins it (one test wraps the whole run), a test of a register the
+stream never writes is decided, the register reading 0, and a register the stream never reads
+is not set.
 """
 
 import argparse
@@ -76,6 +82,113 @@ class Fragments:
 
 # The operand of each op that names a fragment row: 1 the first, 2 the second.
 FRAGMENT_OPERANDS = {"Emit": 1, "RegAppend": 2, "Error": 1, "Warning": 1}
+
+
+# Ops that write the register named by their first operand.
+REGISTER_WRITES = ("RegSet", "RegAdd", "RegMath", "RegAppend")
+# Ops that read the register named by their first operand.
+REGISTER_READS = ("IfReg", "IfNotReg", "IfRegCmp", "IfNotRegCmp", "LoadReg", "ForReg", "ForRegDown", "EmitReg")
+# Tests whose outcome cannot change during a build: options and values are read only.
+FIXED_TESTS = ("IfOption", "IfNotOption", "IfValueCmp", "IfNotValueCmp")
+
+
+class Test:
+    """A run of nodes that only runs when a test holds: the ops that load the test's operand,
+    the test op (code and first operand) and the nodes it wraps."""
+
+    def __init__(self, prefix, test, body):
+        self.prefix, self.test, self.body = prefix, test, body
+
+    def subject(self):
+        """What the test reads, alike for a test and its negation, and whether the test holds
+        when that reads true."""
+        code, x = self.test
+        base = code.replace("IfNot", "If")
+        return (base, x, tuple(self.prefix)), code == base
+
+    def reads(self):
+        """The registers the test reads."""
+        regs = set() if self.test[0] in FIXED_TESTS else {self.test[1]}
+        return regs | {x for c, x, _ in self.prefix if c == "LoadReg"}
+
+
+class Loop:
+    def __init__(self, head, down, body):
+        self.head, self.down, self.body = head, down, body
+
+
+def flatten(nodes):
+    ops = []
+    for node in nodes:
+        if isinstance(node, Test):
+            body = flatten(node.body)
+            ops += node.prefix + [(node.test[0], node.test[1], len(body))] + body
+        elif isinstance(node, Loop):
+            body = flatten(node.body)
+            ops += [(node.head[0], node.head[1], len(body))] + body + [("LoopEnd", 1 if node.down else 0, -len(body))]
+        else:
+            ops.append(node)
+    return ops
+
+
+def registers_written(ops):
+    return {x for c, x, _ in ops if c in REGISTER_WRITES}
+
+
+def without_sets(nodes, registers):
+    """The nodes without the ops that set one of `registers` to an immediate."""
+    out = []
+    for node in nodes:
+        if isinstance(node, Test):
+            out.append(Test(node.prefix, node.test, without_sets(node.body, registers)))
+        elif isinstance(node, Loop):
+            out.append(Loop(node.head, node.down, without_sets(node.body, registers)))
+        elif not (node[0] in ("RegSet", "RegAdd") and node[1] in registers):
+            out.append(node)
+    return out
+
+
+def simplify(nodes, decided):
+    """The nodes without what can never run or never emits, and with neighbouring tests of one
+    subject joined so that one test wraps the whole run it decides. `decided` maps the subjects
+    whose outcome is known (registers the stream never writes read 0) to what they read."""
+    out = []
+    for node in nodes:
+        if isinstance(node, Loop):
+            body = simplify(node.body, decided)
+            if body:
+                out.append(Loop(node.head, node.down, body))
+        elif isinstance(node, Test):
+            subject, holds = node.subject()
+            if subject in decided:
+                if decided[subject] == holds:
+                    for inner in simplify(node.body, decided):
+                        append_node(out, inner, decided)
+                continue
+            body = simplify(node.body, decided)
+            if body:
+                append_node(out, Test(node.prefix, node.test, body), decided)
+        else:
+            out.append(node)
+    return out
+
+
+def append_node(out, node, decided):
+    """Appends a node, joining a test to an earlier one of the same subject and outcome when
+    nothing between them can run in the same build (fixed tests of the opposite outcome) and
+    the earlier body leaves what the test reads as it was."""
+    if isinstance(node, Test):
+        subject, holds = node.subject()
+        fixed = node.test[0] in FIXED_TESTS
+        i = len(out) - 1
+        while fixed and i >= 0 and isinstance(out[i], Test) and out[i].subject() == (subject, not holds):
+            i -= 1
+        if i >= 0 and isinstance(out[i], Test) and out[i].subject() == (subject, holds):
+            earlier = out[i]
+            if not registers_written(flatten(earlier.body)) & node.reads():
+                out[i] = Test(earlier.prefix, earlier.test, simplify(earlier.body + node.body, decided))
+                return
+    out.append(node)
 
 
 class StageCompiler:
@@ -184,10 +297,18 @@ class StageCompiler:
     # --- blocks --------------------------------------------------------------------------
     def compile(self, lines):
         self.lines, self.pos = lines, 0
-        ops, end = self.block(0)
+        nodes, end = self.block(0)
         if end is not None:
             self.fail(f"'{end}' without an opening directive")
-        return ops + [("End", 0, 0)]
+        ops = flatten(nodes)
+        # A register this stream never writes reads 0 wherever it is tested; one it never
+        # reads need not be set.
+        unwritten = {x for c, x, _ in ops if c in ("IfReg", "IfNotReg")} - registers_written(ops)
+        decided = {("IfReg", x, ()): False for x in unwritten}
+        nodes = simplify(nodes, decided)
+        ops = flatten(nodes)
+        unread = registers_written(ops) - {x for c, x, _ in ops if c in REGISTER_READS}
+        return flatten(simplify(without_sets(nodes, unread), decided)) + [("End", 0, 0)]
 
     def block(self, loop_depth):
         ops, text = [], []
@@ -237,10 +358,10 @@ class StageCompiler:
         if word == "if":
             prefix, when_true, when_false = self.condition(rest)
             body, end = self.block(loop_depth)
-            result = prefix + [(when_true[0], when_true[1], len(body))] + body
+            result = [Test(prefix, when_true, body)]
             if end == "else":
                 other, end = self.block(loop_depth)
-                result += prefix + [(when_false[0], when_false[1], len(other))] + other
+                result.append(Test(prefix, when_false, other))
             if end != "endif":
                 self.fail("//@if without //@endif")
             return result
@@ -254,7 +375,7 @@ class StageCompiler:
             body, end = self.block(loop_depth + 1)
             if end != "endfor":
                 self.fail("//@for without //@endfor")
-            return [(head[0], head[1], len(body))] + body + [("LoopEnd", 1 if down else 0, -len(body))]
+            return [Loop(head, down, body)]
         if word == "reg":
             name, bank = rest.split()
             if name not in self.registers:

@@ -86,15 +86,21 @@ TEST(HxSrGL2ScGeneratedShaders, VersionLineFollowsDesktopAndSelection)
 {
   S::MoveableValues values;
   S::setValuesDefault(values);
-  auto firstLine = [&](std::uint64_t options) {
-    const std::string source = S::buildShaderSource(S::vertex, options, values, nullptr);
+  auto firstLine = [&](unsigned stage, std::uint64_t options) {
+    const std::string source = S::buildShaderSource(stage, options, values, nullptr);
     return source.substr(0, source.find('\n'));
   };
-  EXPECT_EQ(firstLine(bits({S::desktop})), "#version 120");
-  EXPECT_EQ(firstLine(bits({S::desktop, S::geometryShader})), "#version 150 compatibility");
-  EXPECT_EQ(firstLine(0), "#ifdef GL_ES");
+  const std::uint64_t withGeometry = bits({S::desktop, S::geometryShader});
+  EXPECT_EQ(firstLine(S::vertex, bits({S::desktop})), "#version 120");
+  // A geometry stage does not change the version of the stages around it; it is 1.50 itself.
+  EXPECT_EQ(firstLine(S::vertex, withGeometry), "#version 120");
+  EXPECT_EQ(firstLine(S::fragment, withGeometry), "#version 120");
+  EXPECT_EQ(firstLine(S::geometry, withGeometry), "#version 150 compatibility");
+  EXPECT_EQ(firstLine(S::vertex, 0), "#ifdef GL_ES");
   values.numbers[S::selectionLevel] = 2;
-  EXPECT_EQ(firstLine(bits({S::desktop})), "#version 150 compatibility");
+  EXPECT_EQ(firstLine(S::vertex, bits({S::desktop})), "#version 150 compatibility");
+  EXPECT_EQ(firstLine(S::fragment, bits({S::desktop})), "#version 150 compatibility");
+  EXPECT_EQ(firstLine(S::geometry, withGeometry), "#version 150 compatibility");
 }
 
 TEST(HxSrGL2ScGeneratedShaders, LoopsNumberTheShadowMapVaryings)
