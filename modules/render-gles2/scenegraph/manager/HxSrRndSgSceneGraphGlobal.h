@@ -10,6 +10,7 @@
 #include <set>
 
 #include "balancing/HxSrRndSgWeightsMap.h"
+#include "core/HxSrRndSgOptionalLocker.h"
 #include "core/HxSrRndSgAllocationCounters.h"
 #include "core/HxSrRndSgCountedPool.h"
 #include "manager/HxSrRndSgRendererConnection.h"
@@ -382,6 +383,9 @@ private:
   // (union stream, 0) marks a union stream with entries; (union stream, sub-stream) each one.
   std::set<std::pair<const HxSrRndSgStream*, uint64_t>> m_removedUnionSubStreams;
   mutable HxSrVisMutex<17> m_unionSubStreamsLock;
+  // Holds the managing lock while the managing state changes, let go early when the
+  // parked streams end.
+  HxSrRndSgOptionalLocker m_optionalLocker;
   HxSrRndSgRootConfig m_rootsConfig;
   HxSrRndSgSceneGraphGlobalSettings m_settings;
   uint64_t m_nextSceneGraphId = 0;
