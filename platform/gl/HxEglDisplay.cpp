@@ -71,25 +71,4 @@ EGLContext HxEglDisplay::createCompatibilityContext(EGLDisplay display, std::str
   return context;
 }
 
-EGLSurface HxEglDisplay::createPixelBuffer(EGLDisplay display, unsigned width, unsigned height, std::string* error)
-{
-  // clang-format off
-  const EGLint configAttributes[] = {EGL_SURFACE_TYPE, EGL_PBUFFER_BIT, EGL_RENDERABLE_TYPE, EGL_OPENGL_BIT,
-                                     EGL_RED_SIZE, 8, EGL_GREEN_SIZE, 8, EGL_BLUE_SIZE, 8, EGL_ALPHA_SIZE, 8,
-                                     EGL_DEPTH_SIZE, 24, EGL_STENCIL_SIZE, 8, EGL_NONE};
-  // clang-format on
-  EGLConfig config = nullptr;
-  EGLint count = 0;
-  if (display == EGL_NO_DISPLAY || !eglChooseConfig(display, configAttributes, &config, 1, &count) || count < 1) {
-    if (error)
-      *error = "no pixel-buffer format with 24-bit depth and 8-bit stencil";
-    return EGL_NO_SURFACE;
-  }
-  const EGLint surfaceAttributes[] = {EGL_WIDTH, EGLint(width), EGL_HEIGHT, EGLint(height), EGL_NONE};
-  EGLSurface surface = eglCreatePbufferSurface(display, config, surfaceAttributes);
-  if (surface == EGL_NO_SURFACE && error)
-    *error = eglErrorText("eglCreatePbufferSurface");
-  return surface;
-}
-
 } // namespace hfn::gl

@@ -18,11 +18,6 @@ public:
   // Makes a desktop OpenGL compatibility context without a config (drawing goes to a
   // frame-buffer object) on the display. EGL_NO_CONTEXT on failure.
   static EGLContext createCompatibilityContext(EGLDisplay display, std::string* error = nullptr);
-
-  // A pixel buffer of the size on the display (RGBA8 colour, 24-bit depth, 8-bit stencil) for a
-  // context that has no frame-buffer objects to draw into. EGL_NO_SURFACE on failure.
-  static EGLSurface createPixelBuffer(EGLDisplay display, unsigned width, unsigned height,
-                                      std::string* error = nullptr);
 };
 
 } // namespace hfn::gl

@@ -1,5 +1,7 @@
 #include "gl/HxGlWindowContext.h"
 
+#include "gl/NSOpenGLPixelFormat.h"
+
 #include <EGL/eglext.h>
 
 namespace hfn::gl {
@@ -8,8 +10,8 @@ namespace {
 bool createOnWindow(const HxGlNativeWindow& window, bool doubleBuffer, EGLDisplay& display, EGLSurface& surface,
                     EGLContext& context, std::string* error)
 {
-  auto getPlatformDisplay = reinterpret_cast<PFNEGLGETPLATFORMDISPLAYEXTPROC>(
-    eglGetProcAddress("eglGetPlatformDisplayEXT"));
+  auto getPlatformDisplay =
+      reinterpret_cast<PFNEGLGETPLATFORMDISPLAYEXTPROC>(eglGetProcAddress("eglGetPlatformDisplayEXT"));
   if (!getPlatformDisplay) {
     if (error)
       *error = "eglGetPlatformDisplayEXT function not found";
@@ -21,22 +23,25 @@ bool createOnWindow(const HxGlNativeWindow& window, bool doubleBuffer, EGLDispla
       *error = "no EGL display for the window";
     return false;
   }
-  const EGLint configAttributes[] = {EGL_SURFACE_TYPE, EGL_WINDOW_BIT, EGL_RENDERABLE_TYPE, EGL_OPENGL_BIT,
-                                     EGL_RED_SIZE, 8, EGL_GREEN_SIZE, 8, EGL_BLUE_SIZE, 8, EGL_ALPHA_SIZE, 8,
-                                     EGL_DEPTH_SIZE, 24, EGL_STENCIL_SIZE, 8, EGL_NONE};
-  EGLConfig config = nullptr;
-  EGLint count = 0;
-  if (!eglChooseConfig(display, configAttributes, &config, 1, &count) || count < 1) {
+  const unsigned attributes[] = {NSOpenGLPFAWindow,
+                                 NSOpenGLPFADepthSize,
+                                 24,
+                                 NSOpenGLPFAStencilSize,
+                                 8,
+                                 doubleBuffer ? NSOpenGLPFADoubleBuffer : 0u,
+                                 0};
+  const NSOpenGLPixelFormat format(attributes);
+  const EGLConfig config = format.chooseConfig(display);
+  if (!config) {
     if (error)
       *error = "no window pixel format";
     return false;
   }
-  const EGLint surfaceAttributes[] = {EGL_RENDER_BUFFER, doubleBuffer ? EGL_BACK_BUFFER : EGL_SINGLE_BUFFER,
+  const EGLint surfaceAttributes[] = {EGL_RENDER_BUFFER, format.doubleBuffer() ? EGL_BACK_BUFFER : EGL_SINGLE_BUFFER,
                                       EGL_NONE};
-  surface = eglCreateWindowSurface(display, config, static_cast<EGLNativeWindowType>(window.window),
-                                   surfaceAttributes);
-  const EGLint contextAttributes[] = {EGL_CONTEXT_OPENGL_PROFILE_MASK,
-                                      EGL_CONTEXT_OPENGL_COMPATIBILITY_PROFILE_BIT, EGL_NONE};
+  surface = eglCreateWindowSurface(display, config, static_cast<EGLNativeWindowType>(window.window), surfaceAttributes);
+  const EGLint contextAttributes[] = {EGL_CONTEXT_OPENGL_PROFILE_MASK, EGL_CONTEXT_OPENGL_COMPATIBILITY_PROFILE_BIT,
+                                      EGL_NONE};
   context = eglCreateContext(display, config, EGL_NO_CONTEXT, contextAttributes);
   if (surface == EGL_NO_SURFACE || context == EGL_NO_CONTEXT) {
     if (error)
@@ -48,18 +53,17 @@ bool createOnWindow(const HxGlNativeWindow& window, bool doubleBuffer, EGLDispla
 
 } // namespace
 
-std::unique_ptr<HxGlWindowContext> HxGlWindowContext::attach(const HxGlNativeWindow* window,
-                                                             HxGlExternalContext* given, bool doubleBuffer,
-                                                             unsigned width, unsigned height, std::string* error)
+std::unique_ptr<HxGlWindowContext> HxGlWindowContext::attach(const HxGlNativeWindow* window, HxGlExternalContext* given,
+                                                             bool doubleBuffer, unsigned width, unsigned height,
+                                                             std::string* error)
 {
   std::unique_ptr<HxGlWindowContext> result(new HxGlWindowContext);
   result->m_width = width;
   result->m_height = height;
   if (given) {
     result->m_given = given;
-  } else if (!window || !window->window
-             || !createOnWindow(*window, doubleBuffer, result->m_display, result->m_surface, result->m_context,
-                                error)) {
+  } else if (!window || !window->window ||
+             !createOnWindow(*window, doubleBuffer, result->m_display, result->m_surface, result->m_context, error)) {
     if (error && error->empty())
       *error = "no window";
     return nullptr;

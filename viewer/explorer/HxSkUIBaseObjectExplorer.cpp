@@ -100,7 +100,7 @@ QTreeWidgetItem* HxSkUIBaseObjectExplorer::createGeometryItem(QTreeWidgetItem* p
   QTreeWidgetItem* item = createTreeItem(parent, kBrowserGeometry, text, 0, [&](HxSkTreeItemData& d) {
     (subEntity ? d.m_subEntityId : d.m_geometryId) = geometry;
   });
-  item->setIcon(0, subEntity ? m_entityIcon : m_geomIcon);
+  item->setData(0, Qt::DecorationRole, subEntity ? m_entityIcon : m_geomIcon);
   return item;
 }
 

@@ -60,14 +60,19 @@ class ModuleWriter:
         return self.config["prefix"] + suffix
 
     # -- entity classes ------------------------------------------------------
+    def unit_names(self):
+        """The entity units, each named by the module's prefix and its place."""
+        return [self._name(f"RxInit{index}") for index in range(1, len(self.model.units) + 1)]
+
     def entities(self):
         order = self.model.registration_order()
         decls = "\n".join(self._class_decl(self.model.entities[n]) for n in order)
         files = {self._name("Entities.h"): self._fill("entity_classes.h.in", classes=decls)}
-        for index, unit in enumerate(self.model.units, 1):
+        for name, unit in zip(self.unit_names(), self.model.units):
             body = "".join(self._class_impl(c) for c in unit)
-            files[self._name(f"RxInit{index}.cpp")] = self._fill(
-                "entity_unit.cpp.in", classes=body, first=unit[0].name, last=unit[-1].name)
+            files[name + ".cpp"] = self._fill(
+                "entity_unit.cpp.in", classes=body, first=unit[0].name, last=unit[-1].name,
+                constants=self._fill("unit_constants.cpp.in", unit=name))
         for name, (what, includes, definition) in self._operations().items():
             files[name + ".cpp"] = self._fill(
                 "operation_unit.cpp.in", what=what, includes=includes,
@@ -392,8 +397,17 @@ class TestTableWriter(ModuleWriter):
                 inspectors="\n".join(self._inspector(c) for c in self.model.classes),
                 entries="\n".join(self._entry(c) for c in self.model.classes),
                 enumeration_providers=self._provider_entries(self.model.enumerations),
-                select_providers=self._provider_entries(self.model.selects)),
+                select_providers=self._provider_entries(self.model.selects),
+                unit_declarations="".join(self._fill("unit_constants.h.in", unit=u) for u in self._all_units()),
+                unit_entries="\n".join(f'    {{"{u}", &{u}::kConstants}},' for u in self._all_units())),
         }
+
+    def _all_units(self):
+        """The entity units, then the construction units, each with its own constants."""
+        units = self.unit_names()
+        if self._rx_properties is not None:
+            units += PropertyWriter(self._fill, self._name, self.model, self._rx_properties).unit_names()
+        return units
 
     @staticmethod
     def _provider_entries(names):

@@ -138,17 +138,26 @@ class PropertyWriter:
                           for prop in p.all())
         constructors = "".join(f"void construct{c.name}Properties(HxRxMemberCollectionBuilder& builder, void*);\n"
                                for c in p.entities)
+        names = self.unit_names()
+        entry_points = "".join(self._fill("rx_unit_entry_point.h.in", unit=name) for name in names)
         files = {self._name("RxProperties.h"): self._fill("rx_properties.h.in", classes=classes,
-                                                          constructors=constructors)}
-        for index, unit in enumerate(p.units, 1):
+                                                          constructors=constructors,
+                                                          unit_entry_points=entry_points)}
+        for name, unit in zip(names, p.units):
             factories = "".join(self._factory(prop) for c in unit for prop in p.properties[c.name])
             body = "".join(self._constructor(c) for c in unit)
-            files[self._name(f"RxPropertiesConstruction{index}.cpp")] = self._fill(
+            entries = ",\n".join(f"  {{{c.name}::desc, construct{c.name}Properties}}" for c in unit)
+            files[name + ".cpp"] = self._fill(
                 "rx_construction_unit.cpp.in", first=unit[0].name, last=unit[-1].name, factories=factories,
-                constructors=body)
-        entries = ",\n".join(f"  {{{c.name}::desc, construct{c.name}Properties}}" for c in p.entities)
-        files[self._name("RxPropertiesInit.cpp")] = self._fill("rx_properties_init.cpp.in", entries=entries)
+                constructors=body, unit=name, constants=self._fill("unit_constants.cpp.in", unit=name),
+                entries=entries)
+        calls = "\n".join(f"  {name}::attachMemberConstructors();" for name in names)
+        files[self._name("RxPropertiesInit.cpp")] = self._fill("rx_properties_init.cpp.in", attach_calls=calls)
         return files
+
+    def unit_names(self):
+        """The construction units, each named by the module's prefix and its place."""
+        return [self._name(f"RxPropertiesConstruction{index}") for index in range(1, len(self.props.units) + 1)]
 
     def _constructor(self, cls):
         rows = [f"  props.add(builder, {prop.class_name}::createObject(builder.owner()));"

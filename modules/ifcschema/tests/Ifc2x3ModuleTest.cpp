@@ -7,11 +7,14 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <type_traits>
+#include <utility>
 
 #include "Ifc2x3ClassTable.h"
 #include "Ifc2x3Entities.h"
 #include "Ifc2x3InstanceFactory.h"
 #include "Ifc2x3SchemaBinding.h"
+#include "Ifc2x3SelectTypes.h"
 #include "RegistrationFailure.h"
 #include "SchemaModelFixture.h"
 #include "kit/HxRxClass.h"
@@ -21,6 +24,29 @@ namespace {
 using namespace HxIfc2x3;
 
 using Ifc2x3Module = SchemaModelTest;
+
+// Whether a fill-style select wrapper offers a test of IfcColour itself.
+template <class W, class = void>
+struct TestsIfcColour : std::false_type
+{};
+template <class W>
+struct TestsIfcColour<W, std::void_t<decltype(std::declval<W&>().isIfcColour())>> : std::true_type
+{};
+
+// A select nested in another is flattened into its members: the fill style's
+// wrapper tests the two kinds of colour that IfcColour holds, not IfcColour,
+// each by the name of the entity that the item refers to.
+TEST_F(Ifc2x3Module, ANestedSelectIsTestedThroughItsMembers)
+{
+  static_assert(!TestsIfcColour<IfcFillStyleSelect>::value, "IfcColour is a select, not a member type");
+  HxSmartPtr<IfcFillAreaStyleHatching> hatching = create<IfcFillAreaStyleHatching>();
+  HxDAI::Select item = IfcFillStyleSelect::createEmptySelect();
+  IfcFillStyleSelect(item).setIfcFillAreaStyleHatching(hatching.get());
+  IfcFillStyleSelect wrapper(item);
+  EXPECT_TRUE(wrapper.isIfcFillAreaStyleHatching());
+  EXPECT_FALSE(wrapper.isIfcColourSpecification());
+  EXPECT_FALSE(wrapper.isIfcPreDefinedColour());
+}
 
 TEST_F(Ifc2x3Module, NamesItselfAndEmbedsThePublishedTextWithLineFeeds)
 {

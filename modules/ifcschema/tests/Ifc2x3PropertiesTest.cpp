@@ -44,6 +44,34 @@ TEST(Ifc2x3PropertyLifecycle, SingleStringsAreWideOnlyInTheIfcRootTree)
         true}});
 }
 
+// A derived attribute is computed, never held: it gets no member, beside the
+// members of the same entity's explicit attributes.
+TEST(Ifc2x3PropertyLifecycle, DerivedAttributesHaveNoMembers)
+{
+  PropertyWalk::hub().setWantsRxProperties(true);
+  moduleObject().initApp();
+  const struct
+  {
+    HxRxClass* cls;
+    const wchar_t* derived;
+    const wchar_t* explicitAttribute;
+  } cases[] = {
+      {IfcStructuralLinearActionVarying::desc(), L"VaryingAppliedLoads", L"SubsequentAppliedLoads"},
+      {IfcStructuralPlanarActionVarying::desc(), L"VaryingAppliedLoads", L"SubsequentAppliedLoads"},
+      {IfcShellBasedSurfaceModel::desc(), L"Dim", L"SbsmBoundary"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(HxAnsiString(c.derived).c_str());
+    EXPECT_FALSE(hxrxFindMember(c.cls, HxString(c.derived)));
+    EXPECT_TRUE(hxrxFindMember(c.cls, HxString(c.explicitAttribute)));
+  }
+  // Declaring nothing but a derived attribute, it has no member constructor.
+  const HxRxMemberCollection* solid = IfcSolidModel::desc()->members();
+  EXPECT_TRUE(!solid || solid->count() == 0);
+  moduleObject().uninitApp();
+  PropertyWalk::hub().setWantsRxProperties(false);
+}
+
 using Ifc2x3PropertyFiles = PropertyWalk::PropertyFilesTest;
 
 TEST_P(Ifc2x3PropertyFiles, EveryPropertyReadsAsTheTypedAccessorHoldsIt)

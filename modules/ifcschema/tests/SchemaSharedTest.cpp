@@ -5,6 +5,8 @@
 // plain values into a SET of selects; property writes.
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <cstring>
 #include <functional>
 #include <stdexcept>
 #include <string>
@@ -17,6 +19,7 @@
 #include "LateBoundWalk.h"
 #include "PropertyWalk.h"
 #include "SchemaModelFixture.h"
+#include "UnsetValues.h"
 #include "ge/HxGeExtents3d.h"
 #include "gi/HxGiDrawable.h"
 #include "sdai/HxDAIInstanceFactory.h"
@@ -440,6 +443,30 @@ TEST_F(SchemaShared, AnEnumerationReadIsTypedOrReportedAsInvalid)
   for (HxRxValue value : {HxRxValue(), HxRxValue(2.5)}) {
     EXPECT_EQ(HxIfcSchema::typeEnumeration(type, value), kInvalidInput);
     EXPECT_FALSE(rxvalue_cast<HxDAI::Enum>(&value));
+  }
+}
+
+// Every entity and construction unit holds its own copies of the unset
+// constants, each already built when the module's first test runs: REALs bit
+// for bit, the null instance id, the three LOGICAL texts and the 0xFF text.
+TEST(SchemaSharedUnits, EveryUnitHoldsItsOwnUnsetConstantsFromTheStart)
+{
+  ASSERT_FALSE(units().empty());
+  const HxIfcSchema::UnitConstants* previous = nullptr;
+  for (const UnitInfo& unit : units()) {
+    SCOPED_TRACE(unit.name);
+    const HxIfcSchema::UnitConstants& c = *unit.constants;
+    EXPECT_NE(&c, previous) << "a unit shares another's copy";
+    previous = &c;
+    EXPECT_TRUE(isUnset(c.nan));
+    std::uint32_t floatBits;
+    std::memcpy(&floatBits, &c.nanf, sizeof floatBits);
+    EXPECT_EQ(floatBits, 0x7ff00001u);
+    EXPECT_TRUE(c.handleUnset.isNull());
+    EXPECT_STREQ(c.stringF.c_str(), "F");
+    EXPECT_STREQ(c.stringT.c_str(), "T");
+    EXPECT_STREQ(c.stringU.c_str(), "U");
+    EXPECT_TRUE(isUnset(c.ansiStringUnset));
   }
 }
 

@@ -1,5 +1,4 @@
 #include "gl/HxEglOffscreenContext.h"
-#include "gl/HxGlProcAddress.h"
 #include "gl/HxGlWindowContext.h"
 
 #include <GL/gl.h>
@@ -51,18 +50,6 @@ TEST(HxEglOffscreenContext, RefusesAnEmptySize)
   std::string error;
   EXPECT_FALSE(HxEglOffscreenContext::create(0, 16, &error));
   EXPECT_EQ(error, "empty offscreen size");
-}
-
-TEST(HxGlProcAddress, FindsCoreAndRejectsUnknownOrEmptyNames)
-{
-  EXPECT_NE(getProcAddress("glClear"), nullptr);
-  EXPECT_NE(getProcAddress("glGenFramebuffers"), nullptr);
-  EXPECT_EQ(getProcAddress(""), nullptr);
-  EXPECT_EQ(getProcAddress(nullptr), nullptr);
-  setProcLookup([](const char*) -> void* { return nullptr; });
-  EXPECT_EQ(getProcAddress("glClear"), nullptr);
-  setProcLookup(nullptr);
-  EXPECT_NE(getProcAddress("glClear"), nullptr);
 }
 
 TEST(HxGlWindowContext, NeedsAWindowOrAGivenContext)

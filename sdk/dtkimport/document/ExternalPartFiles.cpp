@@ -130,6 +130,8 @@ void addExternalPartFiles(const std::vector<ExternalPart>& parts, STEPControl_Re
           cad.leftOut.push_back("STEP: the part file " + name + ": " + withoutFormat(left));
         for (const std::string& problem : file.cad->problems)
           cad.problems.push_back("the part file " + name + ": " + problem);
+        // Past the reader's cap a part file only counts its problems; they are the assembly's too.
+        cad.unlistedProblems += file.cad->unlistedProblems;
         cad.unreadParts.insert(file.cad->unreadParts.begin(), file.cad->unreadParts.end());
       } catch (const HxSkError& error) {
         file.whyUnread = "its part file " + name + " cannot be read: " + withoutFormat(toUtf8(error.description()));

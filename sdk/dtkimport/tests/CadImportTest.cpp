@@ -816,6 +816,37 @@ TEST_F(CadImport, AnAssemblysPartFilesGoThroughTheImportsOwnRead)
   std::filesystem::remove_all(folder);
 }
 
+// A part file with more problems than the reader lists counts the rest, and the assembly's
+// warnings count them too: "... and N more" is every problem past the ten shown.
+TEST_F(CadImport, APartFilesUnlistedProblemsAreCountedInTheAssemblys)
+{
+  const std::filesystem::path folder =
+      std::filesystem::temp_directory_path() / ("dtkimport_part_problems_" + std::to_string(::getpid()));
+  std::filesystem::create_directories(folder);
+  const std::string assembly = (folder / "housing.stp").string();
+  std::ofstream(assembly) << StepAssemblyText::external({{"pin.stp", {0, 0, 0}}});
+  constexpr std::size_t kStray = 1500; // past the thousand problems a read lists
+  std::string strays;
+  for (std::size_t i = 0; i < kStray; ++i)
+    strays += ";\n";
+  const std::string end = "ENDSEC;\nEND-ISO-10303-21;";
+  std::ofstream((folder / "pin.stp").string()) << replaced(StepAssemblyText::wide(1), end, strays + end);
+  {
+    const dtkimport::OcctSession session;
+    const dtkimport::CadDocument cad = dtkimport::readCadDocument(assembly);
+    EXPECT_LT(cad.problems.size(), kStray);
+    EXPECT_EQ(cad.problems.size() + cad.unlistedProblems, kStray);
+  }
+  HxSkMCADImportParams params;
+  HxSkResult result = eHxSkImportFailed;
+  HxSkDatabaseId db = import(assembly, params, result);
+  ASSERT_FALSE(db.isNull()) << result;
+  const std::string warnings = narrow(db.openObject()->getImportWarnings());
+  EXPECT_NE(warnings.find("... and " + std::to_string(kStray - 10) + " more"), std::string::npos) << warnings;
+  hxSkGetFactory().removeDatabase(db);
+  std::filesystem::remove_all(folder);
+}
+
 // A part placed thousands of times is drawn at every placement, each where the file puts
 // it, in time that grows with their number: past the first thousand, which Open CASCADE's
 // assembly transfer reads (it searches them all again for each), they are read from the

@@ -135,10 +135,11 @@ class EntityUnitsTest(unittest.TestCase):
                 for name, (first, last) in zip(units, ranges):
                     own = constructors(files[name])
                     self.assertEqual((own[0], own[-1]), (first, last), name)
+                    self.assertEqual(attached(files[name]), [(e, e) for e in own], name)
                     held += own
                 self.assertEqual(held, entities)
-                table = attached(files[f"{prefix}RxPropertiesInit.cpp"])
-                self.assertEqual(table, [(e, e) for e in entities])
+                self.assertEqual(called(files[f"{prefix}RxPropertiesInit.cpp"], "attachMemberConstructors"),
+                                 [u[:-len(".cpp")] for u in units])
 
     def test_module_registration_calls_every_class_once_in_walk_order(self):
         for path, _ in UNITS:

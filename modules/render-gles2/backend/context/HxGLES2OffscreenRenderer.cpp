@@ -80,8 +80,13 @@ std::unique_ptr<GLES2OffscreenRenderer> GLES2OffscreenRenderer::initWithParams(u
   return renderer;
 }
 
+namespace {
+const unsigned kPixelBufferFormat[] = {
+    hfn::gl::NSOpenGLPFAPixelBuffer, hfn::gl::NSOpenGLPFADepthSize, 24, hfn::gl::NSOpenGLPFAStencilSize, 8, 0};
+}
+
 GLES2OffscreenRenderer::GLES2OffscreenRenderer(EGLDisplay display, EGLContext context, unsigned width, unsigned height)
-    : m_display(display), m_ctx(context), m_width(width), m_height(height)
+    : m_display(display), m_format(kPixelBufferFormat), m_ctx(context), m_width(width), m_height(height)
 {}
 
 GLES2OffscreenRenderer::~GLES2OffscreenRenderer()
@@ -91,7 +96,8 @@ GLES2OffscreenRenderer::~GLES2OffscreenRenderer()
 
 bool GLES2OffscreenRenderer::makeCurrentContext() const
 {
-  return eglMakeCurrent(m_display, m_pb, m_pb, m_ctx) == EGL_TRUE;
+  const EGLSurface surface = m_pb ? m_pb->surface() : EGL_NO_SURFACE;
+  return eglMakeCurrent(m_display, surface, surface, m_ctx) == EGL_TRUE;
 }
 
 bool GLES2OffscreenRenderer::createDrawable()
@@ -125,8 +131,8 @@ bool GLES2OffscreenRenderer::createPixelBuffer()
 {
   // A surfaceless context has no window-system buffer of its own: it draws into the pixel
   // buffer once that is made current with it.
-  m_pb = hfn::gl::HxEglDisplay::createPixelBuffer(m_display, m_width, m_height);
-  return m_pb != EGL_NO_SURFACE && makeCurrentContext();
+  m_pb = hfn::gl::NSOpenGLPixelBuffer::initWithFormat(m_display, m_format, m_width, m_height);
+  return m_pb && makeCurrentContext();
 }
 
 void GLES2OffscreenRenderer::uninit()
@@ -146,8 +152,7 @@ void GLES2OffscreenRenderer::uninit()
     eglMakeCurrent(previous.display, previous.draw, previous.read, previous.context);
   else
     clearDrawable();
-  if (m_pb != EGL_NO_SURFACE)
-    eglDestroySurface(m_display, m_pb);
+  m_pb.reset();
   eglDestroyContext(m_display, m_ctx);
 }
 

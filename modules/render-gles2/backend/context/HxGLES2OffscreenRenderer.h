@@ -1,5 +1,8 @@
 #pragma once
 
+#include "gl/NSOpenGLPixelBuffer.h"
+#include "gl/NSOpenGLPixelFormat.h"
+
 #include <EGL/egl.h>
 
 #include <memory>
@@ -33,10 +36,11 @@ private:
   void clearDrawable() const;
 
   EGLDisplay m_display;
+  hfn::gl::NSOpenGLPixelFormat m_format;              // of the pixel buffer
+  std::unique_ptr<hfn::gl::NSOpenGLPixelBuffer> m_pb; // only without frame-buffer objects
   EGLContext m_ctx;
-  EGLSurface m_pb = EGL_NO_SURFACE; // only without frame-buffer objects
-  unsigned m_rBuf = 0;              // colour renderbuffer
-  unsigned m_dBuf = 0;              // depth-stencil renderbuffer
+  unsigned m_rBuf = 0; // colour renderbuffer
+  unsigned m_dBuf = 0; // depth-stencil renderbuffer
   unsigned m_fbo = 0;
   unsigned m_width;
   unsigned m_height;

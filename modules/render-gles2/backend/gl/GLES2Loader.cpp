@@ -1,7 +1,7 @@
 #include "gl/GLES2Loader.h"
 
 #include "gl/GLES2EntryPoints.h"
-#include "gl/HxGlProcAddress.h"
+#include "gl/NSAddImage.h"
 #include "kit/HxSrVisInfoString.h"
 #include "srvis/HxSrVisMessageSink.h"
 
@@ -50,6 +50,7 @@ const ExtensionRow g_ExtensionMap[] = {
 
 int g_majorVersion = 0;
 int g_minorVersion = 0;
+const hfn::gl::NSImage* g_openGLImage = nullptr;
 
 void append(std::string& text, const char* name, const char* what)
 {
@@ -67,6 +68,20 @@ const char* currentExtensions()
 void parseCurrentVersion()
 {
   hfn::gles2::parseVersion(reinterpret_cast<const char*>(glGetString(GL_VERSION)), g_majorVersion, g_minorVersion);
+}
+
+void* AppleGLGetProcAddress(const char* name)
+{
+  using namespace hfn::gl;
+  // A library that did not open is tried again on the next lookup.
+  if (!g_openGLImage)
+    g_openGLImage = NSAddImage(kOpenGLImage, NSADDIMAGE_OPTION_RETURN_ON_ERROR);
+  if (!g_openGLImage || !name)
+    return nullptr;
+  const std::string symbolName = std::string("_") + name;
+  NSSymbol symbol =
+      NSLookupSymbolInImage(g_openGLImage, symbolName.c_str(), NSLOOKUPSYMBOLINIMAGE_OPTION_RETURN_ON_ERROR);
+  return symbol ? NSAddressOfSymbol(symbol) : nullptr;
 }
 
 template <typename Pointer>
@@ -109,6 +124,7 @@ void resetLoaderState()
 {
   g_majorVersion = g_minorVersion = 0;
   g_entryPoints = GLES2EntryPoints{};
+  g_openGLImage = nullptr;
 }
 
 bool initializeExtensions(HxSrVisMessageSink* client, bool reportAsError, ExtensionsSource extensions)
@@ -209,7 +225,7 @@ bool initializeExtensions(HxSrVisMessageSink* client, bool reportAsError, Extens
 
 void* GLES2_GetProcAddress(const char* name)
 {
-  return hfn::gl::getProcAddress(name);
+  return AppleGLGetProcAddress(name);
 }
 
 bool GLES2_ParseExtension(const char* name, const char* extensions)

@@ -22,7 +22,7 @@ bool initializeExtensions(HxSrVisMessageSink* client, bool reportAsError, Extens
 // Major and minor from a GL_VERSION text ("4.5 (Compatibility Profile) Mesa ..."); false
 // (both 0) for a missing text or one without ".".
 bool parseVersion(const char* text, int& major, int& minor);
-// Forgets the parsed version and the looked-up entry points.
+// Forgets the parsed version, the looked-up entry points and the GL library's image.
 void resetLoaderState();
 
 } // namespace hfn::gles2

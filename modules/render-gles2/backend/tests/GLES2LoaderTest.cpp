@@ -1,9 +1,10 @@
 #include "GlTestContext.h"
 #include "gl/GLES2EntryPoints.h"
 #include "gl/GLES2Loader.h"
-#include "gl/HxGlProcAddress.h"
+#include "gl/NSAddImage.h"
 #include "kit/HxSrVisInfoString.h"
 
+#include <dlfcn.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -39,14 +40,11 @@ std::string without(std::initializer_list<const char*> names)
 
 // The entry points the fake lookup does not find.
 std::vector<std::string> g_missingFunctions;
-void* lookupWithout(const char* name)
+void* lookupWithout(void* library, const char* name)
 {
-  hfn::gl::setProcLookup(nullptr);
   const bool missing =
       std::find(g_missingFunctions.begin(), g_missingFunctions.end(), name) != g_missingFunctions.end();
-  void* found = missing ? nullptr : hfn::gl::getProcAddress(name);
-  hfn::gl::setProcLookup(lookupWithout);
-  return found;
+  return missing ? nullptr : hfn::gl::resolveSymbol(library, name);
 }
 
 class GLES2LoaderTest : public ::testing::Test
@@ -54,7 +52,8 @@ class GLES2LoaderTest : public ::testing::Test
 protected:
   void TearDown() override
   {
-    hfn::gl::setProcLookup(nullptr);
+    hfn::gl::setSymbolResolver(nullptr);
+    hfn::gl::setImageOpener(nullptr);
     hfn::gles2::resetLoaderState();
     g_missingFunctions.clear();
   }
@@ -176,7 +175,7 @@ TEST_F(GLES2LoaderTest, MissingRequiredExtensionsStopWithOneText)
 TEST_F(GLES2LoaderTest, MissingEntryPointsAreReportedAndNeverCalled)
 {
   g_missingFunctions = {"glBindFramebuffer", "glBindFramebufferEXT"};
-  hfn::gl::setProcLookup(lookupWithout);
+  hfn::gl::setSymbolResolver(lookupWithout);
   EXPECT_TRUE(initialize(kEverything));
   EXPECT_EQ(sink.warnings, (std::vector<std::string>{"glBindFramebuffer function not found"}));
   EXPECT_EQ(g_entryPoints.glBindFramebuffer, nullptr);
@@ -192,7 +191,7 @@ TEST_F(GLES2LoaderTest, MissingEntryPointsAreReportedAndNeverCalled)
 TEST_F(GLES2LoaderTest, FramebufferFunctionsFallBackToTheirExtNames)
 {
   g_missingFunctions = {"glBindFramebuffer", "glGenRenderbuffers"};
-  hfn::gl::setProcLookup(lookupWithout);
+  hfn::gl::setSymbolResolver(lookupWithout);
   EXPECT_TRUE(initialize(without({"GL_ARB_framebuffer_object"}) + " GL_EXT_framebuffer_object"));
   EXPECT_TRUE(sink.warnings.empty()) << "the EXT entry points stand in without a warning";
   ASSERT_NE(g_entryPoints.glBindFramebuffer, nullptr);
@@ -212,4 +211,26 @@ TEST_F(GLES2LoaderTest, DepthFunctionsFallBackToDoublePrecisionSilently)
   EXPECT_NE(reinterpret_cast<void*>(g_entryPoints.glDepthRangef), GLES2_GetProcAddress("glDepthRangef"));
   EXPECT_NE(reinterpret_cast<void*>(g_entryPoints.glClearDepthf), GLES2_GetProcAddress("glClearDepthf"));
   EXPECT_TRUE(sink.warnings.empty());
+}
+
+namespace {
+
+// Fails the first opening of the GL library, then opens it; counts the openings.
+int g_openings = 0;
+void* openSecondTime(const char* path)
+{
+  return ++g_openings == 1 ? nullptr : dlopen(path, RTLD_NOW | RTLD_GLOBAL);
+}
+
+} // namespace
+
+TEST_F(GLES2LoaderTest, AGlLibraryThatDidNotOpenIsOpenedAgainOnTheNextLookup)
+{
+  hfn::gles2::resetLoaderState();
+  g_openings = 0;
+  hfn::gl::setImageOpener(openSecondTime);
+  EXPECT_EQ(GLES2_GetProcAddress("glClear"), nullptr) << "no library, no entry point";
+  EXPECT_NE(GLES2_GetProcAddress("glClear"), nullptr);
+  EXPECT_NE(GLES2_GetProcAddress("glGenFramebuffers"), nullptr);
+  EXPECT_EQ(g_openings, 2) << "the library once opened is kept";
 }

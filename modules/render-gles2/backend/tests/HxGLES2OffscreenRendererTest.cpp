@@ -3,7 +3,7 @@
 // 8-bit stencil.
 #include "GlTestContext.h"
 #include "context/HxGLES2Renderers.h"
-#include "gl/HxGlProcAddress.h"
+#include "gl/NSAddImage.h"
 
 #include <EGL/egl.h>
 #include <GL/gl.h>
@@ -16,14 +16,11 @@
 namespace {
 
 // The real lookup, except that frame-buffer and renderbuffer entry points are not found.
-void* lookupWithoutFramebufferObjects(const char* name)
+void* lookupWithoutFramebufferObjects(void* library, const char* name)
 {
   if (std::strstr(name, "Framebuffer") || std::strstr(name, "Renderbuffer"))
     return nullptr;
-  hfn::gl::setProcLookup(nullptr);
-  void* found = hfn::gl::getProcAddress(name);
-  hfn::gl::setProcLookup(lookupWithoutFramebufferObjects);
-  return found;
+  return hfn::gl::resolveSymbol(library, name);
 }
 
 } // namespace
@@ -31,7 +28,7 @@ void* lookupWithoutFramebufferObjects(const char* name)
 class HxGLES2OffscreenRendererTest : public GlTestContext
 {
 protected:
-  void TearDown() override { hfn::gl::setProcLookup(nullptr); }
+  void TearDown() override { hfn::gl::setSymbolResolver(nullptr); }
 };
 
 TEST_F(HxGLES2OffscreenRendererTest, DrawsIntoAFrameBufferOrElseAPixelBufferOfItsSize)
@@ -39,19 +36,19 @@ TEST_F(HxGLES2OffscreenRendererTest, DrawsIntoAFrameBufferOrElseAPixelBufferOfIt
   struct Case
   {
     const char* name;
-    hfn::gl::ProcLookup lookup;
+    hfn::gl::SymbolResolver lookup;
     bool framebuffer;
   };
   const Case cases[] = {{"with frame-buffer objects", nullptr, true},
                         {"without frame-buffer objects", lookupWithoutFramebufferObjects, false}};
   for (const Case& c : cases) {
-    hfn::gl::setProcLookup(c.lookup);
+    hfn::gl::setSymbolResolver(c.lookup);
     HxGLES2RendererHandle renderer = hxGLES2AttachCocoaPB(5, 3);
     ASSERT_NE(renderer, nullptr) << c.name;
     EXPECT_TRUE(hxGLES2CheckDimsCocoaPB(renderer, 5, 3));
     const unsigned framebuffer = hxGLES2GetFrameBufferInCocoaPB(renderer);
     EXPECT_EQ(framebuffer != 0, c.framebuffer) << c.name;
-    hfn::gl::setProcLookup(nullptr);
+    hfn::gl::setSymbolResolver(nullptr);
     hxGLES2MakeCurrentCocoaPB(renderer);
     GLint bound = -1, depthBits = 0, stencilBits = 0, viewport[4] = {};
     glGetIntegerv(GL_FRAMEBUFFER_BINDING, &bound);

@@ -9,21 +9,34 @@
 class HxSrRndSgOptionalLocker
 {
 public:
-  explicit HxSrRndSgOptionalLocker(const HxSrVisMutexImpl* lock)
-  {
-    if (lock && lock->shouldLock()) {
-      m_mutex = &lock->create();
-      m_mutex->lock();
-    }
-  }
-  ~HxSrRndSgOptionalLocker()
-  {
-    if (m_mutex)
-      m_mutex->unlock();
-  }
+  // Empty: holds nothing until lock().
+  HxSrRndSgOptionalLocker() = default;
+  explicit HxSrRndSgOptionalLocker(const HxSrVisMutexImpl* lock) { this->lock(lock); }
+  ~HxSrRndSgOptionalLocker() { unlock(); }
   HxSrRndSgOptionalLocker(const HxSrRndSgOptionalLocker&) = delete;
   HxSrRndSgOptionalLocker& operator=(const HxSrRndSgOptionalLocker&) = delete;
 
+  // Takes the lock when it is in force, after letting go of any it held.
+  void lock(const HxSrVisMutexImpl* lock)
+  {
+    unlock();
+    if (lock && lock->shouldLock()) {
+      m_mutex = &lock->create();
+      m_mutex->lock();
+      m_locked = true;
+    }
+  }
+  // Lets go of the lock if it still holds it, so that a holder can release it early.
+  void unlock()
+  {
+    if (m_locked)
+      m_mutex->unlock();
+    m_mutex = nullptr;
+    m_locked = false;
+  }
+  bool locked() const { return m_locked; }
+
 private:
   std::recursive_mutex* m_mutex = nullptr;
+  bool m_locked = false;
 };

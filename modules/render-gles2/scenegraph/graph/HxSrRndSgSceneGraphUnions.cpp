@@ -67,9 +67,10 @@ HxSrRndSgUnion* HxSrRndSgSceneGraph::leaveUnion(HxSrRndSgRender* member)
     destroyUnion(u);
     return nullptr;
   }
-  // The stub keeps the leaver's place; the others go on drawing from the union stream
-  // until balancing rewrites it without the stub's geometry.
-  m_manager->attachGrouppedRenderStub(member);
+  HxSrRndSgRootNode* node = hxSrRndSgTreeNodeOf(member);
+  if (!node)
+    hxSrRndSgFail(kSgMissingObject);
+  node->installGrouppedRenderStub(member);
   return u;
 }
 

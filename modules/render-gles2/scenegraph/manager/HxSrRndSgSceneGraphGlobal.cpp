@@ -156,16 +156,15 @@ void HxSrRndSgSceneGraphGlobal::applyDefRootsConfig()
 
 void HxSrRndSgSceneGraphGlobal::updateManagingState(ManagingState state, ProcessingHint hint)
 {
-  bool release = false;
-  ManagingState previous;
-  {
-    HxSrVisAutoLock lock(m_managingLock);
-    previous = m_managingState;
-    m_managingState = state;
-    release = state != kRendering && (!m_detachedStreams.empty() || !m_purgedStreams.empty());
-  }
-  if (release)
+  m_optionalLocker.lock(&m_managingLock);
+  const ManagingState previous = m_managingState;
+  m_managingState = state;
+  if (state != kRendering && (!m_detachedStreams.empty() || !m_purgedStreams.empty())) {
+    // The streams lock comes before the managing one, and ending the parked streams takes both.
+    m_optionalLocker.unlock();
     unlockDetachedStreams();
+  }
+  m_optionalLocker.unlock();
   timeRendering(previous, state);
   m_performanceCounters.counter(HxSrRndSgPerformanceCounters::kTraverse).accumulated = 0.0;
   m_performanceCounters.counter(HxSrRndSgPerformanceCounters::kReserved).accumulated = 0.0;

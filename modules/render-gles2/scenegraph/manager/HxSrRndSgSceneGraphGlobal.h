@@ -10,6 +10,7 @@
 #include <set>
 
 #include "balancing/HxSrRndSgWeightsMap.h"
+#include "core/HxSrRndSgOptionalLocker.h"
 #include "core/HxSrRndSgAllocationCounters.h"
 #include "core/HxSrRndSgCountedPool.h"
 #include "manager/HxSrRndSgRendererConnection.h"
@@ -328,7 +329,24 @@ private:
   void freeStreamRender(HxSrRndSgRender* render);
   void giveBackStub(HxSrRndSgRender* stub);
   void forgetRemovedSubStreams(HxSrRndSgStream* unionStream, HxSrRndSgExpand* expand);
+  // Whether the expansion is the one that stands in for a swapped-out union stream's.
+  bool isErasedUnionExpand(const HxSrRndSgExpand* expand) const { return expand == &m_erasedUnionExpand; }
 
+  // What a union stream that was swapped out keeps as its expansion, once its own went over
+  // to the new stream: owned by this manager, with no renders and no extents, and marked as
+  // a union stream with sub-streams taken out, so that the records of those go when the old
+  // stream ends. One for the manager: it is the whole expansion chain of each such stream.
+  class ErasedUnionExpand : public HxSrRndSgExpand
+  {
+  public:
+    explicit ErasedUnionExpand(HxSrRndSgSceneGraphGlobal* owner)
+    {
+      m_owner = owner;
+      m_flags = kRemovedSubStreams;
+    }
+  };
+
+  ErasedUnionExpand m_erasedUnionExpand{this};
   HxSrRndSgAllocationCounters m_allocationCounters;
   HxSrRndSgPerformanceCounters m_performanceCounters;
   HxSrRndSgMtContext m_mtContext;
@@ -365,6 +383,9 @@ private:
   // (union stream, 0) marks a union stream with entries; (union stream, sub-stream) each one.
   std::set<std::pair<const HxSrRndSgStream*, uint64_t>> m_removedUnionSubStreams;
   mutable HxSrVisMutex<17> m_unionSubStreamsLock;
+  // Holds the managing lock while the managing state changes, let go early when the
+  // parked streams end.
+  HxSrRndSgOptionalLocker m_optionalLocker;
   HxSrRndSgRootConfig m_rootsConfig;
   HxSrRndSgSceneGraphGlobalSettings m_settings;
   uint64_t m_nextSceneGraphId = 0;

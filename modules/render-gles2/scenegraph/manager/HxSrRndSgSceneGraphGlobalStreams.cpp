@@ -42,7 +42,7 @@ void HxSrRndSgSceneGraphGlobal::initStreamExpand(HxSrRndSgStream* stream, HxSrRn
 void HxSrRndSgSceneGraphGlobal::detachStreamExpand(HxSrRndSgStream* stream)
 {
   HxSrRndSgExpand* expand = stream ? hxSrRndSgFindExpand(stream, this) : nullptr;
-  if (!expand)
+  if (!expand || isErasedUnionExpand(expand))
     return;
   // A block reference whose exploded members are still drawn stays until they are gone.
   if (expand->m_pathData && !m_pathsManager.preDetachExplodedStreamCheck(stream, expand))
@@ -215,7 +215,8 @@ void HxSrRndSgSceneGraphGlobal::destroyRenderStream(HxSrRndSgStream* stream)
   HxSrRndSgExpand* expand = hxSrRndSgFindExpand(stream, this);
   if (expand && expand->m_firstRender)
     return;
-  if (madeByTheSceneGraph(expand))
+  const bool swappedOut = isErasedUnionExpand(expand);
+  if (swappedOut || madeByTheSceneGraph(expand))
     rendererConnection().unregisterStream(stream);
   m_allocationCounters.decrement(HxSrRndSgAllocationCounters::kRenderStreamBytes,
                                  streamMemory(stream) + kRenderStreamOverhead);
@@ -224,6 +225,11 @@ void HxSrRndSgSceneGraphGlobal::destroyRenderStream(HxSrRndSgStream* stream)
   if (!expand)
     return;
   forgetRemovedSubStreams(stream, expand);
+  // A swapped-out union stream lets the sentinel go, which is its whole expansion chain.
+  if (swappedOut) {
+    stream->setFirstExpand(nullptr);
+    return;
+  }
   // The member of an exploded path lives as long as its render stream.
   if (madeByTheSceneGraph(expand) && expand->m_pathData &&
       m_pathsManager.preDetachExplodedStreamCheck(stream, expand)) {

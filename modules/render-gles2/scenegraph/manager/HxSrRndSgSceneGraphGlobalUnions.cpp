@@ -68,18 +68,42 @@ void HxSrRndSgSceneGraphGlobal::swapRenderStream(HxSrRndSgUnion* u, HxSrRndSgStr
   HxSrRndSgStream* old = u->m_stream;
   if (!stream || old == stream)
     return;
-  old->addRef();
-  HxSrRndSgExpand* expand = attachStreamExpand(stream);
-  expand->m_flags |= HxSrRndSgExpand::kExploded;
-  if (HxSrRndSgExpand* previous = hxSrRndSgFindExpand(old, this))
-    m_streamPropsManager.cloneProperties(expand->m_props, previous->m_props, 0xFFFF,
-                                         HxSrRndSgStreamProps::kSourceNative);
+  HxSrVisAutoLock lock(m_streamsLock);
+  HxSrRndSgExpand* expand = hxSrRndSgFindExpand(old, this);
+  if (!expand || isErasedUnionExpand(expand))
+    hxSrRndSgFail(kSgMissingObject);
+  // An expansion the new stream got for its extents alone gives them to the union's.
+  if (HxSrRndSgExpand* fresh = hxSrRndSgFindExpand(stream, this)) {
+    if (fresh->m_firstRender)
+      hxSrRndSgFail(kSgMissingObject);
+    expand->m_flags &= ~uint32_t(HxSrRndSgExpand::kExtentsValid);
+    expand->m_flags |= fresh->m_flags & HxSrRndSgExpand::kExtentsValid;
+    expand->m_extents = fresh->m_extents;
+    detachStreamExpand(stream);
+  }
+  // The expansion chain, with the union among its renders and its properties, goes over to
+  // the new stream, which has taken no sub-stream out yet. The old stream keeps the sentinel
+  // in its place: it tells that the scene graph made the stream, and takes the records of
+  // the sub-streams taken out of it along when the stream ends.
+  HxSrRndSgExpand* last = old->firstExpand();
+  while (last->m_next)
+    last = last->m_next;
+  last->m_next = stream->firstExpand();
+  stream->setFirstExpand(old->firstExpand());
+  old->setFirstExpand(&m_erasedUnionExpand);
+  expand->m_flags &= ~uint32_t(HxSrRndSgExpand::kRemovedSubStreams);
+  // What the renderer kept of the old stream's drawing does not hold for the new data.
+  expand->m_renderStatus0 = nullptr;
+  expand->m_renderStatus1 = nullptr;
+  m_streamPropsManager.swapGroupStream(stream);
   stream->setDisplayFlags(old->streamFlags());
-  HxSrRndSgSceneGraph* graph = u->m_sceneGraph;
-  freeStreamRender(u);
-  initStreamRender(stream, u, graph);
-  dropUnionStreamExpand(old);
+  // The old stream ends as a render stream, parked while the player may still draw it.
+  stream->addRef();
+  u->m_stream = stream;
+  if (!lockRenderStream(old))
+    destroyRenderStream(old);
   old->release();
+  attachRenderStream(stream);
 }
 
 HxSrRndSgIntersect* HxSrRndSgSceneGraphGlobal::attachRenderIntersections(HxSrRndSgRender* render)
@@ -173,7 +197,6 @@ void HxSrRndSgSceneGraphGlobal::forgetRemovedSubStreams(HxSrRndSgStream* unionSt
 {
   if (!(expand->m_flags & HxSrRndSgExpand::kRemovedSubStreams))
     return;
-  expand->m_flags &= ~uint32_t(HxSrRndSgExpand::kRemovedSubStreams);
   HxSrVisAutoLock lock(m_unionSubStreamsLock);
   auto first = m_removedUnionSubStreams.lower_bound({unionStream, 0});
   auto last = first;

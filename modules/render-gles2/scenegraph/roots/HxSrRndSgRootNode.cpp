@@ -1,6 +1,7 @@
 // Render lists of tree nodes and the tree helpers.
 #include "roots/HxSrRndSgRootNode.h"
 
+#include "core/HxSrRndSgError.h"
 #include "graph/HxSrRndSgSceneGraph.h"
 #include "manager/HxSrRndSgSceneGraphGlobal.h"
 #include "streams/HxSrRndSgRecords.h"
@@ -117,6 +118,14 @@ void HxSrRndSgRootNode::detachRender(HxSrRndSgRender* render)
   disconnectRender(render);
   // Work that was planned on the node's renders is stale now.
   updateTasks(render->m_sceneGraph, HxSrRndSgTaskDep::kContents);
+}
+
+void HxSrRndSgRootNode::installGrouppedRenderStub(HxSrRndSgRender* render)
+{
+  HxSrRndSgSceneGraph* graph = render ? render->m_sceneGraph : nullptr;
+  if (!graph)
+    hxSrRndSgFail(kSgMissingObject);
+  graph->manager()->attachGrouppedRenderStub(render);
 }
 
 void HxSrRndSgRootNode::updateTasks(HxSrRndSgSceneGraph* graph, int32_t dependency)

@@ -51,6 +51,9 @@ public:
   void moveUnionsTo(HxSrRndSgRootNode* target);
   // Gives the node's unions back to their scene graph, before the node goes.
   void detachUnions();
+  // A grouped render of this node leaves its union: a stub keeps its place there, so that
+  // the other members go on drawing from the union stream until balancing rewrites it.
+  void installGrouppedRenderStub(HxSrRndSgRender* render);
   // Cancels the node's planned tasks that depend on the given kind of change.
   void updateTasks(HxSrRndSgSceneGraph* graph, int32_t dependency);
   static HxSrRndSgRootNode* nodeOf(const HxSrRndSgRender* render);

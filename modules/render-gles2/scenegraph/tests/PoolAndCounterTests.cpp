@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/HxSrRndSgCountedPool.h"
+#include "core/HxSrRndSgOptionalLocker.h"
 #include "core/HxSrRndSgPrefetchableList.h"
 #include "kit/HxError.h"
 #include "kit/HxPerfTimer.h"
@@ -234,6 +235,45 @@ TEST(Prefetcher, ByteCountsAndLockedPoolsSharedByThreads)
     t.join();
   EXPECT_EQ(wrong.load(), 0);
   EXPECT_EQ(counters.count(kValue), 0u);
+}
+
+// A locker holds its lock only while locking is in force, lets go of it early on unlock,
+// and releases what it still holds when it goes; an empty one holds nothing.
+TEST(OptionalLocker, HoldsALockInForceUntilUnlockedOrGone)
+{
+  HxSrVisMtContext context;
+  HxSrVisMutex<14> mutex(&context);
+  const auto takenElsewhere = [&mutex] {
+    bool taken = false;
+    std::thread([&] {
+      if (mutex.create().try_lock()) {
+        mutex.create().unlock();
+        taken = true;
+      }
+    }).join();
+    return !taken;
+  };
+  HxSrRndSgOptionalLocker locker;
+  EXPECT_FALSE(locker.locked());
+  locker.lock(&mutex);
+  EXPECT_FALSE(locker.locked()) << "locking is off";
+
+  context.setFlags(HxSrVisMtContext::kLockingOn);
+  context.setLockMask(1u << 14);
+  locker.lock(&mutex);
+  EXPECT_TRUE(locker.locked());
+  EXPECT_TRUE(takenElsewhere());
+  locker.unlock();
+  EXPECT_FALSE(locker.locked());
+  EXPECT_FALSE(takenElsewhere());
+  locker.unlock(); // nothing held: nothing to let go
+  {
+    HxSrRndSgOptionalLocker scoped(&mutex);
+    EXPECT_TRUE(takenElsewhere());
+  }
+  EXPECT_FALSE(takenElsewhere());
+  locker.lock(nullptr);
+  EXPECT_FALSE(locker.locked());
 }
 
 // Each counter's kit timer is made on its first run; every run restarts it, and what it

@@ -254,9 +254,19 @@ TEST_F(StreamsTest, ARewrittenUnionStreamLeavesTheRemovedSubStreamsWithTheOldStr
     EXPECT_FALSE(manager.isUnionSubStreamRemoved(rewritten, 0));
     EXPECT_FALSE(manager.isUnionSubStreamRemoved(rewritten, id(s[1])));
     EXPECT_EQ(manager.isUnionSubStreamRemoved(unionStream, 0), rendering) << "parked streams keep theirs";
+    ASSERT_NE(hxSrRndSgFindExpand(rewritten, &manager), nullptr);
+    EXPECT_EQ(hxSrRndSgFindExpand(rewritten, &manager)->m_firstRender, u) << "the union's expansion went over";
+    // A parked old stream keeps an expansion of no renders that still marks its records.
+    const HxSrRndSgExpand* kept = hxSrRndSgFindExpand(unionStream, &manager);
+    ASSERT_EQ(kept != nullptr, rendering);
+    if (kept) {
+      EXPECT_EQ(kept->m_firstRender, nullptr);
+      EXPECT_TRUE(kept->m_flags & HxSrRndSgExpand::kRemovedSubStreams);
+    }
     manager.updateManagingState(M::kIdle, M::kDelayProcessing);
     EXPECT_FALSE(manager.isUnionSubStreamRemoved(unionStream, 0));
     EXPECT_FALSE(manager.isUnionSubStreamRemoved(unionStream, id(s[1])));
+    EXPECT_EQ(hxSrRndSgFindExpand(unionStream, &manager), nullptr);
 
     manager.detachGrouppedRenderStub(stub);
     graph->destroyUnion(u);
