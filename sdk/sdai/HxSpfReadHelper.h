@@ -46,6 +46,17 @@ public:
   // to its ')', so that its storage is made once.
   std::size_t itemsAhead() const noexcept;
 
+  // The token of the next aggregate item, after its ',' when comma is set;
+  // null at the end of the record or where the ',' is not there.
+  const HxSpfToken* peekItem(bool comma) const noexcept
+  {
+    if (m_next == m_last || (comma && (m_next->kind != HxSpfToken::kComma || m_next + 1 == m_last)))
+      return nullptr;
+    return m_next + (comma ? 1 : 0);
+  }
+  // Passes the item that peekItem gave, and its ','.
+  void passItem(bool comma) noexcept { m_next += comma ? 2 : 1; }
+
 private:
   const HxSpfTokenList* m_tokens = nullptr;
   const HxSpfToken* m_first = nullptr;

@@ -69,13 +69,17 @@ public:
     m_array = m_aggr->aggrType() == kArray;
     m_next = m_array ? m_aggr->getLowerBound() : 0;
   }
-  // An ARRAY stores within its bounds (470 past them); a LIST grows.
+  // An ARRAY stores within its bounds (470 past them); a LIST grows. A LIST is read
+  // into an empty instance, so each item goes at its end; only a typed list of
+  // selects checks its items as they go in.
   bool push(const Item& item)
   {
     if (m_array)
       m_instance->putByIndex(m_next++, item);
-    else
+    else if constexpr (std::is_same<Item, Select>::value)
       m_instance->insertByIndex(m_next++, item);
+    else
+      m_instance->append(item);
     return true;
   }
 
@@ -202,7 +206,12 @@ HxResult HxDAI::HxSpfFilerBase::rdAggrCommonImpl(Push& push, bool, bool comma)
   T item = AggrItemOf<typename std::remove_reference<decltype(push.aggregate())>::type>::make();
   bool more = false;
   do {
-    if (rdPrimitive(item, more) != kOk) {
+    HxResult read = kOk;
+    if constexpr (std::is_same<T, int>::value || std::is_same<T, double>::value)
+      read = rdNumberItem(item, more);
+    else
+      read = rdPrimitive(item, more);
+    if (read != kOk) {
       // Not an item of this aggregate (a list of lists where a list is due):
       // the field is left unset and the record's other fields are read.
       const std::string found = describeNextItem();
@@ -263,12 +272,20 @@ HxResult HxDAI::HxSpfFilerBase::rdAggrMd(L& list, bool, bool comma)
   list.createEmpty();
   if (m_readHelper.skipUntilRet(')'))
     return kOk;
-  std::int32_t at = list.getLowerBound();
+  typename L::Instance& rows = instanceOf<typename L::Instance>(list);
+  rows.reserve(static_cast<std::uint32_t>(m_readHelper.itemsAhead()));
   bool more = false;
   do {
-    Aggr* row = nullptr;
-    instanceOf<typename L::Instance>(list).createAggrInstanceByIndex(at++, row);
-    if (rdAggrBase<Item>(row, false, more) == kInvalidInput) {
+    // A row of a plain list is of the class it is made of: it is read as that,
+    // not as what its kind, asked of it, says.
+    HxResult read = kOk;
+    if constexpr (std::is_same<typename L::Row, List<Item>>::value) {
+      AggrPushCommonInterface<List<Item>, true> push(rows.appendEmptyRow());
+      read = rdAggrCommonImpl<Item>(push, false, more);
+    } else {
+      read = rdAggrBase<Item>(rows.appendEmptyRow(), false, more);
+    }
+    if (read == kInvalidInput) {
       skipUntil(')'); // the row reported it; the whole field is left unset
       list.clear();
       return kInvalidInput;

@@ -370,6 +370,7 @@ const BadRecord kBadRecords[] = {
     {"UnknownIsNoBoolean", "#2=TPOINT('B',$,1.,2.,.U.,$);", false, "a boolean expected"},
     {"BadLogical", "#2=TNODE('B',$,.ALPHA.,$,$,1,.MAYBE.,$);", false, "a logical expected"},
     {"BadEnumerationItem", "#2=TNODE('B',$,.DELTA.,$,$,1,.T.,$);", true, ".DELTA. is no item of TKind"},
+    {"BadEnumerationItemTheRecordsLast", "#2=TNODE('B',$,.DELTA.,$,$,1,$,$);", true, ".DELTA. is no item of TKind"},
     {"DanglingReference", "#2=TNODE('B',$,.ALPHA.,#77,$,1,.T.,$);", true, "#77 names no instance"},
     {"TooFewParameters", "#2=TPOINT('B',$,1.);", true, "fewer parameters"},
     {"TooManyParameters", "#2=TPOINT('B',$,1.,2.,.T.,$,9);", true, "more parameters"},

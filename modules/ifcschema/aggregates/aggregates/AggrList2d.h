@@ -76,6 +76,15 @@ public:
     nested = row.release();
   }
 
+  // A new empty row after the last, which the instance keeps.
+  Inner* appendEmptyRow()
+  {
+    auto row = std::make_unique<Inner>();
+    row->createEmpty();
+    m_array.push_back(row.get());
+    return row.release();
+  }
+
   // A new unset row after the one at an index, or appended at the member
   // count. The instance keeps the row it hands out.
   void addAggregateInstanceByIndex(std::int32_t index, Aggr*& nested) override
