@@ -399,7 +399,26 @@ bool HxSpfTokenizer::skipParameters(std::string& error, std::string& malformed)
     case '$':
     case '*':
     case '=': break;
-    default: i = passToken(i, malformed) - 1; break;
+    default: {
+      // Most tokens are numbers: a plain real and an integer short enough to fit are
+      // passed here, anything else (exponents, signs alone, names) by passToken. The
+      // text ends in its '\0', which stops every loop.
+      std::size_t end = i + (text[i] == '-' ? 1 : 0);
+      if (isDigit(text[end])) {
+        const std::size_t first = end;
+        while (isDigit(text[end]))
+          ++end;
+        const bool point = text[end] == '.';
+        if (point)
+          while (isDigit(text[++end])) {}
+        if (text[end] != 'E' && text[end] != 'e' && (point || end - first <= 18)) {
+          i = end - 1;
+          break;
+        }
+      }
+      i = passToken(i, malformed) - 1;
+      break;
+    }
     }
   }
   return stop(size, "the file ends inside the record");

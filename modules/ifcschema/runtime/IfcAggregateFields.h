@@ -272,8 +272,8 @@ HxResult HxDAI::HxSpfFilerBase::rdAggrMd(L& list, bool, bool comma)
   list.createEmpty();
   if (m_readHelper.skipUntilRet(')'))
     return kOk;
+  // The rows grow as they come: counting them first would walk every item once more.
   typename L::Instance& rows = instanceOf<typename L::Instance>(list);
-  rows.reserve(static_cast<std::uint32_t>(m_readHelper.itemsAhead()));
   bool more = false;
   do {
     // A row of a plain list is of the class it is made of: it is read as that,

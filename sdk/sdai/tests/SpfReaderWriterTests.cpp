@@ -407,17 +407,20 @@ TEST(SdaiSpfBadRecords, ATokenThatCannotBeReadFailsTheRecordBeforeItIsMade)
                            "#2=TPOINT('B',$,1.,.X,.T.,$);\n" + // line 9
                            "#3=TNODE('C',$,.ALPHA.,#2,$,1,.T.,$);\n" +
                            "#4=TNODE('D',$,.BETA.,#0000000000000000000001,$,2,.T.,$);\n" + // a long name, but #1
-                           "#5=TNODE('E',$,.BETA.,#18446744073709551617,$,3,.T.,$);\n" + kFooter;
+                           "#5=TNODE('E',$,.BETA.,#18446744073709551617,$,3,.T.,$);\n" +
+                           "#6=TNODE('F',$,.BETA.,$,$,-9999999999999999999,.T.,$);\n" + kFooter;
   for (unsigned threads : {1u, 3u}) {
     auto read = readText(text, threads);
-    EXPECT_EQ(read->failed, 2u) << threads;
+    EXPECT_EQ(read->failed, 3u) << threads;
     std::vector<std::string> messages;
     for (const auto& diagnostic : read->reader.errors())
       messages.push_back(diagnostic.message);
     EXPECT_EQ(messages, (std::vector<std::string>{"line 9, #2=TPOINT: malformed enumeration .X",
                                                   "line 12, #5=TNODE: malformed instance name #18446744073709551617",
+                                                  "line 13, #6=TNODE: integer out of range: -9999999999999999999",
                                                   "line 10, #3=TNODE: #2 names no instance of the file"}));
     EXPECT_EQ(read->model->findInstance(5).instance(), nullptr);
+    EXPECT_EQ(read->model->findInstance(6).instance(), nullptr);
     EXPECT_EQ(read->model->findInstance(2).instance(), nullptr);
     ASSERT_NE(instanceAt<TNode>(*read, 3), nullptr);
     EXPECT_TRUE(instanceAt<TNode>(*read, 3)->target.isNull());
