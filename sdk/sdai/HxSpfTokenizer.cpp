@@ -67,7 +67,7 @@ struct RealDigits
 
 // Passes the digits at p, adding them to the mantissa (which wraps past
 // nineteen digits; exact() then refuses it).
-const char* passDigits(const char* p, RealDigits& real)
+[[gnu::always_inline]] inline const char* passDigits(const char* p, RealDigits& real)
 {
   for (; isDigit(*p); ++p, ++real.digits)
     real.mantissa = real.mantissa * 10 + static_cast<unsigned>(*p - '0');
@@ -80,7 +80,7 @@ const char* passDigits(const char* p, RealDigits& real)
 // scan needs no bound; a number holds no line break. Null, with nothing set,
 // for a sign without a number and for an integer of more than 18 digits,
 // which the caller reads on its own.
-const char* readNumber(const char* first, HxSpfToken& token)
+[[gnu::always_inline]] inline const char* readNumber(const char* first, HxSpfToken& token)
 {
   const bool negative = *first == '-';
   const bool sign = negative || *first == '+';
@@ -589,9 +589,21 @@ void HxSpfTokenizer::next(HxSpfToken& token)
   ++m_pos;
 }
 
-HxSpfToken::Kind HxSpfTokenizer::nextParameters(HxSpfTokenList& tokens, std::size_t& count, int& depth,
-                                                std::size_t& enumerations, std::vector<std::string>& warnings)
+HxSpfToken::Kind HxSpfTokenizer::nextParameters(HxSpfTokenList& tokens, std::size_t& countOut, int& depthOut,
+                                                std::size_t& enumerationsOut, std::vector<std::string>& warnings)
 {
+  // The counts are kept in locals and given back on the way out: through the
+  // references, each token's store could change them for all the compiler knows,
+  // and every one would be loaded and stored again per token.
+  std::size_t count = countOut;
+  int depth = depthOut;
+  std::size_t enumerations = enumerationsOut;
+  const auto stop = [&](HxSpfToken::Kind kind) {
+    countOut = count;
+    depthOut = depth;
+    enumerationsOut = enumerations;
+    return kind;
+  };
   // What next() decodes below goes with the record's tokens.
   struct TextsOf
   {
@@ -636,7 +648,7 @@ HxSpfToken::Kind HxSpfTokenizer::nextParameters(HxSpfTokenList& tokens, std::siz
       if (--depth > 0)
         continue;
       m_pos = pos;
-      return HxSpfToken::kClose;
+      return stop(HxSpfToken::kClose);
     case '#': {
       const char* end = nullptr;
       bool overflow = false;
@@ -705,12 +717,12 @@ HxSpfToken::Kind HxSpfTokenizer::nextParameters(HxSpfTokenList& tokens, std::siz
     switch (token.kind) {
     case HxSpfToken::kEnd:
     case HxSpfToken::kError:
-    case HxSpfToken::kSemicolon: return token.kind;
+    case HxSpfToken::kSemicolon: return stop(token.kind);
     case HxSpfToken::kOpen: ++depth; break;
     case HxSpfToken::kEnumeration: ++enumerations; break;
     case HxSpfToken::kClose:
       if (--depth == 0)
-        return HxSpfToken::kClose;
+        return stop(HxSpfToken::kClose);
       break;
     default: break;
     }

@@ -375,6 +375,27 @@ TEST(SdaiSpfTokens, RealsReadToTheNearestDouble)
     EXPECT_EQ(std::signbit(token.real()), std::signbit(expected)) << literal;
     EXPECT_EQ(token.real(), expected) << literal;
   }
+  // The same literals as the parameters of one record, each followed by more text.
+  std::string text = "(";
+  for (const std::string& literal : literals)
+    text += literal + ",";
+  text.back() = ')';
+  text += ";";
+  HxSpfTokenizer all(text);
+  all.seek(1, 1);
+  HxDAI::HxSpfTokenList tokens;
+  std::size_t count = 0;
+  int depth = 1;
+  std::size_t enumerations = 0;
+  std::vector<std::string> warnings;
+  ASSERT_EQ(all.nextParameters(tokens, count, depth, enumerations, warnings), HxSpfToken::kClose);
+  ASSERT_EQ(count, 2 * literals.size() - 1);
+  for (std::size_t i = 0; i < literals.size(); ++i) {
+    const std::string& literal = literals[i];
+    ASSERT_EQ(tokens[2 * i].kind, HxSpfToken::kReal) << literal;
+    const double expected = hxStrToD(literal.data(), literal.data() + literal.size());
+    EXPECT_EQ(tokens[2 * i].real(), expected) << literal << " in a record";
+  }
 }
 
 TEST(SdaiSpfTokens, EncodedStringsReadBackUnchanged)
