@@ -59,15 +59,20 @@ public:
   using Item = typename AggrItemOf<H>::Item;
 
   explicit AggrPushCommonInterface(H* aggr) : m_aggr(aggr) {}
+  // For a LIST handle just given the empty instance: nothing is left to look up.
+  AggrPushCommonInterface(H* aggr, ListInstance<Item>* fresh) : m_aggr(aggr), m_instance(fresh) {}
   H& aggregate() const { return *m_aggr; }
+  bool isFresh() const { return m_instance != nullptr; }
   void start(std::size_t items)
   {
-    m_instance = &instanceOf<AggrOrdered::AggrOrderedInstance<Item>>(*m_aggr);
+    if (!m_instance) {
+      m_instance = &instanceOf<AggrOrdered::AggrOrderedInstance<Item>>(*m_aggr);
+      m_array = m_aggr->aggrType() == kArray;
+      m_next = m_array ? m_aggr->getLowerBound() : 0;
+    }
     // An empty aggregate, "()", takes no buffer: reserving nothing would still make one.
     if (items)
       m_instance->reserve(static_cast<std::uint32_t>(items));
-    m_array = m_aggr->aggrType() == kArray;
-    m_next = m_array ? m_aggr->getLowerBound() : 0;
   }
   // An ARRAY stores within its bounds (470 past them); a LIST grows. A LIST is read
   // into an empty instance, so each item goes at its end; only a typed list of
@@ -107,6 +112,7 @@ public:
   // A field whose reading stops half-way keeps the items read so far, in order.
   ~AggrPushCommonInterface() { finish(); }
   H& aggregate() const { return *m_aggr; }
+  bool isFresh() const { return false; }
   void start(std::size_t items)
   {
     m_instance = &instanceOf<typename H::Instance>(*m_aggr);
@@ -198,7 +204,7 @@ HxResult HxDAI::HxSpfFilerBase::rdAggrCommonImpl(Push& push, bool, bool comma)
   if (first.kind != HxSpfToken::kOpen)
     throw HxError(kSyntaxError, HxString(L"an aggregate expected"));
   // A row of a list of lists comes with an empty instance of its own already.
-  if (push.aggregate().isNil() || push.aggregate().getMemberCount() != 0)
+  if (!push.isFresh() && (push.aggregate().isNil() || push.aggregate().getMemberCount() != 0))
     push.aggregate().createEmpty();
   push.start(m_readHelper.itemsAhead());
   if (m_readHelper.skipUntilRet(')'))
@@ -280,7 +286,9 @@ HxResult HxDAI::HxSpfFilerBase::rdAggrMd(L& list, bool, bool comma)
     // not as what its kind, asked of it, says.
     HxResult read = kOk;
     if constexpr (std::is_same<typename L::Row, List<Item>>::value) {
-      AggrPushCommonInterface<List<Item>, true> push(rows.appendEmptyRow());
+      ListInstance<Item>* items = nullptr;
+      List<Item>* row = rows.appendEmptyRow(&items);
+      AggrPushCommonInterface<List<Item>, true> push(row, items);
       read = rdAggrCommonImpl<Item>(push, false, more);
     } else {
       read = rdAggrBase<Item>(rows.appendEmptyRow(), false, more);

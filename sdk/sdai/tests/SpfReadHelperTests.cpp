@@ -170,7 +170,13 @@ TEST(SdaiSpfReadHelper, CountsTheItemsUpToTheAggregatesClose)
     std::size_t items;
   };
   const Case cases[] = {
-      {"1,2,3),4", 3}, {"),4", 0}, {"#1)", 1}, {"(1,2),(3,4,5)),(6)", 2}, {"'a,b',IFCLABEL('c,d'))", 2},
+      {"1,2,3),4", 3},
+      {"),4", 0},
+      {"#1)", 1},
+      {"(1,2),(3,4,5)),(6)", 2},
+      {"'a,b',IFCLABEL('c,d'))", 2},
+      {"1,2,(3,4),5),6", 4},
+      {"1,IFCLABEL('c'),2)", 3},
       {"1,2", 2}, // a record cut short: counted to its end
   };
   for (const Case& c : cases) {
