@@ -454,7 +454,12 @@ bool HxSpfRecordScanner::recover(HxSpfTokenizer& tokenizer)
 
 bool HxSpfRecordScanner::scanParameters(HxSpfTokenizer& tokenizer, HxSpfRecord& record, HxSpfToken& last)
 {
-  tokenizer.next(last);
+  // The '(' and the ';' stand right where the record was located, but for
+  // blanks or comments before the ';'.
+  if (tokenizer.passChar('('))
+    last.kind = Kind::kOpen;
+  else
+    tokenizer.next(last);
   if (last.kind != Kind::kOpen) {
     record.tokens.clear();
     record.enumerations = 0;
@@ -483,6 +488,8 @@ bool HxSpfRecordScanner::scanParameters(HxSpfTokenizer& tokenizer, HxSpfRecord& 
     }
     return false;
   }
+  if (tokenizer.passChar(';'))
+    return true;
   tokenizer.next(last);
   if (last.kind != Kind::kSemicolon) {
     record.error = "';' missing after the record";

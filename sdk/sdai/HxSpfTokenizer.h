@@ -24,6 +24,19 @@ public:
   // The next token. Its text is the text's own, or the tokenizer's until the next token.
   HxSpfToken next();
   void next(HxSpfToken& token);
+  // What next() does when the character at the position is c, a token of one
+  // character ('(' or ';'), without making the token; false, and nothing done,
+  // for any other character (a blank or a comment before c among them).
+  bool passChar(char c) noexcept
+  {
+    if (m_pos >= m_text.size() || m_text[m_pos] != c)
+      return false;
+    if (!m_warning.empty())
+      m_warning.clear();
+    m_tokenLine = m_line;
+    ++m_pos;
+    return true;
+  }
   // The line the last token of next() starts on.
   int tokenLine() const noexcept { return m_tokenLine; }
   // What was wrong with the last token without stopping it (a malformed

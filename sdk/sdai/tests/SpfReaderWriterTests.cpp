@@ -387,6 +387,21 @@ const BadRecord kBadRecords[] = {
 INSTANTIATE_TEST_SUITE_P(Cases, SdaiSpfBadRecords, ::testing::ValuesIn(kBadRecords),
                          [](const ::testing::TestParamInfo<BadRecord>& info) { return info.param.name; });
 
+// Blanks and comments may stand between a record's parts: the ';' is then not
+// right after the ')'.
+TEST(SdaiSpfReader, ReadsRecordsWithBlanksAndCommentsBetweenTheirParts)
+{
+  auto read = readText(std::string(kHeader) + "#1=TPOINT('A',$,1.,2.,.T.,$) /* a note */ ;\n" +
+                       "#2 = TPOINT ( 'B',$,3.,4.,.F.,$)\n;\n#3=TPOINT('C',$,5.,6.,.T.,$);\n" + kFooter);
+  EXPECT_EQ(read->failed, 0u);
+  EXPECT_TRUE(read->reader.errors().empty()) << read->reader.errors().front().message;
+  for (const auto& [label, x] : {std::pair<std::uint64_t, double>{1, 1.0}, {2, 3.0}, {3, 5.0}}) {
+    const TPoint* point = instanceAt<TPoint>(*read, label);
+    ASSERT_NE(point, nullptr) << label;
+    EXPECT_EQ(point->x, x) << label;
+  }
+}
+
 TEST(SdaiSpfBadRecords, DuplicateLabelKeepsTheFirst)
 {
   auto read =
