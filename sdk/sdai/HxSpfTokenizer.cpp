@@ -399,6 +399,31 @@ bool HxSpfTokenizer::skipParameters(std::string& error, std::string& malformed)
     case '$':
     case '*':
     case '=': break;
+    case '#': {
+      // An instance name of at most 18 digits, the first not 0, is one and fits;
+      // any other goes to passToken, which says what is wrong with it.
+      std::size_t end = i + 1;
+      if (text[end] >= '1' && text[end] <= '9') {
+        while (isDigit(text[++end])) {}
+        if (end - i - 1 <= 18) {
+          i = end - 1;
+          break;
+        }
+      }
+      i = passToken(i, malformed) - 1;
+      break;
+    }
+    case '.': {
+      std::size_t end = i + 1;
+      while (isEnumerationChar(text[end]))
+        ++end;
+      if (text[end] == '.' && end > i + 1) {
+        i = end;
+        break;
+      }
+      i = passToken(i, malformed) - 1;
+      break;
+    }
     default: {
       // Most tokens are numbers: a plain real and an integer short enough to fit are
       // passed here, anything else (exponents, signs alone, names) by passToken. The
