@@ -45,9 +45,14 @@ void HxSpfFieldReader::prefetchReferencedStubs() const
   // Resolving a reference counts it on its stub, an atomic add that stalls on
   // a cold line and lets no other miss overlap it; asked for here, all at
   // once, the lines arrive together.
-  for (const HxSpfToken& token : m_record.tokens)
-    if (token.kind == HxSpfToken::kReference)
-      __builtin_prefetch(m_referenceLabels.find(token.label()), 1);
+  // The walk ends at the last reference: a mesh names its points once, first.
+  std::size_t left = m_record.references;
+  for (auto token = m_record.tokens.begin(); left > 0 && token != m_record.tokens.end(); ++token) {
+    if (token->kind == HxSpfToken::kReference) {
+      __builtin_prefetch(m_referenceLabels.find(token->label()), 1);
+      --left;
+    }
+  }
 }
 
 std::vector<HxSpfFieldReader::Problem> HxSpfFieldReader::takeProblems()

@@ -463,6 +463,7 @@ bool HxSpfRecordScanner::scanParameters(HxSpfTokenizer& tokenizer, HxSpfRecord& 
   if (last.kind != Kind::kOpen) {
     record.tokens.clear();
     record.enumerations = 0;
+    record.references = 0;
     record.error = "'(' missing after " + record.name;
     return false;
   }
@@ -472,8 +473,10 @@ bool HxSpfRecordScanner::scanParameters(HxSpfTokenizer& tokenizer, HxSpfRecord& 
   tokens.clear();
   std::size_t count = 0;
   record.enumerations = 0;
+  record.references = 0;
   int depth = 1;
-  const Kind stop = tokenizer.nextParameters(tokens, count, depth, record.enumerations, record.warnings);
+  const Kind stop =
+      tokenizer.nextParameters(tokens, count, depth, record.enumerations, record.references, record.warnings);
   record.tokens.setCount(count);
   if (stop != Kind::kClose) {
     last = tokens[count];

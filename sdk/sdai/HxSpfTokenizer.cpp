@@ -615,7 +615,8 @@ void HxSpfTokenizer::next(HxSpfToken& token)
 }
 
 HxSpfToken::Kind HxSpfTokenizer::nextParameters(HxSpfTokenList& tokens, std::size_t& countOut, int& depthOut,
-                                                std::size_t& enumerationsOut, std::vector<std::string>& warnings)
+                                                std::size_t& enumerationsOut, std::size_t& referencesOut,
+                                                std::vector<std::string>& warnings)
 {
   // The counts are kept in locals and given back on the way out: through the
   // references, each token's store could change them for all the compiler knows,
@@ -623,10 +624,12 @@ HxSpfToken::Kind HxSpfTokenizer::nextParameters(HxSpfTokenList& tokens, std::siz
   std::size_t count = countOut;
   int depth = depthOut;
   std::size_t enumerations = enumerationsOut;
+  std::size_t references = referencesOut;
   const auto stop = [&](HxSpfToken::Kind kind) {
     countOut = count;
     depthOut = depth;
     enumerationsOut = enumerations;
+    referencesOut = references;
     return kind;
   };
   // What next() decodes below goes with the record's tokens.
@@ -682,6 +685,7 @@ HxSpfToken::Kind HxSpfTokenizer::nextParameters(HxSpfTokenList& tokens, std::siz
         break;
       token.kind = HxSpfToken::kReference;
       token.setLabel(label);
+      ++references;
       pos = static_cast<std::size_t>(end - text);
       continue;
     }
@@ -745,6 +749,7 @@ HxSpfToken::Kind HxSpfTokenizer::nextParameters(HxSpfTokenList& tokens, std::siz
     case HxSpfToken::kSemicolon: return stop(token.kind);
     case HxSpfToken::kOpen: ++depth; break;
     case HxSpfToken::kEnumeration: ++enumerations; break;
+    case HxSpfToken::kReference: ++references; break;
     case HxSpfToken::kClose:
       if (--depth == 0)
         return stop(HxSpfToken::kClose);

@@ -48,12 +48,13 @@ public:
   // into tokens[count] onwards (the list grows as needed and holds the texts
   // the file does not; count says how many it holds), as next() reads them:
   // each '(' deepens depth, each
-  // enumeration adds to enumerations, each string's warning goes to
+  // enumeration adds to enumerations and each instance name to references,
+  // each string's warning goes to
   // warnings (and warning() is empty after). Stops at the ')' that brings
   // depth to 0, at the end, at an error or at a ';', that token left at
   // tokens[count] (not counted) and its kind answered.
   HxSpfToken::Kind nextParameters(HxSpfTokenList& tokens, std::size_t& count, int& depth, std::size_t& enumerations,
-                                  std::vector<std::string>& warnings);
+                                  std::size_t& references, std::vector<std::string>& warnings);
   // Moves on to just after the next ';' outside strings and comments; false
   // at the end of the text.
   bool skipPastSemicolon();

@@ -72,8 +72,9 @@ HxDAI::HxSpfToken::Kind splitInto(HxSpfTokenList& tokens, const std::string& tex
   std::size_t count = 0;
   int depth = 1;
   std::size_t enumerations = 0;
+  std::size_t references = 0;
   std::vector<std::string> warnings;
-  const HxSpfToken::Kind stop = tokenizer.nextParameters(tokens, count, depth, enumerations, warnings);
+  const HxSpfToken::Kind stop = tokenizer.nextParameters(tokens, count, depth, enumerations, references, warnings);
   tokens.setCount(count);
   return stop;
 }

@@ -248,8 +248,9 @@ TEST(SdaiSpfTokens, ReadingAllParametersGivesWhatNextGivesOneByOne)
     std::size_t count = 0;
     int depth = 1;
     std::size_t enumerations = 0;
+    std::size_t references = 0;
     std::vector<std::string> warnings;
-    const HxSpfToken::Kind stop = all.nextParameters(tokens, count, depth, enumerations, warnings);
+    const HxSpfToken::Kind stop = all.nextParameters(tokens, count, depth, enumerations, references, warnings);
     EXPECT_EQ(stop, expectedStop) << body;
     ASSERT_EQ(count + 1, expected.size()) << body;
     for (std::size_t i = 0; i <= count; ++i) {
@@ -258,9 +259,13 @@ TEST(SdaiSpfTokens, ReadingAllParametersGivesWhatNextGivesOneByOne)
       EXPECT_EQ(valueBits(tokens[i]), valueBits(expected[i].token)) << body << " token " << i;
     }
     std::size_t expectedEnumerations = 0;
-    for (std::size_t i = 0; i < count; ++i)
+    std::size_t expectedReferences = 0;
+    for (std::size_t i = 0; i < count; ++i) {
       expectedEnumerations += expected[i].token.kind == HxSpfToken::kEnumeration;
+      expectedReferences += expected[i].token.kind == HxSpfToken::kReference;
+    }
     EXPECT_EQ(enumerations, expectedEnumerations) << body;
+    EXPECT_EQ(references, expectedReferences) << body;
     EXPECT_EQ(warnings, expectedWarnings) << body;
     EXPECT_EQ(all.offset(), one.offset()) << body;
     EXPECT_EQ(all.line(), one.line()) << body;
@@ -391,8 +396,9 @@ TEST(SdaiSpfTokens, RealsReadToTheNearestDouble)
   std::size_t count = 0;
   int depth = 1;
   std::size_t enumerations = 0;
+  std::size_t references = 0;
   std::vector<std::string> warnings;
-  ASSERT_EQ(all.nextParameters(tokens, count, depth, enumerations, warnings), HxSpfToken::kClose);
+  ASSERT_EQ(all.nextParameters(tokens, count, depth, enumerations, references, warnings), HxSpfToken::kClose);
   ASSERT_EQ(count, 2 * literals.size() - 1);
   for (std::size_t i = 0; i < literals.size(); ++i) {
     const std::string& literal = literals[i];
