@@ -45,9 +45,14 @@ void HxSpfFieldReader::prefetchReferencedStubs() const
   // Resolving a reference counts it on its stub, an atomic add that stalls on
   // a cold line and lets no other miss overlap it; asked for here, all at
   // once, the lines arrive together.
-  for (const HxSpfToken& token : m_record.tokens)
-    if (token.kind == HxSpfToken::kReference)
-      __builtin_prefetch(m_referenceLabels.find(token.label()), 1);
+  // The walk ends at the last reference: a mesh names its points once, first.
+  std::size_t left = m_record.references;
+  for (auto token = m_record.tokens.begin(); left > 0 && token != m_record.tokens.end(); ++token) {
+    if (token->kind == HxSpfToken::kReference) {
+      __builtin_prefetch(m_referenceLabels.find(token->label()), 1);
+      --left;
+    }
+  }
 }
 
 std::vector<HxSpfFieldReader::Problem> HxSpfFieldReader::takeProblems()
@@ -67,20 +72,25 @@ void HxSpfFieldReader::checkEnumerations(const ApplicationInstance& instance)
   const std::vector<const Attribute*>& fields = entity->recordAttributes();
   std::size_t field = 0;
   int depth = 0;
-  for (const HxSpfToken& token : m_record.tokens) {
-    if (token.kind == HxSpfToken::kOpen)
+  // The walk ends at the record's last enumeration: a mesh's record may hold
+  // millions of numbers after its one flag.
+  std::size_t enumerationsLeft = m_record.enumerations;
+  for (auto token = m_record.tokens.begin(); enumerationsLeft > 0 && token != m_record.tokens.end(); ++token) {
+    if (token->kind == HxSpfToken::kOpen)
       ++depth;
-    else if (token.kind == HxSpfToken::kClose)
+    else if (token->kind == HxSpfToken::kClose)
       --depth;
-    else if (token.kind == HxSpfToken::kComma && depth == 0)
+    else if (token->kind == HxSpfToken::kComma && depth == 0)
       ++field;
-    if (depth != 0 || token.kind != HxSpfToken::kEnumeration || field >= fields.size())
+    else if (token->kind == HxSpfToken::kEnumeration)
+      --enumerationsLeft;
+    if (depth != 0 || token->kind != HxSpfToken::kEnumeration || field >= fields.size())
       continue;
     const BaseType* type = fields[field]->domain()->finalType();
     if (type->typeKind() != TypeKind::kEnumeration)
       continue;
     const auto* enumeration = static_cast<const EnumerationType*>(type);
-    const std::string name(token.text());
+    const std::string name(token->text());
     if (enumeration->itemIndex(name.c_str()) < 0)
       report("." + name + ". is no item of " + enumeration->name().c_str() + "; left unset", true);
   }

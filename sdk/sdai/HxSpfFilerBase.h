@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <exception>
 #include <functional>
+#include <limits>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -10,6 +11,7 @@
 #include "kit/HxResult.h"
 #include "sdai/HxDAIAggr.h"
 #include "sdai/HxDAIBoolean.h"
+#include "sdai/HxDAIConsts.h"
 #include "sdai/HxDAIEnum.h"
 #include "sdai/HxDAIObjectId.h"
 #include "sdai/HxDAISelect.h"
@@ -74,6 +76,34 @@ public:
   HxResult rdPrimitive(int& item, bool comma);
   HxResult rdPrimitive(Select& item, bool comma);
   HxResult rdPrimitive(Enum& item, bool comma);
+  // The same for the number items of the large lists (points, indexes): a plain
+  // number that fits is taken inline, anything else goes to rdPrimitive.
+  HxResult rdNumberItem(int& item, bool comma)
+  {
+    const HxSpfToken* token = m_readHelper.peekItem(comma);
+    if (token && token->kind == HxSpfToken::kInteger && token->integer() >= kIntItemMin &&
+        token->integer() < kIntItemUnset) {
+      item = static_cast<int>(token->integer());
+      m_readHelper.passItem(comma);
+      return kOk;
+    }
+    return rdPrimitive(item, comma);
+  }
+  HxResult rdNumberItem(double& item, bool comma)
+  {
+    const HxSpfToken* token = m_readHelper.peekItem(comma);
+    if (token && token->kind == HxSpfToken::kReal && token->text().empty()) {
+      item = token->real();
+      m_readHelper.passItem(comma);
+      return kOk;
+    }
+    if (token && token->kind == HxSpfToken::kInteger) {
+      item = static_cast<double>(token->integer());
+      m_readHelper.passItem(comma);
+      return kOk;
+    }
+    return rdPrimitive(item, comma);
+  }
 
   // Passes up to and over c ('(' or ','), never past the end of the current
   // nesting level; false, and no move, when c is not found. At the end of a
@@ -193,6 +223,10 @@ protected:
   }
 
 private:
+  // The integers an int item keeps: the mark of an unset one is not among them.
+  static constexpr std::int64_t kIntItemMin = std::numeric_limits<int>::min();
+  static constexpr std::int64_t kIntItemUnset = Consts::HxIntUnset;
+
   HxSpfReadHelper m_readHelper;
   HxSpfToken m_missing;
   const HxSpfLabelIndex* m_labels = nullptr;

@@ -16,7 +16,7 @@ void HxSpfReadHelper::setPosition(std::size_t pos) noexcept
     m_next = m_first + pos;
 }
 
-std::size_t HxSpfReadHelper::itemsAhead() const noexcept
+std::size_t HxSpfReadHelper::nestedItemsAhead() const noexcept
 {
   std::size_t commas = 0;
   int depth = 0;

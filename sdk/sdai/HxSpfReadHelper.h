@@ -43,10 +43,36 @@ public:
     return true;
   }
   // How many items the aggregate holds whose '(' was just passed, counted up
-  // to its ')', so that its storage is made once.
-  std::size_t itemsAhead() const noexcept;
+  // to its ')', so that its storage is made once. Inline for the items of one
+  // token each (numbers, names), which most aggregates hold.
+  std::size_t itemsAhead() const noexcept
+  {
+    std::size_t commas = 0;
+    for (const HxSpfToken* at = m_next; at != m_last; ++at) {
+      if (at->kind == HxSpfToken::kClose)
+        return at != m_next ? commas + 1 : 0;
+      if (at->kind == HxSpfToken::kOpen)
+        return nestedItemsAhead();
+      commas += at->kind == HxSpfToken::kComma;
+    }
+    return m_next != m_last ? commas + 1 : 0;
+  }
+
+  // The token of the next aggregate item, after its ',' when comma is set;
+  // null at the end of the record or where the ',' is not there.
+  const HxSpfToken* peekItem(bool comma) const noexcept
+  {
+    if (m_next == m_last || (comma && (m_next->kind != HxSpfToken::kComma || m_next + 1 == m_last)))
+      return nullptr;
+    return m_next + (comma ? 1 : 0);
+  }
+  // Passes the item that peekItem gave, and its ','.
+  void passItem(bool comma) noexcept { m_next += comma ? 2 : 1; }
 
 private:
+  // itemsAhead for items that hold parentheses of their own.
+  std::size_t nestedItemsAhead() const noexcept;
+
   const HxSpfTokenList* m_tokens = nullptr;
   const HxSpfToken* m_first = nullptr;
   const HxSpfToken* m_next = nullptr;

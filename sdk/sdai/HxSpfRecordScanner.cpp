@@ -454,10 +454,16 @@ bool HxSpfRecordScanner::recover(HxSpfTokenizer& tokenizer)
 
 bool HxSpfRecordScanner::scanParameters(HxSpfTokenizer& tokenizer, HxSpfRecord& record, HxSpfToken& last)
 {
-  tokenizer.next(last);
+  // The '(' and the ';' stand right where the record was located, but for
+  // blanks or comments before the ';'.
+  if (tokenizer.passChar('('))
+    last.kind = Kind::kOpen;
+  else
+    tokenizer.next(last);
   if (last.kind != Kind::kOpen) {
     record.tokens.clear();
     record.enumerations = 0;
+    record.references = 0;
     record.error = "'(' missing after " + record.name;
     return false;
   }
@@ -467,8 +473,10 @@ bool HxSpfRecordScanner::scanParameters(HxSpfTokenizer& tokenizer, HxSpfRecord& 
   tokens.clear();
   std::size_t count = 0;
   record.enumerations = 0;
+  record.references = 0;
   int depth = 1;
-  const Kind stop = tokenizer.nextParameters(tokens, count, depth, record.enumerations, record.warnings);
+  const Kind stop =
+      tokenizer.nextParameters(tokens, count, depth, record.enumerations, record.references, record.warnings);
   record.tokens.setCount(count);
   if (stop != Kind::kClose) {
     last = tokens[count];
@@ -483,6 +491,8 @@ bool HxSpfRecordScanner::scanParameters(HxSpfTokenizer& tokenizer, HxSpfRecord& 
     }
     return false;
   }
+  if (tokenizer.passChar(';'))
+    return true;
   tokenizer.next(last);
   if (last.kind != Kind::kSemicolon) {
     record.error = "';' missing after the record";

@@ -22,6 +22,7 @@ struct HxSpfRecord
   int line = 0;
   HxSpfTokenList tokens;
   std::size_t enumerations = 0;      // how many of the tokens are enumerations
+  std::size_t references = 0;        // how many of the tokens are instance names
   std::string error;                 // why the record cannot be read; empty when it can
   std::vector<std::string> warnings; // what was wrong but read all the same
 };

@@ -67,7 +67,7 @@ struct RealDigits
 
 // Passes the digits at p, adding them to the mantissa (which wraps past
 // nineteen digits; exact() then refuses it).
-const char* passDigits(const char* p, RealDigits& real)
+[[gnu::always_inline]] inline const char* passDigits(const char* p, RealDigits& real)
 {
   for (; isDigit(*p); ++p, ++real.digits)
     real.mantissa = real.mantissa * 10 + static_cast<unsigned>(*p - '0');
@@ -80,7 +80,7 @@ const char* passDigits(const char* p, RealDigits& real)
 // scan needs no bound; a number holds no line break. Null, with nothing set,
 // for a sign without a number and for an integer of more than 18 digits,
 // which the caller reads on its own.
-const char* readNumber(const char* first, HxSpfToken& token)
+[[gnu::always_inline]] inline const char* readNumber(const char* first, HxSpfToken& token)
 {
   const bool negative = *first == '-';
   const bool sign = negative || *first == '+';
@@ -399,7 +399,51 @@ bool HxSpfTokenizer::skipParameters(std::string& error, std::string& malformed)
     case '$':
     case '*':
     case '=': break;
-    default: i = passToken(i, malformed) - 1; break;
+    case '#': {
+      // An instance name of at most 18 digits, the first not 0, is one and fits;
+      // any other goes to passToken, which says what is wrong with it.
+      std::size_t end = i + 1;
+      if (text[end] >= '1' && text[end] <= '9') {
+        while (isDigit(text[++end])) {}
+        if (end - i - 1 <= 18) {
+          i = end - 1;
+          break;
+        }
+      }
+      i = passToken(i, malformed) - 1;
+      break;
+    }
+    case '.': {
+      std::size_t end = i + 1;
+      while (isEnumerationChar(text[end]))
+        ++end;
+      if (text[end] == '.' && end > i + 1) {
+        i = end;
+        break;
+      }
+      i = passToken(i, malformed) - 1;
+      break;
+    }
+    default: {
+      // Most tokens are numbers: a plain real and an integer short enough to fit are
+      // passed here, anything else (exponents, signs alone, names) by passToken. The
+      // text ends in its '\0', which stops every loop.
+      std::size_t end = i + (text[i] == '-' ? 1 : 0);
+      if (isDigit(text[end])) {
+        const std::size_t first = end;
+        while (isDigit(text[end]))
+          ++end;
+        const bool point = text[end] == '.';
+        if (point)
+          while (isDigit(text[++end])) {}
+        if (text[end] != 'E' && text[end] != 'e' && (point || end - first <= 18)) {
+          i = end - 1;
+          break;
+        }
+      }
+      i = passToken(i, malformed) - 1;
+      break;
+    }
     }
   }
   return stop(size, "the file ends inside the record");
@@ -570,9 +614,24 @@ void HxSpfTokenizer::next(HxSpfToken& token)
   ++m_pos;
 }
 
-HxSpfToken::Kind HxSpfTokenizer::nextParameters(HxSpfTokenList& tokens, std::size_t& count, int& depth,
-                                                std::size_t& enumerations, std::vector<std::string>& warnings)
+HxSpfToken::Kind HxSpfTokenizer::nextParameters(HxSpfTokenList& tokens, std::size_t& countOut, int& depthOut,
+                                                std::size_t& enumerationsOut, std::size_t& referencesOut,
+                                                std::vector<std::string>& warnings)
 {
+  // The counts are kept in locals and given back on the way out: through the
+  // references, each token's store could change them for all the compiler knows,
+  // and every one would be loaded and stored again per token.
+  std::size_t count = countOut;
+  int depth = depthOut;
+  std::size_t enumerations = enumerationsOut;
+  std::size_t references = referencesOut;
+  const auto stop = [&](HxSpfToken::Kind kind) {
+    countOut = count;
+    depthOut = depth;
+    enumerationsOut = enumerations;
+    referencesOut = references;
+    return kind;
+  };
   // What next() decodes below goes with the record's tokens.
   struct TextsOf
   {
@@ -617,7 +676,7 @@ HxSpfToken::Kind HxSpfTokenizer::nextParameters(HxSpfTokenList& tokens, std::siz
       if (--depth > 0)
         continue;
       m_pos = pos;
-      return HxSpfToken::kClose;
+      return stop(HxSpfToken::kClose);
     case '#': {
       const char* end = nullptr;
       bool overflow = false;
@@ -626,6 +685,7 @@ HxSpfToken::Kind HxSpfTokenizer::nextParameters(HxSpfTokenList& tokens, std::siz
         break;
       token.kind = HxSpfToken::kReference;
       token.setLabel(label);
+      ++references;
       pos = static_cast<std::size_t>(end - text);
       continue;
     }
@@ -686,12 +746,13 @@ HxSpfToken::Kind HxSpfTokenizer::nextParameters(HxSpfTokenList& tokens, std::siz
     switch (token.kind) {
     case HxSpfToken::kEnd:
     case HxSpfToken::kError:
-    case HxSpfToken::kSemicolon: return token.kind;
+    case HxSpfToken::kSemicolon: return stop(token.kind);
     case HxSpfToken::kOpen: ++depth; break;
     case HxSpfToken::kEnumeration: ++enumerations; break;
+    case HxSpfToken::kReference: ++references; break;
     case HxSpfToken::kClose:
       if (--depth == 0)
-        return HxSpfToken::kClose;
+        return stop(HxSpfToken::kClose);
       break;
     default: break;
     }

@@ -24,6 +24,19 @@ public:
   // The next token. Its text is the text's own, or the tokenizer's until the next token.
   HxSpfToken next();
   void next(HxSpfToken& token);
+  // What next() does when the character at the position is c, a token of one
+  // character ('(' or ';'), without making the token; false, and nothing done,
+  // for any other character (a blank or a comment before c among them).
+  bool passChar(char c) noexcept
+  {
+    if (m_pos >= m_text.size() || m_text[m_pos] != c)
+      return false;
+    if (!m_warning.empty())
+      m_warning.clear();
+    m_tokenLine = m_line;
+    ++m_pos;
+    return true;
+  }
   // The line the last token of next() starts on.
   int tokenLine() const noexcept { return m_tokenLine; }
   // What was wrong with the last token without stopping it (a malformed
@@ -35,12 +48,13 @@ public:
   // into tokens[count] onwards (the list grows as needed and holds the texts
   // the file does not; count says how many it holds), as next() reads them:
   // each '(' deepens depth, each
-  // enumeration adds to enumerations, each string's warning goes to
+  // enumeration adds to enumerations and each instance name to references,
+  // each string's warning goes to
   // warnings (and warning() is empty after). Stops at the ')' that brings
   // depth to 0, at the end, at an error or at a ';', that token left at
   // tokens[count] (not counted) and its kind answered.
   HxSpfToken::Kind nextParameters(HxSpfTokenList& tokens, std::size_t& count, int& depth, std::size_t& enumerations,
-                                  std::vector<std::string>& warnings);
+                                  std::size_t& references, std::vector<std::string>& warnings);
   // Moves on to just after the next ';' outside strings and comments; false
   // at the end of the text.
   bool skipPastSemicolon();

@@ -59,23 +59,32 @@ public:
   using Item = typename AggrItemOf<H>::Item;
 
   explicit AggrPushCommonInterface(H* aggr) : m_aggr(aggr) {}
+  // For a LIST handle just given the empty instance: nothing is left to look up.
+  AggrPushCommonInterface(H* aggr, ListInstance<Item>* fresh) : m_aggr(aggr), m_instance(fresh) {}
   H& aggregate() const { return *m_aggr; }
+  bool isFresh() const { return m_instance != nullptr; }
   void start(std::size_t items)
   {
-    m_instance = &instanceOf<AggrOrdered::AggrOrderedInstance<Item>>(*m_aggr);
+    if (!m_instance) {
+      m_instance = &instanceOf<AggrOrdered::AggrOrderedInstance<Item>>(*m_aggr);
+      m_array = m_aggr->aggrType() == kArray;
+      m_next = m_array ? m_aggr->getLowerBound() : 0;
+    }
     // An empty aggregate, "()", takes no buffer: reserving nothing would still make one.
     if (items)
       m_instance->reserve(static_cast<std::uint32_t>(items));
-    m_array = m_aggr->aggrType() == kArray;
-    m_next = m_array ? m_aggr->getLowerBound() : 0;
   }
-  // An ARRAY stores within its bounds (470 past them); a LIST grows.
+  // An ARRAY stores within its bounds (470 past them); a LIST grows. A LIST is read
+  // into an empty instance, so each item goes at its end; only a typed list of
+  // selects checks its items as they go in.
   bool push(const Item& item)
   {
     if (m_array)
       m_instance->putByIndex(m_next++, item);
-    else
+    else if constexpr (std::is_same<Item, Select>::value)
       m_instance->insertByIndex(m_next++, item);
+    else
+      m_instance->append(item);
     return true;
   }
 
@@ -103,6 +112,7 @@ public:
   // A field whose reading stops half-way keeps the items read so far, in order.
   ~AggrPushCommonInterface() { finish(); }
   H& aggregate() const { return *m_aggr; }
+  bool isFresh() const { return false; }
   void start(std::size_t items)
   {
     m_instance = &instanceOf<typename H::Instance>(*m_aggr);
@@ -194,7 +204,7 @@ HxResult HxDAI::HxSpfFilerBase::rdAggrCommonImpl(Push& push, bool, bool comma)
   if (first.kind != HxSpfToken::kOpen)
     throw HxError(kSyntaxError, HxString(L"an aggregate expected"));
   // A row of a list of lists comes with an empty instance of its own already.
-  if (push.aggregate().isNil() || push.aggregate().getMemberCount() != 0)
+  if (!push.isFresh() && (push.aggregate().isNil() || push.aggregate().getMemberCount() != 0))
     push.aggregate().createEmpty();
   push.start(m_readHelper.itemsAhead());
   if (m_readHelper.skipUntilRet(')'))
@@ -202,7 +212,12 @@ HxResult HxDAI::HxSpfFilerBase::rdAggrCommonImpl(Push& push, bool, bool comma)
   T item = AggrItemOf<typename std::remove_reference<decltype(push.aggregate())>::type>::make();
   bool more = false;
   do {
-    if (rdPrimitive(item, more) != kOk) {
+    HxResult read = kOk;
+    if constexpr (std::is_same<T, int>::value || std::is_same<T, double>::value)
+      read = rdNumberItem(item, more);
+    else
+      read = rdPrimitive(item, more);
+    if (read != kOk) {
       // Not an item of this aggregate (a list of lists where a list is due):
       // the field is left unset and the record's other fields are read.
       const std::string found = describeNextItem();
@@ -263,12 +278,22 @@ HxResult HxDAI::HxSpfFilerBase::rdAggrMd(L& list, bool, bool comma)
   list.createEmpty();
   if (m_readHelper.skipUntilRet(')'))
     return kOk;
-  std::int32_t at = list.getLowerBound();
+  // The rows grow as they come: counting them first would walk every item once more.
+  typename L::Instance& rows = instanceOf<typename L::Instance>(list);
   bool more = false;
   do {
-    Aggr* row = nullptr;
-    instanceOf<typename L::Instance>(list).createAggrInstanceByIndex(at++, row);
-    if (rdAggrBase<Item>(row, false, more) == kInvalidInput) {
+    // A row of a plain list is of the class it is made of: it is read as that,
+    // not as what its kind, asked of it, says.
+    HxResult read = kOk;
+    if constexpr (std::is_same<typename L::Row, List<Item>>::value) {
+      ListInstance<Item>* items = nullptr;
+      List<Item>* row = rows.appendEmptyRow(&items);
+      AggrPushCommonInterface<List<Item>, true> push(row, items);
+      read = rdAggrCommonImpl<Item>(push, false, more);
+    } else {
+      read = rdAggrBase<Item>(rows.appendEmptyRow(), false, more);
+    }
+    if (read == kInvalidInput) {
       skipUntil(')'); // the row reported it; the whole field is left unset
       list.clear();
       return kInvalidInput;

@@ -10,8 +10,7 @@
 
 #include "ifchub/HxIfcModelFile.h"
 
-namespace
-{
+namespace {
 using HxIfc::HxIfcModelFile;
 using HxIfc::HxIfcOpenResult;
 
@@ -58,8 +57,7 @@ std::string written(const HxIfcOpenResult& opened, const std::string& name)
 Problem worstProblemOf(const HxIfcOpenResult& opened, std::string& messages)
 {
   Problem worst = Problem::kNone;
-  for (const auto& d : opened.errors)
-  {
+  for (const auto& d : opened.errors) {
     messages += d.message + "\n";
     if (d.label == 9)
       worst = !d.warning ? Problem::kError : worst == Problem::kNone ? Problem::kWarning : worst;
@@ -76,8 +74,7 @@ std::string recordLine(const std::string& text, const std::string& start)
 }
 
 class Ifc4x1Values : public ::testing::TestWithParam<ValueCase>
-{
-};
+{};
 
 TEST_P(Ifc4x1Values, ComeBackAsWritten)
 {
@@ -100,19 +97,20 @@ TEST_P(Ifc4x1Values, ComeBackAsWritten)
 
 const ValueCase kValueCases[] = {
     // Strings
-    {"QuoteLikeStringsStayStrings", "#9=IFCPROPERTYSINGLEVALUE('\"3D\"',$,IFCLABEL('\"0\"'),$);", nullptr, Problem::kNone},
+    {"QuoteLikeStringsStayStrings", "#9=IFCPROPERTYSINGLEVALUE('\"3D\"',$,IFCLABEL('\"0\"'),$);", nullptr,
+     Problem::kNone},
     {"BinaryAttribute", "#9=IFCBLOBTEXTURE(.T.,.F.,$,$,$,'PNG',\"0FF\");", nullptr, Problem::kNone},
     {"BinaryInASelect", "#9=IFCPROPERTYSINGLEVALUE('b',$,IFCBINARY(\"3D\"),$);", nullptr, Problem::kNone},
     {"CodePageForTheHighHalf", "#9=IFCPROPERTYSINGLEVALUE('\\PE\\\\S\\P\\S\\a\\PA\\\\S\\D',$,$,$);",
      "#9=IFCPROPERTYSINGLEVALUE('\\X2\\0430044100C4\\X0\\',$,$,$);", Problem::kNone},
     {"SurrogatePair", "#9=IFCPROPERTYSINGLEVALUE('\\X2\\D83DDE00\\X0\\x',$,$,$);",
      "#9=IFCPROPERTYSINGLEVALUE('\\X4\\0001F600\\X0\\x',$,$,$);", Problem::kNone},
-    {"EmptyAndUnsetStrings", "#9=IFCPROPERTYSINGLEVALUE('',$,$,$);", nullptr,
-     Problem::kNone},
+    {"EmptyAndUnsetStrings", "#9=IFCPROPERTYSINGLEVALUE('',$,$,$);", nullptr, Problem::kNone},
     {"AmbiguousUntypedString", "#9=IFCPROPERTYSINGLEVALUE('s',$,'abc',$);",
      "#9=IFCPROPERTYSINGLEVALUE('s',$,IFCDESCRIPTIVEMEASURE('abc'),$);", Problem::kWarning},
     // Numbers
-    {"IntegerLimitsInASelect", "#9=IFCPROPERTYLISTVALUE('i',$,(IFCINTEGER(2147483647),IFCINTEGER(-2147483648)),$);", nullptr, Problem::kNone},
+    {"IntegerLimitsInASelect", "#9=IFCPROPERTYLISTVALUE('i',$,(IFCINTEGER(2147483647),IFCINTEGER(-2147483648)),$);",
+     nullptr, Problem::kNone},
     {"SmallestInteger",
      "#9=IFCBSPLINECURVEWITHKNOTS(-2147483648,(#1,#2),.UNSPECIFIED.,.F.,.F.,(2,2),(0.,1.),.UNSPECIFIED.);", nullptr,
      Problem::kNone},
@@ -127,8 +125,7 @@ const ValueCase kValueCases[] = {
     {"RealOutOfRangeInAList", "#9=IFCCARTESIANPOINT((1.E400,2.));", "#9=IFCCARTESIANPOINT($);", Problem::kError},
     {"SubnormalReal", "#9=IFCCARTESIANPOINT((4.9E-324,-2.2250738585072014E-308));",
      "#9=IFCCARTESIANPOINT((5.E-324,-2.2250738585072014E-308));", Problem::kNone},
-    {"IntegersWhereRealsAreDue", "#9=IFCCARTESIANPOINT((1,-2));", "#9=IFCCARTESIANPOINT((1.,-2.));",
-     Problem::kNone},
+    {"IntegersWhereRealsAreDue", "#9=IFCCARTESIANPOINT((1,-2));", "#9=IFCCARTESIANPOINT((1.,-2.));", Problem::kNone},
     {"WholeRealsWhereIntegersAreDue",
      "#9=IFCBSPLINECURVEWITHKNOTS(3.,(#1,#2),.UNSPECIFIED.,.F.,.F.,(2.,2.),(0.,1.),.UNSPECIFIED.);",
      "#9=IFCBSPLINECURVEWITHKNOTS(3,(#1,#2),.UNSPECIFIED.,.F.,.F.,(2,2),(0.,1.),.UNSPECIFIED.);", Problem::kNone},
@@ -145,6 +142,16 @@ const ValueCase kValueCases[] = {
     {"BadLaterItem", "#9=IFCPOLYLINE((#1,'text',#2));", "#9=IFCPOLYLINE($);", Problem::kError},
     {"BadItemOfAnInnerList", "#9=IFCTRIANGULATEDFACESET(#6,$,.T.,((1,2,3),(1,'x',3)),$);",
      "#9=IFCTRIANGULATEDFACESET(#6,$,.T.,(),$);", Problem::kError},
+    {"IntegerLimitsInAnIndexList", "#9=IFCTRIANGULATEDFACESET(#6,$,.T.,((1,2,3),(-2147483648,2147483646,3)),$);",
+     nullptr, Problem::kNone},
+    {"IntegerThatMarksUnsetInAnIndexList", "#9=IFCTRIANGULATEDFACESET(#6,$,.T.,((1,2,3),(1,2147483647,3)),$);",
+     "#9=IFCTRIANGULATEDFACESET(#6,$,.T.,((1,2,3),(1,$,3)),$);", Problem::kError},
+    {"IntegerBeyond32BitsInAnIndexList", "#9=IFCTRIANGULATEDFACESET(#6,$,.T.,((1,2,3),(1,-2147483649,3)),$);",
+     "#9=IFCTRIANGULATEDFACESET(#6,$,.T.,(),$);", Problem::kError},
+    {"UnsetAndIntegerItemsInAPointList", "#9=IFCCARTESIANPOINTLIST3D(((0.,$,1.),(2,-3,4.5)),$);",
+     "#9=IFCCARTESIANPOINTLIST3D(((0.,$,1.),(2.,-3.,4.5)),$);", Problem::kNone},
+    {"RealOutOfRangeInAPointList", "#9=IFCCARTESIANPOINTLIST3D(((0.,0.,1.),(2.,1.E400,4.)),$);",
+     "#9=IFCCARTESIANPOINTLIST3D((),$);", Problem::kError},
     {"ListOfListsWhereAListIsDue", "#9=IFCTRIANGULATEDFACESET(#6,$,.T.,((1,2,3)),((1,2,3)));",
      "#9=IFCTRIANGULATEDFACESET(#6,$,.T.,((1,2,3)),$);", Problem::kError},
 };

@@ -72,8 +72,9 @@ HxDAI::HxSpfToken::Kind splitInto(HxSpfTokenList& tokens, const std::string& tex
   std::size_t count = 0;
   int depth = 1;
   std::size_t enumerations = 0;
+  std::size_t references = 0;
   std::vector<std::string> warnings;
-  const HxSpfToken::Kind stop = tokenizer.nextParameters(tokens, count, depth, enumerations, warnings);
+  const HxSpfToken::Kind stop = tokenizer.nextParameters(tokens, count, depth, enumerations, references, warnings);
   tokens.setCount(count);
   return stop;
 }
@@ -170,7 +171,13 @@ TEST(SdaiSpfReadHelper, CountsTheItemsUpToTheAggregatesClose)
     std::size_t items;
   };
   const Case cases[] = {
-      {"1,2,3),4", 3}, {"),4", 0}, {"#1)", 1}, {"(1,2),(3,4,5)),(6)", 2}, {"'a,b',IFCLABEL('c,d'))", 2},
+      {"1,2,3),4", 3},
+      {"),4", 0},
+      {"#1)", 1},
+      {"(1,2),(3,4,5)),(6)", 2},
+      {"'a,b',IFCLABEL('c,d'))", 2},
+      {"1,2,(3,4),5),6", 4},
+      {"1,IFCLABEL('c'),2)", 3},
       {"1,2", 2}, // a record cut short: counted to its end
   };
   for (const Case& c : cases) {

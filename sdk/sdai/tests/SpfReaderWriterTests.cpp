@@ -370,6 +370,7 @@ const BadRecord kBadRecords[] = {
     {"UnknownIsNoBoolean", "#2=TPOINT('B',$,1.,2.,.U.,$);", false, "a boolean expected"},
     {"BadLogical", "#2=TNODE('B',$,.ALPHA.,$,$,1,.MAYBE.,$);", false, "a logical expected"},
     {"BadEnumerationItem", "#2=TNODE('B',$,.DELTA.,$,$,1,.T.,$);", true, ".DELTA. is no item of TKind"},
+    {"BadEnumerationItemTheRecordsLast", "#2=TNODE('B',$,.DELTA.,$,$,1,$,$);", true, ".DELTA. is no item of TKind"},
     {"DanglingReference", "#2=TNODE('B',$,.ALPHA.,#77,$,1,.T.,$);", true, "#77 names no instance"},
     {"TooFewParameters", "#2=TPOINT('B',$,1.);", true, "fewer parameters"},
     {"TooManyParameters", "#2=TPOINT('B',$,1.,2.,.T.,$,9);", true, "more parameters"},
@@ -385,6 +386,21 @@ const BadRecord kBadRecords[] = {
 
 INSTANTIATE_TEST_SUITE_P(Cases, SdaiSpfBadRecords, ::testing::ValuesIn(kBadRecords),
                          [](const ::testing::TestParamInfo<BadRecord>& info) { return info.param.name; });
+
+// Blanks and comments may stand between a record's parts: the ';' is then not
+// right after the ')'.
+TEST(SdaiSpfReader, ReadsRecordsWithBlanksAndCommentsBetweenTheirParts)
+{
+  auto read = readText(std::string(kHeader) + "#1=TPOINT('A',$,1.,2.,.T.,$) /* a note */ ;\n" +
+                       "#2 = TPOINT ( 'B',$,3.,4.,.F.,$)\n;\n#3=TPOINT('C',$,5.,6.,.T.,$);\n" + kFooter);
+  EXPECT_EQ(read->failed, 0u);
+  EXPECT_TRUE(read->reader.errors().empty()) << read->reader.errors().front().message;
+  for (const auto& [label, x] : {std::pair<std::uint64_t, double>{1, 1.0}, {2, 3.0}, {3, 5.0}}) {
+    const TPoint* point = instanceAt<TPoint>(*read, label);
+    ASSERT_NE(point, nullptr) << label;
+    EXPECT_EQ(point->x, x) << label;
+  }
+}
 
 TEST(SdaiSpfBadRecords, DuplicateLabelKeepsTheFirst)
 {
@@ -406,17 +422,20 @@ TEST(SdaiSpfBadRecords, ATokenThatCannotBeReadFailsTheRecordBeforeItIsMade)
                            "#2=TPOINT('B',$,1.,.X,.T.,$);\n" + // line 9
                            "#3=TNODE('C',$,.ALPHA.,#2,$,1,.T.,$);\n" +
                            "#4=TNODE('D',$,.BETA.,#0000000000000000000001,$,2,.T.,$);\n" + // a long name, but #1
-                           "#5=TNODE('E',$,.BETA.,#18446744073709551617,$,3,.T.,$);\n" + kFooter;
+                           "#5=TNODE('E',$,.BETA.,#18446744073709551617,$,3,.T.,$);\n" +
+                           "#6=TNODE('F',$,.BETA.,$,$,-9999999999999999999,.T.,$);\n" + kFooter;
   for (unsigned threads : {1u, 3u}) {
     auto read = readText(text, threads);
-    EXPECT_EQ(read->failed, 2u) << threads;
+    EXPECT_EQ(read->failed, 3u) << threads;
     std::vector<std::string> messages;
     for (const auto& diagnostic : read->reader.errors())
       messages.push_back(diagnostic.message);
     EXPECT_EQ(messages, (std::vector<std::string>{"line 9, #2=TPOINT: malformed enumeration .X",
                                                   "line 12, #5=TNODE: malformed instance name #18446744073709551617",
+                                                  "line 13, #6=TNODE: integer out of range: -9999999999999999999",
                                                   "line 10, #3=TNODE: #2 names no instance of the file"}));
     EXPECT_EQ(read->model->findInstance(5).instance(), nullptr);
+    EXPECT_EQ(read->model->findInstance(6).instance(), nullptr);
     EXPECT_EQ(read->model->findInstance(2).instance(), nullptr);
     ASSERT_NE(instanceAt<TNode>(*read, 3), nullptr);
     EXPECT_TRUE(instanceAt<TNode>(*read, 3)->target.isNull());

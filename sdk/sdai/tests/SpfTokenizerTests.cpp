@@ -164,6 +164,10 @@ std::vector<std::string> parameterBodies()
       "A,\x01",
       ". A.",
       "#,1",
+      "#01,#123456789012345678,#1234567890123456789,#18446744073709551616",
+      "..,.A..",
+      "-123456789012345678,1234567890123456789,-12345678901234567890",
+      "1.5E3,-0.25,7.,-.5E-2",
   };
   bodies.insert(bodies.end(), std::begin(runs), std::end(runs));
   return bodies;
@@ -244,8 +248,9 @@ TEST(SdaiSpfTokens, ReadingAllParametersGivesWhatNextGivesOneByOne)
     std::size_t count = 0;
     int depth = 1;
     std::size_t enumerations = 0;
+    std::size_t references = 0;
     std::vector<std::string> warnings;
-    const HxSpfToken::Kind stop = all.nextParameters(tokens, count, depth, enumerations, warnings);
+    const HxSpfToken::Kind stop = all.nextParameters(tokens, count, depth, enumerations, references, warnings);
     EXPECT_EQ(stop, expectedStop) << body;
     ASSERT_EQ(count + 1, expected.size()) << body;
     for (std::size_t i = 0; i <= count; ++i) {
@@ -254,9 +259,13 @@ TEST(SdaiSpfTokens, ReadingAllParametersGivesWhatNextGivesOneByOne)
       EXPECT_EQ(valueBits(tokens[i]), valueBits(expected[i].token)) << body << " token " << i;
     }
     std::size_t expectedEnumerations = 0;
-    for (std::size_t i = 0; i < count; ++i)
+    std::size_t expectedReferences = 0;
+    for (std::size_t i = 0; i < count; ++i) {
       expectedEnumerations += expected[i].token.kind == HxSpfToken::kEnumeration;
+      expectedReferences += expected[i].token.kind == HxSpfToken::kReference;
+    }
     EXPECT_EQ(enumerations, expectedEnumerations) << body;
+    EXPECT_EQ(references, expectedReferences) << body;
     EXPECT_EQ(warnings, expectedWarnings) << body;
     EXPECT_EQ(all.offset(), one.offset()) << body;
     EXPECT_EQ(all.line(), one.line()) << body;
@@ -374,6 +383,28 @@ TEST(SdaiSpfTokens, RealsReadToTheNearestDouble)
     const double expected = hxStrToD(literal.data(), literal.data() + literal.size());
     EXPECT_EQ(std::signbit(token.real()), std::signbit(expected)) << literal;
     EXPECT_EQ(token.real(), expected) << literal;
+  }
+  // The same literals as the parameters of one record, each followed by more text.
+  std::string text = "(";
+  for (const std::string& literal : literals)
+    text += literal + ",";
+  text.back() = ')';
+  text += ";";
+  HxSpfTokenizer all(text);
+  all.seek(1, 1);
+  HxDAI::HxSpfTokenList tokens;
+  std::size_t count = 0;
+  int depth = 1;
+  std::size_t enumerations = 0;
+  std::size_t references = 0;
+  std::vector<std::string> warnings;
+  ASSERT_EQ(all.nextParameters(tokens, count, depth, enumerations, references, warnings), HxSpfToken::kClose);
+  ASSERT_EQ(count, 2 * literals.size() - 1);
+  for (std::size_t i = 0; i < literals.size(); ++i) {
+    const std::string& literal = literals[i];
+    ASSERT_EQ(tokens[2 * i].kind, HxSpfToken::kReal) << literal;
+    const double expected = hxStrToD(literal.data(), literal.data() + literal.size());
+    EXPECT_EQ(tokens[2 * i].real(), expected) << literal << " in a record";
   }
 }
 

@@ -28,6 +28,9 @@ public:
       this->m_array.resize(at + 1, AggrItem<T>::unset());
     this->m_array.setAt(at, item);
   }
+  // Appends an item: what insertByIndex does at the member count, for the
+  // instances that do not check their items.
+  void append(const T& item) { this->m_array.push_back(item); }
   // Inserts in front of the member at an index; at the member count appends.
   virtual void insertByIndex(std::int32_t index, const T& item)
   {

@@ -76,6 +76,18 @@ public:
     nested = row.release();
   }
 
+  // A new empty row after the last, which the instance keeps; with items, the
+  // row's new instance too.
+  Inner* appendEmptyRow(typename Inner::Instance** items = nullptr)
+  {
+    auto row = std::make_unique<Inner>();
+    row->createEmpty();
+    m_array.push_back(row.get());
+    if (items) // an unset row of a class makes the instance of its class
+      *items = static_cast<typename Inner::Instance*>(row->instance());
+    return row.release();
+  }
+
   // A new unset row after the one at an index, or appended at the member
   // count. The instance keeps the row it hands out.
   void addAggregateInstanceByIndex(std::int32_t index, Aggr*& nested) override
