@@ -134,27 +134,47 @@ std::vector<Vec2> clipped(const std::vector<Vec2>& loop, int axis, double limit,
 }
 
 // The largest distance of the surface at a cell's centre from either of its diagonals: a
-// twisted surface (a saddle) has straight lines along u and v and bulges only there.
+// twisted surface (a saddle) has straight lines along u and v and bulges only there. The
+// grid's corners are found once for the cells that share them.
 double twistSag(const Surface& surface, Vec2 low, Vec2 size, unsigned columns, unsigned rows)
 {
+  const auto u = [&](unsigned i) { return low.x + size.x * i / columns; };
+  const auto v = [&](unsigned j) { return low.y + size.y * j / rows; };
+  std::vector<Vec3> corners;
+  corners.reserve(std::size_t(columns + 1) * (rows + 1));
+  for (unsigned i = 0; i <= columns; ++i)
+    for (unsigned j = 0; j <= rows; ++j)
+      corners.push_back(surface.at({u(i), v(j)}));
+  const auto corner = [&](unsigned i, unsigned j) { return corners[std::size_t(i) * (rows + 1) + j]; };
   double sag = 0.0;
   for (unsigned i = 0; i < columns; ++i)
     for (unsigned j = 0; j < rows; ++j) {
-      const Vec2 a{low.x + size.x * i / columns, low.y + size.y * j / rows};
-      const Vec2 c{low.x + size.x * (i + 1) / columns, low.y + size.y * (j + 1) / rows};
-      const Vec3 centre = surface.at((a + c) * 0.5);
-      const Vec3 pa = surface.at(a), pb = surface.at({c.x, a.y}), pc = surface.at(c), pd = surface.at({a.x, c.y});
+      const Vec3 centre = surface.at((Vec2{u(i), v(j)} + Vec2{u(i + 1), v(j + 1)}) * 0.5);
+      const Vec3 pa = corner(i, j), pb = corner(i + 1, j), pc = corner(i + 1, j + 1), pd = corner(i, j + 1);
       sag = std::max({sag, length(centre - (pa + pc) * 0.5), length(centre - (pb + pd) * 0.5)});
     }
   return sag;
 }
 
-std::vector<Vec2> clippedToCell(std::vector<Vec2> loop, Vec2 low, Vec2 high)
+// A loop's part between two values of the coordinate (0 u, 1 v): a column of the grid, or a
+// cell of a column.
+std::vector<Vec2> clippedBetween(const std::vector<Vec2>& loop, int axis, double low, double high)
 {
-  loop = clipped(loop, 0, low.x, true);
-  loop = clipped(loop, 0, high.x, false);
-  loop = clipped(loop, 1, low.y, true);
-  return clipped(loop, 1, high.y, false);
+  return clipped(clipped(loop, axis, low, true), axis, high, false);
+}
+
+// The region's part within one column of the grid. A part of fewer than three points is kept:
+// the clips across the column can still make three of a part that touches the cell.
+Region clippedToColumn(const Region& region, double low, double high)
+{
+  Region column;
+  column.outer = clippedBetween(region.outer, 0, low, high);
+  if (column.outer.empty())
+    return column;
+  for (const auto& hole : region.holes)
+    if (std::vector<Vec2> part = clippedBetween(hole, 0, low, high); !part.empty())
+      column.holes.push_back(std::move(part));
+  return column;
 }
 
 // The region cut along a grid of the parameters fine enough for the deviation, each cell's
@@ -177,23 +197,27 @@ Mesh laidOnSurface(const Surface& surface, const Region& region, const Tessellat
     columns *= 2;
     rows *= 2;
   }
-  // Each cell clips the whole bound: a face gets a bounded number of them.
+  // Each cell clips its column's part of the bound: a face gets a bounded number of them.
   if (columns * rows > kMaxCells) {
     const double shrink = std::sqrt(double(kMaxCells) / (columns * rows));
     columns = std::max(1u, static_cast<unsigned>(columns * shrink));
     rows = std::max(1u, static_cast<unsigned>(rows * shrink));
   }
   Mesh mesh;
-  for (unsigned i = 0; i < columns; ++i)
+  // Each column is clipped from the whole bound once, and its cells from the column: a cell
+  // clipped from the whole bound cost a pass over all its points, a face's grid thousands.
+  for (unsigned i = 0; i < columns; ++i) {
+    const Region column = clippedToColumn(region, low.x + size.x * i / columns, low.x + size.x * (i + 1) / columns);
+    if (column.outer.empty())
+      continue;
     for (unsigned j = 0; j < rows; ++j) {
-      const Vec2 cellLow{low.x + size.x * i / columns, low.y + size.y * j / rows};
-      const Vec2 cellHigh{low.x + size.x * (i + 1) / columns, low.y + size.y * (j + 1) / rows};
+      const double cellLow = low.y + size.y * j / rows, cellHigh = low.y + size.y * (j + 1) / rows;
       Region cell;
-      cell.outer = clippedToCell(region.outer, cellLow, cellHigh);
+      cell.outer = clippedBetween(column.outer, 1, cellLow, cellHigh);
       if (cell.outer.size() < 3)
         continue;
-      for (const auto& hole : region.holes)
-        if (std::vector<Vec2> part = clippedToCell(hole, cellLow, cellHigh); part.size() >= 3)
+      for (const auto& hole : column.holes)
+        if (std::vector<Vec2> part = clippedBetween(hole, 1, cellLow, cellHigh); part.size() >= 3)
           cell.holes.push_back(std::move(part));
       normalizeRegion(cell);
       std::vector<Vec2> points = cell.outer;
@@ -209,6 +233,7 @@ Mesh laidOnSurface(const Surface& surface, const Region& region, const Tessellat
       for (const auto& t : triangles)
         mesh.triangles.push_back({base + t[0], base + t[1], base + t[2]});
     }
+  }
   return mesh;
 }
 
