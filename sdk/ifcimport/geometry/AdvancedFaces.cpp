@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace ifcimport {
 namespace {
@@ -177,6 +178,65 @@ Region clippedToColumn(const Region& region, double low, double high)
   return column;
 }
 
+// The surface's points at parameters met before, found again rather than evaluated again: the
+// cells of a grid share the points their clips make along the lines between them.
+class SurfacePoints
+{
+public:
+  explicit SurfacePoints(const Surface& surface) : m_surface(surface), m_slots(kFirstSlots) {}
+
+  Vec3 at(Vec2 uv)
+  {
+    const std::uint64_t u = bitsOf(uv.x), v = bitsOf(uv.y);
+    std::size_t slot = hashOf(u, v) & (m_slots.size() - 1);
+    for (; m_slots[slot].used; slot = (slot + 1) & (m_slots.size() - 1))
+      if (m_slots[slot].u == u && m_slots[slot].v == v)
+        return m_slots[slot].point;
+    const Vec3 point = m_surface.at(uv);
+    m_slots[slot] = {u, v, point, true};
+    if (++m_count * 2 > m_slots.size())
+      grow();
+    return point;
+  }
+
+private:
+  struct Slot
+  {
+    std::uint64_t u = 0, v = 0;
+    Vec3 point;
+    bool used = false;
+  };
+  static constexpr std::size_t kFirstSlots = 256; // a power of two
+
+  static std::uint64_t bitsOf(double x)
+  {
+    std::uint64_t bits = 0;
+    std::memcpy(&bits, &x, sizeof bits);
+    return bits;
+  }
+  static std::size_t hashOf(std::uint64_t u, std::uint64_t v)
+  {
+    std::uint64_t h = (u ^ (v * 0x9E3779B97F4A7C15ull)) * 0xBF58476D1CE4E5B9ull;
+    return static_cast<std::size_t>(h ^ (h >> 31));
+  }
+  void grow()
+  {
+    std::vector<Slot> old(m_slots.size() * 2);
+    old.swap(m_slots);
+    for (const Slot& s : old)
+      if (s.used) {
+        std::size_t slot = hashOf(s.u, s.v) & (m_slots.size() - 1);
+        while (m_slots[slot].used)
+          slot = (slot + 1) & (m_slots.size() - 1);
+        m_slots[slot] = s;
+      }
+  }
+
+  const Surface& m_surface;
+  std::vector<Slot> m_slots;
+  std::size_t m_count = 0;
+};
+
 // The region cut along a grid of the parameters fine enough for the deviation, each cell's
 // part triangulated and laid on the surface: cells follow the surface's own lines, so the
 // triangles keep their shape on it.
@@ -204,6 +264,7 @@ Mesh laidOnSurface(const Surface& surface, const Region& region, const Tessellat
     rows = std::max(1u, static_cast<unsigned>(rows * shrink));
   }
   Mesh mesh;
+  SurfacePoints points(surface);
   // Each column is clipped from the whole bound once, and its cells from the column: a cell
   // clipped from the whole bound cost a pass over all its points, a face's grid thousands.
   for (unsigned i = 0; i < columns; ++i) {
@@ -220,16 +281,16 @@ Mesh laidOnSurface(const Surface& surface, const Region& region, const Tessellat
         if (std::vector<Vec2> part = clippedBetween(hole, 1, cellLow, cellHigh); part.size() >= 3)
           cell.holes.push_back(std::move(part));
       normalizeRegion(cell);
-      std::vector<Vec2> points = cell.outer;
-      for (const auto& hole : cell.holes)
-        points.insert(points.end(), hole.begin(), hole.end());
       const auto base = static_cast<std::uint32_t>(mesh.points.size());
       std::vector<MadeCorner> made;
       const auto triangles = triangulate(cell, made);
+      for (const Vec2& p : cell.outer)
+        mesh.points.push_back(points.at(p));
+      for (const auto& hole : cell.holes)
+        for (const Vec2& p : hole)
+          mesh.points.push_back(points.at(p));
       for (const MadeCorner& m : made)
-        points.push_back(m.at);
-      for (const Vec2& p : points)
-        mesh.points.push_back(surface.at(p));
+        mesh.points.push_back(points.at(m.at));
       for (const auto& t : triangles)
         mesh.triangles.push_back({base + t[0], base + t[1], base + t[2]});
     }

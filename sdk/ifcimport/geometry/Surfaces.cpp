@@ -132,8 +132,12 @@ public:
         break;
       const Vec3 r = p - q;
       const double ru = dot(r, su), rv = dot(r, sv);
+      const Vec2 before = st;
       st.x = within(0, st.x + (c * ru - b * rv) / det);
       st.y = within(1, st.y + (a * rv - b * ru) / det);
+      // A step that leaves the parameters where they were would be taken again as it was.
+      if (st.x == before.x && st.y == before.y)
+        break;
     }
     return {parameter(0, st.x), parameter(1, st.y)};
   }
