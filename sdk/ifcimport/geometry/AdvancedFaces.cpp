@@ -1,6 +1,7 @@
 #include "geometry/AdvancedFaces.h"
 
 #include "geometry/GeometryError.h"
+#include "geometry/GridClips.h"
 #include "geometry/NestingGuard.h"
 #include "geometry/Triangulator.h"
 
@@ -95,91 +96,9 @@ std::vector<Vec2> band(std::vector<Vec2> a, std::vector<Vec2> b)
   return region;
 }
 
-// The number of pieces a parameter range is cut in so that the chords of the curves along it
-// (at a few places across) keep within the deviation of the surface.
-unsigned piecesAlong(const Surface& surface, Vec2 from, Vec2 to, Vec2 across, const Tessellation& tessellation)
-{
-  unsigned pieces = 1;
-  while (pieces < kMaxPieces) {
-    double sag = 0.0;
-    for (double w : {0.0, 0.5, 1.0})
-      for (unsigned i = 0; i < pieces; ++i) {
-        const Vec2 base = from + across * w, step = (to - from) * (1.0 / pieces);
-        const Vec2 a = base + step * double(i), b = a + step;
-        const Vec3 pa = surface.at(a), pb = surface.at(b), mid = surface.at((a + b) * 0.5);
-        sag = std::max(sag, length(mid - (pa + pb) * 0.5));
-      }
-    if (sag <= tessellation.deviation)
-      break;
-    pieces *= 2;
-  }
-  return pieces;
-}
-
-// Clips a loop to the half plane where the coordinate (0 u, 1 v) is above (or below) the limit.
-std::vector<Vec2> clipped(const std::vector<Vec2>& loop, int axis, double limit, bool above)
-{
-  auto coordinate = [axis](Vec2 p) { return axis == 0 ? p.x : p.y; };
-  auto inside = [&](Vec2 p) { return above ? coordinate(p) >= limit : coordinate(p) <= limit; };
-  std::vector<Vec2> out;
-  for (std::size_t i = 0; i < loop.size(); ++i) {
-    const Vec2 a = loop[i], b = loop[(i + 1) % loop.size()];
-    if (inside(a))
-      out.push_back(a);
-    if (inside(a) != inside(b)) {
-      const double t = (limit - coordinate(a)) / (coordinate(b) - coordinate(a));
-      out.push_back(a + (b - a) * t);
-    }
-  }
-  return out;
-}
-
-// The largest distance of the surface at a cell's centre from either of its diagonals: a
-// twisted surface (a saddle) has straight lines along u and v and bulges only there. The
-// grid's corners are found once for the cells that share them.
-double twistSag(const Surface& surface, Vec2 low, Vec2 size, unsigned columns, unsigned rows)
-{
-  const auto u = [&](unsigned i) { return low.x + size.x * i / columns; };
-  const auto v = [&](unsigned j) { return low.y + size.y * j / rows; };
-  std::vector<Vec3> corners;
-  corners.reserve(std::size_t(columns + 1) * (rows + 1));
-  for (unsigned i = 0; i <= columns; ++i)
-    for (unsigned j = 0; j <= rows; ++j)
-      corners.push_back(surface.at({u(i), v(j)}));
-  const auto corner = [&](unsigned i, unsigned j) { return corners[std::size_t(i) * (rows + 1) + j]; };
-  double sag = 0.0;
-  for (unsigned i = 0; i < columns; ++i)
-    for (unsigned j = 0; j < rows; ++j) {
-      const Vec3 centre = surface.at((Vec2{u(i), v(j)} + Vec2{u(i + 1), v(j + 1)}) * 0.5);
-      const Vec3 pa = corner(i, j), pb = corner(i + 1, j), pc = corner(i + 1, j + 1), pd = corner(i, j + 1);
-      sag = std::max({sag, length(centre - (pa + pc) * 0.5), length(centre - (pb + pd) * 0.5)});
-    }
-  return sag;
-}
-
-// A loop's part between two values of the coordinate (0 u, 1 v): a column of the grid, or a
-// cell of a column.
-std::vector<Vec2> clippedBetween(const std::vector<Vec2>& loop, int axis, double low, double high)
-{
-  return clipped(clipped(loop, axis, low, true), axis, high, false);
-}
-
-// The region's part within one column of the grid. A part of fewer than three points is kept:
-// the clips across the column can still make three of a part that touches the cell.
-Region clippedToColumn(const Region& region, double low, double high)
-{
-  Region column;
-  column.outer = clippedBetween(region.outer, 0, low, high);
-  if (column.outer.empty())
-    return column;
-  for (const auto& hole : region.holes)
-    if (std::vector<Vec2> part = clippedBetween(hole, 0, low, high); !part.empty())
-      column.holes.push_back(std::move(part));
-  return column;
-}
-
-// The surface's points at parameters met before, found again rather than evaluated again: the
-// cells of a grid share the points their clips make along the lines between them.
+// A face's points on its surface: those at parameters met before are found again rather than
+// evaluated again. The cells of a face's grid share the points their clips make along the
+// lines between them, and the grid's measures of its sag share corners and halvings.
 class SurfacePoints
 {
 public:
@@ -237,23 +156,75 @@ private:
   std::size_t m_count = 0;
 };
 
+// The number of pieces a parameter range is cut in so that the chords of the curves along it
+// (at a few places across) keep within the deviation of the surface.
+unsigned piecesAlong(SurfacePoints& surface, Vec2 from, Vec2 to, Vec2 across, const Tessellation& tessellation)
+{
+  unsigned pieces = 1;
+  while (pieces < kMaxPieces) {
+    double sag = 0.0;
+    for (double w : {0.0, 0.5, 1.0})
+      for (unsigned i = 0; i < pieces; ++i) {
+        const Vec2 base = from + across * w, step = (to - from) * (1.0 / pieces);
+        const Vec2 a = base + step * double(i), b = a + step;
+        const Vec3 pa = surface.at(a), pb = surface.at(b), mid = surface.at((a + b) * 0.5);
+        sag = std::max(sag, length(mid - (pa + pb) * 0.5));
+      }
+    if (sag <= tessellation.deviation)
+      break;
+    pieces *= 2;
+  }
+  return pieces;
+}
+
+// The largest distance of the surface at a cell's centre from either of its diagonals: a
+// twisted surface (a saddle) has straight lines along u and v and bulges only there.
+double twistSag(SurfacePoints& surface, Vec2 low, Vec2 size, unsigned columns, unsigned rows)
+{
+  double sag = 0.0;
+  for (unsigned i = 0; i < columns; ++i)
+    for (unsigned j = 0; j < rows; ++j) {
+      const Vec2 a{low.x + size.x * i / columns, low.y + size.y * j / rows};
+      const Vec2 c{low.x + size.x * (i + 1) / columns, low.y + size.y * (j + 1) / rows};
+      const Vec3 centre = surface.at((a + c) * 0.5);
+      const Vec3 pa = surface.at(a), pb = surface.at({c.x, a.y}), pc = surface.at(c), pd = surface.at({a.x, c.y});
+      sag = std::max({sag, length(centre - (pa + pc) * 0.5), length(centre - (pb + pd) * 0.5)});
+    }
+  return sag;
+}
+
+// The region's part within one column of the grid. A part of fewer than three points is kept:
+// the clips across the column can still make three of a part that touches the cell.
+Region clippedToColumn(const Region& region, double low, double high)
+{
+  Region column;
+  column.outer = clippedBetween(region.outer, 0, low, high);
+  if (column.outer.empty())
+    return column;
+  for (const auto& hole : region.holes)
+    if (std::vector<Vec2> part = clippedBetween(hole, 0, low, high); !part.empty())
+      column.holes.push_back(std::move(part));
+  return column;
+}
+
 // The region cut along a grid of the parameters fine enough for the deviation, each cell's
 // part triangulated and laid on the surface: cells follow the surface's own lines, so the
 // triangles keep their shape on it.
 Mesh laidOnSurface(const Surface& surface, const Region& region, const Tessellation& tessellation)
 {
+  SurfacePoints points(surface);
   Vec2 low{1e300, 1e300}, high{-1e300, -1e300};
   for (const Vec2& p : region.outer)
     low = {std::min(low.x, p.x), std::min(low.y, p.y)}, high = {std::max(high.x, p.x), std::max(high.y, p.y)};
   const Vec2 size = high - low;
-  unsigned columns = piecesAlong(surface, low, {high.x, low.y}, {0.0, size.y}, tessellation);
-  unsigned rows = piecesAlong(surface, low, {low.x, high.y}, {size.x, 0.0}, tessellation);
+  unsigned columns = piecesAlong(points, low, {high.x, low.y}, {0.0, size.y}, tessellation);
+  unsigned rows = piecesAlong(points, low, {low.x, high.y}, {size.x, 0.0}, tessellation);
   if (surface.periodicInU()) {
     const double around = std::ceil(size.x * tessellation.minPerCircle / (2 * kPi) - 1e-9);
     columns = std::max(columns, around < kMaxPieces ? static_cast<unsigned>(std::max(around, 1.0)) : kMaxPieces);
   }
   columns = std::clamp(columns, 1u, kMaxPieces);
-  while (columns * rows * 4 <= kMaxCells && twistSag(surface, low, size, columns, rows) > tessellation.deviation) {
+  while (columns * rows * 4 <= kMaxCells && twistSag(points, low, size, columns, rows) > tessellation.deviation) {
     columns *= 2;
     rows *= 2;
   }
@@ -264,21 +235,22 @@ Mesh laidOnSurface(const Surface& surface, const Region& region, const Tessellat
     rows = std::max(1u, static_cast<unsigned>(rows * shrink));
   }
   Mesh mesh;
-  SurfacePoints points(surface);
   // Each column is clipped from the whole bound once, and its cells from the column: a cell
   // clipped from the whole bound cost a pass over all its points, a face's grid thousands.
   for (unsigned i = 0; i < columns; ++i) {
     const Region column = clippedToColumn(region, low.x + size.x * i / columns, low.x + size.x * (i + 1) / columns);
     if (column.outer.empty())
       continue;
+    RowParts outer(column.outer);
+    std::vector<RowParts> holes(column.holes.begin(), column.holes.end());
     for (unsigned j = 0; j < rows; ++j) {
       const double cellLow = low.y + size.y * j / rows, cellHigh = low.y + size.y * (j + 1) / rows;
       Region cell;
-      cell.outer = clippedBetween(column.outer, 1, cellLow, cellHigh);
+      cell.outer = outer.between(cellLow, cellHigh);
       if (cell.outer.size() < 3)
         continue;
-      for (const auto& hole : column.holes)
-        if (std::vector<Vec2> part = clippedBetween(hole, 1, cellLow, cellHigh); part.size() >= 3)
+      for (RowParts& hole : holes)
+        if (std::vector<Vec2> part = hole.between(cellLow, cellHigh); part.size() >= 3)
           cell.holes.push_back(std::move(part));
       normalizeRegion(cell);
       const auto base = static_cast<std::uint32_t>(mesh.points.size());
