@@ -133,11 +133,15 @@ private:
     std::memcpy(&bits, &x, sizeof bits);
     return bits;
   }
-  static std::size_t hashOf(std::uint64_t u, std::uint64_t v)
+  // Every bit of both parameters stirred into the low bits the table is indexed by: a grid's
+  // parameters often differ only in their high bits.
+  static std::uint64_t mixed(std::uint64_t x)
   {
-    std::uint64_t h = (u ^ (v * 0x9E3779B97F4A7C15ull)) * 0xBF58476D1CE4E5B9ull;
-    return static_cast<std::size_t>(h ^ (h >> 31));
+    x = (x ^ (x >> 30)) * 0xBF58476D1CE4E5B9ull;
+    x = (x ^ (x >> 27)) * 0x94D049BB133111EBull;
+    return x ^ (x >> 31);
   }
+  static std::size_t hashOf(std::uint64_t u, std::uint64_t v) { return static_cast<std::size_t>(mixed(u ^ mixed(v))); }
   void grow()
   {
     std::vector<Slot> old(m_slots.size() * 2);

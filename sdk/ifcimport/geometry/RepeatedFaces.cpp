@@ -52,9 +52,10 @@ std::vector<bool> repeatedTriangles(const std::vector<std::array<std::uint32_t, 
   // Each triangle, turned to start at its least corner, looked up among those before it in a
   // table of twice as many slots as triangles: sorting them cost a face set more than making it.
   std::vector<bool> repeated(triangles.size(), false);
-  std::size_t slots = 16;
-  while (slots < 2 * triangles.size())
-    slots *= 2;
+  int bits = 4;
+  while ((std::size_t{1} << bits) < 2 * triangles.size())
+    ++bits;
+  const std::size_t slots = std::size_t{1} << bits;
   constexpr std::size_t kFree = SIZE_MAX;
   std::vector<std::size_t> table(slots, kFree); // the first triangle of each key
   std::vector<std::array<std::uint32_t, 3>> keys(triangles.size());
@@ -63,9 +64,10 @@ std::vector<bool> repeatedTriangles(const std::vector<std::array<std::uint32_t, 
     const std::size_t first = t[0] <= t[1] && t[0] <= t[2] ? 0 : t[1] <= t[2] ? 1 : 2;
     const std::array<std::uint32_t, 3> key{t[first], t[(first + 1) % 3], t[(first + 2) % 3]};
     keys[i] = key;
-    std::uint64_t h = (std::uint64_t{key[0]} << 32 | key[1]) * 0x9E3779B97F4A7C15ull ^ key[2] * 0xBF58476D1CE4E5B9ull;
-    h ^= h >> 29;
-    for (std::size_t slot = h & (slots - 1);; slot = (slot + 1) & (slots - 1)) {
+    // Fibonacci hashing: the product's high bits, which every corner stirs, index the table.
+    const std::uint64_t h = ((std::uint64_t{key[0]} << 32 | key[1]) ^ (std::uint64_t{key[2]} * 0xBF58476D1CE4E5B9ull)) *
+                            0x9E3779B97F4A7C15ull;
+    for (std::size_t slot = h >> (64 - bits);; slot = (slot + 1) & (slots - 1)) {
       if (table[slot] == kFree) {
         table[slot] = i;
         break;
