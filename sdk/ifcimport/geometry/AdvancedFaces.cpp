@@ -102,30 +102,35 @@ std::vector<Vec2> band(std::vector<Vec2> a, std::vector<Vec2> b)
 class SurfacePoints
 {
 public:
-  explicit SurfacePoints(const Surface& surface) : m_surface(surface), m_slots(kFirstSlots) {}
+  explicit SurfacePoints(const Surface& surface) : m_surface(surface), m_slots(kFirstSlots, kFree) {}
 
   Vec3 at(Vec2 uv)
   {
     const std::uint64_t u = bitsOf(uv.x), v = bitsOf(uv.y);
     std::size_t slot = hashOf(u, v) & (m_slots.size() - 1);
-    for (; m_slots[slot].used; slot = (slot + 1) & (m_slots.size() - 1))
-      if (m_slots[slot].u == u && m_slots[slot].v == v)
-        return m_slots[slot].point;
+    for (; m_slots[slot] != kFree; slot = (slot + 1) & (m_slots.size() - 1)) {
+      const Entry& e = m_entries[m_slots[slot]];
+      if (e.u == u && e.v == v)
+        return e.point;
+    }
     const Vec3 point = m_surface.at(uv);
-    m_slots[slot] = {u, v, point, true};
-    if (++m_count * 2 > m_slots.size())
+    m_slots[slot] = static_cast<std::uint32_t>(m_entries.size());
+    m_entries.push_back({u, v, point});
+    if (m_entries.size() * 2 > m_slots.size())
       grow();
     return point;
   }
 
 private:
-  struct Slot
+  struct Entry
   {
-    std::uint64_t u = 0, v = 0;
+    std::uint64_t u, v;
     Vec3 point;
-    bool used = false;
   };
+  // The table holds places in the list of the points found, in the order they were found, so
+  // that it stays small enough to be looked into without going out to memory.
   static constexpr std::size_t kFirstSlots = 256; // a power of two
+  static constexpr std::uint32_t kFree = ~std::uint32_t{0};
 
   static std::uint64_t bitsOf(double x)
   {
@@ -144,20 +149,18 @@ private:
   static std::size_t hashOf(std::uint64_t u, std::uint64_t v) { return static_cast<std::size_t>(mixed(u ^ mixed(v))); }
   void grow()
   {
-    std::vector<Slot> old(m_slots.size() * 2);
-    old.swap(m_slots);
-    for (const Slot& s : old)
-      if (s.used) {
-        std::size_t slot = hashOf(s.u, s.v) & (m_slots.size() - 1);
-        while (m_slots[slot].used)
-          slot = (slot + 1) & (m_slots.size() - 1);
-        m_slots[slot] = s;
-      }
+    m_slots.assign(m_slots.size() * 2, kFree);
+    for (std::uint32_t i = 0; i < m_entries.size(); ++i) {
+      std::size_t slot = hashOf(m_entries[i].u, m_entries[i].v) & (m_slots.size() - 1);
+      while (m_slots[slot] != kFree)
+        slot = (slot + 1) & (m_slots.size() - 1);
+      m_slots[slot] = i;
+    }
   }
 
   const Surface& m_surface;
-  std::vector<Slot> m_slots;
-  std::size_t m_count = 0;
+  std::vector<std::uint32_t> m_slots; // places in m_entries
+  std::vector<Entry> m_entries;
 };
 
 // The number of pieces a parameter range is cut in so that the chords of the curves along it
