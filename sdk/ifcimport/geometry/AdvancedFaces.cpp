@@ -242,6 +242,11 @@ Mesh laidOnSurface(const Surface& surface, const Region& region, const Tessellat
     rows = std::max(1u, static_cast<unsigned>(rows * shrink));
   }
   Mesh mesh;
+  // A cell's loops and triangles, their room kept from cell to cell.
+  Region cell;
+  std::vector<Vec2> part;
+  std::vector<std::array<std::uint32_t, 3>> triangles;
+  std::vector<MadeCorner> made;
   // Each column is clipped from the whole bound once, and its cells from the column: a cell
   // clipped from the whole bound cost a pass over all its points, a face's grid thousands.
   for (unsigned i = 0; i < columns; ++i) {
@@ -252,17 +257,18 @@ Mesh laidOnSurface(const Surface& surface, const Region& region, const Tessellat
     std::vector<RowParts> holes(column.holes.begin(), column.holes.end());
     for (unsigned j = 0; j < rows; ++j) {
       const double cellLow = low.y + size.y * j / rows, cellHigh = low.y + size.y * (j + 1) / rows;
-      Region cell;
-      cell.outer = outer.between(cellLow, cellHigh);
+      outer.between(cellLow, cellHigh, cell.outer);
       if (cell.outer.size() < 3)
         continue;
-      for (RowParts& hole : holes)
-        if (std::vector<Vec2> part = hole.between(cellLow, cellHigh); part.size() >= 3)
-          cell.holes.push_back(std::move(part));
+      cell.holes.clear();
+      for (RowParts& hole : holes) {
+        hole.between(cellLow, cellHigh, part);
+        if (part.size() >= 3)
+          cell.holes.push_back(part);
+      }
       normalizeRegion(cell);
       const auto base = static_cast<std::uint32_t>(mesh.points.size());
-      std::vector<MadeCorner> made;
-      const auto triangles = triangulate(cell, made);
+      triangulate(cell, triangles, made);
       for (const Vec2& p : cell.outer)
         mesh.points.push_back(points.at(p));
       for (const auto& hole : cell.holes)

@@ -5,11 +5,13 @@
 
 namespace ifcimport {
 
-std::vector<Vec2> clipped(const std::vector<Vec2>& loop, int axis, double limit, bool above)
+namespace {
+
+void clipInto(const std::vector<Vec2>& loop, int axis, double limit, bool above, std::vector<Vec2>& out)
 {
   auto coordinate = [axis](Vec2 p) { return axis == 0 ? p.x : p.y; };
   auto inside = [&](Vec2 p) { return above ? coordinate(p) >= limit : coordinate(p) <= limit; };
-  std::vector<Vec2> out;
+  out.clear();
   out.reserve(loop.size() + 2); // a convex loop gains a point at most
   for (std::size_t i = 0; i < loop.size(); ++i) {
     const Vec2 a = loop[i], b = loop[(i + 1) % loop.size()];
@@ -20,12 +22,27 @@ std::vector<Vec2> clipped(const std::vector<Vec2>& loop, int axis, double limit,
       out.push_back(a + (b - a) * t);
     }
   }
+}
+
+} // namespace
+
+std::vector<Vec2> clipped(const std::vector<Vec2>& loop, int axis, double limit, bool above)
+{
+  std::vector<Vec2> out;
+  clipInto(loop, axis, limit, above, out);
   return out;
 }
 
 std::vector<Vec2> clippedBetween(const std::vector<Vec2>& loop, int axis, double low, double high)
 {
   return clipped(clipped(loop, axis, low, true), axis, high, false);
+}
+
+void clippedBetween(const std::vector<Vec2>& loop, int axis, double low, double high, std::vector<Vec2>& scratch,
+                    std::vector<Vec2>& part)
+{
+  clipInto(loop, axis, low, true, scratch);
+  clipInto(scratch, axis, high, false, part);
 }
 
 RowParts::RowParts(const std::vector<Vec2>& loop) : m_loop(&loop)
@@ -40,11 +57,13 @@ RowParts::RowParts(const std::vector<Vec2>& loop) : m_loop(&loop)
   std::sort(m_sides.begin(), m_sides.end(), [&](std::uint32_t a, std::uint32_t b) { return lowest(a) < lowest(b); });
 }
 
-std::vector<Vec2> RowParts::between(double low, double high)
+void RowParts::between(double low, double high, std::vector<Vec2>& part)
 {
   const std::vector<Vec2>& loop = *m_loop;
-  if (m_plain)
-    return clippedBetween(loop, 1, low, high);
+  if (m_plain) {
+    clippedBetween(loop, 1, low, high, m_scratch, part);
+    return;
+  }
   for (; m_next < m_sides.size() && lowest(m_sides[m_next]) <= high; ++m_next)
     m_reaching.push_back(m_sides[m_next]);
   // A side wholly below this row is below every row above it.
@@ -58,13 +77,14 @@ std::vector<Vec2> RowParts::between(double low, double high)
     m_kept.insert(m_kept.end(), {side, (side + 1) % n});
   std::sort(m_kept.begin(), m_kept.end());
   m_kept.erase(std::unique(m_kept.begin(), m_kept.end()), m_kept.end());
-  if (m_kept.size() == loop.size())
-    return clippedBetween(loop, 1, low, high);
-  std::vector<Vec2> kept;
-  kept.reserve(m_kept.size());
+  if (m_kept.size() == loop.size()) {
+    clippedBetween(loop, 1, low, high, m_scratch, part);
+    return;
+  }
+  m_keptPoints.clear();
   for (std::uint32_t i : m_kept)
-    kept.push_back(loop[i]);
-  return clippedBetween(kept, 1, low, high);
+    m_keptPoints.push_back(loop[i]);
+  clippedBetween(m_keptPoints, 1, low, high, m_scratch, part);
 }
 
 double RowParts::lowest(std::uint32_t side) const

@@ -59,11 +59,13 @@ TEST(GridClipsTest, RowPartsAreTheWholeLoopClippedToEachRow)
       for (int trial = 0; trial < 20; ++trial) {
         const std::vector<Vec2> loop = wanderingLoop(random, points, rows);
         RowParts parts(loop);
+        std::vector<Vec2> part{{7.0, 7.0}}; // what it held goes
         // Every row, or every third, as a column whose cell has no outline skips its holes.
         const unsigned stride = trial % 2 ? 3 : 1;
         for (unsigned j = 0; j < rows; j += stride) {
           const double low = rowLine(j, rows), high = rowLine(j + 1, rows);
-          expectSameLoop(parts.between(low, high), clippedBetween(loop, 1, low, high),
+          parts.between(low, high, part);
+          expectSameLoop(part, clippedBetween(loop, 1, low, high),
                          "rows " + std::to_string(rows) + ", points " + std::to_string(points) + ", trial " +
                              std::to_string(trial) + ", row " + std::to_string(j));
           if (HasFailure())
@@ -82,7 +84,9 @@ TEST(GridClipsTest, RowPartsOfALoopWithoutFiniteCoordinatesAreTheWholeLoopClippe
   RowParts parts(loop);
   for (unsigned j = 0; j < 8; ++j) {
     const double low = -1.0 + 2.0 * j / 8, high = -1.0 + 2.0 * (j + 1) / 8;
-    expectSameLoop(parts.between(low, high), clippedBetween(loop, 1, low, high), "row " + std::to_string(j));
+    std::vector<Vec2> part;
+    parts.between(low, high, part);
+    expectSameLoop(part, clippedBetween(loop, 1, low, high), "row " + std::to_string(j));
   }
 }
 
