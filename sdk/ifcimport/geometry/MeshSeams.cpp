@@ -298,15 +298,21 @@ bool splitAtOpenSides(Mesh& mesh, double tolerance, const SidesInExcess& excess)
   }
   if (inside.empty())
     return false;
+  // Each side's points in order along it, sorted once; the sides looked up only from a corner
+  // that starts one of them, where most triangles have none.
+  std::vector<char> startsASide(mesh.points.size(), 0);
+  for (auto& [side, along] : inside) {
+    std::sort(along.begin(), along.end());
+    startsASide[side.first] = 1;
+  }
   auto pointsOf = [&](std::uint32_t from, std::uint32_t to) {
     std::vector<std::uint32_t> out;
+    if (!startsASide[from])
+      return out;
     const auto found = inside.find({from, to});
-    if (found != inside.end()) {
-      std::vector<std::pair<double, std::uint32_t>> along = found->second;
-      std::sort(along.begin(), along.end());
-      for (const auto& p : along)
+    if (found != inside.end())
+      for (const auto& p : found->second)
         out.push_back(p.second);
-    }
     return out;
   };
   const std::vector<std::array<std::uint32_t, 3>> triangles = std::move(mesh.triangles);
