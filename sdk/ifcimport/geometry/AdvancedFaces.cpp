@@ -1,11 +1,13 @@
 #include "geometry/AdvancedFaces.h"
 
 #include "geometry/GeometryError.h"
+#include "geometry/GridClips.h"
 #include "geometry/NestingGuard.h"
 #include "geometry/Triangulator.h"
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace ifcimport {
 namespace {
@@ -94,9 +96,76 @@ std::vector<Vec2> band(std::vector<Vec2> a, std::vector<Vec2> b)
   return region;
 }
 
+// A face's points on its surface: those at parameters met before are found again rather than
+// evaluated again. The cells of a face's grid share the points their clips make along the
+// lines between them, and the grid's measures of its sag share corners and halvings.
+class SurfacePoints
+{
+public:
+  explicit SurfacePoints(const Surface& surface) : m_surface(surface), m_slots(kFirstSlots, kFree) {}
+
+  Vec3 at(Vec2 uv)
+  {
+    const std::uint64_t u = bitsOf(uv.x), v = bitsOf(uv.y);
+    std::size_t slot = hashOf(u, v) & (m_slots.size() - 1);
+    for (; m_slots[slot] != kFree; slot = (slot + 1) & (m_slots.size() - 1)) {
+      const Entry& e = m_entries[m_slots[slot]];
+      if (e.u == u && e.v == v)
+        return e.point;
+    }
+    const Vec3 point = m_surface.at(uv);
+    m_slots[slot] = static_cast<std::uint32_t>(m_entries.size());
+    m_entries.push_back({u, v, point});
+    if (m_entries.size() * 2 > m_slots.size())
+      grow();
+    return point;
+  }
+
+private:
+  struct Entry
+  {
+    std::uint64_t u, v;
+    Vec3 point;
+  };
+  // The table holds places in the list of the points found, in the order they were found, so
+  // that it stays small enough to be looked into without going out to memory.
+  static constexpr std::size_t kFirstSlots = 256; // a power of two
+  static constexpr std::uint32_t kFree = ~std::uint32_t{0};
+
+  static std::uint64_t bitsOf(double x)
+  {
+    std::uint64_t bits = 0;
+    std::memcpy(&bits, &x, sizeof bits);
+    return bits;
+  }
+  // Every bit of both parameters stirred into the low bits the table is indexed by: a grid's
+  // parameters often differ only in their high bits.
+  static std::uint64_t mixed(std::uint64_t x)
+  {
+    x = (x ^ (x >> 30)) * 0xBF58476D1CE4E5B9ull;
+    x = (x ^ (x >> 27)) * 0x94D049BB133111EBull;
+    return x ^ (x >> 31);
+  }
+  static std::size_t hashOf(std::uint64_t u, std::uint64_t v) { return static_cast<std::size_t>(mixed(u ^ mixed(v))); }
+  void grow()
+  {
+    m_slots.assign(m_slots.size() * 2, kFree);
+    for (std::uint32_t i = 0; i < m_entries.size(); ++i) {
+      std::size_t slot = hashOf(m_entries[i].u, m_entries[i].v) & (m_slots.size() - 1);
+      while (m_slots[slot] != kFree)
+        slot = (slot + 1) & (m_slots.size() - 1);
+      m_slots[slot] = i;
+    }
+  }
+
+  const Surface& m_surface;
+  std::vector<std::uint32_t> m_slots; // places in m_entries
+  std::vector<Entry> m_entries;
+};
+
 // The number of pieces a parameter range is cut in so that the chords of the curves along it
 // (at a few places across) keep within the deviation of the surface.
-unsigned piecesAlong(const Surface& surface, Vec2 from, Vec2 to, Vec2 across, const Tessellation& tessellation)
+unsigned piecesAlong(SurfacePoints& surface, Vec2 from, Vec2 to, Vec2 across, const Tessellation& tessellation)
 {
   unsigned pieces = 1;
   while (pieces < kMaxPieces) {
@@ -115,27 +184,9 @@ unsigned piecesAlong(const Surface& surface, Vec2 from, Vec2 to, Vec2 across, co
   return pieces;
 }
 
-// Clips a loop to the half plane where the coordinate (0 u, 1 v) is above (or below) the limit.
-std::vector<Vec2> clipped(const std::vector<Vec2>& loop, int axis, double limit, bool above)
-{
-  auto coordinate = [axis](Vec2 p) { return axis == 0 ? p.x : p.y; };
-  auto inside = [&](Vec2 p) { return above ? coordinate(p) >= limit : coordinate(p) <= limit; };
-  std::vector<Vec2> out;
-  for (std::size_t i = 0; i < loop.size(); ++i) {
-    const Vec2 a = loop[i], b = loop[(i + 1) % loop.size()];
-    if (inside(a))
-      out.push_back(a);
-    if (inside(a) != inside(b)) {
-      const double t = (limit - coordinate(a)) / (coordinate(b) - coordinate(a));
-      out.push_back(a + (b - a) * t);
-    }
-  }
-  return out;
-}
-
 // The largest distance of the surface at a cell's centre from either of its diagonals: a
 // twisted surface (a saddle) has straight lines along u and v and bulges only there.
-double twistSag(const Surface& surface, Vec2 low, Vec2 size, unsigned columns, unsigned rows)
+double twistSag(SurfacePoints& surface, Vec2 low, Vec2 size, unsigned columns, unsigned rows)
 {
   double sag = 0.0;
   for (unsigned i = 0; i < columns; ++i)
@@ -149,12 +200,18 @@ double twistSag(const Surface& surface, Vec2 low, Vec2 size, unsigned columns, u
   return sag;
 }
 
-std::vector<Vec2> clippedToCell(std::vector<Vec2> loop, Vec2 low, Vec2 high)
+// The region's part within one column of the grid. A part of fewer than three points is kept:
+// the clips across the column can still make three of a part that touches the cell.
+Region clippedToColumn(const Region& region, double low, double high)
 {
-  loop = clipped(loop, 0, low.x, true);
-  loop = clipped(loop, 0, high.x, false);
-  loop = clipped(loop, 1, low.y, true);
-  return clipped(loop, 1, high.y, false);
+  Region column;
+  column.outer = clippedBetween(region.outer, 0, low, high);
+  if (column.outer.empty())
+    return column;
+  for (const auto& hole : region.holes)
+    if (std::vector<Vec2> part = clippedBetween(hole, 0, low, high); !part.empty())
+      column.holes.push_back(std::move(part));
+  return column;
 }
 
 // The region cut along a grid of the parameters fine enough for the deviation, each cell's
@@ -162,53 +219,67 @@ std::vector<Vec2> clippedToCell(std::vector<Vec2> loop, Vec2 low, Vec2 high)
 // triangles keep their shape on it.
 Mesh laidOnSurface(const Surface& surface, const Region& region, const Tessellation& tessellation)
 {
+  SurfacePoints points(surface);
   Vec2 low{1e300, 1e300}, high{-1e300, -1e300};
   for (const Vec2& p : region.outer)
     low = {std::min(low.x, p.x), std::min(low.y, p.y)}, high = {std::max(high.x, p.x), std::max(high.y, p.y)};
   const Vec2 size = high - low;
-  unsigned columns = piecesAlong(surface, low, {high.x, low.y}, {0.0, size.y}, tessellation);
-  unsigned rows = piecesAlong(surface, low, {low.x, high.y}, {size.x, 0.0}, tessellation);
+  unsigned columns = piecesAlong(points, low, {high.x, low.y}, {0.0, size.y}, tessellation);
+  unsigned rows = piecesAlong(points, low, {low.x, high.y}, {size.x, 0.0}, tessellation);
   if (surface.periodicInU()) {
     const double around = std::ceil(size.x * tessellation.minPerCircle / (2 * kPi) - 1e-9);
     columns = std::max(columns, around < kMaxPieces ? static_cast<unsigned>(std::max(around, 1.0)) : kMaxPieces);
   }
   columns = std::clamp(columns, 1u, kMaxPieces);
-  while (columns * rows * 4 <= kMaxCells && twistSag(surface, low, size, columns, rows) > tessellation.deviation) {
+  while (columns * rows * 4 <= kMaxCells && twistSag(points, low, size, columns, rows) > tessellation.deviation) {
     columns *= 2;
     rows *= 2;
   }
-  // Each cell clips the whole bound: a face gets a bounded number of them.
+  // Each cell clips its column's part of the bound: a face gets a bounded number of them.
   if (columns * rows > kMaxCells) {
     const double shrink = std::sqrt(double(kMaxCells) / (columns * rows));
     columns = std::max(1u, static_cast<unsigned>(columns * shrink));
     rows = std::max(1u, static_cast<unsigned>(rows * shrink));
   }
   Mesh mesh;
-  for (unsigned i = 0; i < columns; ++i)
+  // A cell's loops and triangles, their room kept from cell to cell.
+  Region cell;
+  std::vector<Vec2> part;
+  std::vector<std::array<std::uint32_t, 3>> triangles;
+  std::vector<MadeCorner> made;
+  // Each column is clipped from the whole bound once, and its cells from the column: a cell
+  // clipped from the whole bound cost a pass over all its points, a face's grid thousands.
+  for (unsigned i = 0; i < columns; ++i) {
+    const Region column = clippedToColumn(region, low.x + size.x * i / columns, low.x + size.x * (i + 1) / columns);
+    if (column.outer.empty())
+      continue;
+    RowParts outer(column.outer);
+    std::vector<RowParts> holes(column.holes.begin(), column.holes.end());
     for (unsigned j = 0; j < rows; ++j) {
-      const Vec2 cellLow{low.x + size.x * i / columns, low.y + size.y * j / rows};
-      const Vec2 cellHigh{low.x + size.x * (i + 1) / columns, low.y + size.y * (j + 1) / rows};
-      Region cell;
-      cell.outer = clippedToCell(region.outer, cellLow, cellHigh);
+      const double cellLow = low.y + size.y * j / rows, cellHigh = low.y + size.y * (j + 1) / rows;
+      outer.between(cellLow, cellHigh, cell.outer);
       if (cell.outer.size() < 3)
         continue;
-      for (const auto& hole : region.holes)
-        if (std::vector<Vec2> part = clippedToCell(hole, cellLow, cellHigh); part.size() >= 3)
-          cell.holes.push_back(std::move(part));
+      cell.holes.clear();
+      for (RowParts& hole : holes) {
+        hole.between(cellLow, cellHigh, part);
+        if (part.size() >= 3)
+          cell.holes.push_back(part);
+      }
       normalizeRegion(cell);
-      std::vector<Vec2> points = cell.outer;
-      for (const auto& hole : cell.holes)
-        points.insert(points.end(), hole.begin(), hole.end());
       const auto base = static_cast<std::uint32_t>(mesh.points.size());
-      std::vector<MadeCorner> made;
-      const auto triangles = triangulate(cell, made);
+      triangulate(cell, triangles, made);
+      for (const Vec2& p : cell.outer)
+        mesh.points.push_back(points.at(p));
+      for (const auto& hole : cell.holes)
+        for (const Vec2& p : hole)
+          mesh.points.push_back(points.at(p));
       for (const MadeCorner& m : made)
-        points.push_back(m.at);
-      for (const Vec2& p : points)
-        mesh.points.push_back(surface.at(p));
+        mesh.points.push_back(points.at(m.at));
       for (const auto& t : triangles)
         mesh.triangles.push_back({base + t[0], base + t[1], base + t[2]});
     }
+  }
   return mesh;
 }
 

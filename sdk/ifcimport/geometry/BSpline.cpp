@@ -5,11 +5,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace ifcimport {
 namespace {
 
-constexpr int kMaxDegree = 15;
+constexpr int kMaxDegree = kMaxBSplineDegree;
 
 KnotVector knotVector(const IfcRecord& record, double degree, const IfcValue& multiplicities, const IfcValue& knots,
                       std::size_t pointCount)
@@ -126,10 +127,28 @@ Polyline3 BSplineCurve::sampleWithin(double deviation, unsigned perSpan, std::si
   return points;
 }
 
+const BSplineSurface::Bases& BSplineSurface::basesAt(const KnotVector& knots, double parameter, Bases (&kept)[2],
+                                                     int& older)
+{
+  std::uint64_t bits = 0;
+  std::memcpy(&bits, &parameter, sizeof bits);
+  for (const Bases& b : kept)
+    if (b.known && b.parameter == bits)
+      return b;
+  Bases& b = kept[older];
+  older = 1 - older;
+  b.parameter = bits;
+  b.first = knots.basis(parameter, b.values);
+  b.known = true;
+  return b;
+}
+
 Vec3 BSplineSurface::at(double s, double t) const
 {
-  double nu[kMaxDegree + 1], nv[kMaxDegree + 1];
-  const std::size_t iu = u.basis(s, nu), iv = v.basis(t, nv);
+  const Bases& bu = basesAt(u, s, m_uBases, m_olderU);
+  const Bases& bv = basesAt(v, t, m_vBases, m_olderV);
+  const double *nu = bu.values, *nv = bv.values;
+  const std::size_t iu = bu.first, iv = bv.first;
   Vec3 sum;
   double weight = 0.0;
   for (int a = 0; a <= u.degree; ++a)

@@ -2,12 +2,16 @@
 
 #include "geometry/MeshTypes.h"
 
+#include <cstdint>
 #include <vector>
 
 namespace ifcimport {
 
 struct IfcRecord;
 class Placements;
+
+// The highest degree of a B-spline read.
+constexpr int kMaxBSplineDegree = 15;
 
 // The knot vector of one direction of a B-spline: degree and knots with their
 // multiplicities expanded.
@@ -48,7 +52,24 @@ struct BSplineSurface
   std::vector<std::vector<double>> weights; // same shape, or empty
   bool uClosed = false, vClosed = false;    // as the record says
 
+  // The point at the parameters. The bases of the last two parameters met along each
+  // direction are kept and taken again for the same parameter, to the bit: the points of a
+  // grid share their rows' and columns' parameters. A surface is evaluated on one thread.
   Vec3 at(double s, double t) const;
+
+private:
+  struct Bases
+  {
+    std::uint64_t parameter = 0; // its bits
+    std::size_t first = 0;
+    double values[kMaxBSplineDegree + 1] = {};
+    bool known = false;
+  };
+  // The bases of the knot vector at the parameter, from the two kept or found and kept.
+  static const Bases& basesAt(const KnotVector& knots, double parameter, Bases (&kept)[2], int& older);
+
+  mutable Bases m_uBases[2], m_vBases[2];
+  mutable int m_olderU = 0, m_olderV = 0; // the kept bases to be replaced next
 };
 
 // The curve or surface of an IFC B-spline record with knots (rational or not); GeometryError

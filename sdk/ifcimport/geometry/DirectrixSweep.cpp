@@ -59,6 +59,7 @@ Vec3 onMitre(Vec2 p, Vec3 vertex, const SegmentFrame& frame, Vec3 mitre)
 std::vector<Vec3> ringAt(const std::vector<Vec2>& loop, Vec3 vertex, const SegmentFrame& frame, Vec3 mitre)
 {
   std::vector<Vec3> ring;
+  ring.reserve(loop.size());
   for (const Vec2& p : loop)
     ring.push_back(onMitre(p, vertex, frame, mitre));
   return ring;
@@ -186,10 +187,25 @@ Mesh sweepInFrames(const std::vector<Region>& regions, const SweepPath& sweep, c
     mitreAt.back() = ends->end;
   }
 
+  // The mesh takes its room at once: four points and two triangles a side of a loop between
+  // rings, and the two caps of an open path (a loop's points and as many triangles, and two
+  // more a hole, where the loops cross nowhere).
+  std::size_t sides = 0, holes = 0;
+  for (const Region& region : regions) {
+    sides += region.outer.size();
+    for (const auto& hole : region.holes)
+      sides += hole.size();
+    holes += region.holes.size();
+  }
+  const std::size_t quads = sides * (closedPath ? vertices : vertices - 1);
+  const std::size_t caps = closedPath ? 0 : 2;
   Mesh mesh;
+  mesh.points.reserve(4 * quads + caps * sides);
+  mesh.triangles.reserve(2 * quads + caps * (sides + 2 * holes));
   for (const Region& region : regions) {
     auto tube = [&](const std::vector<Vec2>& loop) {
       std::vector<std::vector<Vec3>> rings;
+      rings.reserve(vertices);
       for (std::size_t i = 0; i < vertices; ++i)
         rings.push_back(ringAt(loop, path[i], *frameAt[i], mitreAt[i]));
       addTube(mesh, rings, closedPath);

@@ -187,7 +187,7 @@ public:
       back = m_back->clipPolygons(std::move(back));
     else
       back.clear();
-    front.insert(front.end(), back.begin(), back.end());
+    front.insert(front.end(), std::make_move_iterator(back.begin()), std::make_move_iterator(back.end()));
     return front;
   }
 
@@ -203,17 +203,19 @@ public:
     for (Polygon& p : polygons)
       m_splitter.split(m_plane, std::move(p), same, opposite, front, back);
     Polygons().swap(polygons);
-    (route.sameToBack ? back : front).insert((route.sameToBack ? back : front).end(), same.begin(), same.end());
-    (route.oppositeToBack ? back : front)
-        .insert((route.oppositeToBack ? back : front).end(), opposite.begin(), opposite.end());
+    Polygons& sameGoes = route.sameToBack ? back : front;
+    sameGoes.insert(sameGoes.end(), std::make_move_iterator(same.begin()), std::make_move_iterator(same.end()));
+    Polygons& oppositeGoes = route.oppositeToBack ? back : front;
+    oppositeGoes.insert(oppositeGoes.end(), std::make_move_iterator(opposite.begin()),
+                        std::make_move_iterator(opposite.end()));
     if (m_front)
       m_front->sort(std::move(front), route, outside, inside);
     else
-      outside.insert(outside.end(), front.begin(), front.end());
+      outside.insert(outside.end(), std::make_move_iterator(front.begin()), std::make_move_iterator(front.end()));
     if (m_back)
       m_back->sort(std::move(back), route, outside, inside);
     else
-      inside.insert(inside.end(), back.begin(), back.end());
+      inside.insert(inside.end(), std::make_move_iterator(back.begin()), std::make_move_iterator(back.end()));
   }
 
   void clipTo(const BspNode& other)

@@ -92,7 +92,9 @@ Mesh welded(const Mesh& mesh, double tolerance)
 // along, or one run twice over against once back (where a face of a cut is missing beside a
 // face written twice). The sides go into an open-addressed table, each as its corners in one
 // word.
-std::vector<std::pair<std::pair<std::uint32_t, std::uint32_t>, int>> sidesInExcess(const Mesh& mesh)
+using SidesInExcess = std::vector<std::pair<std::pair<std::uint32_t, std::uint32_t>, int>>;
+
+SidesInExcess sidesInExcess(const Mesh& mesh)
 {
   constexpr std::uint64_t kEmpty = ~std::uint64_t{0}; // no side: corners are fewer than 2^32 - 1
   int bits = 4;
@@ -127,15 +129,6 @@ std::vector<std::pair<std::pair<std::uint32_t, std::uint32_t>, int>> sidesInExce
     if (excess > 0)
       open.push_back({{from, to}, excess});
   }
-  return open;
-}
-
-// The sides in excess, each once.
-std::vector<std::pair<std::uint32_t, std::uint32_t>> openSides(const Mesh& mesh)
-{
-  std::vector<std::pair<std::uint32_t, std::uint32_t>> open;
-  for (const auto& [side, excess] : sidesInExcess(mesh))
-    open.push_back(side);
   return open;
 }
 
@@ -260,10 +253,14 @@ private:
   bool m_finite = true;
 };
 
-// Points that lie inside a side no triangle runs back along are put into that side.
-void splitAtOpenSides(Mesh& mesh, double tolerance)
+// Points that lie inside a side no triangle runs back along are put into that side, the mesh's
+// sides in excess given; whether any was.
+bool splitAtOpenSides(Mesh& mesh, double tolerance, const SidesInExcess& excess)
 {
-  const std::vector<std::pair<std::uint32_t, std::uint32_t>> open = openSides(mesh);
+  std::vector<std::pair<std::uint32_t, std::uint32_t>> open;
+  open.reserve(excess.size());
+  for (const auto& [side, count] : excess)
+    open.push_back(side);
   std::vector<std::uint32_t> seamPoints;
   seamPoints.reserve(open.size() * 2);
   for (const auto& side : open) {
@@ -273,7 +270,7 @@ void splitAtOpenSides(Mesh& mesh, double tolerance)
   std::sort(seamPoints.begin(), seamPoints.end());
   seamPoints.erase(std::unique(seamPoints.begin(), seamPoints.end()), seamPoints.end());
   if (open.empty())
-    return;
+    return false;
   // The work is bounded by the tests the sides will make, not by every side against every
   // point: along a long member notched many times over, each side meets only the few points
   // beside it, and the product of the two counts passed the bound at about 600 notches.
@@ -281,7 +278,7 @@ void splitAtOpenSides(Mesh& mesh, double tolerance)
   std::size_t tests = 0;
   for (const auto& side : open)
     if ((tests += near.countNear(mesh.points[side.first], mesh.points[side.second], tolerance)) > kMaxSeamTests)
-      return;
+      return false;
   // The points inside each open side, by their distance from its start.
   std::map<std::pair<std::uint32_t, std::uint32_t>, std::vector<std::pair<double, std::uint32_t>>> inside;
   for (const auto& side : open) {
@@ -300,22 +297,29 @@ void splitAtOpenSides(Mesh& mesh, double tolerance)
     });
   }
   if (inside.empty())
-    return;
+    return false;
+  // Each side's points in order along it, sorted once; the sides looked up only from a corner
+  // that starts one of them, where most triangles have none.
+  std::vector<char> startsASide(mesh.points.size(), 0);
+  for (auto& [side, along] : inside) {
+    std::sort(along.begin(), along.end());
+    startsASide[side.first] = 1;
+  }
   auto pointsOf = [&](std::uint32_t from, std::uint32_t to) {
     std::vector<std::uint32_t> out;
+    if (!startsASide[from])
+      return out;
     const auto found = inside.find({from, to});
-    if (found != inside.end()) {
-      std::vector<std::pair<double, std::uint32_t>> along = found->second;
-      std::sort(along.begin(), along.end());
-      for (const auto& p : along)
+    if (found != inside.end())
+      for (const auto& p : found->second)
         out.push_back(p.second);
-    }
     return out;
   };
   const std::vector<std::array<std::uint32_t, 3>> triangles = std::move(mesh.triangles);
   mesh.triangles.clear();
   for (const auto& t : triangles)
     splitAtSidePoints(mesh, t[0], t[1], t[2], pointsOf(t[0], t[1]), pointsOf(t[1], t[2]), pointsOf(t[2], t[0]));
+  return true;
 }
 
 // Places of open sides ordered by the sides' starts, or by their ends, to be looked up by a
@@ -340,11 +344,10 @@ struct SideEndOrder
 // does so is taken. The third corner is looked for among the fewer of the open sides from the
 // side's end and those into its start, so that a corner many open sides meet (a fan's apex)
 // costs no search through all of them for each side.
-void fillCracks(Mesh& mesh, double tolerance)
+void fillCracks(Mesh& mesh, double tolerance, const SidesInExcess& excess)
 {
   constexpr double kCrackWidth = 10.0; // in tolerances
   using Side = std::pair<std::uint32_t, std::uint32_t>;
-  const auto excess = sidesInExcess(mesh);
   if (excess.empty())
     return;
   std::vector<Side> open;    // each open side once
@@ -513,8 +516,14 @@ void closeSeams(Mesh& mesh, double tolerance)
       std::remove_if(mesh.triangles.begin(), mesh.triangles.end(),
                      [&](const std::array<std::uint32_t, 3>& t) { return isNeedle(mesh, t, tolerance); }),
       mesh.triangles.end());
-  splitAtOpenSides(mesh, tolerance);
-  fillCracks(mesh, tolerance);
+  // A shell that closes has no seam to split or crack to fill; its sides are counted once more
+  // only where the split changed them.
+  SidesInExcess excess = sidesInExcess(mesh);
+  if (excess.empty())
+    return;
+  if (splitAtOpenSides(mesh, tolerance, excess))
+    excess = sidesInExcess(mesh);
+  fillCracks(mesh, tolerance, excess);
 }
 
 // Faces of the result that lie on one another facing opposite ways (where the operands,

@@ -90,6 +90,7 @@ namespace {
 void dropRepeats(std::vector<Vec2>& loop, double precision)
 {
   std::vector<Vec2> out;
+  out.reserve(loop.size());
   for (const Vec2& p : loop)
     if (out.empty() || std::fabs(p.x - out.back().x) + std::fabs(p.y - out.back().y) > precision)
       out.push_back(p);

@@ -1,6 +1,7 @@
 #include "geometry/RepeatedFaces.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <numeric>
 
 namespace ifcimport {
@@ -48,13 +49,36 @@ std::vector<bool> repeatsOf(const std::vector<Key>& keys)
 
 std::vector<bool> repeatedTriangles(const std::vector<std::array<std::uint32_t, 3>>& triangles)
 {
-  std::vector<std::array<std::uint32_t, 3>> keys;
-  keys.reserve(triangles.size());
-  for (const auto& t : triangles) {
+  // Each triangle, turned to start at its least corner, looked up among those before it in a
+  // table of twice as many slots as triangles: sorting them cost a face set more than making it.
+  std::vector<bool> repeated(triangles.size(), false);
+  int bits = 4;
+  while ((std::size_t{1} << bits) < 2 * triangles.size())
+    ++bits;
+  const std::size_t slots = std::size_t{1} << bits;
+  constexpr std::size_t kFree = SIZE_MAX;
+  std::vector<std::size_t> table(slots, kFree); // the first triangle of each key
+  std::vector<std::array<std::uint32_t, 3>> keys(triangles.size());
+  for (std::size_t i = 0; i < triangles.size(); ++i) {
+    const auto& t = triangles[i];
     const std::size_t first = t[0] <= t[1] && t[0] <= t[2] ? 0 : t[1] <= t[2] ? 1 : 2;
-    keys.push_back({t[first], t[(first + 1) % 3], t[(first + 2) % 3]});
+    const std::array<std::uint32_t, 3> key{t[first], t[(first + 1) % 3], t[(first + 2) % 3]};
+    keys[i] = key;
+    // Fibonacci hashing: the product's high bits, which every corner stirs, index the table.
+    const std::uint64_t h = ((std::uint64_t{key[0]} << 32 | key[1]) ^ (std::uint64_t{key[2]} * 0xBF58476D1CE4E5B9ull)) *
+                            0x9E3779B97F4A7C15ull;
+    for (std::size_t slot = h >> (64 - bits);; slot = (slot + 1) & (slots - 1)) {
+      if (table[slot] == kFree) {
+        table[slot] = i;
+        break;
+      }
+      if (keys[table[slot]] == key) {
+        repeated[i] = true;
+        break;
+      }
+    }
   }
-  return repeatsOf(keys);
+  return repeated;
 }
 
 std::vector<bool> repeatedFaces(const std::vector<std::vector<std::vector<std::uint32_t>>>& faces)

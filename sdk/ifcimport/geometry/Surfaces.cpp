@@ -6,6 +6,7 @@
 #include "geometry/Placements.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 namespace ifcimport {
@@ -103,24 +104,22 @@ public:
   {
     m_periodic[0] = m_spline.uClosed && closesOnItself(0);
     m_periodic[1] = m_spline.vClosed && closesOnItself(1);
-    constexpr int kGrid = 24;
     for (int i = 0; i <= kGrid; ++i)
       for (int j = 0; j <= kGrid; ++j) {
         const Vec2 knots{lerp(m_spline.u.first(), m_spline.u.last(), i / double(kGrid)),
                          lerp(m_spline.v.first(), m_spline.v.last(), j / double(kGrid))};
         m_samples.push_back({knots, m_spline.at(knots.x, knots.y)});
       }
+    for (int i = 0; i <= kGrid; ++i)
+      for (int j = 0; j <= kGrid; ++j)
+        m_blocks[blockOf(i, j)].add(m_samples[std::size_t(i) * (kGrid + 1) + j].point);
   }
 
   Vec3 at(Vec2 uv) const override { return m_spline.at(knot(0, uv.x), knot(1, uv.y)); }
 
   Vec2 parameters(Vec3 p) const override
   {
-    Vec2 st = m_samples.front().knots;
-    double best = 1e300;
-    for (const Sample& s : m_samples)
-      if (const double d = dot(s.point - p, s.point - p); d < best)
-        best = d, st = s.knots;
+    Vec2 st = nearestSample(p);
     const double ds = range(0) * 1e-6, dt = range(1) * 1e-6;
     for (int step = 0; step < 12; ++step) {
       const Vec3 q = m_spline.at(st.x, st.y);
@@ -132,8 +131,12 @@ public:
         break;
       const Vec3 r = p - q;
       const double ru = dot(r, su), rv = dot(r, sv);
+      const Vec2 before = st;
       st.x = within(0, st.x + (c * ru - b * rv) / det);
       st.y = within(1, st.y + (a * rv - b * ru) / det);
+      // A step that leaves the parameters where they were would be taken again as it was.
+      if (st.x == before.x && st.y == before.y)
+        break;
     }
     return {parameter(0, st.x), parameter(1, st.y)};
   }
@@ -147,6 +150,43 @@ private:
     Vec2 knots;
     Vec3 point;
   };
+  static constexpr int kGrid = 24;                                  // samples along each parameter, less one
+  static constexpr int kBlockSide = 5;                              // samples along each parameter of a block of them
+  static constexpr int kBlocks = (kGrid + kBlockSide) / kBlockSide; // along each parameter
+  static int blockOf(int i, int j) { return i / kBlockSide * kBlocks + j / kBlockSide; }
+
+  // The knots of the first sample nearest the point, as a look at every sample finds it: the
+  // blocks of samples nearest first, and none whose box lies farther than the nearest found.
+  Vec2 nearestSample(Vec3 p) const
+  {
+    std::array<std::pair<double, int>, kBlocks * kBlocks> order;
+    for (int b = 0; b < kBlocks * kBlocks; ++b) {
+      const Box3& box = m_blocks[b];
+      const double dx = std::max({box.min.x - p.x, p.x - box.max.x, 0.0});
+      const double dy = std::max({box.min.y - p.y, p.y - box.max.y, 0.0});
+      const double dz = std::max({box.min.z - p.z, p.z - box.max.z, 0.0});
+      const double bound = dx * dx + dy * dy + dz * dz;
+      order[b] = {bound >= 0.0 ? bound : -1.0, b}; // no number: looked into first, never passed over
+    }
+    std::sort(order.begin(), order.end());
+    double best = 1e300;
+    std::size_t found = 0;
+    for (const auto& [bound, b] : order) {
+      // A margin far above the rounding of either distance: a block is passed over only
+      // where none of its samples can come as near.
+      if (bound > best * (1.0 + 1e-6))
+        break;
+      const int i0 = b / kBlocks * kBlockSide, j0 = b % kBlocks * kBlockSide;
+      for (int i = i0; i < std::min(i0 + kBlockSide, kGrid + 1); ++i)
+        for (int j = j0; j < std::min(j0 + kBlockSide, kGrid + 1); ++j) {
+          const std::size_t k = std::size_t(i) * (kGrid + 1) + j;
+          const Vec3 d = m_samples[k].point - p;
+          if (const double distance = dot(d, d); distance < best || (distance == best && k < found))
+            best = distance, found = k;
+        }
+    }
+    return m_samples[found].knots;
+  }
   static double lerp(double a, double b, double t) { return a + (b - a) * t; }
 
   const KnotVector& knots(int axis) const { return axis == 0 ? m_spline.u : m_spline.v; }
@@ -198,6 +238,7 @@ private:
   BSplineSurface m_spline;
   bool m_periodic[2] = {false, false};
   std::vector<Sample> m_samples;
+  std::array<Box3, kBlocks * kBlocks> m_blocks; // of the samples' points, block by block
 };
 
 // A curve of the plane measured along its length: the curve a swept surface sweeps.

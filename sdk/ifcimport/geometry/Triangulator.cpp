@@ -666,6 +666,12 @@ std::vector<std::array<std::uint32_t, 3>> triangulate(const Region& region, std:
   return out;
 }
 
+RegionFill triangulate(const Region& region, std::vector<std::array<std::uint32_t, 3>>& triangles,
+                       std::vector<MadeCorner>& made)
+{
+  return triangulateInto(region, triangles, made);
+}
+
 RegionFill addPlanarFace(Mesh& mesh, const Polyline3& outer, const std::vector<Polyline3>& holes)
 {
   if (outer.size() < 3)

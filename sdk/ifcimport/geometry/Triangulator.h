@@ -31,6 +31,9 @@ enum class RegionFill
 // triangles, never a failure. `fill`, where given, takes how the triangles fill the region.
 std::vector<std::array<std::uint32_t, 3>> triangulate(const Region& region, std::vector<MadeCorner>& made,
                                                       RegionFill* fill = nullptr);
+// The same into `triangles` (emptied first), for one who triangulates many regions in turn.
+RegionFill triangulate(const Region& region, std::vector<std::array<std::uint32_t, 3>>& triangles,
+                       std::vector<MadeCorner>& made);
 
 // Triangulates a planar polygon in space (with holes) into the mesh, keeping the winding of
 // the outer loop; answers how the triangles fill it.
