@@ -7,6 +7,7 @@
 #include "geometry/NestingGuard.h"
 #include "geometry/PolygonPrism.h"
 #include "geometry/PolygonalFaces.h"
+#include "geometry/RecordContent.h"
 #include "geometry/SolidCutters.h"
 #include "geometry/SolidTessellationCeiling.h"
 #include "geometry/WorkBudget.h"
@@ -84,6 +85,16 @@ struct SweptProfile
 {
   TopoDS_Shape solid;
   std::size_t points = 0; // the profile's points, charged to each item that sweeps it
+};
+
+// A solid built from an item's content, kept for the items of other products with the same
+// content, and what building it charged, charged again to each of them.
+struct BuiltSolid
+{
+  TopoDS_Shape shape;
+  std::size_t items = 0;       // the items opened
+  std::size_t estimate = 0;    // the points charged ahead
+  std::size_t exactPoints = 0; // the profile points taken from the product's exact share
 };
 
 // A solid's exact triangles where it stands on its own (none where its faces are not all
@@ -188,6 +199,10 @@ constexpr std::size_t kMaxJudgedOperands = 4096;
 constexpr std::size_t kMaxSweptProfiles = 256;
 // The faces the exact booleans of one product may be given in all.
 constexpr std::size_t kMaxExactBooleanFacesPerProduct = 1024;
+// The most solids a kernel keeps by their items' content, and the largest content looked up:
+// a profile of thousands of points is built from it faster than it is compared.
+constexpr std::size_t kMaxBuiltSolids = 256;
+constexpr std::size_t kMaxContentBytes = 16384;
 // The pieces of one profile the exact kernel joins, one fuse after another: a profile whose
 // curves go round many times falls into a thousand pieces, and joining them took minutes.
 constexpr std::size_t kMaxExactProfilePieces = 64;
@@ -767,6 +782,43 @@ TopoDS_Shape SolidKernel::shape(const IfcRecord& item)
   return facetedSolid(m_mesh.solid(item), item.label);
 }
 
+// The solid of an item that is no boolean, built once for all the items of one content: models
+// joined from copies of one file, and exporters that write each member's profile and placement
+// anew, repeat an item under other numbers, and its solid, its triangles and their checks were
+// all made again. The placement the product gives it stays apart, so that each copy only
+// places the one solid. Each copy is charged what building it charged, in the same order, so
+// that the budgets run out where they did.
+TopoDS_Shape SolidKernel::shapeOfContent(const IfcRecord& item)
+{
+  const IfcRecord* root = item.is("IFCCSGSOLID") ? m_table.ref(item, 0) : &item;
+  const bool noBoolean =
+      root && (root->is("IFCEXTRUDEDAREASOLID") || root->is("IFCREVOLVEDAREASOLID") || root->is("IFCBLOCK") ||
+               root->is("IFCRIGHTCIRCULARCYLINDER") || root->is("IFCRIGHTCIRCULARCONE") || root->is("IFCSPHERE"));
+  std::optional<std::string> content = noBoolean ? recordContent(m_table, item, kMaxContentBytes) : std::nullopt;
+  if (!content)
+    return shape(item);
+  const auto built = m_built.find(*content);
+  if (built != m_built.end()) {
+    m_mesh.budget().chargeItems(item.label, built->second->items);
+    chargeBeforeBuilding(item.label, built->second->estimate);
+    takeExactPoints(built->second->exactPoints);
+    return built->second->shape;
+  }
+  const std::size_t items = m_mesh.budget().items(), estimate = m_estimate, exactPoints = m_exactPoints;
+  const std::size_t noted = m_mesh.curves().cutNoted();
+  auto solid = std::make_unique<BuiltSolid>();
+  solid->shape = shape(item);
+  // An item cut more coarsely than its deviation asks is noted as it is built: built again.
+  if (m_mesh.curves().cutNoted() != noted)
+    return solid->shape;
+  solid->items = m_mesh.budget().items() - items;
+  solid->estimate = m_estimate - estimate;
+  solid->exactPoints = m_exactPoints - exactPoints;
+  if (m_built.size() >= kMaxBuiltSolids)
+    m_built.clear();
+  return m_built.emplace(std::move(*content), std::move(solid)).first->second->shape;
+}
+
 // The points the solid will mesh to are refused before it is built, where the budget could
 // not take them, and charged once it is: building a solid costs far more than its mesh.
 void SolidKernel::chargeBeforeBuilding(std::uint64_t label, std::size_t points)
@@ -836,7 +888,7 @@ void SolidKernel::addItem(const IfcRecord& item, const Transform& placement, std
   }
   try {
     m_estimate = 0;
-    geometry.solid = std::make_shared<SolidShape>(SolidShape{transformed(shape(item), placement)});
+    geometry.solid = std::make_shared<SolidShape>(SolidShape{transformed(shapeOfContent(item), placement)});
     geometry.solid->bounds = boundsOf(geometry.solid->shape);
     if (!isMeshable(geometry.solid->bounds))
       throw TooLargeToMesh(item.label, "the solid is larger than the solid kernel can mesh");

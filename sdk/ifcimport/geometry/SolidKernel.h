@@ -13,6 +13,7 @@ namespace ifcimport {
 struct SolidCutter;
 struct SweptProfile;
 struct ExactTriangles;
+struct BuiltSolid;
 
 // The solid kernel: swept, revolved and CSG solids, booleans and openings as exact B-reps
 // on Open CASCADE, tessellated at the end with the deviation. Items it does not model
@@ -34,6 +35,7 @@ public:
 private:
   bool isExact(const IfcRecord& item) const;
   TopoDS_Shape shape(const IfcRecord& item);
+  TopoDS_Shape shapeOfContent(const IfcRecord& item);
   TopoDS_Shape extrusion(const IfcRecord& item);
   const TopoDS_Shape& sweptProfile(std::uint64_t label, const IfcRecord& profile, Vec3 direction, double depth);
   TopoDS_Shape revolution(const IfcRecord& item);
@@ -75,6 +77,8 @@ private:
   std::unordered_map<std::string, std::shared_ptr<SolidShape>> m_listed;
   // Profiles swept by the kernel's items, by profile, direction and depth, across products.
   std::unordered_map<std::string, std::unique_ptr<SweptProfile>> m_swept;
+  // Solids of items that are neither booleans nor cut, by the items' content, across products.
+  std::unordered_map<std::string, std::unique_ptr<BuiltSolid>> m_built;
   // The exact triangles of the solids those items share, by solid.
   std::unordered_map<const void*, std::unique_ptr<ExactTriangles>> m_exactTriangles;
 };
