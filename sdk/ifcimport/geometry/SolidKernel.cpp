@@ -721,6 +721,7 @@ TopoDS_Shape SolidKernel::difference(const IfcRecord& item)
   TopTools_ListOfShape arguments;
   arguments.Append(a);
   BRepAlgoAPI_Cut cut;
+  cut.SetToFillHistory(false);
   cut.SetArguments(arguments);
   cut.SetTools(tools);
   const TopoDS_Shape left = booleanResult(cut, item.label);
@@ -1063,6 +1064,7 @@ bool SolidKernel::cutExactly(ItemGeometry& h, std::vector<SolidCutter>& cutters,
     TopTools_ListOfShape arguments;
     arguments.Append(h.solid->shape);
     BRepAlgoAPI_Cut cut;
+    cut.SetToFillHistory(false);
     cut.SetArguments(arguments);
     cut.SetTools(tools);
     cut.Build();
