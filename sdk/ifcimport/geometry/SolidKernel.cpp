@@ -74,10 +74,13 @@ struct SolidShape
   // meshed reads every face's curves and costs a tenth of the solid kernel. A cut leaves the
   // box of the uncut solid, which holds what is left.
   Box3 bounds;
-  // The item and placement it was built from, while it is uncut and bounded by planes
-  // alone: the mesh kernel makes the same solid from them.
+  // The item it was built from, while it is uncut and bounded by planes alone: the mesh
+  // kernel makes the same solid from it and the placement.
   const IfcRecord* planarItem = nullptr;
+  // The placement the product gave the item.
   Transform placement;
+  // The item's content, while its solid is uncut and was built from that alone.
+  std::shared_ptr<const std::string> content;
 };
 
 // A profile swept by one of the kernel's items, kept for the items that sweep it again.
@@ -91,10 +94,19 @@ struct SweptProfile
 // content, and what building it charged, charged again to each of them.
 struct BuiltSolid
 {
+  std::shared_ptr<const std::string> content;
   TopoDS_Shape shape;
   std::size_t items = 0;       // the items opened
   std::size_t estimate = 0;    // the points charged ahead
   std::size_t exactPoints = 0; // the profile points taken from the product's exact share
+};
+
+// A cut of a solid built from its item's content by openings built from theirs, where the
+// first host that was cut so stood.
+struct CutSolid
+{
+  TopoDS_Shape shape;
+  Transform hostPlacement;
 };
 
 // A solid's exact triangles where it stands on its own (none where its faces are not all
@@ -789,17 +801,18 @@ TopoDS_Shape SolidKernel::shape(const IfcRecord& item)
 // all made again. The placement the product gives it stays apart, so that each copy only
 // places the one solid. Each copy is charged what building it charged, in the same order, so
 // that the budgets run out where they did.
-TopoDS_Shape SolidKernel::shapeOfContent(const IfcRecord& item)
+TopoDS_Shape SolidKernel::shapeOfContent(const IfcRecord& item, std::shared_ptr<const std::string>& content)
 {
   const IfcRecord* root = item.is("IFCCSGSOLID") ? m_table.ref(item, 0) : &item;
   const bool noBoolean =
       root && (root->is("IFCEXTRUDEDAREASOLID") || root->is("IFCREVOLVEDAREASOLID") || root->is("IFCBLOCK") ||
                root->is("IFCRIGHTCIRCULARCYLINDER") || root->is("IFCRIGHTCIRCULARCONE") || root->is("IFCSPHERE"));
-  std::optional<std::string> content = noBoolean ? recordContent(m_table, item, kMaxContentBytes) : std::nullopt;
-  if (!content)
+  std::optional<std::string> key = noBoolean ? recordContent(m_table, item, kMaxContentBytes) : std::nullopt;
+  if (!key)
     return shape(item);
-  const auto built = m_built.find(*content);
+  const auto built = m_built.find(*key);
   if (built != m_built.end()) {
+    content = built->second->content;
     m_mesh.budget().chargeItems(item.label, built->second->items);
     chargeBeforeBuilding(item.label, built->second->estimate);
     takeExactPoints(built->second->exactPoints);
@@ -815,9 +828,11 @@ TopoDS_Shape SolidKernel::shapeOfContent(const IfcRecord& item)
   solid->items = m_mesh.budget().items() - items;
   solid->estimate = m_estimate - estimate;
   solid->exactPoints = m_exactPoints - exactPoints;
+  solid->content = std::make_shared<const std::string>(*key);
+  content = solid->content;
   if (m_built.size() >= kMaxBuiltSolids)
     m_built.clear();
-  return m_built.emplace(std::move(*content), std::move(solid)).first->second->shape;
+  return m_built.emplace(std::move(*key), std::move(solid)).first->second->shape;
 }
 
 // The points the solid will mesh to are refused before it is built, where the budget could
@@ -889,14 +904,15 @@ void SolidKernel::addItem(const IfcRecord& item, const Transform& placement, std
   }
   try {
     m_estimate = 0;
-    geometry.solid = std::make_shared<SolidShape>(SolidShape{transformed(shapeOfContent(item), placement)});
+    std::shared_ptr<const std::string> content;
+    geometry.solid = std::make_shared<SolidShape>(SolidShape{transformed(shapeOfContent(item, content), placement)});
     geometry.solid->bounds = boundsOf(geometry.solid->shape);
+    geometry.solid->placement = placement;
+    geometry.solid->content = std::move(content);
     if (!isMeshable(geometry.solid->bounds))
       throw TooLargeToMesh(item.label, "the solid is larger than the solid kernel can mesh");
-    if (isPolygonal(item, judged)) {
+    if (isPolygonal(item, judged))
       geometry.solid->planarItem = &item;
-      geometry.solid->placement = placement;
-    }
     m_mesh.budget().chargePoints(item.label, m_estimate);
     geometry.solid->charged = m_estimate;
     m_listed.emplace(std::move(listing), geometry.solid);
@@ -952,6 +968,8 @@ std::vector<SolidCutter> SolidKernel::cuttersOf(const std::vector<ItemGeometry>&
     if (opening.solid) {
       cutter.shape = opening.solid->shape;
       cutter.bounds = opening.solid->bounds;
+      cutter.content = opening.solid->content;
+      cutter.placement = opening.solid->placement;
       cutter.meshIsExact = placedExactTriangles(cutter.shape, cutter.mesh);
     } else {
       cutter.mesh = opening.mesh;
@@ -1060,6 +1078,22 @@ bool SolidKernel::cutExactly(ItemGeometry& h, std::vector<SolidCutter>& cutters,
   }
   if (!chargeExactFaces(faces))
     return false;
+  // A solid other listings share stays as it was.
+  const auto cutOf = [&](TopoDS_Shape cut) {
+    h.solid = std::make_shared<SolidShape>(SolidShape{std::move(cut), h.solid->charged, h.solid->bounds});
+  };
+  std::optional<std::string> content = cutContent(*h.solid, cutters, near);
+  if (content) {
+    const auto made = m_cuts.find(*content);
+    if (made != m_cuts.end()) {
+      const CutSolid& first = *made->second;
+      const Transform& here = h.solid->placement;
+      cutOf(std::memcmp(&here, &first.hostPlacement, sizeof here) == 0
+                ? first.shape
+                : transformed(first.shape, here * first.hostPlacement.inverse()));
+      return true;
+    }
+  }
   try {
     TopTools_ListOfShape arguments;
     arguments.Append(h.solid->shape);
@@ -1070,12 +1104,42 @@ bool SolidKernel::cutExactly(ItemGeometry& h, std::vector<SolidCutter>& cutters,
     cut.Build();
     if (!cut.IsDone() || cut.HasErrors())
       return false;
-    // A solid other listings share stays as it was.
-    h.solid = std::make_shared<SolidShape>(SolidShape{cut.Shape(), h.solid->charged, h.solid->bounds});
+    if (content) {
+      if (m_cuts.size() >= kMaxBuiltSolids)
+        m_cuts.clear();
+      m_cuts.emplace(std::move(*content), std::make_unique<CutSolid>(CutSolid{cut.Shape(), h.solid->placement}));
+    }
+    cutOf(cut.Shape());
     return true;
   } catch (const Standard_Failure&) {
     return false;
   }
+}
+
+// The content of a cut: the host's, and each opening's with its placement on the host, where
+// all were built from their items' content alone. Hosts and openings repeated under other
+// numbers, or copied elsewhere with their openings, are then cut once.
+std::optional<std::string> SolidKernel::cutContent(const SolidShape& host, const std::vector<SolidCutter>& cutters,
+                                                   const std::vector<std::size_t>& near)
+{
+  if (!host.content)
+    return std::nullopt;
+  const auto append = [](std::string& out, const std::string& part) {
+    const std::size_t size = part.size();
+    out.append(reinterpret_cast<const char*>(&size), sizeof size);
+    out += part;
+  };
+  std::string content;
+  append(content, *host.content);
+  const Transform toHost = host.placement.inverse();
+  for (const std::size_t i : near) {
+    if (!cutters[i].content)
+      return std::nullopt;
+    append(content, *cutters[i].content);
+    const Transform onHost = toHost * cutters[i].placement;
+    content.append(reinterpret_cast<const char*>(&onHost), sizeof onHost);
+  }
+  return content;
 }
 
 // The host's mesh cut by the cutters' triangles; a cutter that cannot be meshed costs that

@@ -86,8 +86,19 @@ TEST(RecordContent, HasNoKeyForARecordThatRefersBackToItselfOrForMoreThanItsLimi
   EXPECT_FALSE(contentOf(*table, 50, whole->size() - 1));
 }
 
+// The file imported on one thread, whose kernel meets every copy: leaving nothing out.
 class RepeatedContent : public IfcImport
-{};
+{
+protected:
+  static HxSkDatabaseId importedOnOneThread(const std::string& path, std::uint8_t modeler)
+  {
+    expectNothingSkipped(path, modeler);
+    HxSkIfcImportParams params = paramsFor(modeler);
+    params.setEnableMultithreading(false);
+    HxSkResult result = eHxSkImportFailed;
+    return import(path, params, result);
+  }
+};
 
 // A product with its own placement at `x` (turned so that its z runs along x where `turned`),
 // whose body is a circle of `radius` about `centre` on its profile, extruded `depth`; every
@@ -120,7 +131,7 @@ TEST_F(RepeatedContent, EachCopyOfOneItemIsPlacedByItsOwnProductAndOtherContentI
       circleProduct(600, "A again", 50.0, false, "0.,0.", 2.0));
   for (const std::uint8_t modeler : availableModelers()) {
     SCOPED_TRACE(int(modeler));
-    const HxSkDatabaseId db = importedWhole(path, modeler);
+    const HxSkDatabaseId db = importedOnOneThread(path, modeler);
     ASSERT_FALSE(db.isNull());
     const Shells a = shells(db, "A");
     ASSERT_GT(a.triangles, 0u);
@@ -148,6 +159,76 @@ TEST_F(RepeatedContent, EachCopyOfOneItemIsPlacedByItsOwnProductAndOtherContentI
     EXPECT_NEAR(turned.size().y, a.size().x, 1e-9);
     EXPECT_NEAR(turned.size().z, a.size().y, 1e-9);
     EXPECT_NEAR(turned.volume, a.volume, 1e-9 * a.volume);
+  }
+  std::filesystem::remove(path);
+}
+
+// A wall 4 long, 1 thick and 3 high from `x` (turned a quarter about z where `turned`) with a
+// round hole of `radius` through its thickness at `hole` (x and z on the wall), the hole's
+// item set at `lift` above the opening's placement; every record its own, numbered from `n`.
+std::string wallWithHole(int n, const char* name, double x, bool turned, const char* hole, double lift, double radius)
+{
+  const auto id = [n](int k) { return "#" + std::to_string(n + k); };
+  const auto guid = [n](int k) { return "'" + std::to_string(n + k) + "kTvXnbbzCWw8lcMd1dR4o'"; };
+  return id(0) + "=IFCBUILDINGELEMENTPROXY(" + guid(0) + ",$,'" + name + "',$,$," + id(1) + "," + id(4) + ",$,$);\n" +
+         id(1) + "=IFCLOCALPLACEMENT($," + id(2) + ");\n" + id(2) + "=IFCAXIS2PLACEMENT3D(" + id(3) + "," +
+         (turned ? id(13) + "," + id(14) : std::string("$,$")) + ");\n" + id(3) + "=IFCCARTESIANPOINT((" +
+         std::to_string(x) + ",0.,0.));\n" + id(13) + "=IFCDIRECTION((0.,0.,1.));\n" + id(14) +
+         "=IFCDIRECTION((0.,1.,0.));\n" + id(4) + "=IFCPRODUCTDEFINITIONSHAPE($,$,(" + id(5) + "));\n" + id(5) +
+         "=IFCSHAPEREPRESENTATION(#2,'Body','SweptSolid',(" + id(6) + "));\n" + id(6) + "=IFCEXTRUDEDAREASOLID(" +
+         id(7) + "," + id(8) + "," + id(10) + ",3.);\n" + id(7) + "=IFCRECTANGLEPROFILEDEF(.AREA.,'w'," + id(11) +
+         ",4.,1.);\n" + id(11) + "=IFCAXIS2PLACEMENT2D(" + id(12) + ",$);\n" + id(12) +
+         "=IFCCARTESIANPOINT((2.,0.5));\n" + id(8) + "=IFCAXIS2PLACEMENT3D(" + id(9) + ",$,$);\n" + id(9) +
+         "=IFCCARTESIANPOINT((0.,0.,0.));\n" + id(10) + "=IFCDIRECTION((0.,0.,1.));\n" +
+         // The opening, placed on the wall, runs along y from y -0.5.
+         id(20) + "=IFCOPENINGELEMENT(" + guid(20) + ",$,$,$,$," + id(21) + "," + id(24) + ",$,$);\n" + id(21) +
+         "=IFCLOCALPLACEMENT(" + id(1) + "," + id(22) + ");\n" + id(22) + "=IFCAXIS2PLACEMENT3D(" + id(23) +
+         ",$,$);\n" + id(23) + "=IFCCARTESIANPOINT((0.,0.," + std::to_string(lift) + "));\n" + id(24) +
+         "=IFCPRODUCTDEFINITIONSHAPE($,$,(" + id(25) + "));\n" + id(25) +
+         "=IFCSHAPEREPRESENTATION(#2,'Body','SweptSolid',(" + id(26) + "));\n" + id(26) + "=IFCEXTRUDEDAREASOLID(" +
+         id(27) + "," + id(28) + "," + id(30) + ",2.);\n" + id(27) + "=IFCCIRCLEPROFILEDEF(.AREA.,'h'," + id(31) + "," +
+         std::to_string(radius) + ");\n" + id(31) + "=IFCAXIS2PLACEMENT2D(" + id(32) + ",$);\n" + id(32) +
+         "=IFCCARTESIANPOINT((0.,0.));\n" + id(28) + "=IFCAXIS2PLACEMENT3D(" + id(29) + "," + id(33) + "," + id(34) +
+         ");\n" + id(29) + "=IFCCARTESIANPOINT((" + hole + "));\n" + id(33) + "=IFCDIRECTION((0.,1.,0.));\n" + id(34) +
+         "=IFCDIRECTION((1.,0.,0.));\n" + id(30) + "=IFCDIRECTION((0.,0.,1.));\n" + id(35) + "=IFCRELVOIDSELEMENT(" +
+         guid(35) + ",$,$,$," + id(0) + "," + id(20) + ");\n";
+}
+
+TEST_F(RepeatedContent, EachCopyOfAWallWithItsOpeningIsCutWhereItsOwnOpeningStands)
+{
+  const std::string path =
+      proxyFile("#50=IFCEXTRUDEDAREASOLID(#51,#52,#12,1.);\n#51=IFCRECTANGLEPROFILEDEF(.AREA.,'r',#13,1.,1.);\n"
+                "#52=IFCAXIS2PLACEMENT3D(#53,$,$);\n#53=IFCCARTESIANPOINT((0.,0.,10.));\n" +
+                wallWithHole(100, "A", 0.0, false, "2.,-0.5,1.5", 0.0, 0.3) +
+                wallWithHole(200, "Elsewhere", 10.0, false, "2.,-0.5,1.5", 0.0, 0.3) +
+                wallWithHole(300, "Raised", 20.0, false, "2.,-0.5,1.5", 1.5, 0.3) +
+                wallWithHole(400, "Wider", 30.0, false, "2.,-0.5,1.5", 0.0, 0.4) +
+                wallWithHole(500, "Turned", 40.0, true, "2.,-0.5,1.5", 0.0, 0.3) +
+                wallWithHole(600, "A again", 0.0, false, "2.,-0.5,1.5", 0.0, 0.3));
+  for (const std::uint8_t modeler : availableModelers()) {
+    SCOPED_TRACE(int(modeler));
+    const HxSkDatabaseId db = importedOnOneThread(path, modeler);
+    ASSERT_FALSE(db.isNull());
+    const Shells a = shells(db, "A");
+    ASSERT_GT(a.triangles, 0u);
+    // The hole takes its circle's area through the wall's thickness, to within its chords.
+    const double hole = 12.0 - a.volume;
+    EXPECT_NEAR(hole, kPi * 0.09, 0.03 * kPi * 0.09);
+    for (const char* copy : {"A again", "Elsewhere", "Turned"}) {
+      SCOPED_TRACE(copy);
+      const Shells s = shells(db, copy);
+      EXPECT_EQ(s.triangles, a.triangles);
+      EXPECT_NEAR(s.volume, a.volume, 1e-9 * a.volume);
+      EXPECT_NEAR(s.area, a.area, 1e-9 * a.area);
+    }
+    const Shells elsewhere = shells(db, "Elsewhere"), turned = shells(db, "Turned");
+    EXPECT_NEAR(elsewhere.low.x, a.low.x + 10.0, 1e-9);
+    EXPECT_NEAR(elsewhere.high.x, a.high.x + 10.0, 1e-9);
+    EXPECT_NEAR(turned.size().x, 1.0, 1e-9);
+    EXPECT_NEAR(turned.size().y, 4.0, 1e-9);
+    // Raised to the wall's top edge, half the hole is left in it; a wider one takes more.
+    EXPECT_NEAR(12.0 - shells(db, "Raised").volume, hole / 2, 0.01 * hole);
+    EXPECT_NEAR(12.0 - shells(db, "Wider").volume, hole * 0.16 / 0.09, 0.03 * hole);
   }
   std::filesystem::remove(path);
 }
