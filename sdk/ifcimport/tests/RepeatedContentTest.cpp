@@ -8,6 +8,7 @@
 
 #include "ifchub/HxIfcModelFile.h"
 
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -86,17 +87,32 @@ TEST(RecordContent, HasNoKeyForARecordThatRefersBackToItselfOrForMoreThanItsLimi
   EXPECT_FALSE(contentOf(*table, 50, whole->size() - 1));
 }
 
-// The file imported on one thread, whose kernel meets every copy: leaving nothing out.
+// The fixture's own product's body, apart from the products of each test at z 10.
+constexpr const char* kOwnBodyApart =
+    "#50=IFCEXTRUDEDAREASOLID(#51,#52,#12,1.);\n#51=IFCRECTANGLEPROFILEDEF(.AREA.,'r',#13,1.,1.);\n"
+    "#52=IFCAXIS2PLACEMENT3D(#53,$,$);\n#53=IFCCARTESIANPOINT((0.,0.,10.));\n";
+
 class RepeatedContent : public IfcImport
 {
 protected:
-  static HxSkDatabaseId importedOnOneThread(const std::string& path, std::uint8_t modeler)
+  // Checks the file imported with each modeler on one thread, whose kernel meets every copy,
+  // leaving nothing out, with the shells of its product "A".
+  static void checkEachModeler(const std::string& path,
+                               const std::function<void(const HxSkDatabaseId&, const Shells& a)>& check)
   {
-    expectNothingSkipped(path, modeler);
-    HxSkIfcImportParams params = paramsFor(modeler);
-    params.setEnableMultithreading(false);
-    HxSkResult result = eHxSkImportFailed;
-    return import(path, params, result);
+    for (const std::uint8_t modeler : availableModelers()) {
+      SCOPED_TRACE(int(modeler));
+      expectNothingSkipped(path, modeler);
+      HxSkIfcImportParams params = paramsFor(modeler);
+      params.setEnableMultithreading(false);
+      HxSkResult result = eHxSkImportFailed;
+      const HxSkDatabaseId db = import(path, params, result);
+      ASSERT_FALSE(db.isNull());
+      const Shells a = shells(db, "A");
+      ASSERT_GT(a.triangles, 0u);
+      check(db, a);
+    }
+    std::filesystem::remove(path);
   }
 };
 
@@ -121,20 +137,12 @@ std::string circleProduct(int n, const char* name, double x, bool turned, const 
 
 TEST_F(RepeatedContent, EachCopyOfOneItemIsPlacedByItsOwnProductAndOtherContentIsBuiltApart)
 {
-  // The fixture's own product's body #50 stands apart at z 10.
   const std::string path = proxyFile(
-      "#50=IFCEXTRUDEDAREASOLID(#51,#52,#12,1.);\n#51=IFCRECTANGLEPROFILEDEF(.AREA.,'r',#13,1.,1.);\n"
-      "#52=IFCAXIS2PLACEMENT3D(#53,$,$);\n#53=IFCCARTESIANPOINT((0.,0.,10.));\n" +
-      circleProduct(100, "A", 0.0, false, "0.,0.", 2.0) + circleProduct(200, "B", 10.0, false, "0.,0.", 2.0) +
-      circleProduct(300, "Moved", 20.0, false, "0.,0.25", 2.0) +
+      kOwnBodyApart + circleProduct(100, "A", 0.0, false, "0.,0.", 2.0) +
+      circleProduct(200, "B", 10.0, false, "0.,0.", 2.0) + circleProduct(300, "Moved", 20.0, false, "0.,0.25", 2.0) +
       circleProduct(400, "Deeper", 30.0, false, "0.,0.", 3.0) + circleProduct(500, "Turned", 40.0, true, "0.,0.", 2.0) +
       circleProduct(600, "A again", 50.0, false, "0.,0.", 2.0));
-  for (const std::uint8_t modeler : availableModelers()) {
-    SCOPED_TRACE(int(modeler));
-    const HxSkDatabaseId db = importedOnOneThread(path, modeler);
-    ASSERT_FALSE(db.isNull());
-    const Shells a = shells(db, "A");
-    ASSERT_GT(a.triangles, 0u);
+  checkEachModeler(path, [](const HxSkDatabaseId& db, const Shells& a) {
     EXPECT_NEAR(a.size().z, 2.0, 1e-9);
     EXPECT_NEAR(a.volume, kPi * 0.25 * 2.0, 0.02 * a.volume);
     const auto expectShifted = [&](const char* name, double dx, double dy, double depth) {
@@ -159,8 +167,7 @@ TEST_F(RepeatedContent, EachCopyOfOneItemIsPlacedByItsOwnProductAndOtherContentI
     EXPECT_NEAR(turned.size().y, a.size().x, 1e-9);
     EXPECT_NEAR(turned.size().z, a.size().y, 1e-9);
     EXPECT_NEAR(turned.volume, a.volume, 1e-9 * a.volume);
-  }
-  std::filesystem::remove(path);
+  });
 }
 
 // A wall 4 long, 1 thick and 3 high from `x` (turned a quarter about z where `turned`) with a
@@ -205,12 +212,7 @@ TEST_F(RepeatedContent, EachCopyOfAWallWithItsOpeningIsCutWhereItsOwnOpeningStan
                 wallWithHole(400, "Wider", 30.0, false, "2.,-0.5,1.5", 0.0, 0.4) +
                 wallWithHole(500, "Turned", 40.0, true, "2.,-0.5,1.5", 0.0, 0.3) +
                 wallWithHole(600, "A again", 0.0, false, "2.,-0.5,1.5", 0.0, 0.3));
-  for (const std::uint8_t modeler : availableModelers()) {
-    SCOPED_TRACE(int(modeler));
-    const HxSkDatabaseId db = importedOnOneThread(path, modeler);
-    ASSERT_FALSE(db.isNull());
-    const Shells a = shells(db, "A");
-    ASSERT_GT(a.triangles, 0u);
+  checkEachModeler(path, [](const HxSkDatabaseId& db, const Shells& a) {
     // The hole takes its circle's area through the wall's thickness, to within its chords.
     const double hole = 12.0 - a.volume;
     EXPECT_NEAR(hole, kPi * 0.09, 0.03 * kPi * 0.09);
@@ -229,8 +231,7 @@ TEST_F(RepeatedContent, EachCopyOfAWallWithItsOpeningIsCutWhereItsOwnOpeningStan
     // Raised to the wall's top edge, half the hole is left in it; a wider one takes more.
     EXPECT_NEAR(12.0 - shells(db, "Raised").volume, hole / 2, 0.01 * hole);
     EXPECT_NEAR(12.0 - shells(db, "Wider").volume, hole * 0.16 / 0.09, 0.03 * hole);
-  }
-  std::filesystem::remove(path);
+  });
 }
 
 } // namespace
