@@ -99,6 +99,14 @@ struct BuiltSolid
   std::size_t items = 0;       // the items opened
   std::size_t estimate = 0;    // the points charged ahead
   std::size_t exactPoints = 0; // the profile points taken from the product's exact share
+  // The box of the solid where the first of its items was placed, for the copies placed there
+  // too (a model joined from copies of one file): the box of a solid not yet meshed reads its
+  // curves, and that of one meshed its triangles, which bound it otherwise.
+  bool bounded = false;
+  Transform firstPlacement;
+  Box3 firstBounds;
+
+  Box3 boundsAt(const Transform& placement, const TopoDS_Shape& placed);
 };
 
 // A cut of a solid built from its item's content by openings built from theirs, where the
@@ -441,6 +449,19 @@ TopoDS_Shape booleanResult(Op&& op, std::uint64_t label)
 }
 
 } // namespace
+
+Box3 BuiltSolid::boundsAt(const Transform& placement, const TopoDS_Shape& placed)
+{
+  if (bounded && std::memcmp(&placement, &firstPlacement, sizeof placement) == 0)
+    return firstBounds;
+  const Box3 box = boundsOf(placed);
+  if (!bounded) {
+    bounded = true;
+    firstPlacement = placement;
+    firstBounds = box;
+  }
+  return box;
+}
 
 SolidKernel::SolidKernel(Placements& placements, const Tessellation& tessellation, double angleUnit)
     : m_placements(placements),
@@ -801,8 +822,9 @@ TopoDS_Shape SolidKernel::shape(const IfcRecord& item)
 // all made again. The placement the product gives it stays apart, so that each copy only
 // places the one solid. Each copy is charged what building it charged, in the same order, so
 // that the budgets run out where they did.
-TopoDS_Shape SolidKernel::shapeOfContent(const IfcRecord& item, std::shared_ptr<const std::string>& content)
+TopoDS_Shape SolidKernel::shapeOfContent(const IfcRecord& item, BuiltSolid*& kept)
 {
+  kept = nullptr;
   const IfcRecord* root = item.is("IFCCSGSOLID") ? m_table.ref(item, 0) : &item;
   const bool noBoolean =
       root && (root->is("IFCEXTRUDEDAREASOLID") || root->is("IFCREVOLVEDAREASOLID") || root->is("IFCBLOCK") ||
@@ -812,7 +834,7 @@ TopoDS_Shape SolidKernel::shapeOfContent(const IfcRecord& item, std::shared_ptr<
     return shape(item);
   const auto built = m_built.find(*key);
   if (built != m_built.end()) {
-    content = built->second->content;
+    kept = built->second.get();
     m_mesh.budget().chargeItems(item.label, built->second->items);
     chargeBeforeBuilding(item.label, built->second->estimate);
     takeExactPoints(built->second->exactPoints);
@@ -829,10 +851,10 @@ TopoDS_Shape SolidKernel::shapeOfContent(const IfcRecord& item, std::shared_ptr<
   solid->estimate = m_estimate - estimate;
   solid->exactPoints = m_exactPoints - exactPoints;
   solid->content = std::make_shared<const std::string>(*key);
-  content = solid->content;
   if (m_built.size() >= kMaxBuiltSolids)
     m_built.clear();
-  return m_built.emplace(std::move(*key), std::move(solid)).first->second->shape;
+  kept = m_built.emplace(std::move(*key), std::move(solid)).first->second.get();
+  return kept->shape;
 }
 
 // The points the solid will mesh to are refused before it is built, where the budget could
@@ -904,11 +926,12 @@ void SolidKernel::addItem(const IfcRecord& item, const Transform& placement, std
   }
   try {
     m_estimate = 0;
-    std::shared_ptr<const std::string> content;
-    geometry.solid = std::make_shared<SolidShape>(SolidShape{transformed(shapeOfContent(item, content), placement)});
-    geometry.solid->bounds = boundsOf(geometry.solid->shape);
+    BuiltSolid* kept = nullptr;
+    geometry.solid = std::make_shared<SolidShape>(SolidShape{transformed(shapeOfContent(item, kept), placement)});
+    geometry.solid->bounds = kept ? kept->boundsAt(placement, geometry.solid->shape) : boundsOf(geometry.solid->shape);
     geometry.solid->placement = placement;
-    geometry.solid->content = std::move(content);
+    if (kept)
+      geometry.solid->content = kept->content;
     if (!isMeshable(geometry.solid->bounds))
       throw TooLargeToMesh(item.label, "the solid is larger than the solid kernel can mesh");
     if (isPolygonal(item, judged))

@@ -37,7 +37,7 @@ public:
 private:
   bool isExact(const IfcRecord& item) const;
   TopoDS_Shape shape(const IfcRecord& item);
-  TopoDS_Shape shapeOfContent(const IfcRecord& item, std::shared_ptr<const std::string>& content);
+  TopoDS_Shape shapeOfContent(const IfcRecord& item, BuiltSolid*& kept);
   TopoDS_Shape extrusion(const IfcRecord& item);
   const TopoDS_Shape& sweptProfile(std::uint64_t label, const IfcRecord& profile, Vec3 direction, double depth);
   TopoDS_Shape revolution(const IfcRecord& item);
