@@ -1,5 +1,6 @@
 #include "geometry/RecordContent.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 
@@ -9,13 +10,18 @@ namespace {
 
 // Deeper than an item's references go (a clipped extrusion's profile's curve's points).
 constexpr int kMaxDepth = 64;
+// What most items' content takes (an extrusion of a standard section with its placements).
+constexpr std::size_t kTypicalBytes = 1024;
 
 // The content is written as it is read: each value its kind first, then a fixed-size word or
 // a length and its parts, so that no two different contents write the same bytes.
 class ContentWriter
 {
 public:
-  ContentWriter(const IfcRecordTable& table, std::size_t maxBytes) : m_table(table), m_maxBytes(maxBytes) {}
+  ContentWriter(const IfcRecordTable& table, std::size_t maxBytes) : m_table(table), m_maxBytes(maxBytes)
+  {
+    m_out.reserve(std::min<std::size_t>(maxBytes, kTypicalBytes));
+  }
 
   bool record(const IfcRecord& r, int depth)
   {
