@@ -41,6 +41,8 @@ public:
   unsigned segments(const IfcRecord& item, double radius, double angle) const;
   // The items noted since last asked.
   std::vector<GeometryError> takeCut() const;
+  // How many items are noted and not yet asked for.
+  std::size_t cutNoted() const { return m_cut.size(); }
 
   // The budget that each curve and profile opened is charged to (none by default).
   void setBudget(WorkBudget* budget) { m_budget = budget; }

@@ -5,6 +5,8 @@
 #include <TopoDS_Shape.hxx>
 
 #include <cstdint>
+#include <memory>
+#include <string>
 #include <vector>
 
 namespace ifcimport {
@@ -21,6 +23,10 @@ struct SolidCutter
   bool meshMade = false;     // the triangles were made (or found impossible to make)
   bool facetedTried = false; // a mesh's faceted solid was tried for the exact kernel
   std::uint64_t label = 0;
+  // The content of the item whose solid it is, where the solid was built from it alone, and
+  // where the opening placed it.
+  std::shared_ptr<const std::string> content;
+  Transform placement;
 };
 
 // The cutters with each one that repeats another (the same corners, faces and edges, as

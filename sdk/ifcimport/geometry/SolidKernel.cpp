@@ -7,6 +7,7 @@
 #include "geometry/NestingGuard.h"
 #include "geometry/PolygonPrism.h"
 #include "geometry/PolygonalFaces.h"
+#include "geometry/RecordContent.h"
 #include "geometry/SolidCutters.h"
 #include "geometry/SolidTessellationCeiling.h"
 #include "geometry/WorkBudget.h"
@@ -73,10 +74,13 @@ struct SolidShape
   // meshed reads every face's curves and costs a tenth of the solid kernel. A cut leaves the
   // box of the uncut solid, which holds what is left.
   Box3 bounds;
-  // The item and placement it was built from, while it is uncut and bounded by planes
-  // alone: the mesh kernel makes the same solid from them.
+  // The item it was built from, while it is uncut and bounded by planes alone: the mesh
+  // kernel makes the same solid from it and the placement.
   const IfcRecord* planarItem = nullptr;
+  // The placement the product gave the item.
   Transform placement;
+  // The item's content, while its solid is uncut and was built from that alone.
+  std::shared_ptr<const std::string> content;
 };
 
 // A profile swept by one of the kernel's items, kept for the items that sweep it again.
@@ -84,6 +88,33 @@ struct SweptProfile
 {
   TopoDS_Shape solid;
   std::size_t points = 0; // the profile's points, charged to each item that sweeps it
+};
+
+// A solid built from an item's content, kept for the items of other products with the same
+// content, and what building it charged, charged again to each of them.
+struct BuiltSolid
+{
+  std::shared_ptr<const std::string> content;
+  TopoDS_Shape shape;
+  std::size_t items = 0;       // the items opened
+  std::size_t estimate = 0;    // the points charged ahead
+  std::size_t exactPoints = 0; // the profile points taken from the product's exact share
+  // The box of the solid where the first of its items was placed, for the copies placed there
+  // too (a model joined from copies of one file): the box of a solid not yet meshed reads its
+  // curves, and that of one meshed its triangles, which bound it otherwise.
+  bool bounded = false;
+  Transform firstPlacement;
+  Box3 firstBounds;
+
+  Box3 boundsAt(const Transform& placement, const TopoDS_Shape& placed);
+};
+
+// A cut of a solid built from its item's content by openings built from theirs, where the
+// first host that was cut so stood.
+struct CutSolid
+{
+  TopoDS_Shape shape;
+  Transform hostPlacement;
 };
 
 // A solid's exact triangles where it stands on its own (none where its faces are not all
@@ -188,6 +219,10 @@ constexpr std::size_t kMaxJudgedOperands = 4096;
 constexpr std::size_t kMaxSweptProfiles = 256;
 // The faces the exact booleans of one product may be given in all.
 constexpr std::size_t kMaxExactBooleanFacesPerProduct = 1024;
+// The most solids a kernel keeps by their items' content, and the largest content looked up:
+// a profile of thousands of points is built from it faster than it is compared.
+constexpr std::size_t kMaxBuiltSolids = 256;
+constexpr std::size_t kMaxContentBytes = 16384;
 // The pieces of one profile the exact kernel joins, one fuse after another: a profile whose
 // curves go round many times falls into a thousand pieces, and joining them took minutes.
 constexpr std::size_t kMaxExactProfilePieces = 64;
@@ -414,6 +449,19 @@ TopoDS_Shape booleanResult(Op&& op, std::uint64_t label)
 }
 
 } // namespace
+
+Box3 BuiltSolid::boundsAt(const Transform& placement, const TopoDS_Shape& placed)
+{
+  if (bounded && std::memcmp(&placement, &firstPlacement, sizeof placement) == 0)
+    return firstBounds;
+  const Box3 box = boundsOf(placed);
+  if (!bounded) {
+    bounded = true;
+    firstPlacement = placement;
+    firstBounds = box;
+  }
+  return box;
+}
 
 SolidKernel::SolidKernel(Placements& placements, const Tessellation& tessellation, double angleUnit)
     : m_placements(placements),
@@ -706,6 +754,7 @@ TopoDS_Shape SolidKernel::difference(const IfcRecord& item)
   TopTools_ListOfShape arguments;
   arguments.Append(a);
   BRepAlgoAPI_Cut cut;
+  cut.SetToFillHistory(false);
   cut.SetArguments(arguments);
   cut.SetTools(tools);
   const TopoDS_Shape left = booleanResult(cut, item.label);
@@ -765,6 +814,47 @@ TopoDS_Shape SolidKernel::shape(const IfcRecord& item)
     return primitive(item);
   // Operands the exact kernel does not model come from the mesh kernel as faceted solids.
   return facetedSolid(m_mesh.solid(item), item.label);
+}
+
+// The solid of an item that is no boolean, built once for all the items of one content: models
+// joined from copies of one file, and exporters that write each member's profile and placement
+// anew, repeat an item under other numbers, and its solid, its triangles and their checks were
+// all made again. The placement the product gives it stays apart, so that each copy only
+// places the one solid. Each copy is charged what building it charged, in the same order, so
+// that the budgets run out where they did.
+TopoDS_Shape SolidKernel::shapeOfContent(const IfcRecord& item, BuiltSolid*& kept)
+{
+  kept = nullptr;
+  const IfcRecord* root = item.is("IFCCSGSOLID") ? m_table.ref(item, 0) : &item;
+  const bool noBoolean =
+      root && (root->is("IFCEXTRUDEDAREASOLID") || root->is("IFCREVOLVEDAREASOLID") || root->is("IFCBLOCK") ||
+               root->is("IFCRIGHTCIRCULARCYLINDER") || root->is("IFCRIGHTCIRCULARCONE") || root->is("IFCSPHERE"));
+  std::optional<std::string> key = noBoolean ? recordContent(m_table, item, kMaxContentBytes) : std::nullopt;
+  if (!key)
+    return shape(item);
+  const auto built = m_built.find(*key);
+  if (built != m_built.end()) {
+    kept = built->second.get();
+    m_mesh.budget().chargeItems(item.label, built->second->items);
+    chargeBeforeBuilding(item.label, built->second->estimate);
+    takeExactPoints(built->second->exactPoints);
+    return built->second->shape;
+  }
+  const std::size_t items = m_mesh.budget().items(), estimate = m_estimate, exactPoints = m_exactPoints;
+  const std::size_t noted = m_mesh.curves().cutNoted();
+  auto solid = std::make_unique<BuiltSolid>();
+  solid->shape = shape(item);
+  // An item cut more coarsely than its deviation asks is noted as it is built: built again.
+  if (m_mesh.curves().cutNoted() != noted)
+    return solid->shape;
+  solid->items = m_mesh.budget().items() - items;
+  solid->estimate = m_estimate - estimate;
+  solid->exactPoints = m_exactPoints - exactPoints;
+  solid->content = std::make_shared<const std::string>(*key);
+  if (m_built.size() >= kMaxBuiltSolids)
+    m_built.clear();
+  kept = m_built.emplace(std::move(*key), std::move(solid)).first->second.get();
+  return kept->shape;
 }
 
 // The points the solid will mesh to are refused before it is built, where the budget could
@@ -836,14 +926,16 @@ void SolidKernel::addItem(const IfcRecord& item, const Transform& placement, std
   }
   try {
     m_estimate = 0;
-    geometry.solid = std::make_shared<SolidShape>(SolidShape{transformed(shape(item), placement)});
-    geometry.solid->bounds = boundsOf(geometry.solid->shape);
+    BuiltSolid* kept = nullptr;
+    geometry.solid = std::make_shared<SolidShape>(SolidShape{transformed(shapeOfContent(item, kept), placement)});
+    geometry.solid->bounds = kept ? kept->boundsAt(placement, geometry.solid->shape) : boundsOf(geometry.solid->shape);
+    geometry.solid->placement = placement;
+    if (kept)
+      geometry.solid->content = kept->content;
     if (!isMeshable(geometry.solid->bounds))
       throw TooLargeToMesh(item.label, "the solid is larger than the solid kernel can mesh");
-    if (isPolygonal(item, judged)) {
+    if (isPolygonal(item, judged))
       geometry.solid->planarItem = &item;
-      geometry.solid->placement = placement;
-    }
     m_mesh.budget().chargePoints(item.label, m_estimate);
     geometry.solid->charged = m_estimate;
     m_listed.emplace(std::move(listing), geometry.solid);
@@ -899,6 +991,8 @@ std::vector<SolidCutter> SolidKernel::cuttersOf(const std::vector<ItemGeometry>&
     if (opening.solid) {
       cutter.shape = opening.solid->shape;
       cutter.bounds = opening.solid->bounds;
+      cutter.content = opening.solid->content;
+      cutter.placement = opening.solid->placement;
       cutter.meshIsExact = placedExactTriangles(cutter.shape, cutter.mesh);
     } else {
       cutter.mesh = opening.mesh;
@@ -1007,21 +1101,68 @@ bool SolidKernel::cutExactly(ItemGeometry& h, std::vector<SolidCutter>& cutters,
   }
   if (!chargeExactFaces(faces))
     return false;
+  // A solid other listings share stays as it was.
+  const auto cutOf = [&](TopoDS_Shape cut) {
+    h.solid = std::make_shared<SolidShape>(SolidShape{std::move(cut), h.solid->charged, h.solid->bounds});
+  };
+  std::optional<std::string> content = cutContent(*h.solid, cutters, near);
+  if (content) {
+    const auto made = m_cuts.find(*content);
+    if (made != m_cuts.end()) {
+      const CutSolid& first = *made->second;
+      const Transform& here = h.solid->placement;
+      cutOf(std::memcmp(&here, &first.hostPlacement, sizeof here) == 0
+                ? first.shape
+                : transformed(first.shape, here * first.hostPlacement.inverse()));
+      return true;
+    }
+  }
   try {
     TopTools_ListOfShape arguments;
     arguments.Append(h.solid->shape);
     BRepAlgoAPI_Cut cut;
+    cut.SetToFillHistory(false);
     cut.SetArguments(arguments);
     cut.SetTools(tools);
     cut.Build();
     if (!cut.IsDone() || cut.HasErrors())
       return false;
-    // A solid other listings share stays as it was.
-    h.solid = std::make_shared<SolidShape>(SolidShape{cut.Shape(), h.solid->charged, h.solid->bounds});
+    if (content) {
+      if (m_cuts.size() >= kMaxBuiltSolids)
+        m_cuts.clear();
+      m_cuts.emplace(std::move(*content), std::make_unique<CutSolid>(CutSolid{cut.Shape(), h.solid->placement}));
+    }
+    cutOf(cut.Shape());
     return true;
   } catch (const Standard_Failure&) {
     return false;
   }
+}
+
+// The content of a cut: the host's, and each opening's with its placement on the host, where
+// all were built from their items' content alone. Hosts and openings repeated under other
+// numbers, or copied elsewhere with their openings, are then cut once.
+std::optional<std::string> SolidKernel::cutContent(const SolidShape& host, const std::vector<SolidCutter>& cutters,
+                                                   const std::vector<std::size_t>& near)
+{
+  if (!host.content)
+    return std::nullopt;
+  const auto append = [](std::string& out, const std::string& part) {
+    const std::size_t size = part.size();
+    out.append(reinterpret_cast<const char*>(&size), sizeof size);
+    out += part;
+  };
+  std::string content;
+  append(content, *host.content);
+  const Transform toHost = host.placement.inverse();
+  for (const std::size_t i : near) {
+    if (!cutters[i].content)
+      return std::nullopt;
+    append(content, *cutters[i].content);
+    const Transform onHost = toHost * cutters[i].placement;
+    content.append(reinterpret_cast<const char*>(&onHost), sizeof onHost);
+  }
+  return content;
 }
 
 // The host's mesh cut by the cutters' triangles; a cutter that cannot be meshed costs that

@@ -3,6 +3,7 @@
 #include "geometry/MeshKernel.h"
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <unordered_map>
 
@@ -13,6 +14,8 @@ namespace ifcimport {
 struct SolidCutter;
 struct SweptProfile;
 struct ExactTriangles;
+struct BuiltSolid;
+struct CutSolid;
 
 // The solid kernel: swept, revolved and CSG solids, booleans and openings as exact B-reps
 // on Open CASCADE, tessellated at the end with the deviation. Items it does not model
@@ -34,6 +37,7 @@ public:
 private:
   bool isExact(const IfcRecord& item) const;
   TopoDS_Shape shape(const IfcRecord& item);
+  TopoDS_Shape shapeOfContent(const IfcRecord& item, BuiltSolid*& kept);
   TopoDS_Shape extrusion(const IfcRecord& item);
   const TopoDS_Shape& sweptProfile(std::uint64_t label, const IfcRecord& profile, Vec3 direction, double depth);
   TopoDS_Shape revolution(const IfcRecord& item);
@@ -49,6 +53,8 @@ private:
   std::vector<SolidCutter> cuttersOf(const std::vector<ItemGeometry>& openings);
   void cutSolid(ItemGeometry& host, std::vector<SolidCutter>& cutters);
   bool cutExactly(ItemGeometry& host, std::vector<SolidCutter>& cutters, const std::vector<std::size_t>& near);
+  static std::optional<std::string> cutContent(const SolidShape& host, const std::vector<SolidCutter>& cutters,
+                                               const std::vector<std::size_t>& near);
   void cutMesh(ItemGeometry& host, std::vector<SolidCutter>& cutters, const std::vector<std::size_t>& near);
   bool chargeExactFaces(std::size_t faces);
   void asMeshes(std::vector<ItemGeometry>& items);
@@ -75,6 +81,10 @@ private:
   std::unordered_map<std::string, std::shared_ptr<SolidShape>> m_listed;
   // Profiles swept by the kernel's items, by profile, direction and depth, across products.
   std::unordered_map<std::string, std::unique_ptr<SweptProfile>> m_swept;
+  // Solids of items that are neither booleans nor cut, by the items' content, across products.
+  std::unordered_map<std::string, std::unique_ptr<BuiltSolid>> m_built;
+  // Cuts of such solids by such openings, by their content and the openings' places on them.
+  std::unordered_map<std::string, std::unique_ptr<CutSolid>> m_cuts;
   // The exact triangles of the solids those items share, by solid.
   std::unordered_map<const void*, std::unique_ptr<ExactTriangles>> m_exactTriangles;
 };

@@ -36,6 +36,13 @@ public:
       throw WorkBudgetSpent(
           label, "the product opens more items than one product may: its items repeat one another too often");
   }
+  // The items charged so far, and as many again as a copy of what they made charges.
+  std::size_t items() const { return m_items; }
+  void chargeItems(std::uint64_t label, std::size_t count)
+  {
+    for (std::size_t i = 0; i < count; ++i)
+      chargeItem(label);
+  }
   void chargePoints(std::uint64_t label, std::size_t points)
   {
     checkPoints(label, points);
