@@ -19,7 +19,7 @@ class DeviceRenderClient : public HxSrVisRenderClientWrapper<>
 {
 public:
   // The bytes of metafiles the scene graph joins into one union at most.
-  static constexpr std::uint32_t kUnionSourceBytes = 4u << 20;
+  static constexpr std::uint32_t kUnionSourceBytes = 2u << 20;
 
   DeviceRenderClient();
   // The "SceneGraphOptions" property holds the address of the client's own options record.
