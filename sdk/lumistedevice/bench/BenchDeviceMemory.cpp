@@ -11,6 +11,7 @@
 #include "vectorizer/DeviceVectorizer.h"
 
 #include "gl/HxEglOffscreenContext.h"
+#include "kit/HxChunkHeap.h"
 #include "kit/HxProcessHeap.h"
 #include "kit/HxRxDynamicLinker.h"
 #include "lumiste/HxSkLumiste.h"
@@ -24,6 +25,8 @@
 #include <filesystem>
 #include <fstream>
 #include <malloc.h>
+#include <atomic>
+#include <chrono>
 #include <string>
 #include <thread>
 
@@ -38,10 +41,43 @@ void stage(const char* name)
 {
   const double rss = processStatusKb("VmRSS:") / 1024.0, peak = processStatusKb("VmHWM:") / 1024.0;
   const double inUse = HxProcessHeap::bytesInUse() / (1024.0 * 1024.0);
-  std::printf("%-22s rss %8.1f MB (anonymous %8.1f)  peak %8.1f MB (%5.2fx file)  heap %8.1f MB  %6.0f B/triangle\n",
+  const double chunks = (HxChunkHeap::chunksInUse() + HxChunkHeap::mappedBytes() / 1048576.0);
+  std::printf("%-22s rss %8.1f MB (anonymous %8.1f)  peak %8.1f MB (%5.2fx file)  heap %8.1f MB  %6.0f B/triangle"
+              "  chunks %6.1f MB\n",
               name, rss, processStatusKb("RssAnon:") / 1024.0, peak, fileMb > 0 ? peak / fileMb : 0.0, inUse,
-              triangles > 0 ? inUse * 1048576.0 / triangles : 0.0);
+              triangles > 0 ? inUse * 1048576.0 / triangles : 0.0, chunks);
 }
+
+// HFN_MEMORY_SAMPLES=MS: the resident set, the heap and the chunks every MS milliseconds, to
+// tell when a passing peak comes and what holds it.
+class Sampler
+{
+public:
+  explicit Sampler(int milliseconds)
+  {
+    if (milliseconds > 0)
+      m_thread = std::thread([this, milliseconds] {
+        const auto start = std::chrono::steady_clock::now();
+        while (!m_stop.load()) {
+          const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+          std::printf("  sample %6.2f s  rss %7.1f MB  heap %7.1f MB  chunks %7.1f MB\n", seconds,
+                      processStatusKb("VmRSS:") / 1024.0, HxProcessHeap::bytesInUse() / 1048576.0,
+                      HxChunkHeap::chunksInUse() + HxChunkHeap::mappedBytes() / 1048576.0);
+          std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
+        }
+      });
+  }
+  ~Sampler()
+  {
+    m_stop.store(true);
+    if (m_thread.joinable())
+      m_thread.join();
+  }
+
+private:
+  std::atomic<bool> m_stop{false};
+  std::thread m_thread;
+};
 
 // The display lists' arrays, in bytes, and the triangles and line segments they draw.
 std::size_t displayBytes(const DeviceVectorizer& vectorizer, std::size_t& displayTriangles,
@@ -71,6 +107,8 @@ int main(int argc, char** argv)
     return 2;
   }
   fileMb = std::filesystem::file_size(argv[1]) / (1024.0 * 1024.0);
+  const char* const samples = std::getenv("HFN_MEMORY_SAMPLES");
+  Sampler sampler(samples ? std::atoi(samples) : 0);
   stage("start");
   hxSkInitialize();
   std::unique_ptr<hfn::gl::HxEglOffscreenContext> context = hfn::gl::HxEglOffscreenContext::create(1280, 800);

@@ -20,6 +20,12 @@ DeviceRenderClient::DeviceRenderClient()
   // draws each stream at the depth of its drawing order instead of walking the graph in
   // that order.
   m_sceneGraphOptions.flatteningLevel = 1;
+  // A union is written whole before it is packed, at about three times the bytes of the
+  // metafiles it joins, and each balancing thread writes one: at the scene graph's default
+  // bound (250 MB of metafiles a union) the first shaded drawing of a large model held the
+  // model's geometry several times over. Unions of a few MiB hold as many triangles as a
+  // draw needs.
+  m_sceneGraphOptions.memoryLimit = kUnionSourceBytes;
   m_properties[L"SceneGraphOptions"] = HxRxVariantValue(int64_t(reinterpret_cast<uintptr_t>(&m_sceneGraphOptions)));
 }
 

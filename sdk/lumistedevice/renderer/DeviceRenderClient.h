@@ -3,6 +3,7 @@
 #include "srvis/HxSrRndSgSceneGraphSettingsUI.h"
 #include "srvis/HxSrVisRenderClient.h"
 
+#include <cstdint>
 #include <map>
 #include <string>
 #include <vector>
@@ -17,6 +18,9 @@ namespace lumistedevice {
 class DeviceRenderClient : public HxSrVisRenderClientWrapper<>
 {
 public:
+  // The bytes of metafiles the scene graph joins into one union at most.
+  static constexpr std::uint32_t kUnionSourceBytes = 2u << 20;
+
   DeviceRenderClient();
   // The "SceneGraphOptions" property holds the address of the client's own options record.
   DeviceRenderClient(const DeviceRenderClient&) = delete;

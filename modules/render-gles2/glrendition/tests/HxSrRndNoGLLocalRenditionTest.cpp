@@ -3884,6 +3884,8 @@ TEST(GlRenditionSceneGraph, GpuPicksOverAUnionNameItsMembers)
     SceneGraphRun graph(true);
     graph.client.defineProperty(L"GPUSelectionLevel", HxRxVariantValue(level));
     graph.frame("list 1 0 20 21 22 23");
+    // The workers join the union once the frame is drawn.
+    graph.settle();
     ASSERT_GT(graph.rendition->viewports()[0]->overlayRefs.at(0)->sceneGraph->numUnions(), 0u);
     const std::pair<int, std::uint64_t> picks[] = {{10, 20}, {40, 21}, {60, 0}};
     for (const auto& [at, id] : picks) {

@@ -24,6 +24,10 @@
 namespace {
 using Settings = HxSrRndSgSceneGraphGlobalSettings;
 constexpr uint32_t kMaxUnionMembers = 65535;
+// The members a task joins keep their data until its actions are applied, beside their
+// unions: a task joins about this many unions' worth and leaves the rest of its node to a task
+// of its own, instead of holding a large node's geometry twice until all of it is joined.
+constexpr uint64_t kUnionsPerTask = 4;
 constexpr uint16_t kUnionStreamFlag = 0x1000;
 constexpr uint32_t kSettingFadeUnions = 0x4;
 constexpr uint32_t kSettingDepthFilter = 0x100;
@@ -159,7 +163,10 @@ int HxSrRndSgTreeBalancingPerformer::isReadyToRun(HxSrRndSgTask* task, HxSrRndSg
           state <= HxSrRndSgTask::kExecuted)
         return 0;
     }
-  if (balancingUnderWay(task, manager->tasksQueue()))
+  // While a frame is drawn, the streams a union replaces keep their data until it ends, beside
+  // the union: balancing waits for the frame, not to hold a large model's geometry twice
+  // through its first drawing.
+  if (balancingUnderWay(task, manager->tasksQueue()) || manager->isRendering())
     return 0;
   if (t.nestedDepth == 0)
     return 1;
@@ -213,6 +220,7 @@ void HxSrRndSgTreeBalancingPerformer::execute(HxSrRndSgTaskSnapshot& snapshot) c
   HxSrRndSgWeightGraph graph(&manager->weightsMap(), manager->weightsMap().weightFunction());
   addRenders(graph, *node, below);
   const uint64_t memoryLimit = manager->globalSettings().m_memoryLimit;
+  uint64_t joined = 0;
   while (!context.isAborted()) {
     const HxSrRndSgGraphNodePath path = graph.getGraphSolutionResult();
     if (path.empty())
@@ -220,10 +228,17 @@ void HxSrRndSgTreeBalancingPerformer::execute(HxSrRndSgTaskSnapshot& snapshot) c
     for (const Batch& batch : cutIntoBatches(path, graph, memoryLimit)) {
       if (context.isAborted())
         return;
-      if (batch.renders.size() == 1)
+      if (batch.renders.size() == 1) {
         resetRenderStatus(context, batch.renders.front());
-      else
-        createUnion(context, *node, batch);
+        continue;
+      }
+      if (joined >= kUnionsPerTask * memoryLimit) {
+        snapshot.workLeft = true;
+        return;
+      }
+      createUnion(context, *node, batch);
+      for (const HxSrRndSgRenderSnapshot* r : batch.renders)
+        joined += estimateBytes(*r);
     }
   }
 }

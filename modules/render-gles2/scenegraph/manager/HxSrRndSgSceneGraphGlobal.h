@@ -124,6 +124,8 @@ public:
   std::size_t numPendingPurges() const { return m_purgedStreams.size(); }
   // Whether the stream's purge waits for rendering to end: its data is still its own.
   bool isPurgePending(const HxSrRndSgStream* stream) const;
+  // Whether a drawing is under way: purges wait for it to end.
+  bool isRendering() const;
   // Counts the changes to the streams a drawing played, from any thread: the workers' actions
   // (unions attached, streams substituted) and a stream's data purged or given back. A drawing
   // kept since, such as a pick's selection pass, may name arrays that are gone.

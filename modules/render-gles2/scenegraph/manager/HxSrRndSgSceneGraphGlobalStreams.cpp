@@ -305,6 +305,12 @@ void HxSrRndSgSceneGraphGlobal::purgeRenderStream(HxSrRndSgRender* render)
   }
 }
 
+bool HxSrRndSgSceneGraphGlobal::isRendering() const
+{
+  HxSrVisAutoLock lock(m_managingLock);
+  return m_managingState == kRendering;
+}
+
 bool HxSrRndSgSceneGraphGlobal::isPurgePending(const HxSrRndSgStream* stream) const
 {
   HxSrVisAutoLock lock(m_managingLock);

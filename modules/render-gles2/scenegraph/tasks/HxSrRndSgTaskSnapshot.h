@@ -170,6 +170,9 @@ struct HxSrRndSgTaskSnapshot
   HxSrRndSgTaskAction* lastAction = nullptr;
   // When set, chooses the renders copied from each node instead of the node's own list.
   HxSrRndSgRef<const HxSrRndSgRenderSnapshotFilter> filter;
+  // The executor stopped with work left at the node: once its actions are applied, the node
+  // gets another task of the same type.
+  bool workLeft = false;
 };
 
 // Applies recorded actions to the live scene graph.

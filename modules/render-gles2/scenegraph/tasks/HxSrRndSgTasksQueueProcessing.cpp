@@ -143,6 +143,9 @@ void HxSrRndSgTasksQueue::runTask(HxSrRndSgTask* task, HxSrRndSgQueueLock& queue
         m_snapshots.finalizeTask(snapshot, true);
         applied = true;
       }
+      // Under the structural lock still, so that the node stays.
+      if (applied && snapshot.workLeft)
+        appendTask(tree, task->type, nullptr);
     }
   }
   structural.unlock();

@@ -73,11 +73,12 @@ struct BalancingTest : ::testing::Test, SceneGraphFixture
   }
   ~BalancingTest() override { manager.tasksQueue().finalize(); }
 
-  std::vector<R*> build(const std::vector<uint8_t>& colours)
+  // Renders of one triangle each, `step` apart along x.
+  std::vector<R*> build(const std::vector<uint8_t>& colours, double step = 1.0)
   {
     std::vector<uint64_t> ids;
     for (size_t i = 0; i < colours.size(); ++i)
-      ids.push_back(id(triangleStream(*this, HxGeExtents3d({double(i), 0, 0}, {i + 1.0, 1, 0.1}), colours[i])));
+      ids.push_back(id(triangleStream(*this, HxGeExtents3d({i * step, 0, 0}, {i * step + 1.0, 1, 0.1}), colours[i])));
     graph->appendStreams(ids.data(), uint32_t(ids.size()));
     std::vector<R*> renders;
     for (uint64_t i : ids) {
@@ -497,6 +498,74 @@ TEST_F(BalancingTest, AnAbandonedTaskLeavesTheSceneGraphAsItWas)
   EXPECT_EQ(graph->numUnions(), 0u);
   EXPECT_EQ(renders[0]->m_union, nullptr);
   EXPECT_EQ(snapshots().numLiveRecords(), 0u);
+}
+
+// While a frame is drawn the members a union replaces keep their data until it ends, so a
+// union made then holds the geometry twice: balancing waits for the frame.
+TEST_F(BalancingTest, BalancingWaitsWhileAFrameIsDrawnAndJoinsOnceItIsDone)
+{
+  const std::vector<R*> renders = build({9, 9, 9, 9});
+  HxSrRndSgRootNode* node = HxSrRndSgRootNode::nodeOf(renders[0]);
+  ASSERT_NE(node, nullptr);
+  manager.updateManagingState(HxSrRndSgSceneGraphGlobal::kRendering);
+  manager.tasksQueue().appendTask({node, renders[0]->m_treeId, graph}, HxSrRndSgTask::kTreeBalancing, nullptr);
+  manager.tasksQueue().beginQueueProcessing();
+  EXPECT_EQ(graph->numUnions(), 0u);
+  EXPECT_GT(manager.tasksQueue().numQueued(), 0u);
+  EXPECT_EQ(manager.numPendingPurges(), 0u);
+  for (R* r : renders)
+    EXPECT_GT(r->m_stream->size(), 0u);
+
+  // The frame done, the waiting task runs and the members give their data up at once.
+  manager.updateManagingState(HxSrRndSgSceneGraphGlobal::kIdle);
+  EXPECT_EQ(manager.tasksQueue().numQueued(), 0u);
+  ASSERT_EQ(graph->numUnions(), 1u);
+  EXPECT_EQ(manager.numPendingPurges(), 0u);
+  for (R* r : renders) {
+    EXPECT_NE(r->m_union, nullptr);
+    EXPECT_EQ(r->m_stream->size(), 0u);
+  }
+}
+
+// The members a task joins keep their data until the task's actions are applied: a task joins
+// four unions' worth of its node and leaves the rest to the tasks that follow, which join it.
+TEST_F(BalancingTest, ATaskJoinsFourUnionsWorthAndTheTasksAfterItJoinTheRest)
+{
+  // Close together, so that one tree node holds them all.
+  const std::vector<R*> renders = build(std::vector<uint8_t>(12, 9), 0.01);
+  std::vector<double> expected;
+  for (R* r : renders) {
+    const auto xs = trianglesOf(r->m_stream);
+    expected.insert(expected.end(), xs.begin(), xs.end());
+  }
+  std::sort(expected.begin(), expected.end());
+  HxSrRndSgTaskSnapshot snapshot;
+  ASSERT_TRUE(initializeTask(snapshot, renders[0], HxSrRndSgTask::kTreeBalancing));
+  ASSERT_NE(snapshot.rootSnapshot, nullptr);
+  ASSERT_NE(snapshot.rootSnapshot->firstRender, nullptr);
+  // Two members to a union: six unions for the node.
+  const uint64_t each = HxSrRndSgTreeBalancingPerformer::estimateBytes(*snapshot.rootSnapshot->firstRender);
+  manager.globalSettings().m_memoryLimit = uint32_t(2 * each);
+  HxSrRndSgTreeBalancingPerformer::instance().execute(snapshot);
+  uint32_t unions = 0;
+  for (const HxSrRndSgTaskAction* a = snapshot.firstAction; a; a = a->next)
+    unions += a->type == HxSrRndSgTaskAction::kAppendUnion;
+  EXPECT_EQ(unions, 4u);
+  EXPECT_TRUE(snapshot.workLeft);
+  snapshots().finalizeTask(snapshot, false);
+
+  balance(renders[0]);
+  for (R* r : renders) {
+    EXPECT_NE(r->m_union, nullptr);
+    EXPECT_EQ(r->m_stream->size(), 0u);
+  }
+  std::vector<double> drawn;
+  for (uint64_t s : solved()) {
+    const auto xs = trianglesOf(reinterpret_cast<HxSrRndSgStream*>(s));
+    drawn.insert(drawn.end(), xs.begin(), xs.end());
+  }
+  std::sort(drawn.begin(), drawn.end());
+  EXPECT_EQ(drawn, expected);
 }
 
 TEST_F(BalancingTest, StaleUnionsAreRewrittenWithTheirMembersDrawOrdersAndWithoutStubs)
