@@ -1168,6 +1168,7 @@ TEST_F(ViewWidgetInTheWindowTest, ClosingOrQuittingWhileALargeModelIsShadedDoesN
     clock.start();
     qint64 taken = -1;
     QTimer::singleShot(kClickAfter, window.get(), [&] {
+      RecordProperty(quit ? "quitWaitMs" : "tabWaitMs", int(clock.elapsed() - kClickAfter));
       if (quit) {
         window->close();
         window.reset();
