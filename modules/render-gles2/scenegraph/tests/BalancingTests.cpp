@@ -64,6 +64,45 @@ std::vector<double> trianglesOf(const HxBaseMetafileContainer* c)
   return xs;
 }
 
+// A stream of one triangle at the origin.
+void writeTriangleAtOrigin(HxSrVisFlatMetafileContainer& c)
+{
+  Writer w;
+  w.beginWriting(&c, false);
+  const HxGePoint3d p[] = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}};
+  auto* e = w.getPackEntry(2, nullptr, kWrCreateEntry);
+  w.addVertexes(e, 3, p, nullptr, 0x20);
+  w.releasePackEntry(e);
+  w.completeWriting(false);
+}
+
+// Member i draws triangles at x = i and i + 0.5 and, between them, the nested metafile
+// moved to x = 100 + i.
+HxSrRndSgStream* memberWithNested(SceneGraphFixture& scene, int i, const HxSrVisFlatMetafileContainer& nested)
+{
+  HxSrRndSgStream* s =
+      scene.addStream(HxGeExtents3d({double(i), 0, 0}, {101.0 + i, 1, 0.1}), HxSrRndSgStream::kVisible);
+  Writer w;
+  w.beginWriting(s, false);
+  // The member begins and ends in the same state, so that members join.
+  auto ownTriangle = [&w](double x) {
+    w.setColor(nullptr, {9, 0, 0, 255});
+    const HxGePoint3d own[] = {{x, 0, 0}, {x + 1, 0, 0}, {x, 1, 0}};
+    auto* e = w.getPackEntry(2, nullptr, kWrCreateEntry);
+    w.addVertexes(e, 3, own, nullptr, 0x20);
+    w.releasePackEntry(e);
+  };
+  ownTriangle(i);
+  HxGeMatrix3d shift = HxGeMatrix3d::kIdentity;
+  shift(0, 3) = 100 + i;
+  w.appendPushMatrix(1, &shift(0, 0));
+  w.appendMetafile(reinterpret_cast<uintptr_t>(&nested));
+  w.appendPopMatrix();
+  ownTriangle(i + 0.5);
+  w.completeWriting(true);
+  return s;
+}
+
 struct BalancingTest : ::testing::Test, SceneGraphFixture
 {
   BalancingTest()
@@ -298,15 +337,7 @@ TEST_F(BalancingTest, ColoursMovedOntoAUnionsVerticesStayBytes)
 TEST_F(BalancingTest, AUnionBeingWrittenWhenItsViewGoesIsGivenUpHalfWay)
 {
   HxSrVisFlatMetafileContainer nested;
-  {
-    Writer w;
-    w.beginWriting(&nested, false);
-    const HxGePoint3d p[] = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}};
-    auto* e = w.getPackEntry(2, nullptr, kWrCreateEntry);
-    w.addVertexes(e, 3, p, nullptr, 0x20);
-    w.releasePackEntry(e);
-    w.completeWriting(false);
-  }
+  writeTriangleAtOrigin(nested);
   // Each member's nested metafile is looked up as the union copies it in: the second
   // lookup takes the view away.
   struct GoingView : HxSrRndSgRendererConnection
@@ -331,26 +362,7 @@ TEST_F(BalancingTest, AUnionBeingWrittenWhenItsViewGoesIsGivenUpHalfWay)
   std::vector<uint64_t> ids;
   std::vector<double> all;
   for (int i = 0; i < kMembers; ++i) {
-    HxSrRndSgStream* s = addStream(HxGeExtents3d({double(i), 0, 0}, {101.0 + i, 1, 0.1}), HxSrRndSgStream::kVisible);
-    Writer w;
-    w.beginWriting(s, false);
-    // The member begins and ends in the same state, so that members join.
-    auto ownTriangle = [&w](double x) {
-      w.setColor(nullptr, {9, 0, 0, 255});
-      const HxGePoint3d own[] = {{x, 0, 0}, {x + 1, 0, 0}, {x, 1, 0}};
-      auto* e = w.getPackEntry(2, nullptr, kWrCreateEntry);
-      w.addVertexes(e, 3, own, nullptr, 0x20);
-      w.releasePackEntry(e);
-    };
-    ownTriangle(i);
-    HxGeMatrix3d shift = HxGeMatrix3d::kIdentity;
-    shift(0, 3) = 100 + i;
-    w.appendPushMatrix(1, &shift(0, 0));
-    w.appendMetafile(reinterpret_cast<uintptr_t>(&nested));
-    w.appendPopMatrix();
-    ownTriangle(i + 0.5);
-    w.completeWriting(true);
-    ids.push_back(id(s));
+    ids.push_back(id(memberWithNested(*this, i, nested)));
     all.insert(all.end(), {double(i), i + 0.5, 100.0 + i});
   }
   std::sort(all.begin(), all.end());
@@ -450,15 +462,7 @@ TEST_F(BalancingTest, UnionsCopyNestedMetafilesInPlaceOnlyWhenAsked)
   // moved to x = 100 + i. Asked to,
   // the union holds those triangles in place; otherwise it keeps the references.
   HxSrVisFlatMetafileContainer nested;
-  {
-    Writer w;
-    w.beginWriting(&nested, false);
-    const HxGePoint3d p[] = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}};
-    auto* e = w.getPackEntry(2, nullptr, kWrCreateEntry);
-    w.addVertexes(e, 3, p, nullptr, 0x20);
-    w.releasePackEntry(e);
-    w.completeWriting(false);
-  }
+  writeTriangleAtOrigin(nested);
   struct Nested : TriangleXs
   {
     uint32_t references = 0;
@@ -471,28 +475,8 @@ TEST_F(BalancingTest, UnionsCopyNestedMetafilesInPlaceOnlyWhenAsked)
     flags =
         inPlace ? flags | Settings::kUnionsPlayNestedInPlace : flags & ~uint32_t(Settings::kUnionsPlayNestedInPlace);
     std::vector<uint64_t> ids;
-    for (int i = 0; i < 2; ++i) {
-      HxSrRndSgStream* s = addStream(HxGeExtents3d({double(i), 0, 0}, {101.0 + i, 1, 0.1}), HxSrRndSgStream::kVisible);
-      Writer w;
-      w.beginWriting(s, false);
-      // The member begins and ends in the same state, so that members join.
-      auto ownTriangle = [&w](double x) {
-        w.setColor(nullptr, {9, 0, 0, 255});
-        const HxGePoint3d own[] = {{x, 0, 0}, {x + 1, 0, 0}, {x, 1, 0}};
-        auto* e = w.getPackEntry(2, nullptr, kWrCreateEntry);
-        w.addVertexes(e, 3, own, nullptr, 0x20);
-        w.releasePackEntry(e);
-      };
-      ownTriangle(i);
-      HxGeMatrix3d shift = HxGeMatrix3d::kIdentity;
-      shift(0, 3) = 100 + i;
-      w.appendPushMatrix(1, &shift(0, 0));
-      w.appendMetafile(reinterpret_cast<uintptr_t>(&nested));
-      w.appendPopMatrix();
-      ownTriangle(i + 0.5);
-      w.completeWriting(true);
-      ids.push_back(id(s));
-    }
+    for (int i = 0; i < 2; ++i)
+      ids.push_back(id(memberWithNested(*this, i, nested)));
     graph->appendStreams(ids.data(), 2);
     R* first = hxSrRndSgFindExpand(reinterpret_cast<HxSrRndSgStream*>(ids[0]), &manager)->renderIn(graph);
     balance(first);
