@@ -155,12 +155,21 @@ public:
         mark("shading asked");
         if (const char* close = std::getenv("HFN_BENCH_CLOSE_MS"))
           QTimer::singleShot(std::atoi(close), this, [this, asked = sinceStart() + std::atoi(close) / 1000.0] {
-            auto* window = qobject_cast<HfnViewerMainWindow*>(activeWindow());
+            // Without a window manager no window is active: the main window is found
+            // among the top-level ones.
+            HfnViewerMainWindow* window = nullptr;
+            for (QWidget* w : topLevelWidgets())
+              if (!window)
+                window = qobject_cast<HfnViewerMainWindow*>(w);
             const double waited = sinceStart() - asked;
             QElapsedTimer clock;
             clock.start();
-            if (window)
-              window->closeFileTab(0);
+            if (!window) {
+              std::printf("no main window to close the tab of\n");
+              finish();
+              return;
+            }
+            window->closeFileTab(0);
             std::printf("the close waited %.3f s and took %.3f s\n", waited, clock.elapsed() / 1000.0);
             mark("tab closed");
             finish();

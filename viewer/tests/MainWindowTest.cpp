@@ -1131,9 +1131,9 @@ protected:
 // its tab or quitting, asked through the event loop a moment later as a click is, does not
 // wait for the drawing: it is built a step at a time between the window's events, and what
 // is left of it is never built. After its first step the whole drawing was built in one
-// paint, which the click waited for (2.7 s here, 10 to 14 s on a 250 MB model). The click
-// still waits for the union of display lists the scene graph's worker is joining, if any
-// (up to a second on this model under load), hence the bound of two.
+// paint, which the click waited for (2.7 s here, 10 to 14 s on a 250 MB model). Nor does it
+// wait for a union of display lists the scene graph's worker is joining: that is given up
+// half-way (it took the click up to a second on this model under load).
 TEST_F(ViewWidgetInTheWindowTest, ClosingOrQuittingWhileALargeModelIsShadedDoesNotWaitForTheDrawing)
 {
   if (QGuiApplication::platformName() != QLatin1String("xcb"))
@@ -1168,6 +1168,7 @@ TEST_F(ViewWidgetInTheWindowTest, ClosingOrQuittingWhileALargeModelIsShadedDoesN
     clock.start();
     qint64 taken = -1;
     QTimer::singleShot(kClickAfter, window.get(), [&] {
+      RecordProperty(quit ? "quitWaitMs" : "tabWaitMs", int(clock.elapsed() - kClickAfter));
       if (quit) {
         window->close();
         window.reset();
@@ -1177,7 +1178,8 @@ TEST_F(ViewWidgetInTheWindowTest, ClosingOrQuittingWhileALargeModelIsShadedDoesN
       taken = clock.elapsed() - kClickAfter;
     });
     ASSERT_TRUE(QTest::qWaitFor([&] { return taken >= 0; }, 60000));
-    EXPECT_LT(taken, 2000) << "ms";
+    RecordProperty(quit ? "quitMs" : "tabCloseMs", int(taken));
+    EXPECT_LT(taken, 1000) << "ms";
     if (window)
       EXPECT_EQ(tabCount(), 0);
   }

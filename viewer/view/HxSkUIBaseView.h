@@ -24,6 +24,7 @@
 
 class HxSkAnimation;
 class HxSkUIViewDependentObject;
+class QTimer;
 class QTreeWidgetItem;
 class HxGeBoundBlock3d;
 class HxSkExtendedView;
@@ -401,6 +402,8 @@ private:
   bool m_firstDrawTimed = false;
   bool m_moreToDraw = false;
   bool m_nextStepAsked = false; // a step to build waits in the event loop
+  // Starts the next step; a child of the view, made when the first step is asked for.
+  QTimer* m_nextStepTimer = nullptr;
   // Whether a frame was swapped yet, which sizes the window's buffers.
   bool m_drawableSwapped = false;
   QString m_drawingNotes;

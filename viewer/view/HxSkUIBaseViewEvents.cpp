@@ -98,7 +98,15 @@ void HxSkUIBaseView::askForNextStep()
   if (m_nextStepAsked)
     return;
   m_nextStepAsked = true;
-  QTimer::singleShot(0, this, [this] { buildNextStep(); });
+  // A timer rather than a posted call: the event loop takes posted calls before the timers
+  // that came due meanwhile, so that a close asked for while a step was built waited for
+  // the next step too; timers that came due before this one go first.
+  if (!m_nextStepTimer) {
+    m_nextStepTimer = new QTimer(this);
+    m_nextStepTimer->setSingleShot(true);
+    connect(m_nextStepTimer, &QTimer::timeout, this, &HxSkUIBaseView::buildNextStep);
+  }
+  m_nextStepTimer->start(0);
 }
 
 void HxSkUIBaseView::buildNextStep()

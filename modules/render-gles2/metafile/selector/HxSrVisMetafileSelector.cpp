@@ -3,6 +3,7 @@
 
 #include "selector/HxSrVisMetafileSelector.h"
 
+#include <exception>
 #include <memory>
 
 #include "format/HxSrVisFlatMetafileContainer.h"
@@ -10,6 +11,7 @@
 #include "selector/HxSrVisMetafileDisplayIdConverter.h"
 #include "writer/HxSrVisMetafileWriter.h"
 #include "writer/HxSrVisMetafileWritersPool.h"
+#include "writer/HxSrVisWrAbandoned.h"
 
 using Writer = HxSrVisMetafileWriter;
 using Filter = HxSrVisMetafileSelectorFilter;
@@ -21,13 +23,16 @@ HxSrVisMetafileDisplayIdConverter_direct& HxSrVisMetafileDisplayIdConverter_dire
 }
 
 // A writer taken from the pool, configured for the operation and restored and given
-// back when the operation ends, also by an exception.
+// back when the operation ends, also by an exception, which leaves the writer's half-made
+// write behind.
 class HxSrVisMetafileSelector::WriterLease
 {
 public:
-  WriterLease(HxSrVisMetafileWritersPool& pool, const HxSrVisWrDataPackSettings& settings)
-      : m_pool(pool), m_writer(pool.take())
+  WriterLease(HxSrVisMetafileWritersPool& pool, const HxSrVisWrDataPackSettings& settings,
+              const HxSrVisRenderAbort* abort)
+      : m_pool(pool), m_writer(pool.take()), m_uncaught(std::uncaught_exceptions())
   {
+    m_writer->setAbort(abort);
     m_flags = m_writer->flags();
     m_indexedLimit = m_writer->vertexLimit(true);
     m_plainLimit = m_writer->vertexLimit(false);
@@ -40,6 +45,9 @@ public:
   }
   ~WriterLease()
   {
+    if (std::uncaught_exceptions() > m_uncaught)
+      m_writer->abandonWriting();
+    m_writer->setAbort(nullptr);
     m_writer->setFlags(m_flags);
     m_writer->setVertexLimits(m_indexedLimit, m_plainLimit);
     m_pool.give(m_writer);
@@ -52,6 +60,7 @@ public:
 private:
   HxSrVisMetafileWritersPool& m_pool;
   Writer* m_writer;
+  const int m_uncaught;
   uint16_t m_flags;
   uint32_t m_indexedLimit, m_plainLimit;
 };
@@ -87,11 +96,12 @@ void HxSrVisMetafileSelector::join(const HxBaseMetafileContainer* const* sources
 {
   if (!output)
     return;
-  WriterLease writer(m_pool, m_settings);
+  WriterLease writer(m_pool, m_settings, abort);
   resetOperation(kPlain, nullptr, 0);
   writer->beginWriting(output, false);
   m_filters.all([](Filter& f) { f.beginPropcessing(); });
   for (uint32_t i = 0; i < count; ++i) {
+    hxSrVisCheckAbandoned(abort);
     // Each source's geometry carries the source's address as its metafile marker.
     m_traits.metafileMarker = reinterpret_cast<uintptr_t>(sources[i]);
     m_traits.hold(HxSrVisWrTouchFlags::kMetafileMarker, true);
@@ -108,7 +118,7 @@ void HxSrVisMetafileSelector::remove(const HxBaseMetafileContainer* source, cons
 {
   if (!output)
     return;
-  WriterLease writer(m_pool, m_settings);
+  WriterLease writer(m_pool, m_settings, abort);
   resetOperation(kRemove, markers, count);
   writer->beginWriting(output, false);
   m_filters.all([](Filter& f) { f.beginPropcessing(); });
@@ -121,7 +131,7 @@ void HxSrVisMetafileSelector::extract(const HxBaseMetafileContainer* source, uin
 {
   if (!source || !output)
     return;
-  WriterLease writer(m_pool, m_settings);
+  WriterLease writer(m_pool, m_settings, abort);
   resetOperation(kExtract, &marker, 1);
   HxSrVisFlatMetafileContainer* outputs[1] = {output};
   m_outputs = outputs;
@@ -142,8 +152,8 @@ void HxSrVisMetafileSelector::extract(const HxBaseMetafileContainer* source, con
   m_outputs = outputs;
   m_restGiven = rest ? 1 : 0;
   m_filters.all([](Filter& f) { f.beginPropcessing(); });
-  WriterLease sections(m_pool, m_settings);
-  WriterLease remainder(m_pool, m_settings);
+  WriterLease sections(m_pool, m_settings, abort);
+  WriterLease remainder(m_pool, m_settings, abort);
   remainder->beginWriting(rest, false); // without a rest the remainder only analyses
   uint32_t next = 0;
   bool open = false;

@@ -20,6 +20,7 @@ class HxSrVisMetafileContainer;
 class HxSrVisMetafileDisplayIdConverter;
 class HxSrVisMetafileWriter;
 class HxSrVisMetafileWritersPool;
+class HxSrVisRenderAbort;
 class HxSrVisTtfFontsCacheClient;
 class HxGeMatrix3d;
 
@@ -107,6 +108,9 @@ public:
   // Owner-set before an operation; not owned.
   HxSrVisMetafileDisplayIdConverter* converter;
   HxSrVisTtfFontsCacheClient* fontsCache = nullptr;
+  // Asked between the sources of a join and inside its writer's long steps; once it answers
+  // true the operation throws HxSrVisWrAbandoned and its output holds nothing usable.
+  const HxSrVisRenderAbort* abort = nullptr;
 
 protected:
   class Replay;

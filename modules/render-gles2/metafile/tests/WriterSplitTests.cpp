@@ -13,6 +13,7 @@
 #include "format/HxSrVisMetafileValidator.h"
 #include "playback/HxSrVisMetafilePlayback.h"
 #include "writer/HxSrVisMetafileWriter.h"
+#include "writer/HxSrVisWrAbandoned.h"
 #include "writer/SubdivMapping.h"
 #include "writer/HxSrVisWrSubdivision.h"
 
@@ -470,3 +471,49 @@ TEST(SubdivMappingHelpers, ARebasedDestinationCopiesIntoTheArraysItSharesWithIts
   for (auto* e : {src, base, dependent})
     writer.releasePackEntry(e);
 }
+
+namespace {
+
+// Answers true from its n-th question on (never with n = 0), counting the questions.
+struct CountingAbort : HxSrVisRenderAbort
+{
+  explicit CountingAbort(uint32_t abortAt) : abortAt(abortAt) {}
+  bool isAborted() const override { return ++asked == abortAt || (abortAt && asked > abortAt); }
+  uint32_t abortAt;
+  mutable uint32_t asked = 0;
+};
+
+// A split of a large entry runs for seconds in a union's write: it asks again and again
+// whether the write is still wanted, gives it up at whichever question answers yes, and the
+// writer that gave it up writes the next metafile whole, with nothing of the abandoned one.
+TEST_F(MetafileWriterSplit, ASplitAskedToStopGivesTheWriteUpAndTheNextWriteIsWhole)
+{
+  const uint32_t n = 70000; // 23,333 triangles, split in two at 65,535 vertices
+  CountingAbort never(0);
+  writer.setAbort(&never);
+  const auto expected = write(n, {});
+  ASSERT_EQ(playAll(container, {}), expected);
+  // Asked inside each pass of the split, not only once for the whole write.
+  const uint32_t questions = never.asked;
+  EXPECT_GT(questions, 8u);
+  for (const uint32_t at : {1u, questions / 2, questions}) {
+    SCOPED_TRACE(at);
+    const auto emptyContainer = [this] {
+      container.clearSrVisFlatContainer();
+      container.freeBuffer();
+    };
+    emptyContainer();
+    CountingAbort abort(at);
+    writer.setAbort(&abort);
+    EXPECT_THROW(write(n, {}), HxSrVisWrAbandoned);
+    EXPECT_EQ(abort.asked, at) << "no question after the one that stopped it";
+    writer.abandonWriting();
+    writer.setAbort(nullptr);
+    emptyContainer();
+    EXPECT_EQ(write(n, {}), expected);
+    EXPECT_EQ(playAll(container, {}), expected);
+    expectVertexArraysWithin(writer.vertexLimit(true));
+  }
+}
+
+} // namespace

@@ -72,6 +72,17 @@ void HxSrVisMetafileWriter::completeWriting(bool keepTraits)
   clearDelayMappingCache();
 }
 
+void HxSrVisMetafileWriter::abandonWriting()
+{
+  m_entries.releaseActiveEntries(&m_memory);
+  m_packager.reset();
+  resetTraits();
+  m_contentFlags = 0;
+  m_cursor->setContainer(nullptr);
+  m_container = nullptr;
+  clearDelayMappingCache();
+}
+
 void HxSrVisMetafileWriter::clearArrays()
 {
   m_entries.releaseActiveEntries(nullptr);

@@ -23,6 +23,7 @@
 #include "writer/HxSrVisWrTraitsState.h"
 
 class HxCmEntityColor;
+class HxSrVisRenderAbort;
 class HxCmTransparency;
 class HxSrVisFlatMetafileContainer;
 class HxSrVisDelayedMappingEntry;
@@ -102,6 +103,13 @@ public:
   // Lifecycle.
   void beginWriting(HxSrVisFlatMetafileContainer* container, bool append);
   void completeWriting(bool keepTraits);
+  // Gives up the write under way: the entries gathered and the container are let go
+  // unwritten, and the writer is ready for the next beginWriting.
+  void abandonWriting();
+  // Asked by the long parts of a write (flushes, splits of large entries) whether to go on;
+  // once it answers true they throw HxSrVisWrAbandoned. Not owned; null asks nothing.
+  void setAbort(const HxSrVisRenderAbort* abort) { m_abort = abort; }
+  const HxSrVisRenderAbort* abort() const { return m_abort; }
   void setupTraitsDefaulting();
   void resetTraits();
   void clearArrays();
@@ -643,6 +651,7 @@ private:
   uint32_t m_lastRecordValueBytes = 0;
   HxSrVisWrCachedPackEntry m_cached[8];
   uint32_t* m_statistics = nullptr;
+  const HxSrVisRenderAbort* m_abort = nullptr;
   // Atomic: the pool copies the configuration writer's settings while that writer may
   // be lent out and in use on another thread.
   std::atomic<uint16_t> m_flags{0};

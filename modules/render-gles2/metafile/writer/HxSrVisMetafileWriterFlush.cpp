@@ -7,6 +7,7 @@
 #include "format/HxSrVisFlatMetafileContainer.h"
 #include "format/SrVisError.h"
 #include "writer/HxSrVisMetafileWriter.h"
+#include "writer/HxSrVisWrAbandoned.h"
 #include "writer/HxSrVisWrSubdivision.h"
 
 using namespace HxSrVisWrTouchFlags;
@@ -515,6 +516,7 @@ void Writer::flush(Entry* entry)
   // and its later siblings must still count as placed.
   Entry* previousBase = nullptr;
   for (Entry* x = m_entries.head(); x && x != stop;) {
+    hxSrVisCheckAbandoned(m_abort);
     uint32_t interest = x->interestFlags;
     x->validateOptionalArrays(interest, !(m_flags & kNoContainer));
     Entry* next = x->chainNext;

@@ -5,11 +5,16 @@
 
 #include "format/SrVisError.h"
 #include "writer/HxSrVisMetafileWriter.h"
+#include "writer/HxSrVisWrAbandoned.h"
 
 namespace Pack = HxSrVisWrPackFlagsSetter;
 using DataSetFlags = SubdivMapping::DataSetFlags;
 
 namespace {
+
+// Primitives a scan takes between two questions whether the write is still wanted: a scan of
+// a large union's entry runs for seconds, a question costs an atomic load.
+constexpr uint32_t kPrimitivesBetweenAbortChecks = 4096;
 
 // SubdivMapping is defined here, beside its one user, so that its per-vertex copies inline
 // into the subdivision's scan.
@@ -171,6 +176,7 @@ HxSrVisWrSubdivision::Entry* HxSrVisWrSubdivision::runPlain(Entry& entry)
   Entry* insertion = &entry;
   const uint32_t l = m_limit;
   for (;;) {
+    hxSrVisCheckAbandoned(m_writer.abort());
     const uint32_t topology = member->packFlags & 0x1F;
     uint32_t keep = l, start = l;
     switch (topology) {
@@ -213,6 +219,7 @@ HxSrVisWrSubdivision::Entry* HxSrVisWrSubdivision::runIndexed(Entry& entry, HxSr
   Entry* insertion = &entry;
   Entry* first = nullptr;
   while (!mapping.complete) {
+    hxSrVisCheckAbandoned(m_writer.abort());
     m_vertexMapping.assign(entry.vertexCount(), SubdivMapping::VertexMapping());
     Entry& clone = *m_entries.cloneEntry(entry, nullptr, m_memory);
     m_entries.linkAfter(insertion, clone);
@@ -237,6 +244,7 @@ bool HxSrVisWrSubdivision::scanIndexed(Entry& m, Entry& c, SubdivMapping::EntryM
 {
   std::vector<uint8_t>& done = mapping.done;
   const uint32_t topology = m.packFlags & 0x1F;
+  const HxSrVisRenderAbort* abort = m_writer.abort();
   bool skipped = false;
   auto scan = [&](auto& indexes) {
     const uint32_t n = indexes.size();
@@ -245,10 +253,15 @@ bool HxSrVisWrSubdivision::scanIndexed(Entry& m, Entry& c, SubdivMapping::EntryM
     uint32_t cursor[2] = {0, 0};
     uint64_t previous[2] = {0, 0};
     uint32_t at[3];
+    uint32_t untilAbortCheck = kPrimitivesBetweenAbortChecks;
     for (uint32_t p = 0;; p = nextStart(topology, p)) {
       const uint32_t size = primitiveAt(topology, p, n, at);
       if (size == 0)
         break;
+      if (--untilAbortCheck == 0) {
+        hxSrVisCheckAbandoned(abort);
+        untilAbortCheck = kPrimitivesBetweenAbortChecks;
+      }
       for (uint32_t k = 0; k < 2; ++k) {
         HxVector<HxSrVisMarker>& marks = m.markers(kWrSelectionMarkers + k);
         while (cursor[k] < marks.size() && marks[cursor[k]].position <= p) {

@@ -20,6 +20,7 @@
 #include "streams/HxSrRndSgStream.h"
 #include "tasks/HxSrRndSgTaskSnapshot.h"
 #include "tasks/HxSrRndSgTasksQueue.h"
+#include "writer/HxSrVisWrAbandoned.h"
 
 namespace {
 using Settings = HxSrRndSgSceneGraphGlobalSettings;
@@ -95,6 +96,17 @@ void addRenders(HxSrRndSgWeightGraph& graph, HxSrRndSgRootNodeShapshot& node, bo
     for (HxSrRndSgRootNodeShapshot* c = node.firstChild; c; c = c->nextSibling)
       addRenders(graph, *c, true);
 }
+// The task's abort as the metafile writer asks for it.
+class TaskAbort : public HxSrVisRenderAbort
+{
+public:
+  explicit TaskAbort(const HxSrRndSgTaskExecutor::Context& context) : m_context(context) {}
+  bool isAborted() const override { return m_context.isAborted(); }
+
+private:
+  const HxSrRndSgTaskExecutor::Context& m_context;
+};
+
 // Whether another worker is balancing the task's node, a node above it or a node that went
 // (an aborted task runs on until its next check), whose snapshot may hold the same renders:
 // both would join them, and the first to be applied gives their data up to its union while
@@ -236,7 +248,8 @@ void HxSrRndSgTreeBalancingPerformer::execute(HxSrRndSgTaskSnapshot& snapshot) c
         snapshot.workLeft = true;
         return;
       }
-      createUnion(context, *node, batch);
+      if (!createUnion(context, *node, batch))
+        return;
       for (const HxSrRndSgRenderSnapshot* r : batch.renders)
         joined += estimateBytes(*r);
     }
@@ -313,13 +326,17 @@ void HxSrRndSgTreeBalancingPerformer::cleanUnion(const Context& context, HxSrRnd
   HxSrRndSgStreamModifiersPerformer::rewriteStream(context, selector, u);
 }
 
-void HxSrRndSgTreeBalancingPerformer::createUnion(const Context& context, HxSrRndSgRootNodeShapshot& node,
+bool HxSrRndSgTreeBalancingPerformer::createUnion(const Context& context, HxSrRndSgRootNodeShapshot& node,
                                                   const Batch& batch) const
 {
   HxSrRndSgSceneGraphGlobal* manager = context.manager;
   const Settings& settings = manager->globalSettings();
   HxSrVisMetafileSelector selector(manager->metafileWritersPool(), manager->metafileDataPackOptions());
   selector.converter = &manager->rendererConnection().idConverter();
+  // A union of many members takes seconds to write: a task aborted meanwhile (its view
+  // went) gives it up half-way rather than finish what nobody will draw.
+  const TaskAbort abort(context);
+  selector.abort = &abort;
   HxSrVisMSColorOnVerticesFilter colour;
   if (batch.colourOnVertices) {
     colour.skipper.skipPropertyState(HxSrVisWrTouchFlags::kColor);
@@ -374,6 +391,10 @@ void HxSrRndSgTreeBalancingPerformer::createUnion(const Context& context, HxSrRn
   try {
     HxSrRndSgJoinListFilter placeTransfers(selector);
     selector.join(sources.data(), uint32_t(sources.size()), stream, &placeTransfers);
+  } catch (const HxSrVisWrAbandoned&) {
+    // Nothing of the half-made union reaches the graph: no action names it.
+    stream->release();
+    return false;
   } catch (...) {
     stream->release();
     throw;
@@ -402,4 +423,5 @@ void HxSrRndSgTreeBalancingPerformer::createUnion(const Context& context, HxSrRn
     resetRenderStatus(context, r);
     context.snapshot->recordAction(HxSrRndSgTaskAction::kMoveRenderToUnion, u, r);
   }
+  return true;
 }

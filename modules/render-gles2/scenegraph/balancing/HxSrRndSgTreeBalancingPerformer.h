@@ -16,8 +16,9 @@ class HxSrRndSgWeightGraph;
 struct HxSrRndSgRenderSnapshot;
 struct HxSrRndSgRootNodeShapshot;
 
-class HxSrRndSgTreeBalancingPerformer : public HxSrRndSgTaskExecutor {
- public:
+class HxSrRndSgTreeBalancingPerformer : public HxSrRndSgTaskExecutor
+{
+public:
   static const HxSrRndSgTreeBalancingPerformer& instance();
   // Puts the executor in the table for task type 0.
   static void install();
@@ -28,7 +29,8 @@ class HxSrRndSgTreeBalancingPerformer : public HxSrRndSgTaskExecutor {
   void execute(HxSrRndSgTaskSnapshot& snapshot) const override;
 
   // One run of renders joined into one union.
-  struct Batch {
+  struct Batch
+  {
     std::vector<HxSrRndSgRenderSnapshot*> renders;
     bool colourOnVertices = false;
   };
@@ -41,9 +43,10 @@ class HxSrRndSgTreeBalancingPerformer : public HxSrRndSgTaskExecutor {
   // The node's depth from the top (1) and the number of levels of its tree.
   static std::pair<uint32_t, uint32_t> indicateDepth(const HxSrRndSgRootTreePtr& tree);
 
- private:
+private:
   // Rewrites a union's stream without the geometry of its stubs before it is weighed.
   void cleanUnion(const Context& context, HxSrRndSgRenderSnapshot& u) const;
-  void createUnion(const Context& context, HxSrRndSgRootNodeShapshot& node, const Batch& batch) const;
+  // False when the task was aborted while the union was written: nothing of it was kept.
+  bool createUnion(const Context& context, HxSrRndSgRootNodeShapshot& node, const Batch& batch) const;
   static void resetRenderStatus(const Context& context, HxSrRndSgRenderSnapshot* render);
 };

@@ -271,6 +271,13 @@ void HxSrRndSgSceneGraph::detachRender(HxSrRndSgRender* render, bool update)
 
 void HxSrRndSgSceneGraph::clearStreams()
 {
+  // No worker may balance what is cleared while it goes: one that took its task between the
+  // unions' going and their members' could join members whose data was just given back. The
+  // graph's running tasks are aborted, which gives up the unions they write at once, and the
+  // workers are waited for.
+  HxSrRndSgTasksQueue& queue = m_manager->tasksQueue();
+  queue.dequeueTasks(this, HxSrRndSgTasksQueue::kRemove, HxSrRndSgTaskDep::kAny);
+  queue.stopQueueProcessing(false);
   destroyUnions();
   destroyAuxiliary();
   while (HxSrRndSgRender* render = m_drawingOrder.first()) {

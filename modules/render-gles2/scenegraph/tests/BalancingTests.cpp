@@ -21,6 +21,7 @@
 #include "TriangleXs.h"
 #include "balancing/HxSrRndSgTreeBalancingPerformer.h"
 #include "balancing/HxSrRndSgWeightGraph.h"
+#include "manager/HxSrRndSgRendererConnection.h"
 #include "srvis/HxSrVisDeviceDefs.h"
 #include "format/HxSrVisFlatMetafileContainer.h"
 #include "modifiers/HxSrRndSgStreamModifiersPerformer.h"
@@ -61,6 +62,45 @@ std::vector<double> trianglesOf(const HxBaseMetafileContainer* c)
   playTriangleXs(c, xs);
   std::sort(xs.begin(), xs.end());
   return xs;
+}
+
+// A stream of one triangle at the origin.
+void writeTriangleAtOrigin(HxSrVisFlatMetafileContainer& c)
+{
+  Writer w;
+  w.beginWriting(&c, false);
+  const HxGePoint3d p[] = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}};
+  auto* e = w.getPackEntry(2, nullptr, kWrCreateEntry);
+  w.addVertexes(e, 3, p, nullptr, 0x20);
+  w.releasePackEntry(e);
+  w.completeWriting(false);
+}
+
+// Member i draws triangles at x = i and i + 0.5 and, between them, the nested metafile
+// moved to x = 100 + i.
+HxSrRndSgStream* memberWithNested(SceneGraphFixture& scene, int i, const HxSrVisFlatMetafileContainer& nested)
+{
+  HxSrRndSgStream* s =
+      scene.addStream(HxGeExtents3d({double(i), 0, 0}, {101.0 + i, 1, 0.1}), HxSrRndSgStream::kVisible);
+  Writer w;
+  w.beginWriting(s, false);
+  // The member begins and ends in the same state, so that members join.
+  auto ownTriangle = [&w](double x) {
+    w.setColor(nullptr, {9, 0, 0, 255});
+    const HxGePoint3d own[] = {{x, 0, 0}, {x + 1, 0, 0}, {x, 1, 0}};
+    auto* e = w.getPackEntry(2, nullptr, kWrCreateEntry);
+    w.addVertexes(e, 3, own, nullptr, 0x20);
+    w.releasePackEntry(e);
+  };
+  ownTriangle(i);
+  HxGeMatrix3d shift = HxGeMatrix3d::kIdentity;
+  shift(0, 3) = 100 + i;
+  w.appendPushMatrix(1, &shift(0, 0));
+  w.appendMetafile(reinterpret_cast<uintptr_t>(&nested));
+  w.appendPopMatrix();
+  ownTriangle(i + 0.5);
+  w.completeWriting(true);
+  return s;
 }
 
 struct BalancingTest : ::testing::Test, SceneGraphFixture
@@ -291,6 +331,68 @@ TEST_F(BalancingTest, ColoursMovedOntoAUnionsVerticesStayBytes)
     EXPECT_EQ(trianglesOf(members[i]), (std::vector<double>{double(i)})) << i;
 }
 
+// A union being written when its view goes (the view's scene graph is released, which aborts
+// its running tasks) is given up at once rather than written to its end for nobody: the
+// members it had read so far are all it read, nothing of it reaches the graph, and the
+// members keep their own data. Balancing asked again later joins them whole.
+TEST_F(BalancingTest, AUnionBeingWrittenWhenItsViewGoesIsGivenUpHalfWay)
+{
+  HxSrVisFlatMetafileContainer nested;
+  writeTriangleAtOrigin(nested);
+  // Each member's nested metafile is looked up as the union copies it in: the second
+  // lookup takes the view away.
+  struct GoingView : HxSrRndSgRendererConnection
+  {
+    HxSrVisMetafileContainer* displayIdToMetafilePtr(uint64_t id) override
+    {
+      if (++lookups == goesAt)
+        fixture->manager.tasksQueue().dequeueTasks(fixture->graph, HxSrRndSgTasksQueue::kRemove,
+                                                   HxSrRndSgTaskDep::kAny);
+      return HxSrRndSgRendererConnection::displayIdToMetafilePtr(id);
+    }
+    SceneGraphFixture* fixture = nullptr;
+    uint32_t goesAt = 2;
+    uint32_t lookups = 0;
+  } view;
+  view.fixture = this;
+  manager.setRendererConnection(&view);
+  auto& flags = manager.globalSettings().m_flags;
+  flags = (flags & ~uint32_t(Settings::kExplodeBlockRefs)) | Settings::kUnionsPlayNestedInPlace;
+
+  constexpr int kMembers = 6;
+  std::vector<uint64_t> ids;
+  std::vector<double> all;
+  for (int i = 0; i < kMembers; ++i) {
+    ids.push_back(id(memberWithNested(*this, i, nested)));
+    all.insert(all.end(), {double(i), i + 0.5, 100.0 + i});
+  }
+  std::sort(all.begin(), all.end());
+  graph->appendStreams(ids.data(), kMembers);
+  std::vector<R*> renders;
+  for (uint64_t i : ids) {
+    renders.push_back(hxSrRndSgFindExpand(reinterpret_cast<HxSrRndSgStream*>(i), &manager)->renderIn(graph));
+    renders.back()->m_renderFlags |= kSgRenderAwaitingBalancing;
+  }
+  balance(renders[0]);
+  EXPECT_EQ(view.lookups, 2u) << "the union went on reading members after its view went";
+  EXPECT_EQ(graph->numUnions(), 0u);
+  for (int i = 0; i < kMembers; ++i) {
+    EXPECT_EQ(renders[size_t(i)]->m_union, nullptr) << i;
+    EXPECT_FALSE(renders[size_t(i)]->expand()->m_flags & HxSrRndSgExpand::kPurged) << i;
+    EXPECT_EQ(trianglesOf(renders[size_t(i)]->m_stream), (std::vector<double>{double(i), i + 0.5})) << i;
+  }
+
+  // The writer that gave the union up writes the next one whole.
+  view.goesAt = 0;
+  balance(renders[0]);
+  ASSERT_EQ(graph->numUnions(), 1u);
+  ASSERT_NE(renders[0]->m_union, nullptr);
+  EXPECT_EQ(renders[0]->m_union->counter(HxSrRndSgUnion::kMembers), kMembers);
+  EXPECT_EQ(trianglesOf(renders[0]->m_union->m_stream), all);
+  graph->removeStreams(ids.data(), kMembers);
+  manager.setRendererConnection(nullptr);
+}
+
 TEST_F(BalancingTest, AWalkOfTheDrawingOrderMeetsAUnionOnceForAllItsMembers)
 {
   const std::vector<R*> renders = build({9, 9, 9, 9});
@@ -361,15 +463,7 @@ TEST_F(BalancingTest, UnionsCopyNestedMetafilesInPlaceOnlyWhenAsked)
   // moved to x = 100 + i. Asked to,
   // the union holds those triangles in place; otherwise it keeps the references.
   HxSrVisFlatMetafileContainer nested;
-  {
-    Writer w;
-    w.beginWriting(&nested, false);
-    const HxGePoint3d p[] = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}};
-    auto* e = w.getPackEntry(2, nullptr, kWrCreateEntry);
-    w.addVertexes(e, 3, p, nullptr, 0x20);
-    w.releasePackEntry(e);
-    w.completeWriting(false);
-  }
+  writeTriangleAtOrigin(nested);
   struct Nested : TriangleXs
   {
     uint32_t references = 0;
@@ -382,28 +476,8 @@ TEST_F(BalancingTest, UnionsCopyNestedMetafilesInPlaceOnlyWhenAsked)
     flags =
         inPlace ? flags | Settings::kUnionsPlayNestedInPlace : flags & ~uint32_t(Settings::kUnionsPlayNestedInPlace);
     std::vector<uint64_t> ids;
-    for (int i = 0; i < 2; ++i) {
-      HxSrRndSgStream* s = addStream(HxGeExtents3d({double(i), 0, 0}, {101.0 + i, 1, 0.1}), HxSrRndSgStream::kVisible);
-      Writer w;
-      w.beginWriting(s, false);
-      // The member begins and ends in the same state, so that members join.
-      auto ownTriangle = [&w](double x) {
-        w.setColor(nullptr, {9, 0, 0, 255});
-        const HxGePoint3d own[] = {{x, 0, 0}, {x + 1, 0, 0}, {x, 1, 0}};
-        auto* e = w.getPackEntry(2, nullptr, kWrCreateEntry);
-        w.addVertexes(e, 3, own, nullptr, 0x20);
-        w.releasePackEntry(e);
-      };
-      ownTriangle(i);
-      HxGeMatrix3d shift = HxGeMatrix3d::kIdentity;
-      shift(0, 3) = 100 + i;
-      w.appendPushMatrix(1, &shift(0, 0));
-      w.appendMetafile(reinterpret_cast<uintptr_t>(&nested));
-      w.appendPopMatrix();
-      ownTriangle(i + 0.5);
-      w.completeWriting(true);
-      ids.push_back(id(s));
-    }
+    for (int i = 0; i < 2; ++i)
+      ids.push_back(id(memberWithNested(*this, i, nested)));
     graph->appendStreams(ids.data(), 2);
     R* first = hxSrRndSgFindExpand(reinterpret_cast<HxSrRndSgStream*>(ids[0]), &manager)->renderIn(graph);
     balance(first);
