@@ -195,9 +195,9 @@ private:
   // A later step takes about this long: short enough that a view between two of them
   // answers its user at once, long enough that the walk of the view each step repeats is
   // little of the step.
-  std::chrono::milliseconds m_laterStepTime{200};
+  std::chrono::milliseconds m_laterStepTime{100};
   // ... and makes at most about this many vertices, whose metafiles the step builds too.
-  static constexpr std::size_t kLaterStepVertices = std::size_t(1) << 21;
+  static constexpr std::size_t kLaterStepVertices = std::size_t(1) << 20;
   bool m_inSteps = false;
   bool m_laterStep = false;
   bool m_pending = false;
