@@ -1134,6 +1134,14 @@ protected:
 // paint, which the click waited for (2.7 s here, 10 to 14 s on a 250 MB model). Nor does it
 // wait for a union of display lists the scene graph's worker is joining: that is given up
 // half-way (it took the click up to a second on this model under load).
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+// The sanitized build runs the step in progress and the teardown two to three times slower
+// than the release build, whose bound this is.
+constexpr qint64 kCloseBoundMs = 3000;
+#else
+constexpr qint64 kCloseBoundMs = 1000;
+#endif
+
 TEST_F(ViewWidgetInTheWindowTest, ClosingOrQuittingWhileALargeModelIsShadedDoesNotWaitForTheDrawing)
 {
   if (QGuiApplication::platformName() != QLatin1String("xcb"))
@@ -1179,7 +1187,7 @@ TEST_F(ViewWidgetInTheWindowTest, ClosingOrQuittingWhileALargeModelIsShadedDoesN
     });
     ASSERT_TRUE(QTest::qWaitFor([&] { return taken >= 0; }, 60000));
     RecordProperty(quit ? "quitMs" : "tabCloseMs", int(taken));
-    EXPECT_LT(taken, 1000) << "ms";
+    EXPECT_LT(taken, kCloseBoundMs) << "ms";
     if (window)
       EXPECT_EQ(tabCount(), 0);
   }
