@@ -197,6 +197,14 @@ TEST_F(DxfHostileInput, ManyViewportsClippedToMissingBoundariesEndSoon)
             std::string::npos);
 }
 
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+// The sanitized build on a loaded machine runs these fills two to three times slower, and
+// unevenly; the faults the bounds catch cost ten times and more.
+constexpr int kSlowdown = 3;
+#else
+constexpr int kSlowdown = 1;
+#endif
+
 // A wipeout clipped to a comb of 12,500 teeth a unit wide and 99 high on a base a unit high
 // (the fuzz corpus' drawing): its 50,000 clip points are filled whole, in good time; clipped
 // to more points than a fill takes, it is drawn as its boundary and the report says so.
@@ -217,7 +225,8 @@ TEST_F(DxfHostileInput, AWipeoutOfManyClipPointsIsFilledInTimeOrDrawnAsItsBounda
     HxSkResult crossingResult = eHxSkImportFailed;
     const HxSkDatabaseId crossing =
         import(corpusFile("WipeoutClippedToACombOf50000PointsSomeOfWhoseTeethCrossOthers.dxf"), crossingResult);
-    EXPECT_LT(std::chrono::steady_clock::now() - begun, 3 * simple + std::chrono::milliseconds(200));
+    EXPECT_LT(std::chrono::steady_clock::now() - begun,
+              (2 + kSlowdown) * simple + kSlowdown * std::chrono::milliseconds(200));
     EXPECT_EQ(crossingResult, eHxSkImportedWithWarnings);
   }
   const std::vector<HxSkEntityId> entities = db.openObject()->findModel(L"Model").openObject()->getEntities();
@@ -354,7 +363,7 @@ TEST_F(DxfHostileInput, FillsOfCrossingLoopsCoverWhatTheyEncloseAnOddNumberOfTim
     HxSkResult result = eHxSkImportFailed;
     const auto start = std::chrono::steady_clock::now();
     const HxSkDatabaseId db = import(corpusFile(c.file), result);
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+    EXPECT_LT(std::chrono::steady_clock::now() - start, kSlowdown * std::chrono::seconds(5));
     ASSERT_EQ(result, eHxSkOk);
     const ShellCover cover = shellCover(db);
     EXPECT_NEAR(cover.area, c.area, 1e-9);
