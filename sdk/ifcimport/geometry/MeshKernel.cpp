@@ -1209,10 +1209,14 @@ public:
         shared.notes.push_back(MapNote{leftOut[note]});
     }
     shared.cut = m_kernel.m_curves.cutFrom(recording.cut);
+    shared.bytes =
+        sizeof(SharedMap) + shared.notes.size() * sizeof(MapNote) + shared.cut.size() * sizeof(GeometryError);
     for (const ItemGeometry& item : items) {
-      shared.points += item.mesh.points.size() + item.mesh.triangles.size();
+      shared.bytes += sizeof(ItemGeometry) + item.mesh.points.size() * sizeof(Vec3) +
+                      item.mesh.triangles.size() * sizeof(item.mesh.triangles[0]) +
+                      item.mappedBy.size() * sizeof(item.mappedBy[0]) + item.lines.size() * sizeof(Polyline3);
       for (const Polyline3& line : item.lines)
-        shared.points += line.size();
+        shared.bytes += line.size() * sizeof(Vec3);
     }
     shared.items = items;
     return shared;
@@ -1234,22 +1238,6 @@ void MeshKernel::giveAgain(const SharedMap& shared)
   m_budget.chargeAgain(shared.charge);
 }
 
-void MeshKernel::keep(std::uint64_t key, SharedMap shared)
-{
-  if (shared.points > kMaxSharedPoints / 4)
-    return;
-  if (const auto old = m_shared.find(key); old != m_shared.end()) {
-    m_sharedPoints -= old->second.points;
-    m_shared.erase(old);
-  }
-  if (m_sharedPoints + shared.points > kMaxSharedPoints) {
-    m_shared.clear();
-    m_sharedPoints = 0;
-  }
-  m_sharedPoints += shared.points;
-  m_shared.emplace(key, std::move(shared));
-}
-
 const std::vector<ItemGeometry>& MeshKernel::remember(std::uint64_t representation, std::vector<ItemGeometry> items)
 {
   return m_mapped.emplace(representation, Mapped{m_mappedMade++, std::move(items)}).first->second.items;
@@ -1269,15 +1257,17 @@ const std::vector<ItemGeometry>& MeshKernel::mappedRepresentation(const IfcRecor
   }
   const std::uint64_t key =
       representation.label * (NestingGuard::kMaxNesting + 1) + static_cast<std::uint64_t>(m_nesting);
-  const auto shared = m_shared.find(key);
-  if (shared != m_shared.end() && m_budget.answersAlike(shared->second.charge)) {
-    giveAgain(shared->second);
-    return remember(representation.label, shared->second.items);
+  const SharedMap* shared = m_shared.find(key);
+  if (shared && m_budget.answersAlike(shared->charge)) {
+    giveAgain(*shared);
+    return remember(representation.label, shared->items);
   }
   MapRecorder recorder(*this);
   std::vector<ItemGeometry> items = mappedItems(representation);
-  if (std::optional<SharedMap> kept = recorder.finish(items))
-    keep(key, std::move(*kept));
+  if (std::optional<SharedMap> kept = recorder.finish(items)) {
+    const std::size_t bytes = kept->bytes;
+    m_shared.keep(key, std::move(*kept), bytes);
+  }
   return remember(representation.label, std::move(items));
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "geometry/AdvancedFaces.h"
+#include "geometry/BoundedCache.h"
 #include "geometry/DirectrixSweep.h"
 #include "geometry/GeometryKernel.h"
 #include "geometry/MeshBoolean.h"
@@ -101,7 +102,7 @@ private:
     std::vector<MapNote> notes;
     std::vector<GeometryError> cut; // of its curves
     WorkBudget::Charge charge;
-    std::size_t points = 0; // its items', for the bound on what is kept
+    std::size_t bytes = 0; // what keeping it holds, for the bound on what is kept
   };
   // The building of a mapped representation being noted, as the product gets it.
   struct MapRecording
@@ -126,7 +127,6 @@ private:
   std::size_t productLookups() const { return m_productLookups + m_faces.surfacesLooked(); }
   void giveAgain(const SharedMap& shared);
   const std::vector<ItemGeometry>& remember(std::uint64_t representation, std::vector<ItemGeometry> items);
-  void keep(std::uint64_t key, SharedMap shared);
   void addShells(const IfcRecord& model, const Transform& placement, std::vector<ItemGeometry>& out);
   // Names a face its triangles do not fill as its bounds plainly say.
   void tellFill(std::uint64_t face, RegionFill fill);
@@ -147,10 +147,11 @@ private:
   std::uint64_t m_product = 0;      // the product being built
   std::set<RegionFill> m_toldFills; // the kinds of fill named for it
   // Mapped representations kept across products, by their records and how deep they were
-  // built (deeper, a failure reaches the item that maps them), bounded by their points.
-  static constexpr std::size_t kMaxSharedPoints = std::size_t(1) << 20;
-  std::unordered_map<std::uint64_t, SharedMap> m_shared;
-  std::size_t m_sharedPoints = 0;
+  // built (deeper, a failure reaches the item that maps them). Every import thread's kernel
+  // keeps its own, while the import holds its peak: they are bounded by the bytes they hold,
+  // and those given again longest ago make room.
+  static constexpr std::size_t kMaxSharedBytes = std::size_t(128) << 10;
+  BoundedCache<SharedMap> m_shared{kMaxSharedBytes};
   std::vector<MapRecording> m_recordings;   // innermost last
   std::vector<std::size_t> m_toldFillNotes; // where the product's notes hold fills told
   std::size_t m_productLookups = 0;
