@@ -7,6 +7,7 @@
 #include "HxRenderHarnessScriptedDevice.h"
 #include "HxSrRndNoGLLocalRendition.h"
 #include "HxSrRndNoGLBufferArenas.h"
+#include "HxSrRndNoGLPendingBuffers.h"
 #include "HxSrRndNoGLWorkInFlight.h"
 #include "graph/HxSrRndSgSceneGraph.h"
 #include "traversal/HxSrRndSgTraverser.h"
@@ -732,6 +733,42 @@ TEST_F(GlRenditionTest, BuffersGivenUpDuringAFrameGoAtItsEnd)
   rendition->onDeviceUpdateEnd(&client, true);
   EXPECT_EQ(rendition->pendingBuffers().size(), 0u);
   EXPECT_FALSE(glIsBuffer(name));
+}
+
+// Buffers given up while the scene graph's workers run go as the tasks that might still read
+// their bytes end: a name posted at a ticket goes once the oldest running task's ticket has
+// reached it; one posted without a ticket waits for every name to go.
+TEST_F(GlRenditionTest, GivenUpBuffersGoOnceNoTaskThatBeganBeforeCanReadThem)
+{
+  update();
+  auto made = [] {
+    GLuint name = 0;
+    glGenBuffers(1, &name);
+    glBindBuffer(GL_ARRAY_BUFFER, name);
+    glBufferData(GL_ARRAY_BUFFER, 16, nullptr, GL_STATIC_DRAW);
+    glBindBuffer(GL_ARRAY_BUFFER, 0);
+    return name;
+  };
+  const GLuint early = made(), late = made(), held = made();
+  HxSrRndNoGLPendingBuffers pending;
+  pending.post({early}, 3);
+  pending.post({late}, 5);
+  pending.post({held});
+  const GLFunctions* gl = renditionClient.context.get();
+  pending.releaseBefore(gl, 2);
+  EXPECT_EQ(pending.size(), 3u) << "a task older than both still runs";
+  pending.releaseBefore(gl, 4);
+  EXPECT_FALSE(glIsBuffer(early));
+  EXPECT_TRUE(glIsBuffer(late));
+  EXPECT_EQ(pending.size(), 2u);
+  pending.releaseBefore(gl, 5);
+  EXPECT_FALSE(glIsBuffer(late)) << "the oldest running task began after it was given up";
+  EXPECT_TRUE(glIsBuffer(held));
+  pending.releaseBefore(gl, 1000);
+  EXPECT_TRUE(glIsBuffer(held)) << "a name without a ticket";
+  pending.release(gl);
+  EXPECT_FALSE(glIsBuffer(held));
+  EXPECT_EQ(pending.size(), 0u);
 }
 
 TEST_F(GlRenditionTest, DevicePropertiesAreReadAtEveryUpdate)
