@@ -371,12 +371,12 @@ TEST_F(VectorizerTest, ShadedShellsShareTheirCornersAndWriteOutTheTrianglesTheyW
     EXPECT_TRUE(std::equal(normals.begin(), normals.end(), unshared.normals.begin(), unshared.normals.end()));
     EXPECT_LT(shared.positions.size(), unshared.positions.size());
 
-    // The cube's faces hold their four corners each, in short indexes of exact room.
+    // The cube's faces hold their four corners each, by indexes of a word in exactly their room.
     const DisplayBatch& box = displayOf(v, cube).batches.front();
     EXPECT_EQ(box.vertexCount(), 36u);
     EXPECT_EQ(box.positions.size(), 24u * 3);
-    EXPECT_EQ(box.shortIndices.capacity(), 36u);
-    EXPECT_TRUE(box.indices.empty());
+    EXPECT_FALSE(box.wideIndices);
+    EXPECT_EQ(box.indices.capacity(), 36u);
   }
   // A smooth surface's triangles hold well under a vertex each (about half of one).
   DeviceVectorizer v(device);
@@ -385,11 +385,11 @@ TEST_F(VectorizerTest, ShadedShellsShareTheirCornersAndWriteOutTheTrianglesTheyW
   EXPECT_LT(sphere.positions.size() / 3, sphere.vertexCount() / 4);
 }
 
-// Long and short indexes name the same corners; a batch of more vertices than short indexes
-// reach keeps the long ones, and letting the arrays go frees the indexes too.
+// Indexes of one word or of two name the same corners: a batch of more vertices than one word
+// tells apart takes two a corner, and letting the arrays go frees the indexes too.
 TEST(DisplayBatchTest, IndexesOfEitherWidthNameTheSameCorners)
 {
-  for (const std::size_t vertices : {std::size_t(4), std::size_t(65537)}) {
+  for (const std::size_t vertices : {std::size_t(65536), std::size_t(65537)}) {
     SCOPED_TRACE(vertices);
     DisplayBatch batch;
     for (std::size_t k = 0; k < vertices; ++k) {
@@ -397,22 +397,24 @@ TEST(DisplayBatchTest, IndexesOfEitherWidthNameTheSameCorners)
       batch.normals.insert(batch.normals.end(), {0.0f, 0.0f, float(k)});
     }
     const std::uint32_t last = std::uint32_t(vertices - 1);
-    batch.indices = {0, 1, last, last, 1, 2};
-    batch.narrowIndices();
-    EXPECT_EQ(batch.shortIndices.empty(), vertices > 65536);
-    EXPECT_EQ(batch.indices.empty(), vertices <= 65536);
+    batch.setIndices({0, 1, last, last, 1, 2});
+    const bool wide = vertices > 65536;
+    EXPECT_EQ(batch.wideIndices, wide);
+    EXPECT_EQ(batch.indices.capacity(), wide ? 12u : 6u) << "exactly the room they take";
     ASSERT_EQ(batch.vertexCount(), 6u);
     EXPECT_EQ(batch.vertexAt(2), last);
     EXPECT_FLOAT_EQ(batch.positionAt(3)[0], float(last));
     const std::size_t held = (batch.positions.capacity() + batch.normals.capacity()) * sizeof(float) +
-                             batch.indices.capacity() * 4 + batch.shortIndices.capacity() * 2;
+                             batch.indices.capacity() * sizeof(std::uint16_t);
     DisplayBatch copy = batch;
     copy.unindex();
     EXPECT_FALSE(copy.indexed());
+    EXPECT_FALSE(copy.wideIndices);
     ASSERT_EQ(copy.vertexCount(), 6u);
     const std::vector<float> expected{0, 0, 0, 1, 0, 0, float(last), 0, 0, float(last), 0, 0, 1, 0, 0, 2, 0, 0};
     EXPECT_TRUE(std::equal(copy.positions.begin(), copy.positions.end(), expected.begin(), expected.end()));
     EXPECT_FLOAT_EQ(copy.normals[3 * 5 + 2], 2.0f);
+    EXPECT_FLOAT_EQ(copy.normals[3 * 2 + 2], float(last));
     EXPECT_EQ(batch.releaseArrays(), held);
     EXPECT_EQ(batch.vertexCount(), 0u);
   }

@@ -21,8 +21,7 @@ struct ImagePixels;
 // A batch's vertex floats. Most live only until a metafile holds them; they come from the heap
 // for such arrays, apart from the records that stay.
 using VertexFloats = std::vector<float, HxChunkHeap::Allocator<float>>;
-using VertexIndices = std::vector<std::uint32_t, HxChunkHeap::Allocator<std::uint32_t>>;
-using ShortVertexIndices = std::vector<std::uint16_t, HxChunkHeap::Allocator<std::uint16_t>>;
+using VertexIndices = std::vector<std::uint16_t, HxChunkHeap::Allocator<std::uint16_t>>;
 
 struct DisplayBatch
 {
@@ -55,14 +54,15 @@ struct DisplayBatch
   // Text: the face of its typeface, bold and italic as its style says
   // (HxSrVisMetafileFactory::TextFace bits); it fills the padding before the arrays.
   std::uint8_t textFace = 0;
+  // Its indexes take two words each (the low one first): it holds more vertices than one
+  // word tells apart. It fills the padding too.
+  bool wideIndices = false;
   VertexFloats positions; // x, y, z per vertex
   VertexFloats normals;   // per vertex for shaded triangles, else empty
   // Triangles: their corners as indexes into the vertices, where the triangles of a shell share
   // them (a corner of the same point and normal held once, not once per triangle around it);
-  // empty where every vertex is a corner of its own, in order. A batch of at most 65,536
-  // vertices keeps them in half the room, as short indexes (one of the two lists is empty).
+  // empty where every vertex is a corner of its own, in order.
   VertexIndices indices;
-  ShortVertexIndices shortIndices;
   std::vector<std::uint32_t> colors; // per vertex (point clouds), else empty
   // Triangles showing an image: its pixels, and u, v per vertex across it.
   std::shared_ptr<const ImagePixels> texture;
@@ -75,13 +75,17 @@ struct DisplayBatch
   // The vertices drawn: for triangles, their corners.
   std::size_t vertexCount() const
   {
-    return !shortIndices.empty() ? shortIndices.size() : !indices.empty() ? indices.size() : positions.size() / 3;
+    return indices.empty() ? positions.size() / 3 : wideIndices ? indices.size() / 2 : indices.size();
   }
-  bool indexed() const { return !indices.empty() || !shortIndices.empty(); }
+  bool indexed() const { return !indices.empty(); }
   // The vertex a drawn corner takes.
   std::size_t vertexAt(std::size_t corner) const
   {
-    return !shortIndices.empty() ? shortIndices[corner] : !indices.empty() ? indices[corner] : corner;
+    if (indices.empty())
+      return corner;
+    if (!wideIndices)
+      return indices[corner];
+    return std::size_t(indices[2 * corner]) | std::size_t(indices[2 * corner + 1]) << 16;
   }
   const float* positionAt(std::size_t corner) const { return positions.data() + 3 * vertexAt(corner); }
   // The corners' positions and normals written out in drawing order, as the batch held them
@@ -114,16 +118,21 @@ struct DisplayBatch
     positions.assign(cornerPositions.begin(), cornerPositions.end());
     normals.assign(cornerNormals.begin(), cornerNormals.end());
     VertexIndices().swap(indices);
-    ShortVertexIndices().swap(shortIndices);
+    wideIndices = false;
   }
-  // Moves the indexes into short ones where every vertex has a short index, in exactly the room
-  // they take.
-  void narrowIndices()
+  // The corners as indexes into the vertices held, in the room they take: one word each where
+  // there are at most 65,536 vertices, else two.
+  void setIndices(const std::vector<std::uint32_t>& corners)
   {
-    if (indices.empty() || positions.size() / 3 > 65536)
-      return;
-    ShortVertexIndices(indices.begin(), indices.end()).swap(shortIndices);
-    VertexIndices().swap(indices);
+    wideIndices = positions.size() / 3 > 65536;
+    VertexIndices words;
+    words.reserve(wideIndices ? 2 * corners.size() : corners.size());
+    for (const std::uint32_t corner : corners) {
+      words.push_back(std::uint16_t(corner));
+      if (wideIndices)
+        words.push_back(std::uint16_t(corner >> 16));
+    }
+    indices.swap(words);
   }
   void addPosition(const HxGePoint3d& p) { positions.insert(positions.end(), {float(p.x), float(p.y), float(p.z)}); }
 
@@ -132,12 +141,10 @@ struct DisplayBatch
   std::size_t releaseArrays()
   {
     const std::size_t bytes = (positions.capacity() + normals.capacity() + texCoords.capacity()) * sizeof(float) +
-                              (colors.capacity() + indices.capacity()) * sizeof(std::uint32_t) +
-                              shortIndices.capacity() * sizeof(std::uint16_t);
+                              colors.capacity() * sizeof(std::uint32_t) + indices.capacity() * sizeof(std::uint16_t);
     VertexFloats().swap(positions);
     VertexFloats().swap(normals);
     VertexIndices().swap(indices);
-    ShortVertexIndices().swap(shortIndices);
     std::vector<std::uint32_t>().swap(colors);
     VertexFloats().swap(texCoords);
     return bytes;

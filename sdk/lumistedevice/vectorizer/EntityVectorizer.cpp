@@ -214,14 +214,18 @@ bool convexFace(const CoordinateView& v, const std::int32_t* face, std::size_t c
 class SharedCorners
 {
 public:
-  SharedCorners(std::size_t shellVertices, DisplayBatch& batch) : m_batch(batch), m_first(shellVertices, kNone) {}
+  SharedCorners(std::size_t shellVertices, std::size_t corners, DisplayBatch& batch)
+      : m_batch(batch), m_first(shellVertices, kNone)
+  {
+    m_corners.reserve(corners);
+  }
 
   void add(std::size_t shellVertex, const HxGePoint3d& p, const HxGeVector3d& n)
   {
     const float normal[3] = {float(n.x), float(n.y), float(n.z)};
     for (std::uint32_t v = m_first[shellVertex]; v != kNone; v = m_next[v])
       if (std::memcmp(&m_batch.normals[3 * std::size_t(v)], normal, sizeof normal) == 0) {
-        m_batch.indices.push_back(v);
+        m_corners.push_back(v);
         return;
       }
     const std::uint32_t fresh = addVertex(p, normal);
@@ -236,6 +240,10 @@ public:
     addVertex(p, normal);
   }
 
+  // The corners go into the batch once all are made: their indexes are as wide as its vertices
+  // need.
+  void finish() { m_batch.setIndices(m_corners); }
+
 private:
   static constexpr std::uint32_t kNone = ~std::uint32_t(0);
 
@@ -244,7 +252,7 @@ private:
     const std::uint32_t fresh = std::uint32_t(m_next.size());
     m_batch.addPosition(p);
     m_batch.normals.insert(m_batch.normals.end(), normal, normal + 3);
-    m_batch.indices.push_back(fresh);
+    m_corners.push_back(fresh);
     m_next.push_back(kNone);
     return fresh;
   }
@@ -253,6 +261,7 @@ private:
   // Per shell vertex, the first of the batch's vertices at it; per batch vertex, the next one.
   std::vector<std::uint32_t> m_first;
   std::vector<std::uint32_t> m_next;
+  std::vector<std::uint32_t> m_corners;
 };
 
 // Triangles of the faces: a convex face fanned from its first corner, any other clipped ear
@@ -280,8 +289,7 @@ std::size_t addTriangles(const CoordinateView& v, const FaceListView& faces, con
   // Corners are shared only in a batch of the shell's triangles alone, of one colour.
   std::optional<SharedCorners> shared;
   if (!coloured && batch.positions.empty() && cornerCount > 0) {
-    shared.emplace(v.size(), batch);
-    batch.indices.reserve(cornerCount);
+    shared.emplace(v.size(), cornerCount, batch);
   } else {
     // The batch stays as long as the entity is drawn: room for exactly its corners, not the
     // half again that growing by push_back leaves.
@@ -343,6 +351,8 @@ std::size_t addTriangles(const CoordinateView& v, const FaceListView& faces, con
     }
     ++f;
   });
+  if (shared)
+    shared->finish();
   return fanned;
 }
 
@@ -979,7 +989,6 @@ void releaseSlack(DisplayEntity& display)
     for (VertexFloats* floats : {&batch.positions, &batch.normals, &batch.texCoords})
       if (!floats->empty())
         VertexFloats(*floats).swap(*floats);
-    batch.narrowIndices();
     if (!batch.indices.empty())
       VertexIndices(batch.indices).swap(batch.indices);
     batch.colors.shrink_to_fit();
