@@ -90,7 +90,8 @@ std::size_t displayBytes(const DeviceVectorizer& vectorizer, std::size_t& displa
     for (const auto& entity : view.entities)
       for (const DisplayBatch& batch : entity->batches) {
         bytes += (batch.positions.capacity() + batch.normals.capacity() + batch.texCoords.capacity()) * sizeof(float) +
-                 batch.colors.capacity() * sizeof(std::uint32_t) + sizeof(DisplayBatch);
+                 batch.colors.capacity() * sizeof(std::uint32_t) + batch.indices.capacity() * sizeof(std::uint16_t) +
+                 sizeof(DisplayBatch);
         if (batch.kind == DisplayBatch::kTriangles)
           displayTriangles += batch.vertexCount() / 3;
         else if (batch.kind == DisplayBatch::kLines && displaySegments)
