@@ -169,7 +169,9 @@ bool PointArray::keepAxes(const std::vector<Vec3>& distinct, const std::vector<s
                           std::size_t bytesToBeat)
 {
   const std::size_t points = distinct.size();
+  // Room for every coordinate once: growing the values by doubling cost more than the rest.
   std::vector<double> values;
+  values.reserve(3 * points);
   std::vector<std::uint32_t> places(3 * points);
   poolAxis(distinct, &Vec3::x, values, places.data());
   poolAxis(distinct, &Vec3::y, values, places.data() + 1);
