@@ -174,8 +174,7 @@ std::vector<Vec3> pointsWithAxisValues(int count, int yValues, int zValues)
 }
 
 // Kept by axes only where that takes fewer bytes than the points one by one: at the edge, one
-// coordinate more makes the two even, and the points stay as given. Each case's last
-// coordinate comes on the last axis, where a pool that gives up early would stop.
+// coordinate more makes the two even, and the points stay as given.
 TEST(ShellPointPool, PointsAreKeptByAxesOnlyWhereThatTakesFewerBytes)
 {
   const struct
