@@ -3522,21 +3522,25 @@ struct BareTreeNode : HxSrRndSgRootNode
   HxSrRndSgRootNode* childNode(unsigned) const override { return nullptr; }
 };
 
+// While it lives, the scene graph's balancing tasks run a HeldTask.
+struct HeldBalancing
+{
+  static constexpr int32_t kType = HxSrRndSgTask::kTreeBalancing;
+  HeldBalancing() { HxSrRndSgTaskExecutor::installImplementor(kType, &held); }
+  ~HeldBalancing() { HxSrRndSgTaskExecutor::installImplementor(kType, installed); }
+  const HxSrRndSgTaskExecutor* const installed = HxSrRndSgTaskExecutor::getImplementor(kType).executor;
+  HeldTask held;
+};
+
 // While balancing runs from frame to frame its workers are never all idle: a mapped stream's
 // buffer given up meanwhile goes at the end of the first frame after every task that began
 // before it was given up has ended, though a later task still runs.
 TEST(GlRenditionSceneGraph, BuffersGivenUpWhileTasksRunGoOnceTheTasksBeforeThemEnd)
 {
   SceneGraphRun run(true);
-  constexpr int32_t kType = HxSrRndSgTask::kTreeBalancing;
-  const HxSrRndSgTaskExecutor* const installed = HxSrRndSgTaskExecutor::getImplementor(kType).executor;
-  HeldTask held;
-  HxSrRndSgTaskExecutor::installImplementor(kType, &held);
-  struct Restore
-  {
-    const HxSrRndSgTaskExecutor* executor;
-    ~Restore() { HxSrRndSgTaskExecutor::installImplementor(kType, executor); }
-  } const restore{installed};
+  constexpr int32_t kType = HeldBalancing::kType;
+  HeldBalancing balancing;
+  HeldTask& held = balancing.held;
   run.client.defineProperty(L"VBOLevel", HxRxVariantValue(int(2)));
   run.client.defineProperty(L"StaticVBOLimit", HxRxVariantValue(int(0)));
   run.frame("list 1 0 20 21 22 23");
@@ -3587,15 +3591,9 @@ TEST(GlRenditionSceneGraph, BuffersGivenUpWhileTasksRunGoOnceTheTasksBeforeThemE
 TEST(GlRenditionSceneGraph, FramesDrawnWhileBalancingRunsTakeShorterSteps)
 {
   SceneGraphRun run(true);
-  constexpr int32_t kType = HxSrRndSgTask::kTreeBalancing;
-  const HxSrRndSgTaskExecutor* const installed = HxSrRndSgTaskExecutor::getImplementor(kType).executor;
-  HeldTask held;
-  HxSrRndSgTaskExecutor::installImplementor(kType, &held);
-  struct Restore
-  {
-    const HxSrRndSgTaskExecutor* executor;
-    ~Restore() { HxSrRndSgTaskExecutor::installImplementor(kType, executor); }
-  } const restore{installed};
+  constexpr int32_t kType = HeldBalancing::kType;
+  HeldBalancing balancing;
+  HeldTask& held = balancing.held;
   // Whole frames, each drawing the specks again.
   run.client.partial = false;
   run.frame("list 1 0 20");
