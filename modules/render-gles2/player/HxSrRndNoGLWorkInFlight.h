@@ -26,8 +26,9 @@ public:
   static constexpr std::uint64_t kHeadroomShare = 16;
   static constexpr std::uint64_t kLargestBinning = std::uint64_t(32) << 20;
   // The share of the step that frames drawn while the drawing is being built take: while the
-  // scene graph joined the 50 MB model's unions, a quarter held about 10 MiB less at the peak.
-  static constexpr std::uint64_t kBuildingShare = 4;
+  // scene graph joined the 50 MB model's unions, half held about 10 MiB less at the peak, as
+  // a quarter did, and kept those frames about as fast as whole steps (a quarter: 16 % slower).
+  static constexpr std::uint64_t kBuildingShare = 2;
 
   // Whether GL_RENDERER names a renderer that draws on the processor.
   static bool isSoftware(const char* renderer);

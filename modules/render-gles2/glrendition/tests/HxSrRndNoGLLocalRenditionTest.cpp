@@ -3585,7 +3585,7 @@ TEST(GlRenditionSceneGraph, BuffersGivenUpWhileTasksRunGoOnceTheTasksBeforeThemE
   second.detachRender(&secondRender);
 }
 
-// While balancing tasks run, a frame's draws wait for the GL at a quarter of the context's
+// While balancing tasks run, a frame's draws wait for the GL at a share of the context's
 // step, keeping less binned beside the members and the unions held then; once the tasks have
 // ended, the frames take the whole step again.
 TEST(GlRenditionSceneGraph, FramesDrawnWhileBalancingRunsTakeShorterSteps)

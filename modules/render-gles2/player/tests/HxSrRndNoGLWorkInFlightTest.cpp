@@ -35,7 +35,7 @@ TEST(WorkInFlight, StepFollowsTheRendererAndTheHeadroom)
     EXPECT_EQ(W::stepFor(c.renderer, c.headroom), c.step) << (c.renderer ? c.renderer : "(none)") << ", " << c.headroom;
 }
 
-// Frames drawn while the drawing is being built take a quarter of the context's step, never
+// Frames drawn while the drawing is being built take a share of the context's step, never
 // less than the smallest step nor more than the step itself; unfenced draws stay unfenced.
 TEST(WorkInFlight, StepWhileBuildingIsAShareOfTheStep)
 {
