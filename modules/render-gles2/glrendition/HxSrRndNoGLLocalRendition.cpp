@@ -44,7 +44,6 @@ HxSrRndNoGLLocalRendition::HxSrRndNoGLLocalRendition()
     return stream && m_metafiles.byContainer(stream);
   });
   m_reader.setRetiredCopiesFreeable([this] { return sceneGraphWorkersIdle(); });
-  m_reader.setDrawingBuilt([this] { return sceneGraphWorkersIdle() && !sceneGraph().holdsReplacedStreams(); });
 }
 
 HxSrRndNoGLLocalRendition::~HxSrRndNoGLLocalRendition()

@@ -94,7 +94,6 @@ void HxSrRndNoGLMetafileReader::setup(HxSrGL2ScShadersRuntime& runtime, HxSrRndL
     m_stepFence = nullptr;
     m_verticesSinceFence = 0;
     m_verticesInFlight = 0;
-    m_currentStep = 0;
   }
   m_context = context;
   m_base = std::make_unique<HxSrRndNoGLBaseShaderState>(runtime, context);
@@ -1017,7 +1016,6 @@ void HxSrRndNoGLMetafileReader::releaseStreamingBuffers()
   m_stepFence = nullptr;
   m_verticesSinceFence = 0;
   m_verticesInFlight = 0;
-  m_currentStep = 0;
 }
 
 HxSrGL2ScGeneratedShaders::Attrib HxSrRndNoGLMetafileReader::arrayAttrib(unsigned type)
@@ -1192,10 +1190,9 @@ void HxSrRndNoGLMetafileReader::boundWorkInFlight(std::uint64_t vertices)
   if (!m_verticesInFlight) {
     const auto* renderer = reinterpret_cast<const char*>(functions->noglGetString(GL_RENDERER));
     m_verticesInFlight = HxSrRndNoGLWorkInFlight::stepFor(renderer, HxSrRndNoGLWorkInFlight::measuredHeadroom());
-    m_currentStep = nextStep();
   }
   m_verticesSinceFence += vertices;
-  if (m_verticesSinceFence < m_currentStep)
+  if (m_verticesSinceFence < m_verticesInFlight)
     return;
   m_verticesSinceFence = 0;
   if (m_stepFence) {
@@ -1203,17 +1200,6 @@ void HxSrRndNoGLMetafileReader::boundWorkInFlight(std::uint64_t vertices)
     functions->noglDeleteSync(m_stepFence);
   }
   m_stepFence = functions->noglFenceSync();
-  m_currentStep = nextStep();
-}
-
-std::uint64_t HxSrRndNoGLMetafileReader::nextStep() const
-{
-  // While the scene graph joins unions, the members they replace and the unions are held
-  // together: a shorter step keeps less of the GL's binning beside them. Once built, the
-  // frames keep the whole step, which draws a large model faster.
-  if (m_verticesInFlight != HxSrRndNoGLWorkInFlight::kUnbounded && m_drawingBuilt && !m_drawingBuilt())
-    return HxSrRndNoGLWorkInFlight::stepWhileBuilding(m_verticesInFlight);
-  return m_verticesInFlight;
 }
 
 void HxSrRndNoGLMetafileReader::drawPoint(unsigned mode, const void* data, int vertices, std::uint32_t glType)

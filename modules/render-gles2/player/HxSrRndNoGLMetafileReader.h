@@ -268,12 +268,6 @@ public:
   // are held; a single draw is not cut at the steps, as binning one while rasterizing it is
   // what keeps a large mesh's frame fast.
   std::uint64_t verticesInFlight() const { return m_verticesInFlight; }
-  // Whether the drawing is built, asked at each fence: while it is not (the scene graph's
-  // workers joining unions, or the streams they replaced held to the frame's end), the next
-  // step is the shorter one of HxSrRndNoGLWorkInFlight.
-  void setDrawingBuilt(std::function<bool()> built) { m_drawingBuilt = std::move(built); }
-  // The vertices of the step being drawn: `verticesInFlight` or the shorter step.
-  std::uint64_t currentStep() const { return m_currentStep; }
   void setStaticBuffers(bool on, std::uint32_t limit)
   {
     m_staticBuffers = on;
@@ -907,8 +901,6 @@ private:
   static constexpr std::uint64_t kRetiredBytesFreed = std::uint64_t(1) << 20;
   // Counts the vertices drawn and, past a step, waits for the GL to finish the step before.
   void boundWorkInFlight(std::uint64_t vertices);
-  // The vertices of the next step, asked as it begins.
-  std::uint64_t nextStep() const;
 
   bool m_streaming = false;
   HxSrRndNoGLGeometryShaderState m_geometryShader;
@@ -942,6 +934,4 @@ private:
   void* m_stepFence = nullptr;
   std::uint64_t m_verticesSinceFence = 0;
   std::uint64_t m_verticesInFlight = 0;
-  std::uint64_t m_currentStep = 0;
-  std::function<bool()> m_drawingBuilt;
 };

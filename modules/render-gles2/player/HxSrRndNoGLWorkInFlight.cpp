@@ -99,13 +99,6 @@ std::uint64_t HxSrRndNoGLWorkInFlight::stepFor(const char* renderer, std::uint64
   return std::max(step, kSmallestStep);
 }
 
-std::uint64_t HxSrRndNoGLWorkInFlight::stepWhileBuilding(std::uint64_t step)
-{
-  if (step == kUnbounded)
-    return kUnbounded;
-  return std::max(step / kBuildingShare, std::min(step, kSmallestStep));
-}
-
 std::uint64_t HxSrRndNoGLWorkInFlight::measuredHeadroom()
 {
   return std::min({availableMemory(), controlGroupRoom(), addressSpaceRoom()});

@@ -7,9 +7,7 @@
 // large model, until it rasterizes them: its fences are placed so that two steps of binning fit
 // well inside the memory the process has left when the context first draws. A hardware GL
 // keeps what it queues in the device's memory, and its draws go unfenced. The step stays as it
-// was chosen for the context's life, whatever the frames draw later, but for the frames drawn
-// while the drawing is still being built: a shorter one keeps less binned beside the members
-// and the unions that are held together then.
+// was chosen for the context's life, whatever the frames draw later.
 class HxSrRndNoGLWorkInFlight
 {
 public:
@@ -25,17 +23,11 @@ public:
   // most it takes however large the headroom: the frame's share of a viewer's peak.
   static constexpr std::uint64_t kHeadroomShare = 16;
   static constexpr std::uint64_t kLargestBinning = std::uint64_t(32) << 20;
-  // The share of the step that frames drawn while the drawing is being built take: while the
-  // scene graph joined the 50 MB model's unions, half held about 10 MiB less at the peak, as
-  // a quarter did, and kept those frames about as fast as whole steps (a quarter: 16 % slower).
-  static constexpr std::uint64_t kBuildingShare = 2;
 
   // Whether GL_RENDERER names a renderer that draws on the processor.
   static bool isSoftware(const char* renderer);
   // The step for a context of that renderer, with that many bytes of memory left to the process.
   static std::uint64_t stepFor(const char* renderer, std::uint64_t headroom);
-  // The step of the frames drawn while the drawing is being built, against the context's `step`.
-  static std::uint64_t stepWhileBuilding(std::uint64_t step);
   // The bytes the process may still take: the least of the memory the system has available,
   // what its control group and its address-space limit leave it.
   static std::uint64_t measuredHeadroom();

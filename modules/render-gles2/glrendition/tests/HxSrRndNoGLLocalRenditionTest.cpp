@@ -3522,25 +3522,21 @@ struct BareTreeNode : HxSrRndSgRootNode
   HxSrRndSgRootNode* childNode(unsigned) const override { return nullptr; }
 };
 
-// While it lives, the scene graph's balancing tasks run a HeldTask.
-struct HeldBalancing
-{
-  static constexpr int32_t kType = HxSrRndSgTask::kTreeBalancing;
-  HeldBalancing() { HxSrRndSgTaskExecutor::installImplementor(kType, &held); }
-  ~HeldBalancing() { HxSrRndSgTaskExecutor::installImplementor(kType, installed); }
-  const HxSrRndSgTaskExecutor* const installed = HxSrRndSgTaskExecutor::getImplementor(kType).executor;
-  HeldTask held;
-};
-
 // While balancing runs from frame to frame its workers are never all idle: a mapped stream's
 // buffer given up meanwhile goes at the end of the first frame after every task that began
 // before it was given up has ended, though a later task still runs.
 TEST(GlRenditionSceneGraph, BuffersGivenUpWhileTasksRunGoOnceTheTasksBeforeThemEnd)
 {
   SceneGraphRun run(true);
-  constexpr int32_t kType = HeldBalancing::kType;
-  HeldBalancing balancing;
-  HeldTask& held = balancing.held;
+  constexpr int32_t kType = HxSrRndSgTask::kTreeBalancing;
+  const HxSrRndSgTaskExecutor* const installed = HxSrRndSgTaskExecutor::getImplementor(kType).executor;
+  HeldTask held;
+  HxSrRndSgTaskExecutor::installImplementor(kType, &held);
+  struct Restore
+  {
+    const HxSrRndSgTaskExecutor* executor;
+    ~Restore() { HxSrRndSgTaskExecutor::installImplementor(kType, executor); }
+  } const restore{installed};
   run.client.defineProperty(L"VBOLevel", HxRxVariantValue(int(2)));
   run.client.defineProperty(L"StaticVBOLimit", HxRxVariantValue(int(0)));
   run.frame("list 1 0 20 21 22 23");
@@ -3583,64 +3579,6 @@ TEST(GlRenditionSceneGraph, BuffersGivenUpWhileTasksRunGoOnceTheTasksBeforeThemE
   run.settle();
   first.detachRender(&firstRender);
   second.detachRender(&secondRender);
-}
-
-// While balancing tasks run, a frame's draws wait for the GL at a share of the context's
-// step, keeping less binned beside the members and the unions held then; once the tasks have
-// ended, the frames take the whole step again.
-TEST(GlRenditionSceneGraph, FramesDrawnWhileBalancingRunsTakeShorterSteps)
-{
-  SceneGraphRun run(true);
-  constexpr int32_t kType = HeldBalancing::kType;
-  HeldBalancing balancing;
-  HeldTask& held = balancing.held;
-  // Whole frames, each drawing the specks again.
-  run.client.partial = false;
-  run.frame("list 1 0 20");
-  run.settle();
-  const std::uint64_t step = run.rendition->reader().verticesInFlight();
-  ASSERT_GT(step, HxSrRndNoGLWorkInFlight::kSmallestStep * 2) << "llvmpipe's step, with room to spare";
-  ASSERT_LT(step, HxSrRndNoGLWorkInFlight::kUnbounded);
-  const std::uint64_t shorter = HxSrRndNoGLWorkInFlight::stepWhileBuilding(step);
-  constexpr int kVertices = 3 * 1024;
-  // About four and a half whole steps of vertices a frame.
-  const int draws = int(9 * step / 2 / kVertices);
-  const std::uint64_t drawn = std::uint64_t(draws) * kVertices;
-  fillSpecks(*run.device.container(20), draws, kVertices);
-  const TestContext& context = *run.renditionClient.context;
-  const auto fencesOfAFrame = [&] {
-    const std::size_t before = context.fences.size();
-    run.frame("");
-    return context.fences.size() - before;
-  };
-  fencesOfAFrame();
-  const std::size_t settled = fencesOfAFrame();
-  EXPECT_GE(settled, drawn / (step + kVertices)) << "every frame draws the specks";
-  EXPECT_LE(settled, drawn / step + 1) << "whole steps while no task runs";
-  EXPECT_EQ(run.rendition->reader().currentStep(), step);
-
-  HxSrRndSgSceneGraphGlobal& manager = run.rendition->sceneGraph();
-  manager.globalSettings().m_maxThreads = 2;
-  HxSrRndSgTasksQueue& queue = manager.tasksQueue();
-  BareTreeNode node;
-  HxSrRndSgRender render;
-  node.attachToNode(&render);
-  queue.appendTask({&node, 0, nullptr}, kType, &held);
-  queue.beginQueueProcessing();
-  for (int i = 0; i < 20000 && held.entered < 1; ++i)
-    std::this_thread::sleep_for(std::chrono::microseconds(100));
-  ASSERT_EQ(held.entered, 1);
-  // The step in force as the frame begins was chosen at the last fence: at most one whole one.
-  const std::size_t building = fencesOfAFrame();
-  EXPECT_GE(building, (drawn - step) / (shorter + kVertices)) << "shorter steps while a task runs";
-  EXPECT_EQ(run.rendition->reader().currentStep(), shorter);
-  EXPECT_TRUE(near(run.at(10, 10), kRed)) << "what is drawn does not change";
-  held.released = 1;
-  run.settle();
-  fencesOfAFrame();
-  EXPECT_LE(fencesOfAFrame(), drawn / step + 1) << "whole steps again once the tasks have ended";
-  EXPECT_EQ(run.rendition->reader().currentStep(), step);
-  node.detachRender(&render);
 }
 
 TEST(GlRenditionSceneGraph, DrawsTheFramesTheListDraws)

@@ -35,25 +35,6 @@ TEST(WorkInFlight, StepFollowsTheRendererAndTheHeadroom)
     EXPECT_EQ(W::stepFor(c.renderer, c.headroom), c.step) << (c.renderer ? c.renderer : "(none)") << ", " << c.headroom;
 }
 
-// Frames drawn while the drawing is being built take a share of the context's step, never
-// less than the smallest step nor more than the step itself; unfenced draws stay unfenced.
-TEST(WorkInFlight, StepWhileBuildingIsAShareOfTheStep)
-{
-  using W = HxSrRndNoGLWorkInFlight;
-  const std::uint64_t largest = W::kLargestBinning / (2 * W::kBinnedBytesPerVertex);
-  const struct
-  {
-    std::uint64_t step, building;
-  } cases[] = {
-      {largest, largest / W::kBuildingShare},   {W::kSmallestStep * 8, W::kSmallestStep * 8 / W::kBuildingShare},
-      {W::kSmallestStep * 2, W::kSmallestStep}, {W::kSmallestStep, W::kSmallestStep},
-      {W::kUnbounded, W::kUnbounded},
-  };
-  for (const auto& c : cases)
-    EXPECT_EQ(W::stepWhileBuilding(c.step), c.building) << c.step;
-  EXPECT_LT(W::stepWhileBuilding(largest), largest) << "shorter than the step it shares";
-}
-
 TEST(WorkInFlight, HeadroomIsMeasured)
 {
   const std::uint64_t headroom = HxSrRndNoGLWorkInFlight::measuredHeadroom();

@@ -219,9 +219,6 @@ public:
   HxSrRndSgAllocationCounters& allocationCounters() { return m_allocationCounters; }
   HxSrRndSgPerformanceCounters& performanceCounters() { return m_performanceCounters; }
   std::size_t numParkedStreams() const { return m_detachedStreams.size(); }
-  // Whether streams that unions replaced, parked or purged, wait for rendering to end: the
-  // frame then holds them beside the unions that replaced them.
-  bool holdsReplacedStreams() const;
   // The font of the diagnostic overlays' texts, asked of the renderer connection on first
   // need (none: the texts are left out).
   const HxSrVisFont* getStatsFont();

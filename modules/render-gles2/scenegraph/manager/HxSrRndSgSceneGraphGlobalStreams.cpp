@@ -311,12 +311,6 @@ bool HxSrRndSgSceneGraphGlobal::isRendering() const
   return m_managingState == kRendering;
 }
 
-bool HxSrRndSgSceneGraphGlobal::holdsReplacedStreams() const
-{
-  HxSrVisAutoLock lock(m_managingLock);
-  return !m_detachedStreams.empty() || !m_purgedStreams.empty();
-}
-
 bool HxSrRndSgSceneGraphGlobal::isPurgePending(const HxSrRndSgStream* stream) const
 {
   HxSrVisAutoLock lock(m_managingLock);

@@ -143,13 +143,11 @@ TEST_F(StreamsTest, RenderStreamsAreCountedOnceAndHeldWhileRendering)
   // Parked for the player: still counted and held until rendering ends.
   EXPECT_EQ(counters.count(HxSrRndSgAllocationCounters::kRenderStreams), 1u);
   EXPECT_EQ(manager.numParkedStreams(), 1u);
-  EXPECT_TRUE(manager.holdsReplacedStreams());
   EXPECT_EQ(s[0]->refCount(), 2u);
   manager.updateManagingState(HxSrRndSgSceneGraphGlobal::kRendering);
   EXPECT_EQ(manager.numParkedStreams(), 1u);
   manager.updateManagingState(HxSrRndSgSceneGraphGlobal::kIdle);
   EXPECT_EQ(manager.numParkedStreams(), 0u);
-  EXPECT_FALSE(manager.holdsReplacedStreams());
   EXPECT_EQ(counters.count(HxSrRndSgAllocationCounters::kRenderStreams), 0u);
   EXPECT_EQ(counters.count(HxSrRndSgAllocationCounters::kRenderStreamBytes), 0u);
 
