@@ -283,6 +283,24 @@ HxSrVisVertexData HxSrGL2MetafileFactory::stageWelded(const float* positions, co
   return data;
 }
 
+std::size_t HxSrGL2MetafileFactory::scratchBytes() const
+{
+  return m_points.capacity() * sizeof(HxGePoint3d) + m_normals.capacity() * sizeof(HxGeVector3d) +
+         m_colors.capacity() * sizeof(HxSrVisColorRGBA) + m_texCoords.capacity() * sizeof(HxGePoint2d) +
+         m_welder.capacityBytes();
+}
+
+void HxSrGL2MetafileFactory::releaseLargeScratch()
+{
+  if (scratchBytes() <= kKeptScratchBytes)
+    return;
+  std::vector<HxGePoint3d>().swap(m_points);
+  std::vector<HxGeVector3d>().swap(m_normals);
+  std::vector<HxSrVisColorRGBA>().swap(m_colors);
+  std::vector<HxGePoint2d>().swap(m_texCoords);
+  m_welder.release();
+}
+
 // A pixel width wins over a width in drawing units until it is set back to 0.
 void HxSrGL2MetafileFactory::setLineweight(std::int32_t pixels)
 {
@@ -552,6 +570,7 @@ HxSmartPtr<HxSrVisBuiltMetafile> HxSrGL2MetafileFactory::end()
   HxSmartPtr<BuiltMetafile> built = HxRxObjectImpl<BuiltMetafile>::createObject();
   // A fresh writer for the next metafile: traits written here must not be taken as set there.
   m_builder->endMetafileBuilding(built->m_def, true);
+  releaseLargeScratch();
   built->m_atlases.swap(m_atlases);
   if (HxSrVisMetafileContainer* container = built->m_def.metafile.get()) {
     std::uint16_t flags = container->displayFlags();

@@ -46,7 +46,14 @@ public:
   double textWidth(const wchar_t* string, const wchar_t* typeface) override;
   HxSmartPtr<HxSrVisBuiltMetafile> end() override;
 
+  // The bytes the scratch arrays hold room for between metafiles. A metafile's end lets the
+  // room go past kKeptScratchBytes: a factory lives as long as its renderer, and room kept for
+  // the largest mesh it ever built would stay beside the drawing that mesh is now part of.
+  std::size_t scratchBytes() const;
+  static constexpr std::size_t kKeptScratchBytes = std::size_t(256) << 10;
+
 private:
+  void releaseLargeScratch();
   // The font of the typeface with the atlas (atlasOf) in the face set, else in its regular
   // face, else the default typeface's in either; null without any.
   const HxSrVisFont* fontFor(const wchar_t* typeface, unsigned atlas);

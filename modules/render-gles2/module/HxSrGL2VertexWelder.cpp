@@ -69,3 +69,9 @@ bool HxSrGL2VertexWelder::weld(std::uint32_t cornerCount, const float* positions
   }
   return true;
 }
+
+void HxSrGL2VertexWelder::release()
+{
+  std::vector<std::uint32_t>().swap(m_firsts);
+  std::vector<std::int32_t>().swap(m_indexes);
+}

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -19,6 +20,12 @@ public:
   const std::vector<std::uint32_t>& firsts() const { return m_firsts; }
   // One index a corner, into firsts().
   const std::vector<std::int32_t>& indexes() const { return m_indexes; }
+  // The bytes its lists hold room for, and letting that room go.
+  std::size_t capacityBytes() const
+  {
+    return m_firsts.capacity() * sizeof(std::uint32_t) + m_indexes.capacity() * sizeof(std::int32_t);
+  }
+  void release();
 
 private:
   std::vector<std::uint32_t> m_firsts;

@@ -333,3 +333,56 @@ TEST_F(MetafileFactoryTest, PickMarkersSplitNoDrawAndNameTheirRanges)
   }
   EXPECT_EQ(records.back(), "SelectionMarker 0") << "the next metafile starts with no marker";
 }
+
+// A factory lives as long as its renderer: the scratch a large mesh needed goes with that
+// mesh's metafile, while a small mesh's stays for the next.
+TEST_F(MetafileFactoryTest, ScratchOfALargeMeshGoesWithItsMetafile)
+{
+  // A grid of cells x cells quads, two triangles each, their corners shared.
+  const auto grid = [](int cells) {
+    std::vector<float> corners;
+    const auto corner = [&](int x, int y) { corners.insert(corners.end(), {float(x), float(y), 0.0f}); };
+    for (int y = 0; y < cells; ++y)
+      for (int x = 0; x < cells; ++x) {
+        corner(x, y), corner(x + 1, y), corner(x + 1, y + 1);
+        corner(x, y), corner(x + 1, y + 1), corner(x, y + 1);
+      }
+    return corners;
+  };
+  const struct
+  {
+    int cells;
+    bool kept;
+  } cases[] = {{200, false}, {4, true}};
+  std::uint64_t id = 70;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.cells);
+    const std::vector<float> positions = grid(c.cells);
+    const std::vector<float> normals = [&] {
+      std::vector<float> up(positions.size(), 0.0f);
+      for (std::size_t k = 2; k < up.size(); k += 3)
+        up[k] = 1.0f;
+      return up;
+    }();
+    const std::uint32_t corners = std::uint32_t(positions.size() / 3);
+    factory->begin();
+    factory->setColor(0x0000FF, 0);
+    factory->triangles(corners, positions.data(), normals.data(), nullptr);
+    const std::size_t during = factory->scratchBytes();
+    const HxSmartPtr<HxSrVisBuiltMetafile> built = factory->end();
+    ASSERT_FALSE(built.isNull());
+    if (c.kept) {
+      EXPECT_EQ(factory->scratchBytes(), during) << "kept for the next metafile";
+      EXPECT_LE(during, HxSrGL2MetafileFactory::kKeptScratchBytes);
+    } else {
+      EXPECT_GT(during, HxSrGL2MetafileFactory::kKeptScratchBytes) << "the mesh needs the room while it is built";
+      EXPECT_EQ(factory->scratchBytes(), 0u) << "let go with the metafile";
+    }
+    built->addTo(*rendition, ++id);
+    TriangleCount triangles;
+    HxSrVisMetafilePlayback playback;
+    playback.setCallback(&triangles);
+    playback.play(rendition->metafiles[id].metafile.get(), false, false);
+    EXPECT_EQ(triangles.count, 2 * c.cells * c.cells) << "the metafile draws every triangle";
+  }
+}

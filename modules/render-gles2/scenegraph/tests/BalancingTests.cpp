@@ -602,8 +602,8 @@ TEST_F(BalancingTest, BalancingWaitsWhileAFrameIsDrawnAndJoinsOnceItIsDone)
 }
 
 // The members a task joins keep their data until the task's actions are applied: a task joins
-// four unions' worth of its node and leaves the rest to the tasks that follow, which join it.
-TEST_F(BalancingTest, ATaskJoinsFourUnionsWorthAndTheTasksAfterItJoinTheRest)
+// one union's worth of its node and leaves the rest to the tasks that follow, which join it.
+TEST_F(BalancingTest, ATaskJoinsOneUnionsWorthAndTheTasksAfterItJoinTheRest)
 {
   // Close together, so that one tree node holds them all.
   const std::vector<R*> renders = build(std::vector<uint8_t>(12, 9), 0.01);
@@ -624,7 +624,7 @@ TEST_F(BalancingTest, ATaskJoinsFourUnionsWorthAndTheTasksAfterItJoinTheRest)
   uint32_t unions = 0;
   for (const HxSrRndSgTaskAction* a = snapshot.firstAction; a; a = a->next)
     unions += a->type == HxSrRndSgTaskAction::kAppendUnion;
-  EXPECT_EQ(unions, 4u);
+  EXPECT_EQ(unions, 1u);
   EXPECT_TRUE(snapshot.workLeft);
   snapshots().finalizeTask(snapshot, false);
 
