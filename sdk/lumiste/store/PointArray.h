@@ -45,6 +45,13 @@ public:
     array.assign(points);
     return array;
   }
+  // The points of `count` x, y, z triples, copied as they lie.
+  static PointArray ofCoordinates(const double* xyz, std::size_t count)
+  {
+    PointArray array;
+    array.m_numbers.assign(xyz, xyz + 3 * count);
+    return array;
+  }
 
   std::size_t size() const { return m_layout == Layout::Points ? m_numbers.size() / 3 : m_count; }
   bool empty() const { return size() == 0; }

@@ -62,6 +62,22 @@ std::vector<char> fileBytes(const std::string& path)
 class PreparedGeometry : public SdkSession
 {
 protected:
+  // The file's bytes and the bytes its geometry takes of a database whose one entity holds
+  // the prepared geometries.
+  std::pair<std::vector<char>, std::uint64_t> sceneHolding(std::vector<HxSkPreparedGeometry> geometries)
+  {
+    const HxSkDatabaseId db = newDatabase();
+    const HxSkModelId model = db.openObject(HxSk::kForWrite)->createModel(L"Model");
+    const HxSkSmartPtr<HxSkEntity> entity =
+        model.openObject(HxSk::kForWrite)->appendEntity(L"Entity").openObject(HxSk::kForWrite);
+    for (HxSkPreparedGeometry& g : geometries)
+      entity->appendPrepared(std::move(g));
+    const std::string path = ::testing::TempDir() + "holding.lsf";
+    db.openObject()->writeFile(hx(path));
+    std::vector<char> bytes = fileBytes(path);
+    std::remove(path.c_str());
+    return {bytes, db.openObject()->getStatistic().getObjectsSize()};
+  }
   // A database of one entity with the shapes, appended by the plain calls or prepared on
   // another thread; its file's bytes and the bytes its geometry takes.
   std::pair<std::vector<char>, std::uint64_t> sceneOf(bool prepared)
@@ -146,4 +162,73 @@ TEST_F(PreparedGeometry, RefusesWhatThePlainCallsRefuseAndAppendsOnlyOnce)
   HxSkPreparedGeometry none;
   EXPECT_EQ(errorOf([&] { entity->appendPrepared(std::move(none)); }), eHxSkInvalidInput);
   EXPECT_EQ(entity->getGeometryDataList().size(), 1u);
+}
+
+namespace {
+
+// A fan of triangles over `points` points, each point's x and y repeated by others, so that its
+// highest corner is the last point's.
+struct Fan
+{
+  std::vector<double> coordinates;
+  std::vector<std::uint32_t> corners;
+  std::vector<HxGePoint3d> points;
+  std::vector<std::int32_t> faces;
+  explicit Fan(std::uint32_t count)
+  {
+    for (std::uint32_t i = 0; i < count; ++i) {
+      const HxGePoint3d p(double(i % 7), double(i % 5) * 0.5, double(i) * 1e-3);
+      coordinates.insert(coordinates.end(), {p.x, p.y, p.z});
+      points.push_back(p);
+    }
+    for (std::uint32_t i = 1; i + 1 < count; ++i) {
+      corners.insert(corners.end(), {0, i, i + 1});
+      faces.insert(faces.end(), {3, 0, std::int32_t(i), std::int32_t(i + 1)});
+    }
+  }
+  HxSkPreparedGeometry ofTriangles() const
+  {
+    return HxSkPreparedGeometry::shellOfTriangles(coordinates.data(), points.size(), corners.data(),
+                                                  corners.size() / 3);
+  }
+};
+
+} // namespace
+
+// Taken as triples of coordinates and corners, a shell is the one its face list makes, at each
+// width its corners are kept in: the same file and the same bytes held.
+TEST_F(PreparedGeometry, ShellOfTrianglesIsTheShellOfItsFaceList)
+{
+  // Highest corners on either side of a byte and of 16 bits, and a shell of no triangles.
+  for (const std::uint32_t points : {3u, 256u, 257u, 65536u, 65537u, 2u}) {
+    SCOPED_TRACE(points);
+    const Fan fan(points);
+    std::vector<HxSkPreparedGeometry> given, listed;
+    given.push_back(fan.ofTriangles());
+    listed.push_back(HxSkPreparedGeometry::shell(fan.points, fan.faces));
+    const auto fromTriangles = sceneHolding(std::move(given));
+    const auto fromList = sceneHolding(std::move(listed));
+    ASSERT_FALSE(fromList.first.empty());
+    EXPECT_EQ(fromTriangles.first, fromList.first);
+    EXPECT_EQ(fromTriangles.second, fromList.second);
+  }
+}
+
+TEST_F(PreparedGeometry, ShellOfTrianglesRefusesWhatTheFaceListDoes)
+{
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  const std::vector<double> triangle = {0, 0, 0, 1, 0, 0, 0, 1, 0};
+  const std::vector<double> notFinite = {0, 0, 0, nan, 0, 0, 0, 1, 0};
+  struct Case
+  {
+    const char* what;
+    const std::vector<double>& coordinates;
+    std::vector<std::uint32_t> corners;
+  };
+  for (const Case& c : {Case{"a corner just past the points", triangle, {0, 1, 3}},
+                        Case{"a corner past what a face list's values hold", triangle, {0xFFFFFFFFu, 1, 2}},
+                        Case{"a point not finite", notFinite, {0, 1, 2}}})
+    EXPECT_EQ(errorOf([&] { HxSkPreparedGeometry::shellOfTriangles(c.coordinates.data(), 3, c.corners.data(), 1); }),
+              eHxSkInvalidInput)
+        << c.what;
 }
