@@ -5,24 +5,27 @@
 #include "lumiste/detail/Reporting.h"
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 
 using namespace lumiste;
 
 namespace {
 
-// What the store does to a checked record as it takes it, done beforehand.
-std::unique_ptr<PreparedRecord> packedChecked(GeometryRecord&& record)
+// A record checked and packed as the store keeps it, in the node the store keeps it in.
+std::unique_ptr<PreparedRecord> preparedOf(GeometryRecord&& record)
 {
-  poolShellPoints(record);
   auto prepared = std::make_unique<PreparedRecord>();
   prepared->node = RecordTable<GeometryRecord>::nodeOf(std::move(record));
   return prepared;
 }
 
+// What the store does to a record as it takes it, done beforehand.
 std::unique_ptr<PreparedRecord> packed(GeometryRecord&& geometry)
 {
-  return packedChecked(checkedGeometry(std::move(geometry)));
+  GeometryRecord record = checkedGeometry(std::move(geometry));
+  poolShellPoints(record);
+  return preparedOf(std::move(record));
 }
 
 } // namespace
@@ -43,13 +46,14 @@ HxSkPreparedGeometry HxSkPreparedGeometry::shellOfTriangles(const double* coordi
   const std::uint32_t highest = triangleCount == 0 ? 0 : *std::max_element(corners, corners + 3 * triangleCount);
   if (triangleCount > 0 && (highest >= pointCount || highest > std::uint32_t(std::numeric_limits<std::int32_t>::max())))
     fail(eHxSkInvalidInput);
+  if (!std::all_of(coordinates, coordinates + 3 * pointCount, [](double v) { return std::isfinite(v); }))
+    fail(eHxSkInvalidInput);
+  // Pooled and compacted where they lie, as poolShellPoints would do to their copies.
   GeometryRecord g;
   g.type = GeometryType::Shell;
-  g.points = PointArray::ofCoordinates(coordinates, pointCount);
-  if (!g.points.allFinite())
-    fail(eHxSkInvalidInput);
+  g.points = PointArray::pooledOf(coordinates, pointCount);
   g.faces = FaceArray::ofTriangles(corners, triangleCount, highest);
-  return HxSkPreparedGeometry(packedChecked(std::move(g)));
+  return HxSkPreparedGeometry(preparedOf(std::move(g)));
 }
 
 HxSkPreparedGeometry HxSkPreparedGeometry::polyline(const std::vector<HxGePoint3d>& points)

@@ -166,46 +166,44 @@ TEST_F(PreparedGeometry, RefusesWhatThePlainCallsRefuseAndAppendsOnlyOnce)
 
 namespace {
 
-// A fan of triangles over `points` points, each point's x and y repeated by others, so that its
+// A fan of triangles over `count` points, each point's x and y repeated by others, so that its
 // highest corner is the last point's.
-struct Fan
+Shape fan(std::uint32_t count)
 {
-  std::vector<double> coordinates;
-  std::vector<std::uint32_t> corners;
-  std::vector<HxGePoint3d> points;
-  std::vector<std::int32_t> faces;
-  explicit Fan(std::uint32_t count)
-  {
-    for (std::uint32_t i = 0; i < count; ++i) {
-      const HxGePoint3d p(double(i % 7), double(i % 5) * 0.5, double(i) * 1e-3);
-      coordinates.insert(coordinates.end(), {p.x, p.y, p.z});
-      points.push_back(p);
-    }
-    for (std::uint32_t i = 1; i + 1 < count; ++i) {
-      corners.insert(corners.end(), {0, i, i + 1});
-      faces.insert(faces.end(), {3, 0, std::int32_t(i), std::int32_t(i + 1)});
-    }
-  }
-  HxSkPreparedGeometry ofTriangles() const
-  {
-    return HxSkPreparedGeometry::shellOfTriangles(coordinates.data(), points.size(), corners.data(),
-                                                  corners.size() / 3);
-  }
-};
+  Shape out{"a fan", {}, {}};
+  for (std::uint32_t i = 0; i < count; ++i)
+    out.points.emplace_back(double(i % 7), double(i % 5) * 0.5, double(i) * 1e-3);
+  for (std::uint32_t i = 1; i + 1 < count; ++i)
+    out.faces.insert(out.faces.end(), {3, 0, std::int32_t(i), std::int32_t(i + 1)});
+  return out;
+}
 
 } // namespace
 
 // Taken as triples of coordinates and corners, a shell is the one its face list makes, at each
-// width its corners are kept in: the same file and the same bytes held.
+// width its corners are kept in and whether its points are pooled, by points or by axes, or
+// kept one by one: the same file and the same bytes held.
 TEST_F(PreparedGeometry, ShellOfTrianglesIsTheShellOfItsFaceList)
 {
+  std::vector<Shape> shells;
   // Highest corners on either side of a byte and of 16 bits, and a shell of no triangles.
-  for (const std::uint32_t points : {3u, 256u, 257u, 65536u, 65537u, 2u}) {
-    SCOPED_TRACE(points);
-    const Fan fan(points);
+  for (const std::uint32_t points : {3u, 256u, 257u, 65536u, 65537u, 2u})
+    shells.push_back(fan(points));
+  Shape strip{"a shell of repeated corners", {}, {}};
+  addStrip(12, strip.points, strip.faces);
+  shells.push_back(strip);
+  for (const Shape& shell : shells) {
+    SCOPED_TRACE(std::string(shell.name) + " of " + std::to_string(shell.points.size()) + " points");
+    std::vector<double> coordinates;
+    for (const HxGePoint3d& p : shell.points)
+      coordinates.insert(coordinates.end(), {p.x, p.y, p.z});
+    std::vector<std::uint32_t> corners;
+    for (std::size_t f = 0; f < shell.faces.size(); f += 4)
+      corners.insert(corners.end(), shell.faces.begin() + f + 1, shell.faces.begin() + f + 4);
     std::vector<HxSkPreparedGeometry> given, listed;
-    given.push_back(fan.ofTriangles());
-    listed.push_back(HxSkPreparedGeometry::shell(fan.points, fan.faces));
+    given.push_back(HxSkPreparedGeometry::shellOfTriangles(coordinates.data(), shell.points.size(), corners.data(),
+                                                           corners.size() / 3));
+    listed.push_back(HxSkPreparedGeometry::shell(shell.points, shell.faces));
     const auto fromTriangles = sceneHolding(std::move(given));
     const auto fromList = sceneHolding(std::move(listed));
     ASSERT_FALSE(fromList.first.empty());
