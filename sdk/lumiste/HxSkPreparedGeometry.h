@@ -2,6 +2,7 @@
 
 #include "ge/HxGePoint3d.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -21,6 +22,11 @@ public:
   // data raises HxSkError(eHxSkInvalidInput) here rather than when it is appended.
   static HxSkPreparedGeometry shell(const std::vector<HxGePoint3d>& vertices, std::vector<std::int32_t> faces);
   static HxSkPreparedGeometry polyline(const std::vector<HxGePoint3d>& points);
+  // The shell that shell() makes of the points and of a face list of 3 and each triangle's
+  // three corners, taken as a mesher keeps them: `pointCount` x, y, z triples of coordinates and
+  // `triangleCount` triples of corners, with no list of points or of faces made in between.
+  static HxSkPreparedGeometry shellOfTriangles(const double* coordinates, std::size_t pointCount,
+                                               const std::uint32_t* corners, std::size_t triangleCount);
 
   HxSkPreparedGeometry();
   HxSkPreparedGeometry(HxSkPreparedGeometry&& other) noexcept;

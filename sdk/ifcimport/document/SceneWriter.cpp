@@ -9,7 +9,9 @@
 #include "lumiste/HxSkModel.h"
 #include "lumiste/HxSkGeometryData.h"
 
+#include <array>
 #include <cmath>
+#include <type_traits>
 
 namespace ifcimport {
 namespace {
@@ -56,22 +58,25 @@ void scenePoints(const std::vector<Vec3>& points, std::vector<HxGePoint3d>& out)
     out.emplace_back(p.x, p.y, p.z);
 }
 
+// The scene store reads the kernel's points and triangles where they lie: as triples of doubles
+// and of corners.
+static_assert(sizeof(Vec3) == 3 * sizeof(double) && std::is_standard_layout_v<Vec3>);
+static_assert(sizeof(std::array<std::uint32_t, 3>) == 3 * sizeof(std::uint32_t));
+
 void prepareSurface(const Mesh& mesh, SceneItem& out)
 {
-  thread_local std::vector<HxGePoint3d> points;
-  std::vector<std::int32_t> faces;
-  faces.reserve(mesh.triangles.size() * 4);
-  for (const auto& t : mesh.triangles)
-    faces.insert(faces.end(), {3, static_cast<std::int32_t>(t[0]), static_cast<std::int32_t>(t[1]),
-                               static_cast<std::int32_t>(t[2])});
   out.triangles = mesh.triangles.size();
-  scenePoints(mesh.points, points);
   try {
-    out.shell = HxSkPreparedGeometry::shell(points, std::move(faces));
-  } catch (const HxSkError&) {
-    out.points = points;
-    out.faces = std::move(faces);
-  }
+    out.shell = HxSkPreparedGeometry::shellOfTriangles(
+        reinterpret_cast<const double*>(mesh.points.data()), mesh.points.size(),
+        reinterpret_cast<const std::uint32_t*>(mesh.triangles.data()), mesh.triangles.size());
+    return;
+  } catch (const HxSkError&) {}
+  scenePoints(mesh.points, out.points);
+  out.faces.reserve(mesh.triangles.size() * 4);
+  for (const auto& t : mesh.triangles)
+    out.faces.insert(out.faces.end(), {3, static_cast<std::int32_t>(t[0]), static_cast<std::int32_t>(t[1]),
+                                       static_cast<std::int32_t>(t[2])});
 }
 
 void prepareLines(const std::vector<Polyline3>& lines, SceneItem& out)

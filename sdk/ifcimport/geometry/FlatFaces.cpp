@@ -173,6 +173,7 @@ private:
     std::sort(order.begin(), order.end(),
               [&](std::uint32_t l, std::uint32_t r) { return m_faces[l].triangles[0] < m_faces[r].triangles[0]; });
     std::vector<Face> faces;
+    faces.reserve(m_faces.size());
     std::vector<std::uint32_t> renamed(m_faces.size());
     for (std::uint32_t i = 0; i < order.size(); ++i) {
       renamed[order[i]] = i;
@@ -199,7 +200,8 @@ private:
   bool traceOutline(std::uint32_t f)
   {
     Face& face = m_faces[f];
-    std::vector<std::uint32_t> starts;
+    std::vector<std::uint32_t>& starts = m_starts;
+    starts.clear();
     bool simple = true;
     for (const std::uint32_t t : face.triangles)
       for (int k = 0; k < 3; ++k) {
@@ -330,6 +332,7 @@ private:
     // Triangles over the outline's corners alone already: nothing to gain.
     if (dropped == 0 && face.triangles.size() + 2 == outline + 2 * (face.loops.size() - 1)) {
       out.clear();
+      out.reserve(face.triangles.size());
       for (const std::uint32_t t : face.triangles)
         out.push_back(m_mesh.triangles[t]);
       return true;
@@ -344,12 +347,14 @@ private:
     double outlineArea = 0.0, perimeter = 0.0;
     for (const auto& loop : face.loops) {
       std::vector<std::uint32_t> kept;
+      kept.reserve(loop.size());
       for (const std::uint32_t c : loop)
         if (!m_dropped[c])
           kept.push_back(c);
       if (kept.size() < 3)
         return false;
       std::vector<Vec2> points;
+      points.reserve(kept.size());
       for (const std::uint32_t c : kept)
         points.push_back(flat(c));
       for (std::size_t i = 0; i < kept.size(); ++i)
@@ -382,6 +387,7 @@ private:
       return false;
     double covered = 0.0;
     out.clear();
+    out.reserve(triangles.size());
     for (const auto& t : triangles) {
       const Triangle corner3{corners[t[0]], corners[t[1]], corners[t[2]]};
       const double area = cross(flat(corner3[1]) - flat(corner3[0]), flat(corner3[2]) - flat(corner3[0])) / 2.0;
@@ -400,6 +406,7 @@ private:
   std::vector<FacesAtCorner> m_facesAt;               // per point
   std::vector<OutlineCorners> m_outlineAt;            // per point, its places in merged faces' outlines
   std::vector<std::uint32_t> m_next;                  // per point, the next along the outline being traced
+  std::vector<std::uint32_t> m_starts;                // scratch: where one face's outline sides start
   std::vector<char> m_mark;                           // per point, scratch for one face at a time
   std::vector<Face> m_faces;
   std::vector<char> m_dropped;                   // per point: left out of the outlines it lies on

@@ -87,17 +87,20 @@ double signedArea(const std::vector<Vec2>& loop)
 
 namespace {
 
+// The points kept are written over the loop's own, never past the one read: a loop is
+// cleaned without a list of its own.
 void dropRepeats(std::vector<Vec2>& loop, double precision)
 {
-  std::vector<Vec2> out;
-  out.reserve(loop.size());
-  for (const Vec2& p : loop)
-    if (out.empty() || std::fabs(p.x - out.back().x) + std::fabs(p.y - out.back().y) > precision)
-      out.push_back(p);
-  while (out.size() > 1 &&
-         std::fabs(out.front().x - out.back().x) + std::fabs(out.front().y - out.back().y) <= precision)
-    out.pop_back();
-  loop.swap(out);
+  std::size_t kept = 0;
+  for (std::size_t i = 0; i < loop.size(); ++i) {
+    const Vec2 p = loop[i];
+    if (kept == 0 || std::fabs(p.x - loop[kept - 1].x) + std::fabs(p.y - loop[kept - 1].y) > precision)
+      loop[kept++] = p;
+  }
+  loop.resize(kept);
+  while (loop.size() > 1 &&
+         std::fabs(loop.front().x - loop.back().x) + std::fabs(loop.front().y - loop.back().y) <= precision)
+    loop.pop_back();
 }
 
 bool samePoint(Vec2 a, Vec2 b, double precision)
@@ -121,30 +124,32 @@ bool turnsBack(Vec2 a, Vec2 p, Vec2 b, double precision)
 // along them leave its solid open.
 void dropSpikes(std::vector<Vec2>& loop, double precision)
 {
-  std::vector<Vec2> kept;
-  kept.reserve(loop.size());
-  for (const Vec2& p : loop) {
-    if (!kept.empty() && samePoint(p, kept.back(), precision))
+  // The first `kept` points of the loop are those kept, as in dropRepeats.
+  std::size_t kept = 0;
+  for (std::size_t i = 0; i < loop.size(); ++i) {
+    const Vec2 p = loop[i];
+    if (kept > 0 && samePoint(p, loop[kept - 1], precision))
       continue;
-    kept.push_back(p);
+    loop[kept++] = p;
     // A point dropped may leave the one before it turning back in turn.
-    while (kept.size() >= 3 && turnsBack(kept[kept.size() - 3], kept[kept.size() - 2], kept.back(), precision)) {
-      kept.erase(kept.end() - 2);
-      if (samePoint(kept[kept.size() - 2], kept.back(), precision))
-        kept.pop_back();
+    while (kept >= 3 && turnsBack(loop[kept - 3], loop[kept - 2], loop[kept - 1], precision)) {
+      loop[kept - 2] = loop[kept - 1];
+      --kept;
+      if (samePoint(loop[kept - 2], loop[kept - 1], precision))
+        --kept;
     }
   }
+  loop.resize(kept);
   // The same across the loop's seam.
-  while (kept.size() >= 3) {
-    const std::size_t n = kept.size();
-    if (samePoint(kept.front(), kept.back(), precision) || turnsBack(kept[n - 2], kept[n - 1], kept[0], precision))
-      kept.pop_back();
-    else if (turnsBack(kept[n - 1], kept[0], kept[1], precision))
-      kept.erase(kept.begin());
+  while (loop.size() >= 3) {
+    const std::size_t n = loop.size();
+    if (samePoint(loop.front(), loop.back(), precision) || turnsBack(loop[n - 2], loop[n - 1], loop[0], precision))
+      loop.pop_back();
+    else if (turnsBack(loop[n - 1], loop[0], loop[1], precision))
+      loop.erase(loop.begin());
     else
       break;
   }
-  loop.swap(kept);
 }
 
 // Loops of more points are left as they are: each point is looked for along every side.

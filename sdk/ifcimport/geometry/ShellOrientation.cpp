@@ -1,8 +1,11 @@
 #include "geometry/ShellOrientation.h"
 
 #include <algorithm>
+#include <array>
+#include <cstdint>
 #include <map>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 namespace ifcimport {
@@ -54,9 +57,25 @@ std::vector<Side> sidesOf(const std::vector<std::array<std::uint32_t, 3>>& corne
   return sides;
 }
 
-// Each triangle's neighbours across its sides, with whether the two run the same way along
-// it; false when a side is not shared by exactly two triangles.
-bool neighbours(const std::vector<Side>& sides, std::vector<std::vector<std::pair<std::uint32_t, bool>>>& out)
+// A triangle's neighbours across its sides, with whether the two run the same way along each:
+// one a side, three at most, kept in place rather than in a list of each triangle's own.
+class Neighbours
+{
+public:
+  void add(std::uint32_t triangle, bool same) { m_across[m_count++] = {triangle, same}; }
+  bool empty() const { return m_count == 0; }
+  const std::pair<std::uint32_t, bool>* begin() const { return m_across.data(); }
+  const std::pair<std::uint32_t, bool>* end() const { return m_across.data() + m_count; }
+
+private:
+  std::array<std::pair<std::uint32_t, bool>, 3> m_across{};
+  std::uint8_t m_count = 0;
+};
+
+// Each triangle's neighbours across its sides; false when a side is not shared by exactly two
+// triangles. A triangle has a side among `sides` for each of its three sides at most, and each
+// gives it one neighbour.
+bool neighbours(const std::vector<Side>& sides, std::vector<Neighbours>& out)
 {
   for (std::size_t i = 0; i < sides.size();) {
     std::size_t j = i;
@@ -66,8 +85,8 @@ bool neighbours(const std::vector<Side>& sides, std::vector<std::vector<std::pai
       return false;
     const Side &a = sides[i], &b = sides[i + 1];
     const bool same = a.forward == b.forward;
-    out[a.triangle].emplace_back(b.triangle, same);
-    out[b.triangle].emplace_back(a.triangle, same);
+    out[a.triangle].add(b.triangle, same);
+    out[b.triangle].add(a.triangle, same);
     i = j;
   }
   return true;
@@ -193,7 +212,7 @@ bool orientClosedShell(Mesh& mesh, ShellSides* found)
   if (mesh.triangles.size() < 4)
     return false;
   const std::vector<Side> sides = sidesOf(cornersByPosition(mesh));
-  std::vector<std::vector<std::pair<std::uint32_t, bool>>> next(mesh.triangles.size());
+  std::vector<Neighbours> next(mesh.triangles.size());
   if (sides.empty() || !neighbours(sides, next)) {
     if (found)
       found->runOnceTooOften = runOnceTooOften(sides);

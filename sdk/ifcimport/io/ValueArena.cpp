@@ -68,9 +68,12 @@ IfcEntityName ValueArena::name(std::string_view name)
 {
   if (name.empty())
     return IfcEntityName();
+  IfcEntityName& recent = m_recentNames[recentSlot(name)];
+  if (recent == name)
+    return recent;
   const auto found = m_names.find(name);
   if (found != m_names.end())
-    return found->second;
+    return recent = found->second;
   // The entity (none yet), the length, the bytes: the layout IfcEntityName reads.
   const std::uint32_t length = static_cast<std::uint32_t>(name.size());
   char* copy = static_cast<char*>(take(IfcEntityName::kHeaderBytes + name.size(), alignof(const HxDAI::Entity*)));
@@ -80,7 +83,7 @@ IfcEntityName ValueArena::name(std::string_view name)
   std::memcpy(copy + IfcEntityName::kHeaderBytes, name.data(), name.size());
   const IfcEntityName kept(copy + IfcEntityName::kHeaderBytes);
   m_names.emplace(kept.view(), kept);
-  return kept;
+  return recent = kept;
 }
 
 } // namespace ifcimport

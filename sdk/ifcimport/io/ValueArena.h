@@ -3,6 +3,7 @@
 #include "io/IfcEntityName.h"
 #include "io/IfcValue.h"
 
+#include <array>
 #include <memory>
 #include <string_view>
 #include <unordered_map>
@@ -37,10 +38,22 @@ public:
 
 private:
   void* take(std::size_t bytes, std::size_t alignment);
+  // Where a name is looked for among those met lately, by its length and two of its letters.
+  static std::size_t recentSlot(std::string_view name)
+  {
+    return (name.size() * 31 + static_cast<unsigned char>(name[name.size() / 2]) * 7 +
+            static_cast<unsigned char>(name.back())) %
+           kRecentNames;
+  }
+
+  static constexpr std::size_t kRecentNames = 64;
 
   static constexpr std::size_t kBlockBytes = 1 << 20;
   std::vector<std::unique_ptr<unsigned char[]>> m_blocks;
   std::unordered_map<std::string_view, IfcEntityName> m_names;
+  // Names made lately, found again without hashing the whole name: a file's records name few
+  // entities, each many times over.
+  std::array<IfcEntityName, kRecentNames> m_recentNames;
   unsigned char* m_next = nullptr;
   std::size_t m_left = 0;
 };

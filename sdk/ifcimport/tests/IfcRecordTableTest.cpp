@@ -3,6 +3,7 @@
 #include "ImportFixture.h"
 
 #include "io/IfcRecordTable.h"
+#include "io/ValueArena.h"
 
 #include "ifchub/HxIfcModelFile.h"
 #include "sdai/HxDAIText.h"
@@ -351,4 +352,26 @@ TEST(IfcRecordTable, PropertyRecordsAreToldByTheirNames)
   };
   for (const auto& [name, property] : cases)
     EXPECT_EQ(ifcimport::IfcRecordTable::isPropertyRecord(name), property) << name;
+}
+
+// An arena keeps each name once however its lookups meet: two names that share a place among
+// those met lately, looked up in turn, each stay their own.
+TEST(ValueArena, NamesMetInTurnInOnePlaceEachStayTheirOwn)
+{
+  ifcimport::ValueArena arena;
+  // The same length, middle letter and last letter.
+  const std::string_view slab = "IFCSLAB", stub = "IFCSTUB";
+  const ifcimport::IfcEntityName firstSlab = arena.name(slab), firstStub = arena.name(stub);
+  for (int round = 0; round < 2; ++round) {
+    const ifcimport::IfcEntityName againSlab = arena.name(slab), againStub = arena.name(stub);
+    EXPECT_EQ(againSlab.view(), slab);
+    EXPECT_EQ(againStub.view(), stub);
+    EXPECT_EQ(againSlab.key(), firstSlab.key());
+    EXPECT_EQ(againStub.key(), firstStub.key());
+  }
+  EXPECT_NE(firstSlab.key(), firstStub.key());
+  std::vector<std::string> names;
+  arena.forEachName([&](const ifcimport::IfcEntityName& name) { names.emplace_back(name.view()); });
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"IFCSLAB", "IFCSTUB"}));
 }

@@ -4,18 +4,6 @@
 #include <limits>
 
 namespace lumiste {
-namespace {
-
-// Each triangle's three corners of a list of (3, a, b, c) faces, one after the other.
-template <class T>
-void copyCorners(const std::vector<std::int32_t>& list, std::size_t triangles, T* out)
-{
-  for (std::size_t t = 0; t < triangles; ++t)
-    for (std::size_t k = 0; k < 3; ++k)
-      out[3 * t + k] = T(list[4 * t + 1 + k]);
-}
-
-} // namespace
 
 std::vector<std::int32_t> FaceArray::toVector() const
 {
@@ -46,6 +34,33 @@ void FaceArray::keepSmall(std::vector<std::uint16_t> words, Layout layout)
   m_layout = layout;
 }
 
+template <class Corner>
+void FaceArray::keepCorners(std::size_t triangles, std::uint32_t highest, Corner corner)
+{
+  const std::size_t corners = 3 * triangles;
+  // A small shell's corners, most of a model's, fit in a byte each.
+  if (highest <= std::numeric_limits<std::uint8_t>::max()) {
+    std::vector<std::uint16_t> words((corners + 1) / 2, 0);
+    auto* bytes = reinterpret_cast<std::uint8_t*>(words.data());
+    for (std::size_t i = 0; i < corners; ++i)
+      bytes[i] = std::uint8_t(corner(i));
+    keepSmall(std::move(words), Layout::Triangles8);
+    return;
+  }
+  if (highest <= std::numeric_limits<std::uint16_t>::max()) {
+    std::vector<std::uint16_t> words(corners);
+    for (std::size_t i = 0; i < corners; ++i)
+      words[i] = std::uint16_t(corner(i));
+    keepSmall(std::move(words), Layout::Triangles16);
+    return;
+  }
+  std::vector<std::int32_t> list(corners);
+  for (std::size_t i = 0; i < corners; ++i)
+    list[i] = std::int32_t(corner(i));
+  m_list = std::move(list);
+  m_layout = Layout::Triangles32;
+}
+
 void FaceArray::compact()
 {
   if (m_layout != Layout::List || m_list.empty() || m_list.size() % 4 != 0)
@@ -60,24 +75,18 @@ void FaceArray::compact()
       highest = std::max(highest, m_list[i + k]);
     }
   }
-  const std::size_t triangles = m_list.size() / 4;
-  // A small shell's corners, most of a model's, fit in a byte each.
-  if (small && highest <= std::numeric_limits<std::uint8_t>::max()) {
-    std::vector<std::uint16_t> words((3 * triangles + 1) / 2, 0);
-    copyCorners(m_list, triangles, reinterpret_cast<std::uint8_t*>(words.data()));
-    keepSmall(std::move(words), Layout::Triangles8);
-    return;
-  }
-  if (small) {
-    std::vector<std::uint16_t> corners(3 * triangles);
-    copyCorners(m_list, triangles, corners.data());
-    keepSmall(std::move(corners), Layout::Triangles16);
-    return;
-  }
-  std::vector<std::int32_t> corners(3 * triangles);
-  copyCorners(m_list, triangles, corners.data());
-  m_list = std::move(corners);
-  m_layout = Layout::Triangles32;
+  // A negative corner keeps 32 bits, as a highest past 16 bits does.
+  const std::uint32_t kept = small ? std::uint32_t(highest) : std::numeric_limits<std::uint32_t>::max();
+  const std::vector<std::int32_t>& list = m_list;
+  keepCorners(m_list.size() / 4, kept, [&list](std::size_t i) { return list[4 * (i / 3) + 1 + i % 3]; });
+}
+
+FaceArray FaceArray::ofTriangles(const std::uint32_t* corners, std::size_t triangles, std::uint32_t highest)
+{
+  FaceArray faces;
+  if (triangles > 0)
+    faces.keepCorners(triangles, highest, [corners](std::size_t i) { return corners[i]; });
+  return faces;
 }
 
 } // namespace lumiste

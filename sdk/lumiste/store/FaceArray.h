@@ -23,6 +23,9 @@ public:
   FaceArray() = default;
   FaceArray(std::vector<std::int32_t> list) : m_list(std::move(list)) {}
   FaceArray(std::initializer_list<std::int32_t> list) : m_list(list) {}
+  // The triangles of `triangles` corner triples, kept as compact() keeps the list of a 3 and
+  // the three corners of each, without that list in between; `highest` is their highest corner.
+  static FaceArray ofTriangles(const std::uint32_t* corners, std::size_t triangles, std::uint32_t highest);
   FaceArray& operator=(std::vector<std::int32_t> list)
   {
     m_list = std::move(list);
@@ -78,6 +81,10 @@ private:
   };
 
   void keepSmall(std::vector<std::uint16_t> words, Layout layout);
+  // Keeps the triangles as their corners in the fewest bits that hold the highest; corner(i)
+  // gives the i-th corner.
+  template <class Corner>
+  void keepCorners(std::size_t triangles, std::uint32_t highest, Corner corner);
   std::size_t tinyTriangles() const { return 2 * m_small.size() / 3; }
   const std::uint8_t* tiny() const { return reinterpret_cast<const std::uint8_t*>(m_small.data()); }
 

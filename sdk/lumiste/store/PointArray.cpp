@@ -202,15 +202,28 @@ bool PointArray::keepAxes(const std::vector<Vec3>& distinct, const std::vector<s
 
 void PointArray::pool()
 {
-  const std::size_t n = size();
-  if (isPooled() || n < 4 || n >= kEmptySlot)
-    return;
+  if (!isPooled())
+    poolFrom(m_numbers.data(), size());
+}
+
+PointArray PointArray::pooledOf(const double* xyz, std::size_t count)
+{
+  PointArray array;
+  if (!array.poolFrom(xyz, count))
+    array.m_numbers.assign(xyz, xyz + 3 * count);
+  return array;
+}
+
+bool PointArray::poolFrom(const double* xyz, std::size_t n)
+{
+  if (n < 4 || n >= kEmptySlot)
+    return false;
   std::vector<std::uint32_t> table(slotsFor(n), kEmptySlot);
   std::vector<Vec3> distinct;
   distinct.reserve(n);
   std::vector<std::uint32_t> index(n);
   for (std::size_t i = 0; i < n; ++i)
-    index[i] = internedPlace(table, distinct, pointAt(i));
+    index[i] = internedPlace(table, distinct, Vec3{xyz[3 * i], xyz[3 * i + 1], xyz[3 * i + 2]});
   // A pool pays for its index only when enough points repeat; kept by axes, also when enough
   // coordinates do.
   const bool small = distinct.size() <= kPlaces16;
@@ -218,9 +231,9 @@ void PointArray::pool()
   const std::size_t plainBytes = n * sizeof(Vec3);
   const std::size_t poolBytes = distinct.size() * sizeof(Vec3) + n * indexBytes;
   if (small && keepAxes(distinct, index, std::min(plainBytes, poolBytes)))
-    return;
+    return true;
   if (poolBytes >= plainBytes)
-    return;
+    return false;
   m_count = std::uint32_t(n);
   std::vector<double> numbers;
   numbers.reserve(3 * distinct.size());
@@ -230,7 +243,7 @@ void PointArray::pool()
   if (small) {
     m_index = SharedRun<std::uint16_t>(std::vector<std::uint16_t>(index.begin(), index.end()));
     m_layout = Layout::Pool16;
-    return;
+    return true;
   }
   std::vector<std::uint16_t> words(2 * n);
   for (std::size_t i = 0; i < n; ++i) {
@@ -239,6 +252,7 @@ void PointArray::pool()
   }
   m_index = SharedRun<std::uint16_t>(std::move(words));
   m_layout = Layout::Pool32;
+  return true;
 }
 
 } // namespace lumiste

@@ -45,6 +45,9 @@ public:
     array.assign(points);
     return array;
   }
+  // The points of `count` x, y, z triples, pooled as pool() pools them, read where they lie:
+  // copied one by one only where pooling does not pay.
+  static PointArray pooledOf(const double* xyz, std::size_t count);
 
   std::size_t size() const { return m_layout == Layout::Points ? m_numbers.size() / 3 : m_count; }
   bool empty() const { return size() == 0; }
@@ -127,6 +130,9 @@ private:
 
   template <class Points>
   void assign(const Points& points);
+  // Keeps the points of the triples pooled, as pool() does; false, and nothing changed, where
+  // pooling does not pay. The triples may be this array's own.
+  bool poolFrom(const double* xyz, std::size_t n);
   Vec3 pointAt(std::size_t p) const
   {
     const double* xyz = m_numbers.data() + 3 * p;

@@ -62,6 +62,22 @@ std::vector<char> fileBytes(const std::string& path)
 class PreparedGeometry : public SdkSession
 {
 protected:
+  // The file's bytes and the bytes its geometry takes of a database whose one entity holds
+  // the prepared geometries.
+  std::pair<std::vector<char>, std::uint64_t> sceneHolding(std::vector<HxSkPreparedGeometry> geometries)
+  {
+    const HxSkDatabaseId db = newDatabase();
+    const HxSkModelId model = db.openObject(HxSk::kForWrite)->createModel(L"Model");
+    const HxSkSmartPtr<HxSkEntity> entity =
+        model.openObject(HxSk::kForWrite)->appendEntity(L"Entity").openObject(HxSk::kForWrite);
+    for (HxSkPreparedGeometry& g : geometries)
+      entity->appendPrepared(std::move(g));
+    const std::string path = ::testing::TempDir() + "holding.lsf";
+    db.openObject()->writeFile(hx(path));
+    std::vector<char> bytes = fileBytes(path);
+    std::remove(path.c_str());
+    return {bytes, db.openObject()->getStatistic().getObjectsSize()};
+  }
   // A database of one entity with the shapes, appended by the plain calls or prepared on
   // another thread; its file's bytes and the bytes its geometry takes.
   std::pair<std::vector<char>, std::uint64_t> sceneOf(bool prepared)
@@ -146,4 +162,71 @@ TEST_F(PreparedGeometry, RefusesWhatThePlainCallsRefuseAndAppendsOnlyOnce)
   HxSkPreparedGeometry none;
   EXPECT_EQ(errorOf([&] { entity->appendPrepared(std::move(none)); }), eHxSkInvalidInput);
   EXPECT_EQ(entity->getGeometryDataList().size(), 1u);
+}
+
+namespace {
+
+// A fan of triangles over `count` points, each point's x and y repeated by others, so that its
+// highest corner is the last point's.
+Shape fan(std::uint32_t count)
+{
+  Shape out{"a fan", {}, {}};
+  for (std::uint32_t i = 0; i < count; ++i)
+    out.points.emplace_back(double(i % 7), double(i % 5) * 0.5, double(i) * 1e-3);
+  for (std::uint32_t i = 1; i + 1 < count; ++i)
+    out.faces.insert(out.faces.end(), {3, 0, std::int32_t(i), std::int32_t(i + 1)});
+  return out;
+}
+
+} // namespace
+
+// Taken as triples of coordinates and corners, a shell is the one its face list makes, at each
+// width its corners are kept in and whether its points are pooled, by points or by axes, or
+// kept one by one: the same file and the same bytes held.
+TEST_F(PreparedGeometry, ShellOfTrianglesIsTheShellOfItsFaceList)
+{
+  std::vector<Shape> shells;
+  // Highest corners on either side of a byte and of 16 bits, and a shell of no triangles.
+  for (const std::uint32_t points : {3u, 256u, 257u, 65536u, 65537u, 2u})
+    shells.push_back(fan(points));
+  Shape strip{"a shell of repeated corners", {}, {}};
+  addStrip(12, strip.points, strip.faces);
+  shells.push_back(strip);
+  for (const Shape& shell : shells) {
+    SCOPED_TRACE(std::string(shell.name) + " of " + std::to_string(shell.points.size()) + " points");
+    std::vector<double> coordinates;
+    for (const HxGePoint3d& p : shell.points)
+      coordinates.insert(coordinates.end(), {p.x, p.y, p.z});
+    std::vector<std::uint32_t> corners;
+    for (std::size_t f = 0; f < shell.faces.size(); f += 4)
+      corners.insert(corners.end(), shell.faces.begin() + f + 1, shell.faces.begin() + f + 4);
+    std::vector<HxSkPreparedGeometry> given, listed;
+    given.push_back(HxSkPreparedGeometry::shellOfTriangles(coordinates.data(), shell.points.size(), corners.data(),
+                                                           corners.size() / 3));
+    listed.push_back(HxSkPreparedGeometry::shell(shell.points, shell.faces));
+    const auto fromTriangles = sceneHolding(std::move(given));
+    const auto fromList = sceneHolding(std::move(listed));
+    ASSERT_FALSE(fromList.first.empty());
+    EXPECT_EQ(fromTriangles.first, fromList.first);
+    EXPECT_EQ(fromTriangles.second, fromList.second);
+  }
+}
+
+TEST_F(PreparedGeometry, ShellOfTrianglesRefusesWhatTheFaceListDoes)
+{
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  const std::vector<double> triangle = {0, 0, 0, 1, 0, 0, 0, 1, 0};
+  const std::vector<double> notFinite = {0, 0, 0, nan, 0, 0, 0, 1, 0};
+  struct Case
+  {
+    const char* what;
+    const std::vector<double>& coordinates;
+    std::vector<std::uint32_t> corners;
+  };
+  for (const Case& c : {Case{"a corner just past the points", triangle, {0, 1, 3}},
+                        Case{"a corner past what a face list's values hold", triangle, {0xFFFFFFFFu, 1, 2}},
+                        Case{"a point not finite", notFinite, {0, 1, 2}}})
+    EXPECT_EQ(errorOf([&] { HxSkPreparedGeometry::shellOfTriangles(c.coordinates.data(), 3, c.corners.data(), 1); }),
+              eHxSkInvalidInput)
+        << c.what;
 }
