@@ -32,10 +32,11 @@ struct alignas(64) Chunk
 {
   // Blocks still live, plus kServing while a thread cuts from the chunk.
   std::atomic<std::int64_t> live;
-  // The bytes of blocks freed since its free pages last went back, and whether a thread gives
-  // them back now.
+  // The bytes of blocks freed since its free pages last went back, whether a thread gives them
+  // back now, and the sweeps asked for meanwhile (kSweepRuns, kSweepToLastPage).
   std::atomic<std::int64_t> freedSinceSweep;
   std::atomic<bool> sweeping;
+  std::atomic<unsigned> sweepsAsked;
 };
 
 // Ahead of every block: the bytes it holds, and for a block mapped alone its mapping's length
@@ -58,6 +59,8 @@ constexpr std::size_t kHeaderBytes = sizeof(BlockHeader);
 constexpr std::int64_t kSweptAfterBytes = std::int64_t(kChunkBytes / 4);
 constexpr std::size_t kSweptRunPages = 4;
 constexpr std::int64_t kLastSweeps = 8;
+constexpr unsigned kSweepRuns = 1;
+constexpr unsigned kSweepToLastPage = 2;
 static_assert(kHeaderBytes % kAlign == 0 && sizeof(Chunk) % kAlign == 0, "blocks stay aligned");
 
 std::atomic<std::size_t> g_chunks{0};
@@ -95,6 +98,7 @@ char* mapChunk()
   chunk->live.store(kServing, std::memory_order_relaxed);
   chunk->freedSinceSweep.store(0, std::memory_order_relaxed);
   chunk->sweeping.store(false, std::memory_order_relaxed);
+  chunk->sweepsAsked.store(0, std::memory_order_relaxed);
   g_chunks.fetch_add(1, std::memory_order_relaxed);
   return reinterpret_cast<char*>(aligned);
 }
@@ -171,6 +175,21 @@ bool passesLastSweep(std::int64_t seen, std::int64_t live)
   return power >= live;
 }
 
+// Sweeps the chunk, or leaves the sweep to the thread sweeping it now, which sweeps again
+// before it lets go: blocks freed meanwhile may lie behind its walk, and skipped, their pages
+// would stay until the chunk's last block went.
+void sweepOnce(Chunk* header, char* chunk, bool toLastPage)
+{
+  header->sweepsAsked.fetch_or(toLastPage ? kSweepToLastPage : kSweepRuns);
+  while (header->sweepsAsked.load() != 0 && !header->sweeping.exchange(true)) {
+    if (const unsigned asked = header->sweepsAsked.exchange(0)) {
+      header->freedSinceSweep.store(0, std::memory_order_relaxed);
+      sweep(chunk, (asked & kSweepToLastPage) ? 1 : kSweptRunPages);
+    }
+    header->sweeping.store(false);
+  }
+}
+
 // Takes `count` blocks of `bytes` off the chunk's count, sweeping it when that is due; answers
 // whether the chunk is empty now, for the caller to unmap.
 [[nodiscard]] bool dropCount(char* chunk, std::int64_t count, std::int64_t bytes = 0)
@@ -191,11 +210,7 @@ bool passesLastSweep(std::int64_t seen, std::int64_t live)
                                                std::memory_order_relaxed));
   if (!sweepNow)
     return live == 0;
-  if (!header->sweeping.exchange(true, std::memory_order_acquire)) {
-    header->freedSinceSweep.store(0, std::memory_order_relaxed);
-    sweep(chunk, last ? 1 : kSweptRunPages);
-    header->sweeping.store(false, std::memory_order_release);
-  }
+  sweepOnce(header, chunk, last);
   return header->live.fetch_sub(1, std::memory_order_acq_rel) == 1;
 }
 
