@@ -23,6 +23,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QDialogButtonBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QElapsedTimer>
 #include <QTabWidget>
@@ -124,14 +125,24 @@ public:
 
   bool notify(QObject* receiver, QEvent* event) override
   {
-    auto* view = event->type() == QEvent::Paint ? qobject_cast<HxSkUIBaseView*>(receiver) : nullptr;
-    if (!view || m_done)
+    auto* painted = event->type() == QEvent::Paint ? qobject_cast<HxSkUIBaseView*>(receiver) : nullptr;
+    if (painted)
+      m_view = painted;
+    // The whole model's frame may be shown outside a paint, from the view's timer.
+    HxSkUIBaseView* view = m_view;
+    if (!view || m_done || (!painted && !m_moreBefore))
       return QApplication::notify(receiver, event);
     if (!m_paints)
       mark("first view paint start");
     const bool done = QApplication::notify(receiver, event);
-    ++m_paints;
-    if (m_paints == 1)
+    if (!m_view)
+      return done;
+    m_moreBefore = view->hasMoreToDraw();
+    if (!painted && m_moreBefore)
+      return done;
+    if (painted)
+      ++m_paints;
+    if (m_paints == 1 && painted)
       mark("first view paint end");
     if (m_shadedSince) {
       if (std::getenv("HFN_BENCH_EACH_PAINT"))
@@ -195,6 +206,8 @@ private:
   }
 
   const bool m_shaded;
+  QPointer<HxSkUIBaseView> m_view;
+  bool m_moreBefore = false; // the view had more to draw after the last event it was given
   int m_paints = 0;
   int m_wireframeSince = 0; // the paints counted when the wireframe was asked for
   int m_shadedSince = 0;    // the paints counted when the shading was asked for

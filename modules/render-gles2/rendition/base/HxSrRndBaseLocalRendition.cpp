@@ -264,6 +264,19 @@ void HxSrRndBaseLocalRendition::onDeviceUpdateEnd(HxSrVisRenderClient* client, b
       m_outputWidth = client->outputWindowWidth();
       m_outputHeight = client->outputWindowHeight();
     }
+    // The slice is the context's for this frame only: nothing drawn between two frames is
+    // sliced.
+    struct Sliced
+    {
+      HxSrRndLocalContext* context;
+      ~Sliced()
+      {
+        if (context)
+          context->setFrameSlice(nullptr);
+      }
+    } sliced{m_frameSlice && m_localContext ? m_localContext.get() : nullptr};
+    if (sliced.context)
+      sliced.context->setFrameSlice(m_frameSlice);
     this->render();
     if (m_localContext)
       m_localContext->presentContext();
