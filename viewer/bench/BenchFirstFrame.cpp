@@ -8,7 +8,8 @@
 // shades it, up to the whole model drawn shaded: the peak a user looking at it shaded meets;
 // a model that opens shaded is drawn in wireframe (Ctrl+1) first.
 // HFN_BENCH_EACH_PAINT=1 marks each paint of the shading; HFN_BENCH_CLOSE_MS=N closes the tab
-// N ms after the shading was asked for and prints how long the close waited and took.
+// N ms after the shading was asked for and prints how long the close waited and took;
+// HFN_BENCH_QUIT=1 closes the main window instead, as a quit does.
 #include "app/ApplicationStartup.h"
 #include "app/EarlyFileLoad.h"
 #include "app/HfnViewerMainWindow.h"
@@ -18,6 +19,7 @@
 #include "kit/HxProcessHeap.h"
 #include "kit/HxStaticData.h"
 #include "lumiste/HxSkFactory.h"
+#include "lumiste/HxSkGsDevice.h"
 #include "view/HxSkUIBaseView.h"
 
 #include <QApplication>
@@ -180,8 +182,18 @@ public:
               finish();
               return;
             }
-            window->closeFileTab(0);
-            std::printf("the close waited %.3f s and took %.3f s\n", waited, clock.elapsed() / 1000.0);
+            // Where the drawing stood: steps left to build, its frame yet to show, or shown.
+            const char* stage = "after the drawing";
+            if (m_view && m_view->hasMoreToDraw())
+              stage = m_view->deviceId().openObject()->hasMoreToDraw() ? "while building" : "in the last frame";
+            std::printf("asked %s\n", stage);
+            const bool quit = std::getenv("HFN_BENCH_QUIT") != nullptr;
+            if (quit)
+              window->close();
+            else
+              window->closeFileTab(0);
+            std::printf("the %s waited %.3f s and took %.3f s\n", quit ? "quit" : "close", waited,
+                        clock.elapsed() / 1000.0);
             mark("tab closed");
             finish();
           });

@@ -7,6 +7,7 @@
 #include "manager/HxSrRndSgRootConfig.h"
 #include "manager/HxSrRndSgSceneGraphGlobal.h"
 #include "srvis/HxColorConverterCallback.h"
+#include "srvis/HxSrVisFrameSlice.h"
 #include "tasks/HxSrRndSgTasksQueue.h"
 
 namespace {
@@ -278,7 +279,8 @@ void HxSrRndBaseLocalRendition::onDeviceUpdateEnd(HxSrVisRenderClient* client, b
     if (sliced.context)
       sliced.context->setFrameSlice(m_frameSlice);
     this->render();
-    if (m_localContext)
+    // A frame in slices is presented whole, by its last slice.
+    if (m_localContext && (!m_frameSlice || m_frameSlice->reachedEnd()))
       m_localContext->presentContext();
   }
   setSceneGraphManagingState(client, 0);
