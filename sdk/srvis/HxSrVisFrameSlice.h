@@ -19,23 +19,30 @@ public:
   using Clock = std::chrono::steady_clock;
   static constexpr std::uint64_t kToTheEnd = std::numeric_limits<std::uint64_t>::max();
 
-  // Starts a slice at the frame's draw `first`; a zero budget draws to the frame's end.
+  // Starts a slice at the frame's draw `first`; a zero budget draws to the frame's end. The
+  // budget is the slice's draws': it counts from its first, not from the walk up to it.
   void begin(std::uint64_t first, std::chrono::nanoseconds budget)
   {
     m_first = first;
     m_seen = 0;
     m_stoppedAt = kToTheEnd;
     m_budget = budget;
-    m_started = Clock::now();
+    m_started = Clock::time_point();
     m_digest = m_before = m_upToNext = kDigestStart;
   }
 
-  // Counts a draw of the frame; answers whether this slice draws it. Called once the draw is
-  // made, `drawn` ends the slice when the budget is spent.
-  bool takesDraw() const { return m_seen >= m_first && m_seen < m_stoppedAt; }
+  // Answers whether this slice draws the frame's next draw; `drawn` counts it, once made, and
+  // ends the slice when the budget is spent.
+  bool takesDraw()
+  {
+    const bool taken = m_seen >= m_first && m_seen < m_stoppedAt;
+    if (taken && m_started == Clock::time_point())
+      m_started = Clock::now();
+    return taken;
+  }
   void drawn(std::uint64_t identity)
   {
-    const bool taken = takesDraw();
+    const bool taken = m_seen >= m_first && m_seen < m_stoppedAt;
     for (int byte = 0; byte < 8; ++byte)
       m_digest = (m_digest ^ ((identity >> (8 * byte)) & 0xFF)) * 1099511628211ull;
     ++m_seen;
@@ -47,7 +54,7 @@ public:
       m_upToNext = m_digest;
   }
   // Whether a clear made now, before the frame's next draw, is this slice's.
-  bool takesClear() const { return takesDraw(); }
+  bool takesClear() const { return m_seen >= m_first && m_seen < m_stoppedAt; }
 
   // The frame's draws this slice's walk counted, and whether it drew up to the frame's end.
   std::uint64_t drawsSeen() const { return m_seen; }
