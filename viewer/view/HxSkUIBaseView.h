@@ -409,9 +409,11 @@ private:
   bool m_firstDrawTimed = false;
   bool m_moreToDraw = false;
   bool m_nextStepAsked = false; // a step to build waits in the event loop
-  // The whole model's frame is being drawn in slices, each about this long.
+  // The whole model's frame is being drawn in slices, each of about this long of draws: each
+  // slice walks the whole frame too (some 40 ms at 200 MB), which a slice much shorter would
+  // repeat too often, and a close waits for one slice at most.
   bool m_slicing = false;
-  static constexpr std::chrono::milliseconds kSliceTime{100};
+  static constexpr std::chrono::milliseconds kSliceTime{200};
   // Starts the next step; a child of the view, made when the first step is asked for.
   QTimer* m_nextStepTimer = nullptr;
   // Whether a frame was swapped yet, which sizes the window's buffers.

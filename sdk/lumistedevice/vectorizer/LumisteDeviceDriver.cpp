@@ -77,10 +77,9 @@ bool LumisteDeviceDriver::drawFrameSlice(const HxSkGsDeviceId& device, std::chro
     return true;
   SlicedFrame& sliced = found->second.sliced;
   sliced.ask(time, startFrame);
-  // A slice that met other draws than the earlier ones leaves no frame: the next starts it.
+  // A slice that met other draws before it than the earlier slices drew leaves no frame: the
+  // next slice starts it again, after the caller's events.
   draw(device, nullptr, true, true, true);
-  if (sliced.broken())
-    draw(device, nullptr, true, true, true);
   if (!sliced.whole())
     return false;
   sliced.reset();
