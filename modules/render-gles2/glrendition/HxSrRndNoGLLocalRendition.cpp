@@ -238,12 +238,16 @@ void HxSrRndNoGLLocalRendition::endDeviceProcessing(HxSrVisRenderClient* client)
 
 void HxSrRndNoGLLocalRendition::releaseGivenUpBuffers()
 {
-  // Deleted on this thread; a mapped one once no worker can still be reading an array from it.
+  // Deleted on this thread; a mapped one once no worker can still be reading an array from it:
+  // while balancing runs from frame to frame, the streams its unions replaced go as the tasks
+  // that could read them end, not all at once when the last task ends.
   const bool workersIdle = sceneGraphWorkersIdle();
   if (workersIdle)
     m_reader.freeRetiredCopies();
   if (workersIdle || !m_reader.mappedAny())
     m_pendingBuffers.release(m_localContext.get());
+  else
+    m_pendingBuffers.releaseBefore(m_localContext.get(), sceneGraph().tasksQueue().oldestRunningTicket());
 }
 
 // Every stream gives its buffer objects back, for deletion at the next update; a stream the
@@ -1120,7 +1124,7 @@ void HxSrRndNoGLLocalRendition::releaseBufferObjects(HxSrVisFlatMetafileContaine
     }
   }
   // One name per array: an arena shared with other containers goes with its last array.
-  m_pendingBuffers.post(m_reader.bufferArenas().giveBack(names));
+  m_pendingBuffers.post(m_reader.bufferArenas().giveBack(names), sceneGraph().tasksQueue().nextTaskTicket());
 }
 
 void HxSrRndNoGLLocalRendition::clearLineweightCache(const HxBaseMetafileContainer* container)

@@ -2,20 +2,32 @@
 
 #include "srvis/GLFunctions.h"
 
-void HxSrRndNoGLPendingBuffers::post(const std::vector<std::uint32_t>& names)
+#include <algorithm>
+
+void HxSrRndNoGLPendingBuffers::post(const std::vector<std::uint32_t>& names, std::uint64_t ticket)
 {
   if (names.empty())
     return;
   std::lock_guard<std::mutex> hold(pendingBuffersMutex);
-  m_names.insert(m_names.end(), names.begin(), names.end());
+  for (const std::uint32_t name : names)
+    m_names.push_back({name, ticket});
 }
 
 void HxSrRndNoGLPendingBuffers::release(const GLFunctions* gl)
 {
+  releaseBefore(gl, kHeldToTheEnd);
+}
+
+void HxSrRndNoGLPendingBuffers::releaseBefore(const GLFunctions* gl, std::uint64_t oldestRunning)
+{
   std::vector<std::uint32_t> names;
   {
     std::lock_guard<std::mutex> hold(pendingBuffersMutex);
-    names.swap(m_names);
+    const auto kept = std::stable_partition(m_names.begin(), m_names.end(),
+                                            [&](const Posted& posted) { return posted.ticket > oldestRunning; });
+    for (auto it = kept; it != m_names.end(); ++it)
+      names.push_back(it->name);
+    m_names.erase(kept, m_names.end());
   }
   if (gl && !names.empty())
     gl->noglDeleteBuffers(int(names.size()), names.data());

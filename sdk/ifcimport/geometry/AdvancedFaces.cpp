@@ -368,6 +368,7 @@ Polyline3 AdvancedFaces::loop(const IfcRecord& loop) const
 // Faces share their surfaces: a B-spline surface is read and sampled once for them all.
 const Surface* AdvancedFaces::surfaceOf(const IfcRecord& surface) const
 {
+  ++m_surfacesLooked;
   auto found = m_surfaces.find(surface.label);
   if (found == m_surfaces.end())
     found = m_surfaces.emplace(surface.label, makeSurface(surface, m_curves)).first;

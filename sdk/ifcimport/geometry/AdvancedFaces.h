@@ -23,6 +23,8 @@ public:
   Mesh face(const IfcRecord& face) const;
   // Lets go of the surfaces kept for the faces made so far.
   void forgetSurfaces() { m_surfaces.clear(); }
+  // How often a surface was looked for: what the product made before may answer it.
+  std::size_t surfacesLooked() const { return m_surfacesLooked; }
   // The points of a loop: a poly loop, or an edge loop with each edge along its curve.
   Polyline3 loop(const IfcRecord& loop) const;
   // The points of an edge along its curve, from its start vertex to its end vertex.
@@ -38,6 +40,7 @@ private:
   const Curves& m_curves;
   mutable int m_nesting = 0;                                                      // of edges within oriented edges
   mutable std::unordered_map<std::uint64_t, std::unique_ptr<Surface>> m_surfaces; // by their records
+  mutable std::size_t m_surfacesLooked = 0;
 };
 
 } // namespace ifcimport

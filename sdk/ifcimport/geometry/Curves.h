@@ -43,6 +43,13 @@ public:
   std::vector<GeometryError> takeCut() const;
   // How many items are noted and not yet asked for.
   std::size_t cutNoted() const { return m_cut.size(); }
+  // The items noted from the given one on, and the same notes made again: work shared
+  // between products is reported with each.
+  std::vector<GeometryError> cutFrom(std::size_t first) const
+  {
+    return {m_cut.begin() + static_cast<std::ptrdiff_t>(std::min(first, m_cut.size())), m_cut.end()};
+  }
+  void noteCut(const std::vector<GeometryError>& cut) const { m_cut.insert(m_cut.end(), cut.begin(), cut.end()); }
 
   // The budget that each curve and profile opened is charged to (none by default).
   void setBudget(WorkBudget* budget) { m_budget = budget; }

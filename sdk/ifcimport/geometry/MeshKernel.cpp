@@ -341,6 +341,7 @@ std::vector<GeometryError> MeshKernel::takeLeftOut()
 {
   std::vector<GeometryError> taken;
   taken.swap(m_leftOut);
+  m_toldFillNotes.clear();
   for (GeometryError& cut : m_curves.takeCut())
     taken.push_back(std::move(cut));
   for (GeometryError& told : m_profiles.takeTold())
@@ -938,6 +939,7 @@ bool MeshKernel::placesHalfSpace(const IfcRecord& halfSpace, const Box3& solid)
                                                  std::to_string(static_cast<long long>(away / size)) +
                                                  " times the solid's size away from the solid, too far for the "
                                                  "digits of its normal to place the plane there");
+  ++m_productLookups; // named once for the product
   if (std::none_of(m_leftOut.begin(), m_leftOut.end(), [&](const GeometryError& e) {
         return e.label() == error.label() && std::string_view(e.what()) == error.what();
       }))
@@ -1024,6 +1026,7 @@ void MeshKernel::cutBySolids(Mesh& solid, const std::vector<Mesh>& cutters, Bool
 // An operand shared by several booleans of the product (or twice by one) is built once.
 Mesh MeshKernel::operand(const IfcRecord& item)
 {
+  ++m_productLookups;
   const auto found = m_operands.find(item.label);
   if (found != m_operands.end()) {
     m_budget.chargePoints(item.label, found->second.points.size());
@@ -1132,6 +1135,8 @@ void MeshKernel::beginProduct(std::uint64_t product)
   m_mapped.clear();
   m_faces.forgetSurfaces();
   m_toldFills.clear();
+  m_recordings.clear();
+  m_toldFillNotes.clear();
 }
 
 // A face whose bounds do not bound it plainly is named with its product, once for each
@@ -1139,8 +1144,16 @@ void MeshKernel::beginProduct(std::uint64_t product)
 // thing thousands of times.
 void MeshKernel::tellFill(std::uint64_t face, RegionFill fill)
 {
-  if (fill == RegionFill::AsBound || !m_toldFills.insert(fill).second)
+  if (fill == RegionFill::AsBound)
     return;
+  // A mapped representation given again to another product tells its fills to that one.
+  for (MapRecording& recording : m_recordings)
+    if (recording.asked.insert(fill).second)
+      recording.fills.emplace_back(m_leftOut.size(), MapNote{std::nullopt, face, fill});
+  if (!m_toldFills.insert(fill).second)
+    return;
+  if (!m_recordings.empty())
+    m_toldFillNotes.push_back(m_leftOut.size());
   const std::string named = "the bounds of its face #" + std::to_string(face);
   m_leftOut.emplace_back(m_product ? m_product : face,
                          fill == RegionFill::OuterLessHoles
@@ -1151,12 +1164,115 @@ void MeshKernel::tellFill(std::uint64_t face, RegionFill fill)
                          ItemOutcome::DrawnAnotherWay);
 }
 
-// The items of a representation that mapped items place, built once for the product.
+// Notes what building one mapped representation gives the product, until it is finished or
+// given up.
+class MeshKernel::MapRecorder
+{
+public:
+  explicit MapRecorder(MeshKernel& kernel) : m_kernel(kernel)
+  {
+    MapRecording recording;
+    recording.leftOut = kernel.m_leftOut.size();
+    recording.cut = kernel.m_curves.cutNoted();
+    recording.lookups = kernel.productLookups();
+    recording.mapped = kernel.m_mappedMade;
+    kernel.m_recordings.push_back(std::move(recording));
+    kernel.m_budget.beginRecording();
+  }
+  ~MapRecorder()
+  {
+    if (!m_finished) {
+      m_kernel.m_budget.endRecording();
+      m_kernel.m_recordings.pop_back();
+    }
+  }
+  MapRecorder(const MapRecorder&) = delete;
+  MapRecorder& operator=(const MapRecorder&) = delete;
+
+  // What the building gave, unless it took anything the product had made before.
+  std::optional<SharedMap> finish(const std::vector<ItemGeometry>& items)
+  {
+    m_finished = true;
+    SharedMap shared;
+    shared.charge = m_kernel.m_budget.endRecording();
+    const MapRecording recording = std::move(m_kernel.m_recordings.back());
+    m_kernel.m_recordings.pop_back();
+    if (recording.productsOwn || m_kernel.productLookups() != recording.lookups)
+      return std::nullopt;
+    const std::vector<GeometryError>& leftOut = m_kernel.m_leftOut;
+    const std::vector<std::size_t>& told = m_kernel.m_toldFillNotes;
+    auto fill = recording.fills.begin();
+    for (std::size_t note = recording.leftOut; note <= leftOut.size(); ++note) {
+      for (; fill != recording.fills.end() && fill->first == note; ++fill)
+        shared.notes.push_back(fill->second);
+      if (note < leftOut.size() && !std::binary_search(told.begin(), told.end(), note))
+        shared.notes.push_back(MapNote{leftOut[note]});
+    }
+    shared.cut = m_kernel.m_curves.cutFrom(recording.cut);
+    shared.bytes =
+        sizeof(SharedMap) + shared.notes.size() * sizeof(MapNote) + shared.cut.size() * sizeof(GeometryError);
+    for (const ItemGeometry& item : items) {
+      shared.bytes += sizeof(ItemGeometry) + item.mesh.points.size() * sizeof(Vec3) +
+                      item.mesh.triangles.size() * sizeof(item.mesh.triangles[0]) +
+                      item.mappedBy.size() * sizeof(item.mappedBy[0]) + item.lines.size() * sizeof(Polyline3);
+      for (const Polyline3& line : item.lines)
+        shared.bytes += line.size() * sizeof(Vec3);
+    }
+    shared.items = items;
+    return shared;
+  }
+
+private:
+  MeshKernel& m_kernel;
+  bool m_finished = false;
+};
+
+void MeshKernel::giveAgain(const SharedMap& shared)
+{
+  for (const MapNote& note : shared.notes)
+    if (note.leftOut)
+      m_leftOut.push_back(*note.leftOut);
+    else
+      tellFill(note.face, note.fill);
+  m_curves.noteCut(shared.cut);
+  m_budget.chargeAgain(shared.charge);
+}
+
+const std::vector<ItemGeometry>& MeshKernel::remember(std::uint64_t representation, std::vector<ItemGeometry> items)
+{
+  return m_mapped.emplace(representation, Mapped{m_mappedMade++, std::move(items)}).first->second.items;
+}
+
+// The items of a representation that mapped items place, built once for the product, and
+// given again to the next products that map it with all that building them gave the first,
+// where nothing of it came of what that product had made before. Built deeper, a failure
+// reaches the item that maps it: it is kept apart for each depth.
 const std::vector<ItemGeometry>& MeshKernel::mappedRepresentation(const IfcRecord& representation)
 {
   const auto found = m_mapped.find(representation.label);
-  if (found != m_mapped.end())
-    return found->second;
+  if (found != m_mapped.end()) {
+    for (MapRecording& recording : m_recordings)
+      recording.productsOwn = recording.productsOwn || found->second.made < recording.mapped;
+    return found->second.items;
+  }
+  const std::uint64_t key =
+      representation.label * (NestingGuard::kMaxNesting + 1) + static_cast<std::uint64_t>(m_nesting);
+  const SharedMap* shared = m_shared.find(key);
+  if (shared && m_budget.answersAlike(shared->charge)) {
+    giveAgain(*shared);
+    return remember(representation.label, shared->items);
+  }
+  MapRecorder recorder(*this);
+  std::vector<ItemGeometry> items = mappedItems(representation);
+  if (std::optional<SharedMap> kept = recorder.finish(items)) {
+    const std::size_t bytes = kept->bytes;
+    m_shared.keep(key, std::move(*kept), bytes);
+  }
+  return remember(representation.label, std::move(items));
+}
+
+std::vector<ItemGeometry> MeshKernel::mappedItems(const IfcRecord& representation)
+{
   std::vector<ItemGeometry> items;
   // An inner item of the outermost mapped item that cannot be made is left out and named;
   // the others still show. Deeper failures reach it whole, so a map that maps itself
@@ -1176,7 +1292,7 @@ const std::vector<ItemGeometry>& MeshKernel::mappedRepresentation(const IfcRecor
       m_leftOut.emplace_back(inner->label, "the item could not be made");
     }
   }
-  return m_mapped.emplace(representation.label, std::move(items)).first->second;
+  return items;
 }
 
 void MeshKernel::addItem(const IfcRecord& item, const Transform& placement, std::vector<ItemGeometry>& out)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "geometry/AdvancedFaces.h"
+#include "geometry/BoundedCache.h"
 #include "geometry/DirectrixSweep.h"
 #include "geometry/GeometryKernel.h"
 #include "geometry/MeshBoolean.h"
@@ -10,6 +11,7 @@
 #include "geometry/WorkBudget.h"
 
 #include <functional>
+#include <optional>
 #include <set>
 #include <unordered_map>
 #include <unordered_set>
@@ -82,6 +84,49 @@ private:
   Mesh advancedShell(const IfcRecord& shell);
   Mesh operand(const IfcRecord& item);
   const std::vector<ItemGeometry>& mappedRepresentation(const IfcRecord& representation);
+  std::vector<ItemGeometry> mappedItems(const IfcRecord& representation);
+
+  // What building a mapped representation left besides its items, in the order it came:
+  // a note of an item left out, or a kind of fill asked to be told (once for each product).
+  struct MapNote
+  {
+    std::optional<GeometryError> leftOut;
+    std::uint64_t face = 0;
+    RegionFill fill = RegionFill::AsBound;
+  };
+  // A mapped representation kept for the next products: its items, and all that building it
+  // gave the product, to be given again to each product that maps it.
+  struct SharedMap
+  {
+    std::vector<ItemGeometry> items;
+    std::vector<MapNote> notes;
+    std::vector<GeometryError> cut; // of its curves
+    WorkBudget::Charge charge;
+    std::size_t bytes = 0; // what keeping it holds, for the bound on what is kept
+  };
+  // The building of a mapped representation being noted, as the product gets it.
+  struct MapRecording
+  {
+    std::size_t leftOut = 0;                            // the product's first note of it
+    std::size_t cut = 0;                                // the curves' first note of it
+    std::size_t lookups = 0;                            // of what the product made before, until then
+    std::size_t mapped = 0;                             // the representations the product had built until then
+    bool productsOwn = false;                           // it took a representation the product had built before
+    std::set<RegionFill> asked;                         // the kinds of fill asked
+    std::vector<std::pair<std::size_t, MapNote>> fills; // at the product's notes then
+  };
+  // The items of a mapped representation the product has built, and when.
+  struct Mapped
+  {
+    std::size_t made = 0;
+    std::vector<ItemGeometry> items;
+  };
+  class MapRecorder;
+  // How often building looked at what the product made before (its operands, surfaces,
+  // notes): a representation built so is the product's own.
+  std::size_t productLookups() const { return m_productLookups + m_faces.surfacesLooked(); }
+  void giveAgain(const SharedMap& shared);
+  const std::vector<ItemGeometry>& remember(std::uint64_t representation, std::vector<ItemGeometry> items);
   void addShells(const IfcRecord& model, const Transform& placement, std::vector<ItemGeometry>& out);
   // Names a face its triangles do not fill as its bounds plainly say.
   void tellFill(std::uint64_t face, RegionFill fill);
@@ -97,9 +142,19 @@ private:
   // Shared items of the product being built, each built once: boolean operands, and the
   // items of mapped representations in the representation's own coordinates.
   std::unordered_map<std::uint64_t, Mesh> m_operands;
-  std::unordered_map<std::uint64_t, std::vector<ItemGeometry>> m_mapped;
+  std::unordered_map<std::uint64_t, Mapped> m_mapped;
+  std::size_t m_mappedMade = 0;
   std::uint64_t m_product = 0;      // the product being built
   std::set<RegionFill> m_toldFills; // the kinds of fill named for it
+  // Mapped representations kept across products, by their records and how deep they were
+  // built (deeper, a failure reaches the item that maps them). Every import thread's kernel
+  // keeps its own, while the import holds its peak: they are bounded by the bytes they hold,
+  // and those given again longest ago make room.
+  static constexpr std::size_t kMaxSharedBytes = std::size_t(128) << 10;
+  BoundedCache<SharedMap> m_shared{kMaxSharedBytes};
+  std::vector<MapRecording> m_recordings;   // innermost last
+  std::vector<std::size_t> m_toldFillNotes; // where the product's notes hold fills told
+  std::size_t m_productLookups = 0;
 };
 
 // What an extruded area solid sweeps: its profile, unit direction and depth (checked).

@@ -341,15 +341,21 @@ bool IfcRecordTable::index(std::uint64_t label, std::size_t place, bool property
   return true;
 }
 
+// Asked of every record the file holds: the letter after the schema's prefix leaves one name
+// or prefix to compare at most.
 bool IfcRecordTable::isPropertyRecord(std::string_view name)
 {
-  static const std::string_view kPrefixes[] = {"IFCPROPERTY", "IFCQUANTITY"};
-  static const std::string_view kNames[] = {"IFCELEMENTQUANTITY", "IFCRELDEFINESBYPROPERTIES", "IFCCOMPLEXPROPERTY",
-                                            "IFCPHYSICALCOMPLEXQUANTITY"};
-  for (std::string_view prefix : kPrefixes)
-    if (name.substr(0, prefix.size()) == prefix)
-      return true;
-  return std::find(std::begin(kNames), std::end(kNames), name) != std::end(kNames);
+  constexpr std::string_view kProperty = "IFCPROPERTY", kQuantity = "IFCQUANTITY";
+  if (name.size() < kProperty.size() || name.substr(0, 3) != "IFC")
+    return false;
+  switch (name[3]) {
+  case 'P': return name.substr(0, kProperty.size()) == kProperty || name == "IFCPHYSICALCOMPLEXQUANTITY";
+  case 'Q': return name.substr(0, kQuantity.size()) == kQuantity;
+  case 'E': return name == "IFCELEMENTQUANTITY";
+  case 'R': return name == "IFCRELDEFINESBYPROPERTIES";
+  case 'C': return name == "IFCCOMPLEXPROPERTY";
+  default: return false;
+  }
 }
 
 IfcRecordTable::PropertiesHidden::PropertiesHidden(const IfcRecordTable& table,

@@ -325,3 +325,30 @@ TEST(IfcRecordTable, PropertyValuesAreHiddenFromNamedThreadsAndGivenBack)
 }
 
 } // namespace
+
+// Property records are told by their names alone: the property and quantity families by their
+// prefixes, the sets, relations and complex ones by their whole names.
+TEST(IfcRecordTable, PropertyRecordsAreToldByTheirNames)
+{
+  const std::pair<const char*, bool> cases[] = {
+      {"IFCPROPERTYSET", true},
+      {"IFCPROPERTYSINGLEVALUE", true},
+      {"IFCPROPERTY", true},
+      {"IFCQUANTITYLENGTH", true},
+      {"IFCELEMENTQUANTITY", true},
+      {"IFCRELDEFINESBYPROPERTIES", true},
+      {"IFCCOMPLEXPROPERTY", true},
+      {"IFCPHYSICALCOMPLEXQUANTITY", true},
+      {"IFCPROPERT", false},
+      {"IFCPOLYLOOP", false},
+      {"IFCPHYSICALSIMPLEQUANTITY", false},
+      {"IFCELEMENTQUANTITYS", false},
+      {"IFCRELDEFINESBYTYPE", false},
+      {"IFCCOMPLEXPROPERTYTEMPLATE", false},
+      {"IFCCARTESIANPOINT", false},
+      {"XFCPROPERTYSET", false},
+      {"", false},
+  };
+  for (const auto& [name, property] : cases)
+    EXPECT_EQ(ifcimport::IfcRecordTable::isPropertyRecord(name), property) << name;
+}

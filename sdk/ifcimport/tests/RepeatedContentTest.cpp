@@ -3,6 +3,9 @@
 // built once comes out where, and as, its own product places it.
 #include "ImportFixture.h"
 
+#include "document/ProductGeometry.h"
+#include "document/StyleTable.h"
+#include "geometry/MeshKernel.h"
 #include "geometry/RecordContent.h"
 #include "io/IfcRecordTable.h"
 
@@ -232,6 +235,150 @@ TEST_F(RepeatedContent, EachCopyOfAWallWithItsOpeningIsCutWhereItsOwnOpeningStan
     EXPECT_NEAR(12.0 - shells(db, "Raised").volume, hole / 2, 0.01 * hole);
     EXPECT_NEAR(12.0 - shells(db, "Wider").volume, hole * 0.16 / 0.09, 0.03 * hole);
   });
+}
+
+// The mesh kernel, which notes what each product charged its work budget.
+class ChargedKernel : public ifcimport::GeometryKernel
+{
+public:
+  explicit ChargedKernel(ifcimport::Placements& placements) : m_mesh(placements, ifcimport::Tessellation{}, 1.0) {}
+  ~ChargedKernel() override { noteCharge(); }
+
+  void beginProduct(std::uint64_t product) override
+  {
+    noteCharge();
+    m_product = product;
+    m_mesh.beginProduct(product);
+  }
+  void addItem(const ifcimport::IfcRecord& item, const ifcimport::Transform& placement,
+               std::vector<ifcimport::ItemGeometry>& out) override
+  {
+    m_mesh.addItem(item, placement, out);
+  }
+  void subtract(std::vector<ifcimport::ItemGeometry>& host,
+                const std::vector<ifcimport::ItemGeometry>& openings) override
+  {
+    m_mesh.subtract(host, openings);
+  }
+  std::vector<ifcimport::GeometryError> takeLeftOut() override { return m_mesh.takeLeftOut(); }
+
+  static inline std::map<std::uint64_t, std::pair<std::size_t, std::size_t>> charged; // items, points
+
+private:
+  void noteCharge()
+  {
+    if (m_product)
+      charged[m_product] = {m_mesh.budget().items(), m_mesh.budget().points()};
+  }
+
+  ifcimport::MeshKernel m_mesh;
+  std::uint64_t m_product = 0;
+};
+
+// A representation that several products map is built once for them all; each is told what
+// building it tells (an item left out, a face filled another way, named by the product) and
+// charged what it charges, as though it had built the representation itself.
+TEST_F(RepeatedContent, EachProductMappingOneRepresentationIsToldAndChargedAsThoughItBuiltIt)
+{
+  // #40 and #140 map #74: a text, a surface model whose face has a hole outside its bound,
+  // and a box.
+  const std::string mapped =
+      "=IFCMAPPEDITEM(#74,#73);\n#73=IFCCARTESIANTRANSFORMATIONOPERATOR3D($,$,#11,$,$);\n"
+      "#74=IFCREPRESENTATIONMAP(#10,#75);\n#75=IFCSHAPEREPRESENTATION(#2,'Body','SurfaceModel',(#80,#81,#90));\n"
+      "#80=IFCTEXTLITERAL('t',#10,.LEFT.);\n#81=IFCSHELLBASEDSURFACEMODEL((#82));\n#82=IFCOPENSHELL((#83));\n"
+      "#83=IFCFACE((#84,#85));\n#84=IFCFACEOUTERBOUND(#86,.T.);\n#85=IFCFACEBOUND(#87,.T.);\n"
+      "#86=IFCPOLYLOOP((#60,#61,#62,#63));\n#87=IFCPOLYLOOP((#64,#65,#66,#67));\n"
+      "#60=IFCCARTESIANPOINT((0.,0.,0.));\n#61=IFCCARTESIANPOINT((1.,0.,0.));\n"
+      "#62=IFCCARTESIANPOINT((1.,1.,0.));\n#63=IFCCARTESIANPOINT((0.,1.,0.));\n"
+      "#64=IFCCARTESIANPOINT((2.,2.,0.));\n#65=IFCCARTESIANPOINT((3.,2.,0.));\n"
+      "#66=IFCCARTESIANPOINT((3.,3.,0.));\n#67=IFCCARTESIANPOINT((2.,3.,0.));\n"
+      "#90=IFCEXTRUDEDAREASOLID(#91,#10,#12,1.);\n#91=IFCRECTANGLEPROFILEDEF(.AREA.,$,#13,2.,3.);\n";
+  const std::string path =
+      proxyFile("#50" + mapped +
+                "#140=IFCBUILDINGELEMENTPROXY('2kTvXnbbzCWw8lcMd1dR4o',$,'again',$,$,#20,#141,$,$);\n"
+                "#141=IFCPRODUCTDEFINITIONSHAPE($,$,(#142));\n#142=IFCSHAPEREPRESENTATION(#2,'Body','"
+                "MappedRepresentation',(#150));\n"
+                "#150=IFCMAPPEDITEM(#74,#73);\n");
+  ifcimport::IfcRecordTable table;
+  const HxIfc::HxIfcOpenResult opened = HxIfc::HxIfcModelFile::scan(path, table, 1);
+  std::filesystem::remove(path);
+  ASSERT_TRUE(opened.schema);
+  table.finish(
+      opened.schema, [](std::uint64_t, const std::string&) {}, 1);
+  const ifcimport::StyleTable styles(table);
+  ChargedKernel::charged.clear();
+  std::map<std::uint64_t, std::size_t> triangles;
+  {
+    ifcimport::ProductGeometryBuilder builder(
+        table, styles, [](ifcimport::Placements& placements) { return std::make_unique<ChargedKernel>(placements); });
+    builder.build(1, [&](ifcimport::ProductGeometry&& product) {
+      for (const ifcimport::ItemGeometry& item : product.items)
+        triangles[product.product->label] += item.mesh.triangles.size();
+    });
+    std::map<std::uint64_t, std::vector<std::string>> skipped, drawn;
+    for (const ifcimport::SkippedItem& s : builder.takeSkipped())
+      skipped[s.label].push_back(s.reason);
+    for (const ifcimport::SkippedItem& s : builder.takeDrawnAnotherWay())
+      drawn[s.label].push_back(s.reason);
+    ASSERT_EQ(skipped[80].size(), 2u); // the text, once for each product
+    EXPECT_EQ(skipped[80][0], skipped[80][1]);
+    ASSERT_EQ(drawn[40].size(), 1u); // the face, named by each product
+    EXPECT_EQ(drawn[140], drawn[40]);
+    EXPECT_NE(drawn[40][0].find("face #83"), std::string::npos) << drawn[40][0];
+  }
+  ASSERT_EQ(triangles.size(), 2u);
+  EXPECT_GT(triangles[40], 12u);
+  EXPECT_EQ(triangles[140], triangles[40]);
+  ASSERT_EQ(ChargedKernel::charged.size(), 2u);
+  EXPECT_GT(ChargedKernel::charged[40].first, 3u);
+  EXPECT_EQ(ChargedKernel::charged[140], ChargedKernel::charged[40]);
+}
+
+// Work charged again answers as it did: not where the budget would now refuse it, nor where
+// a choice it made would now go the other way.
+TEST(WorkBudget, ChargesAgainOnlyWhereEachCheckAndChoiceWouldAnswerAlike)
+{
+  using ifcimport::WorkBudget;
+  WorkBudget first;
+  first.chargePoints(1, 1000);
+  first.beginRecording();
+  first.chargeItem(1);
+  first.chargePoints(1, 500);
+  EXPECT_TRUE(first.hasRoomFor(2000)); // reaches 2,500 points from the start
+  const WorkBudget::Charge checked = first.endRecording();
+  first.beginRecording();
+  EXPECT_FALSE(first.hasRoomFor(WorkBudget::kMaxPoints)); // refused at 1,500 + the most
+  const WorkBudget::Charge refused = first.endRecording();
+  EXPECT_EQ(checked.items, 1u);
+  EXPECT_EQ(checked.points, 500u);
+
+  struct Case
+  {
+    std::size_t pointsBefore, itemsBefore;
+    bool checkedAlike, refusedAlike;
+  };
+  const Case cases[] = {
+      {0, 0, true, false},                             // room for all, and the choice then taken
+      {WorkBudget::kMaxPoints - 2500, 0, true, true},  // just room for the check
+      {WorkBudget::kMaxPoints - 2499, 0, false, true}, // the check would be refused
+      {1000, WorkBudget::kMaxItems, false, true},      // the item would be refused
+  };
+  for (const Case& c : cases) {
+    WorkBudget again;
+    again.chargePoints(2, c.pointsBefore);
+    again.chargeItems(2, c.itemsBefore);
+    EXPECT_EQ(again.answersAlike(checked), c.checkedAlike) << c.pointsBefore << " " << c.itemsBefore;
+    EXPECT_EQ(again.answersAlike(refused), c.refusedAlike) << c.pointsBefore << " " << c.itemsBefore;
+  }
+  // Charged again inside a recording, the work's reach counts for the recording too.
+  WorkBudget outer;
+  outer.beginRecording();
+  outer.chargePoints(3, 100);
+  outer.chargeAgain(checked);
+  const WorkBudget::Charge both = outer.endRecording();
+  EXPECT_EQ(both.points, 600u);
+  EXPECT_EQ(both.items, 1u);
+  EXPECT_EQ(both.reach, 100u + 2500u);
 }
 
 } // namespace

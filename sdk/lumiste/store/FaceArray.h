@@ -51,6 +51,8 @@ public:
   const_iterator end() const { return const_iterator(this, size()); }
 
   std::vector<std::int32_t> toVector() const;
+  // The values as given, where the array keeps them so (else null).
+  const std::int32_t* listData() const { return m_layout == Layout::List ? m_list.data() : nullptr; }
   FaceListView view() const;
   // Keeps a list of triangles only as their corners, in 8 or 16 bits each when every vertex
   // index fits; any other list stays as it is.

@@ -5,12 +5,13 @@
 namespace lumiste {
 namespace {
 
-bool shellFacesValid(const FaceArray& faces, std::size_t pointCount)
+template <class Faces>
+bool faceListValid(const Faces& faces, std::size_t size, std::size_t pointCount)
 {
   std::size_t i = 0;
-  while (i < faces.size()) {
+  while (i < size) {
     std::int32_t n = faces[i];
-    if (n < 3 || static_cast<std::size_t>(n) > faces.size() - i - 1)
+    if (n < 3 || static_cast<std::size_t>(n) > size - i - 1)
       return false;
     for (std::int32_t k = 1; k <= n; ++k) {
       std::int32_t index = faces[i + k];
@@ -20,6 +21,14 @@ bool shellFacesValid(const FaceArray& faces, std::size_t pointCount)
     i += static_cast<std::size_t>(n) + 1;
   }
   return true;
+}
+
+bool shellFacesValid(const FaceArray& faces, std::size_t pointCount)
+{
+  // A list kept as given is walked as the plain values it is.
+  if (const std::int32_t* list = faces.listData())
+    return faceListValid(list, faces.size(), pointCount);
+  return faceListValid(faces, faces.size(), pointCount);
 }
 
 template <class Points>
@@ -127,7 +136,7 @@ bool rasterValid(const GeometryRecord& g)
 
 bool isGeometryConsistent(const GeometryRecord& g)
 {
-  if (!finite(g.points) || !finite(g.normals))
+  if (!g.points.allFinite() || !finite(g.normals))
     return false;
   switch (g.type) {
   case GeometryType::Shell:

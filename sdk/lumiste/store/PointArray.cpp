@@ -1,6 +1,7 @@
 #include "lumiste/store/PointArray.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <limits>
 
@@ -103,6 +104,12 @@ std::vector<Vec3> PointArray::toVector() const
   return out;
 }
 
+bool PointArray::allFinite() const
+{
+  // Each value kept, in any layout, is a coordinate of some vertex: the values alone answer.
+  return std::all_of(m_numbers.begin(), m_numbers.end(), [](double v) { return std::isfinite(v); });
+}
+
 void PointArray::unpool()
 {
   if (isPooled())
@@ -162,7 +169,9 @@ bool PointArray::keepAxes(const std::vector<Vec3>& distinct, const std::vector<s
                           std::size_t bytesToBeat)
 {
   const std::size_t points = distinct.size();
+  // Room for every coordinate once: growing the values by doubling cost more than the rest.
   std::vector<double> values;
+  values.reserve(3 * points);
   std::vector<std::uint32_t> places(3 * points);
   poolAxis(distinct, &Vec3::x, values, places.data());
   poolAxis(distinct, &Vec3::y, values, places.data() + 1);
@@ -198,6 +207,7 @@ void PointArray::pool()
     return;
   std::vector<std::uint32_t> table(slotsFor(n), kEmptySlot);
   std::vector<Vec3> distinct;
+  distinct.reserve(n);
   std::vector<std::uint32_t> index(n);
   for (std::size_t i = 0; i < n; ++i)
     index[i] = internedPlace(table, distinct, pointAt(i));

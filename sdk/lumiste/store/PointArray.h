@@ -90,6 +90,8 @@ public:
   }
 
   std::vector<Vec3> toVector() const;
+  // Whether every coordinate of every vertex is finite.
+  bool allFinite() const;
   // Keeps the points that repeat exactly once each, or their coordinates once on each axis,
   // whichever takes fewer bytes than the points one by one.
   void pool();

@@ -163,6 +163,43 @@ TEST(ShellPointPool, RepeatedVerticesAreKeptOnceAndReadBackBitForBit)
   }
 }
 
+// Points each given once, x taking each point's own value, y one of yValues and z one of
+// zValues: 'count + yValues + zValues' coordinates by axes.
+std::vector<Vec3> pointsWithAxisValues(int count, int yValues, int zValues)
+{
+  std::vector<Vec3> out;
+  for (int i = 0; i < count; ++i)
+    out.push_back({i * 0.5, 10.0 + i % yValues, -3.0 - i % zValues});
+  return out;
+}
+
+// Kept by axes only where that takes fewer bytes than the points one by one: at the edge, one
+// coordinate more makes the two even, and the points stay as given.
+TEST(ShellPointPool, PointsAreKeptByAxesOnlyWhereThatTakesFewerBytes)
+{
+  const struct
+  {
+    const char* name;
+    std::vector<Vec3> points;
+    bool byAxes;
+  } cases[] = {
+      // 8 points of 24 bytes each: 18 coordinates, 24 places of 8 bits and 8 of 16 take 184.
+      {"8-bit places, one coordinate to spare", pointsWithAxisValues(8, 8, 2), true},
+      {"8-bit places, as many bytes", pointsWithAxisValues(8, 8, 3), false},
+      // 300 points: 599 coordinates, 900 places of 16 bits and 300 of 16 take 7,192 of 7,200.
+      {"16-bit places, one coordinate to spare", pointsWithAxisValues(300, 298, 1), true},
+      {"16-bit places, as many bytes", pointsWithAxisValues(300, 298, 2), false},
+  };
+  for (const auto& c : cases) {
+    PointArray points(c.points);
+    points.pool();
+    EXPECT_EQ(points.keepsAxes(), c.byAxes) << c.name;
+    EXPECT_EQ(points.isPooled(), c.byAxes) << c.name;
+    EXPECT_LE(points.storedBytes(), c.points.size() * sizeof(Vec3)) << c.name;
+    expectSameVertices(points, c.points, c.name);
+  }
+}
+
 // Each vertex stays a vertex of its own: changing one leaves the others that shared its
 // point as they were, and moving the pool moves each vertex as moving it alone would.
 TEST(ShellPointPool, EditsOfAPooledArrayChangeOnlyWhatTheyName)

@@ -245,7 +245,8 @@ void BM_BareGlDraw(benchmark::State& state)
     for (const auto& entity : view.entities)
       for (const DisplayBatch& batch : entity->batches)
         if (batch.kind == DisplayBatch::kTriangles)
-          for (std::size_t v = 0; v < batch.vertexCount(); ++v) {
+          for (std::size_t c = 0; c < batch.vertexCount(); ++c) {
+            const std::size_t v = batch.vertexAt(c);
             vertices.insert(vertices.end(), batch.positions.begin() + 3 * v, batch.positions.begin() + 3 * v + 3);
             for (int k = 0; k < 3; ++k)
               vertices.push_back(batch.normals.size() == batch.positions.size() ? batch.normals[3 * v + k] : 0.0f);

@@ -6,7 +6,8 @@
 // FILE is read back as the viewer opens it; HFN_SAVE_LSF=OUT saves the imported scene as OUT
 // first, to measure reading it back in a run of its own. HFN_VIEWER_VIEW=1 draws as the
 // viewer's first view of an IFC file does: shaded, through the scene graph;
-// HFN_VIEWER_VIEW=wireframe draws it in wireframe, through the scene graph too.
+// HFN_VIEWER_VIEW=wireframe draws it in wireframe, through the scene graph too;
+// HFN_MEMORY_FRAMES=N draws N frames more after the second.
 #include "renderer/DeviceRenderer.h"
 #include "vectorizer/DeviceVectorizer.h"
 
@@ -89,7 +90,8 @@ std::size_t displayBytes(const DeviceVectorizer& vectorizer, std::size_t& displa
     for (const auto& entity : view.entities)
       for (const DisplayBatch& batch : entity->batches) {
         bytes += (batch.positions.capacity() + batch.normals.capacity() + batch.texCoords.capacity()) * sizeof(float) +
-                 batch.colors.capacity() * sizeof(std::uint32_t) + sizeof(DisplayBatch);
+                 batch.colors.capacity() * sizeof(std::uint32_t) + batch.indices.capacity() * sizeof(std::uint16_t) +
+                 sizeof(DisplayBatch);
         if (batch.kind == DisplayBatch::kTriangles)
           displayTriangles += batch.vertexCount() / 3;
         else if (batch.kind == DisplayBatch::kLines && displaySegments)
@@ -195,6 +197,15 @@ int main(int argc, char** argv)
     glFinish();
     HxProcessHeap::returnFreedPages();
     stage("drawn again, trimmed");
+    // HFN_MEMORY_FRAMES=N: N frames more, as a viewer draws on while the scene graph's
+    // balancing joins its unions from frame to frame.
+    if (const char* frames = std::getenv("HFN_MEMORY_FRAMES"); frames && std::atoi(frames) > 0) {
+      for (int frame = 0; frame < std::atoi(frames); ++frame) {
+        renderer.render(deviceId, vectorizer.views());
+        glFinish();
+      }
+      stage("drawn on");
+    }
     if (argc > 2)
       std::this_thread::sleep_for(std::chrono::seconds(std::atoi(argv[2])));
   }

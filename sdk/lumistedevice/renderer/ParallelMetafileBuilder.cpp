@@ -41,10 +41,19 @@ void ParallelMetafileBuilder::drawBatch(HxSrVisMetafileFactory& factory, const D
   const std::uint32_t count = std::uint32_t(batch.vertexCount());
   const std::uint32_t* colors = batch.colors.size() == count ? batch.colors.data() : nullptr;
   switch (batch.kind) {
-  case DisplayBatch::kTriangles:
-    factory.triangles(count, batch.positions.data(),
-                      batch.normals.size() == batch.positions.size() ? batch.normals.data() : nullptr, colors);
+  case DisplayBatch::kTriangles: {
+    const bool lit = batch.normals.size() == batch.positions.size();
+    if (!batch.indexed()) {
+      factory.triangles(count, batch.positions.data(), lit ? batch.normals.data() : nullptr, colors);
+      break;
+    }
+    // The factory takes the corners in order: the shared ones are written out for it, so
+    // that it makes the metafile it makes of unshared ones, and let go once it has copied them.
+    std::vector<float> cornerPositions, cornerNormals;
+    batch.writeCorners(cornerPositions, cornerNormals);
+    factory.triangles(count, cornerPositions.data(), lit ? cornerNormals.data() : nullptr, colors);
     break;
+  }
   case DisplayBatch::kLines:
     setPen(factory, batch);
     factory.lines(count, batch.positions.data(), colors);

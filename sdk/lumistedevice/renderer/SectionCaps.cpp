@@ -196,9 +196,8 @@ Point crossing(const float* a, double da, const float* b, double db)
 bool cutLoops(const DisplayBatch& batch, const PlaneFrame& frame, std::vector<std::vector<Point>>& loops)
 {
   std::vector<std::array<Point, 2>> segments;
-  const VertexFloats& p = batch.positions;
-  for (std::size_t t = 0; t + 9 <= p.size(); t += 9) {
-    const float* corner[3] = {&p[t], &p[t + 3], &p[t + 6]};
+  for (std::size_t t = 0; t + 3 <= batch.vertexCount(); t += 3) {
+    const float* corner[3] = {batch.positionAt(t), batch.positionAt(t + 1), batch.positionAt(t + 2)};
     double d[3];
     for (int k = 0; k < 3; ++k)
       d[k] = (HxGePoint3d(corner[k][0], corner[k][1], corner[k][2]) - frame.origin).dotProduct(frame.normal);

@@ -200,13 +200,14 @@ TEST_F(VectorizerTest, GouraudNormalsAreSmoothAcrossGentleBendsAndKeepSharpEdges
     // The first face is the bottom (z 0), facing down: the cube's edges are sharp, so its
     // normal is the face's at every corner in both modes.
     for (std::size_t i = 0; i < 6; ++i)
-      EXPECT_FLOAT_EQ(box.normals[3 * i + 2], -1.0f);
+      EXPECT_FLOAT_EQ(box.normals[3 * box.vertexAt(i) + 2], -1.0f);
 
     const DisplayBatch& folded = displayOf(v, fold).batches.front();
     ASSERT_EQ(folded.normals.size(), folded.positions.size());
     const bool smooth = mode == HxSkGsView::kGouraudShaded;
     for (std::size_t i = 0; i < folded.vertexCount(); ++i) {
-      const float x = folded.positions[3 * i], nx = folded.normals[3 * i], nz = folded.normals[3 * i + 2];
+      const std::size_t at = 3 * folded.vertexAt(i);
+      const float x = folded.positions[at], nx = folded.normals[at], nz = folded.normals[at + 2];
       const bool flatPart = i < 6;
       // On the fold line a smooth normal leans half way; elsewhere it is its face's.
       const double lean = smooth && std::fabs(x - 1.0f) < 1e-6 ? angle / 2 : flatPart ? 0.0 : angle;
@@ -313,9 +314,10 @@ TEST_F(VectorizerTest, SpheresAndBoxesAreDrawnAsSurfaces)
   // Every vertex of the ball lies on the sphere; the box spans its three sizes.
   const DisplayBatch& sphere = displayOf(v, ball).batches.front();
   ASSERT_EQ(sphere.kind, DisplayBatch::kTriangles);
-  for (std::size_t i = 0; i < sphere.vertexCount(); ++i)
-    EXPECT_NEAR(std::hypot(sphere.positions[3 * i] - 5.0, sphere.positions[3 * i + 1], sphere.positions[3 * i + 2]),
-                2.0, 1e-5);
+  for (std::size_t i = 0; i < sphere.vertexCount(); ++i) {
+    const float* p = sphere.positionAt(i);
+    EXPECT_NEAR(std::hypot(p[0] - 5.0, p[1], p[2]), 2.0, 1e-5);
+  }
   const DisplayBatch& box = displayOf(v, crate).batches.front();
   ASSERT_EQ(box.vertexCount(), 36u) << "six faces of two triangles";
   float lo[3] = {1e9f, 1e9f, 1e9f}, hi[3] = {-1e9f, -1e9f, -1e9f};
@@ -329,6 +331,93 @@ TEST_F(VectorizerTest, SpheresAndBoxesAreDrawnAsSurfaces)
   EXPECT_NEAR(sorted[0], 2.0f, 1e-5f);
   EXPECT_NEAR(sorted[1], 4.0f, 1e-5f);
   EXPECT_NEAR(sorted[2], 6.0f, 1e-5f);
+}
+
+// A shaded shell's triangles share their corners: a corner of the same point and normal is one
+// vertex however many triangles meet there. Written out corner by corner they are, to the bit,
+// the triangles drawn unshared (a shape coloured per vertex keeps a vertex per corner).
+TEST_F(VectorizerTest, ShadedShellsShareTheirCornersAndWriteOutTheTrianglesTheyWouldHoldUnshared)
+{
+  // A fold of 20 degrees (smooth across it), a wall at a right angle (a sharp edge), an L face
+  // (cut ear by ear) and a bow tie (cut where its edges cross, at a corner made there).
+  const double rise = std::sin(20.0 * 3.14159265358979323846 / 180.0);
+  const std::vector<HxGePoint3d> points{{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0},   {2, 0, rise}, {2, 1, rise},
+                                        {0, 0, 1}, {0, 1, 1}, {3, 0, 0}, {5, 0, 0},   {5, 1, 0},    {4, 1, 0},
+                                        {4, 2, 0}, {3, 2, 0}, {6, 0, 0}, {7, 1, 0.5}, {7, 0, 0},    {6, 1, 0.5}};
+  const std::vector<std::int32_t> faces{4, 0, 1, 2, 3,  4,  1,  4,  5, 2,  4,  0,  3, 7,
+                                        6, 6, 8, 9, 10, 11, 12, 13, 4, 14, 15, 16, 17};
+  auto m = model.openObject(HxSk::kForWrite);
+  const HxSkEntityId plain = m->appendEntity(L"plain");
+  plain.openObject(HxSk::kForWrite)->appendShell(points, faces);
+  const HxSkEntityId coloured = m->appendEntity(L"coloured");
+  coloured.openObject(HxSk::kForWrite)
+      ->appendColoredShape(points, faces, std::vector<HxSkRGBColor>(points.size(), HxSkRGBColor{0, 0, 255}));
+  const HxSkEntityId ball = m->appendEntity(L"ball");
+  ball.openObject(HxSk::kForWrite)->appendSphere({5, 0, 0}, 2.0);
+  m = nullptr;
+  for (auto mode : {HxSkGsView::kFlatShaded, HxSkGsView::kGouraudShaded}) {
+    SCOPED_TRACE(mode);
+    setMode(mode);
+    DeviceVectorizer v(device);
+    v.update();
+    const DisplayBatch& shared = displayOf(v, plain).batches.front();
+    const DisplayBatch& unshared = displayOf(v, coloured).batches.front();
+    ASSERT_TRUE(shared.indexed());
+    ASSERT_FALSE(unshared.indexed());
+    ASSERT_EQ(shared.vertexCount(), unshared.vertexCount());
+    std::vector<float> positions, normals;
+    shared.writeCorners(positions, normals);
+    EXPECT_TRUE(std::equal(positions.begin(), positions.end(), unshared.positions.begin(), unshared.positions.end()));
+    EXPECT_TRUE(std::equal(normals.begin(), normals.end(), unshared.normals.begin(), unshared.normals.end()));
+    EXPECT_LT(shared.positions.size(), unshared.positions.size());
+
+    // The cube's faces hold their four corners each, by indexes of a word in exactly their room.
+    const DisplayBatch& box = displayOf(v, cube).batches.front();
+    EXPECT_EQ(box.vertexCount(), 36u);
+    EXPECT_EQ(box.positions.size(), 24u * 3);
+    EXPECT_FALSE(box.wideIndices);
+    EXPECT_EQ(box.indices.capacity(), 36u);
+  }
+  // A smooth surface's triangles hold well under a vertex each (about half of one).
+  DeviceVectorizer v(device);
+  v.update();
+  const DisplayBatch& sphere = displayOf(v, ball).batches.front();
+  EXPECT_LT(sphere.positions.size() / 3, sphere.vertexCount() / 4);
+}
+
+// Indexes of one word or of two name the same corners: a batch of more vertices than one word
+// tells apart takes two a corner, and letting the arrays go frees the indexes too.
+TEST(DisplayBatchTest, IndexesOfEitherWidthNameTheSameCorners)
+{
+  for (const std::size_t vertices : {std::size_t(65536), std::size_t(65537)}) {
+    SCOPED_TRACE(vertices);
+    DisplayBatch batch;
+    for (std::size_t k = 0; k < vertices; ++k) {
+      batch.addPosition(HxGePoint3d(double(k), 0, 0));
+      batch.normals.insert(batch.normals.end(), {0.0f, 0.0f, float(k)});
+    }
+    const std::uint32_t last = std::uint32_t(vertices - 1);
+    batch.setIndices({0, 1, last, last, 1, 2});
+    const bool wide = vertices > 65536;
+    EXPECT_EQ(batch.wideIndices, wide);
+    EXPECT_EQ(batch.indices.capacity(), wide ? 12u : 6u) << "exactly the room they take";
+    ASSERT_EQ(batch.vertexCount(), 6u);
+    EXPECT_EQ(batch.vertexAt(2), last);
+    EXPECT_FLOAT_EQ(batch.positionAt(3)[0], float(last));
+    const std::size_t held = (batch.positions.capacity() + batch.normals.capacity()) * sizeof(float) +
+                             batch.indices.capacity() * sizeof(std::uint16_t);
+    DisplayBatch copy = batch;
+    copy.unindex();
+    EXPECT_FALSE(copy.indexed());
+    EXPECT_FALSE(copy.wideIndices);
+    ASSERT_EQ(copy.vertexCount(), 6u);
+    const std::vector<float> expected{0, 0, 0, 1, 0, 0, float(last), 0, 0, float(last), 0, 0, 1, 0, 0, 2, 0, 0};
+    EXPECT_TRUE(std::equal(copy.positions.begin(), copy.positions.end(), expected.begin(), expected.end()));
+    EXPECT_FLOAT_EQ(copy.normals[3 * 5 + 2], 2.0f);
+    EXPECT_FLOAT_EQ(copy.normals[3 * 2 + 2], float(last));
+    EXPECT_EQ(batch.releaseArrays(), held);
+    EXPECT_EQ(batch.vertexCount(), 0u);
+  }
 }
 
 TEST_F(VectorizerTest, CirclesAndInfiniteLinesAreDrawnAsLines)
@@ -841,9 +930,10 @@ TEST_F(VectorizerTest, CylindersBrepsAndColouredShapesAreDrawnAsSurfaces)
     ASSERT_EQ(tube.kind, DisplayBatch::kTriangles);
     float lowest = 1e9f, highest = -1e9f;
     for (std::size_t i = 0; i < tube.vertexCount(); ++i) {
-      EXPECT_NEAR(std::hypot(tube.positions[3 * i], tube.positions[3 * i + 1]), 1.0, 1e-5);
-      lowest = std::min(lowest, tube.positions[3 * i + 2]);
-      highest = std::max(highest, tube.positions[3 * i + 2]);
+      const float* p = tube.positionAt(i);
+      EXPECT_NEAR(std::hypot(p[0], p[1]), 1.0, 1e-5);
+      lowest = std::min(lowest, p[2]);
+      highest = std::max(highest, p[2]);
     }
     EXPECT_FLOAT_EQ(lowest, 0.0f);
     EXPECT_FLOAT_EQ(highest, 4.0f);

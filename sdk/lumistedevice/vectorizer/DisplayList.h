@@ -21,6 +21,7 @@ struct ImagePixels;
 // A batch's vertex floats. Most live only until a metafile holds them; they come from the heap
 // for such arrays, apart from the records that stay.
 using VertexFloats = std::vector<float, HxChunkHeap::Allocator<float>>;
+using VertexIndices = std::vector<std::uint16_t, HxChunkHeap::Allocator<std::uint16_t>>;
 
 struct DisplayBatch
 {
@@ -53,8 +54,15 @@ struct DisplayBatch
   // Text: the face of its typeface, bold and italic as its style says
   // (HxSrVisMetafileFactory::TextFace bits); it fills the padding before the arrays.
   std::uint8_t textFace = 0;
-  VertexFloats positions;            // x, y, z per vertex
-  VertexFloats normals;              // per vertex for shaded triangles, else empty
+  // Its indexes take two words each (the low one first): it holds more vertices than one
+  // word tells apart. It fills the padding too.
+  bool wideIndices = false;
+  VertexFloats positions; // x, y, z per vertex
+  VertexFloats normals;   // per vertex for shaded triangles, else empty
+  // Triangles: their corners as indexes into the vertices, where the triangles of a shell share
+  // them (a corner of the same point and normal held once, not once per triangle around it);
+  // empty where every vertex is a corner of its own, in order.
+  VertexIndices indices;
   std::vector<std::uint32_t> colors; // per vertex (point clouds), else empty
   // Triangles showing an image: its pixels, and u, v per vertex across it.
   std::shared_ptr<const ImagePixels> texture;
@@ -64,7 +72,68 @@ struct DisplayBatch
   HxString text;
   HxString typeface;
 
-  std::size_t vertexCount() const { return positions.size() / 3; }
+  // The vertices drawn: for triangles, their corners.
+  std::size_t vertexCount() const
+  {
+    return indices.empty() ? positions.size() / 3 : wideIndices ? indices.size() / 2 : indices.size();
+  }
+  bool indexed() const { return !indices.empty(); }
+  // The vertex a drawn corner takes.
+  std::size_t vertexAt(std::size_t corner) const
+  {
+    if (indices.empty())
+      return corner;
+    if (!wideIndices)
+      return indices[corner];
+    return std::size_t(indices[2 * corner]) | std::size_t(indices[2 * corner + 1]) << 16;
+  }
+  const float* positionAt(std::size_t corner) const { return positions.data() + 3 * vertexAt(corner); }
+  // The corners' positions and normals written out in drawing order, as the batch held them
+  // before its corners were shared.
+  void writeCorners(std::vector<float>& cornerPositions, std::vector<float>& cornerNormals) const
+  {
+    cornerPositions.clear();
+    cornerNormals.clear();
+    const bool lit = normals.size() == positions.size();
+    cornerPositions.reserve(3 * vertexCount());
+    if (lit)
+      cornerNormals.reserve(3 * vertexCount());
+    for (std::size_t c = 0; c < vertexCount(); ++c) {
+      const std::size_t v = 3 * vertexAt(c);
+      cornerPositions.insert(cornerPositions.end(), positions.begin() + std::ptrdiff_t(v),
+                             positions.begin() + std::ptrdiff_t(v + 3));
+      if (lit)
+        cornerNormals.insert(cornerNormals.end(), normals.begin() + std::ptrdiff_t(v),
+                             normals.begin() + std::ptrdiff_t(v + 3));
+    }
+  }
+  // Gives every corner a vertex of its own again, for what is made corner by corner (texture
+  // coordinates laid over the triangles).
+  void unindex()
+  {
+    if (!indexed())
+      return;
+    std::vector<float> cornerPositions, cornerNormals;
+    writeCorners(cornerPositions, cornerNormals);
+    positions.assign(cornerPositions.begin(), cornerPositions.end());
+    normals.assign(cornerNormals.begin(), cornerNormals.end());
+    VertexIndices().swap(indices);
+    wideIndices = false;
+  }
+  // The corners as indexes into the vertices held, in the room they take: one word each where
+  // there are at most 65,536 vertices, else two.
+  void setIndices(const std::vector<std::uint32_t>& corners)
+  {
+    wideIndices = positions.size() / 3 > 65536;
+    VertexIndices words;
+    words.reserve(wideIndices ? 2 * corners.size() : corners.size());
+    for (const std::uint32_t corner : corners) {
+      words.push_back(std::uint16_t(corner));
+      if (wideIndices)
+        words.push_back(std::uint16_t(corner >> 16));
+    }
+    indices.swap(words);
+  }
   void addPosition(const HxGePoint3d& p) { positions.insert(positions.end(), {float(p.x), float(p.y), float(p.z)}); }
 
   // Lets the vertex arrays go once a metafile holds them (the look stays); answers the bytes
@@ -72,9 +141,10 @@ struct DisplayBatch
   std::size_t releaseArrays()
   {
     const std::size_t bytes = (positions.capacity() + normals.capacity() + texCoords.capacity()) * sizeof(float) +
-                              colors.capacity() * sizeof(std::uint32_t);
+                              colors.capacity() * sizeof(std::uint32_t) + indices.capacity() * sizeof(std::uint16_t);
     VertexFloats().swap(positions);
     VertexFloats().swap(normals);
+    VertexIndices().swap(indices);
     std::vector<std::uint32_t>().swap(colors);
     VertexFloats().swap(texCoords);
     return bytes;

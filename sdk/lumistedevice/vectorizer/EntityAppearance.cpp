@@ -99,6 +99,8 @@ HxSkMaterialId materialOf(const HxSkMaterialDef& own, const HxSkLayer* layer)
 // largest part, spread 0 to 1 over the batch's extents along them.
 void boxMapped(DisplayBatch& batch)
 {
+  // Coordinates go corner by corner: a corner shared by faces facing apart takes each face's own.
+  batch.unindex();
   const VertexFloats& p = batch.positions;
   std::array<float, 3> lo{p[0], p[1], p[2]}, hi = lo;
   for (std::size_t i = 0; i < p.size(); i += 3)

@@ -35,6 +35,7 @@
 #include <iterator>
 #include <optional>
 #include <cmath>
+#include <cstring>
 #include <set>
 #include <string>
 #include <utility>
@@ -206,10 +207,67 @@ bool convexFace(const CoordinateView& v, const std::int32_t* face, std::size_t c
   return true;
 }
 
+// A shell's triangles held with shared corners: corners of the same shell vertex and the same
+// normal, to the bit, are one vertex of the batch, so that a flat face's triangles hold each of
+// its points once and a smooth surface's hold each grid point once. Written out corner by
+// corner, the batch gives back exactly the floats it would hold unshared.
+class SharedCorners
+{
+public:
+  SharedCorners(std::size_t shellVertices, std::size_t corners, DisplayBatch& batch)
+      : m_batch(batch), m_first(shellVertices, kNone)
+  {
+    m_corners.reserve(corners);
+  }
+
+  void add(std::size_t shellVertex, const HxGePoint3d& p, const HxGeVector3d& n)
+  {
+    const float normal[3] = {float(n.x), float(n.y), float(n.z)};
+    for (std::uint32_t v = m_first[shellVertex]; v != kNone; v = m_next[v])
+      if (std::memcmp(&m_batch.normals[3 * std::size_t(v)], normal, sizeof normal) == 0) {
+        m_corners.push_back(v);
+        return;
+      }
+    const std::uint32_t fresh = addVertex(p, normal);
+    m_next.back() = m_first[shellVertex];
+    m_first[shellVertex] = fresh;
+  }
+
+  // A corner made inside a face (where its edges cross) is a vertex of its own.
+  void addMade(const HxGePoint3d& p, const HxGeVector3d& n)
+  {
+    const float normal[3] = {float(n.x), float(n.y), float(n.z)};
+    addVertex(p, normal);
+  }
+
+  // The corners go into the batch once all are made: their indexes are as wide as its vertices
+  // need.
+  void finish() { m_batch.setIndices(m_corners); }
+
+private:
+  static constexpr std::uint32_t kNone = ~std::uint32_t(0);
+
+  std::uint32_t addVertex(const HxGePoint3d& p, const float (&normal)[3])
+  {
+    const std::uint32_t fresh = std::uint32_t(m_next.size());
+    m_batch.addPosition(p);
+    m_batch.normals.insert(m_batch.normals.end(), normal, normal + 3);
+    m_corners.push_back(fresh);
+    m_next.push_back(kNone);
+    return fresh;
+  }
+
+  DisplayBatch& m_batch;
+  // Per shell vertex, the first of the batch's vertices at it; per batch vertex, the next one.
+  std::vector<std::uint32_t> m_first;
+  std::vector<std::uint32_t> m_next;
+  std::vector<std::uint32_t> m_corners;
+};
+
 // Triangles of the faces: a convex face fanned from its first corner, any other clipped ear
 // by ear along its outline (a ring drawn as one face stays a ring); with colours per vertex,
-// each corner keeps its vertex's colour. Answers how many faces were too costly to cut, and
-// kept their fans.
+// each corner keeps its vertex's colour, else the triangles share their corners. Answers how
+// many faces were too costly to cut, and kept their fans.
 std::size_t addTriangles(const CoordinateView& v, const FaceListView& faces, const CoordinateView& vertexNormals,
                          const std::vector<std::uint32_t>& vertexColors, bool smooth, DisplayBatch& batch)
 {
@@ -226,14 +284,20 @@ std::size_t addTriangles(const CoordinateView& v, const FaceListView& faces, con
   if (smooth && !given)
     around.emplace(v.size(), faces, normals);
   std::vector<HxGeVector3d> corners;
-  // The batch stays as long as the entity is drawn: room for exactly its corners, not the
-  // half again that growing by push_back leaves.
   std::size_t cornerCount = 0;
   faces.forEachFace([&](const std::int32_t*, std::size_t count) { cornerCount += count > 2 ? 3 * (count - 2) : 0; });
-  batch.positions.reserve(batch.positions.size() + 3 * cornerCount);
-  batch.normals.reserve(batch.normals.size() + 3 * cornerCount);
-  if (coloured)
-    batch.colors.reserve(batch.colors.size() + cornerCount);
+  // Corners are shared only in a batch of the shell's triangles alone, of one colour.
+  std::optional<SharedCorners> shared;
+  if (!coloured && batch.positions.empty() && cornerCount > 0) {
+    shared.emplace(v.size(), cornerCount, batch);
+  } else {
+    // The batch stays as long as the entity is drawn: room for exactly its corners, not the
+    // half again that growing by push_back leaves.
+    batch.positions.reserve(batch.positions.size() + 3 * cornerCount);
+    batch.normals.reserve(batch.normals.size() + 3 * cornerCount);
+    if (coloured)
+      batch.colors.reserve(batch.colors.size() + cornerCount);
+  }
   std::size_t f = 0, fanned = 0;
   faces.forEachFace([&](const std::int32_t* face, std::size_t count) {
     if (around)
@@ -244,10 +308,15 @@ std::size_t addTriangles(const CoordinateView& v, const FaceListView& faces, con
       return smooth ? corners[k] : normals[f];
     };
     auto addCorner = [&](std::size_t at) {
-      batch.addPosition(v.point(std::size_t(face[at])));
+      const std::size_t vertex = std::size_t(face[at]);
+      if (shared) {
+        shared->add(vertex, v.point(vertex), normalAt(at));
+        return;
+      }
+      batch.addPosition(v.point(vertex));
       addNormal(batch.normals, normalAt(at));
       if (coloured)
-        batch.colors.push_back(vertexColors[std::size_t(face[at])]);
+        batch.colors.push_back(vertexColors[vertex]);
     };
     std::vector<FillCorner> clipped;
     std::vector<HxGePoint3d> outline;
@@ -261,8 +330,13 @@ std::size_t addTriangles(const CoordinateView& v, const FaceListView& faces, con
     // A corner where edges cross lies between two of the face's: its normal between theirs,
     // its colour the nearer one's.
     auto addMadeCorner = [&](const FillCorner& c) {
+      const HxGeVector3d n = (normalAt(c.from) * (1 - c.along) + normalAt(c.to) * c.along).normal();
+      if (shared) {
+        shared->addMade(fillCornerPoint(outline, c), n);
+        return;
+      }
       batch.addPosition(fillCornerPoint(outline, c));
-      addNormal(batch.normals, (normalAt(c.from) * (1 - c.along) + normalAt(c.to) * c.along).normal());
+      addNormal(batch.normals, n);
       if (coloured)
         batch.colors.push_back(vertexColors[std::size_t(face[c.along < 0.5 ? c.from : c.to])]);
     };
@@ -277,6 +351,8 @@ std::size_t addTriangles(const CoordinateView& v, const FaceListView& faces, con
     }
     ++f;
   });
+  if (shared)
+    shared->finish();
   return fanned;
 }
 
@@ -913,6 +989,8 @@ void releaseSlack(DisplayEntity& display)
     for (VertexFloats* floats : {&batch.positions, &batch.normals, &batch.texCoords})
       if (!floats->empty())
         VertexFloats(*floats).swap(*floats);
+    if (!batch.indices.empty())
+      VertexIndices(batch.indices).swap(batch.indices);
     batch.colors.shrink_to_fit();
   }
 }

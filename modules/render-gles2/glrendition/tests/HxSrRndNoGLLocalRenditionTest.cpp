@@ -7,11 +7,15 @@
 #include "HxRenderHarnessScriptedDevice.h"
 #include "HxSrRndNoGLLocalRendition.h"
 #include "HxSrRndNoGLBufferArenas.h"
+#include "HxSrRndNoGLPendingBuffers.h"
 #include "HxSrRndNoGLWorkInFlight.h"
 #include "graph/HxSrRndSgSceneGraph.h"
 #include "traversal/HxSrRndSgTraverser.h"
 #include "ViewportShading.h"
 #include "manager/HxSrRndSgSceneGraphGlobal.h"
+#include "roots/HxSrRndSgRootNode.h"
+#include "tasks/HxSrRndSgTaskExecutor.h"
+#include "tasks/HxSrRndSgTasksQueue.h"
 #include "streams/HxSrRndSgStream.h"
 #include "gs/HxGsFiler.h"
 #include "kit/HxChunkHeap.h"
@@ -732,6 +736,42 @@ TEST_F(GlRenditionTest, BuffersGivenUpDuringAFrameGoAtItsEnd)
   rendition->onDeviceUpdateEnd(&client, true);
   EXPECT_EQ(rendition->pendingBuffers().size(), 0u);
   EXPECT_FALSE(glIsBuffer(name));
+}
+
+// Buffers given up while the scene graph's workers run go as the tasks that might still read
+// their bytes end: a name posted at a ticket goes once the oldest running task's ticket has
+// reached it; one posted without a ticket waits for every name to go.
+TEST_F(GlRenditionTest, GivenUpBuffersGoOnceNoTaskThatBeganBeforeCanReadThem)
+{
+  update();
+  auto made = [] {
+    GLuint name = 0;
+    glGenBuffers(1, &name);
+    glBindBuffer(GL_ARRAY_BUFFER, name);
+    glBufferData(GL_ARRAY_BUFFER, 16, nullptr, GL_STATIC_DRAW);
+    glBindBuffer(GL_ARRAY_BUFFER, 0);
+    return name;
+  };
+  const GLuint early = made(), late = made(), held = made();
+  HxSrRndNoGLPendingBuffers pending;
+  pending.post({early}, 3);
+  pending.post({late}, 5);
+  pending.post({held});
+  const GLFunctions* gl = renditionClient.context.get();
+  pending.releaseBefore(gl, 2);
+  EXPECT_EQ(pending.size(), 3u) << "a task older than both still runs";
+  pending.releaseBefore(gl, 4);
+  EXPECT_FALSE(glIsBuffer(early));
+  EXPECT_TRUE(glIsBuffer(late));
+  EXPECT_EQ(pending.size(), 2u);
+  pending.releaseBefore(gl, 5);
+  EXPECT_FALSE(glIsBuffer(late)) << "the oldest running task began after it was given up";
+  EXPECT_TRUE(glIsBuffer(held));
+  pending.releaseBefore(gl, 1000);
+  EXPECT_TRUE(glIsBuffer(held)) << "a name without a ticket";
+  pending.release(gl);
+  EXPECT_FALSE(glIsBuffer(held));
+  EXPECT_EQ(pending.size(), 0u);
 }
 
 TEST_F(GlRenditionTest, DevicePropertiesAreReadAtEveryUpdate)
@@ -3455,6 +3495,92 @@ struct SceneGraphRun
 
 // The same edits of the same list, drawn from the list and through the overlay's scene graph,
 // give the same frames, also once the scene graph has joined streams into unions.
+// Stands in for the scene graph's balancing, which then joins nothing: a task queued with
+// this executor as its data holds its worker until it is let go (the first to begin until
+// `released` reaches 1, the second until 2); the others end at once.
+struct HeldTask : HxSrRndSgTaskExecutor
+{
+  mutable std::atomic<int> entered{0};
+  std::atomic<int> released{0};
+  bool checkDependency(HxSrRndSgTask*, HxSrRndSgTaskDep::TaskDependency) const override { return false; }
+  int isReadyToRun(HxSrRndSgTask*, HxSrRndSgSceneGraphGlobal*) const override { return 1; }
+  int setup(HxSrRndSgTaskSnapshot&, const HxSrRndSgRootTreePtr&) const override { return 1; }
+  void execute(HxSrRndSgTaskSnapshot& snapshot) const override
+  {
+    if (snapshot.data != this)
+      return;
+    const int turn = ++entered;
+    while (released < turn)
+      std::this_thread::yield();
+  }
+};
+
+struct BareTreeNode : HxSrRndSgRootNode
+{
+  BareTreeNode() : HxSrRndSgRootNode(2) {}
+  HxSrRndSgRootNode* parentNode() const override { return nullptr; }
+  HxSrRndSgRootNode* childNode(unsigned) const override { return nullptr; }
+};
+
+// While balancing runs from frame to frame its workers are never all idle: a mapped stream's
+// buffer given up meanwhile goes at the end of the first frame after every task that began
+// before it was given up has ended, though a later task still runs.
+TEST(GlRenditionSceneGraph, BuffersGivenUpWhileTasksRunGoOnceTheTasksBeforeThemEnd)
+{
+  SceneGraphRun run(true);
+  constexpr int32_t kType = HxSrRndSgTask::kTreeBalancing;
+  const HxSrRndSgTaskExecutor* const installed = HxSrRndSgTaskExecutor::getImplementor(kType).executor;
+  HeldTask held;
+  HxSrRndSgTaskExecutor::installImplementor(kType, &held);
+  struct Restore
+  {
+    const HxSrRndSgTaskExecutor* executor;
+    ~Restore() { HxSrRndSgTaskExecutor::installImplementor(kType, executor); }
+  } const restore{installed};
+  run.client.defineProperty(L"VBOLevel", HxRxVariantValue(int(2)));
+  run.client.defineProperty(L"StaticVBOLimit", HxRxVariantValue(int(0)));
+  run.frame("list 1 0 20 21 22 23");
+  run.settle();
+  ASSERT_TRUE(run.rendition->reader().mappedAny()) << "a worker may read its streams' bytes from mappings";
+  HxSrRndSgSceneGraphGlobal& manager = run.rendition->sceneGraph();
+  manager.globalSettings().m_maxThreads = 2;
+  HxSrRndSgTasksQueue& queue = manager.tasksQueue();
+  BareTreeNode first, second;
+  HxSrRndSgRender firstRender, secondRender;
+  first.attachToNode(&firstRender);
+  second.attachToNode(&secondRender);
+  auto waitFor = [](const std::function<bool()>& condition) {
+    for (int i = 0; i < 20000 && !condition(); ++i)
+      std::this_thread::sleep_for(std::chrono::microseconds(100));
+    return condition();
+  };
+  queue.appendTask({&first, 0, nullptr}, kType, &held);
+  queue.beginQueueProcessing();
+  EXPECT_TRUE(waitFor([&] { return held.entered == 1; }));
+  // A stream's buffer given up, as a worker gives up those of the members it joined.
+  GLuint name = 0;
+  glGenBuffers(1, &name);
+  glBindBuffer(GL_ARRAY_BUFFER, name);
+  glBufferData(GL_ARRAY_BUFFER, 16, nullptr, GL_STATIC_DRAW);
+  glBindBuffer(GL_ARRAY_BUFFER, 0);
+  run.rendition->pendingBuffers().post({name}, queue.nextTaskTicket());
+  // A second task begins after it, and is still running when the first has ended.
+  queue.appendTask({&second, 0, nullptr}, kType, &held);
+  queue.beginQueueProcessing();
+  EXPECT_TRUE(waitFor([&] { return held.entered == 2; }));
+  const uint64_t secondTicket = queue.nextTaskTicket() - 1;
+  run.frame("");
+  EXPECT_TRUE(glIsBuffer(name)) << "the first task began before the buffer was given up";
+  held.released = 1;
+  EXPECT_TRUE(waitFor([&] { return queue.oldestRunningTicket() == secondTicket; }));
+  run.frame("");
+  EXPECT_FALSE(glIsBuffer(name)) << "only a task that began after it was given up runs";
+  held.released = 2;
+  run.settle();
+  first.detachRender(&firstRender);
+  second.detachRender(&secondRender);
+}
+
 TEST(GlRenditionSceneGraph, DrawsTheFramesTheListDraws)
 {
   SceneGraphRun list(false), graph(true);

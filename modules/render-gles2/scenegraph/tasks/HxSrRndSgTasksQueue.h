@@ -9,6 +9,7 @@
 #include <chrono>
 #include <cstdint>
 #include <mutex>
+#include <vector>
 
 #include "core/HxSrRndSgPrefetchableList.h"
 #include "core/HxSrRndSgPrefetcher.h"
@@ -105,6 +106,13 @@ public:
   uint32_t numLinks(const HxSrRndSgTask* task) const;
   uint32_t numManagedThreads() const { return m_workers.numSlots(); }
   uint32_t numThreadsRunning() const { return m_workers.numThreadsRunning(); }
+  // Tasks take tickets in the order they begin. What a running task took from a stream before
+  // the stream was given up (the address of a mapped array's bytes) it may go on reading until
+  // it ends, and no task that begins later can reach that stream: what was given up when the
+  // next ticket was T may go once the oldest running task's ticket is T or later.
+  uint64_t nextTaskTicket() const;
+  // The ticket of the oldest task still running; the next ticket while none runs.
+  uint64_t oldestRunningTicket() const;
   bool hasEvent() const { return bool(m_event); }
   // Held while looking for a task to run, which reads the shape of the task's tree.
   const HxSrVisMutexImpl& lock() const { return m_lock; }
@@ -125,6 +133,8 @@ private:
   void clientThreadProc();
   void clientThreadFinalizeProc();
   void runTask(HxSrRndSgTask* task, HxSrRndSgQueueLock& queueLock);
+  uint64_t takeTicket();
+  void returnTicket(uint64_t ticket);
   static void hostThreadProcFunc(uint64_t arg);
   static void hostThreadFinalizeProcFunc(uint64_t arg);
 
@@ -143,6 +153,10 @@ private:
   uint32_t m_workersInLoop = 0;
   bool m_stop = false;
   std::chrono::steady_clock::time_point m_processingStart;
+  // The tickets, under a lock of their own: the rendition's thread reads them while workers run.
+  mutable std::mutex m_ticketsLock;
+  uint64_t m_nextTicket = 0;
+  std::vector<uint64_t> m_runningTickets;
 };
 
 void hxSrRndSgReset(HxSrRndSgTasksQueue::TaskRefsPair& pair);

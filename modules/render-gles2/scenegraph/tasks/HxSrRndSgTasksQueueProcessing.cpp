@@ -110,6 +110,12 @@ void HxSrRndSgTasksQueue::clientThreadFinalizeProc()
 // task. Entered and left with the queue lock held.
 void HxSrRndSgTasksQueue::runTask(HxSrRndSgTask* task, HxSrRndSgQueueLock& queueLock)
 {
+  struct Ticket
+  {
+    HxSrRndSgTasksQueue* q;
+    uint64_t ticket;
+    ~Ticket() { q->returnTicket(ticket); }
+  } const ticket{this, takeTicket()};
   task->setState(HxSrRndSgTask::kRunning);
   const HxSrRndSgRootTreePtr tree = task->treePtr();
   queueLock.unlock();
@@ -154,6 +160,33 @@ void HxSrRndSgTasksQueue::runTask(HxSrRndSgTask* task, HxSrRndSgQueueLock& queue
     m_snapshots.finalizeTask(snapshot, false);
   queueLock.lock();
   task->setState(HxSrRndSgTask::kDone);
+}
+
+uint64_t HxSrRndSgTasksQueue::nextTaskTicket() const
+{
+  std::lock_guard<std::mutex> hold(m_ticketsLock);
+  return m_nextTicket;
+}
+
+uint64_t HxSrRndSgTasksQueue::oldestRunningTicket() const
+{
+  std::lock_guard<std::mutex> hold(m_ticketsLock);
+  return m_runningTickets.empty() ? m_nextTicket : *std::min_element(m_runningTickets.begin(), m_runningTickets.end());
+}
+
+uint64_t HxSrRndSgTasksQueue::takeTicket()
+{
+  std::lock_guard<std::mutex> hold(m_ticketsLock);
+  m_runningTickets.push_back(m_nextTicket);
+  return m_nextTicket++;
+}
+
+void HxSrRndSgTasksQueue::returnTicket(uint64_t ticket)
+{
+  std::lock_guard<std::mutex> hold(m_ticketsLock);
+  const auto it = std::find(m_runningTickets.begin(), m_runningTickets.end(), ticket);
+  if (it != m_runningTickets.end())
+    m_runningTickets.erase(it);
 }
 
 void HxSrRndSgTasksQueue::clientThreadProc()

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <functional>
 #include <mutex>
 #include <random>
@@ -504,6 +505,55 @@ TEST_F(TasksQueueTest, StoppingLetsRunningTasksFinishOrAbortsThem)
     n->detachRender(&render);
     executor.during = nullptr;
   }
+}
+
+// Tasks take tickets as they begin and hold them until they end: the oldest running task's
+// ticket tells what every running task began after.
+TEST_F(TasksQueueTest, RunningTasksHoldTheirTicketsUntilTheyEnd)
+{
+  manager.globalSettings().m_maxThreads = 2;
+  EXPECT_EQ(queue.oldestRunningTicket(), queue.nextTaskTicket()) << "none runs";
+  const uint64_t first = queue.nextTaskTicket();
+  std::atomic<int> entered{0};
+  std::atomic<bool> goFirst{false}, goSecond{false};
+  executor.during = [&](HxSrRndSgTaskSnapshot& s) {
+    ++entered;
+    const std::atomic<bool>& go = s.data == data(1) ? goFirst : goSecond;
+    while (!go)
+      std::this_thread::yield();
+  };
+  auto waitFor = [](const std::function<bool()>& condition) {
+    for (int i = 0; i < 20000 && !condition(); ++i)
+      std::this_thread::sleep_for(std::chrono::microseconds(100));
+    return condition();
+  };
+  TestNode* a = node();
+  TestNode* b = node();
+  HxSrRndSgRender renderA, renderB;
+  a->attachToNode(&renderA);
+  b->attachToNode(&renderB);
+  queue.appendTask(at(a), HxSrRndSgTask::kTreeBalancing, data(1));
+  queue.beginQueueProcessing();
+  ASSERT_TRUE(waitFor([&] { return entered == 1; }));
+  EXPECT_EQ(queue.oldestRunningTicket(), first);
+  EXPECT_EQ(queue.nextTaskTicket(), first + 1);
+  // A second task begins while the first runs, and ends before it.
+  queue.appendTask(at(b), HxSrRndSgTask::kTreeBalancing, data(2));
+  queue.beginQueueProcessing();
+  ASSERT_TRUE(waitFor([&] { return entered == 2; }));
+  EXPECT_EQ(queue.oldestRunningTicket(), first) << "the older of the two running";
+  EXPECT_EQ(queue.nextTaskTicket(), first + 2);
+  goSecond = true;
+  ASSERT_TRUE(waitFor([&] { return executed().size() == 1; }));
+  EXPECT_EQ(executed().front(), data(2));
+  EXPECT_EQ(queue.oldestRunningTicket(), first) << "the first still runs";
+  goFirst = true;
+  queue.waitQueueProcessing();
+  EXPECT_EQ(queue.oldestRunningTicket(), first + 2) << "both ended";
+  EXPECT_EQ(queue.nextTaskTicket(), first + 2);
+  a->detachRender(&renderA);
+  b->detachRender(&renderB);
+  executor.during = nullptr;
 }
 
 TEST_F(TasksQueueTest, ManagingStateStartsProcessingAsTheHintSays)
