@@ -7,6 +7,7 @@
 // scheduler that decides which kinds of tasks run.
 
 #include <chrono>
+#include <condition_variable>
 #include <cstdint>
 #include <mutex>
 #include <vector>
@@ -90,6 +91,9 @@ public:
   void stopQueueProcessing(bool cancelRunning);
   // Waits for the workers; rethrows a worker's exception.
   void waitQueueProcessing();
+  // While held, a worker that has made a task's changes waits before it puts them into the
+  // graph (a stop lets it go on): a frame drawn in several pieces sees one graph throughout.
+  void holdApplying(bool held);
 
   HxSrRndSgTask* resumeQueueTask(HxSrRndSgTask* task);
   void disconnectTask(HxSrRndSgTask* task);
@@ -131,6 +135,8 @@ private:
   bool cancelQueueTask(HxSrRndSgTask* task, LockLinksChain* parent, int32_t dependency, bool resume);
   bool inChain(const LockLinksChain* chain, const HxSrRndSgTask* task) const;
   void clientThreadProc();
+  void waitWhileApplyingHeld();
+  bool applyingHeld();
   void clientThreadFinalizeProc();
   void runTask(HxSrRndSgTask* task, HxSrRndSgQueueLock& queueLock);
   uint64_t takeTicket();
@@ -152,6 +158,11 @@ private:
   uint32_t m_waitingWorkers = 0;
   uint32_t m_workersInLoop = 0;
   bool m_stop = false;
+  // The hold on applying, under a lock of its own: the workers wait on it without the queue's.
+  std::mutex m_applyingLock;
+  std::condition_variable m_applyingGoes;
+  bool m_applyingHeld = false;
+  bool m_stopping = false;
   std::chrono::steady_clock::time_point m_processingStart;
   // The tickets, under a lock of their own: the rendition's thread reads them while workers run.
   mutable std::mutex m_ticketsLock;

@@ -58,11 +58,20 @@ void HxSrRndSgTasksQueue::stopQueueProcessing(bool cancelRunning)
         t->state.compare_exchange_strong(expected, HxSrRndSgTask::kAborted);
       }
   }
+  {
+    std::lock_guard<std::mutex> hold(m_applyingLock);
+    m_stopping = true;
+  }
+  m_applyingGoes.notify_all();
   struct ClearStop
   {
     HxSrRndSgTasksQueue* q;
     ~ClearStop()
     {
+      {
+        std::lock_guard<std::mutex> hold(q->m_applyingLock);
+        q->m_stopping = false;
+      }
       HxSrVisAutoLock lock(q->m_lock);
       q->m_stop = false;
     }
@@ -73,6 +82,29 @@ void HxSrRndSgTasksQueue::stopQueueProcessing(bool cancelRunning)
 void HxSrRndSgTasksQueue::waitQueueProcessing()
 {
   m_workers.waitCompletion();
+}
+
+void HxSrRndSgTasksQueue::holdApplying(bool held)
+{
+  {
+    std::lock_guard<std::mutex> hold(m_applyingLock);
+    if (m_applyingHeld == held)
+      return;
+    m_applyingHeld = held;
+  }
+  m_applyingGoes.notify_all();
+}
+
+bool HxSrRndSgTasksQueue::applyingHeld()
+{
+  std::lock_guard<std::mutex> hold(m_applyingLock);
+  return m_applyingHeld && !m_stopping;
+}
+
+void HxSrRndSgTasksQueue::waitWhileApplyingHeld()
+{
+  std::unique_lock<std::mutex> hold(m_applyingLock);
+  m_applyingGoes.wait(hold, [this] { return !m_applyingHeld || m_stopping; });
 }
 
 void HxSrRndSgTasksQueue::hostThreadProcFunc(uint64_t arg)
@@ -135,8 +167,16 @@ void HxSrRndSgTasksQueue::runTask(HxSrRndSgTask* task, HxSrRndSgQueueLock& queue
     if (stillRunning()) {
       processTask(snapshot);
       // Applying attaches unions and purges their members' data, which takes the streams lock.
-      streams.lock();
-      structural.lock();
+      // A hold that came while this worker waited for the locks is kept too.
+      while (true) {
+        waitWhileApplyingHeld();
+        streams.lock();
+        structural.lock();
+        if (!applyingHeld())
+          break;
+        structural.unlock();
+        streams.unlock();
+      }
       bool executed = false;
       {
         HxSrVisAutoLock lock(m_lock);

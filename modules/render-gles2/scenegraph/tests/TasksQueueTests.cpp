@@ -507,6 +507,45 @@ TEST_F(TasksQueueTest, StoppingLetsRunningTasksFinishOrAbortsThem)
   }
 }
 
+// A hold on applying keeps a task's changes out of the graph once made, until the hold ends;
+// a stop lets the worker go on, the changes applied or, when cancelled, dropped.
+TEST_F(TasksQueueTest, HeldApplyingWaitsForTheReleaseOrAStop)
+{
+  manager.globalSettings().m_maxThreads = 1;
+  enum class Ending
+  {
+    kRelease,
+    kStop,
+    kCancel
+  };
+  for (const Ending ending : {Ending::kRelease, Ending::kStop, Ending::kCancel}) {
+    TestNode* n = node();
+    HxSrRndSgRender render;
+    render.m_renderFlags = kStatusFlag;
+    n->attachToNode(&render);
+    queue.holdApplying(true);
+    queue.appendTask(at(n), HxSrRndSgTask::kTreeBalancing, data(3));
+    queue.beginQueueProcessing();
+    for (int i = 0; i < 20000 && executed().empty(); ++i)
+      std::this_thread::sleep_for(std::chrono::microseconds(100));
+    ASSERT_EQ(executed(), std::vector<void*>{data(3)});
+    std::this_thread::sleep_for(std::chrono::milliseconds(30));
+    EXPECT_EQ(render.m_renderFlags, kStatusFlag) << "made, not applied while held";
+    if (ending == Ending::kRelease) {
+      queue.holdApplying(false);
+      queue.waitQueueProcessing();
+    } else {
+      queue.stopQueueProcessing(ending == Ending::kCancel);
+      queue.holdApplying(false);
+    }
+    EXPECT_EQ(render.m_renderFlags, ending == Ending::kCancel ? kStatusFlag : 0u) << int(ending);
+    EXPECT_EQ(queue.numQueued(), 0u);
+    n->detachRender(&render);
+    std::lock_guard<std::mutex> lock(executor.mutex);
+    executor.executed.clear();
+  }
+}
+
 // Tasks take tickets as they begin and hold them until they end: the oldest running task's
 // ticket tells what every running task began after.
 TEST_F(TasksQueueTest, RunningTasksHoldTheirTicketsUntilTheyEnd)
