@@ -199,8 +199,9 @@ int main(int argc, char** argv)
     stage("drawn again, trimmed");
     // HFN_MEMORY_FRAMES=N: N frames more, as a viewer draws on while the scene graph's
     // balancing joins its unions from frame to frame.
-    if (const char* frames = std::getenv("HFN_MEMORY_FRAMES"); frames && std::atoi(frames) > 0) {
-      for (int frame = 0; frame < std::atoi(frames); ++frame) {
+    const char* const frames = std::getenv("HFN_MEMORY_FRAMES");
+    if (const int more = frames ? std::atoi(frames) : 0; more > 0) {
+      for (int frame = 0; frame < more; ++frame) {
         renderer.render(deviceId, vectorizer.views());
         glFinish();
       }

@@ -90,50 +90,13 @@ struct DisplayBatch
   const float* positionAt(std::size_t corner) const { return positions.data() + 3 * vertexAt(corner); }
   // The corners' positions and normals written out in drawing order, as the batch held them
   // before its corners were shared.
-  void writeCorners(std::vector<float>& cornerPositions, std::vector<float>& cornerNormals) const
-  {
-    cornerPositions.clear();
-    cornerNormals.clear();
-    const bool lit = normals.size() == positions.size();
-    cornerPositions.reserve(3 * vertexCount());
-    if (lit)
-      cornerNormals.reserve(3 * vertexCount());
-    for (std::size_t c = 0; c < vertexCount(); ++c) {
-      const std::size_t v = 3 * vertexAt(c);
-      cornerPositions.insert(cornerPositions.end(), positions.begin() + std::ptrdiff_t(v),
-                             positions.begin() + std::ptrdiff_t(v + 3));
-      if (lit)
-        cornerNormals.insert(cornerNormals.end(), normals.begin() + std::ptrdiff_t(v),
-                             normals.begin() + std::ptrdiff_t(v + 3));
-    }
-  }
+  void writeCorners(std::vector<float>& cornerPositions, std::vector<float>& cornerNormals) const;
   // Gives every corner a vertex of its own again, for what is made corner by corner (texture
   // coordinates laid over the triangles).
-  void unindex()
-  {
-    if (!indexed())
-      return;
-    std::vector<float> cornerPositions, cornerNormals;
-    writeCorners(cornerPositions, cornerNormals);
-    positions.assign(cornerPositions.begin(), cornerPositions.end());
-    normals.assign(cornerNormals.begin(), cornerNormals.end());
-    VertexIndices().swap(indices);
-    wideIndices = false;
-  }
+  void unindex();
   // The corners as indexes into the vertices held, in the room they take: one word each where
   // there are at most 65,536 vertices, else two.
-  void setIndices(const std::vector<std::uint32_t>& corners)
-  {
-    wideIndices = positions.size() / 3 > 65536;
-    VertexIndices words;
-    words.reserve(wideIndices ? 2 * corners.size() : corners.size());
-    for (const std::uint32_t corner : corners) {
-      words.push_back(std::uint16_t(corner));
-      if (wideIndices)
-        words.push_back(std::uint16_t(corner >> 16));
-    }
-    indices.swap(words);
-  }
+  void setIndices(const std::vector<std::uint32_t>& corners);
   void addPosition(const HxGePoint3d& p) { positions.insert(positions.end(), {float(p.x), float(p.y), float(p.z)}); }
 
   // Lets the vertex arrays go once a metafile holds them (the look stays); answers the bytes

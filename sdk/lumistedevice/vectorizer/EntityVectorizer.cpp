@@ -31,6 +31,7 @@
 #include "vectorizer/TextLayout.h"
 
 #include <algorithm>
+#include <array>
 #include <initializer_list>
 #include <iterator>
 #include <optional>
@@ -222,9 +223,9 @@ public:
 
   void add(std::size_t shellVertex, const HxGePoint3d& p, const HxGeVector3d& n)
   {
-    const float normal[3] = {float(n.x), float(n.y), float(n.z)};
+    const Floats normal = floatsOf(n);
     for (std::uint32_t v = m_first[shellVertex]; v != kNone; v = m_next[v])
-      if (std::memcmp(&m_batch.normals[3 * std::size_t(v)], normal, sizeof normal) == 0) {
+      if (std::memcmp(&m_batch.normals[3 * std::size_t(v)], normal.data(), sizeof normal) == 0) {
         m_corners.push_back(v);
         return;
       }
@@ -234,11 +235,7 @@ public:
   }
 
   // A corner made inside a face (where its edges cross) is a vertex of its own.
-  void addMade(const HxGePoint3d& p, const HxGeVector3d& n)
-  {
-    const float normal[3] = {float(n.x), float(n.y), float(n.z)};
-    addVertex(p, normal);
-  }
+  void addMade(const HxGePoint3d& p, const HxGeVector3d& n) { addVertex(p, floatsOf(n)); }
 
   // The corners go into the batch once all are made: their indexes are as wide as its vertices
   // need.
@@ -246,12 +243,16 @@ public:
 
 private:
   static constexpr std::uint32_t kNone = ~std::uint32_t(0);
+  using Floats = std::array<float, 3>;
 
-  std::uint32_t addVertex(const HxGePoint3d& p, const float (&normal)[3])
+  // A normal as the batch holds it, the floats its corners are told apart by.
+  static Floats floatsOf(const HxGeVector3d& n) { return {float(n.x), float(n.y), float(n.z)}; }
+
+  std::uint32_t addVertex(const HxGePoint3d& p, const Floats& normal)
   {
     const std::uint32_t fresh = std::uint32_t(m_next.size());
     m_batch.addPosition(p);
-    m_batch.normals.insert(m_batch.normals.end(), normal, normal + 3);
+    m_batch.normals.insert(m_batch.normals.end(), normal.begin(), normal.end());
     m_corners.push_back(fresh);
     m_next.push_back(kNone);
     return fresh;

@@ -3718,6 +3718,8 @@ TEST(GlRenditionSceneGraph, StaticArraysAreHeldOnceInTheirMappedBuffersForEveryT
     const std::vector<Pixel> fromGraph = graph.frame("list 1 0 20 21 22 23");
     for (std::size_t i = 0; i < fromList.size(); ++i)
       EXPECT_TRUE(near(fromList[i], fromGraph[i])) << "drawn again in the new context: probe " << i;
+    // As after every frame above: the unions its balancing joins are read once it has settled.
+    graph.settle();
     const Bytes again = readElsewhere();
     EXPECT_EQ(mapped, storage ? int(again.size()) : 0) << "and mapped again";
   }
