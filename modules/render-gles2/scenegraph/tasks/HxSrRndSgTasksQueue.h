@@ -117,6 +117,9 @@ public:
   uint64_t nextTaskTicket() const;
   // The ticket of the oldest task still running; the next ticket while none runs.
   uint64_t oldestRunningTicket() const;
+  // The running tasks that may be reading streams' arrays: a task whose worker waits on a hold
+  // on applying has made its changes and reads nothing before it applies them.
+  uint32_t numTasksReading() const;
   bool hasEvent() const { return bool(m_event); }
   // Held while looking for a task to run, which reads the shape of the task's tree.
   const HxSrVisMutexImpl& lock() const { return m_lock; }
@@ -168,6 +171,8 @@ private:
   mutable std::mutex m_ticketsLock;
   uint64_t m_nextTicket = 0;
   std::vector<uint64_t> m_runningTickets;
+  // Of the running tasks, those whose workers wait on the hold on applying.
+  uint32_t m_ticketsHeld = 0;
 };
 
 void hxSrRndSgReset(HxSrRndSgTasksQueue::TaskRefsPair& pair);

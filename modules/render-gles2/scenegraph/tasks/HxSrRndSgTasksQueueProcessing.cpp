@@ -104,7 +104,18 @@ bool HxSrRndSgTasksQueue::applyingHeld()
 void HxSrRndSgTasksQueue::waitWhileApplyingHeld()
 {
   std::unique_lock<std::mutex> hold(m_applyingLock);
-  m_applyingGoes.wait(hold, [this] { return !m_applyingHeld || m_stopping; });
+  const auto goes = [this] { return !m_applyingHeld || m_stopping; };
+  if (goes())
+    return;
+  // The copies of arrays the rendition's thread retired meanwhile can go while this worker
+  // waits: its task read the arrays to make its changes, and applying them reads none.
+  const auto countHeld = [this](int change) {
+    std::lock_guard<std::mutex> tickets(m_ticketsLock);
+    m_ticketsHeld += change;
+  };
+  countHeld(1);
+  m_applyingGoes.wait(hold, goes);
+  countHeld(-1);
 }
 
 void HxSrRndSgTasksQueue::hostThreadProcFunc(uint64_t arg)
@@ -212,6 +223,12 @@ uint64_t HxSrRndSgTasksQueue::oldestRunningTicket() const
 {
   std::lock_guard<std::mutex> hold(m_ticketsLock);
   return m_runningTickets.empty() ? m_nextTicket : *std::min_element(m_runningTickets.begin(), m_runningTickets.end());
+}
+
+uint32_t HxSrRndSgTasksQueue::numTasksReading() const
+{
+  std::lock_guard<std::mutex> hold(m_ticketsLock);
+  return uint32_t(m_runningTickets.size()) - m_ticketsHeld;
 }
 
 uint64_t HxSrRndSgTasksQueue::takeTicket()

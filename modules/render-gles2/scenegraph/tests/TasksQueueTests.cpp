@@ -546,6 +546,32 @@ TEST_F(TasksQueueTest, HeldApplyingWaitsForTheReleaseOrAStop)
   }
 }
 
+// A running task may be reading its streams' arrays, except while its worker waits on a hold on
+// applying: its changes are made, and the copies of arrays retired meanwhile can go.
+TEST_F(TasksQueueTest, ATaskWaitingOnTheHoldIsNotReading)
+{
+  manager.globalSettings().m_maxThreads = 1;
+  TestNode* n = node();
+  HxSrRndSgRender render;
+  render.m_renderFlags = kStatusFlag;
+  n->attachToNode(&render);
+  std::atomic<uint32_t> readingWhileMade{0};
+  executor.during = [&](HxSrRndSgTaskSnapshot&) { readingWhileMade = queue.numTasksReading(); };
+  queue.holdApplying(true);
+  queue.appendTask(at(n), HxSrRndSgTask::kTreeBalancing, data(3));
+  queue.beginQueueProcessing();
+  for (int i = 0; i < 20000 && (executed().empty() || queue.numTasksReading() != 0); ++i)
+    std::this_thread::sleep_for(std::chrono::microseconds(100));
+  EXPECT_EQ(readingWhileMade, 1u);
+  EXPECT_EQ(queue.numTasksReading(), 0u) << "waiting on the hold";
+  EXPECT_EQ(queue.numThreadsRunning(), 1u);
+  EXPECT_EQ(render.m_renderFlags, kStatusFlag) << "not applied yet";
+  queue.holdApplying(false);
+  queue.waitQueueProcessing();
+  EXPECT_EQ(render.m_renderFlags, 0u);
+  EXPECT_EQ(queue.numTasksReading(), 0u);
+}
+
 // Tasks take tickets as they begin and hold them until they end: the oldest running task's
 // ticket tells what every running task began after.
 TEST_F(TasksQueueTest, RunningTasksHoldTheirTicketsUntilTheyEnd)
