@@ -1092,7 +1092,7 @@ bool HxSrRndNoGLLocalRendition::sceneGraphWorkersIdle() const
 
 bool HxSrRndNoGLLocalRendition::sceneGraphTasksReading() const
 {
-  return sceneGraph().tasksQueue().numTasksReading() != 0;
+  return sceneGraph().tasksQueue().mayReadArrays();
 }
 
 std::uint64_t HxSrRndNoGLLocalRendition::uploadedCopyBytes() const

@@ -117,9 +117,10 @@ public:
   uint64_t nextTaskTicket() const;
   // The ticket of the oldest task still running; the next ticket while none runs.
   uint64_t oldestRunningTicket() const;
-  // The running tasks that may be reading streams' arrays: a task whose worker waits on a hold
-  // on applying has made its changes and reads nothing before it applies them.
-  uint32_t numTasksReading() const;
+  // Whether a worker may be reading streams' arrays: any running one may, save while applying is
+  // held, when a task whose worker waits on the hold has made its changes and reads nothing
+  // before it applies them.
+  bool mayReadArrays() const;
   bool hasEvent() const { return bool(m_event); }
   // Held while looking for a task to run, which reads the shape of the task's tree.
   const HxSrVisMutexImpl& lock() const { return m_lock; }
@@ -162,7 +163,7 @@ private:
   uint32_t m_workersInLoop = 0;
   bool m_stop = false;
   // The hold on applying, under a lock of its own: the workers wait on it without the queue's.
-  std::mutex m_applyingLock;
+  mutable std::mutex m_applyingLock;
   std::condition_variable m_applyingGoes;
   bool m_applyingHeld = false;
   bool m_stopping = false;

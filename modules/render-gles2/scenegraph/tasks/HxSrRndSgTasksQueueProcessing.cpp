@@ -225,10 +225,15 @@ uint64_t HxSrRndSgTasksQueue::oldestRunningTicket() const
   return m_runningTickets.empty() ? m_nextTicket : *std::min_element(m_runningTickets.begin(), m_runningTickets.end());
 }
 
-uint32_t HxSrRndSgTasksQueue::numTasksReading() const
+bool HxSrRndSgTasksQueue::mayReadArrays() const
 {
-  std::lock_guard<std::mutex> hold(m_ticketsLock);
-  return uint32_t(m_runningTickets.size()) - m_ticketsHeld;
+  if (numThreadsRunning() == 0)
+    return false;
+  std::lock_guard<std::mutex> hold(m_applyingLock);
+  if (!m_applyingHeld)
+    return true;
+  std::lock_guard<std::mutex> tickets(m_ticketsLock);
+  return m_runningTickets.size() > m_ticketsHeld;
 }
 
 uint64_t HxSrRndSgTasksQueue::takeTicket()

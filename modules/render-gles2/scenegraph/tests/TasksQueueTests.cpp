@@ -546,30 +546,42 @@ TEST_F(TasksQueueTest, HeldApplyingWaitsForTheReleaseOrAStop)
   }
 }
 
-// A running task may be reading its streams' arrays, except while its worker waits on a hold on
+// A running worker may be reading its task's streams' arrays, except while it waits on a hold on
 // applying: its changes are made, and the copies of arrays retired meanwhile can go.
-TEST_F(TasksQueueTest, ATaskWaitingOnTheHoldIsNotReading)
+TEST_F(TasksQueueTest, AWorkerWaitingOnTheHoldReadsNoArrays)
 {
   manager.globalSettings().m_maxThreads = 1;
-  TestNode* n = node();
-  HxSrRndSgRender render;
-  render.m_renderFlags = kStatusFlag;
-  n->attachToNode(&render);
-  std::atomic<uint32_t> readingWhileMade{0};
-  executor.during = [&](HxSrRndSgTaskSnapshot&) { readingWhileMade = queue.numTasksReading(); };
-  queue.holdApplying(true);
-  queue.appendTask(at(n), HxSrRndSgTask::kTreeBalancing, data(3));
-  queue.beginQueueProcessing();
-  for (int i = 0; i < 20000 && (executed().empty() || queue.numTasksReading() != 0); ++i)
-    std::this_thread::sleep_for(std::chrono::microseconds(100));
-  EXPECT_EQ(readingWhileMade, 1u);
-  EXPECT_EQ(queue.numTasksReading(), 0u) << "waiting on the hold";
-  EXPECT_EQ(queue.numThreadsRunning(), 1u);
-  EXPECT_EQ(render.m_renderFlags, kStatusFlag) << "not applied yet";
-  queue.holdApplying(false);
-  queue.waitQueueProcessing();
-  EXPECT_EQ(render.m_renderFlags, 0u);
-  EXPECT_EQ(queue.numTasksReading(), 0u);
+  for (const bool held : {false, true}) {
+    TestNode* n = node();
+    HxSrRndSgRender render;
+    render.m_renderFlags = kStatusFlag;
+    n->attachToNode(&render);
+    std::atomic<bool> readingWhileMade{false}, go{held};
+    executor.during = [&](HxSrRndSgTaskSnapshot&) {
+      readingWhileMade = queue.mayReadArrays();
+      while (!go)
+        std::this_thread::sleep_for(std::chrono::microseconds(100));
+    };
+    queue.holdApplying(held);
+    queue.appendTask(at(n), HxSrRndSgTask::kTreeBalancing, data(3));
+    queue.beginQueueProcessing();
+    for (int i = 0; i < 20000 && executed().empty() && !readingWhileMade; ++i)
+      std::this_thread::sleep_for(std::chrono::microseconds(100));
+    for (int i = 0; i < 20000 && held && queue.mayReadArrays(); ++i)
+      std::this_thread::sleep_for(std::chrono::microseconds(100));
+    EXPECT_TRUE(readingWhileMade) << held;
+    EXPECT_EQ(queue.numThreadsRunning(), 1u) << held;
+    EXPECT_EQ(queue.mayReadArrays(), !held) << "waiting on the hold, or making its changes";
+    EXPECT_EQ(render.m_renderFlags, kStatusFlag) << "not applied yet";
+    go = true;
+    queue.holdApplying(false);
+    queue.waitQueueProcessing();
+    EXPECT_EQ(render.m_renderFlags, 0u) << held;
+    EXPECT_FALSE(queue.mayReadArrays()) << "none runs";
+    executor.during = nullptr;
+    std::lock_guard<std::mutex> lock(executor.mutex);
+    executor.executed.clear();
+  }
 }
 
 // Tasks take tickets as they begin and hold them until they end: the oldest running task's
