@@ -4,9 +4,11 @@
 #include <cstdint>
 #include <limits>
 
-// One slice of a frame drawn in several: the frame is walked whole each time, and of its draws,
-// counted from its start, only those from `first` on are drawn, until about the budget's time
-// is spent; the slice stops after the draw that spent it. A clear between two draws is made by
+// One slice of a frame drawn in several: the frame is walked from its start each time, and of
+// its draws, counted from its start, only those from `first` on are drawn, until about the
+// budget's time is spent; the slice stops after the draw that spent it, and its walk may stop
+// there too (a slice that spent its budget on the frame's last draw leaves the next slice
+// nothing to draw). A clear between two draws is made by
 // the slice that draws the draw after it, so that each draw and each clear of the frame is
 // made once, by one slice, in the frame's order. Slices drawn one after the other into the
 // same buffers, with nothing else drawn between, leave the frame's picture, as long as the
@@ -56,9 +58,11 @@ public:
   // Whether a clear made now, before the frame's next draw, is this slice's.
   bool takesClear() const { return m_seen >= m_first && m_seen < m_stoppedAt; }
 
+  // Whether the slice has drawn its share: the rest of its walk draws nothing, and may stop.
+  bool spent() const { return m_stoppedAt != kToTheEnd; }
   // The frame's draws this slice's walk counted, and whether it drew up to the frame's end.
   std::uint64_t drawsSeen() const { return m_seen; }
-  bool reachedEnd() const { return m_stoppedAt >= m_seen; }
+  bool reachedEnd() const { return !spent(); }
   // Where the next slice starts.
   std::uint64_t next() const { return reachedEnd() ? m_seen : m_stoppedAt; }
   // The digests of the draws before the slice's first, and up to the next slice's first.

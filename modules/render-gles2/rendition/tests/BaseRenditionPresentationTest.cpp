@@ -11,7 +11,11 @@
 #include "manager/HxSrRndSgSceneGraphGlobal.h"
 #include "persistence/HxSrVisRenderDataInvoke.h"
 #include "srvis/HxSrVisDirectRenderPartialUpdateInvocation.h"
+#include "srvis/HxSrVisFrameSlice.h"
 #include "srvis/HxSrVisRenderAbort.h"
+
+#include <chrono>
+#include <thread>
 
 using Log = std::vector<std::string>;
 
@@ -672,6 +676,42 @@ TEST(BaseRenditionSceneGraph, AClientsAbortStopsTheDrawingBetweenMetafiles)
     EXPECT_EQ(update(), c.expected) << "offered " << c.offer << ", allowed " << c.allowed;
   }
   EXPECT_EQ(r.rendition.viewports()[0]->overlayRefs.at(0)->renderAbort, nullptr) << "not kept after presenting";
+}
+
+// A frame's slice that has drawn its share stops its walk at the next metafile, as the rest of
+// the list would draw nothing; one that has not walks the list whole.
+TEST(BaseRenditionSceneGraph, AFrameSliceThatDrewItsShareStopsTheWalk)
+{
+  ScriptedRendition r;
+  HxRenderHarnessClient client(64, 32);
+  client.useSceneGraph(true);
+  auto update = [&] {
+    r.rendition.log.clear();
+    r.rendition.onDeviceUpdateBegin(&client);
+    r.rendition.onSurfaceInvalidated();
+    r.rendition.onDeviceUpdateEnd(&client, true);
+    return r.rendition.log;
+  };
+  update();
+  r.run("viewport+ 10\nmetafile+ 100\nmetafile+ 101\nmetafile+ 102\nlist 10 0 100 101 102");
+  for (const bool spent : {false, true}) {
+    HxSrVisFrameSlice slice;
+    slice.begin(0, spent ? std::chrono::nanoseconds(1) : std::chrono::nanoseconds(0));
+    if (spent) {
+      // Its first draw spends the budget.
+      ASSERT_TRUE(slice.takesDraw());
+      std::this_thread::sleep_for(std::chrono::microseconds(10));
+      slice.drawn(1);
+      ASSERT_TRUE(slice.spent());
+    }
+    r.rendition.onFrameSlice(&slice);
+    const Log drawn = update();
+    r.rendition.onFrameSlice(nullptr);
+    const Log all = {"overlay 0", "viewport 10", "play 100", "play 101", "play 102", "clear", "blit 0"};
+    const Log first = {"overlay 0", "viewport 10", "play 100", "clear", "blit 0"};
+    EXPECT_EQ(drawn, spent ? first : all) << spent;
+  }
+  update(); // a whole frame lets the scene graph's changes in again
 }
 
 // The scene graph reads the rendition's state branches, and hears of their changes: a block
