@@ -94,6 +94,8 @@ public:
   // While held, a worker that has made a task's changes waits before it puts them into the
   // graph (a stop lets it go on): a frame drawn in several pieces sees one graph throughout.
   void holdApplying(bool held);
+  // Whether applying is held now (and no stop lets the workers go on).
+  bool holdsApplying() const;
 
   HxSrRndSgTask* resumeQueueTask(HxSrRndSgTask* task);
   void disconnectTask(HxSrRndSgTask* task);
@@ -140,7 +142,6 @@ private:
   bool inChain(const LockLinksChain* chain, const HxSrRndSgTask* task) const;
   void clientThreadProc();
   void waitWhileApplyingHeld();
-  bool applyingHeld();
   void clientThreadFinalizeProc();
   void runTask(HxSrRndSgTask* task, HxSrRndSgQueueLock& queueLock);
   uint64_t takeTicket();

@@ -95,7 +95,7 @@ void HxSrRndSgTasksQueue::holdApplying(bool held)
   m_applyingGoes.notify_all();
 }
 
-bool HxSrRndSgTasksQueue::applyingHeld()
+bool HxSrRndSgTasksQueue::holdsApplying() const
 {
   std::lock_guard<std::mutex> hold(m_applyingLock);
   return m_applyingHeld && !m_stopping;
@@ -183,7 +183,7 @@ void HxSrRndSgTasksQueue::runTask(HxSrRndSgTask* task, HxSrRndSgQueueLock& queue
         waitWhileApplyingHeld();
         streams.lock();
         structural.lock();
-        if (!applyingHeld())
+        if (!holdsApplying())
           break;
         structural.unlock();
         streams.unlock();
