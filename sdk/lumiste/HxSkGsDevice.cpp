@@ -367,6 +367,11 @@ void HxSkGsDevice::buildNextStep()
     g_driver->buildNextStep(getId());
 }
 
+bool HxSkGsDevice::drawFrameSlice(std::chrono::nanoseconds time, const std::function<void()>& startFrame)
+{
+  return !g_driver || g_driver->drawFrameSlice(getId(), time, startFrame);
+}
+
 bool HxSkGsDevice::hasMoreToDraw() const
 {
   return g_driver && g_driver->hasMoreToDraw(getId());

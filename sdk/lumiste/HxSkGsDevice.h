@@ -3,6 +3,8 @@
 #include "lumiste/HxSkColorDef.h"
 #include "lumiste/HxSkObject.h"
 
+#include <chrono>
+#include <functional>
 #include <vector>
 
 namespace lumiste {
@@ -26,6 +28,17 @@ public:
   // Builds the next step of a drawing in steps without drawing a frame. A driver that draws
   // at once has no step to build.
   virtual void buildNextStep(const HxSkGsDeviceId& device) {}
+  // Draws the next slice of a frame, of about `time`, into the output's buffers without
+  // showing it; answers true once the frame is whole there. `startFrame` readies the buffers
+  // for a frame's first slice. A driver that draws at once draws the whole frame.
+  virtual bool drawFrameSlice(const HxSkGsDeviceId& device, std::chrono::nanoseconds time,
+                              const std::function<void()>& startFrame)
+  {
+    if (startFrame)
+      startFrame();
+    update(device, nullptr);
+    return true;
+  }
   // Whether the last update left something to draw for the next one.
   virtual bool hasMoreToDraw(const HxSkGsDeviceId& device) const { return false; }
   // What the device's drawing left out of the picture and why, a line each (an insert tree
@@ -175,6 +188,14 @@ public:
   // between the steps, and draws once hasMoreToDraw answers false. A device that goes
   // meanwhile leaves the rest unbuilt.
   void buildNextStep();
+  // Once the steps are built, the whole model's frame can be drawn in slices of about `time`
+  // each, into the buffers of the GL context current now, not shown: the caller handles its
+  // user's events between the slices and shows the frame once this answers true (the next
+  // slice then starts a frame anew). Each slice walks the whole frame and draws its own part
+  // of the frame's draws, in their order: the frame is the one update draws. A frame whose
+  // view changed meanwhile starts again, as does one another update drew over. `startFrame`
+  // clears the buffers for a frame's first slice.
+  bool drawFrameSlice(std::chrono::nanoseconds time, const std::function<void()>& startFrame = {});
   bool hasMoreToDraw() const;
   // What the last drawings left out of the picture and why, a line each; empty when nothing.
   HxString getDrawingNotes() const;

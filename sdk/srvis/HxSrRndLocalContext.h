@@ -4,6 +4,7 @@
 #include "srvis/GLFunctions.h"
 #include "srvis/HxSrRndNoGLExtensionsRegistry.h"
 
+class HxSrVisFrameSlice;
 class HxSrVisRenderClient;
 class HxSrRndNoGLShaderState;
 
@@ -35,6 +36,8 @@ public:
   virtual void* GetFrameReadBuffer() { return nullptr; }
   virtual void DeleteDrawBuffer(void* handle) {}
   virtual void DeleteReadBuffer(void* handle) {}
+  // The draws and clears that follow make only the slice's part of the frame (null: all).
+  virtual void setFrameSlice(HxSrVisFrameSlice* slice) {}
 
   // The registry, made on first use.
   HxSrRndNoGLExtensionsRegistry* extensionsRegistry() const

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <memory>
 
+class HxSrVisFrameSlice;
 class HxSrVisRenderClient;
 class HxSrVisDirectRenderPartialUpdateInvocation;
 class HxSrVisRenderDataDirectAccessor;
@@ -96,6 +97,9 @@ public:
   virtual void onDeviceUpdateBegin(HxSrVisRenderClient* client) {}
   virtual void onDeviceUpdateEnd(HxSrVisRenderClient* client, bool render) {}
   virtual bool isWithinDeviceUpdate() const { return false; }
+  // The frames of the next device updates draw only the slice's part of their draws (null:
+  // whole frames). The device keeps the slice.
+  virtual void onFrameSlice(HxSrVisFrameSlice* slice) {}
   virtual std::uint32_t queryRenditionCaps(std::uint32_t) const { return 0; }
   // The device moves to another frame of an animation.
   virtual void onFrameSwitchInfo(std::uint32_t frame) {}

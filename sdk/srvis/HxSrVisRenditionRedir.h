@@ -23,6 +23,7 @@ public:
     return m_deviceTarget ? m_deviceTarget->queryRenditionCaps(caps) : 0;
   }
   void onFrameSwitchInfo(std::uint32_t frame) override { device(&R::onFrameSwitchInfo, frame); }
+  void onFrameSlice(HxSrVisFrameSlice* slice) override { device(&R::onFrameSlice, slice); }
   HxSrVisIdRegistrator* idRegistrator() override { return m_deviceTarget ? m_deviceTarget->idRegistrator() : nullptr; }
   void getSelectedObject(std::uint64_t viewportId, std::uint32_t x, std::uint32_t y, HxArray<std::uint64_t>& ids,
                          std::uint64_t* marker) override

@@ -8,7 +8,8 @@
 // shades it, up to the whole model drawn shaded: the peak a user looking at it shaded meets;
 // a model that opens shaded is drawn in wireframe (Ctrl+1) first.
 // HFN_BENCH_EACH_PAINT=1 marks each paint of the shading; HFN_BENCH_CLOSE_MS=N closes the tab
-// N ms after the shading was asked for and prints how long the close waited and took.
+// N ms after the shading was asked for and prints how long the close waited and took;
+// HFN_BENCH_QUIT=1 closes the main window instead, as a quit does.
 #include "app/ApplicationStartup.h"
 #include "app/EarlyFileLoad.h"
 #include "app/HfnViewerMainWindow.h"
@@ -18,11 +19,13 @@
 #include "kit/HxProcessHeap.h"
 #include "kit/HxStaticData.h"
 #include "lumiste/HxSkFactory.h"
+#include "lumiste/HxSkGsDevice.h"
 #include "view/HxSkUIBaseView.h"
 
 #include <QApplication>
 #include <QDialog>
 #include <QDialogButtonBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QElapsedTimer>
 #include <QTabWidget>
@@ -124,14 +127,24 @@ public:
 
   bool notify(QObject* receiver, QEvent* event) override
   {
-    auto* view = event->type() == QEvent::Paint ? qobject_cast<HxSkUIBaseView*>(receiver) : nullptr;
-    if (!view || m_done)
+    auto* painted = event->type() == QEvent::Paint ? qobject_cast<HxSkUIBaseView*>(receiver) : nullptr;
+    if (painted)
+      m_view = painted;
+    // The whole model's frame may be shown outside a paint, from the view's timer.
+    HxSkUIBaseView* view = m_view;
+    if (!view || m_done || (!painted && !m_moreBefore))
       return QApplication::notify(receiver, event);
     if (!m_paints)
       mark("first view paint start");
     const bool done = QApplication::notify(receiver, event);
-    ++m_paints;
-    if (m_paints == 1)
+    if (!m_view)
+      return done;
+    m_moreBefore = view->hasMoreToDraw();
+    if (!painted && m_moreBefore)
+      return done;
+    if (painted)
+      ++m_paints;
+    if (m_paints == 1 && painted)
       mark("first view paint end");
     if (m_shadedSince) {
       if (std::getenv("HFN_BENCH_EACH_PAINT"))
@@ -169,8 +182,18 @@ public:
               finish();
               return;
             }
-            window->closeFileTab(0);
-            std::printf("the close waited %.3f s and took %.3f s\n", waited, clock.elapsed() / 1000.0);
+            // Where the drawing stood: steps left to build, its frame yet to show, or shown.
+            const char* stage = "after the drawing";
+            if (m_view && m_view->hasMoreToDraw())
+              stage = m_view->deviceId().openObject()->hasMoreToDraw() ? "while building" : "in the last frame";
+            std::printf("asked %s\n", stage);
+            const bool quit = std::getenv("HFN_BENCH_QUIT") != nullptr;
+            if (quit)
+              window->close();
+            else
+              window->closeFileTab(0);
+            std::printf("the %s waited %.3f s and took %.3f s\n", quit ? "quit" : "close", waited,
+                        clock.elapsed() / 1000.0);
             mark("tab closed");
             finish();
           });
@@ -195,6 +218,8 @@ private:
   }
 
   const bool m_shaded;
+  QPointer<HxSkUIBaseView> m_view;
+  bool m_moreBefore = false; // the view had more to draw after the last event it was given
   int m_paints = 0;
   int m_wireframeSince = 0; // the paints counted when the wireframe was asked for
   int m_shadedSince = 0;    // the paints counted when the shading was asked for

@@ -1124,6 +1124,35 @@ protected:
     m_dialogs.start(20);
   }
 
+  // A window of its own opens the file and draws it whole (a model opens shaded); where the
+  // view has GL, it is then put in wireframe (Ctrl+1) and drawn whole again. Null where it
+  // did not open or draw.
+  HxSkUIBaseView* openInWireframe(const QString& path)
+  {
+    createWindow();
+    window->resize(1000, 700);
+    window->show();
+    if (!QTest::qWaitForWindowExposed(window.get()))
+      return nullptr;
+    window->openFile(path);
+    if (!QTest::qWaitFor([this] { return !window->isLoading(); }, 30000))
+      return nullptr;
+    HxSkUIBaseView* view = window->currentView();
+    if (!view || !QTest::qWaitFor([view] { return view->hasDrawn(); }, 30000))
+      return nullptr;
+    if (!view->context() || !view->context()->isValid())
+      return view;
+    window->findChild<QAction*>(QStringLiteral("RenderMode1"))->trigger();
+    QTest::qWait(100);
+    return QTest::qWaitFor([view] { return !view->hasMoreToDraw(); }, 30000) ? view : nullptr;
+  }
+  // Ctrl+5: the first step of the shaded drawing is painted, the rest is being built.
+  bool shade(HxSkUIBaseView* view)
+  {
+    window->findChild<QAction*>(QStringLiteral("RenderMode4"))->trigger();
+    return QTest::qWaitFor([view] { return view->hasMoreToDraw(); }, 10000);
+  }
+
   QTimer m_dialogs;
 };
 
@@ -1152,24 +1181,12 @@ TEST_F(ViewWidgetInTheWindowTest, ClosingOrQuittingWhileALargeModelIsShadedDoesN
   const QString path = writeFile("cylinders.ifc", ifcOfProducts(6000, "#51=IFCCIRCLEPROFILEDEF(.AREA.,$,#13,20.);\n"));
   for (const bool quit : {false, true}) {
     SCOPED_TRACE(quit ? "quit" : "tab closed");
-    createWindow();
-    window->resize(1000, 700);
-    window->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
-    window->openFile(path);
-    ASSERT_TRUE(QTest::qWaitFor([this] { return !window->isLoading(); }, 30000));
-    HxSkUIBaseView* view = window->currentView();
+    // It opens shaded: drawn whole, then in wireframe, drawn whole again.
+    HxSkUIBaseView* view = openInWireframe(path);
     ASSERT_NE(view, nullptr);
-    // It opens shaded: drawn whole, then in wireframe (Ctrl+1), drawn whole again.
-    ASSERT_TRUE(QTest::qWaitFor([view] { return view->hasDrawn(); }, 30000));
     if (!view->context() || !view->context()->isValid())
       GTEST_SKIP() << "no GL context";
-    window->findChild<QAction*>(QStringLiteral("RenderMode1"))->trigger();
-    QTest::qWait(100);
-    ASSERT_TRUE(QTest::qWaitFor([view] { return !view->hasMoreToDraw(); }, 30000));
-    // Ctrl+5: its first step is painted, the rest is being built.
-    window->findChild<QAction*>(QStringLiteral("RenderMode4"))->trigger();
-    ASSERT_TRUE(QTest::qWaitFor([view] { return view->hasMoreToDraw(); }, 10000));
+    ASSERT_TRUE(shade(view));
     // A user's click a moment later: what it waits for is counted from then.
     constexpr int kClickAfter = 200;
     QElapsedTimer clock;
@@ -1187,6 +1204,74 @@ TEST_F(ViewWidgetInTheWindowTest, ClosingOrQuittingWhileALargeModelIsShadedDoesN
     });
     ASSERT_TRUE(QTest::qWaitFor([&] { return taken >= 0; }, 60000));
     RecordProperty(quit ? "quitMs" : "tabCloseMs", int(taken));
+    EXPECT_LT(taken, kCloseBoundMs) << "ms";
+    if (window)
+      EXPECT_EQ(tabCount(), 0);
+  }
+}
+
+// Once the steps of a large model's shaded drawing are built, the frame that draws the whole
+// model is drawn a slice at a time between the window's events too, shown once whole: from
+// Ctrl+5 until the model shows shaded the window never keeps an event waiting for long, and a
+// close or a quit asked for while the frame is drawn does not wait for it. That frame was one
+// piece of work, which a click waited for (a second and more on a large model).
+TEST_F(ViewWidgetInTheWindowTest, ClosingOrQuittingAsTheWholeShadedModelIsDrawnDoesNotWaitForItsFrame)
+{
+  if (QGuiApplication::platformName() != QLatin1String("xcb"))
+    GTEST_SKIP() << "no X display with OpenGL";
+  acceptIfcDialogs();
+  const QString path = writeFile("cylinders.ifc", ifcOfProducts(6000, "#51=IFCCIRCLEPROFILEDEF(.AREA.,$,#13,20.);\n"));
+  for (const bool quit : {false, true}) {
+    SCOPED_TRACE(quit ? "quit" : "tab closed");
+    HxSkUIBaseView* view = openInWireframe(path);
+    ASSERT_NE(view, nullptr);
+    if (!view->context() || !view->context()->isValid())
+      GTEST_SKIP() << "no GL context";
+    // A beat of the event loop each millisecond: the longest gap between two is what an event
+    // could have waited for.
+    QElapsedTimer sinceBeat;
+    qint64 longestGap = 0;
+    QTimer beat;
+    QObject::connect(&beat, &QTimer::timeout, [&] { longestGap = std::max(longestGap, sinceBeat.restart()); });
+    sinceBeat.start();
+    beat.start(1);
+    ASSERT_TRUE(shade(view));
+    // Drawn whole, shaded: the gaps of the whole way there.
+    ASSERT_TRUE(QTest::qWaitFor([view] { return !view->hasMoreToDraw(); }, 60000));
+    beat.stop();
+    RecordProperty(quit ? "longestGapBeforeQuitMs" : "longestGapBeforeCloseMs", int(longestGap));
+    EXPECT_LT(longestGap, kCloseBoundMs) << "ms";
+
+    // In wireframe again, then shaded once more, to be closed as the frame is drawn.
+    window->findChild<QAction*>(QStringLiteral("RenderMode1"))->trigger();
+    QTest::qWait(100);
+    ASSERT_TRUE(QTest::qWaitFor([view] { return !view->hasMoreToDraw(); }, 30000));
+    ASSERT_TRUE(shade(view));
+    // Once the steps are all built, with the frame yet to be shown (its drawing is what is
+    // left), a click comes: what it waits for is counted from then.
+    const HxSkGsDeviceId device = view->deviceId();
+    QElapsedTimer clock;
+    qint64 taken = -1;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+      if (clock.isValid() || device.openObject()->hasMoreToDraw() || !view->hasMoreToDraw())
+        return;
+      watch.stop();
+      clock.start();
+      QTimer::singleShot(0, window.get(), [&] {
+        if (quit) {
+          window->close();
+          window.reset();
+        } else {
+          window->closeFileTab(0);
+        }
+        taken = clock.elapsed();
+      });
+    });
+    watch.start(1);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return taken >= 0 || (!clock.isValid() && !view->hasMoreToDraw()); }, 60000));
+    ASSERT_GE(taken, 0) << "the frame was shown before the steps were seen built";
+    RecordProperty(quit ? "quitInFrameMs" : "tabCloseInFrameMs", int(taken));
     EXPECT_LT(taken, kCloseBoundMs) << "ms";
     if (window)
       EXPECT_EQ(tabCount(), 0);

@@ -17,6 +17,7 @@
 #include <QGLWidget>
 #include <QList>
 #include <QString>
+#include <chrono>
 #include <functional>
 #include <map>
 #include <memory>
@@ -208,7 +209,7 @@ public:
   // Whether the device has drawn the whole scene since the view was set up.
   bool hasDrawn() const { return m_firstDrawTimed; }
   // Whether the last paint left part of the scene to the next one (a large model's drawing in
-  // steps, as after the first opening or a change of render mode).
+  // steps, as after the first opening or a change of render mode), its frame not yet shown.
   bool hasMoreToDraw() const { return m_moreToDraw; }
   // What the device left out of the last full picture (drawingNotesChangedSg).
   const QString& drawingNotes() const { return m_drawingNotes; }
@@ -365,6 +366,12 @@ private:
   // once all is built.
   void buildNextStep();
   void askForNextStep();
+  // Draws the next slice of the whole model's frame once its steps are built, and shows the
+  // frame once whole; a paint meanwhile draws its own frame and ends the slicing.
+  void drawNextSlice();
+  void clearFrame();
+  // The drawing notes and, for the first whole drawing, its time.
+  void noteFrameDrawn(const QString& notes, qint64 milliseconds, bool more);
   // A press on the view cube turns the camera to the face's standard view; false elsewhere.
   bool pressViewCube(const QPoint& at);
   // Highlights the cube's part under the mouse, or none.
@@ -402,6 +409,11 @@ private:
   bool m_firstDrawTimed = false;
   bool m_moreToDraw = false;
   bool m_nextStepAsked = false; // a step to build waits in the event loop
+  // The whole model's frame is being drawn in slices, each of about this long of draws: each
+  // slice walks the whole frame too (some 40 ms at 200 MB), which a slice much shorter would
+  // repeat too often, and a close waits for one slice at most.
+  bool m_slicing = false;
+  static constexpr std::chrono::milliseconds kSliceTime{200};
   // Starts the next step; a child of the view, made when the first step is asked for.
   QTimer* m_nextStepTimer = nullptr;
   // Whether a frame was swapped yet, which sizes the window's buffers.

@@ -37,11 +37,19 @@ void HxSkUIBaseView::resizeGL(int, int)
   });
 }
 
-void HxSkUIBaseView::paintGL()
+void HxSkUIBaseView::clearFrame()
 {
   const uint32_t c = m_appearance.m_bgColor;
   glClearColor(float(c & 0xFF) / 255.f, float((c >> 8) & 0xFF) / 255.f, float((c >> 16) & 0xFF) / 255.f, 1.f);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+}
+
+void HxSkUIBaseView::paintGL()
+{
+  // A paint draws its frame whole: the slices of one drawn so far are given up (an orbit or a
+  // resize does not wait for them), and this frame takes their buffers.
+  m_slicing = false;
+  clearFrame();
   // A software GL over X takes a window's size anew only after a swap: the first frame of a
   // view laid out after its GL was set up would go into buffers of the size it was made with,
   // and the screen would show nothing of it until a later frame. One swap of the cleared
@@ -78,19 +86,24 @@ void HxSkUIBaseView::paintGL()
     m_framesPerSecond = 1e9 / std::max<double>(double(clock.nsecsElapsed()), 1.0);
     if (more)
       askForNextStep();
-    if (notes != m_drawingNotes) {
-      m_drawingNotes = notes;
-      emit drawingNotesChangedSg(notes);
-    }
-    if (!m_firstDrawTimed) {
-      // The first drawing vectorizes the whole scene: the file's vectorization time.
-      m_databaseInfo.m_vectorization += clock.elapsed();
-      m_firstDrawTimed = !more;
-      if (m_firstDrawTimed)
-        emit databaseInfoChangedSg();
-    }
+    noteFrameDrawn(notes, clock.elapsed(), more);
     paintOverlays();
   });
+}
+
+void HxSkUIBaseView::noteFrameDrawn(const QString& notes, qint64 milliseconds, bool more)
+{
+  if (notes != m_drawingNotes) {
+    m_drawingNotes = notes;
+    emit drawingNotesChangedSg(notes);
+  }
+  if (!m_firstDrawTimed) {
+    // The first drawing vectorizes the whole scene: the file's vectorization time.
+    m_databaseInfo.m_vectorization += milliseconds;
+    m_firstDrawTimed = !more;
+    if (m_firstDrawTimed)
+      emit databaseInfoChangedSg();
+  }
 }
 
 void HxSkUIBaseView::askForNextStep()
@@ -115,21 +128,53 @@ void HxSkUIBaseView::buildNextStep()
   ErrorText::guard(this, [this] {
     if (!m_deviceSetUp || !m_moreToDraw || !context() || !context()->isValid())
       return;
+    if (m_slicing) {
+      drawNextSlice();
+      return;
+    }
     QElapsedTimer clock;
     clock.start();
     makeCurrent();
     HxSkSmartPtr<HxSkGsDevice> device = openDevice();
     device->buildNextStep();
-    m_moreToDraw = device->hasMoreToDraw();
+    const bool built = !device->hasMoreToDraw();
     device.release();
     doneCurrent();
     if (!m_firstDrawTimed)
       m_databaseInfo.m_vectorization += clock.elapsed();
-    if (m_moreToDraw)
-      askForNextStep();
-    else
-      update();
+    // The whole model's frame is drawn a slice at a time too: drawing a large model took the
+    // window a second or more at once, which a close or a quit asked for meanwhile waited for.
+    m_slicing = built;
+    askForNextStep();
   });
+}
+
+void HxSkUIBaseView::drawNextSlice()
+{
+  QElapsedTimer clock;
+  clock.start();
+  makeCurrent();
+  HxSkSmartPtr<HxSkGsDevice> device = openDevice();
+  // The frame goes into the window's back buffer, shown only once whole.
+  const bool whole = device->drawFrameSlice(kSliceTime, [this] { clearFrame(); });
+  // The scene changed meanwhile: its new part is built in steps first.
+  const bool more = device->hasMoreToDraw();
+  const QString notes = whole && !more ? toQString(device->getDrawingNotes()) : m_drawingNotes;
+  device.release();
+  if (!m_firstDrawTimed)
+    m_databaseInfo.m_vectorization += clock.elapsed();
+  if (whole && !more) {
+    m_slicing = false;
+    m_moreToDraw = false;
+    noteFrameDrawn(notes, 0, false);
+    paintOverlays();
+    swapBuffers();
+  } else if (more) {
+    m_slicing = false;
+  }
+  doneCurrent();
+  if (m_moreToDraw)
+    askForNextStep();
 }
 
 void HxSkUIBaseView::paintOverlays()

@@ -43,7 +43,7 @@ HxSrRndNoGLLocalRendition::HxSrRndNoGLLocalRendition()
     const auto* stream = dynamic_cast<const HxSrVisMetafileContainer*>(&container);
     return stream && m_metafiles.byContainer(stream);
   });
-  m_reader.setRetiredCopiesFreeable([this] { return sceneGraphWorkersIdle(); });
+  m_reader.setRetiredCopiesFreeable([this] { return !sceneGraphTasksReading(); });
 }
 
 HxSrRndNoGLLocalRendition::~HxSrRndNoGLLocalRendition()
@@ -242,7 +242,7 @@ void HxSrRndNoGLLocalRendition::releaseGivenUpBuffers()
   // while balancing runs from frame to frame, the streams its unions replaced go as the tasks
   // that could read them end, not all at once when the last task ends.
   const bool workersIdle = sceneGraphWorkersIdle();
-  if (workersIdle)
+  if (!sceneGraphTasksReading())
     m_reader.freeRetiredCopies();
   if (workersIdle || !m_reader.mappedAny())
     m_pendingBuffers.release(m_localContext.get());
@@ -1088,6 +1088,11 @@ void HxSrRndNoGLLocalRendition::forgetMadeStreamsBuffers()
 bool HxSrRndNoGLLocalRendition::sceneGraphWorkersIdle() const
 {
   return sceneGraph().tasksQueue().numThreadsRunning() == 0;
+}
+
+bool HxSrRndNoGLLocalRendition::sceneGraphTasksReading() const
+{
+  return sceneGraph().tasksQueue().mayReadArrays();
 }
 
 std::uint64_t HxSrRndNoGLLocalRendition::uploadedCopyBytes() const

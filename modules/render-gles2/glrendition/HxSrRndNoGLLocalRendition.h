@@ -361,6 +361,9 @@ private:
   static constexpr std::uint64_t kCopiedBetweenReleases = std::uint64_t(16) << 20;
   void forgetMadeStreamsBuffers();
   bool sceneGraphWorkersIdle() const;
+  // Whether a scene-graph task may be reading an array's retired copy: one that waits to apply
+  // its changes while a frame is drawn in slices reads none.
+  bool sceneGraphTasksReading() const;
   // Drops the cached lines of a stream, with their buffer objects; device thread only.
   void clearLineweightCache(const HxBaseMetafileContainer* container);
   // The cached lines of streams gone or given up off the device thread, with their buffer

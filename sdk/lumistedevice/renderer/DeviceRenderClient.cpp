@@ -107,13 +107,24 @@ void DeviceRenderClient::takeDeviceOptions(const HxSkGsDevice& device)
     m_blendingMode = int(blending);
 }
 
+namespace {
+
+bool isSceneGraphDelay(const wchar_t* name)
+{
+  return name && std::wstring(name) == L"DelaySceneGraphProc";
+}
+
+} // namespace
+
 bool DeviceRenderClient::hasProperty(const wchar_t* name) const
 {
-  return m_properties.count(name) != 0;
+  return (m_sceneGraphHeld && isSceneGraphDelay(name)) || m_properties.count(name) != 0;
 }
 
 HxRxVariantValue DeviceRenderClient::getProperty(const wchar_t* name) const
 {
+  if (m_sceneGraphHeld && isSceneGraphDelay(name))
+    return HxRxVariantValue(true);
   const auto found = m_properties.find(name);
   return found == m_properties.end() ? HxRxVariantValue(false) : found->second;
 }

@@ -32,6 +32,9 @@ public:
   // ambient occlusion, back faces, geometry shaders, GPU selection), its line smoothing, its
   // blending mode and its scene-graph switch.
   void takeDeviceOptions(const HxSkGsDevice& device);
+  // While held, the scene graphs start no processing after an update, whatever the device's
+  // option says.
+  void holdSceneGraphProcessing(bool held) { m_sceneGraphHeld = held; }
 
   bool hasProperty(const wchar_t* name) const override;
   HxRxVariantValue getProperty(const wchar_t* name) const override;
@@ -68,6 +71,7 @@ private:
   bool m_useVisualStyles = false;
   int m_antiAliasingMode = 0;
   int m_blendingMode = 0;
+  bool m_sceneGraphHeld = false;
   std::vector<HxSrVisSelectionStyle> m_selectionStyles;
   HxSrRndSgSceneGraphSettingsUI m_sceneGraphOptions;
 };

@@ -204,7 +204,34 @@ void DeviceRenderer::render(const HxSkGsDeviceId& deviceId, const std::map<std::
     announceView(*device, *view.openObject(), inViewport || shown.count(view.getHandle()) > 0, display->second,
                  inViewport ? &placed->second : nullptr);
   }
+  // A frame in slices draws the part of it that is the slice's, and nothing once it is whole.
+  const bool slices = present && m_sliced && m_sliced->begin(frameKey());
+  if (m_sliced && present && !slices)
+    present = false;
+  if (slices)
+    m_rendition->onFrameSlice(&m_sliced->slice());
+  struct Unslice
+  {
+    HxSrVisRendition* rendition;
+    ~Unslice()
+    {
+      if (rendition)
+        rendition->onFrameSlice(nullptr);
+    }
+  } unslice{slices ? m_rendition.get() : nullptr};
+  // The scene graphs' balancing, which joins members into unions between frames, waits while
+  // a frame is drawn in slices: the draws it changed would start the frame again.
+  m_client.holdSceneGraphProcessing(slices);
   m_rendition->onDeviceUpdateEnd(&m_client, present);
+  m_client.holdSceneGraphProcessing(false);
+  if (slices) {
+    m_sliced->end();
+    // Once the frame is whole, an update that draws nothing lets the balancing go on.
+    if (m_sliced->whole()) {
+      m_rendition->onDeviceUpdateBegin(&m_client);
+      m_rendition->onDeviceUpdateEnd(&m_client, false);
+    }
+  }
   // The frame uploaded the new metafiles' arrays, whose client copies may have gone with it.
   // They were built on the builders' threads, in heap arenas the GL does not allocate from:
   // their freed pages go back rather than stay mapped beside the GL's.
@@ -214,6 +241,31 @@ void DeviceRenderer::render(const HxSkGsDeviceId& deviceId, const std::map<std::
   const std::vector<std::string> errors = m_client.takeErrors();
   if (!errors.empty())
     throw HxError(kNotApplicable, HxString(errors.front().c_str()));
+}
+
+std::uint64_t DeviceRenderer::frameKey() const
+{
+  std::uint64_t key = 1469598103934665603ull;
+  const auto mix = [&key](const void* bytes, std::size_t size) {
+    for (std::size_t i = 0; i < size; ++i)
+      key = (key ^ static_cast<const unsigned char*>(bytes)[i]) * 1099511628211ull;
+  };
+  const int size[2] = {m_client.outputWindowWidth(), m_client.outputWindowHeight()};
+  mix(size, sizeof size);
+  mix(&m_metafilesBuilt, sizeof m_metafilesBuilt);
+  mix(&m_nextMetafileId, sizeof m_nextMetafileId);
+  for (const auto& [id, viewport] : m_viewports) {
+    mix(&id, sizeof id);
+    for (const HxGeMatrix3d& matrix : viewport.camera)
+      mix(&matrix, sizeof matrix);
+    mix(&viewport.renderMode, sizeof viewport.renderMode);
+    mix(&viewport.listedGeneration, sizeof viewport.listedGeneration);
+    mix(&viewport.visualStyleChanges, sizeof viewport.visualStyleChanges);
+    mix(&viewport.background, sizeof viewport.background);
+    const std::size_t listed = viewport.order.size();
+    mix(&listed, sizeof listed);
+  }
+  return key;
 }
 
 void DeviceRenderer::announceSurface(const HxSkGsDevice& device)

@@ -8,6 +8,7 @@
 #include "renderer/ParallelMetafileBuilder.h"
 #include "renderer/PlacementBudget.h"
 #include "renderer/SharedBatches.h"
+#include "renderer/SlicedFrame.h"
 #include "vectorizer/DisplayList.h"
 #include "vectorizer/DrawingNotes.h"
 
@@ -60,6 +61,8 @@ public:
   // Without present, the metafiles are built and handed over and no frame is drawn.
   void render(const HxSkGsDeviceId& device, const std::map<std::uint64_t, DisplayView>& views, bool inSteps = false,
               bool present = true);
+  // With a sliced frame, the next updates draw it a slice at a time (null: whole frames).
+  void setSlicedFrame(SlicedFrame* sliced) { m_sliced = sliced; }
   // Whether the last update left entities for the next one.
   bool hasMoreToDraw() const { return m_moreToDraw; }
   // The new vertices an update in steps draws first; the model is drawn in one go when it
@@ -198,6 +201,9 @@ private:
   void placeMetafile(Viewport& viewport, std::map<BlockKey, BlockMetafile>& kept,
                      const std::shared_ptr<const DisplayEntity>& block, bool sectionable, const HxGeMatrix3d& placed,
                      std::vector<std::uint64_t>& order, HxGeExtents3d& extents);
+  // What a frame drawn now shows, in a word: the output's size, the views' cameras and modes,
+  // the metafiles built and the lists they are drawn in.
+  std::uint64_t frameKey() const;
   // The budget's notes go to the renderer's.
   void takeNotes();
   // Builds a metafile of the batches under the id; answers its extents.
@@ -251,6 +257,7 @@ private:
   DrawingNotes m_notes;
   // Whether the viewports were announced for drawing through scene graphs.
   bool m_drawnThroughSceneGraph = false;
+  SlicedFrame* m_sliced = nullptr;
 };
 
 } // namespace lumistedevice

@@ -68,6 +68,24 @@ void LumisteDeviceDriver::buildNextStep(const HxSkGsDeviceId& device)
     draw(device, nullptr, true, false);
 }
 
+bool LumisteDeviceDriver::drawFrameSlice(const HxSkGsDeviceId& device, std::chrono::nanoseconds time,
+                                         const std::function<void()>& startFrame)
+{
+  invalidate(device);
+  const auto found = m_devices.find(device);
+  if (found == m_devices.end())
+    return true;
+  SlicedFrame& sliced = found->second.sliced;
+  sliced.ask(time, startFrame);
+  // A slice that met other draws before it than the earlier slices drew leaves no frame: the
+  // next slice starts it again, after the caller's events.
+  draw(device, nullptr, true, true, true);
+  if (!sliced.whole())
+    return false;
+  sliced.reset();
+  return true;
+}
+
 bool LumisteDeviceDriver::hasMoreToDraw(const HxSkGsDeviceId& device) const
 {
   const DeviceRenderer* renderer = rendererOf(device);
@@ -89,7 +107,8 @@ HxString LumisteDeviceDriver::drawingNotes(const HxSkGsDeviceId& device) const
   return HxString(text.c_str());
 }
 
-void LumisteDeviceDriver::draw(const HxSkGsDeviceId& device, HxSkDCRect* updatedRect, bool inSteps, bool present)
+void LumisteDeviceDriver::draw(const HxSkGsDeviceId& device, HxSkDCRect* updatedRect, bool inSteps, bool present,
+                               bool sliced)
 {
   invalidate(device);
   const auto found = m_devices.find(device);
@@ -112,9 +131,16 @@ void LumisteDeviceDriver::draw(const HxSkGsDeviceId& device, HxSkDCRect* updated
       throw;
     }
   }
+  // A frame drawn otherwise takes the buffers the slices drew into.
+  if (present && !sliced)
+    drawn.sliced.reset();
+  drawn.renderer->setSlicedFrame(sliced ? &drawn.sliced : nullptr);
   try {
     drawn.renderer->render(device, drawn.vectorizer->views(), inSteps, present);
+    drawn.renderer->setSlicedFrame(nullptr);
   } catch (...) {
+    drawn.renderer->setSlicedFrame(nullptr);
+    drawn.sliced.reset();
     if (drawn.renderFailed)
       return;
     drawn.renderFailed = true;

@@ -25,6 +25,8 @@ public:
   void update(const HxSkGsDeviceId& device, HxSkDCRect* updatedRect) override;
   void updateInSteps(const HxSkGsDeviceId& device, HxSkDCRect* updatedRect) override;
   void buildNextStep(const HxSkGsDeviceId& device) override;
+  bool drawFrameSlice(const HxSkGsDeviceId& device, std::chrono::nanoseconds time,
+                      const std::function<void()>& startFrame) override;
   bool hasMoreToDraw(const HxSkGsDeviceId& device) const override;
   HxString drawingNotes(const HxSkGsDeviceId& device) const override;
   void release(const HxSkGsDeviceId& device) override;
@@ -45,10 +47,14 @@ private:
     std::unique_ptr<DeviceVectorizer> vectorizer;
     std::unique_ptr<DeviceRenderer> renderer;
     bool renderFailed = false;
+    // The frame being drawn a slice at a time, if any.
+    SlicedFrame sliced;
   };
   HxSrRndLocalRenderModule& renderModule();
   // Without present, the step is built and no frame drawn.
-  void draw(const HxSkGsDeviceId& device, HxSkDCRect* updatedRect, bool inSteps, bool present = true);
+  // With sliced, the frame is drawn a slice at a time; any other frame drawn forgets it.
+  void draw(const HxSkGsDeviceId& device, HxSkDCRect* updatedRect, bool inSteps, bool present = true,
+            bool sliced = false);
 
   std::map<HxSkGsDeviceId, Device> m_devices;
   HxString m_renderModuleName;

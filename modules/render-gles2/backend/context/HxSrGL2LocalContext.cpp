@@ -5,6 +5,7 @@
 #include "gl/GLES2EntryPoints.h"
 #include "kit/HxChunkHeap.h"
 #include "shaders/HxSrGL2ShaderState.h"
+#include "srvis/HxSrVisFrameSlice.h"
 
 #include <GL/gl.h>
 #include <GL/glext.h>
@@ -83,6 +84,36 @@ void HxSrGL2LocalContext::invalidateStateCache() const
   m_stateCache.forget();
 }
 
+void HxSrGL2LocalContext::setFrameSlice(HxSrVisFrameSlice* slice)
+{
+  // A slice's draws are set going before the next slice is asked for: what the GL holds of
+  // them does not pile up to the frame's end.
+  if (m_frameSlice && !slice)
+    glFlush();
+  m_frameSlice = slice;
+}
+
+bool HxSrGL2LocalContext::slicedOut(std::uint64_t identity) const
+{
+  if (!m_frameSlice || m_frameSlice->takesDraw())
+    return false;
+  m_frameSlice->drawn(identity);
+  return true;
+}
+
+void HxSrGL2LocalContext::countSliced(std::uint64_t identity) const
+{
+  if (m_frameSlice)
+    m_frameSlice->drawn(identity);
+}
+
+std::uint64_t HxSrGL2LocalContext::drawIdentity(Enum mode, int first, int count, std::uint32_t buffer,
+                                                const void* indices)
+{
+  return (std::uint64_t(mode) << 60) ^ (std::uint64_t(buffer) << 36) ^ (std::uint64_t(std::uint32_t(count)) << 8) ^
+         std::uint64_t(std::uint32_t(first)) * 0x9E3779B97F4A7C15ull ^ std::uint64_t(std::uintptr_t(indices));
+}
+
 Enum HxSrGL2LocalContext::noglGetError() const
 {
   return glGetError();
@@ -115,6 +146,8 @@ void HxSrGL2LocalContext::noglClearStencil(int s) const
 }
 void HxSrGL2LocalContext::noglClear(Bitfield mask) const
 {
+  if (m_frameSlice && !m_frameSlice->takesClear())
+    return;
   glClear(mask);
 }
 void HxSrGL2LocalContext::noglDepthFunc(Enum func) const
@@ -261,8 +294,12 @@ void HxSrGL2LocalContext::noglGetIntegerv(Enum p, int* v) const
 }
 void HxSrGL2LocalContext::noglDrawArrays(Enum mode, int first, int count) const
 {
+  const std::uint64_t identity = m_frameSlice ? drawIdentity(mode, first, count, 0, nullptr) : 0;
+  if (slicedOut(identity))
+    return;
   m_stateCache.sendForDraw(false);
   glDrawArrays(mode, first, count);
+  countSliced(identity);
 }
 void HxSrGL2LocalContext::noglBindBuffer(Enum t, std::uint32_t b) const
 {
@@ -413,17 +450,27 @@ void HxSrGL2LocalContext::noglTexParameterfv(Enum t, Enum p, const float* v) con
 }
 void HxSrGL2LocalContext::noglDrawElements(Enum mode, int count, Enum type, const void* indices) const
 {
+  const std::uint64_t identity =
+      m_frameSlice ? drawIdentity(mode, int(type), count, m_stateCache.indexBuffer(), indices) : 0;
+  if (slicedOut(identity))
+    return;
   m_stateCache.sendForDraw(true);
   glDrawElements(mode, count, type, indices);
+  countSliced(identity);
 }
 void HxSrGL2LocalContext::noglDrawRangeElements(Enum mode, std::uint32_t start, std::uint32_t end, int count, Enum type,
                                                 const void* indices) const
 {
+  const std::uint64_t identity =
+      m_frameSlice ? drawIdentity(mode, int(start ^ end ^ type), count, m_stateCache.indexBuffer(), indices) : 0;
+  if (slicedOut(identity))
+    return;
   m_stateCache.sendForDraw(true);
   if (g_entryPoints.glDrawRangeElements)
     g_entryPoints.glDrawRangeElements(mode, start, end, count, type, indices);
   else
     glDrawElements(mode, count, type, indices);
+  countSliced(identity);
 }
 void HxSrGL2LocalContext::noglUniform1f(int l, float v0) const
 {

@@ -33,6 +33,7 @@ public:
   void DeleteReadBuffer(void* handle) override;
 
   void invalidateStateCache() const override;
+  void setFrameSlice(HxSrVisFrameSlice* slice) override;
 
   Enum noglGetError() const override;
   void noglEnable(Enum cap) const override;
@@ -120,6 +121,11 @@ public:
   void noglUseProgram(std::uint32_t program) const override;
 
 private:
+  // A draw the frame's slice leaves out is counted and not made; one made is counted after.
+  // A draw is told to the slice by its mode, range and buffer.
+  bool slicedOut(std::uint64_t identity) const;
+  void countSliced(std::uint64_t identity) const;
+  static std::uint64_t drawIdentity(Enum mode, int first, int count, std::uint32_t buffer, const void* indices);
   bool pinsClientMemory() const;
   // The block a pinned buffer holds, no longer its (null for another buffer).
   void* takePinnedBlock(std::uint32_t name) const;
@@ -129,4 +135,5 @@ private:
   mutable std::unordered_map<std::uint32_t, void*> m_pinnedBlocks;
   mutable std::vector<void*> m_orphanedBlocks;
   mutable int m_pinning = -1; // whether the GL pins client memory: -1 not asked yet
+  HxSrVisFrameSlice* m_frameSlice = nullptr;
 };

@@ -13,6 +13,8 @@ public:
   bool setCapability(std::uint32_t capability, bool on);
   bool bindBuffer(std::uint32_t target, std::uint32_t buffer);
   void setPolygonOffset(float factor, float units);
+  // The index buffer the module has bound, sent or not.
+  std::uint32_t indexBuffer() const { return m_indexBuffer.wanted; }
 
   // GL unbinds a buffer it deletes.
   void buffersDeleted(int count, const std::uint32_t* buffers);

@@ -7,6 +7,7 @@
 #include "manager/HxSrRndSgRootConfig.h"
 #include "manager/HxSrRndSgSceneGraphGlobal.h"
 #include "srvis/HxColorConverterCallback.h"
+#include "srvis/HxSrVisFrameSlice.h"
 #include "tasks/HxSrRndSgTasksQueue.h"
 
 namespace {
@@ -264,10 +265,30 @@ void HxSrRndBaseLocalRendition::onDeviceUpdateEnd(HxSrVisRenderClient* client, b
       m_outputWidth = client->outputWindowWidth();
       m_outputHeight = client->outputWindowHeight();
     }
+    // The slice is the context's for this frame only: nothing drawn between two frames is
+    // sliced.
+    struct Sliced
+    {
+      HxSrRndLocalContext* context;
+      ~Sliced()
+      {
+        if (context)
+          context->setFrameSlice(nullptr);
+      }
+    } sliced{m_frameSlice && m_localContext ? m_localContext.get() : nullptr};
+    if (sliced.context)
+      sliced.context->setFrameSlice(m_frameSlice);
+    if (m_frameSlice)
+      m_sceneGraph->tasksQueue().holdApplying(true);
     this->render();
-    if (m_localContext)
+    // A frame in slices is presented whole, by its last slice.
+    if (m_localContext && (!m_frameSlice || m_frameSlice->reachedEnd()))
       m_localContext->presentContext();
   }
+  // Between the slices of a frame the graph stays as its first slice drew it: a union joined
+  // meanwhile would change the draws the later slices count on, and the frame would start
+  // again. Any other update lets the changes made meanwhile in.
+  m_sceneGraph->tasksQueue().holdApplying(render && m_frameSlice && !m_frameSlice->reachedEnd());
   setSceneGraphManagingState(client, 0);
   initRenderProcCaps(nullptr);
   endDeviceProcessing(client);

@@ -271,6 +271,7 @@ public:
   // Device update.
   void onDeviceUpdateBegin(HxSrVisRenderClient* client) override;
   void onDeviceUpdateEnd(HxSrVisRenderClient* client, bool render) override;
+  void onFrameSlice(HxSrVisFrameSlice* slice) override { m_frameSlice = slice; }
   bool isWithinDeviceUpdate() const override { return m_processingDevice != nullptr; }
   uint32_t queryRenditionCaps(uint32_t) const override { return renditionCaps; }
   HxSrVisRenderClient* processingDevice() const { return m_processingDevice; }
@@ -809,6 +810,8 @@ protected:
   uint64_t metafileWordFor(uint64_t id) const;
 
   HxSmartPtr<HxSrRndLocalContext> m_localContext;
+  // The part of the frame the next updates draw (null: all of it); the device's.
+  HxSrVisFrameSlice* m_frameSlice = nullptr;
   HxSmartPtr<HxRxObject> m_stateBranchSource;
   // The source's branch answers, when it gives them.
   const HxSrRndExternalStateBranchSource* branchSource() const;

@@ -13,6 +13,7 @@
 #include "manager/HxSrRndSgSceneGraphGlobal.h"
 #include "paths/HxSrRndSgPathsManager.h"
 #include "queries/HxSrRndSgCameraQueryBuilder.h"
+#include "srvis/HxSrVisFrameSlice.h"
 #include "srvis/HxSrVisRenderAbort.h"
 #include "streams/HxSrRndSgRecords.h"
 #include "streams/HxSrRndSgStream.h"
@@ -479,6 +480,9 @@ void HxSrRndBaseLocalRendition::presentRenderData(const std::function<void(HxSrV
           presentListMetafile(entry->container, savedNestLevel, passMask);
         else if (HxSrVisMetafileContainer* made = sceneGraphMadeStream(address))
           presentListMetafile(made, savedNestLevel, passMask);
+        // A frame's slice that has drawn its share would only count the rest of the list.
+        if (m_frameSlice && m_frameSlice->spent())
+          return false;
         if (!renderAborted())
           return true;
         m_frameAborted = true;

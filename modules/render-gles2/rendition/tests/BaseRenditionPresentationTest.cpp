@@ -11,7 +11,11 @@
 #include "manager/HxSrRndSgSceneGraphGlobal.h"
 #include "persistence/HxSrVisRenderDataInvoke.h"
 #include "srvis/HxSrVisDirectRenderPartialUpdateInvocation.h"
+#include "srvis/HxSrVisFrameSlice.h"
 #include "srvis/HxSrVisRenderAbort.h"
+
+#include <chrono>
+#include <thread>
 
 using Log = std::vector<std::string>;
 
@@ -632,6 +636,24 @@ struct AbortingClient : HxRenderHarnessClient
   bool offer = false;
   AbortAfter abort;
 };
+
+// A frame drawn whole through the client's scene graph; the log it made.
+Log drawWhole(ScriptedRendition& r, HxRenderHarnessClient& client)
+{
+  r.rendition.log.clear();
+  r.rendition.onDeviceUpdateBegin(&client);
+  r.rendition.onSurfaceInvalidated();
+  r.rendition.onDeviceUpdateEnd(&client, true);
+  return r.rendition.log;
+}
+
+// Viewport 10 listing metafiles 100 to 102, drawn through the client's scene graph.
+void listThreeMetafiles(ScriptedRendition& r, HxRenderHarnessClient& client)
+{
+  client.useSceneGraph(true);
+  drawWhole(r, client);
+  r.run("viewport+ 10\nmetafile+ 100\nmetafile+ 101\nmetafile+ 102\nlist 10 0 100 101 102");
+}
 } // namespace
 
 // A client that offers an abort object has the scene graph drawn as the solve meets its
@@ -641,16 +663,7 @@ TEST(BaseRenditionSceneGraph, AClientsAbortStopsTheDrawingBetweenMetafiles)
 {
   ScriptedRendition r;
   AbortingClient client(64, 32);
-  client.useSceneGraph(true);
-  auto update = [&] {
-    r.rendition.log.clear();
-    r.rendition.onDeviceUpdateBegin(&client);
-    r.rendition.onSurfaceInvalidated(); // each frame is drawn whole
-    r.rendition.onDeviceUpdateEnd(&client, true);
-    return r.rendition.log;
-  };
-  update();
-  r.run("viewport+ 10\nmetafile+ 100\nmetafile+ 101\nmetafile+ 102\nlist 10 0 100 101 102");
+  listThreeMetafiles(r, client);
   struct Case
   {
     bool offer;
@@ -669,9 +682,36 @@ TEST(BaseRenditionSceneGraph, AClientsAbortStopsTheDrawingBetweenMetafiles)
     client.offer = c.offer;
     client.abort.allowed = c.allowed;
     client.abort.asked = 0;
-    EXPECT_EQ(update(), c.expected) << "offered " << c.offer << ", allowed " << c.allowed;
+    EXPECT_EQ(drawWhole(r, client), c.expected) << "offered " << c.offer << ", allowed " << c.allowed;
   }
   EXPECT_EQ(r.rendition.viewports()[0]->overlayRefs.at(0)->renderAbort, nullptr) << "not kept after presenting";
+}
+
+// A frame's slice that has drawn its share stops its walk at the next metafile, as the rest of
+// the list would draw nothing; one that has not walks the list whole.
+TEST(BaseRenditionSceneGraph, AFrameSliceThatDrewItsShareStopsTheWalk)
+{
+  ScriptedRendition r;
+  HxRenderHarnessClient client(64, 32);
+  listThreeMetafiles(r, client);
+  for (const bool spent : {false, true}) {
+    HxSrVisFrameSlice slice;
+    slice.begin(0, spent ? std::chrono::nanoseconds(1) : std::chrono::nanoseconds(0));
+    if (spent) {
+      // Its first draw spends the budget.
+      ASSERT_TRUE(slice.takesDraw());
+      std::this_thread::sleep_for(std::chrono::microseconds(10));
+      slice.drawn(1);
+      ASSERT_TRUE(slice.spent());
+    }
+    r.rendition.onFrameSlice(&slice);
+    const Log drawn = drawWhole(r, client);
+    r.rendition.onFrameSlice(nullptr);
+    const Log all = {"overlay 0", "viewport 10", "play 100", "play 101", "play 102", "clear", "blit 0"};
+    const Log first = {"overlay 0", "viewport 10", "play 100", "clear", "blit 0"};
+    EXPECT_EQ(drawn, spent ? first : all) << spent;
+  }
+  drawWhole(r, client); // a frame not in slices lets the scene graph's changes in again
 }
 
 // The scene graph reads the rendition's state branches, and hears of their changes: a block

@@ -179,8 +179,9 @@ int HxSrRndSgTreeBalancingPerformer::isReadyToRun(HxSrRndSgTask* task, HxSrRndSg
     }
   // While a frame is drawn, the streams a union replaces keep their data until it ends, beside
   // the union: balancing waits for the frame, not to hold a large model's geometry twice
-  // through its first drawing.
-  if (balancingUnderWay(task, manager->tasksQueue()) || manager->isRendering())
+  // through its first drawing. A frame drawn in slices, which holds the unions made meanwhile
+  // back, is waited for from its first slice to its last.
+  if (balancingUnderWay(task, manager->tasksQueue()) || manager->isRendering() || manager->tasksQueue().holdsApplying())
     return 0;
   if (t.nestedDepth == 0)
     return 1;

@@ -7,6 +7,7 @@
 // scheduler that decides which kinds of tasks run.
 
 #include <chrono>
+#include <condition_variable>
 #include <cstdint>
 #include <mutex>
 #include <vector>
@@ -90,6 +91,11 @@ public:
   void stopQueueProcessing(bool cancelRunning);
   // Waits for the workers; rethrows a worker's exception.
   void waitQueueProcessing();
+  // While held, a worker that has made a task's changes waits before it puts them into the
+  // graph (a stop lets it go on): a frame drawn in several pieces sees one graph throughout.
+  void holdApplying(bool held);
+  // Whether applying is held now (and no stop lets the workers go on).
+  bool holdsApplying() const;
 
   HxSrRndSgTask* resumeQueueTask(HxSrRndSgTask* task);
   void disconnectTask(HxSrRndSgTask* task);
@@ -113,6 +119,10 @@ public:
   uint64_t nextTaskTicket() const;
   // The ticket of the oldest task still running; the next ticket while none runs.
   uint64_t oldestRunningTicket() const;
+  // Whether a worker may be reading streams' arrays: any running one may, save while applying is
+  // held, when a task whose worker waits on the hold has made its changes and reads nothing
+  // before it applies them.
+  bool mayReadArrays() const;
   bool hasEvent() const { return bool(m_event); }
   // Held while looking for a task to run, which reads the shape of the task's tree.
   const HxSrVisMutexImpl& lock() const { return m_lock; }
@@ -131,6 +141,7 @@ private:
   bool cancelQueueTask(HxSrRndSgTask* task, LockLinksChain* parent, int32_t dependency, bool resume);
   bool inChain(const LockLinksChain* chain, const HxSrRndSgTask* task) const;
   void clientThreadProc();
+  void waitWhileApplyingHeld();
   void clientThreadFinalizeProc();
   void runTask(HxSrRndSgTask* task, HxSrRndSgQueueLock& queueLock);
   uint64_t takeTicket();
@@ -152,11 +163,18 @@ private:
   uint32_t m_waitingWorkers = 0;
   uint32_t m_workersInLoop = 0;
   bool m_stop = false;
+  // The hold on applying, under a lock of its own: the workers wait on it without the queue's.
+  mutable std::mutex m_applyingLock;
+  std::condition_variable m_applyingGoes;
+  bool m_applyingHeld = false;
+  bool m_stopping = false;
   std::chrono::steady_clock::time_point m_processingStart;
   // The tickets, under a lock of their own: the rendition's thread reads them while workers run.
   mutable std::mutex m_ticketsLock;
   uint64_t m_nextTicket = 0;
   std::vector<uint64_t> m_runningTickets;
+  // Of the running tasks, those whose workers wait on the hold on applying.
+  uint32_t m_ticketsHeld = 0;
 };
 
 void hxSrRndSgReset(HxSrRndSgTasksQueue::TaskRefsPair& pair);

@@ -58,11 +58,20 @@ void HxSrRndSgTasksQueue::stopQueueProcessing(bool cancelRunning)
         t->state.compare_exchange_strong(expected, HxSrRndSgTask::kAborted);
       }
   }
+  {
+    std::lock_guard<std::mutex> hold(m_applyingLock);
+    m_stopping = true;
+  }
+  m_applyingGoes.notify_all();
   struct ClearStop
   {
     HxSrRndSgTasksQueue* q;
     ~ClearStop()
     {
+      {
+        std::lock_guard<std::mutex> hold(q->m_applyingLock);
+        q->m_stopping = false;
+      }
       HxSrVisAutoLock lock(q->m_lock);
       q->m_stop = false;
     }
@@ -73,6 +82,40 @@ void HxSrRndSgTasksQueue::stopQueueProcessing(bool cancelRunning)
 void HxSrRndSgTasksQueue::waitQueueProcessing()
 {
   m_workers.waitCompletion();
+}
+
+void HxSrRndSgTasksQueue::holdApplying(bool held)
+{
+  {
+    std::lock_guard<std::mutex> hold(m_applyingLock);
+    if (m_applyingHeld == held)
+      return;
+    m_applyingHeld = held;
+  }
+  m_applyingGoes.notify_all();
+}
+
+bool HxSrRndSgTasksQueue::holdsApplying() const
+{
+  std::lock_guard<std::mutex> hold(m_applyingLock);
+  return m_applyingHeld && !m_stopping;
+}
+
+void HxSrRndSgTasksQueue::waitWhileApplyingHeld()
+{
+  std::unique_lock<std::mutex> hold(m_applyingLock);
+  const auto goes = [this] { return !m_applyingHeld || m_stopping; };
+  if (goes())
+    return;
+  // The copies of arrays the rendition's thread retired meanwhile can go while this worker
+  // waits: its task read the arrays to make its changes, and applying them reads none.
+  const auto countHeld = [this](int change) {
+    std::lock_guard<std::mutex> tickets(m_ticketsLock);
+    m_ticketsHeld += change;
+  };
+  countHeld(1);
+  m_applyingGoes.wait(hold, goes);
+  countHeld(-1);
 }
 
 void HxSrRndSgTasksQueue::hostThreadProcFunc(uint64_t arg)
@@ -135,8 +178,16 @@ void HxSrRndSgTasksQueue::runTask(HxSrRndSgTask* task, HxSrRndSgQueueLock& queue
     if (stillRunning()) {
       processTask(snapshot);
       // Applying attaches unions and purges their members' data, which takes the streams lock.
-      streams.lock();
-      structural.lock();
+      // A hold that came while this worker waited for the locks is kept too.
+      while (true) {
+        waitWhileApplyingHeld();
+        streams.lock();
+        structural.lock();
+        if (!holdsApplying())
+          break;
+        structural.unlock();
+        streams.unlock();
+      }
       bool executed = false;
       {
         HxSrVisAutoLock lock(m_lock);
@@ -172,6 +223,17 @@ uint64_t HxSrRndSgTasksQueue::oldestRunningTicket() const
 {
   std::lock_guard<std::mutex> hold(m_ticketsLock);
   return m_runningTickets.empty() ? m_nextTicket : *std::min_element(m_runningTickets.begin(), m_runningTickets.end());
+}
+
+bool HxSrRndSgTasksQueue::mayReadArrays() const
+{
+  if (numThreadsRunning() == 0)
+    return false;
+  std::lock_guard<std::mutex> hold(m_applyingLock);
+  if (!m_applyingHeld)
+    return true;
+  std::lock_guard<std::mutex> tickets(m_ticketsLock);
+  return m_runningTickets.size() > m_ticketsHeld;
 }
 
 uint64_t HxSrRndSgTasksQueue::takeTicket()

@@ -601,6 +601,28 @@ TEST_F(BalancingTest, BalancingWaitsWhileAFrameIsDrawnAndJoinsOnceItIsDone)
   }
 }
 
+// A frame drawn in slices holds back the unions made from its first slice to its last, with the
+// members they replace: balancing waits for it as for a frame drawn at once, between its slices
+// too.
+TEST_F(BalancingTest, BalancingWaitsForAFrameDrawnInSlices)
+{
+  const std::vector<R*> renders = build({9, 9, 9, 9});
+  HxSrRndSgRootNode* node = HxSrRndSgRootNode::nodeOf(renders[0]);
+  ASSERT_NE(node, nullptr);
+  HxSrRndSgTasksQueue& queue = manager.tasksQueue();
+  queue.appendTask({node, renders[0]->m_treeId, graph}, HxSrRndSgTask::kTreeBalancing, nullptr);
+  HxSrRndSgTask* task = queue.firstQueued();
+  ASSERT_NE(task, nullptr);
+  const HxSrRndSgTreeBalancingPerformer& performer = HxSrRndSgTreeBalancingPerformer::instance();
+  EXPECT_EQ(performer.isReadyToRun(task, &manager), 1) << "no frame drawn";
+  queue.holdApplying(true);
+  EXPECT_EQ(performer.isReadyToRun(task, &manager), 0) << "between two slices";
+  queue.holdApplying(false);
+  manager.updateManagingState(HxSrRndSgSceneGraphGlobal::kIdle);
+  EXPECT_EQ(queue.numQueued(), 0u);
+  EXPECT_EQ(graph->numUnions(), 1u);
+}
+
 // The members a task joins keep their data until the task's actions are applied: a task joins
 // one union's worth of its node and leaves the rest to the tasks that follow, which join it.
 TEST_F(BalancingTest, ATaskJoinsOneUnionsWorthAndTheTasksAfterItJoinTheRest)

@@ -507,6 +507,83 @@ TEST_F(TasksQueueTest, StoppingLetsRunningTasksFinishOrAbortsThem)
   }
 }
 
+// A hold on applying keeps a task's changes out of the graph once made, until the hold ends;
+// a stop lets the worker go on, the changes applied or, when cancelled, dropped.
+TEST_F(TasksQueueTest, HeldApplyingWaitsForTheReleaseOrAStop)
+{
+  manager.globalSettings().m_maxThreads = 1;
+  enum class Ending
+  {
+    kRelease,
+    kStop,
+    kCancel
+  };
+  for (const Ending ending : {Ending::kRelease, Ending::kStop, Ending::kCancel}) {
+    TestNode* n = node();
+    HxSrRndSgRender render;
+    render.m_renderFlags = kStatusFlag;
+    n->attachToNode(&render);
+    queue.holdApplying(true);
+    queue.appendTask(at(n), HxSrRndSgTask::kTreeBalancing, data(3));
+    queue.beginQueueProcessing();
+    for (int i = 0; i < 20000 && executed().empty(); ++i)
+      std::this_thread::sleep_for(std::chrono::microseconds(100));
+    ASSERT_EQ(executed(), std::vector<void*>{data(3)});
+    std::this_thread::sleep_for(std::chrono::milliseconds(30));
+    EXPECT_EQ(render.m_renderFlags, kStatusFlag) << "made, not applied while held";
+    if (ending == Ending::kRelease) {
+      queue.holdApplying(false);
+      queue.waitQueueProcessing();
+    } else {
+      queue.stopQueueProcessing(ending == Ending::kCancel);
+      queue.holdApplying(false);
+    }
+    EXPECT_EQ(render.m_renderFlags, ending == Ending::kCancel ? kStatusFlag : 0u) << int(ending);
+    EXPECT_EQ(queue.numQueued(), 0u);
+    n->detachRender(&render);
+    std::lock_guard<std::mutex> lock(executor.mutex);
+    executor.executed.clear();
+  }
+}
+
+// A running worker may be reading its task's streams' arrays, except while it waits on a hold on
+// applying: its changes are made, and the copies of arrays retired meanwhile can go.
+TEST_F(TasksQueueTest, AWorkerWaitingOnTheHoldReadsNoArrays)
+{
+  manager.globalSettings().m_maxThreads = 1;
+  for (const bool held : {false, true}) {
+    TestNode* n = node();
+    HxSrRndSgRender render;
+    render.m_renderFlags = kStatusFlag;
+    n->attachToNode(&render);
+    std::atomic<bool> readingWhileMade{false}, go{held};
+    executor.during = [&](HxSrRndSgTaskSnapshot&) {
+      readingWhileMade = queue.mayReadArrays();
+      while (!go)
+        std::this_thread::sleep_for(std::chrono::microseconds(100));
+    };
+    queue.holdApplying(held);
+    queue.appendTask(at(n), HxSrRndSgTask::kTreeBalancing, data(3));
+    queue.beginQueueProcessing();
+    for (int i = 0; i < 20000 && executed().empty() && !readingWhileMade; ++i)
+      std::this_thread::sleep_for(std::chrono::microseconds(100));
+    for (int i = 0; i < 20000 && held && queue.mayReadArrays(); ++i)
+      std::this_thread::sleep_for(std::chrono::microseconds(100));
+    EXPECT_TRUE(readingWhileMade) << held;
+    EXPECT_EQ(queue.numThreadsRunning(), 1u) << held;
+    EXPECT_EQ(queue.mayReadArrays(), !held) << "waiting on the hold, or making its changes";
+    EXPECT_EQ(render.m_renderFlags, kStatusFlag) << "not applied yet";
+    go = true;
+    queue.holdApplying(false);
+    queue.waitQueueProcessing();
+    EXPECT_EQ(render.m_renderFlags, 0u) << held;
+    EXPECT_FALSE(queue.mayReadArrays()) << "none runs";
+    executor.during = nullptr;
+    std::lock_guard<std::mutex> lock(executor.mutex);
+    executor.executed.clear();
+  }
+}
+
 // Tasks take tickets as they begin and hold them until they end: the oldest running task's
 // ticket tells what every running task began after.
 TEST_F(TasksQueueTest, RunningTasksHoldTheirTicketsUntilTheyEnd)
