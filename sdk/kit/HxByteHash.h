@@ -4,6 +4,17 @@
 #include <cstdint>
 #include <cstring>
 
+// A digest taken a run of bytes at a time (FNV-1a), for what comes in pieces and must digest
+// the same however it is cut: a frame's draws, a record's values. Start from kHxDigestStart.
+constexpr std::uint64_t kHxDigestStart = 1469598103934665603ull;
+inline std::uint64_t hxDigestBytes(std::uint64_t digest, const void* bytes, std::size_t length)
+{
+  const auto* p = static_cast<const unsigned char*>(bytes);
+  for (std::size_t i = 0; i < length; ++i)
+    digest = (digest ^ p[i]) * 1099511628211ull;
+  return digest;
+}
+
 // A fast 64-bit hash of a run of bytes, read a word at a time, for tables that find runs of the
 // same bytes (index lists, face lists) before comparing them whole.
 inline std::uint64_t hxHashBytes(const void* bytes, std::size_t length)

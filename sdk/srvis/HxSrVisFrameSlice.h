@@ -1,5 +1,7 @@
 #pragma once
 
+#include "kit/HxByteHash.h"
+
 #include <chrono>
 #include <cstdint>
 #include <limits>
@@ -37,16 +39,15 @@ public:
   // ends the slice when the budget is spent.
   bool takesDraw()
   {
-    const bool taken = m_seen >= m_first && m_seen < m_stoppedAt;
+    const bool taken = inShare();
     if (taken && m_started == Clock::time_point())
       m_started = Clock::now();
     return taken;
   }
   void drawn(std::uint64_t identity)
   {
-    const bool taken = m_seen >= m_first && m_seen < m_stoppedAt;
-    for (int byte = 0; byte < 8; ++byte)
-      m_digest = (m_digest ^ ((identity >> (8 * byte)) & 0xFF)) * 1099511628211ull;
+    const bool taken = inShare();
+    m_digest = hxDigestBytes(m_digest, &identity, sizeof identity);
     ++m_seen;
     if (m_seen == m_first)
       m_before = m_digest;
@@ -56,7 +57,7 @@ public:
       m_upToNext = m_digest;
   }
   // Whether a clear made now, before the frame's next draw, is this slice's.
-  bool takesClear() const { return m_seen >= m_first && m_seen < m_stoppedAt; }
+  bool takesClear() const { return inShare(); }
 
   // Whether the slice has drawn its share: the rest of its walk draws nothing, and may stop.
   bool spent() const { return m_stoppedAt != kToTheEnd; }
@@ -68,9 +69,12 @@ public:
   // The digests of the draws before the slice's first, and up to the next slice's first.
   std::uint64_t digestBefore() const { return m_first == 0 ? kDigestStart : m_before; }
   std::uint64_t digestUpToNext() const { return m_upToNext; }
-  static constexpr std::uint64_t kDigestStart = 1469598103934665603ull;
+  static constexpr std::uint64_t kDigestStart = kHxDigestStart;
 
 private:
+  // Whether the frame's next draw, or a clear before it, is this slice's to make.
+  bool inShare() const { return m_seen >= m_first && m_seen < m_stoppedAt; }
+
   std::uint64_t m_first = 0;
   std::uint64_t m_seen = 0;
   std::uint64_t m_stoppedAt = kToTheEnd;

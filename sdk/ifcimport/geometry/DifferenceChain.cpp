@@ -1,6 +1,7 @@
 #include "geometry/DifferenceChain.h"
 
 #include "geometry/GeometryError.h"
+#include "kit/HxByteHash.h"
 
 #include <set>
 #include <unordered_map>
@@ -19,11 +20,8 @@ constexpr std::size_t kMaxComparedRecords = 512;
 // up to the bound, so that a record met twice digests as two records written alike do.
 std::uint64_t digestOf(const IfcRecordTable& table, const IfcRecord& record)
 {
-  std::uint64_t digest = 1469598103934665603ull;
-  const auto mix = [&](const void* bytes, std::size_t size) {
-    for (std::size_t i = 0; i < size; ++i)
-      digest = (digest ^ static_cast<const unsigned char*>(bytes)[i]) * 1099511628211ull;
-  };
+  std::uint64_t digest = kHxDigestStart;
+  const auto mix = [&](const void* bytes, std::size_t size) { digest = hxDigestBytes(digest, bytes, size); };
   std::vector<const IfcRecord*> pending{&record};
   std::vector<const IfcValue*> values;
   for (std::size_t walked = 0; !pending.empty() && walked < kMaxComparedRecords; ++walked) {

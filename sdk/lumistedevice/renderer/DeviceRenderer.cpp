@@ -8,6 +8,7 @@
 #include "renderer/SectionCaps.h"
 #include "vectorizer/RasterImageDisplay.h"
 
+#include "kit/HxByteHash.h"
 #include "kit/HxError.h"
 #include "kit/HxProcessHeap.h"
 #include "lumiste/HxSkDCRect.h"
@@ -245,11 +246,8 @@ void DeviceRenderer::render(const HxSkGsDeviceId& deviceId, const std::map<std::
 
 std::uint64_t DeviceRenderer::frameKey() const
 {
-  std::uint64_t key = 1469598103934665603ull;
-  const auto mix = [&key](const void* bytes, std::size_t size) {
-    for (std::size_t i = 0; i < size; ++i)
-      key = (key ^ static_cast<const unsigned char*>(bytes)[i]) * 1099511628211ull;
-  };
+  std::uint64_t key = kHxDigestStart;
+  const auto mix = [&key](const void* bytes, std::size_t size) { key = hxDigestBytes(key, bytes, size); };
   const int size[2] = {m_client.outputWindowWidth(), m_client.outputWindowHeight()};
   mix(size, sizeof size);
   mix(&m_metafilesBuilt, sizeof m_metafilesBuilt);
