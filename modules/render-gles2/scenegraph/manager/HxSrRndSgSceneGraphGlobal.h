@@ -116,8 +116,9 @@ public:
   void purgeRenderStream(HxSrRndSgRender* render);
   // Releases a stream's data at once, once the workers have stopped.
   void emptyRenderStream(HxSrRndSgStream* stream);
-  // Rebuilds a purged stream's data from the union stream one of its renders was merged
-  // into; false when it is not purged or no render of it sits in a union.
+  // Gives a purged stream its data back: takes back a purge still waiting for a drawing to
+  // end, else rebuilds the data from the union stream one of its renders was merged into;
+  // false when it is not purged or no render of it sits in a union.
   bool restorePurgedStream(HxSrRndSgStream* stream);
   // A purged stream about to go is not given its data back when its unions go.
   void forgoPurgedData(HxSrRndSgStream* stream);
@@ -310,6 +311,8 @@ private:
   // Drops the expansion of a stream that only its union drew, once no render holds it.
   void dropUnionStreamExpand(HxSrRndSgStream* stream);
   void releaseStreamData(HxSrRndSgStream* stream);
+  // Takes back a purge still waiting for a drawing to end; false when none waits.
+  bool cancelPendingPurge(HxSrRndSgStream* stream);
   void timeRendering(ManagingState previous, ManagingState state);
   void freeStreamExpand(HxSrRndSgStream* stream, HxSrRndSgExpand* expand);
   // Links a pooled expansion behind the stream's others, seeded from the first one.

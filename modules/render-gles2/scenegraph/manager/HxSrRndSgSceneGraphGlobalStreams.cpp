@@ -344,6 +344,12 @@ bool HxSrRndSgSceneGraphGlobal::restorePurgedStream(HxSrRndSgStream* stream)
   const HxSrRndSgExpand* first = stream->firstExpand();
   if (!first || !(first->m_flags & HxSrRndSgExpand::kPurged))
     return false; // its data is there
+  if (cancelPendingPurge(stream)) {
+    // Its data never went: the purge waited for a drawing to end.
+    for (HxSrRndSgExpand* x = stream->firstExpand(); x; x = x->m_next)
+      x->m_flags &= ~uint32_t(HxSrRndSgExpand::kPurged);
+    return true;
+  }
   for (HxSrRndSgExpand* e = stream->firstExpand(); e; e = e->m_next) {
     for (HxSrRndSgRender* r = e->m_firstRender; r; r = r->m_expandNext) {
       HxSrRndSgUnion* u = mergingUnion(r);
@@ -360,6 +366,21 @@ bool HxSrRndSgSceneGraphGlobal::restorePurgedStream(HxSrRndSgStream* stream)
     }
   }
   return false;
+}
+
+bool HxSrRndSgSceneGraphGlobal::cancelPendingPurge(HxSrRndSgStream* stream)
+{
+  HxSrRndSgStream* held = nullptr;
+  {
+    HxSrVisAutoLock lock(m_managingLock);
+    auto pending = m_purgedStreams.find(stream);
+    if (pending == m_purgedStreams.end())
+      return false;
+    held = pending->second;
+    m_purgedStreams.erase(pending);
+  }
+  held->release();
+  return true;
 }
 
 void HxSrRndSgSceneGraphGlobal::forgoPurgedData(HxSrRndSgStream* stream)

@@ -13,6 +13,8 @@
 #include "tasks/HxSrRndSgMtContext.h"
 #include "tasks/HxSrRndSgTaskExecutor.h"
 
+#include <algorithm>
+
 namespace {
 template <class T>
 void append(T*& first, T*& last, T* item)
@@ -136,8 +138,10 @@ void HxSrRndSgTaskSnapshot::reconstruct()
 
 void HxSrRndSgTaskActionsApplier::applyActions(HxSrRndSgTaskSnapshot& snapshot, bool clear) const
 {
+  const StaleJoins stale = staleJoins(snapshot);
   for (HxSrRndSgTaskAction* a = snapshot.firstAction; a; a = a->next)
-    applyAction(snapshot, *a);
+    if (!stale.covers(*a))
+      applyAction(snapshot, *a);
   if (!clear)
     return;
   while (HxSrRndSgTaskAction* a = snapshot.firstAction) {
@@ -159,6 +163,19 @@ bool nodeHolds(const HxSrRndSgRootNode* node, const HxSrRndSgRender* render)
     if (r == render)
       return true;
   return false;
+}
+
+// Whether the live render is still the one the task read, and not joined to another union
+// since. Renders are pooled: one taken out while the task ran leaves its record to the next
+// render made, which the same node may hold for another stream, or for the same stream at
+// another place in the drawing order.
+bool stillAsRead(const HxSrRndSgRenderSnapshot& s)
+{
+  const HxSrRndSgRender* r = s.render;
+  if (!r || r->m_stream != s.stream || ((r->m_renderFlags ^ s.renderFlags) & HxSrRndSgRender::kGrouped) ||
+      !nodeHolds(s.node, r))
+    return false;
+  return r->isUnion() || r->m_depthKey == s.depthKey;
 }
 
 HxSrRndSgUnion* liveUnion(const HxSrRndSgRenderSnapshot* s)
@@ -187,6 +204,37 @@ void referFirstMembersGroup(HxSrRndSgUnion* u)
 }
 
 } // namespace
+
+bool HxSrRndSgTaskActionsApplier::StaleJoins::covers(const HxSrRndSgTaskAction& action) const
+{
+  const auto in = [](const std::vector<const HxSrRndSgRenderSnapshot*>& list, const HxSrRndSgRenderSnapshot* s) {
+    return std::find(list.begin(), list.end(), s) != list.end();
+  };
+  switch (action.type) {
+  case HxSrRndSgTaskAction::kAppendUnion:
+  case HxSrRndSgTaskAction::kMoveRenderToUnion: return in(unions, action.subject);
+  case HxSrRndSgTaskAction::kResetRenderStatus: return in(members, action.subject);
+  default: return false;
+  }
+}
+
+// A union is written from what its task read of its members: joined to renders that are no
+// longer those, it would draw geometry no member of it shows, or its members' draw orders of
+// before. Such a union is left out whole, its members left awaiting the next balancing.
+HxSrRndSgTaskActionsApplier::StaleJoins HxSrRndSgTaskActionsApplier::staleJoins(const HxSrRndSgTaskSnapshot& snapshot)
+{
+  StaleJoins stale;
+  for (const HxSrRndSgTaskAction* a = snapshot.firstAction; a; a = a->next)
+    if (a->type == HxSrRndSgTaskAction::kMoveRenderToUnion && a->target && !stillAsRead(*a->target) &&
+        std::find(stale.unions.begin(), stale.unions.end(), a->subject) == stale.unions.end())
+      stale.unions.push_back(a->subject);
+  if (stale.unions.empty())
+    return stale;
+  for (const HxSrRndSgTaskAction* a = snapshot.firstAction; a; a = a->next)
+    if (a->type == HxSrRndSgTaskAction::kMoveRenderToUnion && stale.covers(*a))
+      stale.members.push_back(a->target);
+  return stale;
+}
 
 void HxSrRndSgTaskActionsApplierImpl::exec_ResetRenderStatus(HxSrRndSgTaskSnapshot&, HxSrRndSgTaskAction& action) const
 {

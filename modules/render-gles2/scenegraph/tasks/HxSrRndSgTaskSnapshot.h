@@ -180,9 +180,19 @@ class HxSrRndSgTaskActionsApplier
 {
 public:
   virtual ~HxSrRndSgTaskActionsApplier() = default;
-  // Applies every action in list order; clear gives them back afterwards.
+  // Applies every action in list order but those of unions whose members changed while the
+  // task ran; clear gives them back afterwards.
   virtual void applyActions(HxSrRndSgTaskSnapshot& snapshot, bool clear) const;
   virtual void applyAction(HxSrRndSgTaskSnapshot& snapshot, HxSrRndSgTaskAction& action) const = 0;
+
+private:
+  // The unions left out and the members they would have taken.
+  struct StaleJoins
+  {
+    std::vector<const HxSrRndSgRenderSnapshot*> unions, members;
+    bool covers(const HxSrRndSgTaskAction& action) const;
+  };
+  static StaleJoins staleJoins(const HxSrRndSgTaskSnapshot& snapshot);
 };
 
 // Applies the scene graph's actions to the live graph, one member per action type.

@@ -574,6 +574,66 @@ TEST_F(BalancingTest, AnAbandonedTaskLeavesTheSceneGraphAsItWas)
   EXPECT_EQ(snapshots().numLiveRecords(), 0u);
 }
 
+// The rendition edits the drawing order while a worker writes a union of the renders it read:
+// a render taken out, or all of them shown anew in another order (their pooled records then
+// reused for other streams). The union goes whole: joined, it would draw a triangle that is no
+// longer shown, or take renders whose streams it does not hold and purge their data. The
+// members it meant to take join at the next balancing.
+TEST_F(BalancingTest, AUnionWhoseMembersChangedWhileItWasWrittenIsLeftOut)
+{
+  for (bool reshown : {false, true}) {
+    SCOPED_TRACE(reshown ? "shown anew in another order" : "one taken out");
+    // Shown elsewhere, it keeps the pool's block of records alive when the others go.
+    HxSrRndSgSceneGraph* elsewhere = manager.createSceneGraph();
+    const uint64_t kept[] = {id(triangleStream(*this, HxGeExtents3d({50, 0, 0}, {51, 1, 0.1}), 9))};
+    elsewhere->appendStreams(kept, 1);
+    std::vector<R*> renders = build({9, 9, 9, 9});
+    std::vector<uint64_t> ids;
+    for (R* r : renders)
+      ids.push_back(id(r->m_stream));
+    HxSrRndSgTaskSnapshot snapshot;
+    ASSERT_TRUE(initializeTask(snapshot, renders[0], HxSrRndSgTask::kTreeBalancing));
+    HxSrRndSgTreeBalancingPerformer::instance().execute(snapshot);
+    ASSERT_GE(snapshot.numActions(), 5u); // append the union, move all four
+    std::vector<uint64_t> shown(ids.begin() + 1, ids.end());
+    if (reshown) {
+      const std::vector<R*> before = renders;
+      graph->clearStreams();
+      shown.assign(ids.rbegin(), ids.rend());
+      graph->appendStreams(shown.data(), uint32_t(shown.size()));
+      renders.clear();
+      for (uint64_t i : shown)
+        renders.push_back(hxSrRndSgFindExpand(reinterpret_cast<HxSrRndSgStream*>(i), &manager)->renderIn(graph));
+      ASSERT_NE(std::find(before.begin(), before.end(), renders[0]), before.end()) << "a record was reused";
+      for (R* r : renders)
+        r->m_renderFlags |= kSgRenderAwaitingBalancing;
+    } else {
+      graph->removeStreams(ids.data(), 1);
+      renders.erase(renders.begin());
+    }
+    snapshots().finalizeTask(snapshot, true);
+
+    EXPECT_EQ(graph->numUnions(), 0u);
+    for (R* r : renders) {
+      EXPECT_EQ(r->m_union, nullptr);
+      EXPECT_GT(r->m_stream->size(), 0u) << "the data stays with the render that shows it";
+      EXPECT_TRUE(r->m_renderFlags & kSgRenderAwaitingBalancing);
+    }
+    EXPECT_EQ(solvedStreams(graph), std::set<uint64_t>(shown.begin(), shown.end()));
+
+    balance(renders[0]);
+    ASSERT_EQ(graph->numUnions(), 1u);
+    std::vector<double> expected;
+    for (uint64_t i : shown)
+      expected.push_back(double(std::find(ids.begin(), ids.end(), i) - ids.begin()));
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(trianglesOf(renders[0]->m_union->m_stream), expected);
+    graph->clearStreams();
+    elsewhere->clearStreams();
+    manager.releaseSceneGraph(elsewhere);
+  }
+}
+
 // While a frame is drawn the members a union replaces keep their data until it ends, so a
 // union made then holds the geometry twice: balancing waits for the frame.
 TEST_F(BalancingTest, BalancingWaitsWhileAFrameIsDrawnAndJoinsOnceItIsDone)

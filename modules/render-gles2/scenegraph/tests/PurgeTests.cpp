@@ -16,19 +16,22 @@ using R = HxSrRndSgRender;
 using Settings = HxSrRndSgSceneGraphGlobalSettings;
 using Counters = HxSrRndSgAllocationCounters;
 
-struct UnregisterLog : HxSrRndSgRendererConnection {
+struct UnregisterLog : HxSrRndSgRendererConnection
+{
   void registerStream(HxSrRndSgStream* s) override { registered.push_back(s); }
   void unregisterStream(HxSrRndSgStream* s) override { unregistered.push_back(s); }
   std::vector<HxSrRndSgStream*> registered, unregistered;
 };
 
-std::vector<double> drawnXs(const HxBaseMetafileContainer& c) {
+std::vector<double> drawnXs(const HxBaseMetafileContainer& c)
+{
   std::vector<double> xs;
   EXPECT_TRUE(playTriangleXs(&c, xs));
   return xs;
 }
 
-void writeTriangles(HxSrRndSgStream* s, const std::vector<double>& xs) {
+void writeTriangles(HxSrRndSgStream* s, const std::vector<double>& xs)
+{
   HxSrVisMetafileWriter w;
   w.beginWriting(s, false);
   for (double x : xs) {
@@ -40,15 +43,18 @@ void writeTriangles(HxSrRndSgStream* s, const std::vector<double>& xs) {
   w.completeWriting(false);
 }
 
-struct PurgeTest : ::testing::Test, SceneGraphFixture {
-  PurgeTest() {
+struct PurgeTest : ::testing::Test, SceneGraphFixture
+{
+  PurgeTest()
+  {
     manager.setRendererConnection(&log);
     manager.globalSettings().m_flags |= Settings::kPurgeGrouped;
   }
   ~PurgeTest() override { manager.setRendererConnection(nullptr); }
 
   // A stream with 64 record bytes and one (empty) array, shown in the graph.
-  HxSrRndSgStream* dataStream() {
+  HxSrRndSgStream* dataStream()
+  {
     HxSrRndSgStream* s = addStream();
     const std::vector<uint8_t> bytes(64, 0xAB);
     s->inflateBuffer(64, false);
@@ -60,15 +66,15 @@ struct PurgeTest : ::testing::Test, SceneGraphFixture {
   }
   R* renderOf(HxSrRndSgStream* s) { return hxSrRndSgFindExpand(s, &manager)->renderIn(graph); }
   uint64_t bytes() { return manager.allocationCounters().count(Counters::kRenderStreamBytes); }
-  bool purgedFlag(HxSrRndSgStream* s) {
-    return hxSrRndSgFindExpand(s, &manager)->m_flags & HxSrRndSgExpand::kPurged;
-  }
+  bool purgedFlag(HxSrRndSgStream* s) { return hxSrRndSgFindExpand(s, &manager)->m_flags & HxSrRndSgExpand::kPurged; }
 
   UnregisterLog log;
 };
 
-TEST_F(PurgeTest, OnlyStreamsDrawnFromUnionsAlonePurge) {
-  struct Case {
+TEST_F(PurgeTest, OnlyStreamsDrawnFromUnionsAlonePurge)
+{
+  struct Case
+  {
     const char* what;
     bool purging;
     bool secondRenderGrouped;
@@ -90,8 +96,10 @@ TEST_F(PurgeTest, OnlyStreamsDrawnFromUnionsAlonePurge) {
     const uint64_t ids[] = {id(s)};
     second->appendStreams(ids, 1);
     R* other = hxSrRndSgFindExpand(s, &manager)->renderIn(second);
-    if (c.secondRenderGrouped) other->m_renderFlags |= R::kGrouped;
-    if (c.showsOtherData) hxSrRndSgFindExpand(s, &manager)->m_flags |= HxSrRndSgExpand::kTransferStream;
+    if (c.secondRenderGrouped)
+      other->m_renderFlags |= R::kGrouped;
+    if (c.showsOtherData)
+      hxSrRndSgFindExpand(s, &manager)->m_flags |= HxSrRndSgExpand::kTransferStream;
     const uint64_t before = bytes();
     log.unregistered.clear();
 
@@ -112,14 +120,15 @@ TEST_F(PurgeTest, OnlyStreamsDrawnFromUnionsAlonePurge) {
   EXPECT_EQ(manager.allocationCounters().count(Counters::kRenderStreams), 0u);
 }
 
-TEST_F(PurgeTest, APurgeDuringRenderingWaitsAndReleasesOnce) {
+TEST_F(PurgeTest, APurgeDuringRenderingWaitsAndReleasesOnce)
+{
   HxSrRndSgStream* s = dataStream();
   const uint64_t before = bytes();
   manager.updateManagingState(HxSrRndSgSceneGraphGlobal::kRendering);
   manager.purgeRenderStream(renderOf(s));
   manager.purgeRenderStream(renderOf(s));
   EXPECT_EQ(manager.numPendingPurges(), 1u);
-  EXPECT_EQ(s->size(), 64u);  // the player may still be drawing it
+  EXPECT_EQ(s->size(), 64u); // the player may still be drawing it
   EXPECT_EQ(bytes(), before);
 
   manager.updateManagingState(HxSrRndSgSceneGraphGlobal::kIdle);
@@ -129,7 +138,8 @@ TEST_F(PurgeTest, APurgeDuringRenderingWaitsAndReleasesOnce) {
   EXPECT_EQ(log.unregistered, std::vector<HxSrRndSgStream*>{s});
 }
 
-TEST_F(PurgeTest, EmptyingReleasesAtOnceEvenWhileRendering) {
+TEST_F(PurgeTest, EmptyingReleasesAtOnceEvenWhileRendering)
+{
   HxSrRndSgStream* s = dataStream();
   const uint64_t before = bytes();
   manager.updateManagingState(HxSrRndSgSceneGraphGlobal::kRendering);
@@ -140,7 +150,8 @@ TEST_F(PurgeTest, EmptyingReleasesAtOnceEvenWhileRendering) {
   EXPECT_EQ(manager.numPendingPurges(), 0u);
 }
 
-TEST_F(PurgeTest, RestoringRebuildsThePurgedDataFromTheUnionStream) {
+TEST_F(PurgeTest, RestoringRebuildsThePurgedDataFromTheUnionStream)
+{
   HxSrRndSgStream* a = addStream();
   HxSrRndSgStream* b = addStream();
   HxSrRndSgStream* alone = addStream();
@@ -171,7 +182,8 @@ TEST_F(PurgeTest, RestoringRebuildsThePurgedDataFromTheUnionStream) {
   EXPECT_EQ(drawnXs(*b), drawn);
   EXPECT_FALSE(purgedFlag(b));
   uint64_t restored = b->size();
-  for (const HxSrVisArrayWrapper& array : b->arrays()) restored += array.byteSize() + 16;
+  for (const HxSrVisArrayWrapper& array : b->arrays())
+    restored += array.byteSize() + 16;
   EXPECT_GT(restored, 0u);
   EXPECT_EQ(bytes(), purged + restored);
   EXPECT_EQ(log.registered, std::vector<HxSrRndSgStream*>{b});
@@ -202,4 +214,46 @@ TEST_F(PurgeTest, RestoringRebuildsThePurgedDataFromTheUnionStream) {
   EXPECT_EQ(bytes(), 0u);
 }
 
-}  // namespace
+// A union applied during a drawing asks for its member's purge, which waits; the union going
+// before the drawing ends gives the member its data back: the purge must not follow later.
+TEST_F(PurgeTest, APurgeWaitingForTheDrawingIsTakenBackWithTheUnion)
+{
+  HxSrRndSgStream* a = addStream();
+  HxSrRndSgStream* b = addStream();
+  writeTriangles(a, {0, 1});
+  writeTriangles(b, {5, 6, 7});
+  HxSrRndSgStream* unionStream = addStream();
+  HxSrVisMetafileSelector selector(manager.metafileWritersPool(), manager.metafileDataPackOptions());
+  const HxBaseMetafileContainer* members[] = {a, b};
+  selector.join(members, 2, unionStream);
+  const uint64_t ids[] = {id(a), id(b), id(unionStream)};
+  graph->appendStreams(ids, 3);
+  HxSrRndSgUnion u;
+  u.m_stream = unionStream;
+  u.m_sceneGraph = graph;
+  u.m_renderFlags = R::kUnordered | R::kUnion;
+  u.appendGrouppedRender(renderOf(b));
+  const std::vector<double> drawn = drawnXs(*b);
+  const uint64_t before = bytes();
+
+  manager.updateManagingState(HxSrRndSgSceneGraphGlobal::kRendering);
+  manager.requestRenderStreamPurge(renderOf(b));
+  ASSERT_EQ(manager.numPendingPurges(), 1u);
+  ASSERT_TRUE(purgedFlag(b));
+  EXPECT_TRUE(manager.restorePurgedStream(b));
+  EXPECT_FALSE(purgedFlag(b));
+  manager.updateManagingState(HxSrRndSgSceneGraphGlobal::kIdle);
+
+  EXPECT_EQ(manager.numPendingPurges(), 0u);
+  EXPECT_EQ(drawnXs(*b), drawn) << "the member kept its data";
+  EXPECT_EQ(bytes(), before);
+  EXPECT_TRUE(log.unregistered.empty());
+  EXPECT_TRUE(log.registered.empty()) << "nothing was rebuilt";
+
+  u.removeGrouppedRender(renderOf(b));
+  u.m_stream = nullptr;
+  graph->removeStreams(ids, 3);
+  EXPECT_EQ(bytes(), 0u);
+}
+
+} // namespace
