@@ -184,6 +184,38 @@ TEST(MetafilePlayback, MetafileMarkerSetSelectsGeometry)
   EXPECT_EQ(play(c).size(), 2u); // an empty set lets everything through
 }
 
+// A writer given up half-way, as a union's is when its task stops, is written with next: the
+// metafile markers of the write given up must not mark the next one's geometry.
+TEST(MetafilePlayback, AWriteGivenUpLeavesNoMarkersToTheNext)
+{
+  HxSrVisMetafileWriter writer;
+  const HxGePoint3d seg[] = {{0, 0, 0}, {1, 0, 0}, {2, 0, 0}, {3, 0, 0}};
+  auto write = [&](HxSrVisMetafileContainer& c, uint64_t first, uint64_t second) {
+    writer.beginWriting(&c, false);
+    auto* e = writer.getPackEntry(1 | 0x20000, nullptr, kWrCreateEntry);
+    writer.setMetafileMarker(e, first);
+    writer.addVertexes(e, 2, seg, nullptr, 0x20);
+    writer.setMetafileMarker(e, second);
+    writer.addVertexes(e, 2, seg + 2, nullptr, 0x20);
+    writer.releasePackEntry(e);
+  };
+  HxSrVisMetafileContainer givenUp, next;
+  write(givenUp, 5, 6);
+  writer.abandonWriting();
+  write(next, 7, 8);
+  writer.completeWriting(false);
+  for (const auto& [marker, line] :
+       {std::pair<uint64_t, const char*>{7, "line (0,0,0)(1,0,0)"}, {8, "line (2,0,0)(3,0,0)"}}) {
+    SCOPED_TRACE(marker);
+    Recorder r;
+    HxSrVisMetafilePlayback playback;
+    playback.setCallback(&r);
+    playback.metafileMarkers().insert(marker);
+    EXPECT_TRUE(playback.play(&next, false, false));
+    EXPECT_EQ(r.calls, (Lines{line}));
+  }
+}
+
 class OneFont : public HxSrVisTtfFontsCacheClient
 {
 public:

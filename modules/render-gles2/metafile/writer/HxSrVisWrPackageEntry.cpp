@@ -88,6 +88,10 @@ void HxSrVisWrPackageEntry::resetArrays(const HxSrVisWrMemorySettings& settings)
       dataSet.flags & HxSrVisWrDataSetFlags::kAllArrays,
       HxSrVisWrPackageEntryMultiArrayProc<HxSrVisWrPackageEntry_resetArrays, HxSrVisWrPackageEntryBasicArraysProvider,
                                           HxSrVisWrMemorySettings>{*this, settings});
+  // Markers gather while writing without their data-set bits: emptied only by those, the
+  // markers of a write given up half-way would mark the geometry of the entry's next write.
+  for (uint32_t kind : {uint32_t(kWrSelectionMarkers), uint32_t(kWrMetafileMarkers)})
+    markers(kind).setPhysicalLength(0);
   dataSet.flags = 0;
   vertexBase = indexBase = 0;
   runEnds.setPhysicalLength(0);
