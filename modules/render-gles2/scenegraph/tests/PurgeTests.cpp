@@ -236,13 +236,15 @@ TEST_F(PurgeTest, APurgeWaitingForTheDrawingIsTakenBackWithTheUnion)
   const std::vector<double> drawn = drawnXs(*b);
   const uint64_t before = bytes();
 
-  manager.updateManagingState(HxSrRndSgSceneGraphGlobal::kRendering);
+  // No balancing meanwhile: workers would join the graph's streams and purge them.
+  constexpr auto kNoTasks = HxSrRndSgSceneGraphGlobal::kDelayProcessing;
+  manager.updateManagingState(HxSrRndSgSceneGraphGlobal::kRendering, kNoTasks);
   manager.requestRenderStreamPurge(renderOf(b));
   ASSERT_EQ(manager.numPendingPurges(), 1u);
   ASSERT_TRUE(purgedFlag(b));
   EXPECT_TRUE(manager.restorePurgedStream(b));
   EXPECT_FALSE(purgedFlag(b));
-  manager.updateManagingState(HxSrRndSgSceneGraphGlobal::kIdle);
+  manager.updateManagingState(HxSrRndSgSceneGraphGlobal::kIdle, kNoTasks);
 
   EXPECT_EQ(manager.numPendingPurges(), 0u);
   EXPECT_EQ(drawnXs(*b), drawn) << "the member kept its data";
