@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <vector>
 
 #include "SceneGraphTestUtil.h"
@@ -67,6 +68,25 @@ struct PurgeTest : ::testing::Test, SceneGraphFixture
   R* renderOf(HxSrRndSgStream* s) { return hxSrRndSgFindExpand(s, &manager)->renderIn(graph); }
   uint64_t bytes() { return manager.allocationCounters().count(Counters::kRenderStreamBytes); }
   bool purgedFlag(HxSrRndSgStream* s) { return hxSrRndSgFindExpand(s, &manager)->m_flags & HxSrRndSgExpand::kPurged; }
+
+  // The stream a union of the members draws, joined as balancing joins them.
+  HxSrRndSgStream* joinedStream(std::initializer_list<const HxBaseMetafileContainer*> members)
+  {
+    HxSrRndSgStream* joined = addStream();
+    HxSrVisMetafileSelector selector(manager.metafileWritersPool(), manager.metafileDataPackOptions());
+    const std::vector<const HxBaseMetafileContainer*> sources(members);
+    selector.join(sources.data(), uint32_t(sources.size()), joined);
+    return joined;
+  }
+  // A union of the graph drawing the stream, holding the renders of the grouped streams.
+  void formUnion(HxSrRndSgUnion& u, HxSrRndSgStream* stream, std::initializer_list<HxSrRndSgStream*> grouped)
+  {
+    u.m_stream = stream;
+    u.m_sceneGraph = graph;
+    u.m_renderFlags = R::kUnordered | R::kUnion;
+    for (HxSrRndSgStream* s : grouped)
+      u.appendGrouppedRender(renderOf(s));
+  }
 
   UnregisterLog log;
 };
@@ -158,18 +178,11 @@ TEST_F(PurgeTest, RestoringRebuildsThePurgedDataFromTheUnionStream)
   writeTriangles(a, {0, 1});
   writeTriangles(b, {5, 6, 7});
   writeTriangles(alone, {9});
-  HxSrRndSgStream* unionStream = addStream();
-  HxSrVisMetafileSelector selector(manager.metafileWritersPool(), manager.metafileDataPackOptions());
-  const HxBaseMetafileContainer* members[] = {a, b};
-  selector.join(members, 2, unionStream);
+  HxSrRndSgStream* unionStream = joinedStream({a, b});
   const uint64_t ids[] = {id(a), id(b), id(alone), id(unionStream)};
   graph->appendStreams(ids, 4);
   HxSrRndSgUnion u;
-  u.m_stream = unionStream;
-  u.m_sceneGraph = graph;
-  u.m_renderFlags = R::kUnordered | R::kUnion;
-  u.appendGrouppedRender(renderOf(a));
-  u.appendGrouppedRender(renderOf(b));
+  formUnion(u, unionStream, {a, b});
 
   const std::vector<double> drawn = drawnXs(*b);
   ASSERT_EQ(drawn, (std::vector<double>{5, 6, 7}));
@@ -222,17 +235,11 @@ TEST_F(PurgeTest, APurgeWaitingForTheDrawingIsTakenBackWithTheUnion)
   HxSrRndSgStream* b = addStream();
   writeTriangles(a, {0, 1});
   writeTriangles(b, {5, 6, 7});
-  HxSrRndSgStream* unionStream = addStream();
-  HxSrVisMetafileSelector selector(manager.metafileWritersPool(), manager.metafileDataPackOptions());
-  const HxBaseMetafileContainer* members[] = {a, b};
-  selector.join(members, 2, unionStream);
+  HxSrRndSgStream* unionStream = joinedStream({a, b});
   const uint64_t ids[] = {id(a), id(b), id(unionStream)};
   graph->appendStreams(ids, 3);
   HxSrRndSgUnion u;
-  u.m_stream = unionStream;
-  u.m_sceneGraph = graph;
-  u.m_renderFlags = R::kUnordered | R::kUnion;
-  u.appendGrouppedRender(renderOf(b));
+  formUnion(u, unionStream, {b});
   const std::vector<double> drawn = drawnXs(*b);
   const uint64_t before = bytes();
 
