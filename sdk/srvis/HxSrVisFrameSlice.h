@@ -10,13 +10,13 @@
 // its draws, counted from its start, only those from `first` on are drawn, until about the
 // budget's time is spent; the slice stops after the draw that spent it, and its walk may stop
 // there too (a slice that spent its budget on the frame's last draw leaves the next slice
-// nothing to draw). A clear between two draws is made by
-// the slice that draws the draw after it, so that each draw and each clear of the frame is
-// made once, by one slice, in the frame's order. Slices drawn one after the other into the
-// same buffers, with nothing else drawn between, leave the frame's picture, as long as the
-// frame's draws before each slice's first are the ones the earlier slices drew: each draw
-// is told with what identifies it (its buffer, range and mode), and the slice keeps a digest
-// of those before its first and of those it drew up to.
+// nothing to draw). A clear between two draws is made by the slice that draws the draw after
+// it, so that each draw and each clear of the frame is made once, by one slice, in the frame's
+// order. Slices drawn one after the other into the same buffers, with nothing else drawn
+// between, leave the frame's picture, as long as the frame's draws before each slice's first
+// are the ones the earlier slices drew: each draw is told with what identifies it (its buffer,
+// range and mode), and the slice keeps a digest of those before its first and of those it drew
+// up to.
 class HxSrVisFrameSlice
 {
 public:
