@@ -381,6 +381,50 @@ TEST_F(GlLightingTest, BlackLightsOfEveryKindDrawTheSamePixels)
   EXPECT_FALSE(pixels({point, away}) == pixels({point}));
 }
 
+// A light's attenuation is 1 / (constant + linear x distance + quadratic x distance squared),
+// where a distant light is at no distance: its linear and quadratic terms count for nothing.
+TEST_F(GlLightingTest, ALightIsAttenuatedByItsDistanceOrOnlyByItsConstantTermWhenDistant)
+{
+  auto attenuated = [](HxSrVisLightDef light, float constant, float linear, float quadratic) {
+    light.values[HxSrVisLightDef::kConstantAttenuation] = constant;
+    light.values[HxSrVisLightDef::kConstantAttenuation + 1] = linear;
+    light.values[HxSrVisLightDef::kConstantAttenuation + 2] = quadratic;
+    return light;
+  };
+  // Far above the left square, so that its corners lie at one distance (1000) and it shines
+  // straight down on them.
+  HxSrVisLightDef above = distantLight(1.0f, true);
+  above.type = HxSrVisLightDef::kPoint;
+  above.position = HxGePoint3d(16, 32, 1000);
+  struct Case
+  {
+    const char* name;
+    HxSrVisLightDef light;
+    float attenuation;
+  };
+  const Case cases[] = {
+      {"a distant light with all three terms", attenuated(distantLight(1.0f, true), 2.0f, 1.0f, 1.0f), 0.5f},
+      {"a point light without distance terms", attenuated(above, 1.0f, 0.0f, 0.0f), 1.0f},
+      {"a point light with a linear term", attenuated(above, 1.0f, 0.001f, 0.0f), 0.5f},
+      {"a point light with a quadratic term", attenuated(above, 0.5f, 0.0f, 1.5e-6f), 0.5f},
+  };
+  rendition->onViewportDefaultLightsChanged(1, false, nullptr, 0);
+  std::uint64_t lightId = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (lightId) {
+      rendition->onViewportLightDetached(1, lightId);
+      rendition->onLightDeleted(lightId);
+    }
+    rendition->onLightAdded(++lightId, c.light);
+    rendition->onViewportLightAttached(1, lightId, ~0u, c.light);
+    Pixel left, right;
+    frame(left, right);
+    const int expected = lit(kGreyLevel / 255.0f, c.attenuation);
+    EXPECT_TRUE(near(left, {expected, expected, expected, 255}, 3)) << int(left[0]) << " for " << expected;
+  }
+}
+
 TEST_F(GlLightingTest, AMaterialsDiffuseColourIsLit)
 {
   rendition->onMaterialAdded(7, diffuseMaterial(0.0f, 0.8f, 0.4f));
