@@ -7,7 +7,8 @@
 // first, to measure reading it back in a run of its own. HFN_VIEWER_VIEW=1 draws as the
 // viewer's first view of an IFC file does: shaded, through the scene graph;
 // HFN_VIEWER_VIEW=wireframe draws it in wireframe, through the scene graph too;
-// HFN_MEMORY_FRAMES=N draws N frames more after the second.
+// HFN_MEMORY_FRAMES=N draws N frames more after the second; HFN_MEMORY_CYCLES=N then turns
+// the view to wireframe and back N times.
 #include "renderer/DeviceRenderer.h"
 #include "vectorizer/DeviceVectorizer.h"
 
@@ -207,6 +208,20 @@ int main(int argc, char** argv)
       }
       stage("drawn on");
     }
+    // HFN_MEMORY_CYCLES=N: N turns to the viewer's wireframe and back to shaded, two frames
+    // each, as a user switches the view's mode; what a mode leaves behind shows as growth.
+    const char* const cycles = std::getenv("HFN_MEMORY_CYCLES");
+    for (int cycle = 0, count = cycles ? std::atoi(cycles) : 0; cycle < count; ++cycle)
+      for (const HxSkGsView::RenderMode mode : {HxSkGsView::k2DOptimized, HxSkGsView::kGouraudShaded}) {
+        viewId.openObject(HxSk::kForWrite)->setRenderMode(mode);
+        for (int frame = 0; frame < 2; ++frame) {
+          vectorizer.update();
+          renderer.render(deviceId, vectorizer.views());
+          glFinish();
+        }
+        HxProcessHeap::returnFreedPages();
+        stage(mode == HxSkGsView::kGouraudShaded ? "shaded again" : "wireframe");
+      }
     if (argc > 2)
       std::this_thread::sleep_for(std::chrono::seconds(std::atoi(argv[2])));
   }

@@ -132,6 +132,25 @@ TEST_F(PurgedMembers, DataAskedForIsRestoredFromTheUnion)
   EXPECT_EQ(r.rendition.metafileData(999), nullptr);
 }
 
+// Metafiles the device deletes leave their union member by member, each getting its data
+// back as it goes: none of them may stay known to the rendition, which would keep it and that
+// data alive (a view's mode changed back and forth grew by the model's shaded metafiles each
+// time).
+TEST_F(PurgedMembers, DeletedMembersAreForgottenWithTheDataTheyGotBack)
+{
+  ASSERT_NE(graph, nullptr);
+  balance();
+  std::vector<HxSrVisMetafileContainer*> containers;
+  for (uint64_t id : ids)
+    containers.push_back(r.device.container(id));
+  // Deleted while still in the viewport's order, as a view shown anew deletes its lists.
+  for (uint64_t id : ids)
+    static_cast<HxSrVisRendition&>(r.rendition).onMetafileDeleted(id);
+  EXPECT_EQ(graph->numUnions(), 0u);
+  for (std::size_t i = 0; i < containers.size(); ++i)
+    EXPECT_FALSE(r.rendition.metafiles().byContainer(containers[i])) << "metafile " << ids[i];
+}
+
 // When the rendition goes, its members go with their unions: only a stream lent to the device
 // gets its data back.
 TEST_F(PurgedMembers, GoWithTheRenditionWithoutTheirDataBackUnlessLent)

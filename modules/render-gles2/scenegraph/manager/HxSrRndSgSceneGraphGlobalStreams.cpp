@@ -359,7 +359,11 @@ bool HxSrRndSgSceneGraphGlobal::restorePurgedStream(HxSrRndSgStream* stream)
       for (HxSrRndSgExpand* x = stream->firstExpand(); x; x = x->m_next)
         x->m_flags &= ~uint32_t(HxSrRndSgExpand::kPurged);
       m_allocationCounters.increment(HxSrRndSgAllocationCounters::kRenderStreamBytes, streamMemory(stream));
-      rendererConnection().registerStream(stream);
+      // Only a stream the scene graph made is announced again: the rendition knows its own by
+      // their ids, and one whose id went (a list shown anew takes its members out of their
+      // unions) would stay registered, its data with it, as nothing takes it out again.
+      if (madeByTheSceneGraph(hxSrRndSgFindExpand(stream, this)))
+        rendererConnection().registerStream(stream);
       // Its arrays are made anew, not necessarily in the order a drawing named them in.
       noteStreamsChanged();
       return true;

@@ -199,8 +199,18 @@ TEST_F(PurgeTest, RestoringRebuildsThePurgedDataFromTheUnionStream)
     restored += array.byteSize() + 16;
   EXPECT_GT(restored, 0u);
   EXPECT_EQ(bytes(), purged + restored);
-  EXPECT_EQ(log.registered, std::vector<HxSrRndSgStream*>{b});
+  // The rendition knows a stream of its own by its id: one restored as its id goes (a
+  // deleted metafile leaving its union) would stay registered for good.
+  EXPECT_TRUE(log.registered.empty());
   EXPECT_EQ(drawnXs(*a), (std::vector<double>{0, 1}));
+  // A stream the scene graph made is known by its address alone, and announced again.
+  HxSrRndSgExpand* made = hxSrRndSgFindExpand(b, &manager);
+  made->m_flags |= HxSrRndSgExpand::kExploded;
+  manager.requestRenderStreamPurge(renderOf(b));
+  ASSERT_EQ(b->size(), 0u);
+  EXPECT_TRUE(manager.restorePurgedStream(b));
+  EXPECT_EQ(log.registered, std::vector<HxSrRndSgStream*>{b});
+  made->m_flags &= ~uint32_t(HxSrRndSgExpand::kExploded);
 
   // Shown in another scene graph, a purged stream comes back before it is drawn there.
   manager.requestRenderStreamPurge(renderOf(b));
