@@ -126,8 +126,10 @@ function(hfn_add_test target)
     HFN_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
     HFN_SAMPLES_DIR="${HFN_SAMPLES_DIR}"
     HFN_SCHEMA_DIR="${HFN_SCHEMA_DIR}"
+    HFN_CORPUS_DIR="${HFN_CORPUS_DIR}"
     HFN_TEST_DATA_DIR="${CMAKE_CURRENT_SOURCE_DIR}/data"
     HFN_MODULE_DIR="${HFN_MODULE_DIR}")
+  target_include_directories(${target} PRIVATE ${CMAKE_SOURCE_DIR}/tests/support)
   set_target_properties(${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
   hfn_target_defaults(${target})
   # The test's own watchdog reads its time, to show its threads' stacks before ctest kills it.

@@ -11,6 +11,8 @@
 #include "EntityList.h"
 #include "SceneFigures.h"
 
+#include "CorpusFolder.h"
+
 #include "lumiste/HxSkError.h"
 #include "lumiste/HxSkFactory.h"
 #include "lumiste/HxSkLumiste.h"
@@ -35,7 +37,7 @@ namespace {
 using cadcorpus::Box;
 using nlohmann::json;
 
-const std::string kCorpus = std::string(HFN_SOURCE_DIR) + "/../shared/corpus/cad/";
+const std::string kCorpus = (hfn_test::corpusFolder() / "cad").string() + "/";
 const std::string kHere = std::string(HFN_SOURCE_DIR) + "/tests/cad-corpus/";
 
 json readJson(const std::string& path)
@@ -109,6 +111,7 @@ protected:
   void SetUp() override
   {
     ASSERT_EQ(hxSkInitialize(), eHxSkOk);
+    HFN_SKIP_WITHOUT_CORPUS();
     m_reference = readJson(kHere + "references/" + GetParam());
     m_file = m_reference["file"].get<std::string>();
     for (const json& known : readJson(kHere + "known-differences.json"))

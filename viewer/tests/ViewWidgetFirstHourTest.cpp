@@ -4,6 +4,8 @@
 // display too, where the frames are compared.
 #include "MainWindowTestSupport.h"
 
+#include "CorpusFolder.h"
+
 #include "app/HfnViewerMainWindow.h"
 #include "app/HxSkUIPalettePanel.h"
 #include "app/SplitterSettings.h"
@@ -271,7 +273,7 @@ TEST_F(ViewWidgetFirstHourTest, AModelOpensShadedADrawingIn2D)
                  "endloop\nendfacet\nendsolid t\n"),
        HxSkGsView::kGouraudShaded},
       {kWallSample, HxSkGsView::kGouraudShaded},
-      {QStringLiteral(HFN_SOURCE_DIR "/../shared/corpus/cad/formats/block-with-hole.step"), HxSkGsView::kGouraudShaded},
+      {QStringLiteral(HFN_SOURCE_DIR "/tests/samples/opencascade/screw.step"), HxSkGsView::kGouraudShaded},
       {writeFile(QStringLiteral("line.dxf"), "0\nSECTION\n2\nENTITIES\n0\nLINE\n8\n0\n10\n0\n20\n0\n30\n0\n11\n5\n21\n"
                                              "5\n31\n0\n0\nENDSEC\n0\nEOF\n"),
        HxSkGsView::kFlatShaded},
@@ -324,7 +326,9 @@ TEST_F(ViewWidgetFirstHourTest, RoomsStartHiddenAndTheTreeShowsThemOnDemand)
 {
   HxSkIfcImportParams& params = window->importParameters()->ifcParams;
   params.setNeedPXMTree(true);
-  HxSkUIBaseView* view = openShown(QStringLiteral(HFN_SOURCE_DIR "/../shared/corpus/ifc/real2/bimserver2_TST.ifc"));
+  HFN_SKIP_WITHOUT_CORPUS();
+  const QString file = QString::fromStdString((hfn_test::corpusFolder() / "ifc/real2/bimserver2_TST.ifc").string());
+  HxSkUIBaseView* view = openShown(file);
   ASSERT_NE(view, nullptr);
   auto* explorer = qobject_cast<HxSkUIPXMObjectTreeExplorer*>(palette()->explorer());
   ASSERT_NE(explorer, nullptr);

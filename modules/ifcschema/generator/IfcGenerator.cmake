@@ -7,7 +7,8 @@ file(GLOB_RECURSE IFCGEN_INPUTS CONFIGURE_DEPENDS
   ${IFCGEN_DIR}/*.py ${IFCGEN_DIR}/templates/* ${IFCGEN_DIR}/codes/*.txt)
 
 set(IFCGEN_CODE_SCHEMAS
-  ${HFN_SCHEMA_DIR}/IFC4x1.exp ${HFN_SCHEMA_DIR}/IFC2X3_TC1.exp ${HFN_SCHEMA_DIR}/IFC2X_FINAL.exp)
+  ${HFN_SCHEMA_DIR}/ifc4x1/IFC4x1.exp ${HFN_SCHEMA_DIR}/ifc2x3/IFC2X3_TC1.exp
+  ${HFN_SCHEMA_DIR}/ifc2x_final/IFC2X_FINAL.exp)
 
 # ifcgen_code_tables(<out dir> <var>): generates ifchub/HxIfcEntityType.h and
 # ifchub/HxIfcAttribute.h under <out dir>; sets <var> to the two headers.

@@ -1,5 +1,5 @@
-// Every IFC file of the shared corpus (../shared/corpus/ifc), imported with each kernel and held
-// product by product against IfcOpenShell 0.8.1's reading of it (../shared/corpus/ifc-ios; the
+// Every IFC file of the real-file corpus (its ifc/ folder), imported with each kernel and held
+// product by product against IfcOpenShell 0.8.1's reading of it (its ifc-ios/ folder; the
 // README there gives the format): each product present, its box within 1e-3 of the model's
 // size, a closed one's volume within 2 %, its triangles within 5x of the reference's, closed
 // where the reference is and never inside out. Where the two differ and the file's records side
@@ -13,6 +13,8 @@
 #include "geometry/KernelChoice.h"
 
 #include "lumiste/HxSkLumiste.h"
+
+#include "CorpusFolder.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -33,7 +35,7 @@ namespace fs = std::filesystem;
 using corpus_test::Check;
 using corpus_test::Kernel;
 
-const fs::path kCorpus = fs::path(HFN_SAMPLES_DIR) / ".." / "corpus";
+const fs::path kCorpus = hfn_test::corpusFolder();
 
 // The deviation the references are held at (millimetres), the viewer's default.
 constexpr double kDeviationMm = 0.5;
@@ -162,6 +164,9 @@ std::vector<CorpusCase> corpusCases()
       files.push_back(fs::relative(it->path(), kCorpus / "ifc").generic_string());
   std::sort(files.begin(), files.end());
   std::vector<CorpusCase> cases;
+  // Without the corpus one case stands for it, to be reported as skipped.
+  if (files.empty())
+    return {{"", Kernel::Mesh}};
   for (const std::string& file : files) {
     cases.push_back({file, Kernel::Mesh});
     if (ifcimport::isModelerAvailable(2))
@@ -172,6 +177,8 @@ std::vector<CorpusCase> corpusCases()
 
 std::string caseName(const testing::TestParamInfo<CorpusCase>& info)
 {
+  if (info.param.file.empty())
+    return "WithoutTheCorpus";
   std::string name = fs::path(info.param.file).replace_extension().generic_string();
   for (char& c : name)
     if (!std::isalnum(static_cast<unsigned char>(c)))
@@ -273,6 +280,7 @@ protected:
 
 TEST_P(Corpus, EveryProductHoldsAgainstTheReference)
 {
+  HFN_SKIP_WITHOUT_CORPUS();
   const CorpusCase& c = GetParam();
   const fs::path reference = kCorpus / "ifc-ios" / fs::path(c.file).filename().replace_extension(".json");
   ASSERT_TRUE(fs::exists(reference)) << reference;

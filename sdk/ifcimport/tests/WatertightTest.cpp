@@ -3,6 +3,8 @@
 
 #include "ImportFixture.h"
 
+#include "CorpusFolder.h"
+
 #include "document/EntityShells.h"
 
 #include <array>
@@ -826,7 +828,8 @@ TEST_F(Watertight, RoundOpeningsOnRoundHolesAPartHasAlreadyLeaveItAsItIs)
 // triangles, closed.
 TEST_F(Watertight, ARevitSlabsPartWithOpeningsOnItsRoundHolesComesOutClosed)
 {
-  const std::string path = std::string(HFN_SAMPLES_DIR) + "/../corpus/ifc/real3/revit19_slab_openings.ifc";
+  HFN_SKIP_WITHOUT_CORPUS();
+  const std::string path = (hfn_test::corpusFolder() / "ifc/real3/revit19_slab_openings.ifc").string();
   ASSERT_TRUE(std::filesystem::exists(path)) << path;
   for (const std::uint8_t modeler : availableModelers()) {
     SCOPED_TRACE(int(modeler));
@@ -1084,7 +1087,8 @@ TEST_F(Watertight, EndFacesWhoseHolesCrossTheirOutlineAreFilledAsTheOutlineLessT
 // slots' ends beyond the stringers).
 TEST_F(Watertight, TheAllplanStairsFacesAcrossTheirHolesAreNamedAndLeaveNoMoreOpenSides)
 {
-  const std::string path = std::string(HFN_SAMPLES_DIR) + "/../corpus/ifc/real2/bimserver2_Allplan-Smiley-West.ifc";
+  HFN_SKIP_WITHOUT_CORPUS();
+  const std::string path = (hfn_test::corpusFolder() / "ifc/real2/bimserver2_Allplan-Smiley-West.ifc").string();
   ASSERT_TRUE(std::filesystem::exists(path)) << path;
   for (const std::uint8_t modeler : availableModelers()) {
     SCOPED_TRACE(int(modeler));

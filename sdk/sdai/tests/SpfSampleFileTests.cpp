@@ -14,28 +14,32 @@ namespace {
 
 using SdaiTest::DictionaryFactory;
 
-std::string readFile(const std::string& path) {
+std::string readFile(const std::string& path)
+{
   std::ifstream in(path, std::ios::binary);
   std::ostringstream text;
   text << in.rdbuf();
   return text.str();
 }
 
-const HxSmartPtr<HxDAI::Schema>& schemaFor(const std::string& file) {
+const HxSmartPtr<HxDAI::Schema>& schemaFor(const std::string& file)
+{
   static const HxSmartPtr<HxDAI::Schema> ifc4x1 =
-      SchemaRT::loadSchema(readFile(std::string(HFN_SCHEMA_DIR) + "/IFC4x1.exp").c_str());
+      SchemaRT::loadSchema(readFile(std::string(HFN_SCHEMA_DIR) + "/ifc4x1/IFC4x1.exp").c_str());
   static const HxSmartPtr<HxDAI::Schema> ifc2x3 =
-      SchemaRT::loadSchema(readFile(std::string(HFN_SCHEMA_DIR) + "/IFC2X3_TC1.exp").c_str());
+      SchemaRT::loadSchema(readFile(std::string(HFN_SCHEMA_DIR) + "/ifc2x3/IFC2X3_TC1.exp").c_str());
   return file.find("ifc2x3") != std::string::npos ? ifc2x3 : ifc4x1;
 }
 
-struct Loaded {
+struct Loaded
+{
   HxSmartPtr<HxDAI::Model> model;
   HxDAI::HxSpfReader reader;
   std::size_t failed = 0;
 };
 
-std::unique_ptr<Loaded> load(const std::string& text, const HxSmartPtr<HxDAI::Schema>& schema) {
+std::unique_ptr<Loaded> load(const std::string& text, const HxSmartPtr<HxDAI::Schema>& schema)
+{
   auto loaded = std::make_unique<Loaded>();
   loaded->model = HxDAI::Model::create(schema);
   loaded->model->openReadWrite();
@@ -45,11 +49,13 @@ std::unique_ptr<Loaded> load(const std::string& text, const HxSmartPtr<HxDAI::Sc
   return loaded;
 }
 
-class SdaiSampleFiles : public ::testing::TestWithParam<const char*> {};
+class SdaiSampleFiles : public ::testing::TestWithParam<const char*>
+{};
 
 // Every published sample reads without a failed record; written back and read
 // again it gives the same records.
-TEST_P(SdaiSampleFiles, ReadWriteReadKeepsEveryRecord) {
+TEST_P(SdaiSampleFiles, ReadWriteReadKeepsEveryRecord)
+{
   const std::string path = std::string(HFN_SAMPLES_DIR) + "/" + GetParam();
   const std::string text = readFile(path);
   ASSERT_FALSE(text.empty()) << path;
@@ -76,7 +82,8 @@ TEST_P(SdaiSampleFiles, ReadWriteReadKeepsEveryRecord) {
 
 // Damaged published files (bytes replaced by STEP punctuation, or cut) are read to the
 // end with every failure reported against a record; what still reads writes back.
-TEST(SdaiSampleFilesDamaged, AreReadToTheEndWithTheirFailuresNamed) {
+TEST(SdaiSampleFilesDamaged, AreReadToTheEndWithTheirFailuresNamed)
+{
   const char* const files[] = {"ifc/IFC4--Advanced_geometric_shape--Basin_tessellation.ifc",
                                "ifc/IFC4X1--Alignment--Sectioned_Solid.ifc", "ifc2x3/ios_510_curtainWall.ifc"};
   const char replacements[] = "'\"#(),;$*.=E-9 \\X\0\xff";
@@ -112,9 +119,10 @@ TEST(SdaiSampleFilesDamaged, AreReadToTheEndWithTheirFailuresNamed) {
 // The reader gives the pages of text it has read back to the system as it goes. The
 // record that opens the next batch is read from its '(' on, so that byte must survive
 // even when it is the last byte of a page the batch before gave back.
-TEST(SdaiReaderMemory, ARecordOpeningABatchOnAPageBoundaryKeepsItsValues) {
-  constexpr int kRecords = 3200;  // 16 batches of 200 records, each longer than a page
-  constexpr int kBoundaryLabel = 201;  // the first record of the second batch
+TEST(SdaiReaderMemory, ARecordOpeningABatchOnAPageBoundaryKeepsItsValues)
+{
+  constexpr int kRecords = 3200;      // 16 batches of 200 records, each longer than a page
+  constexpr int kBoundaryLabel = 201; // the first record of the second batch
   const std::string header =
       "ISO-10303-21;\nHEADER;\nFILE_DESCRIPTION((''),'2;1');\nFILE_NAME('','',(''),(''),'','','');\n"
       "FILE_SCHEMA(('IFC4X1'));\nENDSEC;\nDATA;\n";
@@ -147,31 +155,30 @@ TEST(SdaiReaderMemory, ARecordOpeningABatchOnAPageBoundaryKeepsItsValues) {
   HxDAI::HxSpfWriter writer;
   const std::string written = writer.write(*model, reader.header());
   for (int label : {kBoundaryLabel - 1, kBoundaryLabel, kBoundaryLabel + 1}) {
-    const std::string record = "#" + std::to_string(label) + "=IFCCARTESIANPOINT((" + std::to_string(label) + ".,2.,3.));";
+    const std::string record =
+        "#" + std::to_string(label) + "=IFCCARTESIANPOINT((" + std::to_string(label) + ".,2.,3.));";
     EXPECT_NE(written.find(record), std::string::npos) << record;
   }
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Published, SdaiSampleFiles,
-    ::testing::Values("ifc/IFC4--Advanced_geometric_shape--Basin_tessellation.ifc",
-                      "ifc/IFC4--Basic_geometric_shape--Brep_model.ifc",
-                      "ifc/IFC4--Basic_geometric_shape--Extruded_solid.ifc",
-                      "ifc/IFC4--Basic_geometric_shape--Tessellated_item.ifc",
-                      "ifc/IFC4--Building_element_configuration--Wall_with_opening_and_window.ifc",
-                      "ifc/IFC4--Building_element_standard_case--Column_extruded_solid.ifc",
-                      "ifc/IFC4--Building_element_standard_case--Slab_standard_case.ifc",
-                      "ifc/IFC4--Mapped_geometric_shape--Mapped_shape_with_transformation.ifc",
-                      "ifc/IFC4--Placements_and_GIS_referencing--Grid_placement.ifc",
-                      "ifc/IFC4X1--Alignment--Horizontal_Alignment.ifc", "ifc/IFC4X1--Alignment--Sectioned_Solid.ifc",
-                      "ifc/IFC4X1--Alignment--Vertical_Alignment.ifc", "ifc2x3/ios_297_door.ifc",
-                      "ifc2x3/ios_510_curtainWall.ifc", "ifc2x3/ios_IfcIShapeProfileDef.ifc",
-                      "ifc2x3/webifc_Sample_entities.ifc", "ifc2x3/xbim_4walls1floorSite.ifc",
-                      "ifc2x3/xbim_Roof-01_BCAD.ifc", "ifc2x3/edge/xbim_DoubleBackSlashName.ifc",
-                      "ifc2x3/edge/xbim_EmptyMultibyteString.ifc", "ifc2x3/edge/xbim_InvalidMultiByte.ifc",
-                      "ifc2x3/edge/xbim_Large_entity_label.ifc", "ifc2x3/edge/xbim_NewlinesInStrings.ifc",
-                      "ifc2x3/edge/xbim_RealWithExponent.ifc", "ifc2x3/edge/xbim_SpecicalSolidusEscape.ifc",
-                      "ifc2x3/edge/xbim_ifc2x3_final_wall.ifc"),
+    ::testing::Values(
+        "ifc/IFC4--Advanced_geometric_shape--Basin_tessellation.ifc", "ifc/IFC4--Basic_geometric_shape--Brep_model.ifc",
+        "ifc/IFC4--Basic_geometric_shape--Extruded_solid.ifc", "ifc/IFC4--Basic_geometric_shape--Tessellated_item.ifc",
+        "ifc/IFC4--Building_element_configuration--Wall_with_opening_and_window.ifc",
+        "ifc/IFC4--Building_element_standard_case--Column_extruded_solid.ifc",
+        "ifc/IFC4--Building_element_standard_case--Slab_standard_case.ifc",
+        "ifc/IFC4--Mapped_geometric_shape--Mapped_shape_with_transformation.ifc",
+        "ifc/IFC4--Placements_and_GIS_referencing--Grid_placement.ifc",
+        "ifc/IFC4X1--Alignment--Horizontal_Alignment.ifc", "ifc/IFC4X1--Alignment--Sectioned_Solid.ifc",
+        "ifc/IFC4X1--Alignment--Vertical_Alignment.ifc", "ifc2x3/ios_297_door.ifc", "ifc2x3/ios_510_curtainWall.ifc",
+        "ifc2x3/ios_IfcIShapeProfileDef.ifc", "ifc2x3/webifc_Sample_entities.ifc", "ifc2x3/xbim_4walls1floorSite.ifc",
+        "ifc2x3/xbim_Roof-01_BCAD.ifc", "ifc2x3/edge/xbim_DoubleBackSlashName.ifc",
+        "ifc2x3/edge/xbim_EmptyMultibyteString.ifc", "ifc2x3/edge/xbim_InvalidMultiByte.ifc",
+        "ifc2x3/edge/xbim_Large_entity_label.ifc", "ifc2x3/edge/xbim_NewlinesInStrings.ifc",
+        "ifc2x3/edge/xbim_RealWithExponent.ifc", "ifc2x3/edge/xbim_SpecicalSolidusEscape.ifc",
+        "ifc2x3/edge/xbim_ifc2x3_final_wall.ifc"),
     [](const ::testing::TestParamInfo<const char*>& info) {
       std::string name = info.param;
       name = name.substr(name.rfind('/') + 1);
@@ -182,4 +189,4 @@ INSTANTIATE_TEST_SUITE_P(
       return name;
     });
 
-}  // namespace
+} // namespace

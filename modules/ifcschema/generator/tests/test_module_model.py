@@ -141,12 +141,8 @@ class DeclarationOrderTest(unittest.TestCase):
 class OtherSchemasTest(unittest.TestCase):
     def test_every_attribute_of_every_schema_has_a_member_type(self):
         from cpp_types import member_type
-        schemas = os.environ.get("HFN_SCHEMA_DIR",
-                                 os.path.join(HERE, "..", "..", "..", "..", "..", "shared", "schemas"))
-        for name, entities in (("IFC2X3_TC1.exp", 653), ("IFC2X_FINAL.exp", 370)):
-            path = os.path.join(schemas, name)
-            if not os.path.exists(path):
-                self.skipTest("the published schemas are not beside the tree")
+        for name, entities in (("ifc2x3/IFC2X3_TC1.exp", 653), ("ifc2x_final/IFC2X_FINAL.exp", 370)):
+            path = os.path.join(HERE, "..", "..", name)
             model = ModuleModel(parse_schema(read_schema_text(path), path), 179)
             self.assertEqual(len(model.classes), entities)
             for cls in model.classes:
