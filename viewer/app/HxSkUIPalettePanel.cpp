@@ -232,7 +232,10 @@ void HxSkUIPalettePanel::connectNativePanel(QWidget* scenePanel)
   using N = HxSkUIObjectNativeProperties;
   connect(scene, &P::dbChangedSg, m_native, &N::onDatabaseChanged);
   connect(scene, &P::enableObjectNativePropertiesSg, m_native, &N::enableObjectNativePropertiesSl);
-  connect(scene, &P::chngeCurHandleSg, m_native, [this](std::uint64_t handle) { m_native->chngeCurHandleSl(handle); });
+  connect(scene, qOverload<std::uint64_t>(&P::chngeCurHandleSg), m_native,
+          [this](std::uint64_t handle) { m_native->chngeCurHandleSl(handle); });
+  connect(scene, qOverload<HxSkPXMTreeNodePtr>(&P::chngeCurHandleSg), m_native,
+          [this](const HxSkPXMTreeNodePtr& node) { m_native->chngeCurNodeSl(node); });
   connect(scene, &P::geomNativeSg, m_native, &N::geomNativeSl);
   // The tree-node page of the scene panel hands a node that nothing in the view draws over
   // to this panel.

@@ -15,6 +15,7 @@
 #include "lumiste/HxSkEntity.h"
 #include "lumiste/HxSkGeometryData.h"
 #include "lumiste/HxSkMapperDef.h"
+#include "lumiste/HxSkPXMTreeNode.h"
 #include "lumiste/HxSkHatchPatternDef.h"
 #include "lumiste/HxSkSmartPtr.h"
 #include "lumiste/HxSkRGBColor.h"
@@ -713,6 +714,8 @@ signals:
   void dbChangedSg(HxSkDatabaseId database, const HxString& fileName);
   void enableObjectNativePropertiesSg(bool enable);
   void chngeCurHandleSg(std::uint64_t handle);
+  // A source-tree node for the native panel; no page of this panel sends one.
+  void chngeCurHandleSg(HxSkPXMTreeNodePtr node);
   void geomNativeSg(const HxSkGeometryDataId& geometry);
   void setEmptySg();
   void setNativePropertiesActiveSg();

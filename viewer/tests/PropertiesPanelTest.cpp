@@ -294,7 +294,7 @@ TEST_F(PropertiesPanelTest, FilePageOfAnIfcSample)
 TEST_F(PropertiesPanelTest, FilePageWithoutADatabaseIsEmpty)
 {
   std::vector<std::uint64_t> handles;
-  QObject::connect(panel.get(), &HxSkUILumisteObjectProperties::chngeCurHandleSg,
+  QObject::connect(panel.get(), qOverload<std::uint64_t>(&HxSkUILumisteObjectProperties::chngeCurHandleSg),
                    [&handles](std::uint64_t handle) { handles.push_back(handle); });
   panel->onSetEmpty();
   EXPECT_EQ(panel->tree()->topLevelItemCount(), 0);
@@ -2508,7 +2508,7 @@ TEST_F(PropertiesPanelTest, EntityPagesTellTheNativePanelTheSourceHandleTheImpor
   EXPECT_EQ(HxSkUILumisteObjectProperties::getSourceObjectHandle(scene.entity, database), 0x2A1F);
   EXPECT_EQ(HxSkUILumisteObjectProperties::getSourceObjectHandle(scene.entity, HxSkDatabaseId()), -1);
   std::vector<std::uint64_t> handles;
-  QObject::connect(panel.get(), &HxSkUILumisteObjectProperties::chngeCurHandleSg,
+  QObject::connect(panel.get(), qOverload<std::uint64_t>(&HxSkUILumisteObjectProperties::chngeCurHandleSg),
                    [&handles](std::uint64_t handle) { handles.push_back(handle); });
   QSignalSpy disabled(panel.get(), &HxSkUILumisteObjectProperties::enableObjectNativePropertiesSg);
   panel->setHxSkObject(scene.entity, kBrowserEntity);
@@ -2541,7 +2541,7 @@ TEST_F(PropertiesPanelTest, TableObjectPagesTellTheNativePanelTheSourceHandleThe
   const SceneFixture scene(database);
   panel->onDatabaseChanged(database, HxString());
   std::vector<std::uint64_t> handles;
-  QObject::connect(panel.get(), &HxSkUILumisteObjectProperties::chngeCurHandleSg,
+  QObject::connect(panel.get(), qOverload<std::uint64_t>(&HxSkUILumisteObjectProperties::chngeCurHandleSg),
                    [&handles](std::uint64_t handle) { handles.push_back(handle); });
   QSignalSpy disabled(panel.get(), &HxSkUILumisteObjectProperties::enableObjectNativePropertiesSg);
   const HxSkRegAppId app = database.openObject(HxSk::kForWrite)->registerApp(HxString(L"ExGsLumisteDevice"));
@@ -2598,7 +2598,7 @@ TEST_F(PropertiesPanelTest, ATreeNodeShowsItsEntityOrHandsOverToTheNativePanel)
 {
   const SceneFixture scene(database);
   std::vector<std::uint64_t> handles;
-  QObject::connect(panel.get(), &HxSkUILumisteObjectProperties::chngeCurHandleSg,
+  QObject::connect(panel.get(), qOverload<std::uint64_t>(&HxSkUILumisteObjectProperties::chngeCurHandleSg),
                    [&handles](std::uint64_t handle) { handles.push_back(handle); });
   QSignalSpy native(panel.get(), &HxSkUILumisteObjectProperties::setNativePropertiesActiveSg);
   const struct
