@@ -116,6 +116,9 @@ void HxSkUIPalettePanel::showView(HxSkUIBaseView* view)
           qOverload<const HxRxModelTreeBaseNodePtr&, BrowserItemType>(&HxSkUIPXMNodesProperties::setHxSkObject));
   connect(tree, qOverload<HxSkGeometryDataId>(&HxSkUIPXMObjectTreeExplorer::hierarcyTreeNodeSg), nodePanel,
           [nodePanel](HxSkGeometryDataId geometry) { nodePanel->setHxSkObject(geometry, kBrowserGeometry); });
+  // The native tab shows the source object of the element that holds the geometry.
+  connect(tree, qOverload<HxSkGeometryDataId>(&HxSkUIPXMObjectTreeExplorer::hierarcyTreeNodeSg), m_native,
+          &HxSkUIObjectNativeProperties::geomNativeSl);
   connect(tree, NodeChosen(&HxSkUIPXMObjectTreeExplorer::hierarcyTreeNodeSg), this,
           [this, tree](const HxRxModelTreeBaseNodePtr& node) { showNodeSource(node, tree->getActiveView()); });
   tree->setPerSession(m_perSession);
