@@ -3329,7 +3329,7 @@ TEST_F(PropertiesPanelTest, ArrayViewersWriteTheirEditedListsBackToTheShell)
   using P = HxSkUILumisteObjectProperties;
   const auto activate = [](QComboBox* box, const QString& text) {
     ASSERT_NE(box, nullptr);
-    QMetaObject::invokeMethod(box, "activated", Q_ARG(QString, text));
+    QMetaObject::invokeMethod(box, "textActivated", Q_ARG(QString, text));
   };
 
   struct Case

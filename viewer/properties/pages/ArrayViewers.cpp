@@ -230,7 +230,7 @@ void HxSkUILumisteObjectProperties::showDefLayers()
     list->setItemWidget(createChild(list, nullptr, QStringLiteral("%1_%2:").arg(m_arrayPart).arg(i), false, true), 1,
                         box);
     box->setProperty("index", unsigned(i));
-    connect(box, qOverload<const QString&>(&QComboBox::activated), this, &Properties::writeDefLayer);
+    connect(box, &QComboBox::textActivated, this, &Properties::writeDefLayer);
   });
   if (accepted)
     setDefLayers();
@@ -270,7 +270,7 @@ void HxSkUILumisteObjectProperties::showDefLinetypes()
       box->setEnabled(false);
     list->setItemWidget(createChild(list, nullptr, QStringLiteral("Edge_%1:").arg(i), false, true), 1, box);
     box->setProperty("index", unsigned(i));
-    connect(box, qOverload<const QString&>(&QComboBox::activated), this, &Properties::writeDefLinetype);
+    connect(box, &QComboBox::textActivated, this, &Properties::writeDefLinetype);
   });
   if (accepted)
     setDefLinetypes();
@@ -416,7 +416,7 @@ void HxSkUILumisteObjectProperties::showFacesMaterials()
                                         HxSkUIDynamicComboBox::Materials);
         list->setItemWidget(createChild(list, nullptr, QStringLiteral("Material_%1:").arg(i), false, true), 1, box);
         box->setProperty("index", unsigned(i));
-        connect(box, qOverload<const QString&>(&QComboBox::activated), this, &Properties::writeDefMaterial);
+        connect(box, &QComboBox::textActivated, this, &Properties::writeDefMaterial);
       });
   if (accepted)
     setMaterials();
