@@ -28,6 +28,43 @@ std::vector<HxGeVector3d> HxSkFacetDisplayData::getVertexNormals() const
   return normals;
 }
 
+void HxSkFacetDisplayData::setVertexNormals(const std::vector<HxGeVector3d>& normals)
+{
+  assertWriteEnabled();
+  if (!normals.empty() && normals.size() != record().points.size())
+    fail(eHxSkInvalidInput);
+  std::vector<Vec3> kept;
+  kept.reserve(normals.size());
+  for (const HxGeVector3d& n : normals) {
+    if (!std::isfinite(n.x) || !std::isfinite(n.y) || !std::isfinite(n.z))
+      fail(eHxSkInvalidInput);
+    kept.push_back(Vec3{n.x, n.y, n.z});
+  }
+  record().normals = std::move(kept);
+  noteChange();
+}
+
+std::vector<HxSkRGBColor> HxSkFacetDisplayData::getVertexColors() const
+{
+  std::vector<HxSkRGBColor> colors;
+  for (std::uint32_t c : record().colors)
+    colors.push_back(HxSkRGBColor::fromPacked(c));
+  return colors;
+}
+
+void HxSkFacetDisplayData::setVertexColors(const std::vector<HxSkRGBColor>& colors)
+{
+  assertWriteEnabled();
+  if (!colors.empty() && colors.size() != record().points.size())
+    fail(eHxSkInvalidInput);
+  std::vector<std::uint32_t> packed;
+  packed.reserve(colors.size());
+  for (const HxSkRGBColor& c : colors)
+    packed.push_back(c.packed());
+  record().colors = std::move(packed);
+  noteChange();
+}
+
 bool HxSkFacetDisplayData::getDisableLighting() const
 {
   return record().facets->disableLighting;

@@ -31,8 +31,13 @@ public:
 
   using HxSkGeometryData::HxSkGeometryData;
 
-  // One normal per vertex, or none.
+  // One normal per vertex, or none; another count or a normal that is not finite raises
+  // HxSkError(eHxSkInvalidInput).
   std::vector<HxGeVector3d> getVertexNormals() const;
+  void setVertexNormals(const std::vector<HxGeVector3d>& normals);
+  // One colour per vertex, or none; another count raises HxSkError(eHxSkInvalidInput).
+  std::vector<HxSkRGBColor> getVertexColors() const;
+  void setVertexColors(const std::vector<HxSkRGBColor>& colors);
   bool getDisableLighting() const;
   void setDisableLighting(bool disable);
   // Values outside the enumerations raise HxSkError(eHxSkInvalidInput).

@@ -97,11 +97,22 @@ HxSkSelectionSetPtr HxSkPXMTreeNode::selectionInView(const HxSkGsViewId& view,
                                                      const std::vector<HxSkPXMTreeNodePtr>& ancestors) const
 {
   const std::vector<HxSkModelId> models = modelsOf(view);
+  return selectionWhere([&](const HxSkEntityId& entity) { return shows(models, entity); }, ancestors);
+}
+
+HxSkSelectionSetPtr HxSkPXMTreeNode::sceneSelection(const std::vector<HxSkPXMTreeNodePtr>& ancestors) const
+{
+  return selectionWhere([](const HxSkEntityId& entity) { return !entity.getOwnerModel().isNull(); }, ancestors);
+}
+
+template <class Shown>
+HxSkSelectionSetPtr HxSkPXMTreeNode::selectionWhere(Shown shown, const std::vector<HxSkPXMTreeNodePtr>& ancestors) const
+{
   HxSkSelectionSetPtr set(std::make_shared<HxSkSelectionSet>());
   anyLinkedEntity([&](const HxSkEntityId& entity) {
     if (entity.isNull())
       return false;
-    if (shows(models, entity)) {
+    if (shown(entity)) {
       set->append(entity, HxSkSubItemPath{{entity}, {}, {}});
       return false;
     }
@@ -120,7 +131,7 @@ HxSkSelectionSetPtr HxSkPXMTreeNode::selectionInView(const HxSkGsViewId& view,
         placed.push_back(linked);
         return true;
       });
-      if (placed.back().getOwnerBlock() != block && shows(models, placed.back())) {
+      if (placed.back().getOwnerBlock() != block && shown(placed.back())) {
         set->append(placed.back(), HxSkSubItemPath{placed, {}, {}});
         break;
       }

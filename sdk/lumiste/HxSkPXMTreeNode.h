@@ -39,6 +39,9 @@ public:
   HxSkSelectionSetPtr selectionInView(const HxSkGsViewId& view) const;
   HxSkSelectionSetPtr selectionInView(const HxSkGsViewId& view,
                                       const std::vector<std::shared_ptr<HxSkPXMTreeNode>>& ancestors) const;
+  // The same for the scene as a whole: the linked entities that a model holds, and those of
+  // blocks through the ancestors' inserts out to one a model holds.
+  HxSkSelectionSetPtr sceneSelection(const std::vector<std::shared_ptr<HxSkPXMTreeNode>>& ancestors) const;
 
   HxSkModelId linkedModel() const { return m_links ? m_links->model : HxSkModelId(); }
   // Binds a node whose model is still null; a bound node keeps its model.
@@ -62,6 +65,9 @@ public:
   void setSiblingNode(const std::shared_ptr<HxSkPXMTreeNode>& sibling) { links().sibling = sibling; }
 
 private:
+  // The linked entities that `shown` accepts, a block's through the ancestors' inserts.
+  template <class Shown>
+  HxSkSelectionSetPtr selectionWhere(Shown shown, const std::vector<std::shared_ptr<HxSkPXMTreeNode>>& ancestors) const;
   // Takes the viewports that the filter names out of the papers, remembering where they sat.
   template <class Filter>
   void takeViewports(const HxSkGsViewId& paper, Filter takes);

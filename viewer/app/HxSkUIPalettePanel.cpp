@@ -116,6 +116,9 @@ void HxSkUIPalettePanel::showView(HxSkUIBaseView* view)
           qOverload<const HxRxModelTreeBaseNodePtr&, BrowserItemType>(&HxSkUIPXMNodesProperties::setHxSkObject));
   connect(tree, qOverload<HxSkGeometryDataId>(&HxSkUIPXMObjectTreeExplorer::hierarcyTreeNodeSg), nodePanel,
           [nodePanel](HxSkGeometryDataId geometry) { nodePanel->setHxSkObject(geometry, kBrowserGeometry); });
+  // The native tab shows the source object of the element that holds the geometry.
+  connect(tree, qOverload<HxSkGeometryDataId>(&HxSkUIPXMObjectTreeExplorer::hierarcyTreeNodeSg), m_native,
+          &HxSkUIObjectNativeProperties::geomNativeSl);
   connect(tree, NodeChosen(&HxSkUIPXMObjectTreeExplorer::hierarcyTreeNodeSg), this,
           [this, tree](const HxRxModelTreeBaseNodePtr& node) { showNodeSource(node, tree->getActiveView()); });
   tree->setPerSession(m_perSession);
@@ -232,7 +235,10 @@ void HxSkUIPalettePanel::connectNativePanel(QWidget* scenePanel)
   using N = HxSkUIObjectNativeProperties;
   connect(scene, &P::dbChangedSg, m_native, &N::onDatabaseChanged);
   connect(scene, &P::enableObjectNativePropertiesSg, m_native, &N::enableObjectNativePropertiesSl);
-  connect(scene, &P::chngeCurHandleSg, m_native, [this](std::uint64_t handle) { m_native->chngeCurHandleSl(handle); });
+  connect(scene, qOverload<std::uint64_t>(&P::chngeCurHandleSg), m_native,
+          [this](std::uint64_t handle) { m_native->chngeCurHandleSl(handle); });
+  connect(scene, qOverload<HxSkPXMTreeNodePtr>(&P::chngeCurHandleSg), m_native,
+          [this](const HxSkPXMTreeNodePtr& node) { m_native->chngeCurNodeSl(node); });
   connect(scene, &P::geomNativeSg, m_native, &N::geomNativeSl);
   // The tree-node page of the scene panel hands a node that nothing in the view draws over
   // to this panel.

@@ -156,6 +156,26 @@ HxSkUIPropertyMaterialControl::HxSkUIPropertyMaterialControl(const HxSkEntityId&
   rowLayout()->addWidget(readOnlyEdit(this, nameOf(entity.openObject()->getMaterial())));
 }
 
+HxSkUIPropertyMaterialControl::HxSkUIPropertyMaterialControl(const HxSkMaterialDef& material,
+                                                             HxSkUINonCOMPropertyControl* parent)
+    : HxSkUINonCOMPropertyControl(L"Material", QStringLiteral("HxSkMaterialDef"), parent)
+{
+  QString text;
+  if (material.getType() == HxSkMaterialDef::kMaterial)
+    text = nameOf(material.getMaterial());
+  else if (material.getType() == HxSkMaterialDef::kInherited)
+    text = material.getInheritedMaterial() == HxSkMaterialDef::kByBlock ? QStringLiteral("ByBlock")
+                                                                        : QStringLiteral("ByLayer");
+  rowLayout()->addWidget(readOnlyEdit(this, text));
+}
+
+HxSkUIPropertyVisibilityControl::HxSkUIPropertyVisibilityControl(HxSkGeometryData::Visibility visibility,
+                                                                 HxSkUINonCOMPropertyControl* parent)
+    : HxSkUINonCOMPropertyControl(L"Visibility", QStringLiteral("HxSkVisibilityDef"), parent)
+{
+  rowLayout()->addWidget(shownCheckBox(this, visibility == HxSkGeometryData::kVisible));
+}
+
 HxSkUIPropertyVisibilityControl::HxSkUIPropertyVisibilityControl(const HxSkEntityId& entity,
                                                                  HxSkUINonCOMPropertyControl* parent)
     : HxSkUINonCOMPropertyControl(L"Visibility", QStringLiteral("HxSkVisibilityDef"), parent)

@@ -5,7 +5,9 @@
 #include "ge/HxGeScale3d.h"
 #include "lumiste/HxSkMapperDef.h"
 #include "lumiste/HxSkColorDef.h"
+#include "lumiste/HxSkGeometryData.h"
 #include "lumiste/HxSkLayerDef.h"
+#include "lumiste/HxSkMaterialDef.h"
 #include "lumiste/HxSkObjectIds.h"
 
 #include <QStringList>
@@ -127,6 +129,8 @@ class HxSkUIPropertyMaterialControl : public HxSkUINonCOMPropertyControl
   Q_OBJECT
 public:
   HxSkUIPropertyMaterialControl(const HxSkEntityId& entity, HxSkUINonCOMPropertyControl* parent);
+  // What a reference names: a material's name, "ByBlock" or "ByLayer"; empty for the default.
+  HxSkUIPropertyMaterialControl(const HxSkMaterialDef& material, HxSkUINonCOMPropertyControl* parent);
 };
 
 // Whether the entity is visible ("Visibility", "HxSkVisibilityDef").
@@ -135,4 +139,6 @@ class HxSkUIPropertyVisibilityControl : public HxSkUINonCOMPropertyControl
   Q_OBJECT
 public:
   HxSkUIPropertyVisibilityControl(const HxSkEntityId& entity, HxSkUINonCOMPropertyControl* parent);
+  // A geometry's own visibility: checked when it is visible.
+  HxSkUIPropertyVisibilityControl(HxSkGeometryData::Visibility visibility, HxSkUINonCOMPropertyControl* parent);
 };

@@ -476,10 +476,11 @@ QTreeWidgetItem* HxSkUIPXMObjectTreeExplorer::getSelectedItem(const HxSkSmartPtr
   // A pick of geometry inside an insert stands for the block's entity that holds it.
   if (level == HxSkSelectionOptions::kGeometry && !path.geometries.empty())
     entity = getParentEntityFromInsert(path.geometries.back(), entity);
-  if (add && !set.isNull() && m_pActiveView) {
+  // Adding to the selection highlights the block's entity that stands for the pick as well.
+  if (add && !set.isNull() && m_pActiveView && !set->isMember(entity)) {
     const HxSkSelectionSetPtr viewSet = m_pActiveView->highlightedSelectionSet();
-    if (!viewSet.isNull() && !viewSet->isMember(iterator->getEntity()))
-      viewSet->append(iterator->getEntity(), path);
+    if (!viewSet.isNull())
+      viewSet->append(entity, path);
   }
   if (QTreeWidgetItem* item = mappedItemFor(*iterator, level, entity, dbItem))
     return item;
@@ -573,13 +574,15 @@ void HxSkUIPXMObjectTreeExplorer::showPickedItem(QTreeWidgetItem* item)
   // The same object elsewhere in the tree shows as picked too.
   if (const auto node = std::dynamic_pointer_cast<HxSkPXMTreeNode>(data->m_node); node && node->siblingNode())
     markSiblingNode(node->siblingNode());
-  // The properties follow the element that owns what was picked, also when the tree shows
-  // the picked geometry below it: a click in the view shows the element's attributes.
-  for (QTreeWidgetItem* owner = item; owner; owner = owner->parent())
-    if (const HxSkTreeItemData* d = itemData(owner); d && d->m_node) {
-      emit hierarcyTreeNodeSg(d->m_node, kBrowserModelTreeNode);
-      return;
-    }
+  // A geometry item shows the geometry's summary; the source file has nothing of its own for it.
+  if (data->m_type == kBrowserGeometry) {
+    if (!m_bPXMPropertiesEnabled)
+      emit enableObjectNativePropertiesSg(false);
+    emit hierarcyTreeNodeSg(data->m_geometryId);
+    return;
+  }
+  if (data->m_node)
+    emit hierarcyTreeNodeSg(data->m_node, kBrowserModelTreeNode);
 }
 
 QMenu* HxSkUIPXMObjectTreeExplorer::buildContextMenu(QTreeWidgetItem* item)

@@ -121,11 +121,10 @@ void HxSkUIBaseObjectProperties::addCommonGeomInfo(const HxSkGeometryDataId& geo
                                                                      name("Transparency"),
                                                                      QStringLiteral("HxSkTransparencyDef"), nullptr),
                      true);
+  if (const HxSkMaterialDef material = g->getMaterialDef(); material.getType() != HxSkMaterialDef::kDefault)
+    addControlToTree(group, new HxSkUIPropertyMaterialControl(material, nullptr), true);
   if (g->getVisibility() != HxSkGeometryData::kInheritVisibility)
-    addControlToTree(group,
-                     new CheckBox(HxSkEntityId(), g->getVisibility() == HxSkGeometryData::kVisible, name("Visibility"),
-                                  QStringLiteral("HxSkVisibilityDef"), nullptr),
-                     true);
+    addControlToTree(group, new HxSkUIPropertyVisibilityControl(g->getVisibility(), nullptr), true);
   if (const HxGeMatrix3d matrix = g->getModelingMatrix(); !matrix.isIdentity())
     fillMatrixInfo(m_tree, createChild(m_tree, group, QStringLiteral("Modeling matrix"), true), matrix);
 }
@@ -213,6 +212,7 @@ void HxSkUIBaseObjectProperties::addShellInfo(const HxSkGeometryDataId& geometry
       {"Faces colors", !shell->getFaceColors().empty()},
       {"Texture coordinates", !shell->getMapperCoordinates().empty()},
       {"Vertex normals", !shell->getVertexNormals().empty()},
+      {"Vertex colors", !shell->getVertexColors().empty()},
   };
   for (const auto& [label, kept] : attributes)
     if (kept)

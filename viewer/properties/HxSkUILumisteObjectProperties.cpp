@@ -53,6 +53,16 @@ void HxSkUILumisteObjectProperties::clearArrays()
   m_faceList.clear();
   m_vertexColors.clear();
   m_normals.clear();
+  m_colors.clear();
+  m_layers.clear();
+  m_linetypes.clear();
+  m_visibilities.clear();
+  m_mappers.clear();
+  m_materials.clear();
+  m_transparencies.clear();
+  m_points2d.clear();
+  m_elementCount = 0;
+  m_fillPattern = HxSkHatchPatternDef();
 }
 
 void HxSkUILumisteObjectProperties::select(BrowserItemType type)

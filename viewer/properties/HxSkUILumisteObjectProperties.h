@@ -15,6 +15,7 @@
 #include "lumiste/HxSkEntity.h"
 #include "lumiste/HxSkGeometryData.h"
 #include "lumiste/HxSkMapperDef.h"
+#include "lumiste/HxSkPXMTreeNode.h"
 #include "lumiste/HxSkHatchPatternDef.h"
 #include "lumiste/HxSkSmartPtr.h"
 #include "lumiste/HxSkRGBColor.h"
@@ -474,6 +475,18 @@ public slots:
   void onFaceDetailsClicked();
   void showFacesTransparencies();
   void showElementList();
+  // What the array viewers' editors send: each keeps the changed entry its "index" names.
+  void setFace();
+  void writeDefColor(const HxSkColorDef& color);
+  void writeDefLayer(const QString& name);
+  void writeDefLinetype(const QString& name);
+  void writeDefVisibility(int state);
+  void writeDefMaterial(const QString& name);
+  void writeDefTransparency();
+  void writeDefMapper(int projection);
+  void writeVector();
+  void writePoint2d();
+  void setVColor(const HxSkRGBColorDef& color);
   void linetypeElText();
   void linetypeElOffset();
   void linetypeElRotation();
@@ -701,6 +714,8 @@ signals:
   void dbChangedSg(HxSkDatabaseId database, const HxString& fileName);
   void enableObjectNativePropertiesSg(bool enable);
   void chngeCurHandleSg(std::uint64_t handle);
+  // A source-tree node for the native panel; no page of this panel sends one.
+  void chngeCurHandleSg(HxSkPXMTreeNodePtr node);
   void geomNativeSg(const HxSkGeometryDataId& geometry);
   void setEmptySg();
   void setNativePropertiesActiveSg();
@@ -931,6 +946,9 @@ private:
   // Rows shells and meshes share: the vertex display and the orientation.
   void fillVertexDisplayRows(QTreeWidget* tree, QTreeWidgetItem* parent, const HxSkFacetDisplayData& facets,
                              bool shell);
+  // The "Vertices colors" row, grey without colours of the geometry's own.
+  void fillVertexColorsRow(QTreeWidget* tree, QTreeWidgetItem* parent, const HxSkFacetDisplayData& facets,
+                           std::size_t vertices);
   void orientationRow(QTreeWidget* tree, QTreeWidgetItem* parent, const HxSkFacetDisplayData& facets,
                       void (HxSkUILumisteObjectProperties::*slot)(int));
   // A colour row without "ByBlock" and "ByLayer".
@@ -945,6 +963,33 @@ private:
                         void (HxSkUILumisteObjectProperties::*loader)() = nullptr);
   // A modal list of one row per value, after the count warning for long lists.
   void showValueList(const QString& title, const QString& rowName, const QStringList& values);
+  // A modal list of one editable row per entry, which addRow adds, after the count warning;
+  // true when it was accepted after an entry changed.
+  bool runArrayDialog(const QString& title, std::size_t count,
+                      const std::function<void(QTreeWidget*, std::size_t)>& addRow);
+  // The entry of a list that the sending editor's "index" names; null when there is none.
+  template <class T>
+  T* senderEntry(std::vector<T>& list) const;
+  // The array write-backs: each writes its working list to the shown geometry, the edge or
+  // face list as the last loader read it, and asks for no repaint.
+  void setDefColors();
+  void setDefLayers();
+  void setDefLinetypes();
+  void setDefVisibility();
+  void setNormals(bool vertexNormals);
+  void setMappers();
+  void setMaterials();
+  void setTransparencies();
+  void setVerticesColors();
+  void setPoints();
+  // Writes the shown shell's or mesh's lists through the edit, in one write.
+  void writeFacets(const std::function<void(HxSkFacetDisplayData&)>& write);
+  // Whether the open viewer lists edges (else faces), and whether a shell or mesh is shown.
+  bool edgesListed() const;
+  bool facetsShown() const;
+  // The part the sending array button names ("Edge" or "Face"), else the last loaded one.
+  QString arrayPartOfSender() const;
+  void showNormalList(const QString& title, const QString& rowName, bool vertexNormals);
 
 public:
   const QStringList& elementTexts() const { return m_elementTexts; }
@@ -1011,8 +1056,23 @@ private:
   QString m_elementTitle;
   QString m_elementRowName;
   QStringList m_elementTexts;
-  // The 2D points the points viewer shows, and its title.
-  QStringList m_points2d;
+  // The typed lists the loaders read and the array viewers edit before they write them back,
+  // and the number of edges, faces or vertices the last loader counted.
+  std::vector<HxSkColorDef> m_colors;
+  std::vector<HxSkLayerId> m_layers;
+  std::vector<HxSkLinetypeId> m_linetypes;
+  std::vector<int> m_visibilities;
+  std::vector<HxSkMapperDef> m_mappers;
+  std::vector<HxSkMaterialId> m_materials;
+  std::vector<double> m_transparencies;
+  std::size_t m_elementCount = 0;
+  // Whether an entry of the open array viewer was changed, so that its OK writes it back.
+  bool m_arrayEdited = false;
+  // The part, "Edge" or "Face", whose list the open viewer shows.
+  QString m_arrayPart;
+  // The 2D points the points viewer shows (a raster's clip boundary or the mapper
+  // coordinates), and its title.
+  std::vector<HxGePoint2d> m_points2d;
   QString m_points2dTitle;
   // The shell's face fill pattern as last loaded.
   HxSkHatchPatternDef m_fillPattern;

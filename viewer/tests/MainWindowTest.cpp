@@ -56,6 +56,7 @@
 #include <QGuiApplication>
 #include <QScreen>
 #include <QApplication>
+#include <QDialog>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDockWidget>
@@ -2266,4 +2267,70 @@ TEST_F(MainWindowTest, ASelectionRectangleSaysWhatItWaitsFor)
   EXPECT_FALSE(window->statusBar()->currentMessage().isEmpty());
   QTest::keyClick(view, Qt::Key_Escape);
   EXPECT_EQ(window->statusBar()->currentMessage(), QString()) << "Esc ended it";
+}
+
+// The faces colour viewer of the properties panel lists one colour box per face; the box
+// is locked as the panel is read-only, and a colour it sends is written back to the shell
+// when the viewer's OK is pressed, not when it is cancelled.
+TEST_F(MainWindowTest, TheFacesColorViewerWritesAChangedColorBackToTheShell)
+{
+  const QString path = dir.filePath("colors.lsf");
+  {
+    HxSkDatabaseId database = hxSkGetFactory().createDatabase();
+    auto db = database.openObject(HxSk::kForWrite);
+    auto model = db->createModel(L"Model").openObject(HxSk::kForWrite);
+    auto entity = model->appendEntity(L"pane").openObject(HxSk::kForWrite);
+    const HxSkGeometryDataId shellId =
+        entity->appendShell({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {1, 1, 0}}, {3, 0, 1, 2, 3, 1, 3, 2});
+    shellId.openAsShell(HxSk::kForWrite)->setFaceColors({HxSkColorDef(255, 0, 0), HxSkColorDef()});
+    entity.release();
+    model.release();
+    db->writeFile(toHxString(path));
+    db.release();
+    hxSkGetFactory().removeDatabase(database);
+  }
+  ASSERT_TRUE(openAndWait({path}).isEmpty());
+  const HxSkModelId model = window->viewer()->activeDatabase().openObject()->getModels().front();
+  const HxSkGeometryDataId shell = entityNamed(model, L"pane").openObject()->getGeometryDataList().front();
+  HxSkUILumisteObjectProperties* panel = window->sceneProperties();
+  panel->setHxSkObject(shell, kBrowserGeometry);
+  QPushButton* button = nullptr;
+  for (QTreeWidgetItemIterator it(panel->tree()); *it; ++it)
+    if ((*it)->text(0) == QLatin1String("Faces colors"))
+      button = qobject_cast<QPushButton*>(panel->tree()->itemWidget(*it, 1));
+  ASSERT_NE(button, nullptr);
+
+  const HxSkRGBColor picked{10, 200, 30};
+  for (const bool accept : {false, true}) {
+    SCOPED_TRACE(accept);
+    QStringList rows;
+    bool locked = false;
+    QTimer::singleShot(0, [&] {
+      QTimer::singleShot(50, [&] {
+        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (!dialog)
+          return;
+        for (QTreeWidgetItemIterator it(dialog->findChild<QTreeWidget*>()); *it; ++it)
+          rows << (*it)->text(0);
+        for (HxSkUIColorComboBox* box : dialog->findChildren<HxSkUIColorComboBox*>())
+          if (box->property("index").toUInt() == 1) {
+            locked = box->isReadOnly();
+            emit box->colorChanged(HxSkColorDef(picked));
+          }
+        accept ? dialog->accept() : dialog->reject();
+      });
+    });
+    button->click();
+    EXPECT_EQ(rows, (QStringList{"Face_0", "Face_1"}));
+    EXPECT_TRUE(locked);
+    const std::vector<HxSkColorDef> colors = shell.openAsShell()->getFaceColors();
+    ASSERT_EQ(colors.size(), 2u);
+    EXPECT_EQ(colors[0], HxSkColorDef(255, 0, 0));
+    if (accept) {
+      EXPECT_EQ(colors[1].getType(), HxSkColorDef::kColor);
+      EXPECT_EQ(colors[1].getColor(), picked);
+    } else {
+      EXPECT_EQ(colors[1].getType(), HxSkColorDef::kDefault);
+    }
+  }
 }

@@ -506,6 +506,38 @@ TEST_F(ModelTreeExplorerTest, APickInsideAnInsertStandsForTheBlockEntityThatHold
   EXPECT_EQ(Explorer::getParentEntityFromInsert(leafShell, plain), plain) << "no insert";
 }
 
+// Adding a geometry pick on an insert to the selection highlights the block's entity that
+// holds the geometry; an entity the pick names itself is not added twice.
+TEST_F(ModelTreeExplorerTest, AnAddedPickOnAnInsertHighlightsTheBlockEntityThatHoldsIt)
+{
+  buildTree();
+  HxSkEntityId post, insert;
+  HxSkGeometryDataId postShell;
+  {
+    auto db = database.openObject(HxSk::kForWrite);
+    const HxSkBlockId frame = db->createBlock(L"Frame");
+    post = frame.openObject(HxSk::kForWrite)->appendEntity(L"Post");
+    postShell = post.openObject(HxSk::kForWrite)->appendShell({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}, {3, 0, 1, 2});
+    insert = db->findModel(L"Model").openObject(HxSk::kForWrite)->appendInsert(frame);
+  }
+  show();
+  ASSERT_TRUE(explorer->fill(database));
+  HxSkSelectionOptions options;
+  options.setLevel(HxSkSelectionOptions::kGeometry);
+  HxSkSelectionSetPtr pick(std::make_shared<HxSkSelectionSet>(options));
+  pick->append(insert, HxSkSubItemPath{{insert}, {postShell}, {}});
+  pick->append(entities[0], HxSkSubItemPath{{entities[0]}, {}, {}});
+  view->selectSl(pick, true, true, HxSkModelId());
+  const HxSkSelectionSetPtr highlighted = view->highlightedSelectionSet();
+  ASSERT_FALSE(highlighted.isNull());
+  EXPECT_TRUE(highlighted->isMember(post));
+  EXPECT_TRUE(highlighted->isMember(insert));
+  std::size_t walls = 0;
+  for (const HxSkSelectionItem& item : *highlighted)
+    walls += item.entity == entities[0];
+  EXPECT_EQ(walls, 1u);
+}
+
 TEST_F(ModelTreeExplorerTest, ChildrenAreGroupedByClassWhenTheNodeAsks)
 {
   database = hxSkGetFactory().createDatabase();
@@ -1164,9 +1196,12 @@ TEST_F(ModelTreeExplorerTest, APickSelectsTheItemOfWhatItsLevelNames)
       {"sub-entity", HxSkSelectionOptions::kGeometry, {{wall}, {inner, outer}, {}}, inner},
       {"face", HxSkSelectionOptions::kSubGeometry, face, {}},
   };
-  // Whatever the level, the node panel is told of the element that owns what was picked.
+  // An entity's item tells the node panel of its node, a geometry's item of the geometry.
   QSignalSpy nodeShown(explorer.get(), qOverload<const HxRxModelTreeBaseNodePtr&, BrowserItemType>(
                                            &HxSkUIPXMObjectTreeExplorer::hierarcyTreeNodeSg));
+  QSignalSpy geometryShown(explorer.get(),
+                           qOverload<HxSkGeometryDataId>(&HxSkUIPXMObjectTreeExplorer::hierarcyTreeNodeSg));
+  QSignalSpy nativeOff(explorer.get(), &HxSkUIPXMObjectTreeExplorer::enableObjectNativePropertiesSg);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     HxSkSelectionOptions options;
@@ -1174,12 +1209,23 @@ TEST_F(ModelTreeExplorerTest, APickSelectsTheItemOfWhatItsLevelNames)
     HxSkSelectionSetPtr pick(std::make_shared<HxSkSelectionSet>(options));
     pick->append(wall, c.path);
     nodeShown.clear();
+    geometryShown.clear();
+    nativeOff.clear();
     view->selectSl(pick, false, true, HxSkModelId());
-    ASSERT_EQ(nodeShown.count(), 1);
-    const auto shownNode =
-        std::dynamic_pointer_cast<HxSkPXMTreeNode>(nodeShown[0][0].value<HxRxModelTreeBaseNodePtr>());
-    ASSERT_TRUE(shownNode);
-    EXPECT_EQ(shownNode->linkedEntities(), std::vector<HxSkEntityId>{wall});
+    if (c.geometry.isNull()) {
+      ASSERT_EQ(nodeShown.count(), 1);
+      EXPECT_EQ(geometryShown.count(), 0);
+      const auto shownNode =
+          std::dynamic_pointer_cast<HxSkPXMTreeNode>(nodeShown[0][0].value<HxRxModelTreeBaseNodePtr>());
+      ASSERT_TRUE(shownNode);
+      EXPECT_EQ(shownNode->linkedEntities(), std::vector<HxSkEntityId>{wall});
+    } else {
+      EXPECT_EQ(nodeShown.count(), 0);
+      ASSERT_EQ(geometryShown.count(), 1);
+      EXPECT_EQ(geometryShown[0][0].value<HxSkGeometryDataId>(), c.geometry);
+      ASSERT_EQ(nativeOff.count(), 1);
+      EXPECT_FALSE(nativeOff[0][0].toBool());
+    }
     QTreeWidgetItem* chosen = explorer->currentItem();
     ASSERT_NE(chosen, nullptr);
     const HxSkUIBaseObjectExplorer::HxSkTreeItemData* data = HxSkUIBaseObjectExplorer::itemData(chosen);

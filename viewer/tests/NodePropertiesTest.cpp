@@ -339,11 +339,25 @@ TEST_F(NodePropertiesTest, AGeometryShowsItsOwnAppearanceAndWhatItsTypeHolds)
     path.openObject(HxSk::kForWrite)->setLayer(db->findLayer(L"0"));
     path.openObject(HxSk::kForWrite)->setLineWeight(HxSkLineWeightDef(13));
     path.openObject(HxSk::kForWrite)->setTransparency(0.25);
+    path.openObject(HxSk::kForWrite)->setMaterial(HxSkMaterialDef(db->createMaterial(L"Steel")));
+    path.openObject(HxSk::kForWrite)->setVisibility(HxSkGeometryData::kVisible);
     panel.setHxSkObject(path, kBrowserGeometry);
     EXPECT_EQ(topLevelTexts(panel.tree()), (QStringList{"Lumiste properties", "General"}));
+    EXPECT_EQ(childTexts(section(panel.tree(), "Lumiste properties")),
+              (QStringList{"Layer", "Lineweight", "Transparency", "Material", "Visibility"}));
     EXPECT_EQ(rowText(panel.tree(), "Lumiste properties", "Layer"), "0");
     EXPECT_EQ(rowText(panel.tree(), "Lumiste properties", "Lineweight"), "13");
     EXPECT_EQ(rowText(panel.tree(), "Lumiste properties", "Transparency"), "0.25");
+    EXPECT_EQ(rowText(panel.tree(), "Lumiste properties", "Material"), "Steel");
+    auto* visibility = panel.tree()->findChild<HxSkUIPropertyVisibilityControl*>();
+    ASSERT_NE(visibility, nullptr) << "the visibility control, not a plain check box";
+    EXPECT_EQ(visibility->getPropertyType(), "HxSkVisibilityDef");
+    EXPECT_TRUE(visibility->findChild<QCheckBox*>()->isChecked());
+    path.openObject(HxSk::kForWrite)->setMaterial(HxSkMaterialDef::byBlock());
+    path.openObject(HxSk::kForWrite)->setVisibility(HxSkGeometryData::kInvisible);
+    panel.setHxSkObject(path, kBrowserGeometry);
+    EXPECT_EQ(rowText(panel.tree(), "Lumiste properties", "Material"), "ByBlock");
+    EXPECT_FALSE(panel.tree()->findChild<HxSkUIPropertyVisibilityControl*>()->findChild<QCheckBox*>()->isChecked());
     EXPECT_EQ(rowText(panel.tree(), "General", "Points"), "3");
     // The points themselves are listed in a table on demand.
     auto* points = panel.tree()->findChild<HxSkUIPointsArrayControl*>();
@@ -381,13 +395,15 @@ TEST_F(NodePropertiesTest, AGeometryShowsItsOwnAppearanceAndWhatItsTypeHolds)
       faces->setFaceNormals({{0, 0, 1}});
       faces->setFaceColors({HxSkColorDef(255, 0, 0)});
       faces->setMapperCoordinates({{0, 0}, {1, 0}, {1, 1}});
+      faces->setVertexColors({{1, 2, 3}, {4, 5, 6}, {7, 8, 9}});
       HxGeMatrix3d moved;
       moved.setTranslation({1, 2, 3});
       faces->setModelingMatrix(moved);
     }
     panel.setHxSkObject(shell, kBrowserGeometry);
-    EXPECT_EQ(childTexts(section(panel.tree(), "General")),
-              (QStringList{"Faces", "Vertices", "Face normals", "Faces colors", "Texture coordinates"}));
+    EXPECT_EQ(
+        childTexts(section(panel.tree(), "General")),
+        (QStringList{"Faces", "Vertices", "Face normals", "Faces colors", "Texture coordinates", "Vertex colors"}));
     QTreeWidgetItem* common = section(panel.tree(), "Lumiste properties");
     ASSERT_NE(common, nullptr);
     QTreeWidgetItem* matrixRow = rowNamed(common, "Modeling matrix");
@@ -402,7 +418,8 @@ TEST_F(NodePropertiesTest, AGeometryShowsItsOwnAppearanceAndWhatItsTypeHolds)
         names << control->getPropertyName();
       return names;
     };
-    EXPECT_EQ(placedNames(), (QStringList{"Faces", "Vertices", "Face normals", "Faces colors", "Texture coordinates"}));
+    EXPECT_EQ(placedNames(), (QStringList{"Faces", "Vertices", "Face normals", "Faces colors", "Texture coordinates",
+                                          "Vertex colors"}));
     // A B-rep counts its body as one object.
     const HxSkGeometryDataId brep =
         entity->appendBrep({{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}}, {3, 0, 1, 2, 3, 0, 2, 3}, 0.1);

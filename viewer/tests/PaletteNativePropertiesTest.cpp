@@ -13,6 +13,7 @@
 #include "lumiste/HxSkEntity.h"
 #include "lumiste/HxSkLumiste.h"
 #include "lumiste/HxSkModel.h"
+#include "lumiste/HxSkPXMTreeNode.h"
 #include "params/import/HxSkImportParametersContainer.h"
 #include "properties/HxSkUILumisteObjectProperties.h"
 #include "view/HxSkUIBaseView.h"
@@ -121,6 +122,20 @@ TEST_F(PaletteNativePropertiesTest, AWallChosenInTheSceneExplorerShowsItsGlobalI
   ASSERT_TRUE(choose("Window for Test Example"));
   EXPECT_EQ(nativeRow("GlobalId"), "0tA4DSHd50le6Ov9Yu0I9X");
   EXPECT_EQ(tabs->currentIndex(), 1);
+
+  // A source-tree node the scene panel names reaches the native panel as the object it draws.
+  const HxSkEntityId wallEntity = [&] {
+    for (const HxSkModelId& model : window->currentView()->databaseId().openObject()->getModels())
+      for (const HxSkEntityId& entity : model.openObject()->getEntities())
+        if (entity.openObject()->getName() == HxString(L"Wall for Test Example"))
+          return entity;
+    return HxSkEntityId();
+  }();
+  ASSERT_FALSE(wallEntity.isNull());
+  const HxSkPXMTreeNodePtr node = HxSkPXMTreeNode::create(L"Wall", HxRxModelTreeBaseNode::kEntity);
+  node->linkEntity(wallEntity);
+  emit window->findChild<HxSkUILumisteObjectProperties*>()->chngeCurHandleSg(node);
+  EXPECT_EQ(nativeRow("GlobalId"), kWallGlobalId);
 
   // Closing the file empties the panel.
   window->fileTabs()->tabCloseRequested(0);

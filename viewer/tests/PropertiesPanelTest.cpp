@@ -294,7 +294,7 @@ TEST_F(PropertiesPanelTest, FilePageOfAnIfcSample)
 TEST_F(PropertiesPanelTest, FilePageWithoutADatabaseIsEmpty)
 {
   std::vector<std::uint64_t> handles;
-  QObject::connect(panel.get(), &HxSkUILumisteObjectProperties::chngeCurHandleSg,
+  QObject::connect(panel.get(), qOverload<std::uint64_t>(&HxSkUILumisteObjectProperties::chngeCurHandleSg),
                    [&handles](std::uint64_t handle) { handles.push_back(handle); });
   panel->onSetEmpty();
   EXPECT_EQ(panel->tree()->topLevelItemCount(), 0);
@@ -2508,7 +2508,7 @@ TEST_F(PropertiesPanelTest, EntityPagesTellTheNativePanelTheSourceHandleTheImpor
   EXPECT_EQ(HxSkUILumisteObjectProperties::getSourceObjectHandle(scene.entity, database), 0x2A1F);
   EXPECT_EQ(HxSkUILumisteObjectProperties::getSourceObjectHandle(scene.entity, HxSkDatabaseId()), -1);
   std::vector<std::uint64_t> handles;
-  QObject::connect(panel.get(), &HxSkUILumisteObjectProperties::chngeCurHandleSg,
+  QObject::connect(panel.get(), qOverload<std::uint64_t>(&HxSkUILumisteObjectProperties::chngeCurHandleSg),
                    [&handles](std::uint64_t handle) { handles.push_back(handle); });
   QSignalSpy disabled(panel.get(), &HxSkUILumisteObjectProperties::enableObjectNativePropertiesSg);
   panel->setHxSkObject(scene.entity, kBrowserEntity);
@@ -2541,7 +2541,7 @@ TEST_F(PropertiesPanelTest, TableObjectPagesTellTheNativePanelTheSourceHandleThe
   const SceneFixture scene(database);
   panel->onDatabaseChanged(database, HxString());
   std::vector<std::uint64_t> handles;
-  QObject::connect(panel.get(), &HxSkUILumisteObjectProperties::chngeCurHandleSg,
+  QObject::connect(panel.get(), qOverload<std::uint64_t>(&HxSkUILumisteObjectProperties::chngeCurHandleSg),
                    [&handles](std::uint64_t handle) { handles.push_back(handle); });
   QSignalSpy disabled(panel.get(), &HxSkUILumisteObjectProperties::enableObjectNativePropertiesSg);
   const HxSkRegAppId app = database.openObject(HxSk::kForWrite)->registerApp(HxString(L"ExGsLumisteDevice"));
@@ -2598,7 +2598,7 @@ TEST_F(PropertiesPanelTest, ATreeNodeShowsItsEntityOrHandsOverToTheNativePanel)
 {
   const SceneFixture scene(database);
   std::vector<std::uint64_t> handles;
-  QObject::connect(panel.get(), &HxSkUILumisteObjectProperties::chngeCurHandleSg,
+  QObject::connect(panel.get(), qOverload<std::uint64_t>(&HxSkUILumisteObjectProperties::chngeCurHandleSg),
                    [&handles](std::uint64_t handle) { handles.push_back(handle); });
   QSignalSpy native(panel.get(), &HxSkUILumisteObjectProperties::setNativePropertiesActiveSg);
   const struct
@@ -3248,4 +3248,205 @@ TEST_F(PropertiesPanelTest, FaceAndVertexPagesOfShellsMeshesAndPointClouds)
   EXPECT_EQ(rowText(*panel, "Y:"), "1");
   EXPECT_NE(findRow(*panel, "Color:"), nullptr);
   EXPECT_EQ(findRow(*panel, "Mapping coordinates"), nullptr);
+}
+
+namespace {
+
+// Opens the next list dialog through `open`, runs the edit in it and presses its OK; false
+// when no dialog came up.
+bool editInNextDialog(const std::function<void()>& open, const std::function<void(QDialog&)>& edit)
+{
+  bool ran = false;
+  QTimer timer;
+  QObject::connect(&timer, &QTimer::timeout, [&] {
+    auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+    if (!dialog || ran)
+      return;
+    ran = true;
+    edit(*dialog);
+    dialog->accept();
+  });
+  timer.start(10);
+  open();
+  return ran;
+}
+
+// The editor of the dialog's row for the entry at the index.
+template <class Widget>
+Widget* entryEditor(QDialog& dialog, unsigned index)
+{
+  for (Widget* widget : dialog.findChildren<Widget*>())
+    if (widget->property("index").isValid() && widget->property("index").toUInt() == index)
+      return widget;
+  return nullptr;
+}
+
+// Clicks an apply button standing for the entry, with the texts in its fields, wired to the slot.
+void applyEntry(HxSkUILumisteObjectProperties& panel, void (HxSkUILumisteObjectProperties::*slot)(), unsigned index,
+                const QStringList& texts)
+{
+  QLineEdit x(texts.value(0)), y(texts.value(1)), z(texts.value(2));
+  HxSkQPushButton apply(QString(), &x, texts.size() > 1 ? &y : nullptr, texts.size() > 2 ? &z : nullptr);
+  apply.setProperty("index", index);
+  QObject::connect(&apply, &QPushButton::clicked, &panel, slot);
+  apply.click();
+}
+
+} // namespace
+
+// Every array viewer of a shell keeps what its editors send and writes the list back on OK;
+// the read-only panel makes its editors locked, so the test sends what they would.
+TEST_F(PropertiesPanelTest, ArrayViewersWriteTheirEditedListsBackToTheShell)
+{
+  HxSkGeometryDataId id;
+  HxSkLayerId glass;
+  HxSkLinetypeId fence;
+  HxSkMaterialId steel;
+  {
+    const auto db = database.openObject(HxSk::kForWrite);
+    glass = db->createLayer(HxString(L"Glass"));
+    fence = db->createLinetype(HxString(L"Fence"));
+    steel = db->createMaterial(HxString(L"Steel"));
+    const auto entity =
+        db->createModel(HxString(L"Model")).openObject(HxSk::kForWrite)->appendEntity().openObject(HxSk::kForWrite);
+    id = entity->appendShell({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {1, 1, 0}}, {3, 0, 1, 2, 3, 1, 3, 2});
+    const auto shell = id.openAsShell(HxSk::kForWrite);
+    shell->setEdgeLayers({glass, {}, {}});
+    shell->setEdgeLinetypes({{}, fence});
+    shell->setEdgeVisibilities({1, 1});
+    shell->setFaceNormals({{0, 0, 1}, {0, 0, 1}});
+    HxSkMapperDef box;
+    box.setProjection(HxSkMapperDef::kBox);
+    shell->setFaceMappers({box, box});
+    shell->setFaceMaterials({steel, {}});
+    shell->setFaceTransparencies({-1.0, 0.25});
+    shell->setVertexColors({{1, 2, 3}, {4, 5, 6}, {7, 8, 9}, {10, 11, 12}});
+    shell->setMapperCoordinates({{0, 0}, {1, 0}});
+  }
+  panel->onDatabaseChanged(database, HxString());
+  panel->setHxSkObject(id, kBrowserGeometry);
+  const auto shell = [&] { return id.openAsShell(); };
+  using P = HxSkUILumisteObjectProperties;
+  const auto activate = [](QComboBox* box, const QString& text) {
+    ASSERT_NE(box, nullptr);
+    QMetaObject::invokeMethod(box, "textActivated", Q_ARG(QString, text));
+  };
+
+  struct Case
+  {
+    const char* button;
+    std::function<void(QDialog&)> edit;
+    std::function<bool()> written;
+  };
+  const Case cases[] = {
+      {"Edge layers", [&](QDialog& d) { activate(entryEditor<QComboBox>(d, 2), "Glass"); },
+       [&] {
+         return shell()->getEdgeLayers() == std::vector<HxSkLayerId>{glass, {}, glass};
+       }},
+      {"Edge linetypes",
+       [&](QDialog& d) {
+         activate(entryEditor<QComboBox>(d, 0), "Fence");
+         activate(entryEditor<QComboBox>(d, 1), "ByLayer"); // an edge cannot hold it: kept
+       },
+       [&] {
+         return shell()->getEdgeLinetypes() == std::vector<HxSkLinetypeId>{fence, fence};
+       }},
+      {"Edge visibilities", [&](QDialog& d) { emit entryEditor<QCheckBox>(d, 1)->stateChanged(Qt::Unchecked); },
+       [&] {
+         return shell()->getEdgeVisibilities() == std::vector<int>{1, 2};
+       }},
+      {"Faces normals",
+       [&](QDialog&) {
+         applyEntry(*panel, &P::writeVector, 1, {"1", "0", "0"});
+       },
+       [&] {
+         return shell()->getFaceNormals() == std::vector<HxGeVector3d>{{0, 0, 1}, {1, 0, 0}};
+       }},
+      {"Faces mappers",
+       [&](QDialog& d) {
+         ASSERT_NE(entryEditor<QComboBox>(d, 0), nullptr);
+         QMetaObject::invokeMethod(entryEditor<QComboBox>(d, 0), "activated", Q_ARG(int, 0));
+       },
+       [&] {
+         const std::vector<HxSkMapperDef> mappers = shell()->getFaceMappers();
+         return mappers.size() == 2 && mappers[0].getType() == HxSkMapperDef::kDefault &&
+                mappers[1].projection() == HxSkMapperDef::kBox;
+       }},
+      {"Faces materials", [&](QDialog& d) { activate(entryEditor<QComboBox>(d, 1), "Steel"); },
+       [&] {
+         return shell()->getFaceMaterials() == std::vector<HxSkMaterialId>{steel, steel};
+       }},
+      {"Faces transparencies",
+       [&](QDialog&) {
+         applyEntry(*panel, &P::writeDefTransparency, 0, {"1.5"}); // above 1: refused
+         applyEntry(*panel, &P::writeDefTransparency, 1, {"0.5"});
+       },
+       [&] {
+         return shell()->getFaceTransparencies() == std::vector<double>{-1.0, 0.5};
+       }},
+      {"Vertices colors",
+       [&](QDialog& d) { emit entryEditor<HxSkUIColorComboBox>(d, 3)->colorChanged(HxSkRGBColorDef(90, 80, 70)); },
+       [&] {
+         const std::vector<HxSkRGBColor> colors = shell()->getVertexColors();
+         return colors.size() == 4 && colors[0] == HxSkRGBColor{1, 2, 3} && colors[3] == HxSkRGBColor{90, 80, 70};
+       }},
+      {"Mapper coordinates",
+       [&](QDialog&) {
+         applyEntry(*panel, &P::writePoint2d, 1, {"0.5", "0.25"});
+       },
+       [&] {
+         return shell()->getMapperCoordinates() == std::vector<HxGePoint2d>{{0, 0}, {0.5, 0.25}};
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.button);
+    auto* button = rowEditor<QPushButton>(*panel, c.button);
+    ASSERT_NE(button, nullptr);
+    EXPECT_TRUE(editInNextDialog([&] { button->click(); }, c.edit));
+    EXPECT_TRUE(c.written());
+    EXPECT_TRUE(panel->lastError().isEmpty()) << panel->lastError().toStdString();
+  }
+
+  // A viewer closed without a change writes nothing back.
+  const std::vector<HxSkLayerId> layers = shell()->getEdgeLayers();
+  EXPECT_TRUE(editInNextDialog([&] { rowEditor<QPushButton>(*panel, "Edge layers")->click(); }, [](QDialog&) {}));
+  EXPECT_EQ(shell()->getEdgeLayers(), layers);
+
+  // A face entry applies at once; one the shell refuses is reported and changes nothing.
+  {
+    ModalCloser closer;
+    rowEditor<QPushButton>(*panel, "Faces")->click();
+  }
+  ASSERT_EQ(panel->faceList().size(), 8u);
+  applyEntry(*panel, &P::setFace, 3, {"3"});
+  EXPECT_EQ(shell()->getFaces(), (std::vector<std::int32_t>{3, 0, 1, 3, 3, 1, 3, 2}));
+  {
+    ModalCloser closer;
+    applyEntry(*panel, &P::setFace, 1, {"99"});
+    EXPECT_EQ(closer.texts().size(), 1);
+  }
+  EXPECT_FALSE(panel->lastError().isEmpty());
+  EXPECT_EQ(shell()->getFaces(), (std::vector<std::int32_t>{3, 0, 1, 3, 3, 1, 3, 2}));
+  EXPECT_EQ(panel->faceList(), shell()->getFaces());
+}
+
+// The shell page reads the shell's own vertex colours: the row shows when it sets them.
+TEST_F(PropertiesPanelTest, ShellPageKeepsTheVertexColorsItReads)
+{
+  HxSkGeometryDataId id;
+  {
+    const auto entity = database.openObject(HxSk::kForWrite)
+                            ->createModel(HxString(L"Model"))
+                            .openObject(HxSk::kForWrite)
+                            ->appendEntity()
+                            .openObject(HxSk::kForWrite);
+    id = entity->appendShell({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}, {3, 0, 1, 2});
+  }
+  panel->setHxSkObject(id, kBrowserGeometry);
+  EXPECT_EQ(findRow(*panel, "Vertices colors"), nullptr) << "none set: left out of the read-only panel";
+  EXPECT_EQ(panel->vertexColors(), std::vector<HxSkRGBColor>(3)) << "one default colour per vertex";
+  id.openAsShell(HxSk::kForWrite)->setVertexColors({{1, 2, 3}, {4, 5, 6}, {7, 8, 9}});
+  panel->setHxSkObject(id, kBrowserGeometry);
+  EXPECT_NE(findRow(*panel, "Vertices colors"), nullptr);
+  EXPECT_EQ(panel->vertexColors(), (std::vector<HxSkRGBColor>{{1, 2, 3}, {4, 5, 6}, {7, 8, 9}}));
 }

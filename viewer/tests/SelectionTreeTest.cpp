@@ -5,6 +5,8 @@
 #include "lumiste/HxSkFactory.h"
 #include "lumiste/HxSkBlock.h"
 #include "lumiste/HxSkModel.h"
+#include "lumiste/HxSkPXMTreeNode.h"
+#include "lumiste/HxSkPXMTreeStorage.h"
 #include "lumiste/HxSkShellData.h"
 #include "lumiste/HxSkSubEntityData.h"
 #include "common/ViewerSettings.h"
@@ -290,6 +292,43 @@ TEST_F(SelectionTreeTest, AShellInsideASubEntityIsPickedWithItsPathAndCollides)
 
 // A file with stored model trees collides whole entities: a stored geometry level is put back
 // to entity level and stored so; a level change rebuilds both side trees.
+// A marked tree node gives what it draws in the scene: an entity of a model as it is, one of
+// a block through the insert an ancestor node links, so that it collides where it is placed.
+TEST_F(SelectionTreeTest, AMarkedNodeGivesWhatItDrawsWithThePathsThroughInserts)
+{
+  HxSkEntityId post, insert;
+  {
+    auto db = database.openObject(HxSk::kForWrite);
+    const HxSkBlockId frame = db->createBlock(L"Frame");
+    post = appendCubeShell(*frame.openObject(HxSk::kForWrite), L"Post", 0, 1);
+    insert = first.openObject(HxSk::kForWrite)->appendInsert(frame);
+    auto root = HxSkPXMTreeNode::create(L"file", HxRxModelTreeBaseNode::kDatabase);
+    auto placed = HxSkPXMTreeNode::create(L"Frame", HxRxModelTreeBaseNode::kEntity);
+    placed->linkEntity(insert);
+    auto door = HxSkPXMTreeNode::create(L"Door", HxRxModelTreeBaseNode::kEntity);
+    door->linkEntity(a);
+    door->linkEntity(post);
+    placed->addChild(door);
+    root->addChild(placed);
+    db->addPXMTreeStorage(L"tree", HxRxModelTree::create(root));
+  }
+  HxSkUISelectionTree tree(database, HxSkSelectionOptions::kEntity, nullptr);
+  ASSERT_EQ(tree.topLevelItemCount(), 1);
+  QTreeWidgetItem* frameItem = tree.topLevelItem(0);
+  frameItem->setExpanded(true);
+  ASSERT_EQ(frameItem->childCount(), 1);
+  tree.markItem(frameItem->child(0), false);
+  const std::vector<HxSkUITreeSelectionData> sides = tree.getSelectedItems();
+  ASSERT_EQ(sides.size(), 1u);
+  EXPECT_EQ(sides[0].m_model, first);
+  const std::vector<HxSkSelectionItem> items = sides[0].m_pSelection->items();
+  ASSERT_EQ(items.size(), 2u);
+  EXPECT_EQ(items[0].entity, a);
+  EXPECT_EQ(items[0].path.entities, std::vector<HxSkEntityId>{a});
+  EXPECT_EQ(items[1].entity, insert) << "the block's entity through the insert that places it";
+  EXPECT_EQ(items[1].path.entities, (std::vector<HxSkEntityId>{post, insert}));
+}
+
 TEST_F(SelectionTreeTest, StoredModelTreesKeepTheEntityLevel)
 {
   ViewerSettings().setValue(QStringLiteral("settings/collision_dlg/level"), 1);

@@ -330,6 +330,16 @@ void HxSkUISelectionTree::buildGeometryPathToSelectionSet(HxSkSelectionSet& set,
     set.append(entity, HxSkSubItemPath{{entity}, geometries, {}});
 }
 
+std::vector<HxSkPXMTreeNodePtr> HxSkUISelectionTree::nodeAncestors(const QTreeWidgetItem* item) const
+{
+  std::vector<HxSkPXMTreeNodePtr> ancestors;
+  for (const QTreeWidgetItem* up = item->parent(); up; up = up->parent())
+    if (const HxSkTreeItemData* data = dataOf(up))
+      if (auto node = std::dynamic_pointer_cast<HxSkPXMTreeNode>(data->m_node))
+        ancestors.push_back(std::move(node));
+  return ancestors;
+}
+
 std::vector<HxSkUITreeSelectionData> HxSkUISelectionTree::getSelectedItems() const
 {
   std::vector<HxSkUITreeSelectionData> sides;
@@ -355,8 +365,10 @@ std::vector<HxSkUITreeSelectionData> HxSkUISelectionTree::getSelectedItems() con
       if (data->m_type == kEntityItem)
         HxSkUICollisionDetectionResults::addEntityToSelectionSet(data->m_entity, set);
       else if (auto bound = std::dynamic_pointer_cast<HxSkPXMTreeNode>(data->m_node)) {
-        for (const HxSkEntityId& entity : bound->linkedEntities())
-          HxSkUICollisionDetectionResults::addEntityToSelectionSet(entity, set);
+        // What the node draws, with the paths through the inserts that place a block's entity.
+        if (const HxSkSelectionSetPtr drawn = bound->sceneSelection(nodeAncestors(item)); !drawn.isNull())
+          for (const HxSkSelectionItem& entry : *drawn)
+            set.append(entry.entity, entry.path);
       } else if (shellGeometry)
         buildGeometryPathToSelectionSet(set, item);
     } else if (!data->m_model.isNull()) {

@@ -2,6 +2,7 @@
 
 #include "lumiste/HxSkObjectIds.h"
 #include "lumiste/HxSkSelectionOptions.h"
+#include "lumiste/HxSkPXMTreeNode.h"
 #include "lumiste/HxSkSelectionSet.h"
 #include "pxm/HxRxModelTreeBaseNode.h"
 
@@ -76,6 +77,8 @@ private:
   void addPXMNodes(const HxRxModelTreeBaseNodePtr& node, QTreeWidgetItem* parent);
   QTreeWidgetItem* createItem(QTreeWidgetItem* parent, std::unique_ptr<HxSkTreeItemData> data, const QString& text);
   HxSkModelId getModelFromItemParent(const QTreeWidgetItem* item) const;
+  // The tree nodes of the item's ancestors, nearest first.
+  std::vector<HxSkPXMTreeNodePtr> nodeAncestors(const QTreeWidgetItem* item) const;
   void buildGeometryPathToSelectionSet(HxSkSelectionSet& set, const QTreeWidgetItem* item) const;
   void removeItem(QTreeWidgetItem* item);
   // Drops the records of an item and everything below it, and their marks.

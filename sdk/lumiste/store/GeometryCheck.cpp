@@ -141,10 +141,11 @@ bool isGeometryConsistent(const GeometryRecord& g)
   switch (g.type) {
   case GeometryType::Shell:
     return shellFacesValid(g.faces, g.points.size()) && perPointArray(g.normals.size(), g.points.size()) &&
-           g.colors.empty();
+           perPointArray(g.colors.size(), g.points.size()) && packedColors(g.colors);
   case GeometryType::Mesh:
     return std::uint64_t(g.shape->rows) * g.shape->columns == g.points.size() && g.faces.empty() &&
-           perPointArray(g.normals.size(), g.points.size()) && g.colors.empty();
+           perPointArray(g.normals.size(), g.points.size()) && perPointArray(g.colors.size(), g.points.size()) &&
+           packedColors(g.colors);
   case GeometryType::Polyline:
     return g.faces.empty() && g.normals.empty() && g.colors.empty() && std::isfinite(g.shape->thickness) &&
            finite(std::vector<Vec3>{g.shape->curveNormal}) && !(g.shape->curveNormal == Vec3{});

@@ -541,6 +541,15 @@ TEST_F(Objects, MapperCoordinatesFaceMappersAndFillPatternsAreCheckedAndSaved)
         entity->appendMesh(2, 2, {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {1, 1, 0}}).openAsMesh(HxSk::kForWrite);
     mesh->setMapperCoordinates({{0, 0}, {0.5, 0.5}});
     mesh->setFaceMappers({box});
+    // Colours and normals per vertex come one per vertex or not at all.
+    mesh->setVertexColors({{1, 2, 3}, {4, 5, 6}, {7, 8, 9}, {10, 11, 12}});
+    mesh->setVertexNormals(std::vector<HxGeVector3d>(4, HxGeVector3d(0, 0, 1)));
+    EXPECT_EQ(errorOf([&] { shell->setVertexColors({{1, 2, 3}}); }), eHxSkInvalidInput);
+    EXPECT_EQ(errorOf([&] {
+                shell->setVertexNormals({{0, 0, 1}, {nan, 0, 0}, {0, 0, 1}, {0, 0, 1}});
+              }),
+              eHxSkInvalidInput);
+    EXPECT_TRUE(shell->getVertexColors().empty()) << "a refused list changes nothing";
     database->writeFile(HxString(path.c_str()));
   }
   const auto reread = hxSkGetFactory().readFile(HxString(path.c_str())).openObject();
@@ -562,6 +571,8 @@ TEST_F(Objects, MapperCoordinatesFaceMappersAndFillPatternsAreCheckedAndSaved)
   const auto mesh = geometries.at(1).openAsMesh();
   EXPECT_EQ(mesh->getMapperCoordinates().size(), 2u);
   EXPECT_EQ(mesh->getFaceMappers().front().projection(), HxSkMapperDef::kBox);
+  EXPECT_EQ(mesh->getVertexColors(), (std::vector<HxSkRGBColor>{{1, 2, 3}, {4, 5, 6}, {7, 8, 9}, {10, 11, 12}}));
+  EXPECT_EQ(mesh->getVertexNormals(), std::vector<HxGeVector3d>(4, HxGeVector3d(0, 0, 1)));
   std::filesystem::remove_all(dir);
 }
 

@@ -90,8 +90,9 @@ void HxSkUILumisteObjectProperties::fillElementAttributeRows(QTreeWidget* tree, 
   if (!withFill)
     return;
   // The fill rows load and show by themselves; the button tells which list it stands for.
-  HxSkHatchPatternDef pattern;
-  const bool noPattern = facets.getFaceFillPattern(pattern) != eHxSkOk;
+  // The panel keeps the pattern as read for the fill-pattern viewer.
+  m_fillPattern = HxSkHatchPatternDef();
+  const bool noPattern = facets.getFaceFillPattern(m_fillPattern) != eHxSkOk;
   const std::pair<const char*, bool> fills[] = {{"Face fill pattern", noPattern},
                                                 {"Faces fill origins", facets.getFaceFillOrigins().empty()},
                                                 {"Faces fill directions", facets.getFaceFillDirections().empty()}};
@@ -113,21 +114,32 @@ void HxSkUILumisteObjectProperties::loadElementList(const QString& title, const 
   m_elementTitle = title;
   m_elementRowName = rowName;
   m_elementTexts.clear();
+  m_elementCount = 0;
   if (m_geometryId.isNull())
     return;
+  const auto load = [&](const HxSkFacetDisplayData& facets, std::size_t vertices) {
+    m_elementCount = rowName == QLatin1String("Edge")   ? facets.getEdgesCount()
+                     : rowName == QLatin1String("Face") ? facets.getFaceElementsCount()
+                                                        : vertices;
+    m_elementTexts = read(facets);
+  };
   runEdit([&] {
-    if (m_geometryId.getType() == HxSkGeometryData::kShell)
-      m_elementTexts = read(*m_geometryId.openAsShell());
-    else if (m_geometryId.getType() == HxSkGeometryData::kMesh)
-      m_elementTexts = read(*m_geometryId.openAsMesh());
+    if (m_geometryId.getType() == HxSkGeometryData::kShell) {
+      const auto shell = m_geometryId.openAsShell();
+      load(*shell, shell->getVertices().size());
+    } else if (m_geometryId.getType() == HxSkGeometryData::kMesh) {
+      const auto mesh = m_geometryId.openAsMesh();
+      load(*mesh, mesh->getVertices().size());
+    }
   });
 }
 
 void HxSkUILumisteObjectProperties::shellEdgeColor()
 {
-  loadElementList(tr("Edge colors"), QStringLiteral("Edge"), [](const HxSkFacetDisplayData& f) {
+  loadElementList(tr("Edge colors"), QStringLiteral("Edge"), [this](const HxSkFacetDisplayData& f) {
+    m_colors = f.getEdgeColors();
     QStringList texts;
-    for (const HxSkColorDef& color : f.getEdgeColors())
+    for (const HxSkColorDef& color : m_colors)
       texts << colorText(color);
     return texts;
   });
@@ -135,21 +147,26 @@ void HxSkUILumisteObjectProperties::shellEdgeColor()
 
 void HxSkUILumisteObjectProperties::shellEdgeLayer()
 {
-  loadElementList(tr("Edge layers"), QStringLiteral("Edge"),
-                  [](const HxSkFacetDisplayData& f) { return namesOf(f.getEdgeLayers()); });
+  loadElementList(tr("Edge layers"), QStringLiteral("Edge"), [this](const HxSkFacetDisplayData& f) {
+    m_layers = f.getEdgeLayers();
+    return namesOf(m_layers);
+  });
 }
 
 void HxSkUILumisteObjectProperties::shellEdgeLinetype()
 {
-  loadElementList(tr("Edge linetypes"), QStringLiteral("Edge"),
-                  [](const HxSkFacetDisplayData& f) { return namesOf(f.getEdgeLinetypes()); });
+  loadElementList(tr("Edge linetypes"), QStringLiteral("Edge"), [this](const HxSkFacetDisplayData& f) {
+    m_linetypes = f.getEdgeLinetypes();
+    return namesOf(m_linetypes);
+  });
 }
 
 void HxSkUILumisteObjectProperties::shellEdgeVisibility()
 {
-  loadElementList(tr("Edge visibilities"), QStringLiteral("Edge"), [](const HxSkFacetDisplayData& f) {
+  loadElementList(tr("Edge visibilities"), QStringLiteral("Edge"), [this](const HxSkFacetDisplayData& f) {
+    m_visibilities = f.getEdgeVisibilities();
     QStringList texts;
-    for (int visibility : f.getEdgeVisibilities())
+    for (int visibility : m_visibilities)
       texts << visibilityText(visibility);
     return texts;
   });
@@ -157,9 +174,10 @@ void HxSkUILumisteObjectProperties::shellEdgeVisibility()
 
 void HxSkUILumisteObjectProperties::shellFaceColor()
 {
-  loadElementList(tr("Faces colors"), QStringLiteral("Face"), [](const HxSkFacetDisplayData& f) {
+  loadElementList(tr("Faces colors"), QStringLiteral("Face"), [this](const HxSkFacetDisplayData& f) {
+    m_colors = f.getFaceColors();
     QStringList texts;
-    for (const HxSkColorDef& color : f.getFaceColors())
+    for (const HxSkColorDef& color : m_colors)
       texts << colorText(color);
     return texts;
   });
@@ -167,21 +185,26 @@ void HxSkUILumisteObjectProperties::shellFaceColor()
 
 void HxSkUILumisteObjectProperties::shellFaceLayer()
 {
-  loadElementList(tr("Faces layers"), QStringLiteral("Face"),
-                  [](const HxSkFacetDisplayData& f) { return namesOf(f.getFaceLayers()); });
+  loadElementList(tr("Faces layers"), QStringLiteral("Face"), [this](const HxSkFacetDisplayData& f) {
+    m_layers = f.getFaceLayers();
+    return namesOf(m_layers);
+  });
 }
 
 void HxSkUILumisteObjectProperties::shellFaceMaterial()
 {
-  loadElementList(tr("Faces materials"), QStringLiteral("Face"),
-                  [](const HxSkFacetDisplayData& f) { return namesOf(f.getFaceMaterials()); });
+  loadElementList(tr("Faces materials"), QStringLiteral("Face"), [this](const HxSkFacetDisplayData& f) {
+    m_materials = f.getFaceMaterials();
+    return namesOf(m_materials);
+  });
 }
 
 void HxSkUILumisteObjectProperties::shellFaceNormal()
 {
-  loadElementList(tr("Faces normals"), QStringLiteral("Face"), [](const HxSkFacetDisplayData& f) {
+  loadElementList(tr("Faces normals"), QStringLiteral("Face"), [this](const HxSkFacetDisplayData& f) {
+    m_normals = f.getFaceNormals();
     QStringList texts;
-    for (const HxGeVector3d& n : f.getFaceNormals())
+    for (const HxGeVector3d& n : m_normals)
       texts << QStringLiteral("%1; %2; %3")
                    .arg(PropertyText::number(n.x), PropertyText::number(n.y), PropertyText::number(n.z));
     return texts;
@@ -190,9 +213,10 @@ void HxSkUILumisteObjectProperties::shellFaceNormal()
 
 void HxSkUILumisteObjectProperties::shellFacesTransparency()
 {
-  loadElementList(tr("Faces transparencies"), QStringLiteral("Face"), [](const HxSkFacetDisplayData& f) {
+  loadElementList(tr("Faces transparencies"), QStringLiteral("Face"), [this](const HxSkFacetDisplayData& f) {
+    m_transparencies = f.getFaceTransparencies();
     QStringList texts;
-    for (double transparency : f.getFaceTransparencies())
+    for (double transparency : m_transparencies)
       texts << PropertyText::number(transparency);
     return texts;
   });
@@ -200,9 +224,10 @@ void HxSkUILumisteObjectProperties::shellFacesTransparency()
 
 void HxSkUILumisteObjectProperties::shellFaceVisibility()
 {
-  loadElementList(tr("Faces visibilities"), QStringLiteral("Face"), [](const HxSkFacetDisplayData& f) {
+  loadElementList(tr("Faces visibilities"), QStringLiteral("Face"), [this](const HxSkFacetDisplayData& f) {
+    m_visibilities = f.getFaceVisibilities();
     QStringList texts;
-    for (int visibility : f.getFaceVisibilities())
+    for (int visibility : m_visibilities)
       texts << visibilityText(visibility);
     return texts;
   });
@@ -246,9 +271,10 @@ QStringList patternTexts(const HxSkHatchPatternDef& pattern)
 
 void HxSkUILumisteObjectProperties::shellFaceMapper()
 {
-  loadElementList(tr("Faces mappers"), QStringLiteral("Face"), [](const HxSkFacetDisplayData& f) {
+  loadElementList(tr("Faces mappers"), QStringLiteral("Face"), [this](const HxSkFacetDisplayData& f) {
+    m_mappers = f.getFaceMappers();
     QStringList texts;
-    for (const HxSkMapperDef& mapper : f.getFaceMappers())
+    for (const HxSkMapperDef& mapper : m_mappers)
       texts << mapperText(mapper);
     return texts;
   });
@@ -256,9 +282,10 @@ void HxSkUILumisteObjectProperties::shellFaceMapper()
 
 void HxSkUILumisteObjectProperties::shellMapCoord()
 {
-  loadElementList(tr("Mapper coordinates"), QStringLiteral("Vertex"),
-                  [](const HxSkFacetDisplayData& f) { return pairTexts(f.getMapperCoordinates()); });
-  m_points2d = m_elementTexts;
+  loadElementList(tr("Mapper coordinates"), QStringLiteral("Vertex"), [this](const HxSkFacetDisplayData& f) {
+    m_points2d = f.getMapperCoordinates();
+    return pairTexts(m_points2d);
+  });
   m_points2dTitle = m_elementTitle;
 }
 
@@ -283,39 +310,6 @@ void HxSkUILumisteObjectProperties::onFaceDetailsClicked()
 void HxSkUILumisteObjectProperties::showElementList()
 {
   showValueList(m_elementTitle, m_elementRowName, m_elementTexts);
-}
-
-void HxSkUILumisteObjectProperties::showDefColors()
-{
-  showElementList();
-}
-void HxSkUILumisteObjectProperties::showDefLayers()
-{
-  showElementList();
-}
-void HxSkUILumisteObjectProperties::showDefLinetypes()
-{
-  showElementList();
-}
-void HxSkUILumisteObjectProperties::showDefVisibilities()
-{
-  showElementList();
-}
-void HxSkUILumisteObjectProperties::showFacesTransparencies()
-{
-  showElementList();
-}
-void HxSkUILumisteObjectProperties::showFacesMaterials()
-{
-  showElementList();
-}
-void HxSkUILumisteObjectProperties::showMappers()
-{
-  showElementList();
-}
-void HxSkUILumisteObjectProperties::showVectors()
-{
-  showElementList();
 }
 
 // A mesh's lists load as a shell's: the loaders read whichever the shown geometry is.

@@ -237,12 +237,10 @@ void HxSkUILumisteObjectProperties::fillRasterImgDataInfo(QTreeWidget* tree, QTr
   numberRow(tree, misc, tr("Fade:"), raster->getFade(), &Properties::rImgFade);
   const std::vector<HxGePoint2d> clip = raster->getClipBoundary();
   m_vertexList.clear();
-  m_points2d.clear();
+  m_points2d = clip;
   m_points2dTitle = tr("Clip boundary");
-  for (const HxGePoint2d& p : clip) {
+  for (const HxGePoint2d& p : clip)
     m_vertexList.emplace_back(p.x, p.y, 0.0);
-    m_points2d << QStringLiteral("%1; %2").arg(PropertyText::number(p.x), PropertyText::number(p.y));
-  }
   arrayRow(tree, misc, QStringLiteral("Clip boundary"), clip.empty(), &Properties::showPoints2d);
 }
 
@@ -335,10 +333,4 @@ void HxSkUILumisteObjectProperties::rImgClipInverted(int state)
         return true;
       },
       false);
-}
-
-void HxSkUILumisteObjectProperties::showPoints2d()
-{
-  // A raster's clip boundary or a shell's or mesh's mapper coordinates, as last loaded.
-  showValueList(m_points2dTitle, QStringLiteral("Point"), m_points2d);
 }

@@ -95,8 +95,7 @@ void HxSkUILumisteObjectProperties::fillShellInfo(QTreeWidget* tree, QTreeWidget
           &Properties::shellEdgesSelectable);
   fillElementAttributeRows(tree, parent, *shell, true);
   orientationRow(tree, parent, *shell, &Properties::shellVertexOrientation);
-  keepVertexColors({}, vertices);
-  arrayRow(tree, parent, QStringLiteral("Vertices colors"), true, &Properties::showVertexColors);
+  fillVertexColorsRow(tree, parent, *shell, vertices);
   fillMapperCoordinatesRow(tree, parent, *shell, true);
   const bool noNormals = shell->getVertexNormals().empty();
   arrayRow(tree, parent, QStringLiteral("Vertices normals"), noNormals, &Properties::showVertexNormals,
@@ -121,6 +120,16 @@ void HxSkUILumisteObjectProperties::fillShellInfo(QTreeWidget* tree, QTreeWidget
   connect(colorRow(tree, sharp, tr("Sharp edges color:"), sharpColor),
           qOverload<const HxSkRGBColorDef&>(&HxSkUIColorComboBox::colorChanged), this,
           &Properties::shellSharpEdgesColor);
+}
+
+void HxSkUILumisteObjectProperties::fillVertexColorsRow(QTreeWidget* tree, QTreeWidgetItem* parent,
+                                                        const HxSkFacetDisplayData& facets, std::size_t vertices)
+{
+  // The list is kept for the viewer, one colour per vertex even when the geometry sets none.
+  std::vector<HxSkRGBColor> colors = facets.getVertexColors();
+  const bool none = colors.empty();
+  keepVertexColors(std::move(colors), vertices);
+  arrayRow(tree, parent, QStringLiteral("Vertices colors"), none, &Properties::showVertexColors);
 }
 
 void HxSkUILumisteObjectProperties::orientationRow(QTreeWidget* tree, QTreeWidgetItem* parent,
@@ -153,8 +162,7 @@ void HxSkUILumisteObjectProperties::fillMeshInfo(QTreeWidget* tree, QTreeWidgetI
           &Properties::meshEdgesSelectable);
   fillElementAttributeRows(tree, parent, *mesh, false);
   orientationRow(tree, parent, *mesh, &Properties::meshVertexOrientation);
-  keepVertexColors({}, m_vertexList.size());
-  arrayRow(tree, parent, QStringLiteral("Vertices colors"), true, &Properties::showVertexColors);
+  fillVertexColorsRow(tree, parent, *mesh, m_vertexList.size());
   fillMapperCoordinatesRow(tree, parent, *mesh, false);
   arrayRow(tree, parent, QStringLiteral("Vertices normals"), mesh->getVertexNormals().empty(),
            &Properties::showVertexNormals, &Properties::meshVNorm);
