@@ -86,6 +86,14 @@ public:
   // vectorization while visible; a new view has none.
   void setViewportBorderVisibility(bool visible) { m_borderVisible = visible; }
   bool isViewportBorderVisible() const { return m_borderVisible; }
+  // The view implementation's own state flags; bit 1 (kDrawablesLocked) keeps an exporter
+  // from adding drawables to a view whose set was fixed by its owner.
+  enum StateFlags : std::uint32_t
+  {
+    kDrawablesLocked = 0x2
+  };
+  void setStateFlags(std::uint32_t flags) { m_stateFlags = flags; }
+  std::uint32_t stateFlags() const { return m_stateFlags; }
   // The graphics-system models the view's drawables are cached in; none for a view that
   // caches nothing.
   virtual std::vector<HxGsBaseModel*> getModelList() const { return {}; }
@@ -157,6 +165,7 @@ private:
   std::vector<HxGsDCPoint> m_clipPoints;
   bool m_visible = true;
   bool m_borderVisible = false;
+  std::uint32_t m_stateFlags = 0;
   HxGsViewLocalId m_localId{*this};
   double m_lineweightToDcScale = 0.0;
   std::vector<std::uint8_t> m_lineweightEnum;

@@ -167,6 +167,33 @@ public:
     return *this;
   }
 
+  // Inserts copies of [first, afterLast) before the position. An inverted range or a
+  // position past the end throws HxError 5, even for an empty range. The range may lie in
+  // the array itself: the items are those from before the insertion.
+  iterator insert(iterator before, const_iterator first, const_iterator afterLast)
+  {
+    const size_type n = length();
+    const std::uintptr_t offset = std::uintptr_t(before) - std::uintptr_t(m_pData);
+    const size_type index = size_type(offset / sizeof(T));
+    if (std::uintptr_t(afterLast) < std::uintptr_t(first) || offset % sizeof(T) != 0 || offset / sizeof(T) > n)
+      throw HxError(kInvalidInput);
+    const size_type count = size_type(afterLast - first);
+    if (count == 0)
+      return m_pData + index;
+    // A range from these items stays readable while the array moves to a new buffer.
+    HxArray keep;
+    if (first >= m_pData && first < m_pData + n)
+      keep = *this;
+    makeRoom(n + count);
+    for (size_type i = 0; i < count; ++i)
+      A::construct(m_pData + n + i);
+    buffer()->m_nLength = n + count;
+    A::move(m_pData + index + count, m_pData + index, n - index);
+    for (size_type i = 0; i < count; ++i)
+      m_pData[index + i] = first[i];
+    return m_pData + index;
+  }
+
   // Removes one item; a position at or beyond the length throws HxError_InvalidIndex.
   HxArray& removeAt(size_type index)
   {

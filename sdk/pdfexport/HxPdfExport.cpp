@@ -12,7 +12,7 @@ void HxPdfExportPE::addDrawables(const HxArray<const HxGiDrawable*>& drawables, 
                                  HxGsModel* pModel)
 {
   for (int i = 0; i < pDevice->numViews(); ++i)
-    if (HxGsViewImpl* pView = pDevice->viewAt(i))
+    if (HxGsViewImpl* pView = pDevice->viewAt(i); pView && !(pView->stateFlags() & HxGsViewImpl::kDrawablesLocked))
       for (const HxGiDrawable* pDrawable : drawables)
         pView->add(pDrawable, pModel);
 }

@@ -43,7 +43,7 @@ class HxPdfExportPE : public HxRxObject
   virtual void layoutHelperReady(HxGsBaseVectorizeDevice* pLayoutHelper) = 0;
   // Applies the host's page setup of page n inside the open transaction.
   virtual void applyPageSetup(uint32_t page) = 0;
-  // Adds the drawables to every view of the device.
+  // Adds the drawables to every view of the device whose drawables are not locked.
   virtual void addDrawables(const HxArray<const HxGiDrawable*>& drawables, HxGsBaseVectorizeDevice* pDevice,
                             HxGsModel* pModel);
   virtual void evaluateFields(HxRxObject* pDb) const;

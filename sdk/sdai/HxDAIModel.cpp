@@ -27,10 +27,12 @@ void checkReadAccess(const ApplicationInstance* instance, const char* operation)
     throw DaiException(Errors::kModelAccessNotDefined, Errors::kTextModelAccessNotDefined, operation);
 }
 
+// A write is no hot path: the model is held while its mode is read, so that a model
+// released on another thread meanwhile stays whole until the check is done.
 void checkWriteAccess(const ApplicationInstance* instance, const char* operation)
 {
-  Model* model = instance ? instance->owningModel() : nullptr;
-  if (model && modeOf(model) != kReadWrite)
+  const HxSmartPtr<Model> model = instance ? instance->owningModel() : nullptr;
+  if (model && model->mode() != kReadWrite)
     throw DaiException(Errors::kModelAccessNotReadWrite, Errors::kTextModelAccessNotReadWrite, operation);
 }
 

@@ -14,6 +14,7 @@
 #include "lumiste/HxSkModel.h"
 #include "view/HxSkUIBaseView.h"
 #include "view/draggers/HxSkUIAxisControl.h"
+#include "view/draggers/HxSkUIBaseDragger.h"
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -376,6 +377,46 @@ TEST_F(ViewWidgetDrawingTest, AClickHighlightsTheModelAndEscapeClearsIt)
   EXPECT_NE(selected.pixel(centre), plain.pixel(centre)) << "the highlight shows";
   QTest::keyClick(view.get(), Qt::Key_Escape);
   EXPECT_EQ(drawnPixels().frame, plain);
+}
+
+namespace {
+// Counts its redraws; its invalidate mode decides whether each paint or a timer asks for them.
+class CountingDragger : public HxSkUIBaseDragger
+{
+public:
+  CountingDragger(HxSkGsDeviceId device, HxSkModelId draggers, int invalidateMode) : HxSkUIBaseDragger(device, draggers)
+  {
+    m_invalidateMode = invalidateMode;
+  }
+  unsigned drawInvalidate() override
+  {
+    ++redraws;
+    return 0;
+  }
+  int redraws = 0;
+};
+} // namespace
+
+TEST_F(ViewWidgetDrawingTest, ADraggerRedrawsAtEachPaintOrFromItsTimer)
+{
+  if (!openAndShow(kSampleStl))
+    GTEST_SKIP() << "no X display with OpenGL";
+  for (int mode : {0, 1}) {
+    auto* dragger = new CountingDragger(view->deviceId(), view->draggersModelId(), mode);
+    view->startDragger(HxSharedPtr<HxSkDragger>(dragger), false);
+    dragger->redraws = 0;
+    QElapsedTimer painted;
+    painted.start();
+    view->repaint();
+    QCoreApplication::processEvents();
+    if (mode == 0) {
+      EXPECT_GE(dragger->redraws, 1) << "each paint redraws the dragger";
+      continue;
+    }
+    EXPECT_EQ(dragger->redraws, 0) << "the paint leaves it to the timer";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return dragger->redraws > 0; }, 2000));
+    EXPECT_GE(painted.elapsed(), 390);
+  }
 }
 
 // The move gizmo is drawn from its own view over the model, and stays on its handles' place

@@ -27,6 +27,7 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QWheelEvent>
 #include <QPixmapCache>
 #include <algorithm>
 #include <cmath>
@@ -684,4 +685,28 @@ TEST_F(ViewNavigationTest, FreeOrbitGripsTurnByOneDirectionOfTravelAndReturnExac
     EXPECT_TRUE(gsView()->position().isEqualTo(before)) << k.mode;
     mouse(QEvent::MouseButtonRelease, grip, Qt::LeftButton, Qt::NoButton);
   }
+}
+
+TEST_F(ViewNavigationTest, ZoomsWithoutAnimationTellTheDraggerOfAZoom)
+{
+  struct Recording : HxSkUIBaseDragger
+  {
+    using HxSkUIBaseDragger::HxSkUIBaseDragger;
+    std::vector<int> kinds;
+    unsigned notifyAboutViewChange(int kind) override
+    {
+      kinds.push_back(kind);
+      return 0;
+    }
+  };
+  HxSkGsDeviceId device = view->deviceId();
+  HxSkModelId draggers = view->draggersModelId();
+  auto* dragger = new Recording(device, draggers);
+  view->startDragger(HxSharedPtr<HxSkDragger>(dragger), false);
+  view->zoomExtents();
+  EXPECT_EQ(dragger->kinds, std::vector<int>{HxSkDragger::kZoom}) << "a gizmo takes its new size at once";
+  QWheelEvent wheel(QPointF(200, 150), QPointF(view->mapToGlobal(QPoint(200, 150))), QPoint(), QPoint(0, 120),
+                    Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+  QApplication::sendEvent(view.get(), &wheel);
+  EXPECT_EQ(dragger->kinds, (std::vector<int>{HxSkDragger::kZoom, HxSkDragger::kZoom}));
 }

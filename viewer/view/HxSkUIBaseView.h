@@ -366,6 +366,10 @@ private:
   // once all is built.
   void buildNextStep();
   void askForNextStep();
+  // A dragger whose invalidate mode is above 0 redraws its own geometry from a timer, not
+  // at every paint.
+  void scheduleDraggerInvalidate();
+  void invalidateDragger();
   // Draws the next slice of the whole model's frame once its steps are built, and shows the
   // frame once whole; a paint meanwhile draws its own frame and ends the slicing.
   void drawNextSlice();
@@ -416,6 +420,7 @@ private:
   static constexpr std::chrono::milliseconds kSliceTime{200};
   // Starts the next step; a child of the view, made when the first step is asked for.
   QTimer* m_nextStepTimer = nullptr;
+  QTimer* m_draggerInvalidateTimer = nullptr;
   // Whether a frame was swapped yet, which sizes the window's buffers.
   bool m_drawableSwapped = false;
   QString m_drawingNotes;

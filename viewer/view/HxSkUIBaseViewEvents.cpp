@@ -23,6 +23,11 @@
 #include <algorithm>
 #include <cmath>
 
+namespace {
+// How often a dragger that asks for it redraws its own geometry.
+constexpr int kDraggerInvalidateMs = 400;
+} // namespace
+
 void HxSkUIBaseView::initializeGL()
 {
   ErrorText::guard(this, [this] { setupDevice(); });
@@ -74,6 +79,8 @@ void HxSkUIBaseView::paintGL()
     }
     if (m_dragger && m_dragger->invalidateMode() == 0)
       m_dragger->drawInvalidate();
+    else if (m_dragger)
+      scheduleDraggerInvalidate();
     HxSkSmartPtr<HxSkGsDevice> device = openDevice();
     QElapsedTimer clock;
     clock.start();
@@ -120,6 +127,27 @@ void HxSkUIBaseView::askForNextStep()
     connect(m_nextStepTimer, &QTimer::timeout, this, &HxSkUIBaseView::buildNextStep);
   }
   m_nextStepTimer->start(0);
+}
+
+void HxSkUIBaseView::scheduleDraggerInvalidate()
+{
+  if (!m_draggerInvalidateTimer) {
+    m_draggerInvalidateTimer = new QTimer(this);
+    m_draggerInvalidateTimer->setSingleShot(true);
+    connect(m_draggerInvalidateTimer, &QTimer::timeout, this, &HxSkUIBaseView::invalidateDragger);
+  }
+  if (!m_draggerInvalidateTimer->isActive())
+    m_draggerInvalidateTimer->start(kDraggerInvalidateMs);
+}
+
+void HxSkUIBaseView::invalidateDragger()
+{
+  ErrorText::guard(this, [this] {
+    if (!m_dragger || m_dragger->invalidateMode() <= 0)
+      return;
+    m_dragger->drawInvalidate();
+    update();
+  });
 }
 
 void HxSkUIBaseView::buildNextStep()

@@ -125,6 +125,8 @@ void HxSkUIBaseView::zoomToExtents(HxGeExtents3d* extents)
   extended->zoomToExtents(*extents, m_general.m_useAnimation);
   if (m_general.m_useAnimation)
     startAnimation(extended->getAnimation());
+  else if (m_dragger)
+    applyFlags(m_dragger->notifyAboutViewChange(HxSkDragger::kZoom));
   update();
 }
 

@@ -113,7 +113,7 @@ HxResult collectRelated(const HxRxObject* object, const char* relationships, con
       continue;
     count += int(relatedIds.length());
     if (ids)
-      ids->append(relatedIds);
+      ids->insert(ids->end(), relatedIds.begin(), relatedIds.end());
   }
   return kOk;
 }

@@ -105,7 +105,13 @@ public:
   // filled polygon: every device-type bit.
   uint32_t getDeviceType() const override { return 63; }
 
-  void setParams(PdfExportParamsHolder* pHolder) { m_pParamsHolder = pHolder; }
+  // Takes the holder; a null one is taken too, and reported with HxError 417.
+  void setParams(PdfExportParamsHolder* pHolder)
+  {
+    m_pParamsHolder = pHolder;
+    if (!pHolder)
+      throw HxError(kNullPtr);
+  }
   PdfExportParamsHolder* params() const { return m_pParamsHolder.get(); }
   // Where the operators go; null (or recording off) discards them.
   void setContent(SX_PDF::PDFIContentCommands* pContent) { m_pContent = pContent; }

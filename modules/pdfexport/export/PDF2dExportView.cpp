@@ -481,7 +481,10 @@ void PDF2dExportView::nurbsProc(const HxGeNurbCurve3d& curve)
     return;
   if (isRecording())
     return record(std::make_unique<RecNurbs>(curve));
-  if (m_hidingLines)
+  // Rational, periodic and other than quadratic or cubic curves have no Bézier form here:
+  // they are tessellated by the view's deviation, as hidden lines are.
+  const bool bezierForm = !curve.isRational() && !curve.isPeriodic() && (curve.degree() == 2 || curve.degree() == 3);
+  if (m_hidingLines || !bezierForm)
     return HxGiGeometrySimplifier::nurbsProc(curve);
   if (!applyTraits())
     return;

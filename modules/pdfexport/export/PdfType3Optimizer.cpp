@@ -219,6 +219,16 @@ bool PdfType3Optimizer::checkTextScale(const HxGiTextStyle& style, const std::ve
   // Each font keeps its own pen across the text.
   auto mainHandle = HxGiShapeFont::createSequenceHandle();
   auto bigHandle = HxGiShapeFont::createSequenceHandle();
+  const auto unscaled = [](const HxGiShapeFont::SequenceHandle& handle) {
+    const HxGePoint2d scale = HxGiShapeFont::getLastScale(handle);
+    return std::fabs(scale.x - 1.0) <= kScaleTolerance && std::fabs(scale.y - 1.0) <= kScaleTolerance;
+  };
+  // A single character sets no pen for another to follow: its glyph holds its own scale.
+  if (text.size() == 1) {
+    if (fromBigFont.empty())
+      throw HxError_InvalidIndex();
+    return unscaled(fromBigFont[0] && pBig ? *bigHandle : *mainHandle);
+  }
   std::vector<std::vector<HxGePoint2d>> strokes;
   HxGePoint2d advance;
   for (size_t i = 0; i < text.size(); ++i) {
@@ -229,8 +239,7 @@ bool PdfType3Optimizer::checkTextScale(const HxGiTextStyle& style, const std::ve
     HxGiShapeFont::SequenceHandle& handle = big ? *bigHandle : *mainHandle;
     if (!pFont || !pFont->drawCharacterImp(text[i], strokes, advance, handle))
       continue;
-    const HxGePoint2d scale = HxGiShapeFont::getLastScale(handle);
-    if (std::fabs(scale.x - 1.0) > kScaleTolerance || std::fabs(scale.y - 1.0) > kScaleTolerance)
+    if (!unscaled(handle))
       return false;
   }
   return true;

@@ -748,7 +748,7 @@ TEST_F(PdfExportDrawing, HyperlinksAreWebFileOrDocumentLinksAsTheirNameAndPlaceS
   EXPECT_TRUE(view.getHyperlink(&drawable, data));
   params.m_flags = 0;
   EXPECT_FALSE(view.getHyperlink(&drawable, data)) << "links are off";
-  geometry.setParams(nullptr);
+  EXPECT_THROW(geometry.setParams(nullptr), HxError) << "no holder";
   EXPECT_THROW(view.getHyperlink(nullptr, data), HxError);
 }
 

@@ -394,3 +394,31 @@ TEST(ExportViewMeasure, ThePagesCurvesFollowTheViewportsDeviationsItsCirclesTheC
   EXPECT_EQ(chords(4000), 106u);
   EXPECT_EQ(fine - coarse, chords(4000) - chords(0.2)) << coarse << " and " << fine;
 }
+
+TEST(ExportViewMeasure, RationalCurvesAreTessellatedByTheViewsDeviation)
+{
+  // A quarter circle as a rational quadratic about the field's centre.
+  const auto pieces = [](double radius) {
+    Sketch sketch([radius](HxGiWorldDraw* pWd) {
+      const std::vector<HxGePoint3d> points = {
+          {100 + radius, 100, 0}, {100 + radius, 100 + radius, 0}, {100, 100 + radius, 0}};
+      const double knots[] = {0, 0, 0, 1, 1, 1};
+      const std::vector<double> weights = {1.0, std::sqrt(0.5), 1.0};
+      pWd->geometry().nurbs(HxGeNurbCurve3d(2, HxGeKnotVector(6, knots), points, weights, false));
+    });
+    Page page(false, sketch);
+    page.pOther->hide();
+    const std::string content = page.update();
+    EXPECT_EQ(content.find(" c\n"), std::string::npos) << "no Bézier form for a rational curve";
+    size_t lines = 0;
+    for (size_t at = content.find(" l\n"); at != std::string::npos; at = content.find(" l\n", at + 1))
+      ++lines;
+    return lines;
+  };
+  // At 20 device units per unit and half a unit of deviation: a radius of 90 needs about 33
+  // pieces, one of 9 about 11, where a fixed count per span would give both the same.
+  const size_t large = pieces(90.0), small = pieces(9.0);
+  EXPECT_GT(large, 20u);
+  EXPECT_LT(small, large / 2);
+  EXPECT_GT(small, 4u);
+}

@@ -110,7 +110,8 @@ TEST(PdfType3Optimizer, ATextWhoseCharacterLeavesThePenScaledGoesOutAsGeometry)
   {
     const wchar_t* text;
     bool sameScale;
-  } cases[] = {{L"NN", true}, {L"NRN", true}, {L"NSN", false}, {L"S", false}, {L"", true}};
+  } cases[] = {// A character alone is its own glyph, scale and all: no other follows its pen.
+               {L"NN", true}, {L"NRN", true}, {L"NSN", false}, {L"S", true}, {L"SN", false}, {L"", true}};
   for (const auto& c : cases) {
     const std::wstring text = c.text;
     HxGiTextStyle shapes;

@@ -250,6 +250,44 @@ TEST(HxArrayTest, InsertAtTheLengthAppends)
   EXPECT_EQ(contents(a), (std::vector<std::string>{"0", "a", "b", "c"}));
 }
 
+TEST(HxArrayTest, RangeInsertCopiesBeforeThePositionAndChecksFirst)
+{
+  const HxArray<HxAnsiString> source = strings({"x", "y"});
+  struct Case
+  {
+    unsigned position;
+    std::vector<std::string> expected;
+  } cases[] = {{0, {"x", "y", "a", "b"}}, {1, {"a", "x", "y", "b"}}, {2, {"a", "b", "x", "y"}}};
+  for (const Case& c : cases) {
+    HxArray<HxAnsiString> a = strings({"a", "b"});
+    const HxArray<HxAnsiString> shared = a;
+    a.insert(a.begin() + c.position, source.begin(), source.end());
+    EXPECT_EQ(contents(a), c.expected) << c.position;
+    EXPECT_EQ(contents(shared), (std::vector<std::string>{"a", "b"})) << "a sharing array keeps its items";
+  }
+
+  // A range from the array itself: the items as they were before the insertion.
+  HxArray<HxAnsiString> a = strings({"a", "b", "c"});
+  a.insert(a.begin() + 1, a.begin(), a.end());
+  EXPECT_EQ(contents(a), (std::vector<std::string>{"a", "a", "b", "c", "b", "c"}));
+
+  // An inverted range or a position past the end: error 5, nothing changed, even when empty.
+  HxArray<HxAnsiString> b = strings({"a"});
+  const auto code = [](const std::function<void()>& f) {
+    try {
+      f();
+    } catch (const HxError& e) {
+      return int(e.code());
+    }
+    return -1;
+  };
+  EXPECT_EQ(code([&] { b.insert(b.begin(), source.end(), source.begin()); }), 5);
+  EXPECT_EQ(code([&] { b.insert(b.begin() + 2, source.begin(), source.begin()); }), 5);
+  EXPECT_EQ(contents(b), std::vector<std::string>{"a"});
+  b.insert(b.begin() + 1, source.begin(), source.begin());
+  EXPECT_EQ(contents(b), std::vector<std::string>{"a"});
+}
+
 TEST(HxArrayTest, ResizeWithItsOwnItemSurvivesTheBufferMoving)
 {
   HxArray<HxAnsiString> a(2, 1);
