@@ -113,9 +113,9 @@ const Difference kRecordsDecide[] = {
 // then the test holds that it still shows, so that a mend that moves one says so.
 const std::vector<Difference> kFaultsOfThisImport = {
     {kTekla18Wall, 29, Closed, Kernels::Both,
-     "the wall's difference #33 (12 extrusions, 15 faceted B-reps and a half space taken from it) leaves 19 sides "
-     "unmatched (4.640 m3 against 4.618 m3 "
-     "sampled from the records)"},
+     "the wall's difference #33 (12 extrusions, 15 faceted B-reps and a half space taken from it) leaves 3 sides "
+     "unmatched, a sliver of its face at y = 26.485 m by its end at x = 65.26 m (4.624 m3 against 4.618 m3 sampled "
+     "from the records)"},
 };
 
 // Files that neither this import nor IfcOpenShell reads, and so have no reference.

@@ -573,6 +573,11 @@ TEST(MeshKernel, CuttersSubtractedInOnePassLeaveAClosedShell)
       {"a void within and a cutter apart",
        {boxMesh({1, 0.1, 1}, {2, 0.2, 2}), boxMesh({5, 0, 0}, {6, 1, 1}), boxMesh({3, -1, 1}, {3.5, 1, 2})},
        3.6 - 0.1 - 0.5 * 0.3},
+      // As Tekla writes a precast wall's blockouts: the first notch's side below the second's
+      // floor is far from the wall's faces, yet tells the wall's face in the first notch off.
+      {"two notches flush with the wall's faces and top, side by side",
+       {boxMesh({1, 0, 2.5}, {2, 0.2, 3}), boxMesh({1, 0.2, 2.6}, {2, 0.3, 3})},
+       3.6 - 0.2 * 0.5 - 0.1 * 0.4},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
