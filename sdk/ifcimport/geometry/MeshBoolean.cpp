@@ -468,21 +468,61 @@ std::vector<SortPass> passesOf(BooleanOp op, bool first)
   return {};
 }
 
+// Sorts the pieces by the tree, pass by pass: those each pass keeps stay in `kept`, the rest go
+// to `dropped`.
+void sortByPasses(const BspNode& tree, const std::vector<SortPass>& passes, Polygons& kept, Polygons& dropped)
+{
+  for (const SortPass& pass : passes) {
+    Polygons outside, inside;
+    tree.sort(std::move(kept), pass.route, outside, inside);
+    kept = std::move(pass.keepsInside ? inside : outside);
+    Polygons& left = pass.keepsInside ? outside : inside;
+    dropped.insert(dropped.end(), std::make_move_iterator(left.begin()), std::make_move_iterator(left.end()));
+  }
+}
+
 // What the boolean keeps of one operand, whose polygons near the other operand's surface
 // are `near` and the rest `far`. The near ones are cut and sorted by the tree of the other's
 // near polygons. That tree sees only part of the other's surface, so a piece that lies
 // clearly off that surface is judged by the whole surface instead; a far polygon, which the
-// surface does not come near, is judged whole.
+// surface does not come near, is judged whole. A piece that lies in the other's surface is
+// sorted again by the tree of all the other's polygons, where `otherPolygons` are given: the
+// faces that part leaves out may be the ones that tell in from out across the plane the piece
+// lies in (a wall's face and two notches cut flush with it, the second's floor higher than
+// the first's and far from the wall's faces: the first's side below the second's floor).
 Polygons keptOf(Polygons near, const std::vector<const Polygon*>& far, const BspNode& otherTree,
-                const IndexedOperand& other, const std::vector<SortPass>& passes, double margin)
+                const IndexedOperand& other, const std::vector<SortPass>& passes, double margin,
+                const Splitter& splitter, const Polygons* otherPolygons = nullptr)
 {
   Polygons kept = std::move(near), dropped;
-  for (const SortPass& pass : passes) {
-    Polygons outside, inside;
-    otherTree.sort(std::move(kept), pass.route, outside, inside);
-    kept = std::move(pass.keepsInside ? inside : outside);
-    Polygons& left = pass.keepsInside ? outside : inside;
-    dropped.insert(dropped.end(), std::make_move_iterator(left.begin()), std::make_move_iterator(left.end()));
+  sortByPasses(otherTree, passes, kept, dropped);
+  // The pieces in the other's surface, kept by the part's tree and not.
+  Polygons onSurface, onSurfaceDropped;
+  if (otherPolygons)
+    for (auto [list, to] : {std::pair{&kept, &onSurface}, std::pair{&dropped, &onSurfaceDropped}})
+      list->erase(std::remove_if(list->begin(), list->end(),
+                                 [&, to = to](Polygon& p) {
+                                   if (!other.comesWithin(splitter.epsilon(), centroidOf(p)))
+                                     return false;
+                                   to->push_back(std::move(p));
+                                   return true;
+                                 }),
+                  list->end());
+  if (!onSurface.empty() || !onSurfaceDropped.empty()) {
+    try {
+      BspNode whole(splitter);
+      whole.build(*otherPolygons);
+      onSurface.insert(onSurface.end(), std::make_move_iterator(onSurfaceDropped.begin()),
+                       std::make_move_iterator(onSurfaceDropped.end()));
+      Polygons lost;
+      sortByPasses(whole, passes, onSurface, lost);
+      onSurfaceDropped.clear();
+    } catch (const BooleanError&) {
+      // Too deep a tree of the whole: the part's verdicts stand.
+    }
+    kept.insert(kept.end(), std::make_move_iterator(onSurface.begin()), std::make_move_iterator(onSurface.end()));
+    dropped.insert(dropped.end(), std::make_move_iterator(onSurfaceDropped.begin()),
+                   std::make_move_iterator(onSurfaceDropped.end()));
   }
   const bool keepsInside = passes.front().keepsInside;
   auto judged = [&](const Polygon& p, bool byTree) {
@@ -527,8 +567,9 @@ Polygons nearSurfaceBoolean(const Polygons& a, const Polygons& b, BooleanOp op, 
   BspNode treeA(splitter), treeB(splitter);
   treeA.build(nearA);
   treeB.build(nearB);
-  Polygons result = keptOf(std::move(nearA), farA, treeB, indexB, passesOf(op, true), margin);
-  Polygons fromB = keptOf(std::move(nearB), farB, treeA, wholeA ? *wholeA : indexA, passesOf(op, false), margin);
+  Polygons result = keptOf(std::move(nearA), farA, treeB, indexB, passesOf(op, true), margin, splitter, &b);
+  Polygons fromB =
+      keptOf(std::move(nearB), farB, treeA, wholeA ? *wholeA : indexA, passesOf(op, false), margin, splitter);
   if (op == BooleanOp::Difference)
     for (Polygon& p : fromB) {
       std::reverse(p.vertices.begin(), p.vertices.end());

@@ -142,9 +142,18 @@ bool pieceContains(const Mesh& mesh, const std::vector<std::uint32_t>& piece, Ve
 // thousands of pieces, each inside the next, would cost the square of its triangles.
 constexpr std::size_t kMaxNestingWork = 50000000;
 
-// How many of the other pieces each piece lies inside: a piece inside an odd number of them
-// bounds a cavity. Only pieces whose box holds the other's are asked; none, past the work.
-std::vector<std::size_t> nestingOf(const Mesh& mesh, const std::vector<std::vector<std::uint32_t>>& pieces)
+// Where a piece of a shell lies: how many of the other pieces it is inside, and the innermost
+// of them, whose box lies inside the others' boxes.
+struct Nesting
+{
+  static constexpr std::size_t kNone = ~std::size_t{0};
+  std::size_t depth = 0;
+  std::size_t within = kNone;
+};
+
+// Where each piece lies among the others. Only pieces whose box holds the other's are asked;
+// none, past the work.
+std::vector<Nesting> nestingOf(const Mesh& mesh, const std::vector<std::vector<std::uint32_t>>& pieces)
 {
   std::vector<Box3> boxes(pieces.size());
   for (std::size_t i = 0; i < pieces.size(); ++i)
@@ -155,22 +164,27 @@ std::vector<std::size_t> nestingOf(const Mesh& mesh, const std::vector<std::vect
     return outer.min.x <= inner.min.x && outer.min.y <= inner.min.y && outer.min.z <= inner.min.z &&
            inner.max.x <= outer.max.x && inner.max.y <= outer.max.y && inner.max.z <= outer.max.z;
   };
-  std::vector<std::size_t> depth(pieces.size(), 0);
+  std::vector<Nesting> nesting(pieces.size());
   std::size_t work = 0;
   for (std::size_t i = 0; i < pieces.size(); ++i) {
     const auto& t = mesh.triangles[pieces[i].front()];
     const Vec3 probe = (mesh.points[t[0]] + mesh.points[t[1]] + mesh.points[t[2]]) * (1.0 / 3.0);
+    Nesting& n = nesting[i];
     for (std::size_t j = 0; j < pieces.size(); ++j) {
       if (j == i)
         continue;
       const bool asked = holds(boxes[j], boxes[i]);
       work += 1 + (asked ? 3 * pieces[j].size() : 0);
       if (work > kMaxNestingWork)
-        return std::vector<std::size_t>(pieces.size(), 0);
-      depth[i] += asked && pieceContains(mesh, pieces[j], probe);
+        return std::vector<Nesting>(pieces.size());
+      if (!asked || !pieceContains(mesh, pieces[j], probe))
+        continue;
+      ++n.depth;
+      if (n.within == Nesting::kNone || holds(boxes[n.within], boxes[j]))
+        n.within = j;
     }
   }
-  return depth;
+  return nesting;
 }
 
 double signedVolume(const Mesh& mesh, const std::vector<std::uint32_t>& piece, const std::vector<char>& turned)
@@ -243,13 +257,36 @@ bool orientClosedShell(Mesh& mesh, ShellSides* found)
     }
     pieces.push_back(std::move(piece));
   }
-  // Each piece faces out of its solid, but one inside another piece faces into the cavity it
-  // bounds (the void inside a Tekla anchor, written in the same shell as the anchor).
-  const std::vector<std::size_t> nesting = nestingOf(mesh, pieces);
-  for (std::size_t i = 0; i < pieces.size(); ++i)
-    if ((signedVolume(mesh, pieces[i], turned) < 0.0) != (nesting[i] % 2 == 1))
+  // The outermost pieces face out. A piece inside another keeps the way the file writes it
+  // against the piece around it where its own faces agree: turned against it, it bounds a
+  // cavity (the void inside a Tekla anchor, written in the same shell as the anchor); turned
+  // with it, it is a solid inside the solid (the shorter of a Tekla bolt's two cylinders). A
+  // piece whose faces the walk had to turn tells nothing by its faces: the parity of its
+  // nesting does.
+  const std::vector<Nesting> nesting = nestingOf(mesh, pieces);
+  std::vector<std::size_t> order(pieces.size());
+  for (std::size_t i = 0; i < order.size(); ++i)
+    order[i] = i;
+  std::stable_sort(order.begin(), order.end(),
+                   [&](std::size_t a, std::size_t b) { return nesting[a].depth < nesting[b].depth; });
+  std::vector<char> asWritten(pieces.size()), writtenOut(pieces.size());
+  std::vector<int> out(pieces.size(), -1); // unknown until the piece's turn
+  for (const std::size_t i : order) {
+    asWritten[i] = std::none_of(pieces[i].begin(), pieces[i].end(), [&](std::uint32_t t) { return turned[t]; });
+    writtenOut[i] = signedVolume(mesh, pieces[i], turned) > 0.0;
+    const std::size_t around = nesting[i].within;
+    if (around == Nesting::kNone || out[around] < 0) // pieces on one surface may each hold the other
+      out[i] = 1;
+    else if (!asWritten[i])
+      out[i] = nesting[i].depth % 2 == 0;
+    else if (asWritten[around])
+      out[i] = (writtenOut[i] == writtenOut[around]) == (out[around] == 1);
+    else
+      out[i] = writtenOut[i];
+    if (writtenOut[i] != (out[i] == 1))
       for (const std::uint32_t t : pieces[i])
         turned[t] ^= 1;
+  }
   bool changed = false;
   for (std::size_t t = 0; t < mesh.triangles.size(); ++t)
     if (turned[t]) {

@@ -48,5 +48,8 @@ struct Difference
 const Difference* listedDifference(const std::string& file, std::uint64_t product, Check check, Kernel kernel);
 // The differences listed for the file and kernel.
 std::vector<Difference> listedDifferences(const std::string& file, Kernel kernel);
+// Why neither this import nor IfcOpenShell reads the file, which therefore has no reference, or
+// null for a file that is read.
+const char* whyUnread(const std::string& file);
 
 } // namespace corpus_test

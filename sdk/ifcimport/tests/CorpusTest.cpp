@@ -5,6 +5,7 @@
 // where the reference is and never inside out. Where the two differ and the file's records side
 // with this import, the difference is listed in CorpusDifferences.cpp with the record that
 // decides it; a listed difference that no longer shows fails too, so that the list stays true.
+// A file that neither reads has no reference and must come back without products.
 
 #include "CorpusDifferences.h"
 
@@ -283,9 +284,16 @@ TEST_P(Corpus, EveryProductHoldsAgainstTheReference)
   HFN_SKIP_WITHOUT_CORPUS();
   const CorpusCase& c = GetParam();
   const fs::path reference = kCorpus / "ifc-ios" / fs::path(c.file).filename().replace_extension(".json");
+  const char* unread = corpus_test::whyUnread(fs::path(c.file).filename().string());
+  std::vector<std::string> skipped;
+  if (unread) {
+    EXPECT_FALSE(fs::exists(reference)) << c.file << " is listed as unread, but has a reference: take it off the list";
+    EXPECT_TRUE(importOf(kCorpus / "ifc" / c.file, c.kernel, skipped).empty())
+        << c.file << " is drawn, but is listed as unread: " << unread;
+    return;
+  }
   ASSERT_TRUE(fs::exists(reference)) << reference;
   const Products expected = referenceOf(reference);
-  std::vector<std::string> skipped;
   const Products ours = importOf(kCorpus / "ifc" / c.file, c.kernel, skipped);
   Box model;
   for (const auto& entry : expected)

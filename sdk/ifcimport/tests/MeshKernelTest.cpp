@@ -573,6 +573,11 @@ TEST(MeshKernel, CuttersSubtractedInOnePassLeaveAClosedShell)
       {"a void within and a cutter apart",
        {boxMesh({1, 0.1, 1}, {2, 0.2, 2}), boxMesh({5, 0, 0}, {6, 1, 1}), boxMesh({3, -1, 1}, {3.5, 1, 2})},
        3.6 - 0.1 - 0.5 * 0.3},
+      // As Tekla writes a precast wall's blockouts: the first notch's side below the second's
+      // floor is far from the wall's faces, yet tells the wall's face in the first notch off.
+      {"two notches flush with the wall's faces and top, side by side",
+       {boxMesh({1, 0, 2.5}, {2, 0.2, 3}), boxMesh({1, 0.2, 2.6}, {2, 0.3, 3})},
+       3.6 - 0.2 * 0.5 - 0.1 * 0.4},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -750,21 +755,41 @@ TEST(MeshKernel, OnlyClosedShellsAreTurnedToFaceOut)
   Mesh already = boxMesh({0, 0, 0}, {1, 2, 3});
   EXPECT_FALSE(orientClosedShell(already));
 
-  // A box with a box's cavity inside it: the cavity faces into it, however it was turned.
-  for (const bool cavityTurnedIn : {true, false}) {
-    Mesh hollow = boxMesh({0, 0, 0}, {1, 2, 3});
-    Mesh cavity = boxMesh({0.25, 0.5, 1}, {0.75, 1.5, 2});
-    for (std::size_t t = 0; cavityTurnedIn && t < cavity.triangles.size(); ++t)
-      turn(cavity, t);
-    hollow.append(cavity);
-    EXPECT_EQ(orientClosedShell(hollow), !cavityTurnedIn);
-    EXPECT_NEAR(hollow.volume(), 6.0 - 0.5, 1e-12);
+  // A box with a box inside it: the inner one keeps the way it is written against the outer
+  // one, a cavity turned against it, a solid inside the solid turned with it, whichever way
+  // the whole was written; one whose faces disagree is a cavity, as the nesting's parity says.
+  const struct
+  {
+    const char* name;
+    bool innerTurned, wholeTurned, innerFacesDisagree;
+    double volume;
+  } nests[] = {
+      {"a cavity", true, false, false, 6.0 - 0.5},
+      {"a solid inside the solid", false, false, false, 6.0 + 0.5},
+      {"a cavity, inside out", true, true, false, 6.0 - 0.5},
+      {"a solid inside the solid, inside out", false, true, false, 6.0 + 0.5},
+      {"an inner box whose faces disagree", false, false, true, 6.0 - 0.5},
+  };
+  for (const auto& n : nests) {
+    SCOPED_TRACE(n.name);
+    Mesh outer = boxMesh({0, 0, 0}, {1, 2, 3});
+    Mesh inner = boxMesh({0.25, 0.5, 1}, {0.75, 1.5, 2});
+    for (std::size_t t = 0; n.innerTurned != n.wholeTurned && t < inner.triangles.size(); ++t)
+      turn(inner, t);
+    for (std::size_t t = 0; n.wholeTurned && t < outer.triangles.size(); ++t)
+      turn(outer, t);
+    if (n.innerFacesDisagree)
+      turn(inner, 0);
+    outer.append(inner);
+    EXPECT_EQ(orientClosedShell(outer), n.wholeTurned || n.innerFacesDisagree);
+    EXPECT_NEAR(outer.volume(), n.volume, 1e-12);
   }
 
-  // Boxes each inside the next, turned in and out by turns, however they were turned: the
-  // work of telling which lies inside which grows with the square of the boxes, so that past a
-  // bound (sixteen times the boxes, well under thirty-two times the time; unbounded, some two
-  // hundred and fifty times) each faces out of its own solid.
+  // Boxes each inside the next, every third turned in: each keeps the way it is written
+  // against the one around it. The work of telling which lies inside which grows with the
+  // square of the boxes, so that past a bound (sixteen times the boxes, well under thirty-two
+  // times the time; unbounded, some two hundred and fifty times) each faces out of its own
+  // solid.
   const auto nested = [&](int count) {
     Mesh boxes;
     for (int k = 1; k <= count; ++k) {
@@ -784,12 +809,12 @@ TEST(MeshKernel, OnlyClosedShellsAreTurnedToFaceOut)
   orientClosedShell(many);
   const double manySeconds = hfn::test::processCpuSeconds() - start;
   EXPECT_LT(manySeconds, 32 * fewSeconds + 0.3) << fewSeconds << " s for 1000 boxes, " << manySeconds << " s for 16000";
-  double alternating = 0.0, outward = 0.0;
+  double asWritten = 0.0, outward = 0.0;
   for (int k = 1; k <= 16000; ++k) {
-    alternating += k > 1000 ? 0.0 : (1000 - k) % 2 == 0 ? cube(k) : -cube(k);
+    asWritten += k > 1000 ? 0.0 : k % 3 == 0 ? -cube(k) : cube(k);
     outward += cube(k);
   }
-  EXPECT_NEAR(few.volume(), alternating, 1e-9 * cube(1000));
+  EXPECT_NEAR(few.volume(), asWritten, 1e-9 * cube(1000));
   EXPECT_NEAR(many.volume(), outward, 1e-9 * outward);
 
   // An open box, one face gone and another turned: nothing tells its outside.

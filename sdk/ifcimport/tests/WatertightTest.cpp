@@ -905,10 +905,11 @@ std::string frameTurning()
   return records + "#900=IFCCONNECTEDFACESET((" + faces + "));\n";
 }
 
-// A faceted B-rep #50 of one closed shell #300: a unit cube and, inside it, the cube's
-// cavity 0.5 across, its faces turned into the cavity as a Tekla anchor's are; or turned out
-// of it, and the whole shell turned over, as the flags say.
-std::string cubeWithCavity(bool cavityTurnedOut, bool shellTurnedOver)
+// A faceted B-rep #50 of one closed shell #300: a unit cube and, inside it, a cube 0.5 across,
+// its faces turned into the outer one (a cavity, as a Tekla anchor's void is) or out of it (a
+// solid inside the solid, as the shorter of a Tekla bolt's two cylinders is), and the whole
+// shell turned over, as the flags say.
+std::string cubeInCube(bool innerTurnedIn, bool shellTurnedOver)
 {
   const auto turned = [](std::string shell, bool over) {
     for (std::size_t at = shell.find(",.T.)"); over && at != std::string::npos; at = shell.find(",.T.)", at))
@@ -919,7 +920,7 @@ std::string cubeWithCavity(bool cavityTurnedOut, bool shellTurnedOver)
   for (int f = 0; f < 6; ++f)
     faces += ",#" + std::to_string(112 + 3 * f) + ",#" + std::to_string(212 + 3 * f);
   return turned(cubeShell(100, 0.0, 1.0), shellTurnedOver) +
-         turned(cubeShell(200, 0.25, 0.75), cavityTurnedOut == shellTurnedOver) + "#300=IFCCLOSEDSHELL((" +
+         turned(cubeShell(200, 0.25, 0.75), innerTurnedIn != shellTurnedOver) + "#300=IFCCLOSEDSHELL((" +
          faces.substr(1) + "));\n#50=IFCFACETEDBREP(#300);\n";
 }
 
@@ -928,7 +929,8 @@ std::string cubeWithCavity(bool cavityTurnedOut, bool shellTurnedOver)
 // Some exporters turn the faces of a closed face set either way (Revit's surface models) or
 // write a closed shell inside out: each closed shell is turned out of its solid as a whole,
 // in both kernels, whatever the flags of its faces say; a piece of the shell inside another
-// bounds a cavity and faces into it.
+// keeps the way it is written against that one: a cavity faces into it, a solid inside the
+// solid out of it.
 TEST_F(Watertight, ClosedShellsWhoseFacesAreTurnedEitherWayFaceOut)
 {
   const struct
@@ -944,9 +946,10 @@ TEST_F(Watertight, ClosedShellsWhoseFacesAreTurnedEitherWayFaceOut)
       {"a shell-based surface model's cube with one face turned in",
        cubeTurning(100, {5}) + "#50=IFCSHELLBASEDSURFACEMODEL((#130));\n", 1.0},
       {"a faceted B-rep inside out", cubeTurning(100, {0, 1, 2, 3, 4, 5}) + "#50=IFCFACETEDBREP(#130);\n", 1.0},
-      {"a cube with a cavity", cubeWithCavity(false, false), 1.0 - 0.125},
-      {"a cube with a cavity turned out of it", cubeWithCavity(true, false), 1.0 - 0.125},
-      {"a cube with a cavity, inside out", cubeWithCavity(false, true), 1.0 - 0.125},
+      {"a cube with a cavity", cubeInCube(true, false), 1.0 - 0.125},
+      {"a cube with a cavity, inside out", cubeInCube(true, true), 1.0 - 0.125},
+      {"a cube inside a cube", cubeInCube(false, false), 1.0 + 0.125},
+      {"a cube inside a cube, inside out", cubeInCube(false, true), 1.0 + 0.125},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
