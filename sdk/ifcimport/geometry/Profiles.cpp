@@ -289,7 +289,7 @@ std::vector<Region> Profiles::regions(const IfcRecord& p) const
   for (Region& r : out) {
     normalizeRegion(r, std::min(m_curves.tessellation().precision, 1e-4 * extentOf(r.outer)));
     if (r.outer.size() < 3)
-      throw GeometryError(p.label, "the profile encloses no area");
+      throw EmptySolid(p.label, "the profile encloses no area");
   }
   if (fromCurves)
     sweptAsBound(p, out);
