@@ -300,6 +300,8 @@ void Profiles::sweptAsBound(const IfcRecord& p, std::vector<Region>& regions) co
 {
   // Items by the thousand sweep one profile, each product's items apart: it is looked at
   // once, and where its curves cross, cut once.
+  if (m_unsorted.count(p.label))
+    ++m_crossingAsTheyRun;
   if (m_sweptAsGiven.count(p.label))
     return;
   if (const auto cut = m_boundRegions.find(p.label); cut != m_boundRegions.end()) {
@@ -326,6 +328,10 @@ void Profiles::sweptAsBound(const IfcRecord& p, std::vector<Region>& regions) co
     m_boundRegions.emplace(p.label, regions);
   } else {
     m_sweptAsGiven.insert(p.label);
+  }
+  if (unsorted) {
+    m_unsorted.insert(p.label);
+    ++m_crossingAsTheyRun;
   }
   // Said once for each profile, however many items sweep it.
   if (!(changed || unsorted) || !m_toldCrossing.insert(p.label).second)

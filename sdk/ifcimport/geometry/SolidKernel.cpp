@@ -304,6 +304,15 @@ public:
   using Standard_Failure::Standard_Failure;
 };
 
+// A profile whose curves still cross once read (they cross too often to be sorted out):
+// the exact kernel's mesher would take minutes over its faces and leave them open, where the
+// mesh kernel sweeps it at once. The mesh kernel makes the item, and says so.
+class CrossingProfile : public Standard_Failure
+{
+public:
+  using Standard_Failure::Standard_Failure;
+};
+
 void joinablePieces(const std::vector<Region>& regions)
 {
   if (regions.size() > kMaxExactProfilePieces)
@@ -516,7 +525,7 @@ const TopoDS_Shape& SolidKernel::sweptProfile(std::uint64_t label, const IfcReco
                                   gp_Vec(d.x * depth, d.y * depth, d.z * depth))
                 .Shape();
   else {
-    const std::vector<Region> regions = m_mesh.profiles().regions(profile);
+    const std::vector<Region> regions = regionsOf(profile);
     joinablePieces(regions);
     points = pointsOf(regions);
     // Each profile point makes a side's corners and a cap's, twice: four and two points.
@@ -533,6 +542,17 @@ const TopoDS_Shape& SolidKernel::sweptProfile(std::uint64_t label, const IfcReco
       .first->second->solid;
 }
 
+// The profile's regions, checked for curves that still cross.
+std::vector<Region> SolidKernel::regionsOf(const IfcRecord& profile)
+{
+  const Profiles& profiles = m_mesh.profiles();
+  const std::size_t crossing = profiles.crossingAsTheyRun();
+  std::vector<Region> regions = profiles.regions(profile);
+  if (profiles.crossingAsTheyRun() != crossing)
+    throw CrossingProfile("the profile's curves cross one another");
+  return regions;
+}
+
 TopoDS_Shape SolidKernel::revolution(const IfcRecord& item)
 {
   const IfcRecord* profile = m_table.ref(item, 0);
@@ -546,7 +566,7 @@ TopoDS_Shape SolidKernel::revolution(const IfcRecord& item)
     throw EmptySolid(item.label, "the revolution has no angle");
   const Vec3 o = m_placements.point(m_table.ref(*axis, 0));
   const Vec3 dir = m_placements.direction(m_table.ref(*axis, 1), {0, 1, 0});
-  const std::vector<Region> regions = m_mesh.profiles().regions(*profile);
+  const std::vector<Region> regions = regionsOf(*profile);
   joinablePieces(regions);
   // As the mesh kernel sweeps it: four points per profile point at each step of the turn.
   double radius = 0.0;
@@ -1006,6 +1026,11 @@ void SolidKernel::addItem(const IfcRecord& item, const Transform& placement, std
   } catch (const LeftToTheMeshKernel&) {
     m_mesh.leaveOut(GeometryError(
         item.label, "the solid is too large for the solid kernel to mesh at its deviation: the mesh kernel made it",
+        ItemOutcome::DrawnAnotherWay));
+    m_mesh.addItem(item, placement, out);
+  } catch (const CrossingProfile&) {
+    m_mesh.leaveOut(GeometryError(
+        item.label, "the profile's curves cross one another too often for the solid kernel: the mesh kernel made it",
         ItemOutcome::DrawnAnotherWay));
     m_mesh.addItem(item, placement, out);
   } catch (const TooManyPiecesToJoin&) {
