@@ -114,6 +114,8 @@ Region Profiles::parameterized(const IfcRecord& p) const
   auto arg = [&](std::size_t i, double fallback = 0.0) { return realOf(p.arg(i), fallback); };
   auto positive = [&](std::size_t i) {
     const double v = arg(i);
+    if (v == 0.0)
+      throw EmptySolid(p.label, "the profile has a dimension of zero");
     if (!(v > 0.0))
       throw GeometryError(p.label, "the profile has a dimension that is not positive");
     return v;

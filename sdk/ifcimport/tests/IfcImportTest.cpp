@@ -757,7 +757,7 @@ std::string roundBar(int links)
          "#113=IFCCARTESIANPOINT((0.,0.5,0.5));\n#114=IFCDIRECTION((1.,0.,0.));\n#115=IFCDIRECTION((0.,1.,0.));\n";
 }
 
-// One cutter of no depth in a chain of ten is left out alone and named: the other nine cuts
+// One cutter of no volume in a chain of ten is left out alone and named: the other nine cuts
 // are made, as they are where that cutter lies away from the bar.
 TEST_F(IfcImport, AnEmptyCutterIsLeftOutOfItsChainAlone)
 {
@@ -767,6 +767,16 @@ TEST_F(IfcImport, AnEmptyCutterIsLeftOutOfItsChainAlone)
     const char* name;
     std::string base;
   } bars[] = {{"square bar", ""}, {"round bar", roundBar(links)}};
+  const struct
+  {
+    const char* name;
+    std::string cutter, reason;
+  } empties[] = {
+      {"no depth", "#1040=IFCEXTRUDEDAREASOLID(#104,#1041,#12,0.);", "the extrusion has no depth"},
+      {"no width",
+       "#1040=IFCEXTRUDEDAREASOLID(#1045,#1041,#12,0.5);\n#1045=IFCRECTANGLEPROFILEDEF(.AREA.,$,#13,0.,2.);",
+       "the profile has a dimension of zero"},
+  };
   for (const auto& bar : bars) {
     SCOPED_TRACE(bar.name);
     const std::string records = bar.base + notchedBar(links, bar.base.empty() ? "#100" : "#110", Bar::Notches);
@@ -775,27 +785,29 @@ TEST_F(IfcImport, AnEmptyCutterIsLeftOutOfItsChainAlone)
       text.replace(text.find(from), from.size(), to);
       return proxyFile(text);
     };
-    const std::string empty =
-        edited("#1040=IFCEXTRUDEDAREASOLID(#104,#1041,#12,0.5);", "#1040=IFCEXTRUDEDAREASOLID(#104,#1041,#12,0.);");
     const std::string away =
         edited("#1042=IFCCARTESIANPOINT((4.25,0.5,0.75));", "#1042=IFCCARTESIANPOINT((4.25,0.5,100.));");
-    for (const std::uint8_t modeler : availableModelers()) {
-      SCOPED_TRACE(int(modeler));
-      const ifcimport::IfcImportReport r = report(empty, paramsFor(modeler));
-      ASSERT_EQ(r.skipped.size(), 1u);
-      EXPECT_EQ(r.skipped.front().label, 1040u);
-      EXPECT_NE(r.skipped.front().reason.find("no depth"), std::string::npos) << r.skipped.front().reason;
-      EXPECT_EQ(r.entities.count(40), 1u);
-      const HxSkDatabaseId db = importWith(empty, modeler);
-      ASSERT_FALSE(db.isNull());
-      const Shells s = shells(db), nine = shellsImportedWhole(away, modeler);
-      EXPECT_NEAR(s.volume, nine.volume, 1e-9 * links);
-      if (bar.base.empty()) {
-        EXPECT_NEAR(s.volume, links - (links - 1) * 0.25 * 0.25, 1e-9 * links);
+    for (const auto& cutter : empties) {
+      SCOPED_TRACE(cutter.name);
+      const std::string empty = edited("#1040=IFCEXTRUDEDAREASOLID(#104,#1041,#12,0.5);", cutter.cutter);
+      for (const std::uint8_t modeler : availableModelers()) {
+        SCOPED_TRACE(int(modeler));
+        const ifcimport::IfcImportReport r = report(empty, paramsFor(modeler));
+        ASSERT_EQ(r.skipped.size(), 1u);
+        EXPECT_EQ(r.skipped.front().label, 1040u);
+        EXPECT_NE(r.skipped.front().reason.find(cutter.reason), std::string::npos) << r.skipped.front().reason;
+        EXPECT_EQ(r.entities.count(40), 1u);
+        const HxSkDatabaseId db = importWith(empty, modeler);
+        ASSERT_FALSE(db.isNull());
+        const Shells s = shells(db), nine = shellsImportedWhole(away, modeler);
+        EXPECT_NEAR(s.volume, nine.volume, 1e-9 * links);
+        if (bar.base.empty()) {
+          EXPECT_NEAR(s.volume, links - (links - 1) * 0.25 * 0.25, 1e-9 * links);
+        }
+        EXPECT_EQ(openSides(db), 0u);
       }
-      EXPECT_EQ(openSides(db), 0u);
+      std::filesystem::remove(empty);
     }
-    std::filesystem::remove(empty);
     std::filesystem::remove(away);
   }
 }
