@@ -917,29 +917,41 @@ Mesh MeshKernel::boolean(const IfcRecord& item)
   return result;
 }
 
-// Unions that join a member's parts one at a time, however many, joined in the file's order
-// without going down them: the operands nested past the items' nesting limit, and the member
-// was left out. A half-space reaches beyond the solids joined before it.
+// Unions that join a member's parts one at a time, however many, without going down them:
+// the operands nested past the items' nesting limit, and the member was left out. The solids
+// are joined by neighbours in the file's order, then those pairs by pairs: joined one after
+// another, each union went over all the solids joined before it (2,000 boxes: 26 s). A
+// half-space reaches beyond all the solids.
 Mesh MeshKernel::unionOf(const IfcRecord& item)
 {
   const UnionOperands tree = unionOperandsOf(m_table, item);
   // The outermost link was charged as it was met; each further one as though it were built.
   for (std::size_t i = 1; i < tree.links.size(); ++i)
     m_budget.chargeItem(tree.links[i]->label);
-  std::optional<Mesh> all;
+  std::vector<Mesh> solids;
+  std::vector<const IfcRecord*> halfSpaces;
   for (const IfcRecord* operand : tree.operands) {
-    if (all && isHalfSpace(*operand)) {
-      if (placesHalfSpace(*operand, all->bounds()))
-        all = joined(*all, halfSpace(*operand, all->bounds()), item.label);
-      continue;
-    }
-    std::optional<Mesh> solid = nonEmptyOperand(*operand);
-    if (solid)
-      all = all ? joined(*all, *solid, item.label) : std::move(*solid);
+    // A half-space first has no solid to reach beyond: it is refused as an operand.
+    if (isHalfSpace(*operand) && operand != tree.operands.front())
+      halfSpaces.push_back(operand);
+    else if (std::optional<Mesh> solid = nonEmptyOperand(*operand))
+      solids.push_back(std::move(*solid));
   }
-  if (!all)
+  if (solids.empty())
     throw EmptySolid(item.label, "no operand of the union bounds a volume");
-  return std::move(*all);
+  while (solids.size() > 1) {
+    std::vector<Mesh> pairs;
+    for (std::size_t i = 0; i + 1 < solids.size(); i += 2)
+      pairs.push_back(joined(solids[i], solids[i + 1], item.label));
+    if (solids.size() % 2)
+      pairs.push_back(std::move(solids.back()));
+    solids.swap(pairs);
+  }
+  Mesh all = std::move(solids.front());
+  for (const IfcRecord* h : halfSpaces)
+    if (placesHalfSpace(*h, all.bounds()))
+      all = joined(all, halfSpace(*h, all.bounds()), item.label);
+  return all;
 }
 
 Mesh MeshKernel::joined(const Mesh& a, const Mesh& b, std::uint64_t label)

@@ -842,14 +842,14 @@ std::string prismUnions(int count, bool round, bool firstOperandChains, double& 
 
 // A chain of unions is joined whole, past the items' nesting limit, its operands chained
 // first or second: cylinders, which the solid kernel joins itself, and square prisms, which
-// it leaves to the mesh kernel.
+// it leaves to the mesh kernel (2,000 of them took 26 s joined one after another).
 TEST_F(IfcImport, AChainOfHundredsOfUnionsIsJoinedWhole)
 {
   const struct
   {
     bool round;
     int count;
-  } chains[] = {{true, 64}, {false, 64}, {false, 400}};
+  } chains[] = {{true, 64}, {false, 64}, {false, 2000}};
   for (const bool first : {true, false})
     for (const auto& [round, count] : chains) {
       SCOPED_TRACE(std::string(round ? "cylinders" : "prisms") + (first ? ", first" : ", second") +
