@@ -809,8 +809,7 @@ TopoDS_Shape SolidKernel::difference(const IfcRecord& item)
     m_mesh.budget().chargeItem(chain.links[i]->label);
   const TopoDS_Shape a = operand(*chain.base);
   // The solids are all made before the half-spaces, so that a chain that cuts itself away
-  // meets the nesting limit before it makes any.
-  // A cutter of no volume is left out alone.
+  // meets the nesting limit before it makes any. A cutter of no volume is left out alone.
   std::vector<TopoDS_Shape> cutters(chain.cutters.size());
   for (std::size_t k = 0; k < chain.cutters.size(); ++k)
     if (!isHalfSpace(*chain.cutters[k]))
