@@ -37,6 +37,8 @@ constexpr std::size_t kThreadsWidening = 4;
 
 // Contexts within contexts, at most this deep; a deeper chain (or a circle) is no plan.
 constexpr int kMaxContextChain = 8;
+// Mapped items within mapped items the look for solids follows, at most this deep.
+constexpr int kMaxMappingChain = 8;
 
 bool isContext(const IfcRecord& record)
 {
@@ -95,6 +97,12 @@ bool isLineType(const std::string& type)
 ProductGeometryBuilder::RepresentationKinds::RepresentationKinds(const IfcRecordTable& table)
     : curve(table.entity("ifccurve")), point(table.entity("ifcpoint"))
 {
+  // Entities a schema lacks (tessellated items before IFC4) are left out.
+  for (const char* name :
+       {"ifcsolidmodel", "ifcbooleanresult", "ifchalfspacesolid", "ifccsgprimitive3d", "ifcfacebasedsurfacemodel",
+        "ifcshellbasedsurfacemodel", "ifctessellateditem", "ifcsectionedspine", "ifcsurface"})
+    if (const HxDAI::Entity* solid = table.entity(name))
+      solids.push_back(solid);
   for (const IfcRecord& r : table.records())
     if (r.is("IFCGEOMETRICREPRESENTATIONCONTEXT") && isModelContextType(textOf(r.arg(1))))
       modelContexts = true;
@@ -115,6 +123,31 @@ bool ProductGeometryBuilder::drawsLinesOnly(const IfcRecord& representation) con
   });
 }
 
+// Whether an item of the representation is a solid or a surface, those its mapped items map
+// included: lines alone are what a drawing holds.
+bool ProductGeometryBuilder::holdsSolids(const IfcRecord& representation, int depth) const
+{
+  if (depth > kMaxMappingChain)
+    return false;
+  for (const IfcRecord* item : m_table.refs(representation.arg(3))) {
+    if (item->is("IFCMAPPEDITEM")) {
+      const IfcRecord* source = m_table.ref(*item, 0);
+      const IfcRecord* mapped = source ? m_table.ref(*source, 1) : nullptr;
+      if (mapped && holdsSolids(*mapped, depth + 1))
+        return true;
+    } else if (std::any_of(m_kinds.solids.begin(), m_kinds.solids.end(),
+                           [&](const HxDAI::Entity* solid) { return item->isKindOf(solid); }))
+      return true;
+  }
+  return false;
+}
+
+bool ProductGeometryBuilder::isBodyOfA2dContext(const IfcRecord& representation) const
+{
+  const IfcRecord* top = topContext(m_table, m_table.ref(representation, 0));
+  return textOf(representation.arg(1)) == "Body" && top && realOf(top->arg(2), 3.0) == 2.0;
+}
+
 ProductGeometryBuilder::Shows ProductGeometryBuilder::showsOf(const IfcRecord& representation) const
 {
   const std::string id = textOf(representation.arg(1)), type = textOf(representation.arg(2));
@@ -123,9 +156,9 @@ ProductGeometryBuilder::Shows ProductGeometryBuilder::showsOf(const IfcRecord& r
   if (type == "Annotation2D")
     return Shows::Plan;
   const IfcRecord* context = m_table.ref(representation, 0);
-  // A body is a 3D body whatever its context's type says; one of a 2D context is a drawing.
-  const IfcRecord* top = topContext(m_table, context);
-  if (id == "Body" && !(top && realOf(top->arg(2), 3.0) == 2.0))
+  // A body is a 3D body whatever its context's type says; one of a 2D context is a drawing,
+  // but where it holds solids or surfaces, which no drawing does.
+  if (id == "Body" && (!isBodyOfA2dContext(representation) || holdsSolids(representation)))
     return Shows::Body;
   if (isPlanContext(m_table, context, !m_kinds.modelContexts))
     return Shows::Plan;
@@ -143,7 +176,8 @@ int ProductGeometryBuilder::bodyRank(const IfcRecord& representation) const
 {
   const IfcRecord* context = m_table.ref(representation, 0);
   const int named = textOf(representation.arg(1)) == "Body" ? 0 : 3;
-  if (!context || !isContext(*context))
+  // A body of a plan's 2D context is drawn only where the model's own draws nothing.
+  if (!context || !isContext(*context) || isBodyOfA2dContext(representation))
     return named + 2;
   const bool bodyContext = context->is("IFCGEOMETRICREPRESENTATIONCONTEXT") || textOf(context->arg(0)) == "Body";
   return named + (bodyContext ? 0 : 1);
@@ -310,7 +344,7 @@ void ProductGeometryBuilder::addRepresentations(const IfcRecord& product, const 
   // One body alone is drawn, the next where one draws nothing; a product without a body
   // shows its outlines as lines.
   const std::size_t first = out.size();
-  std::vector<const IfcRecord*> bodies, outlines;
+  std::vector<const IfcRecord*> bodies, outlines, drawings;
   if (const IfcRecord* shape = m_table.ref(product, 6))
     for (const IfcRecord* representation : m_table.refs(shape->arg(2))) {
       const Shows shows = showsOf(*representation);
@@ -318,6 +352,8 @@ void ProductGeometryBuilder::addRepresentations(const IfcRecord& product, const 
         bodies.push_back(representation);
       else if (shows == Shows::Outline)
         outlines.push_back(representation);
+      else if (shows == Shows::Plan && isBodyOfA2dContext(*representation))
+        drawings.push_back(representation);
     }
   std::stable_sort(bodies.begin(), bodies.end(),
                    [&](const IfcRecord* a, const IfcRecord* b) { return bodyRank(*a) < bodyRank(*b); });
@@ -340,6 +376,11 @@ void ProductGeometryBuilder::addRepresentations(const IfcRecord& product, const 
         skip(axis->label, e.what());
       }
     }
+  // A product drawn by nothing else but a body that is a plan drawing is not lost unsaid.
+  if (out.size() == first)
+    for (const IfcRecord* drawing : drawings)
+      skip(drawing->label, "the body lies in a 2-dimensional plan context and holds no solid or surface: it is "
+                           "not drawn in the model");
 }
 
 void ProductGeometryBuilder::addItems(const IfcRecord& representation, const Transform& world, GeometryKernel& kernel,

@@ -93,18 +93,21 @@ private:
     Bounds,
     Plan
   };
-  // What the builder tells representations by: the entities of lines, and whether the file
-  // has a context for the model's views at all.
+  // What the builder tells representations by: the entities of lines and of solids and
+  // surfaces, and whether the file has a context for the model's views at all.
   struct RepresentationKinds
   {
     explicit RepresentationKinds(const IfcRecordTable& table);
     const HxDAI::Entity* curve;
     const HxDAI::Entity* point;
+    std::vector<const HxDAI::Entity*> solids;
     bool modelContexts = false;
   };
 
   Shows showsOf(const IfcRecord& representation) const;
   bool drawsLinesOnly(const IfcRecord& representation) const;
+  bool holdsSolids(const IfcRecord& representation, int depth = 0) const;
+  bool isBodyOfA2dContext(const IfcRecord& representation) const;
   int bodyRank(const IfcRecord& representation) const;
   void buildHere(const std::vector<const IfcRecord*>& products, const Sink& take, const Prepare& prepare);
   ProductGeometry buildGuarded(const IfcRecord& product, GeometryKernel& kernel, Placements& placements);

@@ -29,4 +29,12 @@ private:
   ItemOutcome m_outcome;
 };
 
+// An item that bounds no volume (an extrusion of no depth, a profile of no area): as an
+// operand of a boolean it changes nothing, and is left out of it alone.
+class EmptySolid : public GeometryError
+{
+public:
+  using GeometryError::GeometryError;
+};
+
 } // namespace ifcimport

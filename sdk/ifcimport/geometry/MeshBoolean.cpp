@@ -391,7 +391,11 @@ bool rayCrosses(const Polygon& polygon, Vec3 from, int axis)
 class IndexedOperand
 {
 public:
-  explicit IndexedOperand(const Polygons& polygons) : m_polygons(polygons), m_grid(boxesOf(polygons)) {}
+  explicit IndexedOperand(const Polygons& polygons) : m_polygons(polygons), m_grid(boxesOf(polygons))
+  {
+    for (const Polygon& p : polygons)
+      m_bounds.add(boxOf(p));
+  }
 
   // The operand's polygons whose boxes overlap the box within the tolerance.
   template <class Visit>
@@ -419,6 +423,11 @@ public:
   // side on the way miscounts, three rays rarely all do.
   bool contains(Vec3 p) const
   {
+    // Beyond the operand's box at once: a ray along a long operand (a chain of joined parts)
+    // meets every cell it crosses, and judging the other's far side took their product.
+    if (p.x < m_bounds.min.x || p.y < m_bounds.min.y || p.z < m_bounds.min.z || p.x > m_bounds.max.x ||
+        p.y > m_bounds.max.y || p.z > m_bounds.max.z)
+      return false;
     int votes = 0;
     for (int axis = 0; axis < 3; ++axis) {
       bool inside = false;
@@ -440,6 +449,7 @@ private:
 
   const Polygons& m_polygons;
   BoxGrid m_grid;
+  Box3 m_bounds;
 };
 
 // One sorting of an operand's pieces against the other's tree, and which side it keeps.

@@ -10,6 +10,7 @@
 #include "geometry/RepeatedFaces.h"
 #include "geometry/ShellOrientation.h"
 #include "geometry/Triangulator.h"
+#include "geometry/UnionOperands.h"
 
 #include <algorithm>
 #include <cmath>
@@ -527,7 +528,7 @@ Extrusion extrusionOf(const IfcRecord& item, const Placements& placements)
   e.direction = placements.direction(placements.table().ref(item, 2), {0, 0, 1});
   e.depth = realOf(item.arg(3), 0.0);
   if (!(e.depth > 0.0) || std::fabs(e.direction.z) < 1e-12)
-    throw GeometryError(item.label, "the extrusion has no depth");
+    throw EmptySolid(item.label, "the extrusion has no depth");
   return e;
 }
 
@@ -618,7 +619,7 @@ Mesh MeshKernel::revolution(const IfcRecord& item)
   // Past a full turn a revolution sweeps the same solid again.
   const double angle = std::clamp(realOf(item.arg(3), 0.0) * m_curves.angleUnit(), -2 * kPi, 2 * kPi);
   if (!(std::fabs(angle) > 0.0))
-    throw GeometryError(item.label, "the revolution has no angle");
+    throw EmptySolid(item.label, "the revolution has no angle");
   const Vec3 origin = m_placements.point(m_table.ref(*axis, 0));
   const Vec3 dir = m_placements.direction(m_table.ref(*axis, 1), {0, 1, 0});
   Mesh mesh;
@@ -895,6 +896,8 @@ Mesh MeshKernel::boolean(const IfcRecord& item)
 {
   if (isDifference(item))
     return differenceChain(item);
+  if (isUnion(item))
+    return unionOf(item);
   const IfcRecord* first = m_table.ref(item, 1);
   const IfcRecord* second = m_table.ref(item, 2);
   if (!first || !second)
@@ -905,14 +908,79 @@ Mesh MeshKernel::boolean(const IfcRecord& item)
   const Mesh b = isHalfSpace(*second) ? halfSpace(*second, a.bounds()) : operand(*second);
   Mesh result;
   try {
-    result = booleanOf(a, b, textOf(item.arg(0)) == "UNION" ? BooleanOp::Union : BooleanOp::Intersection,
-                       BooleanScope::NearSurface, m_curves.tessellation().precision);
+    result = booleanOf(a, b, BooleanOp::Intersection, BooleanScope::NearSurface, m_curves.tessellation().precision);
   } catch (const BooleanError& e) {
     throw GeometryError(item.label, e.what());
   }
   if (result.isEmpty() && !a.isEmpty())
     throw GeometryError(item.label, "the solids of the intersection have nothing in common");
   return result;
+}
+
+// Unions that join a member's parts one at a time, however many, without going down them:
+// the operands nested past the items' nesting limit, and the member was left out. The solids
+// are joined by neighbours in the file's order, then those pairs by pairs: joined one after
+// another, each union went over all the solids joined before it (2,000 boxes: 26 s). A
+// half-space reaches beyond all the solids.
+Mesh MeshKernel::unionOf(const IfcRecord& item)
+{
+  const UnionOperands tree = unionOperandsOf(m_table, item);
+  // The outermost link was charged as it was met; each further one as though it were built.
+  for (std::size_t i = 1; i < tree.links.size(); ++i)
+    m_budget.chargeItem(tree.links[i]->label);
+  std::vector<Mesh> solids;
+  std::vector<const IfcRecord*> halfSpaces;
+  for (const IfcRecord* operand : tree.operands) {
+    // A half-space first has no solid to reach beyond: it is refused as an operand.
+    if (isHalfSpace(*operand) && operand != tree.operands.front())
+      halfSpaces.push_back(operand);
+    else if (std::optional<Mesh> solid = nonEmptyOperand(*operand))
+      solids.push_back(std::move(*solid));
+  }
+  if (solids.empty())
+    throw EmptySolid(item.label, "no operand of the union bounds a volume");
+  while (solids.size() > 1) {
+    std::vector<Mesh> pairs;
+    for (std::size_t i = 0; i + 1 < solids.size(); i += 2)
+      pairs.push_back(joined(solids[i], solids[i + 1], item.label));
+    if (solids.size() % 2)
+      pairs.push_back(std::move(solids.back()));
+    solids.swap(pairs);
+  }
+  Mesh all = std::move(solids.front());
+  for (const IfcRecord* h : halfSpaces)
+    if (placesHalfSpace(*h, all.bounds()))
+      all = joined(all, halfSpace(*h, all.bounds()), item.label);
+  return all;
+}
+
+Mesh MeshKernel::joined(const Mesh& a, const Mesh& b, std::uint64_t label)
+{
+  try {
+    return booleanOf(a, b, BooleanOp::Union, BooleanScope::NearSurface, m_curves.tessellation().precision);
+  } catch (const BooleanError& e) {
+    throw GeometryError(label, e.what());
+  }
+}
+
+std::optional<Mesh> MeshKernel::nonEmptyOperand(const IfcRecord& item)
+{
+  try {
+    return operand(item);
+  } catch (const EmptySolid& e) {
+    leaveOutOnce(GeometryError(item.label, std::string(e.what()) +
+                                               ": it was left out of its boolean, whose other operands were applied"));
+    return std::nullopt;
+  }
+}
+
+void MeshKernel::leaveOutOnce(const GeometryError& error)
+{
+  ++m_productLookups; // named once for the product
+  if (std::none_of(m_leftOut.begin(), m_leftOut.end(), [&](const GeometryError& e) {
+        return e.label() == error.label() && std::string_view(e.what()) == error.what();
+      }))
+    m_leftOut.push_back(error);
 }
 
 // Exporters that compute their geometry in single precision write directions good to about
@@ -939,11 +1007,7 @@ bool MeshKernel::placesHalfSpace(const IfcRecord& halfSpace, const Box3& solid)
                                                  std::to_string(static_cast<long long>(away / size)) +
                                                  " times the solid's size away from the solid, too far for the "
                                                  "digits of its normal to place the plane there");
-  ++m_productLookups; // named once for the product
-  if (std::none_of(m_leftOut.begin(), m_leftOut.end(), [&](const GeometryError& e) {
-        return e.label() == error.label() && std::string_view(e.what()) == error.what();
-      }))
-    m_leftOut.push_back(error);
+  leaveOutOnce(error);
   return false;
 }
 
@@ -967,11 +1031,17 @@ Mesh MeshKernel::differenceChain(const IfcRecord& item)
                                      [&](const IfcRecord* c) { return isHalfSpace(*c) && !placesHalfSpace(*c, base); }),
                       chain.cutters.end());
   // The solids are all made before any is cut, so that a chain that cuts itself away meets
-  // the nesting limit before it cuts anything.
-  std::vector<Mesh> solids(chain.cutters.size());
-  for (std::size_t k = 0; k < chain.cutters.size(); ++k)
-    if (!isHalfSpace(*chain.cutters[k]))
-      solids[k] = operand(*chain.cutters[k]);
+  // the nesting limit before it cuts anything. A cutter of no volume is left out alone.
+  std::vector<Mesh> solids;
+  std::vector<const IfcRecord*> cutters;
+  for (const IfcRecord* cutter : chain.cutters) {
+    std::optional<Mesh> solid;
+    if (!isHalfSpace(*cutter) && !(solid = nonEmptyOperand(*cutter)))
+      continue;
+    cutters.push_back(cutter);
+    solids.push_back(solid ? std::move(*solid) : Mesh());
+  }
+  chain.cutters.swap(cutters);
   bool exactSeams = false; // the last cut made left its seams for the next to take up
   for (std::size_t next = 0; next < chain.cutters.size() && !cut.isEmpty();) {
     std::size_t end = next + 1;
@@ -1079,7 +1149,7 @@ Mesh MeshKernel::primitive(const IfcRecord& item)
   } else
     throw GeometryError(item.label, "unsupported solid " + std::string(item.entity));
   if (mesh.isEmpty() || mesh.bounds().isEmpty())
-    throw GeometryError(item.label, "the solid has no size");
+    throw EmptySolid(item.label, "the solid has no size");
   mesh.transform(position);
   return mesh;
 }

@@ -39,6 +39,8 @@ public:
   std::vector<GeometryError> takeLeftOut() override;
   // Names a part left out of the item being made, for the next takeLeftOut.
   void leaveOut(const GeometryError& error) { m_leftOut.push_back(error); }
+  // The same, once for the product however often its items meet that part.
+  void leaveOutOnce(const GeometryError& error);
 
   // The closed solid of an item, for booleans and openings; GeometryError otherwise.
   Mesh solid(const IfcRecord& item);
@@ -75,6 +77,10 @@ private:
   Mesh shell(const IfcRecord& shell);
   Mesh boolean(const IfcRecord& item);
   Mesh differenceChain(const IfcRecord& item);
+  Mesh unionOf(const IfcRecord& item);
+  Mesh joined(const Mesh& a, const Mesh& b, std::uint64_t label);
+  // The operand's solid; none where it bounds no volume, named as left out of its boolean.
+  std::optional<Mesh> nonEmptyOperand(const IfcRecord& item);
   // False where the half-space takes nothing away, and the solid is left as it was.
   bool cutByHalfSpace(Mesh& solid, const IfcRecord& halfSpace, BooleanFinish finish, std::uint64_t label);
   void cutBySolids(Mesh& solid, const std::vector<Mesh>& cutters, BooleanFinish finish, std::uint64_t label);

@@ -114,6 +114,8 @@ Region Profiles::parameterized(const IfcRecord& p) const
   auto arg = [&](std::size_t i, double fallback = 0.0) { return realOf(p.arg(i), fallback); };
   auto positive = [&](std::size_t i) {
     const double v = arg(i);
+    if (v == 0.0)
+      throw EmptySolid(p.label, "the profile has a dimension of zero");
     if (!(v > 0.0))
       throw GeometryError(p.label, "the profile has a dimension that is not positive");
     return v;
@@ -289,7 +291,7 @@ std::vector<Region> Profiles::regions(const IfcRecord& p) const
   for (Region& r : out) {
     normalizeRegion(r, std::min(m_curves.tessellation().precision, 1e-4 * extentOf(r.outer)));
     if (r.outer.size() < 3)
-      throw GeometryError(p.label, "the profile encloses no area");
+      throw EmptySolid(p.label, "the profile encloses no area");
   }
   if (fromCurves)
     sweptAsBound(p, out);
@@ -300,6 +302,8 @@ void Profiles::sweptAsBound(const IfcRecord& p, std::vector<Region>& regions) co
 {
   // Items by the thousand sweep one profile, each product's items apart: it is looked at
   // once, and where its curves cross, cut once.
+  if (m_unsorted.count(p.label))
+    ++m_crossingAsTheyRun;
   if (m_sweptAsGiven.count(p.label))
     return;
   if (const auto cut = m_boundRegions.find(p.label); cut != m_boundRegions.end()) {
@@ -326,6 +330,10 @@ void Profiles::sweptAsBound(const IfcRecord& p, std::vector<Region>& regions) co
     m_boundRegions.emplace(p.label, regions);
   } else {
     m_sweptAsGiven.insert(p.label);
+  }
+  if (unsorted) {
+    m_unsorted.insert(p.label);
+    ++m_crossingAsTheyRun;
   }
   // Said once for each profile, however many items sweep it.
   if (!(changed || unsorted) || !m_toldCrossing.insert(p.label).second)

@@ -23,6 +23,9 @@ public:
   // overlap, swept as the area they enclose an odd number of times, and those whose curves
   // cross too often to be sorted out, swept as they run.
   std::vector<GeometryError> takeTold() const;
+  // How many profiles read so far, those read again included, had curves that cross too
+  // often to be sorted out, and so still cross as they are swept.
+  std::size_t crossingAsTheyRun() const { return m_crossingAsTheyRun; }
 
 private:
   // The regions of a profile of curves as the area their loops enclose an odd number of
@@ -47,6 +50,8 @@ private:
   mutable std::unordered_set<std::uint64_t> m_sweptAsGiven;
   // The profiles whose curves cross or overlap, by the regions they bound an odd number of times.
   mutable std::unordered_map<std::uint64_t, std::vector<Region>> m_boundRegions;
+  mutable std::unordered_set<std::uint64_t> m_unsorted; // those whose curves cross too often
+  mutable std::size_t m_crossingAsTheyRun = 0;
 };
 
 } // namespace ifcimport

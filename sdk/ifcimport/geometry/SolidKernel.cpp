@@ -10,6 +10,7 @@
 #include "geometry/RecordContent.h"
 #include "geometry/SolidCutters.h"
 #include "geometry/SolidTessellationCeiling.h"
+#include "geometry/UnionOperands.h"
 #include "geometry/WorkBudget.h"
 
 #include <algorithm>
@@ -303,6 +304,15 @@ public:
   using Standard_Failure::Standard_Failure;
 };
 
+// A profile whose curves still cross once read (they cross too often to be sorted out):
+// the exact kernel's mesher would take minutes over its faces and leave them open, where the
+// mesh kernel sweeps it at once. The mesh kernel makes the item, and says so.
+class CrossingProfile : public Standard_Failure
+{
+public:
+  using Standard_Failure::Standard_Failure;
+};
+
 void joinablePieces(const std::vector<Region>& regions)
 {
   if (regions.size() > kMaxExactProfilePieces)
@@ -373,7 +383,7 @@ TopoDS_Shape facetedSolid(const Mesh& mesh, std::uint64_t label)
     throw Standard_Failure("the solid has too many faces for the exact kernel");
   const Box3 box = mesh.bounds();
   if (box.isEmpty())
-    throw GeometryError(label, "the solid has no size");
+    throw EmptySolid(label, "the solid has no size");
   const Vec3 size = box.size();
   const double grid = std::max({size.x, size.y, size.z}) * 1e-9;
   std::map<std::array<long long, 3>, int> numbers;
@@ -515,7 +525,7 @@ const TopoDS_Shape& SolidKernel::sweptProfile(std::uint64_t label, const IfcReco
                                   gp_Vec(d.x * depth, d.y * depth, d.z * depth))
                 .Shape();
   else {
-    const std::vector<Region> regions = m_mesh.profiles().regions(profile);
+    const std::vector<Region> regions = regionsOf(profile);
     joinablePieces(regions);
     points = pointsOf(regions);
     // Each profile point makes a side's corners and a cap's, twice: four and two points.
@@ -532,6 +542,17 @@ const TopoDS_Shape& SolidKernel::sweptProfile(std::uint64_t label, const IfcReco
       .first->second->solid;
 }
 
+// The profile's regions, checked for curves that still cross.
+std::vector<Region> SolidKernel::regionsOf(const IfcRecord& profile)
+{
+  const Profiles& profiles = m_mesh.profiles();
+  const std::size_t crossing = profiles.crossingAsTheyRun();
+  std::vector<Region> regions = profiles.regions(profile);
+  if (profiles.crossingAsTheyRun() != crossing)
+    throw CrossingProfile("the profile's curves cross one another");
+  return regions;
+}
+
 TopoDS_Shape SolidKernel::revolution(const IfcRecord& item)
 {
   const IfcRecord* profile = m_table.ref(item, 0);
@@ -542,10 +563,10 @@ TopoDS_Shape SolidKernel::revolution(const IfcRecord& item)
   // Open CASCADE would bring a huge angle into one turn a turn at a time, without end.
   const double angle = std::clamp(realOf(item.arg(3), 0.0) * m_angleUnit, -2 * kPi, 2 * kPi);
   if (!(std::fabs(angle) > 0.0))
-    throw GeometryError(item.label, "the revolution has no angle");
+    throw EmptySolid(item.label, "the revolution has no angle");
   const Vec3 o = m_placements.point(m_table.ref(*axis, 0));
   const Vec3 dir = m_placements.direction(m_table.ref(*axis, 1), {0, 1, 0});
-  const std::vector<Region> regions = m_mesh.profiles().regions(*profile);
+  const std::vector<Region> regions = regionsOf(*profile);
   joinablePieces(regions);
   // As the mesh kernel sweeps it: four points per profile point at each step of the turn.
   double radius = 0.0;
@@ -645,6 +666,13 @@ bool SolidKernel::isPolygonal(const IfcRecord& item, std::unordered_map<std::uin
     } catch (const GeometryError&) {
       planar = false; // building it will say why
     }
+  } else if (isUnion(item)) {
+    try {
+      const UnionOperands tree = unionOperandsOf(m_table, item);
+      planar = std::all_of(tree.operands.begin(), tree.operands.end(), polygonal);
+    } catch (const GeometryError&) {
+      planar = false; // building it will say why
+    }
   } else if (item.is("IFCBOOLEANRESULT") || item.is("IFCBOOLEANCLIPPINGRESULT"))
     planar = polygonal(m_table.ref(item, 1)) && polygonal(m_table.ref(item, 2));
   else if (item.is("IFCHALFSPACESOLID") || item.is("IFCPOLYGONALBOUNDEDHALFSPACE")) {
@@ -705,15 +733,69 @@ TopoDS_Shape SolidKernel::boolean(const IfcRecord& item)
     throw GeometryError(item.label, "the boolean lacks an operand");
   if (isDifference(item))
     return difference(item);
+  if (isUnion(item))
+    return unionOf(item);
   const TopoDS_Shape a = operand(*first);
   if (isHalfSpace(*second) && !m_mesh.placesHalfSpace(*second, boundsOf(a)))
     return a;
   const TopoDS_Shape b = isHalfSpace(*second) ? halfSpace(*second, a) : operand(*second);
   if (!chargeExactFaces(faceCount(a) + faceCount(b)))
     throw Standard_Failure("the product's exact booleans have too many faces");
-  if (textOf(item.arg(0)) == "UNION")
-    return booleanResult(BRepAlgoAPI_Fuse(a, b), item.label);
   return booleanResult(BRepAlgoAPI_Common(a, b), item.label);
+}
+
+// Unions that join a member's parts one at a time, however many: the solids joined in one
+// boolean, as a chain of differences is cut, then each half-space, which reaches beyond the
+// solids joined before it.
+TopoDS_Shape SolidKernel::unionOf(const IfcRecord& item)
+{
+  const UnionOperands tree = unionOperandsOf(m_table, item);
+  // The outermost link was charged as it was met; each further one as though it were built.
+  for (std::size_t i = 1; i < tree.links.size(); ++i)
+    m_mesh.budget().chargeItem(tree.links[i]->label);
+  const auto halfSpaceLater = [&](std::size_t k) { return k > 0 && isHalfSpace(*tree.operands[k]); };
+  // The first solid is the argument the others are joined to.
+  TopTools_ListOfShape arguments, tools;
+  std::size_t faces = 0;
+  for (std::size_t k = 0; k < tree.operands.size(); ++k)
+    if (!halfSpaceLater(k)) {
+      const TopoDS_Shape solid = nonEmptyOperand(*tree.operands[k]);
+      if (!solid.IsNull()) {
+        (arguments.IsEmpty() ? arguments : tools).Append(solid);
+        faces += faceCount(solid);
+      }
+    }
+  if (arguments.IsEmpty())
+    throw EmptySolid(item.label, "no operand of the union bounds a volume");
+  if (!chargeExactFaces(faces))
+    throw Standard_Failure("the product's exact booleans have too many faces");
+  TopoDS_Shape all = arguments.First();
+  if (!tools.IsEmpty()) {
+    BRepAlgoAPI_Fuse fuse;
+    fuse.SetToFillHistory(false);
+    fuse.SetArguments(arguments);
+    fuse.SetTools(tools);
+    all = booleanResult(fuse, item.label);
+  }
+  for (std::size_t k = 1; k < tree.operands.size(); ++k)
+    if (halfSpaceLater(k) && m_mesh.placesHalfSpace(*tree.operands[k], boundsOf(all))) {
+      const TopoDS_Shape b = halfSpace(*tree.operands[k], all);
+      if (!chargeExactFaces(faceCount(all) + faceCount(b)))
+        throw Standard_Failure("the product's exact booleans have too many faces");
+      all = booleanResult(BRepAlgoAPI_Fuse(all, b), item.label);
+    }
+  return all;
+}
+
+TopoDS_Shape SolidKernel::nonEmptyOperand(const IfcRecord& item)
+{
+  try {
+    return operand(item);
+  } catch (const EmptySolid& e) {
+    m_mesh.leaveOutOnce(GeometryError(
+        item.label, std::string(e.what()) + ": it was left out of its boolean, whose other operands were applied"));
+    return TopoDS_Shape();
+  }
 }
 
 // A chain of differences, each the first operand of the next (a member's end clipped, then
@@ -727,16 +809,16 @@ TopoDS_Shape SolidKernel::difference(const IfcRecord& item)
     m_mesh.budget().chargeItem(chain.links[i]->label);
   const TopoDS_Shape a = operand(*chain.base);
   // The solids are all made before the half-spaces, so that a chain that cuts itself away
-  // meets the nesting limit before it makes any.
+  // meets the nesting limit before it makes any. A cutter of no volume is left out alone.
   std::vector<TopoDS_Shape> cutters(chain.cutters.size());
   for (std::size_t k = 0; k < chain.cutters.size(); ++k)
     if (!isHalfSpace(*chain.cutters[k]))
-      cutters[k] = operand(*chain.cutters[k]);
+      cutters[k] = nonEmptyOperand(*chain.cutters[k]);
   const Box3 box = boundsOf(a);
   std::size_t faces = faceCount(a);
   TopTools_ListOfShape tools;
   for (std::size_t k = 0; k < chain.cutters.size(); ++k) {
-    if (isHalfSpace(*chain.cutters[k]) && !m_mesh.placesHalfSpace(*chain.cutters[k], box))
+    if (isHalfSpace(*chain.cutters[k]) ? !m_mesh.placesHalfSpace(*chain.cutters[k], box) : cutters[k].IsNull())
       continue;
     // A half-space reaches beyond the first operand, and so beyond what is left of it.
     const TopoDS_Shape b = isHalfSpace(*chain.cutters[k]) ? halfSpace(*chain.cutters[k], a) : cutters[k];
@@ -943,6 +1025,11 @@ void SolidKernel::addItem(const IfcRecord& item, const Transform& placement, std
   } catch (const LeftToTheMeshKernel&) {
     m_mesh.leaveOut(GeometryError(
         item.label, "the solid is too large for the solid kernel to mesh at its deviation: the mesh kernel made it",
+        ItemOutcome::DrawnAnotherWay));
+    m_mesh.addItem(item, placement, out);
+  } catch (const CrossingProfile&) {
+    m_mesh.leaveOut(GeometryError(
+        item.label, "the profile's curves cross one another too often for the solid kernel: the mesh kernel made it",
         ItemOutcome::DrawnAnotherWay));
     m_mesh.addItem(item, placement, out);
   } catch (const TooManyPiecesToJoin&) {

@@ -43,6 +43,10 @@ private:
   TopoDS_Shape revolution(const IfcRecord& item);
   TopoDS_Shape boolean(const IfcRecord& item);
   TopoDS_Shape difference(const IfcRecord& item);
+  TopoDS_Shape unionOf(const IfcRecord& item);
+  std::vector<Region> regionsOf(const IfcRecord& profile);
+  // The operand's shape; a null one where it bounds no volume, named as left out of its boolean.
+  TopoDS_Shape nonEmptyOperand(const IfcRecord& item);
   bool isPolygonal(const IfcRecord& item, std::unordered_map<std::uint64_t, bool>& judged) const;
   bool isPolygonalProfile(const IfcRecord& profile) const;
   bool isCutAlongChords(const IfcRecord& item, std::unordered_map<std::uint64_t, bool>& judged) const;

@@ -625,6 +625,49 @@ TEST(HostileIfcAlone, ProductsSweepingOneProfileWhoseCurvesCrossCutItOnce)
   hxSkUninitialize();
 }
 
+// A star of n points, each joined to the one (n - 1) / 2 on, extruded: its sides cross one
+// another about n² / 2 times, too often to sort out. The exact kernel's mesher took 31 s over
+// 2,001 points (4.7 s over 1,001) and left the item out with its faces open; the profile is
+// found crossing before the mesher sees it and the mesh kernel sweeps it as its curves run.
+TEST_F(IfcImport, AStarProfileAcrossItselfIsSweptInTime)
+{
+  for (const int n : {2001, 20001}) {
+    SCOPED_TRACE(n);
+    std::string records = "#50=IFCEXTRUDEDAREASOLID(#72,#10,#12,1.);\n"
+                          "#72=IFCARBITRARYCLOSEDPROFILEDEF(.AREA.,$,#73);\n#73=IFCPOLYLINE((";
+    for (int i = 0; i <= n; ++i)
+      records += std::string(i ? ",#" : "#") + std::to_string(100000 + i % n);
+    records += "));\n";
+    for (long i = 0; i < n; ++i) {
+      const double angle = 2 * kPi * double(i * ((n - 1) / 2) % n) / n;
+      records += "#" + std::to_string(100000 + i) + "=IFCCARTESIANPOINT((" + std::to_string(std::cos(angle)) + "," +
+                 std::to_string(std::sin(angle)) + "));\n";
+    }
+    const std::string path = writeFixture({"StarAcrossItself", records.c_str()});
+    for (const std::uint8_t modeler : availableModelers()) {
+      SCOPED_TRACE(int(modeler));
+      const TimedReport timed = timedReport(path, modeler);
+      EXPECT_LT(timed.cpuSeconds, kLinearCpuSeconds);
+      const ifcimport::IfcImportReport& r = timed.report;
+      EXPECT_TRUE(r.skipped.empty());
+      std::map<std::uint64_t, std::string> drawn;
+      for (const ifcimport::SkippedItem& s : r.drawnAnotherWay)
+        drawn[s.label] += s.reason;
+      EXPECT_NE(drawn[72].find("cross too often"), std::string::npos) << drawn[72];
+      // The solid kernel names the item it handed on.
+      EXPECT_EQ(drawn.count(50), modeler == 2 ? 1u : 0u);
+      if (modeler == 2) {
+        EXPECT_NE(drawn[50].find("the mesh kernel made it"), std::string::npos) << drawn[50];
+      }
+      const HxSkDatabaseId db = importWith(path, modeler);
+      ASSERT_FALSE(db.isNull());
+      EXPECT_EQ(shells(db, "A").entities, 1u);
+      EXPECT_EQ(ifcimport_test::openSides(db), 0u);
+    }
+    std::filesystem::remove(path);
+  }
+}
+
 // A boolean of a convex face set of 20,000 triangles: the exact kernel took minutes and
 // gigabytes, and the mesh kernel's partition of 5,000 planes in a row ran out of stack.
 TEST(HostileIfcAlone, ABooleanOfALargeFaceSetIsRefusedInTime)

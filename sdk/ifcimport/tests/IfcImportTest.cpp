@@ -748,6 +748,128 @@ TEST_F(IfcImport, AChainOfHundredsOfDifferencesIsCutWhole)
   }
 }
 
+// A round bar along x, `links` metres long and 0.5 in radius about y = z = 0.5, as #110: the
+// solid kernel cuts it itself, where it hands a square bar's cuts to the mesh kernel.
+std::string roundBar(int links)
+{
+  return "#110=IFCEXTRUDEDAREASOLID(#111,#112,#12," + std::to_string(links) +
+         ".);\n#111=IFCCIRCLEPROFILEDEF(.AREA.,$,#13,0.5);\n#112=IFCAXIS2PLACEMENT3D(#113,#114,#115);\n"
+         "#113=IFCCARTESIANPOINT((0.,0.5,0.5));\n#114=IFCDIRECTION((1.,0.,0.));\n#115=IFCDIRECTION((0.,1.,0.));\n";
+}
+
+// One cutter of no volume in a chain of ten is left out alone and named: the other nine cuts
+// are made, as they are where that cutter lies away from the bar.
+TEST_F(IfcImport, AnEmptyCutterIsLeftOutOfItsChainAlone)
+{
+  const int links = 10;
+  const struct
+  {
+    const char* name;
+    std::string base;
+  } bars[] = {{"square bar", ""}, {"round bar", roundBar(links)}};
+  const struct
+  {
+    const char* name;
+    std::string cutter, reason;
+  } empties[] = {
+      {"no depth", "#1040=IFCEXTRUDEDAREASOLID(#104,#1041,#12,0.);", "the extrusion has no depth"},
+      {"no width",
+       "#1040=IFCEXTRUDEDAREASOLID(#1045,#1041,#12,0.5);\n#1045=IFCRECTANGLEPROFILEDEF(.AREA.,$,#13,0.,2.);",
+       "the profile has a dimension of zero"},
+  };
+  for (const auto& bar : bars) {
+    SCOPED_TRACE(bar.name);
+    const std::string records = bar.base + notchedBar(links, bar.base.empty() ? "#100" : "#110", Bar::Notches);
+    const auto edited = [&](const std::string& from, const std::string& to) {
+      std::string text = records;
+      text.replace(text.find(from), from.size(), to);
+      return proxyFile(text);
+    };
+    const std::string away =
+        edited("#1042=IFCCARTESIANPOINT((4.25,0.5,0.75));", "#1042=IFCCARTESIANPOINT((4.25,0.5,100.));");
+    for (const auto& cutter : empties) {
+      SCOPED_TRACE(cutter.name);
+      const std::string empty = edited("#1040=IFCEXTRUDEDAREASOLID(#104,#1041,#12,0.5);", cutter.cutter);
+      for (const std::uint8_t modeler : availableModelers()) {
+        SCOPED_TRACE(int(modeler));
+        const ifcimport::IfcImportReport r = report(empty, paramsFor(modeler));
+        ASSERT_EQ(r.skipped.size(), 1u);
+        EXPECT_EQ(r.skipped.front().label, 1040u);
+        EXPECT_NE(r.skipped.front().reason.find(cutter.reason), std::string::npos) << r.skipped.front().reason;
+        EXPECT_EQ(r.entities.count(40), 1u);
+        const HxSkDatabaseId db = importWith(empty, modeler);
+        ASSERT_FALSE(db.isNull());
+        const Shells s = shells(db), nine = shellsImportedWhole(away, modeler);
+        EXPECT_NEAR(s.volume, nine.volume, 1e-9 * links);
+        if (bar.base.empty()) {
+          EXPECT_NEAR(s.volume, links - (links - 1) * 0.25 * 0.25, 1e-9 * links);
+        }
+        EXPECT_EQ(openSides(db), 0u);
+      }
+      std::filesystem::remove(empty);
+    }
+    std::filesystem::remove(away);
+  }
+}
+
+// Prisms 1.2 across (cylinders, or square ones) a metre apart along x, from 0 and 0.5 up by
+// turns, 1 high, joined by a chain of `count` - 1 unions whose first operand (or second) is
+// the chain so far; the outermost is #50. `volume` takes the union's.
+std::string prismUnions(int count, bool round, bool firstOperandChains, double& volume)
+{
+  const double r = 0.6, lens = 2 * r * r * std::acos(0.5 / r) - 0.5 * std::sqrt(4 * r * r - 1.0);
+  volume = round ? count * kPi * r * r - (count - 1) * lens * 0.5 : count * 1.44 - (count - 1) * 0.2 * 1.2 * 0.5;
+  std::string records =
+      round ? "#101=IFCCIRCLEPROFILEDEF(.AREA.,$,#13,0.6);\n" : "#101=IFCRECTANGLEPROFILEDEF(.AREA.,$,#13,1.2,1.2);\n";
+  std::string previous;
+  for (int i = 0; i < count; ++i) {
+    const std::string id = "#" + std::to_string(1000 + 10 * i);
+    const std::string at = "#" + std::to_string(1000 + 10 * i + 1), point = "#" + std::to_string(1000 + 10 * i + 2);
+    records += id + "=IFCEXTRUDEDAREASOLID(#101," + at + ",#12,1.);\n" + at + "=IFCAXIS2PLACEMENT3D(" + point +
+               ",$,$);\n" + point + "=IFCCARTESIANPOINT((" + std::to_string(i) + ".,0.," + (i % 2 ? "0.5" : "0.") +
+               "));\n";
+    if (i == 0) {
+      previous = id;
+      continue;
+    }
+    const std::string link = i + 1 == count ? "#50" : "#" + std::to_string(100000 + i);
+    records +=
+        link + "=IFCBOOLEANRESULT(.UNION.," + (firstOperandChains ? previous + "," + id : id + "," + previous) + ");\n";
+    previous = link;
+  }
+  return records;
+}
+
+// A chain of unions is joined whole, past the items' nesting limit, its operands chained
+// first or second: cylinders, which the solid kernel joins itself, and square prisms, which
+// it leaves to the mesh kernel (2,000 of them took 26 s joined one after another).
+TEST_F(IfcImport, AChainOfHundredsOfUnionsIsJoinedWhole)
+{
+  const struct
+  {
+    bool round;
+    int count;
+  } chains[] = {{true, 64}, {false, 64}, {false, 2000}};
+  for (const bool first : {true, false})
+    for (const auto& [round, count] : chains) {
+      SCOPED_TRACE(std::string(round ? "cylinders" : "prisms") + (first ? ", first" : ", second") +
+                   " operands chained, " + std::to_string(count));
+      double volume = 0.0;
+      const std::string path = proxyFile(prismUnions(count, round, first, volume));
+      for (const std::uint8_t modeler : availableModelers()) {
+        SCOPED_TRACE(int(modeler));
+        const HxSkDatabaseId db = importedWhole(path, modeler);
+        ASSERT_FALSE(db.isNull());
+        const Shells s = shells(db);
+        EXPECT_NEAR(s.volume, volume, (round ? 2e-3 : 1e-9) * volume);
+        EXPECT_NEAR(s.high.x - s.low.x, count - 1 + 1.2, round ? 1e-3 : 1e-9);
+        EXPECT_NEAR(s.high.z - s.low.z, 1.5, 1e-9);
+        EXPECT_EQ(openSides(db), 0u);
+      }
+      std::filesystem::remove(path);
+    }
+}
+
 // An annotation's text beside a solid is reported as a text that is not drawn, never as a
 // solid the modeler does not know; the solid still imports.
 TEST_F(IfcImport, TextLiteralsAreNamedAsTexts)

@@ -325,6 +325,68 @@ TEST_F(RealExport, BodiesOfAContextTypedPlanAreDrawn)
   }
 }
 
+TEST_F(RealExport, BodiesOfA2dPlanContextAreDrawnWhereTheyHoldSolids)
+{
+  // The proxy's body lies in a 2D context typed plan beside the model's; a second proxy, #90,
+  // draws a cube of the model's context from z = 5 to 6, so that the file imports either way.
+  const std::string body = "#42=IFCSHAPEREPRESENTATION(#2,'Body','SweptSolid',(#50));";
+  const std::string records = cubeAt(50, 0.0) + cubeAt(60, 5.0) +
+                              "#30=IFCGEOMETRICREPRESENTATIONCONTEXT($,'Plan',2,1.0E-5,#10,$);\n"
+                              "#31=IFCGEOMETRICREPRESENTATIONSUBCONTEXT('Body','Plan',*,*,*,*,#30,$,.MODEL_VIEW.,$);\n"
+                              "#90=IFCBUILDINGELEMENTPROXY('2kTvXnbbzCWw8lcMd1dR4o',$,'other',$,$,#20,#91,$,$);\n"
+                              "#91=IFCPRODUCTDEFINITIONSHAPE($,$,(#92));\n"
+                              "#92=IFCSHAPEREPRESENTATION(#2,'Body','SweptSolid',(#60));\n"
+                              "#70=IFCPOLYLINE((#71,#72));\n#71=IFCCARTESIANPOINT((0.,0.));\n"
+                              "#72=IFCCARTESIANPOINT((1.,0.));\n#80=IFCMAPPEDITEM(#81,#84);\n"
+                              "#81=IFCREPRESENTATIONMAP(#10,#82);\n"
+                              "#82=IFCSHAPEREPRESENTATION(#2,'Body','SweptSolid',(#50));\n"
+                              "#84=IFCCARTESIANTRANSFORMATIONOPERATOR3D($,$,#11,$,$);\n";
+  const struct
+  {
+    const char* what;
+    std::string representation;
+    bool drawn;
+  } cases[] = {
+      {"a solid", "#42=IFCSHAPEREPRESENTATION(#30,'Body','SweptSolid',(#50));", true},
+      {"a solid of a subcontext", "#42=IFCSHAPEREPRESENTATION(#31,'Body','SweptSolid',(#50));", true},
+      {"a solid beside a line", "#42=IFCSHAPEREPRESENTATION(#30,'Body','SweptSolid',(#70,#50));", true},
+      {"a mapped solid", "#42=IFCSHAPEREPRESENTATION(#30,'Body','MappedRepresentation',(#80));", true},
+      {"a line alone", "#42=IFCSHAPEREPRESENTATION(#30,'Body','Curve2D',(#70));", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string path = editedProxyFile(records, body, c.representation);
+    for (const std::uint8_t modeler : availableModelers()) {
+      SCOPED_TRACE(int(modeler));
+      const ifcimport::IfcImportReport report = IfcImport::report(path, paramsFor(modeler));
+      EXPECT_EQ(report.entities.count(40), c.drawn ? 1u : 0u);
+      // What is not drawn is named: the representation, as a plan drawing.
+      ASSERT_EQ(report.skipped.size(), c.drawn ? 0u : 1u);
+      if (!c.drawn) {
+        EXPECT_EQ(report.skipped.front().label, 42u);
+        EXPECT_NE(report.skipped.front().reason.find("plan"), std::string::npos) << report.skipped.front().reason;
+        continue;
+      }
+      const Shells s = shells(importWith(path, modeler), "proxy");
+      EXPECT_NEAR(s.volume, 1.0, 1e-9);
+      EXPECT_NEAR(s.low.z, 0.0, 1e-9);
+      EXPECT_NEAR(s.high.z, 1.0, 1e-9);
+    }
+    std::filesystem::remove(path);
+  }
+  // Beside a body of the model's context, the plan's solid is not the one drawn, listed first.
+  const std::string path = editedProxyFile(records, "(#42));\n" + body,
+                                           "(#43,#42));\n#43=IFCSHAPEREPRESENTATION(#30,'Body','SweptSolid',(#50));\n"
+                                           "#42=IFCSHAPEREPRESENTATION(#2,'Body','SweptSolid',(#60));");
+  for (const std::uint8_t modeler : availableModelers()) {
+    SCOPED_TRACE(int(modeler));
+    const Shells s = shells(importWith(path, modeler), "proxy");
+    EXPECT_NEAR(s.volume, 1.0, 1e-9);
+    EXPECT_NEAR(s.low.z, 5.0, 1e-9);
+  }
+  std::filesystem::remove(path);
+}
+
 TEST_F(RealExport, OneBodyOfSeveralIsDrawn)
 {
   // The model's body is a cube from z = 1 to 2 (#50); the others lie from z = 5 to 6 (#60), so
