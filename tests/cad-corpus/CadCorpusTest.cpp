@@ -148,11 +148,17 @@ protected:
   {
     HxSkResult result = eHxSkImportFailed;
     HxSkDatabaseId db;
+    std::string error;
     try {
       db = hxSkGetFactory().importFile(HxString((kCorpus + m_file).c_str(), CP_UTF_8), &params, nullptr, &result);
-    } catch (const HxSkError& error) {
-      ADD_FAILURE() << m_file << ": " << error.what();
+    } catch (const HxSkError& e) {
+      error = e.what();
     }
+    // A file the import refuses for a reason its records give (nothing it can draw, parts in
+    // files beside it that the corpus lacks) is a known difference of the figure "opened".
+    hold("opened", !db.isNull(), true);
+    if (db.isNull())
+      std::printf("%s: %s\n", m_file.c_str(), error.c_str());
     return db;
   }
 
@@ -170,9 +176,15 @@ void CadCorpus::holdParts()
   if (m_reference.contains("codePage"))
     params.setNameCodePage(m_reference["codePage"].get<std::string>());
   HxSkDatabaseId db = import(params);
-  ASSERT_FALSE(db.isNull());
+  if (db.isNull())
+    return;
   const std::vector<cadcorpus::Part> parts = cadcorpus::partsOf(*db.openObject());
   hxSkGetFactory().removeDatabase(db);
+  // A file Open CASCADE's own read stops on gives no figures: the import reads it, and draws.
+  if (m_reference.contains("readerFailed")) {
+    EXPECT_FALSE(parts.empty()) << m_reference["readerFailed"];
+    return;
+  }
   std::vector<std::string> names, colours, referenceNames, referenceColours;
   std::size_t triangles = 0, referenceTriangles = 0;
   Box box = {1e300, 1e300, 1e300, -1e300, -1e300, -1e300}, referenceBox = box;
@@ -278,7 +290,8 @@ void CadCorpus::holdLayouts()
   HxSkDwgImportParams params;
   params.setDCRect(HxSkDCRect(0, 1920, 1080, 0));
   HxSkDatabaseId db = import(params);
-  ASSERT_FALSE(db.isNull());
+  if (db.isNull())
+    return;
   const std::vector<ListedEntity> entities =
       listEntities(*db.openObject(), importerKinds(kCorpus + m_file), BlockReferences::kExploded);
   hxSkGetFactory().removeDatabase(db);

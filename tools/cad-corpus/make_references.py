@@ -29,6 +29,11 @@ def occt(build, path, relative):
     if relative in CODE_PAGES:
         command.append(CODE_PAGES[relative])
     result = subprocess.run(command, capture_output=True, text=True, timeout=600)
+    if result.returncode < 0:
+        # Open CASCADE itself fails on the file: there is nothing to hold the import against
+        # but that it reads the file.
+        return {"read": False, "readerFailed": "Open CASCADE 7.6 stops on signal %d" % -result.returncode,
+                "reader": "Open CASCADE 7.6 (XCAF, BRepMesh_IncrementalMesh)"}
     if not result.stdout:
         raise RuntimeError(path + ": " + result.stderr)
     figures = json.loads(result.stdout)

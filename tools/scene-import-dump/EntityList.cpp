@@ -59,6 +59,28 @@ void setBox(const HxGeExtents3d& extents, const HxGeMatrix3d& placing, ListedEnt
   entity.hasBox = true;
 }
 
+// The colour an entity shows: its own, its layer's, or that of the references placing it.
+HxSkColorDef shownColor(const HxSkEntity& entity, const HxSkColorDef& blockColor)
+{
+  const HxSkColorDef own = entity.getColor();
+  if (own.getType() != HxSkColorDef::kInherited)
+    return own;
+  if (own.getInheritedColor() == HxSkColorDef::kByBlock)
+    return blockColor;
+  const HxSkLayerId layer = entity.getLayer();
+  return layer.isNull() ? own : layer.openObject()->getColor();
+}
+
+std::string hex(const HxSkColorDef& color)
+{
+  if (color.getType() != HxSkColorDef::kColor)
+    return std::string();
+  const HxSkRGBColor c = color.getColor();
+  char text[8];
+  std::snprintf(text, sizeof text, "#%02X%02X%02X", c.red, c.green, c.blue);
+  return text;
+}
+
 std::string layerName(const HxSkLayerId& layer)
 {
   return layer.isNull() ? std::string() : utf8(layer.openObject()->getName());
@@ -152,15 +174,17 @@ public:
       : m_handleApp(database.findRegisteredApp(kHandleApp)),
         m_attributeApp(database.findRegisteredApp(kAttributeHandlesApp)),
         m_kindOf(kindOf),
-        m_explode(references == BlockReferences::kExploded),
+        m_explode(references != BlockReferences::kListed),
+        m_explodeDimensions(references == BlockReferences::kExplodedWithDimensions),
         m_layout(std::move(layout)),
         m_out(out)
   {}
 
-  void list(const std::vector<HxSkEntityId>& ids, const HxGeMatrix3d& placing, int depth)
+  void list(const std::vector<HxSkEntityId>& ids, const HxGeMatrix3d& placing, int depth,
+            const HxSkColorDef& blockColor = HxSkColorDef())
   {
     for (const HxSkEntityId& id : ids)
-      listEntity(id, placing, depth);
+      listEntity(id, placing, depth, blockColor);
   }
 
 private:
@@ -176,7 +200,7 @@ private:
     return kind;
   }
 
-  void listEntity(const HxSkEntityId& id, const HxGeMatrix3d& placing, int depth)
+  void listEntity(const HxSkEntityId& id, const HxGeMatrix3d& placing, int depth, const HxSkColorDef& blockColor)
   {
     const HxSkSmartPtr<HxSkEntity> entity = id.openObject();
     ListedEntity listed;
@@ -184,6 +208,11 @@ private:
     listed.layout = m_layout;
     listed.kind = kindOf(id, *entity);
     listed.layer = layerName(entity->getLayer());
+    const HxSkColorDef shown = shownColor(*entity, blockColor);
+    if (!m_kindOf) {
+      listed.name = utf8(entity->getName());
+      listed.color = hex(shown);
+    }
     const bool insert = id.getType() == kHxSkInsert;
     TextJoin join(listed);
     // An insert's own texts are its attributes, listed apart; other entities' texts are theirs.
@@ -191,9 +220,13 @@ private:
       listAttributes(*entity, listed.layer, placing);
     else
       joinTexts(*entity, placing, join);
-    if (insert && m_explode && listed.kind == "INSERT" && depth < kDeepestBlocks) {
+    const bool exploded =
+        listed.kind == "INSERT" || listed.kind == "HxSkInsert" || (m_explodeDimensions && isDimension(listed.kind));
+    if (insert && m_explode && exploded && depth < kDeepestBlocks) {
       const HxSkSmartPtr<HxSkInsert> reference = id.openObjectAsInsert();
-      list(reference->getBlock().openObject()->getEntities(), placing * reference->getBlockTransform(), depth + 1);
+      if (!reference->getBlock().isNull())
+        list(reference->getBlock().openObject()->getEntities(), placing * reference->getBlockTransform(), depth + 1,
+             shown);
       return;
     }
     // A dimension's block shows its value.
@@ -249,6 +282,7 @@ private:
   const HxSkRegAppId m_attributeApp;
   const SourceKind& m_kindOf;
   const bool m_explode;
+  const bool m_explodeDimensions;
   const std::string m_layout;
   std::vector<ListedEntity>& m_out;
 };
@@ -297,6 +331,8 @@ std::string entityListJson(const std::vector<ListedEntity>& entities)
     for (int i = 0; i < 6; ++i)
       out += (i ? ", " : "") + jsonNumber(e.box[i]);
     out += "]";
+    if (!e.name.empty() || !e.color.empty())
+      out += ", \"name\": " + jsonString(e.name) + ", \"color\": " + jsonString(e.color);
     if (e.isText)
       out += ", \"text\": " + jsonString(e.text) + ", \"height\": " + jsonNumber(e.height) +
              ", \"oblique\": " + jsonNumber(e.oblique) + ", \"rotation\": " + jsonNumber(e.rotation);

@@ -14,6 +14,10 @@ struct ListedEntity
   std::string layout;
   std::string kind; // the source object's type, else the scene's class of the entity
   std::string layer;
+  // STEP and IGES parts: the name the file gives, and the colour shown ("#RRGGBB", resolved
+  // through its layer and the references placing it; empty for none).
+  std::string name;
+  std::string color;
   bool hasBox = false;
   double box[6] = {}; // min x y z, max x y z in drawing units; zeros when empty
   // Texts, and the value texts of dimensions: their lines joined by line feeds, and the first
@@ -30,14 +34,16 @@ using SourceKind = std::function<std::string(const HxSkEntityId&)>;
 // (a drawing's "Dwg2Lumiste"); none for other formats.
 SourceKind importerKinds(const std::string& path);
 
-// How block references (kind "INSERT") are listed: as themselves, or exploded into what they
-// place, as other readers count a drawing's entities: each reference's attributes and then its
-// block's entities, nested references exploded in turn, each where the references place it
-// (dimensions and tables stay entities of their own).
+// How block references (kind "INSERT", and a STEP or IGES assembly's placements) are listed:
+// as themselves, or exploded into what they place, as other readers count a drawing's
+// entities: each reference's attributes and then its block's entities, nested references
+// exploded in turn, each where the references place it. Dimensions stay entities of their own
+// showing their value, or are exploded too into what their blocks draw (tables stay).
 enum class BlockReferences
 {
   kListed,
-  kExploded
+  kExploded,
+  kExplodedWithDimensions
 };
 
 // Every layout's entities, and each attribute text an insert draws (kind "ATTRIB"), with the

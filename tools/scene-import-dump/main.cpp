@@ -2,10 +2,12 @@
 // with the parameters the viewer gives its format and prints one JSON object on stdout: opened,
 // the length unit in metres per drawing unit, the first model's entities by class, every
 // model's, the extents, the layers, the drawn triangles and the import's warnings; with
-// --entities also an entityList of every entity each layout draws, with --explode block
-// references exploded into what they place. A file that cannot be opened prints opened false
-// with the error and exits 1.
+// --entities also an entityList of every entity each layout draws (a STEP or IGES part with its
+// name and colour), with --explode block references and dimensions exploded into what they
+// place, and the layouts with the viewports each sheet places, their views and clips. A file that cannot be opened
+// prints opened false with the error and exits 1.
 #include "EntityList.h"
+#include "LayoutList.h"
 #include "SceneSummary.h"
 
 #include "lumiste/HxSkError.h"
@@ -55,7 +57,8 @@ std::unique_ptr<HxSkBaseImportParams> paramsFor(const std::string& path)
 
 std::string entityListOf(const HxSkDatabase& database, const std::string& path, BlockReferences references)
 {
-  return entityListJson(listEntities(database, importerKinds(path), references));
+  return entityListJson(listEntities(database, importerKinds(path), references)) +
+         ", \"layouts\": " + layoutListJson(listLayouts(database));
 }
 
 } // namespace
@@ -78,8 +81,9 @@ int main(int argc, char** argv)
     std::string json = summaryJson(summarize(*db.openObject()));
     if (entities)
       json.insert(json.size() - 1,
-                  ", \"entityList\": " + entityListOf(*db.openObject(), path,
-                                                      explode ? BlockReferences::kExploded : BlockReferences::kListed));
+                  ", \"entityList\": " +
+                      entityListOf(*db.openObject(), path,
+                                   explode ? BlockReferences::kExplodedWithDimensions : BlockReferences::kListed));
     std::printf("%s\n", json.c_str());
     hxSkGetFactory().removeDatabase(db);
   } catch (const HxSkError& e) {

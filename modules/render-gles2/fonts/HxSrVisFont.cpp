@@ -52,7 +52,7 @@ HxSmartPtr<HxSrVisTexture> HxSrVisFont::getTexture() const
   HxString file;
   if (!HxFontFileCache::findFontFile(m_typeface, m_styleFlags, file))
     return m_pAtlas;
-  m_pAtlas = generateFontTextureFT(file, m_size, m_firstCode, &m_placements);
+  m_pAtlas = generateFontTextureFT(file, m_size, m_firstCode, &m_placements, &m_shapes);
   if (!m_pAtlas)
     return m_pAtlas;
   if (!measureFontFT(file, m_size, m_firstCode, m_metrics))
@@ -93,6 +93,13 @@ HxSrVisFont::GlyphPlacement HxSrVisFont::glyphPlacement(unsigned char code) cons
 {
   const std::size_t cell = std::size_t(code) - 32;
   return m_pAtlas && code >= 32 && cell < m_placements.size() ? m_placements[cell] : GlyphPlacement();
+}
+
+const HxSrVisFont::GlyphShape& HxSrVisFont::glyphShape(unsigned char code) const
+{
+  static const GlyphShape kNone;
+  const std::size_t cell = std::size_t(code) - 32;
+  return m_pAtlas && code >= 32 && cell < m_shapes.size() ? m_shapes[cell] : kNone;
 }
 
 HxSrVisFont::LetterMetrics HxSrVisFont::letterMetrics() const

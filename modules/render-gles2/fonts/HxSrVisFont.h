@@ -3,8 +3,11 @@
 // the character codes 32 to 255 in 32 columns and 7 rows of equal cells, rendered with
 // FreeType on first use and registered with the rendition.
 
+#include <array>
 #include <cstdint>
 #include <vector>
+
+#include "ge/HxGePoint2d.h"
 
 #include "kit/HxString.h"
 #include "textures/HxSrVisTexture.h"
@@ -51,12 +54,25 @@ public:
   // The placement of the letter in the atlas's cell of the code (32 to 255); zeros without an
   // atlas or for a code below 32.
   GlyphPlacement glyphPlacement(unsigned char code) const;
+  // A letter's outline filled: triangles over points given in its cell as the atlas shows
+  // it, x from the cell's left and y from its top, each as a share of the cell's width and
+  // height (the rectangle letterRect gives). Drawn from these, a letter stays as sharp as a
+  // line however far the view is zoomed in, where the atlas's pixels grow.
+  struct GlyphShape
+  {
+    std::vector<HxGePoint2d> points;
+    std::vector<std::array<std::uint32_t, 3>> triangles; // turning as the cell's own two do
+  };
+  // The shape of the letter in the atlas's cell of the code (32 to 255); empty without an
+  // atlas, for a code below 32 and for a letter that draws no ink.
+  const GlyphShape& glyphShape(unsigned char code) const;
   // Renders the atlas of a font file with FreeType; null on failure. The atlas holds 224
-  // codes from the first code on, in the cells of the codes 32 to 255; placements, when
-  // given, receive each cell's glyph placement.
+  // codes from the first code on, in the cells of the codes 32 to 255; placements and shapes,
+  // when given, receive each cell's glyph placement and the shape of its outline.
   static HxSmartPtr<HxSrVisTexture> generateFontTextureFT(const HxString& fontFile, unsigned size,
                                                           unsigned firstCode = 32,
-                                                          std::vector<GlyphPlacement>* placements = nullptr);
+                                                          std::vector<GlyphPlacement>* placements = nullptr,
+                                                          std::vector<GlyphShape>* shapes = nullptr);
   // A font of codes past 255 draws the letters from firstCode on as the codes 32 to 255 of its
   // atlas; set before the atlas is made.
   static constexpr unsigned kCodesPerAtlas = 224;
@@ -83,4 +99,5 @@ private:
   mutable HxSmartPtr<HxSrVisTexture> m_pAtlas;
   mutable LetterMetrics m_metrics;
   mutable std::vector<GlyphPlacement> m_placements;
+  mutable std::vector<GlyphShape> m_shapes;
 };

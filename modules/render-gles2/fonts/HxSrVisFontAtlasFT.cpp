@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "fonts/HxSrVisFont.h"
+#include "fonts/HxSrVisGlyphOutline.h"
 #include "textures/HxSrVisTextureManager.h"
 
 namespace {
@@ -109,11 +110,32 @@ HxSrVisFont::GlyphPlacement placementOf(FT_Face face, long start)
   return placement;
 }
 
+// Outlines are cut within this share of an atlas pixel of their curves: drawn 20 times the
+// atlas's size, a third of a screen pixel.
+constexpr double kOutlineTolerance = 1.0 / 64.0;
+
+// The loaded glyph's outline in its cell as the atlas shows it (HxSrVisFont::letterRect: from
+// one texel into the cell, cw texels wide and ch - 1 tall), once its bitmap starts `start`
+// texels into the cell: an outline point lies where the bitmap shows it.
+HxSrVisFont::GlyphShape shapeInCell(const FT_Outline& outline, long start, FT_Int bitmapLeft, const GlyphBounds& b,
+                                    const AtlasBuffer& atlas)
+{
+  const double width = double(atlas.cw), height = double(atlas.ch) - 1.0;
+  if (!(height > 0.0))
+    return HxSrVisFont::GlyphShape();
+  return glyphShapeOf(outline, kOutlineTolerance, [&](double x, double y) {
+    const double texelX = double(start) + x - double(bitmapLeft);
+    const double texelY = double(b.maxYMax) - y;
+    return HxGePoint2d((texelX - 1.0) / width, (texelY - 1.0) / height);
+  });
+}
+
 } // namespace
 
 HxSmartPtr<HxSrVisTexture> HxSrVisFont::generateFontTextureFT(const HxString& fontFile, unsigned size,
                                                               unsigned firstCode,
-                                                              std::vector<GlyphPlacement>* placements)
+                                                              std::vector<GlyphPlacement>* placements,
+                                                              std::vector<GlyphShape>* shapes)
 {
   FreeTypeLibrary ft;
   if (FT_Init_FreeType(&ft.library))
@@ -139,18 +161,32 @@ HxSmartPtr<HxSrVisTexture> HxSrVisFont::generateFontTextureFT(const HxString& fo
   atlas.bytes.assign(std::size_t(atlas.ch) * atlas.cw * 672, 0);
   // A glyph that cannot be drawn still takes room on the line: half a cell.
   std::vector<GlyphPlacement> placed(kCodesPerAtlas, GlyphPlacement{double(atlas.cw) / 2.0, 0.0});
+  std::vector<GlyphShape> outlined(shapes ? kCodesPerAtlas : 0);
+  FT_Outline outline = {};
   for (FT_ULong code = firstCode; code <= last; ++code) {
     if (FT_Load_Glyph(face, FT_Get_Char_Index(face, code), FT_LOAD_DEFAULT))
       continue;
     FT_BBox box;
     const bool measured = glyphBox(face, box);
-    if (FT_Render_Glyph(face->glyph, FT_RENDER_MODE_LCD))
-      continue;
-    const long start = copyGlyph(face, unsigned(code - firstCode), bounds, measured ? &box : nullptr, atlas);
-    placed[code - firstCode] = placementOf(face, start);
+    // The outline as loaded, before rendering makes the slot a bitmap's.
+    const bool hasOutline =
+        shapes && face->glyph->format == FT_GLYPH_FORMAT_OUTLINE &&
+        !FT_Outline_New(ft.library, face->glyph->outline.n_points, face->glyph->outline.n_contours, &outline);
+    if (hasOutline)
+      FT_Outline_Copy(&face->glyph->outline, &outline);
+    if (!FT_Render_Glyph(face->glyph, FT_RENDER_MODE_LCD)) {
+      const long start = copyGlyph(face, unsigned(code - firstCode), bounds, measured ? &box : nullptr, atlas);
+      placed[code - firstCode] = placementOf(face, start);
+      if (hasOutline)
+        outlined[code - firstCode] = shapeInCell(outline, start, face->glyph->bitmap_left, bounds, atlas);
+    }
+    if (hasOutline)
+      FT_Outline_Done(ft.library, &outline);
   }
   if (placements)
     placements->swap(placed);
+  if (shapes)
+    shapes->swap(outlined);
   return HxSrVisTextureManager::createTextureFrom(HxSrVisTexture::kRGB8, kColumns * atlas.cw, kRows * atlas.ch, 1,
                                                   atlas.bytes.data(), nullptr, false);
 }

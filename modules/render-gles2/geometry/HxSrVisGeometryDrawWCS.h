@@ -2,6 +2,7 @@
 // Geometry drawing in world coordinates: every call becomes a pack entry of the metafile
 // writer at once. Grows an extents box with the drawn points when asked to.
 
+#include "fonts/HxSrVisFont.h"
 #include "ge/HxGeExtents3d.h"
 #include "geometry/HxSrVisGeometryDraw.h"
 #include "writer/HxSrVisMetafileWriter.h"
@@ -55,6 +56,10 @@ public:
   virtual void setIndexedVetrexData(const HxSrVisVertexData& data);
 
   void setElevation(double elevation) { m_elevation = elevation; }
+  // A glyph's filled outline in its cell from the cell's top corner, the cell `across` wide
+  // and `down` tall; false where the shape holds no triangles.
+  bool outlinedGlyph(const HxSrVisFont::GlyphShape& shape, const HxGePoint3d& cellTop, const HxGeVector3d& across,
+                     const HxGeVector3d& down);
   // Curve samples within the deviation (chord to curve), the ends included.
   static void sampleCurve(const HxGeCurve3d& curve, double deviation, std::vector<HxGePoint3d>& samples);
   static void sampleCurve(const HxGeCurve2d& curve, double deviation, double elevation,

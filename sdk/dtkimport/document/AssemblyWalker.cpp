@@ -387,7 +387,7 @@ void AssemblyWalker::describe(HxSkPXMTreeNode& node, const TDF_Label& shape, con
     node.addProperty(property("Color", text(hexColor(*placed.style.color)), 3.0f));
   if (!placed.style.layer.empty())
     node.addProperty(property("Layer", text(placed.style.layer), 4.0f));
-  const gp_XYZ at = placed.placement.TranslationPart();
+  const gp_XYZ at = placed.placement.TranslationPart() / m_cad.millimetres;
   char position[96];
   std::snprintf(position, sizeof position, "%g, %g, %g", at.X(), at.Y(), at.Z());
   node.addProperty(property("Position", text(position), 5.0f));

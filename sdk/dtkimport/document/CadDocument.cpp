@@ -51,15 +51,20 @@
 namespace dtkimport {
 namespace {
 
-// What a read takes beyond its file: the cancel, the code page of 8-bit names, the unit the
-// document is in (0: the file's own) and the files of the assemblies it is a part file of.
+// What a read takes beyond its file: the cancel, the code page of 8-bit names and the files of
+// the assemblies it is a part file of.
 struct ReadContext
 {
   std::function<bool()> cancelled;
   std::string nameCodePage;
-  double documentMillimetres = 0.0;
   std::vector<std::string> assemblies;
 };
+
+// Every document is in millimetres, whatever its file's unit: the transfer converts to them.
+// Open CASCADE's own tolerances (the healing's largest, the confusion distance, the mesher's)
+// are given in millimetres; read in a file's metres, centimetres or inches, faces heal and cut
+// otherwise than they do for the same model in millimetres.
+constexpr double kDocumentMillimetres = 1.0;
 
 // Part files nested past this many assemblies are no assembly a writer makes.
 constexpr std::size_t kDeepestAssemblies = 8;
@@ -127,9 +132,8 @@ std::string schemaOf(const Handle(StepData_StepModel) & model)
 void restorePlacements(const std::string& text, const StepRepair& repair, STEPCAFControl_Reader& reader,
                        CadDocument& cad);
 
-// A part file of the assembly at the path, read in the assembly's unit.
-CadDocument readPartFile(const std::string& part, const std::string& assembly, const ReadContext& context,
-                         double millimetres)
+// A part file of the assembly at the path.
+CadDocument readPartFile(const std::string& part, const std::string& assembly, const ReadContext& context)
 {
   std::error_code error;
   const std::string file = std::filesystem::weakly_canonical(part, error).string();
@@ -140,7 +144,6 @@ CadDocument readPartFile(const std::string& part, const std::string& assembly, c
   if (inner.assemblies.size() > kDeepestAssemblies)
     fail(eHxSkDamagedFile, CadFormat::Step,
          "it lies " + std::to_string(inner.assemblies.size()) + " assemblies deep, past any assembly's nesting");
-  inner.documentMillimetres = millimetres;
   return readWithin(part, inner);
 }
 
@@ -204,10 +207,7 @@ void readStep(const std::string& path, const StepRepair& repair, const ReadConte
     cad.unitName += " (read as millimetre)";
     cad.millimetres = 1.0;
   }
-  // The document's unit is the file's, the transfer then keeps the file's numbers; or a part
-  // file's assembly's, to which the transfer converts them.
-  const double documentUnit = context.documentMillimetres > 0.0 ? context.documentMillimetres : cad.millimetres;
-  XCAFDoc_DocumentTool::SetLengthUnit(cad.document, documentUnit, UnitsMethods_LengthUnit_Millimeter);
+  XCAFDoc_DocumentTool::SetLengthUnit(cad.document, kDocumentMillimetres, UnitsMethods_LengthUnit_Millimeter);
   const Handle(TransferBreak) transferBreak = new TransferBreak(cancelled);
   const bool transferred = reader.Transfer(cad.document, transferBreak->Start());
   if (cancelled && cancelled())
@@ -223,18 +223,20 @@ void readStep(const std::string& path, const StepRepair& repair, const ReadConte
   // What Open CASCADE does not read of the tessellated geometry, after every placement it
   // made, so that those it made are not made again. The check gives it every tessellated
   // face without its lists: a file it did not mend holds none.
-  const std::vector<std::string> tessellated = addTessellatedParts(text, reader, cad.document);
+  const std::vector<std::string> tessellated =
+      addTessellatedParts(text, reader, cad.document, cad.millimetres / kDocumentMillimetres);
   cad.leftOut.insert(cad.leftOut.end(), tessellated.begin(), tessellated.end());
   addExternalPartFiles(
-      externalParts, reader.ChangeReader(),
-      [&](const std::string& part) { return readPartFile(part, path, context, documentUnit); }, cad);
+      externalParts, reader.ChangeReader(), [&](const std::string& part) { return readPartFile(part, path, context); },
+      cad);
 }
 
 void restorePlacements(const std::string& text, const StepRepair& repair, STEPCAFControl_Reader& reader,
                        CadDocument& cad)
 {
   // What the mend left out of Open CASCADE's read is placed from the file's records.
-  const RestoredPlacements restored = restoreLeftOutPlacements(text, repair, reader, cad.document);
+  const RestoredPlacements restored =
+      restoreLeftOutPlacements(text, repair, reader, cad.document, cad.millimetres / kDocumentMillimetres);
   const auto aboutPlacements = [](const std::string& warning) {
     return warning.find("placements are read and") != std::string::npos;
   };
@@ -284,10 +286,8 @@ IgesShapes transferIges(const std::string& path, const ReadContext& context, Cad
   const Handle(TCollection_HAsciiString) name = global.UnitName();
   cad.unitName = name.IsNull() ? std::string() : std::string(name->ToCString());
   cad.millimetres = global.UnitValue() > 0.0 ? global.UnitValue() : 1.0;
-  // The shapes are made in the document's unit: the file's own, or a part file's assembly's.
-  const double documentUnit = context.documentMillimetres > 0.0 ? context.documentMillimetres : cad.millimetres;
-  XCAFDoc_DocumentTool::SetLengthUnit(cad.document, documentUnit, UnitsMethods_LengthUnit_Millimeter);
-  model->ChangeGlobalSection().SetCascadeUnit(documentUnit);
+  XCAFDoc_DocumentTool::SetLengthUnit(cad.document, kDocumentMillimetres, UnitsMethods_LengthUnit_Millimeter);
+  model->ChangeGlobalSection().SetCascadeUnit(kDocumentMillimetres);
   const Handle(TransferBreak) transferBreak = new TransferBreak(cancelled);
   IgesShapes shapes = transferIgesShapes(reader, transferBreak->Start());
   if (cancelled && cancelled())

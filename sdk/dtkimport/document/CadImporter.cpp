@@ -110,7 +110,7 @@ CadImportReport CadImporter::run(const std::string& path, HxSkDatabase& database
   }
   {
     CadSceneWriter writer(database, std::filesystem::path(path).stem().string(), m_params.getImportBrepAsBrep(),
-                          m_params.getBrepFacetRes());
+                          m_params.getBrepFacetRes(), cad.millimetres);
     AssemblyWalker walker(cad, writer, m_params.getBrepFacetRes(), m_params.getNeedCollectPropertiesInPXM());
     walker.setCancel(cancelled);
     try {

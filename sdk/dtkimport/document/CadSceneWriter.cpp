@@ -24,8 +24,11 @@ HxSkColorDef colorDef(std::uint32_t packed)
 } // namespace
 
 CadSceneWriter::CadSceneWriter(HxSkDatabase& database, const std::string& modelName, bool brepAsBrep,
-                               double facetResolution)
-    : m_database(database), m_brepAsBrep(brepAsBrep), m_facetResolution(facetResolution)
+                               double facetResolution, double millimetres)
+    : m_database(database),
+      m_brepAsBrep(brepAsBrep),
+      m_facetResolution(facetResolution),
+      m_perMillimetre(millimetres > 0.0 && std::isfinite(millimetres) ? 1.0 / millimetres : 1.0)
 {
   m_counts.model = m_database.createModel(toHxString(modelName));
   m_model = m_counts.model.openObject(HxSk::kForWrite);
@@ -102,6 +105,17 @@ void CadSceneWriter::applyStyle(HxSkEntity& entity, const PartStyle& style)
     entity.setLayer(layerFor(style.layer));
 }
 
+std::vector<HxGePoint3d> CadSceneWriter::inFileUnits(const std::vector<HxGePoint3d>& points) const
+{
+  if (m_perMillimetre == 1.0)
+    return points;
+  std::vector<HxGePoint3d> scaled;
+  scaled.reserve(points.size());
+  for (const HxGePoint3d& p : points)
+    scaled.emplace_back(p.x * m_perMillimetre, p.y * m_perMillimetre, p.z * m_perMillimetre);
+  return scaled;
+}
+
 HxSkBlockId CadSceneWriter::createBlock(const std::string& name)
 {
   ++m_counts.blocks;
@@ -126,7 +140,7 @@ HxSkEntityId CadSceneWriter::place(const std::string& name, const HxSkBlockId& b
   const HxGeVector3d planeX = plane.transformVector(HxGeVector3d(1, 0, 0));
   const HxGeVector3d planeY = plane.transformVector(HxGeVector3d(0, 1, 0));
   const double scale = placement.ScaleFactor();
-  const gp_XYZ& at = placement.TranslationPart();
+  const gp_XYZ at = placement.TranslationPart() * m_perMillimetre;
   const HxSkEntityId id = appendInsertTo(into, block, name);
   HxSkSmartPtr<HxSkInsert> insert = id.openObjectAsInsert(HxSk::kForWrite);
   insert->setNormal(normal);
@@ -148,8 +162,9 @@ HxSkEntityId CadSceneWriter::add(const std::string& name, const ShapeMesh& mesh,
   HxSkSmartPtr<HxSkEntity> entity = id.openObject(HxSk::kForWrite);
   applyStyle(*entity, style);
   for (const FaceGroup& group : mesh.groups) {
-    const HxSkGeometryDataId shell = m_brepAsBrep ? entity->appendBrep(group.points, group.faces, m_facetResolution)
-                                                  : entity->appendShell(group.points, group.faces);
+    const std::vector<HxGePoint3d> points = inFileUnits(group.points);
+    const HxSkGeometryDataId shell = m_brepAsBrep ? entity->appendBrep(points, group.faces, m_facetResolution)
+                                                  : entity->appendShell(points, group.faces);
     // Faces of their own colour keep it over the part's.
     if (group.color && (!style.color || *group.color != *style.color)) {
       HxSkSmartPtr<HxSkGeometryData> data = shell.openObject(HxSk::kForWrite);
@@ -163,7 +178,7 @@ HxSkEntityId CadSceneWriter::add(const std::string& name, const ShapeMesh& mesh,
     m_counts.triangles += group.faces.size() / 4;
   }
   for (const std::vector<HxGePoint3d>& curve : mesh.curves) {
-    entity->appendPolyline(curve);
+    entity->appendPolyline(inFileUnits(curve));
     ++m_counts.curves;
   }
   ++m_counts.entities;

@@ -46,7 +46,9 @@ public:
   // The colour of parts that neither the file nor their layer colour: a light grey.
   static constexpr std::uint32_t kDefaultColor = 0x00C8C8C8;
 
-  CadSceneWriter(HxSkDatabase& database, const std::string& modelName, bool brepAsBrep, double facetResolution);
+  // The shapes are in millimetres; the scene keeps the file's own numbers, `millimetres` each.
+  CadSceneWriter(HxSkDatabase& database, const std::string& modelName, bool brepAsBrep, double facetResolution,
+                 double millimetres = 1.0);
 
   // Defines a layer before parts name it.
   void defineLayer(const std::string& name, const LayerStyle& style);
@@ -67,10 +69,12 @@ private:
   HxSkEntityId appendTo(const HxSkBlockId& into, const std::string& name);
   HxSkEntityId appendInsertTo(const HxSkBlockId& into, const HxSkBlockId& block, const std::string& name);
   void applyStyle(HxSkEntity& entity, const PartStyle& style);
+  std::vector<HxGePoint3d> inFileUnits(const std::vector<HxGePoint3d>& points) const;
 
   HxSkDatabase& m_database;
   bool m_brepAsBrep;
   double m_facetResolution;
+  double m_perMillimetre; // file units
   CadSceneCounts m_counts;
   HxSkSmartPtr<HxSkModel> m_model;
   std::map<std::string, HxSkLayerId> m_layers;

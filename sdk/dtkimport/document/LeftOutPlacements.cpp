@@ -75,7 +75,8 @@ std::vector<LeftOut> leftOutOf(const StepRecords& records, const StepRepair& rep
 } // namespace
 
 RestoredPlacements restoreLeftOutPlacements(std::string_view text, const StepRepair& repair,
-                                            STEPCAFControl_Reader& reader, const Handle(TDocStd_Document) & document)
+                                            STEPCAFControl_Reader& reader, const Handle(TDocStd_Document) & document,
+                                            double millimetres)
 {
   RestoredPlacements restored;
   if (repair.droppedPlacements.empty())
@@ -95,7 +96,8 @@ RestoredPlacements restoreLeftOutPlacements(std::string_view text, const StepRep
       ++restored.lost;
       continue;
     }
-    const TDF_Label component = shapes->AddComponent(parent, child, TopLoc_Location(p.placement));
+    const TDF_Label component =
+        shapes->AddComponent(parent, child, TopLoc_Location(inMillimetres(p.placement, millimetres)));
     if (component.IsNull()) {
       ++restored.lost;
       continue;

@@ -20,8 +20,10 @@ struct RestoredPlacements
   std::size_t lost = 0; // whose records could not be followed to both products and a placement
 };
 
-// After reader has transferred text (mended by repair) into document.
+// After reader has transferred text (mended by repair) into document; the file's numbers are
+// `millimetres` each, the document's millimetres.
 RestoredPlacements restoreLeftOutPlacements(std::string_view text, const StepRepair& repair,
-                                            STEPCAFControl_Reader& reader, const Handle(TDocStd_Document) & document);
+                                            STEPCAFControl_Reader& reader, const Handle(TDocStd_Document) & document,
+                                            double millimetres);
 
 } // namespace dtkimport

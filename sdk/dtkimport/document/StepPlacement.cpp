@@ -55,6 +55,12 @@ std::optional<gp_Ax3> frameOf(const StepRecords& records, std::uint64_t number)
 
 } // namespace
 
+gp_Trsf inMillimetres(gp_Trsf placement, double millimetres)
+{
+  placement.SetTranslationPart(placement.TranslationPart() * millimetres);
+  return placement;
+}
+
 std::optional<gp_Trsf> stepTransformation(const StepRecords& records, std::uint64_t number)
 {
   const std::vector<std::string_view> p = records.parameters(number, "ITEM_DEFINED_TRANSFORMATION");

@@ -13,4 +13,8 @@ namespace dtkimport {
 // placed product, onto the second's, in the assembly; none when its frames cannot be read.
 std::optional<gp_Trsf> stepTransformation(const StepRecords& records, std::uint64_t number);
 
+// The placement with its translation given in millimetres, from a file of this many
+// millimetres per unit.
+gp_Trsf inMillimetres(gp_Trsf placement, double millimetres);
+
 } // namespace dtkimport

@@ -1,6 +1,7 @@
 #include "document/TessellatedParts.h"
 
 #include "document/StepRecords.h"
+#include "document/StepPlacement.h"
 #include "document/StepTessellation.h"
 #include "document/TransferredLabels.h"
 
@@ -55,6 +56,20 @@ void setName(const TDF_Label& label, const std::string& name)
 bool holdsNothing(const TopoDS_Shape& shape)
 {
   return shape.IsNull() || !TopExp_Explorer(shape, TopAbs_VERTEX).More();
+}
+
+void tessellationInMillimetres(StepTessellation& tessellation, double millimetres)
+{
+  if (millimetres == 1.0)
+    return;
+  for (TessellatedPart& part : tessellation.parts)
+    for (TessellatedItem& item : part.items)
+      for (TessellatedFace& face : item.faces)
+        for (gp_Pnt& p : face.points)
+          p.SetXYZ(p.XYZ() * millimetres);
+  for (StepUsage& usage : tessellation.usages)
+    if (usage.placement)
+      usage.placement = inMillimetres(*usage.placement, millimetres);
 }
 
 class DocumentFiller
@@ -252,12 +267,13 @@ private:
 } // namespace
 
 std::vector<std::string> addTessellatedParts(std::string_view text, STEPCAFControl_Reader& reader,
-                                             const Handle(TDocStd_Document) & document)
+                                             const Handle(TDocStd_Document) & document, double millimetres)
 {
   if (!mayHoldTessellation(text))
     return {};
   const StepRecords records(text);
-  const StepTessellation tessellation = readStepTessellation(records);
+  StepTessellation tessellation = readStepTessellation(records);
+  tessellationInMillimetres(tessellation, millimetres);
   std::vector<std::string> warnings = tessellation.warnings;
   if (tessellation.empty())
     return warnings;

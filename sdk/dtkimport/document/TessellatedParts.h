@@ -15,8 +15,8 @@ namespace dtkimport {
 // document as faces that carry only their triangulation: to the product whose shape holds
 // them, with the product's name, placed as the file places it (with every assembly above it
 // that the transfer left out), with the colours and layers the file gives them. Answers what
-// was left out, and why.
+// was left out, and why. The file's numbers are `millimetres` each, the document's millimetres.
 std::vector<std::string> addTessellatedParts(std::string_view text, STEPCAFControl_Reader& reader,
-                                             const Handle(TDocStd_Document) & document);
+                                             const Handle(TDocStd_Document) & document, double millimetres);
 
 } // namespace dtkimport

@@ -5,6 +5,8 @@
 #include "geometry/FaceBudget.h"
 #include "io/OcctSession.h"
 
+#include "CorpusFolder.h"
+
 #include "lumiste/HxSkShellData.h"
 
 #include <BRepBndLib.hxx>
@@ -204,6 +206,79 @@ TEST_F(CadImport, PublicSamplesMatchOpenCascadesOwnRead)
   }
 }
 
+// The triangles Open CASCADE makes of each placed part of a file it reads as it reads any (in
+// millimetres), at the import's rule: a chord height of a thousandth of the part's diagonal
+// and half a radian. A part placed more than once counts at each placement.
+std::size_t occtPartTriangles(const std::string& path)
+{
+  Handle(TDocStd_Document) document;
+  XCAFApp_Application::GetApplication()->NewDocument("MDTV-XCAF", document);
+  STEPCAFControl_Reader reader;
+  EXPECT_TRUE(reader.ReadFile(path.c_str()) == IFSelect_RetDone && reader.Transfer(document)) << path;
+  std::map<const void*, std::size_t> meshed;
+  std::size_t triangles = 0;
+  for (XCAFPrs_DocumentExplorer it(document, XCAFPrs_DocumentExplorerFlags_OnlyLeafNodes); it.More(); it.Next()) {
+    const TopoDS_Shape shape = XCAFDoc_ShapeTool::GetShape(it.Current().RefLabel);
+    auto [at, fresh] = meshed.emplace(shape.TShape().get(), 0);
+    if (fresh) {
+      Bnd_Box box;
+      BRepBndLib::Add(shape, box);
+      IMeshTools_Parameters parameters;
+      parameters.Deflection = std::sqrt(box.SquareExtent()) * 1e-3;
+      parameters.Angle = 0.5;
+      BRepMesh_IncrementalMesh mesher(shape, parameters);
+      for (TopExp_Explorer f(shape, TopAbs_FACE); f.More(); f.Next()) {
+        TopLoc_Location location;
+        const Handle(Poly_Triangulation) t = BRep_Tool::Triangulation(TopoDS::Face(f.Current()), location);
+        at->second += t.IsNull() ? 0 : std::size_t(t->NbTriangles());
+      }
+    }
+    triangles += at->second;
+  }
+  dtkimport::closeXcafDocument(document);
+  return triangles;
+}
+
+// Open CASCADE's own tolerances (the healing's largest, its confusion distance, the mesher's)
+// are millimetres: read in a file's own centimetres or inches, some faces healed and cut
+// otherwise than Open CASCADE cuts the same model, and an Alias export left 12 faces unmeshed
+// where it leaves 8. Files in centimetres and inches now mesh to exactly its triangles, and
+// the scene keeps the file's numbers.
+TEST_F(CadImport, FilesInOtherUnitsMeshAsOpenCascadeMeshesThem)
+{
+  HFN_SKIP_WITHOUT_CORPUS();
+  const struct
+  {
+    const char* file;
+    const char* unit;
+    double millimetres;
+  } cases[] = {
+      {"formats2/S04_microstation_s1.stp", "cm", 10.0},
+      {"formats2/S15_alias_s1.stp", "cm", 10.0},
+      {"formats2/S10_inventor2019_asm.stp", "in", 25.4},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file);
+    const std::string path = (hfn_test::corpusFolder() / "cad" / c.file).string();
+    HxSkMCADImportParams params;
+    HxSkResult result = eHxSkImportFailed;
+    const HxSkDatabaseId db = import(path, params, result);
+    ASSERT_FALSE(db.isNull()) << result;
+    EXPECT_EQ(narrow(db.openObject()->getLengthUnit()), c.unit);
+    std::size_t triangles = 0;
+    for (const EntityView& e : entities(db))
+      triangles += e.triangles;
+    EXPECT_EQ(triangles, occtPartTriangles(path));
+    const OcctView occt = occtRead(path);
+    double x0, y0, z0, x1, y1, z1;
+    occt.box.Get(x0, y0, z0, x1, y1, z1);
+    const HxGeExtents3d extents = db.openObject()->getExtents();
+    const double tolerance = 0.01 * std::sqrt(occt.box.SquareExtent()) / c.millimetres;
+    EXPECT_NEAR(extents.minPoint().x, x0 / c.millimetres, tolerance);
+    EXPECT_NEAR(extents.maxPoint().z, z1 / c.millimetres, tolerance);
+  }
+}
+
 // A 212 KB IGES spring of Open CASCADE's public test data: its tube is two long thin faces
 // (some 6 by 170 facets), which Open CASCADE's mesher cut together at its default shortest
 // edge never finishes (the import stood at 45 % for good). Each is cut alone with facets no
@@ -337,8 +412,9 @@ TEST_F(CadImport, PublicFilesOpenCascadeReadsOtherwise)
     const std::string warnings = narrow(db.openObject()->getImportWarnings());
     for (const std::string& w : c.warnings)
       EXPECT_NE(warnings.find(w), std::string::npos) << warnings;
-    if (c.warnings.empty())
+    if (c.warnings.empty()) {
       EXPECT_EQ(warnings, "");
+    }
   }
 }
 

@@ -79,11 +79,12 @@ private:
 
   // Texts (EntityWriterText.cpp; multiline ones in EntityWriterMText.cpp).
   bool singleLineText(const DxfRecord& r, HxSkEntity& e);
-  bool multilineText(const DxfRecord& r, HxSkEntity& e);
+  // `columnWidth`, where above 0, is the width its lines wrap at in place of its own.
+  bool multilineText(const DxfRecord& r, HxSkEntity& e, double columnWidth = 0.0);
   // The colour a multiline text's inline codes give a run of it.
   HxSkColorDef colorOf(const MTextFormat& format) const;
-  // A multiline text with the columns that continue it, each where the file puts it
-  // (EntityWriterColumns.cpp).
+  // A multiline text with the columns that continue it, each where the file puts it and
+  // wrapped at the width of a column (EntityWriterColumns.cpp).
   bool textInColumns(const DxfRecord& r, HxSkEntity& e);
   bool attributes(const DxfRecord& r, HxSkEntity& e);
 

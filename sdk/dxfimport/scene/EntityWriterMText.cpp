@@ -65,7 +65,7 @@ HxSkColorDef EntityWriter::colorOf(const MTextFormat& format) const
   return m_tables.indexColor(format.colorIndex);
 }
 
-bool EntityWriter::multilineText(const DxfRecord& entity, HxSkEntity& e)
+bool EntityWriter::multilineText(const DxfRecord& entity, HxSkEntity& e, double columnWidth)
 {
   const DxfRecord r = ownGroups(entity);
   // The text comes in chunks of 250 characters: the 3s in order, then the 1.
@@ -104,7 +104,7 @@ bool EntityWriter::multilineText(const DxfRecord& entity, HxSkEntity& e)
 
   // Its paragraphs broken at spaces to the width of its reference rectangle (41), or of its
   // columns where it flows through columns.
-  frame.width = r.real(41);
+  frame.width = columnWidth > 0.0 ? columnWidth : r.real(41);
   frame.height = format.height;
   frame.lineSpacing = r.real(44, 1.0);
   frame.columns = flowColumnsOf(entity);

@@ -80,7 +80,6 @@ FlowColumns embeddedColumns(const DxfRecord& text)
   if (count < 2)
     return FlowColumns{};
   columns.count = std::size_t(count);
-  columns.brokenByText = type == 1;
   if (autoHeight || heights.empty())
     columns.heights.assign(columns.count, definedHeight > 0.0 ? definedHeight : text.real(46));
   else
@@ -136,17 +135,17 @@ std::vector<std::size_t> columnOfEachLine(const FlowColumns& columns, const std:
 {
   const std::size_t lines = heights.size();
   std::vector<std::size_t> column(lines, 0);
-  if (columns.brokenByText) {
-    for (std::size_t i = 0; i < lines && i < parts.size(); ++i)
-      column[i] = std::min(parts[i], columns.count - 1);
-    return column;
-  }
   std::size_t current = 0;
   double above = 0.0; // the leadings of the column's lines so far
   for (std::size_t i = 0; i < lines; ++i) {
-    // A column takes the lines whose foot lies within its height, one at least; the last takes
+    // A column break of the text moves on as many columns as it has breaks; otherwise a
+    // column takes the lines whose foot lies within its height, one at least. The last takes
     // the rest, as does a column of no height.
-    if (current + 1 < columns.count && current < columns.heights.size() && i > 0) {
+    const std::size_t breaks = i > 0 && i < parts.size() && parts[i] > parts[i - 1] ? parts[i] - parts[i - 1] : 0;
+    if (breaks > 0) {
+      current = std::min(current + breaks, columns.count - 1);
+      above = 0.0;
+    } else if (current + 1 < columns.count && current < columns.heights.size() && i > 0) {
       const double h = columns.heights[current];
       if (std::isfinite(h) && h > 0.0 && above + heights[i] > h + 1e-9) {
         ++current;
@@ -157,6 +156,23 @@ std::vector<std::size_t> columnOfEachLine(const FlowColumns& columns, const std:
     above += i < leadings.size() ? leadings[i] : 0.0;
   }
   return column;
+}
+
+double staticColumnWidthOf(const DxfRecord& text)
+{
+  const std::vector<const DxfGroup*> info = columnInfo(text);
+  long long type = 0;
+  double width = 0.0;
+  for (std::size_t i = 0; i + 1 < info.size(); i += 2) {
+    const long long code = integerOf(info[i]);
+    if (code == 75)
+      type = integerOf(info[i + 1]);
+    else if (code == 48)
+      width = realOf(info[i + 1]);
+    else if (code == 50)
+      break; // the heights follow; a static text lists none
+  }
+  return type == 1 && std::isfinite(width) && width > 0.0 ? width : 0.0;
 }
 
 } // namespace dxfimport

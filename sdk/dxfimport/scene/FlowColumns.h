@@ -15,14 +15,14 @@ namespace dxfimport {
 // width; 49 the gutter; 50 the heights); AutoCAD 2018 in the MTEXT's embedded object (after
 // its 101: 71 the type, 72 the count, 44 the width, 45 the gutter, 73 auto height, 41 the
 // defined height, 42 the width of all columns, a 46 per column's height). A text of 2018 in
-// static columns is one MTEXT too, whose columns end where its text breaks them (\N).
+// static columns is one MTEXT too, its columns of the defined height; in columns of every
+// kind a column break of the text (\N) ends its column early.
 struct FlowColumns
 {
   std::size_t count = 1;
   double width = 0.0;
   double gutter = 0.0;
   std::vector<double> heights; // of each column; the last takes every line left
-  bool brokenByText = false;   // static: each column ends at a column break of the text
 };
 
 // The columns the text lays its lines out in: a count of 1 for a text of one column, or of
@@ -30,10 +30,15 @@ struct FlowColumns
 FlowColumns flowColumnsOf(const DxfRecord& text);
 
 // The column of each of the lines of these heights, each line's baseline the line's
-// `leadings` below the one before; in static columns, the line's part of the text between
-// column breaks (`parts`) says it.
+// `leadings` below the one before and in the part of the text between column breaks that
+// `parts` gives.
 std::vector<std::size_t> columnOfEachLine(const FlowColumns& columns, const std::vector<double>& heights,
                                           const std::vector<double>& leadings,
                                           const std::vector<std::size_t>& parts = {});
+
+// The width of each column of a text in static columns before AutoCAD 2018, one MTEXT per
+// column: the first's column information gives it (75 = 1, 48), and every column wraps at it
+// (the further columns' own reference width is that of all columns); 0 for any other text.
+double staticColumnWidthOf(const DxfRecord& text);
 
 } // namespace dxfimport

@@ -764,6 +764,61 @@ TEST_F(DxfImport, TextColumnsAreOneTextEachColumnInItsPlace)
   EXPECT_EQ(texts, (std::vector<std::set<std::string>>{{"first", "second"}, {"alone"}}));
 }
 
+// Static columns flow at their height and wrap at their width however the file writes them:
+// AutoCAD 2018 in one MTEXT whose embedded object sets three columns 23 wide, 5 apart and 7.1
+// tall (four lines 2.5 tall, 4.17 apart, fill two columns, two each), AutoCAD 2007 in one
+// MTEXT per column, the further ones as wide as all columns (64), wrapped at the first's
+// column width (20): ten words a line at 64, three lines at 20.
+TEST_F(DxfImport, StaticColumnsFlowAtTheirHeightAndWrapAtTheirWidth)
+{
+  const std::string embedded =
+      "0\nMTEXT\n5\nA1\n8\n0\n100\nAcDbMText\n10\n0\n20\n0\n30\n0\n40\n2.5\n41\n80\n46\n7.1\n"
+      "71\n1\n1\nLine 1\\PLine 2\\PLine 3\\PLine 4\n101\nEmbedded Object\n70\n1\n10\n1\n20\n0\n"
+      "30\n0\n11\n0\n21\n0\n31\n0\n40\n80\n41\n7.1\n42\n80\n43\n6.67\n71\n1\n72\n3\n44\n23\n"
+      "45\n5\n73\n0\n74\n0\n";
+  const auto column = [](const char* handle, double x, double width, const std::string& text,
+                         const std::string& xdata) {
+    return "0\nMTEXT\n5\n" + std::string(handle) + "\n8\n0\n100\nAcDbMText\n10\n" + std::to_string(x) +
+           "\n20\n0\n30\n0\n40\n1\n41\n" + std::to_string(width) + "\n46\n100\n71\n1\n1\n" + text + "\n" + xdata;
+  };
+  const std::string info = "1001\nACAD\n1000\nACAD_MTEXT_COLUMN_INFO_BEGIN\n1070\n75\n1070\n1\n1070\n79\n1070\n0\n"
+                           "1070\n76\n1070\n3\n1070\n48\n1040\n20\n1070\n49\n1040\n2\n"
+                           "1000\nACAD_MTEXT_COLUMN_INFO_END\n1000\nACAD_MTEXT_COLUMNS_BEGIN\n1070\n47\n1070\n3\n"
+                           "1005\nB2\n1005\nB3\n1000\nACAD_MTEXT_COLUMNS_END\n";
+  const std::string words = "alpha beta gamma delta epsilon zeta eta theta iota kappa";
+  const std::string framed =
+      column("B1", 0, 20, words, info) + column("B2", 22, 64, words, "") + column("B3", 44, 64, words, "");
+  const struct
+  {
+    const char* name;
+    std::string entities;
+    double width, gutter; // of each column
+    std::vector<std::size_t> linesPerColumn;
+    double lowestBaseline; // of every column
+  } cases[] = {
+      {"AutoCAD 2018, one MTEXT", embedded, 23, 5, {2, 2}, -7.1},
+      {"AutoCAD 2007, an MTEXT a column", framed, 20, 2, {3, 3, 3}, -100},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    HxSkResult result = eHxSkImportFailed;
+    const HxSkDatabaseId db = import(writeFile(drawing(c.entities)), result);
+    ASSERT_EQ(result, eHxSkOk) << narrow(db.openObject()->getImportWarnings());
+    std::vector<std::size_t> lines(c.linesPerColumn.size(), 0);
+    for (const HxSkGeometryDataId& line :
+         geometriesOf(onlyEntity(db.openObject()->findModel(L"Model"), "AcDbMText"), HxSkGeometryData::kText)) {
+      const HxGePoint3d at = line.openAsText()->getPosition();
+      const double step = c.width + c.gutter;
+      const std::size_t k = std::size_t(std::lround(at.x / step));
+      ASSERT_LT(k, lines.size()) << at.x;
+      ++lines[k];
+      EXPECT_NEAR(at.x, double(k) * step, 1e-9);
+      EXPECT_GE(at.y, c.lowestBaseline);
+    }
+    EXPECT_EQ(lines, c.linesPerColumn);
+  }
+}
+
 // A multiline text facing down (the normal 0,0,-1 of a mirrored drawing) turns its angle from
 // the world's x axis, as AutoCAD writes it, and stacks its lines along its own down (+y at 0):
 // ezdxf places the texts of its example of inline codes so, in four quadrants about a cross.

@@ -151,10 +151,12 @@ std::string text(const std::string& string)
   return "0\nTEXT\n8\n0\n62\n5\n10\n0.5\n20\n1.5\n40\n1\n1\n" + string + "\n";
 }
 
-// The ink widths ezdxf 0.18's drawing add-on gives these lines in DejaVu Sans, in capital
-// heights (MatplotlibBackend.get_text_line_width with a cap height of 1), the typeface drawn
-// here for a drawing without text styles. Letters at one pitch would make "WMW" and
-// "Quantity" equally wide for each letter; a mean advance for all would make "Il1" far wider.
+// The widths ezdxf 0.18's drawing add-on gives these lines in DejaVu Sans, in capital heights
+// (MatplotlibBackend.get_text_line_width with a cap height of 1: from the pen to the right end
+// of the ink), the typeface drawn here for a drawing without text styles. Letters at one pitch
+// would make "WMW" and "Quantity" equally wide for each letter; a mean advance for all would
+// make "Il1" far wider. The ink starts at the pen or up to its first letter's left bearing
+// after it ("I" stands 0.13 capital heights in).
 TEST_F(DxfTextDraw, LinesAreAsWideAsEzdxfDrawsThem)
 {
   if (!m_gl)
@@ -167,8 +169,10 @@ TEST_F(DxfTextDraw, LinesAreAsWideAsEzdxfDrawsThem)
   for (const auto& c : cases) {
     const auto [first, last] = draw(text(c.line)).columns();
     ASSERT_LT(first, last) << c.line << ": nothing drawn";
-    EXPECT_NEAR(first, 0.5 * kPixelsPerUnit, 4.0) << c.line << ": from its position";
-    const double width = double(last - first + 1) / kPixelsPerUnit;
+    const double pen = 0.5 * kPixelsPerUnit;
+    EXPECT_GE(first, pen - 2.0) << c.line << ": from its position";
+    EXPECT_LE(first, pen + 0.15 * kPixelsPerUnit) << c.line << ": from its position";
+    const double width = (double(last) + 1.0 - pen) / kPixelsPerUnit;
     EXPECT_NEAR(width / c.ezdxf, 1.0, 0.04) << c.line << ": " << width << " capital heights";
   }
 }

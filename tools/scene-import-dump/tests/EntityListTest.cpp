@@ -2,6 +2,7 @@
 // attribute an insert draws, by its handle, with its type, layout, layer and box, and a text's
 // string, height, obliquing angle and rotation as drawn.
 #include "EntityList.h"
+#include "LayoutList.h"
 
 #include "lumiste/HxSkFactory.h"
 #include "lumiste/HxSkLumiste.h"
@@ -48,15 +49,29 @@ const char* const kNestedDrawing =
     "0\nDIMENSION\n5\nB5\n8\n0\n2\n*D1\n10\n10\n20\n0\n11\n5\n21\n1\n70\n0\n13\n0\n23\n0\n14\n10\n24\n0\n"
     "0\nENDSEC\n0\nEOF\n";
 
+// A model line on the layer "Held", and a sheet whose viewport, six units square about (5, 5),
+// shows the model about (103.5, 202) at scale two (a view height of 3), freezes "Held" and
+// clips to a triangle on the sheet; another viewport there clips to its rectangle.
+const char* const kSheetDrawing =
+    "0\nSECTION\n2\nHEADER\n9\n$ACADVER\n1\nAC1015\n0\nENDSEC\n"
+    "0\nSECTION\n2\nTABLES\n0\nTABLE\n2\nLAYER\n0\nLAYER\n5\nA1\n2\nHeld\n70\n0\n62\n1\n0\nENDTAB\n"
+    "0\nENDSEC\n0\nSECTION\n2\nENTITIES\n"
+    "0\nLINE\n5\nC1\n8\nHeld\n10\n100\n20\n200\n11\n105\n21\n204\n"
+    "0\nVIEWPORT\n5\nC2\n67\n1\n8\n0\n10\n5\n20\n5\n30\n0\n40\n30\n41\n30\n68\n1\n69\n1\n"
+    "0\nVIEWPORT\n5\nC3\n67\n1\n8\n0\n10\n5\n20\n5\n30\n0\n40\n6\n41\n6\n68\n2\n69\n2\n12\n0\n22\n0\n"
+    "17\n103.5\n27\n202\n37\n0\n45\n3\n90\n65536\n340\nC4\n331\nA1\n"
+    "0\nLWPOLYLINE\n5\nC4\n67\n1\n8\n0\n90\n3\n70\n1\n10\n2\n20\n2\n10\n8\n20\n2\n10\n5\n20\n8\n"
+    "0\nVIEWPORT\n5\nC5\n67\n1\n8\n0\n10\n20\n20\n5\n30\n0\n40\n4\n41\n2\n68\n2\n69\n3\n12\n0\n22\n0\n"
+    "17\n100\n27\n200\n37\n0\n45\n4\n"
+    "0\nENDSEC\n0\nEOF\n";
+
 class EntityList : public ::testing::Test
 {
 protected:
   void SetUp() override { ASSERT_EQ(hxSkInitialize(), eHxSkOk); }
   void TearDown() override { hxSkUninitialize(); }
 
-  // The drawing's entity list by handle, imported from a file of its own.
-  static std::map<std::string, ListedEntity> listByHandle(const char* drawing,
-                                                          BlockReferences references = BlockReferences::kListed)
+  static HxSkDatabaseId importText(const char* drawing)
   {
     const std::string path =
         (std::filesystem::temp_directory_path() / ("entity_list_" + std::to_string(::getpid()) + ".dxf")).string();
@@ -64,14 +79,22 @@ protected:
     HxSkDwgImportParams params;
     HxSkResult result = eHxSkImportFailed;
     HxSkDatabaseId db = hxSkGetFactory().importFile(HxString(path.c_str()), &params, nullptr, &result);
-    std::map<std::string, ListedEntity> byHandle;
+    std::filesystem::remove(path);
     EXPECT_FALSE(db.isNull()) << result;
+    return db;
+  }
+
+  // The drawing's entity list by handle, imported from a file of its own.
+  static std::map<std::string, ListedEntity> listByHandle(const char* drawing,
+                                                          BlockReferences references = BlockReferences::kListed)
+  {
+    HxSkDatabaseId db = importText(drawing);
+    std::map<std::string, ListedEntity> byHandle;
     if (!db.isNull()) {
-      for (ListedEntity& e : listEntities(*db.openObject(), importerKinds(path), references))
+      for (ListedEntity& e : listEntities(*db.openObject(), importerKinds("drawing.dxf"), references))
         byHandle.emplace(e.handle, std::move(e));
       hxSkGetFactory().removeDatabase(db);
     }
-    std::filesystem::remove(path);
     return byHandle;
   }
 };
@@ -153,15 +176,80 @@ TEST_F(EntityList, ExplodesBlockReferencesIntoWhatTheyPlace)
       EXPECT_EQ(e.layout, "Model");
       EXPECT_TRUE(e.hasBox);
       EXPECT_NEAR(e.box[0], c.x0, 1e-6);
-      if (c.x1 > c.x0)
+      if (c.x1 > c.x0) {
         EXPECT_NEAR(e.box[3], c.x1, 1e-6);
+      }
       EXPECT_EQ(e.isText, c.text != nullptr);
-      if (c.text)
+      if (c.text) {
         EXPECT_EQ(e.text, c.text);
+      }
     }
   }
   EXPECT_EQ(exploded.size(), 4u);
   EXPECT_EQ(listed.size(), 3u);
+
+  // Dimensions exploded too: the dimension gives way to the value text its block draws.
+  const std::map<std::string, ListedEntity> all =
+      listByHandle(kNestedDrawing, BlockReferences::kExplodedWithDimensions);
+  EXPECT_EQ(all.count("B5"), 0u);
+  ASSERT_EQ(all.count("B7"), 1u);
+  EXPECT_EQ(all.at("B7").kind, "MTEXT");
+  EXPECT_EQ(all.at("B7").text, "12.5");
+  EXPECT_EQ(all.size(), 4u);
+}
+
+// Each layout with the viewports its sheet places: where each sits, the model point and scale
+// it shows, the layers it freezes and its clip outline (none for a rectangle); the model
+// layout places none.
+TEST_F(EntityList, ListsEachLayoutsViewportsWithTheirViewsAndClips)
+{
+  HxSkDatabaseId db = importText(kSheetDrawing);
+  ASSERT_FALSE(db.isNull());
+  const std::vector<ListedLayout> layouts = listLayouts(*db.openObject());
+  hxSkGetFactory().removeDatabase(db);
+  ASSERT_EQ(layouts.size(), 2u);
+  EXPECT_EQ(layouts[0].name, "Model");
+  EXPECT_TRUE(layouts[0].viewports.empty());
+  EXPECT_EQ(layouts[1].name, "Layout1");
+  ASSERT_EQ(layouts[1].viewports.size(), 2u);
+  const struct
+  {
+    double center[2], size[2], viewCenter[2], scale;
+    std::vector<std::string> frozen;
+    std::vector<std::vector<double>> clip;
+  } cases[] = {
+      {{5, 5}, {6, 6}, {103.5, 202}, 2.0, {"Held"}, {{2, 2, 8, 2, 5, 8}}},
+      {{20, 5}, {4, 2}, {100, 200}, 0.5, {}, {}},
+  };
+  for (std::size_t i = 0; i < std::size(cases); ++i) {
+    SCOPED_TRACE(i);
+    const ListedViewport& v = layouts[1].viewports[i];
+    for (int k = 0; k < 2; ++k) {
+      EXPECT_NEAR(v.center[k], cases[i].center[k], 1e-9);
+      EXPECT_NEAR(v.size[k], cases[i].size[k], 1e-9);
+      EXPECT_NEAR(v.viewCenter[k], cases[i].viewCenter[k], 1e-9);
+    }
+    EXPECT_NEAR(v.scale, cases[i].scale, 1e-9);
+    EXPECT_EQ(v.frozenLayers, cases[i].frozen);
+    EXPECT_EQ(v.clip, cases[i].clip);
+  }
+  EXPECT_NE(layoutListJson(layouts).find("\"clip\": [[2, 2, 8, 2, 5, 8]]"), std::string::npos);
+}
+
+// A STEP assembly's parts, exploded, each with the name, colour and layer the file gives it.
+TEST_F(EntityList, ListsEachStepPartWithItsNameColourAndLayer)
+{
+  const std::string path = std::string(HFN_SOURCE_DIR) + "/sdk/dtkimport/tests/data/assembly.step";
+  HxSkResult result = eHxSkImportFailed;
+  HxSkDatabaseId db = hxSkGetFactory().importFile(HxString(path.c_str()), nullptr, nullptr, &result);
+  ASSERT_FALSE(db.isNull()) << result;
+  std::map<std::string, std::pair<std::string, std::string>> parts; // by name: colour, layer
+  for (const ListedEntity& e : listEntities(*db.openObject(), importerKinds(path), BlockReferences::kExploded))
+    parts[e.name] = {e.color, e.layer};
+  hxSkGetFactory().removeDatabase(db);
+  const std::map<std::string, std::pair<std::string, std::string>> expected = {{"Red block", {"#FF0000", "Blocks"}},
+                                                                               {"Blue pin", {"#0000FF", "Pins"}}};
+  EXPECT_EQ(parts, expected);
 }
 
 } // namespace

@@ -1,7 +1,10 @@
-// The glyph atlas rendered from DejaVu Sans, letter rectangles and rendition registration.
+// The glyph atlas rendered from DejaVu Sans, letter rectangles, the letters' outlines and
+// rendition registration.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
+#include <vector>
 
 #include "fonts/HxSrVisFont.h"
 #include "kit/HxRxObjectImpl.h"
@@ -13,7 +16,8 @@ namespace {
 const HxString kDejaVuSans = L"/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 
 // Keeps the textures announced to it by identifier.
-class TextureRecordingRendition : public HxSrVisRendition {
+class TextureRecordingRendition : public HxSrVisRendition
+{
 public:
   bool isContextCreated() const override { return false; }
   void makeCurrentContext(HxSrVisRenderClient*) override {}
@@ -71,6 +75,66 @@ TEST(GlyphAtlas, DejaVuAtlasHasWholeCellsAndInkInTheLetterA)
   const auto rect = HxSrVisFont::letterRect('A', atlas->width(), atlas->height());
   EXPECT_DOUBLE_EQ(rect.u0, (cw + 1.0) / atlas->width());
   EXPECT_DOUBLE_EQ(rect.v0, (ch + 1.0) / atlas->height());
+}
+
+// Whether a triangle of the shape covers the point (cell shares).
+bool covers(const HxSrVisFont::GlyphShape& shape, double x, double y)
+{
+  const auto side = [](const HxGePoint2d& a, const HxGePoint2d& b, double px, double py) {
+    return (b.x - a.x) * (py - a.y) - (b.y - a.y) * (px - a.x);
+  };
+  for (const auto& t : shape.triangles) {
+    const HxGePoint2d &a = shape.points[t[0]], &b = shape.points[t[1]], &c = shape.points[t[2]];
+    const double s0 = side(a, b, x, y), s1 = side(b, c, x, y), s2 = side(c, a, x, y);
+    if ((s0 >= 0 && s1 >= 0 && s2 >= 0) || (s0 <= 0 && s1 <= 0 && s2 <= 0))
+      return true;
+  }
+  return false;
+}
+
+// Each letter's outline, which text is filled from, lies in its cell where the atlas shows
+// the letter's ink (within a texel and a half: the bitmap's edges are smoothed), and keeps its
+// holes: the middle of "o" is empty, its ring is filled.
+TEST(GlyphAtlas, OutlinesLieWhereTheAtlasShowsTheInk)
+{
+  std::vector<HxSrVisFont::GlyphPlacement> placements;
+  std::vector<HxSrVisFont::GlyphShape> shapes;
+  auto atlas = HxSrVisFont::generateFontTextureFT(kDejaVuSans, 32, 32, &placements, &shapes);
+  ASSERT_TRUE(atlas);
+  ASSERT_EQ(shapes.size(), 224u);
+  EXPECT_TRUE(shapes[0].triangles.empty()); // the space
+  const unsigned cw = atlas->width() / 32, ch = atlas->height() / 7;
+  for (const char letter : {'H', 'o', 'g', 'W', 'I', '1'}) {
+    SCOPED_TRACE(letter);
+    const unsigned code = static_cast<unsigned char>(letter);
+    const HxSrVisFont::GlyphShape& shape = shapes[code - 32];
+    ASSERT_FALSE(shape.triangles.empty());
+    // The ink's texels in the cell, as letterRect shows them: x from 1 to cw, y from 1 to ch - 1.
+    const unsigned column = code % 32, row = (code - 32) / 32;
+    double inkX0 = 1e9, inkX1 = -1e9, inkY0 = 1e9, inkY1 = -1e9;
+    for (unsigned y = 0; y < ch; ++y)
+      for (unsigned x = 0; x < cw; ++x) {
+        const std::uint8_t* texel = atlas->data() + (row * ch + y) * atlas->scanlineLength() + (column * cw + x) * 3;
+        if (std::max({texel[0], texel[1], texel[2]}) < 128)
+          continue;
+        inkX0 = std::min(inkX0, x - 1.0), inkX1 = std::max(inkX1, x + 0.0);
+        inkY0 = std::min(inkY0, y - 1.0), inkY1 = std::max(inkY1, y + 0.0);
+      }
+    double x0 = 1e9, x1 = -1e9, y0 = 1e9, y1 = -1e9;
+    for (const HxGePoint2d& p : shape.points) {
+      x0 = std::min(x0, p.x * cw), x1 = std::max(x1, p.x * cw);
+      y0 = std::min(y0, p.y * (ch - 1)), y1 = std::max(y1, p.y * (ch - 1));
+    }
+    EXPECT_NEAR(x0, inkX0, 1.5);
+    EXPECT_NEAR(x1, inkX1, 1.5);
+    EXPECT_NEAR(y0, inkY0, 1.5);
+    EXPECT_NEAR(y1, inkY1, 1.5);
+    if (letter == 'o') {
+      const double middleX = (x0 + x1) / 2.0 / cw, middleY = (y0 + y1) / 2.0 / (ch - 1);
+      EXPECT_FALSE(covers(shape, middleX, middleY));
+      EXPECT_TRUE(covers(shape, (x0 + 1.0) / cw, middleY));
+    }
+  }
 }
 
 TEST(GlyphAtlas, FontMakesRegistersAndRemovesItsAtlas)

@@ -1,8 +1,10 @@
-// Text drawn as textured glyph cells of a font's atlas.
+// Text drawn as its letters' filled outlines, and as textured cells of the font's atlas where
+// a letter has none.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <string>
+#include <vector>
 
 #include "MetafileTestUtil.h"
 #include "fonts/HxSrVisFont.h"
@@ -11,7 +13,8 @@
 
 namespace {
 
-struct Triangles : HxSrVisMetafilePlaybackCallback {
+struct Triangles : HxSrVisMetafilePlaybackCallback
+{
   int count = 0;
   bool metafilePlayMetafile(std::uint64_t) override { return true; }
   void metafilePushTransform(const HxGeMatrix3d&) override {}
@@ -19,7 +22,8 @@ struct Triangles : HxSrVisMetafilePlaybackCallback {
   bool metafileTriangleProc(const HxGePoint3d*) override { return ++count, true; }
 };
 
-struct TextFixture {
+struct TextFixture
+{
   HxSrVisMetafileContainer container;
   HxSrVisMetafileWriter writer;
   HxSmartPtr<HxSrVisGeometryDraw> draw;
@@ -48,17 +52,51 @@ bool hasRecordStarting(const std::vector<std::string>& records, const std::strin
   return std::any_of(records.begin(), records.end(), [&](const std::string& r) { return r.rfind(prefix, 0) == 0; });
 }
 
-TEST(TextDrawing, GlyphCellsAreTexturedFromTheAtlas)
+struct Corners : HxSrVisMetafilePlaybackCallback
+{
+  std::vector<HxGePoint3d> points;
+  bool metafilePlayMetafile(std::uint64_t) override { return true; }
+  void metafilePushTransform(const HxGeMatrix3d&) override {}
+  void metafilePopTransform() override {}
+  bool metafileTriangleProc(const HxGePoint3d* p) override { return points.insert(points.end(), p, p + 3), true; }
+};
+
+// Letters are filled outlines within their cells, one cell (a unit) apart along the direction
+// and hanging from the position along the normal turned by the direction; a control character,
+// which has none, leaves its textured cell empty.
+TEST(TextDrawing, LettersAreFilledOutlinesInTheirCells)
 {
   auto font = HxSrVisFont::createFont(L"DejaVu Sans", 14, 50, 0, nullptr);
   TextFixture f;
-  f.draw->text(HxGePoint3d(), HxGeVector3d(1, 0, 0), HxGeVector3d(0, 0, 1), "A\x01" "B", font.get());
+  f.draw->text(HxGePoint3d(), HxGeVector3d(1, 0, 0), HxGeVector3d(0, 0, 1),
+               "A\x01"
+               "B",
+               font.get());
   const auto atlas = font->getTexture();
   ASSERT_TRUE(atlas);
+  const std::size_t a = font->glyphShape('A').triangles.size(), b = font->glyphShape('B').triangles.size();
+  EXPECT_GT(a, 2u);
+  EXPECT_GT(b, 2u);
   const auto records = f.records();
-  EXPECT_TRUE(hasRecordStarting(records, "InitTexture " + std::to_string(reinterpret_cast<std::uintptr_t>(atlas.get()))));
+  EXPECT_TRUE(
+      hasRecordStarting(records, "InitTexture " + std::to_string(reinterpret_cast<std::uintptr_t>(atlas.get()))));
   EXPECT_TRUE(hasRecordStarting(records, "UninitTexture"));
-  EXPECT_EQ(f.triangles(), 6); // the control character leaves its cell empty but is drawn as a cell
+  Corners corners;
+  HxSrVisMetafilePlayback playback;
+  playback.setCallback(&corners);
+  playback.play(&f.container, false, false);
+  ASSERT_EQ(corners.points.size(), 3 * (a + 2 + b));
+  // The normal (0, 0, 1) crossed with the direction (1, 0, 0) lays the cells from y 0 to 1.
+  for (std::size_t i = 0; i < 3 * a; ++i) {
+    EXPECT_GE(corners.points[i].x, 0.0);
+    EXPECT_LE(corners.points[i].x, 1.0);
+    EXPECT_GE(corners.points[i].y, 0.0);
+    EXPECT_LE(corners.points[i].y, 1.0);
+  }
+  for (std::size_t i = 3 * (a + 2); i < corners.points.size(); ++i) {
+    EXPECT_GE(corners.points[i].x, 2.0);
+    EXPECT_LE(corners.points[i].x, 3.0);
+  }
 }
 
 TEST(TextDrawing, NothingWithoutTextAndNoTrianglesWithoutAnAtlas)
@@ -74,9 +112,7 @@ TEST(TextDrawing, NothingWithoutTextAndNoTrianglesWithoutAnAtlas)
   const HxGePoint3d anchor[] = {{0, 0, 0}}; // a container without geometry is written empty
   none.draw->polypoint(1, anchor);
   none.draw->text(HxGePoint3d(), HxGeVector3d(1, 0, 0), HxGeVector3d(0, 0, 1), "AB", missing.get());
-  const auto records = none.records();
-  EXPECT_TRUE(hasRecordStarting(records, "InitTexture 0"));
-  EXPECT_TRUE(hasRecordStarting(records, "UninitTexture"));
+  EXPECT_FALSE(hasRecordStarting(none.records(), "InitTexture"));
   EXPECT_EQ(none.triangles(), 0);
 }
 
