@@ -2,6 +2,7 @@
 
 #include "document/ExternalPartFiles.h"
 #include "document/ExternalParts.h"
+#include "document/IgesPlacingCycles.h"
 #include "document/IgesShapes.h"
 #include "document/IgesUntransferred.h"
 #include "document/StepCodePage.h"
@@ -177,6 +178,8 @@ void readStep(const std::string& path, const StepRepair& repair, const ReadConte
     fail(eHxSkDamagedFile, CadFormat::Step,
          "the file's records could not be read" +
              (read.problems.empty() ? std::string() : ": " + read.problems.front()));
+  if (!read.refusal.empty())
+    fail(eHxSkDamagedFile, CadFormat::Step, read.refusal);
   cad.problems = std::move(read.problems);
   cad.unlistedProblems = read.unlistedProblems;
   for (const std::string& left : read.leftOut)
@@ -288,11 +291,13 @@ IgesShapes transferIges(const std::string& path, const ReadContext& context, Cad
   const double documentUnit = context.documentMillimetres > 0.0 ? context.documentMillimetres : cad.millimetres;
   XCAFDoc_DocumentTool::SetLengthUnit(cad.document, documentUnit, UnitsMethods_LengthUnit_Millimeter);
   model->ChangeGlobalSection().SetCascadeUnit(documentUnit);
+  const IgesModelMend mend = mendIgesPlacingCycles(model);
+  cad.leftOut.insert(cad.leftOut.end(), mend.warnings.begin(), mend.warnings.end());
   const Handle(TransferBreak) transferBreak = new TransferBreak(cancelled);
-  IgesShapes shapes = transferIgesShapes(reader, transferBreak->Start());
+  IgesShapes shapes = transferIgesShapes(reader, mend.leftOut, transferBreak->Start());
   if (cancelled && cancelled())
     failCancelled(CadFormat::Iges);
-  const std::vector<std::string> untransferred = untransferredIgesRoots(reader);
+  const std::vector<std::string> untransferred = untransferredIgesRoots(reader, mend.leftOut);
   cad.leftOut.insert(cad.leftOut.end(), untransferred.begin(), untransferred.end());
   return shapes;
 }

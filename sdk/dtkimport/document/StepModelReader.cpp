@@ -1,5 +1,7 @@
 #include "document/StepModelReader.h"
 
+#include "document/StepEdgeChains.h"
+
 #include "io/StepLexer.h"
 
 #include <Interface_Check.hxx>
@@ -384,6 +386,10 @@ StepModelRead readStepModel(std::string_view text, Resource_FormatType codePage,
     else
       ++result.unlistedProblems;
   tool.Clear();
+  // Setting the model checks its records, which asks oriented edges for their ends.
+  result.refusal = orientedEdgeChainProblem(model);
+  if (!result.refusal.empty())
+    return result;
   session->SetModel(model);
   session->SetLoadedFile(name.c_str());
   session->InitTransferReader(4);

@@ -25,6 +25,8 @@ struct StepModelRead
   std::size_t unlistedProblems = 0;
   // What it left out of records it read, and why.
   std::vector<std::string> leftOut;
+  // Why the records read cannot be given to Open CASCADE at all; empty when they can.
+  std::string refusal;
 };
 
 // Reads a STEP file's records into the reader's model as Open CASCADE's own reader lays them
