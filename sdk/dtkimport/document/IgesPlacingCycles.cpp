@@ -119,6 +119,9 @@ private:
       const auto state = m_state.find(next.get());
       if (state != m_state.end() && state->second == State::Done)
         continue;
+      std::vector<Handle(IGESData_IGESEntity)> members = placedBy(next);
+      if (members.empty())
+        continue;
       // A holder's member or an instance's definition that is open closes a cycle: the
       // member that leads into it goes, an instance from the holder that holds it.
       const bool closes = state != m_state.end();
@@ -143,9 +146,6 @@ private:
         }
         continue;
       }
-      std::vector<Handle(IGESData_IGESEntity)> members = placedBy(next);
-      if (members.empty())
-        continue;
       m_state[next.get()] = State::Open;
       stack.push_back({next, std::move(members)});
     }
