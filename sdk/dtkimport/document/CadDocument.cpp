@@ -47,7 +47,6 @@
 #include <iterator>
 #include <map>
 #include <optional>
-#include <sstream>
 
 namespace dtkimport {
 namespace {
@@ -184,18 +183,12 @@ void readStep(const std::string& path, const StepRepair& repair, const ReadConte
   cad.unlistedProblems = read.unlistedProblems;
   for (const std::string& left : read.leftOut)
     cad.leftOut.push_back("STEP: " + left);
-  if (read.outcome == StepModelRead::Scoped) {
-    // Scopes, which no writer of today writes, are left to Open CASCADE's own reader, as a
-    // stream past a byte-order mark (which it takes for a record).
-    std::istringstream in{std::string(records)};
-    char mark[3] = {};
-    if (!in.read(mark, 3) || std::string(mark, 3) != "\xEF\xBB\xBF") {
-      in.clear();
-      in.seekg(0);
-    }
-    if (reader.ChangeReader().ReadStream(path.c_str(), in) != IFSelect_RetDone)
-      fail(eHxSkDamagedFile, CadFormat::Step, "Open CASCADE could not read the file's records");
-  }
+  // Scopes, which no writer of today writes: Open CASCADE's own reader frees memory it does
+  // not own at the end of every scope (the process aborted), so they are read by neither.
+  if (read.outcome == StepModelRead::Scoped)
+    fail(eHxSkDamagedFile, CadFormat::Step,
+         "the file uses scopes (&SCOPE at line " + std::to_string(read.scopeLine) +
+             "), which no reader here reads safely; it is not read");
   cad.schema = schemaOf(reader.ChangeReader().StepModel());
   blankExternalFileNames(reader.ChangeReader().StepModel());
   TColStd_SequenceOfAsciiString lengths, angles, solidAngles;

@@ -423,6 +423,13 @@ TEST_F(CadImport, CutAndDamagedFilesGiveAClearError)
        "ORIENTED_EDGE, #43 SEAM_EDGE, #42 again)"},
       {writeTemp(replaced(step, "#42 = ORIENTED_EDGE('',*,*,#43,.F.);", "#42 = ORNEDG('',*,*,#42,.F.);"), ".step"),
        eHxSkDamagedFile, "STEP: the oriented edge #42 ORIENTED_EDGE comes back to itself"},
+      // Open CASCADE's own reader, the only one for scopes, frees memory it does not own at the
+      // end of each one (the process aborted).
+      {writeTemp(replaced(step, "#43 = EDGE_CURVE(",
+                          "#900 = &SCOPE\n#901 = CARTESIAN_POINT('',(0.,0.,0.));\nENDSCOPE "
+                          "CARTESIAN_POINT('',(1.,1.,1.));\n#43 = EDGE_CURVE("),
+                 ".step"),
+       eHxSkDamagedFile, "STEP: the file uses scopes (&SCOPE at line 59), which no reader here reads safely"},
       // A usage of a product placing its own product, read so through the link of their shapes:
       // Open CASCADE placed the product inside itself until it ran out of stack.
       {writeTemp(
