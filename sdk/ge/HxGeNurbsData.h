@@ -13,22 +13,20 @@ class HxGeNurbsData
 public:
   HxGeNurbsData() = default;
   template <class PointArray, class WeightArray>
-  HxGeNurbsData(int degree, const HxGeKnotVector& knots, const PointArray& controlPoints,
-                const WeightArray& weights, bool isPeriodic)
-    : m_degree(degree), m_knots(knots), m_periodic(isPeriodic)
+  HxGeNurbsData(int degree, const HxGeKnotVector& knots, const PointArray& controlPoints, const WeightArray& weights,
+                bool isPeriodic)
+      : m_degree(degree), m_knots(knots), m_periodic(isPeriodic)
   {
     for (unsigned i = 0; i < static_cast<unsigned>(controlPoints.size()); ++i)
       m_points.push_back(controlPoints[i]);
     for (unsigned i = 0; i < static_cast<unsigned>(weights.size()); ++i)
       m_weights.push_back(weights[i]);
+    m_valid = HxGeNurbsBasis::isConsistent(m_degree, m_knots, numControlPoints()) &&
+              (m_weights.empty() || m_weights.size() == m_points.size());
   }
 
   // True when degree, knots, control points and weights describe a curve.
-  bool isValid() const
-  {
-    return HxGeNurbsBasis::isConsistent(m_degree, m_knots, numControlPoints()) &&
-           (m_weights.empty() || m_weights.size() == m_points.size());
-  }
+  bool isValid() const { return m_valid; }
   int degree() const { return m_degree; }
   bool isPeriodic() const { return m_periodic; }
   bool isRational() const { return !m_weights.empty(); }
@@ -40,7 +38,11 @@ public:
   const HxGeKnotVector& knots() const { return m_knots; }
 
 protected:
-  P point(double t) const { return HxGeNurbsEval::curvePoint(m_degree, m_knots, m_points, m_weights, t); }
+  // Checked once, as the curve is made: its data do not change after.
+  P point(double t) const
+  {
+    return m_valid ? HxGeNurbsEval::pointOfConsistentCurve(m_degree, m_knots, m_points, m_weights, t) : P();
+  }
   double firstParam() const { return m_knots.startParam(m_degree); }
   double lastParam() const { return m_knots.endParam(m_degree); }
 
@@ -50,4 +52,5 @@ private:
   std::vector<P> m_points;
   std::vector<double> m_weights;
   bool m_periodic = false;
+  bool m_valid = false;
 };

@@ -19,7 +19,12 @@
 class HXWF_EXPORT HxWfStorage
 {
 public:
-  enum ChangeType { kAdded = 1, kDeleted = 2, kModified = 3 };
+  enum ChangeType
+  {
+    kAdded = 1,
+    kDeleted = 2,
+    kModified = 3
+  };
   using Differences = std::map<HxDbHandle, ChangeType>;
 
   // The format version written into new files; files of other versions are refused.
@@ -35,8 +40,8 @@ public:
   // Stores the database's content as a new revision on the branch: its parent is the
   // branch head (none for a new branch) plus any further parents given; the branch then
   // points at it. Returns the new revision's digest.
-  HxWfDigest commit(const HxDbDatabase& database, const HxWfCommitAnnotation& annotation,
-                    const HxString& branch, const std::vector<HxWfDigest>& mergedParents = {});
+  HxWfDigest commit(const HxDbDatabase& database, const HxWfCommitAnnotation& annotation, const HxString& branch,
+                    const std::vector<HxWfDigest>& mergedParents = {});
 
   // Branch name to head digest, in name order.
   const std::map<HxString, HxWfDigest>& getReferences() const { return m_references; }
@@ -58,6 +63,10 @@ public:
   // (only in 'to'), deleted (only in 'from') or modified.
   Differences getRevisionDifferences(const HxWfDigest& from, const HxWfDigest& to) const;
 
+  // A revision's digest seals its parents, its annotation and its content (the stored form
+  // of its drawing): what a file names the revision by, and what opening it checks.
+  static HxWfDigest revisionDigest(const HxWfCommitInfo& info, const std::string& content);
+
 private:
   struct Revision
   {
@@ -66,8 +75,6 @@ private:
   };
 
   explicit HxWfStorage(const HxString& path) : m_path(path) {}
-  // A revision's digest seals its parents, its annotation and its content.
-  static HxWfDigest revisionDigest(const HxWfCommitInfo& info, const std::string& content);
   const Revision& revision(const HxWfDigest& digest) const;
   const HxWfDigest& head(const HxString& branch) const;
   // Writes the file; on failure puts the state back as it was before the change.

@@ -49,6 +49,8 @@
 
 #include <QAction>
 #include <QTimer>
+#include <QKeyEvent>
+#include <QMessageBox>
 #include <QStatusBar>
 #include <QFileDialog>
 #include <QHeaderView>
@@ -2126,6 +2128,71 @@ TEST_F(MainWindowTest, AStepLoadShowsHowFarItHasCome)
   EXPECT_LE(shown, 100);
   EXPECT_TRUE(QTest::qWaitFor([this] { return !window->isLoading(); }, 60000));
   EXPECT_EQ(tabCount(), 1);
+}
+
+// The Enter that accepts an import's dialog, held down: it repeats while the import runs and
+// its report shows. An empty STL file and an IGES file of one line at 1E308 say so, as the
+// import does headless, and the report stays until a key is pressed anew (a repeat closed it
+// as it came, and left an empty window without a word).
+TEST_F(MainWindowTest, AnImportsReportOutlastsAHeldEnterKey)
+{
+  // Each import asks with its dialog first, which the first press accepts.
+  ViewerSettings().setValue("settings/import_params/stl/flag", 3);
+  ViewerSettings().setValue("settings/import_params/dtk/flag", 0);
+  window->showMaximized();
+  QFile line(QStringLiteral(HFN_SOURCE_DIR "/sdk/dtkimport/tests/data/huge_line.igs"));
+  ASSERT_TRUE(line.open(QIODevice::ReadOnly));
+  const QString oneHugeLine =
+      writeFile("one_huge_line.igs", line.readAll().replace("110,0.,0.,0.,10.,0.,0.;", "110,0.,0.,0.,1E99,0.,0;"));
+  const struct
+  {
+    QString path;
+    const char* named;
+  } cases[] = {
+      {writeFile("empty.stl", ""), "STL: not an STL file"},
+      {oneHugeLine, "IGES: the LINE at D3 holds the number 1.E308, past any geometry; it is left out"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.path.toStdString());
+    QStringList stayed;
+    int repeats = 0;
+    bool held = false;
+    ulong time = 1000;
+    // A key event as the window system sends it, at its time.
+    const auto send = [&time](QWidget* to, QEvent::Type type, bool repeat) {
+      QKeyEvent key(type, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"), repeat);
+      key.setTimestamp(time);
+      QApplication::sendEvent(to->focusWidget() ? to->focusWidget() : to, &key);
+    };
+    QTimer keyboard;
+    QObject::connect(&keyboard, &QTimer::timeout, [&] {
+      QWidget* modal = QApplication::activeModalWidget();
+      QWidget* target = modal ? modal : window.get();
+      time += 40;
+      // The report read, a fresh press closes it.
+      if (auto* box = qobject_cast<QMessageBox*>(modal); box && ++repeats > 10) {
+        stayed << box->text();
+        send(box, QEvent::KeyRelease, false);
+        time += 200;
+        send(box, QEvent::KeyPress, false);
+        return;
+      }
+      // Repeats come flagged, or as a release and a press at one time where the window
+      // system cannot flag them.
+      if (held && repeats % 2 == 0)
+        send(target, QEvent::KeyRelease, false);
+      send(target, QEvent::KeyPress, held && repeats % 2 == 1);
+      held = true;
+    });
+    keyboard.start(20);
+    window->openFile(c.path);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !window->isLoading() && !QApplication::activeModalWidget(); }, 30000));
+    keyboard.stop();
+    ASSERT_EQ(stayed.size(), 1) << "the report was closed by the held key";
+    EXPECT_TRUE(stayed.first().startsWith("Error: Can't load the file")) << stayed.first().toStdString();
+    EXPECT_TRUE(stayed.first().contains(c.named)) << stayed.first().toStdString();
+  }
+  EXPECT_EQ(tabCount(), 0);
 }
 
 // Files named on the command line open in turn, as the start-up opens them into the shown

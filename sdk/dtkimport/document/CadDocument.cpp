@@ -2,6 +2,7 @@
 
 #include "document/ExternalPartFiles.h"
 #include "document/ExternalParts.h"
+#include "document/IgesPlacingCycles.h"
 #include "document/IgesShapes.h"
 #include "document/IgesUntransferred.h"
 #include "document/StepCodePage.h"
@@ -46,7 +47,6 @@
 #include <iterator>
 #include <map>
 #include <optional>
-#include <sstream>
 
 namespace dtkimport {
 namespace {
@@ -180,22 +180,18 @@ void readStep(const std::string& path, const StepRepair& repair, const ReadConte
     fail(eHxSkDamagedFile, CadFormat::Step,
          "the file's records could not be read" +
              (read.problems.empty() ? std::string() : ": " + read.problems.front()));
+  if (!read.refusal.empty())
+    fail(eHxSkDamagedFile, CadFormat::Step, read.refusal);
   cad.problems = std::move(read.problems);
   cad.unlistedProblems = read.unlistedProblems;
   for (const std::string& left : read.leftOut)
     cad.leftOut.push_back("STEP: " + left);
-  if (read.outcome == StepModelRead::Scoped) {
-    // Scopes, which no writer of today writes, are left to Open CASCADE's own reader, as a
-    // stream past a byte-order mark (which it takes for a record).
-    std::istringstream in{std::string(records)};
-    char mark[3] = {};
-    if (!in.read(mark, 3) || std::string(mark, 3) != "\xEF\xBB\xBF") {
-      in.clear();
-      in.seekg(0);
-    }
-    if (reader.ChangeReader().ReadStream(path.c_str(), in) != IFSelect_RetDone)
-      fail(eHxSkDamagedFile, CadFormat::Step, "Open CASCADE could not read the file's records");
-  }
+  // Scopes, which no writer of today writes: Open CASCADE's own reader frees memory it does
+  // not own at the end of every scope (the process aborted), so they are read by neither.
+  if (read.outcome == StepModelRead::Scoped)
+    fail(eHxSkDamagedFile, CadFormat::Step,
+         "the file uses scopes (&SCOPE at line " + std::to_string(read.scopeLine) +
+             "), which no reader here reads safely; it is not read");
   cad.schema = schemaOf(reader.ChangeReader().StepModel());
   blankExternalFileNames(reader.ChangeReader().StepModel());
   TColStd_SequenceOfAsciiString lengths, angles, solidAngles;
@@ -288,11 +284,13 @@ IgesShapes transferIges(const std::string& path, const ReadContext& context, Cad
   cad.millimetres = global.UnitValue() > 0.0 ? global.UnitValue() : 1.0;
   XCAFDoc_DocumentTool::SetLengthUnit(cad.document, kDocumentMillimetres, UnitsMethods_LengthUnit_Millimeter);
   model->ChangeGlobalSection().SetCascadeUnit(kDocumentMillimetres);
+  const IgesModelMend mend = mendIgesPlacingCycles(model);
+  cad.leftOut.insert(cad.leftOut.end(), mend.warnings.begin(), mend.warnings.end());
   const Handle(TransferBreak) transferBreak = new TransferBreak(cancelled);
-  IgesShapes shapes = transferIgesShapes(reader, transferBreak->Start());
+  IgesShapes shapes = transferIgesShapes(reader, mend.leftOut, transferBreak->Start());
   if (cancelled && cancelled())
     failCancelled(CadFormat::Iges);
-  const std::vector<std::string> untransferred = untransferredIgesRoots(reader);
+  const std::vector<std::string> untransferred = untransferredIgesRoots(reader, mend.leftOut);
   cad.leftOut.insert(cad.leftOut.end(), untransferred.begin(), untransferred.end());
   return shapes;
 }

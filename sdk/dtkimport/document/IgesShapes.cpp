@@ -222,7 +222,8 @@ private:
 
 } // namespace
 
-IgesShapes transferIgesShapes(IGESControl_Reader& reader, const Message_ProgressRange& progress)
+IgesShapes transferIgesShapes(IGESControl_Reader& reader, const std::set<const Standard_Transient*>& leftOut,
+                              const Message_ProgressRange& progress)
 {
   IgesShapes shapes;
   const Handle(IGESData_IGESModel) model = reader.IGESModel();
@@ -235,6 +236,10 @@ IgesShapes transferIgesShapes(IGESControl_Reader& reader, const Message_Progress
   Message_ProgressScope scope(progress, "Root", roots);
   for (int i = 1; i <= roots && scope.More(); ++i) {
     const Handle(Standard_Transient) root = reader.RootForTransfer(i);
+    if (leftOut.count(root.get())) {
+      scope.Next();
+      continue;
+    }
     if (transfer->TransferOne(root, false, scope.Next()) == 0)
       continue;
     const TopoDS_Shape shape = TransferBRep::ShapeResult(transfer->TransientProcess(), root);

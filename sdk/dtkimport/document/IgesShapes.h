@@ -6,6 +6,7 @@
 #include <TopoDS_Shape.hxx>
 
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -34,7 +35,9 @@ struct IgesShapes
 // The reader's roots transferred into shapes, as its TransferRoots transfers them but without
 // the record of each root's result that it keeps beside the shapes (a fifth of what a line of
 // a wireframe costs there, which nothing here reads), with what each entity gives its shape.
-IgesShapes transferIgesShapes(IGESControl_Reader& reader, const Message_ProgressRange& progress);
+// Roots among `leftOut` are not transferred.
+IgesShapes transferIgesShapes(IGESControl_Reader& reader, const std::set<const Standard_Transient*>& leftOut,
+                              const Message_ProgressRange& progress);
 
 // Puts the shapes into the document with their colours, names and layers as Open CASCADE's
 // IGESCAFControl_Reader::Transfer puts them: composite roots as assemblies, the rest as

@@ -38,7 +38,8 @@ std::string failureOf(const Handle(Transfer_TransientProcess) & process, const H
 
 } // namespace
 
-std::vector<std::string> untransferredIgesRoots(IGESControl_Reader& reader)
+std::vector<std::string> untransferredIgesRoots(IGESControl_Reader& reader,
+                                                const std::set<const Standard_Transient*>& named)
 {
   std::vector<std::string> leftOut;
   const Handle(IGESData_IGESModel) model = reader.IGESModel();
@@ -50,6 +51,8 @@ std::vector<std::string> untransferredIgesRoots(IGESControl_Reader& reader)
     return leftOut;
   for (int i = 1; i <= reader.NbRootsForTransfer(); ++i) {
     const Handle(IGESData_IGESEntity) entity = Handle(IGESData_IGESEntity)::DownCast(reader.RootForTransfer(i));
+    if (named.count(entity.get()))
+      continue;
     if (entity.IsNull())
       continue;
     const Handle(Transfer_Binder) binder = process->Find(entity);

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <Standard_Transient.hxx>
+
+#include <set>
 #include <string>
 #include <vector>
 
@@ -10,6 +13,8 @@ namespace dtkimport {
 // The entities Open CASCADE's transfer took as roots of the file and made no shape of (a
 // transformation that scales to nothing, a curve it cannot compute), each named with its
 // directory entry, what places it and the transfer's own reason: it drops them silently.
-std::vector<std::string> untransferredIgesRoots(IGESControl_Reader& reader);
+// Those the import left out itself are named already.
+std::vector<std::string> untransferredIgesRoots(IGESControl_Reader& reader,
+                                                const std::set<const Standard_Transient*>& named);
 
 } // namespace dtkimport

@@ -1,5 +1,7 @@
 #include "document/StepModelReader.h"
 
+#include "document/StepEdgeChains.h"
+
 #include "io/StepLexer.h"
 
 #include <Interface_Check.hxx>
@@ -68,6 +70,7 @@ public:
   std::vector<std::string> problems;
   std::size_t unlistedProblems = 0;
   std::vector<std::string> leftOut;
+  std::size_t scopeLine = 0; // where the first scope opens
 
   const char* text(std::size_t offset) const { return m_arena.data() + offset; }
 
@@ -236,6 +239,7 @@ bool RecordParser::readRecord(const StepToken& nameToken)
       m_lexer.next();
   } else if (t.kind == StepToken::Scope) {
     m_scoped = true;
+    scopeLine = t.line;
     return false;
   } else {
     m_lexer.putBack(t);
@@ -354,6 +358,7 @@ StepModelRead readStepModel(std::string_view text, Resource_FormatType codePage,
   result.problems = std::move(parser.problems);
   result.unlistedProblems = parser.unlistedProblems;
   result.leftOut = std::move(parser.leftOut);
+  result.scopeLine = parser.scopeLine;
   if (result.outcome != StepModelRead::Read)
     return result;
   const Handle(XSControl_WorkSession) session = reader.WS();
@@ -384,6 +389,10 @@ StepModelRead readStepModel(std::string_view text, Resource_FormatType codePage,
     else
       ++result.unlistedProblems;
   tool.Clear();
+  // Setting the model checks its records, which asks oriented edges for their ends.
+  result.refusal = orientedEdgeChainProblem(model);
+  if (!result.refusal.empty())
+    return result;
   session->SetModel(model);
   session->SetLoadedFile(name.c_str());
   session->InitTransferReader(4);

@@ -15,7 +15,7 @@ struct StepModelRead
   enum Outcome
   {
     Read,
-    Scoped,     // the file uses scopes, which it leaves to Open CASCADE's own reader
+    Scoped,     // the file uses scopes, which it does not read
     Unreadable, // no header and data section of records: the first problem says where
   };
   Outcome outcome = Unreadable;
@@ -25,6 +25,10 @@ struct StepModelRead
   std::size_t unlistedProblems = 0;
   // What it left out of records it read, and why.
   std::vector<std::string> leftOut;
+  // The line of the first scope of a Scoped file.
+  std::size_t scopeLine = 0;
+  // Why the records read cannot be given to Open CASCADE at all; empty when they can.
+  std::string refusal;
 };
 
 // Reads a STEP file's records into the reader's model as Open CASCADE's own reader lays them

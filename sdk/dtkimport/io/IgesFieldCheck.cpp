@@ -56,11 +56,19 @@ void checkIgesFields(IgesDirectory& d, const std::set<std::size_t>& nulled, std:
       // A value of the other sign is a number (a line font pattern, a level), not a pointer.
       if (value == 0 || (value < 0) != rule.negative)
         continue;
-      const IgesEntity* named = d.at(value);
+      // An even pointer names the second line of an entry, which Open CASCADE reads as the
+      // entry: it is never one an entity means.
+      const long pointer = std::labs(value);
+      const bool secondLine = pointer % 2 == 0;
+      const IgesEntity* named = d.at(secondLine ? pointer - 1 : pointer);
       // A pointer to no entry is passed over by Open CASCADE as by any reader.
-      if (!named || (named != &e && rule.takes(*named)))
+      if (!named || (!secondLine && named != &e && rule.takes(*named)))
         continue;
-      const std::string what = named == &e ? "itself" : igesEntityText(*named) + ", not " + rule.asks + ",";
+      const std::string line = "D" + std::to_string(pointer);
+      const std::string what =
+          named == &e  ? (secondLine ? "its own second line, " + line + "," : "itself")
+          : secondLine ? line + ", the second line of " + igesEntityText(*named) + ", not " + rule.asks + ","
+                       : igesEntityText(*named) + ", not " + rule.asks + ",";
       warnings.push_back("IGES: " + igesEntityText(e) + " names " + what + " for its " + rule.name +
                          "; the field is read as blank");
       e.fields[std::size_t(rule.field)] = 0;

@@ -19,6 +19,7 @@ using IgesBlankedField = std::pair<std::size_t, IgesField>;
 // names itself there is dropped. Each such field that names an entry of another kind than
 // the field asks for (a line font definition, a definition levels property, a view, a
 // definition, a transformation matrix, a label display associativity), or the entity itself,
+// or that names an entry's second line (an even pointer, which it reads as that entry),
 // is read as blank: noted in blanked, named in the warnings and cleared in the directory.
 // Entities already in nulled are passed over.
 void checkIgesFields(IgesDirectory& directory, const std::set<std::size_t>& nulled,

@@ -180,6 +180,14 @@ TEST_F(CadImport, IgesEntitiesANeighbourOrTheirOwnEntryBreaksAreKeptOrNamed)
       {next(2, -1), 2, "the LINE at D1 names itself for its structure" + blank},
       {next(5, 1), 2, "the LINE at D1 names itself for its view" + blank},
       {next(7, 1), 2, "the LINE at D1 names itself for its label display" + blank},
+      // An even pointer names an entry's second line, which Open CASCADE reads as that entry.
+      {next(5, 4), 2, "the LINE at D1 names D4, the second line of the LINE at D3, not a view, for its view" + blank},
+      {next(6, 4), 2,
+       "the LINE at D1 names D4, the second line of the LINE at D3, not a transformation matrix, for its "
+       "transformation" +
+           blank},
+      {next(7, 2), 2, "the LINE at D1 names its own second line, D2, for its label display" + blank},
+      {next(6, 2), 2, "the LINE at D1 names its own second line, D2, for its transformation" + blank},
       // Alone, the file was refused.
       {{igesLine(0, {{3, -1}})}, 1, "the LINE at D1 names itself for its line font" + blank},
       {{spline, igesLine(5)},

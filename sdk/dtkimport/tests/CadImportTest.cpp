@@ -414,6 +414,22 @@ TEST_F(CadImport, CutAndDamagedFilesGiveAClearError)
                           "#105 = ORIENTED_EDGE('',*,*,#106,.T.);", "#105 = ORIENTED_EDGE('',*,*,#105,.T.);"),
                  ".step"),
        eHxSkDamagedFile, "STEP: the ORIENTED_EDGE #105 at line 129 names itself for its edge"},
+      // The same through what the text does not name an oriented edge: a seam edge (one in
+      // Open CASCADE's model) and the short name of an oriented edge.
+      {writeTemp(replaced(step, "#43 = EDGE_CURVE('',#44,#46,#48,.T.);", "#43 = SEAM_EDGE('',*,*,#42,.T.,#53);"),
+                 ".step"),
+       eHxSkDamagedFile,
+       "STEP: the oriented edge #42 ORIENTED_EDGE comes back to itself through the edges it orients (#42 "
+       "ORIENTED_EDGE, #43 SEAM_EDGE, #42 again)"},
+      {writeTemp(replaced(step, "#42 = ORIENTED_EDGE('',*,*,#43,.F.);", "#42 = ORNEDG('',*,*,#42,.F.);"), ".step"),
+       eHxSkDamagedFile, "STEP: the oriented edge #42 ORIENTED_EDGE comes back to itself"},
+      // Open CASCADE's own reader, the only one for scopes, frees memory it does not own at the
+      // end of each one (the process aborted).
+      {writeTemp(replaced(step, "#43 = EDGE_CURVE(",
+                          "#900 = &SCOPE\n#901 = CARTESIAN_POINT('',(0.,0.,0.));\nENDSCOPE "
+                          "CARTESIAN_POINT('',(1.,1.,1.));\n#43 = EDGE_CURVE("),
+                 ".step"),
+       eHxSkDamagedFile, "STEP: the file uses scopes (&SCOPE at line 59), which no reader here reads safely"},
       // A usage of a product placing its own product, read so through the link of their shapes:
       // Open CASCADE placed the product inside itself until it ran out of stack.
       {writeTemp(
@@ -644,6 +660,10 @@ TEST_F(CadImport, WhatOpenCascadeCannotReadIsLeftOutAndNamed)
   };
   const Case cases[] = {
       {dataFile("subfigure_cycle.igs"), 2,
+       "IGES: the subfigure \"A\" places itself again through the instance at D11; that instance is left out"},
+      // The same in a global line of 81 columns, whose delimiters only Open CASCADE reads: the
+      // cycle is found in the entities it read.
+      {dataFile("subfigure_cycle_long_global.igs"), 2,
        "IGES: the subfigure \"A\" places itself again through the instance at D11; that instance is left out"},
       {dataFile("subfigure_fan.igs"), 0, "would place 4096 copies through more levels of instances"},
       {dataFile("huge_line.igs"), 1, "IGES: the LINE at D3 holds the number 1.E308, past any geometry; it is left out"},

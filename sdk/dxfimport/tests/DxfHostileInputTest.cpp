@@ -9,6 +9,7 @@
 
 #include "ProcessStatus.h"
 
+#include <algorithm>
 #include <array>
 #include <chrono>
 #include <cmath>
@@ -195,6 +196,23 @@ TEST_F(DxfHostileInput, ManyViewportsClippedToMissingBoundariesEndSoon)
   EXPECT_NE(narrow(measured.db.openObject()->getImportWarnings())
                 .find("VIEWPORT 2 is clipped to its rectangle: its boundary B0 is not on its sheet"),
             std::string::npos);
+}
+
+// A spline of 100,000 control points: each point drawn finds its knot span by itself, and
+// the knots are checked once, not for every point (their square took minutes).
+TEST_F(DxfHostileInput, ASplineOfManyControlPointsOpensInSeconds)
+{
+  constexpr int kPoints = 100000, kDegree = 3;
+  std::string spline = "0\nSPLINE\n8\n0\n70\n8\n71\n3\n72\n" + std::to_string(kPoints + kDegree + 1) + "\n73\n" +
+                       std::to_string(kPoints) + "\n74\n0\n";
+  for (int k = 0; k < kPoints + kDegree + 1; ++k)
+    spline += "40\n" + std::to_string(std::clamp(k - kDegree, 0, kPoints - kDegree)) + "\n";
+  for (int k = 0; k < kPoints; ++k)
+    spline += "10\n" + std::to_string(k) + "\n20\n" + std::to_string(k % 7) + "\n30\n0\n";
+  const Measured measured = importMeasured(drawing(spline));
+  EXPECT_LT(measured.took, std::chrono::seconds(10));
+  ASSERT_EQ(measured.result, eHxSkOk);
+  EXPECT_EQ(modelEntityCount(measured.db), 1u);
 }
 
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)

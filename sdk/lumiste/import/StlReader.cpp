@@ -8,6 +8,7 @@
 #include <cctype>
 #include <cmath>
 #include <cstring>
+#include <strings.h>
 #include <limits>
 
 namespace lumiste {
@@ -68,7 +69,7 @@ bool isExactBinary(const std::vector<std::uint8_t>& bytes)
   return bytes.size() == kBinaryHeader + count * kBinaryTriangle;
 }
 
-// ASCII STL starts with "solid" and holds no NUL byte; binary headers may start with
+// ASCII STL starts with "solid", in any case, and holds no NUL byte; binary headers may start with
 // "solid" too, but their counts and floats almost always hold zero bytes.
 bool isAsciiText(const std::vector<std::uint8_t>& bytes)
 {
@@ -77,7 +78,7 @@ bool isAsciiText(const std::vector<std::uint8_t>& bytes)
   std::size_t i = 0;
   while (i < bytes.size() && std::isspace(bytes[i]))
     ++i;
-  return bytes.size() - i >= 5 && std::memcmp(bytes.data() + i, "solid", 5) == 0;
+  return bytes.size() - i >= 5 && strncasecmp(reinterpret_cast<const char*>(bytes.data() + i), "solid", 5) == 0;
 }
 
 // The triangles of the count that the file holds whole; the rest is told as damage.
@@ -113,42 +114,78 @@ bool spellsANumber(const std::string& word)
          first == 'n' || first == 'i';
 }
 
-double component(TextScanner& s, const char* what)
+std::string lowerCase(std::string word)
 {
-  const std::string w = s.word(what);
+  std::transform(word.begin(), word.end(), word.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  return word;
+}
+
+// The words of an ASCII body, its keywords read in any case ("SOLID", "Facet"). The last word
+// read is kept: a facet that breaks off at the word that starts the next facet, or ends the
+// solid, gives that word back to the solid.
+class StlWords
+{
+public:
+  explicit StlWords(TextScanner& s) : m_s(s) {}
+
+  std::string next(const char* expected)
+  {
+    m_last.clear(); // a word past the end is none
+    return m_last = m_s.word(expected);
+  }
+  // The next word in lower case.
+  std::string keyword(const char* expected) { return lowerCase(next(expected)); }
+  void expect(const char* keyword)
+  {
+    if (this->keyword(keyword) != keyword)
+      m_s.fail(std::string("expected ") + keyword + ", found \"" + m_last + "\"");
+  }
+  std::string lastKeyword() const { return lowerCase(m_last); }
+  TextScanner& scanner() { return m_s; }
+
+private:
+  TextScanner& m_s;
+  std::string m_last;
+};
+
+double component(StlWords& words, const char* what)
+{
+  const std::string w = words.next(what);
   double v = 0.0;
   if (parseNumber(w, v))
     return v;
   if (!spellsANumber(w))
-    s.fail(std::string("bad number \"") + w + "\" in " + what);
+    words.scanner().fail(std::string("bad number \"") + w + "\" in " + what);
   return std::numeric_limits<double>::quiet_NaN();
 }
 
-Vec3 readVec3(TextScanner& s, const char* what)
+Vec3 readVec3(StlWords& words, const char* what)
 {
   Vec3 v;
-  v.x = component(s, what);
-  v.y = component(s, what);
-  v.z = component(s, what);
+  v.x = component(words, what);
+  v.y = component(words, what);
+  v.z = component(words, what);
   return v;
 }
 
 // One facet's triangles: its corners, three or more, as a fan from the first (some writers
 // write a facet of four corners); none for a facet of fewer, which is named in the damage.
-void readFacet(TextScanner& s, std::vector<StlTriangle>& triangles, StlDamage& damage)
+void readFacet(StlWords& words, std::vector<StlTriangle>& triangles, StlDamage& damage)
 {
-  const std::string facet = s.where();
-  s.expect("normal");
-  const Vec3 normal = readVec3(s, "normal");
-  s.expect("outer");
-  s.expect("loop");
+  const std::string facet = words.scanner().where();
+  words.expect("normal");
+  const Vec3 normal = readVec3(words, "normal");
+  words.expect("outer");
+  words.expect("loop");
   std::vector<Vec3> corners;
-  for (std::string word = s.word("vertex or endloop"); word != "endloop"; word = s.word("vertex or endloop")) {
+  for (std::string word = words.keyword("vertex or endloop"); word != "endloop";
+       word = words.keyword("vertex or endloop")) {
     if (word != "vertex")
-      s.fail("expected vertex or endloop, found \"" + word + "\"");
-    corners.push_back(readVec3(s, "vertex"));
+      words.scanner().fail("expected vertex or endloop, found \"" + word + "\"");
+    corners.push_back(readVec3(words, "vertex"));
   }
-  s.expect("endfacet");
+  words.expect("endfacet");
   if (corners.size() < 3) {
     damage.noteSkipped(facet + "a facet of " +
                        (corners.size() == 1 ? std::string("1 vertex") : std::to_string(corners.size()) + " vertices") +
@@ -165,21 +202,28 @@ void readFacet(TextScanner& s, std::vector<StlTriangle>& triangles, StlDamage& d
 }
 
 // Passes over the rest of a facet that cannot be read: to its endfacet, or to the start of
-// the next facet or the end of the solid, whose word it answers.
-std::string skipFacet(TextScanner& s)
+// the next facet or the end of the solid, whose word it answers. The word the facet broke
+// off at may be one of those already.
+bool endsAFacet(const std::string& keyword)
 {
-  while (!s.atEnd()) {
-    const std::string word = s.word("endfacet");
-    if (word == "endfacet" || word == "facet" || word == "endsolid")
+  return keyword == "endfacet" || keyword == "facet" || keyword == "endsolid";
+}
+
+std::string skipFacet(StlWords& words)
+{
+  for (std::string word = words.lastKeyword();; word = words.keyword("endfacet")) {
+    if (endsAFacet(word))
       return word;
+    if (words.scanner().atEnd())
+      return std::string();
   }
-  return std::string();
 }
 
 void readSolids(TextScanner& s, std::vector<StlTriangle>& triangles, StlDamage& damage)
 {
+  StlWords words(s);
   while (!s.atEnd()) {
-    s.expect("solid");
+    words.expect("solid");
     s.skipLine(); // the solid's name, any words
     std::string word;
     for (;;) {
@@ -188,7 +232,7 @@ void readSolids(TextScanner& s, std::vector<StlTriangle>& triangles, StlDamage& 
           damage.missingEndsolid = true;
           return;
         }
-        word = s.word("facet or endsolid");
+        word = words.keyword("facet or endsolid");
       }
       if (word == "endsolid") {
         s.skipLine();
@@ -198,14 +242,14 @@ void readSolids(TextScanner& s, std::vector<StlTriangle>& triangles, StlDamage& 
         s.fail("expected facet or endsolid, found \"" + word + "\"");
       word.clear();
       try {
-        readFacet(s, triangles, damage);
+        readFacet(words, triangles, damage);
       } catch (const Failure& f) {
         // A file cut inside a facet stops there; a facet malformed inside the file is passed
         // over, and the next one read.
-        if (s.atEnd())
+        if (s.atEnd() && !endsAFacet(words.lastKeyword()))
           throw;
         damage.noteSkipped(f.what());
-        word = skipFacet(s);
+        word = skipFacet(words);
         if (word == "endfacet")
           word.clear();
       }

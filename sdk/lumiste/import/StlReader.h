@@ -35,10 +35,10 @@ struct StlDamage
 
 // Reads the triangles of an STL file, ASCII or binary. A file is binary when its size is
 // 84 bytes plus 50 per triangle of its count, or when it is not ASCII text (no NUL byte,
-// beginning with "solid"). Every good triangle of a damaged body is kept and what was lost
-// is told in `damage`: a binary body shorter or longer than its count, an ASCII body cut after
-// its first facet, an ASCII facet that cannot be read or has fewer than three vertices (left
-// out, the next one read) or more (read as a fan), a triangle with a non-finite vertex (left
+// beginning with "solid"; its keywords are read in any case). Every good triangle of a damaged body is kept and what
+// was lost is told in `damage`: a binary body shorter or longer than its count, an ASCII body cut after its first
+// facet, an ASCII facet that cannot be read or has fewer than three vertices (left out alone, the next one read, also
+// where it breaks off at the next facet's keyword) or more (read as a fan), a triangle with a non-finite vertex (left
 // out), a non-finite normal (recomputed). Lines may end in CR, LF or both. Throws Failure: eHxSkBadFileFormat for
 // neither form, eHxSkDamagedFile where no good triangle is left (with the line number for ASCII), eHxSkEmptyImport for
 // a whole file with no triangles.

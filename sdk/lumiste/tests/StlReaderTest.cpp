@@ -31,6 +31,12 @@ TEST(StlReader, AsciiAndBinaryGiveTheSameTriangles)
   ASSERT_EQ(returned.size(), 2u);
   EXPECT_FALSE(damage.any()) << damage.text();
   EXPECT_TRUE((returned[1].vertices[2] == Vec3{0, 1, 0}));
+  // Its keywords are read in any case: an upper-case file is no binary one.
+  StlDamage upper;
+  const auto shouted = readStl(fixtureBytes("square_upper_case.stl"), &upper);
+  ASSERT_EQ(shouted.size(), 2u);
+  EXPECT_FALSE(upper.any()) << upper.text();
+  EXPECT_TRUE((shouted[1].vertices[2] == Vec3{0, 1, 0}));
 }
 
 TEST(StlReader, BadFilesGiveTheirResult)
@@ -80,6 +86,11 @@ TEST(StlReader, DamagedFilesKeepEveryGoodTriangleAndTellWhatWasLost)
       {"quad_first_facet.stl", 3, "1 facet of more than three vertices read as fans of triangles"},
       {"empty_first_facet.stl", 2, "left out, the first at STL, line 2: a facet of 0 vertices has no triangle"},
       {"malformed_first_facet.stl", 1, "left out, the first at STL, line 5: bad number \"zero\""},
+      // A facet without its endfacet is left out alone: the facet after it is read.
+      {"no_endfacet_first.stl", 2,
+       "STL: 1 facet that cannot be read left out, the first at STL, line 8: expected endfacet, found \"facet\""},
+      {"no_endfacet_then_one.stl", 1, "STL: 1 facet that cannot be read left out"},
+      {"no_endfacet_last.stl", 1, "expected endfacet, found \"endsolid\""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.file);

@@ -1,4 +1,5 @@
 #include "wf/tests/WfSampleStorage.h"
+#include "wf/tests/WfStreamWriter.h"
 
 #include "kit/HxError.h"
 
@@ -154,20 +155,83 @@ TEST_F(StorageTest, ResealedFileWithBadCountsOrReferencesIsRefused)
     return std::string{char(value), char(value >> 8), char(value >> 16), char(value >> 24)};
   };
   const Case cases[] = {
-    {"another format version", 8, word(2)},
-    {"revision count past the data", 12, word(0xFFFFFFFF)},
-    {"parent count past the data", 36, word(0x7FFFFFFF)},
-    {"local branch length past the data", localBranchAt, word(0x00FFFFFF)},
-    {"local branch that is no branch", localBranchAt + 4, "mister"},
-    {"revision digest that does not match", 16, "x"},
+      {"another format version", 8, word(2)},
+      {"revision count past the data", 12, word(0xFFFFFFFF)},
+      {"parent count past the data", 36, word(0x7FFFFFFF)},
+      {"local branch length past the data", localBranchAt, word(0x00FFFFFF)},
+      {"local branch that is no branch", localBranchAt + 4, "mister"},
+      {"revision digest that does not match", 16, "x"},
   };
   const HxString bad = path("bad.ksf");
   for (const Case& c : cases) {
-    std::string changed = bytes.substr(0, sealAt);
+    std::string changed = bytes;
     changed.replace(c.offset, c.replacement.size(), c.replacement);
-    const HxWfDigest seal = HxWfDigest::of(changed);
-    write(bad, changed + std::string(seal.bytes.begin(), seal.bytes.end()));
+    write(bad, WfStreamWriter::resealed(changed));
     EXPECT_THROW(HxWfStorage::open(bad), HxError) << c.what;
+  }
+}
+
+// Streams written field by field: the writer writes what a storage writes, and what no
+// storage writes, sealed, is refused for what it names, not for its seal.
+TEST_F(StorageTest, StreamsWrittenFieldByFieldAreReadOrRefusedForWhatTheyName)
+{
+  HxWfCommitInfo first;
+  first.annotation = WfSampleStorage::annotation(L"ann", L"first drawing", 1);
+  const std::string content = WfSampleStorage::drawing().toBytes();
+  first.digest = HxWfStorage::revisionDigest(first, content);
+  HxWfCommitInfo second;
+  second.parents = {first.digest};
+  second.annotation = WfSampleStorage::annotation(L"ann", L"second", 2);
+  second.digest = HxWfStorage::revisionDigest(second, content);
+  HxWfCommitInfo forged = first;
+  forged.annotation.message = L"forged";
+  HxWfCommitInfo orphan = second;
+  orphan.parents = {HxWfDigest::of("no revision")};
+  orphan.digest = HxWfStorage::revisionDigest(orphan, content);
+
+  // One revision, two or none; each given the branch master, or not named at all.
+  const auto stream = [&](const std::vector<HxWfCommitInfo>& revisions, const std::vector<HxWfDigest>& heads,
+                          const HxString& local) {
+    WfStreamWriter writer;
+    writer.header().count(std::uint32_t(revisions.size()));
+    for (const HxWfCommitInfo& info : revisions)
+      writer.revision(info, content);
+    writer.count(std::uint32_t(heads.size()));
+    for (std::size_t i = 0; i < heads.size(); ++i)
+      writer.reference(i == 0 ? HxString(L"master") : HxString(L"other"), heads[i]);
+    return writer.text(local).sealed();
+  };
+  const HxString file = path("written.ksf");
+  // The storage's own file, written again: its revisions in the order of their digests.
+  const std::vector<HxWfCommitInfo> both = first.digest < second.digest ? std::vector<HxWfCommitInfo>{first, second}
+                                                                        : std::vector<HxWfCommitInfo>{second, first};
+  {
+    const HxString own = path("own.ksf");
+    auto storage = HxWfStorage::create(own);
+    HxDbDatabase drawing = WfSampleStorage::drawing();
+    EXPECT_EQ(storage->commit(drawing, first.annotation, L"master"), first.digest);
+    EXPECT_EQ(storage->commit(drawing, second.annotation, L"master"), second.digest);
+    EXPECT_EQ(stream(both, {second.digest}, L"master"), read(own));
+  }
+  write(file, stream(both, {second.digest}, L"master"));
+  EXPECT_EQ(HxWfStorage::open(file)->getCommitInfo(second.digest).parents, second.parents);
+  write(file, stream({}, {}, L""));
+  EXPECT_TRUE(HxWfStorage::open(file)->getReferences().empty());
+  const struct
+  {
+    const char* what;
+    std::string bytes;
+  } refused[] = {
+      {"a parent that is not stored", stream({orphan}, {orphan.digest}, L"master")},
+      {"a revision given twice", stream({first, first}, {first.digest}, L"master")},
+      {"a branch naming no stored revision", stream({first}, {second.digest}, L"master")},
+      {"a local branch that is no branch", stream({first}, {first.digest}, L"feature")},
+      {"a revision whose digest does not fit it", stream({forged}, {}, L"")},
+      {"a format version of the future", WfStreamWriter().header(2).count(0).count(0).text(L"").sealed()},
+  };
+  for (const auto& c : refused) {
+    write(file, c.bytes);
+    EXPECT_THROW(HxWfStorage::open(file), HxError) << c.what;
   }
 }
 
@@ -179,8 +243,9 @@ TEST_F(StorageTest, FailedWriteLeavesThePreviousFileAndState)
   // A directory where the new content would be written makes the write fail.
   fs::create_directory(file.toStdString() + ".writing");
 
-  EXPECT_THROW(sample.storage->commit(WfSampleStorage::drawing(), WfSampleStorage::annotation(L"a", L"m", 9), L"master"),
-               HxError);
+  EXPECT_THROW(
+      sample.storage->commit(WfSampleStorage::drawing(), WfSampleStorage::annotation(L"a", L"m", 9), L"master"),
+      HxError);
   EXPECT_THROW(sample.storage->setReference(L"other", sample.master[0]), HxError);
   EXPECT_EQ(read(file), before);
   EXPECT_EQ(sample.storage->getReferences().at(L"master"), sample.master.back());
