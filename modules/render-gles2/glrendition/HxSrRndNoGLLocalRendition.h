@@ -556,9 +556,12 @@ private:
                                       std::uint32_t side) const;
   const HxSrRndRenderSettings::Ptr& shadowSettings();
   // `layerTransforms`: the six cube faces' matrices of a layered pass (false when the reader
-  // cannot draw one), or null.
+  // cannot draw one), or null. `depthOnly`: the bound map is a depth texture alone.
   bool drawShadowPass(const OverlayRef& ref, const HxSrVisMatrix4x4Impl<float>& matrix, const HxSrRndLight& light,
-                      double farDistance, std::uint32_t side, bool variance, const float* layerTransforms = nullptr);
+                      double farDistance, std::uint32_t side, bool variance, const float* layerTransforms = nullptr,
+                      bool depthOnly = false);
+  // Whether the context draws into the float textures colour maps are made of.
+  bool rendersIntoFloatTextures() const;
   bool renderLayeredCube(const OverlayRef& ref, const HxSrRndLight& light, const HxSrVisExtentsDef& extents,
                          std::uint32_t side, double farDistance, bool variance);
   bool usesCubeMaps() const;

@@ -44,6 +44,16 @@ struct RestorePrevious
   ~RestorePrevious() { target.restorePrevious(); }
 };
 
+// A level of the viewport state held for a scope.
+struct ViewportLevel
+{
+  explicit ViewportLevel(HxSrRndNoGLViewportState& state) : state(state) { state.push(); }
+  ~ViewportLevel() { state.pop(); }
+  ViewportLevel(const ViewportLevel&) = delete;
+  ViewportLevel& operator=(const ViewportLevel&) = delete;
+  HxSrRndNoGLViewportState& state;
+};
+
 std::uint64_t bit(unsigned option)
 {
   return std::uint64_t(1) << option;
@@ -192,15 +202,24 @@ bool HxSrRndNoGLLocalRendition::prepareLight(const OverlayRef& ref, const HxSrRn
   const std::uint32_t side = HxSrRndNoGLShadowMaps::mapSide(light.shadowMapSize(), m_properties.shadowMapSizeOverride,
                                                             !(settings.featureFlags & 0x1), largest);
   m_lightView = lightQueryView(light, extents, side);
-  const bool variance = m_properties.shadowsRenderMode & kVarianceMaps;
+  // The map's viewport is the viewport state's level above the frame's, given back however the
+  // map's making ends; a full stack fails the frame (error 28) before anything is drawn.
+  const ViewportLevel level{m_reader.glStates().viewport};
+  const std::uint32_t type = light.lightType(); // 0 distant, 1 point, 2 spot
+  // Without float colour maps a spot light's map holds window depth in a depth texture, as a
+  // distant light's does; a point light's sphere map of distances has no such stand-in.
+  const bool floatMaps = rendersIntoFloatTextures();
+  if (type == 1 && !floatMaps)
+    return false;
+  const bool variance = (m_properties.shadowsRenderMode & kVarianceMaps) && floatMaps;
+  const bool depthOnly = !variance && (type == 0 || (type == 2 && !floatMaps));
   shadow.update =
       variance ? shadow.update | HxSrRndNoGLShadowMaps::kVariance : shadow.update & ~HxSrRndNoGLShadowMaps::kVariance;
-  const std::uint32_t type = light.lightType(); // 0 distant, 1 point, 2 spot
   const unsigned passes = type == 1 ? 6 : 1;
   // A distant light's map holds window depth; the others hold the distance from the light over
   // the farthest distance, the same for every face of a point light.
   double farDistance = 0;
-  for (unsigned pass = 0; type != 0 && pass < passes; ++pass) {
+  for (unsigned pass = 0; type != 0 && !depthOnly && pass < passes; ++pass) {
     HxSrVisViewBasis basis;
     const int face = type == 2 ? -1 : int(pass);
     farDistance =
@@ -216,11 +235,11 @@ bool HxSrRndNoGLLocalRendition::prepareLight(const OverlayRef& ref, const HxSrRn
     else
       hxSrRndSetupPerspectiveLightProjection(light, extents, basis, &matrix, nullptr, type == 2 ? -1 : int(pass));
     HxSrRndNoGLShadowMap& target = type == 1 ? m_shadows.face(pass) : shadow.map;
-    if (!target.bind(*m_localContext, side, side))
+    if (!target.bind(*m_localContext, side, side, depthOnly))
       return false;
     {
       const RestorePrevious restore{target};
-      drawShadowPass(ref, matrix, light, farDistance, side, variance);
+      drawShadowPass(ref, matrix, light, farDistance, side, variance, nullptr, depthOnly);
     }
     if (softRadius(light, variance) && type != 1)
       blurShadowMap(target, softRadius(light, variance));
@@ -292,6 +311,12 @@ bool HxSrRndNoGLLocalRendition::renderLayeredCube(const OverlayRef& ref, const H
   return drawShadowPass(ref, identity(), light, farDistance, side, variance, transforms);
 }
 
+bool HxSrRndNoGLLocalRendition::rendersIntoFloatTextures() const
+{
+  HxSrRndNoGLExtensionsRegistry* registry = m_localContext->extensionsRegistry();
+  return registry && registry->isExtensionSupported(HxSrRndNoGLExtensionsRegistry::TextureFloat);
+}
+
 // "ShadowsRenderMode" bit 2, on a context with float cube maps.
 bool HxSrRndNoGLLocalRendition::usesCubeMaps() const
 {
@@ -343,7 +368,7 @@ void HxSrRndNoGLLocalRendition::blurShadowMap(HxSrRndNoGLShadowMap& map, unsigne
 // (or the depth and its square) into the bound map.
 bool HxSrRndNoGLLocalRendition::drawShadowPass(const OverlayRef& ref, const HxSrVisMatrix4x4Impl<float>& matrix,
                                                const HxSrRndLight& light, double farDistance, std::uint32_t side,
-                                               bool variance, const float* layerTransforms)
+                                               bool variance, const float* layerTransforms, bool depthOnly)
 {
   const HxSrRndLocalContext& gl = *m_localContext;
   setViewport(0, 0, int(side), int(side));
@@ -383,7 +408,7 @@ bool HxSrRndNoGLLocalRendition::drawShadowPass(const OverlayRef& ref, const HxSr
   const float source[4] = {light.block[0], light.block[1], light.block[2], float(farDistance)};
   m_reader.uniforms()->setFloats(G::u_DepthSourcePosition, source, 4);
   m_reader.setOption(G::discardTransparency, true);
-  m_reader.setOption(G::depthColor, true);
+  m_reader.setOption(G::depthColor, !depthOnly);
   m_reader.setOption(G::vsmShadows, variance);
   if (layerTransforms && !m_reader.beginLayeredPass(layerTransforms))
     return false;

@@ -368,6 +368,59 @@ TEST_F(GlShadowsTest, LightsChangedBetweenFramesReachTheShaders)
   EXPECT_GT(reds[1], reds[2] + 10);
 }
 
+// A distant light's depth map is a depth texture alone; a spot light's distances need a float
+// colour map, and a context that cannot draw into float textures gives it a depth texture too:
+// both still shadow there, under either map kind asked for. A point light's sphere map of
+// distances has no such stand-in: it casts nothing there, and nothing fails.
+TEST_F(GlShadowsTest, ContextsWithoutFloatMapsShadowThroughDepthTextures)
+{
+  const int ambientOnly = int(std::lround(kGrey * kAmbient));
+  auto depthBits = [&] {
+    const auto lights = rendition->shadowLights();
+    GLint bits = -1;
+    if (lights.size() != 1)
+      return bits;
+    glBindTexture(GL_TEXTURE_2D, lights.front()->map.texture());
+    glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_DEPTH_SIZE, &bits);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    return bits;
+  };
+  struct Case
+  {
+    const char* name;
+    bool floatMaps;
+    LightType type;
+    bool depthTexture; // for a plain depth map
+    std::array<unsigned, 2> shadowed;
+  };
+  const std::array<unsigned, 2> lit = {56, 32};
+  for (const Case& c : {Case{"distant", true, kDistant, true, {33, 32}}, Case{"spot", true, kSpot, false, {38, 32}},
+                        Case{"distant, no float maps", false, kDistant, true, {33, 32}},
+                        Case{"spot, no float maps", false, kSpot, true, {38, 32}}}) {
+    SCOPED_TRACE(c.name);
+    OcclusionBlurRecordingContext::refusedExtensions().clear();
+    if (!c.floatMaps)
+      OcclusionBlurRecordingContext::refusedExtensions() = {"GL_ARB_texture_float", "GL_ATI_texture_float"};
+    rendition->destroyContext(); // the next frame makes a context that answers so
+    setLight(castingLight(c.type, true));
+    for (unsigned mode : {0x1u, 0x3u}) {
+      SCOPED_TRACE(mode == 0x3 ? "variance asked for" : "depth map");
+      shadows(mode);
+      const std::vector<int> on = frame({c.shadowed, lit});
+      EXPECT_LE(on[0], ambientOnly + 8) << "the box hides the light";
+      EXPECT_GT(on[1], ambientOnly + 40);
+      const bool depthTexture = c.depthTexture && (mode == 0x1 || !c.floatMaps);
+      EXPECT_EQ(depthBits() > 0, depthTexture);
+    }
+  }
+  setLight(castingLight(kPoint, true));
+  shadows(0);
+  const int unshadowed = frame({{38, 32}})[0];
+  shadows(0x1);
+  EXPECT_NEAR(frame({{38, 32}})[0], unshadowed, 3) << "no map, no shadow";
+  OcclusionBlurRecordingContext::refusedExtensions().clear();
+}
+
 // The plane in view (metafile 20) and, beside the view on the light's side, a box (metafile 21)
 // whose shadow falls on the plane, drawn from the list or through the overlay's scene graph;
 // the box casts shadows or not.

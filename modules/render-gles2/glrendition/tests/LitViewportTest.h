@@ -78,6 +78,18 @@ public:
     objectsMade += unsigned(n);
     HxGLES2LocalContextImpl::noglGenTextures(n, textures);
   }
+  // A context that lacks the extensions named here, as contexts made from now on answer.
+  static std::vector<std::string>& refusedExtensions()
+  {
+    static std::vector<std::string> refused;
+    return refused;
+  }
+  bool isExtensionSupported(const char* extension) const override
+  {
+    const std::vector<std::string>& refused = refusedExtensions();
+    return std::find(refused.begin(), refused.end(), extension) == refused.end() &&
+           HxGLES2LocalContextImpl::isExtensionSupported(extension);
+  }
   mutable std::vector<std::pair<float, float>> occlusionBlurDirections;
   mutable unsigned programSwitches = 0;
   // Frame buffers, render buffers and textures made.

@@ -310,6 +310,8 @@ private:
   void unlockDetachedStreams();
   // Drops the expansion of a stream that only its union drew, once no render holds it.
   void dropUnionStreamExpand(HxSrRndSgStream* stream);
+  // Points the path data of an expansion chain that moved from old to stream at stream.
+  static void renamePathStream(HxSrRndSgExpand* chain, const HxSrRndSgStream* old, HxSrRndSgStream* stream);
   void releaseStreamData(HxSrRndSgStream* stream);
   // Takes back a purge still waiting for a drawing to end; false when none waits.
   bool cancelPendingPurge(HxSrRndSgStream* stream);

@@ -230,9 +230,11 @@ void HxSrRndSgSceneGraphGlobal::destroyRenderStream(HxSrRndSgStream* stream)
     stream->setFirstExpand(nullptr);
     return;
   }
-  // The member of an exploded path lives as long as its render stream.
-  if (madeByTheSceneGraph(expand) && expand->m_pathData &&
-      m_pathsManager.preDetachExplodedStreamCheck(stream, expand)) {
+  // A made stream's expansion lives as long as its render stream: an auxiliary or overlay
+  // stream has nothing else that frees it, and a member of an exploded path goes unless its
+  // level still waits for members.
+  if (madeByTheSceneGraph(expand) &&
+      (!expand->m_pathData || m_pathsManager.preDetachExplodedStreamCheck(stream, expand))) {
     freeStreamExpand(stream, expand);
     m_expandsPool.give(expand);
   }

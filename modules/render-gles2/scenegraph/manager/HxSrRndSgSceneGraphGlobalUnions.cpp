@@ -97,6 +97,7 @@ void HxSrRndSgSceneGraphGlobal::swapRenderStream(HxSrRndSgUnion* u, HxSrRndSgStr
   expand->m_renderStatus1 = nullptr;
   m_streamPropsManager.swapGroupStream(stream);
   stream->setDisplayFlags(old->streamFlags());
+  renamePathStream(stream->firstExpand(), old, stream);
   // The old stream ends as a render stream, parked while the player may still draw it.
   stream->addRef();
   u->m_stream = stream;
@@ -104,6 +105,24 @@ void HxSrRndSgSceneGraphGlobal::swapRenderStream(HxSrRndSgUnion* u, HxSrRndSgStr
     destroyRenderStream(old);
   old->release();
   attachRenderStream(stream);
+}
+
+void HxSrRndSgSceneGraphGlobal::renamePathStream(HxSrRndSgExpand* chain, const HxSrRndSgStream* old,
+                                                 HxSrRndSgStream* stream)
+{
+  // Levels of exploded paths name their streams: none may keep naming the old one.
+  for (HxSrRndSgExpand* e = chain; e; e = e->m_next) {
+    HxSrRndSgPathData* path = e->m_pathData;
+    if (!path)
+      continue;
+    if (path->m_stream == old)
+      path->m_stream = stream;
+    if (e->m_flags & HxSrRndSgExpand::kIntermediate)
+      continue;
+    for (HxSrRndSgExpand* instance = path->m_firstInstance; instance && instance->m_pathData;
+         instance = instance->m_pathData->m_nextInstance)
+      instance->m_pathData->m_sourceStream = stream;
+  }
 }
 
 HxSrRndSgIntersect* HxSrRndSgSceneGraphGlobal::attachRenderIntersections(HxSrRndSgRender* render)

@@ -228,6 +228,69 @@ TEST_F(StreamsTest, AUnionStreamLetGoWhileRenderingLeavesTheRenditionWhenRenderi
   }
 }
 
+// A stream the scene graph made for a render of its own (an intersection's lines, an overlay)
+// has no path data and nothing else that frees its expansion: it goes with the render stream,
+// at once or when rendering ends, and the rendition forgets the stream.
+TEST_F(StreamsTest, AMadeStreamsExpansionGoesWithItsRenderStream)
+{
+  using M = HxSrRndSgSceneGraphGlobal;
+  MadeStreamsRecord rendition;
+  manager.setRendererConnection(&rendition);
+  for (const bool rendering : {false, true}) {
+    SCOPED_TRACE(rendering ? "rendering" : "idle");
+    const uint64_t expansions = manager.allocationCounters().count(HxSrRndSgAllocationCounters::kExpands);
+    HxSrRndSgStream* lines = addStream();
+    HxSrRndSgRender* render = graph->appendAuxiliaryStream(lines);
+    EXPECT_EQ(rendition.known.count(lines), 1u);
+    if (rendering)
+      manager.updateManagingState(M::kRendering, M::kDelayProcessing);
+    graph->detachRender(render, true);
+    EXPECT_EQ(hxSrRndSgFindExpand(lines, &manager) != nullptr, rendering) << "parked streams keep theirs";
+    manager.updateManagingState(M::kIdle, M::kDelayProcessing);
+    EXPECT_EQ(hxSrRndSgFindExpand(lines, &manager), nullptr);
+    EXPECT_EQ(manager.allocationCounters().count(HxSrRndSgAllocationCounters::kExpands), expansions);
+    EXPECT_EQ(rendition.known.count(lines), 0u);
+    EXPECT_EQ(lines->refCount(), 1u); // the fixture's alone
+  }
+  manager.setRendererConnection(nullptr);
+}
+
+// A union's stream rewritten while levels of an exploded path name it: they name the new
+// stream, as their own and as the source of the members that carry its content.
+TEST_F(StreamsTest, ARewrittenUnionStreamIsNamedByThePathDataThatNamedTheOldOne)
+{
+  const uint64_t a[] = {L('A'), L('B')};
+  graph->appendStreams(a, 2);
+  HxSrRndSgStream* unionStream = addStream();
+  HxSrRndSgRender* member = hxSrRndSgFindExpand(s[0], &manager)->renderIn(graph);
+  HxSrRndSgUnion* u = graph->attachUnion(unionStream, HxSrRndSgSceneGraph::kMainRoot, hxSrRndSgTreeNodeOf(member));
+  u->appendGrouppedRender(member);
+  HxSrRndSgPathData* own = manager.attachStreamPathData(unionStream);
+  own->m_stream = unionStream;
+  HxSrRndSgPathData* instance = manager.attachStreamPathData(s[2]);
+  instance->m_sourceStream = unionStream;
+  own->m_firstInstance = hxSrRndSgFindExpand(s[2], &manager);
+
+  HxSrRndSgStream* rewritten = addStream();
+  manager.swapRenderStream(u, rewritten);
+  EXPECT_EQ(own->m_stream, rewritten);
+  EXPECT_EQ(instance->m_sourceStream, rewritten);
+
+  // An intermediate level's instances are its members' business, not the swap's.
+  HxSrRndSgExpand* expand = hxSrRndSgFindExpand(rewritten, &manager);
+  expand->m_flags |= HxSrRndSgExpand::kIntermediate;
+  HxSrRndSgStream* again = addStream();
+  manager.swapRenderStream(u, again);
+  EXPECT_EQ(own->m_stream, again);
+  EXPECT_EQ(instance->m_sourceStream, rewritten);
+  expand->m_flags &= ~uint32_t(HxSrRndSgExpand::kIntermediate);
+
+  own->m_firstInstance = nullptr;
+  instance->m_sourceStream = nullptr;
+  graph->destroyUnion(u);
+  graph->removeStreams(a, 2);
+}
+
 // A rewritten union stream takes none of the sub-streams its stubs took out of the old one,
 // and the old stream's records go when it does, at once or when rendering ends.
 TEST_F(StreamsTest, ARewrittenUnionStreamLeavesTheRemovedSubStreamsWithTheOldStream)
@@ -452,7 +515,6 @@ TEST_F(StreamsTest, StreamFlagsToggleOnceAndReachTheirUnions)
   HxSrRndSgUnion u;
   render->m_renderFlags |= HxSrRndSgRender::kGrouped;
   render->m_union = &u;
-  using M = HxSrRndSgSceneGraphGlobal;
   struct Step
   {
     HxSrRndSgStreamFlag flag;
