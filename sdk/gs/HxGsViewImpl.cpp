@@ -105,6 +105,18 @@ double HxGsViewImpl::getDeviation(HxGiDeviationType, const HxGePoint3d&, bool) c
   return 0.5 * std::max(std::fabs(fieldWidth()) / width, std::fabs(fieldHeight()) / height);
 }
 
+HxGePoint2d HxGsViewImpl::getNumPixelsInUnitSquare(const HxGePoint3d& point) const
+{
+  const HxGeMatrix3d toDevice = eyeToScreenMatrix() * viewingMatrix();
+  const HxGeMatrix3d toWorld = viewingMatrix().inverse();
+  const HxGePoint3d at = toDevice.transformPoint(point);
+  const auto pixelsAlong = [&](const HxGeVector3d& eyeAxis) {
+    const HxGePoint3d moved = toDevice.transformPoint(point + toWorld.transformVector(eyeAxis));
+    return std::hypot(moved.x - at.x, moved.y - at.y);
+  };
+  return HxGePoint2d(pixelsAlong(HxGeVector3d::kXAxis), pixelsAlong(HxGeVector3d::kYAxis));
+}
+
 void HxGsViewImpl::update()
 {
   if (!m_visible)

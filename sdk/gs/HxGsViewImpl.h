@@ -2,6 +2,7 @@
 
 #include "ge/HxGeBoundBlock3d.h"
 #include "ge/HxGeMatrix3d.h"
+#include "ge/HxGePoint2d.h"
 #include "ge/HxGePoint3d.h"
 #include "gi/HxGiDeviation.h"
 #include "ge/HxGeVector3d.h"
@@ -107,6 +108,9 @@ public:
   // 1e100 for a viewport without area, which wants no subdivision. Nothing is cached, so
   // `recompute` changes nothing here.
   double getDeviation(HxGiDeviationType type, const HxGePoint3d& at, bool recompute = false) const;
+  // Device units a drawing unit takes at the point along the view's x and y axes, as a
+  // parallel projection shows it (a perspective view's foreshortening left to the caller).
+  HxGePoint2d getNumPixelsInUnitSquare(const HxGePoint3d& point) const;
   // Lineweights, in hundredths of a millimetre as drawings give them, to device units: the
   // device units one hundredth of a millimetre takes, 0 (the default) when the view shows
   // no lineweights. A negative or not finite scale counts as 0.

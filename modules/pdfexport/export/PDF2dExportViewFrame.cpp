@@ -142,15 +142,16 @@ double PDF2dExportView::calcScaledDeviation(HxGiDeviationType type, const HxGePo
   const HxGsDCRect rect = screenRect();
   if (std::abs(double(rect.m_max.x - rect.m_min.x)) <= 1e-10 || std::abs(double(rect.m_max.y - rect.m_min.y)) <= 1e-10)
     return 1e100;
-  // Device units per drawing unit, for circles as many more as the context's circle zoom
-  // asks (a zoom it cannot mean counts as 100 %).
-  double density = std::max(objectToDeviceMatrix().scale(), 1e-300);
+  // Device units per drawing unit at the point, for circles as many more as the context's
+  // circle zoom asks (a zoom it cannot mean counts as 100 %).
+  const HxGePoint2d pixels = getNumPixelsInUnitSquare(point);
+  double density = std::max(std::abs(pixels.x), std::abs(pixels.y));
   if (const HxGiDefaultContext* pContext = HxGsBaseVectorizer::drawContext();
       pContext && type == kHxGiMaxDevForCircle) {
     const unsigned percent = pContext->circleZoomPercent(viewportObjectId());
     density *= (percent >= 1 && percent <= 20000 ? percent : 100) / 100.0;
   }
-  double deviation = 0.5 / std::pow(density, 0.015625);
+  double deviation = 0.5 / std::pow(std::max(density, 1e-300), 0.015625);
   if (projection() == kPerspective) {
     const double focalLength = (position() - target()).length();
     const double depth = viewingMatrix().transformPoint(point).z;

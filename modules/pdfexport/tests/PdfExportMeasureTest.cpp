@@ -316,6 +316,11 @@ TEST(ExportViewMeasure, CirclesAreTessellatedAsFinelyAsTheCircleZoomAsksWithinIt
   EXPECT_DOUBLE_EQ(deviation(0, kHxGiMaxDevForCircle), plain) << "no zoom counts as 100 %";
   EXPECT_DOUBLE_EQ(deviation(20001, kHxGiMaxDevForCircle), plain) << "beyond the range counts as 100 %";
   EXPECT_DOUBLE_EQ(deviation(400, kHxGiMaxDevForCurve), plain) << "only circles zoom";
+  // A field of 20000 units on 4000 device units: a fifth of a device unit per drawing unit,
+  // which coarsens the deviation past half a unit (the depth axis takes no part in it).
+  page.pView->setView({100, 100, 10}, {100, 100, 0}, {0, 1, 0}, 20000, 20000);
+  EXPECT_NEAR(deviation(100, kHxGiMaxDevForCurve), 0.5 / std::pow(0.2, 0.015625), 1e-12);
+  EXPECT_NEAR(deviation(200, kHxGiMaxDevForCircle), 0.5 / std::pow(0.4, 0.015625), 1e-12);
 }
 
 TEST(ExportViewMeasure, MultithreadedVectorizationSharesTheDrawablesSoEachIsDrawnOnce)
