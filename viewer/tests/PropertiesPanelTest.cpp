@@ -1892,6 +1892,44 @@ TEST_F(PropertiesPanelTest, ShellPageListsTheAttributesItsEdgesAndFacesSet)
   EXPECT_TRUE(id.openAsShell()->getShowOnlyVertices());
 }
 
+TEST_F(PropertiesPanelTest, ShellVerticesSizeTakesWholePixelsAndOnlyWhileVerticesShow)
+{
+  HxSkGeometryDataId id;
+  {
+    const auto entity = database.openObject(HxSk::kForWrite)
+                            ->createModel(HxString(L"Model"))
+                            .openObject(HxSk::kForWrite)
+                            ->appendEntity()
+                            .openObject(HxSk::kForWrite);
+    id = entity->appendShell({{0, 0, 0}, {1, 0, 0}, {1, 1, 0}}, {3, 0, 1, 2});
+  }
+  panel->onDatabaseChanged(database, HxString());
+  panel->setHxSkObject(id, kBrowserGeometry);
+  QSignalSpy updates(panel.get(), &HxSkUILumisteObjectProperties::updateViewer);
+  QLineEdit field("3");
+  HxSkQPushButton apply(QString(), &field);
+  QObject::connect(&apply, &QPushButton::clicked, panel.get(), &HxSkUILumisteObjectProperties::shellVerticesSize);
+  const auto shown = [&id] {
+    std::int32_t size = -1;
+    const bool on = id.openAsShell()->getShowVertices(size);
+    return std::make_pair(on, size);
+  };
+  // Hidden vertices keep their size.
+  apply.click();
+  EXPECT_FALSE(shown().first);
+  EXPECT_EQ(updates.count(), 0);
+  // Shown, they start at 5 pixels; a fractional size is cut to its whole pixels.
+  panel->shellShowVertices(Qt::Checked);
+  EXPECT_EQ(shown(), std::make_pair(true, 5));
+  field.setText("7.9");
+  apply.click();
+  EXPECT_EQ(shown(), std::make_pair(true, 7));
+  EXPECT_EQ(field.text(), "7.9");
+  field.setText("7");
+  apply.click();
+  EXPECT_EQ(updates.count(), 2);
+}
+
 TEST_F(PropertiesPanelTest, ShellAndMeshPagesShowTheirMappersAndTheShellsFill)
 {
   HxSkGeometryDataId shellId, meshId;

@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <set>
 #include <utility>
 
@@ -278,15 +279,16 @@ void HxSkUILumisteObjectProperties::shellShowOnlyVertices(int state)
 
 void HxSkUILumisteObjectProperties::shellVerticesSize()
 {
-  // The size belongs to shown vertices: while they are hidden nothing changes.
-  HxSkQPushButton* button = acceptedSender(true, 0);
+  // The size belongs to shown vertices: while they are hidden nothing changes. A fractional
+  // size is cut to whole pixels.
+  HxSkQPushButton* button = acceptedSender(false, 0, std::numeric_limits<std::int32_t>::max());
   if (!button)
     return;
   editFacets([button](HxSkFacetDisplayData& f) {
     std::int32_t size = 0;
-    if (!f.getShowVertices(size) || size == std::int32_t(button->getInt()))
+    if (!f.getShowVertices(size) || button->getValue() == double(size))
       return false;
-    f.setShowVertices(true, std::int32_t(button->getInt()));
+    f.setShowVertices(true, std::int32_t(button->getValue()));
     return true;
   });
 }
