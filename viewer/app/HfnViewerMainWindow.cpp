@@ -794,6 +794,7 @@ void HfnViewerMainWindow::closeEvent(QCloseEvent* event)
     finishLoadTask();
   SplitterSettings::save(*this, *m_palette->splitter());
   event->accept();
+  emit closedSg();
 }
 
 void HfnViewerMainWindow::dragEnterEvent(QDragEnterEvent* event)

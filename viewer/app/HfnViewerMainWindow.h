@@ -91,6 +91,8 @@ public:
 
 signals:
   void createDialogSg(HxSkFilerFeedbackForChooseObject* feedback);
+  // The window accepted its close: the program ends with it.
+  void closedSg();
 
 public slots:
   void onOpenFileClick();
