@@ -162,7 +162,17 @@ void ViewCommands::createTools()
 
   QAction* cut = addCommand(QStringLiteral("CuttingPlane"), tr("Cutting Plane"),
                             tr("Add a cutting plane across the model and move it with the gizmo"));
-  connect(cut, &QAction::triggered, this, [this] { addCuttingPlane(0); });
+  // A mode button as the others: pressed while the view is cut, a second click ends the cut.
+  cut->setCheckable(true);
+  connect(cut, &QAction::triggered, this, [this](bool on) {
+    if (on) {
+      addCuttingPlane(0);
+    } else {
+      runOnView(&HxSkUIBaseView::removeCuttingPlanes);
+      runOnView(&HxSkUIBaseView::finishCuttingPlaneDragger);
+    }
+    updateRemoveCuttingPlanes();
+  });
   m_cuttingPlaneAxes = new QMenu(tr("Cutting Plane"), m_window);
   const char* const axes[] = {QT_TR_NOOP("Across X"), QT_TR_NOOP("Across Y"), QT_TR_NOOP("Across Z")};
   for (int axis = 0; axis < 3; ++axis) {
@@ -300,8 +310,13 @@ void ViewCommands::updateRemoveCuttingPlanes()
   // Without an active view there are no planes to count: the button keeps its state, which
   // the change of view set.
   const HxSkSmartPtr<HxSkGsView> active = m_view ? m_view->getActiveSkViewPtr() : HxSkSmartPtr<HxSkGsView>();
-  if (active)
-    action(QStringLiteral("RemoveCuttingPlanes"))->setEnabled(active->numCuttingPlanes() > 0);
+  if (active) {
+    const bool cut = active->numCuttingPlanes() > 0;
+    action(QStringLiteral("RemoveCuttingPlanes"))->setEnabled(cut);
+    action(QStringLiteral("CuttingPlane"))->setChecked(cut);
+  } else if (!m_view) {
+    action(QStringLiteral("CuttingPlane"))->setChecked(false);
+  }
 }
 
 void ViewCommands::updateRegen()

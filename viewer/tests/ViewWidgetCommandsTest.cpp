@@ -671,6 +671,39 @@ TEST_F(ViewWidgetCommandsTest, CuttingPlaneRemovesHalfTheBoxUntilRemoved)
   EXPECT_EQ(closer.texts().size(), 1);
 }
 
+// The cutting-plane button is a mode button: pressed while the view is cut, its second click
+// takes the planes away and ends their tool instead of adding another plane; a plane added
+// from its menu presses it, and removing the planes releases it.
+TEST_F(ViewWidgetCommandsTest, TheCuttingPlaneButtonTurnsTheCutOnAndOff)
+{
+  HxSkUIBaseView* view = openAndShow(cubeFile(QStringLiteral("box"), 2, "0.2 0.4 0.8"));
+  if (!view)
+    GTEST_SKIP() << "no OpenGL context on this platform";
+  QAction* cut = command("CuttingPlane");
+  ASSERT_TRUE(cut->isCheckable());
+  EXPECT_FALSE(cut->isChecked());
+  const auto planes = [view] { return view->getActiveSkViewId().openObject()->numCuttingPlanes(); };
+  cut->trigger();
+  EXPECT_EQ(planes(), 1u);
+  EXPECT_TRUE(cut->isChecked());
+  cut->trigger();
+  EXPECT_EQ(planes(), 0u) << "the second click ends the cut";
+  EXPECT_FALSE(cut->isChecked());
+  EXPECT_EQ(dynamic_cast<HxSkUICuttingPlaneDragger*>(view->activeDragger().get()), nullptr);
+
+  window->findChild<QAction*>(QStringLiteral("CuttingPlaneY"))->trigger();
+  EXPECT_EQ(planes(), 1u);
+  EXPECT_TRUE(cut->isChecked()) << "a plane from the menu presses the button";
+  window->findChild<QAction*>(QStringLiteral("CuttingPlaneZ"))->trigger();
+  EXPECT_EQ(planes(), 2u);
+  command("RemoveCuttingPlanes")->trigger();
+  EXPECT_FALSE(cut->isChecked());
+  cut->trigger();
+  EXPECT_EQ(planes(), 1u);
+  cut->trigger();
+  EXPECT_EQ(planes(), 0u);
+}
+
 TEST_F(ViewWidgetCommandsTest, DeletingThePickedCuttingPlaneTurnsRemoveCuttingPlanesOff)
 {
   HxSkUIBaseView* view = openAndShow(cubeFile(QStringLiteral("box"), 2, "0.2 0.4 0.8"));
