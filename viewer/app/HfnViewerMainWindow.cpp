@@ -18,6 +18,7 @@
 #include "app/ThreadWorker.h"
 #include "app/Viewer.h"
 #include "app/SplitterSettings.h"
+#include "app/StatusPrompt.h"
 #include "app/ViewerError.h"
 #include "common/ViewerSettings.h"
 #include "tools/HxSkUICollisionDetectionResults.h"
@@ -78,6 +79,7 @@ HfnViewerMainWindow::HfnViewerMainWindow(HxDataExplorerMode mode, QWidget* paren
   connect(m_fileTabs, &QTabWidget::currentChanged, this, &HfnViewerMainWindow::onCurrentViewChanged);
   setCentralWidget(m_fileTabs);
 
+  m_prompt = new StatusPrompt(statusBar(), this);
   createActions();
   createMenus();
   createToolPanels();
@@ -552,15 +554,7 @@ void HfnViewerMainWindow::addFileTab(const QString& path)
       if (view == currentView())
         statusBar()->showMessage(QString(notes).replace(QLatin1Char('\n'), QStringLiteral("  ")));
     });
-    // What the view's tool waits for stays in the status bar until the tool has it.
-    connect(view, &HxSkUIBaseView::hintSg, this, [this, view](const QString& hint) {
-      if (view != currentView())
-        return;
-      if (hint.isEmpty())
-        statusBar()->clearMessage();
-      else
-        statusBar()->showMessage(hint);
-    });
+    m_prompt->watch(view, [this] { return currentView(); });
     m_commands->watchView(view);
     devices->addTab(view, entry.name);
     // A drawing opens on its active layout.

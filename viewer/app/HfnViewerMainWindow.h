@@ -29,6 +29,7 @@ class QToolButton;
 class ThreadWorker;
 class Viewer;
 class ViewCommands;
+class StatusPrompt;
 struct ImportFormat;
 
 // The explorer mode the main window is created with: 0 shows the source model through
@@ -201,5 +202,6 @@ private:
   QAction* m_exitAction = nullptr;
   QAction* m_collideAction = nullptr;
   ViewCommands* m_commands = nullptr;
+  StatusPrompt* m_prompt = nullptr;
   QToolButton* m_appearanceButton = nullptr;
 };

@@ -2266,4 +2266,21 @@ TEST_F(MainWindowTest, ASelectionRectangleSaysWhatItWaitsFor)
   EXPECT_FALSE(window->statusBar()->currentMessage().isEmpty());
   QTest::keyClick(view, Qt::Key_Escape);
   EXPECT_EQ(window->statusBar()->currentMessage(), QString()) << "Esc ended it";
+
+  // The prompt belongs to its view: it goes when another tab is shown, comes back with its
+  // view while the rectangle still waits there, and goes with its view's tab.
+  QTest::mouseClick(view, Qt::LeftButton, Qt::NoModifier, background);
+  ASSERT_FALSE(window->statusBar()->currentMessage().isEmpty());
+  for (const char* name : {"b.obj", "c.obj", "d.obj"}) {
+    ASSERT_TRUE(openAndWait({writeFile(name, objCube("B", 0, 1, 0))}).isEmpty());
+    EXPECT_EQ(window->statusBar()->currentMessage(), QString()) << name;
+  }
+  QTest::keyClick(window->currentView(), Qt::Key_Escape);
+  window->fileTabs()->setCurrentIndex(0);
+  EXPECT_TRUE(window->statusBar()->currentMessage().startsWith("Selection rectangle"));
+  window->fileTabs()->setCurrentIndex(1);
+  EXPECT_EQ(window->statusBar()->currentMessage(), QString());
+  window->fileTabs()->setCurrentIndex(0);
+  window->closeFileTab(0);
+  EXPECT_EQ(window->statusBar()->currentMessage(), QString()) << "its view went";
 }
