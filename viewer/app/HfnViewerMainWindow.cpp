@@ -483,6 +483,8 @@ void HfnViewerMainWindow::onDatabaseLoadDone()
     for (HxSkUIBaseView* view : m_fileTabs->currentWidget()->findChildren<HxSkUIBaseView*>())
       view->setLoadTimes(m_loadTask->timer());
     m_recentFiles->addFile(path);
+    // The Open dialog starts where the last file came from, however it was opened.
+    ViewerSettings().setValue(QStringLiteral("default_dir"), QFileInfo(path).absolutePath());
   });
   finishLoadTask();
   // A cut file opens with what it held, and the user learns what is missing.

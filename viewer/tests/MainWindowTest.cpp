@@ -2214,6 +2214,30 @@ TEST_F(MainWindowTest, CollideResultsComeUpInFrontAndKeepThePaletteWidth)
   }
 }
 
+// The Open dialog starts in the folder of the file opened last, however it was opened (here
+// as from the command line), not in the working folder.
+TEST_F(MainWindowTest, TheOpenDialogStartsWhereTheLastFileCameFrom)
+{
+  ViewerSettings().setValue("settings/import_params/obj/flag", 1 | 8);
+  ASSERT_TRUE(QDir(dir.path()).mkpath("models/site"));
+  const QString folder = QDir(dir.filePath("models/site")).absolutePath();
+  ASSERT_NE(QDir::currentPath(), folder);
+  const QString model = writeFile("models/site/cube.obj", objCube("A", 0, 1, 0));
+  ASSERT_TRUE(openAndWait({model}).isEmpty());
+  QString startedIn;
+  QTimer answer;
+  answer.setInterval(20);
+  QObject::connect(&answer, &QTimer::timeout, [&] {
+    if (auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget())) {
+      startedIn = dialog->directory().absolutePath();
+      dialog->reject();
+    }
+  });
+  answer.start();
+  window->onOpenFileClick();
+  EXPECT_EQ(startedIn, folder);
+}
+
 // The Open dialog's columns read whole: each of size, type and date is as wide as what it
 // shows, and the names keep the rest.
 TEST_F(MainWindowTest, TheOpenDialogShowsItsColumnsWhole)
