@@ -29,9 +29,11 @@
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QMenu>
+#include <QHelpEvent>
 #include <QMouseEvent>
 #include <QRegularExpression>
 #include <QTest>
+#include <QToolTip>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
 
@@ -252,6 +254,48 @@ TEST_F(ViewWidgetFirstHourTest, ThePaletteAtItsDefaultWidthShowsValuesWhole)
   EXPECT_GT(quantities, 0);
   EXPECT_GE(values, 3);
   EXPECT_TRUE(longName) << "the wall's property sets are shown";
+}
+
+// On an IFC building's native page at the palette's first-start width, each attribute's name
+// shows whole, or, cut short to leave its value room, shows whole in its tip at a hover.
+TEST_F(ViewWidgetFirstHourTest, ThePalettesCutNamesShowWholeAtAHover)
+{
+  openWallWithProperties();
+  HxSkUIPalettePanel* palette = this->palette();
+  ASSERT_NE(palette, nullptr);
+  QTreeWidgetItem* building = itemAlong({"IfcProject", "IfcSite", "IfcBuilding "});
+  ASSERT_NE(building, nullptr);
+  palette->explorer()->setCurrentItem(building);
+  QCoreApplication::processEvents();
+  auto* native = window->findChild<HxSkUIObjectNativeProperties*>();
+  ASSERT_NE(native, nullptr);
+  palette->propertiesTabs()->setCurrentWidget(native);
+  QCoreApplication::processEvents();
+  QCoreApplication::processEvents();
+  QTreeWidget* tree = native->tree();
+  ASSERT_NE(tree, nullptr);
+  int names = 0, cut = 0;
+  for (QTreeWidgetItemIterator it(tree); *it; ++it) {
+    const QString name = (*it)->text(0);
+    // The name's cell: from the row's start after its indentation to the end of the column.
+    const QRect row = tree->visualItemRect(*it);
+    const QRect cell(row.topLeft(), QPoint(tree->columnWidth(0) - 1, row.bottom()));
+    if (name.isEmpty() || !cell.isValid() || tree->isFirstItemColumnSpanned(*it))
+      continue;
+    ++names;
+    const bool whole = cell.left() + tree->fontMetrics().horizontalAdvance(name) + 8 <= tree->columnWidth(0);
+    if (whole)
+      continue;
+    ++cut;
+    QToolTip::hideText();
+    QHelpEvent hover(QEvent::ToolTip, cell.center(), tree->viewport()->mapToGlobal(cell.center()));
+    QApplication::sendEvent(tree->viewport(), &hover);
+    EXPECT_EQ(QToolTip::text().section(QLatin1Char('\n'), 0, 0), name)
+        << "the cut name " << name.toStdString() << " is one hover away";
+  }
+  QToolTip::hideText();
+  EXPECT_GE(names, 5);
+  EXPECT_GT(cut, 0) << "the page's long names give way to the values";
 }
 
 // Where nothing fixes how a file is first drawn, a 3D model (a mesh, a building, a part)
