@@ -26,12 +26,14 @@
 #include "view/HxSkUIBaseView.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QMenu>
 #include <QHelpEvent>
 #include <QMouseEvent>
 #include <QRegularExpression>
+#include <QScrollBar>
 #include <QTest>
 #include <QToolTip>
 #include <QTreeWidget>
@@ -399,11 +401,31 @@ TEST_F(ViewWidgetFirstHourTest, RoomsStartHiddenAndTheTreeShowsThemOnDemand)
   for (QAction* action : menu->actions())
     unhide = action->text() == QLatin1String("Unhide") ? action : unhide;
   ASSERT_NE(unhide, nullptr);
+  // The tree scrolled to the room stays there, and the palette's page of the room shows it
+  // visible once the room is back.
+  explorer->resize(explorer->width(), 120);
+  explorer->scrollToItem(room, QAbstractItemView::PositionAtCenter);
+  QCoreApplication::processEvents();
+  const int scrolled = explorer->verticalScrollBar()->value();
+  ASSERT_GT(scrolled, 0) << "the room lies below the tree's first rows";
   ModalCloser closer;
   unhide->trigger();
+  QCoreApplication::processEvents();
   EXPECT_EQ(closer.texts(), QStringList());
   EXPECT_TRUE(entity.openObject()->getVisibility());
   EXPECT_NE(room->foreground(0).color(), QColor(Qt::gray));
+  EXPECT_EQ(explorer->verticalScrollBar()->value(), scrolled) << "Unhide keeps the tree where it was";
+  auto* node = window->findChild<HxSkUIPXMNodesProperties*>();
+  ASSERT_NE(node, nullptr);
+  QCheckBox* visibility = nullptr;
+  for (QTreeWidgetItemIterator it(node->tree()); *it && !visibility; ++it)
+    if ((*it)->text(0) == QLatin1String("Visibility") && node->tree()->itemWidget(*it, 1)) {
+      QWidget* control = node->tree()->itemWidget(*it, 1);
+      visibility =
+          qobject_cast<QCheckBox*>(control) ? qobject_cast<QCheckBox*>(control) : control->findChild<QCheckBox*>();
+    }
+  ASSERT_NE(visibility, nullptr) << "the room's page has its Visibility box";
+  EXPECT_TRUE(visibility->isChecked()) << "the palette shows the room visible";
 }
 
 // At the palette's first-start width an IFC object's native page shows its GlobalId and its
