@@ -44,6 +44,7 @@
 #include <QDockWidget>
 #include <QSplitter>
 #include <QStatusBar>
+#include <QStatusTipEvent>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMenuBar>
@@ -51,6 +52,7 @@
 #include <QMimeData>
 #include <QTimer>
 #include <QScreen>
+#include <QShortcut>
 #include <QSignalBlocker>
 #include <QTabWidget>
 #include <QToolBar>
@@ -154,6 +156,13 @@ void HfnViewerMainWindow::createActions()
   m_collideAction->setToolTip(tr("Collide the selection with the model"));
   m_collideAction->setCheckable(true);
   connect(m_collideAction, &QAction::toggled, this, &HfnViewerMainWindow::collideSl);
+  // Escape ends the command wherever the window's focus is (the palette after its results, a
+  // toolbar button), not only in the view.
+  auto* endCollide = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+  endCollide->setObjectName(QStringLiteral("EndCollideShortcut"));
+  endCollide->setEnabled(false);
+  connect(m_collideAction, &QAction::toggled, endCollide, &QShortcut::setEnabled);
+  connect(endCollide, &QShortcut::activated, m_collideAction, [this] { m_collideAction->setChecked(false); });
   m_commands = new ViewCommands(this);
 }
 
@@ -791,6 +800,16 @@ void HfnViewerMainWindow::closeEvent(QCloseEvent* event)
   SplitterSettings::save(*this, *m_palette->splitter());
   event->accept();
   emit closedSg();
+}
+
+bool HfnViewerMainWindow::event(QEvent* event)
+{
+  // A status tip covers the prompt while the mouse is on its action: leaving the action
+  // brings the prompt back rather than an empty bar.
+  if (event->type() == QEvent::StatusTip && static_cast<QStatusTipEvent*>(event)->tip().isEmpty() && m_prompt &&
+      m_prompt->restore())
+    return true;
+  return QMainWindow::event(event);
 }
 
 void HfnViewerMainWindow::dragEnterEvent(QDragEnterEvent* event)

@@ -78,6 +78,7 @@ public:
   QAction* collideAction() const { return m_collideAction; }
   // The commands on the current view: render modes, navigation, measuring, cutting planes.
   ViewCommands* viewCommands() const { return m_commands; }
+  StatusPrompt* statusPrompt() const { return m_prompt; }
   // Every view of every open file.
   QList<HxSkUIBaseView*> allViews() const;
   HxSkUILumisteObjectProperties* sceneProperties() const { return m_properties; }
@@ -135,6 +136,7 @@ public slots:
   void chooseBackgroundColor();
 
 protected:
+  bool event(QEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
   void dragEnterEvent(QDragEnterEvent* event) override;
   void dropEvent(QDropEvent* event) override;

@@ -48,8 +48,34 @@ void StatusPrompt::show(HxSkUIBaseView* view, const QString& text)
 void StatusPrompt::clear()
 {
   // Only the prompt goes: a message shown since stays.
-  if (!m_text.isEmpty() && m_bar->currentMessage() == m_text)
-    m_bar->clearMessage();
+  const bool shown = !m_text.isEmpty() && m_bar->currentMessage() == m_text;
   m_owner = nullptr;
   m_text.clear();
+  if (shown) {
+    if (m_command.isEmpty())
+      m_bar->clearMessage();
+    else
+      m_bar->showMessage(m_command);
+  }
+}
+
+void StatusPrompt::setCommandPrompt(const QString& text)
+{
+  const bool shown = !m_command.isEmpty() && m_bar->currentMessage() == m_command;
+  m_command = text;
+  if (!m_text.isEmpty())
+    return;
+  if (!text.isEmpty())
+    m_bar->showMessage(text);
+  else if (shown)
+    m_bar->clearMessage();
+}
+
+bool StatusPrompt::restore()
+{
+  const QString prompt = current();
+  if (prompt.isEmpty())
+    return false;
+  m_bar->showMessage(prompt);
+  return true;
 }

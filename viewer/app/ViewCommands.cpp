@@ -1,5 +1,7 @@
 #include "app/ViewCommands.h"
 
+#include "app/StatusPrompt.h"
+
 #include "common/ErrorText.h"
 #include "app/HfnViewerMainWindow.h"
 #include "common/StringConversion.h"
@@ -202,12 +204,8 @@ void ViewCommands::createTools()
   collide->setToolTip(collideHint());
   collide->setStatusTip(collideHint());
   collide->setShortcut(QKeySequence(Qt::CTRL + Qt::Key_L));
-  connect(collide, &QAction::toggled, this, [this](bool on) {
-    if (on && m_view)
-      m_window->statusBar()->showMessage(collideHint());
-    else
-      m_window->statusBar()->clearMessage();
-  });
+  connect(collide, &QAction::toggled, this,
+          [this](bool on) { m_window->statusPrompt()->setCommandPrompt(on && m_view ? collideHint() : QString()); });
 }
 
 void ViewCommands::addMenus(QMenuBar* menuBar, QMenu* tools)
@@ -277,7 +275,7 @@ void ViewCommands::watchView(HxSkUIBaseView* view)
   // Escape ends the collide tool without a signal of its action: its hint goes here.
   connect(view, &HxSkUIBaseView::escPressedSg, this, [this] {
     if (!m_window->collideAction()->isChecked())
-      m_window->statusBar()->clearMessage();
+      m_window->statusPrompt()->setCommandPrompt(QString());
   });
 }
 

@@ -52,6 +52,7 @@
 #include <QStatusBar>
 #include <QHeaderView>
 #include <QTabWidget>
+#include <QStatusTipEvent>
 #include <QTest>
 #include <QTimer>
 #include <QToolBar>
@@ -1398,6 +1399,85 @@ TEST_F(ViewWidgetCommandsTest, CollisionResultsTakeThePlaceOfTheNodePageInThePal
   QTest::keyClick(view, Qt::Key_Escape);
   EXPECT_EQ(page->externalFrame(), nullptr);
   EXPECT_TRUE(window->statusBar()->currentMessage().isEmpty());
+}
+
+// A first use as the status bar tells it: the prompt stays in sight while the mouse passes the
+// toolbar, a click picks side A, Enter fixes it and the prompt names the next step, an Enter
+// before side A touches anything says so, and after a drag into the model Enter brings the
+// results to the front of the palette. Escape ends the command, with a selection too, and
+// releases its button.
+TEST_F(ViewWidgetCommandsTest, ACollideRunAsTheStatusBarSaysGetsItsResultsAndEscapeEndsIt)
+{
+  ViewerSettings().setValue("settings/import_params/ifc/dontshow", true);
+  HxSkUIBaseView* view = openAndShow(
+      QStringLiteral(HFN_SAMPLES_DIR "/ifc/IFC4--Building_element_configuration--Wall_with_opening_and_window.ifc"));
+  if (!view)
+    GTEST_SKIP() << "no OpenGL context on this platform";
+  HxSkEntityId wall;
+  for (const HxSkEntityId& entity : view->mainModelId().openObject()->getEntities())
+    if (toQString(entity.openObject()->getName()).startsWith(QStringLiteral("Wall")))
+      wall = entity;
+  ASSERT_FALSE(wall.isNull());
+  const HxGeExtents3d extents = wall.openObject()->getExtents();
+  // A point of the wall's face beside the opening: a quarter along its length.
+  const HxGePoint3d onWall = extents.minPoint() + (extents.maxPoint() - extents.minPoint()) * 0.5;
+  QAction* collide = window->collideAction();
+  QStatusBar* bar = window->statusBar();
+
+  for (const bool escapeAtOnce : {true, false}) {
+    SCOPED_TRACE(escapeAtOnce ? "Escape after the pick" : "the whole run");
+    collide->trigger();
+    ASSERT_TRUE(collide->isChecked());
+    auto* tool = dynamic_cast<HxSkUICollideDragger*>(view->activeDragger().get());
+    ASSERT_NE(tool, nullptr);
+    EXPECT_EQ(bar->currentMessage(), ViewCommands::collideHint());
+    QStatusTipEvent left{QString()};
+    QApplication::sendEvent(window.get(), &left);
+    EXPECT_EQ(bar->currentMessage(), ViewCommands::collideHint()) << "the mouse left a toolbar button";
+
+    const HxGePoint3d at = toDevice(view, onWall);
+    mouse(view, QEvent::MouseMove, at, Qt::NoButton);
+    mouse(view, QEvent::MouseButtonPress, at, Qt::LeftButton);
+    mouse(view, QEvent::MouseButtonRelease, at, Qt::NoButton);
+    ASSERT_FALSE(tool->selectionSet().isNull());
+    ASSERT_FALSE(tool->selectionSet()->isEmpty()) << "the click picked side A";
+    view->setFocus();
+    if (escapeAtOnce) {
+      // Pressed where the focus went after the pick: the palette's tree. Shortcuts reach only
+      // the active window, which a display without a window manager leaves to the program.
+      window->activateWindow();
+      ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+      QWidget* elsewhere = window->findChild<HxSkUIPalettePanel*>()->explorer();
+      elsewhere->setFocus();
+      QTest::keyClick(elsewhere, Qt::Key_Escape);
+      EXPECT_EQ(dynamic_cast<HxSkUICollideDragger*>(view->activeDragger().get()), nullptr);
+      EXPECT_FALSE(collide->isChecked()) << "Escape released the button";
+      EXPECT_EQ(bar->currentMessage(), QString());
+      continue;
+    }
+    QTest::keyClick(view, Qt::Key_Return);
+    ASSERT_EQ(tool->collideState(), 1);
+    EXPECT_TRUE(bar->currentMessage().contains(QLatin1String("drag an arrow"))) << bar->currentMessage().toStdString();
+    QTest::keyClick(view, Qt::Key_Return);
+    EXPECT_TRUE(bar->currentMessage().contains(QLatin1String("touches nothing")))
+        << bar->currentMessage().toStdString();
+    tool->moveSideA({500, 0, 0});
+    ASSERT_FALSE(tool->results().empty());
+    QTest::keyClick(view, Qt::Key_Return);
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    auto* palette = window->findChild<HxSkUIPalettePanel*>();
+    auto* page = qobject_cast<HxSkUIBaseObjectProperties*>(palette->propertiesTabs()->widget(0));
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(palette->propertiesTabs()->currentIndex(), 0) << "the results are in front";
+    ASSERT_NE(page->externalFrame(), nullptr);
+    EXPECT_TRUE(page->externalFrame()->isVisible());
+    EXPECT_TRUE(bar->currentMessage().contains(QLatin1String("palette lists"))) << bar->currentMessage().toStdString();
+    QTest::keyClick(view, Qt::Key_Escape);
+    EXPECT_FALSE(collide->isChecked());
+    EXPECT_EQ(page->externalFrame(), nullptr);
+    EXPECT_EQ(bar->currentMessage(), QString());
+  }
 }
 
 TEST_F(ViewWidgetCommandsTest, FirstStartSplitsThePaletteAndPropertyLabelsShowWhereValuesLeaveRoom)

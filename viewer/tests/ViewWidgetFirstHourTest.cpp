@@ -282,7 +282,7 @@ TEST_F(ViewWidgetFirstHourTest, ThePalettesCutNamesShowWholeAtAHover)
     // The name's cell: from the row's start after its indentation to the end of the column.
     const QRect row = tree->visualItemRect(*it);
     const QRect cell(row.topLeft(), QPoint(tree->columnWidth(0) - 1, row.bottom()));
-    if (name.isEmpty() || !cell.isValid() || tree->isFirstItemColumnSpanned(*it))
+    if (name.isEmpty() || !cell.isValid() || (*it)->isFirstColumnSpanned())
       continue;
     ++names;
     const bool whole = cell.left() + tree->fontMetrics().horizontalAdvance(name) + 8 <= tree->columnWidth(0);
