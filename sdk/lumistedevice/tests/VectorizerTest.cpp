@@ -99,11 +99,12 @@ TEST_F(VectorizerTest, RenderModesGiveEdgesFacesOrBoth)
       // Hidden line fills in the background; everything else shows the entity's red, but the
       // edges over shaded faces, which stand out from those in a darker red.
       const bool overFaces = c.mode == HxSkGsView::kGouraudShadedWithWireframe && b.kind == DisplayBatch::kLines;
-      if (overFaces)
+      if (overFaces) {
         EXPECT_GE(contrastRatio(b.color, 0x0000FFu), kEdgeOnFaces);
-      else
+      } else {
         EXPECT_EQ(b.color,
                   c.mode == HxSkGsView::kHiddenLine && b.kind == DisplayBatch::kTriangles ? 0x000000u : 0x0000FFu);
+      }
     }
   }
   // Default colours follow a dark background: white.
