@@ -249,15 +249,18 @@ TEST_F(EarlyFileLoadTest, TheImportDialogOfACommandLineFileNeverEndsTheProgram)
     ASSERT_FALSE(window->isVisible());
     ModalCloser closer(c.accept);
     QTimer::singleShot(0, window.get(), [&] { window->openFile(c.path); });
-    // Well after the load ended, the test ends the loop itself.
+    // Well after the dialog was answered and the load ended, the test ends the loop itself.
     QTimer check;
-    QElapsedTimer idle;
+    QElapsedTimer idle, run;
     idle.start();
+    run.start();
     QObject::connect(&check, &QTimer::timeout, [&] {
-      if (window->isLoading())
+      if (window->isLoading() || closer.texts().isEmpty() || QApplication::activeModalWidget())
         idle.restart();
       else if (idle.elapsed() > 500)
         QCoreApplication::exit(kWentOn);
+      if (run.elapsed() > 30000)
+        QCoreApplication::exit(-1);
     });
     check.start(20);
     EXPECT_EQ(QCoreApplication::exec(), kWentOn) << c.name;
