@@ -614,6 +614,57 @@ TEST_F(ViewWidgetCommandsTest, MeasureReadsTheDistanceBetweenTwoCorners)
   EXPECT_EQ(closer.texts().size(), 1);
 }
 
+// On a near-black part, an edge farther than the view's target is measured: its label reads,
+// the digits standing out from a box that covers what lies behind it (the snap colour's
+// digits over a nearly clear box read 2:1 there).
+TEST_F(ViewWidgetCommandsTest, AMeasureLabelReadsOnADarkPart)
+{
+  ViewerSettings().setValue("settings/general/selectability/Obj", "Geometries");
+  HxSkUIBaseView* view = openAndShow(cubeFile(QStringLiteral("chip"), 2, "0.03 0.03 0.03"));
+  if (!view)
+    GTEST_SKIP() << "no OpenGL context on this platform";
+  // Of the top face's edges, the one farthest from the eye.
+  const HxGePoint3d eye = view->getActiveSkViewPtr()->position();
+  const std::pair<HxGePoint3d, HxGePoint3d> edges[] = {
+      {{0, 0, 2}, {2, 0, 2}}, {{0, 2, 2}, {2, 2, 2}}, {{0, 0, 2}, {0, 2, 2}}, {{2, 0, 2}, {2, 2, 2}}};
+  const auto middle = [](const std::pair<HxGePoint3d, HxGePoint3d>& e) {
+    return HxGePoint3d((e.first.x + e.second.x) / 2, (e.first.y + e.second.y) / 2, (e.first.z + e.second.z) / 2);
+  };
+  const auto farthest = *std::max_element(std::begin(edges), std::end(edges), [&](const auto& a, const auto& b) {
+    return middle(a).distanceTo(eye) < middle(b).distanceTo(eye);
+  });
+  ASSERT_GT(middle(farthest).distanceTo(eye), view->getActiveSkViewPtr()->target().distanceTo(eye));
+  command("Measure")->trigger();
+  auto* measurement = dynamic_cast<HxSkUIMeasurementDragger*>(view->activeDragger().get());
+  ASSERT_NE(measurement, nullptr);
+  const HxGePoint3d a = toDevice(view, farthest.first), b = toDevice(view, farthest.second);
+  const HxGeVector3d inwards = (b - a).normal() * 2.0;
+  mouse(view, QEvent::MouseMove, a + inwards, Qt::NoButton);
+  mouse(view, QEvent::MouseButtonPress, a + inwards, Qt::LeftButton);
+  mouse(view, QEvent::MouseButtonRelease, a + inwards, Qt::NoButton);
+  mouse(view, QEvent::MouseMove, b - inwards, Qt::NoButton);
+  ASSERT_EQ(measurement->getText()->text(), QStringLiteral("2.000"));
+  const QImage shot = frame(view).convertToFormat(QImage::Format_Grayscale8);
+  // The inner part of the label's box: 5 pixels a side per character, 20 high above the point.
+  const HxGePoint3d at = toDevice(view, middle(farthest));
+  const QRect box(int(at.x) - 20, int(at.y) - 18, 40, 16);
+  std::vector<int> greys;
+  for (int y = box.top(); y <= box.bottom(); ++y)
+    for (int x = box.left(); x <= box.right(); ++x)
+      greys.push_back(qGray(shot.pixel(x, y)));
+  ASSERT_FALSE(greys.empty());
+  std::vector<int> sorted = greys;
+  std::nth_element(sorted.begin(), sorted.begin() + std::ptrdiff_t(sorted.size() / 2), sorted.end());
+  const int boxGrey = sorted[sorted.size() / 2];
+  const auto luminance = [](int grey) { return HxSkUIMeasureText::luminance(std::uint32_t(grey) * 0x010101u); };
+  int strokes = 0;
+  for (const int grey : greys)
+    strokes += HxSkUIMeasureText::contrast(luminance(grey), luminance(boxGrey)) >= 4.5;
+  const double share = double(strokes) / double(greys.size());
+  EXPECT_GE(strokes, 12) << "the digits stand out from the box (grey " << boxGrey << ")";
+  EXPECT_LT(share, 0.35) << "one box behind the digits, not the scene's two halves";
+}
+
 TEST_F(ViewWidgetCommandsTest, AMeasurementWaitingBehindTheCuttingPlaneToolOutlastsASecondOne)
 {
   HxSkUIBaseView* view = openAndShow(cubeFile(QStringLiteral("box"), 2, "0.2 0.4 0.8"));
