@@ -149,6 +149,13 @@ bool enableHighDpi(const ScreenProbe& probe)
   return true;
 }
 
+void endWithMainWindow(QApplication& app, HfnViewerMainWindow& window)
+{
+  app.setQuitOnLastWindowClosed(false);
+  // Queued: the window ends its close before the loop ends.
+  QObject::connect(&window, &HfnViewerMainWindow::closedSg, &app, &QCoreApplication::quit, Qt::QueuedConnection);
+}
+
 int run(int argc, char** argv)
 {
   HxProcessHeap::limitArenas(kHeapArenas);
@@ -186,10 +193,13 @@ int run(int argc, char** argv)
     const ErrorText::Outcome outcome = ErrorText::runCatching([&] {
       auto window = std::make_unique<HfnViewerMainWindow>(explorerMode);
       window->setEarlyLoad(std::move(early));
+      endWithMainWindow(app, *window);
       window->showMaximized();
       for (const QString& file : commandLine.files())
         window->openFile(file);
-      exitCode = app.exec();
+      // A close asked for while a file's dialog ran came before the loop could end on it.
+      if (window->isVisible())
+        exitCode = app.exec();
     });
     if (!outcome.ok) {
       printText(ErrorText::message(outcome), stderr);

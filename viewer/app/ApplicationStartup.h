@@ -3,6 +3,9 @@
 #include <QByteArray>
 #include <QSize>
 
+class HfnViewerMainWindow;
+class QApplication;
+
 // The program's start-up and shut-down, in their order:
 //  0. the heap's arenas are bounded, before any thread starts; the windows' surfaces are made
 //     raster; a connection of the program's own to the X display is held until the end;
@@ -47,6 +50,10 @@ bool displayAvailable(int argc, char** argv);
 QByteArray platformName(int argc, char** argv);
 // The value after a Qt option given with one or two dashes ("-display :1"), or empty.
 QByteArray qtOptionValue(int argc, char** argv, const char* name);
+// The program ends when its main window closes and at no other time. Qt's own end, at the
+// last visible window closed, would also come when a dialog closes while the window is not
+// shown yet, or a quit posted during a dialog's loop reaches the program's.
+void endWithMainWindow(QApplication& app, HfnViewerMainWindow& window);
 int run(int argc, char** argv);
 
 } // namespace ApplicationStartup

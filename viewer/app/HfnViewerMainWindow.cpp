@@ -18,6 +18,7 @@
 #include "app/ThreadWorker.h"
 #include "app/Viewer.h"
 #include "app/SplitterSettings.h"
+#include "app/StatusPrompt.h"
 #include "app/ViewerError.h"
 #include "common/ViewerSettings.h"
 #include "tools/HxSkUICollisionDetectionResults.h"
@@ -43,6 +44,7 @@
 #include <QDockWidget>
 #include <QSplitter>
 #include <QStatusBar>
+#include <QStatusTipEvent>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMenuBar>
@@ -50,6 +52,7 @@
 #include <QMimeData>
 #include <QTimer>
 #include <QScreen>
+#include <QShortcut>
 #include <QSignalBlocker>
 #include <QTabWidget>
 #include <QToolBar>
@@ -78,6 +81,7 @@ HfnViewerMainWindow::HfnViewerMainWindow(HxDataExplorerMode mode, QWidget* paren
   connect(m_fileTabs, &QTabWidget::currentChanged, this, &HfnViewerMainWindow::onCurrentViewChanged);
   setCentralWidget(m_fileTabs);
 
+  m_prompt = new StatusPrompt(statusBar(), this);
   createActions();
   createMenus();
   createToolPanels();
@@ -152,6 +156,13 @@ void HfnViewerMainWindow::createActions()
   m_collideAction->setToolTip(tr("Collide the selection with the model"));
   m_collideAction->setCheckable(true);
   connect(m_collideAction, &QAction::toggled, this, &HfnViewerMainWindow::collideSl);
+  // Escape ends the command wherever the window's focus is (the palette after its results, a
+  // toolbar button), not only in the view.
+  auto* endCollide = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+  endCollide->setObjectName(QStringLiteral("EndCollideShortcut"));
+  endCollide->setEnabled(false);
+  connect(m_collideAction, &QAction::toggled, endCollide, &QShortcut::setEnabled);
+  connect(endCollide, &QShortcut::activated, m_collideAction, [this] { m_collideAction->setChecked(false); });
   m_commands = new ViewCommands(this);
 }
 
@@ -481,6 +492,8 @@ void HfnViewerMainWindow::onDatabaseLoadDone()
     for (HxSkUIBaseView* view : m_fileTabs->currentWidget()->findChildren<HxSkUIBaseView*>())
       view->setLoadTimes(m_loadTask->timer());
     m_recentFiles->addFile(path);
+    // The Open dialog starts where the last file came from, however it was opened.
+    ViewerSettings().setValue(QStringLiteral("default_dir"), QFileInfo(path).absolutePath());
   });
   finishLoadTask();
   // A cut file opens with what it held, and the user learns what is missing.
@@ -552,15 +565,7 @@ void HfnViewerMainWindow::addFileTab(const QString& path)
       if (view == currentView())
         statusBar()->showMessage(QString(notes).replace(QLatin1Char('\n'), QStringLiteral("  ")));
     });
-    // What the view's tool waits for stays in the status bar until the tool has it.
-    connect(view, &HxSkUIBaseView::hintSg, this, [this, view](const QString& hint) {
-      if (view != currentView())
-        return;
-      if (hint.isEmpty())
-        statusBar()->clearMessage();
-      else
-        statusBar()->showMessage(hint);
-    });
+    m_prompt->watch(view, [this] { return currentView(); });
     m_commands->watchView(view);
     devices->addTab(view, entry.name);
     // A drawing opens on its active layout.
@@ -794,6 +799,17 @@ void HfnViewerMainWindow::closeEvent(QCloseEvent* event)
     finishLoadTask();
   SplitterSettings::save(*this, *m_palette->splitter());
   event->accept();
+  emit closedSg();
+}
+
+bool HfnViewerMainWindow::event(QEvent* event)
+{
+  // A status tip covers the prompt while the mouse is on its action: leaving the action
+  // brings the prompt back rather than an empty bar.
+  if (event->type() == QEvent::StatusTip && static_cast<QStatusTipEvent*>(event)->tip().isEmpty() && m_prompt &&
+      m_prompt->restore())
+    return true;
+  return QMainWindow::event(event);
 }
 
 void HfnViewerMainWindow::dragEnterEvent(QDragEnterEvent* event)

@@ -29,6 +29,7 @@ class QToolButton;
 class ThreadWorker;
 class Viewer;
 class ViewCommands;
+class StatusPrompt;
 struct ImportFormat;
 
 // The explorer mode the main window is created with: 0 shows the source model through
@@ -77,6 +78,7 @@ public:
   QAction* collideAction() const { return m_collideAction; }
   // The commands on the current view: render modes, navigation, measuring, cutting planes.
   ViewCommands* viewCommands() const { return m_commands; }
+  StatusPrompt* statusPrompt() const { return m_prompt; }
   // Every view of every open file.
   QList<HxSkUIBaseView*> allViews() const;
   HxSkUILumisteObjectProperties* sceneProperties() const { return m_properties; }
@@ -91,6 +93,8 @@ public:
 
 signals:
   void createDialogSg(HxSkFilerFeedbackForChooseObject* feedback);
+  // The window accepted its close: the program ends with it.
+  void closedSg();
 
 public slots:
   void onOpenFileClick();
@@ -132,6 +136,7 @@ public slots:
   void chooseBackgroundColor();
 
 protected:
+  bool event(QEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
   void dragEnterEvent(QDragEnterEvent* event) override;
   void dropEvent(QDropEvent* event) override;
@@ -199,5 +204,6 @@ private:
   QAction* m_exitAction = nullptr;
   QAction* m_collideAction = nullptr;
   ViewCommands* m_commands = nullptr;
+  StatusPrompt* m_prompt = nullptr;
   QToolButton* m_appearanceButton = nullptr;
 };

@@ -2,6 +2,8 @@
 // of the window that follows the current view.
 #include "app/HfnViewerMainWindow.h"
 
+#include "app/StatusPrompt.h"
+
 #include "common/ErrorText.h"
 #include "app/ViewCommands.h"
 #include "lumiste/HxSkGsDevice.h"
@@ -28,6 +30,7 @@ QList<HxSkUIBaseView*> HfnViewerMainWindow::allViews() const
 void HfnViewerMainWindow::onCurrentViewChanged()
 {
   HxSkUIBaseView* view = currentView();
+  m_prompt->currentViewChanged(view);
   m_commands->setView(view);
   const bool open = m_fileTabs->count() > 0;
   m_closeAction->setEnabled(open);

@@ -1,5 +1,7 @@
 #include "app/ViewCommands.h"
 
+#include "app/StatusPrompt.h"
+
 #include "common/ErrorText.h"
 #include "app/HfnViewerMainWindow.h"
 #include "common/StringConversion.h"
@@ -162,7 +164,17 @@ void ViewCommands::createTools()
 
   QAction* cut = addCommand(QStringLiteral("CuttingPlane"), tr("Cutting Plane"),
                             tr("Add a cutting plane across the model and move it with the gizmo"));
-  connect(cut, &QAction::triggered, this, [this] { addCuttingPlane(0); });
+  // A mode button as the others: pressed while the view is cut, a second click ends the cut.
+  cut->setCheckable(true);
+  connect(cut, &QAction::triggered, this, [this](bool on) {
+    if (on) {
+      addCuttingPlane(0);
+    } else {
+      runOnView(&HxSkUIBaseView::removeCuttingPlanes);
+      runOnView(&HxSkUIBaseView::finishCuttingPlaneDragger);
+    }
+    updateRemoveCuttingPlanes();
+  });
   m_cuttingPlaneAxes = new QMenu(tr("Cutting Plane"), m_window);
   const char* const axes[] = {QT_TR_NOOP("Across X"), QT_TR_NOOP("Across Y"), QT_TR_NOOP("Across Z")};
   for (int axis = 0; axis < 3; ++axis) {
@@ -192,12 +204,8 @@ void ViewCommands::createTools()
   collide->setToolTip(collideHint());
   collide->setStatusTip(collideHint());
   collide->setShortcut(QKeySequence(Qt::CTRL + Qt::Key_L));
-  connect(collide, &QAction::toggled, this, [this](bool on) {
-    if (on && m_view)
-      m_window->statusBar()->showMessage(collideHint());
-    else
-      m_window->statusBar()->clearMessage();
-  });
+  connect(collide, &QAction::toggled, this,
+          [this](bool on) { m_window->statusPrompt()->setCommandPrompt(on && m_view ? collideHint() : QString()); });
 }
 
 void ViewCommands::addMenus(QMenuBar* menuBar, QMenu* tools)
@@ -267,7 +275,7 @@ void ViewCommands::watchView(HxSkUIBaseView* view)
   // Escape ends the collide tool without a signal of its action: its hint goes here.
   connect(view, &HxSkUIBaseView::escPressedSg, this, [this] {
     if (!m_window->collideAction()->isChecked())
-      m_window->statusBar()->clearMessage();
+      m_window->statusPrompt()->setCommandPrompt(QString());
   });
 }
 
@@ -300,8 +308,13 @@ void ViewCommands::updateRemoveCuttingPlanes()
   // Without an active view there are no planes to count: the button keeps its state, which
   // the change of view set.
   const HxSkSmartPtr<HxSkGsView> active = m_view ? m_view->getActiveSkViewPtr() : HxSkSmartPtr<HxSkGsView>();
-  if (active)
-    action(QStringLiteral("RemoveCuttingPlanes"))->setEnabled(active->numCuttingPlanes() > 0);
+  if (active) {
+    const bool cut = active->numCuttingPlanes() > 0;
+    action(QStringLiteral("RemoveCuttingPlanes"))->setEnabled(cut);
+    action(QStringLiteral("CuttingPlane"))->setChecked(cut);
+  } else if (!m_view) {
+    action(QStringLiteral("CuttingPlane"))->setChecked(false);
+  }
 }
 
 void ViewCommands::updateRegen()

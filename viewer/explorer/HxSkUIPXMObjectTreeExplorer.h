@@ -176,6 +176,7 @@ private:
   void markIsolatedItems(HxSkUIDeviceData* device);
   // Every viewport that a node of the view's stored trees isolated or hid comes back.
   void restoreViewports();
+  void showCurrentItemAgain();
   void withTopLevelCollapsed(const std::function<void()>& body);
   // Runs the operation on every model that owns an entity of the view's selection, with the
   // whole selection; false when the view holds none.

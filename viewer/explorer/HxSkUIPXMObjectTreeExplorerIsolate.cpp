@@ -15,6 +15,8 @@
 #include "lumiste/HxSkPXMTreeStorage.h"
 #include "view/HxSkUIBaseView.h"
 
+#include <QScrollBar>
+
 namespace {
 
 // The world box of an entity; an insert's is that of its block's entities where it places
@@ -88,14 +90,22 @@ void HxSkUIPXMObjectTreeExplorer::expandTemporaryCollapsedTopLevelItems()
 
 void HxSkUIPXMObjectTreeExplorer::withTopLevelCollapsed(const std::function<void()>& body)
 {
+  // The tree stands where it stood: collapsing its top took it back to its first row.
+  const int scrolled = verticalScrollBar()->value();
+  const auto reopen = [&] {
+    expandTemporaryCollapsedTopLevelItems();
+    executeDelayedItemsLayout();
+    updateGeometries();
+    verticalScrollBar()->setValue(scrolled);
+  };
   temporaryCollapseExpandedTopLevelItems();
   try {
     body();
   } catch (...) {
-    expandTemporaryCollapsedTopLevelItems();
+    reopen();
     throw;
   }
-  expandTemporaryCollapsedTopLevelItems();
+  reopen();
 }
 
 bool HxSkUIPXMObjectTreeExplorer::isInMarkedItemsList(const HxSkGsDeviceId& device, QTreeWidgetItem* item) const
@@ -373,7 +383,18 @@ void HxSkUIPXMObjectTreeExplorer::unHideSl()
     refreshViewDevice();
     disableHighLight(HxSkSelectionSetPtr());
     m_pActiveView->update();
+    // The palette shows the item's visibility as it is now.
+    showCurrentItemAgain();
   });
+}
+
+void HxSkUIPXMObjectTreeExplorer::showCurrentItemAgain()
+{
+  for (QTreeWidgetItem* owner = currentItem(); owner; owner = owner->parent())
+    if (const HxSkTreeItemData* d = itemData(owner); d && d->m_node) {
+      emit hierarcyTreeNodeSg(d->m_node, kBrowserModelTreeNode);
+      return;
+    }
 }
 
 void HxSkUIPXMObjectTreeExplorer::unIsolateSl()

@@ -3,8 +3,11 @@
 #include <QAbstractItemModel>
 #include <QEvent>
 #include <QHeaderView>
+#include <QHelpEvent>
 #include <QLineEdit>
 #include <QStyle>
+#include <QStyleOptionViewItem>
+#include <QToolTip>
 #include <QTreeView>
 
 #include <algorithm>
@@ -67,7 +70,28 @@ bool PropertyColumnSplit::eventFilter(QObject* watched, QEvent* event)
 {
   if (event->type() == QEvent::Resize && watched == m_viewport)
     schedule();
+  if (event->type() == QEvent::ToolTip && watched == m_viewport && showCutText(*static_cast<QHelpEvent*>(event)))
+    return true;
   return QObject::eventFilter(watched, event);
+}
+
+// An elided name (or plain value) is one hover away from its whole text, above the cell's
+// own tip when it has one.
+bool PropertyColumnSplit::showCutText(const QHelpEvent& help) const
+{
+  const QModelIndex index = m_tree->indexAt(help.pos());
+  if (!index.isValid() || m_tree->isFirstColumnSpanned(index.row(), index.parent()))
+    return false;
+  const QString text = index.data(Qt::DisplayRole).toString();
+  const QRect cell = m_tree->visualRect(index);
+  QStyleOptionViewItem option;
+  option.initFrom(m_tree);
+  option.rect = cell;
+  if (text.isEmpty() || m_tree->itemDelegate(index)->sizeHint(option, index).width() <= cell.width())
+    return false;
+  const QString own = index.data(Qt::ToolTipRole).toString();
+  QToolTip::showText(help.globalPos(), own.isEmpty() ? text : text + QLatin1Char('\n') + own, m_tree->viewport(), cell);
+  return true;
 }
 
 // A panel fills its rows one by one: the split is fitted once, after the filling.

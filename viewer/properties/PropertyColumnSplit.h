@@ -2,6 +2,7 @@
 
 #include <QObject>
 
+class QHelpEvent;
 class QTreeView;
 class QWidget;
 
@@ -11,7 +12,8 @@ class QWidget;
 // reads whole (a text longer than two thirds of the row cannot: it is cut at its end, and
 // takes no room from the names).
 // Section titles, which have no value, span the row.
-// The user may drag the split; the next change of rows or width fits it again.
+// The user may drag the split; the next change of rows or width fits it again. A name cut
+// short shows whole in a tip.
 class PropertyColumnSplit : public QObject
 {
 public:
@@ -31,6 +33,7 @@ private:
   void fit();
   void spanSections();
   int widestValue(int room) const;
+  bool showCutText(const QHelpEvent& help) const;
 
   QTreeView* m_tree;
   const QObject* m_viewport;

@@ -1,6 +1,7 @@
 #include "MainWindowTestSupport.h"
 #include "ThreadStarts.h"
 
+#include "app/ApplicationStartup.h"
 #include "app/EarlyFileLoad.h"
 #include "app/FileLoadTaskImpl.h"
 #include "app/ThreadWorker.h"
@@ -12,9 +13,12 @@
 #include "lumiste/HxSkModel.h"
 #include "lumiste/HxSkShellData.h"
 
+#include <QApplication>
 #include <QFile>
 #include <QTabWidget>
 #include <QTest>
+#include <QElapsedTimer>
+#include <QTimer>
 
 namespace {
 
@@ -216,6 +220,63 @@ TEST_F(EarlyFileLoadTest, AnOpenWithoutAThreadSaysSoAndTheWindowGoesOn)
   EXPECT_EQ(refused.tabs, 0);
   EXPECT_EQ(refused.databases, 0u);
   EXPECT_EQ(openInNewWindow(kSlab, startEarly(kSlab)), own);
+}
+
+// The program's own event loop runs while the window, made as the program makes it and not
+// shown yet, opens a command-line file: accepting or cancelling its import dialog, or a file
+// that fails, never ends the program; closing the window does, with code 0.
+TEST_F(EarlyFileLoadTest, TheImportDialogOfACommandLineFileNeverEndsTheProgram)
+{
+  const QString truncated = writeFile(QStringLiteral("cut.ifc"), QByteArray("ISO-10303-21;\nHEADER;\nFILE_DESC"));
+  const struct
+  {
+    const char* name;
+    QString path;
+    bool accept;
+    bool early;
+    int tabs;
+  } cases[] = {
+      {"accepted", kSlab, true, false, 1},
+      {"accepted, imported ahead", kSlab, true, true, 1},
+      {"cancelled, imported ahead", kSlab, false, true, 0},
+      {"a file that fails", truncated, true, false, 0},
+  };
+  constexpr int kWentOn = 7;
+  for (const auto& c : cases) {
+    window = std::make_unique<HfnViewerMainWindow>(kPxmExplorerMode);
+    window->setEarlyLoad(c.early ? startEarly(c.path) : nullptr);
+    ApplicationStartup::endWithMainWindow(*qApp, *window);
+    ASSERT_FALSE(window->isVisible());
+    ModalCloser closer(c.accept);
+    QTimer::singleShot(0, window.get(), [&] { window->openFile(c.path); });
+    // Well after the dialog was answered and the load ended, the test ends the loop itself.
+    QTimer check;
+    QElapsedTimer idle, run;
+    idle.start();
+    run.start();
+    QObject::connect(&check, &QTimer::timeout, [&] {
+      if (window->isLoading() || closer.texts().isEmpty() || QApplication::activeModalWidget())
+        idle.restart();
+      else if (idle.elapsed() > 500)
+        QCoreApplication::exit(kWentOn);
+      if (run.elapsed() > 30000)
+        QCoreApplication::exit(-1);
+    });
+    check.start(20);
+    EXPECT_EQ(QCoreApplication::exec(), kWentOn) << c.name;
+    EXPECT_FALSE(closer.texts().isEmpty()) << c.name;
+    EXPECT_EQ(window->fileTabs()->count(), c.tabs) << c.name;
+
+    window->show();
+    QTimer::singleShot(0, window.get(), [&] { window->close(); });
+    QTimer guard;
+    guard.setSingleShot(true);
+    QObject::connect(&guard, &QTimer::timeout, [] { QCoreApplication::exit(kWentOn); });
+    guard.start(5000);
+    EXPECT_EQ(QCoreApplication::exec(), 0) << c.name << ": closing the window ends the program";
+    window.reset();
+  }
+  qApp->setQuitOnLastWindowClosed(true);
 }
 
 } // namespace

@@ -18,6 +18,11 @@
 #include <QDialogButtonBox>
 #include <QFile>
 #include <QGroupBox>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QLayout>
+
+#include <algorithm>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -103,7 +108,9 @@ TEST_F(ExportDialogsTest, PdfDialogListsEveryDeviceAndHandsCheckedOnesWithTheirP
   EXPECT_EQ(width->text(), QStringLiteral("420"));
 
   // Zoom off greys out the paper, yet the papers still go into the record.
-  groupTitled(&dialog, QStringLiteral("PDF export"))->findChild<QCheckBox*>(QStringLiteral("ZoomToExtentsBox"))->setChecked(false);
+  groupTitled(&dialog, QStringLiteral("PDF export"))
+      ->findChild<QCheckBox*>(QStringLiteral("ZoomToExtentsBox"))
+      ->setChecked(false);
   EXPECT_FALSE(groupTitled(&dialog, QStringLiteral("Paper size"))->isEnabled());
   dialog.accept();
   ASSERT_EQ(params.deviceNames().length(), 2u);
@@ -250,12 +257,44 @@ TEST_F(ExportDialogsTest, DwgAndNwdShareTheConvertFlagAndResetShowsTheActiveDevi
   EXPECT_TRUE(params.getDevice().isNull());
 }
 
+// A long path shows whole: in the PDF export's field, typed or suggested, and in the box that
+// reports the written file, its start as well as its end.
+TEST_F(ExportDialogsTest, PathFieldsShowTheWholePath)
+{
+  const QString folder = QStringLiteral("/home/someone/harbour-extension/exports/sheets");
+  ViewerSettings().setValue(QStringLiteral("settings/export_path"), folder);
+  addDevice(L"A");
+  HxSkPdfExportParams params;
+  params.setFilePath(HxString(L"/models/terminal-east.ifc"));
+  HxSkUIPdfExportParameters pdf(databaseId, &params, nullptr);
+  HxSkUIExportStatisticDialog done(HxString((folder + QStringLiteral("/terminal.pdf")).toStdWString().c_str()), 10,
+                                   nullptr);
+  // Up to most of the screen: a longer path is whole in the tip.
+  const auto shownWhole = [](QDialog& dialog, const char* name) {
+    dialog.show();
+    dialog.layout()->activate();
+    auto* edit = dialog.findChild<QLineEdit*>(QLatin1String(name));
+    EXPECT_NE(edit, nullptr) << name;
+    if (!edit)
+      return;
+    const int most = int(QGuiApplication::primaryScreen()->availableGeometry().width() * 0.7);
+    EXPECT_GE(edit->contentsRect().width(), std::min(most, edit->fontMetrics().horizontalAdvance(edit->text())))
+        << name << ": " << edit->text().toStdString();
+    EXPECT_EQ(edit->toolTip(), edit->text()) << name;
+    dialog.hide();
+  };
+  ASSERT_TRUE(pathOf(pdf).startsWith(folder));
+  shownWhole(pdf, "ExportPathEdit");
+  pdf.findChild<QLineEdit*>(QStringLiteral("ExportPathEdit"))->setText(folder + folder + QStringLiteral("/x.pdf"));
+  shownWhole(pdf, "ExportPathEdit");
+  shownWhole(done, "StatisticPathEdit");
+}
+
 TEST_F(ExportDialogsTest, StatisticsGroupDigitsAndReportTimeAndSize)
 {
   const std::pair<const char*, const char*> groups[] = {
       {"1234567", "1 234 567"}, {"123456", "123 456"}, {"123", "123"}, {"1000", "1 000"}, {"0", "0"}};
-  for (const auto& [in, out] : groups)
-  {
+  for (const auto& [in, out] : groups) {
     QString text = QString::fromLatin1(in);
     EXPECT_EQ(insertSpaces(text), QString::fromLatin1(out));
   }

@@ -778,6 +778,34 @@ TEST_F(FormatDialogsTest, McadDialogKeepsItsFlagWordAndFacetAndSharesOnlyThePrcR
   EXPECT_FALSE(fresh.getNeedCollectPropertiesInPXM());
 }
 
+// The STEP/IGES dialog keeps its terse labels, and each of its options says in its tip what
+// it does.
+TEST_F(FormatDialogsTest, EveryOptionOfTheStepIgesDialogSaysWhatItDoes)
+{
+  HxSkMCADImportParams params;
+  HxSkUIMCADImportParameters dialog(params, true, false);
+  QGroupBox* rect = nullptr;
+  for (QGroupBox* group : dialog.findChildren<QGroupBox*>())
+    if (group->title() == QLatin1String("DCRect"))
+      rect = group;
+  ASSERT_NE(rect, nullptr);
+  QLabel* facetLabel = nullptr;
+  for (QLabel* label : dialog.findChildren<QLabel*>())
+    if (label->text() == QLatin1String("Facet res:"))
+      facetLabel = label;
+  ASSERT_NE(facetLabel, nullptr);
+  const std::pair<const char*, QWidget*> options[] = {
+      {"Import Brep as Brep", box(&dialog, "Import Brep as Brep")},
+      {"PXM: cache properties", box(&dialog, "PXM: cache properties")},
+      {"DCRect", rect},
+      {"Facet res:", facetLabel},
+  };
+  for (const auto& [text, widget] : options) {
+    ASSERT_NE(widget, nullptr) << text;
+    EXPECT_GT(widget->toolTip().size(), 30) << text << ": " << widget->toolTip().toStdString();
+  }
+}
+
 } // namespace
 
 namespace {

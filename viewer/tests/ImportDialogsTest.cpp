@@ -14,6 +14,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QRadioButton>
 #include <QDialogButtonBox>
 #include <QFontMetrics>
 #include <QPushButton>
@@ -279,8 +280,10 @@ TEST_F(ImportDialogsTest, EnterAcceptsEveryImportDialog)
 }
 
 // Every import dialog, shown at its own size, is wide enough for its whole title in a bold
-// title-bar font; in the IFC dialog the vectorization boxes line up with the column's other
-// boxes instead of standing indented under "Enable logging".
+// title-bar font, and keeps that size (a window manager then draws no resize strip along its
+// bottom edge); in the IFC dialog the vectorization boxes line up with the column's other
+// boxes instead of standing indented under "Enable logging", and a change of kernel page
+// resizes it to its new contents.
 TEST_F(ImportDialogsTest, EveryImportDialogShowsItsTitleWholeAndTheIfcColumnLinesUp)
 {
   for (const char* group : {"STL", "OBJ", "RCS", "PTS", "DRW", "DGN", "PRC", "BIM", "NW", "IFC", "DWF", "STEP"}) {
@@ -293,8 +296,19 @@ TEST_F(ImportDialogsTest, EveryImportDialogShowsItsTitleWholeAndTheIfcColumnLine
     bold.setBold(true);
     EXPECT_GT(dialog->width(), QFontMetrics(bold).horizontalAdvance(dialog->windowTitle()) + 100)
         << dialog->windowTitle().toStdString();
+    EXPECT_EQ(dialog->minimumSize(), dialog->maximumSize()) << "the dialog cannot be resized";
+    EXPECT_EQ(dialog->size(), dialog->minimumSize());
     if (QLatin1String(group) != QLatin1String("IFC"))
       continue;
+    {
+      const QSize mesh = dialog->size();
+      findButton<QRadioButton>(dialog.get(), "HFN Solid Kernel")->click();
+      QTest::qWait(60);
+      EXPECT_EQ(dialog->size(), dialog->minimumSize()) << "the solid kernel's page";
+      findButton<QRadioButton>(dialog.get(), "HFN Mesh Kernel")->click();
+      QTest::qWait(60);
+      EXPECT_EQ(dialog->size(), mesh) << "back on the mesh kernel's page";
+    }
     const auto left = [&](const char* text) {
       QWidget* w = findButton<QCheckBox>(dialog.get(), text);
       return w ? w->mapTo(dialog.get(), QPoint()).x() : -1;

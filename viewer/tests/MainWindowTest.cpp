@@ -2282,6 +2282,30 @@ TEST_F(MainWindowTest, CollideResultsComeUpInFrontAndKeepThePaletteWidth)
   }
 }
 
+// The Open dialog starts in the folder of the file opened last, however it was opened (here
+// as from the command line), not in the working folder.
+TEST_F(MainWindowTest, TheOpenDialogStartsWhereTheLastFileCameFrom)
+{
+  ViewerSettings().setValue("settings/import_params/obj/flag", 1 | 8);
+  ASSERT_TRUE(QDir(dir.path()).mkpath("models/site"));
+  const QString folder = QDir(dir.filePath("models/site")).absolutePath();
+  ASSERT_NE(QDir::currentPath(), folder);
+  const QString model = writeFile("models/site/cube.obj", objCube("A", 0, 1, 0));
+  ASSERT_TRUE(openAndWait({model}).isEmpty());
+  QString startedIn;
+  QTimer answer;
+  answer.setInterval(20);
+  QObject::connect(&answer, &QTimer::timeout, [&] {
+    if (auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget())) {
+      startedIn = dialog->directory().absolutePath();
+      dialog->reject();
+    }
+  });
+  answer.start();
+  window->onOpenFileClick();
+  EXPECT_EQ(startedIn, folder);
+}
+
 // The Open dialog's columns read whole: each of size, type and date is as wide as what it
 // shows, and the names keep the rest.
 TEST_F(MainWindowTest, TheOpenDialogShowsItsColumnsWhole)
@@ -2334,6 +2358,23 @@ TEST_F(MainWindowTest, ASelectionRectangleSaysWhatItWaitsFor)
   EXPECT_FALSE(window->statusBar()->currentMessage().isEmpty());
   QTest::keyClick(view, Qt::Key_Escape);
   EXPECT_EQ(window->statusBar()->currentMessage(), QString()) << "Esc ended it";
+
+  // The prompt belongs to its view: it goes when another tab is shown, comes back with its
+  // view while the rectangle still waits there, and goes with its view's tab.
+  QTest::mouseClick(view, Qt::LeftButton, Qt::NoModifier, background);
+  ASSERT_FALSE(window->statusBar()->currentMessage().isEmpty());
+  for (const char* name : {"b.obj", "c.obj", "d.obj"}) {
+    ASSERT_TRUE(openAndWait({writeFile(name, objCube("B", 0, 1, 0))}).isEmpty());
+    EXPECT_EQ(window->statusBar()->currentMessage(), QString()) << name;
+  }
+  QTest::keyClick(window->currentView(), Qt::Key_Escape);
+  window->fileTabs()->setCurrentIndex(0);
+  EXPECT_TRUE(window->statusBar()->currentMessage().startsWith("Selection rectangle"));
+  window->fileTabs()->setCurrentIndex(1);
+  EXPECT_EQ(window->statusBar()->currentMessage(), QString());
+  window->fileTabs()->setCurrentIndex(0);
+  window->closeFileTab(0);
+  EXPECT_EQ(window->statusBar()->currentMessage(), QString()) << "its view went";
 }
 
 // The faces colour viewer of the properties panel lists one colour box per face; the box

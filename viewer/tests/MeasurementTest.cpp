@@ -26,6 +26,8 @@
 #include "view/draggers/HxSkUISnapPoint.h"
 
 #include <QApplication>
+
+#include <algorithm>
 #include <QDialogButtonBox>
 #include <QMouseEvent>
 #include <QLineEdit>
@@ -166,6 +168,45 @@ TEST_F(MeasurementTest, TheDistanceTextStyleIsMadeOnceOrReusedUnchanged)
   // The texts take the style with them.
   dragger.reset();
   EXPECT_TRUE(db.openObject()->findTextStyle(HxString(L"$SnapTextStyle")).isNull());
+}
+
+// The distance reads on any background: the box stands out from the view's background, the
+// text from the box, and the box lies behind its text wherever the segment is, in front of the
+// view's target plane or behind it (a box in the target plane hid a text behind it).
+TEST_F(MeasurementTest, TheDistanceReadsOnAnyBackgroundAndDepth)
+{
+  const std::uint32_t backgrounds[] = {0xFFFFFF, 0x000000, 0x141414, 0x808080, 0x7F7F7F, 0x2050C0, 0xE0E0E0};
+  const double depths[] = {-3.0, 0.0, 4.0};
+  HxSkUISnapOptions options;
+  for (const std::uint32_t background : backgrounds)
+    for (const double z : depths) {
+      const std::string name = QString::asprintf("background %06X, z %g", background, z).toStdString();
+      device.openObject(HxSk::kForWrite)->setBackgroundColor(background);
+      HxSkUIMeasureText text;
+      text.init(draggers, viewId, &options);
+      const HxGePoint3d first(0, 0, z), second(2, 0, z);
+      text.setPoints(&first, &second);
+      text.update(viewId);
+      ASSERT_EQ(text.text(), QStringLiteral("2.000")) << name;
+      const HxSkRGBColor box = text.boxId().openObject()->getColor().getColor();
+      const HxSkRGBColor letters = text.textId().openObject()->getColor().getColor();
+      const double boxL = HxSkUIMeasureText::luminance(box.packed());
+      EXPECT_GE(HxSkUIMeasureText::contrast(boxL, HxSkUIMeasureText::luminance(background)), 2.5) << name;
+      EXPECT_GE(HxSkUIMeasureText::contrast(boxL, HxSkUIMeasureText::luminance(letters.packed())), 7.0) << name;
+      EXPECT_LE(text.boxId().openObject()->getTransparency(), 0.2) << name;
+      // The eye looks down Z from above: the box is below the text, around its point.
+      const std::vector<HxGePoint3d> corners = text.boxId().openAsPolygon()->getPoints();
+      ASSERT_EQ(corners.size(), 4u) << name;
+      double left = 1e9, right = -1e9;
+      for (const HxGePoint3d& c : corners) {
+        EXPECT_LT(c.z, z) << name;
+        EXPECT_GT(c.z, z - 1.0) << name;
+        left = std::min(left, c.x);
+        right = std::max(right, c.x);
+      }
+      EXPECT_LT(left, 1.0) << name;
+      EXPECT_GT(right, 1.0) << name;
+    }
 }
 
 // A marker holds a shape for every kind of point; its type shows one of them at once, and the

@@ -52,6 +52,7 @@
 #include <QStatusBar>
 #include <QHeaderView>
 #include <QTabWidget>
+#include <QStatusTipEvent>
 #include <QTest>
 #include <QTimer>
 #include <QToolBar>
@@ -613,6 +614,57 @@ TEST_F(ViewWidgetCommandsTest, MeasureReadsTheDistanceBetweenTwoCorners)
   EXPECT_EQ(closer.texts().size(), 1);
 }
 
+// On a near-black part, an edge farther than the view's target is measured: its label reads,
+// the digits standing out from a box that covers what lies behind it (the snap colour's
+// digits over a nearly clear box read 2:1 there).
+TEST_F(ViewWidgetCommandsTest, AMeasureLabelReadsOnADarkPart)
+{
+  ViewerSettings().setValue("settings/general/selectability/Obj", "Geometries");
+  HxSkUIBaseView* view = openAndShow(cubeFile(QStringLiteral("chip"), 2, "0.03 0.03 0.03"));
+  if (!view)
+    GTEST_SKIP() << "no OpenGL context on this platform";
+  // Of the top face's edges, the one farthest from the eye.
+  const HxGePoint3d eye = view->getActiveSkViewPtr()->position();
+  const std::pair<HxGePoint3d, HxGePoint3d> edges[] = {
+      {{0, 0, 2}, {2, 0, 2}}, {{0, 2, 2}, {2, 2, 2}}, {{0, 0, 2}, {0, 2, 2}}, {{2, 0, 2}, {2, 2, 2}}};
+  const auto middle = [](const std::pair<HxGePoint3d, HxGePoint3d>& e) {
+    return HxGePoint3d((e.first.x + e.second.x) / 2, (e.first.y + e.second.y) / 2, (e.first.z + e.second.z) / 2);
+  };
+  const auto farthest = *std::max_element(std::begin(edges), std::end(edges), [&](const auto& a, const auto& b) {
+    return middle(a).distanceTo(eye) < middle(b).distanceTo(eye);
+  });
+  ASSERT_GT(middle(farthest).distanceTo(eye), view->getActiveSkViewPtr()->target().distanceTo(eye));
+  command("Measure")->trigger();
+  auto* measurement = dynamic_cast<HxSkUIMeasurementDragger*>(view->activeDragger().get());
+  ASSERT_NE(measurement, nullptr);
+  const HxGePoint3d a = toDevice(view, farthest.first), b = toDevice(view, farthest.second);
+  const HxGeVector3d inwards = (b - a).normal() * 2.0;
+  mouse(view, QEvent::MouseMove, a + inwards, Qt::NoButton);
+  mouse(view, QEvent::MouseButtonPress, a + inwards, Qt::LeftButton);
+  mouse(view, QEvent::MouseButtonRelease, a + inwards, Qt::NoButton);
+  mouse(view, QEvent::MouseMove, b - inwards, Qt::NoButton);
+  ASSERT_EQ(measurement->getText()->text(), QStringLiteral("2.000"));
+  const QImage shot = frame(view).convertToFormat(QImage::Format_Grayscale8);
+  // The inner part of the label's box: 5 pixels a side per character, 20 high above the point.
+  const HxGePoint3d at = toDevice(view, middle(farthest));
+  const QRect box(int(at.x) - 20, int(at.y) - 18, 40, 16);
+  std::vector<int> greys;
+  for (int y = box.top(); y <= box.bottom(); ++y)
+    for (int x = box.left(); x <= box.right(); ++x)
+      greys.push_back(qGray(shot.pixel(x, y)));
+  ASSERT_FALSE(greys.empty());
+  std::vector<int> sorted = greys;
+  std::nth_element(sorted.begin(), sorted.begin() + std::ptrdiff_t(sorted.size() / 2), sorted.end());
+  const int boxGrey = sorted[sorted.size() / 2];
+  const auto luminance = [](int grey) { return HxSkUIMeasureText::luminance(std::uint32_t(grey) * 0x010101u); };
+  int strokes = 0;
+  for (const int grey : greys)
+    strokes += HxSkUIMeasureText::contrast(luminance(grey), luminance(boxGrey)) >= 4.5;
+  const double share = double(strokes) / double(greys.size());
+  EXPECT_GE(strokes, 12) << "the digits stand out from the box (grey " << boxGrey << ")";
+  EXPECT_LT(share, 0.35) << "one box behind the digits, not the scene's two halves";
+}
+
 TEST_F(ViewWidgetCommandsTest, AMeasurementWaitingBehindTheCuttingPlaneToolOutlastsASecondOne)
 {
   HxSkUIBaseView* view = openAndShow(cubeFile(QStringLiteral("box"), 2, "0.2 0.4 0.8"));
@@ -669,6 +721,39 @@ TEST_F(ViewWidgetCommandsTest, CuttingPlaneRemovesHalfTheBoxUntilRemoved)
   ModalCloser closer(false);
   command("CuttingPlaneProperties")->trigger();
   EXPECT_EQ(closer.texts().size(), 1);
+}
+
+// The cutting-plane button is a mode button: pressed while the view is cut, its second click
+// takes the planes away and ends their tool instead of adding another plane; a plane added
+// from its menu presses it, and removing the planes releases it.
+TEST_F(ViewWidgetCommandsTest, TheCuttingPlaneButtonTurnsTheCutOnAndOff)
+{
+  HxSkUIBaseView* view = openAndShow(cubeFile(QStringLiteral("box"), 2, "0.2 0.4 0.8"));
+  if (!view)
+    GTEST_SKIP() << "no OpenGL context on this platform";
+  QAction* cut = command("CuttingPlane");
+  ASSERT_TRUE(cut->isCheckable());
+  EXPECT_FALSE(cut->isChecked());
+  const auto planes = [view] { return view->getActiveSkViewId().openObject()->numCuttingPlanes(); };
+  cut->trigger();
+  EXPECT_EQ(planes(), 1u);
+  EXPECT_TRUE(cut->isChecked());
+  cut->trigger();
+  EXPECT_EQ(planes(), 0u) << "the second click ends the cut";
+  EXPECT_FALSE(cut->isChecked());
+  EXPECT_EQ(dynamic_cast<HxSkUICuttingPlaneDragger*>(view->activeDragger().get()), nullptr);
+
+  window->findChild<QAction*>(QStringLiteral("CuttingPlaneY"))->trigger();
+  EXPECT_EQ(planes(), 1u);
+  EXPECT_TRUE(cut->isChecked()) << "a plane from the menu presses the button";
+  window->findChild<QAction*>(QStringLiteral("CuttingPlaneZ"))->trigger();
+  EXPECT_EQ(planes(), 2u);
+  command("RemoveCuttingPlanes")->trigger();
+  EXPECT_FALSE(cut->isChecked());
+  cut->trigger();
+  EXPECT_EQ(planes(), 1u);
+  cut->trigger();
+  EXPECT_EQ(planes(), 0u);
 }
 
 TEST_F(ViewWidgetCommandsTest, DeletingThePickedCuttingPlaneTurnsRemoveCuttingPlanesOff)
@@ -1365,6 +1450,85 @@ TEST_F(ViewWidgetCommandsTest, CollisionResultsTakeThePlaceOfTheNodePageInThePal
   QTest::keyClick(view, Qt::Key_Escape);
   EXPECT_EQ(page->externalFrame(), nullptr);
   EXPECT_TRUE(window->statusBar()->currentMessage().isEmpty());
+}
+
+// A first use as the status bar tells it: the prompt stays in sight while the mouse passes the
+// toolbar, a click picks side A, Enter fixes it and the prompt names the next step, an Enter
+// before side A touches anything says so, and after a drag into the model Enter brings the
+// results to the front of the palette. Escape ends the command, with a selection too, and
+// releases its button.
+TEST_F(ViewWidgetCommandsTest, ACollideRunAsTheStatusBarSaysGetsItsResultsAndEscapeEndsIt)
+{
+  ViewerSettings().setValue("settings/import_params/ifc/dontshow", true);
+  HxSkUIBaseView* view = openAndShow(
+      QStringLiteral(HFN_SAMPLES_DIR "/ifc/IFC4--Building_element_configuration--Wall_with_opening_and_window.ifc"));
+  if (!view)
+    GTEST_SKIP() << "no OpenGL context on this platform";
+  HxSkEntityId wall;
+  for (const HxSkEntityId& entity : view->mainModelId().openObject()->getEntities())
+    if (toQString(entity.openObject()->getName()).startsWith(QStringLiteral("Wall")))
+      wall = entity;
+  ASSERT_FALSE(wall.isNull());
+  const HxGeExtents3d extents = wall.openObject()->getExtents();
+  // A point of the wall's face beside the opening: a quarter along its length.
+  const HxGePoint3d onWall = extents.minPoint() + (extents.maxPoint() - extents.minPoint()) * 0.5;
+  QAction* collide = window->collideAction();
+  QStatusBar* bar = window->statusBar();
+
+  for (const bool escapeAtOnce : {true, false}) {
+    SCOPED_TRACE(escapeAtOnce ? "Escape after the pick" : "the whole run");
+    collide->trigger();
+    ASSERT_TRUE(collide->isChecked());
+    auto* tool = dynamic_cast<HxSkUICollideDragger*>(view->activeDragger().get());
+    ASSERT_NE(tool, nullptr);
+    EXPECT_EQ(bar->currentMessage(), ViewCommands::collideHint());
+    QStatusTipEvent left{QString()};
+    QApplication::sendEvent(window.get(), &left);
+    EXPECT_EQ(bar->currentMessage(), ViewCommands::collideHint()) << "the mouse left a toolbar button";
+
+    const HxGePoint3d at = toDevice(view, onWall);
+    mouse(view, QEvent::MouseMove, at, Qt::NoButton);
+    mouse(view, QEvent::MouseButtonPress, at, Qt::LeftButton);
+    mouse(view, QEvent::MouseButtonRelease, at, Qt::NoButton);
+    ASSERT_FALSE(tool->selectionSet().isNull());
+    ASSERT_FALSE(tool->selectionSet()->isEmpty()) << "the click picked side A";
+    view->setFocus();
+    if (escapeAtOnce) {
+      // Pressed where the focus went after the pick: the palette's tree. Shortcuts reach only
+      // the active window, which a display without a window manager leaves to the program.
+      window->activateWindow();
+      ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+      QWidget* elsewhere = window->findChild<HxSkUIPalettePanel*>()->explorer();
+      elsewhere->setFocus();
+      QTest::keyClick(elsewhere, Qt::Key_Escape);
+      EXPECT_EQ(dynamic_cast<HxSkUICollideDragger*>(view->activeDragger().get()), nullptr);
+      EXPECT_FALSE(collide->isChecked()) << "Escape released the button";
+      EXPECT_EQ(bar->currentMessage(), QString());
+      continue;
+    }
+    QTest::keyClick(view, Qt::Key_Return);
+    ASSERT_EQ(tool->collideState(), 1);
+    EXPECT_TRUE(bar->currentMessage().contains(QLatin1String("drag an arrow"))) << bar->currentMessage().toStdString();
+    QTest::keyClick(view, Qt::Key_Return);
+    EXPECT_TRUE(bar->currentMessage().contains(QLatin1String("touches nothing")))
+        << bar->currentMessage().toStdString();
+    tool->moveSideA({500, 0, 0});
+    ASSERT_FALSE(tool->results().empty());
+    QTest::keyClick(view, Qt::Key_Return);
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    auto* palette = window->findChild<HxSkUIPalettePanel*>();
+    auto* page = qobject_cast<HxSkUIBaseObjectProperties*>(palette->propertiesTabs()->widget(0));
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(palette->propertiesTabs()->currentIndex(), 0) << "the results are in front";
+    ASSERT_NE(page->externalFrame(), nullptr);
+    EXPECT_TRUE(page->externalFrame()->isVisible());
+    EXPECT_TRUE(bar->currentMessage().contains(QLatin1String("palette lists"))) << bar->currentMessage().toStdString();
+    QTest::keyClick(view, Qt::Key_Escape);
+    EXPECT_FALSE(collide->isChecked());
+    EXPECT_EQ(page->externalFrame(), nullptr);
+    EXPECT_EQ(bar->currentMessage(), QString());
+  }
 }
 
 TEST_F(ViewWidgetCommandsTest, FirstStartSplitsThePaletteAndPropertyLabelsShowWhereValuesLeaveRoom)

@@ -26,12 +26,16 @@
 #include "view/HxSkUIBaseView.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QMenu>
+#include <QHelpEvent>
 #include <QMouseEvent>
 #include <QRegularExpression>
+#include <QScrollBar>
 #include <QTest>
+#include <QToolTip>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
 
@@ -254,6 +258,48 @@ TEST_F(ViewWidgetFirstHourTest, ThePaletteAtItsDefaultWidthShowsValuesWhole)
   EXPECT_TRUE(longName) << "the wall's property sets are shown";
 }
 
+// On an IFC building's native page at the palette's first-start width, each attribute's name
+// shows whole, or, cut short to leave its value room, shows whole in its tip at a hover.
+TEST_F(ViewWidgetFirstHourTest, ThePalettesCutNamesShowWholeAtAHover)
+{
+  openWallWithProperties();
+  HxSkUIPalettePanel* palette = this->palette();
+  ASSERT_NE(palette, nullptr);
+  QTreeWidgetItem* building = itemAlong({"IfcProject", "IfcSite", "IfcBuilding "});
+  ASSERT_NE(building, nullptr);
+  palette->explorer()->setCurrentItem(building);
+  QCoreApplication::processEvents();
+  auto* native = window->findChild<HxSkUIObjectNativeProperties*>();
+  ASSERT_NE(native, nullptr);
+  palette->propertiesTabs()->setCurrentWidget(native);
+  QCoreApplication::processEvents();
+  QCoreApplication::processEvents();
+  QTreeWidget* tree = native->tree();
+  ASSERT_NE(tree, nullptr);
+  int names = 0, cut = 0;
+  for (QTreeWidgetItemIterator it(tree); *it; ++it) {
+    const QString name = (*it)->text(0);
+    // The name's cell: from the row's start after its indentation to the end of the column.
+    const QRect row = tree->visualItemRect(*it);
+    const QRect cell(row.topLeft(), QPoint(tree->columnWidth(0) - 1, row.bottom()));
+    if (name.isEmpty() || !cell.isValid() || (*it)->isFirstColumnSpanned())
+      continue;
+    ++names;
+    const bool whole = cell.left() + tree->fontMetrics().horizontalAdvance(name) + 8 <= tree->columnWidth(0);
+    if (whole)
+      continue;
+    ++cut;
+    QToolTip::hideText();
+    QHelpEvent hover(QEvent::ToolTip, cell.center(), tree->viewport()->mapToGlobal(cell.center()));
+    QApplication::sendEvent(tree->viewport(), &hover);
+    EXPECT_EQ(QToolTip::text().section(QLatin1Char('\n'), 0, 0), name)
+        << "the cut name " << name.toStdString() << " is one hover away";
+  }
+  QToolTip::hideText();
+  EXPECT_GE(names, 5);
+  EXPECT_GT(cut, 0) << "the page's long names give way to the values";
+}
+
 // Where nothing fixes how a file is first drawn, a 3D model (a mesh, a building, a part)
 // opens shaded; a drawing keeps the plan view its importer gives it, flat as a sheet.
 TEST_F(ViewWidgetFirstHourTest, AModelOpensShadedADrawingIn2D)
@@ -355,11 +401,31 @@ TEST_F(ViewWidgetFirstHourTest, RoomsStartHiddenAndTheTreeShowsThemOnDemand)
   for (QAction* action : menu->actions())
     unhide = action->text() == QLatin1String("Unhide") ? action : unhide;
   ASSERT_NE(unhide, nullptr);
+  // The tree scrolled to the room stays there, and the palette's page of the room shows it
+  // visible once the room is back.
+  explorer->resize(explorer->width(), 120);
+  explorer->scrollToItem(room, QAbstractItemView::PositionAtCenter);
+  QCoreApplication::processEvents();
+  const int scrolled = explorer->verticalScrollBar()->value();
+  ASSERT_GT(scrolled, 0) << "the room lies below the tree's first rows";
   ModalCloser closer;
   unhide->trigger();
+  QCoreApplication::processEvents();
   EXPECT_EQ(closer.texts(), QStringList());
   EXPECT_TRUE(entity.openObject()->getVisibility());
   EXPECT_NE(room->foreground(0).color(), QColor(Qt::gray));
+  EXPECT_EQ(explorer->verticalScrollBar()->value(), scrolled) << "Unhide keeps the tree where it was";
+  auto* node = window->findChild<HxSkUIPXMNodesProperties*>();
+  ASSERT_NE(node, nullptr);
+  QCheckBox* visibility = nullptr;
+  for (QTreeWidgetItemIterator it(node->tree()); *it && !visibility; ++it)
+    if ((*it)->text(0) == QLatin1String("Visibility") && node->tree()->itemWidget(*it, 1)) {
+      QWidget* control = node->tree()->itemWidget(*it, 1);
+      visibility =
+          qobject_cast<QCheckBox*>(control) ? qobject_cast<QCheckBox*>(control) : control->findChild<QCheckBox*>();
+    }
+  ASSERT_NE(visibility, nullptr) << "the room's page has its Visibility box";
+  EXPECT_TRUE(visibility->isChecked()) << "the palette shows the room visible";
 }
 
 // At the palette's first-start width an IFC object's native page shows its GlobalId and its

@@ -3,6 +3,7 @@
 
 #include "common/StringConversion.h"
 #include "common/ViewerSettings.h"
+#include "common/WholeTextEdit.h"
 #include "lumiste/HxSkDatabase.h"
 #include "lumiste/HxSkGsDevice.h"
 
@@ -22,10 +23,16 @@ const QString kExportPathKey = QStringLiteral("settings/export_path");
 }
 
 HxSkUIExportParameters::HxSkUIExportParameters(const HxSkDatabaseId& database, QWidget* parent)
-  : QDialog(parent), m_databaseId(database), m_pPathEdit(new QLineEdit), m_pParamsLayout(new QVBoxLayout),
-    m_pButtons(new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Reset)), m_pSeparator(new QFrame)
+    : QDialog(parent),
+      m_databaseId(database),
+      m_pPathEdit(new QLineEdit),
+      m_pParamsLayout(new QVBoxLayout),
+      m_pButtons(new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Reset)),
+      m_pSeparator(new QFrame)
 {
   m_pPathEdit->setObjectName(QStringLiteral("ExportPathEdit"));
+  // The field holds its whole path, typed or chosen, not only the tail.
+  connect(m_pPathEdit, &QLineEdit::textChanged, this, [this] { fitWholeText(*m_pPathEdit); });
   auto* browse = new QPushButton(tr("Browse"));
   connect(browse, &QPushButton::clicked, this, &HxSkUIExportParameters::onBrowseClick);
   auto* pathRow = new QHBoxLayout;
@@ -54,8 +61,7 @@ void HxSkUIExportParameters::onBrowseClick()
 {
   QString folder = QDir::currentPath();
   QString fileName;
-  if (!m_pPathEdit->text().isEmpty())
-  {
+  if (!m_pPathEdit->text().isEmpty()) {
     const QFileInfo info(m_pPathEdit->text());
     folder = info.absolutePath();
     fileName = info.fileName();
@@ -82,8 +88,7 @@ std::vector<HxSkGsDeviceId> HxSkUIExportParameters::databaseDevices(bool require
   if (m_databaseId.isNull() && !required)
     return {};
   auto database = m_databaseId.isNull() ? HxSkSmartPtr<HxSkDatabase>() : m_databaseId.openObject(HxSk::kForRead);
-  if (!database)
-  {
+  if (!database) {
     m_bReady = false;
     return {};
   }
@@ -93,8 +98,7 @@ std::vector<HxSkGsDeviceId> HxSkUIExportParameters::databaseDevices(bool require
 HxSkGsDeviceId HxSkUIExportParameters::listDevices(QComboBox* combo, QMap<QString, HxSkGsDeviceId>& byName)
 {
   HxSkGsDeviceId active;
-  for (const HxSkGsDeviceId& id : databaseDevices(false))
-  {
+  for (const HxSkGsDeviceId& id : databaseDevices(false)) {
     auto device = id.openObject(HxSk::kForRead);
     if (!device)
       continue;

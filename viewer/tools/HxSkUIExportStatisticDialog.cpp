@@ -2,6 +2,7 @@
 #include "tools/HxSkUIExportStatisticDialog.h"
 
 #include "common/StringConversion.h"
+#include "common/WholeTextEdit.h"
 
 #include <QDialogButtonBox>
 #include <QFile>
@@ -25,7 +26,7 @@ qint64 readableFileSize(const QString& path)
 } // namespace
 
 HxSkUIExportStatisticDialog::HxSkUIExportStatisticDialog(HxString path, int milliseconds, QWidget* parent)
-  : QDialog(parent)
+    : QDialog(parent)
 {
   setMinimumWidth(300);
   setWindowTitle(tr("Completed"));
@@ -38,12 +39,13 @@ HxSkUIExportStatisticDialog::HxSkUIExportStatisticDialog(HxString path, int mill
   pathEdit->setCursorPosition(text.size());
   pathEdit->setStyleSheet(QStringLiteral("background-color: white;"));
   const int ratio = int(devicePixelRatioF());
-  if (ratio >= 2)
-  {
+  if (ratio >= 2) {
     QFont font = pathEdit->font();
     font.setPointSize(font.pointSize() + font.pointSize() / ratio);
     pathEdit->setFont(font);
   }
+  // The whole path shows, its start too: the end alone did not say where the file went.
+  fitWholeText(*pathEdit);
 
   QString size = QString::number(readableFileSize(text));
   auto* layout = new QVBoxLayout(this);

@@ -161,7 +161,13 @@ public:
   HxGePoint3d getViewExtentsCenter();
   HxGePoint3d* getDraggerViewCenter();
   void setDraggerCenter(const HxGePoint3d& center) { m_draggerCenter = center; }
-  void showHint(const QString& hint) { emit hintSg(hint); }
+  // What the view's tool waits for, or empty once it has it.
+  void showHint(const QString& hint)
+  {
+    m_hint = hint;
+    emit hintSg(hint);
+  }
+  const QString& hint() const { return m_hint; }
   void zoomToExtents(HxGeExtents3d* extents);
   // Zooms the active view to everything it shows, animated when the general options say so.
   void zoomExtents();
@@ -424,6 +430,7 @@ private:
   // Whether a frame was swapped yet, which sizes the window's buffers.
   bool m_drawableSwapped = false;
   QString m_drawingNotes;
+  QString m_hint;
   Qt::KeyboardModifiers m_eventModifiers;
   unsigned m_postAnimationFlags = 0;
   bool m_isolateHideMode = false;

@@ -9,6 +9,7 @@
 #include "lumiste/HxSkGsDevice.h"
 #include "lumiste/HxSkGsView.h"
 #include "view/HxSkUIViewDependentObject.h"
+#include "view/draggers/HxSkUICollideDragger.h"
 #include "view/draggers/HxSkUIFreeOrbitDragger.h"
 #include "view/draggers/HxSkUIOrbitDragger.h"
 #include "view/draggers/HxSkUIPanDragger.h"
@@ -365,6 +366,9 @@ void HxSkUIBaseView::finishDragger()
   HxSharedPtr<HxSkDragger> next = m_dragger->finish(flags);
   applyFlags(flags & ~HxSkDragger::kFinish);
   m_dragger.release();
+  // What the tool waited for goes with it.
+  if (!m_hint.isEmpty())
+    showHint(QString());
   startDragger(next ? next : newOrbit(), false);
 }
 
@@ -476,7 +480,10 @@ void HxSkUIBaseView::escape()
     return;
   const bool hadSelection = !m_highlightedSet.isNull() && !m_highlightedSet->isEmpty();
   applyFlags(m_dragger->processEscape());
-  if (isNavigationDragger() && hadSelection) {
+  // Escape clears a navigation's selection first; a command (collide) ends at once, its
+  // button released.
+  const bool command = dynamic_cast<HxSkUICollideDragger*>(m_dragger.get()) != nullptr;
+  if (isNavigationDragger() && hadSelection && !command) {
     update();
     return;
   }

@@ -2,6 +2,7 @@
 // highlight, and the metafiles built again after an edit.
 #include "renderer/DeviceSectioning.h"
 #include "renderer/ParallelMetafileBuilder.h"
+#include "vectorizer/EdgeContrast.h"
 #include "vectorizer/LumisteDeviceDriver.h"
 
 #include "DeviceFrameTest.h"
@@ -1055,9 +1056,17 @@ TEST_P(DeviceDrawTest, ShadedFacesTurnedDifferentWaysAreLitDifferentlyAndWirefra
   }
   draw();
   EXPECT_EQ(redLevels(m_pixels).count(255), 0u);
+  // The edges over the faces take the darker red that stands out from the cube's, unlit.
+  const int edgeRed = int(lumistedevice::edgeColor(0x0000FFu, kBackground, true) & 0xFFu);
+  const auto atEdgeRed = [&] {
+    const std::map<int, int> levels = redLevels(m_pixels);
+    const auto found = levels.find(edgeRed);
+    return found == levels.end() ? 0 : found->second;
+  };
+  const int withoutEdges = atEdgeRed();
   view.openObject(HxSk::kForWrite)->setRenderMode(HxSkGsView::kGouraudShadedWithWireframe);
   draw();
-  EXPECT_GT(redLevels(m_pixels).count(255), 0u) << "edges in full red";
+  EXPECT_GT(atEdgeRed(), withoutEdges + 20) << "edges in their own red, " << edgeRed;
 }
 
 TEST_P(DeviceDrawTest, TheScenesLightsLightTheViewWhenDefaultLightingIsOff)

@@ -1,4 +1,5 @@
 #include "vectorizer/DeviceVectorizer.h"
+#include "vectorizer/EdgeContrast.h"
 #include "lumiste/geom/NurbsCurve.h"
 
 #include "kit/HxRxDynamicLinker.h"
@@ -7,6 +8,8 @@
 #include "lumiste/HxSkLumiste.h"
 
 #include <gtest/gtest.h>
+
+#include <sstream>
 
 #include <algorithm>
 #include <array>
@@ -92,10 +95,17 @@ TEST_F(VectorizerTest, RenderModesGiveEdgesFacesOrBoth)
     EXPECT_EQ(vertices(displayOf(v, mesh), DisplayBatch::kTriangles), c.meshTriangles) << c.mode;
     EXPECT_EQ(vertices(displayOf(v, line), DisplayBatch::kLines), 4u);
     EXPECT_EQ(vertices(displayOf(v, cloud), DisplayBatch::kPoints), 2u);
-    for (const DisplayBatch& b : cubeDisplay.batches)
-      // Hidden line fills in the background; everything else shows the entity's red.
-      EXPECT_EQ(b.color,
-                c.mode == HxSkGsView::kHiddenLine && b.kind == DisplayBatch::kTriangles ? 0x000000u : 0x0000FFu);
+    for (const DisplayBatch& b : cubeDisplay.batches) {
+      // Hidden line fills in the background; everything else shows the entity's red, but the
+      // edges over shaded faces, which stand out from those in a darker red.
+      const bool overFaces = c.mode == HxSkGsView::kGouraudShadedWithWireframe && b.kind == DisplayBatch::kLines;
+      if (overFaces) {
+        EXPECT_GE(contrastRatio(b.color, 0x0000FFu), kEdgeOnFaces);
+      } else {
+        EXPECT_EQ(b.color,
+                  c.mode == HxSkGsView::kHiddenLine && b.kind == DisplayBatch::kTriangles ? 0x000000u : 0x0000FFu);
+      }
+    }
   }
   // Default colours follow a dark background: white.
   DeviceVectorizer v(device);
@@ -153,31 +163,61 @@ TEST_F(VectorizerTest, DisplaysKeepNoRoomBeyondTheirVertices)
   }
 }
 
-TEST_F(VectorizerTest, EdgesInTheBackgroundColourTakeTheContrastColourFacesKeepTheirOwn)
+TEST_F(VectorizerTest, EdgesStandOutFromTheBackgroundAndFromTheirFacesFacesKeepTheirOwn)
 {
-  // Colours are 0x00BBGGRR. Only an edge colour equal to the background changes: to white on
-  // a dark background (HSV value up to 128), to black on a light one. Faces are seen by their
-  // lighting and keep the entity's colour.
+  // Colours are 0x00BBGGRR. Edges drawn alone (wireframe) keep their entity's colour where it
+  // stands out from the background and are made darker or lighter where it does not (a pale
+  // grey part on white); edges over shaded faces stand out from those (a near-black part) and
+  // are still seen on the background. Faces are seen by their lighting and keep the entity's
+  // colour.
   struct Case
   {
-    std::uint32_t entity, background, shown;
+    std::uint32_t entity, background;
+    HxSkGsView::RenderMode mode;
+    bool kept; // the edges keep the entity's colour
   };
-  const Case cases[] = {{0x0000FF, 0x0000FF, 0x000000}, {0x0000FF, 0x808080, 0x0000FF}, {0x808080, 0x808080, 0xFFFFFF},
-                        {0x818181, 0x818181, 0x000000}, {0xFFFFFF, 0xFFFFFF, 0x000000}, {0xB4B4B4, 0xFFFFFF, 0xB4B4B4}};
-  setMode(HxSkGsView::kGouraudShadedWithWireframe);
+  const Case cases[] = {
+      {0x0000FF, 0x000000, HxSkGsView::kWireframe, true},
+      {0x0000FF, 0x0000FF, HxSkGsView::kWireframe, false},
+      {0xC8C8C8, 0xFFFFFF, HxSkGsView::kWireframe, false},
+      {0xC8C8C8, 0xFFFFFF, HxSkGsView::k2DOptimized, false},
+      {0x404040, 0xFFFFFF, HxSkGsView::kWireframe, true},
+      {0x808080, 0x808080, HxSkGsView::kWireframe, false},
+      {0x141414, 0xFFFFFF, HxSkGsView::kGouraudShadedWithWireframe, false},
+      {0xFFFFFF, 0xFFFFFF, HxSkGsView::kGouraudShadedWithWireframe, false},
+      {0xB4B4B4, 0x000000, HxSkGsView::kFlatShadedWithWireframe, false},
+  };
   for (const Case& c : cases) {
+    setMode(c.mode);
     const HxSkRGBColor rgb = HxSkRGBColor::fromPacked(c.entity);
     cube.openObject(HxSk::kForWrite)->setColor(HxSkColorDef(rgb.red, rgb.green, rgb.blue));
     device.openObject(HxSk::kForWrite)->setBackgroundColor(c.background);
     DeviceVectorizer v(device);
     v.update();
     const auto& batches = displayOf(v, cube).batches;
-    for (const DisplayBatch::Kind kind : {DisplayBatch::kLines, DisplayBatch::kTriangles})
-      EXPECT_EQ(std::count_if(batches.begin(), batches.end(), [&](const DisplayBatch& b) { return b.kind == kind; }),
-                1);
-    for (const DisplayBatch& b : batches)
-      EXPECT_EQ(b.color, b.kind == DisplayBatch::kLines ? c.shown : c.entity)
-          << std::hex << c.entity << " on " << c.background << " kind " << int(b.kind);
+    const bool faces = c.mode >= HxSkGsView::kFlatShaded;
+    EXPECT_EQ(std::count_if(batches.begin(), batches.end(),
+                            [&](const DisplayBatch& b) { return b.kind == DisplayBatch::kTriangles; }),
+              faces ? 1 : 0);
+    ASSERT_EQ(std::count_if(batches.begin(), batches.end(),
+                            [&](const DisplayBatch& b) { return b.kind == DisplayBatch::kLines; }),
+              1);
+    for (const DisplayBatch& b : batches) {
+      const std::string name = (std::ostringstream() << std::hex << c.entity << " on " << c.background << " mode "
+                                                     << std::dec << c.mode << " kind " << int(b.kind))
+                                   .str();
+      if (b.kind == DisplayBatch::kTriangles) {
+        EXPECT_EQ(b.color, c.entity) << name;
+        continue;
+      }
+      EXPECT_EQ(b.color == c.entity, c.kept) << name;
+      if (faces) {
+        EXPECT_GE(contrastRatio(b.color, c.entity), kEdgeOnFaces) << name;
+        EXPECT_GE(contrastRatio(b.color, c.background), 1.5) << name;
+      } else {
+        EXPECT_GE(contrastRatio(b.color, c.background), kEdgeOnBackground) << name;
+      }
+    }
   }
 }
 

@@ -1,5 +1,7 @@
 #include "vectorizer/EntityVectorizer.h"
 
+#include "vectorizer/EdgeContrast.h"
+
 #include "lumiste/HxSkCurveData.h"
 #include "lumiste/HxSkBlock.h"
 #include "lumiste/HxSkEntity.h"
@@ -461,7 +463,9 @@ void vectorizeFaces(const CoordinateView& v, const FaceListView& faces, const Co
   DisplayBatch edges;
   if (edged) {
     edges.kind = DisplayBatch::kLines;
-    edges.color = visibleOn(color, context.background);
+    // The edges stand out from the background, and from the faces where those are shaded.
+    const std::uint32_t faceColor = shaded(mode) && look.mono && look.monoColorSet ? look.monoColor : color;
+    edges.color = edgeColor(faceColor, context.background, shaded(mode));
     addEdges(v, faces, edgeSet, edges, edgeVisibilities);
   }
   if (shaded(mode) || mode == HxSkGsView::kHiddenLine) {

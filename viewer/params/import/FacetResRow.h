@@ -15,13 +15,19 @@ struct FacetResRow
   QLineEdit* field;
 
   explicit FacetResRow(QWidget* parent)
-    : brepAsBrep(new QCheckBox(QObject::tr("Import Brep as Brep"), parent)),
-      label(new QLabel(QObject::tr("Facet res:"), parent)),
-      field(new QLineEdit(parent))
+      : brepAsBrep(new QCheckBox(QObject::tr("Import Brep as Brep"), parent)),
+        label(new QLabel(QObject::tr("Facet res:"), parent)),
+        field(new QLineEdit(parent))
   {
     label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     field->setFixedWidth(70);
     field->setValidator(new QDoubleValidator(0.01, 10, 6, field));
+    brepAsBrep->setToolTip(QObject::tr("Keeps each body as B-rep data, a solid that keeps its facet resolution, "
+                                       "instead of turning it into a plain shell of triangles"));
+    const QString facet = QObject::tr("How finely the curved faces of B-reps are cut into triangles: a smaller value "
+                                      "gives smoother surfaces and more triangles");
+    label->setToolTip(facet);
+    field->setToolTip(facet);
   }
 
   QHBoxLayout* row() const

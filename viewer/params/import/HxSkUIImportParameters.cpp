@@ -5,6 +5,7 @@
 #include "params/options/HxSkUIGeneralOptions.h"
 #include "params/options/HxSkUIPerformanceOptions.h"
 
+#include <QBoxLayout>
 #include <QCheckBox>
 #include <QColorDialog>
 #include <QComboBox>
@@ -105,7 +106,30 @@ void HxSkUIImportParameters::finishConstruction()
   connect(this, &QDialog::accepted, this, &HxSkUIImportParameters::applyParams);
   connect(resetButton(), &QPushButton::clicked, this, &HxSkUIImportParameters::resetImportParams);
   makeOkTheDefault();
+  holdItsSize();
   m_constructed = true;
+}
+
+// The dialog takes the size its contents ask for and no other: a window manager draws no
+// resize handle (a strip along the bottom edge) under a window that cannot be resized, and the
+// dialog still grows and shrinks with its pages. A spacer as wide as the title keeps the title
+// whole within that size.
+void HxSkUIImportParameters::holdItsSize()
+{
+  auto* box = qobject_cast<QBoxLayout*>(layout());
+  if (!box)
+    return;
+  m_titleRoom = new QSpacerItem(titleWidth(), 0, QSizePolicy::Fixed, QSizePolicy::Fixed);
+  box->addSpacerItem(m_titleRoom);
+  box->setSizeConstraint(QLayout::SetFixedSize);
+}
+
+int HxSkUIImportParameters::titleWidth() const
+{
+  QFont titleFont = font();
+  titleFont.setBold(true);
+  constexpr int kTitleBarExtras = 4 * 28;
+  return QFontMetrics(titleFont).horizontalAdvance(windowTitle()) + kTitleBarExtras;
 }
 
 void HxSkUIImportParameters::changeEvent(QEvent* event)
@@ -120,11 +144,12 @@ void HxSkUIImportParameters::keepTitleWhole()
   // A narrow dialog's title bar cuts its title ("Obj impor…arameters"): the dialog is at
   // least as wide as the title in a bold title-bar font, with room for the window's icon and
   // its three buttons.
-  QFont titleFont = font();
-  titleFont.setBold(true);
-  constexpr int kTitleBarExtras = 4 * 28;
-  const int titleWidth = QFontMetrics(titleFont).horizontalAdvance(windowTitle()) + kTitleBarExtras;
-  setMinimumWidth(std::max(minimumWidth(), titleWidth));
+  const int width = titleWidth();
+  setMinimumWidth(std::max(minimumWidth(), width));
+  if (m_titleRoom) {
+    m_titleRoom->changeSize(width, 0, QSizePolicy::Fixed, QSizePolicy::Fixed);
+    layout()->invalidate();
+  }
 }
 
 void HxSkUIImportParameters::makeOkTheDefault()

@@ -145,6 +145,8 @@ protected:
   void finishConstruction();
   void makeOkTheDefault();
   void keepTitleWhole();
+  void holdItsSize();
+  int titleWidth() const;
 
   QDialogButtonBox* m_buttonBox = nullptr;
   QCheckBox* m_dontShow = nullptr;
@@ -160,6 +162,7 @@ protected:
   const int m_spinWidth = 50;
   const int m_groupSpacing = 12;
   bool m_constructed = false;
+  QSpacerItem* m_titleRoom = nullptr; // owned by the layout
   bool m_pxm = false;
 
   QCheckBox* m_useSceneGraph = nullptr;

@@ -16,15 +16,17 @@ constexpr int kBrepBit = 5;
 constexpr int kPxmCacheBit = 6;
 } // namespace
 
-HxSkUIMCADImportParameters::HxSkUIMCADImportParameters(HxSkMCADImportParams& params, bool pxm,
-                                                       bool append, QWidget* parent)
-  : HxSkUIImportParameters(parent), m_params(&params), m_facet(std::make_unique<FacetResRow>(this))
+HxSkUIMCADImportParameters::HxSkUIMCADImportParameters(HxSkMCADImportParams& params, bool pxm, bool append,
+                                                       QWidget* parent)
+    : HxSkUIImportParameters(parent), m_params(&params), m_facet(std::make_unique<FacetResRow>(this))
 {
   DcRect::registerType();
   m_pxm = pxm;
   m_rect = new DcRectFields(this);
   if (pxm) {
     m_pxmCache = new QCheckBox(tr("PXM: cache properties"), this);
+    m_pxmCache->setToolTip(tr("Reads each object's own properties from the file into the model tree while "
+                              "importing, so that the palette shows them; this takes markedly more memory and time"));
     connect(m_pxmCache, &QCheckBox::stateChanged, this, &HxSkUIImportParameters::enablePxmCacheProperties);
   }
   connect(m_facet->brepAsBrep, &QCheckBox::stateChanged, this, &HxSkUIMCADImportParameters::brepAsBrepChanged);

@@ -266,6 +266,11 @@ unsigned HxSkUICollideDragger::processEnter()
   if (m_collideState == 1) {
     if (m_resultA && m_resultB)
       emit onDraggerCollideSg(m_resultA, m_resultB);
+    // Without a word an Enter before side A touched anything seemed to do nothing.
+    prompt(m_results.empty() ? tr("Collide: side A touches nothing of the model yet. Drag an arrow of the gizmo "
+                                  "until it runs into the model, then press Enter. Esc ends.")
+                             : tr("Collide: the palette lists what side A touches. Drag again and press Enter to "
+                                  "list anew. Esc ends."));
     return 0;
   }
   if (m_collideState != 0 || m_sideACopies)
@@ -296,7 +301,15 @@ unsigned HxSkUICollideDragger::processEnter()
   // The gizmo must be in sight: a centre off the viewport brings side A into view.
   if (auto view = getActiveSkViewPtr(); view && m_pView && !isInViewport(*view, centre))
     m_pView->zoomToExtents(&extents);
+  prompt(tr("Collide: drag an arrow of the gizmo to move side A against the model, then press Enter for the "
+            "results. Esc ends."));
   return kRepaint;
+}
+
+void HxSkUICollideDragger::prompt(const QString& text)
+{
+  if (m_pView)
+    m_pView->showHint(text);
 }
 
 HxGeExtents3d HxSkUICollideDragger::sideAExtents() const

@@ -81,6 +81,8 @@ private:
                       const HxGeMatrix3d& placement);
   void makeSourceTransparent(const HxSkGeometryDataId& geometry);
   void tellNothingToMove();
+  // The view's status-bar prompt for the step the tool waits at.
+  void prompt(const QString& text);
   void dropCopies();
   void highlightResults(bool on);
   // The box of side A's entities; empty when they have none.
