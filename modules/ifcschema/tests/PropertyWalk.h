@@ -261,8 +261,9 @@ inline std::size_t checkInstance(HxIfc::HxIfcEntity& instance)
     EXPECT_EQ(result, kOk);
     EXPECT_TRUE(sameValue(value, byName));
     // A text is handed out as its member declares it, wide or 8-bit.
-    if (rxvalue_cast<HxString>(&value) || rxvalue_cast<HxAnsiString>(&value))
+    if (rxvalue_cast<HxString>(&value) || rxvalue_cast<HxAnsiString>(&value)) {
       EXPECT_EQ(&value.type(), &member->type());
+    }
     ++checked;
   }
   return checked;

@@ -452,7 +452,6 @@ TEST_F(StreamsTest, StreamFlagsToggleOnceAndReachTheirUnions)
   HxSrRndSgUnion u;
   render->m_renderFlags |= HxSrRndSgRender::kGrouped;
   render->m_union = &u;
-  using M = HxSrRndSgSceneGraphGlobal;
   struct Step
   {
     HxSrRndSgStreamFlag flag;
