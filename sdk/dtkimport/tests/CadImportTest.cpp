@@ -737,8 +737,9 @@ TEST_F(CadImport, AnAssemblyOfPartFilesReadsThePartsBesideItAndNamesTheOthers)
       EXPECT_EQ(warnings.find("parts lie in"), std::string::npos) << warnings;
     else
       EXPECT_NE(warnings.find(c.named), std::string::npos) << warnings;
-    if (!c.partNamed.empty())
+    if (!c.partNamed.empty()) {
       EXPECT_NE(warnings.find(c.partNamed), std::string::npos) << warnings;
+    }
     hxSkGetFactory().removeDatabase(db);
   }
   std::filesystem::remove(blockPath);

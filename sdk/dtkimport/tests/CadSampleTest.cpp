@@ -337,8 +337,9 @@ TEST_F(CadImport, PublicFilesOpenCascadeReadsOtherwise)
     const std::string warnings = narrow(db.openObject()->getImportWarnings());
     for (const std::string& w : c.warnings)
       EXPECT_NE(warnings.find(w), std::string::npos) << warnings;
-    if (c.warnings.empty())
+    if (c.warnings.empty()) {
       EXPECT_EQ(warnings, "");
+    }
   }
 }
 

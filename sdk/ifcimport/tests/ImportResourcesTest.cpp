@@ -84,8 +84,9 @@ std::string inChildProcess(Child&& child)
   close(out[0]);
   int status = 0;
   EXPECT_GT(pid, 0) << "no child process";
-  if (pid > 0)
+  if (pid > 0) {
     EXPECT_EQ(waitpid(pid, &status, 0), pid);
+  }
   EXPECT_TRUE(pid > 0 && WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the child ended otherwise: " << status;
   return said;
 }

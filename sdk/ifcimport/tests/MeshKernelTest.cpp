@@ -727,8 +727,9 @@ TEST(MeshKernel, FlatFacesOfACutAreTriangulatedFromTheirOutlines)
     const Mesh before = cut;
     mergeFlatFaces(cut, 1e-8 * 4);
     EXPECT_LE(cut.triangles.size(), before.triangles.size());
-    if (std::isnan(bad))
+    if (std::isnan(bad)) {
       EXPECT_EQ(cut.triangles, before.triangles);
+    }
   }
 }
 
