@@ -2625,13 +2625,15 @@ TEST_F(PropertiesPanelTest, ATreeNodeShowsItsEntityOrHandsOverToTheNativePanel)
     panel->setHxSkObject(HxRxModelTreeBaseNodePtr(node), kBrowserModelTreeNode);
     const QString name = QString::fromWCharArray(c.caption);
     EXPECT_EQ(findRow(*panel, "Num of geometries:") != nullptr, c.page) << name.toStdString();
-    if (c.page)
+    if (c.page) {
       EXPECT_EQ(rowText(*panel, "Num of geometries:"), QString::number(scene.geometries.size()));
+    }
     EXPECT_EQ(native.count(), c.handedOver) << name.toStdString();
     // The node's handle comes last, after whatever the entity page sent.
     ASSERT_EQ(!handles.empty(), c.handleSent) << name.toStdString();
-    if (c.handleSent)
+    if (c.handleSent) {
       EXPECT_EQ(handles.back(), c.linked ? scene.entity.getHandle() : 0u) << name.toStdString();
+    }
   }
 }
 

@@ -153,11 +153,13 @@ TEST_F(EntityList, ExplodesBlockReferencesIntoWhatTheyPlace)
       EXPECT_EQ(e.layout, "Model");
       EXPECT_TRUE(e.hasBox);
       EXPECT_NEAR(e.box[0], c.x0, 1e-6);
-      if (c.x1 > c.x0)
+      if (c.x1 > c.x0) {
         EXPECT_NEAR(e.box[3], c.x1, 1e-6);
+      }
       EXPECT_EQ(e.isText, c.text != nullptr);
-      if (c.text)
+      if (c.text) {
         EXPECT_EQ(e.text, c.text);
+      }
     }
   }
   EXPECT_EQ(exploded.size(), 4u);
