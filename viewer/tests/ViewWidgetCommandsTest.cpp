@@ -373,7 +373,7 @@ TEST_F(ViewWidgetCommandsTest, ZoomExtentsFramesAModelMovedOffScreenWithAMargin)
   }
   EXPECT_EQ(inkPixels(frame(view)), 0);
   window->activateWindow();
-  QTest::qWaitForWindowActive(window.get());
+  EXPECT_TRUE(QTest::qWaitForWindowActive(window.get()));
   QTest::keyClick(view, Qt::Key_Home);
   ASSERT_TRUE(QTest::qWaitFor(
       [&] {
