@@ -164,9 +164,11 @@ bool sameItems(const HxRxValue& property, const HxRxValue& byName)
   auto matches = [&](auto* const* aggregate) {
     if (!aggregate)
       return false;
+    // No aggregate holds no items.
+    if (!*aggregate)
+      return items->isEmpty();
     HxArray<T> read;
-    if (*aggregate)
-      HxIfcSchema::copyItems(**aggregate, read);
+    HxIfcSchema::copyItems(**aggregate, read);
     return read == *items;
   };
   return (matches(rxvalue_cast<H*>(&byName)) || ...);

@@ -54,16 +54,18 @@ constexpr double kPi = 3.14159265358979323846;
 // While it lasts, blocks allocated are not reported as leaks (under LeakSanitizer only).
 struct LeakCheckPause
 {
-#if defined(__SANITIZE_ADDRESS__)
   LeakCheckPause()
   {
+#if defined(__SANITIZE_ADDRESS__)
     __lsan_disable();
+#endif
   }
   ~LeakCheckPause()
   {
+#if defined(__SANITIZE_ADDRESS__)
     __lsan_enable();
-  }
 #endif
+  }
 };
 
 const std::string kAssembly = dataFile("assembly.step");
@@ -582,7 +584,7 @@ TEST_F(CadImport, PartsWithoutAColourTakeTheirLayers)
     writer.defineLayer("Red layer", {dtkimport::MeshColor{0x0000FF, 0.0}, true});
     writer.defineLayer("Hidden", {std::nullopt, false});
     dtkimport::ShapeMesh mesh;
-    mesh.groups.push_back({std::nullopt, {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}, {3, 0, 1, 2}});
+    mesh.groups.push_back({std::nullopt, {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}, {3, 0, 1, 2}, {}});
     writer.add("on red", mesh, {std::nullopt, "Red layer"});
     writer.add("hidden", mesh, {std::nullopt, "Hidden"});
     writer.add("bare", mesh, {std::nullopt, ""});
