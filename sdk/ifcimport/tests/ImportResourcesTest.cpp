@@ -41,7 +41,9 @@ std::string eightProxies()
   return records;
 }
 
-// A triangulated face set #50 over an n x n grid of points #60: 2 (n - 1)^2 triangles.
+// A triangulated face set #50 over an n x n grid of points #60: 2 (n - 1)^2 triangles; only the
+// tests that the address sanitizer leaves out use it.
+#if !defined(__SANITIZE_ADDRESS__)
 std::string gridFaceSet(int n)
 {
   std::string points, faces;
@@ -57,6 +59,7 @@ std::string gridFaceSet(int n)
     }
   return "#60=IFCCARTESIANPOINTLIST3D((" + points + "),$);\n#50=IFCTRIANGULATEDFACESET(#60,$,.F.,(" + faces + "),$);\n";
 }
+#endif
 
 // Runs `child` in a process of its own and answers what it wrote to the pipe it is given;
 // fails the test where the child did not end by itself.
