@@ -9,13 +9,13 @@ HxGsBaseVectorizer* HxGsBaseVectorizeViewMT::getVectorizer(int index)
 {
   if (index < 0 || index >= numVectorizers())
     return nullptr;
-  HxGsBaseVectorizer* pVectorizer = index == 0 ? this : clone(index);
+  HxGsBaseVectorizer* pVectorizer = index == 0 ? this : cloneAt(index);
   if (pVectorizer)
     ++m_inUse;
   return pVectorizer;
 }
 
-HxGsBaseVectorizeViewMT* HxGsBaseVectorizeViewMT::clone(int index)
+HxGsBaseVectorizeViewMT* HxGsBaseVectorizeViewMT::cloneAt(int index)
 {
   while (int(m_clones.size()) < index) {
     HxGsViewImplPtr pView = newVectorizerView();

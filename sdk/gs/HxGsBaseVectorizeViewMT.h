@@ -81,7 +81,7 @@ protected:
 
 private:
   // The clone of that index, made on first use; null when the view cannot clone itself.
-  HxGsBaseVectorizeViewMT* clone(int index);
+  HxGsBaseVectorizeViewMT* cloneAt(int index);
 
   int m_inUse = 0;
   RegenType m_regenType = kForDisplay;

@@ -122,7 +122,7 @@ TEST_F(CuttingPlaneDialogTest, OkKeepsAndStoresAndTheNextDialogShowsIt)
     HxSkUICuttingPlaneParamsDlg dialog(view.get(), nullptr);
     dialog.findChildren<QCheckBox*>().at(1)->setChecked(true);
     QComboBox* style = dialog.findChildren<QComboBox*>().at(1);
-    emit style->activated(QStringLiteral("Diamonds"));
+    emit style->textActivated(QStringLiteral("Diamonds"));
     findButton<QPushButton>(&dialog, QStringLiteral("Ok"))->click();
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
   }

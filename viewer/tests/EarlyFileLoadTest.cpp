@@ -184,8 +184,9 @@ TEST_F(EarlyFileLoadTest, StartsOnlyForTheFirstFileOfARunWhenItIsAnIfcFile)
   for (const auto& c : cases) {
     const std::unique_ptr<EarlyFileLoad> early = EarlyFileLoad::startFor(QStringList{"HFNViewer"} + c.arguments, true);
     EXPECT_EQ(early != nullptr, c.starts) << c.arguments.join(' ').toStdString();
-    if (early)
+    if (early) {
       EXPECT_EQ(early->filePath(), kSlab);
+    }
   }
 
   const QString stl = QStringLiteral(HFN_SOURCE_DIR "/viewer/resources/samples/sample.stl");

@@ -1208,8 +1208,9 @@ TEST_F(ViewWidgetInTheWindowTest, ClosingOrQuittingWhileALargeModelIsShadedDoesN
     ASSERT_TRUE(QTest::qWaitFor([&] { return taken >= 0; }, 60000));
     RecordProperty(quit ? "quitMs" : "tabCloseMs", int(taken));
     EXPECT_LT(taken, kCloseBoundMs) << "ms";
-    if (window)
+    if (window) {
       EXPECT_EQ(tabCount(), 0);
+    }
   }
 }
 
@@ -1276,8 +1277,9 @@ TEST_F(ViewWidgetInTheWindowTest, ClosingOrQuittingAsTheWholeShadedModelIsDrawnD
     ASSERT_GE(taken, 0) << "the frame was shown before the steps were seen built";
     RecordProperty(quit ? "quitInFrameMs" : "tabCloseInFrameMs", int(taken));
     EXPECT_LT(taken, kCloseBoundMs) << "ms";
-    if (window)
+    if (window) {
       EXPECT_EQ(tabCount(), 0);
+    }
   }
 }
 
@@ -1742,9 +1744,10 @@ TEST_F(MainWindowTest, TheSourceTreeShowsEveryNodeAndItsItemsSelectInTheView)
     ASSERT_NE(node, nullptr);
     ++nodes;
     const QString caption = toQString(node->caption());
-    if (item != root)
+    if (item != root) {
       EXPECT_TRUE(item->text(0) == caption || item->text(0).startsWith(caption + " ("))
           << item->text(0).toStdString() << " for " << caption.toStdString();
+    }
     const std::vector<HxRxModelTreeBaseNodePtr> children = node->childNodes();
     item->setExpanded(true);
     QCoreApplication::processEvents();

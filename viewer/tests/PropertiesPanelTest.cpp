@@ -627,7 +627,7 @@ TEST_F(PropertiesPanelTest, ModelAndBlockPagesWithTheirStatistics)
   EXPECT_EQ(labels(*panel), QStringList({"Name:", "Number of objects:", "Selectability:", "Show statistic"}));
   EXPECT_EQ(rowText(*panel, "Number of objects:"), "0");
   rowEditor<QComboBox>(*panel, "Selectability:")->setCurrentText("Edges");
-  emit rowEditor<QComboBox>(*panel, "Selectability:")->activated(QStringLiteral("Edges"));
+  emit rowEditor<QComboBox>(*panel, "Selectability:")->textActivated(QStringLiteral("Edges"));
   EXPECT_TRUE(block.openObject()->getSelectability().getEdges());
   panel->blockSelectabilitySl("Vertices");
   EXPECT_TRUE(block.openObject()->getSelectability().getVertices());
@@ -1514,7 +1514,7 @@ TEST_F(PropertiesPanelTest, InsertPageShowsItsBlockPlacementAndEmbeddedLayer)
 
   // The layer and linetype boxes write the insert's layer and linetype.
   QSignalSpy updates(panel.get(), &HxSkUILumisteObjectProperties::updateViewer);
-  emit rowEditor<QComboBox>(*panel, "Layer:")->activated(QStringLiteral("walls"));
+  emit rowEditor<QComboBox>(*panel, "Layer:")->textActivated(QStringLiteral("walls"));
   EXPECT_EQ(updates.count(), 0) << "the layer it has already";
   QTreeWidgetItem* secondary = findRow(*panel, "Secondary properties");
   QTreeWidgetItem* linetypeRow = nullptr;
@@ -1524,8 +1524,8 @@ TEST_F(PropertiesPanelTest, InsertPageShowsItsBlockPlacementAndEmbeddedLayer)
   ASSERT_NE(linetypeRow, nullptr);
   auto* linetypeBox = qobject_cast<QComboBox*>(panel->tree()->itemWidget(linetypeRow, 1));
   ASSERT_NE(linetypeBox, nullptr);
-  emit linetypeBox->activated(QStringLiteral("Dashes"));
-  emit rowEditor<QComboBox>(*panel, "Layer:")->activated(QString());
+  emit linetypeBox->textActivated(QStringLiteral("Dashes"));
+  emit rowEditor<QComboBox>(*panel, "Layer:")->textActivated(QString());
   EXPECT_EQ(updates.count(), 2);
   const auto insert = scene.insert.openObjectAsInsert();
   EXPECT_EQ(toQString(insert->getLinetype().openObject()->getName()), "Dashes");
@@ -1634,9 +1634,10 @@ TEST_F(PropertiesPanelTest, RasterImagePagesShowTheirKindPaletteAndPreview)
   panel->setHxSkObject(scene.tallImage, kBrowserRasterImage);
   QList<QLabel*> previews = panel->tree()->findChildren<QLabel*>();
   ASSERT_EQ(previews.size(), 1);
-  ASSERT_NE(previews.front()->pixmap(), nullptr);
-  EXPECT_EQ(previews.front()->pixmap()->size(), QSize(2, 100));
-  EXPECT_EQ(previews.front()->pixmap()->toImage().pixelColor(1, 50), QColor(200, 200, 200));
+  const QPixmap preview = previews.front()->pixmap(Qt::ReturnByValue);
+  ASSERT_FALSE(preview.isNull());
+  EXPECT_EQ(preview.size(), QSize(2, 100));
+  EXPECT_EQ(preview.toImage().pixelColor(1, 50), QColor(200, 200, 200));
 
   // An RGBA palette entry keeps its colour and stores its alpha inverted; an index past the
   // palette shows black.
@@ -2663,13 +2664,15 @@ TEST_F(PropertiesPanelTest, ATreeNodeShowsItsEntityOrHandsOverToTheNativePanel)
     panel->setHxSkObject(HxRxModelTreeBaseNodePtr(node), kBrowserModelTreeNode);
     const QString name = QString::fromWCharArray(c.caption);
     EXPECT_EQ(findRow(*panel, "Num of geometries:") != nullptr, c.page) << name.toStdString();
-    if (c.page)
+    if (c.page) {
       EXPECT_EQ(rowText(*panel, "Num of geometries:"), QString::number(scene.geometries.size()));
+    }
     EXPECT_EQ(native.count(), c.handedOver) << name.toStdString();
     // The node's handle comes last, after whatever the entity page sent.
     ASSERT_EQ(!handles.empty(), c.handleSent) << name.toStdString();
-    if (c.handleSent)
+    if (c.handleSent) {
       EXPECT_EQ(handles.back(), c.linked ? scene.entity.getHandle() : 0u) << name.toStdString();
+    }
   }
 }
 
@@ -2769,7 +2772,7 @@ TEST_F(PropertiesPanelTest, GeometryLinetypeBoxSetsInheritedPredefinedAndNamedLi
   };
   for (const Choice& choice : choices) {
     SCOPED_TRACE(choice.name);
-    emit rowEditor<QComboBox>(*panel, "Linetype:")->activated(QString::fromLatin1(choice.name));
+    emit rowEditor<QComboBox>(*panel, "Linetype:")->textActivated(QString::fromLatin1(choice.name));
     EXPECT_EQ(circle.openObject()->getLinetypeDef(), choice.value);
     panel->setHxSkObject(circle, kBrowserGeometry);
     EXPECT_EQ(rowEditor<QComboBox>(*panel, "Linetype:")->currentText(), choice.name);
@@ -2794,7 +2797,7 @@ TEST_F(PropertiesPanelTest, InsertLinetypeBoxSetsInheritedPredefinedAndNamedLine
   EXPECT_NE(findRow(*panel, "Linetype parameters"), nullptr);
 
   QSignalSpy updates(panel.get(), &HxSkUILumisteObjectProperties::updateViewer);
-  emit insertLinetypeBox(*panel)->activated(QStringLiteral("ByLayer"));
+  emit insertLinetypeBox(*panel)->textActivated(QStringLiteral("ByLayer"));
   EXPECT_EQ(scene.insert.openObjectAsInsert()->getLinetypeDef(), HxSkLinetypeDef::byLayer());
   EXPECT_TRUE(scene.insert.openObjectAsInsert()->getLinetype().isNull()) << "no linetype id to draw with";
   // Without a linetype of its own the row is grey and the linetype's page is gone.

@@ -231,7 +231,7 @@ TEST_F(SceneExplorerTest, RasterImagesAndBackgroundsAreChosenIntoTheScenePropert
   EXPECT_TRUE(panel->lastError().isEmpty()) << panel->lastError().toStdString();
   // An entity chosen in the tree shows the entity page.
   QTreeWidgetItem* item = scene->rootItem();
-  for (const QString& text : {"Models", "Model<Model>", "Entity<left>"}) {
+  for (const char* text : {"Models", "Model<Model>", "Entity<left>"}) {
     item = item ? childNamed(item, text) : nullptr;
     if (item)
       item->setExpanded(true);
@@ -757,7 +757,7 @@ TEST_F(SceneExplorerTest, APickInsideAnInsertSelectsTheBlocksItem)
     const char* block;
     const char* item;
   };
-  for (const Case c : {Case{0.5, post, "Block<Row>", "Entity<post>"}, Case{2.5, cell, "Block<Cell>", "Entity<cell>"}})
+  for (const Case& c : {Case{0.5, post, "Block<Row>", "Entity<post>"}, Case{2.5, cell, "Block<Cell>", "Entity<cell>"}})
     for (const auto level : {HxSkSelectionOptions::kNestedEntity, HxSkSelectionOptions::kGeometry}) {
       SCOPED_TRACE(std::string(c.item) + (level == HxSkSelectionOptions::kGeometry ? " geometry" : " nested"));
       HxSkSelectionOptions options;

@@ -374,7 +374,7 @@ TEST_F(ViewWidgetCommandsTest, ZoomExtentsFramesAModelMovedOffScreenWithAMargin)
   }
   EXPECT_EQ(inkPixels(frame(view)), 0);
   window->activateWindow();
-  QTest::qWaitForWindowActive(window.get());
+  EXPECT_TRUE(QTest::qWaitForWindowActive(window.get()));
   QTest::keyClick(view, Qt::Key_Home);
   ASSERT_TRUE(QTest::qWaitFor(
       [&] {
@@ -494,8 +494,9 @@ TEST_F(ViewWidgetCommandsTest, MeasureReadsInTheModelsUnitUprightAndAsksForSelec
   }
   QCoreApplication::processEvents();
   for (const HxSkModelId& id : second->databaseId().openObject()->getModels())
-    if (!id.openObject()->getName().isEmpty() && id.openObject()->getName().c_str()[0] != L'$')
+    if (!id.openObject()->getName().isEmpty() && id.openObject()->getName().c_str()[0] != L'$') {
       EXPECT_FALSE(id.openObject()->getSelectability().getGeometries());
+    }
 
   // Geometries chosen for the format: the imported model selects them from the start, and the
   // first measurement asks nothing.
@@ -920,8 +921,9 @@ TEST_F(ViewWidgetCommandsTest, ViewPageOffersTheVisualStylesOfADeviceThatUsesThe
   EXPECT_EQ(updates.count(), 1);
   panel->setHxSkObject(viewId, kBrowserView);
   for (QTreeWidgetItemIterator it(panel->tree()); *it; ++it)
-    if ((*it)->text(0) == QStringLiteral("Visual style:"))
+    if ((*it)->text(0) == QStringLiteral("Visual style:")) {
       EXPECT_EQ(qobject_cast<QComboBox*>(panel->tree()->itemWidget(*it, 1))->currentText(), QStringLiteral("Shaded"));
+    }
 }
 
 TEST_F(ViewWidgetCommandsTest, LightingAndHighlightStylesOpenForTheCurrentView)
@@ -1585,8 +1587,9 @@ TEST_F(ViewWidgetCommandsTest, FirstStartSplitsThePaletteAndPropertyLabelsShowWh
       continue;
     // A label gives way to the values only down to a third of the row.
     const int indent = tree->indentation() * 2;
-    if (tree->columnWidth(0) + indent < tree->fontMetrics().horizontalAdvance(label))
+    if (tree->columnWidth(0) + indent < tree->fontMetrics().horizontalAdvance(label)) {
       EXPECT_GE(tree->columnWidth(0), tree->viewport()->width() / 3) << label.toStdString();
+    }
     ++checked;
   }
   EXPECT_GT(checked, 3);

@@ -524,8 +524,9 @@ TEST_F(ViewWidgetFirstUseTest, ZoomExtentsFramesTheModelAndAClickPicksWhatIsUnde
   if (!view)
     GTEST_SKIP() << "no OpenGL context on this platform";
   const qreal ratio = view->devicePixelRatioF();
-  if (const QByteArray scale = qgetenv("QT_SCALE_FACTOR"); !scale.isEmpty())
+  if (const QByteArray scale = qgetenv("QT_SCALE_FACTOR"); !scale.isEmpty()) {
     ASSERT_NEAR(ratio, scale.toDouble(), 1e-6) << "the run under a scale factor draws at that ratio";
+  }
   command("RenderMode4")->trigger();
   command("ZoomExtents")->trigger();
   waitForTheCamera(view);

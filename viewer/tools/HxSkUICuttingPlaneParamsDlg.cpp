@@ -143,8 +143,7 @@ void HxSkUICuttingPlaneParamsDlg::buildPatternGroup(const HxSkColorDef& color, b
   // The box may stay narrow; its list opens wide enough for the longest name.
   m_pPatternStyle->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
   HxSkUIBaseObjectProperties::setComboBoxDropDownListWidth(m_pPatternStyle, 0);
-  connect(m_pPatternStyle, qOverload<const QString&>(&QComboBox::activated), this,
-          &HxSkUICuttingPlaneParamsDlg::fillingPatternStyleSl);
+  connect(m_pPatternStyle, &QComboBox::textActivated, this, &HxSkUICuttingPlaneParamsDlg::fillingPatternStyleSl);
   const HxSkGsDeviceId device = m_pView ? m_pView->deviceId() : HxSkGsDeviceId();
   m_pPatternColor = new HxSkUIColorComboBox(device, color, false, this);
   m_pPatternColor->setObjectName(QStringLiteral("TreeQComboBox"));

@@ -96,8 +96,8 @@ void HxSkUILightSettingsDlg::buildTree(const HxSkGsDeviceId& device, const HxSkC
   m_pType->setStyleSheet(QStringLiteral("QComboBox{background: white;}"));
   m_pType->setFocusPolicy(Qt::NoFocus);
   m_pType->addItems(kTypes);
-  connect(m_pType, qOverload<const QString&>(&QComboBox::currentIndexChanged), this,
-          &HxSkUILightSettingsDlg::defLightTypeChanges);
+  connect(m_pType, qOverload<int>(&QComboBox::currentIndexChanged), this,
+          [this](int index) { defLightTypeChanges(m_pType->itemText(index)); });
   createTreeItem(tr("Lighting type:"), m_pType, nullptr);
   m_pDirectionRow = createTreeItem(tr("Light direction:"), nullptr, nullptr);
   const char* axes[] = {"X:", "Y:", "Z:"};

@@ -659,8 +659,9 @@ TEST(Aggregates, IteratorEditsKeepTheWalkInPlace)
     EXPECT_EQ(c.edit(*it), c.answer);
     EXPECT_EQ(itemsOf(list), c.items);
     int member = -1;
-    if (it->next())
+    if (it->next()) {
       ASSERT_TRUE(it->getCurrentMember() >> member);
+    }
     EXPECT_EQ(member, c.next);
   }
 
@@ -723,8 +724,9 @@ TEST(Aggregates, IteratorsStepBetweenBeforeTheFirstOnMembersAndPastTheLast)
       EXPECT_EQ(it->testCurrentMember(), step.on != 0);
       EXPECT_EQ(walk->testCurrentMember(), step.on != 0);
       int member = 0;
-      if (step.on)
+      if (step.on) {
         EXPECT_TRUE(it->getCurrentMember() >> member);
+      }
       EXPECT_EQ(member, step.on);
     }
   }

@@ -132,8 +132,9 @@ TEST_F(Ifc4x1LateBound, ANullNameMatchesNoAttribute)
     EXPECT_FALSE(c.instance->testAttr(static_cast<const char*>(nullptr)));
     EXPECT_FALSE(c.instance->putAttr(static_cast<const char*>(nullptr), HxRxValue("other")));
     c.instance->unsetAttr(static_cast<const char*>(nullptr));
-    if (c.kept)
+    if (c.kept) {
       EXPECT_TRUE(c.instance->testAttr(c.kept)) << "nothing was unset";
+    }
   }
   EXPECT_EQ(wall->getName(), HxAnsiString("kept"));
 }
@@ -308,8 +309,9 @@ TEST_F(Ifc4x1LateBound, PutsTakeEachKindByItsRouteByNameAndByCode)
       const bool taken = byName ? instance->putAttr(c.name, c.value) : instance->putAttr(c.code, c.value);
       EXPECT_EQ(taken, c.taken);
       EXPECT_EQ(instance->testAttr(c.code), c.taken);
-      if (c.items != 99)
+      if (c.items != 99) {
         EXPECT_EQ(itemCount(instance->getAttr(c.name)), c.items);
+      }
     }
   }
   // The code of a redeclared attribute reads empty; its name reads the

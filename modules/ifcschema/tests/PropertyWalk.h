@@ -164,9 +164,11 @@ bool sameItems(const HxRxValue& property, const HxRxValue& byName)
   auto matches = [&](auto* const* aggregate) {
     if (!aggregate)
       return false;
+    // No aggregate holds no items.
+    if (!*aggregate)
+      return items->isEmpty();
     HxArray<T> read;
-    if (*aggregate)
-      HxIfcSchema::copyItems(**aggregate, read);
+    HxIfcSchema::copyItems(**aggregate, read);
     return read == *items;
   };
   return (matches(rxvalue_cast<H*>(&byName)) || ...);
@@ -261,8 +263,9 @@ inline std::size_t checkInstance(HxIfc::HxIfcEntity& instance)
     EXPECT_EQ(result, kOk);
     EXPECT_TRUE(sameValue(value, byName));
     // A text is handed out as its member declares it, wide or 8-bit.
-    if (rxvalue_cast<HxString>(&value) || rxvalue_cast<HxAnsiString>(&value))
+    if (rxvalue_cast<HxString>(&value) || rxvalue_cast<HxAnsiString>(&value)) {
       EXPECT_EQ(&value.type(), &member->type());
+    }
     ++checked;
   }
   return checked;

@@ -55,8 +55,9 @@ std::size_t expectFactoryMakesEveryInstantiableClass(const Classes& classes)
     EXPECT_EQ(creator != nullptr, !cls.abstract) << cls.name;
     if (instance) {
       EXPECT_EQ(instance->isA(), cls.desc()) << cls.name;
-      if (creator)
+      if (creator) {
         EXPECT_EQ(creator()->isA(), cls.desc()) << cls.name;
+      }
       ++created;
     }
   }

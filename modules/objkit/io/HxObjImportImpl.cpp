@@ -296,7 +296,7 @@ void HxObjImportImpl::StatementProblems::takeTexture(const char*& p, std::size_t
 bool HxObjImportImpl::noteProblems(unsigned statement, const StatementProblems& problems, bool anyVertex)
 {
   if (problems.problem[kRefVertex] || !anyVertex) {
-    const unsigned problem = problems.problem[kRefVertex] ? problems.problem[kRefVertex] : kRefMissing;
+    const unsigned problem = problems.problem[kRefVertex] ? problems.problem[kRefVertex] : unsigned(kRefMissing);
     noteBadReference(statement, kRefVertex, problem, problems.words[kRefVertex]);
     return false;
   }

@@ -243,10 +243,12 @@ TEST_F(ObjImportReferenceTest, ReferencesThatNameNothing)
     ASSERT_EQ(entities.size(), c.kept ? 1u : 0u);
     if (c.kept) {
       EXPECT_EQ(listOf(entities[0]->m_vertexIndices), c.vertices);
-      if (entities[0]->type() != kObjPoints)
+      if (entities[0]->type() != kObjPoints) {
         EXPECT_EQ(listOf(static_cast<const HxObjTextureEntity&>(*entities[0]).m_textureIndices), c.textures);
-      if (entities[0]->type() == kObjFace)
+      }
+      if (entities[0]->type() == kObjFace) {
         EXPECT_EQ(listOf(static_cast<const HxObjFace&>(*entities[0]).m_normalIndices), c.normals);
+      }
     }
     const std::vector<HxObjBadReference>& bad = pImporter->getBadReferences();
     ASSERT_EQ(bad.size(), c.problem ? 1u : 0u);

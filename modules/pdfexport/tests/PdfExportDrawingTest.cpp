@@ -636,7 +636,7 @@ TEST_F(PdfExportDrawing, WhollyTransparentTextLeavesNoWords)
   for (const bool asGeometry : {false, true})
     for (const bool cache : {false, true}) {
       m_useGsCache = cache;
-      const std::string path = exportPlan(asGeometry ? kTrueTypeAsGeometry : 0, "faded-labels.pdf");
+      const std::string path = exportPlan(asGeometry ? uint32_t(kTrueTypeAsGeometry) : 0, "faded-labels.pdf");
       ASSERT_FALSE(path.empty());
       const std::string objects = PdfTest::objectsText(path);
       const std::string text = PdfTest::run("pdftotext '" + path + "' -").output;

@@ -497,8 +497,9 @@ TEST_F(PdfExportDriver, ThreadedVectorizationSharesEachViewsDrawablesAmongTheHos
     size_t clips = 0;
     for (size_t at = objects.find("\nW\nn\n"); at != std::string::npos; at = objects.find("\nW\nn\n", at + 1))
       ++clips;
-    if (threaded)
+    if (threaded) {
       EXPECT_EQ(clips, unthreadedClips + 3);
+    }
     unthreadedClips = clips;
   }
 }

@@ -1,5 +1,6 @@
 #include "PdfExportFixtures.h"
 #include "PdfCheckTools.h"
+#include "TextPattern.h"
 
 #include "gi/HxGiContext.h"
 
@@ -8,7 +9,6 @@
 #include "kit/HxMemoryStream.h"
 #include "kit/HxRxObjectImpl.h"
 
-#include <regex>
 #include <sstream>
 
 namespace PdfExportTest {
@@ -331,11 +331,11 @@ std::string stableObjects(const std::string& path)
   std::istringstream lines(PdfTest::objectsText(path));
   std::string kept;
   // A layer companion's group is named by a new GUID each time.
-  const std::regex guid("\\{[0-9A-F]{8}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{12}\\}");
+  const PdfTest::TextPattern guid("[{][0-9A-F]{8}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{12}[}]");
   for (std::string line; std::getline(lines, line);)
     if (line.find("Date") == std::string::npos && line.find("/ID [") == std::string::npos &&
         line.find("xmp:") == std::string::npos && line.find("uuid:") == std::string::npos)
-      kept += std::regex_replace(line, guid, "{GUID}") + "\n";
+      kept += guid.replacedIn(line, "{GUID}") + "\n";
   return kept;
 }
 

@@ -1,6 +1,7 @@
 // Hidden-line views: the removal of covered line parts, and whole pages of a box in front
 // of a line exported in hidden-line and in wireframe mode.
 #include "PdfCheckTools.h"
+#include "TextPattern.h"
 #include "PdfExportFixtures.h"
 
 #include "dbroot/HxDbEntityHyperlinkPE.h"
@@ -14,7 +15,6 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <regex>
 #include <sstream>
 
 using namespace SX_PDF_2D_EXPORT;
@@ -171,10 +171,10 @@ protected:
   // The single-segment runs the page content draws at the line's height, rounded.
   static std::vector<std::pair<int, int>> runsAlongTheLine(const std::string& text)
   {
-    static const std::regex run(R"(([0-9.]+) 2362 m\n([0-9.]+) 2362 l\n)");
+    static const PdfTest::TextPattern run("([0-9.]+) 2362 m\n([0-9.]+) 2362 l\n");
     std::vector<std::pair<int, int>> runs;
-    for (auto it = std::sregex_iterator(text.begin(), text.end(), run); it != std::sregex_iterator(); ++it)
-      runs.emplace_back(int(std::lround(std::stod((*it)[1]))), int(std::lround(std::stod((*it)[2]))));
+    for (const std::vector<std::string>& match : run.matchesIn(text))
+      runs.emplace_back(int(std::lround(std::stod(match[1]))), int(std::lround(std::stod(match[2]))));
     return runs;
   }
   // Whether the sheet is dark at a point given as fractions from its lower left.

@@ -333,8 +333,9 @@ TEST_P(UnicodeText, WritesItsOperatorsInOrder)
   EXPECT_EQ(f.operators(), c.operators) << c.name << "\n" << text;
   EXPECT_NE(text.find("10.5 20.25 Tm"), std::string::npos) << "TrueType text is not rounded: " << text;
   EXPECT_NE(text.find(c.hidden ? "3 Tr" : "0 Tr"), std::string::npos) << text;
-  if (c.widthFactor != 1.0)
+  if (c.widthFactor != 1.0) {
     EXPECT_NE(text.find("0.5 Tc\n/F1 12 Tf"), std::string::npos) << text;
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, UnicodeText, ::testing::ValuesIn(kUnicodeCases),

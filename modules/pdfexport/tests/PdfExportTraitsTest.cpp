@@ -149,7 +149,7 @@ public:
     traits.setFillType(HxGiSubEntityTraits::kHxFillAlways);
     traits.setTrueColor(HxCmEntityColor::byIndex(m_secondaryFill ? 7 : 1));
     traits.setSecondaryColor(HxCmEntityColor::byIndex(1));
-    traits.setDrawFlags(m_secondaryFill ? HxGiSubEntityTraits::kDrawSecondaryFill : 0);
+    traits.setDrawFlags(m_secondaryFill ? uint32_t(HxGiSubEntityTraits::kDrawSecondaryFill) : 0);
     const HxGePoint3d points[] = {{-60, -60, 0}, {60, -60, 0}, {60, 60, 0}, {-60, 60, 0}};
     const int faces[] = {4, 0, 1, 2, 3};
     pWd->geometry().shell(4, points, 5, faces);

@@ -1,5 +1,6 @@
 // Cutting a view's lines and faces to its viewport before they reach the page.
 #include "PdfCheckTools.h"
+#include "TextPattern.h"
 #include "PdfExportFixtures.h"
 
 #include "export/ViewportClipper.h"
@@ -7,7 +8,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <regex>
 
 using namespace SX_PDF_2D_EXPORT;
 using namespace PdfExportTest;
@@ -128,9 +128,9 @@ TEST_F(ViewportClipExport, ALineGoesOutOnlyAsFarAsItsViewportDirectlyAndThroughT
   EXPECT_EQ(stableObjects(cached), stableObjects(direct));
   // The sheet is 4724 device units a side; the viewport spans 0.3 to 0.7 of it.
   const std::string text = PdfTest::objectsText(direct);
-  static const std::regex run(R"((-?[0-9.]+) 2362 m\n(-?[0-9.]+) 2362 l\n)");
-  std::smatch match;
-  ASSERT_TRUE(std::regex_search(text, match, run)) << text;
-  EXPECT_NEAR(std::stod(match[1]), 0.3 * 4724, 3.0);
-  EXPECT_NEAR(std::stod(match[2]), 0.7 * 4724, 3.0);
+  const std::vector<std::vector<std::string>> runs =
+      PdfTest::TextPattern("(-?[0-9.]+) 2362 m\n(-?[0-9.]+) 2362 l\n").matchesIn(text);
+  ASSERT_FALSE(runs.empty()) << text;
+  EXPECT_NEAR(std::stod(runs.front()[1]), 0.3 * 4724, 3.0);
+  EXPECT_NEAR(std::stod(runs.front()[2]), 0.7 * 4724, 3.0);
 }

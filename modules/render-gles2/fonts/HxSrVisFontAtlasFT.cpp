@@ -17,7 +17,6 @@ namespace {
 
 constexpr FT_ULong kFirstCode = 32;
 constexpr FT_ULong kLastCode = 255;
-constexpr FT_ULong kCodesPerAtlas = kLastCode - kFirstCode + 1;
 constexpr unsigned kColumns = 32;
 constexpr unsigned kRows = 7;
 

@@ -865,10 +865,13 @@ void HxSrRndNoGLLocalRendition::setHighlightingStyle(const HxSrRndHighlightingSt
     // The device's colour words hold blue in the low byte; the reader's, red.
     auto rgb = [](std::uint32_t word) { return (word & 0xFF00u) | (word & 0xFFu) << 16 | (word >> 16 & 0xFFu); };
     using Reader = HxSrRndNoGLMetafileReader;
-    *slot = Reader::HighlightingStyle{style->passFlags, style->index,
-                                      Reader::HighlightingStyle::Part{sub.lineFlags, rgb(sub.lineColor), sub.lineLevel},
-                                      Reader::HighlightingStyle::Part{sub.faceFlags, rgb(sub.faceColor), sub.faceLevel},
-                                      sub.width};
+    // A fresh style: the settings made for the one it replaces go with it.
+    *slot = Reader::HighlightingStyle();
+    slot->flags = style->passFlags;
+    slot->index = style->index;
+    slot->lines = {sub.lineFlags, rgb(sub.lineColor), sub.lineLevel};
+    slot->faces = {sub.faceFlags, rgb(sub.faceColor), sub.faceLevel};
+    slot->lineWidth = sub.width;
     // Styles whose parts draw through render settings make them from the settings below.
     slot->ownSettings = slot->drawsWithSettings();
     slot->makeSettings = [sub, flags = style->passFlags](const HxSrRndRenderSettings& base) {

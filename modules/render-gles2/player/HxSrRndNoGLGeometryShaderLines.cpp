@@ -69,7 +69,7 @@ public:
     uniforms.setInts(G::u_LineJoinAndEndStyle, &styles, 1);
     if (!(m_state.flags() & GS::kHeldByLineweight)) {
       const bool others = m_state.heldByOthers(GS::kHeldByLineweight);
-      m_state.switchGeometryPrimitive(m_base, (m_flags & kAdjacency) ? GS::kAdjacencyInput : 0, others);
+      m_state.switchGeometryPrimitive(m_base, (m_flags & kAdjacency) ? std::uint32_t(GS::kAdjacencyInput) : 0, others);
       if (!others)
         m_state.enableGeometryShader(m_base, true);
       m_state.hold(GS::kHeldByLineweight);
@@ -101,7 +101,7 @@ public:
   void dropAdjacency(int points)
   {
     m_flags &= ~kAdjacency;
-    m_state.switchGeometryPrimitive(m_base, points == 3 ? GS::kTrianglesInput : 0, true);
+    m_state.switchGeometryPrimitive(m_base, points == 3 ? std::uint32_t(GS::kTrianglesInput) : 0, true);
   }
 
 private:

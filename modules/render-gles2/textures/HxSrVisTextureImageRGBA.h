@@ -39,7 +39,7 @@ public:
   // One row as 8-bit RGB, for the raster writers; valid until the next call.
   const std::uint8_t* scanLine(unsigned row) const override;
 
-  unsigned colorDepth() const { return 32; }
+  unsigned colorDepth() const override { return 32; }
   unsigned numColors() const { return 0; }
   // A texture carries no resolution of its own.
   void defaultResolution(double& x, double& y) const { x = y = 0.0; }

@@ -45,8 +45,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   static const bool initialized = hxSkInitialize() == eHxSkOk;
   if (!initialized)
     return 0;
-  const FuzzInputFile file(data, size,
-                           dtkimport::CadFormat::HFN_FUZZ_CAD_FORMAT == dtkimport::CadFormat::Step ? ".step" : ".igs");
+  constexpr dtkimport::CadFormat kFormat = dtkimport::CadFormat::HFN_FUZZ_CAD_FORMAT;
+  const FuzzInputFile file(data, size, kFormat == dtkimport::CadFormat::Step ? ".step" : ".igs");
   if (!file.isOpen())
     return 0;
   HxSkMCADImportParams params;

@@ -279,7 +279,7 @@ ShapeMesh collectMesh(const TopoDS_Shape& shape, const gp_Trsf& placement, const
         color ? (std::uint64_t(color->packed) << 8 | std::uint64_t(std::lround(color->transparency * 255))) : 0);
     auto [slot, added] = groupOf.emplace(key, mesh.groups.size());
     if (added)
-      mesh.groups.push_back(FaceGroup{color, {}, {}});
+      mesh.groups.push_back(FaceGroup{color, {}, {}, {}});
     addFace(face, placement, mesh.groups[slot->second]);
   }
   // Wires and edges that bound no face: the curves of wireframe parts.

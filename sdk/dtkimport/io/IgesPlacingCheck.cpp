@@ -113,7 +113,7 @@ private:
       return;
     std::vector<Frame> stack;
     std::map<std::size_t, std::size_t> open; // holder on the walk's path -> its frame
-    stack.push_back({&root, membersOf(root)});
+    stack.push_back({&root, membersOf(root), 0, Count{}, false});
     open.emplace(root.sequence, 0);
     while (!stack.empty()) {
       Frame& top = stack.back();
@@ -161,7 +161,7 @@ private:
       }
       // Once the target is counted, the member adds its copies to this frame.
       open.emplace(target->sequence, stack.size());
-      stack.push_back({target, membersOf(*target)});
+      stack.push_back({target, membersOf(*target), 0, Count{}, false});
     }
   }
 

@@ -54,16 +54,18 @@ constexpr double kPi = 3.14159265358979323846;
 // While it lasts, blocks allocated are not reported as leaks (under LeakSanitizer only).
 struct LeakCheckPause
 {
-#if defined(__SANITIZE_ADDRESS__)
   LeakCheckPause()
   {
+#if defined(__SANITIZE_ADDRESS__)
     __lsan_disable();
+#endif
   }
   ~LeakCheckPause()
   {
+#if defined(__SANITIZE_ADDRESS__)
     __lsan_enable();
-  }
 #endif
+  }
 };
 
 const std::string kAssembly = dataFile("assembly.step");
@@ -598,7 +600,7 @@ TEST_F(CadImport, PartsWithoutAColourTakeTheirLayers)
     writer.defineLayer("Red layer", {dtkimport::MeshColor{0x0000FF, 0.0}, true});
     writer.defineLayer("Hidden", {std::nullopt, false});
     dtkimport::ShapeMesh mesh;
-    mesh.groups.push_back({std::nullopt, {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}, {3, 0, 1, 2}});
+    mesh.groups.push_back({std::nullopt, {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}, {3, 0, 1, 2}, {}});
     writer.add("on red", mesh, {std::nullopt, "Red layer"});
     writer.add("hidden", mesh, {std::nullopt, "Hidden"});
     writer.add("bare", mesh, {std::nullopt, ""});
@@ -757,8 +759,9 @@ TEST_F(CadImport, AnAssemblyOfPartFilesReadsThePartsBesideItAndNamesTheOthers)
       EXPECT_EQ(warnings.find("parts lie in"), std::string::npos) << warnings;
     else
       EXPECT_NE(warnings.find(c.named), std::string::npos) << warnings;
-    if (!c.partNamed.empty())
+    if (!c.partNamed.empty()) {
       EXPECT_NE(warnings.find(c.partNamed), std::string::npos) << warnings;
+    }
     hxSkGetFactory().removeDatabase(db);
   }
   std::filesystem::remove(blockPath);

@@ -118,7 +118,6 @@ MultiLeaderParts multiLeaderParts(const DxfRecord& r)
     kLeader,
     kLine
   } state = kEntity;
-  HxGePoint3d point;
   for (const DxfGroup& g : r.groups) {
     if (g.code == 300 && g.value.rfind("CONTEXT_DATA", 0) == 0) {
       state = kContext;

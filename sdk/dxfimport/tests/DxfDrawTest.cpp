@@ -195,10 +195,12 @@ TEST_F(DxfDraw, TextsStandUprightOrTurnAsTheirFlagsSay)
     }
     const int top = *std::max_element(first, first + 3);
     const int bottom = *std::max_element(last, last + 3);
-    if (c.shape == kBarOnTop)
+    if (c.shape == kBarOnTop) {
       EXPECT_GT(top, 2 * bottom) << c.what << ": bar " << top << " pixels wide, stem " << bottom;
-    if (c.shape == kBarBelow)
+    }
+    if (c.shape == kBarBelow) {
       EXPECT_GT(bottom, 2 * top) << c.what << ": bar " << bottom << " pixels wide, stem " << top;
+    }
     if (c.shape == kFootRight || c.shape == kFootLeft) {
       const int stem = int(std::max_element(columns.begin(), columns.end()) - columns.begin());
       const std::vector<unsigned>& foot = inkAt[std::size_t(widths.rend() - last - 1)];

@@ -171,9 +171,10 @@ TEST_F(DxfHostileInput, MultilineTextCodesThatAskForTooMuchEndSoon)
     ASSERT_TRUE(measured.result == eHxSkOk || measured.result == eHxSkImportedWithWarnings)
         << c.what << ": " << measured.result;
     EXPECT_EQ(modelEntityCount(db), c.kept) << c.what << ": " << narrow(db.openObject()->getImportWarnings());
-    if (c.kept == 1)
+    if (c.kept == 1) {
       EXPECT_NE(narrow(db.openObject()->getImportWarnings()).find("MTEXT left out: it reaches"), std::string::npos)
           << c.what;
+    }
     for (const HxSkEntityId& e : db.openObject()->findModel(L"Model").openObject()->getEntities()) {
       const HxGeExtents3d box = e.openObject()->getExtents();
       EXPECT_TRUE(std::isfinite(box.maxPoint().x) && std::isfinite(box.minPoint().y)) << c.what;

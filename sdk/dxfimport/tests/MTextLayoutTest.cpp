@@ -131,8 +131,9 @@ TEST(MTextCodes, SetTheFormatOfTheWordsAfterThem)
   };
   for (const auto& c : cases) {
     const MTextContent content = read(c.text);
-    if (const MTextFormat* format = formatOfWord(content, c.word))
+    if (const MTextFormat* format = formatOfWord(content, c.word)) {
       EXPECT_TRUE(c.holds(*format)) << c.name;
+    }
   }
 }
 

@@ -292,8 +292,9 @@ TEST(HxIfcModelFile, ReadsOnTheThreadCountItIsGiven)
       EXPECT_GT(seen.records, 60000u);
       EXPECT_LE(seen.threads.size(), count);
       // One thread means the caller's own: no reading thread is started.
-      if (count == 1)
+      if (count == 1) {
         EXPECT_EQ(seen.threads, std::set<std::thread::id>{std::this_thread::get_id()});
+      }
     }
   std::remove(path.c_str());
 }

@@ -1311,7 +1311,7 @@ bool SolidKernel::placedExactTriangles(const TopoDS_Shape& shape, Mesh& out)
   if (made == m_exactTriangles.end() || made->second->shape.Orientation() != bare.Orientation()) {
     if (m_exactTriangles.size() >= kMaxSweptProfiles)
       m_exactTriangles.clear();
-    auto triangles = std::make_unique<ExactTriangles>(ExactTriangles{bare});
+    auto triangles = std::make_unique<ExactTriangles>(ExactTriangles{bare, false, {}});
     triangles->exact = exactTriangles(bare, triangles->mesh);
     made = m_exactTriangles.insert_or_assign(bare.TShape().get(), std::move(triangles)).first;
   }

@@ -32,6 +32,7 @@ public:
 private:
   friend class ValueArena;
   friend class IfcEntityName;
+  friend struct IfcValue;
   explicit IfcText(const char* data) : m_data(data) {}
 
   const char* m_data = nullptr;
@@ -59,6 +60,7 @@ public:
 
 private:
   friend class ValueArena;
+  friend struct IfcValue;
   explicit IfcValueList(const IfcValue* data) : m_data(data) {}
 
   const IfcValue* m_data = nullptr;
@@ -98,6 +100,9 @@ struct IfcValue
     std::int64_t integer = 0;
     double real;
     std::uint64_t label;
+    const char* textData;
+    const IfcValue* itemsData;
+    const IfcTypedParts* typedParts;
   };
 
   bool isUnset() const { return kind == Kind::Unset || kind == Kind::Derived; }
@@ -127,38 +132,23 @@ struct IfcValue
   void setText(Kind textKind, IfcText text)
   {
     kind = textKind;
-    std::memcpy(&integer, &text, sizeof text);
+    textData = text.m_data;
   }
   void setItems(IfcValueList items)
   {
     kind = Kind::List;
-    std::memcpy(&integer, &items, sizeof items);
+    itemsData = items.m_data;
   }
   void setTyped(const IfcTypedParts* parts)
   {
     kind = Kind::Typed;
-    std::memcpy(&integer, &parts, sizeof parts);
+    typedParts = parts;
   }
 
 private:
-  IfcText textWord() const
-  {
-    IfcText text;
-    std::memcpy(&text, &integer, sizeof text);
-    return text;
-  }
-  IfcValueList itemsWord() const
-  {
-    IfcValueList items;
-    std::memcpy(&items, &integer, sizeof items);
-    return items;
-  }
-  const IfcTypedParts* typedWord() const
-  {
-    const IfcTypedParts* parts = nullptr;
-    std::memcpy(&parts, &integer, sizeof parts);
-    return parts;
-  }
+  IfcText textWord() const { return IfcText(textData); }
+  IfcValueList itemsWord() const { return IfcValueList(itemsData); }
+  const IfcTypedParts* typedWord() const { return typedParts; }
 };
 #pragma pack(pop)
 static_assert(sizeof(IfcText) == sizeof(std::int64_t) && sizeof(IfcValueList) == sizeof(std::int64_t),

@@ -794,8 +794,9 @@ TEST_F(IfcImport, SolidsTooLargeForTheSolidKernelAreMadeByTheMeshKernel)
       const ifcimport_test::Shells s = shells(db, "A");
       ASSERT_EQ(s.entities, 1u);
       EXPECT_NEAR(s.high.x, c.maxX, 1e-9 * c.maxX);
-      if (std::isfinite(c.volume))
+      if (std::isfinite(c.volume)) {
         EXPECT_NEAR(s.volume, c.volume, 2e-3 * c.volume);
+      }
     }
     std::filesystem::remove(path);
   }

@@ -1347,8 +1347,9 @@ TEST_F(IfcImport, SourceModelTreeKeepsRepeatedTextsOnce)
   while (!pending.empty()) {
     const HxRxModelTreeBaseNodePtr node = pending.back();
     pending.pop_back();
-    if (node->kind() == HxRxModelTreeBaseNode::kEntity)
+    if (node->kind() == HxRxModelTreeBaseNode::kEntity) {
       EXPECT_EQ(node->ownProperties().capacity(), node->ownProperties().size()) << narrow(node->caption());
+    }
     for (const HxRxModelTreeBaseNodePtr& child : node->childNodes())
       pending.push_back(child);
   }

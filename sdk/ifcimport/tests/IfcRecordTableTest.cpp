@@ -83,10 +83,12 @@ TEST(IfcRecordTable, EveryKindOfValueReadsBackAsTheFileWroteIt)
   // no items or no text of the other kind.
   for (const IfcValue* value : {&profile->arg(2), &profile->arg(3), &profile->arg(4), &unit->arg(0), &unit->arg(2),
                                 &profile->arg(9), &points->arg(0), &profile->arg(1)}) {
-    if (value->kind != Kind::List)
+    if (value->kind != Kind::List) {
       EXPECT_TRUE(value->items().empty()) << int(value->kind);
-    if (value->kind != Kind::String)
+    }
+    if (value->kind != Kind::String) {
       EXPECT_TRUE(value->text().empty()) << int(value->kind);
+    }
   }
 }
 
@@ -243,8 +245,9 @@ TEST(IfcRecordTable, RecordsOfOneNameShareItsEntityAndATypeNameBindsNone)
     std::vector<std::pair<std::uint64_t, std::string>> dropped;
     table.finish(opened.schema,
                  [&](std::uint64_t label, const std::string& reason) { dropped.emplace_back(label, reason); });
-    if (!validated)
+    if (!validated) {
       EXPECT_EQ(dropped, (std::vector<std::pair<std::uint64_t, std::string>>{{63, "unknown entity IFCLABEL"}}));
+    }
     EXPECT_EQ(table.find(63), nullptr);
     const HxDAI::Entity* singleValue = table.entity("ifcpropertysinglevalue");
     ASSERT_NE(singleValue, nullptr);
@@ -320,8 +323,9 @@ TEST(IfcRecordTable, PropertyValuesAreHiddenFromNamedThreadsAndGivenBack)
     }
     EXPECT_EQ(ifcimport::textOf(table.find(40)->arg(2)), "proxy");
     EXPECT_EQ(ifcimport::realsOf(table.find(11)->arg(0)), (std::vector<double>{0.0, 0.0, 0.0}));
-    if (c.farLabel)
+    if (c.farLabel) {
       EXPECT_EQ(table.find(c.farLabel)->arg(3).number(), 2.5);
+    }
   }
 }
 

@@ -868,8 +868,9 @@ TEST_F(ImportGeometry, PolygonPrismsAndTheirCutsCloseAroundTheirExactVolume)
       ASSERT_FALSE(db.isNull());
       const Shells s = shells(db);
       EXPECT_NEAR(s.volume, c.volume, 1e-9);
-      if (c.triangles)
+      if (c.triangles) {
         EXPECT_EQ(s.triangles, c.triangles);
+      }
       EXPECT_TRUE(everySideIsMetTheOtherWay(db));
     }
     std::filesystem::remove(path);

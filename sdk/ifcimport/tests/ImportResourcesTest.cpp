@@ -41,7 +41,9 @@ std::string eightProxies()
   return records;
 }
 
-// A triangulated face set #50 over an n x n grid of points #60: 2 (n - 1)^2 triangles.
+// A triangulated face set #50 over an n x n grid of points #60: 2 (n - 1)^2 triangles; only the
+// tests that the address sanitizer leaves out use it.
+#if !defined(__SANITIZE_ADDRESS__)
 std::string gridFaceSet(int n)
 {
   std::string points, faces;
@@ -57,6 +59,7 @@ std::string gridFaceSet(int n)
     }
   return "#60=IFCCARTESIANPOINTLIST3D((" + points + "),$);\n#50=IFCTRIANGULATEDFACESET(#60,$,.F.,(" + faces + "),$);\n";
 }
+#endif
 
 // Runs `child` in a process of its own and answers what it wrote to the pipe it is given;
 // fails the test where the child did not end by itself.
@@ -84,8 +87,9 @@ std::string inChildProcess(Child&& child)
   close(out[0]);
   int status = 0;
   EXPECT_GT(pid, 0) << "no child process";
-  if (pid > 0)
+  if (pid > 0) {
     EXPECT_EQ(waitpid(pid, &status, 0), pid);
+  }
   EXPECT_TRUE(pid > 0 && WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the child ended otherwise: " << status;
   return said;
 }

@@ -122,12 +122,15 @@ void listBody(const std::string& path, int times)
   std::ofstream(path) << text;
 }
 
+// Measured only without the sanitizers, whose shadow memory swells the peak.
+#if !defined(__SANITIZE_ADDRESS__)
 double peakMegabytes()
 {
   rusage usage{};
   getrusage(RUSAGE_SELF, &usage);
   return usage.ru_maxrss / 1024.0;
 }
+#endif
 
 struct WallCase
 {

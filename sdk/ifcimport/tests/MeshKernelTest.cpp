@@ -19,7 +19,7 @@ using namespace ifcimport;
 TEST(MeshKernel, ExtrudedRegionWithHoleEnclosesItsVolume)
 {
   Region r;
-  r.outer = {{0, 0}, {4, 0}, {4, 3}, {0, 3}};
+  r.outer = std::vector<Vec2>{{0, 0}, {4, 0}, {4, 3}, {0, 3}};
   r.holes = {{{1, 1}, {1, 2}, {2, 2}, {2, 1}}};
   normalizeRegion(r);
   for (const double dz : {2.0, -2.0}) {
@@ -53,7 +53,7 @@ TEST(MeshKernel, BooleansOfBoxesKeepTheirVolumes)
 TEST(MeshKernel, TriangulationCoversRegionsWithHoles)
 {
   Region r;
-  r.outer = {{0, 0}, {10, 0}, {10, 10}, {5, 4}, {0, 10}}; // a notch on top
+  r.outer = std::vector<Vec2>{{0, 0}, {10, 0}, {10, 10}, {5, 4}, {0, 10}}; // a notch on top
   r.holes = {{{1, 1}, {2, 1}, {2, 2}, {1, 2}}, {{7, 1}, {8, 1}, {8, 2}, {7, 2}}};
   normalizeRegion(r);
   std::vector<Vec2> points = r.outer;
@@ -112,7 +112,7 @@ TEST(MeshKernel, OutlinesBridgedToTheirHolesAreCoveredAsTheirRings)
   // The notch's sides cross the base at (1.5, 0) and (2.5, 0): the parts left and right of
   // the notch are inside once, the notch itself and what lies over it not at all.
   Region crossing;
-  crossing.outer = {{0, 0}, {4, 0}, {4, 3}, {2, -1}, {0, 3}};
+  crossing.outer = std::vector<Vec2>{{0, 0}, {4, 0}, {4, 3}, {2, -1}, {0, 3}};
   std::vector<MadeCorner> made;
   const auto triangles = triangulate(crossing, made);
   std::vector<Vec2> p = crossing.outer;
@@ -677,10 +677,10 @@ TEST(MeshKernel, ACutLeavesNoFacesThatBoundNothing)
 TEST(MeshKernel, FlatFacesOfACutAreTriangulatedFromTheirOutlines)
 {
   Region notched;
-  notched.outer = {{0, 0}, {4, 0}, {4, 3}, {3, 3}, {3, 2.5}, {2.5, 2.5}, {2.5, 3}, {0, 3}};
+  notched.outer = std::vector<Vec2>{{0, 0}, {4, 0}, {4, 3}, {3, 3}, {3, 2.5}, {2.5, 2.5}, {2.5, 3}, {0, 3}};
   notched.holes = {{{1, 1}, {1, 2}, {2, 2}, {2, 1}}};
   Region drilled;
-  drilled.outer = {{0, 0}, {4, 0}, {4, 3}, {0, 3}};
+  drilled.outer = std::vector<Vec2>{{0, 0}, {4, 0}, {4, 3}, {0, 3}};
   drilled.holes.emplace_back();
   const unsigned chords = 24;
   for (unsigned i = 0; i < chords; ++i)
@@ -732,8 +732,9 @@ TEST(MeshKernel, FlatFacesOfACutAreTriangulatedFromTheirOutlines)
     const Mesh before = cut;
     mergeFlatFaces(cut, 1e-8 * 4);
     EXPECT_LE(cut.triangles.size(), before.triangles.size());
-    if (std::isnan(bad))
+    if (std::isnan(bad)) {
       EXPECT_EQ(cut.triangles, before.triangles);
+    }
   }
 }
 

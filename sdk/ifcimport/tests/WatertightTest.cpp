@@ -1077,8 +1077,9 @@ TEST_F(Watertight, EndFacesWhoseHolesCrossTheirOutlineAreFilledAsTheOutlineLessT
           << drawn[0].reason;
       const Outcome o = importAndCheck(path, modeler);
       EXPECT_EQ(o.unmatched, c.unmatched);
-      if (c.unmatched == 0)
+      if (c.unmatched == 0) {
         EXPECT_NEAR(o.shells.volume, c.volume, 1e-9);
+      }
     }
     std::filesystem::remove(path);
   }

@@ -204,8 +204,9 @@ TEST(HxAllocArenaTest, AReadUnderAnAddressSpaceLimitKeepsItsArenas)
     EXPECT_EQ(output.find("reserves them in ranges as they grow", grows + 1), std::string::npos) << "said once";
     const std::size_t said = output.find("could not reserve address space");
     EXPECT_EQ(said != std::string::npos, !c.arenasHold) << output;
-    if (said != std::string::npos)
+    if (said != std::string::npos) {
       EXPECT_EQ(output.find("could not reserve address space", said + 1), std::string::npos) << "said once";
+    }
   }
 }
 

@@ -428,8 +428,9 @@ TEST(HxArrayTest, GrowingMovesItemsOutOfAPrivateBufferAndCopiesASharedOne)
       std::vector<int> kept = values(a);
       kept.erase(std::remove(kept.begin(), kept.end(), 3), kept.end());
       EXPECT_EQ(kept, before);
-      if (shared)
+      if (shared) {
         EXPECT_EQ(values(sharer), before);
+      }
     }
   }
 }

@@ -141,8 +141,9 @@ TEST_F(HxFileStreamTest, RefusesWhatItCannotOpenWithClearErrors)
       // A file that cannot be reached names itself; a malformed request is no file error.
       const HxError_FileException* pFileError = dynamic_cast<const HxError_FileException*>(&e);
       EXPECT_EQ(pFileError != nullptr, c.code != kInvalidInput);
-      if (pFileError)
+      if (pFileError) {
         EXPECT_EQ(pFileError->fileName(), c.file);
+      }
     }
   }
   EXPECT_FALSE(services->accessFile(HxString(folder.c_str()), 0)) << "a folder is no file";

@@ -15,6 +15,15 @@ void eraseValue(std::vector<T>& v, const T& value)
   v.erase(std::remove(v.begin(), v.end(), value), v.end());
 }
 
+// A new record of that kind with the name given, the rest as the record defaults it.
+template <class R>
+R named(const std::wstring& name)
+{
+  R record;
+  record.name = name;
+  return record;
+}
+
 } // namespace
 
 SceneStore SceneStore::withDefaults()
@@ -199,7 +208,9 @@ Handle SceneStore::addLayer(const std::wstring& name)
   if (layers.findByName(name) != kNullHandle)
     throw Failure(eHxSkDuplicateName, "layer exists");
   Handle h = newHandle();
-  layers.insert(h, LayerRecord{name, {}, ColorValue{1, 0x00FFFFFF}, true});
+  LayerRecord layer = named<LayerRecord>(name);
+  layer.color = ColorValue{1, 0x00FFFFFF};
+  layers.insert(h, std::move(layer));
   return h;
 }
 
@@ -208,7 +219,7 @@ Handle SceneStore::addMaterial(const std::wstring& name)
   if (materials.findByName(name) != kNullHandle)
     throw Failure(eHxSkDuplicateName, "material exists");
   Handle h = newHandle();
-  materials.insert(h, MaterialRecord{name, {}, ColorValue{}, 1.0});
+  materials.insert(h, named<MaterialRecord>(name));
   return h;
 }
 
@@ -263,7 +274,7 @@ Handle SceneStore::addLinetype(const std::wstring& name)
   if (linetypes.findByName(name) != kNullHandle)
     throw Failure(eHxSkDuplicateName, "linetype exists");
   Handle h = newHandle();
-  linetypes.insert(h, LinetypeRecord{name, {}, {}});
+  linetypes.insert(h, named<LinetypeRecord>(name));
   return h;
 }
 
@@ -272,7 +283,7 @@ Handle SceneStore::addTextStyle(const std::wstring& name)
   if (textStyles.findByName(name) != kNullHandle)
     throw Failure(eHxSkDuplicateName, "text style exists");
   Handle h = newHandle();
-  textStyles.insert(h, TextStyleRecord{name, L"", 0.0});
+  textStyles.insert(h, named<TextStyleRecord>(name));
   return h;
 }
 

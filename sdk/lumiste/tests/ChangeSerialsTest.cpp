@@ -20,8 +20,9 @@ void expectSame(const ChangeSerials& table, const std::unordered_map<std::uint64
     ASSERT_EQ(table.get(handle), serial) << "handle " << handle;
   for (std::uint64_t unknown : {std::uint64_t(0), std::uint64_t(999'999), std::uint64_t(0xFFFFFFFF),
                                 std::uint64_t(0x1'0000'0000), kWideHandle + 999'999})
-    if (!reference.count(unknown))
+    if (!reference.count(unknown)) {
       EXPECT_EQ(table.get(unknown), 0u) << "unknown handle " << unknown;
+    }
 }
 } // namespace
 

@@ -311,7 +311,7 @@ TEST(LsfStream, EveryPartWithValuesOfItsOwnReadsBackWhole)
                           false,
                           false};
   EntityRecord& camera = addEntity(3);
-  camera.camera = CameraParams{{1, 2, 3}, {4, 5, 6}, {0, 0, 1}, 2.0, 3.0, true, false, true, 24};
+  camera.camera = CameraParams{{1, 2, 3}, {4, 5, 6}, {0, 0, 1}, 2.0, 3.0, true, false, true, 24, {}, {}};
   for (std::size_t i = 0; i < kEntityPartCount; ++i)
     camera.parts.edit()[i].lineweight = std::uint8_t(i + 1);
   camera.parts.edit()[4] = PartLook{{1, 0xFF}, 1, 3, linetype, 1, 0.25, layer, 2, 0.5, {}};
@@ -324,7 +324,8 @@ TEST(LsfStream, EveryPartWithValuesOfItsOwnReadsBackWhole)
   const Handle holder = s.addEntity(model, L"Geometries");
   GeometryRecord shell = triangleShell(GeometryType::Shell);
   shell.appearance = GeometryAppearance{
-      layer, linetype, 1, 5, 1, {1, 0, 0, 0, 0, 2, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1}, 4.0, 1, {1, 0x10}, {3, 7}, {}};
+      layer,  linetype, 1,   5,           1, {1, 0, 0, 0, 0, 2, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1}, 4.0, 1, {1, 0x10},
+      {3, 7}, {},       0.0, kNullHandle, {}};
   shell.facets = FacetDisplay{true, 2, false, false, 1, true, 7, true, true, 0x123456, true, 2.5, 0xFF, true, 3, 0xABC};
   ElementAttributes& e = shell.elements.edit();
   e.edgeColors = {{1, 0x20}};

@@ -41,8 +41,9 @@ void expectSameVertices(const PointArray& points, const std::vector<Vec3>& given
   }
   const std::vector<Vec3> copy = points.toVector();
   ASSERT_EQ(copy.size(), given.size());
-  if (!given.empty())
+  if (!given.empty()) {
     EXPECT_EQ(std::memcmp(copy.data(), given.data(), given.size() * sizeof(Vec3)), 0) << name;
+  }
 }
 
 // A unit box as a mesher gives it: each of its 12 triangles with corners of its own.
@@ -151,8 +152,9 @@ TEST(ShellPointPool, RepeatedVerticesAreKeptOnceAndReadBackBitForBit)
     EXPECT_EQ(points.keepsAxes(), c.byAxes) << c.name;
     EXPECT_EQ(points.distinctCount(), c.distinct) << c.name;
     EXPECT_EQ(points.indexBits(), c.indexBits) << c.name;
-    if (c.pooled)
+    if (c.pooled) {
       EXPECT_LT(points.storedBytes(), c.points.size() * sizeof(Vec3)) << c.name;
+    }
     expectSameVertices(points, c.points, c.name);
     const CoordinateView view = points.view();
     ASSERT_EQ(view.size(), c.points.size()) << c.name;

@@ -898,7 +898,8 @@ TEST_F(ViewCameraSelect, ExtentsOfManyEntitiesAreWholeWhereThreadsCannotStart)
     const HxGeExtents3d e = view->getWorldExtents();
     EXPECT_TRUE(e.minPoint().isEqualTo(low)) << e.minPoint().x << " " << e.minPoint().y << " " << e.minPoint().z;
     EXPECT_TRUE(e.maxPoint().isEqualTo(high)) << e.maxPoint().x << " " << e.maxPoint().y << " " << e.maxPoint().z;
-    if (std::thread::hardware_concurrency() > 2)
+    if (std::thread::hardware_concurrency() > 2) {
       EXPECT_GT(refusals.refused(), 0) << "the extents were found on threads";
+    }
   }
 }

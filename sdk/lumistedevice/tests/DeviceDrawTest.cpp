@@ -1412,8 +1412,9 @@ TEST_P(DeviceDrawTest, GpuPointPicksBelowEntityLevelGiveTheViewsOwnPaths)
     std::uint64_t picked = 0;
     if (m_driver->pickEntity(device, view, points[i].first, points[i].second, picked))
       ++gpuAnswers;
-    if (i == 1)
+    if (i == 1) {
       EXPECT_EQ(picked, inserts.front().getHandle()) << "the GPU names the insert placing the block";
+    }
     for (const auto level : levels)
       EXPECT_EQ(pathsAt(points[i].first, points[i].second, level), (cpu[{level, i}]))
           << points[i].first << "," << points[i].second << " level " << level;

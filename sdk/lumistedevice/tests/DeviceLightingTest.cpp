@@ -93,8 +93,9 @@ TEST_F(DeviceLightingTest, NoFaceIsLitToWhiteAndTwoLightsLeaveNoVisibleFaceDark)
           darkest = std::min(darkest, lit);
       }
     EXPECT_LE(brightest, 235.0f / 255) << "a white face stays apart from a white background";
-    if (type == 1)
+    if (type == 1) {
       EXPECT_GE(darkest, 0.3f) << "a face turned from the key light keeps its colour readable";
+    }
   }
 }
 

@@ -805,8 +805,11 @@ TEST_F(VectorizerTest, ManyEntitiesKeepTheirOrderAndTheirOwnDisplays)
   const auto& shown = v.views().at(view.getHandle()).entities;
   ASSERT_EQ(shown.size(), order.size());
   HxSkSmartPtr<HxSkGsView> opened = view.openObject();
-  VectorizeContext alone{device, int(opened->getRenderMode()), device.openObject()->getBackgroundColor(),
-                         opened->getVisualStyle()};
+  VectorizeContext alone;
+  alone.device = device;
+  alone.renderMode = int(opened->getRenderMode());
+  alone.background = device.openObject()->getBackgroundColor();
+  alone.visualStyle = opened->getVisualStyle();
   for (std::size_t i = 0; i < order.size(); ++i) {
     SCOPED_TRACE(i);
     const DisplayEntity expected = vectorizeEntity(order[i], alone);

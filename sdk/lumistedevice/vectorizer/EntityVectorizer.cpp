@@ -727,8 +727,8 @@ std::uint8_t textFaceOf(const HxSkTextStyle& style)
   bool bold = false, italic = false;
   int charset = 0, pitchAndFamily = 0;
   style.getFont(typeface, bold, italic, charset, pitchAndFamily);
-  return std::uint8_t((bold ? HxSrVisMetafileFactory::kBoldFace : 0) |
-                      (italic ? HxSrVisMetafileFactory::kItalicFace : 0));
+  return std::uint8_t((bold ? unsigned(HxSrVisMetafileFactory::kBoldFace) : 0u) |
+                      (italic ? unsigned(HxSrVisMetafileFactory::kItalicFace) : 0u));
 }
 
 // A line of text laid out by its alignment, turned by its rotation about its normal from the

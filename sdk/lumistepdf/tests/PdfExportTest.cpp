@@ -916,8 +916,9 @@ TEST_F(PdfExportTest, AnEntityNoPageCanHoldIsLeftOutAndNamed)
     for (int x = 0; x < page.width * 6 / 100; ++x)
       leftEdge = leftEdge || page.at(x, page.height / 2)[0] < 100;
     EXPECT_TRUE(leftEdge) << "the square's left edge near the page's";
-    if (mode == 4)
+    if (mode == 4) {
       EXPECT_LT(page.at(page.width / 2, page.height / 2)[0], 100) << "the kept square";
+    }
   }
 }
 
@@ -1001,8 +1002,9 @@ TEST_F(PdfExportTest, DrawingLineweightsArePrintedAtTheirWidth)
     widths.erase(std::unique(widths.begin(), widths.end()), widths.end());
     // The thinnest width is the content's own until a line sets another.
     for (const std::string& width : c.widths)
-      if (width != "0")
+      if (width != "0") {
         EXPECT_NE(std::find(widths.begin(), widths.end(), width), widths.end()) << width;
+      }
     for (const std::string& width : widths)
       EXPECT_NE(std::find(c.widths.begin(), c.widths.end(), width), c.widths.end()) << width;
 

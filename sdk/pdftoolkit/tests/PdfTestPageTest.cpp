@@ -1,5 +1,6 @@
 // One page that uses every kind of object the toolkit makes, checked by qpdf and poppler.
 #include "PdfCheckTools.h"
+#include "TextPattern.h"
 
 #include "pdftoolkit/PDFAnnotations.h"
 #include "pdftoolkit/PDFContentStream.h"
@@ -11,10 +12,10 @@
 
 #include <gtest/gtest.h>
 #include <filesystem>
-#include <regex>
 #include <sstream>
 
 using namespace SX_PDF;
+using PdfTest::TextPattern;
 namespace Helpers = SX_PDF::SX_PDF_HELPER_FUNCS;
 
 namespace {
@@ -143,17 +144,17 @@ TEST(PdfTestPage, EveryObjectKindPassesQpdfAndListsThreeFontKinds)
   std::istringstream rows(fonts);
   for (std::string row; std::getline(rows, row);) {
     if (row.find("CID TrueType") != std::string::npos) {
-      EXPECT_TRUE(std::regex_search(row, std::regex("Identity-H +yes"))) << row;
+      EXPECT_TRUE(TextPattern("Identity-H +yes").foundIn(row)) << row;
     }
     if (row.find("Helvetica") != std::string::npos) {
-      EXPECT_TRUE(std::regex_search(row, std::regex("WinAnsi +no"))) << row;
+      EXPECT_TRUE(TextPattern("WinAnsi +no").foundIn(row)) << row;
     }
   }
   // One Flate image with its soft mask, one JPEG.
   const std::string images = PdfTest::run("pdfimages -list '" + path + "'").output;
-  EXPECT_TRUE(std::regex_search(images, std::regex(" image +4 +4 +rgb +3 +8 +image"))) << images;
-  EXPECT_TRUE(std::regex_search(images, std::regex(" smask +4 +4 +gray +1 +8 +image"))) << images;
-  EXPECT_TRUE(std::regex_search(images, std::regex(" image +16 +16 +rgb +3 +8 +jpeg"))) << images;
+  EXPECT_TRUE(TextPattern(" image +4 +4 +rgb +3 +8 +image").foundIn(images)) << images;
+  EXPECT_TRUE(TextPattern(" smask +4 +4 +gray +1 +8 +image").foundIn(images)) << images;
+  EXPECT_TRUE(TextPattern(" image +16 +16 +rgb +3 +8 +jpeg").foundIn(images)) << images;
   // The text comes back out of the CID font and the Type 3 font through their ToUnicode maps.
   const std::string text = PdfTest::run("pdftotext '" + path + "' -").output;
   EXPECT_NE(text.find("Größe Ωμέγα"), std::string::npos) << text;
@@ -168,9 +169,8 @@ TEST(PdfTestPage, SubsetFontsKeepTheirText)
   std::string report;
   EXPECT_TRUE(PdfTest::qpdfCheckPasses(path, &report)) << report;
   const std::string fonts = PdfTest::run("pdffonts '" + path + "'").output;
-  EXPECT_TRUE(std::regex_search(fonts, std::regex("[A-Z]{6}\\+DejaVuSans +CID TrueType +Identity-H +yes yes")))
-      << fonts;
-  EXPECT_TRUE(std::regex_search(fonts, std::regex("[A-Z]{6}\\+DejaVuSans-Bold +TrueType +WinAnsi +yes yes"))) << fonts;
+  EXPECT_TRUE(TextPattern("[A-Z]{6}[+]DejaVuSans +CID TrueType +Identity-H +yes yes").foundIn(fonts)) << fonts;
+  EXPECT_TRUE(TextPattern("[A-Z]{6}[+]DejaVuSans-Bold +TrueType +WinAnsi +yes yes").foundIn(fonts)) << fonts;
   const std::string text = PdfTest::run("pdftotext '" + path + "' -").output;
   EXPECT_NE(text.find("Größe Ωμέγα"), std::string::npos) << text;
   EXPECT_NE(text.find("Bold café"), std::string::npos) << text;

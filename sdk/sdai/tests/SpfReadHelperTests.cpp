@@ -93,8 +93,9 @@ TEST(SdaiSpfTokenList, GrowsWithoutLosingATokenAndCopiesHoldTheirTexts)
   ASSERT_EQ(tokens.size(), 599999u);
   for (std::size_t i = 0; i < tokens.size(); ++i) {
     ASSERT_EQ(tokens[i].kind, i % 2 ? HxSpfToken::kComma : HxSpfToken::kInteger) << i;
-    if (i % 2 == 0)
+    if (i % 2 == 0) {
       ASSERT_EQ(tokens[i].integer(), std::int64_t(i / 2)) << i;
+    }
   }
   ASSERT_EQ(splitInto(tokens, "('it''s',.ab.,#3);"), HxSpfToken::kClose);
   ASSERT_EQ(tokens.size(), 5u);

@@ -313,14 +313,18 @@ TEST(SdaiSpfTokens, ReusedTokenTakesEachTokenWholeWithItsLine)
     EXPECT_EQ(token.kind, e.kind) << e.text;
     EXPECT_EQ(tokenizer.tokenLine(), e.line) << e.text;
     EXPECT_EQ(token.text(), e.text);
-    if (token.kind == HxSpfToken::kReference)
+    if (token.kind == HxSpfToken::kReference) {
       EXPECT_EQ(token.label(), 12u);
-    if (token.kind == HxSpfToken::kReal)
+    }
+    if (token.kind == HxSpfToken::kReal) {
       EXPECT_EQ(token.real(), 3.5);
-    if (token.kind == HxSpfToken::kInteger)
+    }
+    if (token.kind == HxSpfToken::kInteger) {
       EXPECT_EQ(token.integer(), -7);
-    if (token.kind == HxSpfToken::kDollar || token.kind == HxSpfToken::kComma)
+    }
+    if (token.kind == HxSpfToken::kDollar || token.kind == HxSpfToken::kComma) {
       EXPECT_EQ(token.integer(), 0);
+    }
   }
 }
 

@@ -82,7 +82,7 @@ void HxSkUILumisteObjectProperties::selectabilityRow(QTreeWidget* tree, QTreeWid
 {
   connect(addToTree(tree, parent, tr("Selectability:"), selectabilityEntries(),
                     selectabilityEntries()[selectability.getLevel()], false, selectability.getDefault()),
-          qOverload<const QString&>(&QComboBox::activated), this, slot);
+          &QComboBox::textActivated, this, slot);
 }
 
 QLayout* HxSkUILumisteObjectProperties::buildGeometryStatistic(const HxSkGeometryStatistic& statistic,

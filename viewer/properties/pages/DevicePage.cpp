@@ -125,12 +125,10 @@ void HxSkUILumisteObjectProperties::fillDeviceInfo(QTreeWidget* tree, QTreeWidge
           &QCheckBox::stateChanged, this, &HxSkUILumisteObjectProperties::devicePointLineWeightConfiguration);
   connect(addToTree(tree, parent, tr("Line cap style:"), styleTexts(kCapStyles),
                     styleIndex(kCapStyles, config(HxSkGsDevice::kLineCapStyle))),
-          qOverload<const QString&>(&QComboBox::activated), this,
-          &HxSkUILumisteObjectProperties::deviceLineCapStyleLineWeightConfiguration);
+          &QComboBox::textActivated, this, &HxSkUILumisteObjectProperties::deviceLineCapStyleLineWeightConfiguration);
   connect(addToTree(tree, parent, tr("Line join style:"), styleTexts(kJoinStyles),
                     styleIndex(kJoinStyles, config(HxSkGsDevice::kLineJoinStyle))),
-          qOverload<const QString&>(&QComboBox::activated), this,
-          &HxSkUILumisteObjectProperties::deviceLineJoinStyleLineWeightConfiguration);
+          &QComboBox::textActivated, this, &HxSkUILumisteObjectProperties::deviceLineJoinStyleLineWeightConfiguration);
 }
 
 void HxSkUILumisteObjectProperties::deviceBgColor(const HxSkColorDef& color)

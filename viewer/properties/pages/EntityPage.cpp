@@ -102,8 +102,7 @@ void HxSkUILumisteObjectProperties::fillEntityInfo(QTreeWidget* tree, QTreeWidge
   QComboBox* layerBox = createCombobox({}, layer, false, HxSkUIDynamicComboBox::Layers);
   partsRow(tree, createChild(tree, parent, QStringLiteral("Layer"), entityAllLayersIsDefault(), true), layerBox,
            nullptr, &HxSkUILumisteObjectProperties::showEntityLayers);
-  connect(layerBox, qOverload<const QString&>(&QComboBox::activated), this,
-          &HxSkUILumisteObjectProperties::entityLayer);
+  connect(layerBox, &QComboBox::textActivated, this, &HxSkUILumisteObjectProperties::entityLayer);
 
   fillEntityTextStyleRow(tree, parent, entity->getTextStyle());
   fillEntityMaterialRow(tree, parent, entity->getMaterialDef());
@@ -167,7 +166,7 @@ void HxSkUILumisteObjectProperties::fillSubEntityInfo(QTreeWidget* tree, QTreeWi
   QComboBox* layerBox = createCombobox({}, layer, false, HxSkUIDynamicComboBox::Layers);
   partsRow(tree, createChild(tree, parent, QStringLiteral("Layer"), entityAllLayersIsDefault(), true), layerBox,
            nullptr, &HxSkUILumisteObjectProperties::showEntityLayers);
-  connect(layerBox, qOverload<const QString&>(&QComboBox::activated), this, &HxSkUILumisteObjectProperties::geomLayer);
+  connect(layerBox, &QComboBox::textActivated, this, &HxSkUILumisteObjectProperties::geomLayer);
 
   fillEntityTextStyleRow(tree, parent, subEntity->getTextStyle());
   fillEntityMaterialRow(tree, parent, subEntity->getMaterialDef());
@@ -231,8 +230,7 @@ void HxSkUILumisteObjectProperties::fillEntityMaterialRow(QTreeWidget* tree, QTr
 {
   m_materialId = material.getMaterial();
   if (QComboBox* materialBox = materialRow(tree, parent, material))
-    connect(materialBox, qOverload<const QString&>(&QComboBox::activated), this,
-            &HxSkUILumisteObjectProperties::entityMaterial);
+    connect(materialBox, &QComboBox::textActivated, this, &HxSkUILumisteObjectProperties::entityMaterial);
 }
 
 void HxSkUILumisteObjectProperties::fillVisualStyleRow(QTreeWidget* tree, QTreeWidgetItem* parent,
@@ -250,8 +248,7 @@ void HxSkUILumisteObjectProperties::fillAutoRegenAndSelectabilityRows(QTreeWidge
           &HxSkUILumisteObjectProperties::entityAutoRegen);
   connect(addToTree(tree, parent, tr("Selectability:"), selectabilityEntries(),
                     selectabilityEntries()[selectability.getLevel()], false, selectability.getDefault()),
-          qOverload<const QString&>(&QComboBox::activated), this,
-          &HxSkUILumisteObjectProperties::entitySelectabilitySl);
+          &QComboBox::textActivated, this, &HxSkUILumisteObjectProperties::entitySelectabilitySl);
 }
 
 void HxSkUILumisteObjectProperties::fillEntityTextStyleRow(QTreeWidget* tree, QTreeWidgetItem* parent,
@@ -268,7 +265,7 @@ void HxSkUILumisteObjectProperties::fillEntityTextStyleRow(QTreeWidget* tree, QT
         createCombobox(m_readOnly ? QStringList{name} : QStringList(), name, false, HxSkUIDynamicComboBox::TextStyles);
     tree->setItemWidget(createChild(tree, parent, QStringLiteral("TextStyle:"), false, true), 1, box);
   }
-  connect(box, qOverload<const QString&>(&QComboBox::activated), this, &HxSkUILumisteObjectProperties::entityTxtStyle);
+  connect(box, &QComboBox::textActivated, this, &HxSkUILumisteObjectProperties::entityTxtStyle);
 }
 
 void HxSkUILumisteObjectProperties::fillShellDisplayGroups(QTreeWidget* tree, bool normalsShown, bool sharpEdgesShown)
@@ -525,10 +522,9 @@ void HxSkUILumisteObjectProperties::fillMaterialMapInfo(QTreeWidget* tree, QTree
                             : mapper.autoTransform() == HxSkMapperDef::kObject ? 1
                                                                                : 0;
   connect(addToTree(tree, item, QStringLiteral("Auto transform:"), kAutoTransforms, autoTransform),
-          qOverload<const QString&>(&QComboBox::activated), this, &HxSkUILumisteObjectProperties::entityMapperAutoTr);
+          &QComboBox::textActivated, this, &HxSkUILumisteObjectProperties::entityMapperAutoTr);
   connect(addToTree(tree, item, QStringLiteral("Projection:"), kProjections, int(mapper.projection())),
-          qOverload<const QString&>(&QComboBox::activated), this,
-          &HxSkUILumisteObjectProperties::entityMapperProjection);
+          &QComboBox::textActivated, this, &HxSkUILumisteObjectProperties::entityMapperProjection);
   fillMatrixInfo(tree, createChild(tree, item, QStringLiteral("Transform"), false, true), mapper.transform());
 }
 

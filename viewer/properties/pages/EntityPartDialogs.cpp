@@ -266,7 +266,7 @@ void HxSkUILumisteObjectProperties::showEntityLayers()
       partLabel(grid, QString::fromLatin1(kAllPartLabels[i].second).chopped(1), false);
       QComboBox* box =
           createCombobox(m_readOnly ? QStringList{name} : QStringList(), name, false, HxSkUIDynamicComboBox::Layers);
-      connect(box, qOverload<const QString&>(&QComboBox::activated), this, partSlots[i].second);
+      connect(box, &QComboBox::textActivated, this, partSlots[i].second);
       grid.addWidget(box, grid.rowCount() - 1, 1);
     }
   });

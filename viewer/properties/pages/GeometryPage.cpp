@@ -174,7 +174,7 @@ void HxSkUILumisteObjectProperties::fillGeomCommonProperties(QTreeWidget* tree,
                            void (HxSkUILumisteObjectProperties::*slot)(const QString&)) {
     QComboBox* box = createCombobox({}, name, false);
     tree->setItemWidget(createChild(tree, common, label, none, true), 1, box);
-    connect(box, qOverload<const QString&>(&QComboBox::activated), this, slot);
+    connect(box, &QComboBox::textActivated, this, slot);
   };
   const HxSkLayerId layer = geometry->getLayer();
   // The layer slots act on the layer of what is shown, none when it has none.
@@ -187,8 +187,7 @@ void HxSkUILumisteObjectProperties::fillGeomCommonProperties(QTreeWidget* tree,
       createChild(tree, common, QStringLiteral("Linetype:"), linetype.getType() == HxSkLinetypeDef::kDefault, true);
   if (linetypeBox) {
     tree->setItemWidget(linetypeRow, 1, linetypeBox);
-    connect(linetypeBox, qOverload<const QString&>(&QComboBox::activated), this,
-            &HxSkUILumisteObjectProperties::geomLinetype);
+    connect(linetypeBox, &QComboBox::textActivated, this, &HxSkUILumisteObjectProperties::geomLinetype);
   }
 
   const HxSkLineWeightDef lineweight = geometry->getLineWeight();

@@ -66,7 +66,7 @@ void HxSkUILumisteObjectProperties::fillInsertInfo(QTreeWidget* tree, QTreeWidge
     tree->setItemWidget(createChild(tree, secondary, QStringLiteral("Layer:"), false, true), 1, layerBox);
     fillLayerInfo(tree, createChild(tree, secondary, QStringLiteral("Layer parameters"), false, true));
   }
-  connect(layerBox, qOverload<const QString&>(&QComboBox::activated), this, &Properties::insertLayer);
+  connect(layerBox, &QComboBox::textActivated, this, &Properties::insertLayer);
   QComboBox* linetypeBox = nullptr;
   m_linetypeId = insert->getLinetype();
   if (m_linetypeId.isNull()) {
@@ -77,7 +77,7 @@ void HxSkUILumisteObjectProperties::fillInsertInfo(QTreeWidget* tree, QTreeWidge
     tree->setItemWidget(createChild(tree, secondary, QStringLiteral("Linetype:"), false, true), 1, linetypeBox);
     fillLinetypeInfo(tree, createChild(tree, secondary, QStringLiteral("Linetype parameters"), false, true));
   }
-  connect(linetypeBox, qOverload<const QString&>(&QComboBox::activated), this, &Properties::insertLinetype);
+  connect(linetypeBox, &QComboBox::textActivated, this, &Properties::insertLinetype);
   connect(addToTree(tree, secondary, tr("Visibility:"), insert->getVisibility()), &QCheckBox::stateChanged, this,
           &Properties::insertVisibility);
 }

@@ -66,8 +66,7 @@ void HxSkUILumisteObjectProperties::fillLayerInfo(QTreeWidget* tree, QTreeWidget
   checkRow(tr("Totally invisible:"), layer->isTotallyInvisible(),
            &HxSkUILumisteObjectProperties::layerTotallyInvisibility);
   if (QComboBox* materialBox = materialRow(tree, parent, layer->getMaterialDef()))
-    connect(materialBox, qOverload<const QString&>(&QComboBox::activated), this,
-            &HxSkUILumisteObjectProperties::layerMaterial);
+    connect(materialBox, &QComboBox::textActivated, this, &HxSkUILumisteObjectProperties::layerMaterial);
   checkRow(tr("By Block:"), layer->isByBlock(), &HxSkUILumisteObjectProperties::layerIsByBlock);
 }
 

@@ -59,7 +59,7 @@ void HxSkUILumisteObjectProperties::fillLightInfo(QTreeWidget* tree, QTreeWidget
           qOverload<const HxSkColorDef&>(&HxSkUIColorComboBox::colorChanged), this, &Properties::lightColor);
   const int type = int(light->getLightType());
   connect(addToTree(tree, parent, QStringLiteral("Type:"), entries(kLightTypes), type >= 1 && type <= 3 ? type - 1 : 0),
-          qOverload<const QString&>(&QComboBox::activated), this, &Properties::lightType);
+          &QComboBox::textActivated, this, &Properties::lightType);
   numberRow(tree, parent, tr("Falloff angle:"), light->getFalloff(), &Properties::lightFallAng);
   numberRow(tree, parent, tr("Hotspot angle:"), light->getHotspot(), &Properties::lightHotspotAng);
   numberRow(tree, parent, tr("Intensity:"), light->getIntensity(), &Properties::lightIntens);

@@ -171,7 +171,7 @@ void HxSkUILumisteObjectProperties::fillMaterialInfo(QTreeWidget* tree, QTreeWid
     const ColorSlots& wiring = kColorSlots[channel];
     QComboBox* method = createCombobox(kMethods, int(color.getMethod()), false);
     tree->setItemWidget(createChild(tree, group, QStringLiteral("Color method:"), false, true), 1, method);
-    connect(method, qOverload<const QString&>(&QComboBox::activated), this, wiring.method);
+    connect(method, &QComboBox::textActivated, this, wiring.method);
     QTreeWidgetItem* colorRow = createChild(tree, group, colorLabel, defaultColor, true);
     HxSkUIColorComboBox* box = addToTreeColorCb(tree, colorRow, color.getColor(), false);
     box->setReadOnly(m_readOnly);
@@ -241,8 +241,8 @@ void HxSkUILumisteObjectProperties::fillMaterialMapInfo(QTreeWidget* tree, QTree
   tree->setItemWidget(createChild(tree, mapper, QStringLiteral("Y-axis tiling"), false, true), 1, vTiling);
   if (wiring) {
     connectApply(blend, wiring->blend);
-    connect(uTiling, qOverload<const QString&>(&QComboBox::activated), this, wiring->uTiling);
-    connect(vTiling, qOverload<const QString&>(&QComboBox::activated), this, wiring->vTiling);
+    connect(uTiling, &QComboBox::textActivated, this, wiring->uTiling);
+    connect(vTiling, &QComboBox::textActivated, this, wiring->vTiling);
   }
   fillMatrixInfo(tree, createChild(tree, mapper, QStringLiteral("Transform"), false, true),
                  map.getMapper().transform());

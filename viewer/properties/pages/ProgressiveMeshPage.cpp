@@ -44,7 +44,7 @@ void HxSkUILumisteObjectProperties::fillProgressiveMeshInfo(QTreeWidget* tree)
     modes << QLatin1String(mode);
   const std::uint8_t mode = mesh->getAutoLODMode();
   connect(addToTree(tree, nullptr, tr("Automatical LOD select:"), modes, modes.value(mode, modes.front())),
-          qOverload<const QString&>(&QComboBox::activated), this, &HxSkUILumisteObjectProperties::pmAutoLOD);
+          &QComboBox::textActivated, this, &HxSkUILumisteObjectProperties::pmAutoLOD);
   std::uint32_t minPixels = 0, maxPixels = 0;
   mesh->getPixelThresholds(minPixels, maxPixels);
   connectApply(addToTree(tree, nullptr, tr("Min pixels threshold:"), QStringLiteral("%1").arg(minPixels)),

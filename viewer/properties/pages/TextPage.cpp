@@ -98,7 +98,7 @@ void HxSkUILumisteObjectProperties::fillTextInfo(QTreeWidget* tree, QTreeWidgetI
   const HxSkSmartPtr<HxSkTextStyle> style = m_textStyleId.openObject();
   QComboBox* styleBox = style ? addToTree(tree, parent, tr("TextStyle:"), QStringList(), toQString(style->getName()))
                               : addToTree(tree, parent, tr("TextStyle:"), QStringList(), 0, false, true);
-  connect(styleBox, qOverload<const QString&>(&QComboBox::activated), this, &Properties::textTxtStyle);
+  connect(styleBox, &QComboBox::textActivated, this, &Properties::textTxtStyle);
 }
 
 void HxSkUILumisteObjectProperties::textText()

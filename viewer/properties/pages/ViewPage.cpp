@@ -61,14 +61,14 @@ void HxSkUILumisteObjectProperties::fillViewInfo(QTreeWidget* tree, QTreeWidgetI
     if (useVisualStyles) {
       const HxSkVisualStyleId style = view->getVisualStyle();
       const QString name = style.isNull() ? QString() : toQString(style.openObject()->getName());
-      connect(addToTree(tree, parent, tr("Visual style:"), getVisualStylesList(), name),
-              qOverload<const QString&>(&QComboBox::activated), this, &HxSkUILumisteObjectProperties::visualStyle);
+      connect(addToTree(tree, parent, tr("Visual style:"), getVisualStylesList(), name), &QComboBox::textActivated,
+              this, &HxSkUILumisteObjectProperties::visualStyle);
     } else {
       QStringList modes;
       for (const char* mode : kRenderModes)
         modes << QLatin1String(mode);
-      connect(addToTree(tree, parent, tr("Mode:"), modes, int(view->getRenderMode())),
-              qOverload<const QString&>(&QComboBox::activated), this, &HxSkUILumisteObjectProperties::viewMode);
+      connect(addToTree(tree, parent, tr("Mode:"), modes, int(view->getRenderMode())), &QComboBox::textActivated, this,
+              &HxSkUILumisteObjectProperties::viewMode);
     }
   }
   addToTree(tree, parent, tr("Need save in file:"), view->getNeedSaveInFile(), false);
@@ -79,7 +79,7 @@ void HxSkUILumisteObjectProperties::fillViewInfo(QTreeWidget* tree, QTreeWidgetI
   for (const char* mode : kLineweightModes)
     lineweightModes << QLatin1String(mode);
   connect(addToTree(tree, parent, QStringLiteral("Lineweight mode:"), lineweightModes, int(view->getLineweightMode())),
-          qOverload<const QString&>(&QComboBox::activated), this, &HxSkUILumisteObjectProperties::viewLineweightMode);
+          &QComboBox::textActivated, this, &HxSkUILumisteObjectProperties::viewLineweightMode);
   numberRow(tree, parent, tr("Lineweight scale:"), view->getLineweightScale(),
             &HxSkUILumisteObjectProperties::viewLineweightScale);
 
@@ -108,7 +108,7 @@ void HxSkUILumisteObjectProperties::fillViewInfo(QTreeWidget* tree, QTreeWidgetI
   m_backgroundId = view->getBackground();
   connect(addToTree(tree, parent, QStringLiteral("Background:"), getBackgroundsList(),
                     toQString(getBackgroundName(m_backgroundId))),
-          qOverload<const QString&>(&QComboBox::activated), this, &HxSkUILumisteObjectProperties::viewBackground);
+          &QComboBox::textActivated, this, &HxSkUILumisteObjectProperties::viewBackground);
 
   const HxSkSmartPtr<HxSkDatabase> database = m_databaseId.openObject();
   if (database && !database->getLayers().empty()) {

@@ -10,7 +10,7 @@
 
 HxSrRndNoGLBaseShaderState::HxSrRndNoGLBaseShaderState(HxSrGL2ScShadersRuntime& runtime, const GLFunctions* gl,
                                                        std::uint16_t initialFlags)
-    : m_runtime(runtime), m_gl(gl), flags(initialFlags)
+    : flags(initialFlags), m_runtime(runtime), m_gl(gl)
 {
   if (!(flags & kDeferred))
     reset();

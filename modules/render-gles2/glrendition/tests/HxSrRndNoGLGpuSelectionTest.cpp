@@ -197,8 +197,9 @@ TEST_P(GpuSelectionMarkerTest, EachIndexedDrawIsPickedWithItsMarker)
   HxArray<std::uint64_t> ids;
   rendition->getSelectedObject(1, 32, 16, ids, &marker);
   EXPECT_EQ(marker, 77u) << "the background leaves the marker alone";
-  if (GetParam() == 3 && rendition->gpuSelection().level == 3)
+  if (GetParam() == 3 && rendition->gpuSelection().level == 3) {
     EXPECT_EQ(rendition->gpuSelection().arrays.cachedCount(), 2u) << "one copy per index array";
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, GpuSelectionMarkerTest, ::testing::Values(2u, 3u));
@@ -391,8 +392,9 @@ TEST(GpuSelectionDecode, AMarkerArrayNamesOnlyTheDrawsItIsInForceFor)
   for (const Case& c : cases) {
     const GPUSelection::Nearest nearest = GPUSelection::nearestObjects(c.list, std::uint32_t(c.list.size() - 1));
     EXPECT_EQ(nearest.found[K::kMarkerArray], c.array) << c.what;
-    if (c.array)
+    if (c.array) {
       EXPECT_EQ(nearest.value[K::kMarkerArray], 3u) << c.what;
+    }
     EXPECT_EQ(nearest.ended[K::kMarkerArray], c.ended) << c.what;
     EXPECT_EQ(nearest.value[K::kMarker], c.marker) << c.what;
     EXPECT_FALSE(nearest.found[K::kMetafileMarkerArray]) << c.what;

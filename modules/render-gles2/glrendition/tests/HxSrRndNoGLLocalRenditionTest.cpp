@@ -1030,8 +1030,9 @@ TEST_F(GlRenditionTest, ALongIndexedListIsDrawnInPiecesThatNameTheVerticesTheyRe
       const auto begin = order.begin() + std::ptrdiff_t(at), end = begin + draw.count;
       EXPECT_EQ(draw.start, *std::min_element(begin, end)) << "piece at " << at;
       EXPECT_EQ(draw.end, *std::max_element(begin, end)) << "piece at " << at;
-      if (draw.count == int(HxSrVisArrayWrapper::kIndexPiece))
+      if (draw.count == int(HxSrVisArrayWrapper::kIndexPiece)) {
         EXPECT_LE(draw.end - draw.start + 1, std::uint32_t(draw.count)) << "a whole piece: no wider than its indices";
+      }
       at += std::size_t(draw.count);
     }
     EXPECT_EQ(at, order.size()) << "frame " << frame << ": every index drawn once";
@@ -2124,8 +2125,9 @@ TEST_F(GlRenditionTest, RoundThickLinesAreTheSameOnEveryPath)
     modes.clear();
     update();
     EXPECT_TRUE(client.errors().empty()) << client.errors().front();
-    if (c.mode)
+    if (c.mode) {
       EXPECT_NE(std::find(modes.begin(), modes.end(), c.mode), modes.end()) << c.what;
+    }
     // Smoothed wide lines drawn without blending light the pixels their rims touch.
     const int rim = c.mode == GL_LINES ? 1 : 0;
     for (const int x : {20, 32}) {
@@ -2318,8 +2320,9 @@ TEST_F(GlRenditionTest, TheLineweightCacheKeepsItsSettingUntilADeviceGivesBothPr
     EXPECT_TRUE(client.errors().empty()) << client.errors().front();
     EXPECT_EQ(rendition->reader().renderConfig()->lineweightCacheMode, step.mode);
     EXPECT_EQ(rendition->reader().lineweightCache().storageSize(&m).first, step.cached);
-    if (!step.smoothed)
+    if (!step.smoothed) {
       EXPECT_EQ(whiteRun(client, 20), 6) << "as wide as its lineweight either way";
+    }
   }
 }
 
@@ -3891,11 +3894,13 @@ TEST_F(GlRenditionTest, APinnedBlockGoesWithItsBuffer)
   ASSERT_TRUE(context.noglGetBufferSubData(GL_ARRAY_BUFFER, kBytes - 1, 1, back));
   context.noglBindBuffer(GL_ARRAY_BUFFER, 0);
   EXPECT_EQ(back[0], 9);
-  if (HxChunkHeap::cutsChunks())
+  if (HxChunkHeap::cutsChunks()) {
     EXPECT_GE(HxChunkHeap::mappedBytes(), mappedBefore + kBytes);
+  }
   context.noglDeleteBuffers(1, &name);
-  if (HxChunkHeap::cutsChunks())
+  if (HxChunkHeap::cutsChunks()) {
     EXPECT_EQ(HxChunkHeap::mappedBytes(), mappedBefore) << "the block went with the buffer";
+  }
 }
 
 // With the scene graph's flattening on, a flat viewport is solved without the ordered

@@ -77,21 +77,25 @@ TEST(TransparentFrame, OpaqueAndHalfTransparentGeometryKeepTheirOpacityInEveryLa
     EXPECT_EQ(opaque[row.red], 255);
     EXPECT_EQ(opaque[1], 0);
     EXPECT_EQ(opaque[row.blue], 0);
-    if (pixelBytes == 4)
+    if (pixelBytes == 4) {
       EXPECT_EQ(opaque[3], 255);
+    }
     // Half the blue, the other half the saved background showing through.
     const std::uint8_t* half = at(15, 8);
     EXPECT_NEAR(half[row.red], 0x40 / 2, 2);
     EXPECT_EQ(half[row.blue], 255);
-    if (pixelBytes == 4)
+    if (pixelBytes == 4) {
       EXPECT_NEAR(half[3], 128, 2);
+    }
     // Nothing drawn: the saved background, as transparent as it is.
     const std::uint8_t* empty = at(25, 8);
     EXPECT_EQ(empty[row.red], 0x40);
-    if (pixelBytes == 4)
+    if (pixelBytes == 4) {
       EXPECT_EQ(empty[3], 0);
-    if (rowBytes > std::uint64_t(kWidth) * pixelBytes)
+    }
+    if (rowBytes > std::uint64_t(kWidth) * pixelBytes) {
       EXPECT_EQ(client.buffer[rowBytes - 1], 0xAB) << "row padding is left alone";
+    }
   }
 }
 

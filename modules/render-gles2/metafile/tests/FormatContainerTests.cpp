@@ -435,8 +435,9 @@ TEST(MetafileArrayWrapper, AnIndexListKeepsEachPiecesRangeUntilItsIndicesOrBuffe
     W w = buffered(W::kDs32);
     c.change(w);
     EXPECT_EQ(w.pieceRanges() != nullptr, c.kept);
-    if (c.kept)
+    if (c.kept) {
       EXPECT_EQ(w.pieceRanges()[2].largest, expectedRange(2).second);
+    }
   }
 
   W one;

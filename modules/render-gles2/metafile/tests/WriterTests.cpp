@@ -270,8 +270,9 @@ TEST_F(MetafileWriter, FlatResetsShorterThanOneValueStillCheckTheirArguments)
   for (const auto& f : forms) {
     EXPECT_EQ(thrownCode([&] { f.reset(full, none); }), long(kSrVisNullArgument)) << f.form;
     EXPECT_EQ(thrownCode([&] { f.reset(full, one); }), -1L) << f.form << ": nothing to overwrite";
-    if (std::string(f.form) != "vertexes")
+    if (std::string(f.form) != "vertexes") {
       EXPECT_EQ(thrownCode([&] { f.reset(bare, one); }), long(kSrVisInvalidInput)) << f.form;
+    }
   }
 }
 

@@ -17,10 +17,6 @@ namespace {
 
 constexpr uint32_t kMappedArrays = 0x3E00; // tangent and binormal normals, three texture coordinates
 
-HxGePoint3d pointOf(const HxGePoint3d& v)
-{
-  return v;
-}
 HxGePoint3d pointOf(const HxGeVector3d& v)
 {
   return {v.x, v.y, v.z};

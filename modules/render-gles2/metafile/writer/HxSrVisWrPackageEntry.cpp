@@ -162,12 +162,10 @@ namespace {
 // Which marker trait a marker array stands for.
 struct HxSrVisValidateMarkersForSelMarker
 {
-  static constexpr uint32_t kKind = kWrSelectionMarkers;
   static constexpr uint32_t kTrait = kSelectionMarker;
 };
 struct HxSrVisValidateMarkersForMetaMarker
 {
-  static constexpr uint32_t kKind = kWrMetafileMarkers;
   static constexpr uint32_t kTrait = kMetafileMarker;
 };
 

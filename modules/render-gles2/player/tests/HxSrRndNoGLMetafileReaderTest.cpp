@@ -444,8 +444,9 @@ TEST_F(MetafileReaderTest, SinglePointRecordsTakeTheLineweightInForce)
       clear(0, 0, 0);
       playPass(m);
       EXPECT_EQ(owner.pointsHanded, lineweight > 1 ? 1 : 0) << c.what << " at lineweight " << lineweight;
-      if (lineweight == 1)
+      if (lineweight == 1) {
         EXPECT_TRUE(near(pixel(40, 40), kWhite)) << c.what << " drawn as it is";
+      }
     }
 }
 
@@ -478,8 +479,9 @@ TEST_F(MetafileReaderTest, VisibilityFlagsFollowTheRenderModeInForce)
     persistent.renderMode = c.passMode;
     clear(0, 0, 0);
     beginPass();
-    if (c.pushedMode >= 0)
+    if (c.pushedMode >= 0) {
       ASSERT_TRUE(reader.pushRenderState(&pushed)) << c.what;
+    }
     reader.play(&m, false, false);
     endPass();
     EXPECT_TRUE(near(pixel(32, 32), c.seen)) << c.what;
@@ -1209,8 +1211,9 @@ TEST_F(MetafileReaderTest, OffCentreAndSkewedViewportsAreLitAsTheWholeViewIsTher
       const Pixel& expected = whole[std::size_t(y * kSize + x)];
       darkest = std::min(darkest, expected[0]);
       brightest = std::max(brightest, expected[0]);
-      if (x < kSize / 2)
+      if (x < kSize / 2) {
         EXPECT_TRUE(near(left[std::size_t(y * kSize + x)], expected)) << "left half at " << x << ", " << y;
+      }
       // The traded axes mirror the picture over its diagonal.
       EXPECT_TRUE(near(skewed[std::size_t(x * kSize + y)], expected)) << "skewed at " << y << ", " << x;
     }

@@ -132,8 +132,8 @@ bool HxSrRndScreeningPointFormation::computeQuery(const HxGsDCRect& r, QueryInfo
   split(b, l.bw, l.nx, l.rw, info.lastColumn, info.rightOffset);
   split(c, l.bh, l.ny, l.rh, info.firstRow, info.topOffset);
   split(d, l.bh, l.ny, l.rh, info.lastRow, info.bottomOffset);
-  info.flags = kValid | (info.leftOffset ? kLeftInside : 0) | (info.topOffset ? kTopInside : 0) |
-               (info.rightOffset ? kRightInside : 0) | (info.bottomOffset ? kBottomInside : 0);
+  info.flags = kValid | (info.leftOffset ? uint32_t(kLeftInside) : 0) | (info.topOffset ? uint32_t(kTopInside) : 0) |
+               (info.rightOffset ? uint32_t(kRightInside) : 0) | (info.bottomOffset ? uint32_t(kBottomInside) : 0);
   const int64_t nColumns = info.lastColumn - info.firstColumn + 1, nRows = info.lastRow - info.firstRow + 1;
   info.numBlocks = uint64_t(nColumns * nRows);
   const int64_t coveredWidth = (nColumns - 1) * l.bw + blockWidth(info.lastColumn);

@@ -41,8 +41,9 @@ void expectSame(const Table& table, const Model& model, const std::vector<uint64
   for (uint64_t address : addresses) {
     const Tagged* found = table.find(address);
     ASSERT_EQ(found != nullptr, model.count(address) > 0) << address;
-    if (found)
+    if (found) {
       EXPECT_TRUE(modelHas(model, address, found->tag)) << address;
+    }
   }
   Model visited;
   table.forEach([&](const Tagged& value) { visited.emplace(value.address, value.tag); });

@@ -350,8 +350,9 @@ TEST(SortedPass, QuickSortOrdersAnyRangeByDepthAndKeepsEveryRecord)
     std::vector<uint64_t> words;
     for (size_t i = 0; i < records.size(); ++i) {
       EXPECT_EQ(records[i].depth, depths[records[i].metafile - 100]) << "a record moves whole";
-      if (i)
+      if (i) {
         EXPECT_LE(records[i - 1].depth, records[i].depth) << "case of " << depths.size() << " at " << i;
+      }
       words.push_back(records[i].metafile);
     }
     std::sort(words.begin(), words.end());

@@ -167,8 +167,9 @@ TEST(RenderSettings, PassTreeSurvivesSaveAndLoadAndCopies)
     deep.rewind();
     S deepLoaded(0, kRSReactorsSkip);
     EXPECT_EQ(deepLoaded.load(deep), accepted);
-    if (accepted)
+    if (accepted) {
       EXPECT_EQ(lastOf(deepLoaded, S::kMultiPassByObject).renderMode(), (passes - 1) % 8);
+    }
   }
 
   // A copy owns new passes but shares the cached transitions.

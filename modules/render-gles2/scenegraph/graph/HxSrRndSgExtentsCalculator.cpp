@@ -7,7 +7,7 @@ HxSrRndSgExtentsCalculator::HxSrRndSgExtentsCalculator(HxSrVisMetafileDisplayIdC
                                                        bool withFontCache)
     : m_converter(converter ? converter : &HxSrVisMetafileDisplayIdConverter_direct::instance()) {
   setCallback(this);
-  setOptions(withFontCache ? 0 : kSchemeOne);
+  setOptions(withFontCache ? 0 : uint32_t(kSchemeOne));
 }
 
 bool HxSrRndSgExtentsCalculator::run(const HxBaseMetafileContainer* container, bool countOnly) {

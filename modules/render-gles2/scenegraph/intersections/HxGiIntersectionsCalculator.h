@@ -57,7 +57,7 @@ struct HxGiExtentsSpaceTraits<HxGiTriangleForIntersectTest>
   static bool overlapsAlong(const HxGiTriangleForIntersectTest& t, int axis, const HxGeExtents3d& box)
   {
     const double p = HxGeContext::gTol.equalPoint();
-    const bool miss = (hxGiAxisCoordinate(box.minPoint(), axis) - p > hxGiAxisCoordinate(t.extents.maxPoint(), axis)) |
+    const bool miss = (hxGiAxisCoordinate(box.minPoint(), axis) - p > hxGiAxisCoordinate(t.extents.maxPoint(), axis)) ||
                       (hxGiAxisCoordinate(t.extents.minPoint(), axis) > hxGiAxisCoordinate(box.maxPoint(), axis) + p);
     return !miss;
   }

@@ -61,7 +61,8 @@ void HxSrRndSgDrawingOrder::attachRender(HxSrRndSgRender* prevRender, HxSrRndSgR
 
 void HxSrRndSgDrawingOrder::detachRender(HxSrRndSgRender* render, bool updateNow)
 {
-  uint32_t bounds = (render->m_orderPrev ? 0 : kFirstChanged) | (render->m_orderNext ? 0 : kLastChanged);
+  uint32_t bounds =
+      (render->m_orderPrev ? 0 : uint32_t(kFirstChanged)) | (render->m_orderNext ? 0 : uint32_t(kLastChanged));
   if (isPending(render)) {
     // The run stays contiguous; only its ends and count follow.
     if (m_nInserted == 1) {

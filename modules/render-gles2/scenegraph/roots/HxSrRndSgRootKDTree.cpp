@@ -438,7 +438,7 @@ void HxSrRndSgRootKDTree::updateUnion(HxSrRndSgUnion* u)
 {
   const bool moved = hxSrRndSgUnionPlacement::moveUnion(
       u, m_top, [this](HxSrRndSgRender* m) { update(m); },
-      [this](HxSrRndSgKDTreeNode* n, const HxGeExtents3d& e) {
+      [](HxSrRndSgKDTreeNode* n, const HxGeExtents3d& e) {
         return hxSrRndSgTree::contains(n->extents(), e, globalTolerance());
       });
   if (!moved)

@@ -169,7 +169,7 @@ bool HxSrRndSgStreamPropsManager::setProperty(Props& p, const HxSrVisPropertyDef
   case HxSrVisPropertyDef::kTransform: return setMatrixProperty(p, def.type, def.matrix, compare);
   case HxSrVisPropertyDef::kName: return setStringProperty(p, def.type, def.text, compare);
   case HxSrVisPropertyDef::kBoolean: return setBooleanProperty(p, def.type, def.flag, compare);
-  default: return def.type < Props::kNumPropTypes && setIdProperty(p, def.type, def.id, compare);
+  default: return uint32_t(def.type) < Props::kNumPropTypes && setIdProperty(p, def.type, def.id, compare);
   }
 }
 

@@ -380,7 +380,7 @@ bool HxSrRndSgStreamPropsManager::changeGroupProperty(Group* group, uint32_t typ
 
 bool HxSrRndSgStreamPropsManager::setGroupProperty(Group* group, const HxSrVisPropertyDef& def, bool compare)
 {
-  if (def.type >= Props::kNumPropTypes)
+  if (uint32_t(def.type) >= Props::kNumPropTypes)
     return false;
   return changeGroupProperty(group, def.type, [&](Props& p) { return setProperty(p, def, compare); });
 }

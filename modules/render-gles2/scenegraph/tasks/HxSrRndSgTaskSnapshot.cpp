@@ -362,7 +362,8 @@ void HxSrRndSgTaskActionsApplierImpl::applyAction(HxSrRndSgTaskSnapshot& snapsho
 {
   if (action.type >= HxSrRndSgTaskAction::kNumTypes)
     hxSrRndSgFail(kSgInvalidIndex);
-  (this->*g_actionsExecTable[action.type])(snapshot, action);
+  const Exec exec = g_actionsExecTable[action.type];
+  (this->*exec)(snapshot, action);
 }
 
 namespace {

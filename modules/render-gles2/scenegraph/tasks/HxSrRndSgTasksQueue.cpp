@@ -37,7 +37,6 @@ struct HxSrRndSgTasksQueue::LockLinksChain
 
 namespace {
 constexpr uint32_t kAllTypes = 0xFFFFFFFFu;
-constexpr uint32_t kNoReportBit = 0x80000000u;
 // Marks the tasks a dequeue selected, so that records reused meanwhile are not taken.
 constexpr uint16_t kSelectedForDequeue = 0x100;
 

@@ -116,8 +116,9 @@ TEST_P(CameraQueryTest, PicksUnderAMetafileTransformCarryIt)
     HxSrRndSgCameraSelectionQueryBuilder builder;
     HxSrRndSgQuery* query = builder.setCamera(camera, nullptr);
     EXPECT_EQ(query->queryTransform() != nullptr, moved);
-    if (moved)
+    if (moved) {
       EXPECT_EQ(query->queryTransform()->flags() & 0x7F, HxSrRndSgQueryTransform::kTranslation);
+    }
   }
 }
 

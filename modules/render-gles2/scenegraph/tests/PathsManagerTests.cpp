@@ -27,6 +27,15 @@ namespace {
 
 using Counters = HxSrRndSgAllocationCounters;
 
+// The x offset of a transform pushed on a render stream: element (0, 3) of the sixteen
+// row-major words that follow the push code.
+double pushedDx(const uint64_t* matrixWords)
+{
+  double dx = 0;
+  std::memcpy(&dx, &matrixWords[3], sizeof dx);
+  return dx;
+}
+
 // Resolves only the ids it was told about, and keeps the streams the scene graph
 // announced as its own.
 struct KnownStreams : HxSrRndSgRendererConnection
@@ -501,9 +510,7 @@ TEST_F(PathsTest, SolvedMembersCarryTheTransformOfTheirPlacement)
     if (w[i] > HxSrRndSgSceneGraph::kLargestCode) {
       ids.push_back(w[i]);
     } else if (w[i] == HxSrRndSgRenderStreamTraverser::kPushXform) {
-      HxGeMatrix3d m;
-      std::memcpy(&m, &w[i + 1], sizeof m);
-      dx = m(0, 3);
+      dx = pushedDx(&w[i + 1]);
       i += 16;
     }
   ASSERT_EQ(ids.size(), 1u);
@@ -570,9 +577,7 @@ TEST_F(PathsTest, MembersArePlacedByTheTransformsOfEveryLevel)
           dx += d;
         drawnAt.push_back(dx);
       } else if (w[i] == HxSrRndSgRenderStreamTraverser::kPushXform) {
-        HxGeMatrix3d m;
-        std::memcpy(&m, &w[i + 1], sizeof m);
-        pushed.push_back(m(0, 3));
+        pushed.push_back(pushedDx(&w[i + 1]));
         i += 16;
       } else if (w[i] == HxSrRndSgRenderStreamTraverser::kPopXform && !pushed.empty()) {
         pushed.pop_back();
@@ -613,9 +618,7 @@ TEST_F(PathsTest, AUnionOfPlacedMembersIsDrawnWhereTheyAre)
     if (w[i] > HxSrRndSgSceneGraph::kLargestCode) {
       drawn.push_back(w[i]);
     } else if (w[i] == HxSrRndSgRenderStreamTraverser::kPushXform) {
-      HxGeMatrix3d pushed;
-      std::memcpy(&pushed, &w[i + 1], sizeof pushed);
-      dx += pushed(0, 3);
+      dx += pushedDx(&w[i + 1]);
       i += 16;
     }
   EXPECT_EQ(drawn, std::vector<uint64_t>{id(u->m_stream)});

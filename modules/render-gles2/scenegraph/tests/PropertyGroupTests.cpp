@@ -333,11 +333,13 @@ TEST(GroupsInTheManager, AnotherGroupOfEqualPlacementPlacesTheRenderAgain)
     const uint64_t ids[] = {scene.id(s)};
     scene.graph->appendStreams(ids, 1);
     const HxGeMatrix3d shift = HxGeMatrix3d::translation({5, 0, 0});
-    if (c.ownTransform)
+    if (c.ownTransform) {
       ASSERT_TRUE(sg.setStreamMatrixProperty(s, P::kPropTransform, &shift));
+    }
     HxSrRndSgStreamPropsGroup* placed = sg.attachStreamsGroup();
-    if (c.groupTransform)
+    if (c.groupTransform) {
       ASSERT_TRUE(sg.setStreamsGroupMatrixProperty(placed, P::kPropTransform, shift));
+    }
     sg.attachStreamsGroupStreams(placed, &s, 1);
     HxSrRndSgTasksQueue& queue = sg.tasksQueue();
     queue.beginQueueProcessing();

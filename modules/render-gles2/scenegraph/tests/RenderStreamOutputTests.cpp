@@ -36,7 +36,8 @@ TEST(RenderStreamOutput, WordsComeInOrderAndTheStreamIsNeverMoreThanHalfEmpty)
       ASSERT_EQ(order, double(i));
     }
     EXPECT_LE(worstRoom, 200u) << "capacity in percent of the words written";
-    if (c.reserved)
+    if (c.reserved) {
       EXPECT_EQ(words.capacity(), c.reserved) << "a steady scene does not allocate";
+    }
   }
 }

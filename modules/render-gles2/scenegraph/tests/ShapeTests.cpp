@@ -152,8 +152,9 @@ TEST(LinearShapeTests, KindsClonesAndTransforms)
     EXPECT_FALSE(changed);
     moved->release();
     EXPECT_EQ(*shape->unifiedPoint(), HxGePoint3d(11, 2, 3));
-    if (kind != HxSrRndSgShape::kPoint)
+    if (kind != HxSrRndSgShape::kPoint) {
       EXPECT_EQ(*shape->unifiedVector(), v);
+    }
   }
 }
 

@@ -377,8 +377,9 @@ TEST_F(TasksQueueTest, SnapshotsCaptureWhatTheExecutorAsks)
     EXPECT_EQ(seen.grandchildren, c.grandchildren) << c.capture;
     EXPECT_EQ(seen.greatGrandchildren, 0u) << c.capture;
     EXPECT_EQ(seen.parentWithoutChildren, c.parent) << c.capture;
-    if (c.renders)
+    if (c.renders) {
       EXPECT_EQ(seen.streamRefs, 2u); // the snapshot keeps the stream alive
+    }
   }
   EXPECT_EQ(stream->refCount(), 1u);
   EXPECT_EQ(queue.snapshotsManager().numLiveRecords(), 0u);

@@ -18,7 +18,7 @@ HxSrRndSgQuery* queryOf(const HxSrRndSgTraverser* target)
 
 HxSrRndSgRedirectionTraverser::HxSrRndSgRedirectionTraverser(HxSrRndSgTraverser* target)
     : HxSrRndSgTraverser(queryOf(target), target ? target->filter() : nullptr,
-                         target ? target->traverseMode() : uint32_t(kModeUnions), nullptr),
+                         target ? target->traverseMode() : kModeUnions, nullptr),
       m_target(target)
 {}
 

@@ -45,22 +45,22 @@ HxSrRndSgTraverseFilter* HxSrRndSgTraverseFilter::cloneFilter(bool r, bool s, bo
   if (r) {
     out->m_renderFlagsValue = m_renderFlagsValue;
     out->m_renderFlagsMask = m_renderFlagsMask;
-    out->m_filterFlags |= (m_renderFlagsMask ? kRenderTest : 0) | (f & kRenderTestEqual);
+    out->m_filterFlags |= (m_renderFlagsMask ? uint32_t(kRenderTest) : 0) | (f & kRenderTestEqual);
   }
   if (s) {
     out->m_streamFlagsValue = m_streamFlagsValue;
     out->m_streamFlagsMask = m_streamFlagsMask;
-    out->m_filterFlags |= (m_streamFlagsMask ? kStreamTest : 0) | (f & kStreamTestEqual);
+    out->m_filterFlags |= (m_streamFlagsMask ? uint32_t(kStreamTest) : 0) | (f & kStreamTestEqual);
   }
   if (e) {
     out->m_expandFlagsValue = m_expandFlagsValue;
     out->m_expandFlagsMask = m_expandFlagsMask;
-    out->m_filterFlags |= (m_expandFlagsMask ? kExpandTest : 0) | (f & kExpandTestEqual);
+    out->m_filterFlags |= (m_expandFlagsMask ? uint32_t(kExpandTest) : 0) | (f & kExpandTestEqual);
   }
   if (fn) {
     out->m_function = m_function;
     out->m_context = m_context;
-    out->m_filterFlags |= (m_function ? kCustomFunction : 0) | (f & (kDecideOnNoHit | kInvert));
+    out->m_filterFlags |= (m_function ? uint32_t(kCustomFunction) : 0) | (f & (kDecideOnNoHit | kInvert));
   }
   if (d) out->m_filterFlags |= f & (kDefaultAccept | kTestsReject);
   if (c) out->m_child = m_child;
@@ -80,14 +80,15 @@ HxSrRndSgTraverseFilter* HxSrRndSgTraverseFilter::generateRejectionFilter() { re
 HxSrRndSgTraverseFilter* HxSrRndSgTraverseFilter::generatePassThroughFilter() { return newFilter(kDefaultAccept); }
 
 HxSrRndSgTraverseFilter* HxSrRndSgTraverseFilter::generateAuxRendersFilter(bool only) {
-  HxSrRndSgTraverseFilter* f = newFilter(kRenderTest | (only ? kRenderTestEqual : 0));
+  HxSrRndSgTraverseFilter* f = newFilter(kRenderTest | (only ? uint32_t(kRenderTestEqual) : 0));
   f->m_renderFlagsValue = HxSrRndSgRender::kUnordered;
   f->m_renderFlagsMask = HxSrRndSgRender::kUnordered | HxSrRndSgRender::kUnion;
   return f;
 }
 
 HxSrRndSgTraverseFilter* HxSrRndSgTraverseFilter::generateIntersectionsFilter(uint16_t kinds, bool generate) {
-  HxSrRndSgTraverseFilter* f = newFilter((kinds ? kStreamTest : 0) | (generate ? kCustomFunction : 0));
+  HxSrRndSgTraverseFilter* f =
+      newFilter((kinds ? uint32_t(kStreamTest) : 0) | (generate ? uint32_t(kCustomFunction) : 0));
   f->m_streamFlagsValue = f->m_streamFlagsMask = kinds;
   if (generate) {
     f->m_function = sgGenerateIntersectionsFilterFunction;
