@@ -108,6 +108,18 @@ std::string outputBytes(HxStreamBuf& stream)
 
 } // namespace
 
+void hxSkAddDefaultPdfDevices(const HxSkDatabase& database, HxSkPdfExportParams& params)
+{
+  for (const HxSkGsDeviceId& id : database.getGsDevices()) {
+    auto device = id.openObject();
+    if (!device || !device->isActive())
+      continue;
+    params.deviceNames().push_back(device->getName());
+    params.paperSizes().push_back(HxSkPdfExportParams::kDefaultPaperWidth);
+    params.paperSizes().push_back(HxSkPdfExportParams::kDefaultPaperHeight);
+  }
+}
+
 HxSkResult hxSkExportToPdf(const HxSkDatabaseId& databaseId, const HxSkPdfExportParams& params, HxString* pMessage)
 {
   auto database = databaseId.isNull() ? HxSkSmartPtr<HxSkDatabase>() : databaseId.openObject();
@@ -151,8 +163,8 @@ HxSkResult hxSkExportToPdf(const HxSkDatabaseId& databaseId, const HxSkPdfExport
     const HxSkGsDeviceId device = deviceNamed(*database, names[i]);
     if (device.isNull())
       return eHxSkInvalidObjectId;
-    double width = 2 * i + 1 < papers.length() ? papers[2 * i] : 210.0;
-    double height = 2 * i + 1 < papers.length() ? papers[2 * i + 1] : 297.0;
+    double width = 2 * i + 1 < papers.length() ? papers[2 * i] : HxSkPdfExportParams::kDefaultPaperWidth;
+    double height = 2 * i + 1 < papers.length() ? papers[2 * i + 1] : HxSkPdfExportParams::kDefaultPaperHeight;
     if (!isPaper(width) || !isPaper(height))
       return eHxSkInvalidInput;
     // The sheet is turned to lie as the view does: a landscape view on A4 gets A4 landscape.
