@@ -19,6 +19,7 @@
 #include <fstream>
 #include <mutex>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -154,6 +155,8 @@ HxSkResult hxSkExportToPdf(const HxSkDatabaseId& databaseId, const HxSkPdfExport
   record.m_solidHatchMode = 2;
   record.m_background = params.getBackgroundColor() & 0xFFFFFF;
   record.m_creator = L"HFN Viewer";
+  std::vector<HxString> notes;
+  record.m_notes = &notes;
   if (params.getPublish3D()) {
     record.m_flags &= ~uint32_t(kUseHLR);
     record.m_prcMode = 1;
@@ -188,12 +191,17 @@ HxSkResult hxSkExportToPdf(const HxSkDatabaseId& databaseId, const HxSkPdfExport
     setMessage(pMessage, L"The file cannot be written");
     return eHxSkFileWriteError;
   }
-  // Written, but without what lies too far out to be drawn: say which entities those are.
+  // Written, but without what lies too far out to be drawn (say which entities those are), or
+  // otherwise than asked where the export says so.
+  std::wstring text;
   if (!drawing->leftOut().empty()) {
-    std::wstring text = L"Left out, lying too far out to be drawn:";
+    text = L"Left out, lying too far out to be drawn:";
     for (const HxString& name : drawing->leftOut())
       text += L" \"" + name.str() + L"\"";
-    setMessage(pMessage, HxString(text.c_str()));
   }
+  for (const HxString& note : notes)
+    text += (text.empty() ? L"" : L"\n") + note.str();
+  if (!text.empty())
+    setMessage(pMessage, HxString(text.c_str()));
   return eHxSkOk;
 }
