@@ -1,6 +1,7 @@
 #include "lumistepdf/ViewSnapshot.h"
 
 #include "gl/HxEglOffscreenContext.h"
+#include "kit/HxError.h"
 #include "kit/HxRxDynamicLinker.h"
 #include "lumiste/HxSkDatabase.h"
 #include "lumiste/HxSkGsDevice.h"
@@ -15,6 +16,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <new>
 
 namespace lumistepdf {
 
@@ -234,6 +236,10 @@ HxSkResult drawView(const HxSkGsView& source, unsigned width, unsigned height, s
       for (unsigned x = 0; x < width; ++x)
         std::memcpy(&image.rgb[(std::size_t(row) * width + x) * 3],
                     &bottomUp[(std::size_t(height - 1 - row) * width + x) * 4], 3);
+  } catch (const std::bad_alloc&) {
+    result = eHxSkOutOfMemory;
+  } catch (const HxError& error) {
+    result = error.code() == kOutOfMemory ? eHxSkOutOfMemory : eHxSkNotInitialized;
   } catch (...) {
     result = eHxSkNotInitialized;
   }

@@ -60,6 +60,44 @@ std::string starClippedViewport(int n, int jump)
                  outline);
 }
 
+// A sheet's worth of texts in the model, 300 to a row.
+std::string texts(int count)
+{
+  std::string entities;
+  for (int i = 0; i < count; ++i)
+    entities += "0\nTEXT\n8\n0\n10\n" + std::to_string(i % 300) + "\n20\n" + std::to_string(i / 300) +
+                "\n30\n0\n40\n0.5\n1\nText " + std::to_string(i) + "\n";
+  return drawing(entities);
+}
+
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+// The sanitized build runs the export two to three times slower, and reserves address space
+// of its own that no limit leaves room for.
+constexpr double kSlowdown = 3.0;
+constexpr bool kSanitized = true;
+#else
+constexpr double kSlowdown = 1.0;
+constexpr bool kSanitized = false;
+#endif
+
+// The address space the process may take from now on (RLIM_INFINITY: as much as it likes).
+void limitAddressSpace(rlim_t bytes)
+{
+  rlimit limit{};
+  getrlimit(RLIMIT_AS, &limit);
+  limit.rlim_cur = bytes;
+  setrlimit(RLIMIT_AS, &limit);
+}
+
+// The address space the process holds.
+rlim_t addressSpaceHeld()
+{
+  std::ifstream statm("/proc/self/statm");
+  rlim_t pages = 0;
+  statm >> pages;
+  return pages * rlim_t(sysconf(_SC_PAGESIZE));
+}
+
 double peakMegabytes()
 {
   rusage usage{};
@@ -90,8 +128,9 @@ protected:
     double seconds = 0.0;
   };
 
-  // Imports the drawing and exports it with every view in that mode.
-  Exported exportDrawing(const std::string& dxf, HxSkGsView::RenderMode mode)
+  // Imports the drawing and exports it with every view in that mode, the export given that
+  // much address space beyond what the process holds.
+  Exported exportDrawing(const std::string& dxf, HxSkGsView::RenderMode mode, rlim_t room = RLIM_INFINITY)
   {
     const std::string source = path + ".dxf";
     std::ofstream(source, std::ios::binary) << dxf;
@@ -113,7 +152,9 @@ protected:
     hxSkAddDefaultPdfDevices(*database, params);
     HxString message;
     const auto start = std::chrono::steady_clock::now();
+    limitAddressSpace(room == RLIM_INFINITY ? room : addressSpaceHeld() + room);
     exported.result = hxSkExportToPdf(db, params, &message);
+    limitAddressSpace(RLIM_INFINITY);
     exported.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     exported.message = message.toStdString();
     hxSkGetFactory().removeDatabase(db);
@@ -123,7 +164,7 @@ protected:
   // Written and sound within the limits, or refused with a message.
   void expectEndedWell(const Exported& exported, const char* what)
   {
-    EXPECT_LT(exported.seconds, 10.0) << what;
+    EXPECT_LT(exported.seconds, 10.0 * kSlowdown) << what;
     EXPECT_LT(peakMegabytes(), 2048.0) << what;
     if (exported.result != eHxSkOk) {
       EXPECT_FALSE(exported.message.empty()) << what;
@@ -155,6 +196,28 @@ TEST_F(PdfExportHostile, ViewportsClippedToSelfCrossingStarsExportInGoodTime)
     ASSERT_EQ(exported.result, eHxSkOk) << what << ": " << exported.message;
     expectEndedWell(exported, what.c_str());
     EXPECT_EQ(exported.message, c.whole ? std::string() : boxed) << what;
+  }
+}
+
+// Sixty thousand texts, shaded: drawn as a picture within the limits; where the address space
+// runs out while they are drawn, the export says "Out of memory" and the program goes on (the
+// offscreen rendition's destructor threw while it unwound, and the vectorizer held an
+// exception for every entity that failed, until none could be raised at all: both ended the
+// program).
+TEST_F(PdfExportHostile, SixtyThousandShadedTextsExportOrRunOutOfMemoryAndSaySo)
+{
+  const std::string drawing = texts(60000);
+  const Exported exported = exportDrawing(drawing, HxSkGsView::kGouraudShaded);
+  ASSERT_EQ(exported.result, eHxSkOk) << exported.message;
+  expectEndedWell(exported, "unlimited");
+  if (kSanitized)
+    return;
+  // A tenth of a gigabyte beyond what the process holds already: memory runs out on the way.
+  // (Tighter or looser limits let memory run out inside the GL's own driver, whose code
+  // compiler then ends the program by itself.)
+  const Exported limited = exportDrawing(drawing, HxSkGsView::kGouraudShaded, (rlim_t(1) << 30) / 10);
+  if (limited.result != eHxSkOk) {
+    EXPECT_EQ(limited.message, "Out of memory");
   }
 }
 
