@@ -3,6 +3,7 @@
 #include "lumistepdf/PaperViewports.h"
 #include "lumistepdf/SceneDatabasePE.h"
 #include "lumistepdf/SceneDrawing.h"
+#include "lumistepdf/SnapshotReuse.h"
 #include "lumistepdf/ViewSnapshot.h"
 
 #include "pdfexport/PDFExportParams.h"
@@ -139,6 +140,8 @@ HxSkResult hxSkExportToPdf(const HxSkDatabaseId& databaseId, const HxSkPdfExport
     return eHxSkNotInitialized;
   }
   lumistepdf::SceneExportClasses classes;
+  // The viewports of a sheet share their offscreen pictures' contexts and devices.
+  lumistepdf::SnapshotReuse snapshots;
   HxSmartPtr<lumistepdf::SceneDrawing> drawing = lumistepdf::SceneDrawing::createObject();
   drawing->setDatabase(databaseId);
   drawing->m_zoomToExtents = params.getZoomToExtents();

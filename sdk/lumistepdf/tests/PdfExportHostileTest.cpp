@@ -60,6 +60,17 @@ std::string starClippedViewport(int n, int jump)
                  outline);
 }
 
+// A sheet of `count` viewports on the model, 40 to a row, each 0.7 units square.
+std::string viewports(int count)
+{
+  std::string sheet = kSheet;
+  for (int k = 0; k < count; ++k)
+    sheet += "0\nVIEWPORT\n67\n1\n8\n0\n68\n2\n69\n" + std::to_string(k + 2) + "\n10\n" +
+             number(0.5 + (k % 40) * 0.75) + "\n20\n" + number(0.5 + (k / 40) * 0.75) +
+             "\n40\n0.7\n41\n0.7\n12\n0.5\n22\n0.5\n45\n1\n";
+  return drawing(kModel + sheet);
+}
+
 // A sheet's worth of texts in the model, 300 to a row.
 std::string texts(int count)
 {
@@ -218,6 +229,22 @@ TEST_F(PdfExportHostile, SixtyThousandShadedTextsExportOrRunOutOfMemoryAndSaySo)
   const Exported limited = exportDrawing(drawing, HxSkGsView::kGouraudShaded, (rlim_t(1) << 30) / 10);
   if (limited.result != eHxSkOk) {
     EXPECT_EQ(limited.message, "Out of memory");
+  }
+}
+
+// A sheet of a thousand shaded viewports: each was drawn by a device of its own, made with a
+// view for every viewport of the sheet, and through an offscreen context and device made
+// again for each picture (13 s and 327 MB; 5,000 ran out of memory). Two thousand end in
+// good time too.
+TEST_F(PdfExportHostile, SheetsOfThousandsOfShadedViewportsExportInGoodTime)
+{
+  for (int count : {1000, 2000}) {
+    const Exported exported = exportDrawing(viewports(count), HxSkGsView::kGouraudShaded);
+    const std::string what = std::to_string(count) + " viewports";
+    ASSERT_EQ(exported.result, eHxSkOk) << what << ": " << exported.message;
+    expectEndedWell(exported, what.c_str());
+    // The model page and the sheet.
+    EXPECT_EQ(PdfTest::pdfinfoField(path, "Pages"), "2") << what;
   }
 }
 
