@@ -1,11 +1,10 @@
 // scene-import-dump [--entities [--explode]] FILE [--pdf OUT [--mode wireframe|hidden|shaded]]:
-// imports the file through the scene factory
-// with the parameters the viewer gives its format and prints one JSON object on stdout: opened,
-// the length unit in metres per drawing unit, the first model's entities by class, every
-// model's, the extents, the layers, the drawn triangles and the import's warnings; with
-// --entities also an entityList of every entity each layout draws, with --explode block
-// references exploded into what they place. A file that cannot be opened prints opened false
-// with the error and exits 1. With --pdf the import is then exported to OUT as File > Export to
+// imports the file through the scene factory with the parameters the viewer gives its format
+// and prints one JSON object on stdout: opened, the length unit in metres per drawing unit,
+// the first model's entities by class, every model's, the extents, the layers, the drawn
+// triangles and the import's warnings; with --entities also an entityList of every entity each
+// layout draws, with --explode block references exploded into what they place. A file that
+// cannot be opened prints opened false with the error and exits 1. With --pdf the import is then exported to OUT as File > Export to
 // PDF exports it (PdfOption.h): a pdfExport member says how, and a failed export exits 1.
 #include "EntityList.h"
 #include "PdfOption.h"
@@ -66,24 +65,22 @@ std::string entityListOf(const HxSkDatabase& database, const std::string& path, 
 
 int main(int argc, char** argv)
 {
+  // The listing options come before the file, --pdf and its mode after it.
   int fileAt = 1;
   while (fileAt < argc && std::string(argv[fileAt]).rfind("--", 0) == 0)
     ++fileAt;
   const std::optional<PdfOption> pdf = parsePdfOption(argc, argv, fileAt + 1);
-  if (!pdf)
-    argc = 0;
-  else if (!pdf->path.empty())
-    argc = fileAt + 1;
-  const std::vector<std::string> options(argv + 1, argv + std::max(argc - 1, 1));
+  const int end = pdf && !pdf->path.empty() ? fileAt + 1 : argc;
+  const std::vector<std::string> options(argv + 1, argv + std::max(end - 1, 1));
   const bool entities = !options.empty() && options[0] == "--entities";
   const bool explode = options.size() == 2 && entities && options[1] == "--explode";
-  if (argc < 2 || options.size() > std::size_t(entities) + std::size_t(explode)) {
+  if (!pdf || end < 2 || options.size() > std::size_t(entities) + std::size_t(explode)) {
     std::fprintf(
         stderr,
         "usage: scene-import-dump [--entities [--explode]] FILE [--pdf OUT [--mode wireframe|hidden|shaded]]\n");
     return 2;
   }
-  const char* path = argv[argc - 1];
+  const char* path = argv[end - 1];
   hxSkInitialize();
   int status = 0;
   try {

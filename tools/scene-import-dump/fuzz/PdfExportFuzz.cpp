@@ -5,6 +5,7 @@
 // export gives a file or a message; never a crash, a hang or a runaway of memory.
 #include "PdfOption.h"
 
+#include "kit/HxRxDynamicLinker.h"
 #include "lumiste/HxSkError.h"
 #include "lumiste/HxSkLumiste.h"
 #include "lumiste/params/HxSkDwgImportParams.h"
@@ -18,9 +19,25 @@
 
 #include <unistd.h>
 
+namespace {
+
+// The modules an export loads stay loaded for the whole run: libFuzzer reads the coverage
+// counters of every instrumented library it has seen, and would read those of one unloaded
+// after an import or an export.
+bool keepModulesLoaded()
+{
+  if (hxSkInitialize() != eHxSkOk)
+    return false;
+  for (const wchar_t* name : {L"Dwg2Lumiste", L"SX_PdfExport", L"ExLumisteDevice.sxv", L"SrGL2"})
+    hxrxDynamicLinker()->loadModule(HxString(name), true);
+  return true;
+}
+
+} // namespace
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-  static const bool initialized = hxSkInitialize() == eHxSkOk;
+  static const bool initialized = keepModulesLoaded();
   if (!initialized || size < 1)
     return 0;
   static const char* const kModes[] = {"wireframe", "hidden", "shaded"};
