@@ -82,8 +82,8 @@ std::string texts(int count)
 }
 
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-// The sanitized build runs the export two to three times slower, and reserves address space
-// of its own that no limit leaves room for.
+// The sanitized build runs the export two to three times slower, in two to three times the
+// memory, and reserves address space of its own that no limit leaves room for.
 constexpr double kSlowdown = 3.0;
 constexpr bool kSanitized = true;
 #else
@@ -176,7 +176,7 @@ protected:
   void expectEndedWell(const Exported& exported, const char* what)
   {
     EXPECT_LT(exported.seconds, 10.0 * kSlowdown) << what;
-    EXPECT_LT(peakMegabytes(), 2048.0) << what;
+    EXPECT_LT(peakMegabytes(), 2048.0 * kSlowdown) << what;
     if (exported.result != eHxSkOk) {
       EXPECT_FALSE(exported.message.empty()) << what;
       return;
