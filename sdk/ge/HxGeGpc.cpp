@@ -1,120 +1,225 @@
-// The polygons are swept in horizontal slabs cut at every vertex and every crossing of two
-// edges: inside a slab no edges cross, so the covered spans are trapezoids whose sides lie
-// on the edges.
+// The clip is Clipper's (Debian's libpolyclipping): each operand filled by the even-odd rule,
+// combined in time that grows with the edges and their crossings. Clipper works on integers:
+// the operands are scaled by a power of two that keeps every coordinate within its fast range.
+// Past the crossings' budget the result is the bounding box of what the operation may cover.
 #include "ge/HxGeGpc.h"
 
-#include "ge/HxGeSegmentCrossing.h"
+#include "ge/detail/HxGeCrossingBudget.h"
+
+#include <clipper.hpp>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
+#include <new>
 #include <vector>
 
 namespace {
-struct Edge
+
+using hxge_gpc::BudgetEdge;
+
+bool isFinite(const gpc_vertex& v)
 {
-  double x0, y0, x1, y1;
-  int operand;
-  double xAt(double y) const { return x0 + (x1 - x0) * (y - y0) / (y1 - y0); }
+  return std::isfinite(v.x) && std::isfinite(v.y);
+}
+
+// The corners of an operand's finite vertices.
+struct Box
+{
+  double x0 = std::numeric_limits<double>::infinity(), y0 = x0;
+  double x1 = -std::numeric_limits<double>::infinity(), y1 = x1;
+  bool empty() const { return !(x0 <= x1 && y0 <= y1); }
+  void add(const gpc_vertex& v)
+  {
+    x0 = std::min(x0, v.x), y0 = std::min(y0, v.y), x1 = std::max(x1, v.x), y1 = std::max(y1, v.y);
+  }
+  void add(const Box& b)
+  {
+    if (!b.empty())
+      add(gpc_vertex{b.x0, b.y0}), add(gpc_vertex{b.x1, b.y1});
+  }
+  Box overlap(const Box& b) const
+  {
+    Box o;
+    o.x0 = std::max(x0, b.x0), o.y0 = std::max(y0, b.y0), o.x1 = std::min(x1, b.x1), o.y1 = std::min(y1, b.y1);
+    return o;
+  }
 };
 
-// The non-horizontal edges of one operand's contours, each running upwards.
-void collectEdges(const gpc_polygon* polygon, int operand, std::vector<Edge>& edges, std::vector<double>& levels)
+Box boxOf(const gpc_polygon* polygon)
 {
-  if (!polygon)
-    return;
-  for (int c = 0; c < polygon->num_contours; ++c) {
+  Box box;
+  for (int c = 0; polygon && c < polygon->num_contours; ++c)
+    for (int i = 0; i < polygon->contour[c].num_vertices; ++i)
+      if (isFinite(polygon->contour[c].vertex[i]))
+        box.add(polygon->contour[c].vertex[i]);
+  return box;
+}
+
+void addEdges(const gpc_polygon* polygon, std::vector<BudgetEdge>& edges)
+{
+  for (int c = 0; polygon && c < polygon->num_contours; ++c) {
     const gpc_vertex_list& contour = polygon->contour[c];
-    const int n = contour.num_vertices;
-    for (int i = 0; i < n; ++i) {
+    for (int i = 0; i < contour.num_vertices; ++i) {
       const gpc_vertex& a = contour.vertex[i];
-      const gpc_vertex& b = contour.vertex[(i + 1) % n];
-      levels.push_back(a.y);
-      if (a.y == b.y)
-        continue;
-      if (a.y < b.y)
-        edges.push_back({a.x, a.y, b.x, b.y, operand});
-      else
-        edges.push_back({b.x, b.y, a.x, a.y, operand});
+      const gpc_vertex& b = contour.vertex[(i + 1) % contour.num_vertices];
+      if (isFinite(a) && isFinite(b))
+        edges.push_back({a.x, a.y, b.x, b.y});
     }
   }
 }
 
-// Heights where two edges cross inside both.
-void addCrossings(const std::vector<Edge>& edges, std::vector<double>& levels)
+// A power of two that brings the largest coordinate within Clipper's fast range.
+double scaleFor(const Box& box)
 {
-  for (size_t i = 0; i < edges.size(); ++i)
-    for (size_t j = i + 1; j < edges.size(); ++j) {
-      const Edge& p = edges[i];
-      const Edge& q = edges[j];
-      double t = 0.0;
-      if (hxGeSegmentsCross(p.x0, p.y0, p.x1, p.y1, q.x0, q.y0, q.x1, q.y1, t))
-        levels.push_back(p.y0 + t * (p.y1 - p.y0));
-    }
+  const double largest = std::max({std::fabs(box.x0), std::fabs(box.y0), std::fabs(box.x1), std::fabs(box.y1)});
+  if (!(largest > 0.0))
+    return 1.0;
+  const double limit = double(ClipperLib::loRange) / 2.0;
+  return std::ldexp(1.0, int(std::floor(std::log2(limit / largest))));
 }
 
-bool covered(gpc_op op, bool inSubject, bool inClip)
+ClipperLib::Paths pathsOf(const gpc_polygon* polygon, double scale)
+{
+  ClipperLib::Paths paths;
+  for (int c = 0; polygon && c < polygon->num_contours; ++c) {
+    const gpc_vertex_list& contour = polygon->contour[c];
+    ClipperLib::Path path;
+    path.reserve(std::size_t(std::max(0, contour.num_vertices)));
+    for (int i = 0; i < contour.num_vertices; ++i)
+      if (isFinite(contour.vertex[i]))
+        path.emplace_back(ClipperLib::cInt(std::llround(contour.vertex[i].x * scale)),
+                          ClipperLib::cInt(std::llround(contour.vertex[i].y * scale)));
+    if (path.size() >= 3)
+      paths.push_back(std::move(path));
+  }
+  return paths;
+}
+
+ClipperLib::ClipType clipTypeOf(gpc_op op)
 {
   switch (op) {
-  case GPC_DIFF: return inSubject && !inClip;
-  case GPC_INT: return inSubject && inClip;
-  case GPC_XOR: return inSubject != inClip;
-  default: return inSubject || inClip;
+  case GPC_DIFF: return ClipperLib::ctDifference;
+  case GPC_INT: return ClipperLib::ctIntersection;
+  case GPC_XOR: return ClipperLib::ctXor;
+  default: return ClipperLib::ctUnion;
   }
 }
+
+// What the operation may cover at most: both boxes for a union or an exclusive or, their
+// overlap for an intersection, the subject's for a difference.
+Box coverOf(gpc_op op, const Box& subject, const Box& clip)
+{
+  if (op == GPC_DIFF)
+    return subject;
+  if (op == GPC_INT)
+    return subject.overlap(clip);
+  Box both = subject;
+  both.add(clip);
+  return both;
+}
+
+void addBox(gpc_polygon& out, const Box& box)
+{
+  if (box.empty())
+    return;
+  gpc_vertex corners[4] = {{box.x0, box.y0}, {box.x1, box.y0}, {box.x1, box.y1}, {box.x0, box.y1}};
+  const gpc_vertex_list contour{4, corners};
+  gpc_add_contour(&out, &contour, 0);
+}
+
+void addPaths(gpc_polygon& out, const ClipperLib::Paths& paths, double scale)
+{
+  std::vector<gpc_vertex> vertices;
+  for (const ClipperLib::Path& path : paths) {
+    vertices.clear();
+    for (const ClipperLib::IntPoint& p : path)
+      vertices.push_back({double(p.X) / scale, double(p.Y) / scale});
+    const gpc_vertex_list contour{int(vertices.size()), vertices.data()};
+    gpc_add_contour(&out, &contour, ClipperLib::Orientation(path) ? 0 : 1);
+  }
+}
+
+template <class T>
+T* allocated(T* pointer)
+{
+  if (!pointer)
+    throw std::bad_alloc();
+  return pointer;
+}
+
 } // namespace
 
 void gpc_add_contour(gpc_polygon* polygon, const gpc_vertex_list* contour, int hole)
 {
   const int n = polygon->num_contours;
-  polygon->contour = static_cast<gpc_vertex_list*>(std::realloc(polygon->contour, sizeof(gpc_vertex_list) * (n + 1)));
-  polygon->hole = static_cast<int*>(std::realloc(polygon->hole, sizeof(int) * (n + 1)));
-  gpc_vertex_list& added = polygon->contour[n];
-  added.num_vertices = contour->num_vertices;
-  added.vertex = static_cast<gpc_vertex*>(std::malloc(sizeof(gpc_vertex) * std::max(1, contour->num_vertices)));
-  if (contour->num_vertices > 0)
-    std::memcpy(added.vertex, contour->vertex, sizeof(gpc_vertex) * contour->num_vertices);
+  if (n == std::numeric_limits<int>::max())
+    throw std::bad_alloc();
+  const int count = std::max(0, contour->num_vertices);
+  // The new vertices come first: whatever fails leaves the polygon as it was.
+  auto* vertices =
+      allocated(static_cast<gpc_vertex*>(std::malloc(sizeof(gpc_vertex) * std::size_t(std::max(1, count)))));
+  if (count > 0)
+    std::memcpy(vertices, contour->vertex, sizeof(gpc_vertex) * std::size_t(count));
+  // The arrays grow to the next power of two when full, their capacity implied by the count:
+  // n contours added one at a time cost log n reallocations, not n.
+  if (n == 0 || (n & (n - 1)) == 0) {
+    const std::size_t capacity = n == 0 ? 1 : 2 * std::size_t(n);
+    void* contours = std::realloc(polygon->contour, sizeof(gpc_vertex_list) * capacity);
+    if (!contours) {
+      std::free(vertices);
+      throw std::bad_alloc();
+    }
+    polygon->contour = static_cast<gpc_vertex_list*>(contours);
+    void* holes = std::realloc(polygon->hole, sizeof(int) * capacity);
+    if (!holes) {
+      std::free(vertices);
+      throw std::bad_alloc();
+    }
+    polygon->hole = static_cast<int*>(holes);
+  }
+  polygon->contour[n] = {count, vertices};
   polygon->hole[n] = hole;
   polygon->num_contours = n + 1;
 }
 
-void gpc_polygon_clip(gpc_op op, gpc_polygon* subject, gpc_polygon* clip, gpc_polygon* result)
+bool gpc_polygon_clip_within_budget(gpc_op op, gpc_polygon* subject, gpc_polygon* clip, gpc_polygon* result)
 {
-  std::vector<Edge> edges;
-  std::vector<double> levels;
-  collectEdges(subject, 0, edges, levels);
-  collectEdges(clip, 1, edges, levels);
-  addCrossings(edges, levels);
-  std::sort(levels.begin(), levels.end());
-  levels.erase(std::unique(levels.begin(), levels.end()), levels.end());
-
+  const Box subjectBox = boxOf(subject), clipBox = boxOf(clip);
+  std::vector<BudgetEdge> edges;
+  addEdges(subject, edges);
+  addEdges(clip, edges);
   gpc_polygon out{0, nullptr, nullptr};
-  std::vector<std::pair<double, const Edge*>> crossing;
-  for (size_t k = 0; k + 1 < levels.size(); ++k) {
-    const double bottom = levels[k], top = levels[k + 1], middle = (bottom + top) / 2.0;
-    crossing.clear();
-    for (const Edge& e : edges)
-      if (e.y0 < middle && middle < e.y1)
-        crossing.push_back({e.xAt(middle), &e});
-    std::sort(crossing.begin(), crossing.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-    bool inside[2] = {false, false};
-    const Edge* pLeft = nullptr;
-    for (const auto& [x, pEdge] : crossing) {
-      const bool was = covered(op, inside[0], inside[1]);
-      inside[pEdge->operand] = !inside[pEdge->operand];
-      const bool is = covered(op, inside[0], inside[1]);
-      if (!was && is)
-        pLeft = pEdge;
-      else if (was && !is && pLeft) {
-        gpc_vertex corners[4] = {
-            {pLeft->xAt(bottom), bottom}, {pEdge->xAt(bottom), bottom}, {pEdge->xAt(top), top}, {pLeft->xAt(top), top}};
-        const gpc_vertex_list trapezoid{4, corners};
-        gpc_add_contour(&out, &trapezoid, 0);
-      }
+  bool whole = true;
+  try {
+    if (!hxge_gpc::crossingsWithinBudget(std::move(edges))) {
+      whole = false;
+      addBox(out, coverOf(op, subjectBox, clipBox));
+    } else {
+      Box both = subjectBox;
+      both.add(clipBox);
+      const double scale = scaleFor(both);
+      ClipperLib::Clipper clipper;
+      clipper.AddPaths(pathsOf(subject, scale), ClipperLib::ptSubject, true);
+      clipper.AddPaths(pathsOf(clip, scale), ClipperLib::ptClip, true);
+      ClipperLib::Paths paths;
+      clipper.Execute(clipTypeOf(op), paths, ClipperLib::pftEvenOdd, ClipperLib::pftEvenOdd);
+      addPaths(out, paths, scale);
     }
+  } catch (...) {
+    gpc_free_polygon(&out);
+    throw;
   }
   gpc_free_polygon(result);
   *result = out;
+  return whole;
+}
+
+void gpc_polygon_clip(gpc_op op, gpc_polygon* subject, gpc_polygon* clip, gpc_polygon* result)
+{
+  gpc_polygon_clip_within_budget(op, subject, clip, result);
 }
 
 void gpc_free_polygon(gpc_polygon* polygon)

@@ -1,9 +1,11 @@
 #pragma once
 
 // A general polygon clipper with the interface of the General Polygon Clipper: polygons of
-// any number of contours, each filled by the even-odd rule, combined by difference,
-// intersection, exclusive or or union. Results are non-overlapping counter-clockwise
-// trapezoids (triangles where two corners meet), none of them holes.
+// any number of contours, each polygon filled by the even-odd rule, combined by difference,
+// intersection, exclusive or or union. A result's contours do not cross one another: outer
+// contours run counter-clockwise, holes (flagged in `hole`) clockwise, so that it covers the
+// same area filled by either rule. Out of memory throws std::bad_alloc and leaves every
+// polygon as it was.
 
 enum gpc_op
 {
@@ -32,9 +34,15 @@ struct gpc_polygon
   gpc_vertex_list* contour;
 };
 
-// Adds a copy of the contour to the polygon.
+// Adds a copy of the contour to the polygon, which is empty or made by these functions.
 void gpc_add_contour(gpc_polygon* polygon, const gpc_vertex_list* contour, int hole);
-// `result` may be either operand; whatever it held is freed first.
+// `result` may be either operand; whatever it held is freed first. Vertices that are not
+// finite are left out.
 void gpc_polygon_clip(gpc_op op, gpc_polygon* subject, gpc_polygon* clip, gpc_polygon* result);
+// The same clip; false where the operands' edges cross too often to be clipped in good time
+// (some 200,000 crossings): the result is then the bounding box of what the operation may
+// cover, that of both operands for a union or an exclusive or, of their overlap for an
+// intersection and of the subject for a difference.
+bool gpc_polygon_clip_within_budget(gpc_op op, gpc_polygon* subject, gpc_polygon* clip, gpc_polygon* result);
 // Frees the polygon's contours and leaves it empty.
 void gpc_free_polygon(gpc_polygon* polygon);

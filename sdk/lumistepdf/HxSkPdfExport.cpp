@@ -3,6 +3,7 @@
 #include "lumistepdf/PaperViewports.h"
 #include "lumistepdf/SceneDatabasePE.h"
 #include "lumistepdf/SceneDrawing.h"
+#include "lumistepdf/SnapshotReuse.h"
 #include "lumistepdf/ViewSnapshot.h"
 
 #include "pdfexport/PDFExportParams.h"
@@ -19,6 +20,7 @@
 #include <fstream>
 #include <mutex>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -108,6 +110,18 @@ std::string outputBytes(HxStreamBuf& stream)
 
 } // namespace
 
+void hxSkAddDefaultPdfDevices(const HxSkDatabase& database, HxSkPdfExportParams& params)
+{
+  for (const HxSkGsDeviceId& id : database.getGsDevices()) {
+    auto device = id.openObject();
+    if (!device || !device->isActive())
+      continue;
+    params.deviceNames().push_back(device->getName());
+    params.paperSizes().push_back(HxSkPdfExportParams::kDefaultPaperWidth);
+    params.paperSizes().push_back(HxSkPdfExportParams::kDefaultPaperHeight);
+  }
+}
+
 HxSkResult hxSkExportToPdf(const HxSkDatabaseId& databaseId, const HxSkPdfExportParams& params, HxString* pMessage)
 {
   auto database = databaseId.isNull() ? HxSkSmartPtr<HxSkDatabase>() : databaseId.openObject();
@@ -126,6 +140,8 @@ HxSkResult hxSkExportToPdf(const HxSkDatabaseId& databaseId, const HxSkPdfExport
     return eHxSkNotInitialized;
   }
   lumistepdf::SceneExportClasses classes;
+  // The viewports of a sheet share their offscreen pictures' contexts and devices.
+  lumistepdf::SnapshotReuse snapshots;
   HxSmartPtr<lumistepdf::SceneDrawing> drawing = lumistepdf::SceneDrawing::createObject();
   drawing->setDatabase(databaseId);
   drawing->m_zoomToExtents = params.getZoomToExtents();
@@ -142,6 +158,8 @@ HxSkResult hxSkExportToPdf(const HxSkDatabaseId& databaseId, const HxSkPdfExport
   record.m_solidHatchMode = 2;
   record.m_background = params.getBackgroundColor() & 0xFFFFFF;
   record.m_creator = L"HFN Viewer";
+  std::vector<HxString> notes;
+  record.m_notes = &notes;
   if (params.getPublish3D()) {
     record.m_flags &= ~uint32_t(kUseHLR);
     record.m_prcMode = 1;
@@ -151,8 +169,8 @@ HxSkResult hxSkExportToPdf(const HxSkDatabaseId& databaseId, const HxSkPdfExport
     const HxSkGsDeviceId device = deviceNamed(*database, names[i]);
     if (device.isNull())
       return eHxSkInvalidObjectId;
-    double width = 2 * i + 1 < papers.length() ? papers[2 * i] : 210.0;
-    double height = 2 * i + 1 < papers.length() ? papers[2 * i + 1] : 297.0;
+    double width = 2 * i + 1 < papers.length() ? papers[2 * i] : HxSkPdfExportParams::kDefaultPaperWidth;
+    double height = 2 * i + 1 < papers.length() ? papers[2 * i + 1] : HxSkPdfExportParams::kDefaultPaperHeight;
     if (!isPaper(width) || !isPaper(height))
       return eHxSkInvalidInput;
     // The sheet is turned to lie as the view does: a landscape view on A4 gets A4 landscape.
@@ -176,12 +194,17 @@ HxSkResult hxSkExportToPdf(const HxSkDatabaseId& databaseId, const HxSkPdfExport
     setMessage(pMessage, L"The file cannot be written");
     return eHxSkFileWriteError;
   }
-  // Written, but without what lies too far out to be drawn: say which entities those are.
+  // Written, but without what lies too far out to be drawn (say which entities those are), or
+  // otherwise than asked where the export says so.
+  std::wstring text;
   if (!drawing->leftOut().empty()) {
-    std::wstring text = L"Left out, lying too far out to be drawn:";
+    text = L"Left out, lying too far out to be drawn:";
     for (const HxString& name : drawing->leftOut())
       text += L" \"" + name.str() + L"\"";
-    setMessage(pMessage, HxString(text.c_str()));
   }
+  for (const HxString& note : notes)
+    text += (text.empty() ? L"" : L"\n") + note.str();
+  if (!text.empty())
+    setMessage(pMessage, HxString(text.c_str()));
   return eHxSkOk;
 }

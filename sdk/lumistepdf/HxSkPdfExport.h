@@ -4,7 +4,12 @@
 #include "lumiste/HxSkObjectIds.h"
 #include "lumiste/HxSkResult.h"
 
+class HxSkDatabase;
 class HxSkPdfExportParams;
+
+// What File > Export to PDF offers checked: every active device of the database, each on the
+// default paper.
+void hxSkAddDefaultPdfDevices(const HxSkDatabase& database, HxSkPdfExportParams& params);
 
 // Exports devices of a scene database into the PDF file the parameters name, through the PDF
 // export module "SX_PdfExport": one page per device name, of that device's paper size

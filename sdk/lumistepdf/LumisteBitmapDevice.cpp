@@ -83,6 +83,8 @@ void LumisteBitmapDevice::drawView(int view, const ViewArea& area, HxGiRasterIma
     if (result == eHxSkOk)
       copyInto(drawn, 0, 0, drawn.width, drawn.height, unsigned(area.partLeft), unsigned(area.partTop), image);
   }
+  if (result == eHxSkOutOfMemory)
+    throw HxError(kOutOfMemory);
   if (result != eHxSkOk)
     throw HxError(kNotApplicable, HxString(L"The view could not be drawn offscreen"));
 }

@@ -21,8 +21,10 @@ namespace lumistepdf {
 HX_CONS_DEFINE_MEMBERS(SceneLayout, HxRxObject)
 HX_CONS_DEFINE_MEMBERS(SceneDrawing, HxRxObject)
 
-HxRxObjectPtr SceneRenderServices::gsBitmapDevice(HxGsViewImpl* pView, HxRxObject*, std::uint32_t) const
+HxRxObjectPtr SceneRenderServices::gsBitmapDevice(HxGsViewImpl* pView, HxRxObject*, std::uint32_t flags) const
 {
+  if (m_pageDevice && m_pageDeviceSerial == m_drawing.pageSerial() && m_pageDeviceFlags == flags)
+    return m_pageDevice;
   auto pDevice = HxRxObjectImpl<LumisteBitmapDevice>::createObject();
   const std::vector<PageView>& views = m_drawing.pageViews();
   HxGsBaseVectorizeDevice* pPage = pView ? pView->device() : nullptr;
@@ -30,7 +32,10 @@ HxRxObjectPtr SceneRenderServices::gsBitmapDevice(HxGsViewImpl* pView, HxRxObjec
     const PageView& view = views[std::size_t(i)];
     pDevice->addSceneView(view.view, view.camera, view.minX, view.minY, view.maxX, view.maxY);
   }
-  return HxRxObjectPtr(pDevice.get());
+  m_pageDevice = HxRxObjectPtr(pDevice.get());
+  m_pageDeviceSerial = m_drawing.pageSerial();
+  m_pageDeviceFlags = flags;
+  return m_pageDevice;
 }
 
 SceneDrawing::SceneDrawing() : m_services(*this)
@@ -90,6 +95,7 @@ ViewCamera pageCamera(ViewCamera camera, double pageWidth, double pageHeight)
 void SceneDrawing::setupCurrentViews(HxGsBaseVectorizeDevice& device)
 {
   m_pageViews.clear();
+  ++m_pageSerial;
   const SceneLayout* layout = findLayout(m_current);
   auto sceneDevice =
       !layout || layout->m_device.isNull() ? HxSkSmartPtr<HxSkGsDevice>() : layout->m_device.openObject();

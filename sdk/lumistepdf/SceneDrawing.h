@@ -49,10 +49,17 @@ class SceneRenderServices : public HxDbBaseHostAppServices
 {
 public:
   explicit SceneRenderServices(const SceneDrawing& drawing) : m_drawing(drawing) {}
+  // One device draws every rendered viewport of a page, a viewport at a time: a device for
+  // each, every one of which held a view for each of the page's views, grew with the square
+  // of the viewports (5,000 of them took 2.6 GB).
   HxRxObjectPtr gsBitmapDevice(HxGsViewImpl* pView, HxRxObject* pDb, std::uint32_t flags) const override;
 
 private:
   const SceneDrawing& m_drawing;
+  // The device made for the page set up last, for the flags it was made with.
+  mutable HxRxObjectPtr m_pageDevice;
+  mutable std::uint64_t m_pageDeviceSerial = 0;
+  mutable std::uint32_t m_pageDeviceFlags = 0;
 };
 
 // A scene database as the PDF export module's database: its devices are the layouts, its
@@ -83,6 +90,8 @@ class SceneDrawing : public HxRxObject
   // view and, on a paper view, the views of its viewports.
   void setupCurrentViews(HxGsBaseVectorizeDevice& device);
   const std::vector<PageView>& pageViews() const { return m_pageViews; }
+  // Grows with every set-up of a page's views.
+  std::uint64_t pageSerial() const { return m_pageSerial; }
   HxDbBaseHostAppServices* services() { return &m_services; }
   // The names of the entities left out of the pages because they lie too far out.
   const std::set<HxString>& leftOut() const { return m_leftOut; }
@@ -100,6 +109,7 @@ private:
 
   HxSkDatabaseId m_database;
   std::vector<PageView> m_pageViews;
+  std::uint64_t m_pageSerial = 0;
   // By entity handle, filled, the highlight's face and edge colour words (0 for none), the
   // lineweight scale and whether points take lineweights.
   std::map<std::tuple<std::uint64_t, bool, std::uint64_t, double, bool>, std::unique_ptr<SceneEntityDrawable>>

@@ -1,6 +1,7 @@
 #include "lumistepdf/ViewSnapshot.h"
 
 #include "gl/HxEglOffscreenContext.h"
+#include "kit/HxError.h"
 #include "kit/HxRxDynamicLinker.h"
 #include "lumiste/HxSkDatabase.h"
 #include "lumiste/HxSkGsDevice.h"
@@ -8,6 +9,7 @@
 #include "lumiste/HxSkEntity.h"
 #include "lumiste/HxSkModel.h"
 #include "lumistepdf/SceneEntityDrawable.h"
+#include "lumistepdf/SnapshotReuse.h"
 #include "lumiste/HxSkSubItemPath.h"
 
 #include <GL/gl.h>
@@ -15,6 +17,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <memory>
+#include <new>
+#include <optional>
 
 namespace lumistepdf {
 
@@ -86,6 +91,15 @@ HxSkGsDeviceId makeSnapshotDevice(const HxSkGsView& source, unsigned width, unsi
   view->setView(camera.position, camera.target, camera.upVector, camera.fieldWidth, camera.fieldHeight,
                 source.getProjection());
   return id;
+}
+
+// A kept snapshot device turned to look through another camera.
+void aimSnapshotDevice(const HxSkGsDeviceId& device, const HxSkGsView& source, const ViewCamera& camera)
+{
+  for (const HxSkGsViewId& viewId : device.openObject()->getViews())
+    if (auto view = viewId.openObject(HxSk::kForWrite))
+      view->setView(camera.position, camera.target, camera.upVector, camera.fieldWidth, camera.fieldHeight,
+                    source.getProjection());
 }
 
 } // namespace
@@ -211,19 +225,26 @@ HxSkResult drawView(const HxSkGsView& source, unsigned width, unsigned height, s
 {
   if (width == 0 || height == 0)
     return eHxSkInvalidInput;
-  HxRxModulePtr module;
-  if (!hxSkGsDeviceDriver())
-    module = hxrxDynamicLinker()->loadModule(HxString(kDeviceModule));
-  HxSkGsDeviceDriver* driver = hxSkGsDeviceDriver();
-  std::unique_ptr<hfn::gl::HxEglOffscreenContext> gl =
-      driver ? hfn::gl::HxEglOffscreenContext::create(width, height) : nullptr;
-  if (!gl)
-    return eHxSkNotInitialized;
+  SnapshotReuse* reuse = SnapshotReuse::current();
+  const std::optional<SnapshotKey> key = reuse ? SnapshotReuse::keyOf(source, width, height, background) : std::nullopt;
+  std::unique_ptr<Snapshot> snapshot = key ? reuse->take(*key) : nullptr;
+  if (snapshot) {
+    snapshot->gl->makeCurrent();
+    aimSnapshotDevice(snapshot->device, source, camera);
+  } else {
+    snapshot = std::make_unique<Snapshot>();
+    if (!hxSkGsDeviceDriver())
+      snapshot->module = hxrxDynamicLinker()->loadModule(HxString(kDeviceModule));
+    snapshot->gl = hxSkGsDeviceDriver() ? hfn::gl::HxEglOffscreenContext::create(width, height) : nullptr;
+    if (!snapshot->gl)
+      return eHxSkNotInitialized;
+    snapshot->database = source.getDatabase();
+    snapshot->device = makeSnapshotDevice(source, width, height, background, camera);
+  }
 
-  const HxSkGsDeviceId snapshot = makeSnapshotDevice(source, width, height, background, camera);
   HxSkResult result = eHxSkOk;
   try {
-    snapshot.openObject(HxSk::kForWrite)->update();
+    snapshot->device.openObject(HxSk::kForWrite)->update();
     std::string bottomUp(std::size_t(width) * height * 4, '\0');
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadPixels(0, 0, GLsizei(width), GLsizei(height), GL_RGBA, GL_UNSIGNED_BYTE, &bottomUp[0]);
@@ -234,12 +255,16 @@ HxSkResult drawView(const HxSkGsView& source, unsigned width, unsigned height, s
       for (unsigned x = 0; x < width; ++x)
         std::memcpy(&image.rgb[(std::size_t(row) * width + x) * 3],
                     &bottomUp[(std::size_t(height - 1 - row) * width + x) * 4], 3);
+  } catch (const std::bad_alloc&) {
+    result = eHxSkOutOfMemory;
+  } catch (const HxError& error) {
+    result = error.code() == kOutOfMemory ? eHxSkOutOfMemory : eHxSkNotInitialized;
   } catch (...) {
     result = eHxSkNotInitialized;
   }
-  gl->makeCurrent();
-  driver->release(snapshot);
-  source.getDatabase().openObject(HxSk::kForWrite)->removeGsDevice(snapshot);
+  // A snapshot that drew is kept for the next picture of its kind; one that failed goes.
+  if (key && result == eHxSkOk)
+    reuse->give(*key, std::move(snapshot));
   return result;
 }
 

@@ -52,7 +52,8 @@ std::vector<HxSkGsViewId> measurementViewsOver(const HxSkGsView& view);
 ViewCamera framedCamera(const HxSkGsView& source, bool zoomToExtents);
 
 // Draws what the view shows through the camera, at the given size, in an offscreen GL
-// context of its own by way of a temporary device of the view's database.
+// context of its own by way of a temporary device of the view's database. eHxSkOutOfMemory
+// where memory ran out, eHxSkNotInitialized where it could not be drawn otherwise.
 HxSkResult drawView(const HxSkGsView& source, unsigned width, unsigned height, std::uint32_t background,
                     const ViewCamera& camera, ViewImage& image);
 

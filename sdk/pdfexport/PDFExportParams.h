@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "gs/HxGsPageParams.h"
 #include "kit/HxArray.h"
@@ -107,6 +108,9 @@ struct PDFExportParams
   // Text of rendered viewports stays, invisible, over their pictures for searching.
   bool m_deviceOption2 = false;
   uint16_t m_layoutSetupBits = 0;
+  // Where the host gives one, the export adds what the written file shows otherwise than
+  // asked, a sentence each, each once.
+  std::vector<HxString>* m_notes = nullptr;
 
   bool hasFlag(uint32_t flag) const { return (m_flags & flag) != 0; }
 };

@@ -90,6 +90,9 @@ public:
   // Reads bytes of the buffer bound to target back; false where the context cannot.
   virtual bool noglGetBufferSubData(Enum target, SizeIPtr offset, SizeIPtr size, void* data) const { return false; }
   virtual void noglDeleteBuffers(int n, const std::uint32_t* buffers) const {}
+  // Whether the buffer bound to target has storage of at least `size` bytes: false where the
+  // GL could not give it them (out of memory), so that no draw reads what it does not hold.
+  virtual bool noglBufferHolds(Enum target, SizeIPtr size) const { return true; }
   // Gives the buffer bound to target `size` bytes (`data`, or undefined where null) for static
   // draws. Where the context has buffer storage they are immutable and mapped for reading and
   // writing, coherently, for the buffer's whole life: answers the mapping, else null (later

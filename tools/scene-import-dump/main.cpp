@@ -1,13 +1,16 @@
-// scene-import-dump [--entities [--explode]] FILE: imports the file through the scene factory
-// with the parameters the viewer gives its format and prints one JSON object on stdout: opened,
-// the length unit in metres per drawing unit, the first model's entities by class, every
-// model's, the extents, the layers, the drawn triangles and the import's warnings; with
-// --entities also an entityList of every entity each layout draws (a STEP or IGES part with its
-// name and colour), with --explode block references and dimensions exploded into what they
-// place, and the layouts with the viewports each sheet places, their views and clips. A file that cannot be opened
-// prints opened false with the error and exits 1.
+// scene-import-dump [--entities [--explode]] FILE [--pdf OUT [--mode wireframe|hidden|shaded]]:
+// imports the file through the scene factory with the parameters the viewer gives its format
+// and prints one JSON object on stdout: opened, the length unit in metres per drawing unit, the
+// first model's entities by class, every model's, the extents, the layers, the drawn triangles
+// and the import's warnings; with --entities also an entityList of every entity each layout
+// draws (a STEP or IGES part with its name and colour), with --explode block references and
+// dimensions exploded into what they place, and the layouts with the viewports each sheet
+// places, their views and clips. A file that cannot be opened prints opened false with the
+// error and exits 1. With --pdf the import is then exported to OUT as File > Export to PDF
+// exports it (PdfOption.h): a pdfExport member says how, and a failed export exits 1.
 #include "EntityList.h"
 #include "LayoutList.h"
+#include "PdfOption.h"
 #include "SceneSummary.h"
 
 #include "lumiste/HxSkError.h"
@@ -22,6 +25,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -65,14 +69,22 @@ std::string entityListOf(const HxSkDatabase& database, const std::string& path, 
 
 int main(int argc, char** argv)
 {
-  const std::vector<std::string> options(argv + 1, argv + std::max(argc - 1, 1));
+  // The listing options come before the file, --pdf and its mode after it.
+  int fileAt = 1;
+  while (fileAt < argc && std::string(argv[fileAt]).rfind("--", 0) == 0)
+    ++fileAt;
+  const std::optional<PdfOption> pdf = parsePdfOption(argc, argv, fileAt + 1);
+  const int end = pdf && !pdf->path.empty() ? fileAt + 1 : argc;
+  const std::vector<std::string> options(argv + 1, argv + std::max(end - 1, 1));
   const bool entities = !options.empty() && options[0] == "--entities";
   const bool explode = options.size() == 2 && entities && options[1] == "--explode";
-  if (argc < 2 || options.size() > std::size_t(entities) + std::size_t(explode)) {
-    std::fprintf(stderr, "usage: scene-import-dump [--entities [--explode]] FILE\n");
+  if (!pdf || end < 2 || options.size() > std::size_t(entities) + std::size_t(explode)) {
+    std::fprintf(
+        stderr,
+        "usage: scene-import-dump [--entities [--explode]] FILE [--pdf OUT [--mode wireframe|hidden|shaded]]\n");
     return 2;
   }
-  const char* path = argv[argc - 1];
+  const char* path = argv[end - 1];
   hxSkInitialize();
   int status = 0;
   try {
@@ -84,6 +96,11 @@ int main(int argc, char** argv)
                   ", \"entityList\": " +
                       entityListOf(*db.openObject(), path,
                                    explode ? BlockReferences::kExplodedWithDimensions : BlockReferences::kListed));
+    if (!pdf->path.empty()) {
+      bool written = false;
+      json.insert(json.size() - 1, ", \"pdfExport\": " + exportPdfJson(db, *pdf, written));
+      status = written ? 0 : 1;
+    }
     std::printf("%s\n", json.c_str());
     hxSkGetFactory().removeDatabase(db);
   } catch (const HxSkError& e) {

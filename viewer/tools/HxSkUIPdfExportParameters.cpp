@@ -42,7 +42,7 @@ QString paperText(double millimetres)
 
 HxSkUIPdfExportParameters::HxSkUIPdfExportParameters(const HxSkDatabaseId& database, HxSkPdfExportParams* params,
                                                      QWidget* parent)
-  : HxSkUIExportParameters(database, parent), m_pParams(params)
+    : HxSkUIExportParameters(database, parent), m_pParams(params)
 {
   auto* publishRow = new QHBoxLayout;
   m_pPublish = new QCheckBox;
@@ -104,8 +104,7 @@ QTreeWidget* HxSkUIPdfExportParameters::createDevicesChooseTree()
   auto* tree = new QTreeWidget;
   tree->setColumnCount(2);
   std::uint64_t position = 0;
-  for (const HxSkGsDeviceId& id : databaseDevices(true))
-  {
+  for (const HxSkGsDeviceId& id : databaseDevices(true)) {
     auto device = id.openObject(HxSk::kForRead);
     if (!device)
       continue;
@@ -148,8 +147,7 @@ void HxSkUIPdfExportParameters::createDevicesChooseAndPaperSizeDialog(QBoxLayout
   int row = 0;
   for (auto [label, edit, slot] :
        {std::make_tuple(tr("Paper width, mm:"), m_pPaperWidth, &HxSkUIPdfExportParameters::editPaperWidth),
-        std::make_tuple(tr("Paper height, mm:"), m_pPaperHeight, &HxSkUIPdfExportParameters::editPaperHeight)})
-  {
+        std::make_tuple(tr("Paper height, mm:"), m_pPaperHeight, &HxSkUIPdfExportParameters::editPaperHeight)}) {
     edit->setValidator(validator);
     auto* button = new HxSkQPushButton(QString(), edit);
     button->setObjectName(edit->objectName() + QStringLiteral("Apply"));
@@ -209,7 +207,7 @@ void HxSkUIPdfExportParameters::editPaperHeight()
 void HxSkUIPdfExportParameters::setValueFromRegister()
 {
   ViewerSettings settings;
-  m_bPublish = settings.value(kPublishKey, false).toBool();
+  m_bPublish = settings.value(kPublishKey, HxSkPdfExportParams().getPublish3D()).toBool();
   m_pPublish->setCheckState(m_bPublish ? Qt::Checked : Qt::Unchecked);
   isPublishChangedSl(m_pPublish->checkState());
   if (m_pParams->getPublish3D() != m_bPublish)
@@ -217,12 +215,12 @@ void HxSkUIPdfExportParameters::setValueFromRegister()
 
   suggestPath(m_pParams->getFilePath(), QStringLiteral(".pdf"));
 
-  m_bZoomToExtents = settings.value(kZoomKey, true).toBool();
+  m_bZoomToExtents = settings.value(kZoomKey, HxSkPdfExportParams().getZoomToExtents()).toBool();
   m_pZoomToExtents->setCheckState(m_bZoomToExtents ? Qt::Checked : Qt::Unchecked);
   zoomToExtentsSl(m_pZoomToExtents->checkState());
   m_pParams->setZoomToExtents(m_bZoomToExtents);
 
-  const int deviceKind = settings.value(kDeviceKey, 1).toInt();
+  const int deviceKind = settings.value(kDeviceKey, HxSkPdfExportParams().getDeviceKind()).toInt();
   m_pDevice->setCurrentIndex(deviceKind);
   m_pParams->setDeviceKind(deviceKind);
 
@@ -270,31 +268,26 @@ void HxSkUIPdfExportParameters::applyParams()
 
   ViewerSettings settings;
   m_bPublish = m_pPublish->isChecked();
-  if (m_pParams->getPublish3D() != m_bPublish)
-  {
+  if (m_pParams->getPublish3D() != m_bPublish) {
     m_pParams->setPublish3D(m_bPublish);
     settings.setValue(kPublishKey, m_bPublish);
   }
   m_bZoomToExtents = m_pZoomToExtents->isChecked();
-  if (m_pParams->getZoomToExtents() != m_bZoomToExtents)
-  {
+  if (m_pParams->getZoomToExtents() != m_bZoomToExtents) {
     m_pParams->setZoomToExtents(m_bZoomToExtents);
     settings.setValue(kZoomKey, m_bZoomToExtents);
   }
-  if (m_pParams->getDeviceKind() != m_pDevice->currentIndex())
-  {
+  if (m_pParams->getDeviceKind() != m_pDevice->currentIndex()) {
     m_pParams->setDeviceKind(m_pDevice->currentIndex());
     settings.setValue(kDeviceKey, m_pDevice->currentIndex());
   }
-  if (m_pParams->getBackgroundColor() != m_backgroundColor)
-  {
+  if (m_pParams->getBackgroundColor() != m_backgroundColor) {
     m_pParams->setBackgroundColor(m_backgroundColor);
     settings.setValue(kBackgroundKey, qulonglong(m_backgroundColor));
   }
 
   const auto& items = m_devices.getFilerFeedbackItemForChooseArray();
-  for (int i = 0; i < m_deviceChecks.size(); ++i)
-  {
+  for (int i = 0; i < m_deviceChecks.size(); ++i) {
     if (!m_deviceChecks[i]->isChecked())
       continue;
     m_pParams->deviceNames().push_back(items[i].m_name);

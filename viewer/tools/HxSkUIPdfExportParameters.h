@@ -4,13 +4,13 @@
 
 #include "kit/HxVector.h"
 #include "lumiste/HxSkFilerFeedbackForChooseObject.h"
+#include "lumiste/params/HxSkPdfExportParams.h"
 
 #include <QList>
 
 #include <cstdint>
 #include <memory>
 
-class HxSkPdfExportParams;
 class QAbstractButton;
 class QBoxLayout;
 class QCheckBox;
@@ -25,8 +25,8 @@ struct PdfDevicePaperEntry
 {
   HxSkGsDeviceId m_deviceId;
   std::uint64_t m_position = 0;
-  double m_paperWidth = 210.0;
-  double m_paperHeight = 297.0;
+  double m_paperWidth = HxSkPdfExportParams::kDefaultPaperWidth;
+  double m_paperHeight = HxSkPdfExportParams::kDefaultPaperHeight;
 };
 
 // "PDF export parameters": publish as 3D, or zoom to extents, device kind, background and the

@@ -237,8 +237,10 @@ void Hx2dExportDevice::calculateRenderDeviceClipping(HxGsDevice* pDevice, HxGeEx
       clipOpen = false;
       continue;
     }
-    unionNrcClips(clipCounts, clipPoints, pView->viewportClipCounts(), pView->viewportClipPoints(), clipCounts,
-                  clipPoints);
+    // An outline that crosses itself too often clips by its box, and the export says so.
+    if (!unionNrcClips(clipCounts, clipPoints, pView->viewportClipCounts(), pView->viewportClipPoints(), clipCounts,
+                       clipPoints))
+      m_clipCutToItsBox = true;
   }
   if (!found)
     return;

@@ -79,6 +79,9 @@ public:
   // Text drawn as geometry is followed by an invisible copy that stays searchable.
   void setHiddenTextCopy(bool on) { setFlags(kFirstFlags, kHiddenTextCopyFlag, on); }
   bool hiddenTextCopy() const { return isFlagSet(kFirstFlags, kHiddenTextCopyFlag); }
+  // Whether a rendered viewport's outline crossed itself too often to be cut in good time, so
+  // that its pictures were clipped to the outline's box.
+  bool clipCutToItsBox() const { return m_clipCutToItsBox; }
   // The render device index of a viewport object, or -1.
   int renderDeviceIndexOf(uint64_t viewportObjectId) const;
 
@@ -125,6 +128,7 @@ private:
   std::unique_ptr<Hx2dExportGeometry> m_pGeometry;
   HxRxObject* m_pRenderDatabase = nullptr;
   bool m_useHLR = true;
+  mutable bool m_clipCutToItsBox = false;
 };
 
 } // namespace SX_PDF_2D_EXPORT

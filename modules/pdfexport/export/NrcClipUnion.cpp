@@ -11,7 +11,7 @@
 namespace SX_PDF_2D_EXPORT {
 namespace {
 // The clip as one polygon: its first contour, each further one combined by exclusive or.
-gpc_polygon clipPolygon(const std::vector<int>& counts, const std::vector<HxGsDCPoint>& points)
+gpc_polygon clipPolygon(const std::vector<int>& counts, const std::vector<HxGsDCPoint>& points, bool& whole)
 {
   gpc_polygon polygon{0, nullptr, nullptr};
   std::vector<gpc_vertex> vertices;
@@ -27,51 +27,79 @@ gpc_polygon clipPolygon(const std::vector<int>& counts, const std::vector<HxGsDC
     next += size_t(n);
     const gpc_vertex_list contour{n, vertices.data()};
     if (polygon.num_contours == 0) {
-      gpc_add_contour(&polygon, &contour, 0);
+      try {
+        gpc_add_contour(&polygon, &contour, 0);
+      } catch (...) {
+        gpc_free_polygon(&polygon);
+        throw;
+      }
       continue;
     }
     gpc_polygon single{0, nullptr, nullptr};
-    gpc_add_contour(&single, &contour, 0);
-    gpc_polygon_clip(GPC_XOR, &polygon, &single, &polygon);
+    try {
+      gpc_add_contour(&single, &contour, 0);
+      whole = gpc_polygon_clip_within_budget(GPC_XOR, &polygon, &single, &polygon) && whole;
+    } catch (...) {
+      gpc_free_polygon(&single);
+      gpc_free_polygon(&polygon);
+      throw;
+    }
     gpc_free_polygon(&single);
   }
   return polygon;
 }
+double twiceArea(const std::vector<HxGsDCPoint>& corners)
+{
+  double sum = 0.0;
+  for (size_t i = 0; i < corners.size(); ++i) {
+    const HxGsDCPoint& a = corners[i];
+    const HxGsDCPoint& b = corners[(i + 1) % corners.size()];
+    sum += double(a.x) * double(b.y) - double(b.x) * double(a.y);
+  }
+  return sum;
+}
 } // namespace
 
-void unionNrcClips(const std::vector<int>& counts1, const std::vector<HxGsDCPoint>& points1,
+bool unionNrcClips(const std::vector<int>& counts1, const std::vector<HxGsDCPoint>& points1,
                    const std::vector<int>& counts2, const std::vector<HxGsDCPoint>& points2,
                    std::vector<int>& outCounts, std::vector<HxGsDCPoint>& outPoints)
 {
-  gpc_polygon first = clipPolygon(counts1, points1);
+  bool whole = true;
+  gpc_polygon first = clipPolygon(counts1, points1, whole);
   gpc_polygon second{0, nullptr, nullptr};
+  gpc_polygon united{0, nullptr, nullptr};
   try {
-    second = clipPolygon(counts2, points2);
+    second = clipPolygon(counts2, points2, whole);
+    whole = gpc_polygon_clip_within_budget(GPC_UNION, &first, &second, &united) && whole;
   } catch (...) {
     gpc_free_polygon(&first);
+    gpc_free_polygon(&second);
     throw;
   }
-  gpc_polygon united{0, nullptr, nullptr};
-  gpc_polygon_clip(GPC_UNION, &first, &second, &united);
   gpc_free_polygon(&first);
   gpc_free_polygon(&second);
   std::vector<int> counts;
   std::vector<HxGsDCPoint> points;
-  for (int c = 0; c < united.num_contours; ++c) {
-    const gpc_vertex_list& contour = united.contour[c];
-    std::vector<HxGsDCPoint> corners;
-    for (int i = 0; i < contour.num_vertices; ++i)
-      corners.push_back({HxRoundToLong(contour.vertex[i].x), HxRoundToLong(contour.vertex[i].y)});
-    // A trapezoid that rounding flattens covers no device unit.
-    if (corners.size() == 4 &&
-        (corners[0].y == corners[2].y || (corners[0].x == corners[1].x && corners[2].x == corners[3].x)))
-      continue;
-    counts.push_back(int(corners.size()));
-    points.insert(points.end(), corners.begin(), corners.end());
+  try {
+    for (int c = 0; c < united.num_contours; ++c) {
+      const gpc_vertex_list& contour = united.contour[c];
+      std::vector<HxGsDCPoint> corners;
+      for (int i = 0; i < contour.num_vertices; ++i)
+        corners.push_back({HxRoundToLong(contour.vertex[i].x), HxRoundToLong(contour.vertex[i].y)});
+      // A contour that rounding flattens covers no device unit.
+      if (twiceArea(corners) == 0.0)
+        continue;
+      counts.push_back(int(corners.size()));
+      points.insert(points.end(), corners.begin(), corners.end());
+    }
+  } catch (...) {
+    gpc_free_polygon(&united);
+    throw;
   }
   gpc_free_polygon(&united);
   outCounts = std::move(counts);
   outPoints = std::move(points);
+  return whole;
 }
 
 } // namespace SX_PDF_2D_EXPORT

@@ -127,6 +127,9 @@ void PDF2dExportDevice::update(HxGsDCRect* pUpdatedRect)
     if (auto* pRenderDevice = dynamic_cast<HxGsBaseVectorizeDevice*>(info.device.get()))
       invalidateViewModelChanges(*pRenderDevice);
   Hx2dExportDevice::update(pUpdatedRect);
+  if (clipCutToItsBox())
+    m_pHolder->addNote(L"A viewport's clip outline crosses itself too often to be cut in good time: its picture is "
+                       L"clipped to the outline's bounding box");
   if (clipped)
     geometry().dc_popClip();
   if (m_pHolder->params().m_prcMode != 0)

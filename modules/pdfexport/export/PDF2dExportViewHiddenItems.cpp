@@ -130,12 +130,17 @@ void PDF2dExportView::writeHiddenLineItems()
     std::vector<HxGsDCPoint> points;
     const auto cover = hlrRemover().coverOf(item.minX, item.minY, item.maxX, item.maxY, item.anchor);
     // Uniting costs more with every face: behind a dense mesh the item is only tested whole.
+    // Faces that cross too often to be united in good time are tested whole, too.
     if (cover.size() <= kMaxUnitedFaces)
       for (const auto& triangle : cover) {
         std::vector<HxGsDCPoint> corners;
         for (const HxGePoint3d& p : triangle)
           corners.push_back({HxSafeRoundToLong(p.x), HxSafeRoundToLong(p.y)});
-        unionNrcClips(counts, points, {3}, corners, counts, points);
+        if (!unionNrcClips(counts, points, {3}, corners, counts, points)) {
+          counts.clear();
+          points.clear();
+          break;
+        }
       }
     // Wholly behind nearer faces: left out, its words with it.
     const double midX = (item.minX + item.maxX) / 2.0, midY = (item.minY + item.maxY) / 2.0;

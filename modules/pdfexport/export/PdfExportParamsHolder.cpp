@@ -290,4 +290,11 @@ std::shared_ptr<const HxFont> PdfExportParamsHolder::textFont(const HxGiTextStyl
   return m_textFonts[key] = font;
 }
 
+void PdfExportParamsHolder::addNote(const HxString& note)
+{
+  std::vector<HxString>* pNotes = m_params.m_notes;
+  if (pNotes && std::find(pNotes->begin(), pNotes->end(), note) == pNotes->end())
+    pNotes->push_back(note);
+}
+
 } // namespace SX_PDF_2D_EXPORT

@@ -46,6 +46,9 @@ public:
   bool isFrozenLayer(const HxString& layer) const { return m_frozenLayers.count(layer.str()) != 0; }
   bool hasFrozenLayers() const { return !m_frozenLayers.empty(); }
 
+  // Tells the host, once, what the written file shows otherwise than asked.
+  void addNote(const HxString& note);
+
   SX_PDF::PDFDocument& document() { return m_document; }
   const PDFExportParams& params() const { return m_params; }
   PDFExportParams& params() { return m_params; }

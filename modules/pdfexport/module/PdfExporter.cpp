@@ -10,6 +10,8 @@
 #include "module/PdfExportResults.h"
 #include "pdftoolkit/PdfException.h"
 
+#include <new>
+
 namespace SX_PDF_2D_EXPORT {
 namespace {
 // Runs an export step and turns whatever it throws into a result code.
@@ -27,6 +29,8 @@ uint32_t guarded(Step step)
     return e.code();
   } catch (const HxError& e) {
     return kKitErrorBase | (static_cast<uint32_t>(e.code()) & 0xFFFF);
+  } catch (const std::bad_alloc&) {
+    return kKitErrorBase | kOutOfMemory;
   } catch (...) {
     return kInternalError;
   }

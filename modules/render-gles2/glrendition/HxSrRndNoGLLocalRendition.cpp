@@ -52,9 +52,14 @@ HxSrRndNoGLLocalRendition::~HxSrRndNoGLLocalRendition()
   // their geometry back from them, and the unions' own bytes are not copied out of the
   // mapping only to be freed with them.
   releaseSceneGraphs();
-  // Mapped arrays take their bytes back while the context that maps them lives.
-  if (m_reader.mappedAny())
-    destroyContext();
+  // Mapped arrays take their bytes back while the context that maps them lives. A context that
+  // cannot be given up cleanly (memory ran out) is left to go with the rendition: nothing
+  // leaves a destructor.
+  if (m_reader.mappedAny()) {
+    try {
+      destroyContext();
+    } catch (...) {}
+  }
   m_reader.setCallback(nullptr);
   // Names still held belong to a context this rendition no longer reaches.
   for (const auto& [id, overlay] : overlays())
@@ -1061,7 +1066,9 @@ void HxSrRndNoGLLocalRendition::takeBackMappedArrays(const GLFunctions* gl)
       HxSrVisArrayWrapper& array = entry.container->array(i);
       if (array.dataMapped())
         copied += array.byteSize();
-      array.takeDataBack();
+      // The mapping goes whatever happens: where no memory is left for the copy, the array is
+      // left empty rather than pointing into a mapping that is gone.
+      array.takeDataBackOrDrop();
       released = released || array.dataReleased();
     }
     if (gl && !released && entry.id != HxSrRndContainerRegistry::kMadeStreamId && entry.lendCount.load() == 0)

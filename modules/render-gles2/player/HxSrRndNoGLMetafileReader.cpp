@@ -660,9 +660,11 @@ void HxSrRndNoGLMetafileReader::enableArray(unsigned type, const HxSrVisArrayWra
   bound.normalized = type == kArrColors && array.dataSize() == HxSrVisArrayWrapper::kDs8;
   const G::Attrib attrib = gGLArrayString[type];
   if (!bound.buffer && m_streaming && array.byteSize() > 0) {
-    stream(m_streams[attrib], GL_ARRAY_BUFFER, array.byteSize(), array.data());
+    // A stream the GL could not size leaves the draw to read the client copy.
+    const bool streamed = stream(m_streams[attrib], GL_ARRAY_BUFFER, array.byteSize(), array.data());
     gl()->noglBindBuffer(GL_ARRAY_BUFFER, 0);
-    bound.buffer = m_streams[attrib].name;
+    if (streamed)
+      bound.buffer = m_streams[attrib].name;
   }
   m_base->bindArray(attrib, bound);
   m_base->setAttribute(attrib);
@@ -696,7 +698,7 @@ template void HxSrRndNoGLMetafileReader::enableDrawArray(unsigned, HxSrVisArrayW
 template void HxSrRndNoGLMetafileReader::enableDrawArray(unsigned, HxSrVisArrayWrapper&, HxSrVisArrayWrapper::Type,
                                                          const std::vector<std::uint8_t>&);
 
-void HxSrRndNoGLMetafileReader::stream(StreamingBuffer& buffer, std::uint32_t target, std::uint64_t bytes,
+bool HxSrRndNoGLMetafileReader::stream(StreamingBuffer& buffer, std::uint32_t target, std::uint64_t bytes,
                                        const void* data)
 {
   const GLFunctions* functions = gl();
@@ -705,10 +707,11 @@ void HxSrRndNoGLMetafileReader::stream(StreamingBuffer& buffer, std::uint32_t ta
   functions->noglBindBuffer(target, buffer.name);
   if (buffer.capacity < bytes) {
     functions->noglBufferData(target, GLFunctions::SizeIPtr(bytes), data, GL_DYNAMIC_DRAW);
-    buffer.capacity = bytes;
-  } else {
-    functions->noglBufferSubData(target, 0, GLFunctions::SizeIPtr(bytes), data);
+    buffer.capacity = functions->noglBufferHolds(target, GLFunctions::SizeIPtr(bytes)) ? bytes : 0;
+    return buffer.capacity != 0;
   }
+  functions->noglBufferSubData(target, 0, GLFunctions::SizeIPtr(bytes), data);
+  return true;
 }
 
 namespace {
@@ -798,6 +801,11 @@ void HxSrRndNoGLMetafileReader::uploadStatic(const HxSrVisArrayWrapper& wanted)
         arena = functions->noglBufferDataMapped(GL_ARRAY_BUFFER, bytes, nullptr);
       else
         functions->noglBufferData(GL_ARRAY_BUFFER, bytes, nullptr, GL_STATIC_DRAW);
+      if (!functions->noglBufferHolds(GL_ARRAY_BUFFER, bytes)) {
+        // No memory for the arena: the arrays stay unbound and are drawn from their copies.
+        discardUnheldBuffer(place.name);
+        return;
+      }
       m_arenas.open(place.name, HxSrRndNoGLBufferArenas::kArenaBytes, arena);
       place = m_arenas.place(total, arrays);
     }
@@ -821,6 +829,10 @@ void HxSrRndNoGLMetafileReader::uploadStatic(const HxSrVisArrayWrapper& wanted)
       mapped = static_cast<std::uint8_t*>(functions->noglBufferDataMapped(GL_ARRAY_BUFFER, total, whole));
     else
       functions->noglBufferData(GL_ARRAY_BUFFER, GLFunctions::SizeIPtr(total), whole, GL_STATIC_DRAW);
+    if (!functions->noglBufferHolds(GL_ARRAY_BUFFER, GLFunctions::SizeIPtr(total))) {
+      discardUnheldBuffer(name);
+      return;
+    }
     if (!whole)
       for (std::size_t m = 0; m < members.size(); ++m)
         write(m);
@@ -850,6 +862,13 @@ void HxSrRndNoGLMetafileReader::uploadStatic(const HxSrVisArrayWrapper& wanted)
     for (std::size_t m = 0; m < members.size(); ++m)
       retireCopy(members[m]->useMapping(mapped + offsets[m]), members[m]->byteSize());
   functions->noglBindBuffer(GL_ARRAY_BUFFER, 0);
+}
+
+void HxSrRndNoGLMetafileReader::discardUnheldBuffer(std::uint32_t name)
+{
+  const GLFunctions* functions = gl();
+  functions->noglBindBuffer(GL_ARRAY_BUFFER, 0);
+  functions->noglDeleteBuffers(1, &name);
 }
 
 void HxSrRndNoGLMetafileReader::pinMembers(std::vector<HxSrVisArrayWrapper*>& members)
@@ -1171,8 +1190,8 @@ void HxSrRndNoGLMetafileReader::drawElements(unsigned mode, int count, const HxS
   const GLFunctions* functions = gl();
   const std::uint8_t* start = indexes.dataAs<std::uint8_t>() + (std::size_t(first) << shift);
   if (m_streaming) {
-    stream(m_indexStream, GL_ELEMENT_ARRAY_BUFFER, std::uint64_t(count) << shift, start);
-    functions->noglDrawElements(mode, count, type, nullptr);
+    if (stream(m_indexStream, GL_ELEMENT_ARRAY_BUFFER, std::uint64_t(count) << shift, start))
+      functions->noglDrawElements(mode, count, type, nullptr);
     functions->noglBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
     boundWorkInFlight(std::uint64_t(count));
     return;

@@ -877,8 +877,11 @@ private:
     std::uint32_t name = 0;
     std::uint64_t capacity = 0;
   };
-  // Uploads the bytes into the buffer, growing it when they do not fit; leaves it bound.
-  void stream(StreamingBuffer& buffer, std::uint32_t target, std::uint64_t bytes, const void* data);
+  // A buffer the GL could not give its bytes goes again, unbound, before any array names it.
+  void discardUnheldBuffer(std::uint32_t name);
+  // Uploads the bytes into the buffer, growing it when they do not fit; leaves it bound. False
+  // where the GL could not give it the bytes: it then holds none.
+  bool stream(StreamingBuffer& buffer, std::uint32_t target, std::uint64_t bytes, const void* data);
   // Puts the array into a static buffer object, and with it every other array of the
   // container in play that draws from one and has none yet: one buffer for them all.
   void uploadStatic(const HxSrVisArrayWrapper& wanted);

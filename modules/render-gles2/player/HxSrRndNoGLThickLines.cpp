@@ -240,9 +240,11 @@ HxSrRndNoGLBaseShaderState::VertexArray HxSrRndNoGLMetafileReader::temporaryArra
   swapped.dataSize = std::size_t(vertices) * std::size_t(swapped.components);
   swapped.type = GL_FLOAT;
   if (m_streaming && swapped.dataSize) {
-    stream(m_streams[attrib], GL_ARRAY_BUFFER, swapped.dataSize * sizeof(float), data);
+    // A stream the GL could not size leaves the draw to read the client copy.
+    const bool streamed = stream(m_streams[attrib], GL_ARRAY_BUFFER, swapped.dataSize * sizeof(float), data);
     gl()->noglBindBuffer(GL_ARRAY_BUFFER, 0);
-    swapped.buffer = m_streams[attrib].name;
+    if (streamed)
+      swapped.buffer = m_streams[attrib].name;
   }
   m_base->bindArray(attrib, swapped);
   m_base->setAttribute(attrib);

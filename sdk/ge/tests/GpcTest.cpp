@@ -1,7 +1,9 @@
 // The polygon clipper's four operations, read back as areas.
 #include "ge/HxGeGpc.h"
 
+#include <chrono>
 #include <cmath>
+#include <cstdint>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -35,7 +37,8 @@ double area(const gpc_polygon& polygon)
       const gpc_vertex& q = contour.vertex[(i + 1) % contour.num_vertices];
       twice += p.x * q.y - q.x * p.y;
     }
-    EXPECT_GE(twice, 0.0) << "counter-clockwise";
+    // Outer contours run counter-clockwise, holes clockwise: signed, their areas add up.
+    EXPECT_EQ(twice < 0.0, polygon.hole[c] != 0) << "contour " << c;
     sum += twice / 2.0;
   }
   return sum;
@@ -74,6 +77,77 @@ TEST(Gpc, ContoursOfOnePolygonFillByTheEvenOddRuleAndTheResultMayBeAnOperand)
   EXPECT_EQ(framed.num_contours, 0);
   gpc_free_polygon(&framed);
   gpc_free_polygon(&bar);
+}
+
+// A star of n points about the origin, each edge jumping to the point `jump` on: its edges
+// cross some n * (jump - 1) times.
+std::vector<gpc_vertex> star(int n, int jump)
+{
+  std::vector<gpc_vertex> points;
+  for (int i = 0; i < n; ++i) {
+    const double a = 2.0 * M_PI * double((std::int64_t(i) * jump) % n) / double(n);
+    points.push_back({100.0 * std::cos(a), 100.0 * std::sin(a)});
+  }
+  return points;
+}
+
+double seconds(std::chrono::steady_clock::time_point since)
+{
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
+}
+
+// Self-crossing outlines are clipped in time that grows with their edges and crossings: a
+// star of 1,001 points (half a million crossings took the slab sweep 20 GB) is united whole
+// by the even-odd rule; past the crossings' budget the result is the box of what the union
+// may cover, at once, and says so.
+TEST(Gpc, SelfCrossingStarsAreClippedInGoodTimeOrGiveTheirBox)
+{
+  const struct
+  {
+    int points, jump;
+    bool whole;
+  } cases[] = {{11, 4, true}, {1001, 100, true}, {1001, 499, false}, {20000, 9999, false}};
+  for (const auto& c : cases) {
+    gpc_polygon outline = polygonOf({star(c.points, c.jump)});
+    gpc_polygon square = polygonOf({{{200, 0}, {210, 0}, {210, 10}, {200, 10}}});
+    gpc_polygon united{0, nullptr, nullptr};
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(gpc_polygon_clip_within_budget(GPC_UNION, &outline, &square, &united), c.whole) << c.points;
+    EXPECT_LT(seconds(start), 2.0) << c.points;
+    if (c.whole) {
+      // The even-odd star covers less than its circle and more than the square alone.
+      EXPECT_GT(area(united), 100.0);
+      EXPECT_LT(area(united), M_PI * 100.0 * 100.0 + 100.0);
+    } else {
+      ASSERT_EQ(united.num_contours, 1) << c.points;
+      EXPECT_NEAR(area(united), 310.0 * 200.0, 1.0) << c.points;
+    }
+    for (gpc_polygon* p : {&outline, &square, &united})
+      gpc_free_polygon(p);
+  }
+}
+
+// Vertices that are not finite are left out of the clip; many contours added one at a time
+// keep every one of them.
+TEST(Gpc, NonFiniteVerticesAreLeftOutAndManyContoursAreKept)
+{
+  gpc_polygon odd = polygonOf({{{0, 0}, {2, 0}, {NAN, 1}, {2, 2}, {INFINITY, 5}, {0, 2}}});
+  gpc_polygon nothing{0, nullptr, nullptr};
+  gpc_polygon out{0, nullptr, nullptr};
+  gpc_polygon_clip(GPC_UNION, &odd, &nothing, &out);
+  EXPECT_NEAR(area(out), 4.0, 1e-9);
+  gpc_free_polygon(&out);
+  gpc_free_polygon(&odd);
+
+  std::vector<std::vector<gpc_vertex>> many;
+  for (int i = 0; i < 5000; ++i)
+    many.push_back(square(3.0 * i, 0, 3.0 * i + 1, 1));
+  gpc_polygon squares = polygonOf(many);
+  ASSERT_EQ(squares.num_contours, 5000);
+  EXPECT_EQ(squares.contour[4999].vertex[2].x, 3.0 * 4999 + 1);
+  gpc_polygon_clip(GPC_UNION, &squares, &nothing, &squares);
+  EXPECT_NEAR(area(squares), 5000.0, 1e-6);
+  gpc_free_polygon(&squares);
 }
 
 } // namespace

@@ -12,7 +12,15 @@ class HxSkPdfExportParams : public HxSkBaseExportParams
 {
 public:
   // How shaded views are drawn into the page.
-  enum DeviceKind { kOpenGL = 0, kOpenGLES2 = 1, kBitmap = 2 };
+  enum DeviceKind
+  {
+    kOpenGL = 0,
+    kOpenGLES2 = 1,
+    kBitmap = 2
+  };
+  // The paper a device gets when none is given: A4 upright, in millimetres.
+  static constexpr double kDefaultPaperWidth = 210.0;
+  static constexpr double kDefaultPaperHeight = 297.0;
 
   HXSK_IMPORT_PARAM(bool, Publish3D, false)
   HXSK_IMPORT_PARAM(std::uint32_t, BackgroundColor, 0x00FFFFFF)

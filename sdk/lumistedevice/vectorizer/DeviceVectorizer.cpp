@@ -19,6 +19,8 @@
 #include <atomic>
 #include <exception>
 #include <map>
+#include <mutex>
+#include <new>
 #include <set>
 #include <thread>
 
@@ -148,9 +150,28 @@ void DeviceVectorizer::vectorizeRange(const std::vector<DeferredEntity>& deferre
   const auto threads = unsigned(std::min<std::size_t>(cores, (last - first) / kEntitiesPerThread));
   std::atomic<std::size_t> next{first};
   // What the first entity in drawing order to fail raised, as a vectorization in turn would.
-  std::vector<std::exception_ptr> failures(deferred.size());
+  // Only that one is kept: the exceptions of thousands of entities failing for want of memory,
+  // all held, would use up the little the run-time keeps for raising them. Once memory has run
+  // out, the entities not tried yet fail untried.
+  std::vector<char> failed(last - first, 0);
+  std::mutex failureLock;
+  std::size_t firstFailed = last;
+  std::exception_ptr firstFailure;
+  std::atomic<bool> outOfMemory{false};
+  const auto fail = [&](std::size_t i) {
+    failed[i - first] = 1;
+    const std::lock_guard<std::mutex> lock(failureLock);
+    if (i < firstFailed) {
+      firstFailed = i;
+      firstFailure = std::current_exception();
+    }
+  };
   auto work = [&] {
     for (std::size_t i = next++; i < last; i = next++) {
+      if (outOfMemory.load(std::memory_order_relaxed)) {
+        failed[i - first] = 1;
+        continue;
+      }
       try {
         DisplayEntity& into = *deferred[i].display;
         DisplayEntity made = vectorizeEntity(deferred[i].entity, context);
@@ -159,8 +180,11 @@ void DeviceVectorizer::vectorizeRange(const std::vector<DeferredEntity>& deferre
         into.changeSerial = made.changeSerial;
         into.batches = std::move(made.batches);
         into.placements = std::move(made.placements);
+      } catch (const std::bad_alloc&) {
+        outOfMemory = true;
+        fail(i);
       } catch (...) {
-        failures[i] = std::current_exception();
+        fail(i);
       }
     }
   };
@@ -174,19 +198,22 @@ void DeviceVectorizer::vectorizeRange(const std::vector<DeferredEntity>& deferre
   helpers.join();
   if (started)
     hxThreadsCounter().decrease(started);
-  std::set<const DisplayEntity*> failed;
-  for (std::size_t i = first; i < last; ++i)
-    if (failures[i])
-      failed.insert(deferred[i].display);
-  m_vectorizations += (last - first) - failed.size();
-  if (failed.empty())
+  if (!firstFailure) {
+    m_vectorizations += last - first;
     return;
+  }
+  std::set<const DisplayEntity*> failedEntities;
+  for (std::size_t i = first; i < last; ++i)
+    if (failed[i - first])
+      failedEntities.insert(deferred[i].display);
+  m_vectorizations += (last - first) - failedEntities.size();
   // The entities that could not be vectorized leave the view, to be tried again next time.
   auto& entities = display.entities;
-  entities.erase(std::remove_if(entities.begin(), entities.end(),
-                                [&](const std::shared_ptr<DisplayEntity>& e) { return failed.count(e.get()) != 0; }),
-                 entities.end());
-  std::rethrow_exception(*std::find_if(failures.begin(), failures.end(), [](const auto& e) { return bool(e); }));
+  entities.erase(
+      std::remove_if(entities.begin(), entities.end(),
+                     [&](const std::shared_ptr<DisplayEntity>& e) { return failedEntities.count(e.get()) != 0; }),
+      entities.end());
+  std::rethrow_exception(firstFailure);
 }
 
 void DeviceVectorizer::update(bool inSteps)

@@ -348,6 +348,14 @@ bool HxSrGL2LocalContext::noglGetBufferSubData(Enum t, SizeIPtr offset, SizeIPtr
   return glGetError() == GL_NO_ERROR;
 }
 
+bool HxSrGL2LocalContext::noglBufferHolds(Enum t, SizeIPtr size) const
+{
+  m_stateCache.sendBinding(t);
+  GLint held = 0;
+  glGetBufferParameteriv(t, GL_BUFFER_SIZE, &held);
+  return size <= 0 || SizeIPtr(held) >= size;
+}
+
 void HxSrGL2LocalContext::noglDeleteBuffers(int n, const std::uint32_t* b) const
 {
   m_stateCache.buffersDeleted(n, b);

@@ -90,6 +90,7 @@ public:
   void noglDeleteSync(void* sync) const override;
   void noglBufferSubData(Enum target, SizeIPtr offset, SizeIPtr size, const void* data) const override;
   bool noglGetBufferSubData(Enum target, SizeIPtr offset, SizeIPtr size, void* data) const override;
+  bool noglBufferHolds(Enum target, SizeIPtr size) const override;
   void noglDeleteBuffers(int n, const std::uint32_t* buffers) const override;
   void* noglBufferDataMapped(Enum target, SizeIPtr size, const void* data) const override;
   bool noglBufferDataPinned(std::uint32_t name, SizeIPtr size, void* block) const override;

@@ -102,6 +102,23 @@ void HxSrVisArrayWrapper::takeDataBack()
   m_mapped = false;
 }
 
+bool HxSrVisArrayWrapper::takeDataBackOrDrop() noexcept
+{
+  if (!m_mapped)
+    return true;
+  const uint32_t bytes = byteSize();
+  auto* own = static_cast<uint8_t*>(bytes ? HxChunkHeap::allocate(bytes) : nullptr);
+  if (bytes && !own) {
+    dropMappedData();
+    return false;
+  }
+  if (bytes)
+    std::memcpy(own, m_data, bytes);
+  __atomic_store_n(&m_data, own, __ATOMIC_RELEASE);
+  m_mapped = false;
+  return true;
+}
+
 void HxSrVisArrayWrapper::dropMappedData()
 {
   if (!m_mapped)

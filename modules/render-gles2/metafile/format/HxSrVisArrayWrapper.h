@@ -115,6 +115,9 @@ public:
   bool dataMapped() const { return m_mapped; }
   // A mapped array holds its own copy again, while the mapping still lives.
   void takeDataBack();
+  // The same where the mapping goes whatever happens: with no memory left for the copy, the
+  // array lets the mapping go as dropMappedData does, and answers false.
+  bool takeDataBackOrDrop() noexcept;
   // A mapped array whose bytes are about to go anyway lets the mapping go without copying them
   // out: it is left empty, as a cleared array, its buffer name kept for the caller to give back.
   void dropMappedData();

@@ -6,14 +6,20 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <functional>
 #include <map>
 #include <memory>
 #include <numeric>
 #include <vector>
 
+#include <sys/mman.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
 #include "MetafileTestUtil.h"
 #include "kit/HxChunkHeap.h"
+#include "kit/HxError.h"
 #include "format/HxSrVisFlatMetafileContainer.h"
 #include "format/SrVisError.h"
 
@@ -510,3 +516,61 @@ TEST(MetafileArrayWrapper, DblToFloatNarrowsInOrder)
 }
 
 } // namespace
+
+// A mapping that goes while no memory is left for a copy of its bytes: takeDataBack says so
+// (HxError), and the rendition's way of giving up its context, which no error may leave (it
+// runs in destructors), lets the mapping go with the array left empty instead.
+TEST(MetafileArrayWrapper, AMappedArrayWithNoMemoryForItsCopyIsLeftEmptyWhereTheMappingMustGo)
+{
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+  GTEST_SKIP() << "the sanitizer's allocator ends the program where memory runs out";
+#endif
+  using W = HxSrVisArrayWrapper;
+  constexpr std::uint32_t kCount = 64u << 20; // 256 MB of floats
+  const std::size_t bytes = std::size_t(kCount) * sizeof(float);
+  // Pages never written read as zeros and take no memory.
+  void* mapping = mmap(nullptr, bytes, PROT_READ, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  ASSERT_NE(mapping, MAP_FAILED);
+  auto mapped = [&] {
+    auto a = std::make_unique<W>();
+    a->setArray(W::kVertexes, nullptr, kCount, W::kDs32);
+    a->setBufferName(7);
+    HxChunkHeap::release(a->useMapping(mapping));
+    return a;
+  };
+  std::unique_ptr<W> thrown = mapped(), dropped = mapped(), copied = mapped();
+
+  rlimit limit{};
+  ASSERT_EQ(getrlimit(RLIMIT_AS, &limit), 0);
+  const rlim_t before = limit.rlim_cur;
+  std::size_t held = 0;
+  {
+    std::ifstream statm("/proc/self/statm");
+    statm >> held;
+  }
+  limit.rlim_cur = held * std::size_t(sysconf(_SC_PAGESIZE)) + (64u << 20);
+  ASSERT_EQ(setrlimit(RLIMIT_AS, &limit), 0);
+  bool threw = false;
+  try {
+    thrown->takeDataBack();
+  } catch (const HxError&) {
+    threw = true;
+  }
+  const bool took = dropped->takeDataBackOrDrop();
+  limit.rlim_cur = before;
+  ASSERT_EQ(setrlimit(RLIMIT_AS, &limit), 0);
+
+  EXPECT_TRUE(threw);
+  EXPECT_TRUE(thrown->dataMapped()) << "still reading the mapping, which still lives";
+  EXPECT_FALSE(took);
+  EXPECT_FALSE(dropped->dataMapped());
+  EXPECT_EQ(dropped->count(), 0u) << "nothing is left to read past";
+  EXPECT_EQ(dropped->data(), nullptr);
+  // With memory to spare the copy is taken as before.
+  EXPECT_TRUE(copied->takeDataBackOrDrop());
+  EXPECT_FALSE(copied->dataMapped());
+  EXPECT_EQ(copied->count(), kCount);
+  EXPECT_NE(copied->data(), mapping);
+  thrown->dropMappedData();
+  munmap(mapping, bytes);
+}

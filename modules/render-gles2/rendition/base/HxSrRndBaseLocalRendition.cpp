@@ -46,7 +46,11 @@ HxSrRndBaseLocalRendition::HxSrRndBaseLocalRendition()
 
 HxSrRndBaseLocalRendition::~HxSrRndBaseLocalRendition()
 {
-  destroyContext();
+  // Nothing leaves a destructor: a context that cannot be given up cleanly (memory ran out)
+  // goes with the rendition.
+  try {
+    destroyContext();
+  } catch (...) {}
   m_sceneGraphConnection->closeStreams();
   m_stateBranches.clear();
   m_visualStyles.clear();
