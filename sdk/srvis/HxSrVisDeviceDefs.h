@@ -34,12 +34,17 @@ struct HxSrVisTextureDef
 {
   // kLinearFilter: linear filtering; kModulate: its colours multiplied by the drawing colour;
   // kCoverage: its colours are a glyph's coverage (a font atlas), so what lies behind shows
-  // through where the glyph does not cover.
+  // through where the glyph does not cover; kNegate: drawn with its colours inverted;
+  // kNormalMap: as a bump texture it already is a normal map; kRawOpacity: as an opacity
+  // texture it is drawn as it is, not reduced to one channel.
   enum Flags : uint16_t
   {
     kLinearFilter = 0x1,
     kModulate = 0x2,
-    kCoverage = 0x4
+    kCoverage = 0x4,
+    kNegate = 0x8,
+    kNormalMap = 0x10,
+    kRawOpacity = 0x80
   };
   uint16_t flags = 0;
   HxSmartPtr<HxRxObject> texture;

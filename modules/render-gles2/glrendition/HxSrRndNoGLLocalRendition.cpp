@@ -14,6 +14,7 @@
 #include "srvis/HxSrVisPlotStyles.h"
 #include "textures/HxSrVisBmNormalMap.h"
 #include "textures/HxSrVisTexture.h"
+#include "textures/HxSrVisTextureManager.h"
 #include "geometry/HxSrVisCamera.h"
 #include "kit/HxProcessHeap.h"
 
@@ -1245,7 +1246,11 @@ void convertBumpMap(std::vector<std::uint8_t>& rgba, std::uint32_t& width, std::
 // Any pixel format goes to GL as 8-bit RGBA, each channel scaled by its format's range.
 std::uint32_t HxSrRndNoGLLocalRendition::uploadTexture(const TextureRecGL2& record, TextureType type)
 {
-  const HxSmartPtr<HxSrVisTexture> held = record.resolver ? record.resolver->extractUnderlyingTexture() : nullptr;
+  HxSmartPtr<HxSrVisTexture> held = record.resolver ? record.resolver->extractUnderlyingTexture() : nullptr;
+  const std::uint16_t flags = record.def.flags;
+  // The device's own texture stays as it is: the inverted one is a copy.
+  if (held && (flags & HxSrVisTextureDef::kNegate))
+    held = HxSrVisTextureManager::negate(held.get());
   const HxSrVisTexture* texture = held.get();
   if (!texture || !texture->width() || !texture->height())
     return 0;
@@ -1262,9 +1267,9 @@ std::uint32_t HxSrRndNoGLLocalRendition::uploadTexture(const TextureRecGL2& reco
       rgba[i * 4 + c] = std::uint8_t(std::lround(std::min(std::max(value, 0.0), 1.0) * 255));
     }
   std::uint32_t width = w, height = h;
-  if (type == kOpacity)
+  if (type == kOpacity && !(flags & HxSrVisTextureDef::kRawOpacity))
     opacityToRed(rgba, hasAlphaChannel(texture->format()));
-  else if (type == kBumpMap)
+  else if (type == kBumpMap && !(flags & HxSrVisTextureDef::kNormalMap))
     convertBumpMap(rgba, width, height);
   else if (type == kDiffuse && (record.def.flags & HxSrVisTextureDef::kCoverage))
     coverageToAlpha(rgba);

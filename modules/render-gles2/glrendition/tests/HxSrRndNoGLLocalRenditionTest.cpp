@@ -1183,6 +1183,55 @@ TEST_F(GlRenditionTest, AnUploadedTextureIsLetGoWhenTheDeviceCanResolveItAgain)
   }
 }
 
+// The device's flags say what a channel's texture already is: an inverted texture is drawn
+// inverted, a normal map is not taken for heights again, an opacity texture may keep its colours.
+TEST_F(GlRenditionTest, TextureFlagsShapeWhatEachChannelUploads)
+{
+  using Callback = HxSrRndNoGLMetafileReaderCallback;
+  using Def = HxSrVisTextureDef;
+  struct Row
+  {
+    const char* name;
+    Callback::TextureType type;
+    std::uint16_t flags;
+    std::array<int, 4> rgba; // -1: not checked
+  };
+  const std::vector<Row> rows = {
+      {"diffuse as it is", Callback::kDiffuse, 0, {200, 10, 30, 100}},
+      {"diffuse inverted", Callback::kDiffuse, Def::kNegate, {55, 245, 225, 100}},
+      {"opacity reduced to its alpha", Callback::kOpacity, 0, {100, 100, 100, 100}},
+      {"opacity kept whole", Callback::kOpacity, Def::kRawOpacity, {200, 10, 30, 100}},
+      {"bump already a normal map", Callback::kBumpMap, Def::kNormalMap, {200, 10, 30, 100}},
+  };
+  // RGBA 200, 10, 30, 100 in every texel of a 2 x 2 image, stored BGRA.
+  std::uint8_t bgra[16];
+  for (int i = 0; i < 4; ++i) {
+    bgra[i * 4] = 30;
+    bgra[i * 4 + 1] = 10;
+    bgra[i * 4 + 2] = 200;
+    bgra[i * 4 + 3] = 100;
+  }
+  update();
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.name);
+    HxSrVisTextureDef def;
+    def.flags = r.flags;
+    def.texture = HxSrVisTextureManager::createTextureFrom(HxSrVisTexture::kBGRA8, 2, 2, 4, bgra, nullptr, false);
+    ASSERT_TRUE(def.texture);
+    rendition->onTextureAdded(9, def);
+    Callback::TextureBinding binding;
+    rendition->metafileGetTextureBinding(r.type, 9, binding);
+    ASSERT_NE(binding.name, 0u);
+    std::uint8_t texel[16] = {};
+    glBindTexture(GL_TEXTURE_2D, binding.name);
+    glGetTexImage(GL_TEXTURE_2D, 0, GL_RGBA, GL_UNSIGNED_BYTE, texel);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    for (int c = 0; c < 4; ++c)
+      EXPECT_NEAR(texel[c], r.rgba[std::size_t(c)], 1) << "channel " << c;
+    rendition->onTextureDeleted(9);
+  }
+}
+
 } // namespace
 
 namespace {
