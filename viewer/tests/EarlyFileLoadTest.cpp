@@ -273,7 +273,8 @@ TEST_F(EarlyFileLoadTest, TheImportDialogOfACommandLineFileNeverEndsTheProgram)
     QTimer guard;
     guard.setSingleShot(true);
     QObject::connect(&guard, &QTimer::timeout, [] { QCoreApplication::exit(kWentOn); });
-    guard.start(5000);
+    // Only a safety net: a loaded machine may take seconds to show and close the window.
+    guard.start(30000);
     EXPECT_EQ(QCoreApplication::exec(), 0) << c.name << ": closing the window ends the program";
     window.reset();
   }
