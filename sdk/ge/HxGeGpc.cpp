@@ -75,10 +75,12 @@ void addEdges(const gpc_polygon* polygon, std::vector<BudgetEdge>& edges)
 double scaleFor(const Box& box)
 {
   const double largest = std::max({std::fabs(box.x0), std::fabs(box.y0), std::fabs(box.x1), std::fabs(box.y1)});
-  if (!(largest > 0.0))
+  // An empty box (its corners still at infinity) or a degenerate one keeps the scale at 1.
+  if (!(largest > 0.0) || !std::isfinite(largest))
     return 1.0;
   const double limit = double(ClipperLib::loRange) / 2.0;
-  return std::ldexp(1.0, int(std::floor(std::log2(limit / largest))));
+  const double exponent = std::floor(std::log2(limit / largest));
+  return std::ldexp(1.0, int(std::clamp(exponent, -1000.0, 1000.0)));
 }
 
 ClipperLib::Paths pathsOf(const gpc_polygon* polygon, double scale)

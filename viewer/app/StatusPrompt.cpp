@@ -21,16 +21,18 @@ void StatusPrompt::watch(HxSkUIBaseView* view, std::function<HxSkUIBaseView*()> 
     if (view == m_owner)
       clear();
   });
-  connect(view, &QObject::destroyed, this, [this, view] {
+  connect(view, &QObject::destroyed, this, [this](QObject* gone) {
     // The pointer has already let go of a view in its destruction.
-    if (!m_owner || view == m_owner)
+    if (!m_owner || gone == m_owner)
       clear();
   });
 }
 
 void StatusPrompt::currentViewChanged(HxSkUIBaseView* current)
 {
-  if (current == m_owner)
+  if (current && current == m_owner.data())
+    return;
+  if (!current && !m_owner)
     return;
   clear();
   // A tool still waiting in the view shown again says so again.

@@ -35,7 +35,8 @@ private:
   void clear();
 
   QStatusBar* m_bar;
-  QPointer<HxSkUIBaseView> m_owner;
+  // The view as an object: a view in its destruction is no longer an HxSkUIBaseView.
+  QPointer<QObject> m_owner;
   QString m_text;
   QString m_command;
 };
