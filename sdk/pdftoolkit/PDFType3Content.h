@@ -25,7 +25,7 @@ public:
 class PDFContentStream4Type3 : public PDFIContentCommands4Type3
 {
 public:
-  PDFContentStream4Type3(PDFDocument& document, PDFObject stream) : m_document(&document), m_stream(stream) {}
+  PDFContentStream4Type3(PDFDocument&, PDFObject stream) : m_stream(stream) {}
   // A stream always is an indirect object.
   static PDFSmartPtr<PDFContentStream4Type3> createObject(PDFDocument& document, bool indirect = true);
 
@@ -38,7 +38,6 @@ protected:
   void write(const std::string& text) override { m_text += text; }
 
 private:
-  PDFDocument* m_document;
   PDFObject m_stream;
   std::string m_text;
 };

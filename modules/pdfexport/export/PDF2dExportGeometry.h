@@ -201,6 +201,7 @@ public:
   // A plotted arc (PDF2dExportGeometryPlot.cpp): stroked with butt ends and round joins at
   // its width, then the drawing context's ends and joins and the line weight come back.
   // False, nothing drawn, for an arc without a radius or a plane.
+  using Hx2dExportGeometry::ellipArcProc;
   bool ellipArcProc(const HxGeEllipArc3d& arc, double width);
   void plotGeneratorEllipseOut(const HxGeEllipArc3d& arc, double width) override { ellipArcProc(arc, width); }
   void dc_gouraud_polytriangle(const HxGePoint3d* vertices, int faceListSize, const int* faceList,
