@@ -19,25 +19,13 @@ std::vector<HxSkRGBColor> HxSkPointCloudData::getColors() const
 
 std::vector<HxGeVector3d> HxSkPointCloudData::getNormals() const
 {
-  std::vector<HxGeVector3d> normals;
-  for (const Vec3& n : record().normals)
-    normals.emplace_back(n.x, n.y, n.z);
-  return normals;
+  return toGeVectors(record().normals);
 }
 
 void HxSkPointCloudData::setNormals(const std::vector<HxGeVector3d>& normals)
 {
   assertWriteEnabled();
-  if (!normals.empty() && normals.size() != record().points.size())
-    fail(eHxSkInvalidInput);
-  std::vector<Vec3> kept;
-  kept.reserve(normals.size());
-  for (const HxGeVector3d& n : normals) {
-    if (!std::isfinite(n.x) || !std::isfinite(n.y) || !std::isfinite(n.z))
-      fail(eHxSkInvalidInput);
-    kept.push_back(Vec3{n.x, n.y, n.z});
-  }
-  record().normals = std::move(kept);
+  record().normals = checkedPointNormals(normals, record().points.size());
   noteChange();
 }
 

@@ -106,6 +106,29 @@ std::vector<HxGePoint3d> toGePoints(const PointArray& points)
   return out;
 }
 
+std::vector<HxGeVector3d> toGeVectors(const std::vector<Vec3>& vectors)
+{
+  std::vector<HxGeVector3d> out;
+  out.reserve(vectors.size());
+  for (const Vec3& v : vectors)
+    out.emplace_back(v.x, v.y, v.z);
+  return out;
+}
+
+std::vector<Vec3> checkedPointNormals(const std::vector<HxGeVector3d>& normals, std::size_t points)
+{
+  if (!normals.empty() && normals.size() != points)
+    fail(eHxSkInvalidInput);
+  std::vector<Vec3> kept;
+  kept.reserve(normals.size());
+  for (const HxGeVector3d& n : normals) {
+    if (!std::isfinite(n.x) || !std::isfinite(n.y) || !std::isfinite(n.z))
+      fail(eHxSkInvalidInput);
+    kept.push_back(Vec3{n.x, n.y, n.z});
+  }
+  return kept;
+}
+
 HxGeMatrix3d blockTransformOf(const InsertParams& insert)
 {
   HxGeMatrix3d scaling;

@@ -28,6 +28,10 @@ GeometryRecord checkedGeometry(GeometryRecord&& geometry);
 
 std::vector<HxGePoint3d> toGePoints(const std::vector<Vec3>& points);
 std::vector<HxGePoint3d> toGePoints(const PointArray& points);
+std::vector<HxGeVector3d> toGeVectors(const std::vector<Vec3>& vectors);
+// Per-point normals as a geometry keeps them: none, or one finite vector for each of its
+// points; HxSkError(eHxSkInvalidInput) for anything else.
+std::vector<Vec3> checkedPointNormals(const std::vector<HxGeVector3d>& normals, std::size_t points);
 // Block coordinates to the coordinates of the insert's owner: scaled, turned about the normal,
 // set on the plane of the normal and moved to the position.
 HxGeMatrix3d blockTransformOf(const InsertParams& insert);
