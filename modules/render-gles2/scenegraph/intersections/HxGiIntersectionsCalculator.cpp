@@ -321,7 +321,7 @@ void HxGiIntersectionsCalculator::recordSegment(size_t slot, const HxGePoint3d& 
         end->secondaryEdges.erase(e);
         end->primaryEdges.insert(e);
       }
-      break;
+      return; // the one edge stands for both finds
     }
     if (joined)
       return;

@@ -222,6 +222,25 @@ TEST(IntersectionsCalculator, SegmentsMergeIntoPointsAndEdges)
   EXPECT_THROW(calc.processPathCalculation(1), HxError_InvalidIndex);
 }
 
+TEST(IntersectionsCalculator, EdgeFoundAlongASurfaceAndAcrossStaysOneEdge)
+{
+  HxGiIntersectionsCalculator calc;
+  calc.initializeCalculations(kWorld, 1);
+  const int64_t a = calc.appendTriangleContainer();
+  calc.addContainerToBeTested(a);
+  calc.computeIntersections(a, kWorld);
+  // The middle segment runs along a triangle edge first and is then found crossing: a second
+  // edge between the same points would send the walk back and break the chain in two.
+  calc.recordSegment(0, {-1, 0, 0}, {0, 0, 0}, true);
+  calc.recordSegment(0, {0, 0, 0}, {1, 0, 0}, false);
+  calc.recordSegment(0, {0, 0, 0}, {1, 0, 0}, true);
+  calc.recordSegment(0, {1, 0, 0}, {2, 0, 0}, true);
+  ASSERT_EQ(calc.processPathCalculation(0), 1u);
+  const auto& vertices = calc.chains()[0].vertices;
+  ASSERT_EQ(vertices.size(), 4u);
+  EXPECT_DOUBLE_EQ(std::fabs(vertices.front()->point.x - vertices.back()->point.x), 3.0);
+}
+
 TEST(TriangleTests, OverlapAndPlacement)
 {
   const HxGePoint3d t[3] = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}};
