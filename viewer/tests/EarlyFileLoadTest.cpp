@@ -265,6 +265,8 @@ TEST_F(EarlyFileLoadTest, TheImportDialogOfACommandLineFileNeverEndsTheProgram)
     });
     check.start(20);
     EXPECT_EQ(QCoreApplication::exec(), kWentOn) << c.name;
+    // Its next shot would end the loop below with kWentOn before the close had ended it.
+    check.stop();
     EXPECT_FALSE(closer.texts().isEmpty()) << c.name;
     EXPECT_EQ(window->fileTabs()->count(), c.tabs) << c.name;
 
