@@ -202,6 +202,8 @@ HxSkResult hxSkExportToPdf(const HxSkDatabaseId& databaseId, const HxSkPdfExport
     for (const HxString& name : drawing->leftOut())
       text += L" \"" + name.str() + L"\"";
   }
+  for (const HxString& note : drawing->notes())
+    text += (text.empty() ? L"" : L"\n") + note.str();
   for (const HxString& note : notes)
     text += (text.empty() ? L"" : L"\n") + note.str();
   if (!text.empty())

@@ -53,10 +53,12 @@ public:
   const PDFExportParams& params() const { return m_params; }
   PDFExportParams& params() { return m_params; }
 
-  // The font program of a TrueType file, read on first use; null when the file is no font.
+  // The font program of a TrueType file, read on first use; null, and a note naming the file
+  // and why, when the file cannot be read or is no font.
   std::shared_ptr<SX_PDF::PDFFontProgram> fontProgram(const HxString& fontFile);
 
-  // The stroke font of a file, read on first use; null when the file is no such font.
+  // The stroke font of a file, read on first use; null, and a note naming the file and why,
+  // when the file cannot be read or is no such font.
   std::shared_ptr<HxGiShapeFont> shapeFont(const HxString& fontFile);
   PdfType3Optimizer& type3Optimizer() { return *m_pType3Optimizer; }
   // The loaded font of a text style (its stroke font, or its TrueType program); null when
@@ -69,6 +71,7 @@ public:
   SX_PDF::PDFObject m_currentPage;
 
 private:
+  void addUnusedFontNote(const HxString& fontFile, const std::string& problem);
   uint32_t checkVersionAndPrc();
   uint32_t resolveLayouts();
   uint32_t resolvePageSizes();

@@ -12,6 +12,7 @@
 #include "lumiste/params/HxSkDwgImportParams.h"
 #include "lumiste/params/HxSkPdfExportParams.h"
 
+#include "NamedFileCases.h"
 #include "PdfCheckTools.h"
 
 #include <gtest/gtest.h>
@@ -23,6 +24,7 @@
 #include <cmath>
 #include <cstdio>
 #include <fstream>
+#include <iterator>
 #include <string>
 
 namespace {
@@ -79,6 +81,18 @@ std::string texts(int count)
     entities += "0\nTEXT\n8\n0\n10\n" + std::to_string(i % 300) + "\n20\n" + std::to_string(i / 300) +
                 "\n30\n0\n40\n0.5\n1\nText " + std::to_string(i) + "\n";
   return drawing(entities);
+}
+
+// A text in a style whose font is named by its file, as a TrueType face is named in a text
+// style's extended data.
+std::string textInFontFile(const std::string& fontFile)
+{
+  const std::string tables = "0\nSECTION\n2\nTABLES\n0\nTABLE\n2\nSTYLE\n70\n1\n0\nSTYLE\n2\nNamed\n70\n0\n40\n0\n"
+                             "41\n1\n50\n0\n71\n0\n42\n2.5\n3\nnamed.ttf\n4\n\n1001\nACAD\n1000\n" +
+                             fontFile + "\n1071\n0\n0\nENDTAB\n0\nENDSEC\n";
+  const std::string text = "0\nTEXT\n8\n0\n7\nNamed\n10\n0\n20\n0\n30\n0\n40\n1\n1\nNamedFontText\n";
+  return "0\nSECTION\n2\nHEADER\n9\n$ACADVER\n1\nAC1015\n0\nENDSEC\n" + tables + "0\nSECTION\n2\nENTITIES\n" + text +
+         "0\nENDSEC\n0\nEOF\n";
 }
 
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
@@ -246,6 +260,40 @@ TEST_F(PdfExportHostile, SheetsOfThousandsOfShadedViewportsExportInGoodTime)
     // The model page and the sheet.
     EXPECT_EQ(PdfTest::pdfinfoField(path, "Pages"), "2") << what;
   }
+}
+
+// A text style's font file that leads to /dev/zero made the vector exports read it until
+// memory ran out, a pipe made them wait for ever and a folder failed them ("Internal error."),
+// and a file of another kind left the text out without a word. Each is now passed over: the
+// text is written in the fallback font, and the export names the file and why. A name that
+// is no file (a typeface's) falls back without a word, and a good font file is used.
+TEST_F(PdfExportHostile, TextStylesWhoseFontFilesCannotBeReadFallBackAndSaySo)
+{
+  std::ifstream in("/usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf", std::ios::binary);
+  const std::string mono((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  ASSERT_FALSE(mono.empty());
+  const NamedFileCases files("pdf-export", mono, 300ull << 20, ".ttf");
+  for (const NamedFileCase& c : files.cases())
+    for (const HxSkGsView::RenderMode mode : {HxSkGsView::kWireframe, HxSkGsView::kHiddenLine}) {
+      const std::string what = c.label + (mode == HxSkGsView::kWireframe ? ", wireframe" : ", hidden line");
+      const Exported exported = exportDrawing(textInFontFile(c.path), mode);
+      ASSERT_EQ(exported.result, eHxSkOk) << what << ": " << exported.message;
+      expectEndedWell(exported, what.c_str());
+      EXPECT_NE(PdfTest::run("pdftotext '" + path + "' -").output.find("NamedFontText"), std::string::npos) << what;
+      const std::string fonts = PdfTest::run("pdffonts '" + path + "'").output;
+      EXPECT_NE(fonts.find(c.good ? "DejaVuSansMono" : "DejaVuSans "), std::string::npos) << what << "\n" << fonts;
+      EXPECT_EQ(PdfTest::objectsText(path).find("not a file of this kind"), std::string::npos) << what;
+      if (c.good || c.label == "a missing file") {
+        EXPECT_EQ(exported.message, "") << what;
+        continue;
+      }
+      EXPECT_EQ(exported.message.rfind("The font file \"" + c.path + "\" is not used (", 0), 0u)
+          << what << ": " << exported.message;
+      EXPECT_NE(exported.message.find(c.reason.empty() ? "it is no font" : c.reason), std::string::npos)
+          << what << ": " << exported.message;
+      EXPECT_NE(exported.message.find("): its texts are written in DejaVu Sans"), std::string::npos)
+          << what << ": " << exported.message;
+    }
 }
 
 } // namespace
