@@ -6,6 +6,7 @@
 
 #include "pdfexport/PDFExportParams.h"
 #include "export/PdfType3Optimizer.h"
+#include "ge/HxGeGpc.h"
 #include "gi/HxGiGeometry.h"
 #include "pdftoolkit/PDFContentStream.h"
 #include "pdftoolkit/PDFFontOptimizer.h"
@@ -67,6 +68,12 @@ public:
   // The optimizer the export's TrueType text reports its characters to.
   SX_PDF::PDFFontOptimizer& fontOptimizer() { return m_pFontOptimizer ? *m_pFontOptimizer : m_ownFontOptimizer; }
 
+  // What the clip outlines of all rendered viewports of the export may cost together: twice
+  // what one may, so that a sheet of viewports each cut within its own budget is cut within
+  // a few of them, and the viewports past it are clipped to their outlines' boxes.
+  gpc_budget& viewportClipBudget() { return m_viewportClipBudget; }
+  static constexpr gpc_budget kViewportClipBudget = {400'000, 100'000'000};
+
   SX_PDF::PDFContentStream* m_currentContent = nullptr;
   SX_PDF::PDFObject m_currentPage;
 
@@ -89,6 +96,7 @@ private:
   std::map<std::wstring, std::shared_ptr<const HxFont>> m_textFonts;
   SX_PDF::PDFFontOptimizer* m_pFontOptimizer = nullptr;
   SX_PDF::PDFFontOptimizer m_ownFontOptimizer;
+  gpc_budget m_viewportClipBudget = kViewportClipBudget;
 };
 
 } // namespace SX_PDF_2D_EXPORT

@@ -26,6 +26,8 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -47,19 +49,45 @@ const std::string kModel = "0\nSOLID\n8\n0\n62\n5\n10\n0\n20\n0\n11\n1\n21\n0\n1
                            "0\nLINE\n8\n0\n10\n0\n20\n0\n11\n1\n21\n1\n";
 const std::string kSheet = "0\nVIEWPORT\n67\n1\n8\n0\n10\n5\n20\n5\n30\n0\n40\n30\n41\n30\n68\n1\n69\n1\n";
 
-// A viewport of the sheet clipped to a star of n points, each edge jumping `jump` points on:
-// its edges cross some n * (jump - 1) times.
-std::string starClippedViewport(int n, int jump)
+// The points of a star of n points on the unit circle, each edge jumping `jump` points on: its
+// edges cross some n * (jump - 1) times (a star whose jump divides n traces a polygon of
+// n / jump points that many times).
+std::vector<std::pair<double, double>> star(int n, int jump)
 {
-  std::string outline = "0\nLWPOLYLINE\n5\nC1\n67\n1\n8\n0\n90\n" + std::to_string(n) + "\n70\n1\n";
+  std::vector<std::pair<double, double>> points;
   for (int i = 0; i < n; ++i) {
     const double a = 2.0 * M_PI * double((long long)i * jump % n) / double(n);
-    outline += "10\n" + number(5 + 3 * std::cos(a)) + "\n20\n" + number(5 + 3 * std::sin(a)) + "\n";
+    points.emplace_back(std::cos(a), std::sin(a));
   }
-  return drawing(kModel + kSheet +
-                 "0\nVIEWPORT\n67\n1\n8\n0\n68\n2\n69\n2\n10\n5\n20\n5\n40\n6\n41\n6\n12\n0.5\n22\n0.5\n45\n3\n"
-                 "90\n65536\n340\nC1\n" +
-                 outline);
+  return points;
+}
+
+// A polygon of `count` points on the unit circle, traced `turns` times.
+std::vector<std::pair<double, double>> tracedCircle(int count, int turns)
+{
+  std::vector<std::pair<double, double>> points;
+  for (int i = 0; i < count * turns; ++i) {
+    const double a = 2.0 * M_PI * double(i % count) / double(count);
+    points.emplace_back(std::cos(a), std::sin(a));
+  }
+  return points;
+}
+
+// `count` viewports of the sheet, 8 to a row, each 6 units square and clipped to the outline
+// scaled by 3 about its centre.
+std::string clippedViewports(const std::vector<std::pair<double, double>>& outline, int count = 1)
+{
+  std::string entities = kModel + kSheet;
+  for (int k = 0; k < count; ++k) {
+    const std::string handle = "C" + std::to_string(k + 1);
+    const double x = 5 + 7 * (k % 8), y = 5 + 7 * (k / 8);
+    entities += "0\nVIEWPORT\n67\n1\n8\n0\n68\n2\n69\n" + std::to_string(k + 2) + "\n10\n" + number(x) + "\n20\n" +
+                number(y) + "\n40\n6\n41\n6\n12\n0.5\n22\n0.5\n45\n3\n90\n65536\n340\n" + handle + "\n";
+    entities += "0\nLWPOLYLINE\n5\n" + handle + "\n67\n1\n8\n0\n90\n" + std::to_string(outline.size()) + "\n70\n1\n";
+    for (const auto& [px, py] : outline)
+      entities += "10\n" + number(x + 3 * px) + "\n20\n" + number(y + 3 * py) + "\n";
+  }
+  return drawing(entities);
 }
 
 // A sheet of `count` viewports on the model, 40 to a row, each 0.7 units square.
@@ -205,22 +233,36 @@ protected:
 // A shaded viewport clipped to a self-crossing star: the clip union swept every band between
 // crossings (a 1,001-point star took 20 GB, and wrote through a null pointer under a limit).
 // A star of a hundred thousand crossings is clipped whole; past the clip's budget the picture
-// is clipped to the outline's box and the export says so.
+// is clipped to the outline's box and the export says so. An outline that runs over itself
+// (a circle traced three times took 24 s, a polygon of 33,333 points traced three times over
+// 60 s) is clipped whole, and a sheet of viewports shares one budget: 40 viewports of a
+// hundred thousand crossings each took 16 s, each clipped whole.
 TEST_F(PdfExportHostile, ViewportsClippedToSelfCrossingStarsExportInGoodTime)
 {
-  const std::string boxed = "A viewport's clip outline crosses itself too often to be cut in good time: its picture "
-                            "is clipped to the outline's bounding box";
+  const std::string boxed = "A viewport's clip outline is too intricate to be cut in good time: its picture is "
+                            "clipped to the outline's bounding box";
   const struct
   {
-    int points, jump;
-    bool whole;
-  } cases[] = {{1001, 100, true}, {1001, 499, false}, {20000, 9999, false}};
+    const char* name;
+    std::vector<std::pair<double, double>> outline;
+    int viewports;
+    std::string message;
+  } cases[] = {
+      {"a 1,001-point star", star(1001, 100), 1, ""},
+      {"a 1,001-point star of 500,000 crossings", star(1001, 499), 1, boxed},
+      {"a 20,000-point star", star(20000, 9999), 1, boxed},
+      {"a circle traced 3 times", tracedCircle(2222, 3), 1, ""},
+      {"a 99,999-point star, every third", star(99999, 3), 1, ""},
+      // Four fit the sheet's budget of twice one clip's.
+      {"40 viewports of 1,001-point stars", star(1001, 100), 40,
+       "36 viewports' clip outlines are too intricate to be cut in good time: their pictures are clipped to the "
+       "outlines' bounding boxes"},
+  };
   for (const auto& c : cases) {
-    const Exported exported = exportDrawing(starClippedViewport(c.points, c.jump), HxSkGsView::kGouraudShaded);
-    const std::string what = std::to_string(c.points) + "-point star";
-    ASSERT_EQ(exported.result, eHxSkOk) << what << ": " << exported.message;
-    expectEndedWell(exported, what.c_str());
-    EXPECT_EQ(exported.message, c.whole ? std::string() : boxed) << what;
+    const Exported exported = exportDrawing(clippedViewports(c.outline, c.viewports), HxSkGsView::kGouraudShaded);
+    ASSERT_EQ(exported.result, eHxSkOk) << c.name << ": " << exported.message;
+    expectEndedWell(exported, c.name);
+    EXPECT_EQ(exported.message, c.message) << c.name;
   }
 }
 
