@@ -90,14 +90,17 @@ std::string clippedViewports(const std::vector<std::pair<double, double>>& outli
   return drawing(entities);
 }
 
-// A sheet of `count` viewports on the model, 40 to a row, each 0.7 units square.
-std::string viewports(int count)
+// A sheet of `count` viewports on the model, 40 to a row, each 0.7 units square or, given
+// `sizes`, of as many sizes from 0.5 to 0.7 in turn.
+std::string viewports(int count, int sizes = 1)
 {
   std::string sheet = kSheet;
-  for (int k = 0; k < count; ++k)
+  for (int k = 0; k < count; ++k) {
+    const std::string side = number(sizes > 1 ? 0.5 + 0.2 * (k % sizes) / (sizes - 1) : 0.7);
     sheet += "0\nVIEWPORT\n67\n1\n8\n0\n68\n2\n69\n" + std::to_string(k + 2) + "\n10\n" +
-             number(0.5 + (k % 40) * 0.75) + "\n20\n" + number(0.5 + (k / 40) * 0.75) +
-             "\n40\n0.7\n41\n0.7\n12\n0.5\n22\n0.5\n45\n1\n";
+             number(0.5 + (k % 40) * 0.75) + "\n20\n" + number(0.5 + (k / 40) * 0.75) + "\n40\n" + side + "\n41\n" +
+             side + "\n12\n0.5\n22\n0.5\n45\n1\n";
+  }
   return drawing(kModel + sheet);
 }
 
@@ -291,12 +294,17 @@ TEST_F(PdfExportHostile, SixtyThousandShadedTextsExportOrRunOutOfMemoryAndSaySo)
 // A sheet of a thousand shaded viewports: each was drawn by a device of its own, made with a
 // view for every viewport of the sheet, and through an offscreen context and device made
 // again for each picture (13 s and 327 MB; 5,000 ran out of memory). Two thousand end in
-// good time too.
+// good time too, and so does a sheet of viewports in five sizes in turn, whose pictures each
+// made a context of their own (17.5 s): the pictures of an export share one.
 TEST_F(PdfExportHostile, SheetsOfThousandsOfShadedViewportsExportInGoodTime)
 {
-  for (int count : {1000, 2000}) {
-    const Exported exported = exportDrawing(viewports(count), HxSkGsView::kGouraudShaded);
-    const std::string what = std::to_string(count) + " viewports";
+  const struct
+  {
+    int count, sizes;
+  } cases[] = {{1000, 1}, {2000, 1}, {1000, 5}};
+  for (const auto& c : cases) {
+    const Exported exported = exportDrawing(viewports(c.count, c.sizes), HxSkGsView::kGouraudShaded);
+    const std::string what = std::to_string(c.count) + " viewports of " + std::to_string(c.sizes) + " sizes";
     ASSERT_EQ(exported.result, eHxSkOk) << what << ": " << exported.message;
     expectEndedWell(exported, what.c_str());
     // The model page and the sheet.
