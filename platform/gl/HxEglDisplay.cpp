@@ -39,7 +39,8 @@ void fitRasterizerThreadsToAddressSpace()
   std::ifstream("/proc/self/statm") >> pages;
   const std::uint64_t held = pages * std::uint64_t(sysconf(_SC_PAGESIZE));
   const std::uint64_t room = std::uint64_t(limit.rlim_cur) > held ? std::uint64_t(limit.rlim_cur) - held : 0;
-  const std::uint64_t threads = std::min<std::uint64_t>(room / 2 / kThreadSpace, std::thread::hardware_concurrency());
+  const std::uint64_t threads =
+      std::min<std::uint64_t>(room / 2 / kThreadSpace, std::max(1u, std::thread::hardware_concurrency()));
   setenv("LP_NUM_THREADS", std::to_string(threads).c_str(), 0);
 }
 

@@ -109,7 +109,6 @@ const char* HxNamedFile::kindName(HxNamedFileKind kind)
   switch (kind) {
   case HxNamedFileKind::kFontProgram: return "font file";
   case HxNamedFileKind::kShapeFont: return "shape file";
-  case HxNamedFileKind::kRasterImage: return "image file";
   case HxNamedFileKind::kModelPart: return "part file";
   case HxNamedFileKind::kMaterialLibrary: return "material library";
   }
@@ -123,8 +122,6 @@ std::uint64_t HxNamedFile::sizeLimit(HxNamedFileKind kind)
   case HxNamedFileKind::kFontProgram: return 256 * kMegabyte;
   // A shape file holds at most 65,535 shapes of at most 2,000 bytes each.
   case HxNamedFileKind::kShapeFont: return 128 * kMegabyte;
-  // Scanned sheets and aerial photographs run to some hundreds of megabytes.
-  case HxNamedFileKind::kRasterImage: return 1024 * kMegabyte;
   // A part file is a model as large as the one that names it may be.
   case HxNamedFileKind::kModelPart: return 2048 * kMegabyte;
   case HxNamedFileKind::kMaterialLibrary: return 256 * kMegabyte;

@@ -1,5 +1,5 @@
 #pragma once
-// Files that a drawing or a model names: its fonts, shape files, images, the part files of an
+// Files that a drawing or a model names: its fonts and shape files, the part files of an
 // assembly, the material libraries of a mesh. Whatever the name leads to, such a file is read
 // here by one rule: a regular file (a link is followed to one) no larger than its kind holds.
 // A folder, a device, a pipe or a socket, or a file past its kind's size, is refused before
@@ -15,7 +15,6 @@ enum class HxNamedFileKind
 {
   kFontProgram,    // a TrueType or OpenType font, or a collection of them
   kShapeFont,      // a compiled shape or big font
-  kRasterImage,    // an image a drawing places
   kModelPart,      // a part file an assembly names
   kMaterialLibrary // the material library of a mesh
 };

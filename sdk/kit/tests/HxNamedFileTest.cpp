@@ -14,8 +14,7 @@
 namespace {
 
 const HxNamedFileKind kKinds[] = {HxNamedFileKind::kFontProgram, HxNamedFileKind::kShapeFont,
-                                  HxNamedFileKind::kRasterImage, HxNamedFileKind::kModelPart,
-                                  HxNamedFileKind::kMaterialLibrary};
+                                  HxNamedFileKind::kModelPart, HxNamedFileKind::kMaterialLibrary};
 
 // Bytes of every kind, a zero among them.
 const std::string kGood("\0\x01 the bytes of a good file\n", 28);
