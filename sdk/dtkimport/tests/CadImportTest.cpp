@@ -2,10 +2,10 @@
 // on two layers, a trimmed IGES surface, their units, facet resolutions, and cut or damaged
 // copies of them.
 #include "CadImportFixture.h"
+#include "NamedFileCases.h"
 #include "NoImportTimings.h"
 #include "ProcessCpuTime.h"
 #include "ShadedModelDevice.h"
-#include "NamedFileCases.h"
 #include "StepAssemblyText.h"
 #include "document/CadDocument.h"
 #include "geometry/FaceBudget.h"
