@@ -338,9 +338,22 @@ void ProductGeometryBuilder::listNamed(GeometryKernel& kernel)
       skip(e.label(), e.what());
 }
 
-void ProductGeometryBuilder::addRepresentations(const IfcRecord& product, const Transform& world,
-                                                GeometryKernel& kernel, std::vector<ItemGeometry>& out)
+// A product's placement; one the file names but does not hold (one it lacks, or one that
+// could not be read) is refused, never read as the origin.
+Transform ProductGeometryBuilder::placementOf(const IfcRecord& product, Placements& placements) const
 {
+  const IfcValue& placement = product.arg(5);
+  if (m_table.dangles(placement))
+    throw GeometryError(product.label, "its placement #" + std::to_string(placement.untyped().label) +
+                                           " is not in the file or could not be read");
+  return placements.objectPlacement(m_table.deref(placement));
+}
+
+std::size_t ProductGeometryBuilder::addRepresentations(const IfcRecord& product, const Transform& world,
+                                                       GeometryKernel& kernel, std::vector<ItemGeometry>& out,
+                                                       const std::string& whenLeftOut)
+{
+  std::size_t leftOut = 0;
   // One body alone is drawn, the next where one draws nothing; a product without a body
   // shows its outlines as lines.
   const std::size_t first = out.size();
@@ -359,10 +372,10 @@ void ProductGeometryBuilder::addRepresentations(const IfcRecord& product, const 
                    [&](const IfcRecord* a, const IfcRecord* b) { return bodyRank(*a) < bodyRank(*b); });
   for (const IfcRecord* body : bodies)
     if (out.size() == first)
-      addItems(*body, world, kernel, out);
+      leftOut += addItems(*body, world, kernel, out, whenLeftOut);
   if (out.size() == first)
     for (const IfcRecord* outline : outlines)
-      addItems(*outline, world, kernel, out);
+      leftOut += addItems(*outline, world, kernel, out, whenLeftOut);
   // An alignment draws its axis curve.
   if (product.is("IFCALIGNMENT") && out.empty())
     if (const IfcRecord* axis = m_table.ref(product, 7)) {
@@ -372,39 +385,49 @@ void ProductGeometryBuilder::addRepresentations(const IfcRecord& product, const 
         throw;
       } catch (const GeometryError& e) {
         skip(e.label(), e.what());
+        ++leftOut;
       } catch (const std::exception& e) {
         skip(axis->label, e.what());
+        ++leftOut;
       }
     }
   // A product drawn by nothing else but a body that is a plan drawing is not lost unsaid.
   if (out.size() == first)
-    for (const IfcRecord* drawing : drawings)
-      skip(drawing->label, "the body lies in a 2-dimensional plan context and holds no solid or surface: it is "
-                           "not drawn in the model");
+    for (const IfcRecord* drawing : drawings) {
+      skip(drawing->label, whenLeftOut + "the body lies in a 2-dimensional plan context and holds no solid or surface: "
+                                         "it is not drawn in the model");
+      ++leftOut;
+    }
+  return leftOut;
 }
 
-void ProductGeometryBuilder::addItems(const IfcRecord& representation, const Transform& world, GeometryKernel& kernel,
-                                      std::vector<ItemGeometry>& out)
+std::size_t ProductGeometryBuilder::addItems(const IfcRecord& representation, const Transform& world,
+                                             GeometryKernel& kernel, std::vector<ItemGeometry>& out,
+                                             const std::string& whenLeftOut)
 {
+  std::size_t leftOut = 0;
   for (const IfcRecord* item : m_table.refs(representation.arg(3))) {
     if (item->is("IFCBOUNDINGBOX"))
       continue; // bounds the product, whatever its representation is called
+    ++leftOut;
     try {
       kernel.addItem(*item, world, out);
+      --leftOut;
     } catch (const WorkBudgetSpent&) {
       throw; // the product is given up whole
     } catch (const GeometryError& e) {
-      skip(e.label(), e.what());
+      skip(e.label(), whenLeftOut + e.what());
     } catch (const std::bad_alloc&) {
-      skip(item->label, "the item is too large to be made");
+      skip(item->label, whenLeftOut + "the item is too large to be made");
     } catch (const std::length_error&) {
-      skip(item->label, "the item is too large to be made");
+      skip(item->label, whenLeftOut + "the item is too large to be made");
     } catch (const std::exception&) {
       // The library's own text means nothing to the user.
-      skip(item->label, "the item could not be made");
+      skip(item->label, whenLeftOut + "the item could not be made");
     }
     listNamed(kernel);
   }
+  return leftOut;
 }
 
 void ProductGeometryBuilder::cutOpenings(const IfcRecord& host, std::vector<ItemGeometry>& items,
@@ -416,10 +439,15 @@ void ProductGeometryBuilder::cutOpenings(const IfcRecord& host, std::vector<Item
   // All of the host's openings are cut in one pass: one after the other, each cut would go
   // over the whole host, ever larger, again.
   std::vector<ItemGeometry> cut;
+  const std::string notCut = "the opening was not cut: ";
   for (const IfcRecord* opening : found->second) {
     try {
       std::vector<ItemGeometry> own;
-      addRepresentations(*opening, placements.objectPlacement(m_table.ref(*opening, 5)), kernel, own);
+      const std::size_t leftOut = addRepresentations(*opening, placementOf(*opening, placements), kernel, own, notCut);
+      // An opening with nothing to cut with is not passed over unsaid.
+      if (!leftOut &&
+          std::none_of(own.begin(), own.end(), [](const ItemGeometry& g) { return !g.mesh.isEmpty() || g.solid; }))
+        skip(opening->label, notCut + "it has no solid to cut with");
       cut.insert(cut.end(), std::make_move_iterator(own.begin()), std::make_move_iterator(own.end()));
     } catch (const WorkBudgetSpent&) {
       throw;
@@ -479,7 +507,7 @@ ProductGeometry ProductGeometryBuilder::buildOne(const IfcRecord& product, Geome
   result.product = &product;
   Transform world;
   try {
-    world = placements.objectPlacement(m_table.ref(product, 5));
+    world = placementOf(product, placements);
   } catch (const GeometryError& e) {
     skip(e.label(), e.what());
     return result;

@@ -578,13 +578,17 @@ TEST_F(IfcImport, MalformedFileImportsTheRestAndListsWhatItSkipped)
   for (std::uint64_t label : {203u, 303u, 403u})
     EXPECT_NE(std::find(labels.begin(), labels.end(), label), labels.end()) << label;
 
-  // Loading with validation also names what the reader dropped: the dangling reference.
+  // The extrusion is named with the profile the file lacks; loading with validation also names
+  // what the reader dropped: the dangling reference.
+  const auto danglingNamed = [](const ifcimport::IfcImportReport& report) {
+    return std::count_if(report.skipped.begin(), report.skipped.end(), [](const ifcimport::SkippedItem& s) {
+      return s.label == 203u && s.reason.find("#9999") != std::string::npos;
+    });
+  };
   HxSkIfcImportParams validating;
   validating.setLoadingWithValidation(true);
-  std::size_t danglingNamed = 0;
-  for (const auto& s : report(path, validating).skipped)
-    danglingNamed += s.label == 203u && s.reason.find("9999") != std::string::npos;
-  EXPECT_EQ(danglingNamed, 1u);
+  EXPECT_EQ(danglingNamed(r), 1);
+  EXPECT_EQ(danglingNamed(report(path, validating)), 2);
   EXPECT_GT(report(path, validating).skipped.size(), r.skipped.size());
 }
 
