@@ -118,10 +118,11 @@ FlatBoolean BooleanTree::flat(const IfcRecord& group) const
   struct Step
   {
     const IfcRecord* record;
-    std::size_t cut; // the innermost of the cuts that follow it
-    bool body;
+    std::size_t cut;  // the innermost of the cuts that follow it
+    bool body;        // no union on the way to it
+    bool differences; // a difference on the way to it
   };
-  std::vector<Step> pending{{&group, FlatBoolean::kNone, true}};
+  std::vector<Step> pending{{&group, FlatBoolean::kNone, true, false}};
   std::unordered_set<std::uint64_t> expanded;
   // A piece met again where the same cuts follow it is taken once (a union of a solid with itself).
   std::set<std::pair<std::uint64_t, std::size_t>> pieces;
@@ -134,9 +135,13 @@ FlatBoolean BooleanTree::flat(const IfcRecord& group) const
         flat.pieces.push_back({&r, step.cut, step.body});
       continue;
     }
-    if (!expanded.insert(r.label).second)
-      throw NestingTooDeep(r.label, isDifference(r) ? "the chain of differences comes back to one of its own links"
-                                                    : "the unions go round in a circle: one is an operand of itself");
+    if (!expanded.insert(r.label).second) {
+      const bool unions = !step.body || isUnion(r), differences = step.differences || isDifference(r);
+      throw NestingTooDeep(r.label, !unions        ? "the chain of differences comes back to one of its own links"
+                                    : !differences ? "the unions go round in a circle: one is an operand of itself"
+                                                   : "the unions and differences go round in a circle: #" +
+                                                         std::to_string(r.label) + " is an operand of itself");
+    }
     flat.links.push_back(&r);
     if (isDifference(r)) {
       std::size_t cut = step.cut;
@@ -145,7 +150,7 @@ FlatBoolean BooleanTree::flat(const IfcRecord& group) const
         cut = flat.cuts.size() - 1;
       }
       if (const IfcRecord* first = operandOf(m_table, r, 1, step.body, flat.missing))
-        pending.push_back({first, cut, step.body});
+        pending.push_back({first, cut, step.body, true});
       continue;
     }
     // The second operand waits under the first, which is walked first.
@@ -153,7 +158,7 @@ FlatBoolean BooleanTree::flat(const IfcRecord& group) const
     const IfcRecord* first = operandOf(m_table, r, 1, false, flat.missing);
     for (const IfcRecord* operand : {second, first})
       if (operand)
-        pending.push_back({operand, step.cut, false});
+        pending.push_back({operand, step.cut, false, step.differences});
   }
   // The cutters written alike are one, the innermost kept; each is compared only with those of
   // its digest.

@@ -96,7 +96,7 @@ private:
   // The operand's solid; none where it cannot be made, bounds no volume or crosses itself,
   // named as left out of its boolean.
   std::optional<Mesh> usableOperand(const IfcRecord& item);
-  std::optional<Mesh> usableHalfSpace(const IfcRecord& item, const Box3& around);
+  std::optional<Mesh> usableHalfSpace(const IfcRecord& item, const Box3& around, bool placedFirst = true);
   std::optional<Cutter> cutterOf(const IfcRecord& record, const Box3& around);
   static bool mayCut(const Cutter& cutter, const Box3& box);
   static bool cutsFollowWhatTheyReach(const FlatBoolean& flat, const std::vector<Mesh>& solids,

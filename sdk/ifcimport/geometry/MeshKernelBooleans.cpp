@@ -191,12 +191,12 @@ Mesh MeshKernel::uncut(const IfcRecord& item, Mesh solid)
   return solid;
 }
 
-// The half-space as the box that cuts a solid of that extent; none where it is not applied
-// (its plane too far to place), or cannot be made, which is named.
-std::optional<Mesh> MeshKernel::usableHalfSpace(const IfcRecord& item, const Box3& around)
+// The half-space as the box that cuts a solid of that extent; none where it cannot be made,
+// or, where asked, is not applied (its plane too far to place), which is named.
+std::optional<Mesh> MeshKernel::usableHalfSpace(const IfcRecord& item, const Box3& around, bool placedFirst)
 {
   try {
-    if (!placesHalfSpace(item, around))
+    if (placedFirst && !placesHalfSpace(item, around))
       return std::nullopt;
     return halfSpace(item, around);
   } catch (const GeometryError& e) {
@@ -221,8 +221,9 @@ std::optional<MeshKernel::Cutter> MeshKernel::cutterOf(const IfcRecord& record, 
     cutter.box = cutter.solid.bounds();
     return cutter;
   }
-  // Made once against all it may cut, to find what keeps it from being made.
-  if (!usableHalfSpace(record, around))
+  // Made once against all it may cut, to find what keeps it from being made; whether it is
+  // placed near enough is asked of each solid it cuts.
+  if (!usableHalfSpace(record, around, false))
     return std::nullopt;
   const Transform plane = m_placements.axisPlacement(m_table.ref(*m_table.ref(record, 0), 0));
   cutter.planeOrigin = plane.origin;

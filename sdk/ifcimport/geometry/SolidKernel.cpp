@@ -835,7 +835,7 @@ TopoDS_Shape SolidKernel::flatBoolean(const IfcRecord& item, const FlatBoolean& 
   for (std::size_t cut = flat.cuts.size(); cut-- > 0;)
     if (flat.cuts[cut].alike == cut) {
       const IfcRecord& cutter = *flat.cuts[cut].cutter;
-      cutters[cut] = isHalfSpace(cutter) ? usableHalfSpace(cutter, all) : usableOperand(cutter);
+      cutters[cut] = isHalfSpace(cutter) ? usableHalfSpace(cutter, all, false) : usableOperand(cutter);
       if (!cutters[cut].IsNull())
         cutterBoxes[cut] = boundsOf(cutters[cut]);
     }
@@ -967,12 +967,12 @@ TopoDS_Shape SolidKernel::usableOperand(const IfcRecord& item)
   return TopoDS_Shape();
 }
 
-// The half-space as the box that cuts a solid of that extent; a null one where it is not
-// applied (its plane too far to place) or cannot be made, which is named.
-TopoDS_Shape SolidKernel::usableHalfSpace(const IfcRecord& item, const Box3& around)
+// The half-space as the box that cuts a solid of that extent; a null one where it cannot be
+// made, or, where asked, is not applied (its plane too far to place), which is named.
+TopoDS_Shape SolidKernel::usableHalfSpace(const IfcRecord& item, const Box3& around, bool placedFirst)
 {
   try {
-    if (!m_mesh.placesHalfSpace(item, around))
+    if (placedFirst && !m_mesh.placesHalfSpace(item, around))
       return TopoDS_Shape();
     return halfSpace(item, around);
   } catch (const GeometryError& e) {

@@ -53,7 +53,7 @@ private:
   // The operand's shape; a null one where it cannot be made or bounds no volume, named as
   // left out of its boolean.
   TopoDS_Shape usableOperand(const IfcRecord& item);
-  TopoDS_Shape usableHalfSpace(const IfcRecord& item, const Box3& around);
+  TopoDS_Shape usableHalfSpace(const IfcRecord& item, const Box3& around, bool placedFirst = true);
   bool isPolygonal(const IfcRecord& item, std::unordered_map<std::uint64_t, bool>& judged) const;
   bool isPolygonalLeaf(const IfcRecord& item) const;
   bool isPolygonalProfile(const IfcRecord& profile) const;
