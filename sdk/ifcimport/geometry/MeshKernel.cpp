@@ -487,6 +487,11 @@ Mesh MeshKernel::triangulatedFaceSet(const IfcRecord& item)
     if (!repeated[i])
       mesh.triangles[kept++] = mesh.triangles[i];
   mesh.triangles.resize(kept);
+  // A face set whose faces close is a solid whatever its flag says, turned out of itself as a
+  // closed shell is, whichever way the file turned its faces: written inside out, its volume
+  // came out negative, and a boolean took its inside for its outside. The faces keep their
+  // order, for their colours.
+  orientClosedShell(mesh);
   return mesh;
 }
 
@@ -538,6 +543,7 @@ Mesh MeshKernel::polygonalFaceSet(const IfcRecord& item)
   }
   if (cut)
     meetAtCutCorners(mesh);
+  orientClosedShell(mesh); // as a triangulated face set is
   return mesh;
 }
 
