@@ -252,6 +252,13 @@ const HostileCase kHostileCases[] = {
      "#50=IFCBOOLEANCLIPPINGRESULT(.DIFFERENCE.,#90,#51);\n" BOUNDED_HALF_SPACE "#55=IFCPOLYLINE((#56,#57,#58,#56));\n"
      "#57=IFCCARTESIANPOINT((1.,1.));\n",
      "(#50)", 51},
+    // The box B less, or common with, an operand that cannot be made: the operand is left out
+    // alone, and A is the box.
+    {"IntersectionWithAPoint", "#50=IFCBOOLEANRESULT(.INTERSECTION.,#90,#51);\n#51=IFCCARTESIANPOINT((0.,0.,0.));\n",
+     "(#50)", 51, true},
+    {"ClippingByAPlaneTheFileLacks",
+     "#50=IFCBOOLEANCLIPPINGRESULT(.DIFFERENCE.,#90,#51);\n#51=IFCHALFSPACESOLID(#52,.F.);\n#52=IFCPLANE(#99999);\n",
+     "(#50)", 51, true},
     // Product C, of A's body, is placed by a record the file lacks: it is named, not drawn at the origin.
     {"ProductPlacedByARecordTheFileLacks",
      "#50=IFCEXTRUDEDAREASOLID(#91,#10,#12,1.);\n"

@@ -791,6 +791,8 @@ TEST_F(IfcImport, ACutterThatCannotBeMadeIsLeftOutOfItsChainAlone)
        "an IFCDIRECTION stands where an axis placement belongs (#12)"},
       {"a direction that is a point", cutter, "#1040=IFCEXTRUDEDAREASOLID(#104,#1041,#1042,0.5);",
        "an IFCCARTESIANPOINT stands where a direction belongs (#1042)"},
+      {"a revolution about a direction", cutter, "#1040=IFCREVOLVEDAREASOLID(#104,#1041,#12,1.);",
+       "an IFCDIRECTION stands where an axis placement of one axis belongs (#12)"},
       {"a half-space bounded by a point", cutter, "#1040=IFCHALFSPACESOLID(#1042,.F.);",
        "the half-space is not bounded by a plane"},
       {"a record that cannot be read", cutter, "#1040=IFCEXTRUDEDAREASOLID(#104,#1041,#12,0.5,,);",
