@@ -338,6 +338,28 @@ void ProductGeometryBuilder::listNamed(GeometryKernel& kernel)
       skip(e.label(), e.what());
 }
 
+// The records a reference or a list of them names, null where it names none; each the file
+// does not hold (it lacks it, or could not read it) is named as left out, and counted.
+std::vector<const IfcRecord*> ProductGeometryBuilder::heldRecords(const IfcRecord& owner, const IfcValue& named,
+                                                                  const std::string& whenLeftOut, std::size_t& leftOut)
+{
+  std::vector<const IfcRecord*> held;
+  const auto take = [&](const IfcValue& value) {
+    held.push_back(m_table.deref(value));
+    if (m_table.dangles(value)) {
+      skip(value.untyped().label, whenLeftOut + "#" + std::to_string(value.untyped().label) + ", which #" +
+                                      std::to_string(owner.label) + " names, is not in the file or could not be read");
+      ++leftOut;
+    }
+  };
+  if (named.kind == IfcValue::Kind::List)
+    for (const IfcValue& value : named.items())
+      take(value);
+  else
+    take(named);
+  return held;
+}
+
 // A product's placement; one the file names but does not hold (one it lacks, or one that
 // could not be read) is refused, never read as the origin.
 Transform ProductGeometryBuilder::placementOf(const IfcRecord& product, Placements& placements) const
@@ -358,8 +380,11 @@ std::size_t ProductGeometryBuilder::addRepresentations(const IfcRecord& product,
   // shows its outlines as lines.
   const std::size_t first = out.size();
   std::vector<const IfcRecord*> bodies, outlines, drawings;
-  if (const IfcRecord* shape = m_table.ref(product, 6))
-    for (const IfcRecord* representation : m_table.refs(shape->arg(2))) {
+  std::vector<const IfcRecord*> representations;
+  if (const IfcRecord* shape = heldRecords(product, product.arg(6), whenLeftOut, leftOut).front())
+    representations = heldRecords(*shape, shape->arg(2), whenLeftOut, leftOut);
+  for (const IfcRecord* representation : representations)
+    if (representation) {
       const Shows shows = showsOf(*representation);
       if (shows == Shows::Body)
         bodies.push_back(representation);
@@ -406,8 +431,8 @@ std::size_t ProductGeometryBuilder::addItems(const IfcRecord& representation, co
                                              const std::string& whenLeftOut)
 {
   std::size_t leftOut = 0;
-  for (const IfcRecord* item : m_table.refs(representation.arg(3))) {
-    if (item->is("IFCBOUNDINGBOX"))
+  for (const IfcRecord* item : heldRecords(representation, representation.arg(3), whenLeftOut, leftOut)) {
+    if (!item || item->is("IFCBOUNDINGBOX"))
       continue; // bounds the product, whatever its representation is called
     ++leftOut;
     try {

@@ -27,7 +27,7 @@ struct MeshKernel::Cutter
 
 namespace {
 
-const std::string kLeftOutOfItsBoolean = ": it was left out of its boolean, whose other operands were applied";
+constexpr const char* kLeftOutOfItsBoolean = ": it was left out of its boolean, whose other operands were applied";
 
 } // namespace
 
@@ -109,9 +109,8 @@ std::optional<Mesh> MeshKernel::usableOperand(const IfcRecord& item)
 
 void MeshKernel::leaveOutMissing(const MissingOperand& missing)
 {
-  const std::string named = "#" + std::to_string(missing.named) +
-                            ", which it names, is not in the file or could "
-                            "not be read";
+  const std::string named =
+      "#" + std::to_string(missing.named) + ", which it names, is not in the file or could not be read";
   const std::string which = missing.first ? "first" : "second";
   if (missing.body)
     throw GeometryError(missing.link->label,

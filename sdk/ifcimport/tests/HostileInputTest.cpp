@@ -259,6 +259,8 @@ const HostileCase kHostileCases[] = {
     {"ClippingByAPlaneTheFileLacks",
      "#50=IFCBOOLEANCLIPPINGRESULT(.DIFFERENCE.,#90,#51);\n#51=IFCHALFSPACESOLID(#52,.F.);\n#52=IFCPLANE(#99999);\n",
      "(#50)", 51, true},
+    // A's body lists an item the file lacks beside its box: the item is named, the box drawn.
+    {"RepresentationItemTheFileLacks", "#50=IFCEXTRUDEDAREASOLID(#91,#10,#12,1.);\n", "(#50,#99999)", 99999, true},
     // Product C, of A's body, is placed by a record the file lacks: it is named, not drawn at the origin.
     {"ProductPlacedByARecordTheFileLacks",
      "#50=IFCEXTRUDEDAREASOLID(#91,#10,#12,1.);\n"
@@ -1117,7 +1119,7 @@ TEST_F(IfcImport, AnOpeningThatCannotBeMadeIsLeftOutAlone)
   } openings[] = {
       {"a placement the file lacks", ",#20,#1031,", ",#99999,#1031,", "its placement #99999 is not in the file", 1030},
       {"a body that is a point", body, "#1033=IFCCARTESIANPOINT((0.,0.,0.));", "it has no solid to cut with", 1030},
-      {"a body the file lacks", body, "", "it has no solid to cut with", 1030},
+      {"a body the file lacks", body, "", "#1033, which #1032 names, is not in the file or could not be read", 1033},
       {"a profile that is a direction", body, "#1033=IFCEXTRUDEDAREASOLID(#12,#1034,#12,0.15);",
        "unsupported profile IFCDIRECTION", 12},
       {"a position the file lacks", body, "#1033=IFCEXTRUDEDAREASOLID(#52,#99999,#12,0.15);",
