@@ -460,7 +460,7 @@ TopoDS_Shape booleanResult(Op&& op, std::uint64_t label)
   if (!op.IsDone() && !op.HasErrors())
     op.Build();
   if (!op.IsDone() || op.HasErrors())
-    throw GeometryError(label, "the solid kernel's boolean failed");
+    throw Standard_Failure("the solid kernel's boolean failed"); // the mesh kernel makes the item
   return op.Shape();
 }
 
@@ -879,7 +879,7 @@ TopoDS_Shape SolidKernel::flatBoolean(const IfcRecord& item, const FlatBoolean& 
       cut.push_back(left);
   }
   if (cut.empty())
-    throw GeometryError(item.label, "nothing is left of the solid once its cuts are taken away");
+    throw Standard_Failure("nothing is left of the solid once its cuts are taken away");
   return fuseAll(cut, {}, item.label);
 }
 
@@ -945,8 +945,9 @@ TopoDS_Shape SolidKernel::cutAll(const TopoDS_Shape& a,
   cut.SetArguments(arguments);
   cut.SetTools(tools);
   const TopoDS_Shape left = booleanResult(cut, label);
+  // The mesh kernel makes the item, and tells whether its cuts take it away.
   if (faceCount(left) == 0 && faceCount(a) > 0 && !mayVanish)
-    throw GeometryError(label, "nothing is left of the solid once its cuts are taken away");
+    throw Standard_Failure("nothing is left of the solid once its cuts are taken away");
   return left;
 }
 
