@@ -456,8 +456,10 @@ std::optional<std::uint64_t> IfcRecordTable::danglingReference(const IfcRecord& 
   while (!pending.empty()) {
     const IfcValue& v = pending.back()->untyped();
     pending.pop_back();
-    if (dangles(v))
-      return v.label;
+    if (dangles(v)) {
+      const std::uint64_t label = v.label; // a copy: the value's words are packed
+      return label;
+    }
     if (inLists && v.kind == IfcValue::Kind::List)
       push(v.items());
   }
