@@ -446,6 +446,14 @@ bool IfcRecordTable::dangles(const IfcValue& value) const
 
 std::optional<std::uint64_t> IfcRecordTable::danglingReference(const IfcRecord& record, bool inLists) const
 {
+  if (!inLists) {
+    for (const IfcValue& arg : record.args)
+      if (dangles(arg)) {
+        const std::uint64_t label = arg.untyped().label; // a copy: the value's words are packed
+        return label;
+      }
+    return std::nullopt;
+  }
   // Depth first, each list's items in their order.
   std::vector<const IfcValue*> pending;
   const auto push = [&](const IfcValueList& values) {
@@ -460,7 +468,7 @@ std::optional<std::uint64_t> IfcRecordTable::danglingReference(const IfcRecord& 
       const std::uint64_t label = v.label; // a copy: the value's words are packed
       return label;
     }
-    if (inLists && v.kind == IfcValue::Kind::List)
+    if (v.kind == IfcValue::Kind::List)
       push(v.items());
   }
   return std::nullopt;
