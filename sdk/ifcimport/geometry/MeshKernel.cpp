@@ -648,7 +648,8 @@ Mesh MeshKernel::revolution(const IfcRecord& item)
   const double angle = std::clamp(realOf(item.arg(3), 0.0) * m_curves.angleUnit(), -2 * kPi, 2 * kPi);
   if (!(std::fabs(angle) > 0.0))
     throw EmptySolid(item.label, "the revolution has no angle");
-  const auto [origin, dir] = m_placements.axisOfRevolution(*axis, {0, 1, 0});
+  const std::pair<Vec3, Vec3> axisLine = m_placements.axisOfRevolution(*axis, {0, 1, 0});
+  const Vec3 origin = axisLine.first, dir = axisLine.second;
   Mesh mesh;
   for (std::size_t r = 0; r < starts.size(); ++r) {
     const Region& region = starts[r];

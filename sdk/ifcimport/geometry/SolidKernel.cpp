@@ -570,7 +570,8 @@ TopoDS_Shape SolidKernel::revolution(const IfcRecord& item)
   const double angle = std::clamp(realOf(item.arg(3), 0.0) * m_angleUnit, -2 * kPi, 2 * kPi);
   if (!(std::fabs(angle) > 0.0))
     throw EmptySolid(item.label, "the revolution has no angle");
-  const auto [o, dir] = m_placements.axisOfRevolution(*axis, {0, 1, 0});
+  const std::pair<Vec3, Vec3> axisLine = m_placements.axisOfRevolution(*axis, {0, 1, 0});
+  const Vec3 o = axisLine.first, dir = axisLine.second;
   const std::vector<Region> regions = regionsOf(*profile);
   joinablePieces(regions);
   // As the mesh kernel sweeps it: four points per profile point at each step of the turn.
