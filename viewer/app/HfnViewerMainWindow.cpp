@@ -483,6 +483,7 @@ void HfnViewerMainWindow::onDatabaseLoadDone()
     return;
   const QString path = m_loadTask->filePath();
   const QString warnings = m_loadTask->warnings();
+  const bool leftOut = m_loadTask->warningsTellOfLoss();
   const bool opened = ErrorText::guard(this, [&] {
     m_viewer->setActiveDatabase(m_loadTask->takeDatabase());
     applyLoadedFormatOptions(ImportFormat::forFile(path));
@@ -495,9 +496,10 @@ void HfnViewerMainWindow::onDatabaseLoadDone()
     ViewerSettings().setValue(QStringLiteral("default_dir"), QFileInfo(path).absolutePath());
   });
   finishLoadTask();
-  // A cut file opens with what it held, and the user learns what is missing.
+  // A cut file opens with what it held, and the user learns what is missing; one read whole
+  // says so, with what the import noted.
   if (opened && !warnings.isEmpty())
-    ErrorText::report(this, FileLoadTaskImpl::warningText(path, warnings));
+    ErrorText::report(this, FileLoadTaskImpl::warningText(path, warnings, leftOut));
   startNextPendingFile();
 }
 
