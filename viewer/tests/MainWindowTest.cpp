@@ -721,22 +721,22 @@ namespace {
 
 // Whatever the viewer cannot import is reported, whether named on the command line (which
 // opens through openFile) or dropped: a file of no known type gets the missing importer's
-// message, a folder the SDK's "Can't open the file".
+// message; a folder, whatever format its name gives, is said to be a folder.
 TEST_F(MainWindowTest, UnknownTypesAndFoldersAreReportedNotIgnored)
 {
-  QDir(dir.path()).mkdir("models");
-  QDir(dir.path()).mkdir("folder.stl");
   struct Case
   {
     QString path;
     const char* expected;
   };
   const Case cases[] = {
-      {writeFile("notes.txt", "just text"), "is missed."},
-      {writeFile("README", "no extension"), "is missed."},
-      {dir.filePath("models"), "Can't open the file"},
-      {dir.filePath("folder.stl"), "Can't open the file"},
+      {writeFile("notes.txt", "just text"), "is missed."}, {writeFile("README", "no extension"), "is missed."},
+      {dir.filePath("models"), "it is a folder"},          {dir.filePath("folder.stl"), "it is a folder"},
+      {dir.filePath("x.ifc"), "it is a folder"},           {dir.filePath("x.step"), "it is a folder"},
+      {dir.filePath("x.dxf"), "it is a folder"},           {dir.filePath("x.lsf"), "it is a folder"},
   };
+  for (const char* folder : {"models", "folder.stl", "x.ifc", "x.step", "x.dxf", "x.lsf"})
+    QDir(dir.path()).mkdir(folder);
   for (bool dropped : {false, true}) {
     for (const Case& c : cases) {
       ModalCloser closer;
@@ -1451,6 +1451,7 @@ TEST_F(MainWindowTest, AChoiceInATreeLeavesItsViewWhenTheTabChanges)
   ASSERT_NE(item, nullptr);
   tree->setCurrentItem(item);
   ASSERT_EQ(second->explorerSelection(), QList<QTreeWidgetItem*>{item});
+  const QString chosen = item->text(0);
 
   window->fileTabs()->setCurrentIndex(0);
   QCoreApplication::processEvents();
@@ -1460,7 +1461,11 @@ TEST_F(MainWindowTest, AChoiceInATreeLeavesItsViewWhenTheTabChanges)
   ASSERT_NE(palette->explorer(), nullptr);
   EXPECT_NE(palette->explorer()->rootItem(), nullptr);
   EXPECT_EQ(palette->explorer()->getActiveView(), second);
-  EXPECT_TRUE(second->explorerSelection().isEmpty());
+  // The tree built anew takes its current item back: the view holds that item of the new tree.
+  QTreeWidgetItem* back = palette->explorer()->currentItem();
+  ASSERT_NE(back, nullptr);
+  EXPECT_EQ(back->text(0), chosen);
+  EXPECT_EQ(second->explorerSelection(), QList<QTreeWidgetItem*>{back});
 }
 
 namespace {
