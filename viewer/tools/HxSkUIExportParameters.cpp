@@ -49,7 +49,7 @@ HxSkUIExportParameters::HxSkUIExportParameters(const HxSkDatabaseId& database, Q
   main->addWidget(m_pSeparator);
   main->addWidget(m_pButtons);
   setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
-  resize(250, height());
+  setMinimumWidth(250);
 }
 
 QAbstractButton* HxSkUIExportParameters::resetButton() const

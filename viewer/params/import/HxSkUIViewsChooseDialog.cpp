@@ -127,7 +127,8 @@ void HxSkUIViewsChooseDialog::fitWidth()
   // The title names the file asked about: the dialog is wide enough for the title bar to show
   // it whole beside the window's icon and buttons.
   const int titleWidth = QFontMetrics(QApplication::font("QMdiSubWindowTitleBar")).horizontalAdvance(windowTitle());
-  resize(std::max(width, titleWidth + kTitleBarButtonsRoom), height());
+  // The size holds: a window manager draws a resize strip under a window that can be resized.
+  setFixedSize(std::max(width, titleWidth + kTitleBarButtonsRoom), height());
 }
 
 void HxSkUIViewsChooseDialog::submitChanges()
