@@ -104,7 +104,7 @@ void HxSkUIPalettePanel::showView(HxSkUIBaseView* view)
     return;
   if (!m_watchedViews.contains(view)) {
     m_watchedViews.insert(view);
-    const std::uint64_t database = view->databaseId().getHandle();
+    const HxSkDatabaseId database = view->databaseId();
     connect(view, &QObject::destroyed, this, [this, database](QObject* gone) {
       m_watchedViews.remove(gone);
       m_keptTrees.erase(database);
@@ -151,12 +151,12 @@ void HxSkUIPalettePanel::keepTreeOfShownFile()
 {
   HxSkUIBaseObjectExplorer* shown = explorer();
   if (shown && !shown->isEmpty() && !shown->databaseId().isNull())
-    m_keptTrees[shown->databaseId().getHandle()] = ExplorerTreeState::capture(*shown);
+    m_keptTrees[shown->databaseId()] = ExplorerTreeState::capture(*shown);
 }
 
 void HxSkUIPalettePanel::restoreTreeOf(HxSkUIBaseView* view)
 {
-  const auto kept = m_keptTrees.find(view->databaseId().getHandle());
+  const auto kept = m_keptTrees.find(view->databaseId());
   HxSkUIBaseObjectExplorer* shown = explorer();
   if (kept == m_keptTrees.end() || !shown || shown->isEmpty())
     return;

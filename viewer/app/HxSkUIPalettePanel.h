@@ -1,6 +1,7 @@
 #pragma once
 
 #include "explorer/ExplorerTreeState.h"
+#include "lumiste/HxSkObjectIds.h"
 #include "pxm/HxRxModelTreeBaseNode.h"
 
 #include <map>
@@ -76,7 +77,6 @@ private:
   int m_propertiesType = kPXMNode;
   // The kind the shown explorer was built for: another kind builds it again.
   int m_shownPropertiesType = kPXMNode;
-  // By the database's handle.
-  std::map<std::uint64_t, ExplorerTreeState> m_keptTrees;
+  std::map<HxSkDatabaseId, ExplorerTreeState> m_keptTrees;
   QSet<QObject*> m_watchedViews;
 };

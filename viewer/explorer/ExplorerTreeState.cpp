@@ -4,12 +4,23 @@
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
 
+namespace {
+bool inSight(const QTreeWidgetItem* item)
+{
+  for (const QTreeWidgetItem* up = item->parent(); up; up = up->parent())
+    if (!up->isExpanded())
+      return false;
+  return true;
+}
+} // namespace
+
 ExplorerTreeState ExplorerTreeState::capture(const QTreeWidget& tree)
 {
   ExplorerTreeState state;
   state.m_kind = tree.metaObject()->className();
+  // The opened items in sight: one opened under a closed parent shows nothing of it.
   for (QTreeWidgetItemIterator it(const_cast<QTreeWidget*>(&tree)); *it; ++it)
-    if ((*it)->isExpanded() && (*it)->childCount() > 0)
+    if ((*it)->isExpanded() && (*it)->childCount() > 0 && inSight(*it))
       state.m_expanded << pathOf(*it);
   state.m_current = pathOf(tree.currentItem());
   state.m_top = pathOf(tree.itemAt(0, 0));
@@ -24,6 +35,13 @@ void ExplorerTreeState::restore(QTreeWidget& tree) const
   for (const Path& path : m_expanded)
     if (QTreeWidgetItem* item = itemAt(tree, path))
       item->setExpanded(true);
+  // What the new tree opens by itself and the user had closed closes again.
+  QList<QTreeWidgetItem*> closed;
+  for (QTreeWidgetItemIterator it(&tree); *it; ++it)
+    if ((*it)->isExpanded() && (*it)->childCount() > 0 && inSight(*it) && !m_expanded.contains(pathOf(*it)))
+      closed << *it;
+  for (QTreeWidgetItem* item : closed)
+    item->setExpanded(false);
   if (QTreeWidgetItem* current = itemAt(tree, m_current))
     tree.setCurrentItem(current);
   if (QTreeWidgetItem* top = itemAt(tree, m_top))
