@@ -128,7 +128,9 @@ void HxSkUIViewsChooseDialog::fitWidth()
   // it whole beside the window's icon and buttons.
   const int titleWidth = QFontMetrics(QApplication::font("QMdiSubWindowTitleBar")).horizontalAdvance(windowTitle());
   // The size holds: a window manager draws a resize strip under a window that can be resized.
-  setFixedSize(std::max(width, titleWidth + kTitleBarButtonsRoom), height());
+  const QSize contents = sizeHint().expandedTo(minimumSize());
+  setFixedSize(std::max({width, titleWidth + kTitleBarButtonsRoom, contents.width()}),
+               std::max(height(), contents.height()));
 }
 
 void HxSkUIViewsChooseDialog::submitChanges()
