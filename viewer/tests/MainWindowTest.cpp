@@ -1,5 +1,7 @@
 #include "MainWindowTestSupport.h"
 
+#include "CorpusFolder.h"
+
 #include "PdfCheckTools.h"
 
 #include "app/HfnViewerMainWindow.h"
@@ -813,6 +815,21 @@ TEST_F(MainWindowTest, CutFilesOpenWithAMessageOfWhatIsMissing)
         << shown.first().toStdString();
     EXPECT_TRUE(shown.first().endsWith(c.expected)) << shown.first().toStdString();
   }
+}
+
+// A file read whole whose import only notes how it drew some items (another way than asked)
+// says it was read whole, with the notes, not that it was opened with what could be read.
+TEST_F(MainWindowTest, AFileReadWholeSaysSoWithTheImportsNotes)
+{
+  HFN_SKIP_WITHOUT_CORPUS();
+  ViewerSettings().setValue("settings/import_params/ifc/dontshow", true);
+  const QString file = QString::fromStdString((hfn_test::corpusFolder() / "ifc/real3/ac21_testwall.ifc").string());
+  const QStringList shown = openAndWait({file});
+  ASSERT_EQ(shown.size(), 1) << shown.join('|').toStdString();
+  EXPECT_TRUE(shown.first().startsWith(QString("The file \"%1\" was read whole.").arg(file)))
+      << shown.first().toStdString();
+  EXPECT_TRUE(shown.first().contains("drawn another way")) << shown.first().toStdString();
+  EXPECT_EQ(tabCount(), 1);
 }
 
 } // namespace
