@@ -55,10 +55,15 @@ HxSkDatabase::FileKind HxSkDatabase::getFileKind() const { return data().fileKin
 bool HxSkDatabase::isMultithreadedOpened() const { return data().multithreadedOpen; }
 bool HxSkDatabase::isPartiallyOpened() const { return data().partiallyOpened; }
 HxString HxSkDatabase::getImportWarnings() const { return toHx(data().importWarnings); }
-void HxSkDatabase::setImportWarnings(const HxString& text)
+void HxSkDatabase::setImportWarnings(const HxString& text, bool leftOut)
 {
   assertWriteEnabled();
   data().importWarnings = toWide(text);
+  data().importLeftOut = leftOut;
+}
+bool HxSkDatabase::getImportLeftOut() const
+{
+  return !data().importWarnings.empty() && data().importLeftOut;
 }
 HxString HxSkDatabase::getLengthUnit() const { return toHx(data().lengthUnit); }
 void HxSkDatabase::setLengthUnit(const HxString& symbol)

@@ -25,6 +25,8 @@ struct DatabaseData
   // What an import that answered eHxSkImportedWithWarnings left out, one sentence per
   // line; empty otherwise.
   std::wstring importWarnings;
+  // Whether the warnings tell of something left out, not only of how the file was read.
+  bool importLeftOut = true;
   std::wstring lengthUnit; // the symbol of the source's length unit, as an importer gave it
   // How a scene stream was opened.
   bool multithreadedOpen = false;
