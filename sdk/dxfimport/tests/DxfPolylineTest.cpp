@@ -103,7 +103,8 @@ const PolylineCase kCases[] = {
     {"fitted vertices short of the densities", polylineRecord(16 | 4, meshCounts(3, 2, 5, 3), kFrame + kFitted),
      mesh(3, 2, {0, 0, 0}, {2, 1, 0})},
     {"plain mesh", polylineRecord(16, meshCounts(3, 2), kPlain), mesh(3, 2, {0, 0, 0}, {2, 1, 0})},
-    // Closed meshes wrap round: the first row (in M) or column (in N) again after the last.
+    // Closed meshes wrap round: the first row (in M) or column (in N) again after the last,
+    // which gives 2, 3, 4 and 6 cells, the 3DFACEs ezdxf 0.18 makes of the same four meshes.
     {"closed in M", polylineRecord(16 | 1, meshCounts(3, 2), kPlain), mesh(4, 2, {0, 0, 0}, {0, 1, 0})},
     {"closed in N", polylineRecord(16 | 32, meshCounts(3, 2), kPlain), mesh(3, 3, {0, 0, 0}, {2, 0, 0})},
     {"closed both ways", polylineRecord(16 | 32 | 1, meshCounts(3, 2), kPlain), mesh(4, 3, {0, 0, 0}, {0, 0, 0})},
