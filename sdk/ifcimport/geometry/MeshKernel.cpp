@@ -699,9 +699,14 @@ Mesh MeshKernel::sweptDisk(const IfcRecord& item)
   if (path.size() < 2)
     throw GeometryError(item.label, "the swept disk's path is too short");
   const unsigned n = std::max(3u, m_curves.tessellation().segments(radius, 2 * kPi));
-  // Four points per quad of each tube, between each two rings of the path.
-  m_budget.checkPoints(item.label, 4 * std::size_t(n) * path.size() * (inner > 0.0 ? 2 : 1));
-  return sweepDiskAlongPath(radius, std::max(inner, 0.0), n, std::move(path), item.label);
+  return sweepDiskAlongPath(radius, std::max(inner, 0.0), n, std::move(path), sweepCut(item.label), item.label);
+}
+
+// How the directrix sweeps are cut: at the curves' deviation, the product's budget asked
+// before each is built.
+SweepCut MeshKernel::sweepCut(std::uint64_t label) const
+{
+  return {m_curves.tessellation(), [this, label](std::size_t points) { m_budget.checkPoints(label, points); }};
 }
 
 // A profile swept along a curve, square to it, its x axis along the reference surface's
@@ -725,16 +730,8 @@ Mesh MeshKernel::directrixSweep(const IfcRecord& item)
   const double unset = std::numeric_limits<double>::quiet_NaN();
   const Polyline3 path = m_curves.polylineBetween(*directrix, realOf(item.arg(3), unset), realOf(item.arg(4), unset));
   const std::vector<Region> regions = m_profiles.regions(*profile);
-  std::size_t points = 0;
-  for (const Region& region : regions) {
-    points += region.outer.size();
-    for (const auto& hole : region.holes)
-      points += hole.size();
-  }
-  // Four points per quad of each wall, between each two rings of the path.
-  m_budget.checkPoints(item.label, 4 * points * path.size());
-  Mesh mesh =
-      normal ? sweepAlongPath(regions, path, normal, item.label) : sweepAlongPath(regions, path, axis, item.label);
+  Mesh mesh = normal ? sweepAlongPath(regions, path, normal, sweepCut(item.label), item.label)
+                     : sweepAlongPath(regions, path, axis, sweepCut(item.label), item.label);
   mesh.transform(m_placements.axisPlacement(m_table.ref(item, 1)));
   return mesh;
 }

@@ -198,6 +198,14 @@ double polygonShare(double radius)
   return n / 2 * std::sin(2 * kPi / n) / kPi;
 }
 
+// What turning a disk of the radius round a right-angled corner adds to the volume of the two
+// segments' mitred tubes: the quarter of a ball outside the corner, less the tips of the mitre
+// beyond the ring square to each segment.
+double rightAngledTurn(double radius)
+{
+  return radius * radius * radius * (kPi / 3 - 4.0 / 3);
+}
+
 // A 2 x 1 m profile extruded 2 m, its outline the points given (x, y pairs) and back to the first.
 std::string extrudedOutline(const std::vector<std::pair<double, double>>& outline)
 {
@@ -529,8 +537,9 @@ const ShapeCase kShapeCases[] = {
      1e-9,
      16,
      ""},
-    // Swept disks: rings square to the path, mitred at each bend, both caps facing away from
-    // the tube; the volume is the polygon's area along the path.
+    // Swept disks: rings square to the path, both caps facing away from the tube; the volume
+    // is the polygon's area along the path, and at each right-angled corner (turned round, the
+    // bore kept open) what the turn adds to it.
     {"short swept disk far from the origin",
      sweptDisk("(51234.5,30321.7,10.5) (51234.68,30321.94,10.5)", "0.02", "$"),
      kPi * 0.02 * 0.02 * 0.3 * polygonShare(0.02),
@@ -543,9 +552,9 @@ const ShapeCase kShapeCases[] = {
      ""},
     {"hollow swept disk bent along two segments",
      sweptDisk("(0.,0.,0.) (1.,0.,0.) (1.,1.,0.)", "0.02", "0.01"),
-     kPi*(0.02 * 0.02 - 0.01 * 0.01) * 2 * polygonShare(0.02),
-     1e-6,
-     1e-6,
+     kPi*(0.02 * 0.02 - 0.01 * 0.01) * 2 * polygonShare(0.02) + rightAngledTurn(0.02) - rightAngledTurn(0.01),
+     2e-4,
+     2e-4,
      {0, -0.02, -0.02},
      {1.02, 1, 0.02},
      1e-3,
@@ -554,9 +563,9 @@ const ShapeCase kShapeCases[] = {
     // Written with 0 and 1 for the whole of a path of three segments, as exporters do.
     {"polygonal swept disk along a path in space",
      sweptDisk("(0.,0.,0.) (1.,0.,0.) (1.,1.,0.) (1.,1.,1.)", "0.01", "$", "0.,1.,$", "IFCSWEPTDISKSOLIDPOLYGONAL"),
-     kPi * 0.01 * 0.01 * 3 * polygonShare(0.01),
-     1e-6,
-     1e-6,
+     kPi * 0.01 * 0.01 * 3 * polygonShare(0.01) + 2 * rightAngledTurn(0.01),
+     2e-4,
+     2e-4,
      {0, -0.01, -0.01},
      {1.01, 1.01, 1},
      1e-3,
@@ -564,9 +573,9 @@ const ShapeCase kShapeCases[] = {
      ""},
     {"swept disk trimmed by its parameters along a polyline",
      sweptDisk("(0.,0.,0.) (1.,0.,0.) (1.,1.,0.)", "0.02", "$", "0.5,1.5"),
-     kPi * 0.02 * 0.02 * 1 * polygonShare(0.02),
-     1e-6,
-     1e-6,
+     kPi * 0.02 * 0.02 * 1 * polygonShare(0.02) + rightAngledTurn(0.02),
+     2e-4,
+     2e-4,
      {0.5, -0.02, -0.02},
      {1.02, 0.5, 0.02},
      1e-3,
