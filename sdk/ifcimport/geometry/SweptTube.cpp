@@ -264,10 +264,21 @@ Mesh unionOf(std::vector<Mesh> pieces)
   return pieces.empty() ? Mesh() : std::move(pieces.front());
 }
 
-// The joined solid with each flat face made again from its outline: the booleans leave the
-// walls in the pieces their splitting planes cut.
-Mesh joined(std::vector<Mesh> pieces)
+// The most sharp turns of one sweep whose pieces are joined: each union costs about a
+// millisecond, and a zigzag of ten thousand turns took ten seconds.
+constexpr std::size_t kMostJoinedTurns = 512;
+
+// The pieces as one solid, each flat face made again from its outline (the booleans leave the
+// walls in the pieces their splitting planes cut); past the turns joined, the pieces are kept
+// side by side, each closed, what they share counted twice.
+Mesh joined(std::vector<Mesh> pieces, std::size_t turns)
 {
+  if (turns > kMostJoinedTurns) {
+    Mesh mesh;
+    for (const Mesh& piece : pieces)
+      mesh.append(piece);
+    return mesh;
+  }
   Mesh mesh = unionOf(std::move(pieces));
   const Vec3 size = mesh.bounds().size();
   mergeFlatFaces(mesh, 1e-8 * std::max({size.x, size.y, size.z, 1e-9}));
@@ -458,11 +469,12 @@ Mesh sweptApart(const std::vector<Region>& regions, const Joins& joins, const st
       stations.push_back(joins.station(v % joins.size()));
     stations.push_back(joins.station(bounds[r + 1] % joins.size()));
     pieces.push_back(tubeThrough(regions, stations, false));
-    const auto turn = std::find(splits.begin(), splits.end(), bounds[r + 1] % joins.size());
-    if (turn != splits.end() && turns[turn - splits.begin()].angle > 1e-9)
-      pieces.push_back(turnedPiece(regions, turns[turn - splits.begin()], joins.reach()));
+    // The turn at the run's end: an open path's last run ends at its end.
+    const std::size_t turn = closed ? (r + 1) % splits.size() : r;
+    if (turn < turns.size() && turns[turn].angle > 1e-9)
+      pieces.push_back(turnedPiece(regions, turns[turn], joins.reach()));
   }
-  return joined(std::move(pieces));
+  return joined(std::move(pieces), turns.size());
 }
 
 // A profile's regions without their holes, and its holes as regions of their own.
@@ -510,12 +522,12 @@ Mesh sweepInFrames(const std::vector<Region>& regions, const SweepPath& sweep, c
   // next: what the filled profile sweeps, less what its holes sweep, keeps it open round the
   // turn, as a bent tube's bore is.
   const auto [filled, holes] = filledAndHoles(regions);
-  if (holes.empty())
+  if (holes.empty() || turns.size() > kMostJoinedTurns)
     return sweptApart(regions, joins, splits, turns, sweep.closed);
   try {
     std::vector<Mesh> bored{booleanOf(sweptApart(filled, joins, splits, turns, sweep.closed),
                                       sweptApart(holes, joins, splits, turns, sweep.closed), BooleanOp::Difference)};
-    return joined(std::move(bored));
+    return joined(std::move(bored), turns.size());
   } catch (const BooleanError&) {
     return sweptApart(regions, joins, splits, turns, sweep.closed);
   }

@@ -355,4 +355,28 @@ INSTANTIATE_TEST_SUITE_P(Import, SweptTurns, ::testing::ValuesIn(kTurnCases),
                            return name;
                          });
 
+// Joining the pieces of each sharp turn costs about a millisecond: a zigzag of 8,000 turns took
+// four seconds. Past a few hundred turns the pieces are kept side by side, each closed.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr double kZigzagCpuSeconds = 15;
+#else
+constexpr double kZigzagCpuSeconds = 2;
+#endif
+
+TEST_F(IfcImport, AZigzagOfThousandsOfSharpTurnsIsSweptInGoodTime)
+{
+  std::vector<P3> points;
+  for (int i = 0; i < 8000; ++i)
+    points.push_back({i * 0.01, (i % 2) * 0.01, 0});
+  const std::string path = proxyFile(diskAlong(points, 0.004));
+  for (const std::uint8_t modeler : availableModelers()) {
+    SCOPED_TRACE(int(modeler));
+    const TimedReport timed = timedReport(path, modeler);
+    EXPECT_TRUE(timed.report.skipped.empty());
+    EXPECT_LT(timed.cpuSeconds, kZigzagCpuSeconds);
+    EXPECT_EQ(openSides(importWith(path, modeler)), 0u);
+  }
+  std::filesystem::remove(path);
+}
+
 } // namespace
