@@ -49,6 +49,7 @@ private:
   TopoDS_Shape nonEmptyOperand(const IfcRecord& item);
   bool isPolygonal(const IfcRecord& item, std::unordered_map<std::uint64_t, bool>& judged) const;
   bool isPolygonalProfile(const IfcRecord& profile) const;
+  bool isStraight(const IfcRecord* curve, unsigned depth = 0) const;
   bool isCutAlongChords(const IfcRecord& item, std::unordered_map<std::uint64_t, bool>& judged) const;
   void addCutAlongChords(const IfcRecord& item, const Transform& placement, std::vector<ItemGeometry>& out);
   static bool isFilletedSection(const IfcRecord& profile);
