@@ -317,7 +317,7 @@ void readDocument(const std::string& path, const std::string& readPath, const Fi
       readIges(readPath, context, cad);
   } catch (const Standard_Failure& failure) {
     messenger->RemovePrinter(problems);
-    fail(eHxSkDamagedFile, cad.format, std::string("Open CASCADE stopped reading: ") + failure.GetMessageString());
+    fail(eHxSkDamagedFile, cad.format, withOcctDetail("Open CASCADE stopped reading the file", failureDetail(failure)));
   } catch (...) {
     messenger->RemovePrinter(problems);
     throw;

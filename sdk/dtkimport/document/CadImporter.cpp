@@ -121,9 +121,9 @@ CadImportReport CadImporter::run(const std::string& path, HxSkDatabase& database
       throw HxSkError(eHxSkImportFailed,
                       toHxString(std::string(formatName(cad.format)) + ": the import was cancelled"));
     } catch (const Standard_Failure& failure) {
-      throw HxSkError(eHxSkImportFailed,
-                      toHxString(std::string(formatName(cad.format)) +
-                                 ": Open CASCADE failed while meshing the shapes: " + failure.GetMessageString()));
+      throw HxSkError(eHxSkImportFailed, toHxString(std::string(formatName(cad.format)) + ": " +
+                                                    withOcctDetail("Open CASCADE failed while meshing the shapes",
+                                                                   failureDetail(failure))));
     }
     report.scene = writer.counts();
     report.parts = walker.parts();

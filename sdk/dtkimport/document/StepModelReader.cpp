@@ -2,6 +2,7 @@
 
 #include "document/StepReferenceGraph.h"
 
+#include "io/OcctText.h"
 #include "io/StepLexer.h"
 
 #include <Interface_Check.hxx>
@@ -31,6 +32,8 @@ constexpr std::string_view kNoName = "#0";
 // does not know by calling itself for each level, which a list nested a hundred thousand
 // deep takes past the end of the stack.
 constexpr std::size_t kDeepestList = 64;
+// What Open CASCADE's own notes on the records are, said before its words.
+constexpr const char* kReaderNote = "Open CASCADE's reader found a fault in the records and read past it";
 // Problems past this many are counted, not kept: a file of stray semicolons would keep a
 // message for each of its bytes.
 constexpr std::size_t kMostProblemsKept = 1000;
@@ -389,7 +392,7 @@ StepModelRead readStepModel(std::string_view text, Resource_FormatType codePage,
   const Handle(Interface_Check) check = data->GlobalCheck();
   for (int i = 1; i <= check->NbFails(); ++i)
     if (result.problems.size() < kMostProblemsKept)
-      result.problems.push_back(check->CFail(i));
+      result.problems.push_back(withOcctDetail(kReaderNote, check->CFail(i)));
     else
       ++result.unlistedProblems;
   tool.Clear();

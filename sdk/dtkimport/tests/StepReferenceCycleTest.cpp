@@ -4,6 +4,7 @@
 // what names it; the rest of the file is read.
 #include "CadImportFixture.h"
 #include "ProcessCpuTime.h"
+#include "StepPartText.h"
 
 #include "document/StepReferenceGraph.h"
 
@@ -15,104 +16,6 @@ using namespace dtkimport_test;
 
 namespace {
 
-std::string ref(int n)
-{
-  return "#" + std::to_string(n);
-}
-
-std::string trimmed(int basis)
-{
-  return "TRIMMED_CURVE(''," + ref(basis) + ",(PARAMETER_VALUE(0.)),(PARAMETER_VALUE(10.)),.T.,.PARAMETER.)";
-}
-
-// A STEP file of parts written for the tests: the contexts they need, a part "Beside" of one
-// line segment, and what each case adds.
-class StepText
-{
-public:
-  StepText()
-  {
-    const int context = add("APPLICATION_CONTEXT('core data for automotive mechanical design processes')");
-    m_productContext = add("PRODUCT_CONTEXT(''," + ref(context) + ",'mechanical')");
-    m_definitionContext = add("PRODUCT_DEFINITION_CONTEXT('part definition'," + ref(context) + ",'design')");
-    const int length = add("( LENGTH_UNIT() NAMED_UNIT(*) SI_UNIT(.MILLI.,.METRE.) )");
-    const int angle = add("( NAMED_UNIT(*) PLANE_ANGLE_UNIT() SI_UNIT($,.RADIAN.) )");
-    const int solid = add("( NAMED_UNIT(*) SI_UNIT($,.STERADIAN.) SOLID_ANGLE_UNIT() )");
-    m_geometry = add("( GEOMETRIC_REPRESENTATION_CONTEXT(3) GLOBAL_UNIT_ASSIGNED_CONTEXT((" + ref(length) + "," +
-                     ref(angle) + "," + ref(solid) + ")) REPRESENTATION_CONTEXT('','') )");
-    wire("Beside", add(trimmed(line())));
-  }
-
-  int add(const std::string& record)
-  {
-    m_records += ref(++m_last) + " = " + record + ";\n";
-    return m_last;
-  }
-  // The number the next record added gets.
-  int next() const { return m_last + 1; }
-
-  int line()
-  {
-    const int at = add("CARTESIAN_POINT('',(0.,0.,0.))");
-    const int along = add("VECTOR(''," + ref(add("DIRECTION('',(1.,0.,0.))")) + ",1.)");
-    return add("LINE(''," + ref(at) + "," + ref(along) + ")");
-  }
-
-  int plane()
-  {
-    const int at = add("CARTESIAN_POINT('',(0.,0.,0.))");
-    return add("PLANE(''," +
-               ref(add("AXIS2_PLACEMENT_3D(''," + ref(at) + "," + ref(add("DIRECTION('',(0.,0.,1.))")) + "," +
-                       ref(add("DIRECTION('',(1.,0.,0.))")) + ")")) +
-               ")");
-  }
-
-  // A part of the curve alone.
-  void wire(const std::string& name, int curve)
-  {
-    const int set = add("GEOMETRIC_CURVE_SET('',(" + ref(curve) + "))");
-    part(name,
-         add("GEOMETRICALLY_BOUNDED_WIREFRAME_SHAPE_REPRESENTATION('',(" + ref(set) + ")," + ref(m_geometry) + ")"));
-  }
-
-  // A part of one square face on the surface, at the height given.
-  void face(const std::string& name, int surface, double z)
-  {
-    std::string loop;
-    for (const auto& [x, y] : {std::pair(0, 0), std::pair(1, 0), std::pair(1, 1), std::pair(0, 1)})
-      loop += (loop.empty() ? "" : ",") + ref(add("CARTESIAN_POINT('',(" + std::to_string(x) + ".," +
-                                                  std::to_string(y) + ".," + std::to_string(z) + "))"));
-    const int bound = add("FACE_OUTER_BOUND(''," + ref(add("POLY_LOOP('',(" + loop + "))")) + ",.T.)");
-    const int face = add("FACE_SURFACE('',(" + ref(bound) + ")," + ref(surface) + ",.T.)");
-    const int model = add("SHELL_BASED_SURFACE_MODEL('',(" + ref(add("OPEN_SHELL('',(" + ref(face) + "))")) + "))");
-    part(name, add("MANIFOLD_SURFACE_SHAPE_REPRESENTATION('',(" + ref(model) + ")," + ref(m_geometry) + ")"));
-  }
-
-  void part(const std::string& name, int representation)
-  {
-    const int product = add("PRODUCT('" + name + "','" + name + "','',(" + ref(m_productContext) + "))");
-    const int formation = add("PRODUCT_DEFINITION_FORMATION('',''," + ref(product) + ")");
-    const int definition =
-        add("PRODUCT_DEFINITION('design',''," + ref(formation) + "," + ref(m_definitionContext) + ")");
-    const int shape = add("PRODUCT_DEFINITION_SHAPE('',''," + ref(definition) + ")");
-    add("SHAPE_DEFINITION_REPRESENTATION(" + ref(shape) + "," + ref(representation) + ")");
-  }
-
-  int geometry() const { return m_geometry; }
-
-  std::string text() const
-  {
-    return "ISO-10303-21;\nHEADER;\nFILE_DESCRIPTION((''),'2;1');\nFILE_NAME('','',(''),(''),'','','');\n"
-           "FILE_SCHEMA(('AUTOMOTIVE_DESIGN { 1 0 10303 214 1 1 1 1 }'));\nENDSEC;\nDATA;\n" +
-           m_records + "ENDSEC;\nEND-ISO-10303-21;\n";
-  }
-
-private:
-  std::string m_records;
-  int m_last = 0;
-  int m_productContext = 0, m_definitionContext = 0, m_geometry = 0;
-};
-
 std::string cycle(const std::vector<std::pair<int, std::string>>& records)
 {
   std::string text = "comes back to itself through the records it names (";
@@ -123,7 +26,7 @@ std::string cycle(const std::vector<std::pair<int, std::string>>& records)
 
 // Adds a case's records to the file; what the warnings must say of them (nothing: the file
 // imports without a warning).
-using Hostile = std::function<std::string(StepText&)>;
+using Hostile = std::function<std::string(StepPartText&)>;
 
 struct Case
 {
@@ -163,14 +66,14 @@ TEST_F(CadImport, StepRecordsThatComeBackToThemselvesOrNestTooDeepAreLeftOutAndT
 {
   const Case cases[] = {
       {"a trimmed curve of itself",
-       [](StepText& s) {
+       [](StepPartText& s) {
          const int n = s.next();
          s.wire("Hostile", s.add(trimmed(n)));
          return cycle({{n, "TRIMMED_CURVE"}});
        },
        1},
       {"two trimmed curves, each of the other",
-       [](StepText& s) {
+       [](StepPartText& s) {
          const int n = s.next();
          s.add(trimmed(n + 1));
          s.add(trimmed(n));
@@ -179,7 +82,7 @@ TEST_F(CadImport, StepRecordsThatComeBackToThemselvesOrNestTooDeepAreLeftOutAndT
        },
        1},
       {"three trimmed curves in a ring",
-       [](StepText& s) {
+       [](StepPartText& s) {
          const int n = s.next();
          s.add(trimmed(n + 1));
          s.add(trimmed(n + 2));
@@ -189,28 +92,28 @@ TEST_F(CadImport, StepRecordsThatComeBackToThemselvesOrNestTooDeepAreLeftOutAndT
        },
        1},
       {"a surface curve whose 3D curve is itself",
-       [](StepText& s) {
+       [](StepPartText& s) {
          const int plane = s.plane(), n = s.next();
          s.wire("Hostile", s.add("SURFACE_CURVE(''," + ref(n) + ",(" + ref(plane) + "),.CURVE_3D.)"));
          return cycle({{n, "SURFACE_CURVE"}});
        },
        1},
       {"an offset surface of itself",
-       [](StepText& s) {
+       [](StepPartText& s) {
          const int n = s.next();
          s.face("Hostile", s.add("OFFSET_SURFACE(''," + ref(n) + ",1.,.F.)"), 1.0);
          return cycle({{n, "OFFSET_SURFACE"}});
        },
        1},
       {"a rectangular trimmed surface of itself",
-       [](StepText& s) {
+       [](StepPartText& s) {
          const int n = s.next();
          s.face("Hostile", s.add("RECTANGULAR_TRIMMED_SURFACE(''," + ref(n) + ",0.,1.,0.,1.,.T.,.T.)"), 0.0);
          return cycle({{n, "RECTANGULAR_TRIMMED_SURFACE"}});
        },
        1},
       {"an offset curve of a trimmed curve of it",
-       [](StepText& s) {
+       [](StepPartText& s) {
          const int up = s.add("DIRECTION('',(0.,0.,1.))"), n = s.next();
          s.add("OFFSET_CURVE_3D(''," + ref(n + 1) + ",1.,.F.," + ref(up) + ")");
          s.wire("Hostile", s.add(trimmed(n)));
@@ -218,7 +121,7 @@ TEST_F(CadImport, StepRecordsThatComeBackToThemselvesOrNestTooDeepAreLeftOutAndT
        },
        1},
       {"a surface of revolution of a surface curve on it",
-       [](StepText& s) {
+       [](StepPartText& s) {
          const int at = s.add("CARTESIAN_POINT('',(0.,0.,0.))");
          const int axis = s.add("AXIS1_PLACEMENT(''," + ref(at) + "," + ref(s.add("DIRECTION('',(0.,0.,1.))")) + ")");
          const int line = s.line(), n = s.next();
@@ -230,7 +133,7 @@ TEST_F(CadImport, StepRecordsThatComeBackToThemselvesOrNestTooDeepAreLeftOutAndT
        1},
       // Through a list: a composite curve whose segment runs along the composite curve.
       {"a composite curve of a segment of itself",
-       [](StepText& s) {
+       [](StepPartText& s) {
          const int n = s.next();
          s.add("COMPOSITE_CURVE('',(" + ref(n + 1) + "),.F.)");
          s.add("COMPOSITE_CURVE_SEGMENT(.CONTINUOUS.,.T.," + ref(n) + ")");
@@ -240,7 +143,7 @@ TEST_F(CadImport, StepRecordsThatComeBackToThemselvesOrNestTooDeepAreLeftOutAndT
        1},
       // Through a select in a list: a set that is one of its own elements.
       {"a curve set among its own curves",
-       [](StepText& s) {
+       [](StepPartText& s) {
          const int line = s.line(), n = s.next();
          s.add("GEOMETRIC_CURVE_SET('',(" + ref(n) + "," + ref(line) + "))");
          s.part("Hostile", s.add("GEOMETRICALLY_BOUNDED_WIREFRAME_SHAPE_REPRESENTATION('',(" + ref(n) + ")," +
@@ -250,7 +153,7 @@ TEST_F(CadImport, StepRecordsThatComeBackToThemselvesOrNestTooDeepAreLeftOutAndT
        1},
       // Through a representation's items: an item that maps the representation it is in.
       {"a representation that maps itself",
-       [](StepText& s) {
+       [](StepPartText& s) {
          const int at = s.add("CARTESIAN_POINT('',(0.,0.,0.))");
          const int origin = s.add("AXIS2_PLACEMENT_3D(''," + ref(at) + ",$,$)");
          const int n = s.next();
@@ -263,7 +166,7 @@ TEST_F(CadImport, StepRecordsThatComeBackToThemselvesOrNestTooDeepAreLeftOutAndT
        1},
       // Open CASCADE checks every record before it transfers any, those of no part too.
       {"a cycle that no part holds",
-       [](StepText& s) {
+       [](StepPartText& s) {
          const int n = s.next();
          s.add(trimmed(n));
          s.add("SHAPE_REPRESENTATION('',(" + ref(n) + ")," + ref(s.geometry()) + ")");
@@ -271,7 +174,7 @@ TEST_F(CadImport, StepRecordsThatComeBackToThemselvesOrNestTooDeepAreLeftOutAndT
        },
        1},
       {"5,000 trimmed curves down to a line",
-       [](StepText& s) {
+       [](StepPartText& s) {
          int curve = s.line();
          for (int i = 0; i < 5000; ++i)
            curve = s.add(trimmed(curve));
@@ -280,7 +183,7 @@ TEST_F(CadImport, StepRecordsThatComeBackToThemselvesOrNestTooDeepAreLeftOutAndT
        },
        2},
       {"5,000 offset surfaces down to a plane",
-       [](StepText& s) {
+       [](StepPartText& s) {
          int surface = s.plane();
          for (int i = 0; i < 5000; ++i)
            surface = s.add("OFFSET_SURFACE(''," + ref(surface) + ",1.,.F.)");
@@ -291,7 +194,7 @@ TEST_F(CadImport, StepRecordsThatComeBackToThemselvesOrNestTooDeepAreLeftOutAndT
       // The kind that takes most stack per record, just inside the bound: more than a
       // thread's usual stack holds.
       {"offset surfaces just inside the bound",
-       [](StepText& s) {
+       [](StepPartText& s) {
          int surface = s.plane();
          for (int i = 0; i < kDeep - 20; ++i)
            surface = s.add("OFFSET_SURFACE(''," + ref(surface) + ",1.,.F.)");
@@ -300,7 +203,7 @@ TEST_F(CadImport, StepRecordsThatComeBackToThemselvesOrNestTooDeepAreLeftOutAndT
        },
        2},
       {"trimmed curves just past the bound",
-       [](StepText& s) {
+       [](StepPartText& s) {
          int curve = s.line();
          for (int i = 0; i < kDeep + 20; ++i)
            curve = s.add(trimmed(curve));
@@ -311,7 +214,7 @@ TEST_F(CadImport, StepRecordsThatComeBackToThemselvesOrNestTooDeepAreLeftOutAndT
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    StepText step;
+    StepPartText step;
     const std::string named = c.records(step);
     expectReadAndNamed(writeTemp(step.text(), ".step"), named, c.parts);
   }
