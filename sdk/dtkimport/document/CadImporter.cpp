@@ -2,6 +2,8 @@
 
 #include "document/AssemblyWalker.h"
 #include "document/CadDocument.h"
+#include "document/StepReferenceGraph.h"
+#include "io/LargeStack.h"
 #include "io/OcctSession.h"
 #include "io/OcctText.h"
 
@@ -72,6 +74,16 @@ std::string unitSymbol(double millimetres)
 } // namespace
 
 CadImportReport CadImporter::run(const std::string& path, HxSkDatabase& database, HxSkFilerTimeProfiling* timing)
+{
+  // The read needs a stack deeper than a thread's usual one; the meshing after it runs on the
+  // same thread, so that it takes its memory from the heap the read gave back to, not from
+  // another thread's.
+  CadImportReport report;
+  runWithStack(kReadStackBytes, [&] { report = importFile(path, database, timing); });
+  return report;
+}
+
+CadImportReport CadImporter::importFile(const std::string& path, HxSkDatabase& database, HxSkFilerTimeProfiling* timing)
 {
   // Reading takes about as long as meshing and writing the parts; the tree is quick.
   constexpr int kRead = 45, kDrawn = 95;

@@ -137,19 +137,31 @@ References referencesOf(const Handle(StepData_StepModel) & model)
   References refs;
   const int count = model->NbEntities();
   refs.first.reserve(std::size_t(count) + 1);
+  refs.to.reserve(2 * std::size_t(count));
   const Handle(Interface_GTool) tool = model->GTool();
+  // The module that lists what an entity of each type names, asked once per type.
+  struct Lister
+  {
+    Handle(Interface_GeneralModule) module;
+    Standard_Integer kind = 0;
+  };
+  std::unordered_map<const Standard_Type*, Lister> listers;
   for (int n = 1; n <= count; ++n) {
     refs.first.push_back(refs.to.size());
     Handle(Standard_Transient) entity = model->Value(n);
     // A record that did not read as its type keeps what it names in its literal content.
     if (model->IsRedefinedContent(n))
       entity = model->ReportEntity(n)->Content();
-    Handle(Interface_GeneralModule) module;
-    Standard_Integer kind = 0;
-    if (tool.IsNull() || entity.IsNull() || !tool->Select(entity, module, kind))
+    if (tool.IsNull() || entity.IsNull())
+      continue;
+    const auto [found, added] = listers.try_emplace(entity->DynamicType().get());
+    Lister& lister = found->second;
+    if (added && !tool->Select(entity, lister.module, lister.kind))
+      lister.module.Nullify();
+    if (lister.module.IsNull())
       continue;
     Interface_EntityIterator named;
-    module->FillShared(model, kind, entity, named);
+    lister.module->FillShared(model, lister.kind, entity, named);
     for (named.Start(); named.More(); named.Next())
       if (const int to = model->Number(named.Value()); to > 0)
         refs.to.push_back(Index(to - 1));

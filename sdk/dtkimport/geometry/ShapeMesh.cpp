@@ -196,21 +196,26 @@ bool meshBoundedFaces(const TopoDS_Shape& shape, const Tessellation& tessellatio
 }
 
 // Whether the shape's own geometry, without the tolerances around its faces and edges, lies
-// within a point. The box of its geometry is sought only where the box its tolerances widen
-// is no larger than they make a point's: it takes time on large curved parts.
+// within a point. Its box widened by them is looked at first: the box of the geometry alone
+// takes time on large curved parts, and only a shape no larger than its tolerances can have
+// none. Past a thousandth of a millimetre the mesher is given a chord height it takes.
 bool liesWithinAPoint(const TopoDS_Shape& shape)
 {
   Bnd_Box widened;
   BRepBndLib::Add(shape, widened, false);
   if (widened.IsVoid() || widened.IsOpen())
     return false;
+  const double size = std::sqrt(widened.SquareExtent());
+  if (size > 1e-3)
+    return false;
   double tolerance = 0.0;
-  for (const TopAbs_ShapeEnum kind : {TopAbs_VERTEX, TopAbs_EDGE, TopAbs_FACE})
-    for (TopExp_Explorer it(shape, kind); it.More(); it.Next())
-      tolerance = std::max(tolerance, kind == TopAbs_VERTEX ? BRep_Tool::Tolerance(TopoDS::Vertex(it.Current()))
-                                      : kind == TopAbs_EDGE ? BRep_Tool::Tolerance(TopoDS::Edge(it.Current()))
-                                                            : BRep_Tool::Tolerance(TopoDS::Face(it.Current())));
-  if (std::sqrt(widened.SquareExtent()) > 2.0 * std::sqrt(3.0) * tolerance + Precision::Confusion())
+  for (TopExp_Explorer it(shape, TopAbs_VERTEX); it.More(); it.Next())
+    tolerance = std::max(tolerance, BRep_Tool::Tolerance(TopoDS::Vertex(it.Current())));
+  for (TopExp_Explorer it(shape, TopAbs_EDGE); it.More(); it.Next())
+    tolerance = std::max(tolerance, BRep_Tool::Tolerance(TopoDS::Edge(it.Current())));
+  for (TopExp_Explorer it(shape, TopAbs_FACE); it.More(); it.Next())
+    tolerance = std::max(tolerance, BRep_Tool::Tolerance(TopoDS::Face(it.Current())));
+  if (size > 2.0 * std::sqrt(3.0) * tolerance + Precision::Confusion())
     return false;
   Bnd_Box own;
   BRepBndLib::AddOptimal(shape, own, false, false);
@@ -244,20 +249,21 @@ Tessellation tessellationFor(const TopoDS_Shape& shape, double facetResolution)
 
 std::string nothingToDraw(const TopoDS_Shape& shape)
 {
-  std::size_t faces = 0, curves = 0, points = 0;
-  for (TopExp_Explorer it(shape, TopAbs_FACE); it.More(); it.Next())
-    ++faces;
-  for (TopExp_Explorer it(shape, TopAbs_EDGE); it.More(); it.Next())
-    curves += BRep_Tool::Degenerated(TopoDS::Edge(it.Current())) ? 0 : 1;
+  const bool faces = TopExp_Explorer(shape, TopAbs_FACE).More();
+  bool curves = false;
+  for (TopExp_Explorer it(shape, TopAbs_EDGE); it.More() && !faces && !curves; it.Next())
+    curves = !BRep_Tool::Degenerated(TopoDS::Edge(it.Current()));
+  const std::string none = "it holds no surface to draw";
+  if (faces || curves)
+    return liesWithinAPoint(shape) ? none + ": its " + (faces ? "faces" : "curves") + " all lie within one point"
+                                   : std::string();
+  std::size_t points = 0;
   for (TopExp_Explorer it(shape, TopAbs_VERTEX); it.More(); it.Next())
     ++points;
-  const std::string none = "it holds no surface to draw";
-  if (faces == 0 && curves == 0)
-    return points == 0 ? "it draws nothing: Open CASCADE made no face, curve or point of it (its geometry may lie "
-                         "past any drawing)"
-                       : none + ", only " + std::to_string(points) + (points == 1 ? " point" : " points");
-  return liesWithinAPoint(shape) ? none + ": its " + (faces > 0 ? "faces" : "curves") + " all lie within one point"
-                                 : std::string();
+  if (points == 0)
+    return "it draws nothing: Open CASCADE made no face, curve or point of it (its geometry may lie past any "
+           "drawing)";
+  return none + ", only " + std::to_string(points) + (points == 1 ? " point" : " points");
 }
 
 MeshOutcome meshShape(const TopoDS_Shape& shape, const Tessellation& tessellation, double seconds,
