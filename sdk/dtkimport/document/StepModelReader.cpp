@@ -32,8 +32,6 @@ constexpr std::string_view kNoName = "#0";
 // does not know by calling itself for each level, which a list nested a hundred thousand
 // deep takes past the end of the stack.
 constexpr std::size_t kDeepestList = 64;
-// What Open CASCADE's own notes on the records are, said before its words.
-constexpr const char* kReaderNote = "Open CASCADE's reader found a fault in the records and read past it";
 // Problems past this many are counted, not kept: a file of stray semicolons would keep a
 // message for each of its bytes.
 constexpr std::size_t kMostProblemsKept = 1000;

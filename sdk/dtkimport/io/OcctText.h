@@ -23,6 +23,8 @@ std::string quotedStart(std::string_view text);
 // ("Open CASCADE failed while meshing it (BRepMesh_IncrementalMesh::initParameters : invalid
 // parameter value)"). Its text alone is no message to a user: it names its own functions.
 std::string withOcctDetail(const std::string& what, std::string_view detail);
+// What its reader's notes on a file are, said before its words.
+constexpr const char* kReaderNote = "Open CASCADE's reader found a fault in the file and read past it";
 // The detail of one of its exceptions: its text, or the kind of failure where it has none.
 std::string failureDetail(const Standard_Failure& failure);
 

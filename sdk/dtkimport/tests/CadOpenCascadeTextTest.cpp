@@ -131,7 +131,7 @@ TEST_F(CadImport, OpenCascadesNotesOnTheRecordsAreSaidInTheImportsWords)
     const std::size_t at = warnings.find(n.note);
     ASSERT_NE(at, std::string::npos) << warnings;
     const std::size_t line = warnings.rfind('\n', at) + 1;
-    const std::string said = "STEP: Open CASCADE's reader found a fault in the records and read past it (";
+    const std::string said = "STEP: Open CASCADE's reader found a fault in the file and read past it (";
     EXPECT_EQ(warnings.compare(line, said.size(), said), 0) << warnings;
     hxSkGetFactory().removeDatabase(db);
   }
