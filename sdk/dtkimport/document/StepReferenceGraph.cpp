@@ -5,12 +5,20 @@
 #include <Interface_GeneralModule.hxx>
 #include <Interface_ReportEntity.hxx>
 #include <StepData_SelectType.hxx>
+#include <StepBasic_Product.hxx>
+#include <StepBasic_ProductDefinition.hxx>
+#include <StepBasic_ProductDefinitionFormation.hxx>
 #include <StepData_UndefinedEntity.hxx>
+#include <StepRepr_NextAssemblyUsageOccurrence.hxx>
+#include <StepRepr_ProductDefinitionShape.hxx>
+#include <StepRepr_RepresentationRelationship.hxx>
+#include <StepRepr_ShapeRepresentationRelationship.hxx>
 #include <StepRepr_HArray1OfRepresentationItem.hxx>
 #include <StepRepr_Representation.hxx>
 #include <StepShape_BrepWithVoids.hxx>
 #include <StepShape_ConnectedEdgeSet.hxx>
 #include <StepShape_ConnectedFaceSet.hxx>
+#include <StepShape_ContextDependentShapeRepresentation.hxx>
 #include <StepShape_EdgeBasedWireframeModel.hxx>
 #include <StepShape_FaceBasedSurfaceModel.hxx>
 #include <StepShape_GeometricSet.hxx>
@@ -21,6 +29,7 @@
 #include <StepShape_HArray1OfGeometricSetSelect.hxx>
 #include <StepShape_HArray1OfOrientedClosedShell.hxx>
 #include <StepShape_HArray1OfShell.hxx>
+#include <StepShape_ShapeDefinitionRepresentation.hxx>
 #include <StepShape_ShellBasedSurfaceModel.hxx>
 #include <StepVisual_HArray1OfInvisibleItem.hxx>
 #include <StepVisual_HArray1OfLayeredItem.hxx>
@@ -46,6 +55,7 @@ constexpr std::size_t kMostListed = 8;
 enum class Fate : std::uint8_t
 {
   Kept,
+  PlacesItself, // a usage that places a product inside itself
   OnCycle,
   TooDeep, // heads a chain past the bound, all of whose records below it are kept
   RestsOn, // names a record left out
@@ -190,6 +200,216 @@ std::string typeText(const Handle(Standard_Transient) & entity)
   return type;
 }
 
+// ---- Products placed inside themselves -------------------------------------------------
+
+// The records that name each record, in the order of their numbers, as Open CASCADE's graph
+// of the model lists them.
+References sharingsOf(const References& refs)
+{
+  References sharings;
+  const std::size_t count = refs.first.size() - 1;
+  sharings.first.assign(count + 1, 0);
+  for (const Index to : refs.to)
+    ++sharings.first[to + 1];
+  for (std::size_t v = 0; v < count; ++v)
+    sharings.first[v + 1] += sharings.first[v];
+  sharings.to.resize(refs.to.size());
+  std::vector<std::size_t> next(sharings.first.begin(), sharings.first.end() - 1);
+  for (Index v = 0; v < count; ++v)
+    for (std::size_t e = refs.begin(v); e < refs.end(v); ++e)
+      sharings.to[next[refs.to[e]]++] = v;
+  return sharings;
+}
+
+// Open CASCADE's assembly transfer reads a product definition by reading first each usage
+// that places a product in it, and a usage by reading the product it places, as the link
+// between the two shapes (a context dependent shape representation) gives it: a usage whose
+// product holds it again runs the transfer out of stack. The pre-check finds such usages in
+// the text; these are those of the model it read, whatever way the text spells them.
+class UsageCycles
+{
+public:
+  UsageCycles(const Handle(StepData_StepModel) & model, const References& refs) : m_model(model), m_refs(refs) {}
+
+  // The usages that close a cycle, each with what it places.
+  std::vector<std::pair<Index, std::string>> find(const std::function<std::size_t(int)>& lineOf);
+
+private:
+  Handle(Standard_Transient) entity(Index v) const { return m_model->Value(int(v) + 1); }
+  Index indexOf(const Handle(Standard_Transient) & e) const
+  {
+    const int n = e.IsNull() ? 0 : m_model->Number(e);
+    return n > 0 ? Index(n - 1) : kUnseen;
+  }
+  Handle(StepBasic_ProductDefinition)
+      definitionUsing(const Handle(StepRepr_Representation) & representation, bool exactly) const;
+  Handle(StepBasic_ProductDefinition) placedBy(Index usage) const;
+  bool reverses(const Handle(StepShape_ContextDependentShapeRepresentation) & link) const;
+  std::string productText(Index definition, const std::function<std::size_t(int)>& lineOf) const;
+
+  const Handle(StepData_StepModel) & m_model;
+  const References& m_refs;
+  References m_sharings;
+};
+
+Handle(StepBasic_ProductDefinition) definitionOf(const Handle(StepShape_ShapeDefinitionRepresentation) & sdr)
+{
+  const Handle(StepRepr_PropertyDefinition) property = sdr->Definition().PropertyDefinition();
+  return property.IsNull() ? Handle(StepBasic_ProductDefinition)() : property->Definition().ProductDefinition();
+}
+
+// The product definition whose shape the representation is: of the first shape definition
+// representation that names it (of that type exactly, where asked, as the check of a link's
+// direction asks).
+Handle(StepBasic_ProductDefinition) UsageCycles::definitionUsing(const Handle(StepRepr_Representation) & representation,
+                                                                 bool exactly) const
+{
+  const Index rep = indexOf(representation);
+  if (rep == kUnseen)
+    return nullptr;
+  for (std::size_t e = m_sharings.begin(rep); e < m_sharings.end(rep); ++e) {
+    const Handle(Standard_Transient) user = entity(m_sharings.to[e]);
+    if (exactly && user->DynamicType() != STANDARD_TYPE(StepShape_ShapeDefinitionRepresentation))
+      continue;
+    const Handle(StepShape_ShapeDefinitionRepresentation) sdr =
+        Handle(StepShape_ShapeDefinitionRepresentation)::DownCast(user);
+    if (sdr.IsNull() || sdr->UsedRepresentation() != representation)
+      continue;
+    if (const Handle(StepBasic_ProductDefinition) definition = definitionOf(sdr); !definition.IsNull())
+      return definition;
+  }
+  return nullptr;
+}
+
+// Whether the link names the placed product's representation second: Open CASCADE then
+// reads the usage's products the other way round.
+bool UsageCycles::reverses(const Handle(StepShape_ContextDependentShapeRepresentation) & link) const
+{
+  const Handle(StepRepr_ProductDefinitionShape) shape = link->RepresentedProductRelation();
+  const Handle(StepRepr_RepresentationRelationship) relation = link->RepresentationRelation();
+  if (shape.IsNull() || relation.IsNull())
+    return false;
+  const Handle(StepRepr_NextAssemblyUsageOccurrence) usage =
+      Handle(StepRepr_NextAssemblyUsageOccurrence)::DownCast(shape->Definition().ProductDefinitionRelationship());
+  if (usage.IsNull() || relation->Rep1().IsNull() || relation->Rep2().IsNull())
+    return false;
+  const Handle(StepBasic_ProductDefinition) first = definitionUsing(relation->Rep1(), true);
+  const Handle(StepBasic_ProductDefinition) second = definitionUsing(relation->Rep2(), true);
+  if (first == usage->RelatedProductDefinition() && second == usage->RelatingProductDefinition())
+    return false;
+  return second == usage->RelatedProductDefinition() && first == usage->RelatingProductDefinition();
+}
+
+// The product definition Open CASCADE reads as the one the usage places; null where it reads
+// none.
+Handle(StepBasic_ProductDefinition) UsageCycles::placedBy(Index usage) const
+{
+  for (std::size_t e = m_sharings.begin(usage); e < m_sharings.end(usage); ++e) {
+    const Index shape = m_sharings.to[e];
+    if (Handle(StepRepr_ProductDefinitionShape)::DownCast(entity(shape)).IsNull())
+      continue;
+    for (std::size_t f = m_sharings.begin(shape); f < m_sharings.end(shape); ++f) {
+      const Handle(StepShape_ContextDependentShapeRepresentation) link =
+          Handle(StepShape_ContextDependentShapeRepresentation)::DownCast(entity(m_sharings.to[f]));
+      if (link.IsNull() || link->RepresentationRelation().IsNull())
+        continue;
+      const Handle(StepRepr_RepresentationRelationship) relation = link->RepresentationRelation();
+      const Handle(StepRepr_Representation) placed = reverses(link) ? relation->Rep2() : relation->Rep1();
+      const Index rep = indexOf(placed);
+      for (std::size_t g = rep == kUnseen ? 0 : m_sharings.begin(rep); rep != kUnseen && g < m_sharings.end(rep); ++g) {
+        const Handle(StepShape_ShapeDefinitionRepresentation) sdr =
+            Handle(StepShape_ShapeDefinitionRepresentation)::DownCast(entity(m_sharings.to[g]));
+        if (sdr.IsNull())
+          continue;
+        const Index definitionShape = indexOf(sdr->Definition().PropertyDefinition());
+        if (definitionShape == kUnseen ||
+            Handle(StepRepr_ProductDefinitionShape)::DownCast(entity(definitionShape)).IsNull())
+          continue;
+        for (std::size_t h = m_refs.begin(definitionShape); h < m_refs.end(definitionShape); ++h)
+          if (const Handle(StepBasic_ProductDefinition) definition =
+                  Handle(StepBasic_ProductDefinition)::DownCast(entity(m_refs.to[h]));
+              !definition.IsNull())
+            return definition;
+      }
+    }
+  }
+  return nullptr;
+}
+
+std::string UsageCycles::productText(Index definition, const std::function<std::size_t(int)>& lineOf) const
+{
+  const int ident = m_model->IdentLabel(entity(definition));
+  std::string text = "product definition #" + std::to_string(ident);
+  if (const std::size_t line = lineOf ? lineOf(ident) : 0; line > 0)
+    text += " at line " + std::to_string(line);
+  const Handle(StepBasic_ProductDefinition) pd = Handle(StepBasic_ProductDefinition)::DownCast(entity(definition));
+  const Handle(StepBasic_ProductDefinitionFormation) formation = pd.IsNull() ? nullptr : pd->Formation();
+  const Handle(StepBasic_Product) product = formation.IsNull() ? nullptr : formation->OfProduct();
+  if (product.IsNull() || product->Id().IsNull() || product->Id()->IsEmpty())
+    return "the " + text;
+  return "\"" + std::string(product->Id()->ToCString()) + "\" (" + text + ")";
+}
+
+std::vector<std::pair<Index, std::string>> UsageCycles::find(const std::function<std::size_t(int)>& lineOf)
+{
+  struct Use
+  {
+    Index usage, placed;
+  };
+  std::unordered_map<Index, std::vector<Use>> uses; // product definition -> what it places
+  for (Index v = 0; v < m_refs.first.size() - 1; ++v) {
+    const Handle(StepRepr_NextAssemblyUsageOccurrence) usage =
+        Handle(StepRepr_NextAssemblyUsageOccurrence)::DownCast(entity(v));
+    if (usage.IsNull())
+      continue;
+    if (m_sharings.first.empty())
+      m_sharings = sharingsOf(m_refs);
+    const Index holder = indexOf(usage->RelatingProductDefinition());
+    const Index placed = indexOf(placedBy(v));
+    if (holder != kUnseen && placed != kUnseen)
+      uses[holder].push_back({v, placed});
+  }
+  // Depth first from each product, with a stack of its own: a use of a product still on the
+  // path closes a cycle.
+  enum class State
+  {
+    Unseen,
+    OnPath,
+    Done
+  };
+  std::unordered_map<Index, State> state;
+  std::vector<std::pair<Index, std::string>> cycles;
+  for (const auto& root : uses) {
+    if (state[root.first] != State::Unseen)
+      continue;
+    std::vector<std::pair<Index, std::size_t>> path{{root.first, 0}};
+    state[root.first] = State::OnPath;
+    while (!path.empty()) {
+      auto& [definition, next] = path.back();
+      const auto found = uses.find(definition);
+      if (found == uses.end() || next == found->second.size()) {
+        state[definition] = State::Done;
+        path.pop_back();
+        continue;
+      }
+      const Use use = found->second[next++];
+      State& placed = state[use.placed];
+      if (placed == State::OnPath) {
+        const int ident = m_model->IdentLabel(entity(use.usage));
+        std::string text = "the NEXT_ASSEMBLY_USAGE_OCCURRENCE #" + std::to_string(ident);
+        if (const std::size_t line = lineOf ? lineOf(ident) : 0; line > 0)
+          text += " at line " + std::to_string(line);
+        cycles.emplace_back(use.usage, text + " places " + productText(use.placed, lineOf) +
+                                           (use.placed == definition ? " inside itself" : ", which holds it"));
+      } else if (placed == State::Unseen) {
+        placed = State::OnPath;
+        path.emplace_back(use.placed, 0);
+      }
+    }
+  }
+  return cycles;
+}
+
 // Finds the records to leave out: Tarjan's strongly connected components, walked with a
 // stack of its own. A component is settled once every record it names outside itself is,
 // so that whether a record is kept, and the depth of what it names, are known as it settles.
@@ -209,8 +429,13 @@ public:
     m_onStack.assign(count, false);
   }
 
-  void run()
+  void run(const std::function<std::size_t(int)>& lineOf)
   {
+    for (auto& [usage, text] : UsageCycles(m_model, m_refs).find(lineOf)) {
+      m_fate[usage] = Fate::PlacesItself;
+      m_cause[usage] = usage;
+      m_said.emplace(usage, std::move(text));
+    }
     for (Index v = 0; v + 1 < m_refs.first.size(); ++v)
       if (m_order[v] == kUnseen)
         visitFrom(v);
@@ -244,8 +469,9 @@ private:
   std::vector<Index> m_component;
   std::vector<Fate> m_fate;
   std::vector<bool> m_onStack;
-  std::vector<Index> m_named;   // cycles (by their first record) and chains left out
-  std::vector<Index> m_thinned; // kept sets that lose items
+  std::vector<Index> m_named;                    // cycles (by their first record) and chains left out
+  std::vector<Index> m_thinned;                  // kept sets that lose items
+  std::unordered_map<Index, std::string> m_said; // usages left out, what they place
   Index m_components = 0;
   Index m_counter = 0; // records met so far, in the order met
 };
@@ -300,7 +526,10 @@ void Walk::settle(const std::vector<Index>& component)
       std::find(m_refs.to.begin() + std::ptrdiff_t(m_refs.begin(v)), m_refs.to.begin() + std::ptrdiff_t(m_refs.end(v)),
                 v) != m_refs.to.begin() + std::ptrdiff_t(m_refs.end(v));
   if (component.size() == 1 && !namesItself) {
-    settleAlone(v);
+    if (m_fate[v] == Fate::PlacesItself)
+      m_named.push_back(v);
+    else
+      settleAlone(v);
     return;
   }
   // The cycle is named by its first record in the file.
@@ -426,11 +655,15 @@ std::string Walk::said(Index named, const std::function<std::size_t(int)>& lineO
   if (const std::size_t line = lineOf ? lineOf(ident) : 0; line > 0)
     text += " at line " + std::to_string(line);
   const bool onCycle = m_fate[named] == Fate::OnCycle;
-  const std::vector<Index> records = onCycle ? cycleFrom(named) : chainFrom(named);
+  const std::vector<Index> records = onCycle                          ? cycleFrom(named)
+                                     : m_fate[named] == Fate::TooDeep ? chainFrom(named)
+                                                                      : std::vector<Index>();
   std::string listed;
   for (std::size_t i = 0; i < records.size() && i < kMostListed; ++i)
     listed += recordText(records[i]) + ", ";
-  if (onCycle) {
+  if (m_fate[named] == Fate::PlacesItself) {
+    text = m_said.at(named);
+  } else if (onCycle) {
     if (records.size() > kMostListed)
       listed += "... " + std::to_string(records.size() - kMostListed) + " more, ";
     text += " comes back to itself through the records it names (" + listed + "#" + std::to_string(ident) + " again)";
@@ -494,7 +727,7 @@ std::vector<std::string> leaveOutUnboundedReferences(const Handle(StepData_StepM
   if (model.IsNull() || model->NbEntities() == 0)
     return {};
   Walk walk(model, deepest);
-  walk.run();
+  walk.run(lineOf);
   return walk.leaveOut(lineOf);
 }
 

@@ -223,8 +223,11 @@ TEST_F(CadImport, StepRecordsThatComeBackToThemselvesOrNestTooDeepAreLeftOutAndT
 // The same of the edges of a solid's faces: an oriented edge of itself, a seam edge that
 // orients the edge orienting it (one in Open CASCADE's model), the short name of an oriented
 // edge, and a cycle behind a quote left open, which the reader recovers past. The face goes,
-// and with it the faces that share its edge; the block keeps the others.
-TEST_F(CadImport, StepEdgesThatOrientThemselvesAreLeftOutWithTheirFaces)
+// and with it the faces that share its edge; the block keeps the others. And of a usage that
+// places a product inside itself as Open CASCADE reads it, though not as the text names
+// it: the link of its shapes names the assembly's representation for the part's, which the
+// transfer takes for the product placed.
+TEST_F(CadImport, StepEdgesAndUsagesThatComeBackToThemselvesAreLeftOutWithWhatNamesThem)
 {
   const std::string step = readText(dataFile("assembly.step"));
   const std::string edge = "#105 = ORIENTED_EDGE('',*,*,#106,.T.);";
@@ -248,6 +251,12 @@ TEST_F(CadImport, StepEdgesThatOrientThemselvesAreLeftOutWithTheirFaces)
        "the ORIENTED_EDGE #42 at line 58 comes back to itself", 2},
       {replaced(replaced(step, "#38 = CLOSED_SHELL('',(#39,", "#38 = CLOSED_SHELL('',(#39,'39,"), edge, selfEdge),
        "the ORIENTED_EDGE #105 at line 129 comes back to itself", 1},
+      // The block is read as a part of its own, unplaced.
+      {replaced(step, "#373 = ( REPRESENTATION_RELATIONSHIP('','',#36,#10) ",
+                "#373 = ( REPRESENTATION_RELATIONSHIP('','',#10,#10) "),
+       "the NEXT_ASSEMBLY_USAGE_OCCURRENCE #376 at line 447 places \"Bracket assembly\" (product definition #5 at "
+       "line 17) inside itself; it is left out, with the 2 records that name it",
+       2},
   };
   for (const EdgeCase& c : cases) {
     SCOPED_TRACE(c.named);
