@@ -1,40 +1,10 @@
 #include "document/StepReferenceGraph.h"
 
-#include <Interface_EntityIterator.hxx>
-#include <Interface_GTool.hxx>
-#include <Interface_GeneralModule.hxx>
-#include <Interface_ReportEntity.hxx>
-#include <StepData_SelectType.hxx>
-#include <StepBasic_Product.hxx>
-#include <StepBasic_ProductDefinition.hxx>
-#include <StepBasic_ProductDefinitionFormation.hxx>
+#include "document/StepItemSets.h"
+#include "document/StepReferences.h"
+#include "document/StepUsageCycles.h"
+
 #include <StepData_UndefinedEntity.hxx>
-#include <StepRepr_NextAssemblyUsageOccurrence.hxx>
-#include <StepRepr_ProductDefinitionShape.hxx>
-#include <StepRepr_RepresentationRelationship.hxx>
-#include <StepRepr_ShapeRepresentationRelationship.hxx>
-#include <StepRepr_HArray1OfRepresentationItem.hxx>
-#include <StepRepr_Representation.hxx>
-#include <StepShape_BrepWithVoids.hxx>
-#include <StepShape_ConnectedEdgeSet.hxx>
-#include <StepShape_ConnectedFaceSet.hxx>
-#include <StepShape_ContextDependentShapeRepresentation.hxx>
-#include <StepShape_EdgeBasedWireframeModel.hxx>
-#include <StepShape_FaceBasedSurfaceModel.hxx>
-#include <StepShape_GeometricSet.hxx>
-#include <StepShape_HArray1OfConnectedEdgeSet.hxx>
-#include <StepShape_HArray1OfConnectedFaceSet.hxx>
-#include <StepShape_HArray1OfEdge.hxx>
-#include <StepShape_HArray1OfFace.hxx>
-#include <StepShape_HArray1OfGeometricSetSelect.hxx>
-#include <StepShape_HArray1OfOrientedClosedShell.hxx>
-#include <StepShape_HArray1OfShell.hxx>
-#include <StepShape_ShapeDefinitionRepresentation.hxx>
-#include <StepShape_ShellBasedSurfaceModel.hxx>
-#include <StepVisual_HArray1OfInvisibleItem.hxx>
-#include <StepVisual_HArray1OfLayeredItem.hxx>
-#include <StepVisual_Invisibility.hxx>
-#include <StepVisual_PresentationLayerAssignment.hxx>
 
 #include <algorithm>
 #include <cctype>
@@ -45,8 +15,8 @@
 namespace dtkimport {
 namespace {
 
-using Index = std::uint32_t; // a record's entity number less one
-constexpr Index kUnseen = UINT32_MAX;
+using Index = StepReferences::Index; // a record's entity number less one
+constexpr Index kUnseen = StepReferences::kNone;
 // Cycles and chains named one by one; past them, one line counts the rest.
 constexpr std::size_t kMostNamed = 20;
 // Records a message lists of a cycle or a chain.
@@ -60,125 +30,6 @@ enum class Fate : std::uint8_t
   TooDeep, // heads a chain past the bound, all of whose records below it are kept
   RestsOn, // names a record left out
 };
-
-// ---- Sets whose items stand alone -----------------------------------------------------
-
-const Standard_Transient* entityOf(const StepData_SelectType& select)
-{
-  return select.Value().get();
-}
-
-template <typename T>
-const Standard_Transient* entityOf(const opencascade::handle<T>& item)
-{
-  return item.get();
-}
-
-// What is done with the items of a set: listed, or those not kept taken out of it.
-struct SetVisit
-{
-  std::vector<const Standard_Transient*>* items = nullptr;
-  const std::function<bool(const Standard_Transient*)>* kept = nullptr;
-};
-
-template <typename Holder, typename Array>
-bool visitSet(const Handle(Standard_Transient) & entity, Handle(Array) (Holder::*get)() const,
-              void (Holder::*set)(const Handle(Array) &), const SetVisit& visit)
-{
-  const Handle(Holder) holder = Handle(Holder)::DownCast(entity);
-  if (holder.IsNull())
-    return false;
-  const Handle(Array) items = (holder.get()->*get)();
-  if (items.IsNull())
-    return true;
-  if (visit.items)
-    for (int i = items->Lower(); i <= items->Upper(); ++i)
-      visit.items->push_back(entityOf(items->Value(i)));
-  if (!visit.kept)
-    return true;
-  int kept = 0;
-  for (int i = items->Lower(); i <= items->Upper(); ++i)
-    kept += (*visit.kept)(entityOf(items->Value(i))) ? 1 : 0;
-  if (kept == items->Length() || kept == 0)
-    return true;
-  const Handle(Array) fewer = new Array(1, kept);
-  int at = 1;
-  for (int i = items->Lower(); i <= items->Upper(); ++i)
-    if ((*visit.kept)(entityOf(items->Value(i))))
-      fewer->SetValue(at++, items->Value(i));
-  (holder.get()->*set)(fewer);
-  return true;
-}
-
-// The sets of the entity, if it holds one; false when it holds none.
-bool visitSets(const Handle(Standard_Transient) & entity, const SetVisit& visit)
-{
-  return visitSet(entity, &StepRepr_Representation::Items, &StepRepr_Representation::SetItems, visit) ||
-         visitSet(entity, &StepShape_ConnectedFaceSet::CfsFaces, &StepShape_ConnectedFaceSet::SetCfsFaces, visit) ||
-         visitSet(entity, &StepShape_ShellBasedSurfaceModel::SbsmBoundary,
-                  &StepShape_ShellBasedSurfaceModel::SetSbsmBoundary, visit) ||
-         visitSet(entity, &StepShape_FaceBasedSurfaceModel::FbsmFaces, &StepShape_FaceBasedSurfaceModel::SetFbsmFaces,
-                  visit) ||
-         visitSet(entity, &StepShape_BrepWithVoids::Voids, &StepShape_BrepWithVoids::SetVoids, visit) ||
-         visitSet(entity, &StepShape_GeometricSet::Elements, &StepShape_GeometricSet::SetElements, visit) ||
-         visitSet(entity, &StepShape_EdgeBasedWireframeModel::EbwmBoundary,
-                  &StepShape_EdgeBasedWireframeModel::SetEbwmBoundary, visit) ||
-         visitSet(entity, &StepShape_ConnectedEdgeSet::CesEdges, &StepShape_ConnectedEdgeSet::SetCesEdges, visit) ||
-         visitSet(entity, &StepVisual_PresentationLayerAssignment::AssignedItems,
-                  &StepVisual_PresentationLayerAssignment::SetAssignedItems, visit) ||
-         visitSet(entity, &StepVisual_Invisibility::InvisibleItems, &StepVisual_Invisibility::SetInvisibleItems, visit);
-}
-
-// ---- The graph --------------------------------------------------------------------------
-
-// The records each record names, as Open CASCADE's own graph of the model lists them, in
-// one array.
-struct References
-{
-  std::vector<std::size_t> first; // per record, and one past the last
-  std::vector<Index> to;
-
-  std::size_t begin(Index v) const { return first[v]; }
-  std::size_t end(Index v) const { return first[v + 1]; }
-};
-
-References referencesOf(const Handle(StepData_StepModel) & model)
-{
-  References refs;
-  const int count = model->NbEntities();
-  refs.first.reserve(std::size_t(count) + 1);
-  refs.to.reserve(2 * std::size_t(count));
-  const Handle(Interface_GTool) tool = model->GTool();
-  // The module that lists what an entity of each type names, asked once per type.
-  struct Lister
-  {
-    Handle(Interface_GeneralModule) module;
-    Standard_Integer kind = 0;
-  };
-  std::unordered_map<const Standard_Type*, Lister> listers;
-  for (int n = 1; n <= count; ++n) {
-    refs.first.push_back(refs.to.size());
-    Handle(Standard_Transient) entity = model->Value(n);
-    // A record that did not read as its type keeps what it names in its literal content.
-    if (model->IsRedefinedContent(n))
-      entity = model->ReportEntity(n)->Content();
-    if (tool.IsNull() || entity.IsNull())
-      continue;
-    const auto [found, added] = listers.try_emplace(entity->DynamicType().get());
-    Lister& lister = found->second;
-    if (added && !tool->Select(entity, lister.module, lister.kind))
-      lister.module.Nullify();
-    if (lister.module.IsNull())
-      continue;
-    Interface_EntityIterator named;
-    lister.module->FillShared(model, lister.kind, entity, named);
-    for (named.Start(); named.More(); named.Next())
-      if (const int to = model->Number(named.Value()); to > 0)
-        refs.to.push_back(Index(to - 1));
-  }
-  refs.first.push_back(refs.to.size());
-  return refs;
-}
 
 // "TRIMMED_CURVE": the type as the schema spells it.
 std::string typeText(const Handle(Standard_Transient) & entity)
@@ -200,216 +51,6 @@ std::string typeText(const Handle(Standard_Transient) & entity)
   return type;
 }
 
-// ---- Products placed inside themselves -------------------------------------------------
-
-// The records that name each record, in the order of their numbers, as Open CASCADE's graph
-// of the model lists them.
-References sharingsOf(const References& refs)
-{
-  References sharings;
-  const std::size_t count = refs.first.size() - 1;
-  sharings.first.assign(count + 1, 0);
-  for (const Index to : refs.to)
-    ++sharings.first[to + 1];
-  for (std::size_t v = 0; v < count; ++v)
-    sharings.first[v + 1] += sharings.first[v];
-  sharings.to.resize(refs.to.size());
-  std::vector<std::size_t> next(sharings.first.begin(), sharings.first.end() - 1);
-  for (Index v = 0; v < count; ++v)
-    for (std::size_t e = refs.begin(v); e < refs.end(v); ++e)
-      sharings.to[next[refs.to[e]]++] = v;
-  return sharings;
-}
-
-// Open CASCADE's assembly transfer reads a product definition by reading first each usage
-// that places a product in it, and a usage by reading the product it places, as the link
-// between the two shapes (a context dependent shape representation) gives it: a usage whose
-// product holds it again runs the transfer out of stack. The pre-check finds such usages in
-// the text; these are those of the model it read, whatever way the text spells them.
-class UsageCycles
-{
-public:
-  UsageCycles(const Handle(StepData_StepModel) & model, const References& refs) : m_model(model), m_refs(refs) {}
-
-  // The usages that close a cycle, each with what it places.
-  std::vector<std::pair<Index, std::string>> find(const std::function<std::size_t(int)>& lineOf);
-
-private:
-  Handle(Standard_Transient) entity(Index v) const { return m_model->Value(int(v) + 1); }
-  Index indexOf(const Handle(Standard_Transient) & e) const
-  {
-    const int n = e.IsNull() ? 0 : m_model->Number(e);
-    return n > 0 ? Index(n - 1) : kUnseen;
-  }
-  Handle(StepBasic_ProductDefinition)
-      definitionUsing(const Handle(StepRepr_Representation) & representation, bool exactly) const;
-  Handle(StepBasic_ProductDefinition) placedBy(Index usage) const;
-  bool reverses(const Handle(StepShape_ContextDependentShapeRepresentation) & link) const;
-  std::string productText(Index definition, const std::function<std::size_t(int)>& lineOf) const;
-
-  const Handle(StepData_StepModel) & m_model;
-  const References& m_refs;
-  References m_sharings;
-};
-
-Handle(StepBasic_ProductDefinition) definitionOf(const Handle(StepShape_ShapeDefinitionRepresentation) & sdr)
-{
-  const Handle(StepRepr_PropertyDefinition) property = sdr->Definition().PropertyDefinition();
-  return property.IsNull() ? Handle(StepBasic_ProductDefinition)() : property->Definition().ProductDefinition();
-}
-
-// The product definition whose shape the representation is: of the first shape definition
-// representation that names it (of that type exactly, where asked, as the check of a link's
-// direction asks).
-Handle(StepBasic_ProductDefinition) UsageCycles::definitionUsing(const Handle(StepRepr_Representation) & representation,
-                                                                 bool exactly) const
-{
-  const Index rep = indexOf(representation);
-  if (rep == kUnseen)
-    return nullptr;
-  for (std::size_t e = m_sharings.begin(rep); e < m_sharings.end(rep); ++e) {
-    const Handle(Standard_Transient) user = entity(m_sharings.to[e]);
-    if (exactly && user->DynamicType() != STANDARD_TYPE(StepShape_ShapeDefinitionRepresentation))
-      continue;
-    const Handle(StepShape_ShapeDefinitionRepresentation) sdr =
-        Handle(StepShape_ShapeDefinitionRepresentation)::DownCast(user);
-    if (sdr.IsNull() || sdr->UsedRepresentation() != representation)
-      continue;
-    if (const Handle(StepBasic_ProductDefinition) definition = definitionOf(sdr); !definition.IsNull())
-      return definition;
-  }
-  return nullptr;
-}
-
-// Whether the link names the placed product's representation second: Open CASCADE then
-// reads the usage's products the other way round.
-bool UsageCycles::reverses(const Handle(StepShape_ContextDependentShapeRepresentation) & link) const
-{
-  const Handle(StepRepr_ProductDefinitionShape) shape = link->RepresentedProductRelation();
-  const Handle(StepRepr_RepresentationRelationship) relation = link->RepresentationRelation();
-  if (shape.IsNull() || relation.IsNull())
-    return false;
-  const Handle(StepRepr_NextAssemblyUsageOccurrence) usage =
-      Handle(StepRepr_NextAssemblyUsageOccurrence)::DownCast(shape->Definition().ProductDefinitionRelationship());
-  if (usage.IsNull() || relation->Rep1().IsNull() || relation->Rep2().IsNull())
-    return false;
-  const Handle(StepBasic_ProductDefinition) first = definitionUsing(relation->Rep1(), true);
-  const Handle(StepBasic_ProductDefinition) second = definitionUsing(relation->Rep2(), true);
-  if (first == usage->RelatedProductDefinition() && second == usage->RelatingProductDefinition())
-    return false;
-  return second == usage->RelatedProductDefinition() && first == usage->RelatingProductDefinition();
-}
-
-// The product definition Open CASCADE reads as the one the usage places; null where it reads
-// none.
-Handle(StepBasic_ProductDefinition) UsageCycles::placedBy(Index usage) const
-{
-  for (std::size_t e = m_sharings.begin(usage); e < m_sharings.end(usage); ++e) {
-    const Index shape = m_sharings.to[e];
-    if (Handle(StepRepr_ProductDefinitionShape)::DownCast(entity(shape)).IsNull())
-      continue;
-    for (std::size_t f = m_sharings.begin(shape); f < m_sharings.end(shape); ++f) {
-      const Handle(StepShape_ContextDependentShapeRepresentation) link =
-          Handle(StepShape_ContextDependentShapeRepresentation)::DownCast(entity(m_sharings.to[f]));
-      if (link.IsNull() || link->RepresentationRelation().IsNull())
-        continue;
-      const Handle(StepRepr_RepresentationRelationship) relation = link->RepresentationRelation();
-      const Handle(StepRepr_Representation) placed = reverses(link) ? relation->Rep2() : relation->Rep1();
-      const Index rep = indexOf(placed);
-      for (std::size_t g = rep == kUnseen ? 0 : m_sharings.begin(rep); rep != kUnseen && g < m_sharings.end(rep); ++g) {
-        const Handle(StepShape_ShapeDefinitionRepresentation) sdr =
-            Handle(StepShape_ShapeDefinitionRepresentation)::DownCast(entity(m_sharings.to[g]));
-        if (sdr.IsNull())
-          continue;
-        const Index definitionShape = indexOf(sdr->Definition().PropertyDefinition());
-        if (definitionShape == kUnseen ||
-            Handle(StepRepr_ProductDefinitionShape)::DownCast(entity(definitionShape)).IsNull())
-          continue;
-        for (std::size_t h = m_refs.begin(definitionShape); h < m_refs.end(definitionShape); ++h)
-          if (const Handle(StepBasic_ProductDefinition) definition =
-                  Handle(StepBasic_ProductDefinition)::DownCast(entity(m_refs.to[h]));
-              !definition.IsNull())
-            return definition;
-      }
-    }
-  }
-  return nullptr;
-}
-
-std::string UsageCycles::productText(Index definition, const std::function<std::size_t(int)>& lineOf) const
-{
-  const int ident = m_model->IdentLabel(entity(definition));
-  std::string text = "product definition #" + std::to_string(ident);
-  if (const std::size_t line = lineOf ? lineOf(ident) : 0; line > 0)
-    text += " at line " + std::to_string(line);
-  const Handle(StepBasic_ProductDefinition) pd = Handle(StepBasic_ProductDefinition)::DownCast(entity(definition));
-  const Handle(StepBasic_ProductDefinitionFormation) formation = pd.IsNull() ? nullptr : pd->Formation();
-  const Handle(StepBasic_Product) product = formation.IsNull() ? nullptr : formation->OfProduct();
-  if (product.IsNull() || product->Id().IsNull() || product->Id()->IsEmpty())
-    return "the " + text;
-  return "\"" + std::string(product->Id()->ToCString()) + "\" (" + text + ")";
-}
-
-std::vector<std::pair<Index, std::string>> UsageCycles::find(const std::function<std::size_t(int)>& lineOf)
-{
-  struct Use
-  {
-    Index usage, placed;
-  };
-  std::unordered_map<Index, std::vector<Use>> uses; // product definition -> what it places
-  for (Index v = 0; v < m_refs.first.size() - 1; ++v) {
-    const Handle(StepRepr_NextAssemblyUsageOccurrence) usage =
-        Handle(StepRepr_NextAssemblyUsageOccurrence)::DownCast(entity(v));
-    if (usage.IsNull())
-      continue;
-    if (m_sharings.first.empty())
-      m_sharings = sharingsOf(m_refs);
-    const Index holder = indexOf(usage->RelatingProductDefinition());
-    const Index placed = indexOf(placedBy(v));
-    if (holder != kUnseen && placed != kUnseen)
-      uses[holder].push_back({v, placed});
-  }
-  // Depth first from each product, with a stack of its own: a use of a product still on the
-  // path closes a cycle.
-  enum class State
-  {
-    Unseen,
-    OnPath,
-    Done
-  };
-  std::unordered_map<Index, State> state;
-  std::vector<std::pair<Index, std::string>> cycles;
-  for (const auto& root : uses) {
-    if (state[root.first] != State::Unseen)
-      continue;
-    std::vector<std::pair<Index, std::size_t>> path{{root.first, 0}};
-    state[root.first] = State::OnPath;
-    while (!path.empty()) {
-      auto& [definition, next] = path.back();
-      const auto found = uses.find(definition);
-      if (found == uses.end() || next == found->second.size()) {
-        state[definition] = State::Done;
-        path.pop_back();
-        continue;
-      }
-      const Use use = found->second[next++];
-      State& placed = state[use.placed];
-      if (placed == State::OnPath) {
-        const int ident = m_model->IdentLabel(entity(use.usage));
-        std::string text = "the NEXT_ASSEMBLY_USAGE_OCCURRENCE #" + std::to_string(ident);
-        if (const std::size_t line = lineOf ? lineOf(ident) : 0; line > 0)
-          text += " at line " + std::to_string(line);
-        cycles.emplace_back(use.usage, text + " places " + productText(use.placed, lineOf) +
-                                           (use.placed == definition ? " inside itself" : ", which holds it"));
-      } else if (placed == State::Unseen) {
-        placed = State::OnPath;
-        path.emplace_back(use.placed, 0);
-      }
-    }
-  }
-  return cycles;
-}
-
 // Finds the records to leave out: Tarjan's strongly connected components, walked with a
 // stack of its own. A component is settled once every record it names outside itself is,
 // so that whether a record is kept, and the depth of what it names, are known as it settles.
@@ -417,9 +58,9 @@ class Walk
 {
 public:
   Walk(const Handle(StepData_StepModel) & model, std::size_t deepest)
-      : m_model(model), m_refs(referencesOf(model)), m_deepest(deepest)
+      : m_model(model), m_refs(StepReferences::of(model)), m_deepest(deepest)
   {
-    const std::size_t count = m_refs.first.size() - 1;
+    const std::size_t count = m_refs.count();
     m_order.assign(count, kUnseen);
     m_low.assign(count, 0);
     m_height.assign(count, 0);
@@ -431,12 +72,12 @@ public:
 
   void run(const std::function<std::size_t(int)>& lineOf)
   {
-    for (auto& [usage, text] : UsageCycles(m_model, m_refs).find(lineOf)) {
+    for (auto& [usage, text] : usagesPlacingThemselves(m_model, m_refs, lineOf)) {
       m_fate[usage] = Fate::PlacesItself;
       m_cause[usage] = usage;
       m_said.emplace(usage, std::move(text));
     }
-    for (Index v = 0; v + 1 < m_refs.first.size(); ++v)
+    for (Index v = 0; v < m_refs.count(); ++v)
       if (m_order[v] == kUnseen)
         visitFrom(v);
   }
@@ -461,7 +102,7 @@ private:
                    const std::map<Index, std::size_t>& followers) const;
 
   const Handle(StepData_StepModel) & m_model;
-  References m_refs;
+  StepReferences m_refs;
   std::size_t m_deepest;
   std::vector<Index> m_order, m_low;
   std::vector<Index> m_height; // records in the longest chain the record heads, itself counted
@@ -546,10 +187,8 @@ void Walk::settle(const std::vector<Index>& component)
 std::vector<Index> Walk::setItems(Index v) const
 {
   std::vector<const Standard_Transient*> entities;
-  SetVisit visit;
-  visit.items = &entities;
   std::vector<Index> items;
-  if (!visitSets(m_model->Value(int(v) + 1), visit))
+  if (!itemsOfSet(m_model->Value(int(v) + 1), entities))
     return items;
   for (const Standard_Transient* entity : entities)
     if (const Index item = indexOf(entity); item != kUnseen)
@@ -707,10 +346,8 @@ std::vector<std::string> Walk::leaveOut(const std::function<std::size_t(int)>& l
   const std::function<bool(const Standard_Transient*)> keep = [this](const Standard_Transient* item) {
     return kept(indexOf(item));
   };
-  SetVisit thin;
-  thin.kept = &keep;
   for (const Index v : m_thinned)
-    visitSets(m_model->Value(int(v) + 1), thin);
+    keepItemsOfSet(m_model->Value(int(v) + 1), keep);
   for (Index v = 0; v < m_fate.size(); ++v)
     if (m_fate[v] != Fate::Kept) {
       m_model->ClearReportEntity(int(v) + 1);
