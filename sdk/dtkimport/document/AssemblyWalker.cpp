@@ -256,6 +256,14 @@ HxSkEntityId AssemblyWalker::drawPart(const TDF_Label& part, const std::string& 
   HxSkEntityId entity;
   try {
     OCC_CATCH_SIGNALS
+    // Points alone or nothing at all: the mesher has nothing to cut (and refuses a part of
+    // no size). A part file that could not be read says so below.
+    const TopoDS_Shape shape = XCAFDoc_ShapeTool::GetShape(part);
+    if (!m_cad.unreadParts.count(shape.TShape().get()))
+      if (const std::string why = nothingToDraw(shape); !why.empty()) {
+        m_failedParts.push_back("\"" + name + "\" is left out: " + why);
+        return entity;
+      }
     const PartCut& cut = cutOf(part);
     // Sub-shapes on layers of their own are drawn apart, each on its layer.
     ShapeMesh whole;
@@ -275,7 +283,8 @@ HxSkEntityId AssemblyWalker::drawPart(const TDF_Label& part, const std::string& 
           (unread != m_cad.unreadParts.end() ? unread->second : "it draws nothing, " + nothingDrawn(whole)));
     }
   } catch (const Standard_Failure& failure) {
-    m_failedParts.push_back("\"" + name + "\" is left out: " + failure.GetMessageString());
+    m_failedParts.push_back("\"" + name + "\" is left out: " +
+                            withOcctDetail("Open CASCADE failed while drawing it", failureDetail(failure)));
   } catch (const HxSkError& error) {
     // The scene refuses what it cannot hold (numbers past any drawing): the part goes.
     m_failedParts.push_back("\"" + name + "\" is left out: " + toUtf8(error.description()) + unitHint());

@@ -7,9 +7,11 @@
 #include "document/IgesUntransferred.h"
 #include "document/StepCodePage.h"
 #include "document/StepModelReader.h"
+#include "document/StepReferenceGraph.h"
 #include "document/LeftOutPlacements.h"
 #include "document/TessellatedParts.h"
 
+#include "io/LargeStack.h"
 #include "io/OcctText.h"
 #include "io/ReadProblems.h"
 
@@ -180,8 +182,6 @@ void readStep(const std::string& path, const StepRepair& repair, const ReadConte
     fail(eHxSkDamagedFile, CadFormat::Step,
          "the file's records could not be read" +
              (read.problems.empty() ? std::string() : ": " + read.problems.front()));
-  if (!read.refusal.empty())
-    fail(eHxSkDamagedFile, CadFormat::Step, read.refusal);
   cad.problems = std::move(read.problems);
   cad.unlistedProblems = read.unlistedProblems;
   for (const std::string& left : read.leftOut)
@@ -317,7 +317,7 @@ void readDocument(const std::string& path, const std::string& readPath, const Fi
       readIges(readPath, context, cad);
   } catch (const Standard_Failure& failure) {
     messenger->RemovePrinter(problems);
-    fail(eHxSkDamagedFile, cad.format, std::string("Open CASCADE stopped reading: ") + failure.GetMessageString());
+    fail(eHxSkDamagedFile, cad.format, withOcctDetail("Open CASCADE stopped reading the file", failureDetail(failure)));
   } catch (...) {
     messenger->RemovePrinter(problems);
     throw;
@@ -395,7 +395,7 @@ CadDocument readWithin(const std::string& path, const ReadContext& context)
   cad.document = newDocument();
   cad.leftOut = cad.format == CadFormat::Step ? repair.step.warnings : repair.iges.warnings;
   try {
-    readDocument(path, readPath, repair, context, cad);
+    runWithStack(kReadStackBytes, [&] { readDocument(path, readPath, repair, context, cad); });
   } catch (const HxSkError& error) {
     throw withLeftOut(error, cad.leftOut);
   }

@@ -13,12 +13,14 @@
 #include <Message_ProgressIndicator.hxx>
 #include <Message_ProgressScope.hxx>
 #include <Poly_PolygonOnTriangulation.hxx>
+#include <Precision.hxx>
 #include <Poly_Triangulation.hxx>
 #include <TopExp_Explorer.hxx>
 #include <TopoDS.hxx>
 #include <TopoDS_Compound.hxx>
 #include <TopoDS_Edge.hxx>
 #include <TopoDS_Face.hxx>
+#include <TopoDS_Vertex.hxx>
 
 #include <algorithm>
 #include <atomic>
@@ -193,6 +195,33 @@ bool meshBoundedFaces(const TopoDS_Shape& shape, const Tessellation& tessellatio
   return true;
 }
 
+// Whether the shape's own geometry, without the tolerances around its faces and edges, lies
+// within a point. Its box widened by them is looked at first: the box of the geometry alone
+// takes time on large curved parts, and only a shape no larger than its tolerances can have
+// none. Past a thousandth of a millimetre the mesher is given a chord height it takes.
+bool liesWithinAPoint(const TopoDS_Shape& shape)
+{
+  Bnd_Box widened;
+  BRepBndLib::Add(shape, widened, false);
+  if (widened.IsVoid() || widened.IsOpen())
+    return false;
+  const double size = std::sqrt(widened.SquareExtent());
+  if (size > 1e-3)
+    return false;
+  double tolerance = 0.0;
+  for (TopExp_Explorer it(shape, TopAbs_VERTEX); it.More(); it.Next())
+    tolerance = std::max(tolerance, BRep_Tool::Tolerance(TopoDS::Vertex(it.Current())));
+  for (TopExp_Explorer it(shape, TopAbs_EDGE); it.More(); it.Next())
+    tolerance = std::max(tolerance, BRep_Tool::Tolerance(TopoDS::Edge(it.Current())));
+  for (TopExp_Explorer it(shape, TopAbs_FACE); it.More(); it.Next())
+    tolerance = std::max(tolerance, BRep_Tool::Tolerance(TopoDS::Face(it.Current())));
+  if (size > 2.0 * std::sqrt(3.0) * tolerance + Precision::Confusion())
+    return false;
+  Bnd_Box own;
+  BRepBndLib::AddOptimal(shape, own, false, false);
+  return !own.IsVoid() && !own.IsOpen() && std::sqrt(own.SquareExtent()) <= Precision::Confusion();
+}
+
 } // namespace
 
 std::size_t ShapeMesh::triangles() const
@@ -213,9 +242,28 @@ Tessellation tessellationFor(const TopoDS_Shape& shape, double facetResolution)
   if (!box.IsVoid() && !box.IsOpen())
     diagonal = std::sqrt(box.SquareExtent());
   Tessellation t;
-  t.linearDeflection = std::max(diagonal, 1e-6) * 1e-3 * resolution;
+  t.linearDeflection = std::max(diagonal * 1e-3 * resolution, Precision::Confusion());
   t.angularDeflection = std::min(0.5 * resolution, 1.0);
   return t;
+}
+
+std::string nothingToDraw(const TopoDS_Shape& shape)
+{
+  const bool faces = TopExp_Explorer(shape, TopAbs_FACE).More();
+  bool curves = false;
+  for (TopExp_Explorer it(shape, TopAbs_EDGE); it.More() && !faces && !curves; it.Next())
+    curves = !BRep_Tool::Degenerated(TopoDS::Edge(it.Current()));
+  const std::string none = "it holds no surface to draw";
+  if (faces || curves)
+    return liesWithinAPoint(shape) ? none + ": its " + (faces ? "faces" : "curves") + " all lie within one point"
+                                   : std::string();
+  std::size_t points = 0;
+  for (TopExp_Explorer it(shape, TopAbs_VERTEX); it.More(); it.Next())
+    ++points;
+  if (points == 0)
+    return "it draws nothing: Open CASCADE made no face, curve or point of it (its geometry may lie past any "
+           "drawing)";
+  return none + ", only " + std::to_string(points) + (points == 1 ? " point" : " points");
 }
 
 MeshOutcome meshShape(const TopoDS_Shape& shape, const Tessellation& tessellation, double seconds,

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <string>
 #include <vector>
 
 namespace dtkimport {
@@ -38,8 +39,15 @@ struct Tessellation
 
 // The tessellation at a facet resolution for a shape: the resolution (0.01 fine to 10 coarse,
 // 1 by default) scales a chord height of a thousandth of the shape's diagonal and an angle of
-// half a radian.
+// half a radian. The chord height is never below the mesher's least (a ten-millionth of a
+// millimetre), which it refuses to cut at.
 Tessellation tessellationFor(const TopoDS_Shape& shape, double facetResolution);
+
+// Why a shape holds nothing to draw, in words ("it holds no surface to draw, only 3 points");
+// empty when it holds a face or a curve of some size. Points alone, a shape with nothing in it
+// (Open CASCADE made nothing of its records) and faces and curves that all lie within one
+// point give the mesher nothing to cut.
+std::string nothingToDraw(const TopoDS_Shape& shape);
 
 // Triangles of the faces that share one colour; no colour: the part's own.
 struct FaceGroup

@@ -404,27 +404,6 @@ TEST_F(CadImport, CutAndDamagedFilesGiveAClearError)
        "STEP: the instance #117 is given twice, at lines 141 and 221"},
       {writeTemp("ISO-10303-21;\nHEADER;\nENDSEC;\nDATA;\n#1 = COLOUR_RGB('it\nENDSEC;\nEND-ISO-10303-21;\n", ".step"),
        eHxSkDamagedFile, "STEP: "},
-      // Open CASCADE asked each for the ends of its edge until it ran out of stack.
-      {writeTemp(replaced(step, "#105 = ORIENTED_EDGE('',*,*,#106,.T.);", "#105 = ORIENTED_EDGE('',*,*,#105,.T.);"),
-                 ".step"),
-       eHxSkDamagedFile, "STEP: the ORIENTED_EDGE #105 at line 129 names itself for its edge"},
-      {writeTemp(replaced(step, "#105 = ORIENTED_EDGE('',*,*,#106,.T.);", "#105 = ORIENTED_EDGE('',*,*,#77,.T.);"),
-                 ".step"),
-       eHxSkDamagedFile, "STEP: the ORIENTED_EDGE #105 at line 129 names the ORIENTED_EDGE #77 for its edge"},
-      // Behind a quote left open, which Open CASCADE's parser reads past.
-      {writeTemp(replaced(replaced(step, "#38 = CLOSED_SHELL('',(#39,", "#38 = CLOSED_SHELL('',(#39,'39,"),
-                          "#105 = ORIENTED_EDGE('',*,*,#106,.T.);", "#105 = ORIENTED_EDGE('',*,*,#105,.T.);"),
-                 ".step"),
-       eHxSkDamagedFile, "STEP: the ORIENTED_EDGE #105 at line 129 names itself for its edge"},
-      // The same through what the text does not name an oriented edge: a seam edge (one in
-      // Open CASCADE's model) and the short name of an oriented edge.
-      {writeTemp(replaced(step, "#43 = EDGE_CURVE('',#44,#46,#48,.T.);", "#43 = SEAM_EDGE('',*,*,#42,.T.,#53);"),
-                 ".step"),
-       eHxSkDamagedFile,
-       "STEP: the oriented edge #42 ORIENTED_EDGE comes back to itself through the edges it orients (#42 "
-       "ORIENTED_EDGE, #43 SEAM_EDGE, #42 again)"},
-      {writeTemp(replaced(step, "#42 = ORIENTED_EDGE('',*,*,#43,.F.);", "#42 = ORNEDG('',*,*,#42,.F.);"), ".step"),
-       eHxSkDamagedFile, "STEP: the oriented edge #42 ORIENTED_EDGE comes back to itself"},
       // Open CASCADE's own reader, the only one for scopes, frees memory it does not own at the
       // end of each one (the process aborted).
       {writeTemp(replaced(step, "#43 = EDGE_CURVE(",

@@ -29,6 +29,28 @@ void meetAtCutCorners(Mesh& mesh)
   closeSeams(mesh, 1e-9 * std::max({size.x, size.y, size.z}));
 }
 
+// What a set of faces leaves unmatched as its faces are filled one by one: a face whose bounds
+// cross is cut at corners its neighbours lack, and a face of no area (its corners on one line,
+// as exporters write between two faces that meet along it with corners of their own) is left
+// out with the corners it held. Either way the corners go into the sides of the neighbours.
+class FaceSeams
+{
+public:
+  // Fills the face into the mesh and notes what it leaves unmatched.
+  RegionFill add(Mesh& mesh, const Polyline3& outer, const std::vector<Polyline3>& holes)
+  {
+    const std::size_t before = mesh.triangles.size();
+    const RegionFill fill = addPlanarFace(mesh, outer, holes);
+    m_cut = m_cut || fill == RegionFill::OuterLessHoles;
+    m_flat = m_flat || (outer.size() >= 3 && mesh.triangles.size() == before);
+    return fill;
+  }
+  bool unmatched() const { return m_cut || m_flat; }
+
+private:
+  bool m_cut = false, m_flat = false;
+};
+
 void addQuad(Mesh& mesh, Vec3 a, Vec3 b, Vec3 c, Vec3 d)
 {
   const auto base = static_cast<std::uint32_t>(mesh.points.size());
@@ -401,14 +423,12 @@ MeshKernel::FaceLoops MeshKernel::loopsOf(const IfcRecord& face)
 Mesh MeshKernel::faceSet(const std::vector<const IfcRecord*>& faces)
 {
   Mesh mesh;
-  bool cut = false; // a face where its bounds cross
+  FaceSeams seams;
   for (const IfcRecord* face : faces) {
     const FaceLoops loops = loopsOf(*face);
-    const RegionFill fill = addPlanarFace(mesh, loops.outer, loops.holes);
-    tellFill(face->label, fill);
-    cut = cut || fill == RegionFill::OuterLessHoles;
+    tellFill(face->label, seams.add(mesh, loops.outer, loops.holes));
   }
-  if (cut)
+  if (seams.unmatched())
     meetAtCutCorners(mesh);
   return mesh;
 }
@@ -425,18 +445,17 @@ Mesh MeshKernel::shell(const IfcRecord& shell)
   Mesh mesh;
   std::vector<std::size_t> firstTriangle; // of each face, and the end
   firstTriangle.reserve(faces.size() + 1);
-  bool cut = false; // a face where its bounds cross
+  FaceSeams seams;
   for (const IfcRecord* face : faces) {
     loops.push_back(loopsOf(*face));
     firstTriangle.push_back(mesh.triangles.size());
-    const RegionFill fill = addPlanarFace(mesh, loops.back().outer, loops.back().holes);
-    tellFill(face->label, fill);
-    cut = cut || fill == RegionFill::OuterLessHoles;
+    tellFill(face->label, seams.add(mesh, loops.back().outer, loops.back().holes));
   }
   firstTriangle.push_back(mesh.triangles.size());
-  // The corners a crossing makes go into the neighbours' sides, which splits their triangles:
-  // such a shell is closed that way rather than looked at for faces written twice.
-  if (cut) {
+  // The corners a crossing makes, or a face of no area held, go into the neighbours' sides,
+  // which splits their triangles: such a shell is closed that way rather than looked at for
+  // faces written twice.
+  if (seams.unmatched()) {
     meetAtCutCorners(mesh);
     orientClosedShell(mesh);
     return mesh;
@@ -530,18 +549,16 @@ Mesh MeshKernel::polygonalFaceSet(const IfcRecord& item)
   // A face listed again would be drawn over the first.
   const std::vector<bool> repeated = repeatedFaces(faces);
   Mesh mesh;
-  bool cut = false; // a face where its bounds cross
+  FaceSeams seams;
   for (std::size_t f = 0; f < faces.size(); ++f) {
     if (repeated[f])
       continue;
     std::vector<Polyline3> holes;
     for (std::size_t l = 1; l < faces[f].size(); ++l)
       holes.push_back(pointsOf(faces[f][l]));
-    const RegionFill fill = addPlanarFace(mesh, pointsOf(faces[f].front()), holes);
-    tellFill(faceRecords[f]->label, fill);
-    cut = cut || fill == RegionFill::OuterLessHoles;
+    tellFill(faceRecords[f]->label, seams.add(mesh, pointsOf(faces[f].front()), holes));
   }
-  if (cut)
+  if (seams.unmatched())
     meetAtCutCorners(mesh);
   orientClosedShell(mesh); // as a triangulated face set is
   return mesh;
@@ -727,9 +744,14 @@ Mesh MeshKernel::sweptDisk(const IfcRecord& item)
   if (path.size() < 2)
     throw GeometryError(item.label, "the swept disk's path is too short");
   const unsigned n = std::max(3u, m_curves.tessellation().segments(radius, 2 * kPi));
-  // Four points per quad of each tube, between each two rings of the path.
-  m_budget.checkPoints(item.label, 4 * std::size_t(n) * path.size() * (inner > 0.0 ? 2 : 1));
-  return sweepDiskAlongPath(radius, std::max(inner, 0.0), n, std::move(path), item.label);
+  return sweepDiskAlongPath(radius, std::max(inner, 0.0), n, std::move(path), sweepCut(item.label), item.label);
+}
+
+// How the directrix sweeps are cut: at the curves' deviation, the product's budget asked
+// before each is built.
+SweepCut MeshKernel::sweepCut(std::uint64_t label) const
+{
+  return {m_curves.tessellation(), [this, label](std::size_t points) { m_budget.checkPoints(label, points); }};
 }
 
 // A profile swept along a curve, square to it, its x axis along the reference surface's
@@ -753,16 +775,8 @@ Mesh MeshKernel::directrixSweep(const IfcRecord& item)
   const double unset = std::numeric_limits<double>::quiet_NaN();
   const Polyline3 path = m_curves.polylineBetween(*directrix, realOf(item.arg(3), unset), realOf(item.arg(4), unset));
   const std::vector<Region> regions = m_profiles.regions(*profile);
-  std::size_t points = 0;
-  for (const Region& region : regions) {
-    points += region.outer.size();
-    for (const auto& hole : region.holes)
-      points += hole.size();
-  }
-  // Four points per quad of each wall, between each two rings of the path.
-  m_budget.checkPoints(item.label, 4 * points * path.size());
-  Mesh mesh =
-      normal ? sweepAlongPath(regions, path, normal, item.label) : sweepAlongPath(regions, path, axis, item.label);
+  Mesh mesh = normal ? sweepAlongPath(regions, path, normal, sweepCut(item.label), item.label)
+                     : sweepAlongPath(regions, path, axis, sweepCut(item.label), item.label);
   mesh.transform(m_placements.axisPlacement(m_table.ref(item, 1)));
   return mesh;
 }

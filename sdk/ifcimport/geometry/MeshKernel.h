@@ -79,6 +79,7 @@ private:
   Mesh revolution(const IfcRecord& item);
   Mesh sweptDisk(const IfcRecord& item);
   Mesh directrixSweep(const IfcRecord& item);
+  SweepCut sweepCut(std::uint64_t label) const;
   ReferenceAlongPath curvedSurfaceNormal(const IfcRecord& surface);
   Mesh face(const IfcRecord& face);
   Mesh sectionedSolid(const IfcRecord& item);

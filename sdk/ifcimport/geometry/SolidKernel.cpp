@@ -30,6 +30,7 @@
 #include <BRepBuilderAPI_MakePolygon.hxx>
 #include <BRepBuilderAPI_MakeWire.hxx>
 #include <BRepBuilderAPI_Transform.hxx>
+#include <BRepGProp.hxx>
 #include <BRepMesh_IncrementalMesh.hxx>
 #include <BRepTools.hxx>
 #include <BRepPrimAPI_MakeBox.hxx>
@@ -42,6 +43,7 @@
 #include <BRep_Builder.hxx>
 #include <BRep_Tool.hxx>
 #include <Bnd_Box.hxx>
+#include <GProp_GProps.hxx>
 #include <Standard_Failure.hxx>
 #include <Poly_Triangulation.hxx>
 #include <TopLoc_Location.hxx>
@@ -175,6 +177,17 @@ bool isFlat(const Mesh& mesh, const std::array<std::uint32_t, 3>& t)
   const Vec3 a = mesh.points[t[0]], b = mesh.points[t[1]], c = mesh.points[t[2]];
   const double longest = std::max({length(b - a), length(c - b), length(a - c)});
   return length(cross(b - a, c - a)) <= 1e-10 * longest * longest;
+}
+
+// Whether the face is a sliver thinner than the deviation, as a cut leaves where two of its
+// planes meet a hair apart: its area is at most the deviation times half its bounds' length,
+// so that the mesher leaving it empty loses nothing the deviation would draw.
+bool isSliver(const TopoDS_Face& face, double deviation)
+{
+  GProp_GProps area, bounds;
+  BRepGProp::SurfaceProperties(face, area);
+  BRepGProp::LinearProperties(face, bounds);
+  return std::fabs(area.Mass()) <= deviation * bounds.Mass() / 2;
 }
 
 // The triangles of a shape whose faces are all planes bounded by straight edges: exact,
@@ -624,12 +637,41 @@ TopoDS_Shape SolidKernel::halfSpace(const IfcRecord& item, const Box3& other)
 }
 
 // Whether the profile's outline is straight edges only: no arc, fillet or rounded corner.
+// Whether the curve is made of straight lines alone: a polyline, an indexed poly curve without
+// arcs, a trimmed line, or a composite curve of such segments (Renga writes a wall's outline
+// as a composite curve of one polyline a side).
+bool SolidKernel::isStraight(const IfcRecord* curve, unsigned depth) const
+{
+  constexpr unsigned kMostNesting = 8;
+  if (!curve || depth > kMostNesting)
+    return false;
+  if (curve->is("IFCPOLYLINE"))
+    return true;
+  if (curve->is("IFCINDEXEDPOLYCURVE")) {
+    const IfcValue& segments = curve->arg(1);
+    return segments.kind != IfcValue::Kind::List ||
+           std::none_of(segments.items().begin(), segments.items().end(),
+                        [](const IfcValue& segment) { return segment.text() == "IFCARCINDEX"; });
+  }
+  if (curve->is("IFCTRIMMEDCURVE")) {
+    const IfcRecord* basis = m_table.ref(*curve, 0);
+    return basis && (basis->is("IFCLINE") || basis->is("IFCPOLYLINE"));
+  }
+  if (curve->is("IFCCOMPOSITECURVE")) {
+    const std::vector<const IfcRecord*> segments = m_table.refs(curve->arg(0));
+    return !segments.empty() && std::all_of(segments.begin(), segments.end(), [&](const IfcRecord* segment) {
+      return segment && isStraight(m_table.ref(*segment, 2), depth + 1);
+    });
+  }
+  return false;
+}
+
 bool SolidKernel::isPolygonalProfile(const IfcRecord& profile) const
 {
   const auto unrounded = [&](std::initializer_list<std::size_t> radii) {
     return std::all_of(radii.begin(), radii.end(), [&](std::size_t i) { return realOf(profile.arg(i), 0.0) == 0.0; });
   };
-  const auto polyline = [&](const IfcRecord* curve) { return curve && curve->is("IFCPOLYLINE"); };
+  const auto polyline = [&](const IfcRecord* curve) { return isStraight(curve); };
   if (profile.is("IFCRECTANGLEPROFILEDEF"))
     return true;
   if (profile.is("IFCRECTANGLEHOLLOWPROFILEDEF"))
@@ -711,7 +753,7 @@ bool SolidKernel::isPolygonalLeaf(const IfcRecord& item) const
   if (item.is("IFCHALFSPACESOLID") || item.is("IFCPOLYGONALBOUNDEDHALFSPACE")) {
     const IfcRecord* surface = m_table.ref(item, 0);
     const IfcRecord* boundary = item.is("IFCHALFSPACESOLID") ? surface : m_table.ref(item, 3);
-    return surface && surface->is("IFCPLANE") && boundary && (boundary == surface || boundary->is("IFCPOLYLINE"));
+    return surface && surface->is("IFCPLANE") && boundary && (boundary == surface || isStraight(boundary));
   }
   return item.is("IFCBOXEDHALFSPACE") || item.is("IFCBLOCK") || item.is("IFCFACETEDBREP");
 }
@@ -1491,8 +1533,8 @@ bool SolidKernel::placedExactTriangles(const TopoDS_Shape& shape, Mesh& out)
 }
 
 // The triangles of every face, read in double precision from the kernel's triangulation.
-// A face the mesher left without triangles is named as left out, and so is a solid too large
-// for its deviation, which is cut more coarsely.
+// A face the mesher left without triangles is named as left out, unless it is a sliver thinner
+// than the deviation; so is a solid too large for its deviation, which is cut more coarsely.
 Mesh SolidKernel::tessellate(const TopoDS_Shape& shape, std::uint64_t label)
 {
   Mesh polygonal;
@@ -1521,7 +1563,8 @@ Mesh SolidKernel::tessellate(const TopoDS_Shape& shape, std::uint64_t label)
     TopLoc_Location location;
     const Handle(Poly_Triangulation)& triangulation = BRep_Tool::Triangulation(face, location);
     if (triangulation.IsNull()) {
-      ++untriangulated;
+      if (!isSliver(face, linear))
+        ++untriangulated;
       continue;
     }
     const gp_Trsf placed = location.Transformation();

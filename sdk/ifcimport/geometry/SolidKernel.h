@@ -57,6 +57,7 @@ private:
   bool isPolygonal(const IfcRecord& item, std::unordered_map<std::uint64_t, bool>& judged) const;
   bool isPolygonalLeaf(const IfcRecord& item) const;
   bool isPolygonalProfile(const IfcRecord& profile) const;
+  bool isStraight(const IfcRecord* curve, unsigned depth = 0) const;
   bool isCutAlongChords(const IfcRecord& item, std::unordered_map<std::uint64_t, bool>& judged) const;
   void addCutAlongChords(const IfcRecord& item, const Transform& placement, std::vector<ItemGeometry>& out);
   static bool isFilletedSection(const IfcRecord& profile);

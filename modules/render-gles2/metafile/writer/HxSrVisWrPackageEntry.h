@@ -230,7 +230,9 @@ public:
   uint32_t modifiedFlags = HxSrVisWrTouchFlags::kNone;
   uint32_t savedFlags = HxSrVisWrTouchFlags::kNone;
 
-  // Links kept by the entry manager.
+  // Links kept by the entry manager: the writing order, and the free or active list.
+  HxSrVisWrPackageEntry* poolPrev = nullptr;
+  HxSrVisWrPackageEntry* poolNext = nullptr;
   HxSrVisWrPackageEntry* chainPrev = nullptr;
   HxSrVisWrPackageEntry* chainNext = nullptr;
   HxSrVisWrPackageEntry* baseEntry = nullptr;
