@@ -1,6 +1,7 @@
 #include "io/IgesCheck.h"
 
 #include "io/IgesDirectory.h"
+#include "io/IgesNestingCheck.h"
 #include "io/IgesPlacingCheck.h"
 #include "io/IgesReferenceCheck.h"
 #include "io/OcctText.h"
@@ -123,7 +124,11 @@ IgesRepair checkIgesText(std::string_view text)
   std::set<std::size_t> nulled;
   checkFieldNumbers(directory);
   checkIgesFields(directory, nulled, repair.blanked, repair.warnings);
+  // Chains too deep go before the copies are counted; what circles of instances hid from the
+  // first look is judged once the placing check has broken them.
+  checkIgesNesting(directory, nulled, repair.warnings);
   checkIgesPlacing(directory, nulled, repair.warnings);
+  checkIgesNesting(directory, nulled, repair.warnings);
   checkIgesReferences(directory, nulled, repair.warnings);
   checkNumbers(directory, nulled, repair);
   repair.nulled.assign(nulled.begin(), nulled.end());

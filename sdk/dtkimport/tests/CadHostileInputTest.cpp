@@ -13,13 +13,19 @@
 #include "io/OcctSession.h"
 #include "io/StepCheck.h"
 
+#include "lumiste/HxSkBlock.h"
+#include "lumiste/HxSkInsert.h"
+#include "lumiste/HxSkPolylineData.h"
+
 #include <pthread.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cmath>
 #include <cstdio>
 #include <functional>
+#include <set>
 #include <sstream>
 
 using namespace dtkimport_test;
@@ -51,6 +57,31 @@ std::string standardOutputOf(Body body)
   ::close(saved);
   std::fclose(capture);
   return readText(path);
+}
+
+// The x of where each curve the scene draws begins, each once, blocks placed where their
+// inserts place them.
+void addCurveStarts(const std::vector<HxSkEntityId>& ids, const HxGeMatrix3d& transform, std::set<long>& out)
+{
+  for (const HxSkEntityId& id : ids) {
+    if (id.getType() == kHxSkInsert) {
+      const auto insert = id.openObjectAsInsert();
+      addCurveStarts(insert->getBlock().openObject()->getEntities(), transform * insert->getBlockTransform(), out);
+      continue;
+    }
+    for (const HxSkGeometryDataId& geometry : id.openObject()->getGeometryDataList())
+      if (geometry.openObject()->getType() == HxSkGeometryData::kPolyline)
+        out.insert(std::lround(transform.transformPoint(geometry.openAsPolyline()->getPoints().front()).x * 1e3));
+  }
+}
+
+// How many of the file's lines the scene draws, each at an x of its own.
+std::size_t linesRead(const HxSkDatabaseId& db)
+{
+  std::set<long> starts;
+  for (const HxSkModelId& model : db.openObject()->getModels())
+    addCurveStarts(model.openObject()->getEntities(), HxGeMatrix3d(), starts);
+  return starts.size();
 }
 
 struct HostileCase
@@ -111,6 +142,47 @@ TEST_F(CadImport, IgesEntitiesThatHoldThemselvesOrNestTooDeepAreLeftOutAndTheRes
   expectEachKeptAndNamed(cases, [](const std::string& path, HxSkMCADImportParams& params, HxSkResult& result) {
     return import(path, params, result);
   });
+}
+
+// A subfigure chain deeper than any design is cut where it passes the bound below the root,
+// in whatever order the directory lists it, and nothing placed only past the cut is read:
+// read as roots of their own, the pieces below were each healed by Open CASCADE (2,000 levels
+// took 2.3 to 13.7 s). A definition placed again within the bound keeps what it holds.
+TEST_F(CadImport, IgesSubfigureChainsPastTheBoundAreCutWithWhatOnlyTheyPlace)
+{
+  const std::string cut = " nests more than 64 subfigures and groups deep; it is left out";
+  const struct
+  {
+    std::string text;
+    std::size_t lines; // read: one per level, and the last level's second line
+    std::vector<std::string> named;
+  } cases[] = {
+      {subfigureChain(64, false), 65, {}},
+      {subfigureChain(65, false), 64, {cut, "IGES: 3 entities that only that instance places are left out with it"}},
+      {subfigureChain(65, true), 64, {cut, "IGES: 3 entities that only that instance places are left out with it"}},
+      {subfigureChain(2000, false), 64, {cut, "IGES: 5808 entities that only that instance places are left out"}},
+      {subfigureChain(2000, true), 64, {cut, "IGES: 5808 entities that only that instance places are left out"}},
+      {subfigureChain(4000, true), 64, {cut, "IGES: 11808 entities that only that instance places are left out"}},
+      // Level 70 placed by a root instance of its own as well: its 30 levels and line stay.
+      {subfigureChain(100, true, {70}), 95, {cut, "IGES: 18 entities that only that instance places are left out"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text.substr(0, 40));
+    const double start = hfn::test::processCpuSeconds();
+    HxSkMCADImportParams params;
+    HxSkResult result = eHxSkOk;
+    HxSkDatabaseId db = import(writeTemp(c.text, ".igs"), params, result);
+    const double seconds = hfn::test::processCpuSeconds() - start;
+    ASSERT_FALSE(db.isNull());
+    const std::string warnings = narrow(db.openObject()->getImportWarnings());
+    for (const std::string& named : c.named)
+      EXPECT_NE(warnings.find(named), std::string::npos) << named << "\nin\n" << warnings;
+    EXPECT_EQ(c.named.empty(), warnings.find("deep") == std::string::npos) << warnings;
+    EXPECT_EQ(linesRead(db), c.lines) << warnings;
+    EXPECT_LT(seconds, 10.0 * kSanitizerSlowdown);
+    EXPECT_LT(peakMemory(), 2e9);
+    hxSkGetFactory().removeDatabase(db);
+  }
 }
 
 // A usage that places its own product, or that closes a cycle through another product, is

@@ -84,4 +84,40 @@ inline std::string nestedGroups(int depth, int copies = 1)
   return igesText(entities, "Groups nested " + std::to_string(depth) + " deep");
 }
 
+// An IGES file of a chain of `depth` subfigure definitions placed by one instance: each holds
+// an instance of the next and a line, the last two lines. With innermostFirst the
+// directory lists the chain from its deepest definition up (the root instance first either
+// way). Each level of `alsoPlaced` (0-based) is placed once more by an instance of its own.
+inline std::string subfigureChain(int depth, bool innermostFirst, const std::vector<int>& alsoPlaced = {})
+{
+  // Logical order: the root instance, then per level its definition, the instance of the next
+  // level (none in the last) and its line, then the further instances.
+  const auto definitionAt = [](int level) { return 1 + 3 * level; };
+  const int count = 1 + 3 * depth + int(alsoPlaced.size());
+  std::vector<int> order(static_cast<std::size_t>(count)); // logical index -> place in the file
+  for (int k = 0; k < count; ++k)
+    order[std::size_t(k)] = innermostFirst && k >= 1 && k <= 3 * depth ? 3 * depth + 1 - k : k;
+  const auto pointer = [&order](int k) { return std::to_string(2 * order[std::size_t(k)] + 1); };
+  std::vector<IgesTextEntity> entities(static_cast<std::size_t>(count));
+  const auto put = [&](int k, IgesTextEntity e) { entities[std::size_t(order[std::size_t(k)])] = std::move(e); };
+  put(0, {408, "408," + pointer(definitionAt(0)) + ",0.,0.,0.,1.;", 0, {}});
+  for (int level = 0; level < depth; ++level) {
+    const int definition = definitionAt(level);
+    const bool last = level + 1 == depth;
+    const std::string name =
+        "4HL" + std::string(3 - std::to_string(level % 1000).size(), '0') + std::to_string(level % 1000);
+    put(definition, {308,
+                     "308," + std::to_string(depth - level - 1) + "," + name + ",2," + pointer(definition + 1) + "," +
+                         pointer(definition + 2) + ";",
+                     0,
+                     {}});
+    put(definition + 1, last ? igesLine(-1.0)
+                             : IgesTextEntity{408, "408," + pointer(definitionAt(level + 1)) + ",0.,0.,1.,1.;", 0, {}});
+    put(definition + 2, igesLine(level));
+  }
+  for (std::size_t i = 0; i < alsoPlaced.size(); ++i)
+    put(1 + 3 * depth + int(i), {408, "408," + pointer(definitionAt(alsoPlaced[i])) + ",0.,0.,0.,1.;", 0, {}});
+  return igesText(entities, "Subfigures nested " + std::to_string(depth) + " deep");
+}
+
 } // namespace dtkimport_test
