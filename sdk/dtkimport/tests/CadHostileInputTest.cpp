@@ -185,6 +185,59 @@ TEST_F(CadImport, IgesSubfigureChainsPastTheBoundAreCutWithWhatOnlyTheyPlace)
   }
 }
 
+// A unit flag that names no unit, or a unit name Open CASCADE does not know where the flag
+// leaves the unit to the name, lost every entity ("transfer interrupted"): the file is read in
+// the unit its name gives, else in millimetres, and the warnings say so. The flags and names
+// beside them read as they did, without a word.
+TEST_F(CadImport, IgesUnitFlagsAndNamesThatGiveNoUnitAreReadInMillimetresAndNamed)
+{
+  const std::string noUnit = "IGES: the global section's unit flag ";
+  const struct
+  {
+    std::string unit; // the global section's unit flag and name
+    std::string symbol;
+    std::string named; // empty: no word on the unit
+  } cases[] = {
+      {"12,2HMM", "mm",
+       noUnit + "12 names no unit; the file is read in millimetres, the unit its unit name \"MM\" gives"},
+      {"99,4HINCH", "in", noUnit + "99 names no unit; the file is read in inches"},
+      {"-1,", "mm", noUnit + "-1 names no unit; the file is read in millimetres"},
+      {"12,4HXXXX", "mm",
+       noUnit + "12 names no unit, nor does the unit name \"XXXX\"; the file is read in millimetres"},
+      {"0,4HXXXX", "mm",
+       "IGES: the global section gives its length unit by the unit name \"XXXX\", which names no unit; the file is "
+       "read in millimetres"},
+      {"3,4HXXXX", "mm", "by the unit name \"XXXX\", which names no unit; the file is read in millimetres"},
+      // Names in lower case, which Open CASCADE knows only in upper.
+      {"0,2Hmm", "mm", ""},
+      {"3,2Hft", "ft", ""},
+      {"2,2HMM", "mm", ""},
+      {"0,2HMM", "mm", ""},
+      {"1,2HMM", "in", ""}, // the flag decides
+      {"3,4HINCH", "in", ""},
+      {"11,3HUIN", "\u00B5in", ""},
+      {"3,", "in", ""}, // no name: inches
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.unit);
+    HxSkMCADImportParams params;
+    HxSkResult result = eHxSkOk;
+    HxSkDatabaseId db = import(writeTemp(igesText({igesLine(0.0)}, "A line", c.unit), ".igs"), params, result);
+    if (db.isNull()) {
+      ADD_FAILURE() << "not read";
+      continue;
+    }
+    const std::string warnings = narrow(db.openObject()->getImportWarnings());
+    if (c.named.empty())
+      EXPECT_EQ(warnings.find("unit"), std::string::npos) << warnings;
+    else
+      EXPECT_NE(warnings.find(c.named), std::string::npos) << warnings;
+    EXPECT_EQ(narrow(db.openObject()->getLengthUnit()), c.symbol);
+    EXPECT_EQ(linesRead(db), 1u);
+    hxSkGetFactory().removeDatabase(db);
+  }
+}
+
 // A usage that places its own product, or that closes a cycle through another product, is
 // left out and the rest read: Open CASCADE lost the part the assembly placed beside it, and
 // refused the file whose two products placed each other.

@@ -335,6 +335,8 @@ TEST_F(CadImport, LengthsAreInTheFilesOwnUnit)
       {kTrimmed, "MM"},
       // The global section's unit flag 1 and name IN: inches.
       {writeTemp(replaced(readText(kTrimmed), "2,2HMM,", "1,2HIN,"), ".IGS"), "IN"},
+      // The flag 1 and the name MM: read in inches, as the flag says, and named so.
+      {writeTemp(replaced(readText(kTrimmed), "2,2HMM,", "1,2HMM,"), ".IGS"), "INCH"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.path);

@@ -25,8 +25,10 @@ inline std::string igesRecord(const std::string& text, char section, int number)
   return line;
 }
 
-// The file of the entities, in order: the first at D1, the next at D3, and so on.
-inline std::string igesText(const std::vector<IgesTextEntity>& entities, const std::string& start = "Test entities")
+// The file of the entities, in order: the first at D1, the next at D3, and so on. `unit` is the
+// global section's unit flag and unit name.
+inline std::string igesText(const std::vector<IgesTextEntity>& entities, const std::string& start = "Test entities",
+                            const std::string& unit = "2,2HMM")
 {
   std::string directory, parameters;
   int parameterLine = 1;
@@ -50,8 +52,8 @@ inline std::string igesText(const std::vector<IgesTextEntity>& entities, const s
       parameters += igesRecord(data, 'P', parameterLine++);
     }
   }
-  const std::string global = "1H,,1H;,4HTEST,8Htest.igs,4HTEST,4HTEST,32,308,15,308,15,4HTEST,1.,2,2HMM,1,0.01,"
-                             "15H20261231.020000,1E-07,1000.,4Hroot,,11,0,15H20261231.020000,;";
+  const std::string global = "1H,,1H;,4HTEST,8Htest.igs,4HTEST,4HTEST,32,308,15,308,15,4HTEST,1.," + unit +
+                             ",1,0.01,15H20261231.020000,1E-07,1000.,4Hroot,,11,0,15H20261231.020000,;";
   std::string globalSection;
   int globalLines = 0;
   for (std::size_t at = 0; at < global.size(); at += 72)
