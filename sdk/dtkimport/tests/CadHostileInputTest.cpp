@@ -238,6 +238,30 @@ TEST_F(CadImport, IgesUnitFlagsAndNamesThatGiveNoUnitAreReadInMillimetresAndName
   }
 }
 
+// Delimiters that numbers and strings are written with, or one delimiter for both, leave no
+// record with one reading: Open CASCADE read no entity, each named "incorrect". The file is
+// refused, the delimiter named.
+TEST_F(CadImport, IgesDelimitersThatCannotDelimitAreNamed)
+{
+  const std::string cannot = " delimiter, which numbers and strings are written with; the file cannot be read";
+  const std::pair<std::string, std::string> cases[] = {
+      {"1H;,1H;,", "IGES: the global section names ';' as both the parameter and the record delimiter"},
+      {"1H,,1H,,", "IGES: the global section names ',' as both the parameter and the record delimiter"},
+      {"1H1,1H;,", "IGES: the global section names '1' as the parameter" + cannot},
+      {"1HH,1H;,", "IGES: the global section names 'H' as the parameter" + cannot},
+      {"1H ,1H;,", "IGES: the global section names ' ' as the parameter" + cannot},
+      {"1H,,1HE,", "IGES: the global section names 'E' as the record" + cannot},
+  };
+  const std::string text = igesText({igesLine(0.0)}, "A line");
+  for (const auto& [delimiters, named] : cases) {
+    SCOPED_TRACE(delimiters);
+    HxSkResult code = eHxSkOk;
+    const std::string error = importError(writeTemp(replaced(text, "1H,,1H;,", delimiters), ".igs"), &code);
+    EXPECT_EQ(code, eHxSkDamagedFile) << error;
+    EXPECT_NE(error.find(named), std::string::npos) << error;
+  }
+}
+
 // A usage that places its own product, or that closes a cycle through another product, is
 // left out and the rest read: Open CASCADE lost the part the assembly placed beside it, and
 // refused the file whose two products placed each other.
