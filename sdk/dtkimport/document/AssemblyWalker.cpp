@@ -501,12 +501,23 @@ void AssemblyWalker::walk(const HxSkPXMTreeNodePtr& root, const PartDone& partDo
   }
   TDF_LabelSequence roots;
   m_shapes->GetFreeShapes(roots);
-  for (const TDF_Label& label : roots)
-    countUses(label);
-  for (const TDF_Label& label : roots)
-    m_totalParts += placedParts(label);
-  for (const TDF_Label& label : roots)
-    visit(label, TDF_Label(), Inherited{}, root, Target{});
+  // A free shape can be a placement of a part or assembly (IGES roots that are subfigure
+  // instances): it places what it refers to as a component does, so that what several place is
+  // cut once and drawn as a block.
+  std::vector<std::pair<TDF_Label, TDF_Label>> placed; // (what is drawn, the placement; null: none)
+  for (const TDF_Label& label : roots) {
+    TDF_Label referred;
+    if (XCAFDoc_ShapeTool::IsReference(label) && XCAFDoc_ShapeTool::GetReferredShape(label, referred))
+      placed.emplace_back(referred, label);
+    else
+      placed.emplace_back(label, TDF_Label());
+  }
+  for (const auto& [shape, placement] : placed)
+    countUses(shape);
+  for (const auto& [shape, placement] : placed)
+    m_totalParts += placedParts(shape);
+  for (const auto& [shape, placement] : placed)
+    visit(shape, placement, Inherited{}, root, Target{});
 }
 
 } // namespace dtkimport

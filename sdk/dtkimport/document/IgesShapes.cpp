@@ -3,6 +3,7 @@
 #include "document/IgesShapes.h"
 
 #include <BRep_Builder.hxx>
+#include <IGESBasic_SingularSubfigure.hxx>
 #include <IGESBasic_SubfigureDef.hxx>
 #include <IGESCAFControl.hxx>
 #include <IGESControl_Reader.hxx>
@@ -12,7 +13,10 @@
 #include <IGESGraph_Color.hxx>
 #include <Message_ProgressScope.hxx>
 #include <NCollection_DataMap.hxx>
+#include <IGESToBRep_CurveAndSurface.hxx>
 #include <ShapeExtend_Explorer.hxx>
+#include <Standard_ErrorHandler.hxx>
+#include <Standard_Failure.hxx>
 #include <TDF_TagSource.hxx>
 #include <TDataStd_Name.hxx>
 #include <TNaming_Builder.hxx>
@@ -24,6 +28,7 @@
 #include <Transfer_Binder.hxx>
 #include <Transfer_TransientProcess.hxx>
 #include <TransferBRep.hxx>
+#include <TransferBRep_ShapeBinder.hxx>
 #include <XCAFDoc_ColorTool.hxx>
 #include <XCAFDoc_DocumentTool.hxx>
 #include <XCAFDoc_LayerTool.hxx>
@@ -220,6 +225,57 @@ private:
   NCollection_DataMap<TopoDS_Shape, TDF_Label, TopTools_ShapeMapHasher> m_singles;
 };
 
+// Places the subfigure instances whose definitions an earlier instance's healing left healed:
+// Open CASCADE's own placing of a definition's shape, which reads the shape the transfer bound
+// to the definition and heals nothing.
+class HealedInstances
+{
+public:
+  HealedInstances(const Handle(IGESData_IGESModel) & model, const Handle(Transfer_TransientProcess) & process)
+      : m_process(process)
+  {
+    m_placer.SetTransferProcess(process);
+    m_placer.SetModel(model);
+  }
+
+  // The instance's shape, bound to it as the transfer binds it; null when it is no instance
+  // of a definition met healed.
+  TopoDS_Shape place(const Handle(Standard_Transient) & root)
+  {
+    const Handle(IGESBasic_SingularSubfigure) instance = Handle(IGESBasic_SingularSubfigure)::DownCast(root);
+    if (instance.IsNull() || !m_healed.count(instance->Subfigure().get()))
+      return TopoDS_Shape();
+    TopoDS_Shape shape;
+    try {
+      OCC_CATCH_SIGNALS
+      shape = m_placer.TransferGeometry(instance);
+    } catch (const Standard_Failure&) {
+      return TopoDS_Shape();
+    }
+    if (!shape.IsNull())
+      m_process->Bind(root, new TransferBRep_ShapeBinder(shape));
+    return shape;
+  }
+
+  // After the transfer healed the root: an instance's definition is healed when the shape
+  // bound to it is the one the healing left in the instance (the healing changed nothing, or
+  // what it changed went into the definition's shape).
+  void healed(const Handle(Standard_Transient) & root, const TopoDS_Shape& shape)
+  {
+    const Handle(IGESBasic_SingularSubfigure) instance = Handle(IGESBasic_SingularSubfigure)::DownCast(root);
+    if (instance.IsNull() || instance->Subfigure().IsNull())
+      return;
+    const TopoDS_Shape definition = TransferBRep::ShapeResult(m_process, instance->Subfigure());
+    if (!definition.IsNull() && definition.TShape() == shape.TShape())
+      m_healed.insert(instance->Subfigure().get());
+  }
+
+private:
+  Handle(Transfer_TransientProcess) m_process;
+  IGESToBRep_CurveAndSurface m_placer;
+  std::set<const Standard_Transient*> m_healed;
+};
+
 } // namespace
 
 IgesShapes transferIgesShapes(IGESControl_Reader& reader, const std::set<const Standard_Transient*>& leftOut,
@@ -233,6 +289,7 @@ IgesShapes transferIgesShapes(IGESControl_Reader& reader, const std::set<const S
   const Handle(XSControl_TransferReader) transfer = session->TransferReader();
   const int roots = reader.NbRootsForTransfer();
   transfer->BeginTransfer();
+  HealedInstances instances(model, transfer->TransientProcess());
   Message_ProgressScope scope(progress, "Root", roots);
   for (int i = 1; i <= roots && scope.More(); ++i) {
     const Handle(Standard_Transient) root = reader.RootForTransfer(i);
@@ -240,9 +297,16 @@ IgesShapes transferIgesShapes(IGESControl_Reader& reader, const std::set<const S
       scope.Next();
       continue;
     }
-    if (transfer->TransferOne(root, false, scope.Next()) == 0)
-      continue;
-    const TopoDS_Shape shape = TransferBRep::ShapeResult(transfer->TransientProcess(), root);
+    TopoDS_Shape shape = instances.place(root);
+    if (shape.IsNull()) {
+      if (transfer->TransferOne(root, false, scope.Next()) == 0)
+        continue;
+      ++shapes.healed;
+      shape = TransferBRep::ShapeResult(transfer->TransientProcess(), root);
+      instances.healed(root, shape);
+    } else {
+      scope.Next();
+    }
     // A root that made nothing, or an empty compound, is no shape.
     if (ShapeExtend_Explorer().ShapeType(shape, true) != TopAbs_SHAPE)
       shapes.roots.push_back(shape);

@@ -5,8 +5,10 @@
 #include "NoImportTimings.h"
 #include "ProcessCpuTime.h"
 #include "ShadedModelDevice.h"
+#include "IgesText.h"
 #include "StepAssemblyText.h"
 #include "document/CadDocument.h"
+#include "document/IgesShapes.h"
 #include "geometry/FaceBudget.h"
 #include "io/OcctSession.h"
 
@@ -20,6 +22,8 @@
 #include <BRepTools.hxx>
 #include <BRep_Builder.hxx>
 #include <IFSelect_ReturnStatus.hxx>
+#include <IGESControl_Reader.hxx>
+#include <Message_ProgressRange.hxx>
 #include <STEPCAFControl_Writer.hxx>
 #include <TDataStd_Name.hxx>
 #include <TDocStd_Document.hxx>
@@ -870,6 +874,41 @@ TEST_F(CadImport, APartFilesUnlistedProblemsAreCountedInTheAssemblys)
   EXPECT_NE(warnings.find("... and " + std::to_string(kStray - 10) + " more"), std::string::npos) << warnings;
   hxSkGetFactory().removeDatabase(db);
   std::filesystem::remove_all(folder);
+}
+
+// Instances of one subfigure share its shape: Open CASCADE's transfer heals it once, not once
+// per instance, each instance is placed where Open CASCADE's own transfer places it, and the
+// shape is cut once and drawn as a block the instances place. Healed and cut for each
+// instance, the 41 instances of the trebuchet took the import half as long again as Open
+// CASCADE's own read and mesh.
+TEST_F(CadImport, AnIgesSubfigurePlacedManyTimesIsHealedAndCutOnce)
+{
+  constexpr int kInstances = 5;
+  const std::string path = writeTemp(dtkimport_test::subfigureInstances(kInstances), ".igs");
+  {
+    const dtkimport::OcctSession session;
+    IGESControl_Reader reader, own;
+    ASSERT_EQ(reader.ReadFile(path.c_str()), IFSelect_RetDone);
+    ASSERT_EQ(own.ReadFile(path.c_str()), IFSelect_RetDone);
+    const dtkimport::IgesShapes shapes = dtkimport::transferIgesShapes(reader, {}, Message_ProgressRange());
+    own.TransferRoots();
+    EXPECT_EQ(shapes.healed, 1u);
+    ASSERT_EQ(shapes.roots.size(), std::size_t(kInstances));
+    ASSERT_EQ(own.NbShapes(), kInstances);
+    for (int i = 0; i < kInstances; ++i) {
+      const TopoDS_Shape& shape = shapes.roots[std::size_t(i)];
+      EXPECT_EQ(shape.TShape(), shapes.roots.front().TShape());
+      const gp_XYZ at = shape.Location().Transformation().TranslationPart();
+      const gp_XYZ expected = own.Shape(i + 1).Location().Transformation().TranslationPart();
+      EXPECT_NEAR((at - expected).Modulus(), 0.0, 1e-9) << i;
+      EXPECT_NEAR(at.X(), 20.0 * i, 1e-9);
+    }
+  }
+  const dtkimport::CadImportReport r = report(path);
+  EXPECT_EQ(r.scene.blocks, 1u);
+  EXPECT_EQ(r.scene.entities, 1u);
+  EXPECT_EQ(r.scene.inserts, std::size_t(kInstances));
+  EXPECT_EQ(r.scene.triangles, 2u);
 }
 
 // A part placed thousands of times is drawn at every placement, each where the file puts

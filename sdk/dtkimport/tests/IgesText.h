@@ -122,4 +122,15 @@ inline std::string subfigureChain(int depth, bool innermostFirst, const std::vec
   return igesText(entities, "Subfigures nested " + std::to_string(depth) + " deep");
 }
 
+// An IGES file of `count` instances of one subfigure, each 20 further along x: a face ruled
+// between two lines, 10 x 10.
+inline std::string subfigureInstances(int count)
+{
+  std::vector<IgesTextEntity> entities = {
+      igesLine(0.0), igesLine(10.0), {118, "118,1,3,0,0;", 0, {}}, {308, "308,0,5HPLATE,1,5;", 0, {}}};
+  for (int i = 0; i < count; ++i)
+    entities.push_back({408, "408,7," + std::to_string(20 * i) + ".,0.,0.,1.;", 0, {}});
+  return igesText(entities, std::to_string(count) + " instances of a subfigure");
+}
+
 } // namespace dtkimport_test
