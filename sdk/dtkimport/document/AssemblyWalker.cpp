@@ -162,23 +162,48 @@ std::string AssemblyWalker::nameOf(const TDF_Label& label) const
   return label.FindAttribute(TDataStd_Name::GetID(), name) ? utf8Of(name->Get()) : std::string();
 }
 
+std::optional<MeshColor> AssemblyWalker::curveColorOf(const TDF_Label& label) const
+{
+  Quantity_ColorRGBA color;
+  for (const XCAFDoc_ColorType type : {XCAFDoc_ColorCurv, XCAFDoc_ColorGen, XCAFDoc_ColorSurf})
+    if (m_colors->GetColor(label, type, color))
+      return meshColor(color);
+  return std::nullopt;
+}
+
 SubShapeColors AssemblyWalker::subShapeColors(const TDF_Label& part) const
 {
-  // Solids and shells first, then faces: the colour nearest the face wins.
-  std::vector<std::pair<TopoDS_Shape, MeshColor>> colored;
+  // Solids and shells first, then faces, wires and edges: the colour nearest the face or the
+  // edge wins. A face takes a surface colour first, an edge a curve colour.
+  struct Colored
+  {
+    TopoDS_Shape shape;
+    std::optional<MeshColor> face, curve;
+  };
+  std::vector<Colored> colored;
   TDF_LabelSequence subShapes;
   XCAFDoc_ShapeTool::GetSubShapes(part, subShapes);
   for (const TDF_Label& sub : subShapes)
-    if (const std::optional<MeshColor> color = colorOf(sub))
-      colored.emplace_back(XCAFDoc_ShapeTool::GetShape(sub), *color);
+    if (const std::optional<MeshColor> face = colorOf(sub))
+      colored.push_back({XCAFDoc_ShapeTool::GetShape(sub), face, curveColorOf(sub)});
   std::stable_sort(colored.begin(), colored.end(),
-                   [](const auto& a, const auto& b) { return a.first.ShapeType() < b.first.ShapeType(); });
+                   [](const Colored& a, const Colored& b) { return a.shape.ShapeType() < b.shape.ShapeType(); });
   SubShapeColors colors;
-  for (const auto& [shape, color] : colored)
-    for (TopExp_Explorer it(shape, TopAbs_FACE); it.More(); it.Next()) {
-      colors.UnBind(it.Current());
-      colors.Bind(it.Current(), color);
+  for (const Colored& c : colored) {
+    for (TopExp_Explorer it(c.shape, TopAbs_FACE); it.More(); it.Next()) {
+      colors.faces.UnBind(it.Current());
+      colors.faces.Bind(it.Current(), *c.face);
     }
+    // An edge or a wire the file colours itself is drawn in its colour, also where it bounds
+    // a face.
+    const bool marks = c.shape.ShapeType() == TopAbs_EDGE || c.shape.ShapeType() == TopAbs_WIRE;
+    for (TopExp_Explorer it(c.shape, TopAbs_EDGE); it.More(); it.Next()) {
+      colors.edges.UnBind(it.Current());
+      colors.edges.Bind(it.Current(), *c.curve);
+      if (marks)
+        colors.markedEdges.Add(it.Current());
+    }
+  }
   return colors;
 }
 

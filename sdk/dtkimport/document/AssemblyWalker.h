@@ -92,6 +92,7 @@ private:
   std::vector<LayerPiece> layerPieces(const TDF_Label& part, const std::string& partLayer) const;
   SubShapeColors subShapeColors(const TDF_Label& part) const;
   std::optional<MeshColor> colorOf(const TDF_Label& label) const;
+  std::optional<MeshColor> curveColorOf(const TDF_Label& label) const;
   std::string layerOf(const TDF_Label& label) const;
   std::string subShapeLayerOf(const TDF_Label& part) const;
   std::string unitHint() const;

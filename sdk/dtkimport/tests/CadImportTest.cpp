@@ -13,9 +13,12 @@
 #include "io/OcctSession.h"
 
 #include "lumiste/HxSkImportProgress.h"
+#include "lumiste/HxSkBlock.h"
+#include "lumiste/HxSkGeometryData.h"
 #include "lumiste/HxSkInsert.h"
 #include "lumiste/HxSkPXMTreeStorage.h"
 
+#include <BRepBuilderAPI_MakeEdge.hxx>
 #include <BRepPrimAPI_MakeBox.hxx>
 #include <BRepPrimAPI_MakeSphere.hxx>
 #include <BRepPrimAPI_MakeTorus.hxx>
@@ -28,6 +31,7 @@
 #include <TDataStd_Name.hxx>
 #include <TDocStd_Document.hxx>
 #include <XCAFApp_Application.hxx>
+#include <XCAFDoc_ColorTool.hxx>
 #include <XCAFDoc_LayerTool.hxx>
 #include <TopoDS.hxx>
 #include <TopoDS_Compound.hxx>
@@ -991,6 +995,125 @@ TEST_F(CadImport, SubSolidsOnLayersOfTheirOwnAreDrawnOnThem)
   }
   EXPECT_EQ(lowOnLayer, (std::map<std::string, double>{{"Layer 1", 0.0}, {"Layer 2", 20.0}, {"Layer 3", 40.0}}));
   hxSkGetFactory().removeDatabase(db);
+}
+
+namespace {
+
+// The colours the scene draws its curves in ("#RRGGBB"), each curve's own or its entity's,
+// sorted; the parts of blocks at each of their inserts.
+void addCurveColours(const std::vector<HxSkEntityId>& ids, std::vector<std::string>& out)
+{
+  const auto hex = [](const HxSkRGBColor& c) {
+    char text[8];
+    std::snprintf(text, sizeof text, "#%02X%02X%02X", c.red, c.green, c.blue);
+    return std::string(text);
+  };
+  for (const HxSkEntityId& id : ids) {
+    if (id.getType() == kHxSkInsert) {
+      addCurveColours(id.openObjectAsInsert()->getBlock().openObject()->getEntities(), out);
+      continue;
+    }
+    const auto entity = id.openObject();
+    for (const HxSkGeometryDataId& geometry : entity->getGeometryDataList()) {
+      const auto data = geometry.openObject();
+      if (data->getType() != HxSkGeometryData::kPolyline)
+        continue;
+      const HxSkColorDef own = data->getColor();
+      out.push_back(hex((own.getType() == HxSkColorDef::kColor ? own : entity->getColor()).getColor()));
+    }
+  }
+}
+
+std::vector<std::string> curveColours(const HxSkDatabaseId& db)
+{
+  std::vector<std::string> colours;
+  for (const HxSkModelId& model : db.openObject()->getModels())
+    addCurveColours(model.openObject()->getEntities(), colours);
+  std::sort(colours.begin(), colours.end());
+  return colours;
+}
+
+// A STEP file of a part of three free edges, two coloured red and blue, and a box one of whose
+// edges is coloured green, the colours on the edges alone.
+std::string stepOfColouredEdges()
+{
+  const dtkimport::OcctSession session;
+  Handle(TDocStd_Document) document;
+  XCAFApp_Application::GetApplication()->NewDocument("MDTV-XCAF", document);
+  const Handle(XCAFDoc_ShapeTool) shapes = XCAFDoc_DocumentTool::ShapeTool(document->Main());
+  const Handle(XCAFDoc_ColorTool) colors = XCAFDoc_DocumentTool::ColorTool(document->Main());
+  BRep_Builder builder;
+  TopoDS_Compound wires;
+  builder.MakeCompound(wires);
+  std::vector<TopoDS_Edge> edges;
+  for (int i = 0; i < 3; ++i) {
+    edges.push_back(BRepBuilderAPI_MakeEdge(gp_Pnt(10.0 * i, 0, 0), gp_Pnt(10.0 * i, 10, 0)).Edge());
+    builder.Add(wires, edges.back());
+  }
+  const TDF_Label curves = shapes->AddShape(wires, false);
+  TDataStd_Name::Set(curves, "Curves");
+  colors->SetColor(shapes->AddSubShape(curves, edges[0]), Quantity_Color(1, 0, 0, Quantity_TOC_sRGB),
+                   XCAFDoc_ColorCurv);
+  colors->SetColor(shapes->AddSubShape(curves, edges[1]), Quantity_Color(0, 0, 1, Quantity_TOC_sRGB),
+                   XCAFDoc_ColorCurv);
+  const TopoDS_Shape box = BRepPrimAPI_MakeBox(gp_Pnt(0, 20, 0), 10.0, 10.0, 10.0).Shape();
+  const TDF_Label solid = shapes->AddShape(box, false);
+  TDataStd_Name::Set(solid, "Box");
+  colors->SetColor(shapes->AddSubShape(solid, TopExp_Explorer(box, TopAbs_EDGE).Current()),
+                   Quantity_Color(0, 1, 0, Quantity_TOC_sRGB), XCAFDoc_ColorCurv);
+  STEPCAFControl_Writer writer;
+  writer.SetColorMode(true);
+  EXPECT_TRUE(writer.Transfer(document, STEPControl_AsIs));
+  const std::string path = writeTemp("", ".step");
+  EXPECT_EQ(writer.Write(path.c_str()), IFSelect_RetDone);
+  dtkimport::closeXcafDocument(document);
+  return path;
+}
+
+} // namespace
+
+// Curves are drawn in the colours the file gives them, also where the part has none, and an
+// edge of a solid the file colours is drawn over its faces in its colour: the curves of the
+// formats3/I02 disc, yellow and white, were drawn grey.
+TEST_F(CadImport, CurvesAndColouredEdgesAreDrawnInTheirOwnColours)
+{
+  using dtkimport_test::IgesTextEntity;
+  const auto line = [](double x, int color) {
+    IgesTextEntity e = dtkimport_test::igesLine(x);
+    e.color = color;
+    return e;
+  };
+  // A subfigure of a yellow (5) and a white (8) line and a line without colour, placed once,
+  // and a red (2) line of its own.
+  const std::string iges = dtkimport_test::igesText({line(0, 5),
+                                                     line(1, 8),
+                                                     line(2, 0),
+                                                     {308, "308,0,4HDISC,3,1,3,5;", 0, {}},
+                                                     {408, "408,7,0.,0.,0.,1.;", 0, {}},
+                                                     line(3, 2)},
+                                                    "Coloured curves");
+  const struct
+  {
+    std::string path;
+    std::vector<std::string> colours;
+    std::size_t triangles;
+  } cases[] = {
+      {writeTemp(iges, ".igs"), {"#C8C8C8", "#FF0000", "#FFFF00", "#FFFFFF"}, 0},
+      {stepOfColouredEdges(), {"#0000FF", "#00FF00", "#C8C8C8", "#FF0000"}, 12},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.path);
+    HxSkMCADImportParams params;
+    HxSkResult result = eHxSkImportFailed;
+    HxSkDatabaseId db = import(c.path, params, result);
+    ASSERT_FALSE(db.isNull()) << result;
+    EXPECT_EQ(curveColours(db), c.colours);
+    std::size_t triangles = 0;
+    for (const EntityView& e : entities(db))
+      triangles += e.triangles;
+    EXPECT_EQ(triangles, c.triangles);
+    hxSkGetFactory().removeDatabase(db);
+  }
 }
 
 // The database knows the file's unit, as the measuring tools show it; a layer only a face of

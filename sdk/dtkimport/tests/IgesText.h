@@ -16,6 +16,7 @@ struct IgesTextEntity
   std::string parameters; // the record, "110,0.,0.,0.,1.,0.,0.;"
   int form = 0;
   std::map<int, int> fields; // first directory line's 8-column fields by index (3 line font, 6 transform)
+  int color = 0;             // the colour number of the second directory line
 };
 
 inline std::string igesRecord(const std::string& text, char section, int number)
@@ -44,7 +45,8 @@ inline std::string igesText(const std::vector<IgesTextEntity>& entities, const s
     char entry[2][96];
     std::snprintf(entry[0], sizeof entry[0], "%8d%8d%8d%8d%8d%8d%8d%8d%08d", first[0], first[1], first[2], first[3],
                   first[4], first[5], first[6], first[7], first[8]);
-    std::snprintf(entry[1], sizeof entry[1], "%8d%8d%8d%8d%8d%24s%8d", e.type, 0, 0, int(lines.size()), e.form, "", 0);
+    std::snprintf(entry[1], sizeof entry[1], "%8d%8d%8d%8d%8d%24s%8d", e.type, 0, e.color, int(lines.size()), e.form,
+                  "", 0);
     directory += igesRecord(entry[0], 'D', sequence) + igesRecord(entry[1], 'D', sequence + 1);
     for (const std::string& line : lines) {
       char data[96];
