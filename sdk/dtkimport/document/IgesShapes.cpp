@@ -107,8 +107,7 @@ public:
   void addRoot(const TopoDS_Shape& root)
   {
     if (isComposite(root)) {
-      TopTools_MapOfShape added;
-      addComposite(root, true, added);
+      addComposite(root, true);
     } else if (isSingle(root)) {
       addSingle(root);
     } else {
@@ -121,7 +120,8 @@ public:
     TDF_Label label;
     if (entity.color)
       m_colors->AddColor(*entity.color);
-    if (find(entity.shape, label, entity.color.has_value())) {
+    const TopoDS_Shape shape = standInFor(entity.shape);
+    if (find(shape, label, entity.color.has_value())) {
       if (entity.color)
         m_colors->SetColor(label, *entity.color, XCAFDoc_ColorGen);
       if (!entity.name.empty())
@@ -130,13 +130,13 @@ public:
     } else if (entity.color) {
       // What an entity that made no part of its own colours is the parts of its shape.
       for (TopoDS_Iterator it(entity.shape); it.More(); it.Next())
-        if (find(it.Value(), label, true)) {
+        if (find(standInFor(it.Value()), label, true)) {
           m_colors->SetColor(label, *entity.color, XCAFDoc_ColorGen);
           setLayers(label, entity.layers);
         }
     }
     // A subfigure's assembly is named by its definition, not "COMPOUND".
-    if (entity.isSubfigure && m_shapes->Search(entity.shape, label, true, true))
+    if (entity.isSubfigure && m_shapes->Search(shape, label, true, true))
       TDataStd_Name::Set(label, TCollection_ExtendedString(entity.subfigureName.c_str()));
   }
 
@@ -165,43 +165,77 @@ private:
     m_singles.Bind(root, label);
   }
 
-  // An assembly of the compound's composite members, each added the same way (at no place of
-  // its own: the assembly places it), and of its other members as one part.
-  void addComposite(const TopoDS_Shape& compound, bool placed, TopTools_MapOfShape& added)
+  // The shape at the compound's place that stands for it in the document.
+  static TopoDS_Shape placedAs(const TopoDS_Shape& standIn, const TopoDS_Shape& compound)
+  {
+    TopoDS_Shape placed = standIn;
+    placed.Location(compound.Location());
+    placed.Orientation(compound.Orientation());
+    return placed;
+  }
+
+  // The assembly of a compound that places others: of its composite members, each added the
+  // same way, and of its other members as one part where it holds both kinds. Answers what
+  // stands for the compound in what holds it, at the compound's place: the compound, or where
+  // it holds both kinds or a member stands for itself no more, a compound of what stands for
+  // them. Each is added once, unplaced, however many place it, and only a root at its place:
+  // assemblies added apart from what holds them were drawn again, at their own placement
+  // alone (Open CASCADE's reader draws a subfigure nested in one that holds curves too once
+  // more at each level above it, some of them off their place).
+  TopoDS_Shape addComposite(const TopoDS_Shape& compound, bool isRoot)
   {
     TopoDS_Shape unplaced = compound;
-    if (!placed)
-      unplaced.Location(TopLoc_Location());
-    if (!added.Add(unplaced))
-      return;
+    unplaced.Location(TopLoc_Location());
+    const TopoDS_Shape* done = m_standIns.Seek(unplaced);
+    const TopoDS_Shape standIn = done ? *done : addStandIn(compound, unplaced);
+    const TopoDS_Shape placed = placedAs(standIn, compound);
+    if (isRoot)
+      m_shapes->AddShape(placed, isComposite(standIn), false);
+    return placed;
+  }
+
+  // The compound's stand-in, unplaced, added to the document with what it holds.
+  TopoDS_Shape addStandIn(const TopoDS_Shape& compound, const TopoDS_Shape& unplaced)
+  {
     BRep_Builder builder;
     TopoDS_Compound simple, composite;
     builder.MakeCompound(simple);
     builder.MakeCompound(composite);
-    bool hasSimple = false, hasComposite = false;
+    bool hasSimple = false, hasComposite = false, standsApart = false;
     for (TopoDS_Iterator it(compound, false, false); it.More(); it.Next()) {
       if (isComposite(it.Value())) {
         hasComposite = true;
-        addComposite(it.Value(), false, added);
-        builder.Add(composite, it.Value());
+        const TopoDS_Shape member = addComposite(it.Value(), false);
+        standsApart = standsApart || !member.IsEqual(it.Value());
+        builder.Add(composite, member);
       } else {
         hasSimple = true;
         builder.Add(simple, it.Value());
       }
     }
-    if (!hasSimple || !hasComposite) {
-      m_shapes->AddShape(unplaced, hasComposite, false);
-      return;
+    TopoDS_Shape standIn = unplaced;
+    if (hasSimple && hasComposite) {
+      m_shapes->AddShape(simple, false, false);
+      TopoDS_Compound both;
+      builder.MakeCompound(both);
+      builder.Add(both, simple);
+      builder.Add(both, composite);
+      standIn = both;
+    } else if (standsApart) {
+      standIn = composite;
     }
-    m_shapes->AddShape(simple, false, false);
-    TopoDS_Compound both;
-    builder.MakeCompound(both);
-    builder.Add(both, simple);
-    builder.Add(both, composite);
-    // Placed where the compound is even inside another, as Open CASCADE's reader places it.
-    both.Location(compound.Location());
-    both.Orientation(compound.Orientation());
-    m_shapes->AddShape(both, true, false);
+    m_standIns.Bind(unplaced, standIn);
+    m_shapes->AddShape(standIn, hasComposite, false);
+    return standIn;
+  }
+
+  // The shape in the document that stands for an entity's shape.
+  TopoDS_Shape standInFor(const TopoDS_Shape& shape) const
+  {
+    TopoDS_Shape unplaced = shape;
+    unplaced.Location(TopLoc_Location());
+    const TopoDS_Shape* standIn = m_standIns.Seek(unplaced);
+    return standIn ? placedAs(*standIn, shape) : shape;
   }
 
   bool find(const TopoDS_Shape& shape, TDF_Label& label, bool orSubShape) const
@@ -223,6 +257,7 @@ private:
   Handle(XCAFDoc_ColorTool) m_colors;
   Handle(XCAFDoc_LayerTool) m_layers;
   NCollection_DataMap<TopoDS_Shape, TDF_Label, TopTools_ShapeMapHasher> m_singles;
+  NCollection_DataMap<TopoDS_Shape, TopoDS_Shape, TopTools_ShapeMapHasher> m_standIns; // unplaced, by compound
 };
 
 // Places the subfigure instances whose definitions an earlier instance's healing left healed:

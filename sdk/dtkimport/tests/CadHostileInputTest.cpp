@@ -75,6 +75,32 @@ void addCurveStarts(const std::vector<HxSkEntityId>& ids, const HxGeMatrix3d& tr
   }
 }
 
+// Where each curve the scene draws begins, x and z, one entry per curve drawn.
+void addCurveStarts(const std::vector<HxSkEntityId>& ids, const HxGeMatrix3d& transform,
+                    std::multiset<std::pair<long, long>>& out)
+{
+  for (const HxSkEntityId& id : ids) {
+    if (id.getType() == kHxSkInsert) {
+      const auto insert = id.openObjectAsInsert();
+      addCurveStarts(insert->getBlock().openObject()->getEntities(), transform * insert->getBlockTransform(), out);
+      continue;
+    }
+    for (const HxSkGeometryDataId& geometry : id.openObject()->getGeometryDataList())
+      if (geometry.openObject()->getType() == HxSkGeometryData::kPolyline) {
+        const HxGePoint3d p = transform.transformPoint(geometry.openAsPolyline()->getPoints().front());
+        out.emplace(std::lround(p.x), std::lround(p.z));
+      }
+  }
+}
+
+std::multiset<std::pair<long, long>> curveStarts(const HxSkDatabaseId& db)
+{
+  std::multiset<std::pair<long, long>> starts;
+  for (const HxSkModelId& model : db.openObject()->getModels())
+    addCurveStarts(model.openObject()->getEntities(), HxGeMatrix3d(), starts);
+  return starts;
+}
+
 // How many of the file's lines the scene draws, each at an x of its own.
 std::size_t linesRead(const HxSkDatabaseId& db)
 {
@@ -183,6 +209,21 @@ TEST_F(CadImport, IgesSubfigureChainsPastTheBoundAreCutWithWhatOnlyTheyPlace)
     EXPECT_LT(peakMemory(), 2e9);
     hxSkGetFactory().removeDatabase(db);
   }
+}
+
+// Each curve of a subfigure chain whose definitions hold curves beside the next instance is
+// drawn once, where the chain places it: Open CASCADE's reader, whose document the import
+// made the same way, drew each level once more at every level above it (twelve curves for the
+// five of four levels, three of them off their place).
+TEST_F(CadImport, IgesSubfiguresNestedInOnesThatHoldCurvesAreDrawnOnceInTheirPlace)
+{
+  HxSkMCADImportParams params;
+  HxSkResult result = eHxSkOk;
+  HxSkDatabaseId db = import(writeTemp(subfigureChain(4, false), ".igs"), params, result);
+  ASSERT_FALSE(db.isNull());
+  // Level k's line at x = k, placed k up; the last level's second line at x = -1.
+  EXPECT_EQ(curveStarts(db), (std::multiset<std::pair<long, long>>{{-1, 3}, {0, 0}, {1, 1}, {2, 2}, {3, 3}}));
+  hxSkGetFactory().removeDatabase(db);
 }
 
 // A unit flag that names no unit, or a unit name Open CASCADE does not know where the flag
