@@ -11,9 +11,9 @@
 #include <IGESData_IGESModel.hxx>
 #include <IGESData_LevelListEntity.hxx>
 #include <IGESGraph_Color.hxx>
+#include <IGESToBRep_CurveAndSurface.hxx>
 #include <Message_ProgressScope.hxx>
 #include <NCollection_DataMap.hxx>
-#include <IGESToBRep_CurveAndSurface.hxx>
 #include <ShapeExtend_Explorer.hxx>
 #include <Standard_ErrorHandler.hxx>
 #include <Standard_Failure.hxx>
@@ -278,7 +278,7 @@ public:
   TopoDS_Shape place(const Handle(Standard_Transient) & root)
   {
     const Handle(IGESBasic_SingularSubfigure) instance = Handle(IGESBasic_SingularSubfigure)::DownCast(root);
-    if (instance.IsNull() || !m_healed.count(instance->Subfigure().get()))
+    if (instance.IsNull() || !m_healed.count(instance->Subfigure().get()) || m_process->IsBound(root))
       return TopoDS_Shape();
     TopoDS_Shape shape;
     try {
