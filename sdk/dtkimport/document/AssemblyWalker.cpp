@@ -14,7 +14,10 @@
 #include <BRepTools.hxx>
 #include <BRep_Builder.hxx>
 #include <TNaming_NamedShape.hxx>
+#include <TopExp.hxx>
 #include <TopExp_Explorer.hxx>
+#include <TopTools_IndexedDataMapOfShapeListOfShape.hxx>
+#include <TopTools_ListOfShape.hxx>
 #include <TopTools_ShapeMapHasher.hxx>
 #include <TopoDS.hxx>
 #include <TopoDS_Compound.hxx>
@@ -204,7 +207,45 @@ SubShapeColors AssemblyWalker::subShapeColors(const TDF_Label& part) const
         colors.markedEdges.Add(it.Current());
     }
   }
+  keepMarksThatShow(part, colors);
   return colors;
+}
+
+namespace {
+
+// Whether the edge bounds faces and each is drawn in the edge's colour (its own, else the
+// part's).
+bool inItsFacesColour(const TopoDS_Shape& edge, const TopTools_IndexedDataMapOfShapeListOfShape& facesOf,
+                      const SubShapeColors& colors, const std::optional<MeshColor>& partColor)
+{
+  const MeshColor* color = colors.edges.Seek(edge);
+  const TopTools_ListOfShape* faces = facesOf.Seek(edge);
+  if (!color || !faces || faces->IsEmpty())
+    return false;
+  for (TopTools_ListOfShape::Iterator face(*faces); face.More(); face.Next()) {
+    const MeshColor* faceColor = colors.faces.Seek(face.Value());
+    if (faceColor ? *faceColor != *color : !partColor || *partColor != *color)
+      return false;
+  }
+  return true;
+}
+
+} // namespace
+
+void AssemblyWalker::keepMarksThatShow(const TDF_Label& part, SubShapeColors& colors) const
+{
+  // Writers give the curves that trim a face the face's colour (IGES files colour every
+  // entity): such an edge shows nothing the face's own edge does not, and is drawn as that.
+  if (colors.markedEdges.IsEmpty())
+    return;
+  const std::optional<MeshColor> own = colorOf(part);
+  TopTools_IndexedDataMapOfShapeListOfShape facesOf;
+  TopExp::MapShapesAndAncestors(XCAFDoc_ShapeTool::GetShape(part), TopAbs_EDGE, TopAbs_FACE, facesOf);
+  TopTools_MapOfShape marked;
+  for (TopTools_MapOfShape::Iterator it(colors.markedEdges); it.More(); it.Next())
+    if (!inItsFacesColour(it.Key(), facesOf, colors, own))
+      marked.Add(it.Key());
+  colors.markedEdges = marked;
 }
 
 const AssemblyWalker::PartCut& AssemblyWalker::cutOf(const TDF_Label& part)

@@ -1033,8 +1033,8 @@ std::vector<std::string> curveColours(const HxSkDatabaseId& db)
   return colours;
 }
 
-// A STEP file of a part of three free edges, two coloured red and blue, and a box one of whose
-// edges is coloured green, the colours on the edges alone.
+// A STEP file of a part of three free edges, two coloured red and blue, and a blue box one of
+// whose edges is coloured green, another blue.
 std::string stepOfColouredEdges()
 {
   const dtkimport::OcctSession session;
@@ -1059,8 +1059,15 @@ std::string stepOfColouredEdges()
   const TopoDS_Shape box = BRepPrimAPI_MakeBox(gp_Pnt(0, 20, 0), 10.0, 10.0, 10.0).Shape();
   const TDF_Label solid = shapes->AddShape(box, false);
   TDataStd_Name::Set(solid, "Box");
-  colors->SetColor(shapes->AddSubShape(solid, TopExp_Explorer(box, TopAbs_EDGE).Current()),
-                   Quantity_Color(0, 1, 0, Quantity_TOC_sRGB), XCAFDoc_ColorCurv);
+  const Quantity_Color blue(0, 0, 1, Quantity_TOC_sRGB);
+  colors->SetColor(solid, blue, XCAFDoc_ColorSurf);
+  TopExp_Explorer edge(box, TopAbs_EDGE);
+  colors->SetColor(shapes->AddSubShape(solid, edge.Current()), Quantity_Color(0, 1, 0, Quantity_TOC_sRGB),
+                   XCAFDoc_ColorCurv);
+  // An edge in its faces' colour, as writers colour the curves that trim a face.
+  for (int i = 0; i < 4; ++i)
+    edge.Next();
+  colors->SetColor(shapes->AddSubShape(solid, edge.Current()), blue, XCAFDoc_ColorCurv);
   STEPCAFControl_Writer writer;
   writer.SetColorMode(true);
   EXPECT_TRUE(writer.Transfer(document, STEPControl_AsIs));
@@ -1073,8 +1080,8 @@ std::string stepOfColouredEdges()
 } // namespace
 
 // Curves are drawn in the colours the file gives them, also where the part has none, and an
-// edge of a solid the file colours is drawn over its faces in its colour: the curves of the
-// formats3/I02 disc, yellow and white, were drawn grey.
+// edge of a solid the file colours otherwise than its faces is drawn over them in its colour:
+// the curves of the formats3/I02 disc, yellow and white, were drawn grey.
 TEST_F(CadImport, CurvesAndColouredEdgesAreDrawnInTheirOwnColours)
 {
   using dtkimport_test::IgesTextEntity;
