@@ -4,6 +4,7 @@
 #include "document/ExternalParts.h"
 #include "document/IgesPlacingCycles.h"
 #include "document/IgesShapes.h"
+#include "document/IgesUnit.h"
 #include "document/IgesUntransferred.h"
 #include "document/StepCodePage.h"
 #include "document/StepModelReader.h"
@@ -278,9 +279,11 @@ IgesShapes transferIges(const std::string& path, const ReadContext& context, Cad
   if (reader.ReadFile(path.c_str()) != IFSelect_RetDone)
     fail(eHxSkDamagedFile, CadFormat::Iges, "Open CASCADE could not read the file's entities");
   const Handle(IGESData_IGESModel) model = reader.IGESModel();
+  const std::vector<std::string> unit = mendIgesUnit(model->ChangeGlobalSection());
+  cad.leftOut.insert(cad.leftOut.end(), unit.begin(), unit.end());
   const IGESData_GlobalSection& global = model->GlobalSection();
-  const Handle(TCollection_HAsciiString) name = global.UnitName();
-  cad.unitName = name.IsNull() ? std::string() : std::string(name->ToCString());
+  // The unit the flag gives, which the transfer reads, whatever the name says beside it.
+  cad.unitName = igesUnitName(global);
   cad.millimetres = global.UnitValue() > 0.0 ? global.UnitValue() : 1.0;
   XCAFDoc_DocumentTool::SetLengthUnit(cad.document, kDocumentMillimetres, UnitsMethods_LengthUnit_Millimeter);
   model->ChangeGlobalSection().SetCascadeUnit(kDocumentMillimetres);

@@ -45,18 +45,21 @@ HxGePoint3d placed(const gp_Pnt& p, const gp_Trsf& placement)
 // The colour the part's sub-shapes give the face; none: the part's own.
 std::optional<MeshColor> faceColor(const TopoDS_Face& face, const SubShapeColors& colors)
 {
-  if (const MeshColor* own = colors.Seek(face))
+  if (const MeshColor* own = colors.faces.Seek(face))
     return *own;
   return std::nullopt;
 }
 
 // The pairs of the face's nodes (1-based, the smaller first) that follow each other along an
-// edge of the face; empty for a face whose edges the mesher left no polygon on.
+// edge of the face; empty for a face whose edges the mesher left no polygon on. Edges drawn
+// over the face as curves of their own (`drawnApart`) are left to those.
 std::set<std::pair<int, int>> edgeSides(const TopoDS_Face& face, const Handle(Poly_Triangulation) & triangulation,
-                                        const TopLoc_Location& location)
+                                        const TopLoc_Location& location, const TopTools_MapOfShape& drawnApart)
 {
   std::set<std::pair<int, int>> sides;
   for (TopExp_Explorer it(face, TopAbs_EDGE); it.More(); it.Next()) {
+    if (drawnApart.Contains(it.Current()))
+      continue;
     const Handle(Poly_PolygonOnTriangulation) polygon =
         BRep_Tool::PolygonOnTriangulation(TopoDS::Edge(it.Current()), triangulation, location);
     if (polygon.IsNull())
@@ -69,7 +72,7 @@ std::set<std::pair<int, int>> edgeSides(const TopoDS_Face& face, const Handle(Po
   return sides;
 }
 
-void addFace(const TopoDS_Face& face, const gp_Trsf& placement, FaceGroup& group)
+void addFace(const TopoDS_Face& face, const gp_Trsf& placement, const TopTools_MapOfShape& drawnApart, FaceGroup& group)
 {
   TopLoc_Location location;
   const Handle(Poly_Triangulation) triangulation = BRep_Tool::Triangulation(face, location);
@@ -77,7 +80,7 @@ void addFace(const TopoDS_Face& face, const gp_Trsf& placement, FaceGroup& group
   const auto base = static_cast<std::int32_t>(group.points.size());
   for (int i = 1; i <= triangulation->NbNodes(); ++i)
     group.points.push_back(placed(triangulation->Node(i), toWorld));
-  const std::set<std::pair<int, int>> sides = edgeSides(face, triangulation, location);
+  const std::set<std::pair<int, int>> sides = edgeSides(face, triangulation, location, drawnApart);
   // A face without edges leaves the whole group's sides to the shell's own outline.
   const bool edged = !sides.empty() && (group.faces.empty() || !group.edgeVisibilities.empty());
   if (!edged)
@@ -328,13 +331,25 @@ ShapeMesh collectMesh(const TopoDS_Shape& shape, const gp_Trsf& placement, const
     auto [slot, added] = groupOf.emplace(key, mesh.groups.size());
     if (added)
       mesh.groups.push_back(FaceGroup{color, {}, {}, {}});
-    addFace(face, placement, mesh.groups[slot->second]);
+    addFace(face, placement, colors.markedEdges, mesh.groups[slot->second]);
   }
+  const auto addCurve = [&](const TopoDS_Edge& edge) {
+    MeshCurve curve{curvePoints(edge, placement, tessellation), std::nullopt};
+    if (const MeshColor* own = colors.edges.Seek(edge))
+      curve.color = *own;
+    if (curve.points.size() >= 2)
+      mesh.curves.push_back(std::move(curve));
+  };
   // Wires and edges that bound no face: the curves of wireframe parts.
-  for (TopExp_Explorer it(shape, TopAbs_EDGE, TopAbs_FACE); it.More(); it.Next()) {
-    std::vector<HxGePoint3d> points = curvePoints(TopoDS::Edge(it.Current()), placement, tessellation);
-    if (points.size() >= 2)
-      mesh.curves.push_back(std::move(points));
+  for (TopExp_Explorer it(shape, TopAbs_EDGE, TopAbs_FACE); it.More(); it.Next())
+    addCurve(TopoDS::Edge(it.Current()));
+  // Edges of faces marked out by a colour of their own, each once.
+  if (!colors.markedEdges.IsEmpty()) {
+    TopTools_MapOfShape drawn;
+    for (TopExp_Explorer face(shape, TopAbs_FACE); face.More(); face.Next())
+      for (TopExp_Explorer it(face.Current(), TopAbs_EDGE); it.More(); it.Next())
+        if (colors.markedEdges.Contains(it.Current()) && drawn.Add(it.Current()))
+          addCurve(TopoDS::Edge(it.Current()));
   }
   return mesh;
 }

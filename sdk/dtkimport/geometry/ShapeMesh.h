@@ -3,6 +3,7 @@
 #include "ge/HxGePoint3d.h"
 
 #include <TopoDS_Shape.hxx>
+#include <TopTools_MapOfShape.hxx>
 #include <TopTools_ShapeMapHasher.hxx>
 #include <NCollection_DataMap.hxx>
 #include <gp_Trsf.hxx>
@@ -25,9 +26,17 @@ struct MeshColor
   bool operator!=(const MeshColor& o) const { return !(*this == o); }
 };
 
-// The colours that faces, shells or solids of a part carry themselves, by sub-shape as it is
-// placed inside the part.
-using SubShapeColors = NCollection_DataMap<TopoDS_Shape, MeshColor, TopTools_ShapeMapHasher>;
+// The colours that sub-shapes of a part carry themselves, by sub-shape as it is placed inside
+// the part: its faces' (from their own, their shells' or their solids') and its edges' (from
+// their own or what holds them), and the edges of faces that a colour of their own marks out,
+// which are drawn over the faces as curves of that colour.
+struct SubShapeColors
+{
+  using ByShape = NCollection_DataMap<TopoDS_Shape, MeshColor, TopTools_ShapeMapHasher>;
+  ByShape faces;
+  ByShape edges;
+  TopTools_MapOfShape markedEdges;
+};
 
 // How finely faces are cut: the chord height and the angle between facets.
 struct Tessellation
@@ -62,11 +71,19 @@ struct FaceGroup
   std::vector<int> edgeVisibilities;
 };
 
-// A part's drawing: its triangles grouped by colour and the curves that bound no face.
+// A curve of a part, in its own colour; none: the part's.
+struct MeshCurve
+{
+  std::vector<HxGePoint3d> points;
+  std::optional<MeshColor> color;
+};
+
+// A part's drawing: its triangles grouped by colour, the curves that bound no face, and the
+// edges of faces a colour of their own marks out.
 struct ShapeMesh
 {
   std::vector<FaceGroup> groups;
-  std::vector<std::vector<HxGePoint3d>> curves;
+  std::vector<MeshCurve> curves;
   std::size_t faces = 0;         // faces met
   std::size_t unmeshedFaces = 0; // of those, faces the mesher could not cut
 
