@@ -417,7 +417,25 @@ void HxSrRndNoGLLocalRendition::presentViewportGL2(OverlayPresentationContextGL2
 {
   const ViewportRec& viewport = *ref->viewport;
   {
-    ClipStencil limit(*this, &viewport.clip);
+    // Inside the invalid rectangles and the viewport's clip; the border, which runs along the
+    // clip or outside it, inside the rectangles only.
+    struct Limit
+    {
+      HxSrRndNoGLLocalRendition& r;
+      const OverlayPresentationContextGL2& context;
+      bool limited;
+      ~Limit()
+      {
+        HxSrRndNoGLStencilBufState& stencil = r.m_reader.glStates().stencil;
+        if (!limited)
+          return;
+        if (context.hasRects())
+          stencil.set(HxSrRndNoGLBufDefs::kEqual, 1, 1, 3, HxSrRndNoGLBufDefs::kKeep, HxSrRndNoGLBufDefs::kKeep,
+                      HxSrRndNoGLBufDefs::kKeep);
+        else
+          stencil.disable(false);
+      }
+    } limit{*this, context, prepareFrameBuffer(&viewport, context, true, false)};
     const OverlayRec* overlay = findOverlay(ref->overlayId);
     const unsigned effects = settledEffects(*ref);
     if (composesEffects(*ref)) {
