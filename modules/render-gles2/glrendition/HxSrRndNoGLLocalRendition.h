@@ -36,6 +36,7 @@
 #include <vector>
 
 class HxSrRndNoGLPaintDefaultShader;
+struct HxSrRndNoGLDirectRenderBuffer;
 
 // The GL rendition, which is also its own host face for local renderers: it owns the GL side of one device (shaders,
 // the metafile reader, the GL names of textures and buffers), reads the device properties at every update and presents
@@ -595,9 +596,11 @@ private:
   bool usesSsao(const ViewportRec& viewport) const;
   // The shader option a filter pass needs on a desktop GL context, else 0.
   std::uint64_t desktopOption() const;
-  // Renders the surface over black and over white into a client's buffer for frames with a
-  // transparent background; false when the client wants none.
-  bool presentTransparentFrame();
+  // Presents the surface and, for a client that wants the frame in a buffer of its own, reads
+  // it into that buffer, rendering it over black and over white for a transparent background.
+  void presentClientFrame();
+  bool takeDirectRenderBuffer(HxSrRndNoGLDirectRenderBuffer& buffer);
+  void presentTransparentFrame();
   void drawBorder(const HxSrVisViewportClipDef& clip);
   // The viewport's background under the viewport's rectangle; kept in the background target
   // as well when its settings ask for the background texture.

@@ -206,9 +206,10 @@ class PartialUpdateClient : public BlendingClient
 public:
   using BlendingClient::BlendingClient;
   bool usePartialUpdate() const override { return partial; }
-  bool getDirectRenderBuffer(unsigned* width, unsigned* height, unsigned* rowBytes, unsigned* pixelBytes) override
+  bool getDirectRenderBuffer(std::uint8_t** data, unsigned* width, unsigned* height, unsigned* layout,
+                             unsigned* alignment, std::uint64_t* bytes) override
   {
-    return !bufferRefused && BlendingClient::getDirectRenderBuffer(width, height, rowBytes, pixelBytes);
+    return !bufferRefused && BlendingClient::getDirectRenderBuffer(data, width, height, layout, alignment, bytes);
   }
   bool partial = false;
   bool bufferRefused = false;
