@@ -425,7 +425,7 @@ void HxSrRndNoGLLocalRendition::presentViewportGL2(OverlayPresentationContextGL2
         else
           stencil.disable(false);
       }
-    } limit{*this, context, prepareFrameBuffer(&viewport, context, true, false)};
+    } limit{*this, context, prepareFrameBuffer(&viewport, context, drawsIntoOverlayBuffer(*ref), false)};
     const OverlayRec* overlay = findOverlay(ref->overlayId);
     const unsigned effects = settledEffects(*ref);
     if (composesEffects(*ref)) {

@@ -419,7 +419,9 @@ private:
     std::vector<HxGsDCRect> waitingViewports;
   };
   OverlayComposition m_composition;
-  // The reference's viewport draws into the buffer of the overlay being composed.
+  // The reference's viewport draws into the buffer of the overlay being presented (not onto the
+  // surface), and leaves its effects there.
+  bool drawsIntoOverlayBuffer(const OverlayRef& ref) const;
   bool composesEffects(const OverlayRef& ref) const;
   void presentViewportComposed(OverlayPresentationContextGL2& context, OverlayRef* ref, const HxGsDCRect& rect,
                                unsigned effects);
