@@ -799,7 +799,8 @@ TEST_F(MainWindowTest, CutFilesOpenWithAMessageOfWhatIsMissing)
   const QRegularExpression record(QStringLiteral("#(\\d+): line \\d+"));
   const QRegularExpressionMatch named = record.match(cutShown.last());
   ASSERT_TRUE(named.hasMatch()) << cutShown.last().toStdString();
-  EXPECT_EQ(cutShown.last().count(QLatin1Char('#') + named.captured(1)), 1) << cutShown.last().toStdString();
+  const QRegularExpression sameRecord(QLatin1Char('#') + named.captured(1) + QStringLiteral("(?!\\d)"));
+  EXPECT_EQ(cutShown.last().count(sameRecord), 1) << cutShown.last().toStdString();
   EXPECT_FALSE(cutShown.last().contains(QLatin1String("#0"))) << cutShown.last().toStdString();
   EXPECT_TRUE(cutShown.first().contains(QLatin1Char('#') + named.captured(1))) << cutShown.join('|').toStdString();
   tabs = tabCount();
