@@ -380,10 +380,9 @@ bool HxFontNameResolver::ttfFileNameByFontName(const HxString& typeface, unsigne
   for (const HxString& folder : folders)
     for (const wchar_t* pattern : kFontPatterns)
       collectFilePathsInDirectory(files, folder, pattern);
-  m_bScanned = true;
-  if (files.isEmpty())
-    return false;
   for (const HxString& file : files)
     registerFile(file);
-  return lookup(typeface, styleFlags, fileName);
+  // Only a whole scan counts: one that ran out of memory half-way is made again.
+  m_bScanned = true;
+  return !files.isEmpty() && lookup(typeface, styleFlags, fileName);
 }
