@@ -122,3 +122,20 @@ HxSrVisFont::GlyphShape glyphShapeOf(const FT_Outline& outline, double tolerance
     shape.triangles.push_back({t[0], t[1], t[2]});
   return shape;
 }
+
+// Outlines are cut within this share of an atlas pixel of their curves: drawn 20 times the
+// atlas's size, a third of a screen pixel.
+constexpr double kOutlineTolerance = 1.0 / 64.0;
+
+HxSrVisFont::GlyphShape glyphShapeInCell(const FT_Outline& outline, long start, long inkLeft, long baselineRow,
+                                         unsigned cellWidth, unsigned cellHeight)
+{
+  const double width = double(cellWidth), height = double(cellHeight) - 1.0;
+  if (!(height > 0.0))
+    return HxSrVisFont::GlyphShape();
+  return glyphShapeOf(outline, kOutlineTolerance, [&](double x, double y) {
+    const double texelX = double(start) + x - double(inkLeft);
+    const double texelY = double(baselineRow) - y;
+    return HxGePoint2d((texelX - 1.0) / width, (texelY - 1.0) / height);
+  });
+}

@@ -1,5 +1,5 @@
 // World-coordinate drawing of text: each glyph's outline filled in its cell, or where the font
-// gives no outline for it, two textured triangles over its cell of the font's atlas.
+// gives no outline for it, two textured triangles over its cell of the font's atlas if it has one.
 #include <cstring>
 #include <vector>
 
@@ -36,11 +36,11 @@ void HxSrVisGeometryDrawWCS::text(const HxGePoint3d& position, const HxGeVector3
   bool textured = false; // the atlas bound, for the cells drawn from it
   const std::size_t length = std::strlen(string);
   for (std::size_t i = 0; i < length; ++i) {
+    // Asked first, so that a font makes its atlas, and with it its letters' outlines; a page of
+    // letters has none, and only outlines.
     HxSmartPtr<HxSrVisTexture> glyph = font->getTextureForLetter(string[i], rect);
-    if (!glyph)
-      continue;
     const HxGePoint3d p0 = position + advance * double(i), p1 = position + advance * double(i + 1);
-    if (outlinedGlyph(font->glyphShape(static_cast<unsigned char>(string[i])), p0, advance, up))
+    if (outlinedGlyph(font->glyphShape(static_cast<unsigned char>(string[i])), p0, advance, up) || !glyph)
       continue;
     if (!textured) {
       m_pWriter->enableAttribute(nullptr, 1);

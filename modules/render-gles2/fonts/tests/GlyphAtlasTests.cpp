@@ -99,7 +99,7 @@ TEST(GlyphAtlas, OutlinesLieWhereTheAtlasShowsTheInk)
 {
   std::vector<HxSrVisFont::GlyphPlacement> placements;
   std::vector<HxSrVisFont::GlyphShape> shapes;
-  auto atlas = HxSrVisFont::generateFontTextureFT(kDejaVuSans, 32, 32, &placements, &shapes);
+  auto atlas = HxSrVisFont::generateFontTextureFT(kDejaVuSans, 32, &placements, &shapes);
   ASSERT_TRUE(atlas);
   ASSERT_EQ(shapes.size(), 224u);
   EXPECT_TRUE(shapes[0].triangles.empty()); // the space
