@@ -60,11 +60,15 @@ public:
   // A letter's outline filled: triangles over points given in its cell as the atlas shows
   // it, x from the cell's left and y from its top, each as a share of the cell's width and
   // height (the rectangle letterRect gives). Drawn from these, a letter stays as sharp as a
-  // line however far the view is zoomed in, where the atlas's pixels grow.
+  // line however far the view is zoomed in, where the atlas's pixels grow. The outline's
+  // loops come first among the points, one after another, and end where loopEnds say; drawn
+  // as lines around the fill, they keep strokes thinner than a pixel on the screen, which a
+  // fill alone lets fall between the pixels' centres.
   struct GlyphShape
   {
     std::vector<HxGePoint2d> points;
     std::vector<std::array<std::uint32_t, 3>> triangles; // turning as the cell's own two do
+    std::vector<std::uint32_t> loopEnds;
   };
   // The shape of the letter in the atlas's cell of the code (32 to 255); empty without an
   // atlas, for a code below 32 and for a letter that draws no ink.

@@ -100,20 +100,22 @@ HxSrVisFont::GlyphShape glyphShapeOf(const FT_Outline& outline, double tolerance
     return shape;
   HxGeTessellator tessellator(outline.flags & FT_OUTLINE_EVEN_ODD_FILL ? HxGeTessellator::kEvenOdd
                                                                        : HxGeTessellator::kNonZero);
-  std::vector<HxGePoint2d> given;
   for (std::vector<HxGePoint2d>& loop : flattener.loops) {
     if (loop.size() > 1 && loop.front() == loop.back())
       loop.pop_back();
-    if (loop.size() < 3)
-      continue;
-    tessellator.addLoop(loop);
-    given.insert(given.end(), loop.begin(), loop.end());
+    if (loop.size() >= 3)
+      tessellator.addLoop(loop);
   }
   const std::vector<HxGeTessellator::Triangle> triangles = tessellator.triangles();
   if (triangles.empty())
     return shape;
-  for (const HxGePoint2d& p : given)
-    shape.points.push_back(place(p.x, p.y));
+  for (const std::vector<HxGePoint2d>& loop : flattener.loops) {
+    if (loop.size() < 3)
+      continue;
+    for (const HxGePoint2d& p : loop)
+      shape.points.push_back(place(p.x, p.y));
+    shape.loopEnds.push_back(std::uint32_t(shape.points.size()));
+  }
   for (const HxGeTessellator::MadePoint& p : tessellator.madePoints())
     shape.points.push_back(place(p.x, p.y));
   // Counter-clockwise in the outline's y up is clockwise in the cell's y down, as the cell's
@@ -124,8 +126,9 @@ HxSrVisFont::GlyphShape glyphShapeOf(const FT_Outline& outline, double tolerance
 }
 
 // Outlines are cut within this share of an atlas pixel of their curves: drawn 20 times the
-// atlas's size, a third of a screen pixel.
-constexpr double kOutlineTolerance = 1.0 / 64.0;
+// atlas's size, two thirds of a screen pixel. Every piece is filled and drawn around as a
+// line: finer cuts cost a drawing of many texts more than they show.
+constexpr double kOutlineTolerance = 1.0 / 32.0;
 
 HxSrVisFont::GlyphShape glyphShapeInCell(const FT_Outline& outline, long start, long inkLeft, long baselineRow,
                                          unsigned cellWidth, unsigned cellHeight)

@@ -4,6 +4,7 @@
 
 #include "fonts/HxFontFileCache.h"
 #include "fonts/HxFontNameResolver.h"
+#include "geometry/HxSrVisGeometryDrawWCS.h"
 
 #include "kit/HxRxObjectImpl.h"
 #include "srvis/HxSrVisDeviceDefs.h"
@@ -14,6 +15,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <string>
 #include <utility>
 
 namespace {
@@ -571,6 +573,10 @@ void HxSrGL2MetafileFactory::text(const float* position, const float* direction,
   const HxGePoint3d baseline = top + down * size;
   const double widthFactor = along.length() / (kLetterPitch * size);
   const Letters letters = lettersOf(string, typeface);
+  // The lines around the letters' fills are a pixel wide and continuous, whatever pen the
+  // lines before them took.
+  setLineweight(0);
+  setLinePattern(0);
   double pen = 0.0; // along the line from the position, in drawing units
   bool drawn = false;
   const bool leaning = m_textLean != 0.0;
@@ -593,15 +599,18 @@ void HxSrGL2MetafileFactory::text(const float* position, const float* direction,
     const bool stretched = std::abs(stretch - 1.0) > 1e-6;
     if (stretched)
       m_builder->pushTransform(stretchAlong(runTop, advance, stretch));
+    std::string codes;
+    std::vector<HxGePoint3d> cells;
     for (std::size_t i = start; i < end; ++i) {
       const unsigned char code = letters[i].code;
       const HxSrVisFont::GlyphPlacement placement = font.glyphPlacement(code);
       // The letter's rectangle from the pen, in the frame before the stretch.
-      const double left = (pen + placement.cellLeft * pixel) / stretch;
-      const char letter[2] = {char(code), '\0'};
-      m_builder->wcsGeometry()->text(runTop + advance * left, advance * cell, up, letter, &font);
+      cells.push_back(runTop + advance * ((pen + placement.cellLeft * pixel) / stretch));
+      codes.push_back(char(code));
       pen += placement.advance * pixel;
     }
+    static_cast<HxSrVisGeometryDrawWCS*>(m_builder->wcsGeometry())
+        ->text(cells.data(), advance * cell, up, codes.c_str(), &font);
     if (stretched)
       m_builder->popTransform();
     drawn = true;

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "HxSrGL2MetafileFactory.h"
+#include "MetafileTestUtil.h"
 #include "RefusedAllocations.h"
 #include "kit/HxError.h"
 #include "kit/HxRxObjectImpl.h"
@@ -168,6 +169,52 @@ TEST(MetafileFactoryText, TextsDrawnWhileMemoryRunsOutEndCleanly)
       }
       EXPECT_GT(runs, 10);
     }
+  }
+}
+
+// The lines around a text's letters are thin and continuous whatever pen the lines before
+// them in the metafile took: widened or patterned, a letter's outline would blot its
+// strokes out or break them up.
+TEST(MetafileFactoryText, LetterOutlinesTakeAThinContinuousPen)
+{
+  const struct
+  {
+    const char* name;
+    std::int32_t pixels;
+    double width;
+    std::uint8_t pattern;
+  } pens[] = {{"pixels wide", 5, 0.0, 0}, {"drawing units wide", 0, 0.2, 0}, {"dashed", 0, 0.0, 3}};
+  const float position[] = {0, 0, 0}, direction[] = {1, 0, 0}, normal[] = {0, 1, 0};
+  const float segment[] = {0, 0, 0, 5, 0, 0};
+  std::uint64_t id = 0;
+  for (const auto& pen : pens) {
+    SCOPED_TRACE(pen.name);
+    auto factory = HxRxObjectImpl<HxSrGL2MetafileFactory>::createObject();
+    auto rendition = HxRxObjectImpl<Announcements>::createObject();
+    factory->begin();
+    if (pen.width > 0.0)
+      factory->setWorldLineweight(pen.width);
+    else
+      factory->setLineweight(pen.pixels);
+    factory->setLinePattern(pen.pattern);
+    factory->lines(2, segment, nullptr);
+    factory->text(position, direction, normal, 1.0f, L"l\u0416", L"DejaVu Sans");
+    factory->end()->addTo(*rendition, ++id);
+    // The outlines are the indexed lines (GL mode 1), the segment the lines drawn as arrays.
+    std::string lineweight, stipple;
+    int outlines = 0;
+    for (const std::string& record : describeRecords(*rendition->metafiles[id].metafile)) {
+      if (record.rfind("Lineweight", 0) == 0)
+        lineweight = record;
+      else if (record.rfind("LStipple", 0) == 0)
+        stipple = record;
+      else if (record.rfind("DrawElements 1 ", 0) == 0) {
+        ++outlines;
+        EXPECT_TRUE(lineweight.empty() || lineweight.substr(lineweight.rfind(' ')) == " 0") << lineweight;
+        EXPECT_TRUE(stipple.empty() || stipple == "LStipple 0") << stipple;
+      }
+    }
+    EXPECT_GE(outlines, 2) << "the outlines of both letters";
   }
 }
 
