@@ -127,8 +127,9 @@ TEST(MetafileFactoryText, ALetterOfEveryBlockTakesOnlyTheGlyphsDrawn)
 // Drawn while the kit allocator refuses memory from each of its allocations on (or refuses
 // that one alone), a text ends drawn or with std::bad_alloc or the kit's out-of-memory error,
 // never a block freed twice or a program ended, and the factory draws it whole afterwards.
-// The letters past 255 are swept at every allocation; the atlas of the codes up to 255, made
-// of some 20,000, at those of 4 KiB and more, where memory runs out first.
+// The letters past 255 are swept at every allocation, their outlines made as the atlas's
+// are; the atlas of the codes up to 255, made in some 20,000, at those of 8 KiB and more: its
+// rows, their copy into the texture and its tables, where memory runs out first.
 TEST(MetafileFactoryText, TextsDrawnWhileMemoryRunsOutEndCleanly)
 {
   const struct
@@ -138,7 +139,7 @@ TEST(MetafileFactoryText, TextsDrawnWhileMemoryRunsOutEndCleanly)
     std::size_t atLeast;
   } cases[] = {
       {"letters on pages", {L"\u0416\u0100\u4E00\u03A9", L"\u0416\U0001F600"}, 0},
-      {"the atlas and a page", {L"Ab \u0416", L"\u00E9"}, 4096},
+      {"the atlas and a page", {L"Ab \u0416", L"\u00E9"}, 8192},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
