@@ -1,6 +1,7 @@
 #include "lumiste/HxSkDatabase.h"
 
 #include "lumiste/detail/GeometryConversion.h"
+#include "lumiste/detail/PlacedExtents.h"
 #include "lumiste/detail/HxSkText.h"
 #include "lumiste/detail/ObjectTables.h"
 #include "lumiste/store/LsfWriter.h"
@@ -55,10 +56,15 @@ HxSkDatabase::FileKind HxSkDatabase::getFileKind() const { return data().fileKin
 bool HxSkDatabase::isMultithreadedOpened() const { return data().multithreadedOpen; }
 bool HxSkDatabase::isPartiallyOpened() const { return data().partiallyOpened; }
 HxString HxSkDatabase::getImportWarnings() const { return toHx(data().importWarnings); }
-void HxSkDatabase::setImportWarnings(const HxString& text)
+void HxSkDatabase::setImportWarnings(const HxString& text, bool leftOut)
 {
   assertWriteEnabled();
   data().importWarnings = toWide(text);
+  data().importLeftOut = leftOut;
+}
+bool HxSkDatabase::getImportLeftOut() const
+{
+  return !data().importWarnings.empty() && data().importLeftOut;
 }
 HxString HxSkDatabase::getLengthUnit() const { return toHx(data().lengthUnit); }
 void HxSkDatabase::setLengthUnit(const HxString& symbol)
@@ -348,18 +354,14 @@ void HxSkDatabase::removeVisualStyle(const HxSkVisualStyleId& style)
 
 HxGeExtents3d HxSkDatabase::getExtents() const
 {
-  HxGeExtents3d extents;
   const SceneStore& store = data().store;
-  BlockBoxes blocks;
-  for (const auto& [h, model] : store.models.all())
-    for (Handle e : model.entities)
-    {
-      const EntityRecord& entity = *store.entities.find(e);
-      for (Handle g : entity.geometries)
-        extents.addExt(extentsOf(*store.geometries.find(g), store));
-      extents.addExt(insertExtentsOf(entity, store, blocks));
-    }
-  return extents;
+  return data().withBlockBoxes([&](BlockReach& blocks) {
+    HxGeExtents3d extents;
+    for (const auto& [h, model] : store.models.all())
+      for (Handle e : model.entities)
+        extents.addExt(entityExtentsOf(*store.entities.find(e), store, blocks));
+    return extents;
+  });
 }
 
 void HxSkDatabase::writeFile(const HxString& path) const

@@ -34,8 +34,12 @@ public:
   // What the import left out when it answered eHxSkImportedWithWarnings (a cut file:
   // what was read and what is missing), one sentence per line; empty otherwise.
   HxString getImportWarnings() const;
-  // Set by an import module that read the file only in part.
-  void setImportWarnings(const HxString& text);
+  // Set by an import module that read the file only in part; leftOut false when the text
+  // only tells how parts of a file read whole were drawn (another way than asked).
+  void setImportWarnings(const HxString& text, bool leftOut = true);
+  // Whether the warnings tell of something of the file left out of the scene; false without
+  // warnings.
+  bool getImportLeftOut() const;
   // The symbol of the length unit the source file measures in ("m", "mm", "ft"), as the
   // import module found it; empty when the file names none (a mesh, a new database).
   HxString getLengthUnit() const;

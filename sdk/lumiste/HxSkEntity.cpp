@@ -2,6 +2,7 @@
 #include "lumiste/HxSkProgressiveMeshData.h"
 
 #include "lumiste/detail/GeometryConversion.h"
+#include "lumiste/detail/PlacedExtents.h"
 #include "lumiste/detail/GridAxes.h"
 #include "lumiste/detail/HxSkText.h"
 #include "lumiste/detail/ObjectTables.h"
@@ -588,7 +589,13 @@ void HxSkEntity::removeGeometryData(const HxSkGeometryDataId& geometry)
 
 HxGeExtents3d HxSkEntity::getExtents() const
 {
-  return data().withBlockBoxes([&](BlockBoxes& blocks) { return entityExtentsOf(record(), data().store, blocks); });
+  return data().withBlockBoxes([&](BlockReach& blocks) { return entityExtentsOf(record(), data().store, blocks); });
+}
+
+HxGeExtents3d HxSkEntity::getExtents(const HxGeMatrix3d& placing) const
+{
+  return data().withBlockBoxes(
+      [&](BlockReach& blocks) { return entityExtentsOf(record(), data().store, blocks, placing); });
 }
 
 namespace {

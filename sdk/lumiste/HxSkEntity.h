@@ -216,9 +216,12 @@ public:
   // Appends a copy of a geometry of the same database moved by the transformation; a
   // sub-entity comes with copies of everything it holds, however deep.
   HxSkGeometryDataId appendCopyOf(const HxSkGeometryDataId& source, const HxGeMatrix3d& transform = HxGeMatrix3d());
-  // The box around all of the entity's geometry, in sub-entities too; invalid extents when it
-  // has none.
+  // The box around all of the entity's geometry, in sub-entities too, and what it places;
+  // invalid extents when it has none. Placed by a transform, the box of what it draws placed
+  // there (a circle under an uneven scale reaches as far as its ellipse does, not as its
+  // box's corners do).
   HxGeExtents3d getExtents() const;
+  HxGeExtents3d getExtents(const HxGeMatrix3d& placing) const;
 
   // User data under a registered application id (HxSkDatabase::registerApp). An id that
   // is not registered raises HxSkError(eHxSkInvalidInput).

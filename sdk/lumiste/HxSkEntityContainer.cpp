@@ -1,6 +1,7 @@
 #include "lumiste/HxSkEntityContainer.h"
 
 #include "lumiste/detail/GeometryConversion.h"
+#include "lumiste/detail/PlacedExtents.h"
 #include "lumiste/detail/HxSkText.h"
 #include "lumiste/detail/ObjectTables.h"
 #include "lumiste/detail/Reporting.h"
@@ -72,7 +73,7 @@ std::vector<HxSkEntityId> HxSkEntityContainer::getEntities() const
 HxGeExtents3d HxSkEntityContainer::getExtents() const
 {
   const SceneStore& store = data().store;
-  return data().withBlockBoxes([&](BlockBoxes& blocks) {
+  return data().withBlockBoxes([&](BlockReach& blocks) {
     HxGeExtents3d extents;
     for (Handle h : record().entities)
       if (const EntityRecord* entity = store.entities.find(h))

@@ -1,6 +1,7 @@
 #include "lumiste/HxSkGeometryData.h"
 
 #include "lumiste/detail/GeometryConversion.h"
+#include "lumiste/detail/PlacedExtents.h"
 #include "lumiste/detail/ObjectTables.h"
 #include "lumiste/detail/ReferenceDefs.h"
 #include "lumiste/geom/SnapPoints.h"
@@ -37,6 +38,11 @@ HxSkColorDef HxSkGeometryData::getColor() const
 HxGeExtents3d HxSkGeometryData::getExtents() const
 {
   return extentsOf(record(), data().store);
+}
+
+HxGeExtents3d HxSkGeometryData::getExtents(const HxGeMatrix3d& placing) const
+{
+  return data().withBlockBoxes([&](BlockReach& blocks) { return blocks.geometry(record(), placing, data().store, 0); });
 }
 std::vector<HxGePoint3d> HxSkGeometryData::points() const
 {

@@ -80,7 +80,9 @@ public:
   };
   HxSkColorDef getColor(Part part) const;
   void setColor(const HxSkColorDef& color, Part part);
+  // The box around what it draws, and what it draws placed by a transform.
   HxGeExtents3d getExtents() const;
+  HxGeExtents3d getExtents(const HxGeMatrix3d& placing) const;
   // A hidden geometry (its own visibility kInvisible) is neither drawn nor picked, while its
   // entity stays shown; showing it again makes it kVisible.
   bool isVisible() const;

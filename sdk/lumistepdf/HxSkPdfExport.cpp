@@ -122,6 +122,14 @@ void hxSkAddDefaultPdfDevices(const HxSkDatabase& database, HxSkPdfExportParams&
   }
 }
 
+void hxSkTurnPdfPaper(const HxSkGsDeviceId& device, bool zoomToExtents, double& width, double& height)
+{
+  // The sheet is turned to lie as the view does: a landscape view on A4 gets A4 landscape.
+  bool landscape = false;
+  if (framesLandscape(device, zoomToExtents, landscape) && landscape != (width > height))
+    std::swap(width, height);
+}
+
 HxSkResult hxSkExportToPdf(const HxSkDatabaseId& databaseId, const HxSkPdfExportParams& params, HxString* pMessage)
 {
   auto database = databaseId.isNull() ? HxSkSmartPtr<HxSkDatabase>() : databaseId.openObject();
@@ -173,10 +181,7 @@ HxSkResult hxSkExportToPdf(const HxSkDatabaseId& databaseId, const HxSkPdfExport
     double height = 2 * i + 1 < papers.length() ? papers[2 * i + 1] : HxSkPdfExportParams::kDefaultPaperHeight;
     if (!isPaper(width) || !isPaper(height))
       return eHxSkInvalidInput;
-    // The sheet is turned to lie as the view does: a landscape view on A4 gets A4 landscape.
-    bool landscape = false;
-    if (framesLandscape(device, params.getZoomToExtents(), landscape) && landscape != (width > height))
-      std::swap(width, height);
+    hxSkTurnPdfPaper(device, params.getZoomToExtents(), width, height);
     drawing->addLayout(device, names[i], width, height);
     record.m_layouts.append(names[i]);
     record.m_pageParams.append(HxGsPageParams(width, height));

@@ -11,6 +11,11 @@ class HxSkPdfExportParams;
 // default paper.
 void hxSkAddDefaultPdfDevices(const HxSkDatabase& database, HxSkPdfExportParams& params);
 
+// The paper of a device's page as the export prints it: the width and height given, swapped
+// where they lie otherwise than what the device's active view frames (with zoom to extents,
+// the drawing's extents); a view that frames a square, or a device without a view, keeps them.
+void hxSkTurnPdfPaper(const HxSkGsDeviceId& device, bool zoomToExtents, double& width, double& height);
+
 // Exports devices of a scene database into the PDF file the parameters name, through the PDF
 // export module "SX_PdfExport": one page per device name, of that device's paper size
 // (210 x 297 mm when none is given) turned to lie as what the view frames lies (a view

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 #include "kit/HxRxValue.h"
 #include "srvis/HxSrVisMessageSink.h"
 #include "srvis/HxSrVisSelectionStyle.h"
@@ -28,17 +30,14 @@ public:
   virtual bool rasterImageContentsHighlight() const = 0;
   virtual int outputWindowWidth() const = 0;
   virtual int outputWindowHeight() const = 0;
-  // Whether the device wants pixels in a buffer of its own (offscreen rendering).
-  virtual bool hasDirectRenderBuffer(bool* readBack = nullptr) const = 0;
-  virtual bool getDirectRenderBuffer(unsigned* width, unsigned* height, unsigned* format, unsigned* alignment) = 0;
-  // A client that wants its frames with a transparent background answers the buffer they go
-  // to: its bytes and their count, the pixel layout (1 RGB, 2 BGRA, 3 BGR, anything else
-  // RGBA, bottom row first) and the row alignment in bytes. False: opaque frames.
-  virtual bool getTransparentRenderBuffer(std::uint8_t** data, std::uint64_t* bytes, unsigned* layout,
-                                          unsigned* alignment)
-  {
-    return false;
-  }
+  // Whether the device wants every frame in a buffer of its own (offscreen rendering), and
+  // with `transparent`, whether with a transparent background.
+  virtual bool hasDirectRenderBuffer(bool* transparent = nullptr) const = 0;
+  // The buffer the frame goes to: its bytes, its width and height in pixels, the pixel layout
+  // (1 RGB, 2 BGRA, 3 BGR, anything else RGBA; rows bottom first), the row alignment in bytes
+  // and the byte count the buffer holds (null pointers ask for nothing). False: no buffer now.
+  virtual bool getDirectRenderBuffer(std::uint8_t** data, unsigned* width, unsigned* height, unsigned* layout,
+                                     unsigned* alignment, std::uint64_t* bytes) = 0;
   virtual bool getSelectionStyle(unsigned index, HxSrVisSelectionStyle& style) const = 0;
   virtual void* ttfFontsCache() const = 0;
   virtual void* sharingProvider() const = 0;
@@ -91,18 +90,14 @@ public:
   int antiAliasingMode() const override { return m_wrapped ? m_wrapped->antiAliasingMode() : 0; }
   int blendingMode() const override { return m_wrapped ? m_wrapped->blendingMode() : 0; }
   bool rasterImageContentsHighlight() const override { return m_wrapped && m_wrapped->rasterImageContentsHighlight(); }
-  bool hasDirectRenderBuffer(bool* readBack) const override
+  bool hasDirectRenderBuffer(bool* transparent) const override
   {
-    return m_wrapped && m_wrapped->hasDirectRenderBuffer(readBack);
+    return m_wrapped && m_wrapped->hasDirectRenderBuffer(transparent);
   }
-  bool getDirectRenderBuffer(unsigned* width, unsigned* height, unsigned* format, unsigned* alignment) override
+  bool getDirectRenderBuffer(std::uint8_t** data, unsigned* width, unsigned* height, unsigned* layout,
+                             unsigned* alignment, std::uint64_t* bytes) override
   {
-    return m_wrapped && m_wrapped->getDirectRenderBuffer(width, height, format, alignment);
-  }
-  bool getTransparentRenderBuffer(std::uint8_t** data, std::uint64_t* bytes, unsigned* layout,
-                                  unsigned* alignment) override
-  {
-    return m_wrapped && m_wrapped->getTransparentRenderBuffer(data, bytes, layout, alignment);
+    return m_wrapped && m_wrapped->getDirectRenderBuffer(data, width, height, layout, alignment, bytes);
   }
   bool getSelectionStyle(unsigned index, HxSrVisSelectionStyle& style) const override
   {

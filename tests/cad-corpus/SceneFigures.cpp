@@ -80,7 +80,8 @@ Part partOf(const HxSkEntityId& id, const HxGeMatrix3d& transform, double millim
     } else if (data->getType() == HxSkGeometryData::kPolyline) {
       points = geometry.openAsPolyline()->getPoints();
     }
-    if (!faces.empty())
+    // The colours its faces and its curves show of their own.
+    if (!faces.empty() || data->getType() == HxSkGeometryData::kPolyline)
       addColour(data->getColor(), *entity, part.colours);
     for (std::size_t i = 0; i + 3 < faces.size(); i += 4)
       ++part.triangles;

@@ -17,7 +17,7 @@ using Box = std::array<double, 6>; // min x y z, max x y z
 struct Part
 {
   std::string name;
-  std::vector<std::string> colours; // "#RRGGBB": the part's own and its faces'
+  std::vector<std::string> colours; // "#RRGGBB": the part's own and its faces' and curves'
   Box box{};                        // millimetres
   std::size_t triangles = 0;
 };

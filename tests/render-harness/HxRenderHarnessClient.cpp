@@ -39,10 +39,10 @@ void HxRenderHarnessClient::setProperty(const wchar_t* name, const HxRxVariantVa
   m_writes.emplace_back(name);
 }
 
-bool HxRenderHarnessClient::hasDirectRenderBuffer(bool* readBack) const
+bool HxRenderHarnessClient::hasDirectRenderBuffer(bool* transparent) const
 {
-  if (readBack)
-    *readBack = m_offscreen;
+  if (transparent)
+    *transparent = m_transparent;
   return m_offscreen;
 }
 
@@ -66,21 +66,28 @@ std::array<std::uint8_t, 4> HxRenderHarnessClient::pixel(int x, int y) const
   if (x < 0 || y < 0 || x >= m_width || y >= m_height || m_pixels.empty())
     return {0, 0, 0, 0};
   const std::size_t at = (std::size_t(y) * std::size_t(m_width) + std::size_t(x)) * 4;
+  if (at + 4 > m_pixels.size())
+    return {0, 0, 0, 0};
   return {m_pixels[at], m_pixels[at + 1], m_pixels[at + 2], m_pixels[at + 3]};
 }
 
-bool HxRenderHarnessClient::getDirectRenderBuffer(unsigned* width, unsigned* height, unsigned* rowBytes,
-                                                  unsigned* pixelBytes)
+bool HxRenderHarnessClient::getDirectRenderBuffer(std::uint8_t** data, unsigned* width, unsigned* height,
+                                                  unsigned* layout, unsigned* alignment, std::uint64_t* bytes)
 {
-  if (!m_offscreen || !readBack())
+  if (!m_offscreen || m_width <= 0 || m_height <= 0)
     return false;
+  m_pixels.resize(std::size_t(m_width) * std::size_t(m_height) * 4);
+  if (data)
+    *data = m_pixels.data();
   if (width)
     *width = unsigned(m_width);
   if (height)
     *height = unsigned(m_height);
-  if (rowBytes)
-    *rowBytes = unsigned(m_width) * 4;
-  if (pixelBytes)
-    *pixelBytes = 4;
+  if (layout)
+    *layout = 0;
+  if (alignment)
+    *alignment = 4;
+  if (bytes)
+    *bytes = m_pixels.size();
   return true;
 }

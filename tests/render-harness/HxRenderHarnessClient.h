@@ -37,7 +37,11 @@ public:
 
   // Reads the current frame buffer (the output size, RGBA, bottom row first) into the client.
   bool readBack();
+  // A pixel of what the last read-back or the last frame the renderer took into the client's
+  // buffer holds.
   std::array<std::uint8_t, 4> pixel(int x, int y) const;
+  // Frames asked for with a transparent background.
+  void setTransparent(bool on) { m_transparent = on; }
 
   bool hasProperty(const wchar_t* name) const override;
   HxRxVariantValue getProperty(const wchar_t* name) const override;
@@ -52,9 +56,10 @@ public:
   bool rasterImageContentsHighlight() const override { return false; }
   int outputWindowWidth() const override { return m_width; }
   int outputWindowHeight() const override { return m_height; }
-  bool hasDirectRenderBuffer(bool* readBack) const override;
-  // Reads the pixels back and answers their width, height, bytes per row and bytes per pixel.
-  bool getDirectRenderBuffer(unsigned* width, unsigned* height, unsigned* rowBytes, unsigned* pixelBytes) override;
+  bool hasDirectRenderBuffer(bool* transparent) const override;
+  // The client's pixels, RGBA rows of the output's width, for the renderer to write the frame.
+  bool getDirectRenderBuffer(std::uint8_t** data, unsigned* width, unsigned* height, unsigned* layout,
+                             unsigned* alignment, std::uint64_t* bytes) override;
   bool getSelectionStyle(unsigned index, HxSrVisSelectionStyle& style) const override { return false; }
   void* ttfFontsCache() const override { return nullptr; }
   void* sharingProvider() const override { return nullptr; }
@@ -65,6 +70,7 @@ private:
   int m_width;
   int m_height;
   bool m_offscreen;
+  bool m_transparent = false;
   bool m_useSceneGraph = false;
   std::map<std::wstring, HxRxVariantValue> m_properties;
   std::vector<std::string> m_errors;

@@ -6,17 +6,42 @@
 // units (the box of all it draws, and shellMin and shellMax of its triangles alone), and its
 // unmatched edges: directed edges without a reverse partner once corners closer than 1e-5 m are
 // one (zero for a closed, consistently turned mesh). A number that overflowed is written null.
-// The import's notes, what was skipped and what was drawn another way go to stderr.
+// Last, the seconds the import took and those the measuring of its products took afterwards,
+// each as wall time and as the processor time of all the process's threads: the measuring is no
+// part of the import. The import's notes, what was skipped and what was drawn another way go to
+// stderr.
 #include "document/EntityShells.h"
 #include "document/IfcImporter.h"
 
 #include "lumiste/HxSkLumiste.h"
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <string>
 
 namespace {
+
+// Wall and processor time since it started.
+class Stopwatch
+{
+public:
+  double wallSeconds() const
+  {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - m_wall).count();
+  }
+  double cpuSeconds() const { return double(std::clock() - m_cpu) / CLOCKS_PER_SEC; }
+  std::string json() const
+  {
+    return "{\"wall\": " + ifcimport::jsonNumber(wallSeconds()) + ", \"cpu\": " + ifcimport::jsonNumber(cpuSeconds()) +
+           "}";
+  }
+
+private:
+  std::chrono::steady_clock::time_point m_wall = std::chrono::steady_clock::now();
+  std::clock_t m_cpu = std::clock();
+};
 
 // The text as a JSON string's content: quotes, backslashes and control characters escaped.
 std::string jsonText(const std::string& text)
@@ -70,8 +95,11 @@ int main(int argc, char** argv)
     if (argc > 3)
       params.setModelerType(static_cast<std::uint8_t>(std::atoi(argv[3])));
     const HxSkDatabaseId db = hxSkGetFactory().createDatabase();
+    const Stopwatch importing;
     const ifcimport::IfcImportReport report =
         ifcimport::IfcImporter(params).run(argv[1], *db.openObject(HxSk::kForWrite), nullptr);
+    const std::string imported = importing.json();
+    const Stopwatch measuring;
     std::printf("{\"lengthUnit\": %s, \"angleUnit\": \"%s\", \"angleUnitFrom\": \"%s\", \"fileSchema\": \"%s\", "
                 "\"schema\": \"%s\", \"skipped\": %zu, \"drawnAnotherWay\": %zu, \"triangles\": %zu, \"products\": [",
                 ifcimport::jsonNumber(report.lengthUnit, 12).c_str(),
@@ -84,7 +112,7 @@ int main(int argc, char** argv)
       printProduct(label, id, report.lengthUnit, first);
       first = false;
     }
-    std::printf("\n]}\n");
+    std::printf("\n], \"seconds\": {\"import\": %s, \"measure\": %s}}\n", imported.c_str(), measuring.json().c_str());
     for (const std::string& note : report.notes)
       std::fprintf(stderr, "note: %s\n", note.c_str());
     for (const auto& s : report.skipped)

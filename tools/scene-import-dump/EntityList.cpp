@@ -44,15 +44,12 @@ std::string userText(const HxSkEntity& entity, HxSkRegAppId app)
 // Explosion deeper than this is a block that places itself again: no drawing nests so deep.
 constexpr int kDeepestBlocks = 32;
 
-void setBox(const HxGeExtents3d& extents, const HxGeMatrix3d& placing, ListedEntity& entity)
+// The box of what an entity draws where the references around it place it: the SDK boxes
+// its placed contents, which a rotation or an uneven scale leaves smaller than its placed box.
+void setBox(const HxGeExtents3d& placed, ListedEntity& entity)
 {
-  if (!extents.isValidExtents())
+  if (!placed.isValidExtents())
     return;
-  HxGeExtents3d placed;
-  const HxGePoint3d lo = extents.minPoint(), hi = extents.maxPoint();
-  for (int corner = 0; corner < 8; ++corner)
-    placed.addPoint(placing.transformPoint(
-        HxGePoint3d(corner & 1 ? hi.x : lo.x, corner & 2 ? hi.y : lo.y, corner & 4 ? hi.z : lo.z)));
   const double values[6] = {placed.minPoint().x, placed.minPoint().y, placed.minPoint().z,
                             placed.maxPoint().x, placed.maxPoint().y, placed.maxPoint().z};
   std::copy(values, values + 6, entity.box);
@@ -234,7 +231,7 @@ private:
       const HxSkSmartPtr<HxSkInsert> dimension = id.openObjectAsInsert();
       joinBlockTexts(dimension->getBlock(), placing * dimension->getBlockTransform(), join, 0);
     }
-    setBox(entity->getExtents(), placing, listed);
+    setBox(entity->getExtents(placing), listed);
     m_out.push_back(std::move(listed));
   }
 
@@ -252,7 +249,7 @@ private:
       attribute.layer = layerName(text->getLayer());
       if (attribute.layer.empty())
         attribute.layer = insertLayer;
-      setBox(text->getExtents(), placing, attribute);
+      setBox(text->getExtents(placing), attribute);
       TextJoin(attribute).add(*text, placing);
       m_out.push_back(std::move(attribute));
     }

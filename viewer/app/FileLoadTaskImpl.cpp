@@ -35,8 +35,11 @@ QString FileLoadTaskImpl::failureText(int result, const QString& path, const QSt
   return QStringLiteral("Can't load the file \"%1\": %2").arg(path, sdkText);
 }
 
-QString FileLoadTaskImpl::warningText(const QString& path, const QString& warnings)
+QString FileLoadTaskImpl::warningText(const QString& path, const QString& warnings, bool leftOut)
 {
+  if (!leftOut)
+    return QStringLiteral("The file \"%1\" was read whole. The import notes how it read parts of it:\n%2")
+        .arg(path, warnings);
   return QStringLiteral("The file \"%1\" was opened with what could be read. %2:\n%3")
       .arg(path, QString::fromUtf8(hxSkResultText(eHxSkImportedWithWarnings)), warnings);
 }
@@ -57,6 +60,7 @@ bool FileLoadTaskImpl::finishEarlyLoad()
   FileLoadTaskImpl& done = early->finish();
   m_database = done.takeDatabase();
   m_warnings = done.warnings();
+  m_warningsTellOfLoss = done.warningsTellOfLoss();
   m_timer = done.timer();
   return true;
 }
@@ -88,6 +92,7 @@ void FileLoadTaskImpl::run()
     throw HxSkViewerError(result == eHxSkOk ? eHxSkEmptyImport : result, failureText(result, m_path, description));
   // The SDK raises only failures; what an import left out stays with its database.
   m_warnings = toQString(m_database.openObject()->getImportWarnings());
+  m_warningsTellOfLoss = m_database.openObject()->getImportLeftOut();
   // An importer that read the file in a stage of its own reported that stage as loading, a
   // stage of 0 ms too: the whole wait, which may hold the user's time answering the import,
   // stands in only for an importer that reports no loading.

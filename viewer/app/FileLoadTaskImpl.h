@@ -36,15 +36,19 @@ public:
   void cancelImport() { m_timer.cancelImport(); }
   // Hands the loaded database over; the task forgets it.
   HxSkDatabaseId takeDatabase();
-  // What the import left out of a file it still loaded (a cut file); empty when nothing.
+  // What the import left out of a file it still loaded (a cut file), or how it read parts
+  // of one it read whole; empty when nothing.
   const QString& warnings() const { return m_warnings; }
+  // Whether the warnings tell of something left out.
+  bool warningsTellOfLoss() const { return m_warningsTellOfLoss; }
 
   // The text of a failed load: a missing importer gets the system's own sentence,
   // every other result names the file and adds the SDK's text: the error's own description
   // when it has one (what exactly went wrong), else the text of the result.
   static QString failureText(int result, const QString& path, const QString& description = QString());
-  // The text of a load that succeeded with warnings: the file, then what was left out.
-  static QString warningText(const QString& path, const QString& warnings);
+  // The text of a load that succeeded with warnings: the file, then what was left out; for
+  // a file read whole (leftOut false), that it was, then the import's notes.
+  static QString warningText(const QString& path, const QString& warnings, bool leftOut = true);
 
 private:
   // Ends the early import; answers whether its outcome is this load's.
@@ -59,6 +63,7 @@ private:
   HxSkFilerTimer m_timer;
   HxSkDatabaseId m_database;
   QString m_warnings;
+  bool m_warningsTellOfLoss = false;
   std::unique_ptr<EarlyFileLoad> m_early;
   bool m_earlyServes = false;
 };

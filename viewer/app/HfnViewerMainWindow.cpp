@@ -158,11 +158,10 @@ void HfnViewerMainWindow::createActions()
   connect(m_collideAction, &QAction::toggled, this, &HfnViewerMainWindow::collideSl);
   // Escape ends the command wherever the window's focus is (the palette after its results, a
   // toolbar button), not only in the view.
-  auto* endCollide = new QShortcut(QKeySequence(Qt::Key_Escape), this);
-  endCollide->setObjectName(QStringLiteral("EndCollideShortcut"));
-  endCollide->setEnabled(false);
-  connect(m_collideAction, &QAction::toggled, endCollide, &QShortcut::setEnabled);
-  connect(endCollide, &QShortcut::activated, m_collideAction, [this] { m_collideAction->setChecked(false); });
+  m_endCollide = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+  m_endCollide->setObjectName(QStringLiteral("EndCollideShortcut"));
+  m_endCollide->setEnabled(false);
+  connect(m_endCollide, &QShortcut::activated, m_collideAction, [this] { m_collideAction->setChecked(false); });
   m_commands = new ViewCommands(this);
 }
 
@@ -484,6 +483,7 @@ void HfnViewerMainWindow::onDatabaseLoadDone()
     return;
   const QString path = m_loadTask->filePath();
   const QString warnings = m_loadTask->warnings();
+  const bool leftOut = m_loadTask->warningsTellOfLoss();
   const bool opened = ErrorText::guard(this, [&] {
     m_viewer->setActiveDatabase(m_loadTask->takeDatabase());
     applyLoadedFormatOptions(ImportFormat::forFile(path));
@@ -496,9 +496,10 @@ void HfnViewerMainWindow::onDatabaseLoadDone()
     ViewerSettings().setValue(QStringLiteral("default_dir"), QFileInfo(path).absolutePath());
   });
   finishLoadTask();
-  // A cut file opens with what it held, and the user learns what is missing.
+  // A cut file opens with what it held, and the user learns what is missing; one read whole
+  // says so, with what the import noted.
   if (opened && !warnings.isEmpty())
-    ErrorText::report(this, FileLoadTaskImpl::warningText(path, warnings));
+    ErrorText::report(this, FileLoadTaskImpl::warningText(path, warnings, leftOut));
   startNextPendingFile();
 }
 
@@ -554,10 +555,11 @@ void HfnViewerMainWindow::addFileTab(const QString& path)
     auto* view = new HxSkUIBaseView(database, entry.device, devices);
     view->setModelTreeMode(m_explorerMode == kPxmExplorerMode);
     view->setOptions(m_general, m_performance, m_grid, m_appearance);
-    // Escape ends the view's tool, the collide tool among them.
-    connect(view, &HxSkUIBaseView::escPressedSg, m_collideAction, [this] {
-      const QSignalBlocker blocker(m_collideAction);
-      m_collideAction->setChecked(false);
+    // Whichever way the view's tool ends (Escape, the tool's own end), the window's state of
+    // it follows.
+    connect(view, &HxSkUIBaseView::toolChangedSg, this, [this, view] {
+      if (view == currentView())
+        followCurrentTool();
     });
     // What the view's picture leaves out (an insert tree past what one picture draws) stays
     // in the status bar while that view is shown.
@@ -582,13 +584,13 @@ void HfnViewerMainWindow::collideSl(bool on)
 {
   HxSkUIBaseView* view = currentView();
   if (!view) {
-    const QSignalBlocker blocker(m_collideAction);
-    m_collideAction->setChecked(false);
+    followCurrentTool();
     return;
   }
   if (!on) {
     view->finishCollideDragger();
     view->finishCuttingPlaneDragger();
+    followCurrentTool();
     return;
   }
   if (auto* dock = findChild<QDockWidget*>(QStringLiteral("PaletteDock")))
@@ -603,6 +605,8 @@ void HfnViewerMainWindow::collideSl(bool on)
   connect(results, &HxSkUIBaseObjectProperties::collisionPanelClosedSg, this, &HfnViewerMainWindow::endCollideSl,
           Qt::UniqueConnection);
   view->runCollideDragger(results);
+  // A view that cannot collide (no active view yet) leaves the button released.
+  followCurrentTool();
 }
 
 void HfnViewerMainWindow::endCollideSl()

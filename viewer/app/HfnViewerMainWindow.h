@@ -6,6 +6,7 @@
 #include "params/options/HxSkUIPerformanceOptions.h"
 
 #include <QMainWindow>
+#include <QPointer>
 #include <QStringList>
 #include <memory>
 
@@ -163,6 +164,8 @@ private:
   void refreshAppearanceButton();
   // The current view changed: the commands, the title and the file commands follow it.
   void onCurrentViewChanged();
+  // The Collide button, its Escape and its prompt show whether the current view collides.
+  void followCurrentTool();
   // Hands the appearance set to every open view.
   void applyAppearanceToViews();
   void reportError(const QString& message);
@@ -203,6 +206,9 @@ private:
   QAction* m_saveAsAction = nullptr;
   QAction* m_exitAction = nullptr;
   QAction* m_collideAction = nullptr;
+  class QShortcut* m_endCollide = nullptr;
+  // The view the window showed last: its collide tool ends when another one is shown.
+  QPointer<HxSkUIBaseView> m_shownView;
   ViewCommands* m_commands = nullptr;
   StatusPrompt* m_prompt = nullptr;
   QToolButton* m_appearanceButton = nullptr;

@@ -15,6 +15,8 @@
 #include <QAction>
 #include <QColorDialog>
 #include <QFileInfo>
+#include <QShortcut>
+#include <QSignalBlocker>
 #include <QTabWidget>
 #include <QToolButton>
 
@@ -30,6 +32,12 @@ QList<HxSkUIBaseView*> HfnViewerMainWindow::allViews() const
 void HfnViewerMainWindow::onCurrentViewChanged()
 {
   HxSkUIBaseView* view = currentView();
+  // The collide tool is a command of the window on the view it shows: the button, its Escape
+  // and the results in the palette are the window's. Another view shown ends it; the view's
+  // own tools (a measurement, a cutting plane's gizmo, a rectangle begun) stay with it.
+  if (m_shownView && m_shownView != view)
+    ErrorText::guard(this, [&] { m_shownView->finishCollideDragger(); });
+  m_shownView = view;
   m_prompt->currentViewChanged(view);
   m_commands->setView(view);
   const bool open = m_fileTabs->count() > 0;
@@ -38,6 +46,19 @@ void HfnViewerMainWindow::onCurrentViewChanged()
   m_saveAsAction->setEnabled(view != nullptr);
   const QString file = open ? m_fileTabs->tabText(m_fileTabs->currentIndex()) : QString();
   setWindowTitle(file.isEmpty() ? tr("HFN Viewer") : tr("%1 - HFN Viewer").arg(file));
+  followCurrentTool();
+}
+
+void HfnViewerMainWindow::followCurrentTool()
+{
+  HxSkUIBaseView* view = currentView();
+  const bool colliding = view && view->runsCollideTool();
+  if (m_collideAction->isChecked() != colliding) {
+    const QSignalBlocker blocker(m_collideAction);
+    m_collideAction->setChecked(colliding);
+  }
+  m_endCollide->setEnabled(colliding);
+  m_prompt->setCommandPrompt(colliding ? ViewCommands::collideHint() : QString());
 }
 
 void HfnViewerMainWindow::updateStateRemoveCuttingPlanesButtonSl()

@@ -95,16 +95,26 @@ void HxSkUIPalettePanel::showView(HxSkUIBaseView* view)
       followViewInNodePanel(view, nodePanel);
     return;
   }
+  keepTreeOfShownFile();
   if (shown)
     shown->setEmpty();
   m_native->onSetEmpty();
   m_explorer->setTitle(tr("Explorer"));
   if (!view)
     return;
+  if (!m_watchedViews.contains(view)) {
+    m_watchedViews.insert(view);
+    const HxSkDatabaseId database = view->databaseId();
+    connect(view, &QObject::destroyed, this, [this, database](QObject* gone) {
+      m_watchedViews.remove(gone);
+      m_keptTrees.erase(database);
+    });
+  }
   m_native->setDatabase(view->databaseId());
   m_shownPropertiesType = m_propertiesType;
   if (m_propertiesType != kPXMNode) {
     showSceneDatabase(view);
+    restoreTreeOf(view);
     return;
   }
   auto* tree = new HxSkUIPXMObjectTreeExplorer;
@@ -134,6 +144,25 @@ void HxSkUIPalettePanel::showView(HxSkUIBaseView* view)
       m_explorer->setTitle(tr("Explorer: the scene stream holds no source model tree"));
     showSceneDatabase(view);
   }
+  restoreTreeOf(view);
+}
+
+void HxSkUIPalettePanel::keepTreeOfShownFile()
+{
+  HxSkUIBaseObjectExplorer* shown = explorer();
+  if (shown && !shown->isEmpty() && !shown->databaseId().isNull())
+    m_keptTrees[shown->databaseId()] = ExplorerTreeState::capture(*shown);
+}
+
+void HxSkUIPalettePanel::restoreTreeOf(HxSkUIBaseView* view)
+{
+  const auto kept = m_keptTrees.find(view->databaseId());
+  HxSkUIBaseObjectExplorer* shown = explorer();
+  if (kept == m_keptTrees.end() || !shown || shown->isEmpty())
+    return;
+  const ExplorerTreeState state = kept->second;
+  m_keptTrees.erase(kept);
+  state.restore(*shown);
 }
 
 void HxSkUIPalettePanel::followViewInNodePanel(HxSkUIBaseView* view, HxSkUIPXMNodesProperties* nodePanel)

@@ -1,7 +1,12 @@
 #pragma once
 
+#include "explorer/ExplorerTreeState.h"
+#include "lumiste/HxSkObjectIds.h"
 #include "pxm/HxRxModelTreeBaseNode.h"
 
+#include <map>
+
+#include <QSet>
 #include <QWidget>
 
 class HxSkUIBaseObjectExplorer;
@@ -57,6 +62,10 @@ private:
   // A node of the source tree: the native panel shows its object, and becomes the current
   // tab when nothing of the view's scene draws the node (the file's node excepted).
   void showNodeSource(const HxRxModelTreeBaseNodePtr& node, HxSkUIBaseView* view);
+  // The shown explorer's tree is kept for its file while another file is shown, and given
+  // back when the file is shown again; a closed file's goes with its views.
+  void keepTreeOfShownFile();
+  void restoreTreeOf(HxSkUIBaseView* view);
 
   QSplitter* m_splitter = nullptr;
   HxSkUIPanelItem* m_explorer = nullptr;
@@ -68,4 +77,6 @@ private:
   int m_propertiesType = kPXMNode;
   // The kind the shown explorer was built for: another kind builds it again.
   int m_shownPropertiesType = kPXMNode;
+  std::map<HxSkDatabaseId, ExplorerTreeState> m_keptTrees;
+  QSet<QObject*> m_watchedViews;
 };

@@ -84,15 +84,20 @@ QString cutShortText(QFile& file, const QByteArray& tail, qint64 tailStart)
 
 QString problemWith(const QString& path, const ImportFormat& format)
 {
-  if (format.family != ImportFormat::Family::Ifc)
-    return QString();
+  // Every format is read from a plain file: a folder named as one (x.ifc, x.step) is said to
+  // be a folder, whatever its name.
   const QFileInfo info(path);
   if (!info.exists())
     return FileLoadTaskImpl::failureText(eHxSkCantOpenFile, path, QStringLiteral("the file does not exist"));
+  if (info.isDir())
+    return FileLoadTaskImpl::failureText(eHxSkCantOpenFile, path,
+                                         QStringLiteral("it is a folder, not a file; open a file inside it"));
   QFile file(path);
-  // Only a plain file is read: a folder or a pipe is refused as one that cannot be read.
+  // Only a plain file is read: a pipe or a device is refused as one that cannot be read.
   if (!info.isFile() || !file.open(QIODevice::ReadOnly))
     return FileLoadTaskImpl::failureText(eHxSkCantOpenFile, path, QStringLiteral("the file cannot be read"));
+  if (format.family != ImportFormat::Family::Ifc)
+    return QString();
   // An empty file (or one of blanks only) is said to be so, not to be some other format.
   if (file.peek(4096).trimmed().isEmpty() && file.size() <= 4096)
     return FileLoadTaskImpl::failureText(eHxSkDamagedFile, path, QStringLiteral("the file is empty"));

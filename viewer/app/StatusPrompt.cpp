@@ -17,8 +17,9 @@ void StatusPrompt::watch(HxSkUIBaseView* view, std::function<HxSkUIBaseView*()> 
       show(view, hint);
     }
   });
+  // A tool that Escape only took a step back (a plane let go) prompts again: that stays.
   connect(view, &HxSkUIBaseView::escPressedSg, this, [this, view] {
-    if (view == m_owner)
+    if (view == m_owner && view->hint().isEmpty())
       clear();
   });
   connect(view, &QObject::destroyed, this, [this](QObject* gone) {

@@ -1,7 +1,5 @@
 #include "app/ViewCommands.h"
 
-#include "app/StatusPrompt.h"
-
 #include "common/ErrorText.h"
 #include "app/HfnViewerMainWindow.h"
 #include "common/StringConversion.h"
@@ -15,7 +13,6 @@
 #include <QActionGroup>
 #include <QMenu>
 #include <QMenuBar>
-#include <QStatusBar>
 #include <QToolBar>
 #include <QToolButton>
 
@@ -204,8 +201,6 @@ void ViewCommands::createTools()
   collide->setToolTip(collideHint());
   collide->setStatusTip(collideHint());
   collide->setShortcut(QKeySequence(Qt::CTRL + Qt::Key_L));
-  connect(collide, &QAction::toggled, this,
-          [this](bool on) { m_window->statusPrompt()->setCommandPrompt(on && m_view ? collideHint() : QString()); });
 }
 
 void ViewCommands::addMenus(QMenuBar* menuBar, QMenu* tools)
@@ -272,11 +267,6 @@ void ViewCommands::watchView(HxSkUIBaseView* view)
   connect(view, &HxSkUIBaseView::cuttingPlanesChangedSg, m_window, &HfnViewerMainWindow::updateSectioningButtonState);
   connect(view, &HxSkUIBaseView::renderModeChangedSg, this, &ViewCommands::updateRenderModeChecks);
   connect(view, &HxSkUIBaseView::isolateHideModeChangedSg, this, &ViewCommands::updateRegen);
-  // Escape ends the collide tool without a signal of its action: its hint goes here.
-  connect(view, &HxSkUIBaseView::escPressedSg, this, [this] {
-    if (!m_window->collideAction()->isChecked())
-      m_window->statusPrompt()->setCommandPrompt(QString());
-  });
 }
 
 void ViewCommands::setView(HxSkUIBaseView* view)

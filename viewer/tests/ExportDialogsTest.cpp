@@ -319,3 +319,107 @@ TEST_F(ExportDialogsTest, StatisticsGroupDigitsAndReportTimeAndSize)
 }
 
 } // namespace
+
+#include "common/DialogSizing.h"
+#include "lumiste/HxSkEntity.h"
+#include "lumiste/HxSkGsView.h"
+#include "lumiste/HxSkModel.h"
+#include "params/import/HxSkUIViewsChooseDialog.h"
+
+#include <QLabel>
+#include <QTreeWidget>
+
+namespace {
+
+// Each device's paper shows as the export will lay it: a view of a drawing wider than high on
+// A4 landscape, a higher one on A4 portrait, and Ok hands the papers so.
+TEST_F(ExportDialogsTest, PdfDialogShowsEachPaperAsItsPageWillLie)
+{
+  const struct
+  {
+    const wchar_t* device;
+    double width, height;
+    const char* shownWidth;
+    const char* shownHeight;
+  } cases[] = {{L"Wide", 10, 2, "297", "210"}, {L"Tall", 2, 10, "210", "297"}};
+  for (const auto& c : cases) {
+    auto db = databaseId.openObject(HxSk::kForWrite);
+    const HxSkModelId model = db->createModel(HxString(c.device));
+    model.openObject(HxSk::kForWrite)
+        ->appendEntity(HxString(L"outline"))
+        .openObject(HxSk::kForWrite)
+        ->appendPolyline({{0, 0, 0}, {c.width, 0, 0}, {c.width, c.height, 0}, {0, c.height, 0}, {0, 0, 0}});
+    auto device = db->createGsDevice(HxString(c.device)).openObject(HxSk::kForWrite);
+    device->setActive(true);
+    const HxSkGsViewId view = device->createView();
+    device->setActiveView(view);
+    auto gs = view.openObject(HxSk::kForWrite);
+    gs->addModel(model);
+    gs->setView({c.width / 2, c.height / 2, 10}, {c.width / 2, c.height / 2, 0}, {0, 1, 0}, c.width, c.height);
+  }
+  HxSkPdfExportParams params;
+  HxSkUIPdfExportParameters dialog(databaseId, &params, nullptr);
+  auto* tree = dialog.findChild<QTreeWidget*>(QStringLiteral("PdfDeviceTree"));
+  auto* width = dialog.findChild<QLineEdit*>(QStringLiteral("PaperWidthEdit"));
+  auto* height = dialog.findChild<QLineEdit*>(QStringLiteral("PaperHeightEdit"));
+  ASSERT_EQ(tree->topLevelItemCount(), 2);
+  for (int i = 0; i < 2; ++i) {
+    SCOPED_TRACE(i);
+    tree->setCurrentItem(tree->topLevelItem(i));
+    EXPECT_EQ(width->text(), cases[i].shownWidth);
+    EXPECT_EQ(height->text(), cases[i].shownHeight);
+  }
+  dialog.accept();
+  const std::vector<double> papers(params.paperSizes().begin(), params.paperSizes().end());
+  EXPECT_EQ(papers, (std::vector<double>{297, 210, 210, 297}));
+}
+
+// A window manager draws a resize strip under a window that can be resized: the dialogs of
+// fields and buttons keep the size their contents ask for, not less than their own minimum.
+TEST_F(ExportDialogsTest, DialogsOfFieldsCannotBeResized)
+{
+  addDevice(L"A");
+  HxSkPdfExportParams pdf;
+  HxSkXmlExportParams xml;
+  HxSkDwgExportParams dwg;
+  HxSkFilerFeedbackForChooseObject layouts;
+  layouts.getFilerFeedbackItemForChooseArrayPtr()->push_back(HxSkFilerFeedbackItemForChoose(HxString(L"Model"), true));
+  std::vector<std::unique_ptr<QDialog>> dialogs;
+  dialogs.emplace_back(new HxSkUIPdfExportParameters(databaseId, &pdf, nullptr));
+  dialogs.emplace_back(new HxSkUIXmlExportParameters(databaseId, &xml, nullptr));
+  dialogs.emplace_back(new HxSkUIDwgExportParameters(databaseId, &dwg, nullptr));
+  dialogs.emplace_back(new HxSkUIExportStatisticDialog(HxString(L"/tmp/out/a.pdf"), 1200, nullptr));
+  dialogs.emplace_back(new HxSkUIViewsChooseDialog(layouts, nullptr));
+  for (const std::unique_ptr<QDialog>& dialog : dialogs) {
+    SCOPED_TRACE(dialog->windowTitle().toStdString());
+    dialog->show();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(dialog->minimumSize(), dialog->maximumSize()) << "the dialog can be resized";
+    EXPECT_TRUE(dialog->size().expandedTo(dialog->sizeHint()) == dialog->size())
+        << "its contents fit: " << dialog->metaObject()->className();
+    dialog->hide();
+  }
+}
+
+// The path row of every export dialog says what its field holds and what Browse does.
+TEST_F(ExportDialogsTest, EveryExportDialogsPathRowHasItsTips)
+{
+  addDevice(L"A");
+  HxSkPdfExportParams pdf;
+  HxSkXmlExportParams xml;
+  HxSkDwgExportParams dwg;
+  std::vector<std::unique_ptr<QDialog>> dialogs;
+  dialogs.emplace_back(new HxSkUIPdfExportParameters(databaseId, &pdf, nullptr));
+  dialogs.emplace_back(new HxSkUIXmlExportParameters(databaseId, &xml, nullptr));
+  dialogs.emplace_back(new HxSkUIDwgExportParameters(databaseId, &dwg, nullptr));
+  dialogs.emplace_back(new HxSkUINwdExportParameters(databaseId, &dwg, nullptr));
+  for (const std::unique_ptr<QDialog>& dialog : dialogs) {
+    SCOPED_TRACE(dialog->windowTitle().toStdString());
+    EXPECT_FALSE(dialog->findChild<QLineEdit*>(QStringLiteral("ExportPathEdit"))->toolTip().isEmpty());
+    QPushButton* browse = findButton<QPushButton>(dialog.get(), QStringLiteral("Browse"));
+    ASSERT_NE(browse, nullptr);
+    EXPECT_FALSE(browse->toolTip().isEmpty());
+  }
+}
+
+} // namespace

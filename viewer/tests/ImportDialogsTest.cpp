@@ -325,3 +325,62 @@ TEST_F(ImportDialogsTest, EveryImportDialogShowsItsTitleWholeAndTheIfcColumnLine
 }
 
 } // namespace
+
+#include "params/import/IfcImportDefaults.h"
+
+#include <QLabel>
+
+namespace {
+
+// "Spatial ACIS", a kernel this build lacks, is offered disabled with a tip that says so; a
+// stored choice of it is read as the default kernel, in the dialog and without it, and Ok
+// stores the kernel the import takes.
+TEST_F(ImportDialogsTest, SpatialAcisIsOfferedDisabledAndNeverTaken)
+{
+  HxSkImportParametersContainer container;
+  for (const int stored : {1, 0, 2}) {
+    SCOPED_TRACE(stored);
+    ViewerSettings().setValue("settings/import_params/ifc/modeler_type", stored);
+    const int taken = stored == 1 ? int(HxSkIfcImportParams().getModelerType()) : stored;
+    EXPECT_EQ(storedIfcImportParams(true).getModelerType(), taken) << "the dialog turned off";
+    HxSkUIIfcImportParameters dialog(container.ifcParams, true, false);
+    QRadioButton* acis = findButton<QRadioButton>(&dialog, "Spatial ACIS");
+    ASSERT_NE(acis, nullptr);
+    EXPECT_FALSE(acis->isEnabled());
+    EXPECT_FALSE(acis->isChecked());
+    EXPECT_TRUE(acis->toolTip().contains(QLatin1String("not part of this build"))) << acis->toolTip().toStdString();
+    EXPECT_EQ(container.ifcParams.getModelerType(), taken);
+    dialog.applyParams();
+    EXPECT_EQ(ViewerSettings().value("settings/import_params/ifc/modeler_type").toInt(), taken);
+  }
+}
+
+// Every import dialog's "Don't show this dialog again" says what it does and how the dialog
+// comes back; a terse label beside a field with a tip ("X min:") shares the field's tip.
+TEST_F(ImportDialogsTest, ImportDialogsTellWhatTheirBoxesAndTerseLabelsMean)
+{
+  HxSkImportParametersContainer container;
+  for (const char* group : {"STL", "OBJ", "RCS", "PTS", "DRW", "DGN", "PRC", "BIM", "NW", "DWF", "STEP"}) {
+    SCOPED_TRACE(group);
+    std::unique_ptr<HxSkUIImportParameters> dialog(HxSkUIImportDialogFactory::create(group, container, true, nullptr));
+    ASSERT_NE(dialog, nullptr);
+    QCheckBox* dontShow = findButton<QCheckBox>(dialog.get(), "Don't show this dialog again");
+    ASSERT_NE(dontShow, nullptr);
+    EXPECT_FALSE(dontShow->toolTip().isEmpty());
+    for (QLabel* label : dialog->findChildren<QLabel*>()) {
+      if (label->buddy() && !label->buddy()->toolTip().isEmpty()) {
+        EXPECT_EQ(label->toolTip(), label->buddy()->toolTip()) << label->text().toStdString();
+      }
+    }
+  }
+  std::unique_ptr<HxSkUIImportParameters> cad(HxSkUIImportDialogFactory::create("STEP", container, true, nullptr));
+  int rectangleLabels = 0;
+  for (QLabel* label : cad->findChildren<QLabel*>())
+    if (label->text().endsWith(QLatin1String("min:")) || label->text().endsWith(QLatin1String("max:"))) {
+      ++rectangleLabels;
+      EXPECT_FALSE(label->toolTip().isEmpty()) << label->text().toStdString();
+    }
+  EXPECT_EQ(rectangleLabels, 4);
+}
+
+} // namespace

@@ -1,5 +1,7 @@
 #include "MainWindowTestSupport.h"
 
+#include "CorpusFolder.h"
+
 #include "PdfCheckTools.h"
 
 #include "app/HfnViewerMainWindow.h"
@@ -721,22 +723,22 @@ namespace {
 
 // Whatever the viewer cannot import is reported, whether named on the command line (which
 // opens through openFile) or dropped: a file of no known type gets the missing importer's
-// message, a folder the SDK's "Can't open the file".
+// message; a folder, whatever format its name gives, is said to be a folder.
 TEST_F(MainWindowTest, UnknownTypesAndFoldersAreReportedNotIgnored)
 {
-  QDir(dir.path()).mkdir("models");
-  QDir(dir.path()).mkdir("folder.stl");
   struct Case
   {
     QString path;
     const char* expected;
   };
   const Case cases[] = {
-      {writeFile("notes.txt", "just text"), "is missed."},
-      {writeFile("README", "no extension"), "is missed."},
-      {dir.filePath("models"), "Can't open the file"},
-      {dir.filePath("folder.stl"), "Can't open the file"},
+      {writeFile("notes.txt", "just text"), "is missed."}, {writeFile("README", "no extension"), "is missed."},
+      {dir.filePath("models"), "it is a folder"},          {dir.filePath("folder.stl"), "it is a folder"},
+      {dir.filePath("x.ifc"), "it is a folder"},           {dir.filePath("x.step"), "it is a folder"},
+      {dir.filePath("x.dxf"), "it is a folder"},           {dir.filePath("x.lsf"), "it is a folder"},
   };
+  for (const char* folder : {"models", "folder.stl", "x.ifc", "x.step", "x.dxf", "x.lsf"})
+    QDir(dir.path()).mkdir(folder);
   for (bool dropped : {false, true}) {
     for (const Case& c : cases) {
       ModalCloser closer;
@@ -797,7 +799,8 @@ TEST_F(MainWindowTest, CutFilesOpenWithAMessageOfWhatIsMissing)
   const QRegularExpression record(QStringLiteral("#(\\d+): line \\d+"));
   const QRegularExpressionMatch named = record.match(cutShown.last());
   ASSERT_TRUE(named.hasMatch()) << cutShown.last().toStdString();
-  EXPECT_EQ(cutShown.last().count(QLatin1Char('#') + named.captured(1)), 1) << cutShown.last().toStdString();
+  const QRegularExpression sameRecord(QLatin1Char('#') + named.captured(1) + QStringLiteral("(?!\\d)"));
+  EXPECT_EQ(cutShown.last().count(sameRecord), 1) << cutShown.last().toStdString();
   EXPECT_FALSE(cutShown.last().contains(QLatin1String("#0"))) << cutShown.last().toStdString();
   EXPECT_TRUE(cutShown.first().contains(QLatin1Char('#') + named.captured(1))) << cutShown.join('|').toStdString();
   tabs = tabCount();
@@ -813,6 +816,21 @@ TEST_F(MainWindowTest, CutFilesOpenWithAMessageOfWhatIsMissing)
         << shown.first().toStdString();
     EXPECT_TRUE(shown.first().endsWith(c.expected)) << shown.first().toStdString();
   }
+}
+
+// A file read whole whose import only notes how it drew some items (another way than asked)
+// says it was read whole, with the notes, not that it was opened with what could be read.
+TEST_F(MainWindowTest, AFileReadWholeSaysSoWithTheImportsNotes)
+{
+  HFN_SKIP_WITHOUT_CORPUS();
+  ViewerSettings().setValue("settings/import_params/ifc/dontshow", true);
+  const QString file = QString::fromStdString((hfn_test::corpusFolder() / "ifc/real3/ac21_testwall.ifc").string());
+  const QStringList shown = openAndWait({file});
+  ASSERT_EQ(shown.size(), 1) << shown.join('|').toStdString();
+  EXPECT_TRUE(shown.first().startsWith(QString("The file \"%1\" was read whole.").arg(file)))
+      << shown.first().toStdString();
+  EXPECT_TRUE(shown.first().contains("drawn another way")) << shown.first().toStdString();
+  EXPECT_EQ(tabCount(), 1);
 }
 
 } // namespace
@@ -1451,6 +1469,7 @@ TEST_F(MainWindowTest, AChoiceInATreeLeavesItsViewWhenTheTabChanges)
   ASSERT_NE(item, nullptr);
   tree->setCurrentItem(item);
   ASSERT_EQ(second->explorerSelection(), QList<QTreeWidgetItem*>{item});
+  const QString chosen = item->text(0);
 
   window->fileTabs()->setCurrentIndex(0);
   QCoreApplication::processEvents();
@@ -1460,7 +1479,11 @@ TEST_F(MainWindowTest, AChoiceInATreeLeavesItsViewWhenTheTabChanges)
   ASSERT_NE(palette->explorer(), nullptr);
   EXPECT_NE(palette->explorer()->rootItem(), nullptr);
   EXPECT_EQ(palette->explorer()->getActiveView(), second);
-  EXPECT_TRUE(second->explorerSelection().isEmpty());
+  // The tree built anew takes its current item back: the view holds that item of the new tree.
+  QTreeWidgetItem* back = palette->explorer()->currentItem();
+  ASSERT_NE(back, nullptr);
+  EXPECT_EQ(back->text(0), chosen);
+  EXPECT_EQ(second->explorerSelection(), QList<QTreeWidgetItem*>{back});
 }
 
 namespace {

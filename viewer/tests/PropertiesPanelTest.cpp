@@ -1469,7 +1469,7 @@ TEST_F(PropertiesPanelTest, SphereAndBoxPagesWriteOnlyWhatChanged)
   EXPECT_FALSE(panel->lastError().isEmpty());
   EXPECT_EQ(box.openAsBox()->getBaseNormal(), HxGeVector3d(0, 0, 1));
   EXPECT_EQ(updates.count(), 1);
-  EXPECT_GT(box.openObject()->getExtents().maxPoint().x, 1.5) << "a box reaches beyond its centre";
+  EXPECT_DOUBLE_EQ(box.openObject()->getExtents().maxPoint().x, 1.5) << "a box reaches half its length along it";
 }
 
 TEST_F(PropertiesPanelTest, InsertPageShowsItsBlockPlacementAndEmbeddedLayer)

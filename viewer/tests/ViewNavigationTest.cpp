@@ -289,11 +289,11 @@ TEST_F(ViewNavigationTest, AClickSelectsTheModelAndEscapeClearsIt)
   mouse(QEvent::MouseButtonRelease, QPoint(2, 2), Qt::LeftButton, Qt::NoButton);
   EXPECT_EQ(view->selectDragger()->frameMode(), 1);
   mouse(QEvent::MouseMove, QPoint(6, 9), Qt::NoButton, Qt::NoButton);
-  EXPECT_FALSE(view->draggersModelId().openObject()->findEntity(HxString(L"$SELECTION_ENTITY")).isNull());
+  EXPECT_FALSE(selectionRectangleOf(*view).isNull());
   mouse(QEvent::MouseButtonPress, QPoint(6, 9), Qt::LeftButton, Qt::LeftButton);
   mouse(QEvent::MouseButtonRelease, QPoint(6, 9), Qt::LeftButton, Qt::NoButton);
   EXPECT_EQ(view->selectDragger()->frameMode(), 0);
-  EXPECT_TRUE(view->draggersModelId().openObject()->findEntity(HxString(L"$SELECTION_ENTITY")).isNull());
+  EXPECT_TRUE(selectionRectangleOf(*view).isNull());
   EXPECT_TRUE(view->highlightedSelectionSet().isNull());
 }
 
@@ -320,7 +320,7 @@ TEST_F(ViewNavigationTest, RubberBandDirectionChoosesWindowOrCrossing)
     if (c.mode == 2) {
       // The crossing frame is green with a dashed outline, its dashes scaled to the frame, a
       // little coarser once it moves.
-      const HxSkEntityId frame = view->draggersModelId().openObject()->findEntity(HxString(L"$SELECTION_ENTITY"));
+      const HxSkEntityId frame = selectionRectangleOf(*view);
       ASSERT_FALSE(frame.isNull());
       const HxSkGeometryDataId outline = frameOutline(frame);
       ASSERT_FALSE(outline.isNull());

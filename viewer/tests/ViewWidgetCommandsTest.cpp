@@ -1391,7 +1391,7 @@ TEST_F(ViewWidgetCommandsTest, TheSelectionFrameShowsTheCubeThroughIt)
   mouse(view, QEvent::MouseButtonPress, corner, Qt::LeftButton);
   mouse(view, QEvent::MouseButtonRelease, corner, Qt::NoButton);
   mouse(view, QEvent::MouseMove, centre + HxGeVector3d(20, 20, 0), Qt::NoButton);
-  ASSERT_FALSE(view->draggersModelId().openObject()->findEntity(HxString(L"$SELECTION_ENTITY")).isNull());
+  ASSERT_FALSE(selectionRectangleOf(*view).isNull());
   const QColor seen = frame(view).pixelColor(inside), blue(0, 0, 255);
   const auto distance = [](const QColor& a, const QColor& b) {
     return std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) + std::abs(a.blue() - b.blue());

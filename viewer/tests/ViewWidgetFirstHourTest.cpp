@@ -9,6 +9,7 @@
 #include "app/HfnViewerMainWindow.h"
 #include "app/HxSkUIPalettePanel.h"
 #include "app/SplitterSettings.h"
+#include "app/ViewCommands.h"
 #include "common/StringConversion.h"
 #include "common/ViewerSettings.h"
 #include "controls/HxSkUIObjectNativeProperties.h"
@@ -24,6 +25,7 @@
 #include "lumiste/HxSkModel.h"
 #include "lumiste/HxSkSelectionSet.h"
 #include "view/HxSkUIBaseView.h"
+#include "view/draggers/HxSkUISelectDragger.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -34,12 +36,15 @@
 #include <QMouseEvent>
 #include <QRegularExpression>
 #include <QScrollBar>
+#include <QSplitter>
+#include <QStatusBar>
 #include <QTest>
 #include <QToolTip>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
 
 #include <cmath>
+#include <functional>
 #include <initializer_list>
 
 namespace {
@@ -464,4 +469,259 @@ TEST_F(ViewWidgetFirstHourTest, ThePaletteAtItsFirstStartWidthShowsAGlobalIdWhol
     seen << name;
   }
   EXPECT_EQ(seen, (QStringList{"GlobalId", "Name"}));
+}
+
+namespace {
+
+// A cube of the given edge from the origin, as an OBJ file in the test's folder.
+QByteArray cubeObj(double size)
+{
+  QByteArray text = "o cube\n";
+  for (int i = 0; i < 8; ++i)
+    text += "v " + QByteArray::number((i & 1) ? size : 0) + " " + QByteArray::number((i & 2) ? size : 0) + " " +
+            QByteArray::number((i & 4) ? size : 0) + "\n";
+  const int faces[6][4] = {{1, 3, 4, 2}, {5, 6, 8, 7}, {1, 2, 6, 5}, {3, 7, 8, 4}, {1, 5, 7, 3}, {2, 4, 8, 6}};
+  for (const auto& face : faces)
+    text += "f " + QByteArray::number(face[0]) + " " + QByteArray::number(face[1]) + " " + QByteArray::number(face[2]) +
+            " " + QByteArray::number(face[3]) + "\n";
+  return text;
+}
+
+QPoint devicePoint(HxSkUIBaseView* view, const HxGePoint3d& world)
+{
+  const HxGePoint3d p = view->getActiveSkViewPtr()->worldToDeviceMatrix().transformPoint(world);
+  return view->toWidgetPoint(int(std::lround(p.x)), int(std::lround(p.y)));
+}
+
+} // namespace
+
+// A tool belongs to its view. The collide command, whose button, Escape and results are the
+// window's, ends when another tab is shown; every other tool stays with its view, out of
+// sight and out of the window's state while another tab is shown, and back with its prompt
+// when its tab is; closing its tab ends it and leaves the window's state clear.
+TEST_F(ViewWidgetFirstHourTest, EveryToolEndsOrStaysWithItsViewWhenTheTabChanges)
+{
+  ViewerSettings().setValue("settings/import_params/obj/flag", 1 | 8);
+  QStatusBar* bar = window->statusBar();
+  QAction* collide = window->collideAction();
+  const auto command = [this](const char* name) {
+    return [this, name](HxSkUIBaseView*) { window->viewCommands()->action(QLatin1String(name))->trigger(); };
+  };
+  const struct
+  {
+    const char* tool;
+    std::function<void(HxSkUIBaseView*)> start;
+    bool endsWithTheTab;
+  } cases[] = {
+      {"collide", [collide](HxSkUIBaseView*) { collide->trigger(); }, true},
+      {"measure", command("Measure"), false},
+      {"zoom window", command("ZoomWindow"), false},
+      {"cutting plane", command("CuttingPlane"), false},
+      {"selection rectangle",
+       [](HxSkUIBaseView* view) {
+         mouse(view, QEvent::MouseButtonPress, QPoint(3, 3), Qt::LeftButton);
+         mouse(view, QEvent::MouseButtonRelease, QPoint(3, 3), Qt::NoButton);
+         mouse(view, QEvent::MouseMove, QPoint(40, 40), Qt::NoButton);
+       },
+       false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.tool);
+    HxSkUIBaseView* other = openShown(writeFile(QStringLiteral("other.obj"), cubeObj(1)));
+    HxSkUIBaseView* view = openShown(writeFile(QStringLiteral("tool.obj"), cubeObj(1)));
+    ASSERT_NE(other, nullptr);
+    ASSERT_NE(view, nullptr);
+    other->setupDevice();
+    c.start(view);
+    const HxSkDragger* tool = c.tool == QLatin1String("selection rectangle") ? nullptr : view->activeDragger().get();
+    const QString prompt = bar->currentMessage();
+    ASSERT_FALSE(prompt.isEmpty()) << "the tool says what it waits for";
+    EXPECT_EQ(collide->isChecked(), c.tool == QLatin1String("collide"));
+
+    window->fileTabs()->setCurrentIndex(window->fileTabs()->indexOf(other->parentWidget()->parentWidget()));
+    QCoreApplication::processEvents();
+    ASSERT_EQ(window->currentView(), other);
+    EXPECT_FALSE(collide->isChecked()) << "the other tab runs no collide";
+    EXPECT_EQ(bar->currentMessage(), QString()) << "no prompt of a tool out of sight";
+    EXPECT_FALSE(other->runsCollideTool());
+    // Enter on the other tab reaches nothing of the tool.
+    QTest::keyClick(other, Qt::Key_Return);
+
+    window->fileTabs()->setCurrentIndex(window->fileTabs()->indexOf(view->parentWidget()->parentWidget()));
+    QCoreApplication::processEvents();
+    ASSERT_EQ(window->currentView(), view);
+    if (c.endsWithTheTab) {
+      EXPECT_FALSE(view->runsCollideTool()) << "the window's command ended with its tab";
+      EXPECT_FALSE(collide->isChecked());
+      EXPECT_EQ(bar->currentMessage(), QString());
+    } else {
+      if (tool)
+        EXPECT_EQ(view->activeDragger().get(), tool) << "the tool waits in its view";
+      else
+        EXPECT_NE(view->selectDragger()->frameMode(), 0) << "the rectangle waits for its other corner";
+      EXPECT_EQ(bar->currentMessage(), prompt) << "its prompt is back";
+      EXPECT_FALSE(collide->isChecked());
+    }
+    // The tool's tab closed while the tool runs: nothing of it is left in the window.
+    c.start(view);
+    window->closeFileTab(window->fileTabs()->indexOf(view->parentWidget()->parentWidget()));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(window->currentView(), other);
+    EXPECT_FALSE(collide->isChecked());
+    EXPECT_EQ(bar->currentMessage(), QString());
+    window->closeFileTab(0);
+  }
+}
+
+// Each step of a tool that takes steps says in the status bar what it waits for: a
+// measurement its first, then its second point, a zoom window its corners, a cut its plane.
+TEST_F(ViewWidgetFirstHourTest, EveryStepOfAToolSaysWhatToDo)
+{
+  ViewerSettings().setValue("settings/import_params/obj/flag", 1 | 8);
+  HxSkUIBaseView* view = openShown(writeFile(QStringLiteral("cube.obj"), cubeObj(1)));
+  ASSERT_NE(view, nullptr);
+  QStatusBar* bar = window->statusBar();
+  const auto hover = [&](const QPoint& at) { mouse(view, QEvent::MouseMove, at, Qt::NoButton); };
+  const auto click = [&](const QPoint& at) {
+    hover(at);
+    mouse(view, QEvent::MouseButtonPress, at, Qt::LeftButton);
+    mouse(view, QEvent::MouseButtonRelease, at, Qt::NoButton);
+  };
+  ModalCloser closer;
+  window->viewCommands()->action(QStringLiteral("Measure"))->trigger();
+  EXPECT_TRUE(bar->currentMessage().contains(QLatin1String("first point"))) << bar->currentMessage().toStdString();
+  const QPoint corner = devicePoint(view, {1, 1, 1}), other = devicePoint(view, {0, 1, 1});
+  click(corner);
+  EXPECT_TRUE(bar->currentMessage().contains(QLatin1String("second point"))) << bar->currentMessage().toStdString();
+  click(other);
+  EXPECT_TRUE(bar->currentMessage().contains(QLatin1String("first point"))) << bar->currentMessage().toStdString();
+  QTest::keyClick(view, Qt::Key_Escape);
+  EXPECT_EQ(bar->currentMessage(), QString()) << "Escape ends the measurement and its prompt";
+
+  window->viewCommands()->action(QStringLiteral("ZoomWindow"))->trigger();
+  EXPECT_TRUE(bar->currentMessage().contains(QLatin1String("first corner"))) << bar->currentMessage().toStdString();
+  mouse(view, QEvent::MouseButtonPress, QPoint(10, 10), Qt::LeftButton);
+  EXPECT_TRUE(bar->currentMessage().contains(QLatin1String("other corner"))) << bar->currentMessage().toStdString();
+  mouse(view, QEvent::MouseButtonRelease, QPoint(10, 10), Qt::NoButton);
+  hover(QPoint(view->width() / 2, view->height() / 2));
+  mouse(view, QEvent::MouseButtonPress, QPoint(view->width() / 2, view->height() / 2), Qt::LeftButton);
+  mouse(view, QEvent::MouseButtonRelease, QPoint(view->width() / 2, view->height() / 2), Qt::NoButton);
+  EXPECT_EQ(bar->currentMessage(), QString()) << "the zoom is done";
+
+  window->viewCommands()->action(QStringLiteral("CuttingPlane"))->trigger();
+  EXPECT_TRUE(bar->currentMessage().contains(QLatin1String("click a plane"))) << bar->currentMessage().toStdString();
+  QTest::keyClick(view, Qt::Key_Escape);
+  EXPECT_TRUE(bar->currentMessage().contains(QLatin1String("click a plane")))
+      << "Escape lets a plane go: the cut goes on";
+  EXPECT_EQ(closer.texts(), QStringList());
+}
+
+// The selection rectangle is drawn over everything the view shows: inside it every pixel of
+// the model takes its tint, the faces in front of the view's target plane as those behind it.
+TEST_F(ViewWidgetFirstHourTest, TheSelectionRectangleIsDrawnOverTheWholeModel)
+{
+  HxSkUIBaseView* view = openWall();
+  ASSERT_NE(view, nullptr);
+  if (!drawsFrames(view))
+    GTEST_SKIP() << "frames are read back only from a window system's GL surface";
+  // Only the model is drawn: no axes, view cube or frame rate over it.
+  HxSkUIGeneralOptions general = view->generalOptions();
+  general.m_enableWcs = general.m_enableViewCube = general.m_enableFps = false;
+  view->setGeneralOptions(general);
+  window->viewCommands()->action(QStringLiteral("RenderMode3"))->trigger();
+  view->zoomExtents();
+  QCoreApplication::processEvents();
+  view->updateGL();
+  QCoreApplication::processEvents();
+  view->updateGL();
+  const QImage before = view->grabFrameBuffer();
+  const QRgb background = before.pixel(1, 1);
+  const QRect ink = inkBounds(before);
+  ASSERT_FALSE(ink.isEmpty());
+  // A rectangle from the empty top-left corner across the whole model.
+  const QPoint from(1, 1), to(ink.right() + 3, ink.bottom() + 3);
+  mouse(view, QEvent::MouseButtonPress, from, Qt::LeftButton);
+  mouse(view, QEvent::MouseButtonRelease, from, Qt::NoButton);
+  mouse(view, QEvent::MouseMove, to, Qt::NoButton);
+  ASSERT_FALSE(selectionRectangleOf(*view).isNull());
+  QCoreApplication::processEvents();
+  view->updateGL();
+  const QImage during = view->grabFrameBuffer();
+  int model = 0, untinted = 0;
+  for (int y = ink.top() + 2; y < ink.bottom() - 2; y += 3)
+    for (int x = ink.left() + 2; x < ink.right() - 2; x += 3) {
+      if (before.pixel(x, y) == background)
+        continue;
+      ++model;
+      untinted += during.pixel(x, y) == before.pixel(x, y);
+    }
+  ASSERT_GT(model, 50);
+  EXPECT_EQ(untinted, 0) << "of " << model << " pixels of the model inside the rectangle";
+  QTest::keyClick(view, Qt::Key_Escape);
+}
+
+// Back on a tab, its tree is as the user left it: the items opened, the current item and the
+// row at the top, in the source-model tree of a building as in the scene explorer of a mesh.
+TEST_F(ViewWidgetFirstHourTest, ATabsTreeKeepsItsOpenedItemsCurrentItemAndScrolling)
+{
+  ViewerSettings().setValue("settings/import_params/obj/flag", 1 | 8);
+  window->importParameters()->ifcParams.setNeedPXMTree(true);
+  for (const QString& file : {kWallSample, writeFile(QStringLiteral("cube.obj"), cubeObj(1))}) {
+    SCOPED_TRACE(file.toStdString());
+    HxSkUIBaseView* view = openShown(file);
+    ASSERT_NE(view, nullptr);
+    HxSkUIBaseObjectExplorer* tree = palette()->explorer();
+    ASSERT_NE(tree, nullptr);
+    // Everything opened down to the leaves, the deepest last item current, the tree short
+    // enough to scroll.
+    QTreeWidgetItem* deepest = nullptr;
+    for (QTreeWidgetItemIterator it(tree); *it; ++it) {
+      (*it)->setExpanded(true);
+      deepest = *it;
+    }
+    ASSERT_NE(deepest, nullptr);
+    tree->collapseItem(tree->topLevelItem(0)->child(0));
+    tree->setCurrentItem(deepest);
+    QList<int> sizes = palette()->splitter()->sizes();
+    sizes[1] += sizes[0] - 100;
+    sizes[0] = 100;
+    palette()->splitter()->setSizes(sizes);
+    QCoreApplication::processEvents();
+    tree->scrollToItem(deepest, QAbstractItemView::PositionAtTop);
+    QCoreApplication::processEvents();
+    // The items opened that show, all their parents open.
+    const auto opened = [](QTreeWidget* t) {
+      QStringList shown;
+      for (QTreeWidgetItemIterator it(t); *it; ++it) {
+        bool inSight = (*it)->isExpanded() && (*it)->childCount() > 0;
+        for (QTreeWidgetItem* up = (*it)->parent(); up && inSight; up = up->parent())
+          inSight = up->isExpanded();
+        if (inSight)
+          shown << (*it)->text(0);
+      }
+      return shown;
+    };
+    const QStringList wasOpened = opened(tree);
+    const QString current = deepest->text(0);
+    const QTreeWidgetItem* top = tree->itemAt(0, 0);
+    ASSERT_NE(top, nullptr);
+    const QString topRow = top->text(0);
+    ASSERT_GT(wasOpened.size(), 1);
+    ASSERT_GT(tree->verticalScrollBar()->value(), 0) << "the tree is scrolled";
+
+    HxSkUIBaseView* other = openShown(writeFile(QStringLiteral("other.obj"), cubeObj(2)));
+    ASSERT_NE(other, nullptr);
+    ASSERT_NE(palette()->explorer()->databaseId(), view->databaseId());
+    window->fileTabs()->setCurrentIndex(window->fileTabs()->indexOf(view->parentWidget()->parentWidget()));
+    QCoreApplication::processEvents();
+    tree = palette()->explorer();
+    ASSERT_EQ(tree->databaseId(), view->databaseId());
+    EXPECT_EQ(opened(tree).join('|').toStdString(), wasOpened.join('|').toStdString());
+    ASSERT_NE(tree->currentItem(), nullptr);
+    EXPECT_EQ(tree->currentItem()->text(0), current);
+    ASSERT_NE(tree->itemAt(0, 0), nullptr);
+    EXPECT_EQ(tree->itemAt(0, 0)->text(0), topRow);
+    window->closeFileTab(window->fileTabs()->indexOf(other->parentWidget()->parentWidget()));
+    window->closeFileTab(window->fileTabs()->currentIndex());
+  }
 }

@@ -179,3 +179,11 @@ QTreeWidgetItem* childStartingWith(QTreeWidgetItem* item, const QString& text)
       return item->child(i);
   return nullptr;
 }
+
+#include "view/draggers/HxSkUISelectDragger.h"
+
+HxSkEntityId selectionRectangleOf(const HxSkUIBaseView& view)
+{
+  const HxSkModelId overlay = view.selectDragger() ? view.selectDragger()->frameOverlay().model() : HxSkModelId();
+  return overlay.isNull() ? HxSkEntityId() : overlay.openObject()->findEntity(HxString(L"$SELECTION_ENTITY"));
+}

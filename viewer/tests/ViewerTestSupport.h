@@ -83,3 +83,7 @@ class QTreeWidgetItem;
 // The first child of the item whose text starts with this text; null when there is none or
 // no item.
 QTreeWidgetItem* childStartingWith(QTreeWidgetItem* item, const QString& text);
+
+// The selection rectangle's entity ("$SELECTION_ENTITY") in the overlay the view's selection
+// draws it in; null while no rectangle is drawn.
+HxSkEntityId selectionRectangleOf(const HxSkUIBaseView& view);

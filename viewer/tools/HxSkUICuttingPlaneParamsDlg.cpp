@@ -1,6 +1,7 @@
 // The cutting-plane fill dialog.
 #include "tools/HxSkUICuttingPlaneParamsDlg.h"
 
+#include "common/DialogSizing.h"
 #include "common/HxSkUIColorComboBox.h"
 #include "properties/HxSkUIBaseObjectProperties.h"
 #include "view/HxSkUIBaseView.h"
@@ -71,6 +72,7 @@ HxSkUICuttingPlaneParamsDlg::HxSkUICuttingPlaneParamsDlg(HxSkUIBaseView* view, Q
   layout->addWidget(findChild<QGroupBox*>(QStringLiteral("FillingGroup")));
   layout->addWidget(m_pPatternGroup);
   layout->addLayout(buttons);
+  holdContentSize(*this);
 }
 
 HxSkUICuttingPlaneParamsDlg::~HxSkUICuttingPlaneParamsDlg() = default;

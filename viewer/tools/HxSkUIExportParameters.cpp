@@ -33,7 +33,9 @@ HxSkUIExportParameters::HxSkUIExportParameters(const HxSkDatabaseId& database, Q
   m_pPathEdit->setObjectName(QStringLiteral("ExportPathEdit"));
   // The field holds its whole path, typed or chosen, not only the tail.
   connect(m_pPathEdit, &QLineEdit::textChanged, this, [this] { fitWholeText(*m_pPathEdit); });
+  m_pPathEdit->setToolTip(tr("The file the export writes"));
   auto* browse = new QPushButton(tr("Browse"));
+  browse->setToolTip(tr("Choose the folder of the file; its name stays as it is"));
   connect(browse, &QPushButton::clicked, this, &HxSkUIExportParameters::onBrowseClick);
   auto* pathRow = new QHBoxLayout;
   pathRow->addWidget(m_pPathEdit);
@@ -49,7 +51,7 @@ HxSkUIExportParameters::HxSkUIExportParameters(const HxSkDatabaseId& database, Q
   main->addWidget(m_pSeparator);
   main->addWidget(m_pButtons);
   setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
-  resize(250, height());
+  setMinimumWidth(250);
 }
 
 QAbstractButton* HxSkUIExportParameters::resetButton() const

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/DialogSizing.h"
+
 #include "lumiste/HxSkObjectIds.h"
 
 #include <QAbstractButton>
@@ -78,4 +80,6 @@ void HxSkUIExportParameters::connectParams(Dialog* dialog, const QString& title)
   connect(this, &HxSkUIExportParameters::needUpdateDialog, dialog, &Dialog::updateParams);
   connect(this, &QDialog::accepted, dialog, &Dialog::applyParams);
   connect(resetButton(), &QAbstractButton::clicked, dialog, &Dialog::resetImportParams);
+  // The last step of a dialog's building: its contents are in place.
+  holdContentSize(*this);
 }

@@ -1,6 +1,7 @@
 // The report shown after a file was written.
 #include "tools/HxSkUIExportStatisticDialog.h"
 
+#include "common/DialogSizing.h"
 #include "common/StringConversion.h"
 #include "common/WholeTextEdit.h"
 
@@ -55,4 +56,5 @@ HxSkUIExportStatisticDialog::HxSkUIExportStatisticDialog(HxString path, int mill
   auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok);
   connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
   layout->addWidget(buttons);
+  holdContentSize(*this);
 }

@@ -1,6 +1,7 @@
 // The highlight styles dialog: listing, editing on the preview, adding, removing, applying.
 #include "tools/HxSkUIHighlightStylesDlg.h"
 
+#include "common/DialogSizing.h"
 #include "common/HxSkUIColorComboBox.h"
 #include "common/StringConversion.h"
 #include "lumiste/HxSkDatabase.h"
@@ -211,6 +212,7 @@ HxSkUIHighlightStylesDlg::HxSkUIHighlightStylesDlg(const HxSkHighlightStyleId& s
     m_pList->setCurrentItem(initialItem);
     initialItem->setSelected(true);
   }
+  holdContentSize(*this);
 }
 
 // The preview goes first: its database holds the styles the controls still point at.

@@ -1,6 +1,7 @@
 // The default lighting dialog.
 #include "tools/HxSkUILightSettingsDlg.h"
 
+#include "common/DialogSizing.h"
 #include "common/HxSkUIColorComboBox.h"
 
 #include "lumiste/HxSkError.h"
@@ -73,6 +74,7 @@ HxSkUILightSettingsDlg::HxSkUILightSettingsDlg(const HxSkGsViewId& view, QWidget
   layout->addWidget(m_pTree);
   layout->addWidget(buttons);
   fillControls();
+  holdContentSize(*this);
 }
 
 void HxSkUILightSettingsDlg::buildTree(const HxSkGsDeviceId& device, const HxSkColorDef& light,

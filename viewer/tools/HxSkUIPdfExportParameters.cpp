@@ -5,6 +5,7 @@
 #include "common/ViewerSettings.h"
 #include "lumiste/HxSkGsDevice.h"
 #include "lumiste/params/HxSkPdfExportParams.h"
+#include "lumistepdf/HxSkPdfExport.h"
 #include "properties/HxSkQPushButton.h"
 
 #include <QCheckBox>
@@ -89,8 +90,8 @@ HxSkUIPdfExportParameters::HxSkUIPdfExportParameters(const HxSkDatabaseId& datab
   createDevicesChooseAndPaperSizeDialog(devicesLayout);
   setValueFromRegister();
   m_pPaperGroup->setEnabled(m_pZoomToExtents->isChecked());
+  setMinimumWidth(300);
   connectParams(this, tr("PDF export parameters"));
-  resize(300, height());
 }
 
 HxSkUIPdfExportParameters::~HxSkUIPdfExportParameters()
@@ -113,6 +114,8 @@ QTreeWidget* HxSkUIPdfExportParameters::createDevicesChooseTree()
         HxSkFilerFeedbackItemForChoose(device->getName(), device->isActive()));
     auto* row = new QTreeWidgetItem(tree, QStringList(name));
     auto* entry = new PdfDevicePaperEntry{id, position++};
+    // The page shows as it will be printed: a landscape view's A4 as 297 x 210.
+    hxSkTurnPdfPaper(id, m_pParams->getZoomToExtents(), entry->m_paperWidth, entry->m_paperHeight);
     m_entries.push_back(entry);
     row->setData(0, Qt::UserRole, QVariant::fromValue(static_cast<void*>(entry)));
     auto* check = new QCheckBox;
@@ -170,8 +173,22 @@ void HxSkUIPdfExportParameters::browserItemChanged(QTreeWidgetItem* current, QTr
   auto* entry = static_cast<PdfDevicePaperEntry*>(current->data(0, Qt::UserRole).value<void*>());
   if (!entry || entry->m_deviceId.isNull())
     return;
-  m_pPaperWidth->setText(paperText(entry->m_paperWidth));
-  m_pPaperHeight->setText(paperText(entry->m_paperHeight));
+  showPaper(*entry);
+}
+
+void HxSkUIPdfExportParameters::showPaper(const PdfDevicePaperEntry& entry)
+{
+  m_pPaperWidth->setText(paperText(entry.m_paperWidth));
+  m_pPaperHeight->setText(paperText(entry.m_paperHeight));
+}
+
+void HxSkUIPdfExportParameters::turnPapers()
+{
+  const bool zoom = m_pZoomToExtents->isChecked();
+  for (PdfDevicePaperEntry* entry : m_entries)
+    hxSkTurnPdfPaper(entry->m_deviceId, zoom, entry->m_paperWidth, entry->m_paperHeight);
+  if (PdfDevicePaperEntry* entry = currentEntry())
+    showPaper(*entry);
 }
 
 PdfDevicePaperEntry* HxSkUIPdfExportParameters::currentEntry() const
@@ -190,8 +207,9 @@ void HxSkUIPdfExportParameters::takePaperValue(double PdfDevicePaperEntry::*valu
     return;
   if (button->acceptNumbers(false, 0.0))
     entry->*value = button->getValue();
-  else
-    (value == &PdfDevicePaperEntry::m_paperWidth ? m_pPaperWidth : m_pPaperHeight)->setText(paperText(entry->*value));
+  // The fields show the page as it will be printed, turned as its view lies.
+  hxSkTurnPdfPaper(entry->m_deviceId, m_pZoomToExtents->isChecked(), entry->m_paperWidth, entry->m_paperHeight);
+  showPaper(*entry);
 }
 
 void HxSkUIPdfExportParameters::editPaperWidth()
@@ -258,6 +276,8 @@ void HxSkUIPdfExportParameters::isPublishChangedSl(int state)
 void HxSkUIPdfExportParameters::zoomToExtentsSl(int state)
 {
   m_pPaperGroup->setEnabled(state == Qt::Checked);
+  // What the page frames, and so how it lies, changes with the zoom.
+  turnPapers();
 }
 
 void HxSkUIPdfExportParameters::applyParams()

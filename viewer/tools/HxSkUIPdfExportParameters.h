@@ -60,6 +60,9 @@ public slots:
 private:
   PdfDevicePaperEntry* currentEntry() const;
   void takePaperValue(double PdfDevicePaperEntry::*value);
+  void showPaper(const PdfDevicePaperEntry& entry);
+  // Each device's paper turned as its page will lie.
+  void turnPapers();
   void showBackground(unsigned color);
 
   HxSkPdfExportParams* m_pParams;

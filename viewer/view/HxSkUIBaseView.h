@@ -287,6 +287,8 @@ public:
   void runCollideDragger(HxSkUIBaseObjectProperties* resultsPanel);
   // Ends a running collide tool, taking back everything it changed.
   void finishCollideDragger();
+  // Whether the collide tool is the view's tool.
+  bool runsCollideTool() const;
 
 signals:
   void resetBrowserSg();
@@ -314,6 +316,9 @@ signals:
   // What the tool in hand waits for, for the status bar; empty once it waits for nothing
   // the user could not guess.
   void hintSg(const QString& hint);
+  // Another dragger took the view's events; a navigation of the middle button, which hands
+  // them back when it ends, is not a change of tool.
+  void toolChangedSg();
 
 public slots:
   void resetBrowserSl();

@@ -356,6 +356,8 @@ void HxSkUIBaseView::startDragger(HxSharedPtr<HxSkDragger> dragger, bool keepPre
   const HxSharedPtr<HxSkDragger> successor = previous;
   applyFlags(incoming ? incoming->start(successor, cursor(), getActiveSkExtendedView())
                       : dragger->start(successor, getActiveSkExtendedView()));
+  if (!m_temporaryNavigation)
+    emit toolChangedSg();
 }
 
 void HxSkUIBaseView::finishDragger()
@@ -470,7 +472,11 @@ void HxSkUIBaseView::mouseReleaseEvent(QMouseEvent* event)
   else if (event->button() == Qt::MiddleButton && m_temporaryNavigation) {
     runDragger([&](HxSkDragger& dragger) { return dragger.nextpointup(x, y); });
     m_temporaryNavigation = false;
+    // The pan or orbit hands the events back to the tool, which still waits for what it said.
+    const QString hint = m_hint;
     ErrorText::guard(this, [this] { finishDragger(); });
+    if (!hint.isEmpty() && m_hint.isEmpty())
+      showHint(hint);
   }
 }
 

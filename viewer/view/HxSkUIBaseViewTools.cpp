@@ -49,6 +49,11 @@ void HxSkUIBaseView::finishCollideDragger()
   update();
 }
 
+bool HxSkUIBaseView::runsCollideTool() const
+{
+  return dynamic_cast<HxSkUICollideDragger*>(m_dragger.get()) != nullptr;
+}
+
 void HxSkUIBaseView::showMeasureSettingsDlg()
 {
   HxSkUISnapOptionsDialog dialog(this);

@@ -1,5 +1,6 @@
 #include "view/HxSkUIMarkupDialogs.h"
 
+#include "common/DialogSizing.h"
 #include "common/StringConversion.h"
 #include "lumiste/HxSkEntity.h"
 #include "lumiste/HxSkModel.h"
@@ -36,6 +37,7 @@ HxSkUISaveMarkupDlg::HxSkUISaveMarkupDlg(HxSkModelId& markupModel, HxSkEntityId&
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(row);
   layout->addWidget(buttons);
+  holdContentSize(*this);
 }
 
 void HxSkUISaveMarkupDlg::onOk()
@@ -83,6 +85,7 @@ HxSkUILoadMarkupDlg::HxSkUILoadMarkupDlg(HxSkModelId& markupModel, QWidget* pare
   auto* layout = new QHBoxLayout(this);
   layout->addWidget(m_pList);
   layout->addWidget(column);
+  holdContentSize(*this);
 }
 
 HxSkUILoadMarkupDlg::~HxSkUILoadMarkupDlg()

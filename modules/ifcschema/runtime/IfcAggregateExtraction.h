@@ -190,6 +190,24 @@ bool extractionOperatorImpl(const HxRxValue& value, A& aggregate)
   return false;
 }
 
+// A LIST OF LIST from another list of lists of the same kind, the value
+// converted by the kit where it holds another type. An unset source leaves
+// the list as it was; a set one gives the list copies of its rows.
+template <class Rows>
+bool takeRowsOf(const HxRxValue& value, Rows& list)
+{
+  Rows* source = nullptr;
+  if (!(value >> source) || !source)
+    return false;
+  if (source == &list || source->isNil())
+    return true;
+  if (list.isNil())
+    list.createEmpty();
+  const auto& rows = HxDAI::instanceOf<typename Rows::Instance>(*source).getArray();
+  HxDAI::instanceOf<typename Rows::Instance>(list).setArray(rows);
+  return true;
+}
+
 // A LIST OF LIST from an array of rows, row by row from the list's lower
 // bound, or from another list of lists of the same kind.
 template <class T>
@@ -211,13 +229,6 @@ bool putRows(const HxRxValue& value, HxDAI::List2d<HxDAI::List<T>>& list)
       return true;
     }
   }
-  if (const auto* source = rxvalue_cast<Rows*>(&value)) {
-    if (!*source)
-      return false;
-    if (*source != &list)
-      list = **source;
-    return true;
-  }
-  return false;
+  return takeRowsOf(value, list);
 }
 } // namespace HxIfcSchema

@@ -21,6 +21,36 @@
 #include "sdai/HxDAIDaiException.h"
 #include "sdai/HxDAIInstanceFactory.h"
 
+// A handle to a list of lists under a type of its own, which the kit turns
+// into the list's pointer: a value the put takes only through the kit's
+// conversions.
+struct RowsHandle
+{
+  HxDAI::List2d<HxDAI::List<int>>* rows;
+};
+HX_DECLARE_VALUE_TYPE(, RowsHandle);
+
+namespace {
+class RowsHandleType : public HxRxTypedValueType<RowsHandle>
+{
+public:
+  RowsHandleType() : HxRxTypedValueType<RowsHandle>(L"RowsHandle") {}
+  bool convertTo(const HxRxValueType& targetType, const HxRxValue& source, HxRxValue& destination) const override
+  {
+    if (&targetType != &HxRxValueType::Desc<HxDAI::List2d<HxDAI::List<int>>*>::value())
+      return false;
+    destination = HxRxValue(static_cast<const RowsHandle*>(source.valuePtr())->rows);
+    return true;
+  }
+};
+} // namespace
+
+const HxRxValueType& HxRxValueType::Desc<RowsHandle>::value()
+{
+  static const RowsHandleType s_type;
+  return s_type;
+}
+
 namespace {
 using namespace HxIfc4x1;
 
@@ -33,6 +63,15 @@ protected:
     return [this] { return HxSmartPtr<HxIfc::HxIfcEntity>(create<T>().get()); };
   }
 };
+
+// The rows of a list of lists, for comparing.
+HxArray<HxArray<int>> rowsOf(const HxDAI::List2d<HxDAI::List<int>>& list)
+{
+  HxArray<HxArray<int>> rows;
+  for (std::uint32_t i = 0; i < list.rowCount(); ++i)
+    rows.append(list.row(static_cast<std::int32_t>(i)).items());
+  return rows;
+}
 
 class Ifc4x1LateBoundSamples : public Ifc4x1LateBound, public testing::WithParamInterface<std::string>
 {};
@@ -396,6 +435,52 @@ TEST_F(Ifc4x1LateBound, ARefusedAggregatePutAnswersFalseAndLeavesTheOldItemsWhol
     }
     EXPECT_EQ(layer->offsetValues().items(), (HxArray<double>{0.5}));
   }
+}
+
+// A list of lists put from another one: an unset or the same list leaves the
+// rows as they were, a value of another type goes through the kit's
+// conversions, and a taken list is copied, not shared.
+TEST_F(Ifc4x1LateBound, AListOfListsPutFromAnotherKeepsTheRowsUnlessItHasRows)
+{
+  using Rows = HxDAI::List2d<HxDAI::List<int>>;
+  HxSmartPtr<IfcTriangulatedFaceSet> unsetSource = create<IfcTriangulatedFaceSet>();
+  HxSmartPtr<IfcTriangulatedFaceSet> source = create<IfcTriangulatedFaceSet>();
+  ASSERT_TRUE(source->putAttr(HxIfc::kAttrCoordIndex, HxArray<HxArray<int>>{{7, 8, 9}}));
+  const HxArray<HxArray<int>> kept{{1, 2, 3}, {3, 4, 1}};
+  const HxArray<HxArray<int>> taken{{7, 8, 9}};
+  const struct
+  {
+    const char* what;
+    std::function<HxRxValue(Rows& target)> value;
+    bool answer;
+    HxArray<HxArray<int>> rowsAfter;
+  } cases[] = {
+      {"an unset list", [&](Rows&) { return HxRxValue(&unsetSource->coordIndex()); }, true, kept},
+      {"the list itself", [](Rows& target) { return HxRxValue(&target); }, true, kept},
+      {"a list with rows", [&](Rows&) { return HxRxValue(&source->coordIndex()); }, true, taken},
+      {"a handle the kit converts", [&](Rows&) { return HxRxValue(RowsHandle{&source->coordIndex()}); }, true, taken},
+      {"a handle to an unset list", [&](Rows&) { return HxRxValue(RowsHandle{&unsetSource->coordIndex()}); }, true,
+       kept},
+      {"no list", [](Rows&) { return HxRxValue(static_cast<Rows*>(nullptr)); }, false, kept},
+      {"a real", [](Rows&) { return HxRxValue(1.0); }, false, kept},
+  };
+  for (const auto& c : cases) {
+    for (bool byName : {true, false}) {
+      SCOPED_TRACE(std::string(c.what) + (byName ? " by name" : " by code"));
+      HxSmartPtr<IfcTriangulatedFaceSet> target = create<IfcTriangulatedFaceSet>();
+      ASSERT_TRUE(target->putAttr(HxIfc::kAttrCoordIndex, kept));
+      const HxRxValue value = c.value(target->coordIndex());
+      EXPECT_EQ(byName ? target->putAttr("coordindex", value) : target->putAttr(HxIfc::kAttrCoordIndex, value),
+                c.answer);
+      ASSERT_FALSE(target->coordIndex().isNil());
+      EXPECT_EQ(rowsOf(target->coordIndex()), c.rowsAfter);
+    }
+  }
+  // The rows taken are the target's own: changing the source leaves them.
+  HxSmartPtr<IfcTriangulatedFaceSet> target = create<IfcTriangulatedFaceSet>();
+  ASSERT_TRUE(target->putAttr(HxIfc::kAttrCoordIndex, HxRxValue(&source->coordIndex())));
+  ASSERT_TRUE(source->putAttr(HxIfc::kAttrCoordIndex, kept));
+  EXPECT_EQ(rowsOf(target->coordIndex()), taken);
 }
 
 TEST_F(Ifc4x1LateBound, EveryClassReportsItsOwnCodeAndDefinition)

@@ -113,5 +113,5 @@ SHARED_ROWS = {
 # Rows that reach a source only through a text register (the high-precision qualifier).
 REGISTER_ROWS = [207]
 
-# The op count of each stage's stream, where it is fixed, its end op counted.
-OP_COUNTS = {"fragment": 945, "tesscontrol": 1, "tesseval": 1, "compute": 1}
+# The op count of each stage's stream, its end op counted.
+OP_COUNTS = {"vertex": 417, "fragment": 945, "geometry": 244, "tesscontrol": 1, "tesseval": 1, "compute": 1}

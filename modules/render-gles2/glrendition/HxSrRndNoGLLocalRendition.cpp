@@ -315,17 +315,7 @@ void HxSrRndNoGLLocalRendition::render()
   setViewport(0, 0, m_outputWidth, m_outputHeight);
   initShadersRuntime();
   prepareOverlayEffects();
-  if (!presentTransparentFrame())
-    presentSurface();
-  // A client that wants the frame in its own memory takes it now.
-  if (m_processingDevice && m_processingDevice->hasDirectRenderBuffer(nullptr)) {
-    unsigned width = 0, height = 0, rowBytes = 0, pixelBytes = 0;
-    // A client may keep drawing into its context's buffer instead: it is told, not stopped.
-    if (!m_processingDevice->getDirectRenderBuffer(&width, &height, &rowBytes, &pixelBytes))
-      m_processingDevice->emitWarning("The frame could not be taken into the device's buffer.");
-    else if (int(width) != m_outputWidth || int(height) != m_outputHeight)
-      m_processingDevice->emitWarning("The device's buffer does not have the frame's size.");
-  }
+  presentClientFrame();
   // The programs this frame needed are linked: the compiler's state is not kept for the next
   // one, which seldom builds any.
   shadersRuntime.releaseCompiler();
@@ -417,7 +407,25 @@ void HxSrRndNoGLLocalRendition::presentViewportGL2(OverlayPresentationContextGL2
 {
   const ViewportRec& viewport = *ref->viewport;
   {
-    ClipStencil limit(*this, &viewport.clip);
+    // Inside the invalid rectangles and the viewport's clip; the border, which runs along the
+    // clip or outside it, inside the rectangles only.
+    struct Limit
+    {
+      HxSrRndNoGLLocalRendition& r;
+      const OverlayPresentationContextGL2& context;
+      bool limited;
+      ~Limit()
+      {
+        HxSrRndNoGLStencilBufState& stencil = r.m_reader.glStates().stencil;
+        if (!limited)
+          return;
+        if (context.hasRects())
+          stencil.set(HxSrRndNoGLBufDefs::kEqual, 1, 1, 3, HxSrRndNoGLBufDefs::kKeep, HxSrRndNoGLBufDefs::kKeep,
+                      HxSrRndNoGLBufDefs::kKeep);
+        else
+          stencil.disable(false);
+      }
+    } limit{*this, context, prepareFrameBuffer(&viewport, context, drawsIntoOverlayBuffer(*ref), false)};
     const OverlayRec* overlay = findOverlay(ref->overlayId);
     const unsigned effects = settledEffects(*ref);
     if (composesEffects(*ref)) {

@@ -36,6 +36,7 @@
 #include <vector>
 
 class HxSrRndNoGLPaintDefaultShader;
+struct HxSrRndNoGLDirectRenderBuffer;
 
 // The GL rendition, which is also its own host face for local renderers: it owns the GL side of one device (shaders,
 // the metafile reader, the GL names of textures and buffers), reads the device properties at every update and presents
@@ -369,12 +370,18 @@ private:
   // The cached lines of streams gone or given up off the device thread, with their buffer
   // objects; device thread only.
   void collectReleasedLineweightCaches();
-  // Limits drawing to the context's invalid rectangles with the stencil, after filling them
-  // with the target's clear colour (transparent black in an overlay's buffer with
-  // `effectBuffers`, and each effect buffer of the overlay being composed with its own, else
-  // the background); false, with the stencil test off, when the whole area is drawn.
+  // Limits drawing to the context's invalid rectangles and to the viewport's clip polygons
+  // (when a viewport that clips is given) with the stencil, after filling the rectangles, while
+  // the context's clear mask asks for it, with the target's clear colour (transparent black in
+  // an overlay's buffer with `effectBuffers`, and each effect buffer of the overlay being
+  // composed with its own, else the background); false, with the stencil test off, when the
+  // whole area is drawn.
   bool prepareFrameBuffer(const ViewportRec* viewport, OverlayPresentationContextGL2& context, bool effectBuffers,
                           bool clearDepth);
+  // Leaves the stencil test passing inside the rectangles (when given) and inside the clip's
+  // polygons (when given) only.
+  void limitDrawing(HxSrRndNoGLPaintDefaultShader& paint, const HxArray<HxGsDCRect>* rects,
+                    const HxSrVisViewportClipDef* clip);
   // Composes an overlay's colour texture (colours multiplied by alpha) onto the current target,
   // resolving in the same draw the transparency and occlusion the overlay holds.
   void blitOverlayTexture(OverlayPresentationContextGL2& context, std::uint32_t texture);
@@ -412,7 +419,9 @@ private:
     std::vector<HxGsDCRect> waitingViewports;
   };
   OverlayComposition m_composition;
-  // The reference's viewport draws into the buffer of the overlay being composed.
+  // The reference's viewport draws into the buffer of the overlay being presented (not onto the
+  // surface), and leaves its effects there.
+  bool drawsIntoOverlayBuffer(const OverlayRef& ref) const;
   bool composesEffects(const OverlayRef& ref) const;
   void presentViewportComposed(OverlayPresentationContextGL2& context, OverlayRef* ref, const HxGsDCRect& rect,
                                unsigned effects);
@@ -511,21 +520,6 @@ private:
   // Binds the overlay's transparency and occlusion for its composition (the units added to
   // `units`); the program options that resolve them.
   std::uint64_t resolveOverlayEffects(const OverlayPresentationContextGL2& context, std::vector<int>& units);
-  // While it lives, drawing is limited to the inside of the clip's polygons (within the invalid
-  // rectangles when the stencil already limits drawing to them): stencil bit 1 marks the
-  // inside, bit 0 stays the rectangles'. Nothing happens for a viewport that does not clip.
-  class ClipStencil
-  {
-  public:
-    ClipStencil(HxSrRndNoGLLocalRendition& rendition, const HxSrVisViewportClipDef* clip);
-    ~ClipStencil();
-    ClipStencil(const ClipStencil&) = delete;
-    ClipStencil& operator=(const ClipStencil&) = delete;
-
-  private:
-    HxSrRndNoGLLocalRendition& m_rendition;
-    bool m_active = false;
-  };
   // An effect target holds colours multiplied by alpha over transparent black, so that what it
   // draws is composed over what lies beneath (earlier viewports, lower overlays, the surface).
   void clearEffectTarget();
@@ -604,9 +598,11 @@ private:
   bool usesSsao(const ViewportRec& viewport) const;
   // The shader option a filter pass needs on a desktop GL context, else 0.
   std::uint64_t desktopOption() const;
-  // Renders the surface over black and over white into a client's buffer for frames with a
-  // transparent background; false when the client wants none.
-  bool presentTransparentFrame();
+  // Presents the surface and, for a client that wants the frame in a buffer of its own, reads
+  // it into that buffer, rendering it over black and over white for a transparent background.
+  void presentClientFrame();
+  bool takeDirectRenderBuffer(HxSrRndNoGLDirectRenderBuffer& buffer);
+  void presentTransparentFrame();
   void drawBorder(const HxSrVisViewportClipDef& clip);
   // The viewport's background under the viewport's rectangle; kept in the background target
   // as well when its settings ask for the background texture.

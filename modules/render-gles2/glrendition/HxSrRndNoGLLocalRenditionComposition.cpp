@@ -37,6 +37,11 @@ bool overlaps(const HxGsDCRect& a, const HxGsDCRect& b)
 
 } // namespace
 
+bool HxSrRndNoGLLocalRendition::drawsIntoOverlayBuffer(const OverlayRef& ref) const
+{
+  return m_composition.overlay && m_composition.overlay->overlayId == ref.overlayId;
+}
+
 bool HxSrRndNoGLLocalRendition::composesEffects(const OverlayRef& ref) const
 {
   return m_composition.buffer && m_composition.buffer->attached() && m_composition.overlay &&

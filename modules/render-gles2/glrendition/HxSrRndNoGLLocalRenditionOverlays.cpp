@@ -546,7 +546,10 @@ void HxSrRndNoGLLocalRendition::presentOverlayGL2(OverlayRec* overlay)
   OverlayPresentationContextGL2 context;
   constructOverlayPresentationContext(context, overlay, whole ? nullptr : &overlay->invalidRects, 0);
   clearOverlay(context);
-  prepareFrameBuffer(nullptr, context, true, false);
+  // The rectangles are filled once, before the first viewport; each viewport limits its own
+  // drawing to them.
+  if (prepareFrameBuffer(nullptr, context, true, false))
+    context.value &= ~OverlayPresentationContextGL2::kClearOverlay;
   presentViewports(context);
   buffer.hasPicture = true;
 }
@@ -565,7 +568,37 @@ void HxSrRndNoGLLocalRendition::clearOverlay(OverlayPresentationContextGL2& cont
   }
 }
 
-bool HxSrRndNoGLLocalRendition::prepareFrameBuffer(const ViewportRec*, OverlayPresentationContextGL2& context,
+namespace {
+
+// The viewport's clip polygons limit its drawing when its clip flag is set.
+const HxSrVisViewportClipDef* drawingClip(const ViewportRec* viewport)
+{
+  if (!viewport || !viewport->clip.clip || viewport->clip.clipRegion.counts.empty())
+    return nullptr;
+  return &viewport->clip;
+}
+
+// Triangles covering each point inside the clip's polygons an odd number of times and every
+// other point an even number: a fan from each polygon's first vertex. A polygon whose points
+// run out ends the list.
+std::vector<float> clipFans(const HxSrVisViewportClipDef& clip)
+{
+  std::vector<float> fans;
+  std::size_t at = 0;
+  for (std::uint32_t count : clip.clipRegion.counts) {
+    if (at + std::size_t(count) * 2 > clip.clipRegion.points.size())
+      break;
+    const float* p = clip.clipRegion.points.getPtr() + at;
+    for (std::uint32_t i = 1; i + 1 < count; ++i)
+      fans.insert(fans.end(), {p[0], p[1], p[2 * i], p[2 * i + 1], p[2 * i + 2], p[2 * i + 3]});
+    at += std::size_t(count) * 2;
+  }
+  return fans;
+}
+
+} // namespace
+
+bool HxSrRndNoGLLocalRendition::prepareFrameBuffer(const ViewportRec* viewport, OverlayPresentationContextGL2& context,
                                                    bool effectBuffers, bool clearDepth)
 {
   HxSrRndNoGLMultiBufOperation& states = m_reader.glStates();
@@ -573,40 +606,58 @@ bool HxSrRndNoGLLocalRendition::prepareFrameBuffer(const ViewportRec*, OverlayPr
     if (clearDepth)
       HxSrRndNoGLMultiBufOperation::clear(nullptr, &states.depth, nullptr, 0, 1.0f, 0);
   };
-  if (!context.hasRects()) {
+  const HxSrVisViewportClipDef* clip = drawingClip(viewport);
+  const bool rects = context.hasRects();
+  if (!rects && !clip) {
     states.stencil.disable(false);
     clearDepthBuffer();
     return false;
   }
-  if ((context.value & OverlayPresentationContextGL2::kClearBuffers) && effectBuffers && context.overlay &&
-      m_composition.overlay == context.overlay) {
+  const bool fill = rects && (context.value & OverlayPresentationContextGL2::kClearBuffers);
+  if (fill && effectBuffers && context.overlay && m_composition.overlay == context.overlay)
     clearEffectBuffers(*m_composition.overlay, context.rects);
-  }
+  setViewport(0, 0, m_outputWidth, m_outputHeight);
   HxSrRndNoGLPaintDefaultShader paint(m_reader, m_outputWidth, m_outputHeight, 0xFFFFFFFF, true);
   states.depth.disable(false);
   // Each buffer gets its clear colour inside the rectangles: the surface its background, an
   // overlay's buffer transparent black.
-  const std::uint32_t fill = effectBuffers ? 0 : (getBackgroundColor() | 0xFF000000u);
-  if (context.value & OverlayPresentationContextGL2::kClearBuffers) {
+  if (fill) {
     const bool blending = states.blending.on();
     states.blending.disable();
-    setPaintColor(fill);
+    setPaintColor(effectBuffers ? 0 : (getBackgroundColor() | 0xFF000000u));
     drawRects(paint, *context.rects);
     if (blending)
       states.blending.enable();
   }
-  // Only the stencil is written: 1 inside the rectangles.
-  states.color.setColorMask(0);
-  states.stencil.set(HxSrRndNoGLBufDefs::kAlways, 1, 1, 3, HxSrRndNoGLBufDefs::kKeep, HxSrRndNoGLBufDefs::kKeep,
-                     HxSrRndNoGLBufDefs::kReplace);
-  states.stencil.enable(0);
-  drawRects(paint, *context.rects);
-  states.color.setColorMask(0x0F);
-  states.stencil.set(HxSrRndNoGLBufDefs::kEqual, 1, 1, 3, HxSrRndNoGLBufDefs::kKeep, HxSrRndNoGLBufDefs::kKeep,
-                     HxSrRndNoGLBufDefs::kKeep);
+  limitDrawing(paint, rects ? context.rects : nullptr, clip);
   states.depth.setFunction(HxSrRndNoGLBufDefs::kLequal);
   clearDepthBuffer();
   return true;
+}
+
+// Only the stencil is written, from a cleared stencil: bit 0 inside the rectangles, bit 1
+// inside the clip's polygons (flipped by every triangle that covers a point). Drawing then
+// passes where every bit in use is set, the intersection of both; the depth buffer is left
+// as it was.
+void HxSrRndNoGLLocalRendition::limitDrawing(HxSrRndNoGLPaintDefaultShader& paint, const HxArray<HxGsDCRect>* rects,
+                                             const HxSrVisViewportClipDef* clip)
+{
+  using Defs = HxSrRndNoGLBufDefs;
+  HxSrRndNoGLStencilBufState& stencil = m_reader.glStates().stencil;
+  m_reader.glStates().color.setColorMask(0);
+  stencil.disable(false);
+  stencil.invalidateContents();
+  stencil.set(Defs::kAlways, 1, 1, 1, Defs::kKeep, Defs::kKeep, Defs::kReplace);
+  stencil.enable(0);
+  if (rects)
+    drawRects(paint, *rects);
+  if (clip) {
+    stencil.set(Defs::kAlways, 0, 0, 2, Defs::kKeep, Defs::kKeep, Defs::kInvert);
+    paint.drawTriangles(clipFans(*clip));
+  }
+  m_reader.glStates().color.setColorMask(0x0F);
+  const std::uint8_t used = std::uint8_t((rects ? 1 : 0) | (clip ? 2 : 0));
+  stencil.set(Defs::kEqual, used, used, 3, Defs::kKeep, Defs::kKeep, Defs::kKeep);
 }
 
 void HxSrRndNoGLLocalRendition::blitOverlays(const SurfaceInvalidateData& data)
@@ -626,11 +677,18 @@ void HxSrRndNoGLLocalRendition::blitOverlayGL2(OverlayPresentationContextGL2& co
   HxSrRndNoGLOverlayBuffer* buffer = overlayBuffer(overlay->overlayId);
   if ((single && direct) || !buffer || !buffer->complete() || !buffer->hasPicture) {
     // Straight onto the surface, over what the overlays before it left, or among the depths
-    // they merged.
+    // they merged; inside the surface's invalid rectangles, which take the background first
+    // when no overlay was composed into them yet.
     if (!mergesDepth(*overlay))
       HxSrRndNoGLMultiBufOperation::clear(nullptr, &m_reader.glStates().depth, nullptr, 0, 1.0f, 0);
+    if ((context.value & OverlayPresentationContextGL2::kClearOverlay) &&
+        prepareFrameBuffer(nullptr, context, false, false)) {
+      context.value &= ~OverlayPresentationContextGL2::kClearOverlay;
+      m_reader.glStates().stencil.disable(false);
+    }
     OverlayPresentationContextGL2 direct;
-    constructOverlayPresentationContext(direct, overlay, &overlay->invalidRects, 0);
+    constructOverlayPresentationContext(direct, overlay, context.rects, 0);
+    direct.value &= ~OverlayPresentationContextGL2::kClearOverlay;
     presentViewports(direct);
     return;
   }
@@ -793,58 +851,4 @@ void HxSrRndNoGLLocalRendition::mergeOverlayDepth(HxSrRndNoGLPaintDefaultShader&
     samplers.deactivateTextureUnit(depthUnit);
   if (shownUnit >= 0 && shownUnit != colorUnit)
     samplers.deactivateTextureUnit(shownUnit);
-}
-
-HxSrRndNoGLLocalRendition::ClipStencil::ClipStencil(HxSrRndNoGLLocalRendition& rendition,
-                                                    const HxSrVisViewportClipDef* clip)
-    : m_rendition(rendition)
-{
-  if (!clip || !clip->clip || clip->clipRegion.counts.empty() || !rendition.m_localContext)
-    return;
-  HxSrRndNoGLMultiBufOperation& states = rendition.m_reader.glStates();
-  if (states.stencil.flags() & HxSrRndNoGLStencilBufState::kLocked)
-    return;
-  const bool withinRects = states.stencil.on();
-  states.stencil.push();
-  states.depth.push();
-  states.color.push();
-  m_active = true;
-  states.depth.disable(false);
-  states.color.setColorMask(0);
-  {
-    rendition.setViewport(0, 0, rendition.m_outputWidth, rendition.m_outputHeight);
-    HxSrRndNoGLPaintDefaultShader paint(rendition.m_reader, rendition.m_outputWidth, rendition.m_outputHeight,
-                                        0xFFFFFFFF, true);
-    // Bit 1 cleared everywhere, then flipped by every polygon: odd coverage is inside.
-    states.stencil.set(HxSrRndNoGLBufDefs::kAlways, 0, 0, 2, HxSrRndNoGLBufDefs::kKeep, HxSrRndNoGLBufDefs::kKeep,
-                       HxSrRndNoGLBufDefs::kZero);
-    states.stencil.enable(0);
-    const float w = float(rendition.m_outputWidth), h = float(rendition.m_outputHeight);
-    paint.drawTriangles({0, 0, w, 0, w, h, 0, 0, w, h, 0, h});
-    states.stencil.set(HxSrRndNoGLBufDefs::kAlways, 0, 0, 2, HxSrRndNoGLBufDefs::kKeep, HxSrRndNoGLBufDefs::kKeep,
-                       HxSrRndNoGLBufDefs::kInvert);
-    std::vector<float> fans;
-    std::size_t at = 0;
-    for (std::uint32_t count : clip->clipRegion.counts) {
-      if (at + std::size_t(count) * 2 > clip->clipRegion.points.size())
-        break;
-      const float* p = clip->clipRegion.points.getPtr() + at;
-      // A fan from the first vertex covers any point inside the polygon an odd number of times.
-      for (std::uint32_t i = 1; i + 1 < count; ++i)
-        fans.insert(fans.end(), {p[0], p[1], p[2 * i], p[2 * i + 1], p[2 * i + 2], p[2 * i + 3]});
-      at += std::size_t(count) * 2;
-    }
-    paint.drawTriangles(fans);
-  }
-  states.color.pop();
-  states.depth.pop(false);
-  const std::uint8_t mask = withinRects ? 3 : 2;
-  states.stencil.set(HxSrRndNoGLBufDefs::kEqual, mask, mask, 0, HxSrRndNoGLBufDefs::kKeep, HxSrRndNoGLBufDefs::kKeep,
-                     HxSrRndNoGLBufDefs::kKeep);
-}
-
-HxSrRndNoGLLocalRendition::ClipStencil::~ClipStencil()
-{
-  if (m_active)
-    m_rendition.m_reader.glStates().stencil.pop(false);
 }

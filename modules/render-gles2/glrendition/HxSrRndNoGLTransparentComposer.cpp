@@ -3,13 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-std::uint64_t HxSrRndNoGLTransparentComposer::rowBytes(unsigned width, unsigned layout, unsigned alignment)
-{
-  const std::uint64_t bytes = std::uint64_t(width) * pixelBytes(layout);
-  const std::uint64_t a = alignment ? alignment : 1;
-  return (bytes + a - 1) / a * a;
-}
-
 bool HxSrRndNoGLTransparentComposer::compose(const std::uint8_t* black, const std::uint8_t* white, unsigned width,
                                              unsigned height, unsigned layout, unsigned alignment,
                                              std::uint32_t background, std::uint8_t* destination,

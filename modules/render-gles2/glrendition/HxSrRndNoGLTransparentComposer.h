@@ -1,5 +1,7 @@
 #pragma once
 
+#include "HxSrRndNoGLDirectRenderBuffer.h"
+
 #include <cstdint>
 
 // Combines a frame rendered over black with the same frame rendered over white into a
@@ -8,8 +10,11 @@
 // Both renders are RGBA, bottom row first, width x height x 4 bytes.
 struct HxSrRndNoGLTransparentComposer
 {
-  static unsigned pixelBytes(unsigned layout) { return layout == 1 || layout == 3 ? 3u : 4u; }
-  static std::uint64_t rowBytes(unsigned width, unsigned layout, unsigned alignment);
+  static unsigned pixelBytes(unsigned layout) { return HxSrRndNoGLDirectRenderBuffer::pixelBytes(layout); }
+  static std::uint64_t rowBytes(unsigned width, unsigned layout, unsigned alignment)
+  {
+    return HxSrRndNoGLDirectRenderBuffer::rowBytes(width, layout, alignment);
+  }
 
   // `background` is the saved background colour, red in the low byte, alpha in the high.
   // False when the destination is too small for the frame.

@@ -14,7 +14,10 @@
 #include <BRepTools.hxx>
 #include <BRep_Builder.hxx>
 #include <TNaming_NamedShape.hxx>
+#include <TopExp.hxx>
 #include <TopExp_Explorer.hxx>
+#include <TopTools_IndexedDataMapOfShapeListOfShape.hxx>
+#include <TopTools_ListOfShape.hxx>
 #include <TopTools_ShapeMapHasher.hxx>
 #include <TopoDS.hxx>
 #include <TopoDS_Compound.hxx>
@@ -162,24 +165,87 @@ std::string AssemblyWalker::nameOf(const TDF_Label& label) const
   return label.FindAttribute(TDataStd_Name::GetID(), name) ? utf8Of(name->Get()) : std::string();
 }
 
+std::optional<MeshColor> AssemblyWalker::curveColorOf(const TDF_Label& label) const
+{
+  Quantity_ColorRGBA color;
+  for (const XCAFDoc_ColorType type : {XCAFDoc_ColorCurv, XCAFDoc_ColorGen, XCAFDoc_ColorSurf})
+    if (m_colors->GetColor(label, type, color))
+      return meshColor(color);
+  return std::nullopt;
+}
+
 SubShapeColors AssemblyWalker::subShapeColors(const TDF_Label& part) const
 {
-  // Solids and shells first, then faces: the colour nearest the face wins.
-  std::vector<std::pair<TopoDS_Shape, MeshColor>> colored;
+  // Solids and shells first, then faces, wires and edges: the colour nearest the face or the
+  // edge wins. A face takes a surface colour first, an edge a curve colour.
+  struct Colored
+  {
+    TopoDS_Shape shape;
+    std::optional<MeshColor> face, curve;
+  };
+  std::vector<Colored> colored;
   TDF_LabelSequence subShapes;
   XCAFDoc_ShapeTool::GetSubShapes(part, subShapes);
   for (const TDF_Label& sub : subShapes)
-    if (const std::optional<MeshColor> color = colorOf(sub))
-      colored.emplace_back(XCAFDoc_ShapeTool::GetShape(sub), *color);
+    if (const std::optional<MeshColor> face = colorOf(sub))
+      colored.push_back({XCAFDoc_ShapeTool::GetShape(sub), face, curveColorOf(sub)});
   std::stable_sort(colored.begin(), colored.end(),
-                   [](const auto& a, const auto& b) { return a.first.ShapeType() < b.first.ShapeType(); });
+                   [](const Colored& a, const Colored& b) { return a.shape.ShapeType() < b.shape.ShapeType(); });
   SubShapeColors colors;
-  for (const auto& [shape, color] : colored)
-    for (TopExp_Explorer it(shape, TopAbs_FACE); it.More(); it.Next()) {
-      colors.UnBind(it.Current());
-      colors.Bind(it.Current(), color);
+  for (const Colored& c : colored) {
+    for (TopExp_Explorer it(c.shape, TopAbs_FACE); it.More(); it.Next()) {
+      colors.faces.UnBind(it.Current());
+      colors.faces.Bind(it.Current(), *c.face);
     }
+    // An edge or a wire the file colours itself is drawn in its colour, also where it bounds
+    // a face.
+    const bool marks = c.shape.ShapeType() == TopAbs_EDGE || c.shape.ShapeType() == TopAbs_WIRE;
+    for (TopExp_Explorer it(c.shape, TopAbs_EDGE); it.More(); it.Next()) {
+      colors.edges.UnBind(it.Current());
+      colors.edges.Bind(it.Current(), *c.curve);
+      if (marks)
+        colors.markedEdges.Add(it.Current());
+    }
+  }
+  keepMarksThatShow(part, colors);
   return colors;
+}
+
+namespace {
+
+// Whether the edge bounds faces and each is drawn in the edge's colour (its own, else the
+// part's).
+bool inItsFacesColour(const TopoDS_Shape& edge, const TopTools_IndexedDataMapOfShapeListOfShape& facesOf,
+                      const SubShapeColors& colors, const std::optional<MeshColor>& partColor)
+{
+  const MeshColor* color = colors.edges.Seek(edge);
+  const TopTools_ListOfShape* faces = facesOf.Seek(edge);
+  if (!color || !faces || faces->IsEmpty())
+    return false;
+  for (TopTools_ListOfShape::Iterator face(*faces); face.More(); face.Next()) {
+    const MeshColor* faceColor = colors.faces.Seek(face.Value());
+    if (faceColor ? *faceColor != *color : !partColor || *partColor != *color)
+      return false;
+  }
+  return true;
+}
+
+} // namespace
+
+void AssemblyWalker::keepMarksThatShow(const TDF_Label& part, SubShapeColors& colors) const
+{
+  // Writers give the curves that trim a face the face's colour (IGES files colour every
+  // entity): such an edge shows nothing the face's own edge does not, and is drawn as that.
+  if (colors.markedEdges.IsEmpty())
+    return;
+  const std::optional<MeshColor> own = colorOf(part);
+  TopTools_IndexedDataMapOfShapeListOfShape facesOf;
+  TopExp::MapShapesAndAncestors(XCAFDoc_ShapeTool::GetShape(part), TopAbs_EDGE, TopAbs_FACE, facesOf);
+  TopTools_MapOfShape marked;
+  for (TopTools_MapOfShape::Iterator it(colors.markedEdges); it.More(); it.Next())
+    if (!inItsFacesColour(it.Key(), facesOf, colors, own))
+      marked.Add(it.Key());
+  colors.markedEdges = marked;
 }
 
 const AssemblyWalker::PartCut& AssemblyWalker::cutOf(const TDF_Label& part)
@@ -256,6 +322,14 @@ HxSkEntityId AssemblyWalker::drawPart(const TDF_Label& part, const std::string& 
   HxSkEntityId entity;
   try {
     OCC_CATCH_SIGNALS
+    // Points alone or nothing at all: the mesher has nothing to cut (and refuses a part of
+    // no size). A part file that could not be read says so below.
+    const TopoDS_Shape shape = XCAFDoc_ShapeTool::GetShape(part);
+    if (!m_cad.unreadParts.count(shape.TShape().get()))
+      if (const std::string why = nothingToDraw(shape); !why.empty()) {
+        m_failedParts.push_back("\"" + name + "\" is left out: " + why);
+        return entity;
+      }
     const PartCut& cut = cutOf(part);
     // Sub-shapes on layers of their own are drawn apart, each on its layer.
     ShapeMesh whole;
@@ -275,7 +349,8 @@ HxSkEntityId AssemblyWalker::drawPart(const TDF_Label& part, const std::string& 
           (unread != m_cad.unreadParts.end() ? unread->second : "it draws nothing, " + nothingDrawn(whole)));
     }
   } catch (const Standard_Failure& failure) {
-    m_failedParts.push_back("\"" + name + "\" is left out: " + failure.GetMessageString());
+    m_failedParts.push_back("\"" + name + "\" is left out: " +
+                            withOcctDetail("Open CASCADE failed while drawing it", failureDetail(failure)));
   } catch (const HxSkError& error) {
     // The scene refuses what it cannot hold (numbers past any drawing): the part goes.
     m_failedParts.push_back("\"" + name + "\" is left out: " + toUtf8(error.description()) + unitHint());
@@ -501,12 +576,23 @@ void AssemblyWalker::walk(const HxSkPXMTreeNodePtr& root, const PartDone& partDo
   }
   TDF_LabelSequence roots;
   m_shapes->GetFreeShapes(roots);
-  for (const TDF_Label& label : roots)
-    countUses(label);
-  for (const TDF_Label& label : roots)
-    m_totalParts += placedParts(label);
-  for (const TDF_Label& label : roots)
-    visit(label, TDF_Label(), Inherited{}, root, Target{});
+  // A free shape can be a placement of a part or assembly (IGES roots that are subfigure
+  // instances): it places what it refers to as a component does, so that what several place is
+  // cut once and drawn as a block.
+  std::vector<std::pair<TDF_Label, TDF_Label>> placed; // (what is drawn, the placement; null: none)
+  for (const TDF_Label& label : roots) {
+    TDF_Label referred;
+    if (XCAFDoc_ShapeTool::IsReference(label) && XCAFDoc_ShapeTool::GetReferredShape(label, referred))
+      placed.emplace_back(referred, label);
+    else
+      placed.emplace_back(label, TDF_Label());
+  }
+  for (const auto& [shape, placement] : placed)
+    countUses(shape);
+  for (const auto& [shape, placement] : placed)
+    m_totalParts += placedParts(shape);
+  for (const auto& [shape, placement] : placed)
+    visit(shape, placement, Inherited{}, root, Target{});
 }
 
 } // namespace dtkimport

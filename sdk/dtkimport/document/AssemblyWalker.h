@@ -91,7 +91,10 @@ private:
   };
   std::vector<LayerPiece> layerPieces(const TDF_Label& part, const std::string& partLayer) const;
   SubShapeColors subShapeColors(const TDF_Label& part) const;
+  // Leaves marked only the edges whose colour differs from one of the faces they bound.
+  void keepMarksThatShow(const TDF_Label& part, SubShapeColors& colors) const;
   std::optional<MeshColor> colorOf(const TDF_Label& label) const;
+  std::optional<MeshColor> curveColorOf(const TDF_Label& label) const;
   std::string layerOf(const TDF_Label& label) const;
   std::string subShapeLayerOf(const TDF_Label& part) const;
   std::string unitHint() const;

@@ -4,12 +4,15 @@
 #include "document/ExternalParts.h"
 #include "document/IgesPlacingCycles.h"
 #include "document/IgesShapes.h"
+#include "document/IgesUnit.h"
 #include "document/IgesUntransferred.h"
 #include "document/StepCodePage.h"
 #include "document/StepModelReader.h"
+#include "document/StepReferenceGraph.h"
 #include "document/LeftOutPlacements.h"
 #include "document/TessellatedParts.h"
 
+#include "io/LargeStack.h"
 #include "io/OcctText.h"
 #include "io/ReadProblems.h"
 
@@ -184,8 +187,6 @@ void readStep(const std::string& path, const StepRepair& repair, const ReadConte
     fail(eHxSkDamagedFile, CadFormat::Step,
          "the file's records could not be read" +
              (read.problems.empty() ? std::string() : ": " + read.problems.front()));
-  if (!read.refusal.empty())
-    fail(eHxSkDamagedFile, CadFormat::Step, read.refusal);
   cad.problems = std::move(read.problems);
   cad.unlistedProblems = read.unlistedProblems;
   for (const std::string& left : read.leftOut)
@@ -282,9 +283,11 @@ IgesShapes transferIges(const std::string& path, const ReadContext& context, Cad
   if (reader.ReadFile(path.c_str()) != IFSelect_RetDone)
     fail(eHxSkDamagedFile, CadFormat::Iges, "Open CASCADE could not read the file's entities");
   const Handle(IGESData_IGESModel) model = reader.IGESModel();
+  const std::vector<std::string> unit = mendIgesUnit(model->ChangeGlobalSection());
+  cad.leftOut.insert(cad.leftOut.end(), unit.begin(), unit.end());
   const IGESData_GlobalSection& global = model->GlobalSection();
-  const Handle(TCollection_HAsciiString) name = global.UnitName();
-  cad.unitName = name.IsNull() ? std::string() : std::string(name->ToCString());
+  // The unit the flag gives, which the transfer reads, whatever the name says beside it.
+  cad.unitName = igesUnitName(global);
   cad.millimetres = global.UnitValue() > 0.0 ? global.UnitValue() : 1.0;
   XCAFDoc_DocumentTool::SetLengthUnit(cad.document, kDocumentMillimetres, UnitsMethods_LengthUnit_Millimeter);
   model->ChangeGlobalSection().SetCascadeUnit(kDocumentMillimetres);
@@ -321,7 +324,7 @@ void readDocument(const std::string& path, const std::string& readPath, const Fi
       readIges(readPath, context, cad);
   } catch (const Standard_Failure& failure) {
     messenger->RemovePrinter(problems);
-    fail(eHxSkDamagedFile, cad.format, std::string("Open CASCADE stopped reading: ") + failure.GetMessageString());
+    fail(eHxSkDamagedFile, cad.format, withOcctDetail("Open CASCADE stopped reading the file", failureDetail(failure)));
   } catch (...) {
     messenger->RemovePrinter(problems);
     throw;
@@ -399,7 +402,7 @@ CadDocument readWithin(const std::string& path, const ReadContext& context)
   cad.document = newDocument();
   cad.leftOut = cad.format == CadFormat::Step ? repair.step.warnings : repair.iges.warnings;
   try {
-    readDocument(path, readPath, repair, context, cad);
+    runWithStack(kReadStackBytes, [&] { readDocument(path, readPath, repair, context, cad); });
   } catch (const HxSkError& error) {
     throw withLeftOut(error, cad.leftOut);
   }

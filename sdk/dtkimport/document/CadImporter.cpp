@@ -2,6 +2,8 @@
 
 #include "document/AssemblyWalker.h"
 #include "document/CadDocument.h"
+#include "document/StepReferenceGraph.h"
+#include "io/LargeStack.h"
 #include "io/OcctSession.h"
 #include "io/OcctText.h"
 
@@ -73,6 +75,16 @@ std::string unitSymbol(double millimetres)
 
 CadImportReport CadImporter::run(const std::string& path, HxSkDatabase& database, HxSkFilerTimeProfiling* timing)
 {
+  // The read needs a stack deeper than a thread's usual one; the meshing after it runs on the
+  // same thread, so that it takes its memory from the heap the read gave back to, not from
+  // another thread's.
+  CadImportReport report;
+  runWithStack(kReadStackBytes, [&] { report = importFile(path, database, timing); });
+  return report;
+}
+
+CadImportReport CadImporter::importFile(const std::string& path, HxSkDatabase& database, HxSkFilerTimeProfiling* timing)
+{
   // Reading takes about as long as meshing and writing the parts; the tree is quick.
   constexpr int kRead = 45, kDrawn = 95;
   HxSkImportProgress* progress = dynamic_cast<HxSkImportProgress*>(timing);
@@ -121,9 +133,9 @@ CadImportReport CadImporter::run(const std::string& path, HxSkDatabase& database
       throw HxSkError(eHxSkImportFailed,
                       toHxString(std::string(formatName(cad.format)) + ": the import was cancelled"));
     } catch (const Standard_Failure& failure) {
-      throw HxSkError(eHxSkImportFailed,
-                      toHxString(std::string(formatName(cad.format)) +
-                                 ": Open CASCADE failed while meshing the shapes: " + failure.GetMessageString()));
+      throw HxSkError(eHxSkImportFailed, toHxString(std::string(formatName(cad.format)) + ": " +
+                                                    withOcctDetail("Open CASCADE failed while meshing the shapes",
+                                                                   failureDetail(failure))));
     }
     report.scene = writer.counts();
     report.parts = walker.parts();

@@ -35,6 +35,8 @@ public:
   CadImportReport run(const std::string& path, HxSkDatabase& database, HxSkFilerTimeProfiling* timing);
 
 private:
+  CadImportReport importFile(const std::string& path, HxSkDatabase& database, HxSkFilerTimeProfiling* timing);
+
   const HxSkMCADImportParams& m_params;
 };
 

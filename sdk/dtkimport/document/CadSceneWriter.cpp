@@ -177,8 +177,15 @@ HxSkEntityId CadSceneWriter::add(const std::string& name, const ShapeMesh& mesh,
       shell.openAsShell(HxSk::kForWrite)->setEdgeVisibilities(group.edgeVisibilities);
     m_counts.triangles += group.faces.size() / 4;
   }
-  for (const std::vector<HxGePoint3d>& curve : mesh.curves) {
-    entity->appendPolyline(inFileUnits(curve));
+  for (const MeshCurve& curve : mesh.curves) {
+    const HxSkGeometryDataId polyline = entity->appendPolyline(inFileUnits(curve.points));
+    // Curves of their own colour keep it over the part's.
+    if (curve.color && (!style.color || *curve.color != *style.color)) {
+      HxSkSmartPtr<HxSkGeometryData> data = polyline.openObject(HxSk::kForWrite);
+      data->setColor(colorDef(curve.color->packed));
+      if (curve.color->transparency > 0.0)
+        data->setTransparency(curve.color->transparency);
+    }
     ++m_counts.curves;
   }
   ++m_counts.entities;

@@ -3,6 +3,7 @@
 #include "document/IgesShapes.h"
 
 #include <BRep_Builder.hxx>
+#include <IGESBasic_SingularSubfigure.hxx>
 #include <IGESBasic_SubfigureDef.hxx>
 #include <IGESCAFControl.hxx>
 #include <IGESControl_Reader.hxx>
@@ -10,9 +11,12 @@
 #include <IGESData_IGESModel.hxx>
 #include <IGESData_LevelListEntity.hxx>
 #include <IGESGraph_Color.hxx>
+#include <IGESToBRep_CurveAndSurface.hxx>
 #include <Message_ProgressScope.hxx>
 #include <NCollection_DataMap.hxx>
 #include <ShapeExtend_Explorer.hxx>
+#include <Standard_ErrorHandler.hxx>
+#include <Standard_Failure.hxx>
 #include <TDF_TagSource.hxx>
 #include <TDataStd_Name.hxx>
 #include <TNaming_Builder.hxx>
@@ -24,6 +28,7 @@
 #include <Transfer_Binder.hxx>
 #include <Transfer_TransientProcess.hxx>
 #include <TransferBRep.hxx>
+#include <TransferBRep_ShapeBinder.hxx>
 #include <XCAFDoc_ColorTool.hxx>
 #include <XCAFDoc_DocumentTool.hxx>
 #include <XCAFDoc_LayerTool.hxx>
@@ -102,8 +107,7 @@ public:
   void addRoot(const TopoDS_Shape& root)
   {
     if (isComposite(root)) {
-      TopTools_MapOfShape added;
-      addComposite(root, true, added);
+      addComposite(root, true);
     } else if (isSingle(root)) {
       addSingle(root);
     } else {
@@ -116,7 +120,8 @@ public:
     TDF_Label label;
     if (entity.color)
       m_colors->AddColor(*entity.color);
-    if (find(entity.shape, label, entity.color.has_value())) {
+    const TopoDS_Shape shape = standInFor(entity.shape);
+    if (find(shape, label, entity.color.has_value())) {
       if (entity.color)
         m_colors->SetColor(label, *entity.color, XCAFDoc_ColorGen);
       if (!entity.name.empty())
@@ -125,13 +130,13 @@ public:
     } else if (entity.color) {
       // What an entity that made no part of its own colours is the parts of its shape.
       for (TopoDS_Iterator it(entity.shape); it.More(); it.Next())
-        if (find(it.Value(), label, true)) {
+        if (find(standInFor(it.Value()), label, true)) {
           m_colors->SetColor(label, *entity.color, XCAFDoc_ColorGen);
           setLayers(label, entity.layers);
         }
     }
     // A subfigure's assembly is named by its definition, not "COMPOUND".
-    if (entity.isSubfigure && m_shapes->Search(entity.shape, label, true, true))
+    if (entity.isSubfigure && m_shapes->Search(shape, label, true, true))
       TDataStd_Name::Set(label, TCollection_ExtendedString(entity.subfigureName.c_str()));
   }
 
@@ -160,43 +165,77 @@ private:
     m_singles.Bind(root, label);
   }
 
-  // An assembly of the compound's composite members, each added the same way (at no place of
-  // its own: the assembly places it), and of its other members as one part.
-  void addComposite(const TopoDS_Shape& compound, bool placed, TopTools_MapOfShape& added)
+  // The shape at the compound's place that stands for it in the document.
+  static TopoDS_Shape placedAs(const TopoDS_Shape& standIn, const TopoDS_Shape& compound)
+  {
+    TopoDS_Shape placed = standIn;
+    placed.Location(compound.Location());
+    placed.Orientation(compound.Orientation());
+    return placed;
+  }
+
+  // The assembly of a compound that places others: of its composite members, each added the
+  // same way, and of its other members as one part where it holds both kinds. Answers what
+  // stands for the compound in what holds it, at the compound's place: the compound, or where
+  // it holds both kinds or a member stands for itself no more, a compound of what stands for
+  // them. Each is added once, unplaced, however many place it, and only a root at its place:
+  // assemblies added apart from what holds them were drawn again, at their own placement
+  // alone (Open CASCADE's reader draws a subfigure nested in one that holds curves too once
+  // more at each level above it, some of them off their place).
+  TopoDS_Shape addComposite(const TopoDS_Shape& compound, bool isRoot)
   {
     TopoDS_Shape unplaced = compound;
-    if (!placed)
-      unplaced.Location(TopLoc_Location());
-    if (!added.Add(unplaced))
-      return;
+    unplaced.Location(TopLoc_Location());
+    const TopoDS_Shape* done = m_standIns.Seek(unplaced);
+    const TopoDS_Shape standIn = done ? *done : addStandIn(compound, unplaced);
+    const TopoDS_Shape placed = placedAs(standIn, compound);
+    if (isRoot)
+      m_shapes->AddShape(placed, isComposite(standIn), false);
+    return placed;
+  }
+
+  // The compound's stand-in, unplaced, added to the document with what it holds.
+  TopoDS_Shape addStandIn(const TopoDS_Shape& compound, const TopoDS_Shape& unplaced)
+  {
     BRep_Builder builder;
     TopoDS_Compound simple, composite;
     builder.MakeCompound(simple);
     builder.MakeCompound(composite);
-    bool hasSimple = false, hasComposite = false;
+    bool hasSimple = false, hasComposite = false, standsApart = false;
     for (TopoDS_Iterator it(compound, false, false); it.More(); it.Next()) {
       if (isComposite(it.Value())) {
         hasComposite = true;
-        addComposite(it.Value(), false, added);
-        builder.Add(composite, it.Value());
+        const TopoDS_Shape member = addComposite(it.Value(), false);
+        standsApart = standsApart || !member.IsEqual(it.Value());
+        builder.Add(composite, member);
       } else {
         hasSimple = true;
         builder.Add(simple, it.Value());
       }
     }
-    if (!hasSimple || !hasComposite) {
-      m_shapes->AddShape(unplaced, hasComposite, false);
-      return;
+    TopoDS_Shape standIn = unplaced;
+    if (hasSimple && hasComposite) {
+      m_shapes->AddShape(simple, false, false);
+      TopoDS_Compound both;
+      builder.MakeCompound(both);
+      builder.Add(both, simple);
+      builder.Add(both, composite);
+      standIn = both;
+    } else if (standsApart) {
+      standIn = composite;
     }
-    m_shapes->AddShape(simple, false, false);
-    TopoDS_Compound both;
-    builder.MakeCompound(both);
-    builder.Add(both, simple);
-    builder.Add(both, composite);
-    // Placed where the compound is even inside another, as Open CASCADE's reader places it.
-    both.Location(compound.Location());
-    both.Orientation(compound.Orientation());
-    m_shapes->AddShape(both, true, false);
+    m_standIns.Bind(unplaced, standIn);
+    m_shapes->AddShape(standIn, hasComposite, false);
+    return standIn;
+  }
+
+  // The shape in the document that stands for an entity's shape.
+  TopoDS_Shape standInFor(const TopoDS_Shape& shape) const
+  {
+    TopoDS_Shape unplaced = shape;
+    unplaced.Location(TopLoc_Location());
+    const TopoDS_Shape* standIn = m_standIns.Seek(unplaced);
+    return standIn ? placedAs(*standIn, shape) : shape;
   }
 
   bool find(const TopoDS_Shape& shape, TDF_Label& label, bool orSubShape) const
@@ -218,6 +257,58 @@ private:
   Handle(XCAFDoc_ColorTool) m_colors;
   Handle(XCAFDoc_LayerTool) m_layers;
   NCollection_DataMap<TopoDS_Shape, TDF_Label, TopTools_ShapeMapHasher> m_singles;
+  NCollection_DataMap<TopoDS_Shape, TopoDS_Shape, TopTools_ShapeMapHasher> m_standIns; // unplaced, by compound
+};
+
+// Places the subfigure instances whose definitions an earlier instance's healing left healed:
+// Open CASCADE's own placing of a definition's shape, which reads the shape the transfer bound
+// to the definition and heals nothing.
+class HealedInstances
+{
+public:
+  HealedInstances(const Handle(IGESData_IGESModel) & model, const Handle(Transfer_TransientProcess) & process)
+      : m_process(process)
+  {
+    m_placer.SetTransferProcess(process);
+    m_placer.SetModel(model);
+  }
+
+  // The instance's shape, bound to it as the transfer binds it; null when it is no instance
+  // of a definition met healed.
+  TopoDS_Shape place(const Handle(Standard_Transient) & root)
+  {
+    const Handle(IGESBasic_SingularSubfigure) instance = Handle(IGESBasic_SingularSubfigure)::DownCast(root);
+    if (instance.IsNull() || !m_healed.count(instance->Subfigure().get()) || m_process->IsBound(root))
+      return TopoDS_Shape();
+    TopoDS_Shape shape;
+    try {
+      OCC_CATCH_SIGNALS
+      shape = m_placer.TransferGeometry(instance);
+    } catch (const Standard_Failure&) {
+      return TopoDS_Shape();
+    }
+    if (!shape.IsNull())
+      m_process->Bind(root, new TransferBRep_ShapeBinder(shape));
+    return shape;
+  }
+
+  // After the transfer healed the root: an instance's definition is healed when the shape
+  // bound to it is the one the healing left in the instance (the healing changed nothing, or
+  // what it changed went into the definition's shape).
+  void healed(const Handle(Standard_Transient) & root, const TopoDS_Shape& shape)
+  {
+    const Handle(IGESBasic_SingularSubfigure) instance = Handle(IGESBasic_SingularSubfigure)::DownCast(root);
+    if (instance.IsNull() || instance->Subfigure().IsNull())
+      return;
+    const TopoDS_Shape definition = TransferBRep::ShapeResult(m_process, instance->Subfigure());
+    if (!definition.IsNull() && definition.TShape() == shape.TShape())
+      m_healed.insert(instance->Subfigure().get());
+  }
+
+private:
+  Handle(Transfer_TransientProcess) m_process;
+  IGESToBRep_CurveAndSurface m_placer;
+  std::set<const Standard_Transient*> m_healed;
 };
 
 } // namespace
@@ -233,6 +324,7 @@ IgesShapes transferIgesShapes(IGESControl_Reader& reader, const std::set<const S
   const Handle(XSControl_TransferReader) transfer = session->TransferReader();
   const int roots = reader.NbRootsForTransfer();
   transfer->BeginTransfer();
+  HealedInstances instances(model, transfer->TransientProcess());
   Message_ProgressScope scope(progress, "Root", roots);
   for (int i = 1; i <= roots && scope.More(); ++i) {
     const Handle(Standard_Transient) root = reader.RootForTransfer(i);
@@ -240,9 +332,16 @@ IgesShapes transferIgesShapes(IGESControl_Reader& reader, const std::set<const S
       scope.Next();
       continue;
     }
-    if (transfer->TransferOne(root, false, scope.Next()) == 0)
-      continue;
-    const TopoDS_Shape shape = TransferBRep::ShapeResult(transfer->TransientProcess(), root);
+    TopoDS_Shape shape = instances.place(root);
+    if (shape.IsNull()) {
+      if (transfer->TransferOne(root, false, scope.Next()) == 0)
+        continue;
+      ++shapes.healed;
+      shape = TransferBRep::ShapeResult(transfer->TransientProcess(), root);
+      instances.healed(root, shape);
+    } else {
+      scope.Next();
+    }
     // A root that made nothing, or an empty compound, is no shape.
     if (ShapeExtend_Explorer().ShapeType(shape, true) != TopAbs_SHAPE)
       shapes.roots.push_back(shape);

@@ -30,12 +30,17 @@ struct IgesShapes
   };
   std::vector<TopoDS_Shape> roots;
   std::vector<Styled> entities;
+  std::size_t healed = 0; // roots whose shapes Open CASCADE's transfer healed
 };
 
 // The reader's roots transferred into shapes, as its TransferRoots transfers them but without
 // the record of each root's result that it keeps beside the shapes (a fifth of what a line of
 // a wireframe costs there, which nothing here reads), with what each entity gives its shape.
-// Roots among `leftOut` are not transferred.
+// Open CASCADE heals each root's shape whole, so that every instance of a subfigure healed
+// the definition's shape again (41 instances of 4 definitions took it three quarters of a
+// second): an instance whose definition holds the shape an earlier instance's healing left is
+// placed as Open CASCADE places it, without the healing. Roots among `leftOut` are not
+// transferred.
 IgesShapes transferIgesShapes(IGESControl_Reader& reader, const std::set<const Standard_Transient*>& leftOut,
                               const Message_ProgressRange& progress);
 

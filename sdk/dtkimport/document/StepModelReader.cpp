@@ -1,7 +1,8 @@
 #include "document/StepModelReader.h"
 
-#include "document/StepEdgeChains.h"
+#include "document/StepReferenceGraph.h"
 
+#include "io/OcctText.h"
 #include "io/StepLexer.h"
 
 #include <Interface_Check.hxx>
@@ -15,6 +16,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdlib>
 #include <set>
 #include <unordered_set>
 #include <utility>
@@ -71,6 +73,8 @@ public:
   std::size_t unlistedProblems = 0;
   std::vector<std::string> leftOut;
   std::size_t scopeLine = 0; // where the first scope opens
+  // The line of each record read, by its instance number, in the text's order.
+  std::vector<std::pair<int, std::size_t>> lines;
 
   const char* text(std::size_t offset) const { return m_arena.data() + offset; }
 
@@ -246,6 +250,7 @@ bool RecordParser::readRecord(const StepToken& nameToken)
   }
   if (read && m_lexer.peek().kind == StepToken::Semicolon) {
     m_lexer.next();
+    lines.emplace_back(std::atoi(text(name) + 1), nameToken.line);
     return true;
   }
   rollBack(recordCount, paramCount, arenaSize);
@@ -385,14 +390,19 @@ StepModelRead readStepModel(std::string_view text, Resource_FormatType codePage,
   const Handle(Interface_Check) check = data->GlobalCheck();
   for (int i = 1; i <= check->NbFails(); ++i)
     if (result.problems.size() < kMostProblemsKept)
-      result.problems.push_back(check->CFail(i));
+      result.problems.push_back(withOcctDetail(kReaderNote, check->CFail(i)));
     else
       ++result.unlistedProblems;
   tool.Clear();
-  // Setting the model checks its records, which asks oriented edges for their ends.
-  result.refusal = orientedEdgeChainProblem(model);
-  if (!result.refusal.empty())
-    return result;
+  // Setting the model checks its records, which asks an oriented edge for the ends of the
+  // edge it orients, and the transfer reads each record through what it names.
+  std::sort(parser.lines.begin(), parser.lines.end());
+  const auto lineOf = [&lines = parser.lines](int number) -> std::size_t {
+    const auto at = std::lower_bound(lines.begin(), lines.end(), std::make_pair(number, std::size_t(0)));
+    return at != lines.end() && at->first == number ? at->second : 0;
+  };
+  const std::vector<std::string> unbounded = leaveOutUnboundedReferences(model, lineOf);
+  result.leftOut.insert(result.leftOut.end(), unbounded.begin(), unbounded.end());
   session->SetModel(model);
   session->SetLoadedFile(name.c_str());
   session->InitTransferReader(4);

@@ -27,8 +27,6 @@ struct StepModelRead
   std::vector<std::string> leftOut;
   // The line of the first scope of a Scoped file.
   std::size_t scopeLine = 0;
-  // Why the records read cannot be given to Open CASCADE at all; empty when they can.
-  std::string refusal;
 };
 
 // Reads a STEP file's records into the reader's model as Open CASCADE's own reader lays them
@@ -41,7 +39,9 @@ struct StepModelRead
 // past the instance numbers it counts. A shell whose faces name one face more than once
 // holds it once: its faces are a set, and a face twice in one shell is no shell; Open
 // CASCADE heals each listing as a face of its own (60,000 listings of a cube's six faces
-// took it 8 s).
+// took it 8 s). Records that come back to themselves through what they name, or head chains
+// of them too deep for its reading, are left out with what names them, before it checks or
+// transfers any (leaveOutUnboundedReferences).
 StepModelRead readStepModel(std::string_view text, Resource_FormatType codePage, XSControl_Reader& reader,
                             const std::string& name);
 

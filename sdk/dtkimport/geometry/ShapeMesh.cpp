@@ -13,12 +13,14 @@
 #include <Message_ProgressIndicator.hxx>
 #include <Message_ProgressScope.hxx>
 #include <Poly_PolygonOnTriangulation.hxx>
+#include <Precision.hxx>
 #include <Poly_Triangulation.hxx>
 #include <TopExp_Explorer.hxx>
 #include <TopoDS.hxx>
 #include <TopoDS_Compound.hxx>
 #include <TopoDS_Edge.hxx>
 #include <TopoDS_Face.hxx>
+#include <TopoDS_Vertex.hxx>
 
 #include <algorithm>
 #include <atomic>
@@ -43,18 +45,21 @@ HxGePoint3d placed(const gp_Pnt& p, const gp_Trsf& placement)
 // The colour the part's sub-shapes give the face; none: the part's own.
 std::optional<MeshColor> faceColor(const TopoDS_Face& face, const SubShapeColors& colors)
 {
-  if (const MeshColor* own = colors.Seek(face))
+  if (const MeshColor* own = colors.faces.Seek(face))
     return *own;
   return std::nullopt;
 }
 
 // The pairs of the face's nodes (1-based, the smaller first) that follow each other along an
-// edge of the face; empty for a face whose edges the mesher left no polygon on.
+// edge of the face; empty for a face whose edges the mesher left no polygon on. Edges drawn
+// over the face as curves of their own (`drawnApart`) are left to those.
 std::set<std::pair<int, int>> edgeSides(const TopoDS_Face& face, const Handle(Poly_Triangulation) & triangulation,
-                                        const TopLoc_Location& location)
+                                        const TopLoc_Location& location, const TopTools_MapOfShape& drawnApart)
 {
   std::set<std::pair<int, int>> sides;
   for (TopExp_Explorer it(face, TopAbs_EDGE); it.More(); it.Next()) {
+    if (drawnApart.Contains(it.Current()))
+      continue;
     const Handle(Poly_PolygonOnTriangulation) polygon =
         BRep_Tool::PolygonOnTriangulation(TopoDS::Edge(it.Current()), triangulation, location);
     if (polygon.IsNull())
@@ -67,7 +72,7 @@ std::set<std::pair<int, int>> edgeSides(const TopoDS_Face& face, const Handle(Po
   return sides;
 }
 
-void addFace(const TopoDS_Face& face, const gp_Trsf& placement, FaceGroup& group)
+void addFace(const TopoDS_Face& face, const gp_Trsf& placement, const TopTools_MapOfShape& drawnApart, FaceGroup& group)
 {
   TopLoc_Location location;
   const Handle(Poly_Triangulation) triangulation = BRep_Tool::Triangulation(face, location);
@@ -75,7 +80,7 @@ void addFace(const TopoDS_Face& face, const gp_Trsf& placement, FaceGroup& group
   const auto base = static_cast<std::int32_t>(group.points.size());
   for (int i = 1; i <= triangulation->NbNodes(); ++i)
     group.points.push_back(placed(triangulation->Node(i), toWorld));
-  const std::set<std::pair<int, int>> sides = edgeSides(face, triangulation, location);
+  const std::set<std::pair<int, int>> sides = edgeSides(face, triangulation, location, drawnApart);
   // A face without edges leaves the whole group's sides to the shell's own outline.
   const bool edged = !sides.empty() && (group.faces.empty() || !group.edgeVisibilities.empty());
   if (!edged)
@@ -193,6 +198,33 @@ bool meshBoundedFaces(const TopoDS_Shape& shape, const Tessellation& tessellatio
   return true;
 }
 
+// Whether the shape's own geometry, without the tolerances around its faces and edges, lies
+// within a point. Its box widened by them is looked at first: the box of the geometry alone
+// takes time on large curved parts, and only a shape no larger than its tolerances can have
+// none. Past a thousandth of a millimetre the mesher is given a chord height it takes.
+bool liesWithinAPoint(const TopoDS_Shape& shape)
+{
+  Bnd_Box widened;
+  BRepBndLib::Add(shape, widened, false);
+  if (widened.IsVoid() || widened.IsOpen())
+    return false;
+  const double size = std::sqrt(widened.SquareExtent());
+  if (size > 1e-3)
+    return false;
+  double tolerance = 0.0;
+  for (TopExp_Explorer it(shape, TopAbs_VERTEX); it.More(); it.Next())
+    tolerance = std::max(tolerance, BRep_Tool::Tolerance(TopoDS::Vertex(it.Current())));
+  for (TopExp_Explorer it(shape, TopAbs_EDGE); it.More(); it.Next())
+    tolerance = std::max(tolerance, BRep_Tool::Tolerance(TopoDS::Edge(it.Current())));
+  for (TopExp_Explorer it(shape, TopAbs_FACE); it.More(); it.Next())
+    tolerance = std::max(tolerance, BRep_Tool::Tolerance(TopoDS::Face(it.Current())));
+  if (size > 2.0 * std::sqrt(3.0) * tolerance + Precision::Confusion())
+    return false;
+  Bnd_Box own;
+  BRepBndLib::AddOptimal(shape, own, false, false);
+  return !own.IsVoid() && !own.IsOpen() && std::sqrt(own.SquareExtent()) <= Precision::Confusion();
+}
+
 } // namespace
 
 std::size_t ShapeMesh::triangles() const
@@ -213,9 +245,28 @@ Tessellation tessellationFor(const TopoDS_Shape& shape, double facetResolution)
   if (!box.IsVoid() && !box.IsOpen())
     diagonal = std::sqrt(box.SquareExtent());
   Tessellation t;
-  t.linearDeflection = std::max(diagonal, 1e-6) * 1e-3 * resolution;
+  t.linearDeflection = std::max(diagonal * 1e-3 * resolution, Precision::Confusion());
   t.angularDeflection = std::min(0.5 * resolution, 1.0);
   return t;
+}
+
+std::string nothingToDraw(const TopoDS_Shape& shape)
+{
+  const bool faces = TopExp_Explorer(shape, TopAbs_FACE).More();
+  bool curves = false;
+  for (TopExp_Explorer it(shape, TopAbs_EDGE); it.More() && !faces && !curves; it.Next())
+    curves = !BRep_Tool::Degenerated(TopoDS::Edge(it.Current()));
+  const std::string none = "it holds no surface to draw";
+  if (faces || curves)
+    return liesWithinAPoint(shape) ? none + ": its " + (faces ? "faces" : "curves") + " all lie within one point"
+                                   : std::string();
+  std::size_t points = 0;
+  for (TopExp_Explorer it(shape, TopAbs_VERTEX); it.More(); it.Next())
+    ++points;
+  if (points == 0)
+    return "it draws nothing: Open CASCADE made no face, curve or point of it (its geometry may lie past any "
+           "drawing)";
+  return none + ", only " + std::to_string(points) + (points == 1 ? " point" : " points");
 }
 
 MeshOutcome meshShape(const TopoDS_Shape& shape, const Tessellation& tessellation, double seconds,
@@ -280,13 +331,25 @@ ShapeMesh collectMesh(const TopoDS_Shape& shape, const gp_Trsf& placement, const
     auto [slot, added] = groupOf.emplace(key, mesh.groups.size());
     if (added)
       mesh.groups.push_back(FaceGroup{color, {}, {}, {}});
-    addFace(face, placement, mesh.groups[slot->second]);
+    addFace(face, placement, colors.markedEdges, mesh.groups[slot->second]);
   }
+  const auto addCurve = [&](const TopoDS_Edge& edge) {
+    MeshCurve curve{curvePoints(edge, placement, tessellation), std::nullopt};
+    if (const MeshColor* own = colors.edges.Seek(edge))
+      curve.color = *own;
+    if (curve.points.size() >= 2)
+      mesh.curves.push_back(std::move(curve));
+  };
   // Wires and edges that bound no face: the curves of wireframe parts.
-  for (TopExp_Explorer it(shape, TopAbs_EDGE, TopAbs_FACE); it.More(); it.Next()) {
-    std::vector<HxGePoint3d> points = curvePoints(TopoDS::Edge(it.Current()), placement, tessellation);
-    if (points.size() >= 2)
-      mesh.curves.push_back(std::move(points));
+  for (TopExp_Explorer it(shape, TopAbs_EDGE, TopAbs_FACE); it.More(); it.Next())
+    addCurve(TopoDS::Edge(it.Current()));
+  // Edges of faces marked out by a colour of their own, each once.
+  if (!colors.markedEdges.IsEmpty()) {
+    TopTools_MapOfShape drawn;
+    for (TopExp_Explorer face(shape, TopAbs_FACE); face.More(); face.Next())
+      for (TopExp_Explorer it(face.Current(), TopAbs_EDGE); it.More(); it.Next())
+        if (colors.markedEdges.Contains(it.Current()) && drawn.Add(it.Current()))
+          addCurve(TopoDS::Edge(it.Current()));
   }
   return mesh;
 }

@@ -3,6 +3,7 @@
 #include "ge/HxGePoint3d.h"
 
 #include <TopoDS_Shape.hxx>
+#include <TopTools_MapOfShape.hxx>
 #include <TopTools_ShapeMapHasher.hxx>
 #include <NCollection_DataMap.hxx>
 #include <gp_Trsf.hxx>
@@ -10,6 +11,7 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <string>
 #include <vector>
 
 namespace dtkimport {
@@ -24,9 +26,17 @@ struct MeshColor
   bool operator!=(const MeshColor& o) const { return !(*this == o); }
 };
 
-// The colours that faces, shells or solids of a part carry themselves, by sub-shape as it is
-// placed inside the part.
-using SubShapeColors = NCollection_DataMap<TopoDS_Shape, MeshColor, TopTools_ShapeMapHasher>;
+// The colours that sub-shapes of a part carry themselves, by sub-shape as it is placed inside
+// the part: its faces' (from their own, their shells' or their solids') and its edges' (from
+// their own or what holds them), and the edges of faces that a colour of their own marks out,
+// which are drawn over the faces as curves of that colour.
+struct SubShapeColors
+{
+  using ByShape = NCollection_DataMap<TopoDS_Shape, MeshColor, TopTools_ShapeMapHasher>;
+  ByShape faces;
+  ByShape edges;
+  TopTools_MapOfShape markedEdges;
+};
 
 // How finely faces are cut: the chord height and the angle between facets.
 struct Tessellation
@@ -38,8 +48,15 @@ struct Tessellation
 
 // The tessellation at a facet resolution for a shape: the resolution (0.01 fine to 10 coarse,
 // 1 by default) scales a chord height of a thousandth of the shape's diagonal and an angle of
-// half a radian.
+// half a radian. The chord height is never below the mesher's least (a ten-millionth of a
+// millimetre), which it refuses to cut at.
 Tessellation tessellationFor(const TopoDS_Shape& shape, double facetResolution);
+
+// Why a shape holds nothing to draw, in words ("it holds no surface to draw, only 3 points");
+// empty when it holds a face or a curve of some size. Points alone, a shape with nothing in it
+// (Open CASCADE made nothing of its records) and faces and curves that all lie within one
+// point give the mesher nothing to cut.
+std::string nothingToDraw(const TopoDS_Shape& shape);
 
 // Triangles of the faces that share one colour; no colour: the part's own.
 struct FaceGroup
@@ -54,11 +71,19 @@ struct FaceGroup
   std::vector<int> edgeVisibilities;
 };
 
-// A part's drawing: its triangles grouped by colour and the curves that bound no face.
+// A curve of a part, in its own colour; none: the part's.
+struct MeshCurve
+{
+  std::vector<HxGePoint3d> points;
+  std::optional<MeshColor> color;
+};
+
+// A part's drawing: its triangles grouped by colour, the curves that bound no face, and the
+// edges of faces a colour of their own marks out.
 struct ShapeMesh
 {
   std::vector<FaceGroup> groups;
-  std::vector<std::vector<HxGePoint3d>> curves;
+  std::vector<MeshCurve> curves;
   std::size_t faces = 0;         // faces met
   std::size_t unmeshedFaces = 0; // of those, faces the mesher could not cut
 

@@ -1,6 +1,7 @@
 #include "io/IgesCheck.h"
 
 #include "io/IgesDirectory.h"
+#include "io/IgesNestingCheck.h"
 #include "io/IgesPlacingCheck.h"
 #include "io/IgesReferenceCheck.h"
 #include "io/OcctText.h"
@@ -11,6 +12,7 @@
 #include <cctype>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <map>
 #include <set>
 
@@ -87,6 +89,27 @@ void checkFieldNumbers(const IgesDirectory& d)
                                  " field; the file is damaged there");
 }
 
+// A delimiter that numbers or strings are written with, or both delimiters the same, leaves
+// every record open to two readings: Open CASCADE read no entity of such a file, each entry
+// "incorrect".
+void checkDelimiters(const IgesDirectory& d)
+{
+  const auto unusable = [](char c) {
+    return std::isdigit(static_cast<unsigned char>(c)) || std::strchr("+-.DEHdeh ", c) || c == '\0';
+  };
+  const auto printable = [](char c) {
+    return std::isprint(static_cast<unsigned char>(c)) ? "'" + std::string(1, c) + "'"
+                                                       : "the byte " + std::to_string(static_cast<unsigned char>(c));
+  };
+  for (const auto& [c, what] : {std::pair(d.parameterDelimiter, "parameter"), std::pair(d.recordDelimiter, "record")})
+    if (unusable(c))
+      fail(eHxSkDamagedFile, std::string("the global section names ") + printable(c) + " as the " + what +
+                                 " delimiter, which numbers and strings are written with; the file cannot be read");
+  if (d.parameterDelimiter == d.recordDelimiter)
+    fail(eHxSkDamagedFile, "the global section names " + printable(d.recordDelimiter) +
+                               " as both the parameter and the record delimiter; the file cannot be read");
+}
+
 } // namespace
 
 IgesRepair checkIgesText(std::string_view text)
@@ -120,10 +143,15 @@ IgesRepair checkIgesText(std::string_view text)
     fail(eHxSkDamagedFile, "the parameter record at line " + std::to_string(directory.strayParameterLine) + " names D" +
                                std::to_string(directory.strayOwner) +
                                ", which opens no directory entry; the file is damaged there");
+  checkDelimiters(directory);
   std::set<std::size_t> nulled;
   checkFieldNumbers(directory);
   checkIgesFields(directory, nulled, repair.blanked, repair.warnings);
+  // Chains too deep go before the copies are counted; what circles of instances hid from the
+  // first look is judged once the placing check has broken them.
+  checkIgesNesting(directory, nulled, repair.warnings);
   checkIgesPlacing(directory, nulled, repair.warnings);
+  checkIgesNesting(directory, nulled, repair.warnings);
   checkIgesReferences(directory, nulled, repair.warnings);
   checkNumbers(directory, nulled, repair);
   repair.nulled.assign(nulled.begin(), nulled.end());

@@ -25,7 +25,8 @@ struct IgesRepair
 // kind, or their own, are read as blank (checkIgesFields). Within it, these are left out and
 // named:
 // - subfigure instances whose definitions place themselves again, directly or through others
-//   (Open CASCADE follows them without end), or that nest deeper than it can follow;
+//   (Open CASCADE follows them without end), or that nest deeper below the file's roots than
+//   any design, with what only they place (checkIgesNesting);
 // - any entity that names itself again through the entities it names (a group holding
 //   itself, a curve made of itself), or that heads a chain of them deeper than Open
 //   CASCADE's transfer follows (checkIgesReferences);

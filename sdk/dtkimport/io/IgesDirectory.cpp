@@ -208,6 +208,8 @@ IgesDirectory readIgesDirectory(const std::vector<IgesLine>& lines)
   }
   const auto [parameter, end] = delimitersOf(global);
   IgesDirectory d;
+  d.parameterDelimiter = parameter;
+  d.recordDelimiter = end;
   std::unordered_map<long, std::size_t> byFirstLine; // an entry's first sequence number -> its index
   for (std::size_t i = 0; i + 1 < directory.size(); i += 2) {
     IgesEntity e;

@@ -63,6 +63,8 @@ struct IgesEntity
 struct IgesDirectory
 {
   std::vector<IgesEntity> entities;
+  char parameterDelimiter = ','; // as the global section names them
+  char recordDelimiter = ';';
   std::unordered_map<std::size_t, std::size_t> bySequence; // first directory line -> index
   // The first parameter record that names no entry's first line, and the entry it names: Open
   // CASCADE gives it to an entry all the same. Line 0 for none.

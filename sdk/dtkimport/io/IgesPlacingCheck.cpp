@@ -9,9 +9,7 @@
 namespace dtkimport {
 namespace {
 
-// Subfigures nested deeper than any writer nests them, and more work placing copies than a
-// few seconds of the transfer hold.
-constexpr std::size_t kDeepestNesting = 64;
+// More work placing copies than a few seconds of the transfer hold.
 constexpr std::uint64_t kMostPlacingWork = 50000;
 
 std::string subfigureName(const IgesEntity& definition)
@@ -151,12 +149,6 @@ private:
         continue;
       if (const auto done = m_placed.find(target->sequence); done != m_placed.end()) {
         addCopies(top, *member, done->second);
-        continue;
-      }
-      // Groups nested too deep are left to the reference check, which bounds every chain.
-      if (isInstance(*member) && stack.size() >= kDeepestNesting) {
-        null(member->sequence, "the subfigure instance at D" + std::to_string(member->sequence) + " nests more than " +
-                                   std::to_string(kDeepestNesting) + " subfigures deep; it is left out");
         continue;
       }
       // Once the target is counted, the member adds its copies to this frame.

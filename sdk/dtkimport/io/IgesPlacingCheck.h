@@ -16,7 +16,7 @@ namespace dtkimport {
 // the top down without recursion, counting what each places once, and leaves out, naming
 // them:
 // - subfigure instances whose definitions place themselves again, directly or through
-//   others, or that nest deeper than the transfer follows;
+//   others (checkIgesNesting bounds how deep they nest);
 // - subfigure instances that would take what their definition places past a budget of
 //   placing work, and groups that would (what such a group holds is then read without it);
 // - instances and groups that no other holds past what the budget leaves for them together.

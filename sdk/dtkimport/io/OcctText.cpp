@@ -1,5 +1,6 @@
 #include "io/OcctText.h"
 
+#include <Standard_Failure.hxx>
 #include <TCollection_AsciiString.hxx>
 #include <TCollection_ExtendedString.hxx>
 
@@ -84,6 +85,30 @@ std::string quotedStart(std::string_view text)
   if (text.size() > kShown)
     shown += "...";
   return "\"" + shown + "\"";
+}
+
+std::string withOcctDetail(const std::string& what, std::string_view detail)
+{
+  // Its notes run over several lines, the later ones indented, and may end in a stop.
+  std::string line;
+  for (const char c : detail) {
+    const bool blank = c == '\n' || c == '\r' || c == '\t' || c == ' ';
+    if (!blank)
+      line += c;
+    else if (!line.empty() && line.back() != ' ')
+      line += ' ';
+  }
+  if (!line.empty() && line.back() == ' ')
+    line.pop_back();
+  if (!line.empty() && line.back() == '.')
+    line.pop_back();
+  return line.empty() ? what : what + " (" + line + ")";
+}
+
+std::string failureDetail(const Standard_Failure& failure)
+{
+  const char* text = failure.GetMessageString();
+  return text && *text ? std::string(text) : std::string(failure.DynamicType()->Name());
 }
 
 } // namespace dtkimport

@@ -1,5 +1,7 @@
 #include "io/ReadProblems.h"
 
+#include "io/OcctText.h"
+
 #include <TCollection_AsciiString.hxx>
 
 namespace dtkimport {
@@ -22,9 +24,9 @@ void ReadProblems::send(const TCollection_AsciiString& text, const Message_Gravi
   message = message.substr(first, last - first + 1);
   const bool parserError = message.rfind(kParserError, 0) == 0;
   if (parserError && message.find(kParserCount) == std::string::npos)
-    m_messages.push_back(message.substr(std::char_traits<char>::length(kParserError)));
+    m_messages.push_back(withOcctDetail(kReaderNote, message.substr(std::char_traits<char>::length(kParserError))));
   else if (!parserError && gravity >= Message_Fail)
-    m_messages.push_back(message);
+    m_messages.push_back(withOcctDetail(kReaderNote, message));
 }
 
 } // namespace dtkimport

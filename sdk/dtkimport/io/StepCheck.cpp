@@ -390,7 +390,6 @@ private:
   void checkLengthUnits() const;
   void takeAxisPlacement(Instance number, const Record& record);
   void checkAxisPlacements() const;
-  void checkOrientedEdges() const;
   std::set<Instance> boundPlacements(StepRepair& repair) const;
   std::set<Instance> placementsInCycles(const std::set<Instance>& dropped, StepRepair& repair) const;
   struct AssemblyLinks;
@@ -466,7 +465,6 @@ void StepScan::run(StepRepair& repair)
   }
   checkLengthUnits();
   checkAxisPlacements();
-  checkOrientedEdges();
   std::set<Instance> dropped = boundPlacements(repair);
   leaveOutPlacements(dropped, placementsInCycles(dropped, repair), repair);
   // A string inside a record that is read without its parameters is not cut again.
@@ -688,53 +686,6 @@ void StepScan::checkAxisPlacements() const
                                std::to_string(m_records.at(p.number).line) + " names #" + std::to_string(p.location) +
                                (found == m_records.end() ? ", which is not in the file," : ", no CARTESIAN_POINT,") +
                                " for its location; nothing can be placed by it");
-  }
-}
-
-// An oriented edge is of an edge that is no oriented edge itself: Open CASCADE asks an
-// oriented edge's ends of the edge it orients, which asks its own edge, and one that names
-// itself (or another oriented edge that comes back to it) ran it out of stack. The records
-// are looked for in the whole text, strings and all: a quote left open hides records from
-// the scan that Open CASCADE's parser, which recovers otherwise, reads.
-void StepScan::checkOrientedEdges() const
-{
-  constexpr std::string_view kKeyword = "ORIENTED_EDGE";
-  struct Edge
-  {
-    Instance number, edge;
-    std::size_t at;
-  };
-  std::vector<Edge> edges;
-  std::set<Instance> oriented;
-  for (std::size_t at = m_text.find(kKeyword); at != std::string_view::npos; at = m_text.find(kKeyword, at + 1)) {
-    std::size_t i = at;
-    while (i > 0 && std::isspace(static_cast<unsigned char>(m_text[i - 1])))
-      --i;
-    if (i == 0 || m_text[i - 1] != '=' || !isRecordOf(m_text, at, kKeyword.data()))
-      continue;
-    for (--i; i > 0 && std::isspace(static_cast<unsigned char>(m_text[i - 1]));)
-      --i;
-    std::size_t digits = i;
-    while (digits > 0 && isDigit(m_text[digits - 1]))
-      --digits;
-    Instance number = 0;
-    if (digits == i || digits == 0 || m_text[digits - 1] != '#' ||
-        !referenceOrUnset(m_text.substr(digits - 1, i - digits + 1), number))
-      continue;
-    oriented.insert(number);
-    const std::vector<std::string_view> args = argumentsOf(m_text.substr(at, recordEnd(m_text, at) - at));
-    Instance edge = 0;
-    if (args.size() == 5 && referenceOrUnset(args[3], edge) && edge != 0)
-      edges.push_back({number, edge, at});
-  }
-  for (const Edge& e : edges) {
-    if (!oriented.count(e.edge))
-      continue;
-    const std::size_t line = 1 + std::size_t(std::count(m_text.begin(), m_text.begin() + std::ptrdiff_t(e.at), '\n'));
-    fail(eHxSkDamagedFile,
-         "the ORIENTED_EDGE #" + std::to_string(e.number) + " at line " + std::to_string(line) + " names " +
-             (e.edge == e.number ? std::string("itself") : "the ORIENTED_EDGE #" + std::to_string(e.edge)) +
-             " for its edge, where an edge that is no oriented edge belongs");
   }
 }
 

@@ -13,13 +13,19 @@
 #include "io/OcctSession.h"
 #include "io/StepCheck.h"
 
+#include "lumiste/HxSkBlock.h"
+#include "lumiste/HxSkInsert.h"
+#include "lumiste/HxSkPolylineData.h"
+
 #include <pthread.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cmath>
 #include <cstdio>
 #include <functional>
+#include <set>
 #include <sstream>
 
 using namespace dtkimport_test;
@@ -51,6 +57,57 @@ std::string standardOutputOf(Body body)
   ::close(saved);
   std::fclose(capture);
   return readText(path);
+}
+
+// The x of where each curve the scene draws begins, each once, blocks placed where their
+// inserts place them.
+void addCurveStarts(const std::vector<HxSkEntityId>& ids, const HxGeMatrix3d& transform, std::set<long>& out)
+{
+  for (const HxSkEntityId& id : ids) {
+    if (id.getType() == kHxSkInsert) {
+      const auto insert = id.openObjectAsInsert();
+      addCurveStarts(insert->getBlock().openObject()->getEntities(), transform * insert->getBlockTransform(), out);
+      continue;
+    }
+    for (const HxSkGeometryDataId& geometry : id.openObject()->getGeometryDataList())
+      if (geometry.openObject()->getType() == HxSkGeometryData::kPolyline)
+        out.insert(std::lround(transform.transformPoint(geometry.openAsPolyline()->getPoints().front()).x * 1e3));
+  }
+}
+
+// Where each curve the scene draws begins, x and z, one entry per curve drawn.
+void addCurveStarts(const std::vector<HxSkEntityId>& ids, const HxGeMatrix3d& transform,
+                    std::multiset<std::pair<long, long>>& out)
+{
+  for (const HxSkEntityId& id : ids) {
+    if (id.getType() == kHxSkInsert) {
+      const auto insert = id.openObjectAsInsert();
+      addCurveStarts(insert->getBlock().openObject()->getEntities(), transform * insert->getBlockTransform(), out);
+      continue;
+    }
+    for (const HxSkGeometryDataId& geometry : id.openObject()->getGeometryDataList())
+      if (geometry.openObject()->getType() == HxSkGeometryData::kPolyline) {
+        const HxGePoint3d p = transform.transformPoint(geometry.openAsPolyline()->getPoints().front());
+        out.emplace(std::lround(p.x), std::lround(p.z));
+      }
+  }
+}
+
+std::multiset<std::pair<long, long>> curveStarts(const HxSkDatabaseId& db)
+{
+  std::multiset<std::pair<long, long>> starts;
+  for (const HxSkModelId& model : db.openObject()->getModels())
+    addCurveStarts(model.openObject()->getEntities(), HxGeMatrix3d(), starts);
+  return starts;
+}
+
+// How many of the file's lines the scene draws, each at an x of its own.
+std::size_t linesRead(const HxSkDatabaseId& db)
+{
+  std::set<long> starts;
+  for (const HxSkModelId& model : db.openObject()->getModels())
+    addCurveStarts(model.openObject()->getEntities(), HxGeMatrix3d(), starts);
+  return starts.size();
 }
 
 struct HostileCase
@@ -111,6 +168,139 @@ TEST_F(CadImport, IgesEntitiesThatHoldThemselvesOrNestTooDeepAreLeftOutAndTheRes
   expectEachKeptAndNamed(cases, [](const std::string& path, HxSkMCADImportParams& params, HxSkResult& result) {
     return import(path, params, result);
   });
+}
+
+// A subfigure chain deeper than any design is cut where it passes the bound below the root,
+// in whatever order the directory lists it, and nothing placed only past the cut is read:
+// read as roots of their own, the pieces below were each healed by Open CASCADE (2,000 levels
+// took 2.3 to 13.7 s). A definition placed again within the bound keeps what it holds.
+TEST_F(CadImport, IgesSubfigureChainsPastTheBoundAreCutWithWhatOnlyTheyPlace)
+{
+  const std::string cut = " nests more than 64 subfigures and groups deep; it is left out";
+  const struct
+  {
+    std::string text;
+    std::size_t lines; // read: one per level, and the last level's second line
+    std::vector<std::string> named;
+  } cases[] = {
+      {subfigureChain(64, false), 65, {}},
+      {subfigureChain(65, false), 64, {cut, "IGES: 3 entities that only that instance places are left out with it"}},
+      {subfigureChain(65, true), 64, {cut, "IGES: 3 entities that only that instance places are left out with it"}},
+      {subfigureChain(2000, false), 64, {cut, "IGES: 5808 entities that only that instance places are left out"}},
+      {subfigureChain(2000, true), 64, {cut, "IGES: 5808 entities that only that instance places are left out"}},
+      {subfigureChain(4000, true), 64, {cut, "IGES: 11808 entities that only that instance places are left out"}},
+      // Level 70 placed by a root instance of its own as well: its 30 levels and line stay.
+      {subfigureChain(100, true, {70}), 95, {cut, "IGES: 18 entities that only that instance places are left out"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text.substr(0, 40));
+    const double start = hfn::test::processCpuSeconds();
+    HxSkMCADImportParams params;
+    HxSkResult result = eHxSkOk;
+    HxSkDatabaseId db = import(writeTemp(c.text, ".igs"), params, result);
+    const double seconds = hfn::test::processCpuSeconds() - start;
+    ASSERT_FALSE(db.isNull());
+    const std::string warnings = narrow(db.openObject()->getImportWarnings());
+    for (const std::string& named : c.named)
+      EXPECT_NE(warnings.find(named), std::string::npos) << named << "\nin\n" << warnings;
+    EXPECT_EQ(c.named.empty(), warnings.find("deep") == std::string::npos) << warnings;
+    EXPECT_EQ(linesRead(db), c.lines) << warnings;
+    EXPECT_LT(seconds, 10.0 * kSanitizerSlowdown);
+    EXPECT_LT(peakMemory(), 2e9);
+    hxSkGetFactory().removeDatabase(db);
+  }
+}
+
+// Each curve of a subfigure chain whose definitions hold curves beside the next instance is
+// drawn once, where the chain places it: Open CASCADE's reader, whose document the import
+// made the same way, drew each level once more at every level above it (twelve curves for the
+// five of four levels, three of them off their place).
+TEST_F(CadImport, IgesSubfiguresNestedInOnesThatHoldCurvesAreDrawnOnceInTheirPlace)
+{
+  HxSkMCADImportParams params;
+  HxSkResult result = eHxSkOk;
+  HxSkDatabaseId db = import(writeTemp(subfigureChain(4, false), ".igs"), params, result);
+  ASSERT_FALSE(db.isNull());
+  // Level k's line at x = k, placed k up; the last level's second line at x = -1.
+  EXPECT_EQ(curveStarts(db), (std::multiset<std::pair<long, long>>{{-1, 3}, {0, 0}, {1, 1}, {2, 2}, {3, 3}}));
+  hxSkGetFactory().removeDatabase(db);
+}
+
+// A unit flag that names no unit, or a unit name Open CASCADE does not know where the flag
+// leaves the unit to the name, lost every entity ("transfer interrupted"): the file is read in
+// the unit its name gives, else in millimetres, and the warnings say so. The flags and names
+// beside them read as they did, without a word.
+TEST_F(CadImport, IgesUnitFlagsAndNamesThatGiveNoUnitAreReadInMillimetresAndNamed)
+{
+  const std::string noUnit = "IGES: the global section's unit flag ";
+  const struct
+  {
+    std::string unit; // the global section's unit flag and name
+    std::string symbol;
+    std::string named; // empty: no word on the unit
+  } cases[] = {
+      {"12,2HMM", "mm",
+       noUnit + "12 names no unit; the file is read in millimetres, the unit its unit name \"MM\" gives"},
+      {"99,4HINCH", "in", noUnit + "99 names no unit; the file is read in inches"},
+      {"-1,", "mm", noUnit + "-1 names no unit; the file is read in millimetres"},
+      {"12,4HXXXX", "mm",
+       noUnit + "12 names no unit, nor does the unit name \"XXXX\"; the file is read in millimetres"},
+      {"0,4HXXXX", "mm",
+       "IGES: the global section gives its length unit by the unit name \"XXXX\", which names no unit; the file is "
+       "read in millimetres"},
+      {"3,4HXXXX", "mm", "by the unit name \"XXXX\", which names no unit; the file is read in millimetres"},
+      // Names in lower case, which Open CASCADE knows only in upper.
+      {"0,2Hmm", "mm", ""},
+      {"3,2Hft", "ft", ""},
+      {"2,2HMM", "mm", ""},
+      {"0,2HMM", "mm", ""},
+      {"1,2HMM", "in", ""}, // the flag decides
+      {"3,4HINCH", "in", ""},
+      {"11,3HUIN", "\u00B5in", ""},
+      {"3,", "in", ""}, // no name: inches
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.unit);
+    HxSkMCADImportParams params;
+    HxSkResult result = eHxSkOk;
+    HxSkDatabaseId db = import(writeTemp(igesText({igesLine(0.0)}, "A line", c.unit), ".igs"), params, result);
+    if (db.isNull()) {
+      ADD_FAILURE() << "not read";
+      continue;
+    }
+    const std::string warnings = narrow(db.openObject()->getImportWarnings());
+    if (c.named.empty())
+      EXPECT_EQ(warnings.find("unit"), std::string::npos) << warnings;
+    else
+      EXPECT_NE(warnings.find(c.named), std::string::npos) << warnings;
+    EXPECT_EQ(narrow(db.openObject()->getLengthUnit()), c.symbol);
+    EXPECT_EQ(linesRead(db), 1u);
+    hxSkGetFactory().removeDatabase(db);
+  }
+}
+
+// Delimiters that numbers and strings are written with, or one delimiter for both, leave no
+// record with one reading: Open CASCADE read no entity, each named "incorrect". The file is
+// refused, the delimiter named.
+TEST_F(CadImport, IgesDelimitersThatCannotDelimitAreNamed)
+{
+  const std::string cannot = " delimiter, which numbers and strings are written with; the file cannot be read";
+  const std::pair<std::string, std::string> cases[] = {
+      {"1H;,1H;,", "IGES: the global section names ';' as both the parameter and the record delimiter"},
+      {"1H,,1H,,", "IGES: the global section names ',' as both the parameter and the record delimiter"},
+      {"1H1,1H;,", "IGES: the global section names '1' as the parameter" + cannot},
+      {"1HH,1H;,", "IGES: the global section names 'H' as the parameter" + cannot},
+      {"1H ,1H;,", "IGES: the global section names ' ' as the parameter" + cannot},
+      {"1H,,1HE,", "IGES: the global section names 'E' as the record" + cannot},
+  };
+  const std::string text = igesText({igesLine(0.0)}, "A line");
+  for (const auto& [delimiters, named] : cases) {
+    SCOPED_TRACE(delimiters);
+    HxSkResult code = eHxSkOk;
+    const std::string error = importError(writeTemp(replaced(text, "1H,,1H;,", delimiters), ".igs"), &code);
+    EXPECT_EQ(code, eHxSkDamagedFile) << error;
+    EXPECT_NE(error.find(named), std::string::npos) << error;
+  }
 }
 
 // A usage that places its own product, or that closes a cycle through another product, is

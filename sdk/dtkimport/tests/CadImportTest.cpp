@@ -6,25 +6,33 @@
 #include "NoImportTimings.h"
 #include "ProcessCpuTime.h"
 #include "ShadedModelDevice.h"
+#include "IgesText.h"
 #include "StepAssemblyText.h"
 #include "document/CadDocument.h"
+#include "document/IgesShapes.h"
 #include "geometry/FaceBudget.h"
 #include "io/OcctSession.h"
 
 #include "lumiste/HxSkImportProgress.h"
+#include "lumiste/HxSkBlock.h"
+#include "lumiste/HxSkGeometryData.h"
 #include "lumiste/HxSkInsert.h"
 #include "lumiste/HxSkPXMTreeStorage.h"
 
+#include <BRepBuilderAPI_MakeEdge.hxx>
 #include <BRepPrimAPI_MakeBox.hxx>
 #include <BRepPrimAPI_MakeSphere.hxx>
 #include <BRepPrimAPI_MakeTorus.hxx>
 #include <BRepTools.hxx>
 #include <BRep_Builder.hxx>
 #include <IFSelect_ReturnStatus.hxx>
+#include <IGESControl_Reader.hxx>
+#include <Message_ProgressRange.hxx>
 #include <STEPCAFControl_Writer.hxx>
 #include <TDataStd_Name.hxx>
 #include <TDocStd_Document.hxx>
 #include <XCAFApp_Application.hxx>
+#include <XCAFDoc_ColorTool.hxx>
 #include <XCAFDoc_LayerTool.hxx>
 #include <TopoDS.hxx>
 #include <TopoDS_Compound.hxx>
@@ -336,6 +344,8 @@ TEST_F(CadImport, LengthsAreInTheFilesOwnUnit)
       {kTrimmed, "MM"},
       // The global section's unit flag 1 and name IN: inches.
       {writeTemp(replaced(readText(kTrimmed), "2,2HMM,", "1,2HIN,"), ".IGS"), "IN"},
+      // The flag 1 and the name MM: read in inches, as the flag says, and named so.
+      {writeTemp(replaced(readText(kTrimmed), "2,2HMM,", "1,2HMM,"), ".IGS"), "INCH"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.path);
@@ -405,27 +415,6 @@ TEST_F(CadImport, CutAndDamagedFilesGiveAClearError)
        "STEP: the instance #117 is given twice, at lines 141 and 221"},
       {writeTemp("ISO-10303-21;\nHEADER;\nENDSEC;\nDATA;\n#1 = COLOUR_RGB('it\nENDSEC;\nEND-ISO-10303-21;\n", ".step"),
        eHxSkDamagedFile, "STEP: "},
-      // Open CASCADE asked each for the ends of its edge until it ran out of stack.
-      {writeTemp(replaced(step, "#105 = ORIENTED_EDGE('',*,*,#106,.T.);", "#105 = ORIENTED_EDGE('',*,*,#105,.T.);"),
-                 ".step"),
-       eHxSkDamagedFile, "STEP: the ORIENTED_EDGE #105 at line 129 names itself for its edge"},
-      {writeTemp(replaced(step, "#105 = ORIENTED_EDGE('',*,*,#106,.T.);", "#105 = ORIENTED_EDGE('',*,*,#77,.T.);"),
-                 ".step"),
-       eHxSkDamagedFile, "STEP: the ORIENTED_EDGE #105 at line 129 names the ORIENTED_EDGE #77 for its edge"},
-      // Behind a quote left open, which Open CASCADE's parser reads past.
-      {writeTemp(replaced(replaced(step, "#38 = CLOSED_SHELL('',(#39,", "#38 = CLOSED_SHELL('',(#39,'39,"),
-                          "#105 = ORIENTED_EDGE('',*,*,#106,.T.);", "#105 = ORIENTED_EDGE('',*,*,#105,.T.);"),
-                 ".step"),
-       eHxSkDamagedFile, "STEP: the ORIENTED_EDGE #105 at line 129 names itself for its edge"},
-      // The same through what the text does not name an oriented edge: a seam edge (one in
-      // Open CASCADE's model) and the short name of an oriented edge.
-      {writeTemp(replaced(step, "#43 = EDGE_CURVE('',#44,#46,#48,.T.);", "#43 = SEAM_EDGE('',*,*,#42,.T.,#53);"),
-                 ".step"),
-       eHxSkDamagedFile,
-       "STEP: the oriented edge #42 ORIENTED_EDGE comes back to itself through the edges it orients (#42 "
-       "ORIENTED_EDGE, #43 SEAM_EDGE, #42 again)"},
-      {writeTemp(replaced(step, "#42 = ORIENTED_EDGE('',*,*,#43,.F.);", "#42 = ORNEDG('',*,*,#42,.F.);"), ".step"),
-       eHxSkDamagedFile, "STEP: the oriented edge #42 ORIENTED_EDGE comes back to itself"},
       // Open CASCADE's own reader, the only one for scopes, frees memory it does not own at the
       // end of each one (the process aborted).
       {writeTemp(replaced(step, "#43 = EDGE_CURVE(",
@@ -913,6 +902,41 @@ TEST_F(CadImport, APartFilesUnlistedProblemsAreCountedInTheAssemblys)
   std::filesystem::remove_all(folder);
 }
 
+// Instances of one subfigure share its shape: Open CASCADE's transfer heals it once, not once
+// per instance, each instance is placed where Open CASCADE's own transfer places it, and the
+// shape is cut once and drawn as a block the instances place. Healed and cut for each
+// instance, the 41 instances of the trebuchet took the import half as long again as Open
+// CASCADE's own read and mesh.
+TEST_F(CadImport, AnIgesSubfigurePlacedManyTimesIsHealedAndCutOnce)
+{
+  constexpr int kInstances = 5;
+  const std::string path = writeTemp(dtkimport_test::subfigureInstances(kInstances), ".igs");
+  {
+    const dtkimport::OcctSession session;
+    IGESControl_Reader reader, own;
+    ASSERT_EQ(reader.ReadFile(path.c_str()), IFSelect_RetDone);
+    ASSERT_EQ(own.ReadFile(path.c_str()), IFSelect_RetDone);
+    const dtkimport::IgesShapes shapes = dtkimport::transferIgesShapes(reader, {}, Message_ProgressRange());
+    own.TransferRoots();
+    EXPECT_EQ(shapes.healed, 1u);
+    ASSERT_EQ(shapes.roots.size(), std::size_t(kInstances));
+    ASSERT_EQ(own.NbShapes(), kInstances);
+    for (int i = 0; i < kInstances; ++i) {
+      const TopoDS_Shape& shape = shapes.roots[std::size_t(i)];
+      EXPECT_EQ(shape.TShape(), shapes.roots.front().TShape());
+      const gp_XYZ at = shape.Location().Transformation().TranslationPart();
+      const gp_XYZ expected = own.Shape(i + 1).Location().Transformation().TranslationPart();
+      EXPECT_NEAR((at - expected).Modulus(), 0.0, 1e-9) << i;
+      EXPECT_NEAR(at.X(), 20.0 * i, 1e-9);
+    }
+  }
+  const dtkimport::CadImportReport r = report(path);
+  EXPECT_EQ(r.scene.blocks, 1u);
+  EXPECT_EQ(r.scene.entities, 1u);
+  EXPECT_EQ(r.scene.inserts, std::size_t(kInstances));
+  EXPECT_EQ(r.scene.triangles, 2u);
+}
+
 // A part placed thousands of times is drawn at every placement, each where the file puts
 // it, in time that grows with their number: past the first thousand, which Open CASCADE's
 // assembly transfer reads (it searches them all again for each), they are read from the
@@ -993,6 +1017,132 @@ TEST_F(CadImport, SubSolidsOnLayersOfTheirOwnAreDrawnOnThem)
   }
   EXPECT_EQ(lowOnLayer, (std::map<std::string, double>{{"Layer 1", 0.0}, {"Layer 2", 20.0}, {"Layer 3", 40.0}}));
   hxSkGetFactory().removeDatabase(db);
+}
+
+namespace {
+
+// The colours the scene draws its curves in ("#RRGGBB"), each curve's own or its entity's,
+// sorted; the parts of blocks at each of their inserts.
+void addCurveColours(const std::vector<HxSkEntityId>& ids, std::vector<std::string>& out)
+{
+  const auto hex = [](const HxSkRGBColor& c) {
+    char text[8];
+    std::snprintf(text, sizeof text, "#%02X%02X%02X", c.red, c.green, c.blue);
+    return std::string(text);
+  };
+  for (const HxSkEntityId& id : ids) {
+    if (id.getType() == kHxSkInsert) {
+      addCurveColours(id.openObjectAsInsert()->getBlock().openObject()->getEntities(), out);
+      continue;
+    }
+    const auto entity = id.openObject();
+    for (const HxSkGeometryDataId& geometry : entity->getGeometryDataList()) {
+      const auto data = geometry.openObject();
+      if (data->getType() != HxSkGeometryData::kPolyline)
+        continue;
+      const HxSkColorDef own = data->getColor();
+      out.push_back(hex((own.getType() == HxSkColorDef::kColor ? own : entity->getColor()).getColor()));
+    }
+  }
+}
+
+std::vector<std::string> curveColours(const HxSkDatabaseId& db)
+{
+  std::vector<std::string> colours;
+  for (const HxSkModelId& model : db.openObject()->getModels())
+    addCurveColours(model.openObject()->getEntities(), colours);
+  std::sort(colours.begin(), colours.end());
+  return colours;
+}
+
+// A STEP file of a part of three free edges, two coloured red and blue, and a blue box one of
+// whose edges is coloured green, another blue.
+std::string stepOfColouredEdges()
+{
+  const dtkimport::OcctSession session;
+  Handle(TDocStd_Document) document;
+  XCAFApp_Application::GetApplication()->NewDocument("MDTV-XCAF", document);
+  const Handle(XCAFDoc_ShapeTool) shapes = XCAFDoc_DocumentTool::ShapeTool(document->Main());
+  const Handle(XCAFDoc_ColorTool) colors = XCAFDoc_DocumentTool::ColorTool(document->Main());
+  BRep_Builder builder;
+  TopoDS_Compound wires;
+  builder.MakeCompound(wires);
+  std::vector<TopoDS_Edge> edges;
+  for (int i = 0; i < 3; ++i) {
+    edges.push_back(BRepBuilderAPI_MakeEdge(gp_Pnt(10.0 * i, 0, 0), gp_Pnt(10.0 * i, 10, 0)).Edge());
+    builder.Add(wires, edges.back());
+  }
+  const TDF_Label curves = shapes->AddShape(wires, false);
+  TDataStd_Name::Set(curves, "Curves");
+  colors->SetColor(shapes->AddSubShape(curves, edges[0]), Quantity_Color(1, 0, 0, Quantity_TOC_sRGB),
+                   XCAFDoc_ColorCurv);
+  colors->SetColor(shapes->AddSubShape(curves, edges[1]), Quantity_Color(0, 0, 1, Quantity_TOC_sRGB),
+                   XCAFDoc_ColorCurv);
+  const TopoDS_Shape box = BRepPrimAPI_MakeBox(gp_Pnt(0, 20, 0), 10.0, 10.0, 10.0).Shape();
+  const TDF_Label solid = shapes->AddShape(box, false);
+  TDataStd_Name::Set(solid, "Box");
+  const Quantity_Color blue(0, 0, 1, Quantity_TOC_sRGB);
+  colors->SetColor(solid, blue, XCAFDoc_ColorSurf);
+  TopExp_Explorer edge(box, TopAbs_EDGE);
+  colors->SetColor(shapes->AddSubShape(solid, edge.Current()), Quantity_Color(0, 1, 0, Quantity_TOC_sRGB),
+                   XCAFDoc_ColorCurv);
+  // An edge in its faces' colour, as writers colour the curves that trim a face.
+  for (int i = 0; i < 4; ++i)
+    edge.Next();
+  colors->SetColor(shapes->AddSubShape(solid, edge.Current()), blue, XCAFDoc_ColorCurv);
+  STEPCAFControl_Writer writer;
+  writer.SetColorMode(true);
+  EXPECT_TRUE(writer.Transfer(document, STEPControl_AsIs));
+  const std::string path = writeTemp("", ".step");
+  EXPECT_EQ(writer.Write(path.c_str()), IFSelect_RetDone);
+  dtkimport::closeXcafDocument(document);
+  return path;
+}
+
+} // namespace
+
+// Curves are drawn in the colours the file gives them, also where the part has none, and an
+// edge of a solid the file colours otherwise than its faces is drawn over them in its colour:
+// the curves of the formats3/I02 disc, yellow and white, were drawn grey.
+TEST_F(CadImport, CurvesAndColouredEdgesAreDrawnInTheirOwnColours)
+{
+  using dtkimport_test::IgesTextEntity;
+  const auto line = [](double x, int color) {
+    IgesTextEntity e = dtkimport_test::igesLine(x);
+    e.color = color;
+    return e;
+  };
+  // A subfigure of a yellow (5) and a white (8) line and a line without colour, placed once,
+  // and a red (2) line of its own.
+  const std::string iges = dtkimport_test::igesText({line(0, 5),
+                                                     line(1, 8),
+                                                     line(2, 0),
+                                                     {308, "308,0,4HDISC,3,1,3,5;", 0, {}},
+                                                     {408, "408,7,0.,0.,0.,1.;", 0, {}},
+                                                     line(3, 2)},
+                                                    "Coloured curves");
+  const struct
+  {
+    std::string path;
+    std::vector<std::string> colours;
+    std::size_t triangles;
+  } cases[] = {
+      {writeTemp(iges, ".igs"), {"#C8C8C8", "#FF0000", "#FFFF00", "#FFFFFF"}, 0},
+      {stepOfColouredEdges(), {"#0000FF", "#00FF00", "#C8C8C8", "#FF0000"}, 12},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.path);
+    HxSkMCADImportParams params;
+    HxSkResult result = eHxSkImportFailed;
+    HxSkDatabaseId db = import(c.path, params, result);
+    ASSERT_FALSE(db.isNull()) << result;
+    EXPECT_EQ(curveColours(db), c.colours);
+    std::size_t triangles = 0;
+    for (const EntityView& e : entities(db))
+      triangles += e.triangles;
+    EXPECT_EQ(triangles, c.triangles);
+    hxSkGetFactory().removeDatabase(db);
+  }
 }
 
 // The database knows the file's unit, as the measuring tools show it; a layer only a face of

@@ -2,6 +2,7 @@
 #include "scene/EntityWriter.h"
 
 #include "geometry/Ocs.h"
+#include "scene/PolylineVertices.h"
 
 #include "lumiste/HxSkCurveData.h"
 #include "lumiste/HxSkError.h"
@@ -245,9 +246,8 @@ bool EntityWriter::polyline(const DxfRecord& r, HxSkEntity& e)
   const bool closed = (flags & 1) != 0;
   if (flags & 8) {
     std::vector<HxGePoint3d> points;
-    for (const DxfRecord& v : r.children)
-      if (v.type == "VERTEX" && !(v.integer(70) & 16)) // spline frame points are not drawn
-        points.push_back(pointOf(v, 10));
+    for (const DxfRecord* v : polylineVertices(r))
+      points.push_back(pointOf(*v, 10));
     if (closed && points.size() > 2)
       points.push_back(points.front());
     if (points.size() < 2 || !allFinite(points))
@@ -257,10 +257,9 @@ bool EntityWriter::polyline(const DxfRecord& r, HxSkEntity& e)
   }
   std::vector<BulgeVertex> vertices;
   const double startWidth = r.real(40), endWidth = r.real(41);
-  for (const DxfRecord& v : r.children)
-    if (v.type == "VERTEX" && !(v.integer(70) & 16))
-      vertices.push_back(
-          {{v.coordinate(10), v.coordinate(20)}, v.real(42), v.real(40, startWidth), v.real(41, endWidth)});
+  for (const DxfRecord* v : polylineVertices(r))
+    vertices.push_back(
+        {{v->coordinate(10), v->coordinate(20)}, v->real(42), v->real(40, startWidth), v->real(41, endWidth)});
   return flatPolyline(vertices, closed, r.real(30), ocsToWorld(extrusionOf(r)), e);
 }
 

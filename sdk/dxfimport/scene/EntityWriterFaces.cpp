@@ -5,6 +5,7 @@
 #include "geometry/Ocs.h"
 #include "geometry/Triangulator.h"
 #include "scene/HatchBoundary.h"
+#include "scene/PolylineVertices.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -103,20 +104,17 @@ bool EntityWriter::polyfaceMesh(const DxfRecord& r, HxSkEntity& e)
 
 bool EntityWriter::polygonMesh(const DxfRecord& r, HxSkEntity& e)
 {
-  const long long rows = r.integer(71), columns = r.integer(72);
-  std::vector<HxGePoint3d> points;
-  for (const DxfRecord& v : r.children)
-    if (v.type == "VERTEX") {
-      points.push_back(pointOf(v, 10));
-      if (!finite(points.back()))
-        return false;
-    }
-  // Counts past the vertices given are refused before they are multiplied: the product of
-  // two counts a file gives may pass what a number holds.
-  const auto given = static_cast<long long>(points.size());
-  if (rows < 2 || columns < 2 || rows > given || columns > given || given != rows * columns)
+  const std::optional<MeshGrid> grid = polygonMeshGrid(r);
+  if (!grid)
     return false;
-  e.appendMesh(std::uint32_t(rows), std::uint32_t(columns), points);
+  std::vector<HxGePoint3d> points;
+  points.reserve(grid->vertices.size());
+  for (const DxfRecord* v : grid->vertices) {
+    points.push_back(pointOf(*v, 10));
+    if (!finite(points.back()))
+      return false;
+  }
+  e.appendMesh(grid->rows, grid->columns, points);
   return true;
 }
 

@@ -3,6 +3,7 @@
 
 #include "geometry/Ocs.h"
 #include "scene/EntityWriter.h"
+#include "scene/PolylineVertices.h"
 
 #include <cmath>
 
@@ -47,9 +48,8 @@ std::vector<Point2> polylineOutline(const DxfRecord& r, double facetResolution)
   if (r.integer(70) & (16 | 64)) // meshes enclose no outline
     return {};
   std::vector<BulgeVertex> vertices;
-  for (const DxfRecord& v : r.children)
-    if (v.type == "VERTEX" && !(v.integer(70) & 16))
-      vertices.push_back({{v.coordinate(10), v.coordinate(20)}, v.real(42)});
+  for (const DxfRecord* v : polylineVertices(r))
+    vertices.push_back({{v->coordinate(10), v->coordinate(20)}, v->real(42)});
   return onSheet(bulgePolyline(vertices, true, facetResolution), r.real(30), ocsToWorld(extrusionOf(r)));
 }
 

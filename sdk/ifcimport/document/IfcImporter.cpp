@@ -179,8 +179,10 @@ void IfcImporter::runSteps(const std::string& path, HxSkDatabase& database, cons
   if (!opened.header.schemaIdentifiers.empty())
     report.fileSchema = opened.header.schemaIdentifiers.front();
   report.schema = opened.schema->name().c_str();
-  if (!opened.schemaWarning.empty())
+  if (!opened.schemaWarning.empty()) {
     report.notes.push_back(opened.schemaWarning);
+    report.notesTellOfLoss = true;
+  }
 
   start = Clock::now();
   table.finish(
@@ -278,6 +280,7 @@ void IfcImporter::runSteps(const std::string& path, HxSkDatabase& database, cons
     givePropertiesBack();
     tree->linkEntities(root, report.scene.model);
     report.notes.insert(report.notes.end(), tree->notes().begin(), tree->notes().end());
+    report.notesTellOfLoss = report.notesTellOfLoss || !tree->notes().empty();
     database.addPXMTreeStorage(caption, HxRxModelTree::create(root));
     // The builder is let go on a thread of its own, beside the table and the rest; here, where
     // the system starts none.

@@ -34,8 +34,18 @@ struct IfcImportReport
   // What the import decided that the user should know: a schema read by a module made for
   // another, angles read in degrees where the file names no unit.
   std::vector<std::string> notes;
+  // Whether a note tells of something left out (records of entities the schema module lacks,
+  // a link of the source tree); the angle unit's note leaves nothing out.
+  bool notesTellOfLoss = false;
   std::int64_t loadingMs = 0, composingMs = 0, geometryMs = 0, pxmMs = 0;
 };
+
+// Whether the scene lacks anything of the file: an item skipped, or a note of a loss. Items
+// drawn another way than asked are all there.
+inline bool leftOutAnything(const IfcImportReport& report)
+{
+  return !report.skipped.empty() || report.notesTellOfLoss;
+}
 
 // The IFC import: reads the file through the IFC core and its schema module, composes the
 // instances' records, builds the geometry with the chosen modeler and fills the database.

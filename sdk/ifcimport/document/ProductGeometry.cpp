@@ -338,15 +338,53 @@ void ProductGeometryBuilder::listNamed(GeometryKernel& kernel)
       skip(e.label(), e.what());
 }
 
-void ProductGeometryBuilder::addRepresentations(const IfcRecord& product, const Transform& world,
-                                                GeometryKernel& kernel, std::vector<ItemGeometry>& out)
+// The records a reference or a list of them names, null where it names none; each the file
+// does not hold (it lacks it, or could not read it) is named as left out, and counted.
+std::vector<const IfcRecord*> ProductGeometryBuilder::heldRecords(const IfcRecord& owner, const IfcValue& named,
+                                                                  const std::string& whenLeftOut, std::size_t& leftOut)
 {
+  std::vector<const IfcRecord*> held;
+  const auto take = [&](const IfcValue& value) {
+    held.push_back(m_table.deref(value));
+    if (m_table.dangles(value)) {
+      skip(value.untyped().label, whenLeftOut + "#" + std::to_string(value.untyped().label) + ", which #" +
+                                      std::to_string(owner.label) + " names, is not in the file or could not be read");
+      ++leftOut;
+    }
+  };
+  if (named.kind == IfcValue::Kind::List)
+    for (const IfcValue& value : named.items())
+      take(value);
+  else
+    take(named);
+  return held;
+}
+
+// A product's placement; one the file names but does not hold (one it lacks, or one that
+// could not be read) is refused, never read as the origin.
+Transform ProductGeometryBuilder::placementOf(const IfcRecord& product, Placements& placements) const
+{
+  const IfcValue& placement = product.arg(5);
+  if (m_table.dangles(placement))
+    throw GeometryError(product.label, "its placement #" + std::to_string(placement.untyped().label) +
+                                           " is not in the file or could not be read");
+  return placements.objectPlacement(m_table.deref(placement));
+}
+
+std::size_t ProductGeometryBuilder::addRepresentations(const IfcRecord& product, const Transform& world,
+                                                       GeometryKernel& kernel, std::vector<ItemGeometry>& out,
+                                                       const std::string& whenLeftOut)
+{
+  std::size_t leftOut = 0;
   // One body alone is drawn, the next where one draws nothing; a product without a body
   // shows its outlines as lines.
   const std::size_t first = out.size();
   std::vector<const IfcRecord*> bodies, outlines, drawings;
-  if (const IfcRecord* shape = m_table.ref(product, 6))
-    for (const IfcRecord* representation : m_table.refs(shape->arg(2))) {
+  std::vector<const IfcRecord*> representations;
+  if (const IfcRecord* shape = heldRecords(product, product.arg(6), whenLeftOut, leftOut).front())
+    representations = heldRecords(*shape, shape->arg(2), whenLeftOut, leftOut);
+  for (const IfcRecord* representation : representations)
+    if (representation) {
       const Shows shows = showsOf(*representation);
       if (shows == Shows::Body)
         bodies.push_back(representation);
@@ -359,10 +397,10 @@ void ProductGeometryBuilder::addRepresentations(const IfcRecord& product, const 
                    [&](const IfcRecord* a, const IfcRecord* b) { return bodyRank(*a) < bodyRank(*b); });
   for (const IfcRecord* body : bodies)
     if (out.size() == first)
-      addItems(*body, world, kernel, out);
+      leftOut += addItems(*body, world, kernel, out, whenLeftOut);
   if (out.size() == first)
     for (const IfcRecord* outline : outlines)
-      addItems(*outline, world, kernel, out);
+      leftOut += addItems(*outline, world, kernel, out, whenLeftOut);
   // An alignment draws its axis curve.
   if (product.is("IFCALIGNMENT") && out.empty())
     if (const IfcRecord* axis = m_table.ref(product, 7)) {
@@ -372,39 +410,49 @@ void ProductGeometryBuilder::addRepresentations(const IfcRecord& product, const 
         throw;
       } catch (const GeometryError& e) {
         skip(e.label(), e.what());
+        ++leftOut;
       } catch (const std::exception& e) {
         skip(axis->label, e.what());
+        ++leftOut;
       }
     }
   // A product drawn by nothing else but a body that is a plan drawing is not lost unsaid.
   if (out.size() == first)
-    for (const IfcRecord* drawing : drawings)
-      skip(drawing->label, "the body lies in a 2-dimensional plan context and holds no solid or surface: it is "
-                           "not drawn in the model");
+    for (const IfcRecord* drawing : drawings) {
+      skip(drawing->label, whenLeftOut + "the body lies in a 2-dimensional plan context and holds no solid or surface: "
+                                         "it is not drawn in the model");
+      ++leftOut;
+    }
+  return leftOut;
 }
 
-void ProductGeometryBuilder::addItems(const IfcRecord& representation, const Transform& world, GeometryKernel& kernel,
-                                      std::vector<ItemGeometry>& out)
+std::size_t ProductGeometryBuilder::addItems(const IfcRecord& representation, const Transform& world,
+                                             GeometryKernel& kernel, std::vector<ItemGeometry>& out,
+                                             const std::string& whenLeftOut)
 {
-  for (const IfcRecord* item : m_table.refs(representation.arg(3))) {
-    if (item->is("IFCBOUNDINGBOX"))
+  std::size_t leftOut = 0;
+  for (const IfcRecord* item : heldRecords(representation, representation.arg(3), whenLeftOut, leftOut)) {
+    if (!item || item->is("IFCBOUNDINGBOX"))
       continue; // bounds the product, whatever its representation is called
+    ++leftOut;
     try {
       kernel.addItem(*item, world, out);
+      --leftOut;
     } catch (const WorkBudgetSpent&) {
       throw; // the product is given up whole
     } catch (const GeometryError& e) {
-      skip(e.label(), e.what());
+      skip(e.label(), whenLeftOut + e.what());
     } catch (const std::bad_alloc&) {
-      skip(item->label, "the item is too large to be made");
+      skip(item->label, whenLeftOut + "the item is too large to be made");
     } catch (const std::length_error&) {
-      skip(item->label, "the item is too large to be made");
+      skip(item->label, whenLeftOut + "the item is too large to be made");
     } catch (const std::exception&) {
       // The library's own text means nothing to the user.
-      skip(item->label, "the item could not be made");
+      skip(item->label, whenLeftOut + "the item could not be made");
     }
     listNamed(kernel);
   }
+  return leftOut;
 }
 
 void ProductGeometryBuilder::cutOpenings(const IfcRecord& host, std::vector<ItemGeometry>& items,
@@ -416,10 +464,15 @@ void ProductGeometryBuilder::cutOpenings(const IfcRecord& host, std::vector<Item
   // All of the host's openings are cut in one pass: one after the other, each cut would go
   // over the whole host, ever larger, again.
   std::vector<ItemGeometry> cut;
+  const std::string notCut = "the opening was not cut: ";
   for (const IfcRecord* opening : found->second) {
     try {
       std::vector<ItemGeometry> own;
-      addRepresentations(*opening, placements.objectPlacement(m_table.ref(*opening, 5)), kernel, own);
+      const std::size_t leftOut = addRepresentations(*opening, placementOf(*opening, placements), kernel, own, notCut);
+      // An opening with nothing to cut with is not passed over unsaid.
+      if (!leftOut &&
+          std::none_of(own.begin(), own.end(), [](const ItemGeometry& g) { return !g.mesh.isEmpty() || g.solid; }))
+        skip(opening->label, notCut + "it has no solid to cut with");
       cut.insert(cut.end(), std::make_move_iterator(own.begin()), std::make_move_iterator(own.end()));
     } catch (const WorkBudgetSpent&) {
       throw;
@@ -479,7 +532,7 @@ ProductGeometry ProductGeometryBuilder::buildOne(const IfcRecord& product, Geome
   result.product = &product;
   Transform world;
   try {
-    world = placements.objectPlacement(m_table.ref(product, 5));
+    world = placementOf(product, placements);
   } catch (const GeometryError& e) {
     skip(e.label(), e.what());
     return result;

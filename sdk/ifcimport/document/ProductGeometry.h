@@ -112,10 +112,15 @@ private:
   void buildHere(const std::vector<const IfcRecord*>& products, const Sink& take, const Prepare& prepare);
   ProductGeometry buildGuarded(const IfcRecord& product, GeometryKernel& kernel, Placements& placements);
   ProductGeometry buildOne(const IfcRecord& product, GeometryKernel& kernel, Placements& placements);
-  void addRepresentations(const IfcRecord& product, const Transform& world, GeometryKernel& kernel,
-                          std::vector<ItemGeometry>& out);
-  void addItems(const IfcRecord& representation, const Transform& world, GeometryKernel& kernel,
-                std::vector<ItemGeometry>& out);
+  std::vector<const IfcRecord*> heldRecords(const IfcRecord& owner, const IfcValue& named,
+                                            const std::string& whenLeftOut, std::size_t& leftOut);
+  Transform placementOf(const IfcRecord& product, Placements& placements) const;
+  // Each adds what the product's (or representation's) items make and answers how many were
+  // left out, each named with its reason after `whenLeftOut`.
+  std::size_t addRepresentations(const IfcRecord& product, const Transform& world, GeometryKernel& kernel,
+                                 std::vector<ItemGeometry>& out, const std::string& whenLeftOut = {});
+  std::size_t addItems(const IfcRecord& representation, const Transform& world, GeometryKernel& kernel,
+                       std::vector<ItemGeometry>& out, const std::string& whenLeftOut);
   void splitByFaceColours(std::vector<ItemGeometry>& items) const;
   void cutOpenings(const IfcRecord& host, std::vector<ItemGeometry>& items, GeometryKernel& kernel,
                    Placements& placements);

@@ -236,6 +236,7 @@ Polyline3 Curves::polyline(const IfcRecord& curve) const
   const NestingGuard nesting(m_nesting, curve.label);
   charge(curve);
   if (curve.is("IFCPOLYLINE")) {
+    m_placements.requireHeld(curve, true); // a point the file does not hold would be passed over
     Polyline3 out;
     for (const IfcRecord* p : m_table.refs(curve.arg(0)))
       out.push_back(m_placements.point(p));

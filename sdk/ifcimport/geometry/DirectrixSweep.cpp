@@ -1,6 +1,8 @@
 #include "geometry/DirectrixSweep.h"
 
 #include "geometry/GeometryError.h"
+#include "geometry/MeshBoolean.h"
+#include "geometry/SweptTube.h"
 #include "geometry/Triangulator.h"
 
 #include <algorithm>
@@ -8,12 +10,6 @@
 
 namespace ifcimport {
 namespace {
-
-// The profile's frame along one segment of the path.
-struct SegmentFrame
-{
-  Vec3 x, y, tangent;
-};
 
 // Points closer than this fraction of the path's extent are one point.
 constexpr double kSamePoint = 1e-9;
@@ -47,69 +43,6 @@ std::vector<SegmentFrame> segmentFrames(const Polyline3& path, std::size_t segme
   }
   return frames;
 }
-
-// The loop's points at a path vertex: placed in the frame of the segment that reaches it and
-// carried along that segment onto the plane between it and the next.
-Vec3 onMitre(Vec2 p, Vec3 vertex, const SegmentFrame& frame, Vec3 mitre)
-{
-  const Vec3 placed = vertex + frame.x * p.x + frame.y * p.y;
-  return placed + frame.tangent * (dot(vertex - placed, mitre) / dot(frame.tangent, mitre));
-}
-
-std::vector<Vec3> ringAt(const std::vector<Vec2>& loop, Vec3 vertex, const SegmentFrame& frame, Vec3 mitre)
-{
-  std::vector<Vec3> ring;
-  ring.reserve(loop.size());
-  for (const Vec2& p : loop)
-    ring.push_back(onMitre(p, vertex, frame, mitre));
-  return ring;
-}
-
-void addTube(Mesh& mesh, const std::vector<std::vector<Vec3>>& rings, bool closedPath)
-{
-  for (std::size_t r = 0; r + 1 < rings.size() + (closedPath ? 1 : 0); ++r) {
-    const auto& a = rings[r];
-    const auto& b = rings[(r + 1) % rings.size()];
-    for (std::size_t i = 0; i < a.size(); ++i) {
-      const std::size_t j = (i + 1) % a.size();
-      const auto base = static_cast<std::uint32_t>(mesh.points.size());
-      mesh.points.insert(mesh.points.end(), {a[i], a[j], b[j], b[i]});
-      mesh.triangles.push_back({base, base + 1, base + 2});
-      mesh.triangles.push_back({base, base + 2, base + 3});
-    }
-  }
-}
-
-// The cap square to the frame at the path's end, or (given `face`) on the plane through the
-// end that is square to it, where the tube's end ring lies.
-void addEndCap(Mesh& mesh, const Region& region, const SegmentFrame& frame, Vec3 at, bool facingAlong, const Vec3* face)
-{
-  const auto base = static_cast<std::uint32_t>(mesh.points.size());
-  auto place = [&](Vec2 p) { return face ? onMitre(p, at, frame, *face) : at + frame.x * p.x + frame.y * p.y; };
-  auto add = [&](const std::vector<Vec2>& loop) {
-    for (const Vec2& p : loop)
-      mesh.points.push_back(place(p));
-  };
-  add(region.outer);
-  for (const auto& hole : region.holes)
-    add(hole);
-  std::vector<MadeCorner> made;
-  const auto triangles = triangulate(region, made);
-  for (const MadeCorner& m : made)
-    mesh.points.push_back(place(m.at));
-  for (const auto& t : triangles)
-    mesh.triangles.push_back(facingAlong ? std::array<std::uint32_t, 3>{base + t[0], base + t[1], base + t[2]}
-                                         : std::array<std::uint32_t, 3>{base + t[0], base + t[2], base + t[1]});
-}
-
-// A path without repeated points; one that returns to its start loses its closing point.
-struct SweepPath
-{
-  Polyline3 points;
-  bool closed = false;
-
-  std::size_t segments() const { return closed ? points.size() : points.size() - 1; }
-};
 
 SweepPath sweepPathOf(Polyline3 path, std::uint64_t label)
 {
@@ -152,75 +85,6 @@ std::vector<SegmentFrame> transportedFrames(const Polyline3& path, std::size_t s
   return frames;
 }
 
-// The regions swept along the path in the frames of its segments.
-// The directions an open path's two ends face along, where they are not its end segments'.
-struct EndFaces
-{
-  Vec3 start, end;
-};
-
-Mesh sweepInFrames(const std::vector<Region>& regions, const SweepPath& sweep, const std::vector<SegmentFrame>& frames,
-                   const EndFaces* ends = nullptr)
-{
-  const Polyline3& path = sweep.points;
-  const bool closedPath = sweep.closed;
-  const std::size_t vertices = path.size();
-  const std::size_t segments = sweep.segments();
-
-  // Each vertex takes the frame of the segment reaching it (the first that of the segment
-  // leaving it) and the plane that halves the turn there.
-  std::vector<const SegmentFrame*> frameAt(vertices);
-  std::vector<Vec3> mitreAt(vertices);
-  for (std::size_t i = 0; i < vertices; ++i) {
-    const bool hasIncoming = i > 0 || closedPath;
-    const bool hasOutgoing = i + 1 < vertices || closedPath;
-    const SegmentFrame* incoming = hasIncoming ? &frames[(i + segments - 1) % segments] : nullptr;
-    const SegmentFrame* outgoing = hasOutgoing ? &frames[i % segments] : nullptr;
-    frameAt[i] = incoming ? incoming : outgoing;
-    const Vec3 halfway = incoming && outgoing ? incoming->tangent + outgoing->tangent : frameAt[i]->tangent;
-    // A path that turns straight back has no plane between: the end of the segment is kept.
-    mitreAt[i] = length(halfway) > 1e-6 ? normalized(halfway) : frameAt[i]->tangent;
-  }
-  const bool facedEnds = ends && !closedPath;
-  if (facedEnds) {
-    mitreAt.front() = ends->start;
-    mitreAt.back() = ends->end;
-  }
-
-  // The mesh takes its room at once: four points and two triangles a side of a loop between
-  // rings, and the two caps of an open path (a loop's points and as many triangles, and two
-  // more a hole, where the loops cross nowhere).
-  std::size_t sides = 0, holes = 0;
-  for (const Region& region : regions) {
-    sides += region.outer.size();
-    for (const auto& hole : region.holes)
-      sides += hole.size();
-    holes += region.holes.size();
-  }
-  const std::size_t quads = sides * (closedPath ? vertices : vertices - 1);
-  const std::size_t caps = closedPath ? 0 : 2;
-  Mesh mesh;
-  mesh.points.reserve(4 * quads + caps * sides);
-  mesh.triangles.reserve(2 * quads + caps * (sides + 2 * holes));
-  for (const Region& region : regions) {
-    auto tube = [&](const std::vector<Vec2>& loop) {
-      std::vector<std::vector<Vec3>> rings;
-      rings.reserve(vertices);
-      for (std::size_t i = 0; i < vertices; ++i)
-        rings.push_back(ringAt(loop, path[i], *frameAt[i], mitreAt[i]));
-      addTube(mesh, rings, closedPath);
-    };
-    tube(region.outer);
-    for (const auto& hole : region.holes)
-      tube(hole);
-    if (!closedPath) {
-      addEndCap(mesh, region, frames.front(), path.front(), false, facedEnds ? &ends->start : nullptr);
-      addEndCap(mesh, region, frames.back(), path.back(), true, facedEnds ? &ends->end : nullptr);
-    }
-  }
-  return mesh;
-}
-
 // Where a circle's chords meet, its direction halves their turn, and at a chord's other end it
 // is that turned back about the chord: so the direction of the curve that the path's chords
 // follow, at its first point (or its last, going on), from its first two segments (last two).
@@ -238,36 +102,28 @@ Vec3 curveDirectionAtEnd(const SweepPath& sweep, const std::vector<SegmentFrame>
   return normalized(tangent * (2 * dot(between, tangent)) - between);
 }
 
-// The solid turned outwards, whichever way the profile's frame went round.
-Mesh facingOut(Mesh mesh)
-{
-  if (mesh.volume() < 0)
-    for (auto& t : mesh.triangles)
-      std::swap(t[1], t[2]);
-  return mesh;
-}
-
 } // namespace
 
-Mesh sweepAlongPath(const std::vector<Region>& regions, Polyline3 path, Vec3 reference, std::uint64_t label)
+Mesh sweepAlongPath(const std::vector<Region>& regions, Polyline3 path, Vec3 reference, const SweepCut& cut,
+                    std::uint64_t label)
 {
   const SweepPath sweep = sweepPathOf(std::move(path), label);
-  return facingOut(
-      sweepInFrames(regions, sweep,
-                    segmentFrames(
-                        sweep.points, sweep.segments(), [reference](Vec3, Vec3) { return reference; }, label)));
+  const std::vector<SegmentFrame> frames = segmentFrames(
+      sweep.points, sweep.segments(), [reference](Vec3, Vec3) { return reference; }, label);
+  return sweepInFrames(regions, sweep, frames, Mitres::UpToLimit, cut);
 }
 
 Mesh sweepAlongPath(const std::vector<Region>& regions, Polyline3 path, const ReferenceAlongPath& reference,
-                    std::uint64_t label)
+                    const SweepCut& cut, std::uint64_t label)
 {
   const SweepPath sweep = sweepPathOf(std::move(path), label);
   const std::vector<SegmentFrame> frames = segmentFrames(sweep.points, sweep.segments(), reference, label);
   const EndFaces ends{curveDirectionAtEnd(sweep, frames, false), curveDirectionAtEnd(sweep, frames, true)};
-  return facingOut(sweepInFrames(regions, sweep, frames, &ends));
+  return sweepInFrames(regions, sweep, frames, Mitres::UpToLimit, cut, &ends);
 }
 
-Mesh sweepDiskAlongPath(double radius, double innerRadius, unsigned segments, Polyline3 path, std::uint64_t label)
+Mesh sweepDiskAlongPath(double radius, double innerRadius, unsigned segments, Polyline3 path, const SweepCut& cut,
+                        std::uint64_t label)
 {
   const SweepPath sweep = sweepPathOf(std::move(path), label);
   Region disk;
@@ -279,9 +135,7 @@ Mesh sweepDiskAlongPath(double radius, double innerRadius, unsigned segments, Po
   }
   if (innerRadius > 0.0)
     disk.holes.push_back(std::move(hole));
-  // Rings counter-clockwise about the path face their walls outwards, the hole's clockwise
-  // inwards, and each cap faces away from the tube: the solid needs no turning over.
-  return sweepInFrames({disk}, sweep, transportedFrames(sweep.points, sweep.segments()));
+  return sweepInFrames({disk}, sweep, transportedFrames(sweep.points, sweep.segments()), Mitres::WithinReach, cut);
 }
 
 } // namespace ifcimport

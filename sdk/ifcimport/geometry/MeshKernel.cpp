@@ -1,7 +1,6 @@
 #include "geometry/MeshKernel.h"
 
 #include "geometry/CutSlivers.h"
-#include "geometry/DifferenceChain.h"
 #include "geometry/DirectrixSweep.h"
 #include "geometry/FlatFaces.h"
 #include "geometry/GeometryError.h"
@@ -10,7 +9,6 @@
 #include "geometry/RepeatedFaces.h"
 #include "geometry/ShellOrientation.h"
 #include "geometry/Triangulator.h"
-#include "geometry/UnionOperands.h"
 
 #include <algorithm>
 #include <cmath>
@@ -30,6 +28,28 @@ void meetAtCutCorners(Mesh& mesh)
   const Vec3 size = mesh.bounds().size();
   closeSeams(mesh, 1e-9 * std::max({size.x, size.y, size.z}));
 }
+
+// What a set of faces leaves unmatched as its faces are filled one by one: a face whose bounds
+// cross is cut at corners its neighbours lack, and a face of no area (its corners on one line,
+// as exporters write between two faces that meet along it with corners of their own) is left
+// out with the corners it held. Either way the corners go into the sides of the neighbours.
+class FaceSeams
+{
+public:
+  // Fills the face into the mesh and notes what it leaves unmatched.
+  RegionFill add(Mesh& mesh, const Polyline3& outer, const std::vector<Polyline3>& holes)
+  {
+    const std::size_t before = mesh.triangles.size();
+    const RegionFill fill = addPlanarFace(mesh, outer, holes);
+    m_cut = m_cut || fill == RegionFill::OuterLessHoles;
+    m_flat = m_flat || (outer.size() >= 3 && mesh.triangles.size() == before);
+    return fill;
+  }
+  bool unmatched() const { return m_cut || m_flat; }
+
+private:
+  bool m_cut = false, m_flat = false;
+};
 
 void addQuad(Mesh& mesh, Vec3 a, Vec3 b, Vec3 c, Vec3 d)
 {
@@ -245,6 +265,9 @@ std::vector<std::vector<std::vector<std::uint32_t>>> cornerLoops(const std::vect
 
 } // namespace
 
+const char* const kCrossesItself =
+    "its profile's curves cross too often to be sorted out, and its faces cross one another";
+
 Mesh extrudeRegion(const Region& region, Vec3 direction, double depth)
 {
   Mesh mesh;
@@ -295,12 +318,33 @@ Mesh MeshKernel::brep(const IfcRecord& item, const std::function<Mesh(const IfcR
     throw GeometryError(item.label, "the B-rep has no shell");
   Mesh mesh = shellMesh(*shell);
   if (item.entity.size() > 9 && item.entity.view().compare(item.entity.size() - 9, 9, "WITHVOIDS") == 0)
-    for (const IfcRecord* voidShell : m_table.refs(item.arg(1))) {
-      Mesh hollow = shellMesh(*voidShell);
-      if (hollow.volume() > 0.0)
-        for (auto& t : hollow.triangles)
-          std::swap(t[1], t[2]);
-      mesh.append(hollow);
+    for (const IfcValue& named : item.arg(1).items()) {
+      // A void that cannot be made is left out alone, and named: the solid is drawn without it.
+      const IfcRecord* voidShell = m_table.deref(named);
+      std::string why;
+      try {
+        if (!voidShell)
+          why = "#" + std::to_string(named.untyped().label) +
+                ", a void it names, is not in the file or could not be read";
+        else if (!voidShell->is("IFCCLOSEDSHELL"))
+          why = "its void #" + std::to_string(voidShell->label) + " is an " + std::string(voidShell->entity) +
+                ", not a closed shell";
+        else {
+          Mesh hollow = shellMesh(*voidShell);
+          if (hollow.isEmpty())
+            why = "its void #" + std::to_string(voidShell->label) + " has no faces";
+          if (hollow.volume() > 0.0)
+            for (auto& t : hollow.triangles)
+              std::swap(t[1], t[2]);
+          mesh.append(hollow);
+        }
+      } catch (const GeometryError& e) {
+        if (dynamic_cast<const WorkBudgetSpent*>(&e) || dynamic_cast<const NestingTooDeep*>(&e))
+          throw;
+        why = "its void #" + std::to_string(voidShell->label) + " cannot be made: " + e.what();
+      }
+      if (!why.empty())
+        leaveOutOnce(GeometryError(item.label, why + ": the solid is drawn without it"));
     }
   return mesh;
 }
@@ -379,14 +423,12 @@ MeshKernel::FaceLoops MeshKernel::loopsOf(const IfcRecord& face)
 Mesh MeshKernel::faceSet(const std::vector<const IfcRecord*>& faces)
 {
   Mesh mesh;
-  bool cut = false; // a face where its bounds cross
+  FaceSeams seams;
   for (const IfcRecord* face : faces) {
     const FaceLoops loops = loopsOf(*face);
-    const RegionFill fill = addPlanarFace(mesh, loops.outer, loops.holes);
-    tellFill(face->label, fill);
-    cut = cut || fill == RegionFill::OuterLessHoles;
+    tellFill(face->label, seams.add(mesh, loops.outer, loops.holes));
   }
-  if (cut)
+  if (seams.unmatched())
     meetAtCutCorners(mesh);
   return mesh;
 }
@@ -403,18 +445,17 @@ Mesh MeshKernel::shell(const IfcRecord& shell)
   Mesh mesh;
   std::vector<std::size_t> firstTriangle; // of each face, and the end
   firstTriangle.reserve(faces.size() + 1);
-  bool cut = false; // a face where its bounds cross
+  FaceSeams seams;
   for (const IfcRecord* face : faces) {
     loops.push_back(loopsOf(*face));
     firstTriangle.push_back(mesh.triangles.size());
-    const RegionFill fill = addPlanarFace(mesh, loops.back().outer, loops.back().holes);
-    tellFill(face->label, fill);
-    cut = cut || fill == RegionFill::OuterLessHoles;
+    tellFill(face->label, seams.add(mesh, loops.back().outer, loops.back().holes));
   }
   firstTriangle.push_back(mesh.triangles.size());
-  // The corners a crossing makes go into the neighbours' sides, which splits their triangles:
-  // such a shell is closed that way rather than looked at for faces written twice.
-  if (cut) {
+  // The corners a crossing makes, or a face of no area held, go into the neighbours' sides,
+  // which splits their triangles: such a shell is closed that way rather than looked at for
+  // faces written twice.
+  if (seams.unmatched()) {
     meetAtCutCorners(mesh);
     orientClosedShell(mesh);
     return mesh;
@@ -465,6 +506,11 @@ Mesh MeshKernel::triangulatedFaceSet(const IfcRecord& item)
     if (!repeated[i])
       mesh.triangles[kept++] = mesh.triangles[i];
   mesh.triangles.resize(kept);
+  // A face set whose faces close is a solid whatever its flag says, turned out of itself as a
+  // closed shell is, whichever way the file turned its faces: written inside out, its volume
+  // came out negative, and a boolean took its inside for its outside. The faces keep their
+  // order, for their colours.
+  orientClosedShell(mesh);
   return mesh;
 }
 
@@ -503,19 +549,18 @@ Mesh MeshKernel::polygonalFaceSet(const IfcRecord& item)
   // A face listed again would be drawn over the first.
   const std::vector<bool> repeated = repeatedFaces(faces);
   Mesh mesh;
-  bool cut = false; // a face where its bounds cross
+  FaceSeams seams;
   for (std::size_t f = 0; f < faces.size(); ++f) {
     if (repeated[f])
       continue;
     std::vector<Polyline3> holes;
     for (std::size_t l = 1; l < faces[f].size(); ++l)
       holes.push_back(pointsOf(faces[f][l]));
-    const RegionFill fill = addPlanarFace(mesh, pointsOf(faces[f].front()), holes);
-    tellFill(faceRecords[f]->label, fill);
-    cut = cut || fill == RegionFill::OuterLessHoles;
+    tellFill(faceRecords[f]->label, seams.add(mesh, pointsOf(faces[f].front()), holes));
   }
-  if (cut)
+  if (seams.unmatched())
     meetAtCutCorners(mesh);
+  orientClosedShell(mesh); // as a triangulated face set is
   return mesh;
 }
 
@@ -620,8 +665,8 @@ Mesh MeshKernel::revolution(const IfcRecord& item)
   const double angle = std::clamp(realOf(item.arg(3), 0.0) * m_curves.angleUnit(), -2 * kPi, 2 * kPi);
   if (!(std::fabs(angle) > 0.0))
     throw EmptySolid(item.label, "the revolution has no angle");
-  const Vec3 origin = m_placements.point(m_table.ref(*axis, 0));
-  const Vec3 dir = m_placements.direction(m_table.ref(*axis, 1), {0, 1, 0});
+  const std::pair<Vec3, Vec3> axisLine = m_placements.axisOfRevolution(*axis, {0, 1, 0});
+  const Vec3 origin = axisLine.first, dir = axisLine.second;
   Mesh mesh;
   for (std::size_t r = 0; r < starts.size(); ++r) {
     const Region& region = starts[r];
@@ -699,9 +744,14 @@ Mesh MeshKernel::sweptDisk(const IfcRecord& item)
   if (path.size() < 2)
     throw GeometryError(item.label, "the swept disk's path is too short");
   const unsigned n = std::max(3u, m_curves.tessellation().segments(radius, 2 * kPi));
-  // Four points per quad of each tube, between each two rings of the path.
-  m_budget.checkPoints(item.label, 4 * std::size_t(n) * path.size() * (inner > 0.0 ? 2 : 1));
-  return sweepDiskAlongPath(radius, std::max(inner, 0.0), n, std::move(path), item.label);
+  return sweepDiskAlongPath(radius, std::max(inner, 0.0), n, std::move(path), sweepCut(item.label), item.label);
+}
+
+// How the directrix sweeps are cut: at the curves' deviation, the product's budget asked
+// before each is built.
+SweepCut MeshKernel::sweepCut(std::uint64_t label) const
+{
+  return {m_curves.tessellation(), [this, label](std::size_t points) { m_budget.checkPoints(label, points); }};
 }
 
 // A profile swept along a curve, square to it, its x axis along the reference surface's
@@ -725,16 +775,8 @@ Mesh MeshKernel::directrixSweep(const IfcRecord& item)
   const double unset = std::numeric_limits<double>::quiet_NaN();
   const Polyline3 path = m_curves.polylineBetween(*directrix, realOf(item.arg(3), unset), realOf(item.arg(4), unset));
   const std::vector<Region> regions = m_profiles.regions(*profile);
-  std::size_t points = 0;
-  for (const Region& region : regions) {
-    points += region.outer.size();
-    for (const auto& hole : region.holes)
-      points += hole.size();
-  }
-  // Four points per quad of each wall, between each two rings of the path.
-  m_budget.checkPoints(item.label, 4 * points * path.size());
-  Mesh mesh =
-      normal ? sweepAlongPath(regions, path, normal, item.label) : sweepAlongPath(regions, path, axis, item.label);
+  Mesh mesh = normal ? sweepAlongPath(regions, path, normal, sweepCut(item.label), item.label)
+                     : sweepAlongPath(regions, path, axis, sweepCut(item.label), item.label);
   mesh.transform(m_placements.axisPlacement(m_table.ref(item, 1)));
   return mesh;
 }
@@ -817,9 +859,11 @@ Mesh MeshKernel::sectionedSolid(const IfcRecord& item)
 // The half-space as a box beyond the other operand's extent, on the material's side.
 Mesh MeshKernel::halfSpace(const IfcRecord& item, const Box3& around)
 {
+  m_placements.requireHeld(item);
   const IfcRecord* surface = m_table.ref(item, 0);
   if (!surface || !surface->is("IFCPLANE"))
     throw GeometryError(item.label, "the half-space is not bounded by a plane");
+  m_placements.requireHeld(*surface);
   Transform plane = m_placements.axisPlacement(m_table.ref(*surface, 0));
   if (!isFinite(plane))
     throw GeometryError(item.label, "the half-space's plane is not given in finite numbers");
@@ -892,221 +936,6 @@ bool MeshKernel::snapToClippingPlane(Mesh& solid, const IfcRecord& halfSpace) co
   return reaches;
 }
 
-Mesh MeshKernel::boolean(const IfcRecord& item)
-{
-  if (isDifference(item))
-    return differenceChain(item);
-  if (isUnion(item))
-    return unionOf(item);
-  const IfcRecord* first = m_table.ref(item, 1);
-  const IfcRecord* second = m_table.ref(item, 2);
-  if (!first || !second)
-    throw GeometryError(item.label, "the boolean lacks an operand");
-  const Mesh a = operand(*first);
-  if (isHalfSpace(*second) && !placesHalfSpace(*second, a.bounds()))
-    return a;
-  const Mesh b = isHalfSpace(*second) ? halfSpace(*second, a.bounds()) : operand(*second);
-  Mesh result;
-  try {
-    result = booleanOf(a, b, BooleanOp::Intersection, BooleanScope::NearSurface, m_curves.tessellation().precision);
-  } catch (const BooleanError& e) {
-    throw GeometryError(item.label, e.what());
-  }
-  if (result.isEmpty() && !a.isEmpty())
-    throw GeometryError(item.label, "the solids of the intersection have nothing in common");
-  return result;
-}
-
-// Unions that join a member's parts one at a time, however many, without going down them:
-// the operands nested past the items' nesting limit, and the member was left out. The solids
-// are joined by neighbours in the file's order, then those pairs by pairs: joined one after
-// another, each union went over all the solids joined before it (2,000 boxes: 26 s). A
-// half-space reaches beyond all the solids.
-Mesh MeshKernel::unionOf(const IfcRecord& item)
-{
-  const UnionOperands tree = unionOperandsOf(m_table, item);
-  // The outermost link was charged as it was met; each further one as though it were built.
-  for (std::size_t i = 1; i < tree.links.size(); ++i)
-    m_budget.chargeItem(tree.links[i]->label);
-  std::vector<Mesh> solids;
-  std::vector<const IfcRecord*> halfSpaces;
-  for (const IfcRecord* operand : tree.operands) {
-    // A half-space first has no solid to reach beyond: it is refused as an operand.
-    if (isHalfSpace(*operand) && operand != tree.operands.front())
-      halfSpaces.push_back(operand);
-    else if (std::optional<Mesh> solid = nonEmptyOperand(*operand))
-      solids.push_back(std::move(*solid));
-  }
-  if (solids.empty())
-    throw EmptySolid(item.label, "no operand of the union bounds a volume");
-  while (solids.size() > 1) {
-    std::vector<Mesh> pairs;
-    for (std::size_t i = 0; i + 1 < solids.size(); i += 2)
-      pairs.push_back(joined(solids[i], solids[i + 1], item.label));
-    if (solids.size() % 2)
-      pairs.push_back(std::move(solids.back()));
-    solids.swap(pairs);
-  }
-  Mesh all = std::move(solids.front());
-  for (const IfcRecord* h : halfSpaces)
-    if (placesHalfSpace(*h, all.bounds()))
-      all = joined(all, halfSpace(*h, all.bounds()), item.label);
-  return all;
-}
-
-Mesh MeshKernel::joined(const Mesh& a, const Mesh& b, std::uint64_t label)
-{
-  try {
-    return booleanOf(a, b, BooleanOp::Union, BooleanScope::NearSurface, m_curves.tessellation().precision);
-  } catch (const BooleanError& e) {
-    throw GeometryError(label, e.what());
-  }
-}
-
-std::optional<Mesh> MeshKernel::nonEmptyOperand(const IfcRecord& item)
-{
-  try {
-    return operand(item);
-  } catch (const EmptySolid& e) {
-    leaveOutOnce(GeometryError(item.label, std::string(e.what()) +
-                                               ": it was left out of its boolean, whose other operands were applied"));
-    return std::nullopt;
-  }
-}
-
-void MeshKernel::leaveOutOnce(const GeometryError& error)
-{
-  ++m_productLookups; // named once for the product
-  if (std::none_of(m_leftOut.begin(), m_leftOut.end(), [&](const GeometryError& e) {
-        return e.label() == error.label() && std::string_view(e.what()) == error.what();
-      }))
-    m_leftOut.push_back(error);
-}
-
-// Exporters that compute their geometry in single precision write directions good to about
-// one part in 10^7 (an Advance Steel export writes 1.06E-7 for a zero). A plane whose origin
-// is given far from the solid it clips is placed at the solid by its normal's last digits: at
-// 6.35e8 mm, by 64 mm. Past a hundredth of the solid's size, where it cuts is not known from
-// the file, and the cut would leave an arbitrary sliver: the solid is drawn unclipped and the
-// half-space named.
-bool MeshKernel::placesHalfSpace(const IfcRecord& halfSpace, const Box3& solid)
-{
-  constexpr double kDirectionPrecision = 1e-7;
-  constexpr double kPlacedWithin = 1e-2; // of the solid's size
-  const IfcRecord* surface = m_table.ref(halfSpace, 0);
-  if (solid.isEmpty() || !surface)
-    return true;
-  const Vec3 centre = (solid.min + solid.max) * 0.5;
-  const double size = length(solid.size());
-  double away = length(m_placements.axisPlacement(m_table.ref(*surface, 0)).origin - centre);
-  if (halfSpace.is("IFCPOLYGONALBOUNDEDHALFSPACE"))
-    away = std::max(away, length(m_placements.axisPlacement(m_table.ref(halfSpace, 2)).origin - centre));
-  if (!(away * kDirectionPrecision > kPlacedWithin * size))
-    return true; // placed well enough, or not a number, which the half-space itself refuses
-  const GeometryError error(halfSpace.label, "the half-space was not applied: its plane's origin lies " +
-                                                 std::to_string(static_cast<long long>(away / size)) +
-                                                 " times the solid's size away from the solid, too far for the "
-                                                 "digits of its normal to place the plane there");
-  leaveOutOnce(error);
-  return false;
-}
-
-// A chain of differences cut from its innermost link out, in the file's order: each half-space
-// on its own, and each run of solids one after another in one pass, as a host's openings are
-// (cut by cut, a face that one cut had split into long slivers met the next cutter's faces
-// flush with it within a hair, and a sliver was left open). Each cut but the last leaves its
-// points where the splits put them, so that the next finds the faces they share on their
-// planes (a roof's half-spaces meet along the gable wall they clip), and its flat faces
-// triangulated again from their outlines: the splits' long fans would be split again by every
-// cut further down a long chain.
-Mesh MeshKernel::differenceChain(const IfcRecord& item)
-{
-  DifferenceChain chain = differenceChainOf(m_table, item);
-  // The outermost link was charged as it was met; each further one as though it were built.
-  for (std::size_t i = 1; i < chain.links.size(); ++i)
-    m_budget.chargeItem(chain.links[i]->label);
-  Mesh cut = operand(*chain.base);
-  const Box3 base = cut.bounds();
-  chain.cutters.erase(std::remove_if(chain.cutters.begin(), chain.cutters.end(),
-                                     [&](const IfcRecord* c) { return isHalfSpace(*c) && !placesHalfSpace(*c, base); }),
-                      chain.cutters.end());
-  // The solids are all made before any is cut, so that a chain that cuts itself away meets
-  // the nesting limit before it cuts anything. A cutter of no volume is left out alone.
-  std::vector<Mesh> solids;
-  std::vector<const IfcRecord*> cutters;
-  for (const IfcRecord* cutter : chain.cutters) {
-    std::optional<Mesh> solid;
-    if (!isHalfSpace(*cutter) && !(solid = nonEmptyOperand(*cutter)))
-      continue;
-    cutters.push_back(cutter);
-    solids.push_back(solid ? std::move(*solid) : Mesh());
-  }
-  chain.cutters.swap(cutters);
-  bool exactSeams = false; // the last cut made left its seams for the next to take up
-  for (std::size_t next = 0; next < chain.cutters.size() && !cut.isEmpty();) {
-    std::size_t end = next + 1;
-    if (!isHalfSpace(*chain.cutters[next]))
-      while (end < chain.cutters.size() && !isHalfSpace(*chain.cutters[end]))
-        ++end;
-    const BooleanFinish finish = end == chain.cutters.size() ? BooleanFinish::Closed : BooleanFinish::Exact;
-    const std::size_t triangles = cut.triangles.size();
-    bool made = true;
-    if (isHalfSpace(*chain.cutters[next]))
-      made = cutByHalfSpace(cut, *chain.cutters[next], finish, item.label);
-    else
-      cutBySolids(cut, {solids.begin() + next, solids.begin() + end}, finish, item.label);
-    if (made)
-      exactSeams = finish == BooleanFinish::Exact;
-    if (finish == BooleanFinish::Exact && cut.triangles.size() != triangles) {
-      const Vec3 size = cut.bounds().size();
-      mergeFlatFaces(cut, 1e-8 * std::max({size.x, size.y, size.z, 1e-9}));
-    }
-    next = end;
-  }
-  // A last half-space that takes nothing away leaves the seams as the cut before it left them.
-  if (exactSeams)
-    finishClosed(cut, m_curves.tessellation().precision);
-  if (cut.isEmpty() && !base.isEmpty())
-    throw GeometryError(item.label, "nothing is left of the solid once its cuts are taken away");
-  return cut;
-}
-
-bool MeshKernel::cutByHalfSpace(Mesh& solid, const IfcRecord& halfSpace, BooleanFinish finish, std::uint64_t label)
-{
-  const Mesh box = this->halfSpace(halfSpace, solid.bounds());
-  if (!snapToClippingPlane(solid, halfSpace))
-    return false; // the half-space takes nothing away
-  try {
-    solid = booleanOf(solid, box, BooleanOp::Difference, BooleanScope::NearSurface, m_curves.tessellation().precision,
-                      finish);
-  } catch (const BooleanError& e) {
-    throw GeometryError(label, e.what());
-  }
-  return true;
-}
-
-void MeshKernel::cutBySolids(Mesh& solid, const std::vector<Mesh>& cutters, BooleanFinish finish, std::uint64_t label)
-{
-  std::vector<CutFailure> failures;
-  solid = subtractAll(solid, cutters, failures, m_curves.tessellation().precision, finish);
-  if (!failures.empty())
-    throw GeometryError(label, failures.front().reason);
-}
-
-// An operand shared by several booleans of the product (or twice by one) is built once.
-Mesh MeshKernel::operand(const IfcRecord& item)
-{
-  ++m_productLookups;
-  const auto found = m_operands.find(item.label);
-  if (found != m_operands.end()) {
-    m_budget.chargePoints(item.label, found->second.points.size());
-    return found->second;
-  }
-  Mesh mesh = solid(item);
-  m_operands.emplace(item.label, mesh);
-  return mesh;
-}
-
 Mesh MeshKernel::primitive(const IfcRecord& item)
 {
   const Transform position = m_placements.axisPlacement(m_table.ref(item, 0));
@@ -1158,6 +987,25 @@ Mesh MeshKernel::solid(const IfcRecord& item)
 {
   const NestingGuard nesting(m_nesting, item.label);
   m_budget.chargeItem(item.label);
+  if (isBoolean(item))
+    return boolean(item);
+  if (item.is("IFCCSGSOLID")) {
+    const IfcRecord* root = m_table.ref(item, 0);
+    if (!root)
+      throw GeometryError(item.label, "the CSG solid has no tree");
+    return solid(*root);
+  }
+  // A profile, position or direction the file does not hold would read as unset.
+  m_placements.requireHeld(item);
+  const std::size_t crossing = m_profiles.crossingAsTheyRun();
+  Mesh mesh = sweptOrBounded(item);
+  mesh.crossesItself = mesh.crossesItself || m_profiles.crossingAsTheyRun() != crossing;
+  return mesh;
+}
+
+// A solid swept from a profile, bounded by faces, or a primitive.
+Mesh MeshKernel::sweptOrBounded(const IfcRecord& item)
+{
   if (item.is("IFCEXTRUDEDAREASOLID") || item.is("IFCEXTRUDEDAREASOLIDTAPERED"))
     return extrusion(item);
   if (item.is("IFCREVOLVEDAREASOLID") || item.is("IFCREVOLVEDAREASOLIDTAPERED"))
@@ -1178,14 +1026,6 @@ Mesh MeshKernel::solid(const IfcRecord& item)
     return brep(item, [this](const IfcRecord& shell) { return advancedShell(shell); });
   if (item.is("IFCFACETEDBREP") || item.is("IFCFACETEDBREPWITHVOIDS"))
     return brep(item, [this](const IfcRecord& shell) { return this->shell(shell); });
-  if (item.is("IFCBOOLEANRESULT") || item.is("IFCBOOLEANCLIPPINGRESULT"))
-    return boolean(item);
-  if (item.is("IFCCSGSOLID")) {
-    const IfcRecord* root = m_table.ref(item, 0);
-    if (!root)
-      throw GeometryError(item.label, "the CSG solid has no tree");
-    return solid(*root);
-  }
   if (item.is("IFCSHELLBASEDSURFACEMODEL") || item.is("IFCFACEBASEDSURFACEMODEL")) {
     Mesh mesh;
     for (const IfcRecord* shell : m_table.refs(item.arg(0)))
@@ -1202,6 +1042,7 @@ void MeshKernel::beginProduct(std::uint64_t product)
   m_product = product;
   m_budget.reset();
   m_operands.clear();
+  m_failedOperands.clear();
   m_mapped.clear();
   m_faces.forgetSurfaces();
   m_toldFills.clear();
@@ -1370,7 +1211,10 @@ void MeshKernel::addItem(const IfcRecord& item, const Transform& placement, std:
   const NestingGuard nesting(m_nesting, item.label);
   m_budget.chargeItem(item.label);
   if (item.is("IFCMAPPEDITEM")) {
+    m_placements.requireHeld(item);
     const IfcRecord* source = m_table.ref(item, 0);
+    if (source)
+      m_placements.requireHeld(*source);
     const IfcRecord* representation = source ? m_table.ref(*source, 1) : nullptr;
     if (!representation)
       throw GeometryError(item.label, "the mapped item has no representation");
@@ -1458,7 +1302,9 @@ void MeshKernel::subtract(std::vector<ItemGeometry>& host, const std::vector<Ite
   std::vector<Mesh> cutters;
   std::vector<std::uint64_t> labels;
   for (const ItemGeometry& opening : openings)
-    if (!opening.mesh.isEmpty()) {
+    if (opening.mesh.crossesItself)
+      leaveOutOnce(GeometryError(opening.styleItem, "the opening was not cut: " + std::string(kCrossesItself)));
+    else if (!opening.mesh.isEmpty()) {
       cutters.push_back(opening.mesh);
       labels.push_back(opening.styleItem);
     }
@@ -1466,7 +1312,11 @@ void MeshKernel::subtract(std::vector<ItemGeometry>& host, const std::vector<Ite
     return;
   std::vector<char> named(cutters.size(), 0); // an opening that fails on several hosts is named once
   for (ItemGeometry& g : host)
-    if (!g.mesh.isEmpty()) {
+    if (g.mesh.crossesItself)
+      leaveOutOnce(GeometryError(g.styleItem,
+                                 "the openings were not cut from the solid: " + std::string(kCrossesItself),
+                                 ItemOutcome::DrawnAnotherWay));
+    else if (!g.mesh.isEmpty()) {
       std::vector<CutFailure> failures;
       // An opening that takes away no more than a film as thin as the deviation lies on a hole
       // the part has already, the two drawn as different polygons of one curve (a Revit slab's

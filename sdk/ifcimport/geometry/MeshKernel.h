@@ -1,6 +1,7 @@
 #pragma once
 
 #include "geometry/AdvancedFaces.h"
+#include "geometry/BooleanTree.h"
 #include "geometry/BoundedCache.h"
 #include "geometry/DirectrixSweep.h"
 #include "geometry/GeometryKernel.h"
@@ -10,9 +11,11 @@
 #include "geometry/Triangulator.h"
 #include "geometry/WorkBudget.h"
 
+#include <exception>
 #include <functional>
 #include <optional>
 #include <set>
+#include <string>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -41,6 +44,14 @@ public:
   void leaveOut(const GeometryError& error) { m_leftOut.push_back(error); }
   // The same, once for the product however often its items meet that part.
   void leaveOutOnce(const GeometryError& error);
+  // Names an operand its boolean lacks, left out of it; throws where it is the solid the
+  // others cut.
+  void leaveOutMissing(const MissingOperand& missing);
+  // Names an operand that could not be made, and why, as left out of its boolean.
+  void leaveOutOperand(const IfcRecord& operand, const std::string& why);
+  // Why the operand could not be made: the error, with the record it names where that is
+  // another one (the operand's profile or position).
+  static std::string reasonOf(const GeometryError& error, const IfcRecord& operand);
 
   // The closed solid of an item, for booleans and openings; GeometryError otherwise.
   Mesh solid(const IfcRecord& item);
@@ -62,11 +73,13 @@ public:
   const Profiles& profiles() const { return m_profiles; }
 
 private:
+  Mesh sweptOrBounded(const IfcRecord& item);
   Mesh extrusion(const IfcRecord& item);
   Mesh taperedExtrusion(const IfcRecord& item, const IfcRecord& profile, Vec3 offset);
   Mesh revolution(const IfcRecord& item);
   Mesh sweptDisk(const IfcRecord& item);
   Mesh directrixSweep(const IfcRecord& item);
+  SweepCut sweepCut(std::uint64_t label) const;
   ReferenceAlongPath curvedSurfaceNormal(const IfcRecord& surface);
   Mesh face(const IfcRecord& face);
   Mesh sectionedSolid(const IfcRecord& item);
@@ -75,12 +88,24 @@ private:
   FaceLoops loopsOf(const IfcRecord& face);
   Mesh faceSet(const std::vector<const IfcRecord*>& faces);
   Mesh shell(const IfcRecord& shell);
+  struct Cutter;
+  bool isMade(const IfcRecord& item) const;
   Mesh boolean(const IfcRecord& item);
-  Mesh differenceChain(const IfcRecord& item);
-  Mesh unionOf(const IfcRecord& item);
+  Mesh flatBoolean(const IfcRecord& item, const FlatBoolean& flat);
+  Mesh intersection(const IfcRecord& item);
+  Mesh uncut(const IfcRecord& item, Mesh solid);
+  // The operand's solid; none where it cannot be made, bounds no volume or crosses itself,
+  // named as left out of its boolean.
+  std::optional<Mesh> usableOperand(const IfcRecord& item);
+  std::optional<Mesh> usableHalfSpace(const IfcRecord& item, const Box3& around, bool placedFirst = true);
+  std::optional<Cutter> cutterOf(const IfcRecord& record, const Box3& around);
+  static bool mayCut(const Cutter& cutter, const Box3& box);
+  static bool cutsFollowWhatTheyReach(const FlatBoolean& flat, const std::vector<Mesh>& solids,
+                                      const std::vector<const FlatBoolean::Piece*>& pieces,
+                                      const std::vector<std::optional<Cutter>>& cutters);
+  Mesh joinAll(std::vector<Mesh> solids, const std::vector<const IfcRecord*>& halfSpaces, std::uint64_t label);
   Mesh joined(const Mesh& a, const Mesh& b, std::uint64_t label);
-  // The operand's solid; none where it bounds no volume, named as left out of its boolean.
-  std::optional<Mesh> nonEmptyOperand(const IfcRecord& item);
+  Mesh cutDown(Mesh solid, std::vector<const Cutter*> cutters, std::uint64_t label, bool mayVanish);
   // False where the half-space takes nothing away, and the solid is left as it was.
   bool cutByHalfSpace(Mesh& solid, const IfcRecord& halfSpace, BooleanFinish finish, std::uint64_t label);
   void cutBySolids(Mesh& solid, const std::vector<Mesh>& cutters, BooleanFinish finish, std::uint64_t label);
@@ -148,6 +173,7 @@ private:
   // Shared items of the product being built, each built once: boolean operands, and the
   // items of mapped representations in the representation's own coordinates.
   std::unordered_map<std::uint64_t, Mesh> m_operands;
+  std::unordered_map<std::uint64_t, std::exception_ptr> m_failedOperands; // what each that failed threw
   std::unordered_map<std::uint64_t, Mapped> m_mapped;
   std::size_t m_mappedMade = 0;
   std::uint64_t m_product = 0;      // the product being built
@@ -162,6 +188,13 @@ private:
   std::vector<std::size_t> m_toldFillNotes; // where the product's notes hold fills told
   std::size_t m_productLookups = 0;
 };
+
+// Why a solid swept from a profile that crosses itself too often takes part in no boolean.
+extern const char* const kCrossesItself;
+
+// Whether the error ends the whole item rather than one of its operands: its budget is spent,
+// or its references nest too deep or go round in a circle.
+bool endsTheItem(const GeometryError& error);
 
 // What an extruded area solid sweeps: its profile, unit direction and depth (checked).
 struct Extrusion

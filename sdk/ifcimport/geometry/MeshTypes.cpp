@@ -49,6 +49,7 @@ void Mesh::append(const Mesh& other)
   triangles.resize(at + other.triangles.size());
   for (const auto& t : other.triangles)
     triangles[at++] = {t[0] + base, t[1] + base, t[2] + base};
+  crossesItself = crossesItself || other.crossesItself;
 }
 
 void Mesh::transform(const Transform& t)

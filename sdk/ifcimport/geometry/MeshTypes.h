@@ -107,6 +107,9 @@ struct Mesh
 {
   std::vector<Vec3> points;
   std::vector<std::array<std::uint32_t, 3>> triangles;
+  // Swept from a profile whose curves cross too often to be sorted out, as they run: its
+  // faces cross one another, and no boolean tells its inside in good time.
+  bool crossesItself = false;
 
   bool isEmpty() const { return triangles.empty(); }
   void append(const Mesh& other);

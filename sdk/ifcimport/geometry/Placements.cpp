@@ -32,11 +32,33 @@ Vec3 vectorOf(const IfcValue& list)
   return {c[0], c[1], c[2]};
 }
 
+// Refuses a record of another kind where one of `kind` belongs.
+void requireKind(const IfcRecord& record, bool isOfKind, const char* kind)
+{
+  if (!isOfKind)
+    throw GeometryError(record.label, "an " + std::string(record.entity) + " stands where " + kind + " belongs");
+}
+
+bool isAxisPlacement(const IfcRecord& a)
+{
+  return a.is("IFCAXIS2PLACEMENT3D") || a.is("IFCAXIS2PLACEMENT2D") || a.is("IFCAXIS1PLACEMENT");
+}
+
 } // namespace
+
+void Placements::requireHeld(const IfcRecord& record, bool inLists) const
+{
+  if (const std::optional<std::uint64_t> missing = m_table.danglingReference(record, inLists))
+    throw GeometryError(record.label,
+                        "#" + std::to_string(*missing) + ", which it names, is not in the file or could not be read");
+}
 
 Vec3 Placements::point(const IfcRecord* p) const
 {
-  return p ? vectorOf(p->arg(0)) : Vec3{};
+  if (!p)
+    return Vec3{};
+  requireKind(*p, p->is("IFCCARTESIANPOINT"), "a cartesian point");
+  return vectorOf(p->arg(0));
 }
 
 Polyline3 Placements::pointList(const IfcRecord* list) const
@@ -55,6 +77,7 @@ Vec3 Placements::direction(const IfcRecord* d, Vec3 fallback) const
 {
   if (!d)
     return fallback;
+  requireKind(*d, d->is("IFCDIRECTION"), "a direction");
   const Vec3 v = vectorOf(d->arg(0));
   return length(v) > 0.0 ? normalized(v) : fallback;
 }
@@ -64,6 +87,8 @@ Transform Placements::axisPlacement(const IfcRecord* a) const
   Transform t;
   if (!a)
     return t;
+  requireKind(*a, isAxisPlacement(*a), "an axis placement");
+  requireHeld(*a);
   t.origin = point(m_table.ref(*a, 0));
   if (a->is("IFCAXIS2PLACEMENT2D")) {
     const Vec3 x = direction(m_table.ref(*a, 1), {1, 0, 0});
@@ -83,11 +108,21 @@ Transform Placements::axisPlacement(const IfcRecord* a) const
   return t;
 }
 
+std::pair<Vec3, Vec3> Placements::axisOfRevolution(const IfcRecord& axis, Vec3 fallback) const
+{
+  requireKind(axis, axis.is("IFCAXIS1PLACEMENT"), "an axis placement of one axis");
+  requireHeld(axis);
+  return {point(m_table.ref(axis, 0)), direction(m_table.ref(axis, 1), fallback)};
+}
+
 Transform Placements::transformationOperator(const IfcRecord* op) const
 {
   Transform t;
   if (!op)
     return t;
+  requireKind(*op, op->entity.view().rfind("IFCCARTESIANTRANSFORMATIONOPERATOR", 0) == 0,
+              "a cartesian transformation operator");
+  requireHeld(*op);
   const bool is2d = op->entity.view().find("2D") != std::string::npos;
   const double scale = realOf(op->arg(3), 1.0);
   t.origin = point(m_table.ref(*op, 2));
@@ -127,6 +162,7 @@ Transform Placements::resolve(const IfcRecord* placement, int depth)
   const auto cached = m_cache.find(placement->label);
   if (cached != m_cache.end())
     return cached->second;
+  requireHeld(*placement);
   Transform t;
   if (placement->is("IFCLOCALPLACEMENT"))
     t = resolve(m_table.ref(*placement, 0), depth + 1) * axisPlacement(m_table.ref(*placement, 1));

@@ -4,6 +4,7 @@
 #include "io/IfcRecordTable.h"
 
 #include <unordered_map>
+#include <utility>
 
 namespace ifcimport {
 
@@ -13,16 +14,27 @@ class Placements
 public:
   explicit Placements(const IfcRecordTable& table) : m_table(table) {}
 
+  // Each of these reads null as unset (the origin, the fallback, the identity), and refuses a
+  // record of another kind, or one that names a record the file does not hold, with a
+  // GeometryError: read as unset, it would put the item elsewhere than the file says.
   Vec3 point(const IfcRecord* cartesianPoint) const;
   // The points of a cartesian point list (2D or 3D).
   Polyline3 pointList(const IfcRecord* list) const;
   Vec3 direction(const IfcRecord* direction, Vec3 fallback) const;
-  // An axis placement (2D or 3D); the identity for null.
+  // An axis placement (2D or 3D, or of one axis).
   Transform axisPlacement(const IfcRecord* placement) const;
+  // An axis placement of one axis, as a point on the axis and its direction (the fallback
+  // where it gives none).
+  std::pair<Vec3, Vec3> axisOfRevolution(const IfcRecord& axis, Vec3 fallback) const;
   // A cartesian transformation operator (2D, 3D, uniform or not).
   Transform transformationOperator(const IfcRecord* op) const;
   // The world transform of a product's object placement (local or grid), cached.
   Transform objectPlacement(const IfcRecord* placement);
+
+  // Refuses with a GeometryError a record whose attributes (and the items of its lists,
+  // where asked) name a record the file does not hold: one it lacks, or one it could not
+  // read, which would read as unset.
+  void requireHeld(const IfcRecord& record, bool inLists = false) const;
 
   const IfcRecordTable& table() const { return m_table; }
   // The model's plane angle unit in radians, for placements along alignments.

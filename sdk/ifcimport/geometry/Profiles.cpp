@@ -254,6 +254,8 @@ std::vector<Region> Profiles::regions(const IfcRecord& p) const
 {
   const NestingGuard nesting(m_nesting, p.label);
   m_curves.charge(p);
+  // A position, curve or void the file does not hold would read as unset.
+  m_placements.requireHeld(p, true);
   std::vector<Region> out;
   const bool fromCurves = p.is("IFCARBITRARYCLOSEDPROFILEDEF") || p.is("IFCARBITRARYPROFILEDEFWITHVOIDS");
   if (fromCurves) {

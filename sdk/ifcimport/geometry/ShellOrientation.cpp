@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
-#include <map>
+#include <cmath>
 #include <tuple>
 #include <utility>
 #include <vector>
@@ -21,14 +21,27 @@ struct Side
   bool sameSide(const Side& o) const { return low == o.low && high == o.high; }
 };
 
-// The corners of each triangle as indices of distinct positions.
+// The corners of each triangle as indices of distinct positions: the points sorted, each run
+// of equal ones one position (a map of the positions took twice as long over a face set of
+// millions of triangles).
 std::vector<std::array<std::uint32_t, 3>> cornersByPosition(const Mesh& mesh)
 {
-  std::map<std::tuple<double, double, double>, std::uint32_t> ids;
+  // An order over all numbers, those that are none last and alike: a sort needs one.
+  const auto less = [](double a, double b) { return std::isnan(a) ? false : std::isnan(b) || a < b; };
+  const auto before = [&](std::uint32_t i, std::uint32_t j) {
+    const Vec3 &a = mesh.points[i], &b = mesh.points[j];
+    return less(a.x, b.x) || (!less(b.x, a.x) && (less(a.y, b.y) || (!less(b.y, a.y) && less(a.z, b.z))));
+  };
+  std::vector<std::uint32_t> order(mesh.points.size());
+  for (std::uint32_t i = 0; i < order.size(); ++i)
+    order[i] = i;
+  std::sort(order.begin(), order.end(), before);
   std::vector<std::uint32_t> idOf(mesh.points.size());
-  for (std::size_t i = 0; i < mesh.points.size(); ++i) {
-    const Vec3& p = mesh.points[i];
-    idOf[i] = ids.emplace(std::make_tuple(p.x, p.y, p.z), static_cast<std::uint32_t>(ids.size())).first->second;
+  std::uint32_t id = 0;
+  for (std::size_t i = 0; i < order.size(); ++i) {
+    if (i > 0 && before(order[i - 1], order[i]))
+      ++id;
+    idOf[order[i]] = id;
   }
   std::vector<std::array<std::uint32_t, 3>> corners(mesh.triangles.size());
   for (std::size_t t = 0; t < corners.size(); ++t)

@@ -1,6 +1,6 @@
 #include "geometry/SolidKernel.h"
 
-#include "geometry/DifferenceChain.h"
+#include "geometry/BooleanTree.h"
 #include "geometry/FlatFaces.h"
 #include "geometry/GeometryError.h"
 #include "geometry/MeshSeams.h"
@@ -10,7 +10,6 @@
 #include "geometry/RecordContent.h"
 #include "geometry/SolidCutters.h"
 #include "geometry/SolidTessellationCeiling.h"
-#include "geometry/UnionOperands.h"
 #include "geometry/WorkBudget.h"
 
 #include <algorithm>
@@ -31,6 +30,7 @@
 #include <BRepBuilderAPI_MakePolygon.hxx>
 #include <BRepBuilderAPI_MakeWire.hxx>
 #include <BRepBuilderAPI_Transform.hxx>
+#include <BRepGProp.hxx>
 #include <BRepMesh_IncrementalMesh.hxx>
 #include <BRepTools.hxx>
 #include <BRepPrimAPI_MakeBox.hxx>
@@ -43,6 +43,7 @@
 #include <BRep_Builder.hxx>
 #include <BRep_Tool.hxx>
 #include <Bnd_Box.hxx>
+#include <GProp_GProps.hxx>
 #include <Standard_Failure.hxx>
 #include <Poly_Triangulation.hxx>
 #include <TopLoc_Location.hxx>
@@ -176,6 +177,17 @@ bool isFlat(const Mesh& mesh, const std::array<std::uint32_t, 3>& t)
   const Vec3 a = mesh.points[t[0]], b = mesh.points[t[1]], c = mesh.points[t[2]];
   const double longest = std::max({length(b - a), length(c - b), length(a - c)});
   return length(cross(b - a, c - a)) <= 1e-10 * longest * longest;
+}
+
+// Whether the face is a sliver thinner than the deviation, as a cut leaves where two of its
+// planes meet a hair apart: its area is at most the deviation times half its bounds' length,
+// so that the mesher leaving it empty loses nothing the deviation would draw.
+bool isSliver(const TopoDS_Face& face, double deviation)
+{
+  GProp_GProps area, bounds;
+  BRepGProp::SurfaceProperties(face, area);
+  BRepGProp::LinearProperties(face, bounds);
+  return std::fabs(area.Mass()) <= deviation * bounds.Mass() / 2;
 }
 
 // The triangles of a shape whose faces are all planes bounded by straight edges: exact,
@@ -313,6 +325,13 @@ public:
   using Standard_Failure::Standard_Failure;
 };
 
+// What ends the whole item rather than one operand: its budget, references that go round,
+// a solid too large for the mesher, which hands the item to the mesh kernel.
+bool endsTheExactItem(const GeometryError& e)
+{
+  return endsTheItem(e) || dynamic_cast<const TooLargeToMesh*>(&e);
+}
+
 void joinablePieces(const std::vector<Region>& regions)
 {
   if (regions.size() > kMaxExactProfilePieces)
@@ -429,7 +448,7 @@ TopoDS_Shape facetedSolid(const Mesh& mesh, std::uint64_t label)
   }
   for (const auto& entry : edges)
     if (entry.second.second != 2)
-      throw GeometryError(label, "the solid's faces do not close");
+      throw Standard_Failure("the solid's faces do not close for the exact kernel");
   shell.Closed(true);
   TopoDS_Solid solid;
   builder.MakeSolid(solid);
@@ -454,7 +473,7 @@ TopoDS_Shape booleanResult(Op&& op, std::uint64_t label)
   if (!op.IsDone() && !op.HasErrors())
     op.Build();
   if (!op.IsDone() || op.HasErrors())
-    throw GeometryError(label, "the solid kernel's boolean failed");
+    throw Standard_Failure("the solid kernel's boolean failed"); // the mesh kernel makes the item
   return op.Shape();
 }
 
@@ -564,8 +583,8 @@ TopoDS_Shape SolidKernel::revolution(const IfcRecord& item)
   const double angle = std::clamp(realOf(item.arg(3), 0.0) * m_angleUnit, -2 * kPi, 2 * kPi);
   if (!(std::fabs(angle) > 0.0))
     throw EmptySolid(item.label, "the revolution has no angle");
-  const Vec3 o = m_placements.point(m_table.ref(*axis, 0));
-  const Vec3 dir = m_placements.direction(m_table.ref(*axis, 1), {0, 1, 0});
+  const std::pair<Vec3, Vec3> axisLine = m_placements.axisOfRevolution(*axis, {0, 1, 0});
+  const Vec3 o = axisLine.first, dir = axisLine.second;
   const std::vector<Region> regions = regionsOf(*profile);
   joinablePieces(regions);
   // As the mesh kernel sweeps it: four points per profile point at each step of the turn.
@@ -593,10 +612,10 @@ TopoDS_Shape SolidKernel::revolution(const IfcRecord& item)
 
 // The half-space as a large box on the material's side of its plane, bounded by the
 // polygon's prism when it is a bounded half-space.
-TopoDS_Shape SolidKernel::halfSpace(const IfcRecord& item, const TopoDS_Shape& other)
+TopoDS_Shape SolidKernel::halfSpace(const IfcRecord& item, const Box3& other)
 {
   // The mesh kernel's box, rebuilt exactly in the plane's frame.
-  const Mesh box = m_mesh.halfSpace(item, boundsOf(other));
+  const Mesh box = m_mesh.halfSpace(item, other);
   const Transform plane = m_placements.axisPlacement(m_table.ref(*m_table.ref(item, 0), 0));
   const Transform toPlane = plane.inverse();
   Box3 local;
@@ -618,12 +637,41 @@ TopoDS_Shape SolidKernel::halfSpace(const IfcRecord& item, const TopoDS_Shape& o
 }
 
 // Whether the profile's outline is straight edges only: no arc, fillet or rounded corner.
+// Whether the curve is made of straight lines alone: a polyline, an indexed poly curve without
+// arcs, a trimmed line, or a composite curve of such segments (Renga writes a wall's outline
+// as a composite curve of one polyline a side).
+bool SolidKernel::isStraight(const IfcRecord* curve, unsigned depth) const
+{
+  constexpr unsigned kMostNesting = 8;
+  if (!curve || depth > kMostNesting)
+    return false;
+  if (curve->is("IFCPOLYLINE"))
+    return true;
+  if (curve->is("IFCINDEXEDPOLYCURVE")) {
+    const IfcValue& segments = curve->arg(1);
+    return segments.kind != IfcValue::Kind::List ||
+           std::none_of(segments.items().begin(), segments.items().end(),
+                        [](const IfcValue& segment) { return segment.text() == "IFCARCINDEX"; });
+  }
+  if (curve->is("IFCTRIMMEDCURVE")) {
+    const IfcRecord* basis = m_table.ref(*curve, 0);
+    return basis && (basis->is("IFCLINE") || basis->is("IFCPOLYLINE"));
+  }
+  if (curve->is("IFCCOMPOSITECURVE")) {
+    const std::vector<const IfcRecord*> segments = m_table.refs(curve->arg(0));
+    return !segments.empty() && std::all_of(segments.begin(), segments.end(), [&](const IfcRecord* segment) {
+      return segment && isStraight(m_table.ref(*segment, 2), depth + 1);
+    });
+  }
+  return false;
+}
+
 bool SolidKernel::isPolygonalProfile(const IfcRecord& profile) const
 {
   const auto unrounded = [&](std::initializer_list<std::size_t> radii) {
     return std::all_of(radii.begin(), radii.end(), [&](std::size_t i) { return realOf(profile.arg(i), 0.0) == 0.0; });
   };
-  const auto polyline = [&](const IfcRecord* curve) { return curve && curve->is("IFCPOLYLINE"); };
+  const auto polyline = [&](const IfcRecord* curve) { return isStraight(curve); };
   if (profile.is("IFCRECTANGLEPROFILEDEF"))
     return true;
   if (profile.is("IFCRECTANGLEHOLLOWPROFILEDEF"))
@@ -643,48 +691,71 @@ bool SolidKernel::isPolygonalProfile(const IfcRecord& profile) const
 
 // Whether the solid is bounded by planes alone, all the way down its operands: the mesh
 // kernel's booleans of such solids are exact too, and cost a fraction of the exact kernel's.
-// Each operand is judged once however often it is shared; one met again on its own path (a
-// boolean that is its own operand) is not.
+// Each operand is judged once however often it is shared, and however deep the booleans nest;
+// one met again on its own path (a boolean that is its own operand) is not.
 bool SolidKernel::isPolygonal(const IfcRecord& item, std::unordered_map<std::uint64_t, bool>& judged) const
 {
-  const auto found = judged.find(item.label);
-  if (found != judged.end())
-    return found->second;
-  if (judged.size() > kMaxJudgedOperands)
-    return false;
-  judged.emplace(item.label, false);
-  const auto polygonal = [&](const IfcRecord* operand) { return operand && isPolygonal(*operand, judged); };
-  bool planar = false;
+  const auto operandsOf = [&](const IfcRecord& r) -> std::vector<const IfcRecord*> {
+    if (isBoolean(r))
+      return {m_table.ref(r, 1), m_table.ref(r, 2)};
+    if (r.is("IFCCSGSOLID"))
+      return {m_table.ref(r, 0)};
+    return {};
+  };
+  struct Open
+  {
+    const IfcRecord* record;
+    std::vector<const IfcRecord*> operands;
+    std::size_t next = 0;
+    bool planar = true;
+  };
+  std::vector<Open> open;
+  // The judgement of a record judged already or of no operands; none for one opened.
+  const auto enter = [&](const IfcRecord* r) -> std::optional<bool> {
+    if (!r)
+      return false; // building it will say why
+    if (const auto found = judged.find(r->label); found != judged.end())
+      return found->second;
+    if (judged.size() > kMaxJudgedOperands)
+      return false;
+    judged.emplace(r->label, false);
+    if (!isBoolean(*r) && !r->is("IFCCSGSOLID"))
+      return judged[r->label] = isPolygonalLeaf(*r);
+    open.push_back({r, operandsOf(*r)});
+    return std::nullopt;
+  };
+  if (const std::optional<bool> planar = enter(&item))
+    return *planar;
+  while (!open.empty()) {
+    const std::size_t top = open.size() - 1;
+    if (!open[top].planar || open[top].next == open[top].operands.size()) {
+      const bool planar = open[top].planar;
+      judged[open[top].record->label] = planar;
+      open.pop_back();
+      if (!open.empty())
+        open.back().planar = open.back().planar && planar;
+      continue;
+    }
+    const IfcRecord* operand = open[top].operands[open[top].next++];
+    if (const std::optional<bool> planar = enter(operand))
+      open[top].planar = open[top].planar && *planar;
+  }
+  return judged[item.label];
+}
+
+// Whether a solid that is no boolean is bounded by planes alone.
+bool SolidKernel::isPolygonalLeaf(const IfcRecord& item) const
+{
   if (item.is("IFCEXTRUDEDAREASOLID")) {
     const IfcRecord* profile = m_table.ref(item, 0);
-    planar = profile && isPolygonalProfile(*profile);
-  } else if (isDifference(item)) {
-    // A chain of differences is judged link by link, however long, without going down it.
-    try {
-      const DifferenceChain chain = differenceChainOf(m_table, item);
-      planar = polygonal(chain.base) && std::all_of(chain.cutters.begin(), chain.cutters.end(), polygonal);
-    } catch (const GeometryError&) {
-      planar = false; // building it will say why
-    }
-  } else if (isUnion(item)) {
-    try {
-      const UnionOperands tree = unionOperandsOf(m_table, item);
-      planar = std::all_of(tree.operands.begin(), tree.operands.end(), polygonal);
-    } catch (const GeometryError&) {
-      planar = false; // building it will say why
-    }
-  } else if (item.is("IFCBOOLEANRESULT") || item.is("IFCBOOLEANCLIPPINGRESULT"))
-    planar = polygonal(m_table.ref(item, 1)) && polygonal(m_table.ref(item, 2));
-  else if (item.is("IFCHALFSPACESOLID") || item.is("IFCPOLYGONALBOUNDEDHALFSPACE")) {
+    return profile && isPolygonalProfile(*profile);
+  }
+  if (item.is("IFCHALFSPACESOLID") || item.is("IFCPOLYGONALBOUNDEDHALFSPACE")) {
     const IfcRecord* surface = m_table.ref(item, 0);
     const IfcRecord* boundary = item.is("IFCHALFSPACESOLID") ? surface : m_table.ref(item, 3);
-    planar = surface && surface->is("IFCPLANE") && boundary && (boundary == surface || boundary->is("IFCPOLYLINE"));
-  } else if (item.is("IFCCSGSOLID"))
-    planar = polygonal(m_table.ref(item, 0));
-  else
-    planar = item.is("IFCBOXEDHALFSPACE") || item.is("IFCBLOCK") || item.is("IFCFACETEDBREP");
-  judged[item.label] = planar;
-  return planar;
+    return surface && surface->is("IFCPLANE") && boundary && (boundary == surface || isStraight(boundary));
+  }
+  return item.is("IFCBOXEDHALFSPACE") || item.is("IFCBLOCK") || item.is("IFCFACETEDBREP");
 }
 
 // Whether the mesh kernel's cut of the difference is a tessellation of the exact cut at the
@@ -700,14 +771,17 @@ bool SolidKernel::isCutAlongChords(const IfcRecord& item, std::unordered_map<std
   const auto prism = [](const IfcRecord* operand) { return operand && operand->is("IFCEXTRUDEDAREASOLID"); };
   if (!isDifference(item))
     return false;
-  DifferenceChain chain;
+  FlatBoolean chain;
   try {
-    chain = differenceChainOf(m_table, item);
+    chain = BooleanTree(m_table, item, [](const IfcRecord&) { return false; }).flat(item);
   } catch (const GeometryError&) {
     return false; // building it will say why
   }
-  const IfcRecord* base = chain.base;
-  const std::vector<const IfcRecord*>& cutters = chain.cutters;
+  // A chain of differences alone, down to the one solid it cuts.
+  if (chain.pieces.size() != 1 || !chain.pieces.front().body)
+    return false;
+  const IfcRecord* base = chain.pieces.front().solid;
+  const std::vector<const IfcRecord*> cutters = chain.cutters();
   if (polygonal(base))
     return std::all_of(cutters.begin(), cutters.end(),
                        [&](const IfcRecord* cutter) { return polygonal(cutter) || prism(cutter); });
@@ -725,48 +799,144 @@ bool SolidKernel::isFilletedSection(const IfcRecord& profile)
   return std::any_of(std::begin(sections), std::end(sections), [&](const char* name) { return profile.is(name); });
 }
 
+bool SolidKernel::isMade(const IfcRecord& item) const
+{
+  return m_operands.count(item.label) || m_failedOperands.count(item.label);
+}
+
+// The booleans nested in the item are made first, innermost first, each once, as the mesh
+// kernel makes them; what one cannot be made of is noted with it, and named where it is taken.
+// A failure of the exact kernel's own hands the item to the mesh kernel.
 TopoDS_Shape SolidKernel::boolean(const IfcRecord& item)
 {
+  const BooleanTree tree(m_table, item, [this](const IfcRecord& r) { return isMade(r); });
+  for (const IfcRecord* group : tree.innermostFirst())
+    if (group != &item)
+      try {
+        operand(*group);
+      } catch (const CrossingProfile&) {
+      } catch (const GeometryError& e) {
+        if (endsTheExactItem(e))
+          throw;
+      }
+  if (isUnion(item) || isDifference(item))
+    return flatBoolean(item, tree.flat(item));
   const IfcRecord* first = m_table.ref(item, 1);
   const IfcRecord* second = m_table.ref(item, 2);
-  if (!first || !second)
-    throw GeometryError(item.label, "the boolean lacks an operand");
-  if (isDifference(item))
-    return difference(item);
-  if (isUnion(item))
-    return unionOf(item);
+  for (const std::size_t index : {1, 2})
+    if (!m_table.ref(item, index)) {
+      const IfcValue& value = item.arg(index).untyped();
+      m_mesh.leaveOutMissing(
+          {&item, value.kind == IfcValue::Kind::Reference ? value.label : 0, index == 1, index == 1});
+    }
   const TopoDS_Shape a = operand(*first);
-  if (isHalfSpace(*second) && !m_mesh.placesHalfSpace(*second, boundsOf(a)))
+  if (!second)
     return a;
-  const TopoDS_Shape b = isHalfSpace(*second) ? halfSpace(*second, a) : operand(*second);
+  const Box3 box = boundsOf(a);
+  const TopoDS_Shape b = isHalfSpace(*second) ? usableHalfSpace(*second, box) : usableOperand(*second);
+  if (b.IsNull())
+    return a;
   if (!chargeExactFaces(faceCount(a) + faceCount(b)))
     throw Standard_Failure("the product's exact booleans have too many faces");
   return booleanResult(BRepAlgoAPI_Common(a, b), item.label);
 }
 
-// Unions that join a member's parts one at a time, however many: the solids joined in one
-// boolean, as a chain of differences is cut, then each half-space, which reaches beyond the
-// solids joined before it.
-TopoDS_Shape SolidKernel::unionOf(const IfcRecord& item)
+// Unions and differences made flat, as the mesh kernel makes them: the pieces joined in one
+// boolean, then each half-space, which reaches beyond them, and all the cutters taken away in
+// one more, wherever no cut comes before a piece it would reach; otherwise each piece less the
+// cutters that follow it, then all joined. Cut after cut, each went over the whole solid
+// again, and chains of cuts took most of the kernel's time on steel models.
+TopoDS_Shape SolidKernel::flatBoolean(const IfcRecord& item, const FlatBoolean& flat)
 {
-  const UnionOperands tree = unionOperandsOf(m_table, item);
   // The outermost link was charged as it was met; each further one as though it were built.
-  for (std::size_t i = 1; i < tree.links.size(); ++i)
-    m_mesh.budget().chargeItem(tree.links[i]->label);
-  const auto halfSpaceLater = [&](std::size_t k) { return k > 0 && isHalfSpace(*tree.operands[k]); };
-  // The first solid is the argument the others are joined to.
+  for (std::size_t i = 1; i < flat.links.size(); ++i)
+    m_mesh.budget().chargeItem(flat.links[i]->label);
+  for (const MissingOperand& missing : flat.missing)
+    m_mesh.leaveOutMissing(missing);
+  std::vector<TopoDS_Shape> solids;
+  std::vector<const FlatBoolean::Piece*> solidPieces;
+  std::vector<const IfcRecord*> halfSpaces;
+  Box3 all;
+  for (const FlatBoolean::Piece& piece : flat.pieces) {
+    if (isHalfSpace(*piece.solid) && &piece != &flat.pieces.front() && !piece.body) {
+      halfSpaces.push_back(piece.solid);
+      continue;
+    }
+    // What the solid the others cut cannot be made of, nor can the item.
+    const TopoDS_Shape solid = piece.body ? operand(*piece.solid) : usableOperand(*piece.solid);
+    if (solid.IsNull())
+      continue;
+    all.add(boundsOf(solid));
+    solids.push_back(solid);
+    solidPieces.push_back(&piece);
+  }
+  if (solids.empty())
+    throw EmptySolid(item.label, "no operand of the union bounds a volume");
+  // The cutters' solids, each made once; the half-spaces are made against what they cut.
+  std::vector<TopoDS_Shape> cutters(flat.cuts.size());
+  std::vector<Box3> cutterBoxes(flat.cuts.size());
+  for (std::size_t cut = flat.cuts.size(); cut-- > 0;)
+    if (flat.cuts[cut].alike == cut) {
+      const IfcRecord& cutter = *flat.cuts[cut].cutter;
+      cutters[cut] = isHalfSpace(cutter) ? usableHalfSpace(cutter, all, false) : usableOperand(cutter);
+      if (!cutters[cut].IsNull())
+        cutterBoxes[cut] = boundsOf(cutters[cut]);
+    }
+  const auto cutsOf = [&](const FlatBoolean::Piece* piece) {
+    std::vector<std::pair<const IfcRecord*, TopoDS_Shape>> out;
+    if (!piece)
+      return out;
+    for (const std::size_t cut : flat.cutsOf(*piece))
+      if (!cutters[cut].IsNull())
+        out.emplace_back(flat.cuts[cut].cutter, cutters[cut]);
+    return out;
+  };
+  // Whether a cutter reaches a piece it does not follow.
+  bool reachesAhead = false;
+  std::vector<std::size_t> followedBy(flat.cuts.size(), FlatBoolean::kNone);
+  for (std::size_t i = 0; i < solids.size() && !flat.allCutsFollowAllPieces() && !reachesAhead; ++i) {
+    for (std::size_t cut = solidPieces[i]->innermostCut; cut != FlatBoolean::kNone; cut = flat.cuts[cut].outer)
+      followedBy[flat.cuts[cut].alike] = i;
+    const Box3 box = boundsOf(solids[i]);
+    for (std::size_t cut = 0; cut < cutters.size() && !reachesAhead; ++cut)
+      reachesAhead = !cutters[cut].IsNull() && followedBy[cut] != i && box.overlaps(cutterBoxes[cut], 0.0);
+  }
+  if (!reachesAhead) {
+    std::vector<std::pair<const IfcRecord*, TopoDS_Shape>> every;
+    for (std::size_t cut = flat.cuts.size(); cut-- > 0;)
+      if (!cutters[cut].IsNull())
+        every.emplace_back(flat.cuts[cut].cutter, cutters[cut]);
+    return cutAll(fuseAll(solids, halfSpaces, item.label), every, item.label, false);
+  }
+  for (const IfcRecord* h : halfSpaces) {
+    const TopoDS_Shape box = usableHalfSpace(*h, all);
+    if (!box.IsNull()) {
+      solids.push_back(box);
+      solidPieces.push_back(nullptr);
+    }
+  }
+  std::vector<TopoDS_Shape> cut;
+  for (std::size_t i = 0; i < solids.size(); ++i) {
+    const TopoDS_Shape left = cutAll(solids[i], cutsOf(solidPieces[i]), item.label, true);
+    if (faceCount(left) > 0)
+      cut.push_back(left);
+  }
+  if (cut.empty())
+    throw Standard_Failure("nothing is left of the solid once its cuts are taken away");
+  return fuseAll(cut, {}, item.label);
+}
+
+// The solids joined in one boolean, the first the argument the others are joined to, then
+// each half-space, which reaches beyond the solids joined before it.
+TopoDS_Shape SolidKernel::fuseAll(const std::vector<TopoDS_Shape>& solids,
+                                  const std::vector<const IfcRecord*>& halfSpaces, std::uint64_t label)
+{
   TopTools_ListOfShape arguments, tools;
   std::size_t faces = 0;
-  for (std::size_t k = 0; k < tree.operands.size(); ++k)
-    if (!halfSpaceLater(k)) {
-      const TopoDS_Shape solid = nonEmptyOperand(*tree.operands[k]);
-      if (!solid.IsNull()) {
-        (arguments.IsEmpty() ? arguments : tools).Append(solid);
-        faces += faceCount(solid);
-      }
-    }
-  if (arguments.IsEmpty())
-    throw EmptySolid(item.label, "no operand of the union bounds a volume");
+  for (const TopoDS_Shape& solid : solids) {
+    (arguments.IsEmpty() ? arguments : tools).Append(solid);
+    faces += faceCount(solid);
+  }
   if (!chargeExactFaces(faces))
     throw Standard_Failure("the product's exact booleans have too many faces");
   TopoDS_Shape all = arguments.First();
@@ -775,56 +945,34 @@ TopoDS_Shape SolidKernel::unionOf(const IfcRecord& item)
     fuse.SetToFillHistory(false);
     fuse.SetArguments(arguments);
     fuse.SetTools(tools);
-    all = booleanResult(fuse, item.label);
+    all = booleanResult(fuse, label);
   }
-  for (std::size_t k = 1; k < tree.operands.size(); ++k)
-    if (halfSpaceLater(k) && m_mesh.placesHalfSpace(*tree.operands[k], boundsOf(all))) {
-      const TopoDS_Shape b = halfSpace(*tree.operands[k], all);
-      if (!chargeExactFaces(faceCount(all) + faceCount(b)))
-        throw Standard_Failure("the product's exact booleans have too many faces");
-      all = booleanResult(BRepAlgoAPI_Fuse(all, b), item.label);
-    }
+  for (const IfcRecord* h : halfSpaces) {
+    const TopoDS_Shape b = usableHalfSpace(*h, boundsOf(all));
+    if (b.IsNull())
+      continue;
+    if (!chargeExactFaces(faceCount(all) + faceCount(b)))
+      throw Standard_Failure("the product's exact booleans have too many faces");
+    all = booleanResult(BRepAlgoAPI_Fuse(all, b), label);
+  }
   return all;
 }
 
-TopoDS_Shape SolidKernel::nonEmptyOperand(const IfcRecord& item)
+// The solid less the cutters in one boolean. A half-space reaches beyond the solid, and so
+// beyond what is left of it. A solid its cuts take away whole is an error, unless it may
+// vanish (one piece of many).
+TopoDS_Shape SolidKernel::cutAll(const TopoDS_Shape& a,
+                                 const std::vector<std::pair<const IfcRecord*, TopoDS_Shape>>& cutters,
+                                 std::uint64_t label, bool mayVanish)
 {
-  try {
-    return operand(item);
-  } catch (const EmptySolid& e) {
-    m_mesh.leaveOutOnce(GeometryError(
-        item.label, std::string(e.what()) + ": it was left out of its boolean, whose other operands were applied"));
-    return TopoDS_Shape();
-  }
-}
-
-// A chain of differences, each the first operand of the next (a member's end clipped, then
-// notched, then drilled), taken away in one boolean: cut after cut, each went over the
-// whole solid again, and these chains took most of the kernel's time on steel models.
-TopoDS_Shape SolidKernel::difference(const IfcRecord& item)
-{
-  const DifferenceChain chain = differenceChainOf(m_table, item);
-  // The outermost link was charged as it was met; each further one as though it were built.
-  for (std::size_t i = 1; i < chain.links.size(); ++i)
-    m_mesh.budget().chargeItem(chain.links[i]->label);
-  const TopoDS_Shape a = operand(*chain.base);
-  // The solids are all made before the half-spaces, so that a chain that cuts itself away
-  // meets the nesting limit before it makes any. A cutter of no volume is left out alone.
-  std::vector<TopoDS_Shape> cutters(chain.cutters.size());
-  for (std::size_t k = 0; k < chain.cutters.size(); ++k)
-    if (!isHalfSpace(*chain.cutters[k]))
-      cutters[k] = nonEmptyOperand(*chain.cutters[k]);
   const Box3 box = boundsOf(a);
   std::size_t faces = faceCount(a);
   TopTools_ListOfShape tools;
-  for (std::size_t k = 0; k < chain.cutters.size(); ++k) {
-    if (isHalfSpace(*chain.cutters[k]) ? !m_mesh.placesHalfSpace(*chain.cutters[k], box) : cutters[k].IsNull())
-      continue;
-    // A half-space reaches beyond the first operand, and so beyond what is left of it.
-    const TopoDS_Shape b = isHalfSpace(*chain.cutters[k]) ? halfSpace(*chain.cutters[k], a) : cutters[k];
+  for (const auto& [cutter, solid] : cutters) {
+    const TopoDS_Shape b = isHalfSpace(*cutter) ? usableHalfSpace(*cutter, box) : solid;
     // What lies apart from the solid takes nothing from it; the boxes hold the shapes'
     // tolerances, so boxes apart are shapes apart.
-    if (!box.overlaps(boundsOf(b), 0.0))
+    if (b.IsNull() || !box.overlaps(boundsOf(b), 0.0))
       continue;
     tools.Append(b);
     faces += faceCount(b);
@@ -839,10 +987,44 @@ TopoDS_Shape SolidKernel::difference(const IfcRecord& item)
   cut.SetToFillHistory(false);
   cut.SetArguments(arguments);
   cut.SetTools(tools);
-  const TopoDS_Shape left = booleanResult(cut, item.label);
-  if (faceCount(left) == 0 && faceCount(a) > 0)
-    throw GeometryError(item.label, "nothing is left of the solid once its cuts are taken away");
+  const TopoDS_Shape left = booleanResult(cut, label);
+  // The mesh kernel makes the item, and tells whether its cuts take it away.
+  if (faceCount(left) == 0 && faceCount(a) > 0 && !mayVanish)
+    throw Standard_Failure("nothing is left of the solid once its cuts are taken away");
   return left;
+}
+
+// The operand's shape; a null one where it cannot be made (a record of the wrong kind, a
+// profile or placement the file does not hold, no volume, a profile that crosses itself),
+// named as left out of its boolean. What ends the item, or hands it to the mesh kernel, passes on.
+TopoDS_Shape SolidKernel::usableOperand(const IfcRecord& item)
+{
+  try {
+    return operand(item);
+  } catch (const CrossingProfile&) {
+    m_mesh.leaveOutOperand(item, kCrossesItself);
+  } catch (const GeometryError& e) {
+    if (endsTheExactItem(e))
+      throw;
+    m_mesh.leaveOutOperand(item, MeshKernel::reasonOf(e, item));
+  }
+  return TopoDS_Shape();
+}
+
+// The half-space as the box that cuts a solid of that extent; a null one where it cannot be
+// made, or, where asked, is not applied (its plane too far to place), which is named.
+TopoDS_Shape SolidKernel::usableHalfSpace(const IfcRecord& item, const Box3& around, bool placedFirst)
+{
+  try {
+    if (placedFirst && !m_mesh.placesHalfSpace(item, around))
+      return TopoDS_Shape();
+    return halfSpace(item, around);
+  } catch (const GeometryError& e) {
+    if (endsTheExactItem(e))
+      throw;
+    m_mesh.leaveOutOperand(item, MeshKernel::reasonOf(e, item));
+  }
+  return TopoDS_Shape();
 }
 
 TopoDS_Shape SolidKernel::primitive(const IfcRecord& item)
@@ -865,25 +1047,34 @@ TopoDS_Shape SolidKernel::primitive(const IfcRecord& item)
   return transformed(solid, position);
 }
 
+// An operand shared by several booleans of the product (or twice by one) is built once, and
+// one that cannot be made fails once.
 TopoDS_Shape SolidKernel::operand(const IfcRecord& item)
 {
+  if (const auto failed = m_failedOperands.find(item.label); failed != m_failedOperands.end())
+    std::rethrow_exception(failed->second);
   const auto found = m_operands.find(item.label);
   if (found != m_operands.end())
     return found->second->shape;
-  TopoDS_Shape built = shape(item);
-  m_operands.emplace(item.label, std::make_shared<SolidShape>(SolidShape{built}));
-  return built;
+  try {
+    TopoDS_Shape built = shape(item);
+    m_operands.emplace(item.label, std::make_shared<SolidShape>(SolidShape{built}));
+    return built;
+  } catch (const CrossingProfile&) {
+    m_failedOperands.emplace(item.label, std::current_exception());
+    throw;
+  } catch (const GeometryError& e) {
+    if (!endsTheExactItem(e))
+      m_failedOperands.emplace(item.label, std::current_exception());
+    throw;
+  }
 }
 
 TopoDS_Shape SolidKernel::shape(const IfcRecord& item)
 {
   const NestingGuard nesting(m_nesting, item.label);
   m_mesh.budget().chargeItem(item.label);
-  if (item.is("IFCEXTRUDEDAREASOLID"))
-    return extrusion(item);
-  if (item.is("IFCREVOLVEDAREASOLID"))
-    return revolution(item);
-  if (item.is("IFCBOOLEANRESULT") || item.is("IFCBOOLEANCLIPPINGRESULT"))
+  if (isBoolean(item))
     return boolean(item);
   if (item.is("IFCCSGSOLID")) {
     const IfcRecord* root = m_table.ref(item, 0);
@@ -891,11 +1082,20 @@ TopoDS_Shape SolidKernel::shape(const IfcRecord& item)
       throw GeometryError(item.label, "the CSG solid has no tree");
     return shape(*root);
   }
+  // A profile, position or direction the file does not hold would read as unset.
+  m_placements.requireHeld(item);
+  if (item.is("IFCEXTRUDEDAREASOLID"))
+    return extrusion(item);
+  if (item.is("IFCREVOLVEDAREASOLID"))
+    return revolution(item);
   if (item.is("IFCBLOCK") || item.is("IFCRIGHTCIRCULARCYLINDER") || item.is("IFCRIGHTCIRCULARCONE") ||
       item.is("IFCSPHERE"))
     return primitive(item);
   // Operands the exact kernel does not model come from the mesh kernel as faceted solids.
-  return facetedSolid(m_mesh.solid(item), item.label);
+  const Mesh mesh = m_mesh.solid(item);
+  if (mesh.crossesItself)
+    throw CrossingProfile("the profile's curves cross one another");
+  return facetedSolid(mesh, item.label);
 }
 
 // The solid of an item that is no boolean, built once for all the items of one content: models
@@ -976,6 +1176,7 @@ void SolidKernel::beginProduct(std::uint64_t product)
   m_exactFaces = 0;
   m_exactSpent = false;
   m_operands.clear();
+  m_failedOperands.clear();
   m_listed.clear();
 }
 
@@ -1071,7 +1272,9 @@ std::vector<SolidCutter> SolidKernel::cuttersOf(const std::vector<ItemGeometry>&
 {
   std::vector<SolidCutter> cutters;
   for (const ItemGeometry& opening : openings) {
-    if (opening.mesh.isEmpty() && !opening.solid)
+    if (opening.mesh.crossesItself)
+      m_mesh.leaveOutOnce(GeometryError(opening.styleItem, "the opening was not cut: " + std::string(kCrossesItself)));
+    if ((opening.mesh.isEmpty() && !opening.solid) || opening.mesh.crossesItself)
       continue;
     SolidCutter cutter;
     cutter.label = opening.styleItem;
@@ -1330,8 +1533,8 @@ bool SolidKernel::placedExactTriangles(const TopoDS_Shape& shape, Mesh& out)
 }
 
 // The triangles of every face, read in double precision from the kernel's triangulation.
-// A face the mesher left without triangles is named as left out, and so is a solid too large
-// for its deviation, which is cut more coarsely.
+// A face the mesher left without triangles is named as left out, unless it is a sliver thinner
+// than the deviation; so is a solid too large for its deviation, which is cut more coarsely.
 Mesh SolidKernel::tessellate(const TopoDS_Shape& shape, std::uint64_t label)
 {
   Mesh polygonal;
@@ -1360,7 +1563,8 @@ Mesh SolidKernel::tessellate(const TopoDS_Shape& shape, std::uint64_t label)
     TopLoc_Location location;
     const Handle(Poly_Triangulation)& triangulation = BRep_Tool::Triangulation(face, location);
     if (triangulation.IsNull()) {
-      ++untriangulated;
+      if (!isSliver(face, linear))
+        ++untriangulated;
       continue;
     }
     const gp_Trsf placed = location.Transformation();

@@ -2,6 +2,7 @@
 
 #include "geometry/MeshKernel.h"
 
+#include <exception>
 #include <memory>
 #include <optional>
 #include <string>
@@ -41,18 +42,26 @@ private:
   TopoDS_Shape extrusion(const IfcRecord& item);
   const TopoDS_Shape& sweptProfile(std::uint64_t label, const IfcRecord& profile, Vec3 direction, double depth);
   TopoDS_Shape revolution(const IfcRecord& item);
+  bool isMade(const IfcRecord& item) const;
   TopoDS_Shape boolean(const IfcRecord& item);
-  TopoDS_Shape difference(const IfcRecord& item);
-  TopoDS_Shape unionOf(const IfcRecord& item);
+  TopoDS_Shape flatBoolean(const IfcRecord& item, const FlatBoolean& flat);
+  TopoDS_Shape fuseAll(const std::vector<TopoDS_Shape>& solids, const std::vector<const IfcRecord*>& halfSpaces,
+                       std::uint64_t label);
+  TopoDS_Shape cutAll(const TopoDS_Shape& solid, const std::vector<std::pair<const IfcRecord*, TopoDS_Shape>>& cutters,
+                      std::uint64_t label, bool mayVanish);
   std::vector<Region> regionsOf(const IfcRecord& profile);
-  // The operand's shape; a null one where it bounds no volume, named as left out of its boolean.
-  TopoDS_Shape nonEmptyOperand(const IfcRecord& item);
+  // The operand's shape; a null one where it cannot be made or bounds no volume, named as
+  // left out of its boolean.
+  TopoDS_Shape usableOperand(const IfcRecord& item);
+  TopoDS_Shape usableHalfSpace(const IfcRecord& item, const Box3& around, bool placedFirst = true);
   bool isPolygonal(const IfcRecord& item, std::unordered_map<std::uint64_t, bool>& judged) const;
+  bool isPolygonalLeaf(const IfcRecord& item) const;
   bool isPolygonalProfile(const IfcRecord& profile) const;
+  bool isStraight(const IfcRecord* curve, unsigned depth = 0) const;
   bool isCutAlongChords(const IfcRecord& item, std::unordered_map<std::uint64_t, bool>& judged) const;
   void addCutAlongChords(const IfcRecord& item, const Transform& placement, std::vector<ItemGeometry>& out);
   static bool isFilletedSection(const IfcRecord& profile);
-  TopoDS_Shape halfSpace(const IfcRecord& item, const TopoDS_Shape& other);
+  TopoDS_Shape halfSpace(const IfcRecord& item, const Box3& other);
   TopoDS_Shape primitive(const IfcRecord& item);
   std::vector<SolidCutter> cuttersOf(const std::vector<ItemGeometry>& openings);
   void cutSolid(ItemGeometry& host, std::vector<SolidCutter>& cutters);
@@ -81,6 +90,7 @@ private:
   bool m_exactSpent = false;     // the rest of the product goes to the mesh kernel
   // Boolean operands of the product being built, each built once however often shared.
   std::unordered_map<std::uint64_t, std::shared_ptr<SolidShape>> m_operands;
+  std::unordered_map<std::uint64_t, std::exception_ptr> m_failedOperands; // what each that failed threw
   // Items the product lists again at the same place share one solid, built and meshed once.
   std::unordered_map<std::string, std::shared_ptr<SolidShape>> m_listed;
   // Profiles swept by the kernel's items, by profile, direction and depth, across products.

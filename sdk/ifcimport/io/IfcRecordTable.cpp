@@ -438,6 +438,42 @@ std::vector<const IfcRecord*> IfcRecordTable::refs(const IfcValue& list) const
   return out;
 }
 
+bool IfcRecordTable::dangles(const IfcValue& value) const
+{
+  const IfcValue& v = value.untyped();
+  return v.kind == IfcValue::Kind::Reference && !find(v.label);
+}
+
+std::optional<std::uint64_t> IfcRecordTable::danglingReference(const IfcRecord& record, bool inLists) const
+{
+  if (!inLists) {
+    for (const IfcValue& arg : record.args)
+      if (dangles(arg)) {
+        const std::uint64_t label = arg.untyped().label; // a copy: the value's words are packed
+        return label;
+      }
+    return std::nullopt;
+  }
+  // Depth first, each list's items in their order.
+  std::vector<const IfcValue*> pending;
+  const auto push = [&](const IfcValueList& values) {
+    for (std::size_t i = values.size(); i-- > 0;)
+      pending.push_back(&values[i]);
+  };
+  push(record.args);
+  while (!pending.empty()) {
+    const IfcValue& v = pending.back()->untyped();
+    pending.pop_back();
+    if (dangles(v)) {
+      const std::uint64_t label = v.label; // a copy: the value's words are packed
+      return label;
+    }
+    if (v.kind == IfcValue::Kind::List)
+      push(v.items());
+  }
+  return std::nullopt;
+}
+
 double realOf(const IfcValue& value, double fallback)
 {
   const IfcValue& v = value.untyped();

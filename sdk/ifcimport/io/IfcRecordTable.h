@@ -71,6 +71,12 @@ public:
   const IfcRecord* ref(const IfcRecord& record, std::size_t index) const { return deref(record.arg(index)); }
   // The records of a list of references, dangling ones left out.
   std::vector<const IfcRecord*> refs(const IfcValue& list) const;
+  // Whether the value refers to a record the table does not hold: one the file lacks, or one
+  // that could not be read.
+  bool dangles(const IfcValue& value) const;
+  // The first reference among the record's attributes (and the items of its lists, where
+  // asked) that dangles, by the number it names; none where every one is held.
+  std::optional<std::uint64_t> danglingReference(const IfcRecord& record, bool inLists) const;
 
   // Property records: property sets, their properties and quantities, and the relations that
   // give them to objects. Only the source-model tree reads them; their values are kept apart

@@ -56,7 +56,7 @@ HxSkResult Ifc2LumisteModule::importFile(HxSkDatabase& database, const HxString&
     writeLog(file, report);
   if (report.skipped.empty() && report.drawnAnotherWay.empty() && report.notes.empty())
     return eHxSkOk;
-  database.setImportWarnings(toHxString(warningSummary(report)));
+  database.setImportWarnings(toHxString(warningSummary(report)), leftOutAnything(report));
   return eHxSkImportedWithWarnings;
 }
 

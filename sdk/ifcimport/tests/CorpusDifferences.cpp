@@ -55,9 +55,9 @@ const Difference kRecordsDecide[] = {
     {"IFC4--Placements_and_GIS_referencing--Geographic_referencing.ifc", 149, Extra, Kernels::Both,
      "its body #5038 is a cone #5001 and a cylinder #6001 as CSG solids in the model's context; IfcOpenShell draws "
      "nothing of them and says nothing"},
-    {"IFC4X1--Alignment--Linear_Placement.ifc", 201, Extra | InsideOut, Kernels::Both,
-     "the traffic sign's face set #193 is written open (Closed .F.), each triangle three times, all turned inward, "
-     "and is drawn as written; IfcOpenShell fails on it ('Unexpected topology')"},
+    {"IFC4X1--Alignment--Linear_Placement.ifc", 201, Extra, Kernels::Both,
+     "the traffic sign's face set #193 is written with each triangle three times, all turned inward (and Closed .F.): "
+     "once each, its triangles close and are turned out; IfcOpenShell fails on it ('Unexpected topology')"},
     {"IFC4--Building_element_standard_case--Beam_revolved_solid.ifc", 70, Triangles, Kernels::Solid,
      "the beam revolved 1.522 rad (#85): Open CASCADE's mesher at 0.5 mm holds the volume and the area to 0.2 % of "
      "the reference's with 892 triangles where IfcOpenShell's makes 11,434"},

@@ -8,6 +8,8 @@
 #include "geometry/MeshTypes.h"
 
 #include <algorithm>
+#include <fstream>
+#include <iterator>
 #include <map>
 
 using namespace ifcimport_test;
@@ -198,6 +200,14 @@ double polygonShare(double radius)
   return n / 2 * std::sin(2 * kPi / n) / kPi;
 }
 
+// What turning a disk of the radius round a right-angled corner adds to the volume of the two
+// segments' mitred tubes: the quarter of a ball outside the corner, less the tips of the mitre
+// beyond the ring square to each segment.
+double rightAngledTurn(double radius)
+{
+  return radius * radius * radius * (kPi / 3 - 4.0 / 3);
+}
+
 // A 2 x 1 m profile extruded 2 m, its outline the points given (x, y pairs) and back to the first.
 std::string extrudedOutline(const std::vector<std::pair<double, double>>& outline)
 {
@@ -210,6 +220,138 @@ std::string extrudedOutline(const std::vector<std::pair<double, double>>& outlin
     loop += id + ",";
   }
   return records + "#52=IFCPOLYLINE((" + loop + "#60));\n";
+}
+
+// A wall 4 x 0.4 m along x, 5 m high, its outline `outline` (#53 on), clipped under a hip roof
+// (in millimetres, as Renga writes its houses): left of the hip line x + y = 2 m by the 45
+// degree plane rising from 1 m along x, right of it by the one rising from 3 m along -y. The
+// two half-spaces' polygons share the edge under the hip, from (1 m + `nudge`, 1 m) to
+// (5 m, -3 m), and the second's bound is `bound` (#75 on).
+std::string hipRoofedWall(const std::string& outline, const char* nudge = "",
+                          const std::string& bound = "#75=IFCPOLYLINE((#91,#94,#92,#91));\n")
+{
+  return "#50=IFCBOOLEANCLIPPINGRESULT(.DIFFERENCE.,#51,#70);\n#51=IFCBOOLEANCLIPPINGRESULT(.DIFFERENCE.,#52,#60);\n"
+         "#52=IFCEXTRUDEDAREASOLID(#53,#10,#12,5000.);\n" +
+         outline +
+         "#60=IFCPOLYGONALBOUNDEDHALFSPACE(#61,.F.,#64,#65);\n#61=IFCPLANE(#62);\n#62=IFCAXIS2PLACEMENT3D(#63,#66,$);\n"
+         "#63=IFCCARTESIANPOINT((0.,0.,1000.));\n#66=IFCDIRECTION((-0.7071067811865476,0.,0.7071067811865476));\n"
+         "#64=IFCAXIS2PLACEMENT3D(#67,$,$);\n#67=IFCCARTESIANPOINT((0.,0.,-1000.));\n"
+         "#65=IFCPOLYLINE((#90,#91,#92,#93,#90));\n#90=IFCCARTESIANPOINT((-1000.,-3000.));\n"
+         "#91=IFCCARTESIANPOINT((5000.,-3000.));\n#92=IFCCARTESIANPOINT((1000." +
+         nudge +
+         ",1000.));\n#93=IFCCARTESIANPOINT((-1000.,1000.));\n#94=IFCCARTESIANPOINT((5000.,1000.));\n"
+         "#70=IFCPOLYGONALBOUNDEDHALFSPACE(#71,.F.,#64,#75);\n#71=IFCPLANE(#72);\n#72=IFCAXIS2PLACEMENT3D(#73,#76,$);\n"
+         "#73=IFCCARTESIANPOINT((0.,0.,3000.));\n#76=IFCDIRECTION((0.,0.7071067811865476,0.7071067811865476));\n" +
+         bound;
+}
+
+const char* const kWallCorners = "#83=IFCCARTESIANPOINT((0.,-400.));\n#84=IFCCARTESIANPOINT((4000.,-400.));\n"
+                                 "#86=IFCCARTESIANPOINT((4000.,0.));\n#87=IFCCARTESIANPOINT((0.,0.));\n";
+// The wall's outline as one polyline, as a composite curve of one polyline a side, and as an
+// indexed poly curve of lines.
+const std::string kWallPolyline =
+    std::string("#53=IFCARBITRARYCLOSEDPROFILEDEF(.AREA.,$,#54);\n#54=IFCPOLYLINE((#83,#84,#86,#87,#83));\n") +
+    kWallCorners;
+const std::string kWallSides =
+    std::string(
+        "#53=IFCARBITRARYCLOSEDPROFILEDEF(.AREA.,$,#54);\n#54=IFCCOMPOSITECURVE((#55,#56,#57,#58),.F.);\n"
+        "#55=IFCCOMPOSITECURVESEGMENT(.CONTINUOUS.,.T.,#80);\n#56=IFCCOMPOSITECURVESEGMENT(.CONTINUOUS.,.T.,#81);\n"
+        "#57=IFCCOMPOSITECURVESEGMENT(.CONTINUOUS.,.T.,#82);\n#58=IFCCOMPOSITECURVESEGMENT(.CONTINUOUS.,.T.,#79);\n"
+        "#80=IFCPOLYLINE((#83,#84));\n#81=IFCPOLYLINE((#84,#86));\n#82=IFCPOLYLINE((#86,#87));\n"
+        "#79=IFCPOLYLINE((#87,#83));\n") +
+    kWallCorners;
+const std::string kWallIndexedLines = "#53=IFCARBITRARYCLOSEDPROFILEDEF(.AREA.,$,#54);\n"
+                                      "#54=IFCINDEXEDPOLYCURVE(#55,(IFCLINEINDEX((1,2,3)),IFCLINEINDEX((3,4,1))),$);\n"
+                                      "#55=IFCCARTESIANPOINTLIST2D(((0.,-400.),(4000.,-400.),(4000.,0.),(0.,0.)));\n";
+// The second half-space's triangle as a composite curve of trimmed lines.
+const std::string kHipBoundOfLines =
+    "#75=IFCCOMPOSITECURVE((#77,#78),.F.);\n#77=IFCCOMPOSITECURVESEGMENT(.CONTINUOUS.,.T.,#95);\n"
+    "#78=IFCCOMPOSITECURVESEGMENT(.CONTINUOUS.,.T.,#96);\n#95=IFCPOLYLINE((#91,#94,#92));\n"
+    "#96=IFCTRIMMEDCURVE(#97,(IFCPARAMETERVALUE(0.)),(IFCPARAMETERVALUE(5656.854249492381)),.T.,.PARAMETER.);\n"
+    "#97=IFCLINE(#92,#98);\n#98=IFCVECTOR(#99,1.);\n#99=IFCDIRECTION((0.7071067811865476,-0.7071067811865476));\n";
+// The wall with a round end of radius 0.2 m beyond x = 4 m: curved, it stays with the exact kernel.
+const std::string kWallRoundEnd =
+    std::string(
+        "#53=IFCARBITRARYCLOSEDPROFILEDEF(.AREA.,$,#54);\n#54=IFCCOMPOSITECURVE((#55,#56,#57),.F.);\n"
+        "#55=IFCCOMPOSITECURVESEGMENT(.CONTINUOUS.,.T.,#80);\n#56=IFCCOMPOSITECURVESEGMENT(.CONTINUOUS.,.T.,#81);\n"
+        "#57=IFCCOMPOSITECURVESEGMENT(.CONTINUOUS.,.T.,#82);\n#80=IFCPOLYLINE((#83,#84));\n"
+        "#81=IFCTRIMMEDCURVE(#85,(IFCPARAMETERVALUE(-1.5707963267948966)),"
+        "(IFCPARAMETERVALUE(1.5707963267948966)),.T.,.PARAMETER.);\n"
+        "#85=IFCCIRCLE(#88,200.);\n#88=IFCAXIS2PLACEMENT2D(#89,$);\n#89=IFCCARTESIANPOINT((4000.,-200.));\n"
+        "#82=IFCPOLYLINE((#86,#87,#83));\n") +
+    kWallCorners;
+// Left of the hip the wall rises to 1 m + x, right of it to 3 m - y (mm3).
+const double kHipLeft =
+    1000.0 * (2400.0 * 2400 - 2000.0 * 2000) / 2 + (2400.0 * 2400 * 2400 - 2000.0 * 2000 * 2000) / 6;
+const double kHipRight = 6e6 * 400 - 1000.0 * 400 * 400 / 2 - 400.0 * 400 * 400 / 3;
+const double kRoundEnd = kPi * 200 * 200 / 2 * 3200; // centred at y = -0.2 m, under 3 m - y
+
+// A unit cube whose top is two halves meeting along x = 0.5, each with a corner of its own on
+// that line (at y 0.3 and 0.6), zipped together by two triangles of no area along it, as
+// Renga writes its stairs: as a faceted B-rep ("brep"), a polygonal face set ("polygons") or
+// a triangulated one.
+std::string zippedCube(const std::string& kind)
+{
+  using Corner = std::array<double, 3>;
+  const std::vector<std::vector<Corner>> faces = {{{0, 0, 0}, {0, 1, 0}, {1, 1, 0}, {1, 0, 0}},
+                                                  {{0, 0, 0}, {1, 0, 0}, {1, 0, 1}, {0.5, 0, 1}, {0, 0, 1}},
+                                                  {{1, 0, 0}, {1, 1, 0}, {1, 1, 1}, {1, 0, 1}},
+                                                  {{1, 1, 0}, {0, 1, 0}, {0, 1, 1}, {0.5, 1, 1}, {1, 1, 1}},
+                                                  {{0, 1, 0}, {0, 0, 0}, {0, 0, 1}, {0, 1, 1}},
+                                                  {{0, 0, 1}, {0.5, 0, 1}, {0.5, 0.3, 1}, {0.5, 1, 1}, {0, 1, 1}},
+                                                  {{0.5, 0, 1}, {1, 0, 1}, {1, 1, 1}, {0.5, 1, 1}, {0.5, 0.6, 1}},
+                                                  {{0.5, 0.6, 1}, {0.5, 1, 1}, {0.5, 0, 1}},
+                                                  {{0.5, 0, 1}, {0.5, 1, 1}, {0.5, 0.3, 1}}};
+  std::vector<Corner> corners;
+  const auto index = [&](const Corner& c) {
+    const auto found = std::find(corners.begin(), corners.end(), c);
+    if (found != corners.end())
+      return std::size_t(found - corners.begin());
+    corners.push_back(c);
+    return corners.size() - 1;
+  };
+  std::vector<std::vector<std::size_t>> loops;
+  for (const auto& face : faces) {
+    loops.emplace_back();
+    for (const Corner& c : face)
+      loops.back().push_back(index(c));
+  }
+  const auto number = [](double v) { return std::to_string(v); };
+  std::string records;
+  if (kind == "brep") {
+    std::string shell;
+    for (std::size_t i = 0; i < corners.size(); ++i)
+      records += "#" + std::to_string(100 + i) + "=IFCCARTESIANPOINT((" + number(corners[i][0]) + "," +
+                 number(corners[i][1]) + "," + number(corners[i][2]) + "));\n";
+    for (std::size_t f = 0; f < loops.size(); ++f) {
+      const std::string id = std::to_string(200 + 3 * f);
+      std::string loop;
+      for (const std::size_t i : loops[f])
+        loop += (loop.empty() ? "#" : ",#") + std::to_string(100 + i);
+      records += "#" + id + "=IFCPOLYLOOP((" + loop + "));\n#" + std::to_string(201 + 3 * f) + "=IFCFACEOUTERBOUND(#" +
+                 id + ",.T.);\n#" + std::to_string(202 + 3 * f) + "=IFCFACE((#" + std::to_string(201 + 3 * f) + "));\n";
+      shell += (shell.empty() ? "#" : ",#") + std::to_string(202 + 3 * f);
+    }
+    return records + "#50=IFCFACETEDBREP(#60);\n#60=IFCCLOSEDSHELL((" + shell + "));\n";
+  }
+  std::string points, faceList;
+  for (const Corner& c : corners)
+    points += (points.empty() ? "(" : ",(") + number(c[0]) + "," + number(c[1]) + "," + number(c[2]) + ")";
+  records = "#61=IFCCARTESIANPOINTLIST3D((" + points + "));\n";
+  for (std::size_t f = 0; f < loops.size(); ++f) {
+    const auto one = [&](std::size_t i) { return std::to_string(loops[f][i] + 1); };
+    if (kind == "polygons") {
+      std::string loop;
+      for (std::size_t i = 0; i < loops[f].size(); ++i)
+        loop += (i ? "," : "") + one(i);
+      records += "#" + std::to_string(200 + f) + "=IFCINDEXEDPOLYGONALFACE((" + loop + "));\n";
+      faceList += (faceList.empty() ? "#" : ",#") + std::to_string(200 + f);
+    } else
+      for (std::size_t i = 1; i + 1 < loops[f].size(); ++i)
+        faceList += (faceList.empty() ? "(" : ",(") + one(0) + "," + one(i) + "," + one(i + 1) + ")";
+  }
+  return records + (kind == "polygons" ? "#50=IFCPOLYGONALFACESET(#61,.T.,(" + faceList + "),$);\n"
+                                       : "#50=IFCTRIANGULATEDFACESET(#61,$,.T.,(" + faceList + "),$);\n");
 }
 
 struct ShapeCase
@@ -227,7 +369,21 @@ struct ShapeCase
   // How far over the exact volume the solid kernel may come, where it differs: its mesher cuts
   // each circle of a tube by the deviation alone.
   double aboveInSolidKernel = -1;
+  // The records are in millimetres, not metres.
+  bool millimetres = false;
 };
+
+// The file of `proxyFile` with its length in millimetres.
+std::string millimetreFile(const std::string& records)
+{
+  const std::string path = proxyFile(records);
+  std::ifstream in(path);
+  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const std::string metre = "IFCSIUNIT(*,.LENGTHUNIT.,$,.METRE.)";
+  text.replace(text.find(metre), metre.size(), "IFCSIUNIT(*,.LENGTHUNIT.,.MILLI.,.METRE.)");
+  std::ofstream(path) << text;
+  return path;
+}
 
 const double kPi2 = kPi / 2;
 const double kTubeVolume = kPi * (0.09685 * 0.09685 - 0.08885 * 0.08885) * 0.9999996;
@@ -529,8 +685,9 @@ const ShapeCase kShapeCases[] = {
      1e-9,
      16,
      ""},
-    // Swept disks: rings square to the path, mitred at each bend, both caps facing away from
-    // the tube; the volume is the polygon's area along the path.
+    // Swept disks: rings square to the path, both caps facing away from the tube; the volume
+    // is the polygon's area along the path, and at each right-angled corner (turned round, the
+    // bore kept open) what the turn adds to it.
     {"short swept disk far from the origin",
      sweptDisk("(51234.5,30321.7,10.5) (51234.68,30321.94,10.5)", "0.02", "$"),
      kPi * 0.02 * 0.02 * 0.3 * polygonShare(0.02),
@@ -543,9 +700,9 @@ const ShapeCase kShapeCases[] = {
      ""},
     {"hollow swept disk bent along two segments",
      sweptDisk("(0.,0.,0.) (1.,0.,0.) (1.,1.,0.)", "0.02", "0.01"),
-     kPi*(0.02 * 0.02 - 0.01 * 0.01) * 2 * polygonShare(0.02),
-     1e-6,
-     1e-6,
+     kPi*(0.02 * 0.02 - 0.01 * 0.01) * 2 * polygonShare(0.02) + rightAngledTurn(0.02) - rightAngledTurn(0.01),
+     2e-4,
+     2e-4,
      {0, -0.02, -0.02},
      {1.02, 1, 0.02},
      1e-3,
@@ -554,9 +711,9 @@ const ShapeCase kShapeCases[] = {
     // Written with 0 and 1 for the whole of a path of three segments, as exporters do.
     {"polygonal swept disk along a path in space",
      sweptDisk("(0.,0.,0.) (1.,0.,0.) (1.,1.,0.) (1.,1.,1.)", "0.01", "$", "0.,1.,$", "IFCSWEPTDISKSOLIDPOLYGONAL"),
-     kPi * 0.01 * 0.01 * 3 * polygonShare(0.01),
-     1e-6,
-     1e-6,
+     kPi * 0.01 * 0.01 * 3 * polygonShare(0.01) + 2 * rightAngledTurn(0.01),
+     2e-4,
+     2e-4,
      {0, -0.01, -0.01},
      {1.01, 1.01, 1},
      1e-3,
@@ -564,9 +721,9 @@ const ShapeCase kShapeCases[] = {
      ""},
     {"swept disk trimmed by its parameters along a polyline",
      sweptDisk("(0.,0.,0.) (1.,0.,0.) (1.,1.,0.)", "0.02", "$", "0.5,1.5"),
-     kPi * 0.02 * 0.02 * 1 * polygonShare(0.02),
-     1e-6,
-     1e-6,
+     kPi * 0.02 * 0.02 * 1 * polygonShare(0.02) + rightAngledTurn(0.02),
+     2e-4,
+     2e-4,
      {0.5, -0.02, -0.02},
      {1.02, 0.5, 0.02},
      1e-3,
@@ -605,6 +762,78 @@ const ShapeCase kShapeCases[] = {
      1e-3,
      1000,
      ""},
+    // Renga's walls: outlined by a composite curve of polylines, the exact kernel's cut of them
+    // is the mesh kernel's; and under a hip whose corner lies a hair off the line the two roof
+    // planes meet on, the cut leaves a sliver of their half-spaces' shared side, thinner than
+    // the deviation, which the mesher leaves empty: nothing of the wall is lost.
+    {"wall outlined by a composite curve of polylines under a hip",
+     hipRoofedWall(kWallSides),
+     kHipLeft + kHipRight,
+     1e-9,
+     1e-9,
+     {0, -400, 0},
+     {4000, 0, 3400},
+     1e-6,
+     40,
+     hipRoofedWall(kWallPolyline),
+     -1,
+     true},
+    {"wall outlined by lines of an indexed poly curve under a hip bound by trimmed lines",
+     hipRoofedWall(kWallIndexedLines, "", kHipBoundOfLines),
+     kHipLeft + kHipRight,
+     1e-9,
+     1e-9,
+     {0, -400, 0},
+     {4000, 0, 3400},
+     1e-6,
+     40,
+     hipRoofedWall(kWallPolyline),
+     -1,
+     true},
+    {"round-ended wall under a hip whose corner lies a hair off it",
+     hipRoofedWall(kWallRoundEnd, "00003"),
+     kHipLeft + kHipRight + kRoundEnd,
+     2e-4,
+     1e-9,
+     {0, -400, 0},
+     {4200, 0, 3400},
+     0.5,
+     200,
+     "",
+     -1,
+     true},
+    // Triangles of no area between two faces that meet along a line, each with corners of its
+    // own there: left out, their corners go into the faces' sides and the shell stays closed.
+    {"faceted B-rep zipped by triangles of no area",
+     zippedCube("brep"),
+     1,
+     1e-9,
+     1e-9,
+     {0, 0, 0},
+     {1, 1, 1},
+     1e-9,
+     24,
+     ""},
+    {"polygonal face set zipped by triangles of no area",
+     zippedCube("polygons"),
+     1,
+     1e-9,
+     1e-9,
+     {0, 0, 0},
+     {1, 1, 1},
+     1e-9,
+     24,
+     ""},
+    {"triangulated face set zipped by triangles of no area",
+     zippedCube("triangles"),
+     1,
+     1e-9,
+     1e-9,
+     {0, 0, 0},
+     {1, 1, 1},
+     1e-9,
+     24,
+     ""},
 };
 
 class ExportShapes : public IfcImport, public ::testing::WithParamInterface<ShapeCase>
@@ -613,8 +842,11 @@ class ExportShapes : public IfcImport, public ::testing::WithParamInterface<Shap
 TEST_P(ExportShapes, ComeOutClosedLeanAndOfTheirExactSize)
 {
   const ShapeCase& c = GetParam();
-  const std::string path = proxyFile(c.records);
-  const std::string same = c.same.empty() ? std::string() : proxyFile(c.same);
+  const auto file = [&](const std::string& records) {
+    return c.millimetres ? millimetreFile(records) : proxyFile(records);
+  };
+  const std::string path = file(c.records);
+  const std::string same = c.same.empty() ? std::string() : file(c.same);
   for (const std::uint8_t modeler : availableModelers()) {
     SCOPED_TRACE(int(modeler));
     const HxSkDatabaseId db = importedWhole(path, modeler);

@@ -252,6 +252,20 @@ const HostileCase kHostileCases[] = {
      "#50=IFCBOOLEANCLIPPINGRESULT(.DIFFERENCE.,#90,#51);\n" BOUNDED_HALF_SPACE "#55=IFCPOLYLINE((#56,#57,#58,#56));\n"
      "#57=IFCCARTESIANPOINT((1.,1.));\n",
      "(#50)", 51},
+    // The box B less, or common with, an operand that cannot be made: the operand is left out
+    // alone, and A is the box.
+    {"IntersectionWithAPoint", "#50=IFCBOOLEANRESULT(.INTERSECTION.,#90,#51);\n#51=IFCCARTESIANPOINT((0.,0.,0.));\n",
+     "(#50)", 51, true},
+    {"ClippingByAPlaneTheFileLacks",
+     "#50=IFCBOOLEANCLIPPINGRESULT(.DIFFERENCE.,#90,#51);\n#51=IFCHALFSPACESOLID(#52,.F.);\n#52=IFCPLANE(#99999);\n",
+     "(#50)", 51, true},
+    // A's body lists an item the file lacks beside its box: the item is named, the box drawn.
+    {"RepresentationItemTheFileLacks", "#50=IFCEXTRUDEDAREASOLID(#91,#10,#12,1.);\n", "(#50,#99999)", 99999, true},
+    // Product C, of A's body, is placed by a record the file lacks: it is named, not drawn at the origin.
+    {"ProductPlacedByARecordTheFileLacks",
+     "#50=IFCEXTRUDEDAREASOLID(#91,#10,#12,1.);\n"
+     "#45=IFCBUILDINGELEMENTPROXY('3kTvXnbbzCWw8lcMd1dR4o',$,'C',$,$,#99999,#41,$,$);\n",
+     "(#50)", 45, true},
     {"VoidsRelationWhoseOpeningIsItsHost",
      "#50=IFCEXTRUDEDAREASOLID(#91,#10,#12,1.);\n"
      "#70=IFCRELVOIDSELEMENT('3kTvXnbbzCWw8lcMd1dR4o',$,$,$,#40,#40);\n",
@@ -668,6 +682,73 @@ TEST_F(IfcImport, AStarProfileAcrossItselfIsSweptInTime)
   }
 }
 
+// The same star as a cutter: the mesh kernel's partition split its faces across each other
+// for 21 s and 1.3 GB over 3,001 points (8.4 s over 2,001), then refused the boolean. A cutter
+// whose profile crosses too often to be sorted out takes part in no boolean: cut by a box, as
+// an opening in it, or itself cut by a box, whichever kernel makes it, it is left out and named,
+// and the box is drawn uncut, or it is drawn uncut, and says so.
+TEST_F(IfcImport, AStarProfileAcrossItselfTakesPartInNoBoolean)
+{
+  // The box #150, 4 x 4 x 1 about the origin, its opening #180, and the star #160 swept 2 high
+  // from z = -0.5.
+  const struct
+  {
+    const char* name;
+    std::string records, items;
+    std::uint64_t named;
+    bool drawnAnotherWay;
+  } uses[] = {
+      {"cut from the box", "#50=IFCBOOLEANRESULT(.DIFFERENCE.,#150,#160);\n", "(#50)", 160, false},
+      {"an opening in the box",
+       "#180=IFCOPENINGELEMENT('2kTvXnbbzCWw8lcMd1dR4o',$,'star',$,$,#20,#181,$,$);\n"
+       "#181=IFCPRODUCTDEFINITIONSHAPE($,$,(#182));\n#182=IFCSHAPEREPRESENTATION(#2,'Body','SweptSolid',(#160));\n"
+       "#183=IFCRELVOIDSELEMENT('3kTvXnbbzCWw8lcMd1dR4o',$,$,$,#40,#180);\n",
+       "(#150)", 160, false},
+      {"cut by the box", "#50=IFCBOOLEANRESULT(.DIFFERENCE.,#160,#150);\n", "(#50)", 50, true},
+  };
+  for (const int n : {2001, 3001, 4001}) {
+    std::string star = "#150=IFCEXTRUDEDAREASOLID(#151,#10,#12,1.);\n#151=IFCRECTANGLEPROFILEDEF(.AREA.,$,#13,4.,4.);\n"
+                       "#160=IFCEXTRUDEDAREASOLID(#172,#161,#12,2.);\n#161=IFCAXIS2PLACEMENT3D(#162,$,$);\n"
+                       "#162=IFCCARTESIANPOINT((0.,0.,-0.5));\n#172=IFCARBITRARYCLOSEDPROFILEDEF(.AREA.,$,#173);\n"
+                       "#173=IFCPOLYLINE((";
+    for (int i = 0; i <= n; ++i)
+      star += std::string(i ? ",#" : "#") + std::to_string(100000 + i % n);
+    star += "));\n";
+    for (long i = 0; i < n; ++i) {
+      const double angle = 2 * kPi * double(i * ((n - 1) / 2) % n) / n;
+      star += "#" + std::to_string(100000 + i) + "=IFCCARTESIANPOINT((" + std::to_string(std::cos(angle)) + "," +
+              std::to_string(std::sin(angle)) + "));\n";
+    }
+    for (const auto& use : uses) {
+      SCOPED_TRACE(std::to_string(n) + " points, " + use.name);
+      const std::string records = star + use.records;
+      const std::string path = writeFixture({"StarAcrossItself", records.c_str(), use.items.c_str()});
+      for (const std::uint8_t modeler : availableModelers()) {
+        SCOPED_TRACE(int(modeler));
+        const TimedReport timed = timedReport(path, modeler);
+        EXPECT_LT(timed.cpuSeconds, kLinearCpuSeconds);
+        const ifcimport::IfcImportReport& r = timed.report;
+        const std::vector<ifcimport::SkippedItem>& list = use.drawnAnotherWay ? r.drawnAnotherWay : r.skipped;
+        const auto named = std::find_if(list.begin(), list.end(),
+                                        [&](const ifcimport::SkippedItem& s) { return s.label == use.named; });
+        ASSERT_NE(named, list.end());
+        EXPECT_NE(named->reason.find("cross too often"), std::string::npos) << named->reason;
+        EXPECT_EQ(r.skipped.size(), use.drawnAnotherWay ? 0u : 1u);
+        const HxSkDatabaseId db = importWith(path, modeler);
+        ASSERT_FALSE(db.isNull());
+        if (!use.drawnAnotherWay) {
+          EXPECT_NEAR(shells(db, "A").volume, 16.0, 1e-9) << "the box is drawn uncut";
+        } else {
+          const ifcimport_test::Shells uncut = shells(db, "A");
+          EXPECT_NEAR(uncut.size().z, 2.0, 1e-9) << "the star is drawn uncut";
+          EXPECT_NEAR(uncut.size().x, 2.0, 1e-2);
+        }
+      }
+      std::filesystem::remove(path);
+    }
+  }
+}
+
 // A boolean of a convex face set of 20,000 triangles: the exact kernel took minutes and
 // gigabytes, and the mesh kernel's partition of 5,000 planes in a row ran out of stack.
 TEST(HostileIfcAlone, ABooleanOfALargeFaceSetIsRefusedInTime)
@@ -1019,6 +1100,46 @@ TEST_F(IfcImport, AWallWithManyOpeningsHasThemAllCut)
       const HxSkDatabaseId db = importWith(path, modeler);
       ASSERT_FALSE(db.isNull());
       EXPECT_NEAR(std::fabs(shells(db).volume), 7.5 - count * 0.2 * 0.2 * 0.15, 1e-6);
+    }
+    std::filesystem::remove(path);
+  }
+}
+
+// One opening of 25 that cannot be made, whatever keeps it from being made, is named and
+// left out alone: the other 24 are cut. One whose placement the file lacks is not cut at the
+// origin, and one with nothing to cut with is not passed over unsaid.
+TEST_F(IfcImport, AnOpeningThatCannotBeMadeIsLeftOutAlone)
+{
+  const std::string body = "#1033=IFCEXTRUDEDAREASOLID(#52,#1034,#12,0.15);";
+  const struct
+  {
+    const char* name;
+    std::string from, to, reason;
+    std::uint64_t named;
+  } openings[] = {
+      {"a placement the file lacks", ",#20,#1031,", ",#99999,#1031,", "its placement #99999 is not in the file", 1030},
+      {"a body that is a point", body, "#1033=IFCCARTESIANPOINT((0.,0.,0.));", "it has no solid to cut with", 1030},
+      {"a body the file lacks", body, "", "#1033, which #1032 names, is not in the file or could not be read", 1033},
+      {"a profile that is a direction", body, "#1033=IFCEXTRUDEDAREASOLID(#12,#1034,#12,0.15);",
+       "unsupported profile IFCDIRECTION", 12},
+      {"a position the file lacks", body, "#1033=IFCEXTRUDEDAREASOLID(#52,#99999,#12,0.15);",
+       "#99999, which it names, is not in the file or could not be read", 1033},
+  };
+  for (const auto& c : openings) {
+    SCOPED_TRACE(c.name);
+    std::string records = wallWithOpenings(25);
+    records.replace(records.find(c.from), c.from.size(), c.to);
+    const std::string path = ifcimport_test::proxyFile(records);
+    for (const std::uint8_t modeler : availableModelers()) {
+      SCOPED_TRACE(int(modeler));
+      const ifcimport::IfcImportReport r = timedReport(path, modeler).report;
+      ASSERT_EQ(r.skipped.size(), 1u);
+      EXPECT_EQ(r.skipped.front().label, c.named);
+      EXPECT_EQ(r.skipped.front().reason.rfind("the opening was not cut: ", 0), 0u) << r.skipped.front().reason;
+      EXPECT_NE(r.skipped.front().reason.find(c.reason), std::string::npos) << r.skipped.front().reason;
+      const HxSkDatabaseId db = importWith(path, modeler);
+      ASSERT_FALSE(db.isNull());
+      EXPECT_NEAR(std::fabs(shells(db).volume), 7.5 - 24 * 0.2 * 0.2 * 0.15, 1e-6);
     }
     std::filesystem::remove(path);
   }

@@ -578,13 +578,17 @@ TEST_F(IfcImport, MalformedFileImportsTheRestAndListsWhatItSkipped)
   for (std::uint64_t label : {203u, 303u, 403u})
     EXPECT_NE(std::find(labels.begin(), labels.end(), label), labels.end()) << label;
 
-  // Loading with validation also names what the reader dropped: the dangling reference.
+  // The extrusion is named with the profile the file lacks; loading with validation also names
+  // what the reader dropped: the dangling reference.
+  const auto danglingNamed = [](const ifcimport::IfcImportReport& report) {
+    return std::count_if(report.skipped.begin(), report.skipped.end(), [](const ifcimport::SkippedItem& s) {
+      return s.label == 203u && s.reason.find("#9999") != std::string::npos;
+    });
+  };
   HxSkIfcImportParams validating;
   validating.setLoadingWithValidation(true);
-  std::size_t danglingNamed = 0;
-  for (const auto& s : report(path, validating).skipped)
-    danglingNamed += s.label == 203u && s.reason.find("9999") != std::string::npos;
-  EXPECT_EQ(danglingNamed, 1u);
+  EXPECT_EQ(danglingNamed(r), 1);
+  EXPECT_EQ(danglingNamed(report(path, validating)), 2);
   EXPECT_GT(report(path, validating).skipped.size(), r.skipped.size());
 }
 
@@ -757,9 +761,10 @@ std::string roundBar(int links)
          "#113=IFCCARTESIANPOINT((0.,0.5,0.5));\n#114=IFCDIRECTION((1.,0.,0.));\n#115=IFCDIRECTION((0.,1.,0.));\n";
 }
 
-// One cutter of no volume in a chain of ten is left out alone and named: the other nine cuts
-// are made, as they are where that cutter lies away from the bar.
-TEST_F(IfcImport, AnEmptyCutterIsLeftOutOfItsChainAlone)
+// One cutter of ten that cannot be made, whatever keeps it from being made, is left out alone
+// and named: the other nine cuts are made, as they are where that cutter lies away from the
+// bar. The solid the cuts are taken from is the item itself: without it the item is named.
+TEST_F(IfcImport, ACutterThatCannotBeMadeIsLeftOutOfItsChainAlone)
 {
   const int links = 10;
   const struct
@@ -767,15 +772,39 @@ TEST_F(IfcImport, AnEmptyCutterIsLeftOutOfItsChainAlone)
     const char* name;
     std::string base;
   } bars[] = {{"square bar", ""}, {"round bar", roundBar(links)}};
+  const std::string cutter = "#1040=IFCEXTRUDEDAREASOLID(#104,#1041,#12,0.5);";
   const struct
   {
     const char* name;
-    std::string cutter, reason;
-  } empties[] = {
-      {"no depth", "#1040=IFCEXTRUDEDAREASOLID(#104,#1041,#12,0.);", "the extrusion has no depth"},
-      {"no width",
+    std::string from, to, reason;
+    std::uint64_t named = 1040;
+  } cutters[] = {
+      {"no depth", cutter, "#1040=IFCEXTRUDEDAREASOLID(#104,#1041,#12,0.);", "the extrusion has no depth"},
+      {"no width", cutter,
        "#1040=IFCEXTRUDEDAREASOLID(#1045,#1041,#12,0.5);\n#1045=IFCRECTANGLEPROFILEDEF(.AREA.,$,#13,0.,2.);",
-       "the profile has a dimension of zero"},
+       "the profile has a dimension of zero (#1045)"},
+      {"a cartesian point", cutter, "#1040=IFCCARTESIANPOINT((4.25,0.5,0.75));", "unsupported solid IFCCARTESIANPOINT"},
+      {"a profile that is a direction", cutter,
+       "#1040=IFCEXTRUDEDAREASOLID(#1045,#1041,#12,0.5);\n#1045=IFCDIRECTION((1.,0.));",
+       "unsupported profile IFCDIRECTION (#1045)"},
+      {"a position that is a direction", cutter, "#1040=IFCEXTRUDEDAREASOLID(#104,#12,#12,0.5);",
+       "an IFCDIRECTION stands where an axis placement belongs (#12)"},
+      {"a direction that is a point", cutter, "#1040=IFCEXTRUDEDAREASOLID(#104,#1041,#1042,0.5);",
+       "an IFCCARTESIANPOINT stands where a direction belongs (#1042)"},
+      {"a revolution about a direction", cutter, "#1040=IFCREVOLVEDAREASOLID(#104,#1041,#12,1.);",
+       "an IFCDIRECTION stands where an axis placement of one axis belongs (#12)"},
+      {"a half-space bounded by a point", cutter, "#1040=IFCHALFSPACESOLID(#1042,.F.);",
+       "the half-space is not bounded by a plane"},
+      {"a record that cannot be read", cutter, "#1040=IFCEXTRUDEDAREASOLID(#104,#1041,#12,0.5,,);",
+       "the second operand of #100004 is not in the file or could not be read"},
+      {"a record the file lacks", cutter, "", "the second operand of #100004 is not in the file or could not be read"},
+      {"an operand unset", "#100004=IFCBOOLEANRESULT(.DIFFERENCE.,#100003,#1040);",
+       "#100004=IFCBOOLEANRESULT(.DIFFERENCE.,#100003,$);", "the boolean lacks its second operand", 100004},
+      {"a position the file lacks", cutter, "#1040=IFCEXTRUDEDAREASOLID(#104,#99999,#12,0.5);",
+       "#99999, which it names, is not in the file or could not be read"},
+      {"a position whose point the file lacks", "#1041=IFCAXIS2PLACEMENT3D(#1042,$,$);",
+       "#1041=IFCAXIS2PLACEMENT3D(#99999,$,$);",
+       "#99999, which it names, is not in the file or could not be read (#1041)"},
   };
   for (const auto& bar : bars) {
     SCOPED_TRACE(bar.name);
@@ -787,17 +816,20 @@ TEST_F(IfcImport, AnEmptyCutterIsLeftOutOfItsChainAlone)
     };
     const std::string away =
         edited("#1042=IFCCARTESIANPOINT((4.25,0.5,0.75));", "#1042=IFCCARTESIANPOINT((4.25,0.5,100.));");
-    for (const auto& cutter : empties) {
-      SCOPED_TRACE(cutter.name);
-      const std::string empty = edited("#1040=IFCEXTRUDEDAREASOLID(#104,#1041,#12,0.5);", cutter.cutter);
+    for (const auto& c : cutters) {
+      SCOPED_TRACE(c.name);
+      const std::string path = edited(c.from, c.to);
       for (const std::uint8_t modeler : availableModelers()) {
         SCOPED_TRACE(int(modeler));
-        const ifcimport::IfcImportReport r = report(empty, paramsFor(modeler));
-        ASSERT_EQ(r.skipped.size(), 1u);
-        EXPECT_EQ(r.skipped.front().label, 1040u);
-        EXPECT_NE(r.skipped.front().reason.find(cutter.reason), std::string::npos) << r.skipped.front().reason;
+        const ifcimport::IfcImportReport r = report(path, paramsFor(modeler));
+        // The reader names a record it could not read, by the same number.
+        ASSERT_FALSE(r.skipped.empty());
+        for (const ifcimport::SkippedItem& s : r.skipped)
+          EXPECT_EQ(s.label, c.named) << s.reason;
+        EXPECT_NE(r.skipped.back().reason.find(c.reason + ": it was left out of its boolean"), std::string::npos)
+            << r.skipped.back().reason;
         EXPECT_EQ(r.entities.count(40), 1u);
-        const HxSkDatabaseId db = importWith(empty, modeler);
+        const HxSkDatabaseId db = importWith(path, modeler);
         ASSERT_FALSE(db.isNull());
         const Shells s = shells(db), nine = shellsImportedWhole(away, modeler);
         EXPECT_NEAR(s.volume, nine.volume, 1e-9 * links);
@@ -806,9 +838,38 @@ TEST_F(IfcImport, AnEmptyCutterIsLeftOutOfItsChainAlone)
         }
         EXPECT_EQ(openSides(db), 0u);
       }
-      std::filesystem::remove(empty);
+      std::filesystem::remove(path);
     }
     std::filesystem::remove(away);
+  }
+  // The bar itself is the item: without it the item is named, and the box beside it drawn alone.
+  const struct
+  {
+    const char* name;
+    std::string from, to, reason;
+  } bases[] = {
+      {"a bar the file lacks", "#100=IFCEXTRUDEDAREASOLID(#101,#10,#12,1.);", "",
+       "the boolean's first operand #100, which it names, is not in the file or could not be read"},
+      {"a bar whose position the file lacks", "#100=IFCEXTRUDEDAREASOLID(#101,#10,#12,1.);",
+       "#100=IFCEXTRUDEDAREASOLID(#101,#99999,#12,1.);", "#99999, which it names, is not in the file"},
+  };
+  for (const auto& base : bases) {
+    SCOPED_TRACE(base.name);
+    std::string text = notchedBar(links, "#100", Bar::Notches) +
+                       "#90=IFCEXTRUDEDAREASOLID(#91,#10,#12,1.);\n#91=IFCRECTANGLEPROFILEDEF(.AREA.,$,#13,2.,3.);\n"
+                       "#43=IFCSHAPEREPRESENTATION(#2,'Body','CSG',(#50,#90));\n";
+    text.replace(text.find(base.from), base.from.size(), base.to);
+    const std::string path = proxyFileDrawing43(text);
+    for (const std::uint8_t modeler : availableModelers()) {
+      SCOPED_TRACE(int(modeler));
+      const ifcimport::IfcImportReport r = report(path, paramsFor(modeler));
+      ASSERT_EQ(r.skipped.size(), 1u);
+      EXPECT_NE(r.skipped.front().reason.find(base.reason), std::string::npos) << r.skipped.front().reason;
+      const HxSkDatabaseId db = importWith(path, modeler);
+      ASSERT_FALSE(db.isNull());
+      EXPECT_NEAR(shells(db).volume, 6.0, 1e-9);
+    }
+    std::filesystem::remove(path);
   }
 }
 
@@ -868,6 +929,183 @@ TEST_F(IfcImport, AChainOfHundredsOfUnionsIsJoinedWhole)
       }
       std::filesystem::remove(path);
     }
+}
+
+// One part of ten that cannot be made is left out of its chain of unions alone, and named; the
+// others are joined, the chain broken where that part was.
+TEST_F(IfcImport, APartThatCannotBeMadeIsLeftOutOfItsUnionsAlone)
+{
+  const std::string part = "#1040=IFCEXTRUDEDAREASOLID(#101,#1041,#12,1.);";
+  const struct
+  {
+    const char* name;
+    std::string to, reason;
+  } parts[] = {
+      {"a cartesian point", "#1040=IFCCARTESIANPOINT((4.,0.,0.));", "unsupported solid IFCCARTESIANPOINT"},
+      {"a record the file lacks", "", "the second operand of #100004 is not in the file or could not be read"},
+      {"a position the file lacks", "#1040=IFCEXTRUDEDAREASOLID(#101,#99999,#12,1.);", "#99999, which it names"},
+  };
+  const double r = 0.6, lens = 2 * r * r * std::acos(0.5 / r) - 0.5 * std::sqrt(4 * r * r - 1.0);
+  for (const bool round : {false, true})
+    for (const auto& c : parts) {
+      SCOPED_TRACE(std::string(round ? "cylinders, " : "prisms, ") + c.name);
+      double volume = 0.0;
+      std::string records = prismUnions(10, round, true, volume);
+      records.replace(records.find(part), part.size(), c.to);
+      // Without the fifth part the chain is two, each without the overlaps that part had.
+      volume -= round ? kPi * r * r - lens : 1.2 * 1.2 - 2 * 0.2 * 1.2 * 0.5;
+      const std::string path = proxyFile(records);
+      for (const std::uint8_t modeler : availableModelers()) {
+        SCOPED_TRACE(int(modeler));
+        const ifcimport::IfcImportReport report = this->report(path, paramsFor(modeler));
+        ASSERT_EQ(report.skipped.size(), 1u);
+        EXPECT_EQ(report.skipped.front().label, 1040u);
+        EXPECT_NE(report.skipped.front().reason.find(c.reason), std::string::npos) << report.skipped.front().reason;
+        const HxSkDatabaseId db = importWith(path, modeler);
+        ASSERT_FALSE(db.isNull());
+        EXPECT_NEAR(shells(db).volume, volume, (round ? 2e-3 : 1e-9) * volume);
+        EXPECT_EQ(openSides(db), 0u);
+      }
+      std::filesystem::remove(path);
+    }
+}
+
+namespace {
+
+// A chain of thousands of links made flat takes about a second; down the stack, a link at a
+// time, it took minutes. Sanitized builds take several times longer.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr double kFlatBooleanCpuSeconds = 40;
+#else
+constexpr double kFlatBooleanCpuSeconds = 5;
+#endif
+
+// A bar of `pieces` square prisms, each 1.2 along x, 1 across and 1 high, a metre apart, each
+// joined to the bar so far and then notched 0.25 deep across its top: a chain of unions and
+// differences by turns, each link the first operand of the next (or, `secondChains`, of each
+// union the second), the outermost #50. Each notch lies beyond its prism's middle: at 0.25,
+// 0.125 wide, where the next prism does not reach it, or at 0.5, 0.1 wide, where the next one
+// fills it in again (`refilled`), all but the last. `volume` takes the chain's.
+std::string partsAndNotches(int pieces, bool refilled, bool secondChains, double& volume)
+{
+  const double at = refilled ? 0.5 : 0.25, width = refilled ? 0.1 : 0.125;
+  volume = pieces - 1 + 1.2 - (refilled ? 1 : pieces) * width * 0.25;
+  std::string records = "#101=IFCRECTANGLEPROFILEDEF(.AREA.,$,#13,1.2,1.);\n#104=IFCRECTANGLEPROFILEDEF(.AREA.,$,#13," +
+                        std::to_string(width) + ",2.);\n";
+  std::string previous;
+  for (int i = 0; i < pieces; ++i) {
+    const auto id = [&](int k) { return "#" + std::to_string(1000 + 10 * i + k); };
+    records += id(0) + "=IFCEXTRUDEDAREASOLID(#101," + id(1) + ",#12,1.);\n" + id(1) + "=IFCAXIS2PLACEMENT3D(" + id(2) +
+               ",$,$);\n" + id(2) + "=IFCCARTESIANPOINT((" + std::to_string(i) + ".,0.5,0.));\n" + id(5) +
+               "=IFCEXTRUDEDAREASOLID(#104," + id(6) + ",#12,0.5);\n" + id(6) + "=IFCAXIS2PLACEMENT3D(" + id(7) +
+               ",$,$);\n" + id(7) + "=IFCCARTESIANPOINT((" + std::to_string(i + at) + ",0.5,0.75));\n";
+    std::string joined = id(0);
+    if (i > 0) {
+      joined = "#" + std::to_string(200000 + 2 * i);
+      records += joined + "=IFCBOOLEANRESULT(.UNION.," +
+                 (secondChains ? id(0) + "," + previous : previous + "," + id(0)) + ");\n";
+    }
+    previous = i + 1 == pieces ? "#50" : "#" + std::to_string(200001 + 2 * i);
+    records += previous + "=IFCBOOLEANRESULT(.DIFFERENCE.," + joined + "," + id(5) + ");\n";
+  }
+  return records;
+}
+
+// A cube 1 across about x = y = 0 cut by `levels` slots 0.01 wide across its top, down a DAG
+// whose every level is a difference of the union of the next level with itself: written out,
+// it would take 2^levels copies of the cube. The outermost is #50.
+std::string sharedLinks(int levels, double& volume)
+{
+  volume = 1.0 - levels * 0.01 * 0.25;
+  std::string records = "#101=IFCRECTANGLEPROFILEDEF(.AREA.,$,#13,1.,1.);\n#104=IFCRECTANGLEPROFILEDEF(.AREA.,$,#13,"
+                        "0.01,2.);\n#99=IFCEXTRUDEDAREASOLID(#101,#10,#12,1.);\n";
+  for (int k = 0; k < levels; ++k) {
+    const std::string difference = k ? "#" + std::to_string(300000 + 2 * k) : "#50";
+    const std::string next = k + 1 < levels ? "#" + std::to_string(300000 + 2 * k + 2) : "#99";
+    const std::string id = "#" + std::to_string(1000 + 10 * k), at = "#" + std::to_string(1001 + 10 * k),
+                      point = "#" + std::to_string(1002 + 10 * k);
+    records += id + "=IFCEXTRUDEDAREASOLID(#104," + at + ",#12,0.5);\n" + at + "=IFCAXIS2PLACEMENT3D(" + point +
+               ",$,$);\n" + point + "=IFCCARTESIANPOINT((" + std::to_string(-0.5 + (k + 0.5) / levels) +
+               ",0.,0.75));\n" + difference + "=IFCBOOLEANRESULT(.DIFFERENCE.,#" + std::to_string(300001 + 2 * k) +
+               "," + id + ");\n#" + std::to_string(300001 + 2 * k) + "=IFCBOOLEANRESULT(.UNION.," + next + "," + next +
+               ");\n";
+  }
+  return records;
+}
+
+} // namespace
+
+// Chains of unions and differences by turns, thousands of links long, and links shared level
+// after level are made flat, as chains of one kind are, in both kernels and in time; the
+// notches a later part fills in again stay filled. One that comes back to itself is named.
+TEST_F(IfcImport, ChainsOfUnionsAndDifferencesByTurnsAreMadeFlat)
+{
+  const struct
+  {
+    const char* name;
+    int pieces;
+    bool refilled, secondChains;
+  } chains[] = {{"500 parts and their notches", 500, false, false},
+                {"2,500 parts and their notches", 2500, false, false},
+                {"500 parts, each union's second operand the chain", 500, false, true},
+                {"500 parts, each filling in the notch before it", 500, true, false},
+                {"8 parts, each filling in the notch before it", 8, true, false}};
+  // The last is cut by a cylinder too, far off the bar, and so is the solid kernel's own.
+  const std::string farCylinder = "#60=IFCBOOLEANRESULT(.DIFFERENCE.,#50,#110);\n" + roundBar(1) +
+                                  "#43=IFCSHAPEREPRESENTATION(#2,'Body','CSG',(#60));\n";
+  for (const auto& c : chains) {
+    SCOPED_TRACE(c.name);
+    double volume = 0.0;
+    std::string records = partsAndNotches(c.pieces, c.refilled, c.secondChains, volume);
+    const bool exact = c.pieces < 10;
+    if (exact) {
+      records += farCylinder;
+      records.replace(records.find("(0.,0.5,0.5)"), 12, "(0.,-9.5,0.5)");
+    }
+    const std::string path = exact ? proxyFileDrawing43(records) : proxyFile(records);
+    for (const std::uint8_t modeler : availableModelers()) {
+      SCOPED_TRACE(int(modeler));
+      const TimedReport timed = timedReport(path, modeler);
+      EXPECT_LT(timed.cpuSeconds, kFlatBooleanCpuSeconds);
+      for (const ifcimport::SkippedItem& s : timed.report.skipped)
+        ADD_FAILURE() << "#" << s.label << " " << s.reason;
+      const HxSkDatabaseId db = importWith(path, modeler);
+      ASSERT_FALSE(db.isNull());
+      const Shells s = shells(db);
+      EXPECT_NEAR(s.volume, volume, 1e-9 * volume);
+      EXPECT_EQ(openSides(db), 0u);
+    }
+    std::filesystem::remove(path);
+  }
+  double volume = 0.0;
+  const std::string shared = proxyFile(sharedLinks(40, volume));
+  for (const std::uint8_t modeler : availableModelers()) {
+    SCOPED_TRACE(int(modeler));
+    const TimedReport timed = timedReport(shared, modeler);
+    EXPECT_LT(timed.cpuSeconds, kFlatBooleanCpuSeconds);
+    EXPECT_TRUE(timed.report.skipped.empty()) << timed.report.skipped.front().reason;
+    const HxSkDatabaseId db = importWith(shared, modeler);
+    ASSERT_FALSE(db.isNull());
+    EXPECT_NEAR(shells(db).volume, volume, 1e-9);
+  }
+  std::filesystem::remove(shared);
+  // The chain's third union takes the outermost link as its part: it comes back to itself.
+  std::string records = partsAndNotches(10, false, false, volume);
+  const std::string third = "#200006=IFCBOOLEANRESULT(.UNION.,#200005,#1030);";
+  records.replace(records.find(third), third.size(), "#200006=IFCBOOLEANRESULT(.UNION.,#200005,#50);");
+  const std::string cyclic = proxyFileDrawing43(records + "#90=IFCEXTRUDEDAREASOLID(#91,#10,#12,1.);\n"
+                                                          "#91=IFCRECTANGLEPROFILEDEF(.AREA.,$,#13,2.,3.);\n"
+                                                          "#43=IFCSHAPEREPRESENTATION(#2,'Body','CSG',(#50,#90));\n");
+  for (const std::uint8_t modeler : availableModelers()) {
+    SCOPED_TRACE(int(modeler));
+    const ifcimport::IfcImportReport r = report(cyclic, paramsFor(modeler));
+    ASSERT_EQ(r.skipped.size(), 1u);
+    EXPECT_NE(r.skipped.front().reason.find("circle"), std::string::npos) << r.skipped.front().reason;
+    const HxSkDatabaseId db = importWith(cyclic, modeler);
+    ASSERT_FALSE(db.isNull());
+    EXPECT_NEAR(shells(db).volume, 6.0, 1e-9) << "the box beside the chain";
+  }
+  std::filesystem::remove(cyclic);
 }
 
 // An annotation's text beside a solid is reported as a text that is not drawn, never as a

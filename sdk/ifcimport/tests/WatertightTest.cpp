@@ -924,13 +924,56 @@ std::string cubeInCube(bool innerTurnedIn, bool shellTurnedOver)
          faces.substr(1) + "));\n#50=IFCFACETEDBREP(#300);\n";
 }
 
+// The same as a tessellated face set #50, a triangulated one or a polygonal one as `kind`
+// says, with the flag `closed` (".T.", ".F." or "$"): a unit cube, a cube 0.5 across inside
+// it where asked, turned into the outer one or out of it, and the whole turned over.
+std::string cubeInCubeFaceSet(const std::string& kind, const std::string& closed, bool inner, bool innerTurnedIn,
+                              bool shellTurnedOver)
+{
+  // The cube's faces by its corners (1 to 8, x first), turned out of it.
+  static const int faces[6][4] = {{1, 4, 3, 2}, {5, 6, 7, 8}, {1, 2, 6, 5}, {2, 3, 7, 6}, {3, 4, 8, 7}, {4, 1, 5, 8}};
+  std::string points, loops;
+  for (int cube = 0; cube < (inner ? 2 : 1); ++cube) {
+    const double low = cube ? 0.25 : 0.0, high = cube ? 0.75 : 1.0;
+    for (int corner = 0; corner < 8; ++corner)
+      points += std::string(points.empty() ? "(" : ",(") + std::to_string((corner + 1) % 4 / 2 ? high : low) + "," +
+                std::to_string(corner % 4 / 2 ? high : low) + "," + std::to_string(corner / 4 ? high : low) + ")";
+    const bool over = cube ? innerTurnedIn != shellTurnedOver : shellTurnedOver;
+    for (const auto& face : faces) {
+      int loop[4];
+      for (int k = 0; k < 4; ++k)
+        loop[k] = 8 * cube + face[over ? 3 - k : k];
+      if (kind == "triangulated")
+        for (const int t : {1, 2})
+          loops +=
+              "(" + std::to_string(loop[0]) + "," + std::to_string(loop[t]) + "," + std::to_string(loop[t + 1]) + "),";
+      else
+        loops += "IFCINDEXEDPOLYGONALFACE((" + std::to_string(loop[0]) + "," + std::to_string(loop[1]) + "," +
+                 std::to_string(loop[2]) + "," + std::to_string(loop[3]) + ")),";
+    }
+  }
+  loops.pop_back();
+  const std::string coordinates = "#51=IFCCARTESIANPOINTLIST3D((" + points + "));\n";
+  if (kind == "triangulated")
+    return coordinates + "#50=IFCTRIANGULATEDFACESET(#51,$," + closed + ",(" + loops + "),$);\n";
+  // The polygonal faces are records of their own, #60 on.
+  std::string records = coordinates, list;
+  int id = 60;
+  for (std::size_t at = 0; (at = loops.find("IFCINDEXEDPOLYGONALFACE", at)) != std::string::npos; ++id) {
+    const std::size_t end = loops.find("))", at) + 2;
+    records += "#" + std::to_string(id) + "=" + loops.substr(at, end - at) + ";\n";
+    list += (list.empty() ? "#" : ",#") + std::to_string(id);
+    at = end;
+  }
+  return records + "#50=IFCPOLYGONALFACESET(#51," + closed + ",(" + list + "),$);\n";
+}
+
 } // namespace
 
 // Some exporters turn the faces of a closed face set either way (Revit's surface models) or
-// write a closed shell inside out: each closed shell is turned out of its solid as a whole,
-// in both kernels, whatever the flags of its faces say; a piece of the shell inside another
-// keeps the way it is written against that one: a cavity faces into it, a solid inside the
-// solid out of it.
+// write a closed shell, or a closed tessellated face set, inside out: each closed shell is
+// turned out of its solid as a whole, in both kernels, whatever the flags of its faces say; a piece of the shell inside
+// another keeps the way it is written against that one: a cavity faces into it, a solid inside the solid out of it.
 TEST_F(Watertight, ClosedShellsWhoseFacesAreTurnedEitherWayFaceOut)
 {
   const struct
@@ -950,6 +993,22 @@ TEST_F(Watertight, ClosedShellsWhoseFacesAreTurnedEitherWayFaceOut)
       {"a cube with a cavity, inside out", cubeInCube(true, true), 1.0 - 0.125},
       {"a cube inside a cube", cubeInCube(false, false), 1.0 + 0.125},
       {"a cube inside a cube, inside out", cubeInCube(false, true), 1.0 + 0.125},
+      // Tessellated face sets are closed shells too, where their faces close, whatever their
+      // flag says.
+      {"a triangulated face set", cubeInCubeFaceSet("triangulated", ".T.", false, false, false), 1.0},
+      {"a triangulated face set inside out", cubeInCubeFaceSet("triangulated", ".T.", false, false, true), 1.0},
+      {"a triangulated face set inside out, its closure unknown",
+       cubeInCubeFaceSet("triangulated", "$", false, false, true), 1.0},
+      {"a triangulated face set with a cavity, inside out", cubeInCubeFaceSet("triangulated", ".T.", true, true, true),
+       1.0 - 0.125},
+      {"a triangulated face set with a cube inside it, inside out",
+       cubeInCubeFaceSet("triangulated", ".T.", true, false, true), 1.0 + 0.125},
+      {"a polygonal face set inside out", cubeInCubeFaceSet("polygonal", ".T.", false, false, true), 1.0},
+      {"a polygonal face set inside out, said to be open", cubeInCubeFaceSet("polygonal", ".F.", false, false, true),
+       1.0},
+      {"a polygonal face set with a cavity", cubeInCubeFaceSet("polygonal", ".T.", true, true, false), 1.0 - 0.125},
+      {"a polygonal face set with a cube inside it, inside out",
+       cubeInCubeFaceSet("polygonal", ".T.", true, false, true), 1.0 + 0.125},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -959,6 +1018,38 @@ TEST_F(Watertight, ClosedShellsWhoseFacesAreTurnedEitherWayFaceOut)
       expectNothingSkipped(path, modeler);
       const Outcome o = importAndCheck(path, modeler);
       EXPECT_NEAR(o.shells.volume, c.volume, 1e-9) << "a negative volume faces inwards";
+      EXPECT_EQ(o.unmatched, 0u);
+    }
+    std::filesystem::remove(path);
+  }
+}
+
+// A void of a B-rep that cannot be made is left out alone, and named: the solid is drawn with
+// its other void.
+TEST_F(Watertight, AVoidThatCannotBeMadeIsLeftOutOfItsBrepAlone)
+{
+  const struct
+  {
+    const char* name;
+    std::string records, voidShell, reason;
+  } voids[] = {
+      {"a void the file lacks", "", "#99999", "#99999, a void it names, is not in the file or could not be read"},
+      {"a void that is a direction", "", "#12", "its void #12 is an IFCDIRECTION, not a closed shell"},
+      {"a void without faces", "#330=IFCCLOSEDSHELL(());\n", "#330", "its void #330 has no faces"},
+  };
+  for (const auto& c : voids) {
+    SCOPED_TRACE(c.name);
+    const std::string path = proxyFile(cubeShell(100, 0.0, 1.0) + cubeShell(200, 0.25, 0.75) + c.records +
+                                       "#50=IFCFACETEDBREPWITHVOIDS(#130,(#230," + c.voidShell + "));\n");
+    for (const std::uint8_t modeler : availableModelers()) {
+      SCOPED_TRACE(int(modeler));
+      const ifcimport::IfcImportReport r = report(path, paramsFor(modeler));
+      ASSERT_EQ(r.skipped.size(), 1u);
+      EXPECT_EQ(r.skipped.front().label, 50u);
+      EXPECT_NE(r.skipped.front().reason.find(c.reason + ": the solid is drawn without it"), std::string::npos)
+          << r.skipped.front().reason;
+      const Outcome o = importAndCheck(path, modeler);
+      EXPECT_NEAR(o.shells.volume, 1.0 - 0.125, 1e-9);
       EXPECT_EQ(o.unmatched, 0u);
     }
     std::filesystem::remove(path);

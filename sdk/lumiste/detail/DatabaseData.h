@@ -2,6 +2,7 @@
 
 #include "ge/HxGeExtents3d.h"
 #include "lumiste/detail/ChangeSerials.h"
+#include "lumiste/detail/PlacedExtents.h"
 #include "lumiste/HxSkDatabase.h"
 #include "lumiste/store/SceneStore.h"
 
@@ -25,6 +26,8 @@ struct DatabaseData
   // What an import that answered eHxSkImportedWithWarnings left out, one sentence per
   // line; empty otherwise.
   std::wstring importWarnings;
+  // Whether the warnings tell of something left out, not only of how the file was read.
+  bool importLeftOut = true;
   std::wstring lengthUnit; // the symbol of the source's length unit, as an importer gave it
   // How a scene stream was opened.
   bool multithreadedOpen = false;
@@ -68,16 +71,17 @@ struct DatabaseData
     return entity && store.models.find(entity->owner) ? entity->owner : 0;
   }
 
-  // Calls `use` with the boxes of blocks that extents asked since the last change found, so
-  // that the extents of many entities placing the same blocks box each block once. Every
-  // change (of a block's entities too) notes a serial first, which drops the boxes.
+  // Calls `use` with the boxes of placed blocks that extents asked since the last change
+  // found, so that the extents of many entities placing the same blocks box each block once
+  // under each linear map. Every change (of a block's entities too) notes a serial first,
+  // which drops the boxes.
   template <class Use>
   auto withBlockBoxes(Use use) const
   {
     BlockBoxCache& cache = *m_blockBoxes.cache;
     std::lock_guard<std::mutex> lock(cache.mutex);
     if (cache.at != lastChange) {
-      cache.boxes.clear();
+      cache.boxes = BlockReach();
       cache.at = lastChange;
     }
     return use(cache.boxes);
@@ -88,7 +92,7 @@ private:
   {
     std::mutex mutex;
     std::uint64_t at = ~std::uint64_t(0);
-    std::unordered_map<std::uint64_t, HxGeExtents3d> boxes;
+    BlockReach boxes;
   };
   // A copy of the data starts with no boxes of its own.
   struct BlockBoxSlot

@@ -1,5 +1,4 @@
 #include "lumiste/detail/GeometryConversion.h"
-#include "lumiste/detail/TextExtents.h"
 
 #include "lumiste/detail/Reporting.h"
 #include "lumiste/geom/NurbsCurve.h"
@@ -222,62 +221,6 @@ GeometryRecord rasterImageQuad(const GeometryRecord& geometry, const SceneStore&
   return quad;
 }
 
-HxGeExtents3d extentsOf(const GeometryRecord& geometry, const SceneStore& store)
-{
-  HxGeExtents3d extents;
-  if (geometry.type == GeometryType::RasterImage) {
-    const GeometryRecord quad = rasterImageQuad(geometry, store);
-    for (const Vec3& corner : quad.points)
-      extents.addPoint(HxGePoint3d(corner.x, corner.y, corner.z));
-    if (!quad.points.empty())
-      return extents;
-  }
-  // A circle reaches along each axis as far as its plane lets it: r * sqrt(1 - n_i^2).
-  if (geometry.type == GeometryType::Circle && geometry.points.size() == 1 && geometry.normals.size() == 1) {
-    const Vec3& c = geometry.points.front();
-    const Vec3& n = geometry.normals.front();
-    const auto reachAlong = [&](double ni) { return geometry.shape->radius * std::sqrt(std::max(0.0, 1.0 - ni * ni)); };
-    const double rx = reachAlong(n.x), ry = reachAlong(n.y), rz = reachAlong(n.z);
-    extents.addPoint(HxGePoint3d(c.x - rx, c.y - ry, c.z - rz));
-    extents.addPoint(HxGePoint3d(c.x + rx, c.y + ry, c.z + rz));
-    return extents;
-  }
-  // A grid lies under whatever the view shows and gives the scene no size of its own.
-  if (geometry.type == GeometryType::Grid)
-    return extents;
-  // A NURBS curve lies well inside its control polygon's box.
-  if (const std::vector<HxGePoint3d> drawn = nurbsCurvePoints(geometry); !drawn.empty()) {
-    for (const HxGePoint3d& p : drawn)
-      extents.addPoint(p);
-    return extents;
-  }
-  // A text's points are where it stands; its letters reach beyond them.
-  if (geometry.type == GeometryType::Text && geometry.points.size() == 2 && !geometry.normals.empty()) {
-    for (const HxGePoint3d& corner : textBoxCorners(geometry))
-      extents.addPoint(corner);
-    return extents;
-  }
-  // A sphere reaches its radius around its centre; a box at most half its diagonal.
-  double reach = 0.0;
-  if (geometry.type == GeometryType::Sphere)
-    reach = geometry.shape->radius;
-  else if (geometry.type == GeometryType::Cylinder)
-    for (double radius : geometry.shape->values)
-      reach = std::max(reach, radius);
-  else if (geometry.type == GeometryType::Box)
-    reach = 0.5 *
-            std::sqrt(geometry.shape->length * geometry.shape->length + geometry.shape->width * geometry.shape->width +
-                      geometry.shape->height * geometry.shape->height);
-  // A pooled shell's distinct points are its vertices' points, each once, in the order they
-  // first come: the same box, found in a fraction of the steps.
-  for (std::size_t i = 0; i < geometry.points.distinctCount(); ++i) {
-    const Vec3 p = geometry.points.distinct(i);
-    extents.addPoint(HxGePoint3d(p.x - reach, p.y - reach, p.z - reach));
-    extents.addPoint(HxGePoint3d(p.x + reach, p.y + reach, p.z + reach));
-  }
-  return extents;
-}
-
 std::vector<HxGePoint3d> nurbsCurvePoints(const GeometryRecord& geometry)
 {
   if (geometry.type != GeometryType::Nurbs)
@@ -286,69 +229,6 @@ std::vector<HxGePoint3d> nurbsCurvePoints(const GeometryRecord& geometry)
   if (!curve.set(geometry.shape->degree, toGePoints(geometry.points), geometry.shape->values, geometry.shape->knots))
     return {};
   return curve.sample(geometry.shape->arcStart, geometry.shape->arcEnd, NurbsCurve::kStepsPerSpan);
-}
-
-namespace {
-
-// As deep as the view follows nested inserts.
-constexpr int kDeepestBlock = 64;
-
-HxGeExtents3d placedBox(const HxGeExtents3d& box, const HxGeMatrix3d& transform)
-{
-  HxGeExtents3d placed;
-  if (!box.isValidExtents())
-    return placed;
-  const HxGePoint3d& low = box.minPoint();
-  const HxGePoint3d& high = box.maxPoint();
-  for (int corner = 0; corner < 8; ++corner)
-    placed.addPoint(transform.transformPoint(
-        HxGePoint3d(corner & 1 ? high.x : low.x, corner & 2 ? high.y : low.y, corner & 4 ? high.z : low.z)));
-  return placed;
-}
-
-HxGeExtents3d blockBox(Handle block, const SceneStore& store, BlockBoxes& blocks, int depth)
-{
-  if (const auto found = blocks.find(block); found != blocks.end())
-    return found->second;
-  HxGeExtents3d box;
-  const ContainerRecord* record = store.blocks.find(block);
-  if (!record || depth >= kDeepestBlock)
-    return box;
-  for (Handle e : record->entities) {
-    const EntityRecord* entity = store.entities.find(e);
-    if (!entity)
-      continue;
-    for (Handle g : entity->geometries)
-      box.addExt(extentsOf(*store.geometries.find(g), store));
-    if (entity->kind == 1)
-      box.addExt(
-          placedBox(blockBox(entity->insert->block, store, blocks, depth + 1), blockTransformOf(entity->insert.get())));
-  }
-  return blocks[block] = box;
-}
-
-} // namespace
-
-HxGeExtents3d insertExtentsOf(const EntityRecord& insert, const SceneStore& store, BlockBoxes& blocks)
-{
-  if (insert.kind != 1)
-    return HxGeExtents3d();
-  return placedBox(blockBox(insert.insert->block, store, blocks, 0), blockTransformOf(insert.insert.get()));
-}
-
-HxGeExtents3d entityExtentsOf(const EntityRecord& entity, const SceneStore& store, BlockBoxes& blocks)
-{
-  HxGeExtents3d extents;
-  std::vector<Handle> pending(entity.geometries.rbegin(), entity.geometries.rend());
-  while (!pending.empty()) {
-    const GeometryRecord& geometry = *store.geometries.find(pending.back());
-    pending.pop_back();
-    extents.addExt(extentsOf(geometry, store));
-    const std::vector<Handle>& sub = geometry.shape->subGeometries;
-    pending.insert(pending.end(), sub.rbegin(), sub.rend());
-  }
-  extents.addExt(insertExtentsOf(entity, store, blocks));
-  return extents;
 }
 
 } // namespace lumiste

@@ -9,7 +9,6 @@
 #include "ge/HxGePoint3d.h"
 
 #include <array>
-#include <unordered_map>
 #include <vector>
 
 // Geometry records from the public value types. The makers do not check; whoever stores a
@@ -49,20 +48,9 @@ class SceneStore;
 // A raster image's placed pixels as a mesh of one cell (its four corners); an empty record
 // for another geometry or a missing image.
 GeometryRecord rasterImageQuad(const GeometryRecord& geometry, const SceneStore& store);
-// The box around the geometry's points, a raster image's around its placed pixels, a NURBS
-// curve's around the points drawn along it; none for a grid.
-HxGeExtents3d extentsOf(const GeometryRecord& geometry, const SceneStore& store);
 // The points drawn along a NURBS curve between its start and end; none for another geometry
 // or data that makes no curve (whose control points then bound it).
 std::vector<HxGePoint3d> nurbsCurvePoints(const GeometryRecord& geometry);
-// The box around what an insert draws: its block's box, each block boxed once per map, placed
-// by the insert as the box of the placed box's corners; blocks nested deeper than the view
-// draws add nothing.
-using BlockBoxes = std::unordered_map<Handle, HxGeExtents3d>;
-HxGeExtents3d insertExtentsOf(const EntityRecord& insert, const SceneStore& store, BlockBoxes& blocks);
-// The box around an entity: its geometries with their sub-geometries, and what it inserts.
-// Boxing many entities through one map boxes each block they place once.
-HxGeExtents3d entityExtentsOf(const EntityRecord& entity, const SceneStore& store, BlockBoxes& blocks);
 // A circle; a zero normal or a negative radius raises HxSkError(eHxSkInvalidInput).
 GeometryRecord makeCircle(const HxGePoint3d& center, const HxGeVector3d& normal, double radius);
 // A grid of the given points and counts, with the other grid parameters at their defaults.

@@ -1,6 +1,7 @@
 #include "lumiste/detail/GridAxes.h"
 
 #include "lumiste/detail/GeometryConversion.h"
+#include "lumiste/detail/PlacedExtents.h"
 
 #include <cmath>
 

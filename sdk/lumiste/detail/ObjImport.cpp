@@ -3,6 +3,7 @@
 #include "lumiste/detail/GeometryConversion.h"
 #include "lumiste/detail/HxSkText.h"
 #include "lumiste/detail/LoadedModule.h"
+#include "lumiste/detail/ObjFaceLooks.h"
 #include "lumiste/detail/Reporting.h"
 #include "lumiste/import/LastLine.h"
 #include "lumiste/import/TextScanner.h"
@@ -40,27 +41,6 @@ void checkToolkit(HxResult result, const std::wstring& path)
     throw Failure(eHxSkOutOfMemory, "OBJ: the file is too large for the memory at hand (" + pathText(path) + ")");
   const std::string text = std::string("OBJ: ") + hxResultMessage(result) + " (" + pathText(path) + ")";
   throw Failure(static_cast<int>(result) == kFileAccessError ? eHxSkCantOpenFile : eHxSkDamagedFile, text);
-}
-
-// The material the toolkit gives faces that name none: plain white, which says nothing of
-// the file, so such faces take the import's default colour.
-const wchar_t* const kToolkitDefaultMaterial = L"Default_Plain_White";
-
-// The colour of a group: the diffuse colour of its first face's material, else the default.
-std::uint32_t groupColor(const HxArray<HxSmartPtr<ObjKit::HxMtl>>& materials, std::uint32_t fallback)
-{
-  if (materials.isEmpty() || materials[0].isNull() || materials[0]->getName() == HxString(kToolkitDefaultMaterial))
-    return fallback;
-  double rgb[3] = {0, 0, 0}, factor = 1.0;
-  HxString file;
-  if (materials[0]->getDiffuseReflectivity(rgb[0], rgb[1], rgb[2], file, factor) != ObjKit::kFormRgb)
-    return fallback;
-  std::uint32_t packed = 0;
-  for (int k = 0; k < 3; ++k) {
-    const double c = std::isfinite(rgb[k]) ? std::clamp(rgb[k], 0.0, 1.0) : 0.0;
-    packed |= static_cast<std::uint32_t>(std::lround(c * 255.0)) << (8 * k);
-  }
-  return packed;
 }
 
 struct GroupCounts
@@ -110,21 +90,27 @@ bool hasThreeVertices(const unsigned* corners, std::size_t n)
 // The toolkit's face list in the scene's form, checked as it is copied: every face whole
 // and every corner one of the shell's points. Faces of fewer than three different vertices
 // (points and lines written as faces, corners that repeat a vertex) bound no area: they are
-// left out and counted.
-std::vector<std::int32_t> takeFaces(HxArray<unsigned>& faces, std::size_t pointCount, GroupCounts& counts)
+// left out and counted, and so is the look of each face kept (`faceLooks`, where faces have
+// looks of their own).
+std::vector<std::int32_t> takeFaces(HxArray<unsigned>& faces, std::size_t pointCount,
+                                    std::vector<std::uint32_t>& faceLooks, GroupCounts& counts)
 {
   const std::size_t limit = std::min<std::size_t>(pointCount, 0x80000000u);
   const unsigned* list = faces.getPtr();
   const std::size_t size = faces.size();
   std::vector<std::int32_t> taken;
   taken.reserve(size);
-  for (std::size_t i = 0; i < size;) {
+  std::size_t face = 0, keptFaces = 0;
+  for (std::size_t i = 0; i < size; ++face) {
     const std::size_t n = list[i];
     if (n > size - i - 1)
       throw Failure(eHxSkDamagedFile, "OBJ: the toolkit gave a cut face list");
     if (n < 3 || !hasThreeVertices(list + i + 1, n)) {
       ++counts.droppedFaces;
     } else {
+      if (face < faceLooks.size())
+        faceLooks[keptFaces] = faceLooks[face];
+      ++keptFaces;
       taken.push_back(static_cast<std::int32_t>(n));
       for (std::size_t k = 1; k <= n; ++k) {
         const unsigned index = list[i + k];
@@ -138,6 +124,11 @@ std::vector<std::int32_t> takeFaces(HxArray<unsigned>& faces, std::size_t pointC
     }
     i += n + 1;
   }
+  // The toolkit gives one material for every face or one for each: anything else leaves
+  // the faces the first face's look.
+  if (faceLooks.size() != face)
+    faceLooks.clear();
+  faceLooks.resize(std::min(faceLooks.size(), keptFaces));
   faces = HxArray<unsigned>();
   return taken;
 }
@@ -150,7 +141,7 @@ bool isFinite(const Vec3& v)
 // A shell without its non-finite points, which have no place to be drawn: the faces that
 // use one are left out and counted, the other points renumbered. Non-finite normals are
 // only shading: the shell then goes without normals.
-void dropNonFinite(GeometryRecord& shell, GroupCounts& counts)
+void dropNonFinite(GeometryRecord& shell, std::vector<std::uint32_t>& faceLooks, GroupCounts& counts)
 {
   if (!std::all_of(shell.normals.begin(), shell.normals.end(), isFinite))
     shell.normals.clear();
@@ -171,13 +162,16 @@ void dropNonFinite(GeometryRecord& shell, GroupCounts& counts)
   if (!shell.normals.empty())
     shell.normals.resize(kept);
   std::vector<std::int32_t> faces = shell.faces.toVector();
-  std::size_t out = 0;
-  for (std::size_t i = 0; i < faces.size();) {
+  std::size_t out = 0, face = 0, keptFaces = 0;
+  for (std::size_t i = 0; i < faces.size(); ++face) {
     const auto n = static_cast<std::size_t>(faces[i]);
     const bool whole = std::all_of(faces.begin() + static_cast<std::ptrdiff_t>(i + 1),
                                    faces.begin() + static_cast<std::ptrdiff_t>(i + 1 + n),
                                    [&](std::int32_t corner) { return renumbered[corner] != kDropped; });
     if (whole) {
+      if (!faceLooks.empty())
+        faceLooks[keptFaces] = faceLooks[face];
+      ++keptFaces;
       faces[out++] = static_cast<std::int32_t>(n);
       for (std::size_t k = 1; k <= n; ++k)
         faces[out++] = renumbered[faces[i + k]];
@@ -189,13 +183,15 @@ void dropNonFinite(GeometryRecord& shell, GroupCounts& counts)
   }
   faces.resize(out);
   shell.faces = std::move(faces);
+  if (!faceLooks.empty())
+    faceLooks.resize(keptFaces);
 }
 
 // The faces of a group as a shell. The points (with their normals) and the faces are
 // copied side by side, as neither needs the other; each toolkit array is given back as
 // soon as it is copied, so that a large group is not held twice over.
 GeometryRecord groupShell(HxArray<HxGePoint3d>& vertices, HxArray<HxGeVector3d>& normals, HxArray<unsigned>& faces,
-                          GroupCounts& counts)
+                          std::vector<std::uint32_t>& faceLooks, GroupCounts& counts)
 {
   GeometryRecord shell;
   shell.type = GeometryType::Shell;
@@ -220,7 +216,7 @@ GeometryRecord groupShell(HxArray<HxGePoint3d>& vertices, HxArray<HxGeVector3d>&
   }
   std::exception_ptr failure;
   try {
-    shell.faces = takeFaces(faces, pointCount, counts);
+    shell.faces = takeFaces(faces, pointCount, faceLooks, counts);
   } catch (...) {
     failure = std::current_exception();
   }
@@ -228,15 +224,16 @@ GeometryRecord groupShell(HxArray<HxGePoint3d>& vertices, HxArray<HxGeVector3d>&
   if (failure)
     std::rethrow_exception(failure);
   if (!finite)
-    dropNonFinite(shell, counts);
+    dropNonFinite(shell, faceLooks, counts);
   return shell;
 }
 
-// A group's faces as the toolkit gives them, with the group's name and colour.
+// A group's faces as the toolkit gives them, with the group's name and the looks of its
+// faces' materials.
 struct GroupArrays
 {
   std::wstring name;
-  std::uint32_t color = 0;
+  GroupLooks looks;
   HxArray<HxGePoint3d> vertices;
   HxArray<HxGeVector3d> normals;
   HxArray<unsigned> faces;
@@ -348,8 +345,8 @@ bool smoothNormals(ObjKit::HxObjGroup& group, const HxArray<HxGePoint3d>& vertic
 }
 
 // The group's shell as the toolkit gives it, into emptied arrays; false when the toolkit
-// refuses it, as for faces naming what the file lacks. The scene keeps no texture points:
-// they go as soon as the call is done.
+// refuses it, as for faces naming what the file lacks. The import passes no texture points
+// on: they go as soon as the call is done.
 bool takeShell(ObjKit::HxObjGroup& group, GroupArrays& arrays, HxArray<HxSmartPtr<ObjKit::HxMtl>>& materials)
 {
   arrays = GroupArrays();
@@ -505,27 +502,79 @@ std::vector<GroupArrays> takeGroups(ObjKit::HxObjDb& objDb, const HxSkObjImportP
     if (arrays.faces.isEmpty() && arrays.lines.empty() && arrays.points.empty())
       continue;
     arrays.name = toWide(group->getGroupName());
-    arrays.color = groupColor(materials, params.getDefaultColor());
+    arrays.looks = groupLooks(materials, params.getDefaultColor());
     taken.push_back(std::move(arrays));
   }
   return taken;
 }
 
-// One entity per group with its shell; each group's arrays go as its shell is made.
+// The shells of a group, one for each look its faces' materials give them, each with what it
+// shows beside its entity's look; none for a group without faces.
+std::vector<GeometryRecord> lookShells(GeometryRecord&& shell, const GroupLooks& looks,
+                                       const std::vector<std::uint32_t>& faceLooks, const FaceLook& entityLook)
+{
+  std::vector<GeometryRecord> shells;
+  if (shell.faces.empty())
+    return shells;
+  if (faceLooks.empty()) {
+    shells.push_back(std::move(shell));
+    return shells;
+  }
+  std::vector<bool> used(looks.looks.size(), false);
+  for (std::uint32_t look : faceLooks)
+    used[look] = true;
+  shells = shellsByLook(shell, faceLooks, looks.looks.size());
+  std::size_t next = 0;
+  for (std::size_t look = 0; look < looks.looks.size(); ++look) {
+    if (!used[look])
+      continue;
+    const FaceLook& own = looks.looks[look];
+    GeometryRecord& part = shells[next++];
+    if (own.color != entityLook.color)
+      part.color = ColorValue{1, own.color};
+    if (own.transparency != entityLook.transparency)
+      part.appearance.edit().transparency = own.transparency;
+  }
+  return shells;
+}
+
+// The look of a group's entity: its first face's colour, and the transparency its faces share
+// (opaque where they differ, each shell then clear by itself).
+FaceLook entityLookOf(const GroupLooks& looks, const std::vector<std::uint32_t>& faceLooks)
+{
+  FaceLook look = looks.looks.front();
+  if (!faceLooks.empty()) {
+    const double first = looks.looks[faceLooks.front()].transparency;
+    const bool shared = std::all_of(faceLooks.begin(), faceLooks.end(),
+                                    [&](std::uint32_t face) { return looks.looks[face].transparency == first; });
+    look.transparency = shared ? first : 0.0;
+  }
+  return look;
+}
+
+// One entity per group with its shells; each group's arrays go as its shells are made.
 GroupCounts addGroups(DatabaseData& db, std::vector<GroupArrays>& groups)
 {
   const Handle model = db.store.addModel(L"Model");
   GroupCounts counts;
   for (GroupArrays& group : groups) {
-    GeometryRecord shell = groupShell(group.vertices, group.normals, group.faces, counts);
+    std::vector<std::uint32_t> faceLooks = std::move(group.looks.ofFace);
+    GeometryRecord shell = groupShell(group.vertices, group.normals, group.faces, faceLooks, counts);
     if (shell.faces.empty() && group.lines.empty() && group.points.empty())
       continue;
+    const FaceLook look = entityLookOf(group.looks, faceLooks);
     const Handle entity = db.store.addEntity(model, group.name);
-    db.store.entities.find(entity)->color = ColorValue{1, group.color};
-    if (!shell.faces.empty()) {
-      db.store.addGeometry(entity, std::move(shell));
-      ++counts.shells;
+    EntityRecord& record = *db.store.entities.find(entity);
+    record.color = ColorValue{1, look.color};
+    if (look.transparency > 0.0) {
+      record.look.edit().transparencyType = 1;
+      record.look.edit().transparency = look.transparency;
     }
+    std::vector<GeometryRecord> shells = lookShells(std::move(shell), group.looks, faceLooks, look);
+    for (GeometryRecord& part : shells)
+      db.store.addGeometry(entity, std::move(part));
+    if (!shells.empty())
+      ++counts.shells;
     for (const std::vector<HxGePoint3d>& line : group.lines)
       db.store.addGeometry(entity, makePolyline(line));
     if (!group.points.empty())

@@ -1,15 +1,15 @@
 #include "lumiste/detail/ViewExtents.h"
 
+#include "lumiste/detail/DrawnShape.h"
 #include "lumiste/detail/GeometryConversion.h"
+#include "lumiste/detail/PlacedExtents.h"
 #include "lumiste/detail/ObjectTables.h"
-#include "lumiste/detail/TextExtents.h"
 #include "lumiste/detail/ViewScene.h"
 
 #include "kit/HxWorkerThreads.h"
 
 #include <algorithm>
 #include <atomic>
-#include <map>
 #include <thread>
 #include <utility>
 
@@ -21,54 +21,101 @@ namespace {
 constexpr std::size_t kEntitiesPerTake = 64;
 constexpr std::size_t kEntitiesPerThread = 1024;
 
-std::vector<Vec3> cornersOf(const HxGeExtents3d& box, const HxGeMatrix3d& transform)
+std::vector<Vec3> cornersOf(const HxGeExtents3d& box)
 {
   std::vector<Vec3> corners;
   corners.reserve(8);
   const HxGePoint3d& lo = box.minPoint();
   const HxGePoint3d& hi = box.maxPoint();
   for (int corner = 0; corner < 8; ++corner)
-    corners.push_back(toVec3(transform.transformPoint(
-        HxGePoint3d((corner & 1) ? hi.x : lo.x, (corner & 2) ? hi.y : lo.y, (corner & 4) ? hi.z : lo.z))));
+    corners.push_back(Vec3{(corner & 1) ? hi.x : lo.x, (corner & 2) ? hi.y : lo.y, (corner & 4) ? hi.z : lo.z});
   return corners;
 }
 
-// The boxes of the blocks, in their own coordinates, as the entities of a walk place them.
+// A sink of the parts of what geometries draw: each part taken to world coordinates by
+// `transform` (where the cut applies) and from there by each of `maps` to its box in `boxes`.
+// A cut is tried on points: a curve it may cut is taken as the points the device draws.
+class MappedBoxes
+{
+public:
+  MappedBoxes(const HxGeMatrix3d& transform, const std::vector<HxGeMatrix3d>& maps, const CutTest* cut,
+              std::vector<HxGeExtents3d>& boxes)
+      : m_transform(transform), m_maps(maps), m_cut(cut && cut->cuts() ? cut : nullptr), m_boxes(boxes)
+  {}
+
+  void point(const HxGePoint3d& p)
+  {
+    const HxGePoint3d world = m_transform.transformPoint(p);
+    if (!m_cut || m_cut->keeps(toVec3(world)))
+      for (std::size_t i = 0; i < m_maps.size(); ++i)
+        m_boxes[i].addPoint(m_maps[i].transformPoint(world));
+  }
+  void arc(const ConicArc& a)
+  {
+    if (m_cut) {
+      for (const HxGePoint3d& p : arcPoints(a))
+        point(p);
+      return;
+    }
+    for (std::size_t i = 0; i < m_maps.size(); ++i)
+      m_boxes[i].addExt(placedArcExtents(a, placing(i)));
+  }
+  void ball(const Ball& b)
+  {
+    if (m_cut && !m_cut->keeps(toVec3(m_transform.transformPoint(b.centre))))
+      return;
+    for (std::size_t i = 0; i < m_maps.size(); ++i)
+      m_boxes[i].addExt(placedBallExtents(b, placing(i)));
+  }
+
+private:
+  // The transform from the parts' coordinates to a map's, made when a curve first needs it:
+  // most entities have points alone.
+  const HxGeMatrix3d& placing(std::size_t map)
+  {
+    if (m_placings.empty())
+      for (const HxGeMatrix3d& m : m_maps)
+        m_placings.push_back(m * m_transform);
+    return m_placings[map];
+  }
+
+  const HxGeMatrix3d& m_transform;
+  const std::vector<HxGeMatrix3d>& m_maps;
+  const CutTest* m_cut;
+  std::vector<HxGeExtents3d>& m_boxes;
+  std::vector<HxGeMatrix3d> m_placings;
+};
+
+// The boxes of what the entities of a walk draw, the blocks they place boxed by a reach that
+// counts what a view shows.
 class ExtentsWalk
 {
 public:
   explicit ExtentsWalk(const SceneStore& store) : m_store(store) {}
 
-  // Works out the boxes of the blocks the entity places, at any depth; only this adds boxes,
-  // so the walks that follow may share the walk among threads.
-  void prepare(const EntityRecord& entity)
-  {
-    forEachPlaced(entity, HxGeMatrix3d(), [&](Handle block, const HxGeMatrix3d&) { boxOf(block, 0); });
-  }
-
-  // Adds the entity's shown points, `transform` taking them to world coordinates (where the
+  // Adds the entity's shown parts, `transform` taking them to world coordinates (where the
   // cut applies) and each of `maps` from there to its box in `boxes`.
   void addEntity(const EntityRecord& entity, const HxGeMatrix3d& transform, const std::vector<HxGeMatrix3d>& maps,
-                 int depth, const CutTest* cut, std::vector<HxGeExtents3d>& boxes) const
+                 int depth, const CutTest* cut, std::vector<HxGeExtents3d>& boxes, BlockReach& reach) const
   {
-    addPoints(entity, transform, maps, cut, boxes);
+    addParts(entity, transform, maps, cut, boxes);
     forEachPlaced(entity, transform, [&](Handle block, const HxGeMatrix3d& placement) {
-      addBlock(block, placement, maps, depth, cut, boxes);
+      addBlock(block, placement, maps, depth, cut, boxes, reach);
     });
   }
 
-  // The same in two halves, the first of which reads no block's box: a model entity's own
-  // points, answering whether it places blocks, and then the blocks it places.
-  bool addOwnPoints(const EntityRecord& entity, const std::vector<HxGeMatrix3d>& maps, const CutTest* cut,
-                    std::vector<HxGeExtents3d>& boxes) const
+  // The same in two halves, the first of which places no block: a model entity's own parts,
+  // answering whether it places blocks, and then the blocks it places.
+  bool addOwnParts(const EntityRecord& entity, const std::vector<HxGeMatrix3d>& maps, const CutTest* cut,
+                   std::vector<HxGeExtents3d>& boxes) const
   {
-    return addPoints(entity, HxGeMatrix3d(), maps, cut, boxes);
+    return addParts(entity, HxGeMatrix3d(), maps, cut, boxes);
   }
   void addPlaced(const EntityRecord& entity, const std::vector<HxGeMatrix3d>& maps, const CutTest* cut,
-                 std::vector<HxGeExtents3d>& boxes) const
+                 std::vector<HxGeExtents3d>& boxes, BlockReach& reach) const
   {
     forEachPlaced(entity, HxGeMatrix3d(), [&](Handle block, const HxGeMatrix3d& placement) {
-      addBlock(block, placement, maps, 0, cut, boxes);
+      addBlock(block, placement, maps, 0, cut, boxes, reach);
     });
   }
 
@@ -90,36 +137,16 @@ private:
       }
   }
 
-  // The entity's own points, each once (a pooled shell's distinct points bound what all its
-  // vertices bound); answers whether it places blocks too.
-  bool addPoints(const EntityRecord& entity, const HxGeMatrix3d& transform, const std::vector<HxGeMatrix3d>& maps,
-                 const CutTest* cut, std::vector<HxGeExtents3d>& boxes) const
+  // The entity's own parts (a pooled shell's distinct points each once), an insert's its
+  // attributes; answers whether it places blocks too.
+  bool addParts(const EntityRecord& entity, const HxGeMatrix3d& transform, const std::vector<HxGeMatrix3d>& maps,
+                const CutTest* cut, std::vector<HxGeExtents3d>& boxes) const
   {
-    if (entity.kind == 1)
-      return true;
-    bool places = false;
+    bool places = entity.kind == 1;
+    MappedBoxes sink(transform, maps, cut, boxes);
     forEachGeometry(entity.geometries, [&](const GeometryRecord& geometry) {
       places = places || geometry.type == GeometryType::SubInsert;
-      const auto add = [&](const HxGePoint3d& point) {
-        const HxGePoint3d world = transform.transformPoint(point);
-        if (!cut || cut->keeps(toVec3(world)))
-          for (std::size_t i = 0; i < maps.size(); ++i)
-            boxes[i].addPoint(maps[i].transformPoint(world));
-      };
-      // A NURBS curve shows the points drawn along it, not its control points.
-      if (const std::vector<HxGePoint3d> drawn = nurbsCurvePoints(geometry); !drawn.empty()) {
-        for (const HxGePoint3d& p : drawn)
-          add(p);
-        return;
-      }
-      // A text's points are where it stands; its letters reach beyond them.
-      if (geometry.type == GeometryType::Text && geometry.points.size() == 2 && !geometry.normals.empty()) {
-        for (const HxGePoint3d& corner : textBoxCorners(geometry))
-          add(corner);
-        return;
-      }
-      for (std::size_t i = 0; i < geometry.points.distinctCount(); ++i)
-        add(toGe(geometry.points.distinct(i)));
+      forEachDrawnPart(geometry, m_store, sink);
     });
     return places;
   }
@@ -129,10 +156,8 @@ private:
   template <class Visit>
   void forEachPlaced(const EntityRecord& entity, const HxGeMatrix3d& transform, const Visit& visit) const
   {
-    if (entity.kind == 1) {
+    if (entity.kind == 1)
       visit(entity.insert->block, transform * blockTransformOf(entity.insert.get()));
-      return;
-    }
     forEachGeometry(entity.geometries, [&](const GeometryRecord& geometry) {
       if (geometry.type == GeometryType::SubInsert)
         visit(geometry.shape->block, transform);
@@ -140,49 +165,30 @@ private:
   }
 
   void addBlock(Handle block, const HxGeMatrix3d& placement, const std::vector<HxGeMatrix3d>& maps, int depth,
-                const CutTest* cut, std::vector<HxGeExtents3d>& boxes) const
+                const CutTest* cut, std::vector<HxGeExtents3d>& boxes, BlockReach& reach) const
   {
-    const auto found = m_boxes.find({block, depth});
-    if (found == m_boxes.end() || !found->second.isValidExtents())
-      return;
-    if (cut) {
-      const std::vector<Vec3> corners = cornersOf(found->second, placement);
+    if (cut && cut->cuts()) {
+      const HxGeExtents3d world = reach.block(block, placement, m_store, depth);
+      if (!world.isValidExtents())
+        return;
+      const std::vector<Vec3> corners = cornersOf(world);
       if (cut->cutsAll(corners))
         return;
       if (!std::all_of(corners.begin(), corners.end(), [&](const Vec3& p) { return cut->keeps(p); })) {
         // The cut crosses the placed block: its entities are looked at under the placement.
+        if (depth >= kMaxShownBlockDepth)
+          return;
         for (Handle e : m_store.blocks.find(block)->entities)
           if (const EntityRecord* inner = m_store.entities.find(e); inner && shows(*inner))
-            addEntity(*inner, placement, maps, depth + 1, cut, boxes);
+            addEntity(*inner, placement, maps, depth + 1, cut, boxes, reach);
         return;
       }
     }
     for (std::size_t i = 0; i < maps.size(); ++i)
-      for (const Vec3& corner : cornersOf(found->second, maps[i] * placement))
-        boxes[i].addPoint(toGe(corner));
-  }
-
-  // The box of what the block shows placed at the depth, in its own coordinates; none past
-  // the depth at which inserts are no longer shown. Nesting is at most that deep.
-  const HxGeExtents3d& boxOf(Handle block, int depth)
-  {
-    const auto key = std::make_pair(block, depth);
-    if (const auto found = m_boxes.find(key); found != m_boxes.end())
-      return found->second;
-    static const std::vector<HxGeMatrix3d> kOwnCoordinates{HxGeMatrix3d()};
-    std::vector<HxGeExtents3d> box(1);
-    const ContainerRecord* record = m_store.blocks.find(block);
-    if (record && depth < kMaxShownBlockDepth)
-      for (Handle e : record->entities)
-        if (const EntityRecord* inner = m_store.entities.find(e); inner && shows(*inner)) {
-          forEachPlaced(*inner, HxGeMatrix3d(), [&](Handle placed, const HxGeMatrix3d&) { boxOf(placed, depth + 1); });
-          addEntity(*inner, HxGeMatrix3d(), kOwnCoordinates, depth + 1, nullptr, box);
-        }
-    return m_boxes[key] = box.front();
+      boxes[i].addExt(reach.block(block, maps[i] * placement, m_store, depth));
   }
 
   const SceneStore& m_store;
-  std::map<std::pair<Handle, int>, HxGeExtents3d> m_boxes;
 };
 
 // Calls work(thread, i) for each i below count, on `threads` threads (this one among them),
@@ -235,22 +241,23 @@ std::vector<HxGeExtents3d> shownExtents(const SceneStore& store, const ViewRecor
     return unsigned(std::clamp<std::size_t>(count / kEntitiesPerThread, 1, cores));
   };
   std::vector<std::vector<HxGeExtents3d>> boxes(threadsFor(entities.size()), std::vector<HxGeExtents3d>(maps.size()));
-  ExtentsWalk walk(store);
+  const ExtentsWalk walk(store);
   std::vector<std::vector<ShownEntity>> placing(boxes.size());
   onThreads(entities.size(), unsigned(boxes.size()), [&](unsigned thread, std::size_t i) {
     ShownEntity& entity = entities[i];
     entity.record = shownEntityRecord(store, *modelOf[i], entity.handle);
-    if (entity.record && walk.addOwnPoints(*entity.record, maps, entity.cut, boxes[thread]))
+    if (entity.record && walk.addOwnParts(*entity.record, maps, entity.cut, boxes[thread]))
       placing[thread].push_back(entity);
   });
   std::vector<ShownEntity> placers;
   for (const std::vector<ShownEntity>& list : placing)
     placers.insert(placers.end(), list.begin(), list.end());
-  for (const ShownEntity& entity : placers)
-    walk.prepare(*entity.record);
-  onThreads(
-      placers.size(), std::min(threadsFor(placers.size()), unsigned(boxes.size())),
-      [&](unsigned thread, std::size_t i) { walk.addPlaced(*placers[i].record, maps, placers[i].cut, boxes[thread]); });
+  // Each thread boxes the blocks it places by a reach of its own.
+  const unsigned placingThreads = std::min(threadsFor(placers.size()), unsigned(boxes.size()));
+  std::vector<BlockReach> reaches(placingThreads, BlockReach(true));
+  onThreads(placers.size(), placingThreads, [&](unsigned thread, std::size_t i) {
+    walk.addPlaced(*placers[i].record, maps, placers[i].cut, boxes[thread], reaches[thread]);
+  });
   std::vector<HxGeExtents3d> result(maps.size());
   for (std::size_t m = 0; m < maps.size(); ++m)
     result[m] = mergedBoxes(boxes, m);

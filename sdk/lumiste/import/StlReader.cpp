@@ -81,7 +81,9 @@ bool isAsciiText(const std::vector<std::uint8_t>& bytes)
   return bytes.size() - i >= 5 && strncasecmp(reinterpret_cast<const char*>(bytes.data() + i), "solid", 5) == 0;
 }
 
-// The triangles of the count that the file holds whole; the rest is told as damage.
+// Every triangle the file holds whole, whatever its count says: a count larger than the body
+// names triangles that are missing, a smaller one (a writer that never went back to write it)
+// leaves triangles beyond it that are read all the same. Both are told as damage.
 std::vector<StlTriangle> readBinary(const std::vector<std::uint8_t>& bytes, StlDamage& damage)
 {
   ByteReader r(bytes.data() + 80, bytes.size() - 80);
@@ -89,12 +91,12 @@ std::vector<StlTriangle> readBinary(const std::vector<std::uint8_t>& bytes, StlD
   const std::uint64_t whole = (bytes.size() - kBinaryHeader) / kBinaryTriangle;
   if (whole == 0 && count > 0)
     throw Failure(eHxSkDamagedFile, "STL: binary file size does not match its triangle count");
-  const std::uint64_t present = std::min(count, whole);
-  damage.missingTriangles = count - present;
-  damage.ignoredBytes = bytes.size() - kBinaryHeader - present * kBinaryTriangle;
+  damage.missingTriangles = count > whole ? count - whole : 0;
+  damage.uncountedTriangles = whole > count ? whole - count : 0;
+  damage.ignoredBytes = bytes.size() - kBinaryHeader - whole * kBinaryTriangle;
   std::vector<StlTriangle> triangles;
-  triangles.reserve(static_cast<std::size_t>(present));
-  for (std::uint64_t i = 0; i < present; ++i) {
+  triangles.reserve(static_cast<std::size_t>(whole));
+  for (std::uint64_t i = 0; i < whole; ++i) {
     StlTriangle t;
     t.normal = readFloat3(r);
     for (Vec3& v : t.vertices)
@@ -201,63 +203,75 @@ void readFacet(StlWords& words, std::vector<StlTriangle>& triangles, StlDamage& 
   }
 }
 
-// Passes over the rest of a facet that cannot be read: to its endfacet, or to the start of
-// the next facet or the end of the solid, whose word it answers. The word the facet broke
-// off at may be one of those already.
-bool endsAFacet(const std::string& keyword)
+// The words reading picks up at again after what it cannot read: the start of a facet, and
+// the end or the start of a solid.
+bool resumesReading(const std::string& keyword)
 {
-  return keyword == "endfacet" || keyword == "facet" || keyword == "endsolid";
+  return keyword == "facet" || keyword == "endsolid" || keyword == "solid";
 }
 
-std::string skipFacet(StlWords& words)
+// Passes over words up to the next one reading picks up at, which it answers (empty at the
+// end of the text). The word last read, where a facet broke off, may be that word already.
+std::string skipToResume(StlWords& words, bool fromLastWord)
 {
-  for (std::string word = words.lastKeyword();; word = words.keyword("endfacet")) {
-    if (endsAFacet(word))
+  std::string word = fromLastWord ? words.lastKeyword() : std::string();
+  for (;;) {
+    if (resumesReading(word))
       return word;
     if (words.scanner().atEnd())
       return std::string();
+    word = words.keyword("facet");
   }
 }
 
+// The solids of the text, facet by facet. Whatever cannot be read, a facet or words between
+// facets, is passed over to the next facet or solid boundary and named; only a text cut
+// inside a facet stops reading.
 void readSolids(TextScanner& s, std::vector<StlTriangle>& triangles, StlDamage& damage)
 {
   StlWords words(s);
-  while (!s.atEnd()) {
-    words.expect("solid");
-    s.skipLine(); // the solid's name, any words
-    std::string word;
-    for (;;) {
-      if (word.empty()) {
-        if (s.atEnd()) {
-          damage.missingEndsolid = true;
-          return;
-        }
-        word = words.keyword("facet or endsolid");
+  bool inSolid = false;
+  std::string word; // read ahead and not yet acted on
+  for (;;) {
+    if (word.empty()) {
+      if (s.atEnd()) {
+        damage.missingEndsolid = inSolid;
+        return;
       }
-      if (word == "endsolid") {
-        s.skipLine();
-        break;
-      }
-      if (word != "facet")
-        s.fail("expected facet or endsolid, found \"" + word + "\"");
+      word = words.keyword(inSolid ? "facet or endsolid" : "solid");
+    }
+    if (word == "solid" || (word == "endsolid" && inSolid)) {
+      if (word == "solid" && inSolid)
+        damage.noteStray(s.where() + "a solid begins before the one before it ends");
+      s.skipLine(); // the solid's name, any words
+      inSolid = word == "solid";
       word.clear();
-      try {
-        readFacet(words, triangles, damage);
-      } catch (const Failure& f) {
-        // A file cut inside a facet stops there; a facet malformed inside the file is passed
-        // over, and the next one read.
-        if (s.atEnd() && !endsAFacet(words.lastKeyword()))
-          throw;
-        damage.noteSkipped(f.what());
-        word = skipFacet(words);
-        if (word == "endfacet")
-          word.clear();
-      }
+      continue;
+    }
+    if (word != "facet") {
+      damage.noteStray(s.where() + "expected " + (inSolid ? "facet or endsolid" : "solid") + ", found \"" +
+                       words.lastKeyword() + "\"");
+      word = skipToResume(words, false);
+      continue;
+    }
+    if (!inSolid)
+      damage.noteStray(s.where() + "a facet outside any solid, read as one of it");
+    inSolid = true;
+    word.clear();
+    try {
+      readFacet(words, triangles, damage);
+    } catch (const Failure& f) {
+      // A file cut inside a facet stops there; a facet malformed inside the file is passed
+      // over, and the next one read.
+      if (s.atEnd() && !resumesReading(words.lastKeyword()))
+        throw;
+      damage.noteSkipped(f.what());
+      word = skipToResume(words, true);
     }
   }
 }
 
-// The facets up to the first damage; a file damaged before its first good facet fails.
+// The facets of the text; a text cut off before its first good facet fails.
 std::vector<StlTriangle> readAscii(const std::vector<std::uint8_t>& bytes, StlDamage& damage)
 {
   TextScanner s(bytes, "STL");
@@ -276,14 +290,20 @@ std::vector<StlTriangle> readAscii(const std::vector<std::uint8_t>& bytes, StlDa
 
 bool StlDamage::any() const
 {
-  return recomputedNormals || droppedTriangles || missingTriangles || ignoredBytes || !stoppedAt.empty() ||
-         missingEndsolid || skippedFacets || polygonFacets;
+  return recomputedNormals || droppedTriangles || missingTriangles || uncountedTriangles || ignoredBytes ||
+         !stoppedAt.empty() || missingEndsolid || skippedFacets || strayPassages || polygonFacets;
 }
 
 void StlDamage::noteSkipped(const std::string& why)
 {
   if (skippedFacets++ == 0)
     firstSkipped = why;
+}
+
+void StlDamage::noteStray(const std::string& why)
+{
+  if (strayPassages++ == 0)
+    firstStray = why;
 }
 
 std::string StlDamage::text() const
@@ -294,6 +314,9 @@ std::string StlDamage::text() const
     say(stoppedAt + "; reading stopped there, the facets before it are kept");
   if (skippedFacets)
     say("STL: " + counted(skippedFacets, "facet") + " that cannot be read left out, the first at " + firstSkipped);
+  if (strayPassages)
+    say("STL: " + counted(strayPassages, "passage") + " between facets that cannot be read passed over, the first at " +
+        firstStray);
   if (polygonFacets)
     say("STL: " + counted(polygonFacets, "facet") + " of more than three vertices read as fans of triangles");
   if (missingEndsolid)
@@ -301,6 +324,9 @@ std::string StlDamage::text() const
   if (missingTriangles)
     say("STL: the triangle count names " + counted(missingTriangles, "triangle") +
         " more than the file holds; they are missing");
+  if (uncountedTriangles)
+    say("STL: the file holds " + counted(uncountedTriangles, "triangle") +
+        " more than its triangle count names; they are read");
   if (ignoredBytes)
     say("STL: " + counted(ignoredBytes, "byte") + " after the last triangle ignored");
   if (droppedTriangles)

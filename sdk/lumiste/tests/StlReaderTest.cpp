@@ -112,6 +112,109 @@ TEST(StlReader, DamagedFilesKeepEveryGoodTriangleAndTellWhatWasLost)
   EXPECT_EQ(none.text(), "");
 }
 
+namespace {
+
+std::string facet(const std::string& loop)
+{
+  return "facet normal 0 0 1\n outer loop\n" + loop + " endloop\nendfacet\n";
+}
+
+const std::string kFirstFacet = facet("  vertex 0 0 0\n  vertex 1 0 0\n  vertex 1 1 0\n");
+const std::string kLastFacet = facet("  vertex 0 0 0\n  vertex 1 1 0\n  vertex 0 1 0\n");
+
+} // namespace
+
+// Whatever is wrong with one facet, or between two, loses that facet alone: it is named, and
+// reading picks up again at the next facet.
+TEST(StlReader, AMalformedFacetIsLeftOutAloneAndNamed)
+{
+  struct Case
+  {
+    const char* what;
+    std::string middle; // between two good facets
+    std::size_t kept;
+    const char* inMessage;
+  };
+  const std::string good = "  vertex 2 0 0\n  vertex 3 0 0\n";
+  const Case cases[] = {
+      {"endfacet in a vertex line", facet(good + "  vertex 3 1 endfacet\n"), 2, "line 13: bad number \"endfacet\""},
+      {"endfacet for a coordinate", facet("  vertex endfacet 1 1\n" + good), 2, "bad number \"endfacet\""},
+      {"endloop in a vertex line", facet(good + "  vertex 3 endloop 0\n"), 2, "bad number \"endloop\""},
+      {"endsolid in a vertex line", facet(good + "  vertex 3 endsolid 0\n"), 2, "1 facet that cannot be read"},
+      {"facet in a vertex line", facet(good + "  vertex 3 1 facet\n"), 2, "bad number \"facet\""},
+      {"a misspelt vertex", facet(good + "  vertx 3 1 0\n"), 2, "expected vertex or endloop, found \"vertx\""},
+      {"a word too many", facet(good + "  vertex 3 1 0 7\n"), 2, "expected vertex or endloop, found \"7\""},
+      {"a word that is no number", facet(good + "  vertex 3 x 0\n"), 2, "bad number \"x\" in vertex"},
+      {"a missing vertex", facet(good), 2, "a facet of 2 vertices has no triangle"},
+      {"no outer loop", "facet normal 0 0 1\n" + good + " endloop\nendfacet\n", 2, "expected outer, found \"vertex\""},
+      {"no normal", "facet 0 0 1\n outer loop\n" + good + " endloop\nendfacet\n", 2, "expected normal, found \"0\""},
+      {"no endloop", "facet normal 0 0 1\n outer loop\n" + good + "  vertex 3 1 0\nendfacet\n", 2,
+       "expected vertex or endloop, found \"endfacet\""},
+      {"no endfacet", "facet normal 0 0 1\n outer loop\n" + good + "  vertex 3 1 0\n endloop\n", 2,
+       "expected endfacet, found \"facet\""},
+      {"words between facets", "junk words\n", 2,
+       "1 passage between facets that cannot be read passed over, the first at STL, line 9: expected facet or "
+       "endsolid, found \"junk\""},
+      {"a whole middle facet", facet(good + "  vertex 3 1 0\n"), 3, ""},
+      {"a facet of four vertices", facet(good + "  vertex 3 1 0\n  vertex 2 1 0\n"), 4, "read as fans"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    StlDamage damage;
+    std::vector<StlTriangle> triangles;
+    try {
+      triangles = readStl(textBytes("solid t\n" + kFirstFacet + c.middle + kLastFacet + "endsolid t\n"), &damage);
+    } catch (const Failure& f) {
+      ADD_FAILURE() << f.what();
+      continue;
+    }
+    ASSERT_EQ(triangles.size(), c.kept) << damage.text();
+    EXPECT_TRUE((triangles.front().vertices[1] == Vec3{1, 0, 0}));
+    EXPECT_TRUE((triangles.back().vertices[2] == Vec3{0, 1, 0})) << "the facet after it is read";
+    EXPECT_EQ(damage.any(), *c.inMessage != '\0');
+    EXPECT_NE(damage.text().find(c.inMessage), std::string::npos) << damage.text();
+    EXPECT_FALSE(damage.missingEndsolid);
+    EXPECT_EQ(damage.stoppedAt, "");
+  }
+  // A text cut inside a facet keeps the facets before it.
+  StlDamage cut;
+  const auto kept = readStl(textBytes("solid t\n" + kFirstFacet + "facet normal 0 0 1\n outer loop\n  vertex 2"), &cut);
+  EXPECT_EQ(kept.size(), 1u);
+  EXPECT_NE(cut.stoppedAt.find("unexpected end of file"), std::string::npos) << cut.text();
+}
+
+// A binary file whose count is wrong keeps every triangle its body holds whole.
+TEST(StlReader, ABinaryCountThatIsWrongLosesOnlyWhatIsMissing)
+{
+  const std::vector<std::uint8_t> square = fixtureBytes("square_binary.stl"); // two triangles
+  struct Case
+  {
+    std::uint32_t count;
+    std::size_t extraBytes;
+    std::size_t kept;
+    const char* inMessage;
+  };
+  const Case cases[] = {
+      {2, 0, 2, ""},
+      {5, 0, 2, "the triangle count names 3 triangles more than the file holds"},
+      {1, 0, 2, "the file holds 1 triangle more than its triangle count names; they are read"},
+      {0, 0, 2, "the file holds 2 triangles more than its triangle count names"},
+      {0, 7, 2, "7 bytes after the last triangle ignored"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.count);
+    std::vector<std::uint8_t> bytes = square;
+    for (int k = 0; k < 4; ++k)
+      bytes[80 + k] = std::uint8_t(c.count >> (8 * k));
+    bytes.insert(bytes.end(), c.extraBytes, 0);
+    StlDamage damage;
+    const auto triangles = readStl(bytes, &damage);
+    EXPECT_EQ(triangles.size(), c.kept);
+    EXPECT_EQ(damage.any(), *c.inMessage != '\0');
+    EXPECT_NE(damage.text().find(c.inMessage), std::string::npos) << damage.text();
+  }
+}
+
 TEST(ShellBuilder, OptionsShapeTheShell)
 {
   const auto square = readStl(fixtureBytes("square_ascii.stl"));

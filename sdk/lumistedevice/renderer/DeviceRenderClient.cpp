@@ -134,11 +134,12 @@ void DeviceRenderClient::setProperty(const wchar_t* name, const HxRxVariantValue
   m_properties[name] = value;
 }
 
-// A device with a context of its own draws offscreen, into the context's frame buffer.
-bool DeviceRenderClient::hasDirectRenderBuffer(bool* readBack) const
+// A device with a context of its own draws offscreen, into the context's frame buffer, and
+// with an opaque background.
+bool DeviceRenderClient::hasDirectRenderBuffer(bool* transparent) const
 {
-  if (readBack)
-    *readBack = false;
+  if (transparent)
+    *transparent = false;
   return m_ownContext;
 }
 

@@ -51,7 +51,7 @@ public:
   bool rasterImageContentsHighlight() const override { return true; }
   int outputWindowWidth() const override { return m_width; }
   int outputWindowHeight() const override { return m_height; }
-  bool hasDirectRenderBuffer(bool* readBack) const override;
+  bool hasDirectRenderBuffer(bool* transparent) const override;
   // The device's highlight styles, by the index the metafile list switches to.
   void setSelectionStyles(std::vector<HxSrVisSelectionStyle> styles) { m_selectionStyles = std::move(styles); }
   bool getSelectionStyle(unsigned index, HxSrVisSelectionStyle& style) const override;

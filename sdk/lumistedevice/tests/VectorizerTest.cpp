@@ -1069,3 +1069,70 @@ TEST(NurbsCurve, DataThatMakesNoCurveIsRefusedAndParametersStayInRange)
   EXPECT_EQ(samples.front(), three.front()) << "a reversed range is drawn from its lower end";
   EXPECT_EQ(samples.back(), three.back());
 }
+
+// Lines and texts are drawn at 3:1 or more against the background, whatever colour the
+// scene gives them: every colour index and a lattice of true colours, on white (a drawing's
+// default), black and a dark grey-blue. A colour that stands out already is drawn as it is,
+// the scene keeps every colour as given, and a fill keeps its own, as does a text drawn over
+// a fill of its entity (a label on its box), whose ground is that fill.
+TEST_F(VectorizerTest, LinesAndTextsStandAtThreeToOneAgainstTheBackground)
+{
+  setMode(HxSkGsView::k2DOptimized);
+  std::vector<std::pair<HxSkEntityId, HxSkColorDef>> colored;
+  {
+    auto m = model.openObject(HxSk::kForWrite);
+    const auto add = [&](const HxSkColorDef& color) {
+      const HxSkEntityId e = m->appendEntity(L"colored");
+      auto open = e.openObject(HxSk::kForWrite);
+      open->setColor(color);
+      open->appendPolyline({{0, 0, 0}, {1, 0, 0}});
+      open->appendText(L"Aa", {0, 1, 0}, 1.0);
+      colored.emplace_back(e, color);
+    };
+    for (int index = 1; index <= 255; ++index)
+      add(HxSkColorDef::indexed(std::uint8_t(index)));
+    for (int r = 0; r <= 255; r += 51)
+      for (int g = 0; g <= 255; g += 51)
+        for (int b = 0; b <= 255; b += 51)
+          add(HxSkColorDef(std::uint8_t(r), std::uint8_t(g), std::uint8_t(b)));
+  }
+  const HxSkEntityId fill = model.openObject(HxSk::kForWrite)->appendEntity(L"fill");
+  fill.openObject(HxSk::kForWrite)->setColor(HxSkColorDef(255, 255, 0));
+  fill.openObject(HxSk::kForWrite)
+      ->appendPolygon({{0, 0, 0}, {1, 0, 0}, {1, 1, 0}})
+      .openAsPolygon(HxSk::kForWrite)
+      ->setFilled(true);
+  const HxSkEntityId label = model.openObject(HxSk::kForWrite)->appendEntity(L"label");
+  {
+    auto open = label.openObject(HxSk::kForWrite);
+    const HxSkGeometryDataId box = open->appendPolygon({{0, 0, 0}, {2, 0, 0}, {2, 1, 0}, {0, 1, 0}});
+    box.openAsPolygon(HxSk::kForWrite)->setFilled(true);
+    box.openObject(HxSk::kForWrite)->setColor(HxSkColorDef(40, 40, 40));
+    open->appendText(L"2.000", {0, 0, 0}, 1.0).openObject(HxSk::kForWrite)->setColor(HxSkColorDef(250, 250, 250));
+  }
+  for (const std::uint32_t background : {0xFFFFFFu, 0x000000u, 0x302821u}) {
+    SCOPED_TRACE(background);
+    device.openObject(HxSk::kForWrite)->setBackgroundColor(background);
+    DeviceVectorizer v(device);
+    v.update();
+    for (const auto& [entity, color] : colored) {
+      EXPECT_EQ(entity.openObject()->getColor(), color);
+      const std::uint32_t own = color.getType() == HxSkColorDef::kIndexed
+                                    ? device.openObject()->getPaletteColor(std::uint8_t(color.getColorIndex())).packed()
+                                    : color.getColor().packed();
+      for (const DisplayBatch& b : displayOf(v, entity).batches) {
+        ASSERT_TRUE(b.kind == DisplayBatch::kLines || b.kind == DisplayBatch::kText);
+        EXPECT_GE(contrastRatio(b.color, background), kLineOnBackground) << std::hex << own;
+        if (contrastRatio(own, background) >= kLineOnBackground && own != background) {
+          EXPECT_EQ(b.color & 0xFFFFFFu, own) << std::hex << own;
+        }
+      }
+    }
+    for (const DisplayBatch& b : displayOf(v, fill).batches)
+      EXPECT_EQ(b.color & 0xFFFFFFu, 0x00FFFFu) << "a fill and its outline keep their yellow";
+    for (const DisplayBatch& b : displayOf(v, label).batches)
+      if (b.kind == DisplayBatch::kText) {
+        EXPECT_EQ(b.color & 0xFFFFFFu, 0xFAFAFAu) << "a label keeps its colour over its box";
+      }
+  }
+}

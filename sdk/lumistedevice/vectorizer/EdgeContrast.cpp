@@ -23,9 +23,10 @@ std::uint32_t mix(std::uint32_t from, std::uint32_t to, double t)
   return out;
 }
 
-// The colour moved towards black over a light ground, or towards white over a dark one, just
-// far enough to reach the ratio (in tenths of the way).
-std::uint32_t standOut(std::uint32_t color, std::uint32_t ground, double ratio)
+} // namespace
+
+// In tenths of the way.
+std::uint32_t standingOut(std::uint32_t color, std::uint32_t ground, double ratio)
 {
   if (contrastRatio(color, ground) >= ratio)
     return color;
@@ -39,8 +40,6 @@ std::uint32_t standOut(std::uint32_t color, std::uint32_t ground, double ratio)
   }
   return target;
 }
-
-} // namespace
 
 double relativeLuminance(std::uint32_t color)
 {
@@ -58,12 +57,12 @@ std::uint32_t edgeColor(std::uint32_t faces, std::uint32_t background, bool face
   faces &= 0xFFFFFFu;
   background &= 0xFFFFFFu;
   if (!facesShown)
-    return standOut(faces, background, kEdgeOnBackground);
+    return standingOut(faces, background, kEdgeOnBackground);
   // Over their faces, and along the outline over the background too: a black part on a white
   // ground gets grey edges, which show on both.
-  const std::uint32_t onFaces = standOut(faces, faces, kEdgeOnFaces);
+  const std::uint32_t onFaces = standingOut(faces, faces, kEdgeOnFaces);
   return contrastRatio(onFaces, background) >= contrastRatio(faces, background) ? onFaces
-                                                                                : standOut(onFaces, background, 1.5);
+                                                                                : standingOut(onFaces, background, 1.5);
 }
 
 } // namespace lumistedevice

@@ -83,16 +83,25 @@ std::uint32_t resolve(const HxSkColorDef& color, const HxSkEntity& entity, const
   return packed(device->getPaletteColor(7));
 }
 
-// A line, point or text in the background's own colour would not show: it takes the colour
-// that contrasts with the background, white on a dark one (HSV value 128 or less), else
-// black. Faces keep their own colour: a shaded face is seen by its lighting, and a white one
-// drawn black would look unlit.
+// A line, point, text or fill in the background's own colour would not show: it takes the
+// colour that contrasts with the background, white on a dark one (HSV value 128 or less),
+// else black. Faces keep their own colour: a shaded face is seen by its lighting, and a
+// white one drawn black would look unlit.
 std::uint32_t visibleOn(std::uint32_t color, std::uint32_t background)
 {
   if ((color & 0xFFFFFFu) != (background & 0xFFFFFFu))
     return color;
   const std::uint32_t value = std::max({background & 0xFFu, (background >> 8) & 0xFFu, (background >> 16) & 0xFFu});
   return value <= 128 ? 0xFFFFFFu : 0x000000u;
+}
+
+// A line, point or text in a colour too near the background's to read (yellow or cyan on
+// white, blue on black) is drawn moved towards the contrasting colour just far enough to
+// stand at 3:1 against it, as text must; the scene keeps its own colour. Fills keep theirs,
+// and so do the outlines drawn round them.
+std::uint32_t readableOn(std::uint32_t color, std::uint32_t background)
+{
+  return (color & 0xFF000000u) | standingOut(color & 0xFFFFFFu, background & 0xFFFFFFu, kLineOnBackground);
 }
 
 void addNormal(VertexFloats& out, const HxGeVector3d& n)
@@ -538,17 +547,25 @@ bool polygonFill(const std::vector<HxGePoint3d>& points, std::uint32_t color, do
   return tooCostly;
 }
 
+// The colours of a curve's line and of the area it closes; a filled one's outline takes its
+// fill's colour.
+struct CurvePens
+{
+  std::uint32_t line, fill;
+  std::uint32_t outline(bool filled) const { return filled ? fill : line; }
+};
+
 // An arc or ellipse as the polyline through its points and, filled, the area that closes:
 // an arc's up to its chord, a wedge's through its centre.
-void curveOutline(const std::vector<HxGePoint3d>& points, bool filled, std::uint32_t color, DisplayEntity& out)
+void curveOutline(const std::vector<HxGePoint3d>& points, bool filled, const CurvePens& pens, DisplayEntity& out)
 {
   if (points.size() < 2)
     return;
   if (filled)
-    polygonFill(points, color, 0.0, out);
+    polygonFill(points, pens.fill, 0.0, out);
   DisplayBatch lines;
   lines.kind = DisplayBatch::kLines;
-  lines.color = color;
+  lines.color = pens.outline(filled);
   for (std::size_t i = 0; i + 1 < points.size(); ++i) {
     lines.addPosition(points[i]);
     lines.addPosition(points[i + 1]);
@@ -556,19 +573,19 @@ void curveOutline(const std::vector<HxGePoint3d>& points, bool filled, std::uint
   out.batches.push_back(std::move(lines));
 }
 
-void threePointCurve(const HxSkThreePointArcData& arc, bool wedge, std::uint32_t color, DisplayEntity& out)
+void threePointCurve(const HxSkThreePointArcData& arc, bool wedge, const CurvePens& pens, DisplayEntity& out)
 {
   HxGePoint3d center;
   std::vector<HxGePoint3d> points = threePointArc(arc.getStart(), arc.getMiddle(), arc.getEnd(), center);
   if (wedge && points.size() > 2)
     points.insert(points.end(), {center, points.front()});
-  curveOutline(points, arc.getFilled(), color, out);
+  curveOutline(points, arc.getFilled(), pens, out);
 }
 
-void ellipse(const HxSkEllipseData& shape, double start, double end, std::uint32_t color, DisplayEntity& out)
+void ellipse(const HxSkEllipseData& shape, double start, double end, const CurvePens& pens, DisplayEntity& out)
 {
   curveOutline(ellipticArc(shape.getCenter(), shape.getMajorPoint(), shape.getMinorPoint(), start, end),
-               shape.getFilled(), color, out);
+               shape.getFilled(), pens, out);
 }
 
 // A ray from its first point, or a line both ways, drawn as one long segment.
@@ -840,7 +857,9 @@ void vectorizeGeometry(const HxSkGeometryDataId& id, const HxSkEntity& entity, c
   const HxSkColorDef own = geometry->getColor();
   const std::uint32_t faceColor =
       resolve(own.getType() == HxSkColorDef::kDefault ? entity.getColor() : own, entity, context);
-  const std::uint32_t color = visibleOn(faceColor, context.background);
+  const std::uint32_t fill = visibleOn(faceColor, context.background);
+  const std::uint32_t color = context.overOwnFill ? fill : readableOn(fill, context.background);
+  const CurvePens pens{color, fill};
   switch (id.getType()) {
   case HxSkGeometryData::kShell: {
     HxSkSmartPtr<HxSkShellData> shell = id.openAsShell();
@@ -865,9 +884,10 @@ void vectorizeGeometry(const HxSkGeometryDataId& id, const HxSkEntity& entity, c
                                                 : id.openAsPolygon()->getPoints();
     DisplayBatch lines;
     lines.kind = DisplayBatch::kLines;
-    lines.color = color;
     const bool closed = id.getType() == HxSkGeometryData::kPolygon;
-    if (closed && id.openAsPolygon()->getFilled() && polygonFill(points, color, geometry->getTransparency(), out))
+    const bool filled = closed && id.openAsPolygon()->getFilled();
+    lines.color = pens.outline(filled);
+    if (filled && polygonFill(points, fill, geometry->getTransparency(), out))
       noteTooCostly(context, out,
                     L"has a filled polygon too large, or whose edges cross too often, to be filled in good time: it "
                     L"is drawn as its outline.");
@@ -943,8 +963,9 @@ void vectorizeGeometry(const HxSkGeometryDataId& id, const HxSkEntity& entity, c
     lines.color = color;
     if (id.getType() == HxSkGeometryData::kCircle) {
       HxSkSmartPtr<HxSkCircleData> circle = id.openAsCircle();
+      lines.color = pens.outline(circle->getFilled());
       if (circle->getFilled())
-        circleDisc(*circle, color, out);
+        circleDisc(*circle, fill, out);
       circleLines(*circle, lines);
     } else
       infiniteLine(*id.openAsInfiniteLine(), lines);
@@ -952,12 +973,12 @@ void vectorizeGeometry(const HxSkGeometryDataId& id, const HxSkEntity& entity, c
     break;
   }
   case HxSkGeometryData::kText: textBatch(*id.openAsText(), color, out); break;
-  case HxSkGeometryData::kCircularArc: threePointCurve(*id.openAsCircleArc(), false, color, out); break;
-  case HxSkGeometryData::kCircleWedge: threePointCurve(*id.openAsCircleWedge(), true, color, out); break;
-  case HxSkGeometryData::kEllipse: ellipse(*id.openAsEllipse(), 0.0, 2.0 * M_PI, color, out); break;
+  case HxSkGeometryData::kCircularArc: threePointCurve(*id.openAsCircleArc(), false, pens, out); break;
+  case HxSkGeometryData::kCircleWedge: threePointCurve(*id.openAsCircleWedge(), true, pens, out); break;
+  case HxSkGeometryData::kEllipse: ellipse(*id.openAsEllipse(), 0.0, 2.0 * M_PI, pens, out); break;
   case HxSkGeometryData::kEllipticArc: {
     HxSkSmartPtr<HxSkEllipticArcData> arc = id.openAsEllipticArc();
-    ellipse(*arc, arc->getStart(), arc->getEnd(), color, out);
+    ellipse(*arc, arc->getStart(), arc->getEnd(), pens, out);
     break;
   }
   case HxSkGeometryData::kSubEntity: {
@@ -1062,6 +1083,22 @@ HxSrVisLightDef vectorizeLight(const HxSkEntityId& lightId, const VectorizeConte
   return def;
 }
 
+// Whether the geometry fills an area: a shell's or mesh's faces, or a filled outline.
+bool fillsAnArea(const HxSkGeometryDataId& id)
+{
+  switch (id.getType()) {
+  case HxSkGeometryData::kShell:
+  case HxSkGeometryData::kMesh: return true;
+  case HxSkGeometryData::kPolygon: return id.openAsPolygon()->getFilled();
+  case HxSkGeometryData::kCircle: return id.openAsCircle()->getFilled();
+  case HxSkGeometryData::kCircularArc: return id.openAsCircleArc()->getFilled();
+  case HxSkGeometryData::kCircleWedge: return id.openAsCircleWedge()->getFilled();
+  case HxSkGeometryData::kEllipse: return id.openAsEllipse()->getFilled();
+  case HxSkGeometryData::kEllipticArc: return id.openAsEllipticArc()->getFilled();
+  default: return false;
+  }
+}
+
 DisplayEntity vectorizeEntity(const HxSkEntityId& entityId, const VectorizeContext& viewContext)
 {
   DisplayEntity out;
@@ -1074,7 +1111,9 @@ DisplayEntity vectorizeEntity(const HxSkEntityId& entityId, const VectorizeConte
   context.appearance = entityAppearance(*entity, viewContext.device);
   if (viewContext.notes && !context.appearance.material.mapProblem.empty())
     viewContext.notes->add(context.appearance.material.mapProblem);
-  for (const HxSkGeometryDataId& geometry : entity->getGeometryDataList())
+  const std::vector<HxSkGeometryDataId> geometries = entity->getGeometryDataList();
+  context.overOwnFill = std::any_of(geometries.begin(), geometries.end(), fillsAnArea);
+  for (const HxSkGeometryDataId& geometry : geometries)
     vectorizeGeometry(geometry, *entity, context, out);
   if (entityId.getType() == kHxSkInsert) {
     HxSkSmartPtr<HxSkInsert> insert = entityId.openObjectAsInsert();

@@ -41,6 +41,9 @@ struct VectorizeContext
   PenSettings pen;
   // Filled per entity from its transparency, its material and its layer's.
   EntityAppearance appearance;
+  // Filled per entity: it fills an area of its own (a label's box, a text's background), over
+  // which its lines and texts are drawn rather than over the background.
+  bool overOwnFill = false;
   // The display of a block an entity places, in the context of the placing entity; without
   // it, each placement vectorizes its block.
   std::function<std::shared_ptr<const DisplayEntity>(const HxSkBlockId&, const VectorizeContext&)> block;

@@ -12,6 +12,7 @@
 
 #include <unistd.h>
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -196,6 +197,46 @@ TEST_F(EntityList, ExplodesBlockReferencesIntoWhatTheyPlace)
   EXPECT_EQ(all.at("B7").kind, "MTEXT");
   EXPECT_EQ(all.at("B7").text, "12.5");
   EXPECT_EQ(all.size(), 4u);
+}
+
+// A line placed by an insert turned 45 degrees, and a circle by one scaled 3 by 1 and turned
+// 30 degrees: each listed with the box of what it draws placed, not the placed box of its box.
+const char* const kTurnedDrawing =
+    "0\nSECTION\n2\nHEADER\n9\n$ACADVER\n1\nAC1015\n0\nENDSEC\n0\nSECTION\n2\nBLOCKS\n"
+    "0\nBLOCK\n2\nDiagonal\n70\n0\n10\n0\n20\n0\n0\nLINE\n5\nE1\n8\n0\n10\n0\n20\n0\n11\n1\n21\n1\n0\nENDBLK\n"
+    "0\nBLOCK\n2\nRound\n70\n0\n10\n0\n20\n0\n0\nCIRCLE\n5\nE2\n8\n0\n10\n0\n20\n0\n40\n1\n0\nENDBLK\n"
+    "0\nENDSEC\n0\nSECTION\n2\nENTITIES\n"
+    "0\nINSERT\n5\nE3\n8\n0\n2\nDiagonal\n10\n0\n20\n0\n50\n45\n"
+    "0\nINSERT\n5\nE4\n8\n0\n2\nRound\n10\n10\n20\n0\n41\n3\n42\n1\n50\n30\n"
+    "0\nENDSEC\n0\nEOF\n";
+
+TEST_F(EntityList, BoxesWhatTurnedAndUnevenlyScaledInsertsDraw)
+{
+  const struct
+  {
+    const char* handle;
+    bool exploded; // listed where block references are exploded, else where they are listed
+    double x0, y0, x1, y1;
+  } cases[] = {
+      {"E1", true, 0, 0, 0, std::sqrt(2.0)},
+      {"E3", false, 0, 0, 0, std::sqrt(2.0)},
+      {"E2", true, 10 - std::sqrt(7.0), -std::sqrt(3.0), 10 + std::sqrt(7.0), std::sqrt(3.0)},
+      {"E4", false, 10 - std::sqrt(7.0), -std::sqrt(3.0), 10 + std::sqrt(7.0), std::sqrt(3.0)},
+  };
+  const std::map<std::string, ListedEntity> exploded = listByHandle(kTurnedDrawing, BlockReferences::kExploded);
+  const std::map<std::string, ListedEntity> listed = listByHandle(kTurnedDrawing);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.handle);
+    const std::map<std::string, ListedEntity>& list = c.exploded ? exploded : listed;
+    const auto found = list.find(c.handle);
+    ASSERT_NE(found, list.end());
+    ASSERT_TRUE(found->second.hasBox);
+    const double* box = found->second.box;
+    EXPECT_NEAR(box[0], c.x0, 1e-6);
+    EXPECT_NEAR(box[1], c.y0, 1e-6);
+    EXPECT_NEAR(box[3], c.x1, 1e-6);
+    EXPECT_NEAR(box[4], c.y1, 1e-6);
+  }
 }
 
 // Each layout with the viewports its sheet places: where each sits, the model point and scale

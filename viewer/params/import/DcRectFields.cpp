@@ -10,7 +10,9 @@ DcRectFields::DcRectFields(QWidget* parent) : QGroupBox(tr("DCRect"), parent)
   auto field = [this, grid](const QString& label, int row, int column) {
     auto* edit = new QLineEdit(this);
     edit->setFixedWidth(70);
-    grid->addWidget(new QLabel(label, this), row, column * 2);
+    auto* caption = new QLabel(label, this);
+    caption->setBuddy(edit);
+    grid->addWidget(caption, row, column * 2);
     grid->addWidget(edit, row, column * 2 + 1);
     return edit;
   };

@@ -1,6 +1,7 @@
 #include "params/import/HxSkUIIfcImportParameters.h"
 
 #include "params/import/HxSkUIIfcMKParameters.h"
+#include "params/import/IfcImportDefaults.h"
 #include "params/import/ImportSettings.h"
 #include "params/options/ColorButtonStyle.h"
 
@@ -81,6 +82,9 @@ void HxSkUIIfcImportParameters::buildModelerRow(QBoxLayout* block)
   m_meshKernel = new QRadioButton(tr("HFN Mesh Kernel"), group);
   m_solidKernel = new QRadioButton(tr("HFN Solid Kernel"), group);
   m_acis = new QRadioButton(tr("Spatial ACIS"), group);
+  // Offered as the kernel it is, but a third-party one this build does not have.
+  m_acis->setEnabled(false);
+  m_acis->setToolTip(tr("Spatial ACIS is a third-party kernel that is not part of this build."));
   radios->addWidget(m_meshKernel);
   radios->addWidget(m_solidKernel);
   radios->addWidget(m_acis);
@@ -147,10 +151,10 @@ void HxSkUIIfcImportParameters::setValueFromRegister()
 {
   HxSkIfcImportParams& p = *m_params;
   loadDefaultColor(p, kIfc, p.getDefaultColor());
-  const int modeler = kIfc.value("modeler_type", int(p.getModelerType())).toInt();
-  if (modeler == 0 || modeler == 1 || modeler == 2) {
-    (modeler == 0 ? m_meshKernel : modeler == 1 ? m_acis : m_solidKernel)->setChecked(true);
-    showModeler(modeler == 0 ? 0 : modeler == 1 ? 2 : 1, uint8_t(modeler));
+  const int modeler = modelerInThisBuild(kIfc.value("modeler_type", int(p.getModelerType())).toInt());
+  if (modeler == 0 || modeler == 2) {
+    (modeler == 0 ? m_meshKernel : m_solidKernel)->setChecked(true);
+    showModeler(modeler == 0 ? 0 : 1, uint8_t(modeler));
   }
   const double deviation = kIfc.value("deviation", p.getDeviation()).toDouble();
   if (std::fabs(p.getDeviation() - deviation) > 1e-10)

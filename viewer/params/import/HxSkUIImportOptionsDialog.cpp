@@ -1,5 +1,6 @@
 #include "params/import/HxSkUIImportOptionsDialog.h"
 
+#include "common/DialogSizing.h"
 #include "params/import/HxSkImportParametersContainer.h"
 #include "params/import/HxSkUIImportDialogFactory.h"
 #include "params/import/HxSkUIImportParameters.h"
@@ -52,4 +53,5 @@ HxSkUIImportOptionsDialog::HxSkUIImportOptionsDialog(HxSkImportParametersContain
   setWindowTitle(tr("Import parameters"));
   setModal(true);
   setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
+  holdContentSize(*this);
 }

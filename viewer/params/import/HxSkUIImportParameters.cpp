@@ -88,6 +88,8 @@ HxSkUIImportParameters::HxSkUIImportParameters(QWidget* parent) : QDialog(parent
   m_buttonBox = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Reset, this);
   connect(m_buttonBox, &QDialogButtonBox::accepted, this, &QDialog::accept);
   m_dontShow = new QCheckBox(tr("Don't show this dialog again"), this);
+  m_dontShow->setToolTip(tr("Later files of this format open with these settings, without this dialog; the "
+                            "import parameters of the Options dialog bring it back"));
   m_spacer = std::make_unique<QSpacerItem>(0, 0, QSizePolicy::Minimum, QSizePolicy::Expanding);
   m_line = new QFrame(this);
   m_line->setFrameShape(QFrame::HLine);
@@ -107,7 +109,16 @@ void HxSkUIImportParameters::finishConstruction()
   connect(resetButton(), &QPushButton::clicked, this, &HxSkUIImportParameters::resetImportParams);
   makeOkTheDefault();
   holdItsSize();
+  labelsShareTheirFieldsTips();
   m_constructed = true;
+}
+
+// A terse label ("X min:") says what its field's tip says.
+void HxSkUIImportParameters::labelsShareTheirFieldsTips()
+{
+  for (QLabel* label : findChildren<QLabel*>())
+    if (label->toolTip().isEmpty() && label->buddy() && !label->buddy()->toolTip().isEmpty())
+      label->setToolTip(label->buddy()->toolTip());
 }
 
 // The dialog takes the size its contents ask for and no other: a window manager draws no

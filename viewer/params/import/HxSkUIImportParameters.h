@@ -146,6 +146,7 @@ protected:
   void makeOkTheDefault();
   void keepTitleWhole();
   void holdItsSize();
+  void labelsShareTheirFieldsTips();
   int titleWidth() const;
 
   QDialogButtonBox* m_buttonBox = nullptr;

@@ -127,7 +127,10 @@ void HxSkUIViewsChooseDialog::fitWidth()
   // The title names the file asked about: the dialog is wide enough for the title bar to show
   // it whole beside the window's icon and buttons.
   const int titleWidth = QFontMetrics(QApplication::font("QMdiSubWindowTitleBar")).horizontalAdvance(windowTitle());
-  resize(std::max(width, titleWidth + kTitleBarButtonsRoom), height());
+  // The size holds: a window manager draws a resize strip under a window that can be resized.
+  const QSize contents = sizeHint().expandedTo(minimumSize());
+  setFixedSize(std::max({width, titleWidth + kTitleBarButtonsRoom, contents.width()}),
+               std::max(height(), contents.height()));
 }
 
 void HxSkUIViewsChooseDialog::submitChanges()

@@ -13,7 +13,7 @@ constexpr std::uint8_t kMeshKernel = 0;
 // significant digits and read back from that text.
 void loadDialogValues(HxSkIfcImportParams& p, const ImportSettings& ifc, bool pxm)
 {
-  const int modeler = ifc.value("modeler_type", int(p.getModelerType())).toInt();
+  const int modeler = modelerInThisBuild(ifc.value("modeler_type", int(p.getModelerType())).toInt());
   if (modeler >= 0 && modeler <= 2)
     p.setModelerType(std::uint8_t(modeler));
   const double deviation = ifc.value("deviation", p.getDeviation()).toDouble();
@@ -32,6 +32,11 @@ void loadDialogValues(HxSkIfcImportParams& p, const ImportSettings& ifc, bool px
 }
 
 } // namespace
+
+int modelerInThisBuild(int stored)
+{
+  return stored == kAcisModeler ? int(HxSkIfcImportParams().getModelerType()) : stored;
+}
 
 HxSkIfcImportParams storedIfcImportParams(bool pxm)
 {

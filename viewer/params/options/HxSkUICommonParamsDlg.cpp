@@ -1,5 +1,6 @@
 #include "params/options/HxSkUICommonParamsDlg.h"
 
+#include "common/DialogSizing.h"
 #include "common/HighDpiResolver.h"
 #include "common/ViewerSettings.h"
 #include "params/options/HxSkUIAppearanceParamsPage.h"
@@ -98,6 +99,7 @@ HxSkUICommonParamsDlg::HxSkUICommonParamsDlg(const HxSkUIPerformanceOptions& per
   m_list->setCurrentRow(lastPage);
   setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
   setObjectName(QStringLiteral("HxSkUICommonParamsDlg"));
+  holdContentSize(*this);
 }
 
 void HxSkUICommonParamsDlg::createIcons()

@@ -76,7 +76,9 @@ unsigned HxSkUICuttingPlaneDragger::start(HxSharedPtr<HxSkDragger> previous, QCu
   if (auto model = m_sectioningModelId.isNull() ? HxSkSmartPtr<HxSkModel>() : m_sectioningModelId.openObject())
     for (const HxSkEntityId& entity : model->getEntities())
       onCuttingPlaneAdded(entity);
-  return HxSkDragger::start(previous, extendedView) | kRepaint;
+  const unsigned flags = HxSkDragger::start(previous, extendedView) | kRepaint;
+  promptStep();
+  return flags;
 }
 
 HxSkSelectionSetPtr HxSkUICuttingPlaneDragger::pickPlane(int x, int y) const
@@ -196,6 +198,7 @@ void HxSkUICuttingPlaneDragger::merge(const HxSkSelectionSetPtr& pick)
   notifyAboutViewChange(kZoom);
   m_dragState = kPlaneSelected;
   m_bNeedFreeDrag = true;
+  promptStep();
 }
 
 void HxSkUICuttingPlaneDragger::highlight(const HxSkEntityId& plane, bool on)
@@ -214,6 +217,22 @@ void HxSkUICuttingPlaneDragger::setAppearance(const HxSkEntityId& plane, const H
 
 unsigned HxSkUICuttingPlaneDragger::processEscape()
 {
+  deselect();
+  promptStep();
+  return kRepaint;
+}
+
+void HxSkUICuttingPlaneDragger::promptStep()
+{
+  if (m_pView)
+    m_pView->showHint(m_dragState == kNoPlane
+                          ? tr("Cutting plane: click a plane to move or turn it.")
+                          : tr("Cutting plane: drag an arrow of the gizmo to move the plane, an arc to turn it; "
+                               "Delete removes the plane, Esc lets it go."));
+}
+
+void HxSkUICuttingPlaneDragger::deselect()
+{
   m_dragState = kNoPlane;
   m_axisControl.unhighlight();
   m_axisControl.detach();
@@ -222,7 +241,6 @@ unsigned HxSkUICuttingPlaneDragger::processEscape()
       setAppearance(m_selectedPlaneId, kNormalColor, kNormalLineWeight);
     m_selectedPlaneId = HxSkEntityId();
   }
-  return kRepaint;
 }
 
 unsigned HxSkUICuttingPlaneDragger::processDelete()
@@ -265,7 +283,7 @@ HxSharedPtr<HxSkDragger> HxSkUICuttingPlaneDragger::finish(unsigned& flags)
 {
   if (m_pView)
     m_pView->unsetCursor();
-  processEscape();
+  deselect();
   if (!m_hoveredPlaneId.isNull() && m_hoveredPlaneId.openObject())
     highlight(m_hoveredPlaneId, false);
   m_hoveredPlaneId = HxSkEntityId();

@@ -63,6 +63,10 @@ signals:
   void updateStateRemoveCuttingPlanesButtonSg();
 
 private:
+  // What the next click does, in the status bar.
+  void promptStep();
+  // The selected plane let go, its gizmo gone.
+  void deselect();
   HxSkSelectionSetPtr pickPlane(int x, int y) const;
   // The plane index of an entity; false for an entity that was never registered.
   bool indexOf(const HxSkEntityId& plane, unsigned& index) const;

@@ -141,7 +141,20 @@ unsigned HxSkUIMeasurementDragger::start(HxSharedPtr<HxSkDragger> previous, QCur
 {
   if (m_pView)
     m_pView->setCursor(Qt::ArrowCursor);
-  return HxSkUIBaseDragger::start(previous, cursor, extendedView);
+  const unsigned flags = HxSkUIBaseDragger::start(previous, cursor, extendedView);
+  promptStep();
+  return flags;
+}
+
+void HxSkUIMeasurementDragger::promptStep()
+{
+  // Without its objects (no active view at construction) the measurement waits for nothing.
+  if (!m_pView || !complete())
+    return;
+  m_pView->showHint(
+      m_measureState == 2
+          ? QCoreApplication::translate("HxSkUIMeasurementDragger", "Measure: pick the second point; Esc ends.")
+          : QCoreApplication::translate("HxSkUIMeasurementDragger", "Measure: pick the first point; Esc ends."));
 }
 
 HxSharedPtr<HxSkDragger> HxSkUIMeasurementDragger::finish(unsigned& flags)
@@ -163,8 +176,10 @@ unsigned HxSkUIMeasurementDragger::nextpoint(int, int)
   if (!complete())
     return 0;
   if (m_measureState == 1) {
-    if (m_firstPoints.back()->isVisible())
+    if (m_firstPoints.back()->isVisible()) {
       m_measureState = 2;
+      promptStep();
+    }
     return 0;
   }
   if (m_measureState != 2 || !m_secondPoints.back()->isVisible())
@@ -179,6 +194,7 @@ unsigned HxSkUIMeasurementDragger::nextpoint(int, int)
   line->setPoints(&a, &b);
   initSnapGeom();
   m_measureState = 1;
+  promptStep();
   return kRepaint;
 }
 

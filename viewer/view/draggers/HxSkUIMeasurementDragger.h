@@ -82,6 +82,8 @@ private:
   void hideGeom(unsigned& flags);
   bool askForGeometrySelectability();
   bool complete() const;
+  // What the next click does, in the status bar.
+  void promptStep();
   void addHoverHighlightStyle();
   void removeHoverHighlightStyle();
   void pickHovered(const HxSkSmartPtr<HxSkGsView>& view, int x, int y, std::vector<HxSkEntityId>& entities);

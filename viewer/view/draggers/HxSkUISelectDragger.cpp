@@ -33,6 +33,7 @@ HxSkUISelectDragger::HxSkUISelectDragger(HxSkGsDeviceId& device, HxSkModelId& mo
       m_modelId(model),
       m_pView(view),
       m_settingsKey(QStringLiteral("settings/selection_opt/sel_dragger")),
+      m_frameOverlay(device, L"$HFN_SKVIEWER_SELECTION_FRAME"),
       m_bIsolatePerSession(isolatePerSession),
       m_bModelTreeMode(modelTreeMode)
 {
@@ -213,7 +214,10 @@ void HxSkUISelectDragger::updateFrame(bool create, int x, int y)
   const std::vector<HxGePoint3d> corners = {p0, p1, p2, p3};
   const std::vector<HxGePoint3d> outline = {p0, p1, p2, p3, p0};
   if (create) {
-    m_frameEntityId = m_draggersModelId.openObject(HxSk::kForWrite)->appendEntity(hxText(kFrameEntityName));
+    const HxSkModelId overlay = m_frameOverlay.show();
+    if (overlay.isNull())
+      return;
+    m_frameEntityId = overlay.openObject(HxSk::kForWrite)->appendEntity(hxText(kFrameEntityName));
     HxSkSmartPtr<HxSkEntity> entity = m_frameEntityId.openObject(HxSk::kForWrite);
     m_frameFillId = entity->appendPolygon(corners);
     HxSkSmartPtr<HxSkPolygonData> fill = m_frameFillId.openAsPolygon(HxSk::kForWrite);
@@ -246,9 +250,10 @@ void HxSkUISelectDragger::styleFrame(bool created, bool crossing)
 
 void HxSkUISelectDragger::disableTemporaryObjects()
 {
-  if (m_draggersModelId.isNull() || m_frameEntityId.isNull())
+  if (m_frameEntityId.isNull())
     return;
-  m_draggersModelId.openObject(HxSk::kForWrite)->removeEntity(m_frameEntityId);
+  // The band goes with its overlay.
+  m_frameOverlay.hide();
   m_frameEntityId = HxSkEntityId();
   m_frameFillId = HxSkGeometryDataId();
   m_frameOutlineId = HxSkGeometryDataId();

@@ -2,6 +2,7 @@
 
 #include "ge/HxGePoint2d.h"
 #include "lumiste/HxSkSelectionSet.h"
+#include "view/draggers/DraggerOverlay.h"
 #include "view/draggers/HxSkUIAxisControl.h"
 #include "view/draggers/HxSkUIBaseDragger.h"
 
@@ -63,6 +64,10 @@ public:
   void setIsolatePerSession(bool perSession) { m_bIsolatePerSession = perSession; }
   bool isIsolatePerSession() const { return m_bIsolatePerSession; }
   QMenu& contextMenu() { return m_contextMenu; }
+  // The rubber band's entity ("$SELECTION_ENTITY") while one is drawn, and the overlay it is
+  // drawn in.
+  const HxSkEntityId& frameEntity() const { return m_frameEntityId; }
+  const DraggerOverlay& frameOverlay() const { return m_frameOverlay; }
 
   static const char* const kSelectorLinetypeName;
   static const char* const kFrameEntityName;
@@ -115,6 +120,8 @@ protected:
   qint64 m_firstCornerX = 0;
   qint64 m_firstCornerY = 0;
   HxSkLinetypeId m_selectorLinetypeId;
+  // The rubber band is drawn over the model, never behind its faces.
+  DraggerOverlay m_frameOverlay;
   HxSkEntityId m_frameEntityId;
   HxSkGeometryDataId m_frameFillId;
   HxSkGeometryDataId m_frameOutlineId;

@@ -1,6 +1,7 @@
 // The snap options dialog.
 #include "view/draggers/HxSkUISnapOptionsDialog.h"
 
+#include "common/DialogSizing.h"
 #include "common/HxSkUIColorComboBox.h"
 
 #include <QDialogButtonBox>
@@ -48,6 +49,7 @@ HxSkUISnapOptionsDialog::HxSkUISnapOptionsDialog(QWidget* parent) : QDialog(pare
   connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
   connect(buttons->button(QDialogButtonBox::Reset), &QPushButton::clicked, this, &HxSkUISnapOptionsDialog::resetSl);
   connect(this, &QDialog::accepted, this, &HxSkUISnapOptionsDialog::onOkSl);
+  holdContentSize(*this);
 }
 
 void HxSkUISnapOptionsDialog::readFromParams(HxSkUISnapOptions& options)

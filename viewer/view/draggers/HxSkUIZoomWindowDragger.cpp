@@ -8,11 +8,13 @@
 #include "lumiste/HxSkPolylineData.h"
 #include "view/HxSkUIBaseView.h"
 
+#include <QCoreApplication>
+
 #include <algorithm>
 
 HxSkUIZoomWindowDragger::HxSkUIZoomWindowDragger(HxSkGsDeviceId& device, HxSkModelId& draggersModel,
                                                  HxSkUIBaseView* view)
-    : HxSkUIBaseDragger(device, draggersModel), m_pView(view)
+    : HxSkUIBaseDragger(device, draggersModel), m_frameOverlay(device, L"$HFN_SKVIEWER_ZOOM_FRAME"), m_pView(view)
 {
   m_framePoints.resize(4);
   m_bNeedFreeDrag = true;
@@ -32,10 +34,8 @@ void HxSkUIZoomWindowDragger::removeFrame()
 {
   if (m_frameEntityId.isNull())
     return;
-  const HxSkSmartPtr<HxSkModel> model =
-      m_draggersModelId.isNull() ? HxSkSmartPtr<HxSkModel>() : m_draggersModelId.openObject(HxSk::kForWrite);
-  if (!model.isNull() && !m_frameEntityId.openObject().isNull())
-    model->removeEntity(m_frameEntityId);
+  // The frame goes with its overlay.
+  m_frameOverlay.hide();
   m_frameEntityId = HxSkEntityId();
   m_frameId = HxSkGeometryDataId();
 }
@@ -57,7 +57,17 @@ unsigned HxSkUIZoomWindowDragger::start(HxSharedPtr<HxSkDragger> previous, QCurs
   if (resumed)
     m_state = kWorking;
   m_bFirstStart = false;
+  promptStep();
   return flags | noted;
+}
+
+void HxSkUIZoomWindowDragger::promptStep()
+{
+  if (m_pView)
+    m_pView->showHint(
+        m_bFirstPicked
+            ? QCoreApplication::translate("HxSkUIZoomWindowDragger", "Zoom window: click the other corner; Esc ends.")
+            : QCoreApplication::translate("HxSkUIZoomWindowDragger", "Zoom window: click the first corner; Esc ends."));
 }
 
 void HxSkUIZoomWindowDragger::updateFrame(bool create)
@@ -75,7 +85,10 @@ void HxSkUIZoomWindowDragger::updateFrame(bool create)
   m_framePoints[3] = toWorld.transformPoint({e2.x, e0.y, e2.z});
   const std::vector<HxGePoint3d> corners(m_framePoints.begin(), m_framePoints.end());
   if (create) {
-    m_frameEntityId = m_draggersModelId.openObject(HxSk::kForWrite)->appendEntity(HxString());
+    const HxSkModelId overlay = m_frameOverlay.show();
+    if (overlay.isNull())
+      return;
+    m_frameEntityId = overlay.openObject(HxSk::kForWrite)->appendEntity(HxString());
     HxSkSmartPtr<HxSkEntity> entity = m_frameEntityId.openObject(HxSk::kForWrite);
     m_frameId = entity->appendPolygon(corners);
     entity->setColor(m_baseColor);
@@ -92,6 +105,7 @@ unsigned HxSkUIZoomWindowDragger::nextpoint(int x, int y)
     m_firstPoint = toEyeToWorld(x, y);
     m_firstX = x;
     m_firstY = y;
+    promptStep();
     return 0;
   }
   m_bFirstPicked = false;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "kit/HxVector.h"
+#include "view/draggers/DraggerOverlay.h"
 #include "view/draggers/HxSkUIBaseDragger.h"
 
 class HxSkUIBaseView;
@@ -19,8 +20,10 @@ public:
   unsigned drag(int x, int y) override;
   unsigned updateCursor() override;
   void updateFrame(bool create);
-  // Takes the rubber band out of the draggers model, so that the next one starts alone.
+  // Takes the rubber band away, so that the next one starts alone.
   void removeFrame();
+  // What the next click does, in the status bar.
+  void promptStep();
 
   HxGePoint3d m_firstPoint;
   double m_firstX = 0.0;
@@ -28,6 +31,8 @@ public:
   bool m_bFirstPicked = false;
   HxGePoint3d m_secondPoint;
   bool m_bFirstStart = true;
+  // The frame is drawn over the model, never behind its faces.
+  DraggerOverlay m_frameOverlay;
   HxSkEntityId m_frameEntityId;
   HxSkGeometryDataId m_frameId;
   HxVector<HxGePoint3d> m_framePoints;

@@ -8,8 +8,10 @@
 #include <unistd.h>
 
 #include "FontFileBuilder.h"
+#include "RefusedAllocations.h"
 #include "fonts/HxFontFileCache.h"
 #include "fonts/HxFontNameResolver.h"
+#include "kit/HxError.h"
 
 namespace {
 
@@ -175,6 +177,37 @@ TEST(FontResolver, LooksUpByFamilyAndStyleAndScansOnce)
   HxString late((folder.dir + "/a-late.ttf").c_str());
   EXPECT_FALSE(resolver.ttfFileNameByFontName(HxString(), 0, late));
   EXPECT_TRUE(resolver.ttfFileNameByFontName(L"Late", 0, none));
+}
+
+// Memory that runs out while the folders are scanned fails that look-up alone, at whichever
+// allocation it runs out: the next look-up scans again and finds the typeface, which a scan
+// counted as made before its files were read would miss for good.
+TEST(FontResolver, ALookUpThatRunsOutOfMemoryLeavesTheTypefaceToTheNext)
+{
+  FontFolder folder;
+  folder.add("a.ttf", font({{1, 1, "Other"}}));
+  const HxString face = folder.add("b.ttf", font({{1, 1, "Face"}, {1, 2, "Regular"}}));
+  folder.add("c.ttc", collection({{{1, 1, "Third"}}, {{1, 1, "Fourth"}}}));
+  for (const long refusals : {RefusedAllocations::kAllAfter, 1L}) {
+    SCOPED_TRACE(refusals);
+    long refused = 1, runs = 0;
+    for (long allowed = 0; refused > 0; ++allowed, ++runs) {
+      HxFontNameResolver resolver;
+      HxString file;
+      {
+        const RefusedAllocations refusal(allowed, 0, refusals);
+        try {
+          resolver.ttfFileNameByFontName(L"Face", 0, file);
+        } catch (const HxError& e) {
+          ASSERT_EQ(e.code(), kOutOfMemory) << "after " << allowed;
+        } catch (const std::bad_alloc&) {}
+        refused = refusal.refused();
+      }
+      ASSERT_TRUE(resolver.ttfFileNameByFontName(L"Face", 0, file)) << "after " << allowed;
+      EXPECT_EQ(file, face);
+    }
+    EXPECT_GT(runs, 10);
+  }
 }
 
 // An oblique face (DejaVuSans-Oblique.ttf before DejaVuSans.ttf in path order) carries no

@@ -99,7 +99,7 @@ TEST(GlyphAtlas, OutlinesLieWhereTheAtlasShowsTheInk)
 {
   std::vector<HxSrVisFont::GlyphPlacement> placements;
   std::vector<HxSrVisFont::GlyphShape> shapes;
-  auto atlas = HxSrVisFont::generateFontTextureFT(kDejaVuSans, 32, 32, &placements, &shapes);
+  auto atlas = HxSrVisFont::generateFontTextureFT(kDejaVuSans, 32, &placements, &shapes);
   ASSERT_TRUE(atlas);
   ASSERT_EQ(shapes.size(), 224u);
   EXPECT_TRUE(shapes[0].triangles.empty()); // the space
@@ -133,6 +133,31 @@ TEST(GlyphAtlas, OutlinesLieWhereTheAtlasShowsTheInk)
       const double middleX = (x0 + x1) / 2.0 / cw, middleY = (y0 + y1) / 2.0 / (ch - 1);
       EXPECT_FALSE(covers(shape, middleX, middleY));
       EXPECT_TRUE(covers(shape, (x0 + 1.0) / cw, middleY));
+    }
+  }
+}
+
+// The outline's loops are kept in order, first among the points, for the lines drawn around
+// the fill: one for "l", the stem and the dot of "i", the ring of "o" and its hole, "B"'s
+// outside and two holes. Each loop runs between the letter's edges.
+TEST(GlyphAtlas, OutlinesKeepTheirLoops)
+{
+  std::vector<HxSrVisFont::GlyphShape> shapes;
+  ASSERT_TRUE(HxSrVisFont::generateFontTextureFT(kDejaVuSans, 32, nullptr, &shapes));
+  const struct
+  {
+    char letter;
+    std::size_t loops;
+  } cases[] = {{'l', 1}, {'i', 2}, {'o', 2}, {'B', 3}, {'8', 3}, {' ', 0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.letter);
+    const HxSrVisFont::GlyphShape& shape = shapes[static_cast<unsigned char>(c.letter) - 32];
+    ASSERT_EQ(shape.loopEnds.size(), c.loops);
+    std::uint32_t first = 0;
+    for (const std::uint32_t end : shape.loopEnds) {
+      EXPECT_GE(end, first + 3) << "a loop of three points or more";
+      EXPECT_LE(end, shape.points.size());
+      first = end;
     }
   }
 }

@@ -206,9 +206,10 @@ class PartialUpdateClient : public BlendingClient
 public:
   using BlendingClient::BlendingClient;
   bool usePartialUpdate() const override { return partial; }
-  bool getDirectRenderBuffer(unsigned* width, unsigned* height, unsigned* rowBytes, unsigned* pixelBytes) override
+  bool getDirectRenderBuffer(std::uint8_t** data, unsigned* width, unsigned* height, unsigned* layout,
+                             unsigned* alignment, std::uint64_t* bytes) override
   {
-    return !bufferRefused && BlendingClient::getDirectRenderBuffer(width, height, rowBytes, pixelBytes);
+    return !bufferRefused && BlendingClient::getDirectRenderBuffer(data, width, height, layout, alignment, bytes);
   }
   bool partial = false;
   bool bufferRefused = false;
@@ -473,6 +474,49 @@ TEST_F(GlRenditionTest, PartialUpdatesRedrawOnlyInvalidRectanglesOverKeptOverlay
   EXPECT_TRUE(near(probe(56, 40), kWhite)) << "the upper overlay redrawn";
   EXPECT_TRUE(near(probe(24, 24), kRed)) << "the main overlay's picture, redrawn only in its rectangles";
   EXPECT_TRUE(near(probe(8, 8), kGreen));
+}
+
+// A partial update draws inside the invalid rectangles and the viewport's clip only, the
+// rectangles showing the background where nothing is drawn now: into the overlay's own buffer,
+// and straight onto the surface when "SingleOverlayMutation" lets the only overlay draw there.
+TEST_F(GlRenditionTest, APartialUpdateDrawsInsideItsRectanglesAndClipOnEitherPath)
+{
+  struct Row
+  {
+    bool single, clipped;
+    Pixel insideClipOutsideRects, outsideBoth;
+  };
+  for (const Row row : {Row{false, false, kRed, kRed}, Row{true, false, kRed, kRed}, Row{false, true, kRed, kGrey},
+                        Row{true, true, kRed, kGrey}}) {
+    SCOPED_TRACE(std::string(row.single ? "onto the surface" : "into the overlay's buffer") +
+                 (row.clipped ? ", clipped" : ""));
+    client.defineProperty(L"SingleOverlayMutation", HxRxVariantValue(row.single));
+    HxSrVisViewportClipDef clip;
+    clip.clip = row.clipped;
+    clip.clipRegion.counts = {6};
+    clip.clipRegion.points = {8, 8, 56, 8, 56, 24, 24, 24, 24, 56, 8, 56}; // an L
+    rendition->onViewportClipModified(1, clip);
+    HxSrVisFlatMetafileContainer& main = *device.container(20);
+    main.freeBuffer();
+    main.clearSrVisFlatContainer();
+    fillSquare(main, 0, 0, 64, 64, 255, 0, 0);
+    client.partial = false;
+    update();
+    client.partial = true;
+
+    main.freeBuffer();
+    main.clearSrVisFlatContainer();
+    fillSquare(main, 0, 0, 16, 16, 0, 255, 0);
+    fillSquare(main, 40, 40, 64, 64, 0, 0, 255);
+    rendition->onPartialUpdateInvalidRects(0, windowRects({{0, 32, 32, 64}}), false);
+    update();
+    EXPECT_TRUE(client.errors().empty()) << client.errors().front();
+    EXPECT_TRUE(near(probe(12, 12), kGreen)) << "drawn inside the rectangle and the clip";
+    EXPECT_TRUE(near(probe(20, 20), kGrey)) << "inside both, what the frame before drew there is gone";
+    EXPECT_TRUE(near(probe(28, 28), kGrey)) << "inside the rectangle, in the L's notch when clipped";
+    EXPECT_TRUE(near(probe(50, 12), row.insideClipOutsideRects)) << "outside the rectangle: kept";
+    EXPECT_TRUE(near(probe(50, 50), row.outsideBoth)) << "the blue square lies outside the rectangle: not drawn";
+  }
 }
 
 // An L-shaped clip: the viewport draws inside it only, and a partial update inside both the
@@ -2762,6 +2806,14 @@ TEST_F(GlRenditionTest, AntiAliasedViewportsKeepTheirOwnDrawingForPartialUpdates
                                 << rect[3];
     EXPECT_TRUE(overlay.overlayFlags & kPerViewport);
   }
+  // What a viewport no longer draws is gone from its own texture inside the rectangles.
+  HxSrVisFlatMetafileContainer& square = *device.container(22);
+  square.freeBuffer();
+  square.clearSrVisFlatContainer();
+  rendition->onPartialUpdateInvalidRects(0, windowRects({{36, 4, 60, 28}}), false);
+  update();
+  EXPECT_TRUE(near(probe(48, 48), kGrey)) << "the green square is not drawn any more";
+  EXPECT_TRUE(overlay.overlayFlags & kPerViewport);
 
   device.run("viewport-hide 2");
   update();

@@ -61,7 +61,6 @@ HxSrVisWrPackageEntryManager::Entry* HxSrVisWrPackageEntryManager::takeFree(uint
   entry->resetSubstTopology(topology);
   entry->rebase(entry);  // a recycled entry inherits from nobody
   if (fresh) entry->setupGrowOptions(settings);
-  entry->useCount = 0;
   return entry;
 }
 
@@ -113,7 +112,8 @@ HxSrVisWrPackageEntryManager::Entry* HxSrVisWrPackageEntryManager::cloneEntry(En
   clone->requestedTraits = source.requestedTraits;
   clone->modifiedFlags = source.modifiedFlags;
   clone->registered = true;
-  if (base)
+  // A clone of an entry drawing from its own arrays draws from its own too.
+  if (base && source.baseEntry)
     clone->rebase(base);
   return clone;
 }
@@ -138,6 +138,7 @@ void HxSrVisWrPackageEntryManager::linkAfter(Entry* after, Entry& entry) {
 }
 
 void HxSrVisWrPackageEntryManager::unlink(Entry& entry) {
+  if (!entry.chainPrev && m_head != &entry) return;  // not in the writing order
   if (entry.chainPrev) entry.chainPrev->chainNext = entry.chainNext; else m_head = entry.chainNext;
   if (entry.chainNext) entry.chainNext->chainPrev = entry.chainPrev; else m_tail = entry.chainPrev;
   entry.chainPrev = entry.chainNext = nullptr;
@@ -206,17 +207,23 @@ void HxSrVisWrPackageEntryManager::forgetDataSet(Entry& entry) {
 }
 
 void HxSrVisWrPackageEntryManager::releaseActiveEntries(const HxSrVisWrMemorySettings* settings) {
-  for (Entry* e = m_head; e;) {
-    Entry* next = e->chainNext;
+  // With nothing in the writing order, entries held outside it (temporary ones) keep
+  // their place and their counts. Clones a subdivision left in the order without their
+  // registered source are released with everything else.
+  if (m_branches.empty() && !m_head) return;
+  for (Entry* e = m_head; e; e = e->chainNext) {
     if (settings) e->resetArrays(*settings); else e->clear();
     e->useCount = 0;
-    e->registered = false;
-    e->baseEntry = nullptr;
-    ++e->generation;
-    e->chainPrev = e->chainNext = nullptr;
-    m_pool.giveBack(*e);
-    e = next;
   }
+  // Every entry handed out goes back, temporary ones too: the counts they were part of
+  // are reset below.
+  m_pool.forEachActive([](Entry& e) {
+    e.registered = false;
+    e.baseEntry = nullptr;
+    ++e.generation;
+    e.chainPrev = e.chainNext = nullptr;
+  });
+  m_pool.giveBackActive();
   m_head = m_tail = nullptr;
   m_branches.clear();
   m_dataSetUnion = 0;

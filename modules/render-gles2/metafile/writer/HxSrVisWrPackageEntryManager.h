@@ -56,6 +56,7 @@ class HxSrVisWrPackageEntryManager {
   uint32_t interestUnion() const { return m_interestUnion; }
   size_t numEntries() const { return m_pool.size(); }
   size_t numFree() const { return m_pool.numFree(); }
+  size_t numActive() const { return m_pool.numActive(); }
   template <class Fn>
   void forEachEntry(Fn&& fn) const {
     m_pool.forEach(fn);

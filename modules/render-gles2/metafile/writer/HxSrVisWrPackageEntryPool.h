@@ -1,9 +1,8 @@
 #pragma once
 // Owns every pack entry of one writer. An entry is either free, waiting to be reused first
-// in, first out, or active (handed out by the entry manager).
+// in, first out, or active (handed out by the entry manager); each list is linked through
+// the entries' pool links, so moving an entry between them costs nothing.
 
-#include <algorithm>
-#include <deque>
 #include <memory>
 #include <vector>
 
@@ -14,38 +13,47 @@ class HxSrVisWrPackageEntryPool
 public:
   using Entry = HxSrVisWrPackageEntry;
 
-  // The oldest free entry, or a new one (fresh) when none is free.
-  Entry* take(bool& fresh)
-  {
-    fresh = m_free.empty();
-    if (fresh) {
-      m_entries.push_back(std::make_unique<Entry>());
-      return m_entries.back().get();
-    }
-    Entry* entry = m_free.front();
-    m_free.pop_front();
-    return entry;
-  }
-  void giveBack(Entry& entry) { m_free.push_back(&entry); }
+  // The oldest free entry, or a new one (fresh) when none is free; it joins the active list.
+  Entry* take(bool& fresh);
+  // An active entry goes to the end of the free list.
+  void giveBack(Entry& entry);
+  // Every active entry goes to the end of the free list, in the order they were taken.
+  void giveBackActive();
   // Destroys the free entries.
-  void deleteFree()
-  {
-    for (Entry* e : m_free)
-      m_entries.erase(std::remove_if(m_entries.begin(), m_entries.end(), [e](const auto& p) { return p.get() == e; }),
-                      m_entries.end());
-    m_free.clear();
-  }
+  void deleteFree();
 
   size_t size() const { return m_entries.size(); }
-  size_t numFree() const { return m_free.size(); }
+  size_t numFree() const { return m_free.count; }
+  size_t numActive() const { return m_active.count; }
   template <class Fn>
   void forEach(Fn&& fn) const
   {
     for (const auto& e : m_entries)
       fn(*e);
   }
+  template <class Fn>
+  void forEachActive(Fn&& fn) const
+  {
+    for (Entry* e = m_active.first; e;) {
+      Entry* next = e->poolNext;
+      fn(*e);
+      e = next;
+    }
+  }
 
 private:
+  struct List
+  {
+    Entry* first = nullptr;
+    Entry* last = nullptr;
+    size_t count = 0;
+
+    void append(Entry& entry);
+    void remove(Entry& entry);
+    void appendAll(List& other);
+  };
+
   std::vector<std::unique_ptr<Entry>> m_entries;
-  std::deque<Entry*> m_free;
+  List m_free;
+  List m_active;
 };

@@ -120,10 +120,10 @@ TEST_F(SrGL2ModuleTest, OffscreenContextDrawsIntoItsFrameBufferAndReadsBack)
   context->noglClear(GL_COLOR_BUFFER_BIT);
   context->noglDisable(GL_SCISSOR_TEST);
   context->presentContext();
-  unsigned width = 0, height = 0, rowBytes = 0, pixelBytes = 0;
-  ASSERT_TRUE(client.getDirectRenderBuffer(&width, &height, &rowBytes, &pixelBytes));
+  unsigned width = 0, height = 0;
+  ASSERT_TRUE(client.getDirectRenderBuffer(nullptr, &width, &height, nullptr, nullptr, nullptr));
   EXPECT_EQ(width, 8u);
-  EXPECT_EQ(rowBytes, 32u);
+  ASSERT_TRUE(client.readBack());
   EXPECT_EQ(client.pixel(2, 1), (std::array<std::uint8_t, 4>{255, 255, 0, 255}));
   EXPECT_EQ(client.pixel(3, 1), (std::array<std::uint8_t, 4>{0, 0, 255, 255}));
   EXPECT_EQ(context->noglGetError(), 0u);
@@ -245,7 +245,7 @@ TEST_F(SrGL2ModuleTest, ResizingRemakesTheOffscreenRendererInOrder)
   GLint viewport[4] = {};
   glGetIntegerv(GL_VIEWPORT, viewport);
   unsigned width = 0, height = 0;
-  EXPECT_TRUE(client.getDirectRenderBuffer(&width, &height, nullptr, nullptr));
+  EXPECT_TRUE(client.getDirectRenderBuffer(nullptr, &width, &height, nullptr, nullptr, nullptr));
   EXPECT_EQ(width, 10u);
   EXPECT_EQ(height, 3u);
 }
@@ -268,7 +268,7 @@ TEST_F(SrGL2ModuleTest, OffscreenRendererKeepsDepthAndStencilAndLeavesOtherConte
   dropped->destroyContext();
   kept->noglClearColor(1.0f, 0.0f, 0.0f, 1.0f);
   kept->noglClear(GL_COLOR_BUFFER_BIT);
-  ASSERT_TRUE(keptClient.getDirectRenderBuffer(nullptr, nullptr, nullptr, nullptr));
+  ASSERT_TRUE(keptClient.readBack());
   EXPECT_EQ(keptClient.pixel(1, 1), (std::array<std::uint8_t, 4>{255, 0, 0, 255}))
       << "the context current before another one was destroyed stays current";
   EXPECT_EQ(kept->noglGetError(), 0u);
@@ -291,7 +291,8 @@ TEST_F(SrGL2ModuleTest, AnEmptyOutputDropsTheOffscreenRendererUntilItHasASizeAga
   context->noglClear(GL_COLOR_BUFFER_BIT);
   unsigned width = 0, height = 0;
   context->noglPixelStorei(GL_PACK_ALIGNMENT, 8);
-  ASSERT_TRUE(client.getDirectRenderBuffer(&width, &height, nullptr, nullptr));
+  ASSERT_TRUE(client.getDirectRenderBuffer(nullptr, &width, &height, nullptr, nullptr, nullptr));
+  ASSERT_TRUE(client.readBack());
   GLint alignment = 0;
   glGetIntegerv(GL_PACK_ALIGNMENT, &alignment);
   EXPECT_EQ(alignment, 8) << "the read-back leaves the renderer's pixel-store state alone";

@@ -87,7 +87,8 @@ bool HxSrRndBaseLocalRendition::computeSurfaceInvalidationData(SurfaceInvalidate
       data.rects.push_back(rect);
   }
   if (appendedToExisting)
-    data.rects = HxSrRndRectanglesMerger(data.rects).proc();
+    data.rects =
+        HxSrRndRectanglesMerger<HxGsDCRectRectanglesMergerClient>(HxGsDCRectRectanglesMergerClient(data.rects)).proc();
   return data.wholeSurface || !data.rects.isEmpty();
 }
 

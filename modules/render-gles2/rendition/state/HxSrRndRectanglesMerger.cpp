@@ -3,10 +3,11 @@
 
 #include <algorithm>
 
-HxSrRndRectanglesMerger::HxSrRndRectanglesMerger(const HxArray<HxGsDCRect>& rects) {
-  m_points.resize(size_t(rects.length()) * 4);
-  for (uint32_t i = 0; i < rects.length(); ++i) {
-    const HxGsDCRect& r = rects[i];
+template <class Client>
+HxSrRndRectanglesMerger<Client>::HxSrRndRectanglesMerger(const Client& client) {
+  m_points.resize(size_t(client.size()) * 4);
+  for (uint32_t i = 0; i < client.size(); ++i) {
+    const HxGsDCRect& r = client.rect(i);
     RectPoint* p = &m_points[size_t(i) * 4];
     p[0] = {r.m_min.x, r.m_min.y, true, &p[2]};
     p[1] = {r.m_min.x, r.m_max.y, false, &p[3]};
@@ -19,7 +20,8 @@ HxSrRndRectanglesMerger::HxSrRndRectanglesMerger(const HxArray<HxGsDCRect>& rect
   });
 }
 
-const HxArray<HxGsDCRect>& HxSrRndRectanglesMerger::proc() {
+template <class Client>
+const HxArray<HxGsDCRect>& HxSrRndRectanglesMerger<Client>::proc() {
   for (size_t at = 0; at < m_events.size();) {
     int64_t x = m_events[at]->x;
     addScanlineEdges(x, true);
@@ -31,7 +33,8 @@ const HxArray<HxGsDCRect>& HxSrRndRectanglesMerger::proc() {
   return m_result;
 }
 
-void HxSrRndRectanglesMerger::modifyScanlineEdges(const RectPoint& point) {
+template <class Client>
+void HxSrRndRectanglesMerger<Client>::modifyScanlineEdges(const RectPoint& point) {
   if (point.endPoint) {
     auto after = std::upper_bound(m_active.begin(), m_active.end(), point.y,
                                   [](int64_t y, const RectPoint* entry) { return y < entry->y; });
@@ -43,7 +46,8 @@ void HxSrRndRectanglesMerger::modifyScanlineEdges(const RectPoint& point) {
   if (start != m_active.end()) m_active.erase(start);
 }
 
-void HxSrRndRectanglesMerger::addScanlineEdges(int64_t x, bool flush) {
+template <class Client>
+void HxSrRndRectanglesMerger<Client>::addScanlineEdges(int64_t x, bool flush) {
   int coverage = 0;
   int64_t intervalStart = 0;
   for (size_t at = 0; at < m_active.size();) {
@@ -72,3 +76,5 @@ void HxSrRndRectanglesMerger::addScanlineEdges(int64_t x, bool flush) {
     }
   }
 }
+
+template class HxSrRndRectanglesMerger<HxGsDCRectRectanglesMergerClient>;

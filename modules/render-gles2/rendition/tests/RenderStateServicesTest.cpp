@@ -339,7 +339,8 @@ TEST(RectanglesMerger, MergesIntoNonOverlappingStrips)
     HxArray<R> in;
     for (const R& r : c.in)
       in.push_back(r);
-    HxSrRndRectanglesMerger merger(in);
+    const HxGsDCRectRectanglesMergerClient client(in);
+    HxSrRndRectanglesMerger<HxGsDCRectRectanglesMergerClient> merger(client);
     const HxArray<R>& out = merger.proc();
     ASSERT_EQ(out.length(), c.out.size());
     for (size_t i = 0; i < c.out.size(); ++i) {

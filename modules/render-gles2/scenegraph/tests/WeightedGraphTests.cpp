@@ -117,6 +117,27 @@ TEST(WeightedGraph, MergedNodesCountAndIterateAfterTheirRoot)
   EXPECT_EQ(g.indices(g.graph.findBestPath()), (std::vector<size_t>{4}));
 }
 
+// A node added again is listed once: removed with the path it was on, it is not solved again,
+// which would join its render into a second union.
+TEST(WeightedGraph, ANodeAddedAgainIsRemovedInOneGo)
+{
+  Graph g(2);
+  auto& n = g.nodes;
+  g.graph.addNode(&n[1]);
+  EXPECT_EQ(g.graph.nodes().size(), 2u);
+  g.graph.connectNodes(&n[0], &n[1], {1, 0});
+  g.graph.solveGraph(&n[0]);
+  const HxSrRndSgGraphNodePath best = g.graph.findBestPath();
+  ASSERT_EQ(g.indices(best), (std::vector<size_t>{0, 1}));
+  g.graph.reset(false);
+  for (const HxSrRndSgGraphNode* node : best.m_nodes)
+    g.graph.removeNode(const_cast<HxSrRndSgGraphNode*>(node));
+  g.graph.reset(false);
+  g.graph.solveGraph();
+  EXPECT_TRUE(g.graph.nodes().empty());
+  EXPECT_TRUE(g.graph.findBestPath().empty());
+}
+
 TEST(WeightedGraph, RemovedConnectionsLetANodeBeMerged)
 {
   Graph g(3);
