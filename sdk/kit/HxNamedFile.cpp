@@ -53,7 +53,7 @@ HxNamedFile tooLarge(HxNamedFileKind kind)
                  megabytes(HxNamedFile::sizeLimit(kind)) + ")");
 }
 
-// Why a file of that mode and size is not read as one of the kind; empty when it may be.
+// Why a file of that mode and size is not read as one of the kind; kRead when it may be.
 HxNamedFile judged(const struct stat& info, HxNamedFileKind kind)
 {
   if (S_ISDIR(info.st_mode))
@@ -73,7 +73,7 @@ HxNamedFile judged(const struct stat& info, HxNamedFileKind kind)
   return file;
 }
 
-// The name as the system takes it, or why it cannot be one.
+// kRead for a name the system can look up, else why it cannot be one.
 HxNamedFile nameProblem(const std::string& path)
 {
   if (path.empty())
