@@ -200,6 +200,7 @@ const HxGiDrawable* SceneDrawing::drawableFor(const HxSkEntityId& entity, bool f
     drawable = std::make_unique<SceneEntityDrawable>(entity, filled, highlight);
     drawable->setLineweights(lineweightScale, pointLineweights);
     drawable->setLeftOut(&m_leftOut);
+    drawable->setNotes(&m_notes);
     drawable->setPlacementBudget(&m_placementsLeft);
   }
   return drawable.get();

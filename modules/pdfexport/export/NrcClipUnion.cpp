@@ -1,8 +1,7 @@
-// Each clip becomes a polygon of the polygon clipper, its contours combined by exclusive
-// or; the two are united and the result's contours rounded to device units.
+// Each clip becomes a polygon of the polygon clipper, its contours together filled by the
+// even-odd rule; the two are united and the result's contours rounded to device units.
 #include "export/NrcClipUnion.h"
 
-#include "ge/HxGeGpc.h"
 #include "kit/HxError.h"
 #include "kit/HxRoundToLong.h"
 
@@ -10,41 +9,28 @@
 
 namespace SX_PDF_2D_EXPORT {
 namespace {
-// The clip as one polygon: its first contour, each further one combined by exclusive or.
-gpc_polygon clipPolygon(const std::vector<int>& counts, const std::vector<HxGsDCPoint>& points, bool& whole)
+// The clip as one polygon of all its contours: the clipper fills them together by the
+// even-odd rule, which is where each contour combined with the others by exclusive or leaves
+// them, without a clip for each.
+gpc_polygon clipPolygon(const std::vector<int>& counts, const std::vector<HxGsDCPoint>& points)
 {
   gpc_polygon polygon{0, nullptr, nullptr};
   std::vector<gpc_vertex> vertices;
   size_t next = 0;
-  for (int n : counts) {
-    if (n < 0 || next + size_t(n) > points.size()) {
-      gpc_free_polygon(&polygon);
-      throw HxError_InvalidIndex();
+  try {
+    for (int n : counts) {
+      if (n < 0 || next + size_t(n) > points.size())
+        throw HxError_InvalidIndex();
+      vertices.clear();
+      for (int i = 0; i < n; ++i)
+        vertices.push_back({double(points[next + size_t(i)].x), double(points[next + size_t(i)].y)});
+      next += size_t(n);
+      const gpc_vertex_list contour{n, vertices.data()};
+      gpc_add_contour(&polygon, &contour, 0);
     }
-    vertices.clear();
-    for (int i = 0; i < n; ++i)
-      vertices.push_back({double(points[next + size_t(i)].x), double(points[next + size_t(i)].y)});
-    next += size_t(n);
-    const gpc_vertex_list contour{n, vertices.data()};
-    if (polygon.num_contours == 0) {
-      try {
-        gpc_add_contour(&polygon, &contour, 0);
-      } catch (...) {
-        gpc_free_polygon(&polygon);
-        throw;
-      }
-      continue;
-    }
-    gpc_polygon single{0, nullptr, nullptr};
-    try {
-      gpc_add_contour(&single, &contour, 0);
-      whole = gpc_polygon_clip_within_budget(GPC_XOR, &polygon, &single, &polygon) && whole;
-    } catch (...) {
-      gpc_free_polygon(&single);
-      gpc_free_polygon(&polygon);
-      throw;
-    }
-    gpc_free_polygon(&single);
+  } catch (...) {
+    gpc_free_polygon(&polygon);
+    throw;
   }
   return polygon;
 }
@@ -62,15 +48,16 @@ double twiceArea(const std::vector<HxGsDCPoint>& corners)
 
 bool unionNrcClips(const std::vector<int>& counts1, const std::vector<HxGsDCPoint>& points1,
                    const std::vector<int>& counts2, const std::vector<HxGsDCPoint>& points2,
-                   std::vector<int>& outCounts, std::vector<HxGsDCPoint>& outPoints)
+                   std::vector<int>& outCounts, std::vector<HxGsDCPoint>& outPoints, gpc_budget* shared)
 {
   bool whole = true;
-  gpc_polygon first = clipPolygon(counts1, points1, whole);
+  gpc_polygon first = clipPolygon(counts1, points1);
   gpc_polygon second{0, nullptr, nullptr};
   gpc_polygon united{0, nullptr, nullptr};
   try {
-    second = clipPolygon(counts2, points2, whole);
-    whole = gpc_polygon_clip_within_budget(GPC_UNION, &first, &second, &united) && whole;
+    second = clipPolygon(counts2, points2);
+    whole = shared ? gpc_polygon_clip_within_budget(GPC_UNION, &first, &second, &united, shared)
+                   : gpc_polygon_clip_within_budget(GPC_UNION, &first, &second, &united);
   } catch (...) {
     gpc_free_polygon(&first);
     gpc_free_polygon(&second);

@@ -11,6 +11,7 @@
 
 #include "fonts/HxWildcardMatch.h"
 #include "kit/HxError.h"
+#include "kit/HxNamedFile.h"
 #include "kit/HxSystemServices.h"
 
 namespace FontNameResolverHelpers {
@@ -284,7 +285,9 @@ bool HxFontNameResolver::getSystemFontFolders(HxArray<HxString>& folders)
 bool HxFontNameResolver::getFontParamsFromFile(const HxString& path, FontParams& params)
 {
   params = FontParams();
-  if (path.isEmpty())
+  // A font folder may hold anything under a font's name: only what would be read as a font
+  // file a drawing names (a regular file within a font's size) becomes a face.
+  if (!HxNamedFile::check(path.toStdString(), HxNamedFileKind::kFontProgram).isRead())
     return false;
   HxStreamBufPtr stream;
   try {

@@ -10,6 +10,7 @@
 #include <cstdlib>
 
 #include "fonts/HxSrVisGlyphOutline.h"
+#include "kit/HxNamedFile.h"
 
 namespace {
 
@@ -20,6 +21,10 @@ constexpr FT_ULong kLastCode = 255;
 
 std::unique_ptr<HxSrVisFontFace> HxSrVisFontFace::open(const HxString& fontFile, unsigned size)
 {
+  // FreeType reads the file itself, once it is known to be one a font may be: a regular file
+  // within a font's size (a pipe under a font's name made the opening wait for ever).
+  if (!HxNamedFile::check(fontFile.toStdString(), HxNamedFileKind::kFontProgram).isRead())
+    return nullptr;
   std::unique_ptr<HxSrVisFontFace> opened(new HxSrVisFontFace());
   if (FT_Init_FreeType(&opened->m_library)) {
     opened->m_library = nullptr;

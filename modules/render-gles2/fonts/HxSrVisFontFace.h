@@ -17,7 +17,8 @@ class HxSrVisFontFace
 {
 public:
   // The file at the character size in pixels, its Unicode character map selected and the
-  // atlas's cells measured; null where FreeType cannot be started or cannot open the file.
+  // atlas's cells measured; null where the file is no font file the kit's reader of named
+  // files would read (HxNamedFile), or FreeType cannot be started or cannot open it.
   static std::unique_ptr<HxSrVisFontFace> open(const HxString& fontFile, unsigned size);
   ~HxSrVisFontFace();
   HxSrVisFontFace(const HxSrVisFontFace&) = delete;

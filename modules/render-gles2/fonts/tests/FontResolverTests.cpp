@@ -3,6 +3,8 @@
 
 #include <cstdlib>
 #include <string>
+
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "FontFileBuilder.h"
@@ -125,6 +127,32 @@ TEST(FontResolver, MalformedFilesAreLeftOut)
     EXPECT_FALSE(HxFontNameResolver::getFontParamsFromFile(folder.add("bad.ttc", bytes), params));
     EXPECT_TRUE(params.family.isEmpty());
   }
+}
+
+// A font folder may hold anything under a font's name: a pipe (whose opening waited for a
+// writer for ever), a device, a folder, links to them, or a font padded past any font's size.
+// Each is passed over at once, and the good face beside them is found.
+TEST(FontResolver, NamesThatAreNoFontFilesAreLeftOutAtOnce)
+{
+  FontFolder folder;
+  folder.add("good.ttf", font({{1, 1, "Face"}}));
+  ASSERT_EQ(mkfifo((folder.dir + "/pipe.ttf").c_str(), 0600), 0);
+  ASSERT_EQ(mkdir((folder.dir + "/folder.ttf").c_str(), 0700), 0);
+  ASSERT_EQ(symlink("/dev/zero", (folder.dir + "/zero.ttf").c_str()), 0);
+  ASSERT_EQ(symlink((folder.dir + "/pipe.ttf").c_str(), (folder.dir + "/to-pipe.ttf").c_str()), 0);
+  // A sound naming table ahead of 300 MB of nothing (sparse: nothing is written to the disk).
+  folder.add("padded.ttf", font({{1, 1, "Padded"}}));
+  ASSERT_EQ(truncate((folder.dir + "/padded.ttf").c_str(), 300l << 20), 0);
+  for (const char* name : {"pipe.ttf", "folder.ttf", "zero.ttf", "to-pipe.ttf", "padded.ttf"}) {
+    Params params;
+    EXPECT_FALSE(HxFontNameResolver::getFontParamsFromFile(HxString((folder.dir + "/" + name).c_str()), params))
+        << name;
+  }
+  HxFontNameResolver resolver;
+  HxString file;
+  ASSERT_TRUE(resolver.ttfFileNameByFontName(L"Face", 0, file));
+  EXPECT_EQ(file, HxString((folder.dir + "/good.ttf").c_str()));
+  EXPECT_FALSE(resolver.ttfFileNameByFontName(L"Padded", 0, file));
 }
 
 TEST(FontResolver, LooksUpByFamilyAndStyleAndScansOnce)

@@ -3,10 +3,16 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
+#include <fstream>
+#include <iterator>
 #include <map>
+#include <string>
 #include <vector>
 
+#include "NamedFileCases.h"
 #include "fonts/HxSrVisFont.h"
+#include "fonts/HxSrVisFontFace.h"
 #include "kit/HxRxObjectImpl.h"
 #include "srvis/HxSrVisRendition.h"
 #include "textures/HxSrVisTextureDef.h"
@@ -48,6 +54,22 @@ TEST(GlyphAtlas, LetterRectanglesFollowTheGrid)
   EXPECT_EQ(HxSrVisFont::cellWidthForSpan(5), 6u);
   EXPECT_EQ(HxSrVisFont::cellWidthForSpan(7), 10u);
   EXPECT_EQ(HxSrVisFont::cellWidthForSpan(8), 8u);
+}
+
+// A face is opened only from a file a font may be: a pipe under a font's name (FreeType's
+// opening waited on it for ever), a device, a folder, a file past a font's size or no one may
+// read, a name too long or a file of another kind give no face, at once.
+TEST(GlyphAtlas, FacesOpenOnlyFromFontFiles)
+{
+  std::ifstream in(kDejaVuSans.toStdString(), std::ios::binary);
+  const std::string dejaVu((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const NamedFileCases files("srgl2-face", dejaVu, 300ull << 20, ".ttf");
+  for (const NamedFileCase& c : files.cases()) {
+    const auto start = std::chrono::steady_clock::now();
+    const bool opened = HxSrVisFontFace::open(HxString(c.path.c_str()), 14) != nullptr;
+    EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), 1.0) << c.label;
+    EXPECT_EQ(opened, c.good) << c.label;
+  }
 }
 
 TEST(GlyphAtlas, DejaVuAtlasHasWholeCellsAndInkInTheLetterA)
