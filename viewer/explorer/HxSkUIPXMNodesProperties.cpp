@@ -48,9 +48,8 @@ QString seconds(std::int64_t milliseconds)
 
 HxSkUIPXMNodesProperties::HxSkUIPXMNodesProperties(QWidget* parent) : HxSkUIBaseObjectProperties(parent)
 {
-  auto* layout = new QVBoxLayout(this);
-  layout->setContentsMargins(0, 0, 0, 0);
   newTree();
+  layOutTree();
 }
 
 HxSkUIPXMNodesProperties::~HxSkUIPXMNodesProperties()
@@ -68,7 +67,14 @@ void HxSkUIPXMNodesProperties::newTree()
   m_tree->setHeaderHidden(true);
   PropertyColumnSplit::install(m_tree);
   m_tree->setUniformRowHeights(false);
-  layout()->addWidget(m_tree);
+}
+
+void HxSkUIPXMNodesProperties::layOutTree()
+{
+  m_layout = new QVBoxLayout;
+  m_layout->setContentsMargins(0, 0, 0, 0);
+  m_layout->addWidget(m_tree);
+  setLayout(m_layout);
 }
 
 void HxSkUIPXMNodesProperties::deleteControls()
@@ -79,10 +85,25 @@ void HxSkUIPXMNodesProperties::deleteControls()
   m_sections.clear();
 }
 
-bool HxSkUIPXMNodesProperties::actionsBeforeFilling(QSize&)
+bool HxSkUIPXMNodesProperties::actionsBeforeFilling(QSize& size)
 {
+  deleteControls();
+  delete layout();
+  m_layout = nullptr;
+  hideWhileFilling(size);
   newTree();
   return true;
+}
+
+void HxSkUIPXMNodesProperties::actionsAfterFilling(QSize size)
+{
+  layOutTree();
+  restoreSize(size);
+}
+
+bool HxSkUIPXMNodesProperties::isActive() const
+{
+  return isVisible();
 }
 
 void HxSkUIPXMNodesProperties::initialize()
@@ -124,8 +145,10 @@ void HxSkUIPXMNodesProperties::onSetEmpty()
 {
   // Collision results of the file that went go with it.
   HxSkUIBaseObjectProperties::initialize();
+  deleteControls();
   m_node.reset();
-  newTree();
+  if (m_tree)
+    m_tree->clear();
 }
 
 QTreeWidgetItem* HxSkUIPXMNodesProperties::createSectionItem(QTreeWidgetItem* parent, const QString& name) const
@@ -146,9 +169,9 @@ QTreeWidgetItem* HxSkUIPXMNodesProperties::sectionItem(const QString& name)
 
 void HxSkUIPXMNodesProperties::fillProperties(const HxRxModelTreeBaseNodePtr& node)
 {
-  if (!node)
+  QSize size(-1, -1);
+  if (!node || !actionsBeforeFilling(size))
     return;
-  newTree();
   struct Pending
   {
     HxSkUINonCOMPropertyControl* control;
@@ -183,6 +206,7 @@ void HxSkUIPXMNodesProperties::fillProperties(const HxRxModelTreeBaseNodePtr& no
   for (int i = 0; i < m_tree->topLevelItemCount(); ++i)
     m_tree->topLevelItem(i)->setExpanded(true);
   m_sections.clear();
+  actionsAfterFilling(size);
 }
 
 void HxSkUIPXMNodesProperties::fillEntityNodeProperties(const HxSkPXMTreeNode& node)
@@ -223,7 +247,9 @@ void HxSkUIPXMNodesProperties::addEntityRows(const HxSkEntityId& id, QTreeWidget
     add(new HxSkUIPropertyMaterialControl(id, nullptr));
   if (const HxSkMapperDef mapper = entity->getMapper(); mapper.getType() != HxSkMapperDef::kDefault)
     add(new HxSkUIPropertyMapperControl(mapper, L"Mapper", nullptr));
-  add(new HxSkUIPropertyVisibilityControl(id, nullptr));
+  // An entity is visible unless it says otherwise: only a hidden one has a row.
+  if (!entity->getVisibility())
+    add(new HxSkUIPropertyVisibilityControl(id, nullptr));
   if (const HxGeMatrix3d matrix = entity->getModelingMatrix(); !matrix.isIdentity())
     fillMatrixInfo(m_tree, createChild(m_tree, section, QStringLiteral("Modeling matrix"), true), matrix);
   if (const int mode = entity->getTargetDisplayMode(); mode != 0)

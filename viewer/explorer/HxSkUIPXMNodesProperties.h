@@ -27,8 +27,13 @@ public:
   ~HxSkUIPXMNodesProperties() override;
 
   const HxRxModelTreeBaseNodePtr& node() const { return m_node; }
-  // A fresh, empty tree for the next fill.
+  // A fill replaces the tree: the old one goes with its controls and the panel is hidden at
+  // 1 x 1, its size kept in `size`, until actionsAfterFilling lays the new tree out and shows
+  // the panel at that size again.
   bool actionsBeforeFilling(QSize& size) override;
+  void actionsAfterFilling(QSize size) override;
+  // Whether the panel shows.
+  bool isActive() const override;
   // Refills the held node's page unless a frame is shown in its place.
   void initialize() override;
 
@@ -55,6 +60,7 @@ private:
   void addLineWeightRow(const HxSkEntity& entity, QTreeWidgetItem* section);
   void addFileInfo();
   void newTree();
+  void layOutTree();
   QTreeWidgetItem* sectionItem(const QString& name);
   void deleteControls();
 

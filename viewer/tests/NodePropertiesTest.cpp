@@ -5,6 +5,7 @@
 #include "controls/HxSkUINonCOMPropertyValueControls.h"
 #include "explorer/HxSkUIPXMNodesProperties.h"
 #include "explorer/HxSkUIPXMObjectTreeExplorer.h"
+#include "properties/HxSkUILumisteObjectProperties.h"
 #include "lumiste/HxSkBlock.h"
 #include "lumiste/HxSkDatabase.h"
 #include "lumiste/HxSkInsert.h"
@@ -22,9 +23,12 @@
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QTableWidget>
 #include <QTimer>
 #include <QTreeWidget>
+
+#include <functional>
 
 namespace {
 
@@ -478,6 +482,76 @@ TEST_F(NodePropertiesTest, ClosingCollisionResultsLeavesTheFileSection)
   EXPECT_EQ(topLevelTexts(panel.tree()), QStringList{"General"}) << "the next node is shown, not hidden";
 }
 
+// Counts the hiding and showing of a widget.
+class ShownCounter : public QObject
+{
+public:
+  bool eventFilter(QObject*, QEvent* event) override
+  {
+    hides += event->type() == QEvent::Hide;
+    shows += event->type() == QEvent::Show;
+    return false;
+  }
+  int hides = 0, shows = 0;
+};
+
+// A fill hides a panel and shows it again at its size, so that no half-built page is
+// painted; a panel on a page the palette does not show stays hidden, and the panel is active
+// exactly while it shows. The collision frame takes the panel's place at its size.
+TEST_F(NodePropertiesTest, AFillHidesThePanelAndGivesItsSizeBack)
+{
+  hxSkInitialize();
+  HxSkDatabaseId database = hxSkGetFactory().createDatabase();
+  auto node = std::make_shared<HxRxModelTreeBaseNode>(L"node", HxRxModelTreeBaseNode::kEntity);
+  node->addProperty(property(L"General", L"first", HxRxPropertyVariant(true), 1.0f));
+  {
+    QTabWidget tabs;
+    auto* nodes = new HxSkUIPXMNodesProperties;
+    auto* scene = new HxSkUILumisteObjectProperties;
+    tabs.addTab(nodes, QStringLiteral("Nodes"));
+    tabs.addTab(scene, QStringLiteral("Scene"));
+    nodes->setupTab(0, &tabs);
+    scene->setupTab(1, &tabs);
+    tabs.resize(320, 240);
+    tabs.show();
+    struct Panel
+    {
+      const char* what;
+      HxSkUIBaseObjectProperties* panel;
+      std::function<void()> fill;
+    };
+    const Panel panels[] = {
+        {"node panel", nodes, [&] { nodes->setHxSkObject(node, kBrowserModelTreeNode); }},
+        {"scene panel", scene, [&] { scene->setHxSkObject(database, kBrowserDatabase); }},
+    };
+    for (const Panel& p : panels)
+      for (const bool inFront : {true, false}) {
+        SCOPED_TRACE(std::string(p.what) + (inFront ? " in front" : " behind the other tab"));
+        tabs.setCurrentIndex(inFront ? p.panel->tabIndex() : 1 - p.panel->tabIndex());
+        const QSize size = tabs.currentWidget()->size();
+        ShownCounter counter;
+        p.panel->installEventFilter(&counter);
+        p.fill();
+        p.panel->removeEventFilter(&counter);
+        EXPECT_GT(p.panel->tree()->topLevelItemCount(), 0);
+        EXPECT_EQ(counter.hides, inFront ? 1 : 0);
+        EXPECT_EQ(counter.shows, inFront ? 1 : 0);
+        EXPECT_EQ(p.panel->isVisible(), inFront);
+        EXPECT_EQ(p.panel->isActive(), inFront);
+        if (inFront) {
+          EXPECT_EQ(p.panel->size(), size);
+          p.panel->showCollisionDetectionResults(true);
+          ASSERT_NE(p.panel->externalFrame(), nullptr);
+          EXPECT_TRUE(p.panel->isVisible());
+          EXPECT_EQ(p.panel->size(), size) << "the frame in the panel's place";
+          p.panel->onClearCollisionResultsSl();
+        }
+      }
+  }
+  hxSkGetFactory().removeDatabase(database);
+  hxSkUninitialize();
+}
+
 // The scene section lists what a plain entity sets for itself, and where an insert places its
 // block; a matrix row opens the matrix in a dialog.
 TEST_F(NodePropertiesTest, TheSceneSectionShowsTheEntitysOwnSettingsAndTheInsertsPlacement)
@@ -520,9 +594,8 @@ TEST_F(NodePropertiesTest, TheSceneSectionShowsTheEntitysOwnSettingsAndTheInsert
     panel.setHxSkObject(nodeOf(plain), kBrowserModelTreeNode);
     QTreeWidgetItem* scene = section(panel.tree(), "Lumiste properties");
     ASSERT_NE(scene, nullptr);
-    EXPECT_EQ(childTexts(scene),
-              (QStringList{"Color", "Lineweight", "Transparency", "Layer", "Text style", "Visibility",
-                           "Modeling matrix", "Target display mode", "Linetype scale"}));
+    EXPECT_EQ(childTexts(scene), (QStringList{"Color", "Lineweight", "Transparency", "Layer", "Text style",
+                                              "Modeling matrix", "Target display mode", "Linetype scale"}));
     EXPECT_EQ(rowText(panel.tree(), "Lumiste properties", "Lineweight"), "13");
     EXPECT_EQ(rowText(panel.tree(), "Lumiste properties", "Transparency"), "0.5");
     EXPECT_EQ(rowText(panel.tree(), "Lumiste properties", "Text style"), "Standard");
@@ -532,6 +605,20 @@ TEST_F(NodePropertiesTest, TheSceneSectionShowsTheEntitysOwnSettingsAndTheInsert
     EXPECT_EQ(matrixShownBy(panel.tree(), rowNamed(scene, "Modeling matrix")),
               (QStringList{"1 0 0 1", "0 1 0 2", "0 0 1 3", "0 0 0 1"}))
         << "an entry below 1e-16 reads 0";
+
+    // Visible unless it says otherwise, an entity has a visibility row only when hidden.
+    for (const bool visible : {true, false}) {
+      const HxSkEntityId other = model->appendEntity(L"other");
+      other.openObject(HxSk::kForWrite)->setVisibility(visible);
+      panel.setHxSkObject(nodeOf(other), kBrowserModelTreeNode);
+      QTreeWidgetItem* rows = section(panel.tree(), "Lumiste properties");
+      ASSERT_NE(rows, nullptr);
+      QTreeWidgetItem* row = rowNamed(rows, "Visibility");
+      EXPECT_EQ(row != nullptr, !visible) << childTexts(rows).join('|').toStdString();
+      if (row) {
+        EXPECT_FALSE(panel.tree()->itemWidget(row, 1)->findChild<QCheckBox*>()->isChecked());
+      }
+    }
 
     panel.setHxSkObject(nodeOf(insert), kBrowserModelTreeNode);
     scene = section(panel.tree(), "Lumiste properties");
