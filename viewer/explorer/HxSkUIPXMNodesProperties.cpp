@@ -10,6 +10,7 @@
 #include "lumiste/HxSkBlock.h"
 #include "lumiste/HxSkEntity.h"
 #include "lumiste/HxSkInsert.h"
+#include "lumiste/HxSkMaterialDef.h"
 #include "lumiste/HxSkTextStyle.h"
 #include "lumiste/HxSkPXMTreeNode.h"
 #include "view/HxSkUIBaseView.h"
@@ -228,11 +229,11 @@ void HxSkUIPXMNodesProperties::fillEntityNodeProperties(const HxSkPXMTreeNode& n
 void HxSkUIPXMNodesProperties::addEntityRows(const HxSkEntityId& id, QTreeWidgetItem* section)
 {
   const HxSkSmartPtr<HxSkEntity> entity = id.openObject();
-  const auto add = [&](HxSkUINonCOMPropertyControl* row) { addControlToTree(section, row, true); };
+  const auto add = [&](HxSkUINonCOMPropertyControl* row) { placeRow(section, row); };
   if (entity->getColor().getType() != HxSkColorDef::kDefault)
     add(new HxSkUINonCOMPropertyCmEntityColorControl(id, entity->getColor(), L"Color", QStringLiteral("HxSkColorDef"),
                                                      nullptr));
-  addLineWeightRow(*entity, section);
+  addLineWeightRow(id, *entity, section);
   // A transparency the entity sets is shown whatever its value, fully opaque included.
   if (const HxSkTransparencyDef transparency = entity->getTransparency();
       transparency.getType() != HxSkTransparencyDef::kDefault)
@@ -243,7 +244,7 @@ void HxSkUIPXMNodesProperties::addEntityRows(const HxSkEntityId& id, QTreeWidget
   if (const HxSkTextStyleId style = entity->getTextStyle(); !style.isNull())
     add(new HxSkUINonCOMPropertyLineEditControl(id, toQString(style.openObject()->getName()), L"Text style",
                                                 QStringLiteral("HxSkTextStyleId"), nullptr));
-  if (!entity->getMaterial().isNull())
+  if (entity->getMaterialDef().getType() != HxSkMaterialDef::kDefault)
     add(new HxSkUIPropertyMaterialControl(id, nullptr));
   if (const HxSkMapperDef mapper = entity->getMapper(); mapper.getType() != HxSkMapperDef::kDefault)
     add(new HxSkUIPropertyMapperControl(mapper, L"Mapper", nullptr));
@@ -267,7 +268,7 @@ void HxSkUIPXMNodesProperties::addInsertRows(const HxSkEntityId& id, QTreeWidget
   const HxSkSmartPtr<HxSkInsert> insert = id.openObjectAsInsert();
   if (insert.isNull())
     return;
-  const auto add = [&](HxSkUINonCOMPropertyControl* row) { addControlToTree(section, row, true); };
+  const auto add = [&](HxSkUINonCOMPropertyControl* row) { placeRow(section, row); };
   if (const HxSkBlockId block = insert->getBlock(); !block.isNull())
     add(new HxSkUINonCOMPropertyLineEditControl(id, toQString(block.openObject()->getName()), L"Block name",
                                                 QStringLiteral("HxString"), nullptr));
@@ -278,17 +279,28 @@ void HxSkUIPXMNodesProperties::addInsertRows(const HxSkEntityId& id, QTreeWidget
   add(new HxSkUIPropertyVector3dControl(id, insert->getNormal(), L"Normal", nullptr));
   fillMatrixInfo(m_tree, createChild(m_tree, section, QStringLiteral("Block transform"), true),
                  insert->getBlockTransform());
-  addLineWeightRow(*insert, section);
+  addLineWeightRow(id, *insert, section);
   if (!insert->getLayer().isNull())
     add(new HxSkUIPropertyLayerControl(id, nullptr));
   add(new HxSkUIPropertyVisibilityControl(id, nullptr));
 }
 
-void HxSkUIPXMNodesProperties::addLineWeightRow(const HxSkEntity& entity, QTreeWidgetItem* section)
+void HxSkUIPXMNodesProperties::addLineWeightRow(const HxSkEntityId& id, const HxSkEntity& entity,
+                                                QTreeWidgetItem* section)
 {
   const HxSkLineWeightDef lineweight = entity.getLineWeight();
   if (lineweight.getType() != HxSkLineWeightDef::kDefault && lineweight.getValue() != 0)
-    addControlToTree(section, new HxSkUIPropertyLineWeightControl(lineweight, nullptr), true);
+    placeRow(section, new HxSkUIPropertyLineWeightControl(id, nullptr));
+}
+
+// The entity's rows edit the entity: the view draws each edit.
+void HxSkUIPXMNodesProperties::placeRow(QTreeWidgetItem* section, HxSkUINonCOMPropertyControl* row)
+{
+  addControlToTree(section, row, true);
+  connect(row, &HxSkUINonCOMPropertyControl::editedSg, this, [this] {
+    if (m_activeView)
+      m_activeView->update();
+  });
 }
 
 void HxSkUIPXMNodesProperties::showMatrix()

@@ -57,7 +57,8 @@ private:
   void fillEntityNodeProperties(const HxSkPXMTreeNode& node);
   void addEntityRows(const HxSkEntityId& id, QTreeWidgetItem* section);
   void addInsertRows(const HxSkEntityId& id, QTreeWidgetItem* section);
-  void addLineWeightRow(const HxSkEntity& entity, QTreeWidgetItem* section);
+  void addLineWeightRow(const HxSkEntityId& id, const HxSkEntity& entity, QTreeWidgetItem* section);
+  void placeRow(QTreeWidgetItem* section, HxSkUINonCOMPropertyControl* row);
   void addFileInfo();
   void newTree();
   void layOutTree();

@@ -11,6 +11,7 @@
 #include "lumiste/HxSkInsert.h"
 #include "lumiste/HxSkEntity.h"
 #include "lumiste/HxSkFactory.h"
+#include "lumiste/HxSkMaterialDef.h"
 #include "lumiste/HxSkModel.h"
 #include "lumiste/HxSkPXMTreeNode.h"
 #include "lumiste/HxSkPolylineData.h"
@@ -21,6 +22,8 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QSignalSpy>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
@@ -547,6 +550,101 @@ TEST_F(NodePropertiesTest, AFillHidesThePanelAndGivesItsSizeBack)
           p.panel->onClearCollisionResultsSl();
         }
       }
+  }
+  hxSkGetFactory().removeDatabase(database);
+  hxSkUninitialize();
+}
+
+// The rows of an entity's own lineweight, linetype scale, layer, material and visibility edit
+// the entity: what the user gives them goes into the entity, once, and what the entity cannot
+// take (or the control cannot read) leaves it as it was, the row showing its value again.
+TEST_F(NodePropertiesTest, TheEntitysOwnRowsEditTheEntity)
+{
+  hxSkInitialize();
+  HxSkDatabaseId database = hxSkGetFactory().createDatabase();
+  {
+    const auto db = database.openObject(HxSk::kForWrite);
+    const HxSkLayerId walls = db->createLayer(L"Walls");
+    const HxSkMaterialId glass = db->createMaterial(L"Glass");
+    const HxSkEntityId id = db->createModel(L"Model").openObject(HxSk::kForWrite)->appendEntity(L"wall");
+    const auto state = [&] {
+      const auto e = id.openObject();
+      const HxSkMaterialDef material = e->getMaterialDef();
+      return QStringLiteral("%1 %2 %3 %4 %5")
+          .arg(e->getLineWeight().getValue())
+          .arg(e->getLinetypeScale())
+          .arg(e->getLayer() == walls ? "Walls" : "0")
+          .arg(material.getType() == HxSkMaterialDef::kMaterial  ? "Glass"
+               : material.getType() == HxSkMaterialDef::kDefault ? "none"
+                                                                 : "inherited")
+          .arg(e->getVisibility() ? "shown" : "hidden");
+    };
+    struct Case
+    {
+      const char* what;
+      std::function<HxSkUINonCOMPropertyControl*()> make;
+      QString given;
+      QString after;
+      int edits;
+      QString shown;
+    };
+    const QString before = QStringLiteral("13 2.5 0 Glass hidden");
+    const Case cases[] = {
+        {"lineweight", [&] { return new HxSkUIPropertyLineWeightControl(id, nullptr); }, "25", "25 2.5 0 Glass hidden",
+         1, "25"},
+        {"lineweight too wide", [&] { return new HxSkUIPropertyLineWeightControl(id, nullptr); }, "300", before, 0,
+         "13"},
+        {"lineweight of no number", [&] { return new HxSkUIPropertyLineWeightControl(id, nullptr); }, "1.5", before, 0,
+         "13"},
+        {"linetype scale", [&] { return new HxSkUIPropertyLinetypeScaleControl(id, nullptr); }, " 0.5 ",
+         "13 0.5 0 Glass hidden", 1, " 0.5 "},
+        {"linetype scale of 0", [&] { return new HxSkUIPropertyLinetypeScaleControl(id, nullptr); }, "0", before, 0,
+         "2.5"},
+        {"linetype scale of no number", [&] { return new HxSkUIPropertyLinetypeScaleControl(id, nullptr); }, "x",
+         before, 0, "2.5"},
+        {"layer", [&] { return new HxSkUIPropertyLayerControl(id, nullptr); }, "Walls", "13 2.5 Walls Glass hidden", 1,
+         "Walls"},
+        {"the same layer", [&] { return new HxSkUIPropertyLayerControl(id, nullptr); }, "0", before, 0, "0"},
+        {"material by layer", [&] { return new HxSkUIPropertyMaterialControl(id, nullptr); }, "ByLayer",
+         "13 2.5 0 inherited hidden", 1, "ByLayer"},
+        {"no material", [&] { return new HxSkUIPropertyMaterialControl(id, nullptr); }, "", "13 2.5 0 none hidden", 1,
+         ""},
+        {"visibility", [&] { return new HxSkUIPropertyVisibilityControl(id, nullptr); }, "checked",
+         "13 2.5 0 Glass shown", 1, "checked"},
+    };
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.what);
+      {
+        const auto e = id.openObject(HxSk::kForWrite);
+        e->setLineWeight(HxSkLineWeightDef(13));
+        e->setLinetypeScale(2.5);
+        e->setLayer(db->findLayer(L"0"));
+        e->setMaterial(glass);
+        e->setVisibility(false);
+      }
+      std::unique_ptr<HxSkUINonCOMPropertyControl> control(c.make());
+      QSignalSpy edits(control.get(), &HxSkUINonCOMPropertyControl::editedSg);
+      QString shown;
+      if (auto* edit = control->findChild<QLineEdit*>()) {
+        EXPECT_FALSE(edit->isReadOnly());
+        edit->setText(c.given);
+        emit edit->editingFinished();
+        shown = edit->text();
+      } else if (auto* box = control->findChild<QComboBox*>()) {
+        const int index = box->findText(c.given);
+        ASSERT_GE(index, 0);
+        box->setCurrentIndex(index);
+        emit box->activated(index);
+        shown = box->currentText();
+      } else if (auto* check = control->findChild<QCheckBox*>()) {
+        EXPECT_TRUE(check->isEnabled());
+        check->click();
+        shown = check->isChecked() ? QStringLiteral("checked") : QStringLiteral("clear");
+      }
+      EXPECT_EQ(state().toStdString(), c.after.toStdString());
+      EXPECT_EQ(edits.count(), c.edits);
+      EXPECT_EQ(shown.toStdString(), c.shown.toStdString());
+    }
   }
   hxSkGetFactory().removeDatabase(database);
   hxSkUninitialize();
