@@ -31,7 +31,8 @@ public:
         m_table(placements.table()),
         m_curves(placements, tessellation, angleUnit),
         m_profiles(m_curves, placements),
-        m_faces(placements, m_curves)
+        m_faces(placements, m_curves),
+        m_connectedFaceSet(m_table.entity("ifcconnectedfaceset"))
   {
     m_curves.setBudget(&m_budget);
   }
@@ -83,6 +84,7 @@ private:
   ReferenceAlongPath curvedSurfaceNormal(const IfcRecord& surface);
   Mesh face(const IfcRecord& face);
   Mesh sectionedSolid(const IfcRecord& item);
+  Polyline3 faceSetPoints(const IfcRecord& item) const;
   Mesh triangulatedFaceSet(const IfcRecord& item);
   Mesh polygonalFaceSet(const IfcRecord& item);
   FaceLoops loopsOf(const IfcRecord& face);
@@ -167,6 +169,8 @@ private:
   Curves m_curves;
   Profiles m_profiles;
   AdvancedFaces m_faces;
+  // What a B-rep's shell is read as: a closed shell, or one that is open as some files give it.
+  const HxDAI::Entity* m_connectedFaceSet;
   int m_nesting = 0; // of items within items
   std::vector<GeometryError> m_leftOut;
   WorkBudget m_budget; // of the product being built

@@ -3,6 +3,7 @@
 #include "geometry/EvenOddRegions.h"
 #include "geometry/GeometryError.h"
 #include "geometry/NestingGuard.h"
+#include "geometry/RequiredRecords.h"
 
 #include <algorithm>
 #include <cmath>
@@ -259,32 +260,27 @@ std::vector<Region> Profiles::regions(const IfcRecord& p) const
   std::vector<Region> out;
   const bool fromCurves = p.is("IFCARBITRARYCLOSEDPROFILEDEF") || p.is("IFCARBITRARYPROFILEDEFWITHVOIDS");
   if (fromCurves) {
-    const IfcRecord* outer = m_table.ref(p, 2);
-    if (!outer)
-      throw GeometryError(p.label, "the profile has no outer curve");
     Region r;
-    r.outer = m_curves.loop(*outer);
-    for (const IfcRecord* inner : m_table.refs(p.arg(3)))
+    r.outer = m_curves.loop(requiredRecord(m_table, p, 2, "the profile has no outer curve"));
+    for (const IfcRecord* inner : requiredRecords(m_table, p, 3))
       r.holes.push_back(m_curves.loop(*inner));
     out.push_back(std::move(r));
   } else if (p.is("IFCCOMPOSITEPROFILEDEF")) {
-    for (const IfcRecord* child : m_table.refs(p.arg(2)))
+    for (const IfcRecord* child : requiredRecords(m_table, p, 2))
       for (Region& r : regions(*child))
         out.push_back(std::move(r));
   } else if (p.is("IFCDERIVEDPROFILEDEF") || p.is("IFCMIRROREDPROFILEDEF")) {
-    const IfcRecord* parent = m_table.ref(p, 2);
-    if (!parent)
-      throw GeometryError(p.label, "the derived profile has no parent");
-    Transform t = m_placements.transformationOperator(m_table.ref(p, 3));
+    const IfcRecord& parent = requiredRecord(m_table, p, 2, "the derived profile has no parent");
+    Transform t = m_placements.transformationOperator(p, 3);
     if (p.is("IFCMIRROREDPROFILEDEF"))
       t = Transform{{-1, 0, 0}, {0, 1, 0}, {0, 0, 1}, {0, 0, 0}};
-    for (Region& r : regions(*parent)) {
+    for (Region& r : regions(parent)) {
       transformRegion(r, t);
       out.push_back(std::move(r));
     }
   } else {
     Region r = parameterized(p);
-    transformRegion(r, m_placements.axisPlacement(m_table.ref(p, 2)));
+    transformRegion(r, m_placements.axisPlacement(p, 2));
     out.push_back(std::move(r));
   }
   // A profile that runs over its own corners (a point repeated, a side run out and back, as
