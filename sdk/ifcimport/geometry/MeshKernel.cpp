@@ -986,6 +986,7 @@ Mesh MeshKernel::primitive(const IfcRecord& item)
 Mesh MeshKernel::solid(const IfcRecord& item)
 {
   const NestingGuard nesting(m_nesting, item.label);
+  const AsTheyRunRecorder sweeps(*this, item.label);
   m_budget.chargeItem(item.label);
   if (isBoolean(item))
     return boolean(item);
@@ -1037,8 +1038,63 @@ Mesh MeshKernel::sweptOrBounded(const IfcRecord& item)
   return primitive(item);
 }
 
+MeshKernel::AsTheyRunRecorder::AsTheyRunRecorder(MeshKernel& kernel, std::uint64_t item)
+    : m_kernel(kernel),
+      m_item(item),
+      m_firstSwept(kernel.m_sweptAsTheyRun.size()),
+      m_reads(kernel.m_profiles.crossingAsTheyRun())
+{}
+
+MeshKernel::AsTheyRunRecorder::~AsTheyRunRecorder()
+{
+  try {
+    // The reads of the solids made within this one went to them as they ended.
+    const Profiles& profiles = m_kernel.m_profiles;
+    for (const std::uint64_t profile : profiles.crossingSince(std::max(m_reads, m_kernel.m_readsSwept)))
+      m_kernel.m_sweptAsTheyRun.push_back({profile});
+    m_kernel.m_readsSwept = std::max(m_kernel.m_readsSwept, profiles.crossingAsTheyRun());
+    if (m_kernel.m_sweptAsTheyRun.size() > m_firstSwept)
+      m_kernel.m_sweptWithin[m_item].emplace_back(m_firstSwept, m_kernel.m_sweptAsTheyRun.size());
+  } catch (...) {
+    // Memory that runs out ends the product on its way out already.
+  }
+}
+
+void MeshKernel::withdrawDrawnNotes(std::uint64_t item)
+{
+  m_drawnNotes.erase(std::remove_if(m_drawnNotes.begin(), m_drawnNotes.end(),
+                                    [&](const GeometryError& note) { return note.label() == item; }),
+                     m_drawnNotes.end());
+  const auto within = m_sweptWithin.find(item);
+  if (within == m_sweptWithin.end())
+    return;
+  for (const auto& [first, end] : within->second)
+    for (std::size_t i = first; i < end; ++i)
+      m_sweptAsTheyRun[i].withdrawn = true;
+}
+
+void MeshKernel::releaseDrawnNotes()
+{
+  for (GeometryError& note : m_drawnNotes)
+    m_leftOut.push_back(std::move(note));
+  m_drawnNotes.clear();
+  std::unordered_set<std::uint64_t> drawn, leftOut;
+  for (const SweptAsTheyRun& swept : m_sweptAsTheyRun)
+    (swept.withdrawn ? leftOut : drawn).insert(swept.profile);
+  for (GeometryError& told : m_profiles.takeToldAsTheyRun(
+           [&](std::uint64_t profile) { return drawn.count(profile) || !leftOut.count(profile); }))
+    m_leftOut.push_back(std::move(told));
+}
+
 void MeshKernel::beginProduct(std::uint64_t product)
 {
+  // What a product given up would have said of its profiles is said where they are read again.
+  m_profiles.takeToldAsTheyRun([](std::uint64_t) { return false; });
+  m_profiles.forgetCrossing();
+  m_drawnNotes.clear();
+  m_sweptAsTheyRun.clear();
+  m_sweptWithin.clear();
+  m_readsSwept = 0;
   m_product = product;
   m_budget.reset();
   m_operands.clear();
@@ -1299,9 +1355,10 @@ void MeshKernel::subtract(std::vector<ItemGeometry>& host, const std::vector<Ite
   std::vector<Mesh> cutters;
   std::vector<std::uint64_t> labels;
   for (const ItemGeometry& opening : openings)
-    if (opening.mesh.crossesItself)
+    if (opening.mesh.crossesItself) {
+      withdrawDrawnNotes(opening.styleItem);
       leaveOutOnce(GeometryError(opening.styleItem, "the opening was not cut: " + std::string(kCrossesItself)));
-    else if (!opening.mesh.isEmpty()) {
+    } else if (!opening.mesh.isEmpty()) {
       cutters.push_back(opening.mesh);
       labels.push_back(opening.styleItem);
     }

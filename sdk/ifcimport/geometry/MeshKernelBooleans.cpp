@@ -46,6 +46,9 @@ std::string MeshKernel::reasonOf(const GeometryError& error, const IfcRecord& op
 
 void MeshKernel::leaveOutOperand(const IfcRecord& operand, const std::string& why)
 {
+  // Its profile is not swept into what is drawn: the operand's own note says why.
+  if (why == kCrossesItself)
+    withdrawDrawnNotes(operand.label);
   leaveOutOnce(GeometryError(operand.label, why + kLeftOutOfItsBoolean));
 }
 

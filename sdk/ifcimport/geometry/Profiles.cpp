@@ -300,8 +300,10 @@ void Profiles::sweptAsBound(const IfcRecord& p, std::vector<Region>& regions) co
 {
   // Items by the thousand sweep one profile, each product's items apart: it is looked at
   // once, and where its curves cross, cut once.
-  if (m_unsorted.count(p.label))
-    ++m_crossingAsTheyRun;
+  if (m_unsorted.count(p.label)) {
+    m_crossing.push_back(p.label);
+    tellAsTheyRun(p.label);
+  }
   if (m_sweptAsGiven.count(p.label))
     return;
   if (const auto cut = m_boundRegions.find(p.label); cut != m_boundRegions.end()) {
@@ -331,27 +333,48 @@ void Profiles::sweptAsBound(const IfcRecord& p, std::vector<Region>& regions) co
   }
   if (unsorted) {
     m_unsorted.insert(p.label);
-    ++m_crossingAsTheyRun;
+    m_crossing.push_back(p.label);
+    tellAsTheyRun(p.label);
   }
   // Said once for each profile, however many items sweep it.
-  if (!(changed || unsorted) || !m_toldCrossing.insert(p.label).second)
-    return;
-  if (changed)
+  if (changed && m_toldCrossing.insert(p.label).second)
     m_told.emplace_back(p.label,
                         "the profile's curves cross or overlap one another: it is swept as the area they "
                         "enclose an odd number of times",
                         ItemOutcome::DrawnAnotherWay);
-  if (unsorted)
-    m_told.emplace_back(p.label,
-                        "the profile's curves cross too often to be sorted out in good time: it is swept as "
-                        "they run, not as the area they enclose",
-                        ItemOutcome::DrawnAnotherWay);
+}
+
+void Profiles::tellAsTheyRun(std::uint64_t profile) const
+{
+  if (m_saidAsTheyRun.insert(profile).second)
+    m_toldAsTheyRun.emplace_back(profile,
+                                 "the profile's curves cross too often to be sorted out in good time: it is swept "
+                                 "as they run, not as the area they enclose",
+                                 ItemOutcome::DrawnAnotherWay);
+}
+
+std::vector<std::uint64_t> Profiles::crossingSince(std::size_t count) const
+{
+  return std::vector<std::uint64_t>(m_crossing.begin() + std::ptrdiff_t(std::min(count, m_crossing.size())),
+                                    m_crossing.end());
 }
 
 std::vector<GeometryError> Profiles::takeTold() const
 {
   std::vector<GeometryError> taken;
   taken.swap(m_told);
+  return taken;
+}
+
+std::vector<GeometryError> Profiles::takeToldAsTheyRun(const std::function<bool(std::uint64_t profile)>& drawn) const
+{
+  std::vector<GeometryError> taken;
+  for (GeometryError& told : m_toldAsTheyRun)
+    if (drawn(told.label()))
+      taken.push_back(std::move(told));
+    else
+      m_saidAsTheyRun.erase(told.label());
+  m_toldAsTheyRun.clear();
   return taken;
 }
 

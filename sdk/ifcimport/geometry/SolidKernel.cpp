@@ -1074,6 +1074,7 @@ TopoDS_Shape SolidKernel::operand(const IfcRecord& item)
 TopoDS_Shape SolidKernel::shape(const IfcRecord& item)
 {
   const NestingGuard nesting(m_nesting, item.label);
+  const MeshKernel::AsTheyRunRecorder sweeps(m_mesh, item.label);
   m_mesh.budget().chargeItem(item.label);
   if (isBoolean(item))
     return boolean(item);
@@ -1230,7 +1231,8 @@ void SolidKernel::addItem(const IfcRecord& item, const Transform& placement, std
         ItemOutcome::DrawnAnotherWay));
     m_mesh.addItem(item, placement, out);
   } catch (const CrossingProfile&) {
-    m_mesh.leaveOut(GeometryError(
+    // An opening that crosses itself is not cut, and named for that alone.
+    m_mesh.tellWhenDrawn(GeometryError(
         item.label, "the profile's curves cross one another too often for the solid kernel: the mesh kernel made it",
         ItemOutcome::DrawnAnotherWay));
     m_mesh.addItem(item, placement, out);
@@ -1273,8 +1275,10 @@ std::vector<SolidCutter> SolidKernel::cuttersOf(const std::vector<ItemGeometry>&
 {
   std::vector<SolidCutter> cutters;
   for (const ItemGeometry& opening : openings) {
-    if (opening.mesh.crossesItself)
+    if (opening.mesh.crossesItself) {
+      m_mesh.withdrawDrawnNotes(opening.styleItem);
       m_mesh.leaveOutOnce(GeometryError(opening.styleItem, "the opening was not cut: " + std::string(kCrossesItself)));
+    }
     if ((opening.mesh.isEmpty() && !opening.solid) || opening.mesh.crossesItself)
       continue;
     SolidCutter cutter;
@@ -1605,6 +1609,7 @@ void SolidKernel::closeShell(Mesh& mesh) const
 
 void SolidKernel::finish(std::vector<ItemGeometry>& items)
 {
+  m_mesh.releaseDrawnNotes();
   // A solid that several listings share is meshed once; each listing pays for its points.
   std::unordered_map<const SolidShape*, Mesh> meshed;
   for (ItemGeometry& item : items)
