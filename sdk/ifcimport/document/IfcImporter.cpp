@@ -278,10 +278,10 @@ void IfcImporter::runSteps(const std::string& path, HxSkDatabase& database, cons
     report.skipped.push_back(std::move(s));
   for (const auto& [label, reason] : styles.leftOut())
     report.skipped.push_back({label, reason});
-  addLeftOutRecords(table, listed, report);
   report.drawnAnotherWay = builder.takeDrawnAnotherWay();
   report.lengthUnit = lengthUnit(table);
   database.setLengthUnit(toHxString(UnitSymbols(table).ofType("LENGTHUNIT")));
+  addLeftOutRecords(table, listed, report);
   report.geometryMs = msSince(start);
   const auto byLabel = [](const SkippedItem& a, const SkippedItem& b) { return a.label < b.label; };
   std::sort(report.skipped.begin(), report.skipped.end(), byLabel);
