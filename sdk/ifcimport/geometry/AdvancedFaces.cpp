@@ -348,10 +348,11 @@ Polyline3 AdvancedFaces::loop(const IfcRecord& loop) const
   Polyline3 out;
   // A corner or an edge the file does not give, passed over, would cut the face's outline.
   if (loop.is("IFCPOLYLOOP")) {
-    const std::vector<const IfcRecord*> points = m_placements.namedList(loop, 0);
+    const IfcReferences points = m_table.references(loop, 0, loop.arg(0));
     out.reserve(points.size());
-    for (const IfcRecord* p : points)
-      out.push_back(m_placements.point(p));
+    for (const IfcReference point : points)
+      if (const IfcRecord* p = m_placements.named(loop, 0, point))
+        out.push_back(m_placements.point(p));
   } else if (loop.is("IFCEDGELOOP"))
     for (const IfcRecord* e : requiredRecords(m_table, loop, 0))
       appendJoined(out, edge(*e));

@@ -399,7 +399,10 @@ MeshKernel::FaceLoops MeshKernel::loopsOf(const IfcRecord& face)
   // A bound or a loop the file does not give would leave the face another shape (a hole
   // filled, a hole taken for the outline): the face is refused.
   FaceLoops loops;
-  for (const IfcRecord* bound : requiredRecords(m_table, face, 0)) {
+  for (const IfcReference reference : m_table.references(face, 0, face.arg(0))) {
+    const IfcRecord* bound = requiredRecord(m_table, face, 0, reference);
+    if (!bound)
+      continue;
     Polyline3 points = m_faces.loop(requiredRecord(m_table, *bound, 0, "the face bound has no loop"));
     if (textOf(bound->arg(1)) == "F")
       std::reverse(points.begin(), points.end());

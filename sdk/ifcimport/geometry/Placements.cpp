@@ -55,23 +55,23 @@ void Placements::requireHeld(const IfcRecord& record, bool inLists) const
 
 const IfcRecord* Placements::named(const IfcRecord& owner, std::size_t index) const
 {
-  const IfcReference r = m_table.reference(owner, index);
-  if (r.fault == IfcReference::Fault::Dangling)
-    throw GeometryError(owner.label, m_table.failureText(owner, index, r, true));
-  return r.record;
+  return named(owner, index, m_table.reference(owner, index));
+}
+
+const IfcRecord* Placements::named(const IfcRecord& owner, std::size_t index, const IfcReference& reference) const
+{
+  if (reference.fault == IfcReference::Fault::Dangling)
+    throw GeometryError(owner.label, m_table.failureText(owner, index, reference, true));
+  return reference.record;
 }
 
 std::vector<const IfcRecord*> Placements::namedList(const IfcRecord& owner, std::size_t index,
                                                     const IfcValue& list) const
 {
   std::vector<const IfcRecord*> out;
-  for (const IfcValue& item : list.items()) {
-    const IfcReference r = m_table.reference(owner, index, item);
-    if (r.fault == IfcReference::Fault::Dangling)
-      throw GeometryError(owner.label, m_table.failureText(owner, index, r, true));
-    if (r.record)
-      out.push_back(r.record);
-  }
+  for (const IfcReference r : m_table.references(owner, index, list))
+    if (const IfcRecord* record = named(owner, index, r))
+      out.push_back(record);
   return out;
 }
 

@@ -51,6 +51,8 @@ public:
   // another kind themselves); null where it names none. One the file lacks or could not read
   // is refused with a GeometryError on the owner.
   const IfcRecord* named(const IfcRecord& owner, std::size_t index) const;
+  // The same of one reference of attribute `index` (an item of its list), as the list is walked.
+  const IfcRecord* named(const IfcRecord& owner, std::size_t index, const IfcReference& reference) const;
   // The records a list attribute names (or a list nested in it), each refused as `named`
   // refuses it.
   std::vector<const IfcRecord*> namedList(const IfcRecord& owner, std::size_t index) const

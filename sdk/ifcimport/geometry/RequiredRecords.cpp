@@ -3,21 +3,11 @@
 #include "geometry/GeometryError.h"
 
 namespace ifcimport {
-namespace {
-
-const IfcRecord* held(const IfcRecordTable& table, const IfcRecord& item, std::size_t index, const IfcReference& r)
-{
-  if (r.failed())
-    throw GeometryError(item.label, table.failureText(item, index, r, true));
-  return r.held();
-}
-
-} // namespace
 
 const IfcRecord& requiredRecord(const IfcRecordTable& table, const IfcRecord& item, std::size_t index,
                                 const char* whenUnset, const HxDAI::Entity* heldAs)
 {
-  const IfcRecord* record = held(table, item, index, table.reference(item, index, heldAs));
+  const IfcRecord* record = requiredRecord(table, item, index, table.reference(item, index, heldAs));
   if (!record)
     throw GeometryError(item.label, whenUnset);
   return *record;
@@ -25,18 +15,24 @@ const IfcRecord& requiredRecord(const IfcRecordTable& table, const IfcRecord& it
 
 const IfcRecord* optionalRecord(const IfcRecordTable& table, const IfcRecord& item, std::size_t index)
 {
-  return held(table, item, index, table.reference(item, index));
+  return requiredRecord(table, item, index, table.reference(item, index));
 }
 
 std::vector<const IfcRecord*> requiredRecords(const IfcRecordTable& table, const IfcRecord& item, std::size_t index)
 {
   std::vector<const IfcRecord*> out;
-  const IfcValueList items = item.arg(index).items();
-  out.reserve(items.size());
-  for (const IfcValue& value : items)
-    if (const IfcRecord* record = held(table, item, index, table.reference(item, index, value)))
+  for (const IfcReference r : table.references(item, index, item.arg(index)))
+    if (const IfcRecord* record = requiredRecord(table, item, index, r))
       out.push_back(record);
   return out;
+}
+
+const IfcRecord* requiredRecord(const IfcRecordTable& table, const IfcRecord& item, std::size_t index,
+                                const IfcReference& reference)
+{
+  if (reference.failed())
+    throw GeometryError(item.label, table.failureText(item, index, reference, true));
+  return reference.held();
 }
 
 } // namespace ifcimport

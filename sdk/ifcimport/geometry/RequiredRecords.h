@@ -20,5 +20,9 @@ const IfcRecord& requiredRecord(const IfcRecordTable& table, const IfcRecord& it
 const IfcRecord* optionalRecord(const IfcRecordTable& table, const IfcRecord& item, std::size_t index);
 // The records a list attribute names, in its order.
 std::vector<const IfcRecord*> requiredRecords(const IfcRecordTable& table, const IfcRecord& item, std::size_t index);
+// The record of one reference of attribute `index` (an item of its list), null where it names
+// none, as the list is walked.
+const IfcRecord* requiredRecord(const IfcRecordTable& table, const IfcRecord& item, std::size_t index,
+                                const IfcReference& reference);
 
 } // namespace ifcimport

@@ -490,33 +490,38 @@ std::string heldTypeName(const HxDAI::BaseType* type, int depth = 0)
 
 } // namespace
 
-IfcReference IfcRecordTable::resolve(const IfcRecord& owner, std::size_t index, const IfcValue& value,
-                                     const HxDAI::Entity* heldAs) const
+HeldKind::HeldKind(const IfcRecord& owner, std::size_t index, const HxDAI::Entity* heldAs) : m_heldAs(heldAs)
 {
-  IfcReference out;
-  out.heldAs = heldAs;
-  const IfcValue& v = value.untyped();
-  if (v.kind != IfcValue::Kind::Reference)
-    return out;
-  out.named = v.label;
-  out.record = find(out.named);
   const HxDAI::Attribute* attribute = attributeOf(owner, index);
-  const HxDAI::BaseType* held = heldAs ? heldAs : attribute ? attribute->domain() : nullptr;
-  if (!out.record)
-    out.fault = indexed(out.named) ? IfcReference::Fault::Hidden : IfcReference::Fault::Dangling;
-  else if (held && out.record->type() && !holdsEntity(held, out.record->type()))
-    out.fault = IfcReference::Fault::WrongKind;
-  return out;
+  m_type = heldAs ? heldAs : attribute ? attribute->domain() : nullptr;
+  // The type of the items of the lists, of lists: what each record is asked of.
+  for (int depth = 0; m_type && depth <= kMaxTypeNesting; ++depth) {
+    m_type = m_type->finalType();
+    if (m_type->typeKind() != HxDAI::TypeKind::kAggregation)
+      break;
+    m_type = static_cast<const HxDAI::AggregationType*>(m_type)->elementType();
+  }
+}
+
+void HeldKind::judge(const HxDAI::Entity* entity) const
+{
+  m_last = entity;
+  m_holds = holdsEntity(m_type, entity);
 }
 
 IfcReference IfcRecordTable::reference(const IfcRecord& owner, std::size_t index, const HxDAI::Entity* heldAs) const
 {
-  return resolve(owner, index, owner.arg(index), heldAs);
+  return resolve(owner.arg(index), HeldKind(owner, index, heldAs));
 }
 
 IfcReference IfcRecordTable::reference(const IfcRecord& owner, std::size_t index, const IfcValue& item) const
 {
-  return resolve(owner, index, item);
+  return resolve(item, HeldKind(owner, index));
+}
+
+IfcReferences IfcRecordTable::references(const IfcRecord& owner, std::size_t index, const IfcValue& list) const
+{
+  return IfcReferences(*this, HeldKind(owner, index), list.items());
 }
 
 std::string IfcRecordTable::failureText(const IfcRecord& owner, std::size_t index, const IfcReference& reference,
@@ -583,12 +588,13 @@ std::vector<const IfcRecord*> IfcRecordTable::refs(const IfcRecord& owner, std::
   std::vector<const IfcRecord*> out;
   if (list.kind != IfcValue::Kind::List)
     return out;
-  out.reserve(list.items().size());
-  for (const IfcValue& item : list.items()) {
-    const IfcReference r = resolve(owner, index, item);
-    leaveOut(owner, index, r);
+  const IfcReferences references = this->references(owner, index, list);
+  out.reserve(references.size());
+  for (const IfcReference r : references) {
     if (const IfcRecord* held = r.held())
       out.push_back(held);
+    else
+      leaveOut(owner, index, r);
   }
   return out;
 }

@@ -65,6 +65,34 @@ struct IfcReference
   bool failed() const { return fault == Fault::Dangling || fault == Fault::WrongKind; }
 };
 
+// The kind of record an attribute holds, or the kind its reader asks for instead, judged of the
+// records it names in turn: the items of a list are mostly of one entity, judged once.
+class HeldKind
+{
+public:
+  HeldKind(const IfcRecord& owner, std::size_t index, const HxDAI::Entity* heldAs = nullptr);
+
+  const HxDAI::Entity* heldAs() const { return m_heldAs; }
+  bool holds(const HxDAI::Entity* entity) const
+  {
+    if (!m_type || !entity || m_type == static_cast<const HxDAI::BaseType*>(entity))
+      return true;
+    if (entity != m_last)
+      judge(entity);
+    return m_holds;
+  }
+
+private:
+  void judge(const HxDAI::Entity* entity) const;
+
+  const HxDAI::Entity* m_heldAs;
+  const HxDAI::BaseType* m_type = nullptr;
+  mutable const HxDAI::Entity* m_last = nullptr;
+  mutable bool m_holds = true;
+};
+
+class IfcReferences;
+
 // The instances of a file with their values as the file writes them, taken as the reader
 // reads the file, so that the geometry and the property tree can walk them from any thread
 // whatever the schema.
@@ -110,6 +138,9 @@ public:
   // What an attribute (or an item of a list it holds) names, looked at without a word.
   IfcReference reference(const IfcRecord& owner, std::size_t index, const HxDAI::Entity* heldAs = nullptr) const;
   IfcReference reference(const IfcRecord& owner, std::size_t index, const IfcValue& item) const;
+  // The same of each item of a list the attribute holds (or of a list nested in it), each
+  // looked at as it is walked.
+  IfcReferences references(const IfcRecord& owner, std::size_t index, const IfcValue& list) const;
   // Why a reference that failed cannot be read, as the import's warnings say it: of the record
   // that names it as "it", or by its number.
   std::string failureText(const IfcRecord& owner, std::size_t index, const IfcReference& reference,
@@ -164,8 +195,8 @@ private:
   bool hiddenHere() const;
   // Whether a record of that number is held, hidden from this thread or not.
   bool indexed(std::uint64_t label) const;
-  IfcReference resolve(const IfcRecord& owner, std::size_t index, const IfcValue& value,
-                       const HxDAI::Entity* heldAs = nullptr) const;
+  friend class IfcReferences;
+  IfcReference resolve(const IfcValue& value, const HeldKind& kind) const;
 
   std::vector<IfcRecord> m_records;
   // The place of each record by instance number, plus one, in pages of kPageSlots numbers
@@ -200,6 +231,56 @@ private:
   mutable std::mutex m_leftOutLock;
   mutable std::map<std::uint64_t, LeftOut> m_leftOut;
 };
+
+// The references of a list, each looked at without a word as it is walked.
+class IfcReferences
+{
+public:
+  class Iterator
+  {
+  public:
+    Iterator(const IfcReferences& references, const IfcValue* at) : m_references(references), m_at(at) {}
+    IfcReference operator*() const { return m_references.m_table.resolve(*m_at, m_references.m_kind); }
+    Iterator& operator++()
+    {
+      ++m_at;
+      return *this;
+    }
+    bool operator!=(const Iterator& other) const { return m_at != other.m_at; }
+
+  private:
+    const IfcReferences& m_references;
+    const IfcValue* m_at;
+  };
+
+  IfcReferences(const IfcRecordTable& table, HeldKind kind, IfcValueList items)
+      : m_table(table), m_kind(kind), m_items(items)
+  {}
+  Iterator begin() const { return Iterator(*this, m_items.begin()); }
+  Iterator end() const { return Iterator(*this, m_items.end()); }
+  std::size_t size() const { return m_items.size(); }
+
+private:
+  const IfcRecordTable& m_table;
+  HeldKind m_kind;
+  IfcValueList m_items;
+};
+
+inline IfcReference IfcRecordTable::resolve(const IfcValue& value, const HeldKind& kind) const
+{
+  IfcReference out;
+  out.heldAs = kind.heldAs();
+  const IfcValue& v = value.untyped();
+  if (v.kind != IfcValue::Kind::Reference)
+    return out;
+  out.named = v.label;
+  out.record = find(out.named);
+  if (!out.record)
+    out.fault = indexed(out.named) ? IfcReference::Fault::Hidden : IfcReference::Fault::Dangling;
+  else if (!kind.holds(out.record->type()))
+    out.fault = IfcReference::Fault::WrongKind;
+  return out;
+}
 
 // Numbers and lists of an attribute, with a fallback for an unset or mistyped one.
 double realOf(const IfcValue& value, double fallback);
