@@ -88,6 +88,14 @@ const std::string kStyled =
     "#103=IFCPROPERTYSET('6kTvXnbbzCWw8lcMd1dR4o',$,'Pset',$,(#104));\n"
     "#104=IFCPROPERTYSINGLEVALUE('a',$,IFCLABEL('b'),$);\n"
     "#105=IFCRELDEFINESBYPROPERTIES('7kTvXnbbzCWw8lcMd1dR4o',$,$,$,(#40),#103);\n";
+// A square of 4 with a triangular void, swept 1 high.
+const std::string kVoided = "#50=IFCEXTRUDEDAREASOLID(#51,#10,#12,1.);\n"
+                            "#51=IFCARBITRARYPROFILEDEFWITHVOIDS(.AREA.,$,#52,(#53));\n"
+                            "#52=IFCPOLYLINE((#60,#61,#62,#63,#60));\n#53=IFCPOLYLINE((#64,#65,#66,#64));\n"
+                            "#60=IFCCARTESIANPOINT((0.,0.));\n#61=IFCCARTESIANPOINT((4.,0.));\n"
+                            "#62=IFCCARTESIANPOINT((4.,4.));\n#63=IFCCARTESIANPOINT((0.,4.));\n"
+                            "#64=IFCCARTESIANPOINT((1.,1.));\n#65=IFCCARTESIANPOINT((2.,1.));\n"
+                            "#66=IFCCARTESIANPOINT((1.,2.));\n";
 const std::string kColourMap = kTriangles + "#70=IFCINDEXEDCOLOURMAP(#50,$,#71,(1,1,2,2));\n"
                                             "#71=IFCCOLOURRGBLIST(((1.,0.,0.),(0.,1.,0.)));\n";
 
@@ -101,7 +109,7 @@ const Family kFamilies[] = {{"a faceted cube", kCube, 24},           {"a triangu
                             {"a polygonal face set", kPolygons, 16}, {"a composite outline", kComposite, 24},
                             {"a mapped item", kMapped, 36},          {"a curve set", kCurves, 12},
                             {"a surface model", kSurfaceModel, 24},  {"a styled box in the tree", kStyled, 24},
-                            {"a colour map", kColourMap, 16}};
+                            {"a colour map", kColourMap, 16},        {"a profile with a void", kVoided, 40}};
 
 struct LeftOut
 {
@@ -189,6 +197,16 @@ const LeftOut kLeftOut[] = {
      "#12, which it names as its Segments, is an IFCDIRECTION, not an IfcCompositeCurveSegment", 12},
     {"a face set's coordinates that are a direction", kFamilies[1], "FACESET(#51,", "FACESET(#12,", 12,
      "an IFCDIRECTION stands where a cartesian point list belongs", 12},
+    {"a mapped item's target the file lacks", kFamilies[4], "IFCMAPPEDITEM(#51,#52)", "IFCMAPPEDITEM(#51,#99999)", 50,
+     "#99999, which it names," + kLacked, 12},
+    {"a map's origin the file lacks", kFamilies[4], "REPRESENTATIONMAP(#10,", "REPRESENTATIONMAP(#99999,", 51,
+     "#99999, which it names," + kLacked, 12},
+    {"a polyline's point that is a direction", kFamilies[3], "((#62,#63,#60))", "((#62,#63,#12,#60))", 12,
+     "an IFCDIRECTION stands where a cartesian point belongs", 12},
+    {"a profile's void the file lacks", kFamilies[9], ",(#53));", ",(#53,#99999));", 51,
+     "#99999, which it names," + kLacked, 12},
+    {"a profile's void that is a direction", kFamilies[9], ",(#53));", ",(#53,#12));", 51,
+     "#12, which it names as its InnerCurves, is an IFCDIRECTION, not an IfcCurve", 12},
     {"a mapped item's source that is a direction", kFamilies[4], "IFCMAPPEDITEM(#51,", "IFCMAPPEDITEM(#12,", 50,
      "#12, which it names as its MappingSource, is an IFCDIRECTION, not an IfcRepresentationMap", 12},
     // Named once: a record the reader names already, or one two records name.
