@@ -32,8 +32,7 @@ struct Votes
 // The conic's angle, in radians, of the point.
 double angleOnConic(const Placements& placements, const IfcRecord& conic, const IfcRecord* point)
 {
-  const IfcRecordTable& table = placements.table();
-  const Vec3 local = placements.axisPlacement(table.ref(conic, 0)).inverse().point(placements.point(point));
+  const Vec3 local = placements.axisPlacement(conic, 0).inverse().point(placements.point(point));
   const double a = realOf(conic.arg(1), 1.0), b = conic.is("IFCELLIPSE") ? realOf(conic.arg(2), a) : a;
   return std::atan2(local.y / b, local.x / a);
 }
@@ -76,7 +75,7 @@ AngleUnit undeclaredAngleUnit(const IfcRecordTable& table)
   Votes votes;
   for (const IfcRecord& r : table.records()) {
     if (r.is("IFCTRIMMEDCURVE")) {
-      const IfcRecord* basis = table.ref(r, 0);
+      const IfcRecord* basis = table.deref(r.arg(0)); // a look ahead: the curves name what they miss
       if (!basis || !(basis->is("IFCCIRCLE") || basis->is("IFCELLIPSE")))
         continue;
       try {

@@ -69,6 +69,21 @@ std::string withoutOwnLabel(std::string message, std::uint64_t label)
   return message;
 }
 
+// The records the table left out as references to them failed, each named once: one the report
+// names already (the reader could not read it, the schema lacks its entity, the geometry left
+// it out) is not named again, nor are the references of a record whose problems the reader
+// listed (loading with validation lists those that name no instance).
+void addLeftOutRecords(const IfcRecordTable& table, const std::set<std::uint64_t>& listedByReader,
+                       IfcImportReport& report)
+{
+  std::set<std::uint64_t> named;
+  for (const SkippedItem& s : report.skipped)
+    named.insert(s.label);
+  for (IfcRecordTable::LeftOutRecord& r : table.takeLeftOut())
+    if (!listedByReader.count(r.owner) && named.insert(r.named).second)
+      report.skipped.push_back({r.named, std::move(r.reason)});
+}
+
 } // namespace
 
 namespace {
@@ -261,9 +276,12 @@ void IfcImporter::runSteps(const std::string& path, HxSkDatabase& database, cons
   givePropertiesBack();
   for (SkippedItem& s : builder.takeSkipped())
     report.skipped.push_back(std::move(s));
+  for (const auto& [label, reason] : styles.leftOut())
+    report.skipped.push_back({label, reason});
   report.drawnAnotherWay = builder.takeDrawnAnotherWay();
   report.lengthUnit = lengthUnit(table);
   database.setLengthUnit(toHxString(UnitSymbols(table).ofType("LENGTHUNIT")));
+  addLeftOutRecords(table, listed, report);
   report.geometryMs = msSince(start);
   const auto byLabel = [](const SkippedItem& a, const SkippedItem& b) { return a.label < b.label; };
   std::sort(report.skipped.begin(), report.skipped.end(), byLabel);
@@ -279,6 +297,9 @@ void IfcImporter::runSteps(const std::string& path, HxSkDatabase& database, cons
     const HxSkPXMTreeNodePtr root = structure.get();
     givePropertiesBack();
     tree->linkEntities(root, report.scene.model);
+    // What the tree's relations and properties name but the file lacks.
+    addLeftOutRecords(table, listed, report);
+    std::sort(report.skipped.begin(), report.skipped.end(), byLabel);
     report.notes.insert(report.notes.end(), tree->notes().begin(), tree->notes().end());
     report.notesTellOfLoss = report.notesTellOfLoss || !tree->notes().empty();
     database.addPXMTreeStorage(caption, HxRxModelTree::create(root));

@@ -114,11 +114,12 @@ bool ProductGeometryBuilder::drawsLinesOnly(const IfcRecord& representation) con
   const auto isLine = [&](const IfcRecord* item) {
     return item && (item->isKindOf(m_kinds.curve) || item->isKindOf(m_kinds.point));
   };
-  const std::vector<const IfcRecord*> items = m_table.refs(representation.arg(3));
+  // A look ahead: the items name what they miss as they are made.
+  const std::vector<const IfcRecord*> items = m_table.derefAll(representation.arg(3));
   return !items.empty() && std::all_of(items.begin(), items.end(), [&](const IfcRecord* item) {
     if (!item->is("IFCGEOMETRICSET") && !item->is("IFCGEOMETRICCURVESET"))
       return isLine(item);
-    const std::vector<const IfcRecord*> elements = m_table.refs(item->arg(0));
+    const std::vector<const IfcRecord*> elements = m_table.derefAll(item->arg(0));
     return std::all_of(elements.begin(), elements.end(), isLine);
   });
 }
@@ -129,10 +130,11 @@ bool ProductGeometryBuilder::holdsSolids(const IfcRecord& representation, int de
 {
   if (depth > kMaxMappingChain)
     return false;
-  for (const IfcRecord* item : m_table.refs(representation.arg(3))) {
+  // A look ahead: the items name what they miss as they are made.
+  for (const IfcRecord* item : m_table.derefAll(representation.arg(3))) {
     if (item->is("IFCMAPPEDITEM")) {
-      const IfcRecord* source = m_table.ref(*item, 0);
-      const IfcRecord* mapped = source ? m_table.ref(*source, 1) : nullptr;
+      const IfcRecord* source = m_table.deref(item->arg(0));
+      const IfcRecord* mapped = source ? m_table.deref(source->arg(1)) : nullptr;
       if (mapped && holdsSolids(*mapped, depth + 1))
         return true;
     } else if (std::any_of(m_kinds.solids.begin(), m_kinds.solids.end(),
@@ -199,7 +201,7 @@ const IfcRecord* projectUnit(const IfcRecordTable& table, const char* unitType)
   for (const IfcRecord& r : table.records())
     if (r.is("IFCPROJECT"))
       if (const IfcRecord* assignment = table.ref(r, 8))
-        for (const IfcRecord* unit : table.refs(assignment->arg(0)))
+        for (const IfcRecord* unit : table.refs(*assignment, 0))
           if (textOf(unit->arg(1)) == unitType)
             return unit;
   return nullptr;
@@ -279,8 +281,10 @@ ProductGeometryBuilder::ProductGeometryBuilder(const IfcRecordTable& table, cons
 {
   for (const IfcRecord& r : table.records())
     if (r.is("IFCRELVOIDSELEMENT")) {
+      // Whatever product the relation names as the opening is cut as one; the host itself is
+      // named below.
       const IfcRecord* host = table.ref(r, 4);
-      const IfcRecord* opening = table.ref(r, 5);
+      const IfcRecord* opening = table.ref(r, 5, m_product);
       // A product made its own opening would cut itself away whole.
       if (host && host == opening)
         skip(r.label, "the voids relation names #" + std::to_string(host->label) +
@@ -298,7 +302,7 @@ ProductGeometryBuilder::ProductGeometryBuilder(const IfcRecordTable& table, cons
       if (voided == m_openings.end())
         continue;
       const std::vector<const IfcRecord*> openings = voided->second;
-      for (const IfcRecord* part : table.refs(r.arg(5)))
+      for (const IfcRecord* part : table.refs(r, 5))
         if (part != whole) {
           std::vector<const IfcRecord*>& cut = m_openings[part->label];
           for (const IfcRecord* opening : openings)
@@ -340,18 +344,19 @@ void ProductGeometryBuilder::listNamed(GeometryKernel& kernel)
 
 // The records a reference or a list of them names, null where it names none; each the file
 // does not hold (it lacks it, or could not read it) is named as left out, and counted.
-std::vector<const IfcRecord*> ProductGeometryBuilder::heldRecords(const IfcRecord& owner, const IfcValue& named,
+std::vector<const IfcRecord*> ProductGeometryBuilder::heldRecords(const IfcRecord& owner, std::size_t index,
                                                                   const std::string& whenLeftOut, std::size_t& leftOut)
 {
   std::vector<const IfcRecord*> held;
   const auto take = [&](const IfcValue& value) {
-    held.push_back(m_table.deref(value));
-    if (m_table.dangles(value)) {
-      skip(value.untyped().label, whenLeftOut + "#" + std::to_string(value.untyped().label) + ", which #" +
-                                      std::to_string(owner.label) + " names, is not in the file or could not be read");
+    const IfcReference r = m_table.reference(owner, index, value);
+    held.push_back(r.held());
+    if (r.failed()) {
+      skip(r.named, whenLeftOut + m_table.failureText(owner, index, r, false));
       ++leftOut;
     }
   };
+  const IfcValue& named = owner.arg(index);
   if (named.kind == IfcValue::Kind::List)
     for (const IfcValue& value : named.items())
       take(value);
@@ -381,8 +386,8 @@ std::size_t ProductGeometryBuilder::addRepresentations(const IfcRecord& product,
   const std::size_t first = out.size();
   std::vector<const IfcRecord*> bodies, outlines, drawings;
   std::vector<const IfcRecord*> representations;
-  if (const IfcRecord* shape = heldRecords(product, product.arg(6), whenLeftOut, leftOut).front())
-    representations = heldRecords(*shape, shape->arg(2), whenLeftOut, leftOut);
+  if (const IfcRecord* shape = heldRecords(product, 6, whenLeftOut, leftOut).front())
+    representations = heldRecords(*shape, 2, whenLeftOut, leftOut);
   for (const IfcRecord* representation : representations)
     if (representation) {
       const Shows shows = showsOf(*representation);
@@ -431,7 +436,7 @@ std::size_t ProductGeometryBuilder::addItems(const IfcRecord& representation, co
                                              const std::string& whenLeftOut)
 {
   std::size_t leftOut = 0;
-  for (const IfcRecord* item : heldRecords(representation, representation.arg(3), whenLeftOut, leftOut)) {
+  for (const IfcRecord* item : heldRecords(representation, 3, whenLeftOut, leftOut)) {
     if (!item || item->is("IFCBOUNDINGBOX"))
       continue; // bounds the product, whatever its representation is called
     ++leftOut;

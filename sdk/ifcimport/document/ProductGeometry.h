@@ -112,8 +112,8 @@ private:
   void buildHere(const std::vector<const IfcRecord*>& products, const Sink& take, const Prepare& prepare);
   ProductGeometry buildGuarded(const IfcRecord& product, GeometryKernel& kernel, Placements& placements);
   ProductGeometry buildOne(const IfcRecord& product, GeometryKernel& kernel, Placements& placements);
-  std::vector<const IfcRecord*> heldRecords(const IfcRecord& owner, const IfcValue& named,
-                                            const std::string& whenLeftOut, std::size_t& leftOut);
+  std::vector<const IfcRecord*> heldRecords(const IfcRecord& owner, std::size_t index, const std::string& whenLeftOut,
+                                            std::size_t& leftOut);
   Transform placementOf(const IfcRecord& product, Placements& placements) const;
   // Each adds what the product's (or representation's) items make and answers how many were
   // left out, each named with its reason after `whenLeftOut`.

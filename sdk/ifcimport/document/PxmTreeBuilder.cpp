@@ -51,23 +51,23 @@ PxmTreeBuilder::PxmTreeBuilder(const IfcRecordTable& table, const std::map<std::
   for (const IfcRecord& r : table.records()) {
     if (r.is("IFCRELAGGREGATES") || r.is("IFCRELNESTS")) {
       if (const IfcRecord* whole = table.ref(r, 4))
-        for (const IfcRecord* part : table.refs(r.arg(5)))
+        for (const IfcRecord* part : table.refs(r, 5))
           m_children.add(whole->label, part);
     } else if (r.is("IFCRELCONTAINEDINSPATIALSTRUCTURE")) {
       if (const IfcRecord* structure = table.ref(r, 5))
-        for (const IfcRecord* element : table.refs(r.arg(4)))
+        for (const IfcRecord* element : table.refs(r, 4))
           m_children.add(structure->label, element);
     } else if (r.is("IFCRELDEFINESBYPROPERTIES")) {
       if (const IfcRecord* definition = table.ref(r, 5))
-        for (const IfcRecord* object : table.refs(r.arg(4)))
+        for (const IfcRecord* object : table.refs(r, 4))
           m_definitions.add(object->label, definition);
     } else if (r.is("IFCRELASSOCIATESMATERIAL")) {
       if (const IfcRecord* material = table.ref(r, 5))
-        for (const IfcRecord* object : table.refs(r.arg(4)))
+        for (const IfcRecord* object : table.refs(r, 4))
           m_materials.add(object->label, material);
     } else if (r.is("IFCRELDEFINESBYTYPE")) {
       if (const IfcRecord* type = table.ref(r, 5))
-        for (const IfcRecord* object : table.refs(r.arg(4)))
+        for (const IfcRecord* object : table.refs(r, 4))
           m_types.add(object->label, type);
     }
   }
@@ -90,7 +90,7 @@ std::vector<PropertyInfo> PxmTreeBuilder::readPropertySet(const IfcRecord& set, 
   const std::string section = prefix + textOf(set.arg(2));
   float weight = 0.0f;
   if (set.is("IFCPROPERTYSET"))
-    for (const IfcRecord* p : m_table.refs(set.arg(4))) {
+    for (const IfcRecord* p : m_table.refs(set, 4)) {
       if (p->is("IFCPROPERTYSINGLEVALUE")) {
         const IfcValue& value = p->arg(2);
         PropertyInfo info = property(m_texts, section, textOf(p->arg(0)), valueOf(m_texts, value), weight++);
@@ -106,7 +106,7 @@ std::vector<PropertyInfo> PxmTreeBuilder::readPropertySet(const IfcRecord& set, 
       }
     }
   else if (set.is("IFCELEMENTQUANTITY"))
-    for (const IfcRecord* q : m_table.refs(set.arg(5)))
+    for (const IfcRecord* q : m_table.refs(set, 5))
       if (q->entity.view().rfind("IFCQUANTITY", 0) == 0) {
         PropertyInfo info = property(m_texts, section, textOf(q->arg(0)), valueOf(m_texts, q->arg(3)), weight++);
         info.unit = m_texts(quantityUnit(*q));
@@ -148,7 +148,7 @@ void PxmTreeBuilder::addProperties(const IfcRecord& object, HxSkPXMTreeNode& nod
     node.addProperties(propertySet(*definitions[i], false));
   const IfcRecord* const type = m_types.first(object.label);
   if (type)
-    for (const IfcRecord* set : m_table.refs(type->arg(5)))
+    for (const IfcRecord* set : m_table.refs(*type, 5))
       node.addProperties(propertySet(*set, true));
   if (!m_collect)
     return;
@@ -182,11 +182,11 @@ void PxmTreeBuilder::addProperties(const IfcRecord& object, HxSkPXMTreeNode& nod
       if (m->is("IFCMATERIAL"))
         names.push_back(textOf(m->arg(0)));
       else
-        for (const IfcValue& v : m->args) {
-          if (const IfcRecord* r = m_table.deref(v))
+        for (std::size_t i = 0; i < m->args.size(); ++i) {
+          if (const IfcRecord* r = m_table.ref(*m, i))
             if (r->entity.view().rfind("IFCMATERIAL", 0) == 0)
               pending.push_back(r);
-          for (const IfcRecord* r : m_table.refs(v))
+          for (const IfcRecord* r : m_table.refs(*m, i))
             if (r->entity.view().rfind("IFCMATERIAL", 0) == 0)
               pending.push_back(r);
         }
@@ -284,7 +284,7 @@ void PxmTreeBuilder::readPropertySets()
   for (const auto& [object, definition] : m_definitions.entries())
     propertySet(*definition, false);
   for (const auto& [object, type] : m_types.entries())
-    for (const IfcRecord* set : m_table.refs(type->arg(5)))
+    for (const IfcRecord* set : m_table.refs(*type, 5))
       propertySet(*set, true);
 }
 

@@ -1,6 +1,6 @@
 #include "document/StyleTable.h"
 
-#include "geometry/RepeatedFaces.h"
+#include "geometry/FaceSetTriangles.h"
 
 #include <algorithm>
 #include <cmath>
@@ -13,26 +13,14 @@ std::uint8_t channel(double c)
   return static_cast<std::uint8_t>(std::lround(std::clamp(std::isfinite(c) ? c : 0.0, 0.0, 1.0) * 255.0));
 }
 
-// Which triangles of a triangulated face set repeat an earlier one; empty for other items
-// and for index lists the kernel refuses anyway.
-std::vector<bool> repeatedFacesOf(const IfcRecord& faceSet)
+// Which faces of a triangulated face set the kernels draw (they leave out repeats and
+// triangles that name no three of its points); empty for other items.
+std::vector<bool> drawnFacesOf(const IfcRecordTable& table, const IfcRecord& faceSet)
 {
   if (!faceSet.is("IFCTRIANGULATEDFACESET") && !faceSet.is("IFCTRIANGULATEDIRREGULARNETWORK"))
     return {};
-  std::vector<std::array<std::uint32_t, 3>> triangles;
-  for (const IfcValue& triangle : faceSet.arg(3).items()) {
-    const std::vector<double> corners = realsOf(triangle);
-    if (corners.size() != 3)
-      return {};
-    std::array<std::uint32_t, 3> t{};
-    for (std::size_t k = 0; k < 3; ++k) {
-      if (!(corners[k] >= 1.0 && corners[k] <= double(UINT32_MAX)) || corners[k] != std::floor(corners[k]))
-        return {};
-      t[k] = static_cast<std::uint32_t>(corners[k]);
-    }
-    triangles.push_back(t);
-  }
-  return repeatedTriangles(triangles);
+  const IfcRecord* points = table.deref(faceSet.arg(0)); // the face set names what it misses itself
+  return faceSetTriangles(faceSet.arg(3), points ? points->arg(0).items().size() : 0).kept;
 }
 
 } // namespace
@@ -47,16 +35,15 @@ StyleTable::StyleTable(const IfcRecordTable& table) : m_table(table)
   for (const IfcRecord& r : table.records())
     if (r.is("IFCSTYLEDITEM")) {
       if (const IfcRecord* item = table.ref(r, 0))
-        if (const auto color = colorOfStyles(r.arg(1), 0))
+        if (const auto color = colorOfStyles(r, 1, 0))
           m_items.emplace(item->label, *color);
     } else if (r.is("IFCINDEXEDCOLOURMAP"))
       addColourMap(r);
     else if (r.is("IFCMATERIALDEFINITIONREPRESENTATION")) {
       const IfcRecord* material = table.ref(r, 3);
-      for (const IfcRecord* rep : table.refs(r.arg(2)))
-        for (const IfcRecord* styled : table.refs(rep->arg(3)))
-          if (const auto color =
-                  material && styled->is("IFCSTYLEDITEM") ? colorOfStyles(styled->arg(1), 0) : std::nullopt)
+      for (const IfcRecord* rep : table.refs(r, 2))
+        for (const IfcRecord* styled : table.refs(*rep, 3))
+          if (const auto color = material && styled->is("IFCSTYLEDITEM") ? colorOfStyles(*styled, 1, 0) : std::nullopt)
             m_materials.emplace(material->label, *color);
     }
   for (const IfcRecord& r : table.records())
@@ -64,7 +51,7 @@ StyleTable::StyleTable(const IfcRecordTable& table) : m_table(table)
       const IfcRecord* material = table.ref(r, 5);
       const auto color = colorOfMaterial(material, 0, LayerSeen::First);
       std::optional<std::optional<SurfaceColor>> fromBelow; // found for the first ceiling
-      for (const IfcRecord* element : table.refs(r.arg(4))) {
+      for (const IfcRecord* element : table.refs(r, 4)) {
         // A ceiling is seen from the room below it: its lowest layer (the tiles) colours it,
         // not the first, which is its top that no one sees.
         const bool ceiling = element->is("IFCCOVERING") && textOf(element->arg(8)) == "CEILING";
@@ -82,6 +69,10 @@ void StyleTable::addColourMap(const IfcRecord& map)
   const IfcRecord* list = m_table.ref(map, 2);
   if (!faceSet || !list)
     return;
+  const auto leaveOut = [&](const std::string& why) {
+    m_leftOut.emplace_back(map.label, why + ": the face set #" + std::to_string(faceSet->label) +
+                                          " is drawn without the map's colours");
+  };
   std::vector<SurfaceColor> palette;
   const double transparency = 1.0 - std::clamp(realOf(map.arg(1), 1.0), 0.0, 1.0);
   for (const IfcValue& rgb : list->arg(0).items()) {
@@ -90,15 +81,18 @@ void StyleTable::addColourMap(const IfcRecord& map)
       palette.push_back({c[0], c[1], c[2], transparency});
   }
   std::vector<SurfaceColor> faces;
-  // The face set drops the repeats of its faces, and their colours go with them.
-  const std::vector<bool> repeated = repeatedFacesOf(*faceSet);
-  std::size_t face = 0;
-  for (const double index : realsOf(map.arg(3))) {
-    if (!(index >= 1.0 && index <= static_cast<double>(palette.size())))
-      return; // an index beyond the colours: the map is not used
-    if (face >= repeated.size() || !repeated[face])
-      faces.push_back(palette[static_cast<std::size_t>(index) - 1]);
-    ++face;
+  // The colours of the faces the face set leaves out go with them.
+  const std::vector<bool> drawn = drawnFacesOf(m_table, *faceSet);
+  const IfcValueList indexes = map.arg(3).items();
+  if (!drawn.empty() && indexes.size() != drawn.size())
+    return leaveOut("it gives " + std::to_string(indexes.size()) + " colours for the " + std::to_string(drawn.size()) +
+                    " faces of its face set");
+  for (std::size_t face = 0; face < indexes.size(); ++face) {
+    const std::optional<std::size_t> index = listIndex(indexes[face], palette.size());
+    if (!index)
+      return leaveOut("a colour index of the map names no colour of its list");
+    if (drawn.empty() || drawn[face])
+      faces.push_back(palette[*index]);
   }
   m_faces[faceSet->label] = std::move(faces);
 }
@@ -110,19 +104,19 @@ const std::vector<SurfaceColor>& StyleTable::ofFaces(std::uint64_t faceSet) cons
   return it == m_faces.end() ? none : it->second;
 }
 
-std::optional<SurfaceColor> StyleTable::colorOfStyles(const IfcValue& styles, int depth) const
+std::optional<SurfaceColor> StyleTable::colorOfStyles(const IfcRecord& owner, std::size_t index, int depth) const
 {
   if (depth > 4)
     return std::nullopt;
-  for (const IfcRecord* style : m_table.refs(styles)) {
+  for (const IfcRecord* style : m_table.refs(owner, index)) {
     if (style->is("IFCPRESENTATIONSTYLEASSIGNMENT")) {
-      if (auto c = colorOfStyles(style->arg(0), depth + 1))
+      if (auto c = colorOfStyles(*style, 0, depth + 1))
         return c;
       continue;
     }
     if (!style->is("IFCSURFACESTYLE"))
       continue;
-    for (const IfcRecord* element : m_table.refs(style->arg(2)))
+    for (const IfcRecord* element : m_table.refs(*style, 2))
       if (element->is("IFCSURFACESTYLESHADING") || element->is("IFCSURFACESTYLERENDERING"))
         if (const IfcRecord* rgb = m_table.ref(*element, 0)) {
           SurfaceColor c{realOf(rgb->arg(1), 0.0), realOf(rgb->arg(2), 0.0), realOf(rgb->arg(3), 0.0), 0.0};
@@ -157,7 +151,7 @@ std::optional<SurfaceColor> StyleTable::colorOfMaterial(const IfcRecord* m, int 
     return colorOfMaterial(m_table.ref(*m, m->is("IFCMATERIALLAYER") ? 0 : 2), depth + 1, LayerSeen::First);
   else if (!m->is("IFCMATERIALLAYERSET") && !m->is("IFCMATERIALLIST"))
     return std::nullopt;
-  std::vector<const IfcRecord*> ordered = m_table.refs(m->arg(parts));
+  std::vector<const IfcRecord*> ordered = m_table.refs(*m, parts);
   if (seen == LayerSeen::Lowest && m->is("IFCMATERIALLAYERSET"))
     std::reverse(ordered.begin(), ordered.end());
   for (const IfcRecord* part : ordered)
@@ -202,15 +196,16 @@ std::optional<SurfaceColor> StyleTable::ofTree(std::uint64_t item) const
 std::vector<const IfcRecord*> StyleTable::partsOf(const IfcRecord& item) const
 {
   // A boolean's result is its first operand, changed.
+  // A look over what was made: the kernels name what it misses.
   if (item.is("IFCBOOLEANRESULT") || item.is("IFCBOOLEANCLIPPINGRESULT")) {
-    const IfcRecord* first = m_table.ref(item, 1);
+    const IfcRecord* first = m_table.deref(item.arg(1));
     return first ? std::vector<const IfcRecord*>{first} : std::vector<const IfcRecord*>{};
   }
   if (item.is("IFCSHELLBASEDSURFACEMODEL") || item.is("IFCFACEBASEDSURFACEMODEL"))
-    return m_table.refs(item.arg(0));
+    return m_table.derefAll(item.arg(0));
   if (item.is("IFCCSGSOLID") || item.is("IFCFACETEDBREP") || item.is("IFCFACETEDBREPWITHVOIDS") ||
       item.is("IFCADVANCEDBREP") || item.is("IFCADVANCEDBREPWITHVOIDS")) {
-    const IfcRecord* part = m_table.ref(item, 0);
+    const IfcRecord* part = m_table.deref(item.arg(0));
     return part ? std::vector<const IfcRecord*>{part} : std::vector<const IfcRecord*>{};
   }
   return {};

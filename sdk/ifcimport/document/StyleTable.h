@@ -3,7 +3,9 @@
 #include "io/IfcRecordTable.h"
 
 #include <optional>
+#include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace ifcimport {
@@ -34,10 +36,13 @@ public:
   const std::vector<SurfaceColor>& ofFaces(std::uint64_t faceSet) const;
   // The colour of the element's material (directly, or through layer and profile sets).
   std::optional<SurfaceColor> ofElement(std::uint64_t element) const;
+  // The colour maps left out, each with why: by their number, for the import's warnings.
+  const std::vector<std::pair<std::uint64_t, std::string>>& leftOut() const { return m_leftOut; }
 
 private:
   void addColourMap(const IfcRecord& map);
-  std::optional<SurfaceColor> colorOfStyles(const IfcValue& styles, int depth) const;
+  // The colour of the styles a list attribute of `owner` names.
+  std::optional<SurfaceColor> colorOfStyles(const IfcRecord& owner, std::size_t index, int depth) const;
   // Which layer of a layer set colours the element: the first (a wall's outside, a slab's
   // top), or the lowest, which is what is seen of a ceiling.
   enum class LayerSeen
@@ -57,6 +62,7 @@ private:
   std::unordered_map<std::uint64_t, SurfaceColor> m_materials;
   std::unordered_map<std::uint64_t, SurfaceColor> m_elements;
   std::unordered_map<std::uint64_t, std::vector<SurfaceColor>> m_faces;
+  std::vector<std::pair<std::uint64_t, std::string>> m_leftOut;
 };
 
 } // namespace ifcimport

@@ -139,7 +139,7 @@ UnitSymbols::UnitSymbols(const IfcRecordTable& table) : m_table(table)
     if (r.is("IFCPROJECT"))
       if (const IfcRecord* assignment = table.ref(r, 8)) {
         // Named and derived units give their type second; a monetary unit has none.
-        for (const IfcRecord* unit : table.refs(assignment->arg(0)))
+        for (const IfcRecord* unit : table.refs(*assignment, 0))
           if (const std::string type = textOf(unit->arg(1)); !type.empty())
             m_projectUnits.emplace(type, unit);
         return;
@@ -165,7 +165,7 @@ std::string UnitSymbols::ofUnit(const IfcRecord* unit, int depth) const
   if (unit->is("IFCDERIVEDUNIT")) {
     // Its elements, each a unit raised to a power, joined as a product.
     std::string symbol;
-    for (const IfcRecord* element : m_table.refs(unit->arg(0))) {
+    for (const IfcRecord* element : m_table.refs(*unit, 0)) {
       const std::string part = ofUnit(m_table.ref(*element, 0), depth + 1);
       if (part.empty())
         return std::string();

@@ -3,6 +3,7 @@
 #include "geometry/GeometryError.h"
 #include "geometry/GridClips.h"
 #include "geometry/NestingGuard.h"
+#include "geometry/RequiredRecords.h"
 #include "geometry/Triangulator.h"
 
 #include <algorithm>
@@ -287,7 +288,7 @@ Mesh laidOnSurface(const Surface& surface, const Region& region, const Tessellat
 
 Vec3 AdvancedFaces::vertex(const IfcRecord* vertex, std::uint64_t edgeLabel) const
 {
-  const IfcRecord* point = vertex ? m_table.ref(*vertex, 0) : nullptr;
+  const IfcRecord* point = vertex ? optionalRecord(m_table, *vertex, 0) : nullptr;
   if (!point)
     throw GeometryError(edgeLabel, "the edge has no vertex point");
   return m_placements.point(point);
@@ -329,16 +330,14 @@ Polyline3 AdvancedFaces::edge(const IfcRecord& edge) const
 {
   const NestingGuard nesting(m_nesting, edge.label);
   if (edge.is("IFCORIENTEDEDGE")) {
-    const IfcRecord* element = m_table.ref(edge, 2);
-    if (!element)
-      throw GeometryError(edge.label, "the oriented edge has no edge");
-    Polyline3 points = this->edge(*element);
+    Polyline3 points = this->edge(requiredRecord(m_table, edge, 2, "the oriented edge has no edge"));
     if (textOf(edge.arg(3)) == "F")
       std::reverse(points.begin(), points.end());
     return points;
   }
-  const Vec3 from = vertex(m_table.ref(edge, 0), edge.label), to = vertex(m_table.ref(edge, 1), edge.label);
-  const IfcRecord* curve = edge.is("IFCEDGECURVE") ? m_table.ref(edge, 2) : nullptr;
+  const Vec3 from = vertex(optionalRecord(m_table, edge, 0), edge.label);
+  const Vec3 to = vertex(optionalRecord(m_table, edge, 1), edge.label);
+  const IfcRecord* curve = edge.is("IFCEDGECURVE") ? optionalRecord(m_table, edge, 2) : nullptr;
   if (!curve)
     return {from, to};
   return alongCurve(*curve, from, to, textOf(edge.arg(3)) != "F");
@@ -347,16 +346,15 @@ Polyline3 AdvancedFaces::edge(const IfcRecord& edge) const
 Polyline3 AdvancedFaces::loop(const IfcRecord& loop) const
 {
   Polyline3 out;
+  // A corner or an edge the file does not give, passed over, would cut the face's outline.
   if (loop.is("IFCPOLYLOOP")) {
-    const IfcValue& points = loop.arg(0);
-    if (points.kind == IfcValue::Kind::List) {
-      out.reserve(points.items().size());
-      for (const IfcValue& point : points.items())
-        if (const IfcRecord* p = m_table.deref(point))
-          out.push_back(m_placements.point(p));
-    }
+    const IfcReferences points = m_table.references(loop, 0, loop.arg(0));
+    out.reserve(points.size());
+    for (const IfcReference point : points)
+      if (const IfcRecord* p = m_placements.named(loop, 0, point))
+        out.push_back(m_placements.point(p));
   } else if (loop.is("IFCEDGELOOP"))
-    for (const IfcRecord* e : m_table.refs(loop.arg(0)))
+    for (const IfcRecord* e : requiredRecords(m_table, loop, 0))
       appendJoined(out, edge(*e));
   else
     throw GeometryError(loop.label, "unsupported face bound " + std::string(loop.entity));
@@ -377,10 +375,7 @@ const Surface* AdvancedFaces::surfaceOf(const IfcRecord& surface) const
 
 Mesh AdvancedFaces::face(const IfcRecord& face) const
 {
-  const IfcRecord* surfaceRecord = m_table.ref(face, 1);
-  if (!surfaceRecord)
-    throw GeometryError(face.label, "the face has no surface");
-  const Surface* placed = surfaceOf(*surfaceRecord);
+  const Surface* placed = surfaceOf(requiredRecord(m_table, face, 1, "the face has no surface"));
 
   // The bounds in the surface's parameters, v made continuous along each on a surface that
   // closes in v.
@@ -391,11 +386,8 @@ Mesh AdvancedFaces::face(const IfcRecord& face) const
   };
   std::vector<Bound> bounds;
   bool aboutV = false;
-  for (const IfcRecord* bound : m_table.refs(face.arg(0))) {
-    const IfcRecord* loopRecord = m_table.ref(*bound, 0);
-    if (!loopRecord)
-      continue;
-    Polyline3 points = loop(*loopRecord);
+  for (const IfcRecord* bound : requiredRecords(m_table, face, 0)) {
+    Polyline3 points = loop(requiredRecord(m_table, *bound, 0, "the face bound has no loop"));
     if (textOf(bound->arg(1)) == "F")
       std::reverse(points.begin(), points.end());
     std::vector<Vec2> uv;

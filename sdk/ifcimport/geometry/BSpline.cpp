@@ -164,7 +164,7 @@ Vec3 BSplineSurface::at(double s, double t) const
 BSplineCurve bsplineCurve(const IfcRecord& curve, const Placements& placements)
 {
   BSplineCurve c;
-  for (const IfcRecord* p : placements.table().refs(curve.arg(1)))
+  for (const IfcRecord* p : placements.namedList(curve, 1))
     c.points.push_back(placements.point(p));
   c.knots = knotVector(curve, realOf(curve.arg(0), 0.0), curve.arg(5), curve.arg(6), c.points.size());
   if (curve.is("IFCRATIONALBSPLINECURVEWITHKNOTS"))
@@ -177,7 +177,7 @@ BSplineSurface bsplineSurface(const IfcRecord& surface, const Placements& placem
   BSplineSurface s;
   for (const IfcValue& row : surface.arg(2).items()) {
     s.points.emplace_back();
-    for (const IfcRecord* p : placements.table().refs(row))
+    for (const IfcRecord* p : placements.namedList(surface, 2, row))
       s.points.back().push_back(placements.point(p));
     if (s.points.back().size() != s.points.front().size())
       throw GeometryError(surface.label, "the B-spline surface's rows differ in length");

@@ -20,15 +20,16 @@ bool isCsgSolid(const IfcRecord& item)
 std::vector<const IfcRecord*> operandsOf(const IfcRecordTable& table, const IfcRecord& node)
 {
   if (isCsgSolid(node))
-    return {table.ref(node, 0)};
-  return {table.ref(node, 1), table.ref(node, 2)};
+    return {table.reference(node, 0).record};
+  return {table.reference(node, 1).record, table.reference(node, 2).record};
 }
 
 // The operand's record; where it is not held, it is noted as missing.
 const IfcRecord* operandOf(const IfcRecordTable& table, const IfcRecord& link, std::size_t index, bool body,
                            std::vector<MissingOperand>& missing)
 {
-  if (const IfcRecord* operand = table.ref(link, index))
+  // Its kind is the operands' to name.
+  if (const IfcRecord* operand = table.reference(link, index).record)
     return operand;
   const IfcValue& value = link.arg(index).untyped();
   missing.push_back({&link, value.kind == IfcValue::Kind::Reference ? value.label : 0, index == 1, body});

@@ -3,6 +3,7 @@
 #include "geometry/BSpline.h"
 #include "geometry/GeometryError.h"
 #include "geometry/NestingGuard.h"
+#include "geometry/RequiredRecords.h"
 
 #include <algorithm>
 
@@ -93,7 +94,7 @@ Polyline3 arcThrough(Vec3 a, Vec3 b, Vec3 c, const Tessellation& tessellation)
 
 Polyline3 Curves::indexedPolyCurve(const IfcRecord& curve) const
 {
-  const Polyline3 points = m_placements.pointList(m_table.ref(curve, 0));
+  const Polyline3 points = m_placements.pointList(curve, 0);
   const IfcValue& segments = curve.arg(1);
   if (segments.kind != IfcValue::Kind::List)
     return points;
@@ -122,7 +123,7 @@ Polyline3 Curves::indexedPolyCurve(const IfcRecord& curve) const
 // A circle or ellipse from parameter start to end (angle units of the file).
 Polyline3 Curves::conic(const IfcRecord& curve, double start, double end, bool sense) const
 {
-  const Transform frame = m_placements.axisPlacement(m_table.ref(curve, 0));
+  const Transform frame = m_placements.axisPlacement(curve, 0);
   const double a = realOf(curve.arg(1), 0.0);
   const double b = curve.is("IFCELLIPSE") ? realOf(curve.arg(2), a) : a;
   if (a <= 0.0 || b <= 0.0)
@@ -147,32 +148,43 @@ Polyline3 Curves::conic(const IfcRecord& curve, double start, double end, bool s
   return out;
 }
 
-// A trimming parameter: the parameter value, or the parameter of the trimming point.
-double Curves::trimParameter(const IfcRecord& basis, const IfcValue& trims, double fallback) const
+// A trimming parameter (attribute `index` of the trimmed curve): the parameter value, or the
+// parameter of the trimming point. A point the file lacks is refused, not passed over for the
+// fallback.
+double Curves::trimParameter(const IfcRecord& curve, std::size_t index, const IfcRecord& basis, double fallback) const
 {
-  for (const IfcValue& trim : trims.items())
+  const IfcValueList trims = curve.arg(index).items();
+  for (const IfcValue& trim : trims)
     if (trim.kind == IfcValue::Kind::Typed && trim.text() == "IFCPARAMETERVALUE")
       return realOf(trim, fallback);
-  for (const IfcValue& trim : trims.items())
-    if (const IfcRecord* p = m_table.deref(trim)) {
-      const Vec3 q = m_placements.point(p);
+  for (const IfcValue& trim : trims) {
+    const IfcReference r = m_table.reference(curve, index, trim);
+    if (r.fault == IfcReference::Fault::Dangling)
+      throw GeometryError(curve.label, m_table.failureText(curve, index, r, true));
+    if (r.record) {
+      const Vec3 q = m_placements.point(r.record);
       if (basis.is("IFCLINE")) {
-        const Vec3 origin = m_placements.point(m_table.ref(basis, 0));
-        const IfcRecord* vector = m_table.ref(basis, 1);
-        const Vec3 dir = vector
-                             ? m_placements.direction(m_table.ref(*vector, 0), {1, 0, 0}) * realOf(vector->arg(1), 1.0)
-                             : Vec3{1, 0, 0};
-        return dot(q - origin, dir) / std::max(dot(dir, dir), 1e-300);
+        const Line line = lineOf(basis);
+        return dot(q - line.origin, line.direction) / std::max(dot(line.direction, line.direction), 1e-300);
       }
       return conicParameter(basis, q);
     }
+  }
   return fallback;
+}
+
+// A line's point and its direction scaled by its magnitude.
+Curves::Line Curves::lineOf(const IfcRecord& line) const
+{
+  const IfcRecord* vector = optionalRecord(m_table, line, 1);
+  return {m_placements.point(line, 0),
+          vector ? m_placements.direction(*vector, 0, {1, 0, 0}) * realOf(vector->arg(1), 1.0) : Vec3{1, 0, 0}};
 }
 
 // The parameter (angle units of the file) of a point on a circle or ellipse.
 double Curves::conicParameter(const IfcRecord& conic, Vec3 point) const
 {
-  const Vec3 local = m_placements.axisPlacement(m_table.ref(conic, 0)).inverse().point(point);
+  const Vec3 local = m_placements.axisPlacement(conic, 0).inverse().point(point);
   const double a = realOf(conic.arg(1), 1.0), b = conic.is("IFCELLIPSE") ? realOf(conic.arg(2), a) : a;
   return std::atan2(local.y / b, local.x / a) / m_angleUnit;
 }
@@ -189,21 +201,16 @@ Polyline3 Curves::arcBetween(const IfcRecord& conic, Vec3 from, Vec3 to, bool se
 
 Polyline3 Curves::trimmed(const IfcRecord& curve) const
 {
-  const IfcRecord* basis = m_table.ref(curve, 0);
-  if (!basis)
-    throw GeometryError(curve.label, "the trimmed curve has no basis curve");
+  const IfcRecord& basis = requiredRecord(m_table, curve, 0, "the trimmed curve has no basis curve");
   const bool sense = textOf(curve.arg(3)) != "F";
-  if (basis->is("IFCCIRCLE") || basis->is("IFCELLIPSE"))
-    return conic(*basis, trimParameter(*basis, curve.arg(1), 0.0), trimParameter(*basis, curve.arg(2), 360.0), sense);
-  if (basis->is("IFCLINE")) {
-    const Vec3 origin = m_placements.point(m_table.ref(*basis, 0));
-    const IfcRecord* vector = m_table.ref(*basis, 1);
-    const Vec3 dir = vector ? m_placements.direction(m_table.ref(*vector, 0), {1, 0, 0}) * realOf(vector->arg(1), 1.0)
-                            : Vec3{1, 0, 0};
-    const double t0 = trimParameter(*basis, curve.arg(1), 0.0), t1 = trimParameter(*basis, curve.arg(2), 1.0);
-    return {origin + dir * t0, origin + dir * t1};
+  if (basis.is("IFCCIRCLE") || basis.is("IFCELLIPSE"))
+    return conic(basis, trimParameter(curve, 1, basis, 0.0), trimParameter(curve, 2, basis, 360.0), sense);
+  if (basis.is("IFCLINE")) {
+    const Line line = lineOf(basis);
+    const double t0 = trimParameter(curve, 1, basis, 0.0), t1 = trimParameter(curve, 2, basis, 1.0);
+    return {line.origin + line.direction * t0, line.origin + line.direction * t1};
   }
-  Polyline3 points = polyline(*basis);
+  Polyline3 points = polyline(basis);
   if (!sense)
     std::reverse(points.begin(), points.end());
   return points;
@@ -212,11 +219,9 @@ Polyline3 Curves::trimmed(const IfcRecord& curve) const
 Polyline3 Curves::composite(const IfcRecord& curve) const
 {
   Polyline3 out;
-  for (const IfcRecord* segment : m_table.refs(curve.arg(0))) {
-    const IfcRecord* parent = m_table.ref(*segment, 2);
-    if (!parent)
-      throw GeometryError(segment->label, "the curve segment has no parent curve");
-    Polyline3 piece = polyline(*parent);
+  // A segment the file does not give would leave a gap, which a profile closes across.
+  for (const IfcRecord* segment : requiredRecords(m_table, curve, 0)) {
+    Polyline3 piece = polyline(requiredRecord(m_table, *segment, 2, "the curve segment has no parent curve"));
     if (textOf(segment->arg(1)) == "F")
       std::reverse(piece.begin(), piece.end());
     // A segment that starts a hair from where the last one ended (an arc's end computed
@@ -236,9 +241,9 @@ Polyline3 Curves::polyline(const IfcRecord& curve) const
   const NestingGuard nesting(m_nesting, curve.label);
   charge(curve);
   if (curve.is("IFCPOLYLINE")) {
-    m_placements.requireHeld(curve, true); // a point the file does not hold would be passed over
+    // A point the file does not hold, passed over, would cut the corner.
     Polyline3 out;
-    for (const IfcRecord* p : m_table.refs(curve.arg(0)))
+    for (const IfcRecord* p : m_placements.namedList(curve, 0))
       out.push_back(m_placements.point(p));
     return out;
   }
@@ -332,12 +337,10 @@ std::vector<HorizontalPiece> horizontalPieces(const IfcRecordTable& table, const
                                               const IfcRecord& horizontal, double angleUnit)
 {
   std::vector<HorizontalPiece> pieces;
-  for (const IfcRecord* segment : table.refs(horizontal.arg(1))) {
-    const IfcRecord* geometry = table.ref(*segment, 3);
-    if (!geometry)
-      throw GeometryError(segment->label, "the alignment segment has no geometry");
+  for (const IfcRecord* segment : requiredRecords(table, horizontal, 1)) {
+    const IfcRecord* geometry = &requiredRecord(table, *segment, 3, "the alignment segment has no geometry");
     HorizontalPiece piece;
-    const Vec3 start = placements.point(table.ref(*geometry, 0));
+    const Vec3 start = placements.point(*geometry, 0);
     piece.start = {start.x, start.y};
     piece.direction = realOf(geometry->arg(1), 0.0) * angleUnit;
     piece.length = realOf(geometry->arg(2), 0.0);
@@ -360,7 +363,7 @@ double heightAt(const IfcRecordTable& table, const IfcRecord* vertical, double d
 {
   if (!vertical)
     return 0.0;
-  const std::vector<const IfcRecord*> segments = table.refs(vertical->arg(0));
+  const std::vector<const IfcRecord*> segments = requiredRecords(table, *vertical, 0);
   const IfcRecord* chosen = nullptr;
   for (const IfcRecord* s : segments)
     if (realOf(s->arg(3), 0.0) <= distance + 1e-9 || !chosen)
@@ -393,9 +396,7 @@ double heightAt(const IfcRecordTable& table, const IfcRecord* vertical, double d
 
 Curves::Station Curves::alignmentStation(const IfcRecord& curve, double distance) const
 {
-  const IfcRecord* horizontal = m_table.ref(curve, 0);
-  if (!horizontal)
-    throw GeometryError(curve.label, "the alignment curve has no horizontal part");
+  const IfcRecord* horizontal = &requiredRecord(m_table, curve, 0, "the alignment curve has no horizontal part");
   const std::vector<HorizontalPiece> pieces = horizontalPieces(m_table, m_placements, *horizontal, m_angleUnit);
   if (pieces.empty())
     throw GeometryError(curve.label, "the alignment has no segments");
@@ -405,17 +406,17 @@ Curves::Station Curves::alignmentStation(const IfcRecord& curve, double distance
     along -= pieces[i++].length;
   double heading = 0.0;
   const Vec2 p = pieceAt(pieces[i], along, &heading);
-  const double h = heightAt(m_table, m_table.ref(curve, 1), distance);
+  const double h = heightAt(m_table, optionalRecord(m_table, curve, 1), distance);
   return {{p.x, p.y, h}, {std::cos(heading), std::sin(heading), 0.0}};
 }
 
 // A curve through points at distances along an alignment, moved sideways and up.
 Polyline3 Curves::offsetCurve(const IfcRecord& curve) const
 {
-  const IfcRecord* basis = m_table.ref(curve, 0);
+  const IfcRecord* basis = optionalRecord(m_table, curve, 0);
   if (!basis || !basis->is("IFCALIGNMENTCURVE"))
     throw GeometryError(curve.label, "the offset curve's basis is not an alignment curve");
-  const std::vector<const IfcRecord*> offsets = m_table.refs(curve.arg(1));
+  const std::vector<const IfcRecord*> offsets = requiredRecords(m_table, curve, 1);
   if (offsets.empty())
     throw GeometryError(curve.label, "the offset curve has no offsets");
   Polyline3 out;
@@ -440,10 +441,8 @@ Polyline3 Curves::offsetCurve(const IfcRecord& curve) const
 
 Polyline3 Curves::alignmentCurve(const IfcRecord& curve) const
 {
-  const IfcRecord* horizontal = m_table.ref(curve, 0);
-  if (!horizontal)
-    throw GeometryError(curve.label, "the alignment curve has no horizontal part");
-  const IfcRecord* vertical = m_table.ref(curve, 1);
+  const IfcRecord* horizontal = &requiredRecord(m_table, curve, 0, "the alignment curve has no horizontal part");
+  const IfcRecord* vertical = optionalRecord(m_table, curve, 1);
   double distance = realOf(horizontal->arg(0), 0.0);
   Polyline3 out;
   for (const HorizontalPiece& piece : horizontalPieces(m_table, m_placements, *horizontal, m_angleUnit)) {

@@ -70,7 +70,12 @@ private:
   Polyline3 composite(const IfcRecord& curve) const;
   Polyline3 alignmentCurve(const IfcRecord& curve) const;
   Polyline3 offsetCurve(const IfcRecord& curve) const;
-  double trimParameter(const IfcRecord& basis, const IfcValue& trims, double fallback) const;
+  double trimParameter(const IfcRecord& curve, std::size_t index, const IfcRecord& basis, double fallback) const;
+  struct Line
+  {
+    Vec3 origin, direction;
+  };
+  Line lineOf(const IfcRecord& line) const;
   double conicParameter(const IfcRecord& conic, Vec3 point) const;
 
   Placements& m_placements;

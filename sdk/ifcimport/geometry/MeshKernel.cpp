@@ -2,11 +2,13 @@
 
 #include "geometry/CutSlivers.h"
 #include "geometry/DirectrixSweep.h"
+#include "geometry/FaceSetTriangles.h"
 #include "geometry/FlatFaces.h"
 #include "geometry/GeometryError.h"
 #include "geometry/MeshBoolean.h"
 #include "geometry/MeshSeams.h"
 #include "geometry/RepeatedFaces.h"
+#include "geometry/RequiredRecords.h"
 #include "geometry/ShellOrientation.h"
 #include "geometry/Triangulator.h"
 
@@ -313,10 +315,7 @@ Mesh boxMesh(Vec3 min, Vec3 max)
 // faces were written.
 Mesh MeshKernel::brep(const IfcRecord& item, const std::function<Mesh(const IfcRecord& shell)>& shellMesh)
 {
-  const IfcRecord* shell = m_table.ref(item, 0);
-  if (!shell)
-    throw GeometryError(item.label, "the B-rep has no shell");
-  Mesh mesh = shellMesh(*shell);
+  Mesh mesh = shellMesh(requiredRecord(m_table, item, 0, "the B-rep has no shell", m_connectedFaceSet));
   if (item.entity.size() > 9 && item.entity.view().compare(item.entity.size() - 9, 9, "WITHVOIDS") == 0)
     for (const IfcValue& named : item.arg(1).items()) {
       // A void that cannot be made is left out alone, and named: the solid is drawn without it.
@@ -356,7 +355,7 @@ Mesh MeshKernel::advancedShell(const IfcRecord& shell)
   // that cannot be made is left out and named; the others still show the solid. A face the
   // shell lists again would be drawn over itself.
   std::unordered_set<std::uint64_t> made;
-  for (const IfcRecord* face : m_table.refs(shell.arg(0))) {
+  for (const IfcRecord* face : m_table.refs(shell, 0)) {
     if (!made.insert(face->label).second)
       continue;
     try {
@@ -378,7 +377,8 @@ Mesh MeshKernel::advancedShell(const IfcRecord& shell)
 // A face on a plane is cut from its bounds alone, as the faces of a faceted B-rep.
 Mesh MeshKernel::face(const IfcRecord& face)
 {
-  const IfcRecord* surface = face.is("IFCFACE") ? nullptr : m_table.ref(face, 1);
+  const IfcRecord* surface =
+      face.is("IFCFACE") ? nullptr : &requiredRecord(m_table, face, 1, "the face has no surface");
   return !surface || surface->is("IFCPLANE") ? faceSet({&face}) : m_faces.face(face);
 }
 
@@ -396,18 +396,14 @@ std::vector<GeometryError> MeshKernel::takeLeftOut()
 
 MeshKernel::FaceLoops MeshKernel::loopsOf(const IfcRecord& face)
 {
+  // A bound or a loop the file does not give would leave the face another shape (a hole
+  // filled, a hole taken for the outline): the face is refused.
   FaceLoops loops;
-  const IfcValue& bounds = face.arg(0);
-  if (bounds.kind != IfcValue::Kind::List)
-    return loops;
-  for (const IfcValue& boundRef : bounds.items()) {
-    const IfcRecord* bound = m_table.deref(boundRef);
+  for (const IfcReference reference : m_table.references(face, 0, face.arg(0))) {
+    const IfcRecord* bound = requiredRecord(m_table, face, 0, reference);
     if (!bound)
       continue;
-    const IfcRecord* loop = m_table.ref(*bound, 0);
-    if (!loop)
-      continue;
-    Polyline3 points = m_faces.loop(*loop);
+    Polyline3 points = m_faces.loop(requiredRecord(m_table, *bound, 0, "the face bound has no loop"));
     if (textOf(bound->arg(1)) == "F")
       std::reverse(points.begin(), points.end());
     if (bound->is("IFCFACEOUTERBOUND") || loops.outer.empty()) {
@@ -436,10 +432,11 @@ Mesh MeshKernel::faceSet(const std::vector<const IfcRecord*>& faces)
 // A shell's faces; where they close, all turned out of the solid whichever way the file
 // turned each (Revit writes the faces of its surface models so). A face that others cover
 // again leaves each of its sides run once too often, and the shell open: the faces of a shell
-// that does not close are looked at for copies.
+// that does not close are looked at for copies. A face that cannot be made is left out and
+// named; the others still show the solid.
 Mesh MeshKernel::shell(const IfcRecord& shell)
 {
-  const std::vector<const IfcRecord*> faces = m_table.refs(shell.arg(0));
+  const std::vector<const IfcRecord*> faces = m_table.refs(shell, 0);
   std::vector<FaceLoops> loops;
   loops.reserve(faces.size());
   Mesh mesh;
@@ -447,7 +444,14 @@ Mesh MeshKernel::shell(const IfcRecord& shell)
   firstTriangle.reserve(faces.size() + 1);
   FaceSeams seams;
   for (const IfcRecord* face : faces) {
-    loops.push_back(loopsOf(*face));
+    try {
+      loops.push_back(loopsOf(*face));
+    } catch (const WorkBudgetSpent&) {
+      throw;
+    } catch (const GeometryError& e) {
+      m_leftOut.push_back(e);
+      loops.emplace_back();
+    }
     firstTriangle.push_back(mesh.triangles.size());
     tellFill(face->label, seams.add(mesh, loops.back().outer, loops.back().holes));
   }
@@ -477,35 +481,30 @@ Mesh MeshKernel::shell(const IfcRecord& shell)
   return mesh;
 }
 
-Mesh MeshKernel::triangulatedFaceSet(const IfcRecord& item)
+// The coordinates of a face set, which it cannot be made without.
+Polyline3 MeshKernel::faceSetPoints(const IfcRecord& item) const
 {
-  const IfcRecord* list = m_table.ref(item, 0);
+  const IfcRecord* list = m_placements.named(item, 0);
   if (!list)
     throw GeometryError(item.label, "the face set has no coordinates");
-  Mesh mesh;
-  mesh.points = m_placements.pointList(list);
-  const auto count = mesh.points.size();
-  if (count > UINT32_MAX)
+  Polyline3 points = m_placements.pointList(list);
+  if (points.size() > UINT32_MAX)
     throw GeometryError(item.label, "the face set has too many coordinates");
-  for (const IfcValue& tri : item.arg(3).items()) {
-    if (tri.kind != IfcValue::Kind::List || tri.items().size() != 3)
-      throw GeometryError(item.label, "a triangle does not have three indexes");
-    std::array<std::uint32_t, 3> t{};
-    for (std::size_t k = 0; k < 3; ++k) {
-      const std::optional<std::size_t> index = listIndex(tri.items()[k], count);
-      if (!index)
-        throw GeometryError(item.label, "a triangle index is not a whole number within the coordinate list");
-      t[k] = static_cast<std::uint32_t>(*index);
-    }
-    mesh.triangles.push_back(t);
-  }
-  // Some writers list each face more than once; a repeat would be drawn over the first.
-  const std::vector<bool> repeated = repeatedTriangles(mesh.triangles);
-  std::size_t kept = 0;
-  for (std::size_t i = 0; i < mesh.triangles.size(); ++i)
-    if (!repeated[i])
-      mesh.triangles[kept++] = mesh.triangles[i];
-  mesh.triangles.resize(kept);
+  return points;
+}
+
+Mesh MeshKernel::triangulatedFaceSet(const IfcRecord& item)
+{
+  Mesh mesh;
+  mesh.points = faceSetPoints(item);
+  // A triangle that names no point of the list, or not three, is left out alone.
+  FaceSetTriangles triangles = faceSetTriangles(item.arg(3), mesh.points.size());
+  mesh.triangles = std::move(triangles.triangles);
+  if (const std::size_t n = triangles.unreadable)
+    m_leftOut.emplace_back(item.label, "of its " + std::to_string(triangles.kept.size()) + " triangles, " +
+                                           std::to_string(n) + (n == 1 ? " names" : " name") +
+                                           " no three points of its coordinate list: " +
+                                           (n == 1 ? "it is left out" : "they are left out"));
   // A face set whose faces close is a solid whatever its flag says, turned out of itself as a
   // closed shell is, whichever way the file turned its faces: written inside out, its volume
   // came out negative, and a boolean took its inside for its outside. The faces keep their
@@ -516,10 +515,7 @@ Mesh MeshKernel::triangulatedFaceSet(const IfcRecord& item)
 
 Mesh MeshKernel::polygonalFaceSet(const IfcRecord& item)
 {
-  const IfcRecord* list = m_table.ref(item, 0);
-  if (!list)
-    throw GeometryError(item.label, "the face set has no coordinates");
-  const Polyline3 coords = m_placements.pointList(list);
+  const Polyline3 coords = faceSetPoints(item);
   auto indexesOf = [&](const IfcValue& indexes, std::uint64_t label) {
     std::vector<std::uint32_t> loop;
     if (indexes.kind != IfcValue::Kind::List)
@@ -532,14 +528,19 @@ Mesh MeshKernel::polygonalFaceSet(const IfcRecord& item)
     }
     return loop;
   };
-  const std::vector<const IfcRecord*> faceRecords = m_table.refs(item.arg(2));
+  // A face that names no point of the list is left out alone, and named.
+  std::vector<const IfcRecord*> faceRecords;
   std::vector<std::vector<std::vector<std::uint32_t>>> faces; // each face's loops, the outer first
-  for (const IfcRecord* face : faceRecords) {
-    std::vector<std::vector<std::uint32_t>> loops{indexesOf(face->arg(0), face->label)};
-    for (const IfcValue& inner : face->arg(1).items())
-      loops.push_back(indexesOf(inner, face->label));
-    faces.push_back(std::move(loops));
-  }
+  for (const IfcRecord* face : m_table.refs(item, 2))
+    try {
+      std::vector<std::vector<std::uint32_t>> loops{indexesOf(face->arg(0), face->label)};
+      for (const IfcValue& inner : face->arg(1).items())
+        loops.push_back(indexesOf(inner, face->label));
+      faces.push_back(std::move(loops));
+      faceRecords.push_back(face);
+    } catch (const GeometryError& e) {
+      m_leftOut.emplace_back(e.label(), std::string(e.what()) + ": the face is left out");
+    }
   auto pointsOf = [&](const std::vector<std::uint32_t>& loop) {
     Polyline3 points;
     for (const std::uint32_t index : loop)
@@ -567,10 +568,11 @@ Mesh MeshKernel::polygonalFaceSet(const IfcRecord& item)
 Extrusion extrusionOf(const IfcRecord& item, const Placements& placements)
 {
   Extrusion e;
-  e.profile = placements.table().ref(item, 0);
+  // The profile's kind is the profiles' to name.
+  e.profile = placements.named(item, 0);
   if (!e.profile)
     throw GeometryError(item.label, "the extrusion has no profile");
-  e.direction = placements.direction(placements.table().ref(item, 2), {0, 0, 1});
+  e.direction = placements.direction(item, 2, {0, 0, 1});
   e.depth = realOf(item.arg(3), 0.0);
   if (!(e.depth > 0.0) || std::fabs(e.direction.z) < 1e-12)
     throw EmptySolid(item.label, "the extrusion has no depth");
@@ -606,14 +608,14 @@ Mesh MeshKernel::extrusion(const IfcRecord& item)
   else
     for (const Region& region : m_profiles.regions(*e.profile))
       mesh.append(extrudeRegion(region, e.direction, e.depth));
-  mesh.transform(m_placements.axisPlacement(m_table.ref(item, 1)));
+  mesh.transform(m_placements.axisPlacement(item, 1));
   return mesh;
 }
 
 // The start profile at the base and the end profile at the top, joined point to point.
 Mesh MeshKernel::taperedExtrusion(const IfcRecord& item, const IfcRecord& profile, Vec3 offset)
 {
-  const IfcRecord* endProfile = m_table.ref(item, 4);
+  const IfcRecord* endProfile = m_placements.named(item, 4);
   if (!endProfile)
     throw GeometryError(item.label, "the tapered extrusion has no end profile");
   const std::vector<Region> starts = m_profiles.regions(profile), ends = m_profiles.regions(*endProfile);
@@ -647,14 +649,14 @@ Mesh MeshKernel::taperedExtrusion(const IfcRecord& item, const IfcRecord& profil
 // the way, point for point.
 Mesh MeshKernel::revolution(const IfcRecord& item)
 {
-  const IfcRecord* profile = m_table.ref(item, 0);
-  const IfcRecord* axis = m_table.ref(item, 2);
+  const IfcRecord* profile = m_placements.named(item, 0);
+  const IfcRecord* axis = m_placements.named(item, 2);
   if (!profile || !axis)
     throw GeometryError(item.label, "the revolution has no profile or no axis");
   const std::vector<Region> starts = m_profiles.regions(*profile);
   std::vector<Region> ends = starts;
   if (item.is("IFCREVOLVEDAREASOLIDTAPERED")) {
-    const IfcRecord* endProfile = m_table.ref(item, 4);
+    const IfcRecord* endProfile = m_placements.named(item, 4);
     if (!endProfile)
       throw GeometryError(item.label, "the tapered revolution has no end profile");
     ends = m_profiles.regions(*endProfile);
@@ -726,14 +728,14 @@ Mesh MeshKernel::revolution(const IfcRecord& item)
   if (mesh.volume() < 0)
     for (auto& t : mesh.triangles)
       std::swap(t[1], t[2]);
-  mesh.transform(m_placements.axisPlacement(m_table.ref(item, 1)));
+  mesh.transform(m_placements.axisPlacement(item, 1));
   return mesh;
 }
 
 // A disk swept along a curve, an inner tube when hollow.
 Mesh MeshKernel::sweptDisk(const IfcRecord& item)
 {
-  const IfcRecord* directrix = m_table.ref(item, 0);
+  const IfcRecord* directrix = optionalRecord(m_table, item, 0);
   const double radius = realOf(item.arg(1), 0.0), inner = realOf(item.arg(2), 0.0);
   if (!directrix || !(radius > 0.0))
     throw GeometryError(item.label, "the swept disk has no path or no radius");
@@ -759,9 +761,9 @@ SweepCut MeshKernel::sweepCut(std::uint64_t label) const
 // direction.
 Mesh MeshKernel::directrixSweep(const IfcRecord& item)
 {
-  const IfcRecord* profile = m_table.ref(item, 0);
-  const IfcRecord* directrix = m_table.ref(item, 2);
-  const IfcRecord* reference = m_table.ref(item, 5);
+  const IfcRecord* profile = m_placements.named(item, 0);
+  const IfcRecord* directrix = optionalRecord(m_table, item, 2);
+  const IfcRecord* reference = m_placements.named(item, 5); // a direction or a surface, told below
   if (!profile || !directrix || !reference)
     throw GeometryError(item.label, "the sweep has no profile, path or reference");
   Vec3 axis;
@@ -769,7 +771,7 @@ Mesh MeshKernel::directrixSweep(const IfcRecord& item)
   if (!item.is("IFCSURFACECURVESWEPTAREASOLID"))
     axis = m_placements.direction(reference, {0, 0, 1});
   else if (reference->is("IFCPLANE"))
-    axis = m_placements.axisPlacement(m_table.ref(*reference, 0)).z;
+    axis = m_placements.axisPlacement(*reference, 0).z;
   else
     normal = curvedSurfaceNormal(*reference);
   const double unset = std::numeric_limits<double>::quiet_NaN();
@@ -777,7 +779,7 @@ Mesh MeshKernel::directrixSweep(const IfcRecord& item)
   const std::vector<Region> regions = m_profiles.regions(*profile);
   Mesh mesh = normal ? sweepAlongPath(regions, path, normal, sweepCut(item.label), item.label)
                      : sweepAlongPath(regions, path, axis, sweepCut(item.label), item.label);
-  mesh.transform(m_placements.axisPlacement(m_table.ref(item, 1)));
+  mesh.transform(m_placements.axisPlacement(item, 1));
   return mesh;
 }
 
@@ -788,12 +790,12 @@ Mesh MeshKernel::directrixSweep(const IfcRecord& item)
 ReferenceAlongPath MeshKernel::curvedSurfaceNormal(const IfcRecord& surface)
 {
   if (surface.is("IFCSURFACEOFLINEAREXTRUSION")) {
-    const Transform position = m_placements.axisPlacement(m_table.ref(surface, 1));
-    const Vec3 extrusion = normalized(position.vector(m_placements.direction(m_table.ref(surface, 2), {0, 0, 1})));
+    const Transform position = m_placements.axisPlacement(surface, 1);
+    const Vec3 extrusion = normalized(position.vector(m_placements.direction(surface, 2, {0, 0, 1})));
     return [extrusion](Vec3, Vec3 tangent) { return cross(tangent, extrusion); };
   }
   if (surface.is("IFCCYLINDRICALSURFACE")) {
-    const Transform position = m_placements.axisPlacement(m_table.ref(surface, 0));
+    const Transform position = m_placements.axisPlacement(surface, 0);
     return [position](Vec3 at, Vec3) {
       const Vec3 out = at - position.origin;
       return out - position.z * dot(out, position.z);
@@ -806,9 +808,9 @@ ReferenceAlongPath MeshKernel::curvedSurfaceNormal(const IfcRecord& surface)
 // Profiles placed along an alignment at their stations, joined ring to ring.
 Mesh MeshKernel::sectionedSolid(const IfcRecord& item)
 {
-  const IfcRecord* directrix = m_table.ref(item, 0);
-  const std::vector<const IfcRecord*> sections = m_table.refs(item.arg(1));
-  const std::vector<const IfcRecord*> positions = m_table.refs(item.arg(2));
+  const IfcRecord* directrix = optionalRecord(m_table, item, 0);
+  const std::vector<const IfcRecord*> sections = requiredRecords(m_table, item, 1);
+  const std::vector<const IfcRecord*> positions = requiredRecords(m_table, item, 2);
   if (!directrix || !directrix->is("IFCALIGNMENTCURVE"))
     throw GeometryError(item.label, "the sectioned solid's directrix is not an alignment curve");
   if (sections.size() < 2 || sections.size() != positions.size())
@@ -860,11 +862,11 @@ Mesh MeshKernel::sectionedSolid(const IfcRecord& item)
 Mesh MeshKernel::halfSpace(const IfcRecord& item, const Box3& around)
 {
   m_placements.requireHeld(item);
-  const IfcRecord* surface = m_table.ref(item, 0);
+  const IfcRecord* surface = m_placements.named(item, 0);
   if (!surface || !surface->is("IFCPLANE"))
     throw GeometryError(item.label, "the half-space is not bounded by a plane");
   m_placements.requireHeld(*surface);
-  Transform plane = m_placements.axisPlacement(m_table.ref(*surface, 0));
+  Transform plane = m_placements.axisPlacement(*surface, 0);
   if (!isFinite(plane))
     throw GeometryError(item.label, "the half-space's plane is not given in finite numbers");
   // The box stands about the foot of the extent's centre on the plane, wherever the plane's
@@ -879,7 +881,7 @@ Mesh MeshKernel::halfSpace(const IfcRecord& item, const Box3& around)
   // The material lies opposite the plane's normal when the flag agrees.
   Mesh box = quadBox({-reach, -reach, agreement ? -reach : 0.0}, {reach, reach, agreement ? 0.0 : reach});
   if (item.is("IFCPOLYGONALBOUNDEDHALFSPACE")) {
-    const IfcRecord* boundary = m_table.ref(item, 3);
+    const IfcRecord* boundary = m_placements.named(item, 3); // its kind is the curves' to name
     if (!boundary)
       throw GeometryError(item.label, "the bounded half-space has no boundary");
     Region region;
@@ -889,7 +891,7 @@ Mesh MeshKernel::halfSpace(const IfcRecord& item, const Box3& around)
     Mesh prism = extrudeRegion(region, {0, 0, 1}, 2 * reach);
     for (Vec3& p : prism.points)
       p.z -= reach;
-    const Transform position = m_placements.axisPlacement(m_table.ref(item, 2));
+    const Transform position = m_placements.axisPlacement(item, 2);
     prism.transform(plane.inverse() * position);
     box = booleanOf(box, prism, BooleanOp::Intersection, BooleanScope::NearSurface, m_curves.tessellation().precision);
   }
@@ -906,7 +908,8 @@ Mesh MeshKernel::halfSpace(const IfcRecord& item, const Box3& around)
 // within the half-space.
 bool MeshKernel::snapToClippingPlane(Mesh& solid, const IfcRecord& halfSpace) const
 {
-  const Transform plane = m_placements.axisPlacement(m_table.ref(*m_table.ref(halfSpace, 0), 0));
+  const Transform plane =
+      m_placements.axisPlacement(requiredRecord(m_table, halfSpace, 0, "the half-space is not bounded by a plane"), 0);
   const Vec3 normal = normalized(plane.z);
   // The material of the half-space lies opposite the plane's normal when its flag agrees.
   const double inward = textOf(halfSpace.arg(1)) != "F" ? -1.0 : 1.0;
@@ -938,7 +941,7 @@ bool MeshKernel::snapToClippingPlane(Mesh& solid, const IfcRecord& halfSpace) co
 
 Mesh MeshKernel::primitive(const IfcRecord& item)
 {
-  const Transform position = m_placements.axisPlacement(m_table.ref(item, 0));
+  const Transform position = m_placements.axisPlacement(item, 0);
   Mesh mesh;
   if (item.is("IFCBLOCK"))
     mesh = boxMesh({0, 0, 0}, {realOf(item.arg(1), 0.0), realOf(item.arg(2), 0.0), realOf(item.arg(3), 0.0)});
@@ -986,11 +989,12 @@ Mesh MeshKernel::primitive(const IfcRecord& item)
 Mesh MeshKernel::solid(const IfcRecord& item)
 {
   const NestingGuard nesting(m_nesting, item.label);
+  const AsTheyRunRecorder sweeps(*this, item.label);
   m_budget.chargeItem(item.label);
   if (isBoolean(item))
     return boolean(item);
   if (item.is("IFCCSGSOLID")) {
-    const IfcRecord* root = m_table.ref(item, 0);
+    const IfcRecord* root = m_placements.named(item, 0); // its kind is the solids' to name
     if (!root)
       throw GeometryError(item.label, "the CSG solid has no tree");
     return solid(*root);
@@ -1028,7 +1032,7 @@ Mesh MeshKernel::sweptOrBounded(const IfcRecord& item)
     return brep(item, [this](const IfcRecord& shell) { return this->shell(shell); });
   if (item.is("IFCSHELLBASEDSURFACEMODEL") || item.is("IFCFACEBASEDSURFACEMODEL")) {
     Mesh mesh;
-    for (const IfcRecord* shell : m_table.refs(item.arg(0)))
+    for (const IfcRecord* shell : m_table.refs(item, 0))
       mesh.append(this->shell(*shell));
     return mesh;
   }
@@ -1037,8 +1041,63 @@ Mesh MeshKernel::sweptOrBounded(const IfcRecord& item)
   return primitive(item);
 }
 
+MeshKernel::AsTheyRunRecorder::AsTheyRunRecorder(MeshKernel& kernel, std::uint64_t item)
+    : m_kernel(kernel),
+      m_item(item),
+      m_firstSwept(kernel.m_sweptAsTheyRun.size()),
+      m_reads(kernel.m_profiles.crossingAsTheyRun())
+{}
+
+MeshKernel::AsTheyRunRecorder::~AsTheyRunRecorder()
+{
+  try {
+    // The reads of the solids made within this one went to them as they ended.
+    const Profiles& profiles = m_kernel.m_profiles;
+    for (const std::uint64_t profile : profiles.crossingSince(std::max(m_reads, m_kernel.m_readsSwept)))
+      m_kernel.m_sweptAsTheyRun.push_back({profile});
+    m_kernel.m_readsSwept = std::max(m_kernel.m_readsSwept, profiles.crossingAsTheyRun());
+    if (m_kernel.m_sweptAsTheyRun.size() > m_firstSwept)
+      m_kernel.m_sweptWithin[m_item].emplace_back(m_firstSwept, m_kernel.m_sweptAsTheyRun.size());
+  } catch (...) {
+    // Memory that runs out ends the product on its way out already.
+  }
+}
+
+void MeshKernel::withdrawDrawnNotes(std::uint64_t item)
+{
+  m_drawnNotes.erase(std::remove_if(m_drawnNotes.begin(), m_drawnNotes.end(),
+                                    [&](const GeometryError& note) { return note.label() == item; }),
+                     m_drawnNotes.end());
+  const auto within = m_sweptWithin.find(item);
+  if (within == m_sweptWithin.end())
+    return;
+  for (const auto& [first, end] : within->second)
+    for (std::size_t i = first; i < end; ++i)
+      m_sweptAsTheyRun[i].withdrawn = true;
+}
+
+void MeshKernel::releaseDrawnNotes()
+{
+  for (GeometryError& note : m_drawnNotes)
+    m_leftOut.push_back(std::move(note));
+  m_drawnNotes.clear();
+  std::unordered_set<std::uint64_t> drawn, leftOut;
+  for (const SweptAsTheyRun& swept : m_sweptAsTheyRun)
+    (swept.withdrawn ? leftOut : drawn).insert(swept.profile);
+  for (GeometryError& told : m_profiles.takeToldAsTheyRun(
+           [&](std::uint64_t profile) { return drawn.count(profile) || !leftOut.count(profile); }))
+    m_leftOut.push_back(std::move(told));
+}
+
 void MeshKernel::beginProduct(std::uint64_t product)
 {
+  // What a product given up would have said of its profiles is said where they are read again.
+  m_profiles.takeToldAsTheyRun([](std::uint64_t) { return false; });
+  m_profiles.forgetCrossing();
+  m_drawnNotes.clear();
+  m_sweptAsTheyRun.clear();
+  m_sweptWithin.clear();
+  m_readsSwept = 0;
   m_product = product;
   m_budget.reset();
   m_operands.clear();
@@ -1188,7 +1247,7 @@ std::vector<ItemGeometry> MeshKernel::mappedItems(const IfcRecord& representatio
   // An inner item of the outermost mapped item that cannot be made is left out and named;
   // the others still show. Deeper failures reach it whole, so a map that maps itself
   // fails once per item.
-  for (const IfcRecord* inner : m_table.refs(representation.arg(3))) {
+  for (const IfcRecord* inner : m_table.refs(representation, 3)) {
     if (m_nesting > 1) {
       addItem(*inner, Transform{}, items);
       continue;
@@ -1212,18 +1271,15 @@ void MeshKernel::addItem(const IfcRecord& item, const Transform& placement, std:
   m_budget.chargeItem(item.label);
   if (item.is("IFCMAPPEDITEM")) {
     m_placements.requireHeld(item);
-    const IfcRecord* source = m_table.ref(item, 0);
-    if (source)
-      m_placements.requireHeld(*source);
-    const IfcRecord* representation = source ? m_table.ref(*source, 1) : nullptr;
-    if (!representation)
-      throw GeometryError(item.label, "the mapped item has no representation");
-    const IfcRecord* origin = m_table.ref(*source, 0);
-    const Transform mapping = placement * m_placements.transformationOperator(m_table.ref(item, 1)) *
+    const IfcRecord& source = requiredRecord(m_table, item, 0, "the mapped item has no representation");
+    m_placements.requireHeld(source);
+    const IfcRecord& representation = requiredRecord(m_table, source, 1, "the mapped item has no representation");
+    const IfcRecord* origin = m_placements.named(source, 0);
+    const Transform mapping = placement * m_placements.transformationOperator(item, 1) *
                               (origin && origin->entity.view().rfind("IFCCARTESIANTRANSFORMATIONOPERATOR", 0) == 0
                                    ? m_placements.transformationOperator(origin)
                                    : m_placements.axisPlacement(origin));
-    for (const ItemGeometry& shared : mappedRepresentation(*representation)) {
+    for (const ItemGeometry& shared : mappedRepresentation(representation)) {
       ItemGeometry placed = shared;
       m_budget.chargePoints(item.label, placed.mesh.points.size());
       placed.mesh.transform(mapping);
@@ -1244,7 +1300,7 @@ void MeshKernel::addItem(const IfcRecord& item, const Transform& placement, std:
   }
   ItemGeometry geometry;
   if (item.is("IFCGEOMETRICCURVESET") || item.is("IFCGEOMETRICSET")) {
-    for (const IfcRecord* element : m_table.refs(item.arg(0)))
+    for (const IfcRecord* element : m_table.refs(item, 0))
       if (!element->is("IFCCARTESIANPOINT"))
         geometry.lines.push_back(m_curves.polyline(*element));
   } else if (item.is("IFCVERTEXPOINT") || item.is("IFCCARTESIANPOINT"))
@@ -1283,7 +1339,7 @@ void MeshKernel::addItem(const IfcRecord& item, const Transform& placement, std:
 // style colours the shells without one.
 void MeshKernel::addShells(const IfcRecord& model, const Transform& placement, std::vector<ItemGeometry>& out)
 {
-  const std::vector<const IfcRecord*> shells = m_table.refs(model.arg(0));
+  const std::vector<const IfcRecord*> shells = m_table.refs(model, 0);
   for (const IfcRecord* shell : shells) {
     ItemGeometry part;
     part.mesh = this->shell(*shell);
@@ -1302,9 +1358,10 @@ void MeshKernel::subtract(std::vector<ItemGeometry>& host, const std::vector<Ite
   std::vector<Mesh> cutters;
   std::vector<std::uint64_t> labels;
   for (const ItemGeometry& opening : openings)
-    if (opening.mesh.crossesItself)
+    if (opening.mesh.crossesItself) {
+      withdrawDrawnNotes(opening.styleItem);
       leaveOutOnce(GeometryError(opening.styleItem, "the opening was not cut: " + std::string(kCrossesItself)));
-    else if (!opening.mesh.isEmpty()) {
+    } else if (!opening.mesh.isEmpty()) {
       cutters.push_back(opening.mesh);
       labels.push_back(opening.styleItem);
     }

@@ -31,7 +31,8 @@ public:
         m_table(placements.table()),
         m_curves(placements, tessellation, angleUnit),
         m_profiles(m_curves, placements),
-        m_faces(placements, m_curves)
+        m_faces(placements, m_curves),
+        m_connectedFaceSet(m_table.entity("ifcconnectedfaceset"))
   {
     m_curves.setBudget(&m_budget);
   }
@@ -39,6 +40,7 @@ public:
   void beginProduct(std::uint64_t product) override;
   void addItem(const IfcRecord& item, const Transform& placement, std::vector<ItemGeometry>& out) override;
   void subtract(std::vector<ItemGeometry>& host, const std::vector<ItemGeometry>& openings) override;
+  void finish(std::vector<ItemGeometry>&) override { releaseDrawnNotes(); }
   std::vector<GeometryError> takeLeftOut() override;
   // Names a part left out of the item being made, for the next takeLeftOut.
   void leaveOut(const GeometryError& error) { m_leftOut.push_back(error); }
@@ -49,6 +51,31 @@ public:
   void leaveOutMissing(const MissingOperand& missing);
   // Names an operand that could not be made, and why, as left out of its boolean.
   void leaveOutOperand(const IfcRecord& operand, const std::string& why);
+
+  // What is said of how an item is drawn is said once the product's solids are made, of those
+  // drawn: a solid left out (a cutter whose profile crosses itself) is named for that alone.
+  // The recorder notes which profiles swept as their curves run went into the solid of the
+  // item being made while it lives, each into the innermost solid that read it.
+  class AsTheyRunRecorder
+  {
+  public:
+    AsTheyRunRecorder(MeshKernel& kernel, std::uint64_t item);
+    ~AsTheyRunRecorder();
+    AsTheyRunRecorder(const AsTheyRunRecorder&) = delete;
+    AsTheyRunRecorder& operator=(const AsTheyRunRecorder&) = delete;
+
+  private:
+    MeshKernel& m_kernel;
+    std::uint64_t m_item;
+    std::size_t m_firstSwept, m_reads;
+  };
+  // Names how the item is drawn, once it is known to be.
+  void tellWhenDrawn(const GeometryError& note) { m_drawnNotes.push_back(note); }
+  // Takes back what would be said of how the item's solid is drawn, and of the profiles swept
+  // as they run into it: it is left out. A profile that a solid drawn sweeps too is still said.
+  void withdrawDrawnNotes(std::uint64_t item);
+  // Names how the product's solids that are drawn are drawn.
+  void releaseDrawnNotes();
   // Why the operand could not be made: the error, with the record it names where that is
   // another one (the operand's profile or position).
   static std::string reasonOf(const GeometryError& error, const IfcRecord& operand);
@@ -83,6 +110,7 @@ private:
   ReferenceAlongPath curvedSurfaceNormal(const IfcRecord& surface);
   Mesh face(const IfcRecord& face);
   Mesh sectionedSolid(const IfcRecord& item);
+  Polyline3 faceSetPoints(const IfcRecord& item) const;
   Mesh triangulatedFaceSet(const IfcRecord& item);
   Mesh polygonalFaceSet(const IfcRecord& item);
   FaceLoops loopsOf(const IfcRecord& face);
@@ -167,6 +195,8 @@ private:
   Curves m_curves;
   Profiles m_profiles;
   AdvancedFaces m_faces;
+  // What a B-rep's shell is read as: a closed shell, or one that is open as some files give it.
+  const HxDAI::Entity* m_connectedFaceSet;
   int m_nesting = 0; // of items within items
   std::vector<GeometryError> m_leftOut;
   WorkBudget m_budget; // of the product being built
@@ -187,6 +217,17 @@ private:
   std::vector<MapRecording> m_recordings;   // innermost last
   std::vector<std::size_t> m_toldFillNotes; // where the product's notes hold fills told
   std::size_t m_productLookups = 0;
+  // The product's profiles swept as they run, in the order their solids were made, and the
+  // run of them each item's solid holds, its inner solids' included.
+  struct SweptAsTheyRun
+  {
+    std::uint64_t profile;
+    bool withdrawn = false;
+  };
+  std::vector<SweptAsTheyRun> m_sweptAsTheyRun;
+  std::unordered_map<std::uint64_t, std::vector<std::pair<std::size_t, std::size_t>>> m_sweptWithin;
+  std::size_t m_readsSwept = 0; // the profiles' reads given to a solid so far
+  std::vector<GeometryError> m_drawnNotes;
 };
 
 // Why a solid swept from a profile that crosses itself too often takes part in no boolean.

@@ -46,6 +46,9 @@ std::string MeshKernel::reasonOf(const GeometryError& error, const IfcRecord& op
 
 void MeshKernel::leaveOutOperand(const IfcRecord& operand, const std::string& why)
 {
+  // Its profile is not swept into what is drawn: the operand's own note says why.
+  if (why == kCrossesItself)
+    withdrawDrawnNotes(operand.label);
   leaveOutOnce(GeometryError(operand.label, why + kLeftOutOfItsBoolean));
 }
 
@@ -154,10 +157,11 @@ Mesh MeshKernel::boolean(const IfcRecord& item)
 
 Mesh MeshKernel::intersection(const IfcRecord& item)
 {
-  const IfcRecord* first = m_table.ref(item, 1);
-  const IfcRecord* second = m_table.ref(item, 2);
+  // An operand's kind is the operands' to name.
+  const IfcRecord* first = m_table.reference(item, 1).record;
+  const IfcRecord* second = m_table.reference(item, 2).record;
   for (const std::size_t index : {1, 2})
-    if (!m_table.ref(item, index)) {
+    if (!m_table.reference(item, index).record) {
       const IfcValue& value = item.arg(index).untyped();
       leaveOutMissing({&item, value.kind == IfcValue::Kind::Reference ? value.label : 0, index == 1, index == 1});
     }
@@ -224,7 +228,7 @@ std::optional<MeshKernel::Cutter> MeshKernel::cutterOf(const IfcRecord& record, 
   // placed near enough is asked of each solid it cuts.
   if (!usableHalfSpace(record, around, false))
     return std::nullopt;
-  const Transform plane = m_placements.axisPlacement(m_table.ref(*m_table.ref(record, 0), 0));
+  const Transform plane = m_placements.axisPlacement(*m_placements.named(record, 0), 0);
   cutter.planeOrigin = plane.origin;
   cutter.away = normalized(plane.z) * (textOf(record.arg(1)) != "F" ? 1.0 : -1.0);
   return cutter;
@@ -375,14 +379,14 @@ bool MeshKernel::placesHalfSpace(const IfcRecord& halfSpace, const Box3& solid)
 {
   constexpr double kDirectionPrecision = 1e-7;
   constexpr double kPlacedWithin = 1e-2; // of the solid's size
-  const IfcRecord* surface = m_table.ref(halfSpace, 0);
+  const IfcRecord* surface = m_placements.named(halfSpace, 0);
   if (solid.isEmpty() || !surface)
     return true;
   const Vec3 centre = (solid.min + solid.max) * 0.5;
   const double size = length(solid.size());
-  double away = length(m_placements.axisPlacement(m_table.ref(*surface, 0)).origin - centre);
+  double away = length(m_placements.axisPlacement(*surface, 0).origin - centre);
   if (halfSpace.is("IFCPOLYGONALBOUNDEDHALFSPACE"))
-    away = std::max(away, length(m_placements.axisPlacement(m_table.ref(halfSpace, 2)).origin - centre));
+    away = std::max(away, length(m_placements.axisPlacement(halfSpace, 2).origin - centre));
   if (!(away * kDirectionPrecision > kPlacedWithin * size))
     return true; // placed well enough, or not a number, which the half-space itself refuses
   const GeometryError error(halfSpace.label, "the half-space was not applied: its plane's origin lies " +

@@ -53,6 +53,28 @@ void Placements::requireHeld(const IfcRecord& record, bool inLists) const
                         "#" + std::to_string(*missing) + ", which it names, is not in the file or could not be read");
 }
 
+const IfcRecord* Placements::named(const IfcRecord& owner, std::size_t index) const
+{
+  return named(owner, index, m_table.reference(owner, index));
+}
+
+const IfcRecord* Placements::named(const IfcRecord& owner, std::size_t index, const IfcReference& reference) const
+{
+  if (reference.fault == IfcReference::Fault::Dangling)
+    throw GeometryError(owner.label, m_table.failureText(owner, index, reference, true));
+  return reference.record;
+}
+
+std::vector<const IfcRecord*> Placements::namedList(const IfcRecord& owner, std::size_t index,
+                                                    const IfcValue& list) const
+{
+  std::vector<const IfcRecord*> out;
+  for (const IfcReference r : m_table.references(owner, index, list))
+    if (const IfcRecord* record = named(owner, index, r))
+      out.push_back(record);
+  return out;
+}
+
 Vec3 Placements::point(const IfcRecord* p) const
 {
   if (!p)
@@ -66,6 +88,8 @@ Polyline3 Placements::pointList(const IfcRecord* list) const
   Polyline3 out;
   if (!list)
     return out;
+  requireKind(*list, list->is("IFCCARTESIANPOINTLIST3D") || list->is("IFCCARTESIANPOINTLIST2D"),
+              "a cartesian point list");
   const IfcValueList rows = list->arg(0).items();
   out.reserve(rows.size());
   for (const IfcValue& row : rows)
@@ -89,21 +113,21 @@ Transform Placements::axisPlacement(const IfcRecord* a) const
     return t;
   requireKind(*a, isAxisPlacement(*a), "an axis placement");
   requireHeld(*a);
-  t.origin = point(m_table.ref(*a, 0));
+  t.origin = point(named(*a, 0));
   if (a->is("IFCAXIS2PLACEMENT2D")) {
-    const Vec3 x = direction(m_table.ref(*a, 1), {1, 0, 0});
+    const Vec3 x = direction(named(*a, 1), {1, 0, 0});
     t.x = normalized({x.x, x.y, 0});
     t.y = {-t.x.y, t.x.x, 0};
     return t;
   }
   if (a->is("IFCAXIS1PLACEMENT")) {
-    t.z = direction(m_table.ref(*a, 1), {0, 0, 1});
+    t.z = direction(named(*a, 1), {0, 0, 1});
     t.x = orthogonalAxis(t.z, {1, 0, 0});
     t.y = cross(t.z, t.x);
     return t;
   }
-  t.z = direction(m_table.ref(*a, 1), {0, 0, 1});
-  t.x = orthogonalAxis(t.z, direction(m_table.ref(*a, 2), {1, 0, 0}));
+  t.z = direction(named(*a, 1), {0, 0, 1});
+  t.x = orthogonalAxis(t.z, direction(named(*a, 2), {1, 0, 0}));
   t.y = cross(t.z, t.x);
   return t;
 }
@@ -112,7 +136,7 @@ std::pair<Vec3, Vec3> Placements::axisOfRevolution(const IfcRecord& axis, Vec3 f
 {
   requireKind(axis, axis.is("IFCAXIS1PLACEMENT"), "an axis placement of one axis");
   requireHeld(axis);
-  return {point(m_table.ref(axis, 0)), direction(m_table.ref(axis, 1), fallback)};
+  return {point(named(axis, 0)), direction(named(axis, 1), fallback)};
 }
 
 Transform Placements::transformationOperator(const IfcRecord* op) const
@@ -125,20 +149,20 @@ Transform Placements::transformationOperator(const IfcRecord* op) const
   requireHeld(*op);
   const bool is2d = op->entity.view().find("2D") != std::string::npos;
   const double scale = realOf(op->arg(3), 1.0);
-  t.origin = point(m_table.ref(*op, 2));
+  t.origin = point(named(*op, 2));
   if (is2d) {
-    const Vec3 x = direction(m_table.ref(*op, 0), {1, 0, 0});
+    const Vec3 x = direction(named(*op, 0), {1, 0, 0});
     t.x = normalized({x.x, x.y, 0});
-    const Vec3 y = direction(m_table.ref(*op, 1), {-t.x.y, t.x.x, 0});
+    const Vec3 y = direction(named(*op, 1), {-t.x.y, t.x.x, 0});
     t.y = normalized(y - t.x * dot(y, t.x));
     const double scale2 = op->is("IFCCARTESIANTRANSFORMATIONOPERATOR2DNONUNIFORM") ? realOf(op->arg(4), scale) : scale;
     t.x = t.x * scale;
     t.y = t.y * scale2;
     return t;
   }
-  t.z = direction(m_table.ref(*op, 4), {0, 0, 1});
-  t.x = orthogonalAxis(t.z, direction(m_table.ref(*op, 0), {1, 0, 0}));
-  const Vec3 wantedY = direction(m_table.ref(*op, 1), cross(t.z, t.x));
+  t.z = direction(named(*op, 4), {0, 0, 1});
+  t.x = orthogonalAxis(t.z, direction(named(*op, 0), {1, 0, 0}));
+  const Vec3 wantedY = direction(named(*op, 1), cross(t.z, t.x));
   Vec3 y = wantedY - t.z * dot(wantedY, t.z) - t.x * dot(wantedY, t.x);
   t.y = length(y) > 1e-12 ? normalized(y) : cross(t.z, t.x);
   const bool nonUniform = op->is("IFCCARTESIANTRANSFORMATIONOPERATOR3DNONUNIFORM");
@@ -165,7 +189,7 @@ Transform Placements::resolve(const IfcRecord* placement, int depth)
   requireHeld(*placement);
   Transform t;
   if (placement->is("IFCLOCALPLACEMENT"))
-    t = resolve(m_table.ref(*placement, 0), depth + 1) * axisPlacement(m_table.ref(*placement, 1));
+    t = resolve(named(*placement, 0), depth + 1) * axisPlacement(*placement, 1);
   else if (placement->is("IFCGRIDPLACEMENT"))
     t = gridPlacement(placement, depth);
   else if (placement->is("IFCLINEARPLACEMENT"))
@@ -183,10 +207,10 @@ Transform Placements::resolve(const IfcRecord* placement, int depth)
 // along the alignment and z up; the position the file worked out itself when it gives one.
 Transform Placements::linearPlacement(const IfcRecord& placement)
 {
-  if (const IfcRecord* position = m_table.ref(placement, 3))
+  if (const IfcRecord* position = named(placement, 3))
     return axisPlacement(position);
-  const IfcRecord* curve = m_table.ref(placement, 0);
-  const IfcRecord* distance = m_table.ref(placement, 1);
+  const IfcRecord* curve = named(placement, 0);
+  const IfcRecord* distance = named(placement, 1);
   if (!curve || !distance || !curve->is("IFCALIGNMENTCURVE"))
     throw GeometryError(placement.label, "the linear placement is not along an alignment curve");
   const Curves curves(*this, Tessellation{}, m_angleUnit);
@@ -197,10 +221,10 @@ Transform Placements::linearPlacement(const IfcRecord& placement)
   t.y = cross(t.z, t.x);
   t.origin = station.point + t.y * realOf(distance->arg(1), 0.0) + t.z * realOf(distance->arg(2), 0.0) +
              t.x * realOf(distance->arg(3), 0.0);
-  if (const IfcRecord* orientation = m_table.ref(placement, 2)) {
+  if (const IfcRecord* orientation = named(placement, 2)) {
     // The lateral and vertical axes, given in the alignment's frame there.
-    const Vec3 lateral = normalized(t.vector(direction(m_table.ref(*orientation, 0), {0, 1, 0})));
-    const Vec3 vertical = normalized(t.vector(direction(m_table.ref(*orientation, 1), {0, 0, 1})));
+    const Vec3 lateral = normalized(t.vector(direction(named(*orientation, 0), {0, 1, 0})));
+    const Vec3 vertical = normalized(t.vector(direction(named(*orientation, 1), {0, 0, 1})));
     t.x = normalized(cross(lateral, vertical));
     t.y = lateral;
     t.z = vertical;
@@ -214,7 +238,7 @@ const IfcRecord* Placements::gridOf(const IfcRecord* axis)
     for (const IfcRecord& r : m_table.records())
       if (r.is("IFCGRID"))
         for (std::size_t list = 7; list <= 9; ++list)
-          for (const IfcRecord* a : m_table.refs(r.arg(list)))
+          for (const IfcRecord* a : m_table.refs(r, list))
             m_gridOfAxis.emplace(a->label, &r);
     m_gridsIndexed = true;
   }
@@ -225,15 +249,15 @@ const IfcRecord* Placements::gridOf(const IfcRecord* axis)
 // The point where the two axes, moved by their offsets, cross, in the grid's coordinates.
 Vec3 Placements::gridIntersection(const IfcRecord* intersection, const Transform& gridFrame)
 {
-  const std::vector<const IfcRecord*> axes = m_table.refs(intersection->arg(0));
+  const std::vector<const IfcRecord*> axes = namedList(*intersection, 0);
   const std::vector<double> offsets = realsOf(intersection->arg(1));
   if (axes.size() < 2)
     throw GeometryError(intersection->label, "a grid intersection needs two axes");
   Vec2 base[2], dir[2];
   for (int i = 0; i < 2; ++i) {
-    const IfcRecord* curve = m_table.ref(*axes[i], 1);
+    const IfcRecord* curve = named(*axes[i], 1);
     const std::vector<const IfcRecord*> pts =
-        curve && curve->is("IFCPOLYLINE") ? m_table.refs(curve->arg(0)) : std::vector<const IfcRecord*>{};
+        curve && curve->is("IFCPOLYLINE") ? namedList(*curve, 0) : std::vector<const IfcRecord*>{};
     if (pts.size() < 2)
       throw GeometryError(axes[i]->label, "a grid axis needs a polyline of two points");
     const Vec3 a = point(pts.front()), b = point(pts.back());
@@ -256,15 +280,15 @@ Vec3 Placements::gridIntersection(const IfcRecord* intersection, const Transform
 
 Transform Placements::gridPlacement(const IfcRecord* placement, int depth)
 {
-  const IfcRecord* location = m_table.ref(*placement, 0);
+  const IfcRecord* location = named(*placement, 0);
   if (!location)
     throw GeometryError(placement->label, "the grid placement has no location");
-  const std::vector<const IfcRecord*> axes = m_table.refs(location->arg(0));
+  const std::vector<const IfcRecord*> axes = namedList(*location, 0);
   const IfcRecord* grid = axes.empty() ? nullptr : gridOf(axes.front());
-  const Transform gridFrame = grid ? resolve(m_table.ref(*grid, 5), depth + 1) : Transform{};
+  const Transform gridFrame = grid ? resolve(named(*grid, 5), depth + 1) : Transform{};
   Transform t = gridFrame;
   t.origin = gridIntersection(location, gridFrame);
-  if (const IfcRecord* ref = m_table.ref(*placement, 1)) {
+  if (const IfcRecord* ref = named(*placement, 1)) {
     const Vec3 wanted = ref->is("IFCDIRECTION") ? gridFrame.vector(direction(ref, {1, 0, 0}))
                                                 : gridIntersection(ref, gridFrame) - t.origin;
     t.x = orthogonalAxis(normalized(gridFrame.z), wanted);

@@ -5,6 +5,7 @@
 
 #include <unordered_map>
 #include <utility>
+#include <vector>
 
 namespace ifcimport {
 
@@ -28,6 +29,37 @@ public:
   std::pair<Vec3, Vec3> axisOfRevolution(const IfcRecord& axis, Vec3 fallback) const;
   // A cartesian transformation operator (2D, 3D, uniform or not).
   Transform transformationOperator(const IfcRecord* op) const;
+
+  // The same of the record an attribute of `owner` names, which the owner cannot be placed
+  // without: unset where it names none, and one the file lacks or could not read refused as
+  // the owner's, with a GeometryError.
+  Vec3 point(const IfcRecord& owner, std::size_t index) const { return point(named(owner, index)); }
+  Polyline3 pointList(const IfcRecord& owner, std::size_t index) const { return pointList(named(owner, index)); }
+  Vec3 direction(const IfcRecord& owner, std::size_t index, Vec3 fallback) const
+  {
+    return direction(named(owner, index), fallback);
+  }
+  Transform axisPlacement(const IfcRecord& owner, std::size_t index) const
+  {
+    return axisPlacement(named(owner, index));
+  }
+  Transform transformationOperator(const IfcRecord& owner, std::size_t index) const
+  {
+    return transformationOperator(named(owner, index));
+  }
+  // The record an attribute of `owner` names, of whatever kind (the readers above refuse
+  // another kind themselves); null where it names none. One the file lacks or could not read
+  // is refused with a GeometryError on the owner.
+  const IfcRecord* named(const IfcRecord& owner, std::size_t index) const;
+  // The same of one reference of attribute `index` (an item of its list), as the list is walked.
+  const IfcRecord* named(const IfcRecord& owner, std::size_t index, const IfcReference& reference) const;
+  // The records a list attribute names (or a list nested in it), each refused as `named`
+  // refuses it.
+  std::vector<const IfcRecord*> namedList(const IfcRecord& owner, std::size_t index) const
+  {
+    return namedList(owner, index, owner.arg(index));
+  }
+  std::vector<const IfcRecord*> namedList(const IfcRecord& owner, std::size_t index, const IfcValue& list) const;
   // The world transform of a product's object placement (local or grid), cached.
   Transform objectPlacement(const IfcRecord* placement);
 

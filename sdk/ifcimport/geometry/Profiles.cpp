@@ -3,6 +3,7 @@
 #include "geometry/EvenOddRegions.h"
 #include "geometry/GeometryError.h"
 #include "geometry/NestingGuard.h"
+#include "geometry/RequiredRecords.h"
 
 #include <algorithm>
 #include <cmath>
@@ -259,32 +260,27 @@ std::vector<Region> Profiles::regions(const IfcRecord& p) const
   std::vector<Region> out;
   const bool fromCurves = p.is("IFCARBITRARYCLOSEDPROFILEDEF") || p.is("IFCARBITRARYPROFILEDEFWITHVOIDS");
   if (fromCurves) {
-    const IfcRecord* outer = m_table.ref(p, 2);
-    if (!outer)
-      throw GeometryError(p.label, "the profile has no outer curve");
     Region r;
-    r.outer = m_curves.loop(*outer);
-    for (const IfcRecord* inner : m_table.refs(p.arg(3)))
+    r.outer = m_curves.loop(requiredRecord(m_table, p, 2, "the profile has no outer curve"));
+    for (const IfcRecord* inner : requiredRecords(m_table, p, 3))
       r.holes.push_back(m_curves.loop(*inner));
     out.push_back(std::move(r));
   } else if (p.is("IFCCOMPOSITEPROFILEDEF")) {
-    for (const IfcRecord* child : m_table.refs(p.arg(2)))
+    for (const IfcRecord* child : requiredRecords(m_table, p, 2))
       for (Region& r : regions(*child))
         out.push_back(std::move(r));
   } else if (p.is("IFCDERIVEDPROFILEDEF") || p.is("IFCMIRROREDPROFILEDEF")) {
-    const IfcRecord* parent = m_table.ref(p, 2);
-    if (!parent)
-      throw GeometryError(p.label, "the derived profile has no parent");
-    Transform t = m_placements.transformationOperator(m_table.ref(p, 3));
+    const IfcRecord& parent = requiredRecord(m_table, p, 2, "the derived profile has no parent");
+    Transform t = m_placements.transformationOperator(p, 3);
     if (p.is("IFCMIRROREDPROFILEDEF"))
       t = Transform{{-1, 0, 0}, {0, 1, 0}, {0, 0, 1}, {0, 0, 0}};
-    for (Region& r : regions(*parent)) {
+    for (Region& r : regions(parent)) {
       transformRegion(r, t);
       out.push_back(std::move(r));
     }
   } else {
     Region r = parameterized(p);
-    transformRegion(r, m_placements.axisPlacement(m_table.ref(p, 2)));
+    transformRegion(r, m_placements.axisPlacement(p, 2));
     out.push_back(std::move(r));
   }
   // A profile that runs over its own corners (a point repeated, a side run out and back, as
@@ -304,8 +300,10 @@ void Profiles::sweptAsBound(const IfcRecord& p, std::vector<Region>& regions) co
 {
   // Items by the thousand sweep one profile, each product's items apart: it is looked at
   // once, and where its curves cross, cut once.
-  if (m_unsorted.count(p.label))
-    ++m_crossingAsTheyRun;
+  if (m_unsorted.count(p.label)) {
+    m_crossing.push_back(p.label);
+    tellAsTheyRun(p.label);
+  }
   if (m_sweptAsGiven.count(p.label))
     return;
   if (const auto cut = m_boundRegions.find(p.label); cut != m_boundRegions.end()) {
@@ -335,27 +333,48 @@ void Profiles::sweptAsBound(const IfcRecord& p, std::vector<Region>& regions) co
   }
   if (unsorted) {
     m_unsorted.insert(p.label);
-    ++m_crossingAsTheyRun;
+    m_crossing.push_back(p.label);
+    tellAsTheyRun(p.label);
   }
   // Said once for each profile, however many items sweep it.
-  if (!(changed || unsorted) || !m_toldCrossing.insert(p.label).second)
-    return;
-  if (changed)
+  if (changed && m_toldCrossing.insert(p.label).second)
     m_told.emplace_back(p.label,
                         "the profile's curves cross or overlap one another: it is swept as the area they "
                         "enclose an odd number of times",
                         ItemOutcome::DrawnAnotherWay);
-  if (unsorted)
-    m_told.emplace_back(p.label,
-                        "the profile's curves cross too often to be sorted out in good time: it is swept as "
-                        "they run, not as the area they enclose",
-                        ItemOutcome::DrawnAnotherWay);
+}
+
+void Profiles::tellAsTheyRun(std::uint64_t profile) const
+{
+  if (m_saidAsTheyRun.insert(profile).second)
+    m_toldAsTheyRun.emplace_back(profile,
+                                 "the profile's curves cross too often to be sorted out in good time: it is swept "
+                                 "as they run, not as the area they enclose",
+                                 ItemOutcome::DrawnAnotherWay);
+}
+
+std::vector<std::uint64_t> Profiles::crossingSince(std::size_t count) const
+{
+  return std::vector<std::uint64_t>(m_crossing.begin() + std::ptrdiff_t(std::min(count, m_crossing.size())),
+                                    m_crossing.end());
 }
 
 std::vector<GeometryError> Profiles::takeTold() const
 {
   std::vector<GeometryError> taken;
   taken.swap(m_told);
+  return taken;
+}
+
+std::vector<GeometryError> Profiles::takeToldAsTheyRun(const std::function<bool(std::uint64_t profile)>& drawn) const
+{
+  std::vector<GeometryError> taken;
+  for (GeometryError& told : m_toldAsTheyRun)
+    if (drawn(told.label()))
+      taken.push_back(std::move(told));
+    else
+      m_saidAsTheyRun.erase(told.label());
+  m_toldAsTheyRun.clear();
   return taken;
 }
 

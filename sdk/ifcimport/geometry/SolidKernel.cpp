@@ -517,7 +517,7 @@ TopoDS_Shape SolidKernel::extrusion(const IfcRecord& item)
 {
   const Extrusion e = extrusionOf(item, m_placements);
   const TopoDS_Shape& solid = sweptProfile(item.label, *e.profile, e.direction, e.depth);
-  return transformed(solid, m_placements.axisPlacement(m_table.ref(item, 1)));
+  return transformed(solid, m_placements.axisPlacement(item, 1));
 }
 
 // The profile swept along the direction, in the profile's own coordinates. Members of one
@@ -540,7 +540,7 @@ const TopoDS_Shape& SolidKernel::sweptProfile(std::uint64_t label, const IfcReco
   TopoDS_Shape solid;
   std::size_t points = 0;
   if (circleFace(profile, m_tessellation.deviation > 0 ? m_tessellation.deviation : 0.5, face))
-    solid = BRepPrimAPI_MakePrism(transformed(face, m_placements.axisPlacement(m_table.ref(profile, 2))),
+    solid = BRepPrimAPI_MakePrism(transformed(face, m_placements.axisPlacement(profile, 2)),
                                   gp_Vec(d.x * depth, d.y * depth, d.z * depth))
                 .Shape();
   else {
@@ -574,8 +574,8 @@ std::vector<Region> SolidKernel::regionsOf(const IfcRecord& profile)
 
 TopoDS_Shape SolidKernel::revolution(const IfcRecord& item)
 {
-  const IfcRecord* profile = m_table.ref(item, 0);
-  const IfcRecord* axis = m_table.ref(item, 2);
+  const IfcRecord* profile = m_placements.named(item, 0);
+  const IfcRecord* axis = m_placements.named(item, 2);
   if (!profile || !axis)
     throw GeometryError(item.label, "the revolution has no profile or no axis");
   // Past a full turn a revolution sweeps the same solid again, as the mesh kernel reads it;
@@ -607,7 +607,7 @@ TopoDS_Shape SolidKernel::revolution(const IfcRecord& item)
         BRepPrimAPI_MakeRevol(faceOf(region), gp_Ax1(pnt(o), gp_Dir(dir.x, dir.y, dir.z)), angle).Shape();
     all = all.IsNull() ? solid : booleanResult(BRepAlgoAPI_Fuse(all, solid), item.label);
   }
-  return transformed(all, m_placements.axisPlacement(m_table.ref(item, 1)));
+  return transformed(all, m_placements.axisPlacement(item, 1));
 }
 
 // The half-space as a large box on the material's side of its plane, bounded by the
@@ -616,7 +616,7 @@ TopoDS_Shape SolidKernel::halfSpace(const IfcRecord& item, const Box3& other)
 {
   // The mesh kernel's box, rebuilt exactly in the plane's frame.
   const Mesh box = m_mesh.halfSpace(item, other);
-  const Transform plane = m_placements.axisPlacement(m_table.ref(*m_table.ref(item, 0), 0));
+  const Transform plane = m_placements.axisPlacement(*m_placements.named(item, 0), 0);
   const Transform toPlane = plane.inverse();
   Box3 local;
   for (const Vec3& p : box.points)
@@ -624,13 +624,13 @@ TopoDS_Shape SolidKernel::halfSpace(const IfcRecord& item, const Box3& other)
   TopoDS_Shape solid = BRepPrimAPI_MakeBox(pnt(local.min), pnt(local.max)).Shape();
   if (item.is("IFCPOLYGONALBOUNDEDHALFSPACE")) {
     Region region;
-    region.outer = m_mesh.curves().loop(*m_table.ref(item, 3));
+    region.outer = m_mesh.curves().loop(*m_placements.named(item, 3));
     normalizeRegion(region);
     const double reach = length(local.size()) + 1.0;
     TopoDS_Shape prism = BRepPrimAPI_MakePrism(faceOf(region), gp_Vec(0, 0, 2 * reach)).Shape();
     Transform lift;
     lift.origin = {0, 0, -reach};
-    prism = transformed(prism, plane.inverse() * m_placements.axisPlacement(m_table.ref(item, 2)) * lift);
+    prism = transformed(prism, plane.inverse() * m_placements.axisPlacement(item, 2) * lift);
     solid = booleanResult(BRepAlgoAPI_Common(solid, prism), item.label);
   }
   return transformed(solid, plane);
@@ -654,13 +654,13 @@ bool SolidKernel::isStraight(const IfcRecord* curve, unsigned depth) const
                         [](const IfcValue& segment) { return segment.text() == "IFCARCINDEX"; });
   }
   if (curve->is("IFCTRIMMEDCURVE")) {
-    const IfcRecord* basis = m_table.ref(*curve, 0);
+    const IfcRecord* basis = m_table.deref(curve->arg(0));
     return basis && (basis->is("IFCLINE") || basis->is("IFCPOLYLINE"));
   }
   if (curve->is("IFCCOMPOSITECURVE")) {
-    const std::vector<const IfcRecord*> segments = m_table.refs(curve->arg(0));
+    const std::vector<const IfcRecord*> segments = m_table.derefAll(curve->arg(0));
     return !segments.empty() && std::all_of(segments.begin(), segments.end(), [&](const IfcRecord* segment) {
-      return segment && isStraight(m_table.ref(*segment, 2), depth + 1);
+      return segment && isStraight(m_table.deref(segment->arg(2)), depth + 1);
     });
   }
   return false;
@@ -681,10 +681,10 @@ bool SolidKernel::isPolygonalProfile(const IfcRecord& profile) const
   if (profile.is("IFCLSHAPEPROFILEDEF"))
     return unrounded({6, 7});
   if (profile.is("IFCARBITRARYCLOSEDPROFILEDEF"))
-    return polyline(m_table.ref(profile, 2));
+    return polyline(m_table.deref(profile.arg(2)));
   if (profile.is("IFCARBITRARYPROFILEDEFWITHVOIDS")) {
-    const std::vector<const IfcRecord*> voids = m_table.refs(profile.arg(3));
-    return polyline(m_table.ref(profile, 2)) && std::all_of(voids.begin(), voids.end(), polyline);
+    const std::vector<const IfcRecord*> voids = m_table.derefAll(profile.arg(3));
+    return polyline(m_table.deref(profile.arg(2))) && std::all_of(voids.begin(), voids.end(), polyline);
   }
   return false;
 }
@@ -697,9 +697,9 @@ bool SolidKernel::isPolygonal(const IfcRecord& item, std::unordered_map<std::uin
 {
   const auto operandsOf = [&](const IfcRecord& r) -> std::vector<const IfcRecord*> {
     if (isBoolean(r))
-      return {m_table.ref(r, 1), m_table.ref(r, 2)};
+      return {m_table.deref(r.arg(1)), m_table.deref(r.arg(2))};
     if (r.is("IFCCSGSOLID"))
-      return {m_table.ref(r, 0)};
+      return {m_table.deref(r.arg(0))};
     return {};
   };
   struct Open
@@ -747,12 +747,12 @@ bool SolidKernel::isPolygonal(const IfcRecord& item, std::unordered_map<std::uin
 bool SolidKernel::isPolygonalLeaf(const IfcRecord& item) const
 {
   if (item.is("IFCEXTRUDEDAREASOLID")) {
-    const IfcRecord* profile = m_table.ref(item, 0);
+    const IfcRecord* profile = m_table.deref(item.arg(0));
     return profile && isPolygonalProfile(*profile);
   }
   if (item.is("IFCHALFSPACESOLID") || item.is("IFCPOLYGONALBOUNDEDHALFSPACE")) {
-    const IfcRecord* surface = m_table.ref(item, 0);
-    const IfcRecord* boundary = item.is("IFCHALFSPACESOLID") ? surface : m_table.ref(item, 3);
+    const IfcRecord* surface = m_table.deref(item.arg(0));
+    const IfcRecord* boundary = item.is("IFCHALFSPACESOLID") ? surface : m_table.deref(item.arg(3));
     return surface && surface->is("IFCPLANE") && boundary && (boundary == surface || isStraight(boundary));
   }
   return item.is("IFCBOXEDHALFSPACE") || item.is("IFCBLOCK") || item.is("IFCFACETEDBREP");
@@ -785,7 +785,7 @@ bool SolidKernel::isCutAlongChords(const IfcRecord& item, std::unordered_map<std
   if (polygonal(base))
     return std::all_of(cutters.begin(), cutters.end(),
                        [&](const IfcRecord* cutter) { return polygonal(cutter) || prism(cutter); });
-  const IfcRecord* profile = prism(base) ? m_table.ref(*base, 0) : nullptr;
+  const IfcRecord* profile = prism(base) ? m_table.deref(base->arg(0)) : nullptr;
   return profile && isFilletedSection(*profile) && std::all_of(cutters.begin(), cutters.end(), polygonal);
 }
 
@@ -821,10 +821,11 @@ TopoDS_Shape SolidKernel::boolean(const IfcRecord& item)
       }
   if (isUnion(item) || isDifference(item))
     return flatBoolean(item, tree.flat(item));
-  const IfcRecord* first = m_table.ref(item, 1);
-  const IfcRecord* second = m_table.ref(item, 2);
+  // An operand's kind is the operands' to name.
+  const IfcRecord* first = m_table.reference(item, 1).record;
+  const IfcRecord* second = m_table.reference(item, 2).record;
   for (const std::size_t index : {1, 2})
-    if (!m_table.ref(item, index)) {
+    if (!m_table.reference(item, index).record) {
       const IfcValue& value = item.arg(index).untyped();
       m_mesh.leaveOutMissing(
           {&item, value.kind == IfcValue::Kind::Reference ? value.label : 0, index == 1, index == 1});
@@ -1029,7 +1030,7 @@ TopoDS_Shape SolidKernel::usableHalfSpace(const IfcRecord& item, const Box3& aro
 
 TopoDS_Shape SolidKernel::primitive(const IfcRecord& item)
 {
-  const Transform position = m_placements.axisPlacement(m_table.ref(item, 0));
+  const Transform position = m_placements.axisPlacement(item, 0);
   for (std::size_t i = 1; i <= 3; ++i)
     if (!(std::fabs(realOf(item.arg(i), 0.0)) <= kMaxMeshedSize))
       throw TooLargeToMesh(item.label, "the solid is larger than the solid kernel can mesh");
@@ -1073,11 +1074,12 @@ TopoDS_Shape SolidKernel::operand(const IfcRecord& item)
 TopoDS_Shape SolidKernel::shape(const IfcRecord& item)
 {
   const NestingGuard nesting(m_nesting, item.label);
+  const MeshKernel::AsTheyRunRecorder sweeps(m_mesh, item.label);
   m_mesh.budget().chargeItem(item.label);
   if (isBoolean(item))
     return boolean(item);
   if (item.is("IFCCSGSOLID")) {
-    const IfcRecord* root = m_table.ref(item, 0);
+    const IfcRecord* root = m_placements.named(item, 0); // its kind is the solids' to name
     if (!root)
       throw GeometryError(item.label, "the CSG solid has no tree");
     return shape(*root);
@@ -1107,7 +1109,7 @@ TopoDS_Shape SolidKernel::shape(const IfcRecord& item)
 TopoDS_Shape SolidKernel::shapeOfContent(const IfcRecord& item, BuiltSolid*& kept)
 {
   kept = nullptr;
-  const IfcRecord* root = item.is("IFCCSGSOLID") ? m_table.ref(item, 0) : &item;
+  const IfcRecord* root = item.is("IFCCSGSOLID") ? m_table.deref(item.arg(0)) : &item;
   const bool noBoolean =
       root && (root->is("IFCEXTRUDEDAREASOLID") || root->is("IFCREVOLVEDAREASOLID") || root->is("IFCBLOCK") ||
                root->is("IFCRIGHTCIRCULARCYLINDER") || root->is("IFCRIGHTCIRCULARCONE") || root->is("IFCSPHERE"));
@@ -1229,7 +1231,8 @@ void SolidKernel::addItem(const IfcRecord& item, const Transform& placement, std
         ItemOutcome::DrawnAnotherWay));
     m_mesh.addItem(item, placement, out);
   } catch (const CrossingProfile&) {
-    m_mesh.leaveOut(GeometryError(
+    // An opening that crosses itself is not cut, and named for that alone.
+    m_mesh.tellWhenDrawn(GeometryError(
         item.label, "the profile's curves cross one another too often for the solid kernel: the mesh kernel made it",
         ItemOutcome::DrawnAnotherWay));
     m_mesh.addItem(item, placement, out);
@@ -1272,8 +1275,10 @@ std::vector<SolidCutter> SolidKernel::cuttersOf(const std::vector<ItemGeometry>&
 {
   std::vector<SolidCutter> cutters;
   for (const ItemGeometry& opening : openings) {
-    if (opening.mesh.crossesItself)
+    if (opening.mesh.crossesItself) {
+      m_mesh.withdrawDrawnNotes(opening.styleItem);
       m_mesh.leaveOutOnce(GeometryError(opening.styleItem, "the opening was not cut: " + std::string(kCrossesItself)));
+    }
     if ((opening.mesh.isEmpty() && !opening.solid) || opening.mesh.crossesItself)
       continue;
     SolidCutter cutter;
@@ -1604,6 +1609,7 @@ void SolidKernel::closeShell(Mesh& mesh) const
 
 void SolidKernel::finish(std::vector<ItemGeometry>& items)
 {
+  m_mesh.releaseDrawnNotes();
   // A solid that several listings share is meshed once; each listing pays for its points.
   std::unordered_map<const SolidShape*, Mesh> meshed;
   for (ItemGeometry& item : items)

@@ -4,6 +4,7 @@
 #include "geometry/Curves.h"
 #include "geometry/GeometryError.h"
 #include "geometry/Placements.h"
+#include "geometry/RequiredRecords.h"
 
 #include <algorithm>
 #include <array>
@@ -376,9 +377,11 @@ private:
 Polyline3 sweptCurve(const IfcRecord& surface, const Curves& curves, bool& closed)
 {
   const IfcRecordTable& table = curves.placements().table();
-  const IfcRecord* profile = table.ref(surface, 0);
-  const IfcRecord* curve = profile ? table.ref(*profile, 2) : nullptr;
-  if (!profile || !(profile->is("IFCARBITRARYOPENPROFILEDEF") || profile->is("IFCARBITRARYCLOSEDPROFILEDEF")) || !curve)
+  const IfcRecord* profile = optionalRecord(table, surface, 0);
+  const bool arbitrary =
+      profile && (profile->is("IFCARBITRARYOPENPROFILEDEF") || profile->is("IFCARBITRARYCLOSEDPROFILEDEF"));
+  const IfcRecord* curve = arbitrary ? optionalRecord(table, *profile, 2) : nullptr;
+  if (!curve)
     throw GeometryError(surface.label, "unsupported surface " + std::string(surface.entity) + " of a " +
                                            (profile ? std::string(profile->entity) : std::string("missing")) +
                                            " profile");
@@ -404,8 +407,7 @@ std::unique_ptr<Surface> linearExtrusion(const IfcRecord& surface, const Transfo
   if (points.size() < 2)
     throw GeometryError(surface.label, "the swept curve of the surface has no length");
   PlanePath path(std::move(points), closed);
-  const Vec3 direction =
-      normalized(curves.placements().direction(curves.placements().table().ref(surface, 2), {0.0, 0.0, 1.0}));
+  const Vec3 direction = normalized(curves.placements().direction(surface, 2, {0.0, 0.0, 1.0}));
   if (std::fabs(direction.z) < 1e-9)
     throw GeometryError(surface.label, "the surface is swept in the plane of its curve");
   return std::make_unique<LinearExtrusion>(frame, std::move(path), direction);
@@ -445,12 +447,10 @@ Vec3 radialOf(const Polyline3& points, Vec3 origin, Vec3 axis, double tolerance,
 std::unique_ptr<Surface> revolution(const IfcRecord& surface, const Transform& frame, const Curves& curves)
 {
   const Placements& placements = curves.placements();
-  const IfcRecord* axisPlacement = placements.table().ref(surface, 2);
-  if (!axisPlacement)
-    throw GeometryError(surface.label, "the surface of revolution has no axis");
-  const IfcRecord* location = placements.table().ref(*axisPlacement, 0);
-  const Vec3 origin = location ? placements.point(location) : Vec3{0.0, 0.0, 0.0};
-  const Vec3 axis = normalized(placements.direction(placements.table().ref(*axisPlacement, 1), {0.0, 0.0, 1.0}));
+  const IfcRecord& axisPlacement =
+      requiredRecord(placements.table(), surface, 2, "the surface of revolution has no axis");
+  const Vec3 origin = placements.point(axisPlacement, 0);
+  const Vec3 axis = normalized(placements.direction(axisPlacement, 1, {0.0, 0.0, 1.0}));
   bool closed = false;
   const Polyline3 curve = sweptCurve(surface, curves, closed);
   // Exporters write the curve in space rather than in the plane z = 0: it need only lie in a
@@ -485,10 +485,10 @@ std::unique_ptr<Surface> makeSurface(const IfcRecord& surface, const Curves& cur
     return std::make_unique<SplineSurface>(bsplineSurface(surface, placements));
   // A swept surface has its curve first, then its position.
   if (surface.is("IFCSURFACEOFLINEAREXTRUSION"))
-    return linearExtrusion(surface, placements.axisPlacement(placements.table().ref(surface, 1)), curves);
+    return linearExtrusion(surface, placements.axisPlacement(surface, 1), curves);
   if (surface.is("IFCSURFACEOFREVOLUTION"))
-    return revolution(surface, placements.axisPlacement(placements.table().ref(surface, 1)), curves);
-  const Transform frame = placements.axisPlacement(placements.table().ref(surface, 0));
+    return revolution(surface, placements.axisPlacement(surface, 1), curves);
+  const Transform frame = placements.axisPlacement(surface, 0);
   if (surface.is("IFCPLANE"))
     return std::make_unique<Plane>(frame);
   if (surface.is("IFCCYLINDRICALSURFACE"))

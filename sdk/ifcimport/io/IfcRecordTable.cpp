@@ -426,15 +426,176 @@ const IfcRecord* IfcRecordTable::deref(const IfcValue& value) const
   return v.kind == IfcValue::Kind::Reference ? find(v.label) : nullptr;
 }
 
-std::vector<const IfcRecord*> IfcRecordTable::refs(const IfcValue& list) const
+std::vector<const IfcRecord*> IfcRecordTable::derefAll(const IfcValue& list) const
+{
+  std::vector<const IfcRecord*> out;
+  for (const IfcValue& item : list.items())
+    if (const IfcRecord* r = deref(item))
+      out.push_back(r);
+  return out;
+}
+
+bool IfcRecordTable::indexed(std::uint64_t label) const
+{
+  if (label < m_denseEnd) {
+    const std::uint32_t* page = m_pages[label >> kPageBits].get();
+    return page && page[label & (kPageSlots - 1)];
+  }
+  return m_index.count(label) != 0;
+}
+
+namespace {
+
+// The schema's attribute of a record's field; null where the schema gives it none.
+const HxDAI::Attribute* attributeOf(const IfcRecord& owner, std::size_t index)
+{
+  const HxDAI::Entity* type = owner.type();
+  return type && index < type->recordAttributes().size() ? type->recordAttributes()[index] : nullptr;
+}
+
+constexpr int kMaxTypeNesting = 8; // lists of lists of selects, at most
+
+// Whether an attribute of that type holds a record of that entity: the entity, or one of a
+// select, or of the items of a list of either.
+bool holdsEntity(const HxDAI::BaseType* type, const HxDAI::Entity* entity, int depth = 0)
+{
+  if (!type || depth > kMaxTypeNesting)
+    return true;
+  type = type->finalType();
+  switch (type->typeKind()) {
+  case HxDAI::TypeKind::kEntity: return entity->isSubtypeOf(static_cast<const HxDAI::Entity*>(type));
+  case HxDAI::TypeKind::kSelect:
+    for (const HxDAI::NamedType* member : static_cast<const HxDAI::SelectType*>(type)->flatSelections())
+      if (member->typeKind() == HxDAI::TypeKind::kEntity &&
+          entity->isSubtypeOf(static_cast<const HxDAI::Entity*>(member)))
+        return true;
+    return false;
+  case HxDAI::TypeKind::kAggregation:
+    return holdsEntity(static_cast<const HxDAI::AggregationType*>(type)->elementType(), entity, depth + 1);
+  default: return false;
+  }
+}
+
+// The name of the type an attribute's records are of (the items' of a list), as the schema
+// spells it; empty where it holds no named type.
+std::string heldTypeName(const HxDAI::BaseType* type, int depth = 0)
+{
+  if (!type || depth > kMaxTypeNesting)
+    return std::string();
+  if (type->typeKind() == HxDAI::TypeKind::kAggregation)
+    return heldTypeName(static_cast<const HxDAI::AggregationType*>(type)->elementType(), depth + 1);
+  const auto* named = dynamic_cast<const HxDAI::NamedType*>(type);
+  return named ? std::string(named->name().c_str()) : std::string();
+}
+
+} // namespace
+
+HeldKind::HeldKind(const IfcRecord& owner, std::size_t index, const HxDAI::Entity* heldAs) : m_heldAs(heldAs)
+{
+  const HxDAI::Attribute* attribute = attributeOf(owner, index);
+  m_type = heldAs ? heldAs : attribute ? attribute->domain() : nullptr;
+  // The type of the items of the lists, of lists: what each record is asked of.
+  for (int depth = 0; m_type && depth <= kMaxTypeNesting; ++depth) {
+    m_type = m_type->finalType();
+    if (m_type->typeKind() != HxDAI::TypeKind::kAggregation)
+      break;
+    m_type = static_cast<const HxDAI::AggregationType*>(m_type)->elementType();
+  }
+}
+
+void HeldKind::judge(const HxDAI::Entity* entity) const
+{
+  m_last = entity;
+  m_holds = holdsEntity(m_type, entity);
+}
+
+IfcReference IfcRecordTable::reference(const IfcRecord& owner, std::size_t index, const HxDAI::Entity* heldAs) const
+{
+  return resolve(owner.arg(index), HeldKind(owner, index, heldAs));
+}
+
+IfcReference IfcRecordTable::reference(const IfcRecord& owner, std::size_t index, const IfcValue& item) const
+{
+  return resolve(item, HeldKind(owner, index));
+}
+
+IfcReferences IfcRecordTable::references(const IfcRecord& owner, std::size_t index, const IfcValue& list) const
+{
+  return IfcReferences(*this, HeldKind(owner, index), list.items());
+}
+
+std::string IfcRecordTable::failureText(const IfcRecord& owner, std::size_t index, const IfcReference& reference,
+                                        bool ownerAsIt) const
+{
+  const std::string named = "#" + std::to_string(reference.named) + ", which " +
+                            (ownerAsIt ? std::string("it") : "#" + std::to_string(owner.label)) + " names";
+  if (reference.fault != IfcReference::Fault::WrongKind || !reference.record)
+    return named + ", is not in the file or could not be read";
+  const HxDAI::Attribute* attribute = attributeOf(owner, index);
+  const std::string held = reference.heldAs ? heldTypeName(reference.heldAs)
+                           : attribute      ? heldTypeName(attribute->domain())
+                                            : std::string();
+  return named + (attribute ? " as its " + std::string(attribute->name().c_str()) : std::string()) + ", is an " +
+         std::string(reference.record->entity) + (held.empty() ? ", which it cannot hold" : ", not an " + held);
+}
+
+void IfcRecordTable::leaveOut(const IfcRecord& owner, std::size_t index, const IfcReference& reference) const
+{
+  if (!reference.failed())
+    return;
+  {
+    const std::lock_guard<std::mutex> lock(m_leftOutLock);
+    const auto found = m_leftOut.find(reference.named);
+    if (found != m_leftOut.end() && found->second.owner <= owner.label)
+      return;
+  }
+  std::string reason = failureText(owner, index, reference, false);
+  const std::lock_guard<std::mutex> lock(m_leftOutLock);
+  LeftOut& kept = m_leftOut.try_emplace(reference.named, LeftOut{owner.label, std::string()}).first->second;
+  if (kept.reason.empty() || owner.label < kept.owner)
+    kept = LeftOut{owner.label, std::move(reason)};
+}
+
+std::vector<IfcRecordTable::LeftOutRecord> IfcRecordTable::takeLeftOut() const
+{
+  std::map<std::uint64_t, LeftOut> taken;
+  {
+    const std::lock_guard<std::mutex> lock(m_leftOutLock);
+    taken.swap(m_leftOut);
+  }
+  std::vector<LeftOutRecord> out;
+  out.reserve(taken.size());
+  for (auto& [named, leftOut] : taken)
+    out.push_back({named, leftOut.owner, std::move(leftOut.reason)});
+  return out;
+}
+
+const IfcRecord* IfcRecordTable::ref(const IfcRecord& owner, std::size_t index, const HxDAI::Entity* heldAs) const
+{
+  const IfcReference r = reference(owner, index, heldAs);
+  leaveOut(owner, index, r);
+  return r.held();
+}
+
+std::vector<const IfcRecord*> IfcRecordTable::refs(const IfcRecord& owner, std::size_t index) const
+{
+  return refs(owner, index, owner.arg(index));
+}
+
+std::vector<const IfcRecord*> IfcRecordTable::refs(const IfcRecord& owner, std::size_t index,
+                                                   const IfcValue& list) const
 {
   std::vector<const IfcRecord*> out;
   if (list.kind != IfcValue::Kind::List)
     return out;
-  out.reserve(list.items().size());
-  for (const IfcValue& item : list.items())
-    if (const IfcRecord* r = deref(item))
-      out.push_back(r);
+  const IfcReferences references = this->references(owner, index, list);
+  out.reserve(references.size());
+  for (const IfcReference r : references) {
+    if (const IfcRecord* held = r.held())
+      out.push_back(held);
+    else
+      leaveOut(owner, index, r);
+  }
   return out;
 }
 

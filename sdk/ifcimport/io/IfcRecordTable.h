@@ -12,6 +12,7 @@
 #include <atomic>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -43,6 +44,55 @@ struct IfcRecord
 };
 static_assert(sizeof(IfcRecord) == 3 * sizeof(std::uint64_t), "a file holds hundreds of thousands of records");
 
+// What a reference of an attribute names, as the import may read it.
+struct IfcReference
+{
+  enum class Fault : std::uint8_t
+  {
+    None,      // the record, or none where the attribute names none
+    Dangling,  // the file lacks the record, or could not read it
+    WrongKind, // the record is of a kind the attribute cannot hold
+    Hidden     // a property record, which the threads that build the geometry do not read
+  };
+  const IfcRecord* record = nullptr; // the record named, of whatever kind; null where none is held
+  std::uint64_t named = 0;           // the number named; 0 where the value names none
+  Fault fault = Fault::None;
+  const HxDAI::Entity* heldAs = nullptr; // the kind asked for instead of the attribute's, if any
+
+  // The record where it reads as the attribute holds it.
+  const IfcRecord* held() const { return fault == Fault::None ? record : nullptr; }
+  // Whether the file names a record that cannot be read as the attribute holds it.
+  bool failed() const { return fault == Fault::Dangling || fault == Fault::WrongKind; }
+};
+
+// The kind of record an attribute holds, or the kind its reader asks for instead, judged of the
+// records it names in turn: the items of a list are mostly of one entity, judged once.
+class HeldKind
+{
+public:
+  HeldKind(const IfcRecord& owner, std::size_t index, const HxDAI::Entity* heldAs = nullptr);
+
+  const HxDAI::Entity* heldAs() const { return m_heldAs; }
+  bool holds(const HxDAI::Entity* entity) const
+  {
+    if (!m_type || !entity || m_type == static_cast<const HxDAI::BaseType*>(entity))
+      return true;
+    if (entity != m_last)
+      judge(entity);
+    return m_holds;
+  }
+
+private:
+  void judge(const HxDAI::Entity* entity) const;
+
+  const HxDAI::Entity* m_heldAs;
+  const HxDAI::BaseType* m_type = nullptr;
+  mutable const HxDAI::Entity* m_last = nullptr;
+  mutable bool m_holds = true;
+};
+
+class IfcReferences;
+
 // The instances of a file with their values as the file writes them, taken as the reader
 // reads the file, so that the geometry and the property tree can walk them from any thread
 // whatever the schema.
@@ -66,11 +116,47 @@ public:
   const IfcRecord* find(std::uint64_t label) const;
   const std::vector<IfcRecord>& records() const { return m_records; }
 
-  // The record a value refers to, or null (unset, not a reference, dangling).
+  // The record a value refers to, or null (unset, not a reference, dangling), without a word:
+  // for walks over values, and looks ahead at what is read later, which names what it misses.
   const IfcRecord* deref(const IfcValue& value) const;
-  const IfcRecord* ref(const IfcRecord& record, std::size_t index) const { return deref(record.arg(index)); }
-  // The records of a list of references, dangling ones left out.
-  std::vector<const IfcRecord*> refs(const IfcValue& list) const;
+  // The records a list value refers to, those not held left out, without a word.
+  std::vector<const IfcRecord*> derefAll(const IfcValue& list) const;
+
+  // The record an attribute names where it reads as the attribute holds it; null where the
+  // attribute names none. One the file names but lacks, could not read, or gives of a kind the
+  // attribute cannot hold is null as well, and left out with a word: it is noted, once, for
+  // the import's warnings. For readers that go on without what it names (a shell without one
+  // of its faces, an element without its style); one that cannot be made without it looks at
+  // its `reference` and names what it misses itself.
+  // Where its reader takes records of another kind than the schema's for the attribute (a
+  // B-rep's shell that is open), `heldAs` is the kind the record must be of instead.
+  const IfcRecord* ref(const IfcRecord& owner, std::size_t index, const HxDAI::Entity* heldAs = nullptr) const;
+  // The records a list attribute names, those `ref` would leave out noted and left out.
+  std::vector<const IfcRecord*> refs(const IfcRecord& owner, std::size_t index) const;
+  // The same of a list nested in that attribute (a row of a grid of points).
+  std::vector<const IfcRecord*> refs(const IfcRecord& owner, std::size_t index, const IfcValue& list) const;
+  // What an attribute (or an item of a list it holds) names, looked at without a word.
+  IfcReference reference(const IfcRecord& owner, std::size_t index, const HxDAI::Entity* heldAs = nullptr) const;
+  IfcReference reference(const IfcRecord& owner, std::size_t index, const IfcValue& item) const;
+  // The same of each item of a list the attribute holds (or of a list nested in it), each
+  // looked at as it is walked.
+  IfcReferences references(const IfcRecord& owner, std::size_t index, const IfcValue& list) const;
+  // Why a reference that failed cannot be read, as the import's warnings say it: of the record
+  // that names it as "it", or by its number.
+  std::string failureText(const IfcRecord& owner, std::size_t index, const IfcReference& reference,
+                          bool ownerAsIt) const;
+  // Notes a reference that failed, whose record is left out: once for each record named, by
+  // the lowest-numbered record that names it.
+  void leaveOut(const IfcRecord& owner, std::size_t index, const IfcReference& reference) const;
+  // The records left out since last asked, in the order of their numbers; for the import's
+  // warnings.
+  struct LeftOutRecord
+  {
+    std::uint64_t named; // the record left out
+    std::uint64_t owner; // the lowest-numbered record that names it
+    std::string reason;
+  };
+  std::vector<LeftOutRecord> takeLeftOut() const;
   // Whether the value refers to a record the table does not hold: one the file lacks, or one
   // that could not be read.
   bool dangles(const IfcValue& value) const;
@@ -107,6 +193,10 @@ private:
   bool index(std::uint64_t label, std::size_t place, bool property);
   ValueArena& threadArena(bool properties);
   bool hiddenHere() const;
+  // Whether a record of that number is held, hidden from this thread or not.
+  bool indexed(std::uint64_t label) const;
+  friend class IfcReferences;
+  IfcReference resolve(const IfcValue& value, const HeldKind& kind) const;
 
   std::vector<IfcRecord> m_records;
   // The place of each record by instance number, plus one, in pages of kPageSlots numbers
@@ -131,7 +221,66 @@ private:
   mutable std::atomic<std::size_t> m_hiddenUsed{0};
   mutable std::atomic<bool> m_hidingFailed{false};
   bool m_propertiesIndexed = false; // every property record's place carries the bit
+  // The records left out by references that failed, by the number named: the record that
+  // names it, and why.
+  struct LeftOut
+  {
+    std::uint64_t owner;
+    std::string reason;
+  };
+  mutable std::mutex m_leftOutLock;
+  mutable std::map<std::uint64_t, LeftOut> m_leftOut;
 };
+
+// The references of a list, each looked at without a word as it is walked.
+class IfcReferences
+{
+public:
+  class Iterator
+  {
+  public:
+    Iterator(const IfcReferences& references, const IfcValue* at) : m_references(references), m_at(at) {}
+    IfcReference operator*() const { return m_references.m_table.resolve(*m_at, m_references.m_kind); }
+    Iterator& operator++()
+    {
+      ++m_at;
+      return *this;
+    }
+    bool operator!=(const Iterator& other) const { return m_at != other.m_at; }
+
+  private:
+    const IfcReferences& m_references;
+    const IfcValue* m_at;
+  };
+
+  IfcReferences(const IfcRecordTable& table, HeldKind kind, IfcValueList items)
+      : m_table(table), m_kind(kind), m_items(items)
+  {}
+  Iterator begin() const { return Iterator(*this, m_items.begin()); }
+  Iterator end() const { return Iterator(*this, m_items.end()); }
+  std::size_t size() const { return m_items.size(); }
+
+private:
+  const IfcRecordTable& m_table;
+  HeldKind m_kind;
+  IfcValueList m_items;
+};
+
+inline IfcReference IfcRecordTable::resolve(const IfcValue& value, const HeldKind& kind) const
+{
+  IfcReference out;
+  out.heldAs = kind.heldAs();
+  const IfcValue& v = value.untyped();
+  if (v.kind != IfcValue::Kind::Reference)
+    return out;
+  out.named = v.label;
+  out.record = find(out.named);
+  if (!out.record)
+    out.fault = indexed(out.named) ? IfcReference::Fault::Hidden : IfcReference::Fault::Dangling;
+  else if (!kind.holds(out.record->type()))
+    out.fault = IfcReference::Fault::WrongKind;
+  return out;
+}
 
 // Numbers and lists of an attribute, with a fallback for an unset or mistyped one.
 double realOf(const IfcValue& value, double fallback);

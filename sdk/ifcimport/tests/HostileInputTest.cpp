@@ -734,6 +734,11 @@ TEST_F(IfcImport, AStarProfileAcrossItselfTakesPartInNoBoolean)
         ASSERT_NE(named, list.end());
         EXPECT_NE(named->reason.find("cross too often"), std::string::npos) << named->reason;
         EXPECT_EQ(r.skipped.size(), use.drawnAnotherWay ? 0u : 1u);
+        // One thing is said of the star: how it is swept only where it is drawn.
+        const auto sweptAsItRuns = std::count_if(r.drawnAnotherWay.begin(), r.drawnAnotherWay.end(),
+                                                 [](const ifcimport::SkippedItem& s) { return s.label == 172; });
+        EXPECT_EQ(sweptAsItRuns, use.drawnAnotherWay ? 1 : 0);
+        EXPECT_EQ(r.drawnAnotherWay.size(), use.drawnAnotherWay ? 2u : 0u);
         const HxSkDatabaseId db = importWith(path, modeler);
         ASSERT_FALSE(db.isNull());
         if (!use.drawnAnotherWay) {
