@@ -12,9 +12,11 @@
 #include "lumiste/HxSkHighlightStyle.h"
 #include "lumiste/HxSkLayer.h"
 #include "lumiste/HxSkModel.h"
+#include "lumiste/HxSkViewportClipArea.h"
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace lumistepdf {
 
@@ -128,16 +130,28 @@ void SceneDrawing::setupCurrentViews(HxGsBaseVectorizeDevice& device)
     auto view = viewId.openObject();
     if (!view)
       continue;
+    // The viewport clips as the views on the screen do, to the area its outline encloses,
+    // given by outlines that a clip path fills alike by either rule. An outline that encloses
+    // nothing shows nothing of the view.
+    std::optional<HxSkViewportClipArea> area;
+    if (!desc.contourCounts.empty() && area.emplace(desc).empty())
+      continue;
     HxGsViewImpl* pView =
         addPageView(device, viewId, framedCamera(*view, false), fraction(desc.lowerLeft, true),
                     fraction(desc.lowerLeft, false), fraction(desc.upperRight, true), fraction(desc.upperRight, false));
-    if (!pView || desc.contourCounts.empty())
+    if (!pView || !area)
       continue;
+    std::vector<int> counts;
     std::vector<HxGsDCPoint> points;
-    for (const HxGePoint2d& p : desc.contourPoints)
-      points.push_back({std::int64_t(std::lround(fraction(p, true) * pageWidth)),
-                        std::int64_t(std::lround(fraction(p, false) * pageHeight))});
-    pView->setViewportClipRegion(std::vector<int>(desc.contourCounts.begin(), desc.contourCounts.end()), points);
+    for (const std::vector<std::uint32_t>& outline : area->outlines()) {
+      counts.push_back(int(outline.size()));
+      for (std::uint32_t corner : outline) {
+        const HxGePoint2d& p = area->points()[corner];
+        points.push_back({std::int64_t(std::lround(fraction(p, true) * pageWidth)),
+                          std::int64_t(std::lround(fraction(p, false) * pageHeight))});
+      }
+    }
+    pView->setViewportClipRegion(counts, points);
   }
 }
 
