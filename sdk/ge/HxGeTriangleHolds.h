@@ -11,9 +11,9 @@ inline bool hxGeSideAbove(double ax, double ay, double bx, double by, double x, 
 }
 
 // Whether (x, y) lies in the triangle a, b, c: an odd number of its sides passes above it. A
-// point on a side two triangles share lies in one of them only, the one above the side (or
-// right of a corner where the spans meet), so that triangles that tile a region hold each of
-// its points once.
+// point on a side two triangles share lies in one of them only, the one above the side (right
+// of it where the side is vertical), so that triangles that tile a region hold each of its
+// points once.
 inline bool hxGeTriangleHolds(double ax, double ay, double bx, double by, double cx, double cy, double x, double y)
 {
   return (int(hxGeSideAbove(ax, ay, bx, by, x, y)) + int(hxGeSideAbove(bx, by, cx, cy, x, y)) +

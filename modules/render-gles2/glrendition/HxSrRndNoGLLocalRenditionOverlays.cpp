@@ -627,9 +627,9 @@ bool HxSrRndNoGLLocalRendition::prepareFrameBuffer(const ViewportRec* viewport, 
 }
 
 // Only the stencil is written, from a cleared stencil: bit 0 inside the rectangles, bit 1
-// inside the clip region (flipped by every triangle of its strips that covers a point). Drawing then
-// passes where every bit in use is set, the intersection of both; the depth buffer is left
-// as it was.
+// inside the clip region (flipped by every triangle of its strips that covers a point).
+// Drawing then passes where every bit in use is set, the intersection of both; the depth
+// buffer is left as it was.
 void HxSrRndNoGLLocalRendition::limitDrawing(HxSrRndNoGLPaintDefaultShader& paint, const HxArray<HxGsDCRect>* rects,
                                              const HxSrVisViewportClipDef* clip)
 {
