@@ -1,5 +1,6 @@
 #include "lumiste/HxSkViewportClipArea.h"
 
+#include "ge/HxGeGpc.h"
 #include "ge/HxGeTessellator.h"
 #include "ge/HxGeTriangleHolds.h"
 
@@ -29,6 +30,14 @@ HxSkViewportClipArea::HxSkViewportClipArea(const HxSkViewportDesc& viewport) : m
     }
     next = end;
   }
+  if (!tessellate(ends) && !(resolveCrossings(ends) && tessellate(ends)))
+    takeBox();
+}
+
+// The triangles and outlines of the contours that end at `ends`; false where they cross too
+// often for the tessellator.
+bool HxSkViewportClipArea::tessellate(const std::vector<std::size_t>& ends)
+{
   HxGeTessellator tessellator(HxGeTessellator::kEvenOdd);
   std::size_t first = 0;
   for (std::size_t end : ends) {
@@ -37,10 +46,8 @@ HxSkViewportClipArea::HxSkViewportClipArea(const HxSkViewportDesc& viewport) : m
   }
   std::vector<HxGeTessellator::Piece> pieces;
   tessellator.triangulate(m_triangles, &pieces);
-  if (tessellator.tooManyCrossings()) {
-    takeBox();
-    return;
-  }
+  if (tessellator.tooManyCrossings())
+    return false;
   for (const HxGeTessellator::MadePoint& made : tessellator.madePoints())
     m_points.emplace_back(made.x, made.y);
   for (HxGeTessellator::Piece& piece : pieces) {
@@ -48,6 +55,45 @@ HxSkViewportClipArea::HxSkViewportClipArea(const HxSkViewportDesc& viewport) : m
     for (std::vector<std::uint32_t>& hole : piece.holes)
       m_outlines.push_back(std::move(hole));
   }
+  return true;
+}
+
+// Contours that cross more often than the tessellator takes are resolved by the polygon
+// clipper, which takes many more (within a budget of its own), into contours that do not
+// cross: these replace the points and `ends`. False past the clipper's budget.
+bool HxSkViewportClipArea::resolveCrossings(std::vector<std::size_t>& ends)
+{
+  gpc_polygon outline{0, nullptr, nullptr}, nothing{0, nullptr, nullptr}, resolved{0, nullptr, nullptr};
+  struct Free
+  {
+    gpc_polygon& a;
+    gpc_polygon& b;
+    ~Free()
+    {
+      gpc_free_polygon(&a);
+      gpc_free_polygon(&b);
+    }
+  } free{outline, resolved};
+  std::vector<gpc_vertex> vertices;
+  std::size_t first = 0;
+  for (std::size_t end : ends) {
+    vertices.clear();
+    for (std::size_t i = first; i < end; ++i)
+      vertices.push_back({m_points[i].x, m_points[i].y});
+    const gpc_vertex_list contour{int(vertices.size()), vertices.data()};
+    gpc_add_contour(&outline, &contour, 0);
+    first = end;
+  }
+  if (!gpc_polygon_clip_within_budget(GPC_UNION, &outline, &nothing, &resolved))
+    return false;
+  m_points.clear();
+  ends.clear();
+  for (int c = 0; c < resolved.num_contours; ++c) {
+    for (int i = 0; i < resolved.contour[c].num_vertices; ++i)
+      m_points.emplace_back(resolved.contour[c].vertex[i].x, resolved.contour[c].vertex[i].y);
+    ends.push_back(m_points.size());
+  }
+  return true;
 }
 
 // The box of the outline's points that are numbers, as two triangles and one outline.

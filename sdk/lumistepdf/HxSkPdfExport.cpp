@@ -207,6 +207,9 @@ HxSkResult hxSkExportToPdf(const HxSkDatabaseId& databaseId, const HxSkPdfExport
     for (const HxString& name : drawing->leftOut())
       text += L" \"" + name.str() + L"\"";
   }
+  if (drawing->clippedToABox())
+    notes.push_back(HxString(L"A viewport's clip outline crosses itself too often to be cut in good time: the viewport "
+                             L"is clipped to the outline's bounding box"));
   for (const HxString& note : notes)
     text += (text.empty() ? L"" : L"\n") + note.str();
   if (!text.empty())

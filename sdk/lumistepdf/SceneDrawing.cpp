@@ -136,6 +136,7 @@ void SceneDrawing::setupCurrentViews(HxGsBaseVectorizeDevice& device)
     std::optional<HxSkViewportClipArea> area;
     if (!desc.contourCounts.empty() && area.emplace(desc).empty())
       continue;
+    m_clippedToABox = m_clippedToABox || (area && area->boxed());
     HxGsViewImpl* pView =
         addPageView(device, viewId, framedCamera(*view, false), fraction(desc.lowerLeft, true),
                     fraction(desc.lowerLeft, false), fraction(desc.upperRight, true), fraction(desc.upperRight, false));

@@ -1,5 +1,8 @@
-// Each clip becomes a polygon of the polygon clipper, its contours combined by exclusive
-// or; the two are united and the result's contours rounded to device units.
+// Each clip becomes a polygon of the polygon clipper, its contours together filled by the
+// even-odd rule, which is their exclusive or; the two are united and the result's contours
+// rounded to device units. The contours go in at once: combining them one at a time redid the
+// polygon so far for each, which a clip of thousands of contours (the pieces of an outline that
+// crosses itself) took minutes over.
 #include "export/NrcClipUnion.h"
 
 #include "ge/HxGeGpc.h"
@@ -10,41 +13,26 @@
 
 namespace SX_PDF_2D_EXPORT {
 namespace {
-// The clip as one polygon: its first contour, each further one combined by exclusive or.
-gpc_polygon clipPolygon(const std::vector<int>& counts, const std::vector<HxGsDCPoint>& points, bool& whole)
+// The clip as one polygon of all its contours.
+gpc_polygon clipPolygon(const std::vector<int>& counts, const std::vector<HxGsDCPoint>& points)
 {
   gpc_polygon polygon{0, nullptr, nullptr};
   std::vector<gpc_vertex> vertices;
   size_t next = 0;
-  for (int n : counts) {
-    if (n < 0 || next + size_t(n) > points.size()) {
-      gpc_free_polygon(&polygon);
-      throw HxError_InvalidIndex();
+  try {
+    for (int n : counts) {
+      if (n < 0 || next + size_t(n) > points.size())
+        throw HxError_InvalidIndex();
+      vertices.clear();
+      for (int i = 0; i < n; ++i)
+        vertices.push_back({double(points[next + size_t(i)].x), double(points[next + size_t(i)].y)});
+      next += size_t(n);
+      const gpc_vertex_list contour{n, vertices.data()};
+      gpc_add_contour(&polygon, &contour, 0);
     }
-    vertices.clear();
-    for (int i = 0; i < n; ++i)
-      vertices.push_back({double(points[next + size_t(i)].x), double(points[next + size_t(i)].y)});
-    next += size_t(n);
-    const gpc_vertex_list contour{n, vertices.data()};
-    if (polygon.num_contours == 0) {
-      try {
-        gpc_add_contour(&polygon, &contour, 0);
-      } catch (...) {
-        gpc_free_polygon(&polygon);
-        throw;
-      }
-      continue;
-    }
-    gpc_polygon single{0, nullptr, nullptr};
-    try {
-      gpc_add_contour(&single, &contour, 0);
-      whole = gpc_polygon_clip_within_budget(GPC_XOR, &polygon, &single, &polygon) && whole;
-    } catch (...) {
-      gpc_free_polygon(&single);
-      gpc_free_polygon(&polygon);
-      throw;
-    }
-    gpc_free_polygon(&single);
+  } catch (...) {
+    gpc_free_polygon(&polygon);
+    throw;
   }
   return polygon;
 }
@@ -65,12 +53,12 @@ bool unionNrcClips(const std::vector<int>& counts1, const std::vector<HxGsDCPoin
                    std::vector<int>& outCounts, std::vector<HxGsDCPoint>& outPoints)
 {
   bool whole = true;
-  gpc_polygon first = clipPolygon(counts1, points1, whole);
+  gpc_polygon first = clipPolygon(counts1, points1);
   gpc_polygon second{0, nullptr, nullptr};
   gpc_polygon united{0, nullptr, nullptr};
   try {
-    second = clipPolygon(counts2, points2, whole);
-    whole = gpc_polygon_clip_within_budget(GPC_UNION, &first, &second, &united) && whole;
+    second = clipPolygon(counts2, points2);
+    whole = gpc_polygon_clip_within_budget(GPC_UNION, &first, &second, &united);
   } catch (...) {
     gpc_free_polygon(&first);
     gpc_free_polygon(&second);

@@ -1,6 +1,6 @@
 // The area a viewport's clip outline encloses: its triangles tile what the contours wind round
 // an odd number of times, and its outlines bound the same area by either fill rule; outlines
-// that enclose nothing, run past their points or cross too often have a clear answer.
+// that enclose nothing, run past their points or cross very often have a clear answer.
 #include "lumiste/HxSkViewportClipArea.h"
 
 #include "ge/tests/FilledArea.h"
@@ -121,21 +121,38 @@ TEST(ViewportClipArea, AnOutlineThatEnclosesNothingShowsNothingAndNoneShowsTheRe
   }
 }
 
-// A contour that runs to and fro across the box two hundred times each way crosses itself
-// some 40,000 times: too often to be resolved, it clips to its bounding box.
-TEST(ViewportClipArea, AnOutlineCrossingItselfTooOftenClipsToItsBox)
+// A contour that runs to and fro across a square `passes` times each way: it crosses itself
+// some passes squared times.
+std::vector<HxGePoint2d> comb(int passes)
 {
-  std::vector<HxGePoint2d> comb;
-  for (int i = 0; i < 200; ++i)
-    comb.emplace_back(i % 2 ? 100.0 : 0.0, i * 0.5);
-  for (int i = 0; i < 200; ++i)
-    comb.emplace_back(i * 0.5, i % 2 ? 0.0 : 100.0);
-  const HxSkViewportClipArea area(outlined({comb}));
-  EXPECT_TRUE(area.boxed());
-  EXPECT_NEAR(trianglesArea(area), 100.0 * 100.0, 1e-6);
-  ASSERT_EQ(area.outlines().size(), 1u);
-  EXPECT_TRUE(area.contains({50, 50}));
-  EXPECT_FALSE(area.contains({101, 50}));
+  std::vector<HxGePoint2d> points;
+  const double step = 100.0 / passes;
+  for (int i = 0; i < passes; ++i)
+    points.emplace_back(i % 2 ? 100.0 : 0.0, i * step);
+  for (int i = 0; i < passes; ++i)
+    points.emplace_back(i * step, i % 2 ? 0.0 : 100.0);
+  return points;
+}
+
+// Past the tessellator's crossings the polygon clipper resolves the outline, and the area is
+// still what the outline winds round an odd number of times; past the clipper's too, it is the
+// outline's box.
+TEST(ViewportClipArea, AnOutlineCrossingItselfTooOftenForTheClipperClipsToItsBox)
+{
+  const std::vector<HxGePoint2d> resolved = comb(100); // 10,000 crossings
+  const HxSkViewportClipArea area(outlined({resolved}));
+  EXPECT_FALSE(area.boxed());
+  const double expected = hxge_test::filledArea(Loops{resolved}, HxGeTessellator::kEvenOdd);
+  EXPECT_GT(expected, 0.0);
+  EXPECT_NEAR(trianglesArea(area), expected, expected * 1e-6);
+  EXPECT_NEAR(hxge_test::filledArea(outlinesOf(area), HxGeTessellator::kNonZero), expected, expected * 1e-6);
+
+  const HxSkViewportClipArea boxed(outlined({comb(1000)})); // a million crossings
+  EXPECT_TRUE(boxed.boxed());
+  EXPECT_NEAR(trianglesArea(boxed), 100.0 * 100.0, 1e-6);
+  ASSERT_EQ(boxed.outlines().size(), 1u);
+  EXPECT_TRUE(boxed.contains({50, 50.05}));
+  EXPECT_FALSE(boxed.contains({101, 50}));
 }
 
 } // namespace

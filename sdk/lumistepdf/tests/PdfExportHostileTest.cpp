@@ -190,11 +190,11 @@ protected:
 
 // A shaded viewport clipped to a self-crossing star: the clip union swept every band between
 // crossings (a 1,001-point star took 20 GB, and wrote through a null pointer under a limit).
-// A star of a hundred thousand crossings is clipped whole; past the clip's budget the picture
+// A star of a hundred thousand crossings is clipped whole; past the clip's budget the viewport
 // is clipped to the outline's box and the export says so.
 TEST_F(PdfExportHostile, ViewportsClippedToSelfCrossingStarsExportInGoodTime)
 {
-  const std::string boxed = "A viewport's clip outline crosses itself too often to be cut in good time: its picture "
+  const std::string boxed = "A viewport's clip outline crosses itself too often to be cut in good time: the viewport "
                             "is clipped to the outline's bounding box";
   const struct
   {
