@@ -2,8 +2,17 @@
 
 #include <EGL/eglext.h>
 
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdint>
 #include <cstdio>
+#include <cstdlib>
+#include <fstream>
 #include <mutex>
+#include <string>
+#include <thread>
 
 namespace hfn::gl {
 namespace {
@@ -15,6 +24,26 @@ std::string eglErrorText(const char* what)
   return text;
 }
 
+// Mesa's software rasterizer starts a thread for every processor when its display is made,
+// and each takes some 150 MB of address space (its stack and a heap of its own). Under a limit
+// of address space the threads took it all (16 of them 2.3 GB): no frame buffer could be had
+// after them, and under a tighter limit the driver ended the program while it made them.
+// Unless the user chose their number, they are as many as half the room the limit leaves.
+void fitRasterizerThreadsToAddressSpace()
+{
+  constexpr std::uint64_t kThreadSpace = 160ull << 20;
+  rlimit limit{};
+  if (std::getenv("LP_NUM_THREADS") || getrlimit(RLIMIT_AS, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY)
+    return;
+  std::uint64_t pages = 0;
+  std::ifstream("/proc/self/statm") >> pages;
+  const std::uint64_t held = pages * std::uint64_t(sysconf(_SC_PAGESIZE));
+  const std::uint64_t room = std::uint64_t(limit.rlim_cur) > held ? std::uint64_t(limit.rlim_cur) - held : 0;
+  const std::uint64_t threads =
+      std::min<std::uint64_t>(room / 2 / kThreadSpace, std::max(1u, std::thread::hardware_concurrency()));
+  setenv("LP_NUM_THREADS", std::to_string(threads).c_str(), 0);
+}
+
 struct SurfacelessDisplay
 {
   EGLDisplay display = EGL_NO_DISPLAY;
@@ -22,6 +51,7 @@ struct SurfacelessDisplay
 
   SurfacelessDisplay()
   {
+    fitRasterizerThreadsToAddressSpace();
     auto getPlatformDisplay =
         reinterpret_cast<PFNEGLGETPLATFORMDISPLAYEXTPROC>(eglGetProcAddress("eglGetPlatformDisplayEXT"));
     if (!getPlatformDisplay) {

@@ -7,6 +7,7 @@
 #include <GL/glext.h>
 
 #include <cstring>
+#include <string>
 
 namespace hfn::gl {
 
@@ -19,6 +20,9 @@ std::unique_ptr<HxEglOffscreenContext> HxEglOffscreenContext::create(unsigned wi
     return nullptr;
   }
   EGLDisplay display = HxEglDisplay::surfaceless(error);
+  // The display's own reason stands for the context's.
+  if (display == EGL_NO_DISPLAY)
+    return nullptr;
   EGLContext context = HxEglDisplay::createCompatibilityContext(display, error);
   if (context == EGL_NO_CONTEXT)
     return nullptr;
@@ -75,24 +79,56 @@ bool HxEglOffscreenContext::createFrameBuffer(std::string* error)
     return false;
   }
   glGenRenderbuffers(1, &m_depthStencilBuffer);
+  glGenRenderbuffers(1, &m_colorBuffer);
+  glGenFramebuffers(1, &m_fbo);
+  return sizeFrameBuffer(error);
+}
+
+bool HxEglOffscreenContext::sizeFrameBuffer(std::string* error)
+{
+  while (glGetError() != GL_NO_ERROR) {
+  }
   glBindRenderbuffer(GL_RENDERBUFFER, m_depthStencilBuffer);
   glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, GLsizei(m_width), GLsizei(m_height));
-  glGenRenderbuffers(1, &m_colorBuffer);
   glBindRenderbuffer(GL_RENDERBUFFER, m_colorBuffer);
   glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, GLsizei(m_width), GLsizei(m_height));
-  glGenFramebuffers(1, &m_fbo);
   glBindFramebuffer(GL_FRAMEBUFFER, m_fbo);
   glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, m_colorBuffer);
   glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, m_depthStencilBuffer);
   glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_STENCIL_ATTACHMENT, GL_RENDERBUFFER, m_depthStencilBuffer);
   glDrawBuffer(GL_COLOR_ATTACHMENT0);
   glReadBuffer(GL_COLOR_ATTACHMENT0);
-  if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+  // Storage the driver cannot give (out of memory, past its largest size) leaves the frame
+  // buffer incomplete.
+  m_complete = glGetError() == GL_NO_ERROR && glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+  if (!m_complete) {
     if (error)
-      *error = "offscreen frame buffer incomplete";
+      *error = "offscreen frame buffer of " + std::to_string(m_width) + " by " + std::to_string(m_height) +
+               " pixels incomplete";
     return false;
   }
   return true;
+}
+
+bool HxEglOffscreenContext::resize(unsigned width, unsigned height, std::string* error)
+{
+  if (!makeCurrent()) {
+    if (error)
+      *error = "eglMakeCurrent failed";
+    return false;
+  }
+  if (width == 0 || height == 0) {
+    if (error)
+      *error = "empty offscreen size";
+    return false;
+  }
+  if (m_complete && width == m_width && height == m_height) {
+    glBindFramebuffer(GL_FRAMEBUFFER, m_fbo);
+    return true;
+  }
+  m_width = width;
+  m_height = height;
+  return sizeFrameBuffer(error);
 }
 
 } // namespace hfn::gl

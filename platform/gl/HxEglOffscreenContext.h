@@ -21,6 +21,10 @@ public:
   HxEglOffscreenContext& operator=(const HxEglOffscreenContext&) = delete;
 
   bool makeCurrent() const;
+  // Makes the context current and its frame buffer that size, bound: one context draws
+  // pictures of any size in turn. False, with the reason in `error`, when the frame buffer
+  // cannot take that size (it then has none).
+  bool resize(unsigned width, unsigned height, std::string* error = nullptr);
   bool hasSize(unsigned width, unsigned height) const { return width == m_width && height == m_height; }
   unsigned frameBuffer() const { return m_fbo; }
   unsigned width() const { return m_width; }
@@ -30,12 +34,14 @@ public:
 private:
   HxEglOffscreenContext(EGLDisplay display, EGLContext context, unsigned width, unsigned height);
   bool createFrameBuffer(std::string* error);
+  bool sizeFrameBuffer(std::string* error);
 
   EGLDisplay m_display;
   EGLContext m_context;
   unsigned m_colorBuffer = 0;
   unsigned m_depthStencilBuffer = 0;
   unsigned m_fbo = 0;
+  bool m_complete = false;
   unsigned m_width;
   unsigned m_height;
 };

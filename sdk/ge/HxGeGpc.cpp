@@ -5,6 +5,7 @@
 #include "ge/HxGeGpc.h"
 
 #include "ge/detail/HxGeCrossingBudget.h"
+#include "ge/detail/HxGeEvenOddEdges.h"
 
 #include <clipper.hpp>
 
@@ -12,7 +13,9 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <cstdint>
 #include <limits>
+#include <utility>
 #include <new>
 #include <vector>
 
@@ -58,16 +61,30 @@ Box boxOf(const gpc_polygon* polygon)
   return box;
 }
 
-void addEdges(const gpc_polygon* polygon, std::vector<BudgetEdge>& edges)
+void addEdges(const ClipperLib::Paths& paths, std::vector<BudgetEdge>& edges)
 {
-  for (int c = 0; polygon && c < polygon->num_contours; ++c) {
-    const gpc_vertex_list& contour = polygon->contour[c];
-    for (int i = 0; i < contour.num_vertices; ++i) {
-      const gpc_vertex& a = contour.vertex[i];
-      const gpc_vertex& b = contour.vertex[(i + 1) % contour.num_vertices];
-      if (isFinite(a) && isFinite(b))
-        edges.push_back({a.x, a.y, b.x, b.y});
+  for (const ClipperLib::Path& path : paths)
+    for (std::size_t i = 0; i < path.size(); ++i) {
+      const ClipperLib::IntPoint& a = path[i];
+      const ClipperLib::IntPoint& b = path[(i + 1) % path.size()];
+      edges.push_back({double(a.X), double(a.Y), double(b.X), double(b.Y)});
     }
+}
+
+void exchangeAxes(std::vector<BudgetEdge>& edges)
+{
+  for (BudgetEdge& e : edges)
+    std::swap(e.x0, e.y0), std::swap(e.x1, e.y1);
+}
+
+// The paths mirrored across the diagonal, each run the other way round so that it keeps its
+// orientation: counter-clockwise paths stay counter-clockwise.
+void exchangeAxes(ClipperLib::Paths& paths)
+{
+  for (ClipperLib::Path& path : paths) {
+    for (ClipperLib::IntPoint& p : path)
+      std::swap(p.X, p.Y);
+    std::reverse(path.begin(), path.end());
   }
 }
 
@@ -189,25 +206,53 @@ void gpc_add_contour(gpc_polygon* polygon, const gpc_vertex_list* contour, int h
 
 bool gpc_polygon_clip_within_budget(gpc_op op, gpc_polygon* subject, gpc_polygon* clip, gpc_polygon* result)
 {
+  gpc_budget budget{hxge_gpc::kCrossingBudget, hxge_gpc::kPairBudget};
+  return gpc_polygon_clip_within_budget(op, subject, clip, result, &budget);
+}
+
+bool gpc_polygon_clip_within_budget(gpc_op op, gpc_polygon* subject, gpc_polygon* clip, gpc_polygon* result,
+                                    gpc_budget* shared)
+{
   const Box subjectBox = boxOf(subject), clipBox = boxOf(clip);
-  std::vector<BudgetEdge> edges;
-  addEdges(subject, edges);
-  addEdges(clip, edges);
   gpc_polygon out{0, nullptr, nullptr};
-  bool whole = true;
+  bool whole = false;
   try {
-    if (!hxge_gpc::crossingsWithinBudget(std::move(edges))) {
-      whole = false;
+    Box both = subjectBox;
+    both.add(clipBox);
+    const double scale = scaleFor(both);
+    // Each operand by its boundary: what Clipper is given is what its cost is counted on.
+    ClipperLib::Paths subjectPaths = hxge_gpc::evenOddBoundary(pathsOf(subject, scale));
+    ClipperLib::Paths clipPaths = hxge_gpc::evenOddBoundary(pathsOf(clip, scale));
+    std::vector<BudgetEdge> edges;
+    addEdges(subjectPaths, edges);
+    addEdges(clipPaths, edges);
+    // Swept along the axis where fewer edges lie side by side.
+    const std::uint64_t alongX = hxge_gpc::overlappingSpans(edges, false);
+    const std::uint64_t alongY = hxge_gpc::overlappingSpans(edges, true);
+    const bool sweepAlongX = alongX < alongY;
+    const std::uint64_t pairs = std::min(alongX, alongY);
+    const std::size_t crossingBudget = std::min(hxge_gpc::kCrossingBudget, shared->crossings);
+    const std::size_t pairBudget = std::min(hxge_gpc::kPairBudget, shared->pairs);
+    std::size_t crossings = 0;
+    // The crossings are counted along the axis of the sweep, Clipper's along y.
+    if (!sweepAlongX)
+      exchangeAxes(edges);
+    whole = pairs <= pairBudget && hxge_gpc::crossingsWithinBudget(std::move(edges), crossingBudget, pairBudget,
+                                                                   &crossings);
+    if (!whole) {
       addBox(out, coverOf(op, subjectBox, clipBox));
     } else {
-      Box both = subjectBox;
-      both.add(clipBox);
-      const double scale = scaleFor(both);
+      shared->crossings -= crossings;
+      shared->pairs -= std::size_t(pairs);
+      if (sweepAlongX)
+        exchangeAxes(subjectPaths), exchangeAxes(clipPaths);
       ClipperLib::Clipper clipper;
-      clipper.AddPaths(pathsOf(subject, scale), ClipperLib::ptSubject, true);
-      clipper.AddPaths(pathsOf(clip, scale), ClipperLib::ptClip, true);
+      clipper.AddPaths(subjectPaths, ClipperLib::ptSubject, true);
+      clipper.AddPaths(clipPaths, ClipperLib::ptClip, true);
       ClipperLib::Paths paths;
       clipper.Execute(clipTypeOf(op), paths, ClipperLib::pftEvenOdd, ClipperLib::pftEvenOdd);
+      if (sweepAlongX)
+        exchangeAxes(paths);
       addPaths(out, paths, scale);
     }
   } catch (...) {

@@ -7,6 +7,8 @@
 // same area filled by either rule. Out of memory throws std::bad_alloc and leaves every
 // polygon as it was.
 
+#include <cstddef>
+
 enum gpc_op
 {
   GPC_DIFF = 0,
@@ -40,9 +42,21 @@ void gpc_add_contour(gpc_polygon* polygon, const gpc_vertex_list* contour, int h
 // finite are left out.
 void gpc_polygon_clip(gpc_op op, gpc_polygon* subject, gpc_polygon* clip, gpc_polygon* result);
 // The same clip; false where the operands' edges cross too often to be clipped in good time
-// (some 200,000 crossings): the result is then the bounding box of what the operation may
-// cover, that of both operands for a union or an exclusive or, of their overlap for an
-// intersection and of the subject for a difference.
+// (some 200,000 crossings), or lie side by side in too many pairs along both axes (some 50
+// million) for a sweep to pass them: the result is then the bounding box of what the
+// operation may cover, that of both operands for a union or an exclusive or, of their overlap
+// for an intersection and of the subject for a difference.
 bool gpc_polygon_clip_within_budget(gpc_op op, gpc_polygon* subject, gpc_polygon* clip, gpc_polygon* result);
+// What several clips may spend together: the crossings their operands' edges meet, and the
+// pairs of edges side by side that their sweeps pass.
+struct gpc_budget
+{
+  std::size_t crossings;
+  std::size_t pairs;
+};
+// The same clip within what is left of a budget several clips share, and no more than one
+// clip's: what it spends is taken from the budget, and a clip past it gives its box.
+bool gpc_polygon_clip_within_budget(gpc_op op, gpc_polygon* subject, gpc_polygon* clip, gpc_polygon* result,
+                                    gpc_budget* shared);
 // Frees the polygon's contours and leaves it empty.
 void gpc_free_polygon(gpc_polygon* polygon);

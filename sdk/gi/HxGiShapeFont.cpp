@@ -1,9 +1,9 @@
 // Reading compiled shape fonts and running their pen programs.
 #include "gi/HxGiShapeFont.h"
 
+#include "kit/HxNamedFile.h"
+
 #include <cmath>
-#include <fstream>
-#include <iterator>
 
 namespace
 {
@@ -80,12 +80,13 @@ struct HxGiShapeFont::Pen
   }
 };
 
-std::shared_ptr<HxGiShapeFont> HxGiShapeFont::load(const std::string& path)
+std::shared_ptr<HxGiShapeFont> HxGiShapeFont::load(const std::string& path, std::string* problem)
 {
-  std::ifstream in(path, std::ios::binary);
-  if (!in)
-    return nullptr;
-  return fromBytes(std::string(std::istreambuf_iterator<char>(in), {}));
+  HxNamedFile file = HxNamedFile::read(path, HxNamedFileKind::kShapeFont);
+  std::shared_ptr<HxGiShapeFont> font = file.isRead() ? fromBytes(file.bytes) : nullptr;
+  if (!font && problem)
+    *problem = file.isRead() ? "it is no compiled shape file" : file.problem;
+  return font;
 }
 
 std::shared_ptr<HxGiShapeFont> HxGiShapeFont::fromBytes(const std::string& bytes)

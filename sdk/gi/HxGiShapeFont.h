@@ -15,8 +15,9 @@
 class HxGiShapeFont : public HxFont
 {
 public:
-  // The font of the file; null when the file is missing or not a compiled shape font.
-  static std::shared_ptr<HxGiShapeFont> load(const std::string& path);
+  // The font of the file; null when it is refused as a named file (HxNamedFile) or is not a
+  // compiled shape font, and `problem`, when given, then says why.
+  static std::shared_ptr<HxGiShapeFont> load(const std::string& path, std::string* problem = nullptr);
   // The same from the file's bytes.
   static std::shared_ptr<HxGiShapeFont> fromBytes(const std::string& bytes);
 

@@ -1,6 +1,7 @@
 #include "gs/HxGsDevice.h"
 
 #include "kit/HxError.h"
+#include "kit/HxRxVariantValue.h"
 
 #include <algorithm>
 #include <cmath>
@@ -104,5 +105,15 @@ void HxGsDevice::update()
     if (area.partWidth > 0 && area.partHeight > 0)
       drawView(i, area, *image);
   }
-  m_image = image;
+  if (pictureDepth() == 32)
+    m_image = image->convert(HxGiRasterImageDesc{width, height, 32});
+  else
+    m_image = image;
+}
+
+unsigned HxGsDevice::pictureDepth() const
+{
+  const HxRxVariantValue setting(m_properties->getAt(L"BitPerPixel").get());
+  unsigned depth = 24;
+  return !setting.isNull() && (setting->value() >> depth) && depth == 32 ? 32 : 24;
 }

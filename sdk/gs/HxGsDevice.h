@@ -13,7 +13,9 @@
 // A device that draws its views into pixels, as exports use for viewports they cannot
 // vectorize. Each view lays its viewport (fractions, from the lower left) out over a
 // rectangle of the device, the whole output unless set; an update draws every visible
-// view and keeps the picture as the device's "RasterImage".
+// view and keeps the picture as the device's "RasterImage", at the depth its "BitPerPixel"
+// setting asks for where the device offers one (24: R, G, B; 32: R, G, B and an opaque A),
+// else at 24 bits.
 class HxGsDevice : public HxRxObject
 {
 public:
@@ -69,6 +71,8 @@ public:
   void update();
   // The "RasterImage" property: the picture of the last update, null before the first.
   HxGiRasterImagePtr rasterImage() const { return m_image; }
+  // The bits per pixel of the pictures: 32 when "BitPerPixel" asks for 32, else 24.
+  unsigned pictureDepth() const;
 
   // Where a view falls on a picture of the output's size.
   ViewArea viewArea(int view) const;
@@ -93,7 +97,7 @@ private:
   std::vector<View> m_views;
   std::uint32_t m_background = 0x00FFFFFF;
   std::vector<std::uint32_t> m_palette;
-  std::shared_ptr<HxGiRasterImageRGB> m_image;
+  HxGiRasterImagePtr m_image;
 };
 
 typedef HxSmartPtr<HxGsDevice> HxGsDevicePtr;

@@ -43,7 +43,7 @@ void HxSkPointCloudData::setPointSize(std::uint8_t size)
 {
   assertWriteEnabled();
   if (size < 1 || size > 3)
-    fail(eHxSkInvalidInput);
+    fail(eHxSkInvalidInput, "a point size is 1, 2 or 3");
   record().shape.edit().pointSize = size;
 }
 
@@ -94,6 +94,6 @@ void HxSkRcsPointCloudData::setPointSize(std::int32_t size)
 {
   assertWriteEnabled();
   if (size < 1 || size > 3)
-    fail(eHxSkInvalidInput);
+    fail(eHxSkInvalidInput, "a point size is 1, 2 or 3");
   record().shape.edit().pointSize = std::uint8_t(size);
 }

@@ -148,7 +148,7 @@ HxSkResult hxSkExportToPdf(const HxSkDatabaseId& databaseId, const HxSkPdfExport
     return eHxSkNotInitialized;
   }
   lumistepdf::SceneExportClasses classes;
-  // The viewports of a sheet share their offscreen pictures' contexts and devices.
+  // The pictures of the export share one offscreen context, and its viewports their devices.
   lumistepdf::SnapshotReuse snapshots;
   HxSmartPtr<lumistepdf::SceneDrawing> drawing = lumistepdf::SceneDrawing::createObject();
   drawing->setDatabase(databaseId);
@@ -190,7 +190,10 @@ HxSkResult hxSkExportToPdf(const HxSkDatabaseId& databaseId, const HxSkPdfExport
   HxSmartPtr<HxPdfExport> exporter = module.get()->create();
   const uint32_t result = exporter->exportPdf(record);
   if (result != 0) {
-    setMessage(pMessage, exporter->exportPdfErrorCode(result));
+    // A picture that could not be drawn offscreen says why rather than with the code it ends in.
+    const std::string& offscreen = snapshots.problem();
+    setMessage(pMessage, offscreen.empty() ? exporter->exportPdfErrorCode(result)
+                                           : HxString(("The shaded views cannot be drawn: " + offscreen).c_str()));
     return eHxSkFileWriteError;
   }
   const std::string bytes = outputBytes(*record.m_output);
@@ -207,9 +210,8 @@ HxSkResult hxSkExportToPdf(const HxSkDatabaseId& databaseId, const HxSkPdfExport
     for (const HxString& name : drawing->leftOut())
       text += L" \"" + name.str() + L"\"";
   }
-  if (drawing->clippedToABox())
-    notes.push_back(HxString(L"A viewport's clip outline crosses itself too often to be cut in good time: the viewport "
-                             L"is clipped to the outline's bounding box"));
+  for (const HxString& note : drawing->notes())
+    text += (text.empty() ? L"" : L"\n") + note.str();
   for (const HxString& note : notes)
     text += (text.empty() ? L"" : L"\n") + note.str();
   if (!text.empty())

@@ -136,7 +136,9 @@ void SceneDrawing::setupCurrentViews(HxGsBaseVectorizeDevice& device)
     std::optional<HxSkViewportClipArea> area;
     if (!desc.contourCounts.empty() && area.emplace(desc).empty())
       continue;
-    m_clippedToABox = m_clippedToABox || (area && area->boxed());
+    if (area && area->boxed())
+      m_notes.insert(HxString(L"A viewport's clip outline crosses itself too often to be cut in good time: the "
+                              L"viewport is clipped to the outline's bounding box"));
     HxGsViewImpl* pView =
         addPageView(device, viewId, framedCamera(*view, false), fraction(desc.lowerLeft, true),
                     fraction(desc.lowerLeft, false), fraction(desc.upperRight, true), fraction(desc.upperRight, false));
@@ -215,6 +217,7 @@ const HxGiDrawable* SceneDrawing::drawableFor(const HxSkEntityId& entity, bool f
     drawable = std::make_unique<SceneEntityDrawable>(entity, filled, highlight);
     drawable->setLineweights(lineweightScale, pointLineweights);
     drawable->setLeftOut(&m_leftOut);
+    drawable->setNotes(&m_notes);
     drawable->setPlacementBudget(&m_placementsLeft);
   }
   return drawable.get();

@@ -95,9 +95,8 @@ class SceneDrawing : public HxRxObject
   HxDbBaseHostAppServices* services() { return &m_services; }
   // The names of the entities left out of the pages because they lie too far out.
   const std::set<HxString>& leftOut() const { return m_leftOut; }
-  // Whether a viewport was clipped to its outline's bounding box, the outline crossing itself
-  // too often to be cut.
-  bool clippedToABox() const { return m_clippedToABox; }
+  // What the pages show otherwise than the scene asks, each said once.
+  const std::set<HxString>& notes() const { return m_notes; }
 
 private:
   // Adds the view over that part of the page (fractions), cut to the outline (in device
@@ -119,7 +118,7 @@ private:
       m_drawables;
   SceneRenderServices m_services;
   std::set<HxString> m_leftOut;
-  bool m_clippedToABox = false;
+  std::set<HxString> m_notes;
   // The entities placed by blocks that one export draws at most, over all its pages and passes.
   static constexpr std::uint64_t kPlacementBudget = 200'000;
   std::uint64_t m_placementsLeft = kPlacementBudget;

@@ -18,13 +18,13 @@
 #include "lumiste/HxSkTextData.h"
 #include "lumiste/HxSkTextStyle.h"
 #include "gi/HxGiRasterImage.h"
+#include "kit/HxNamedFile.h"
 #include "lumistedevice/vectorizer/RasterImageDisplay.h"
 #include "lumistedevice/vectorizer/TextLayout.h"
 #include "pdftoolkit/PDFFontProgram.h"
 
 #include <cmath>
 #include <cstdlib>
-#include <fstream>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -39,11 +39,7 @@ constexpr int kCircleSegments = 72;
 // would never end.
 constexpr int kMaxInsertDepth = 16;
 const char* const kFallbackFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
-
-bool isReadable(const std::string& path)
-{
-  return !path.empty() && std::ifstream(path, std::ios::binary).good();
-}
+const char* const kFallbackFontName = "DejaVu Sans";
 
 // The colour a geometry is drawn in: its own, else its entity's, else its layer's; black
 // when none is set (the pages are white).
@@ -158,16 +154,34 @@ bool drawShellEdges(HxGiGeometry& geometry, const std::vector<HxGePoint3d>& vert
   return true;
 }
 
+// A font name as a font file: its TrueType program, or why the file it names is not used
+// (empty for a name that is no file at all, such as a typeface's).
+struct FontFileRead
+{
+  std::shared_ptr<SX_PDF::PDFFontProgram> program;
+  std::string problem;
+};
+
+// The font file a name stands for, read once per process.
+const FontFileRead& fontFileRead(const HxString& fontFile)
+{
+  static std::mutex s_guard;
+  static std::map<std::wstring, FontFileRead> s_reads;
+  const std::lock_guard<std::mutex> lock(s_guard);
+  auto found = s_reads.find(fontFile.str());
+  if (found != s_reads.end())
+    return found->second;
+  FontFileRead read;
+  const std::string path = fontFile.toStdString();
+  if (HxNamedFile::check(path, HxNamedFileKind::kFontProgram).outcome != HxNamedFile::kMissing)
+    read.program = SX_PDF::PDFFontProgram::open(path, &read.problem);
+  return s_reads.emplace(fontFile.str(), std::move(read)).first->second;
+}
+
 // The TrueType program of a font file, opened once per process.
 std::shared_ptr<SX_PDF::PDFFontProgram> fontProgramFor(const HxString& fontFile)
 {
-  static std::mutex s_guard;
-  static std::map<std::wstring, std::shared_ptr<SX_PDF::PDFFontProgram>> s_programs;
-  const std::lock_guard<std::mutex> lock(s_guard);
-  auto found = s_programs.find(fontFile.str());
-  if (found == s_programs.end())
-    found = s_programs.emplace(fontFile.str(), SX_PDF::PDFFontProgram::open(fontFile.toStdString())).first;
-  return found->second;
+  return fontFileRead(fontFile).program;
 }
 
 // The length of the line's base line in the style's font, in drawing units; 0 when the
@@ -183,7 +197,7 @@ double lineLength(const HxGiTextStyle& style, const HxString& string)
   return thousandths / 1000.0 * style.height * style.widthFactor;
 }
 
-void drawText(HxGiGeometry& geometry, const HxSkTextData& text, const HxGeMatrix3d& matrix)
+void drawText(HxGiGeometry& geometry, const HxSkTextData& text, const HxGeMatrix3d& matrix, std::set<HxString>* pNotes)
 {
   HxGiTextStyle style;
   style.height = text.getTextSize();
@@ -195,7 +209,11 @@ void drawText(HxGiGeometry& geometry, const HxSkTextData& text, const HxGeMatrix
   if (!text.getTextStyle().isNull())
     if (auto textStyle = text.getTextStyle().openObject())
       fontName = textStyle->getFontName();
-  style.fontFile = SceneEntityDrawable::fontFileFor(fontName);
+  std::string problem;
+  style.fontFile = SceneEntityDrawable::fontFileFor(fontName, &problem);
+  if (!problem.empty() && pNotes)
+    pNotes->insert(L"The font file \"" + fontName + L"\" is not used (" + HxString(problem.c_str()) +
+                   L"): its texts are written in " + HxString(kFallbackFontName));
   // Placed by its alignment as on screen, but measured in the font the page shows it in.
   const HxString& string = text.getString();
   const lumistedevice::TextLayout layout =
@@ -315,11 +333,13 @@ void drawRasterImage(HxGiGeometry& geometry, const HxSkRasterImageData& raster, 
 
 } // namespace
 
-HxString SceneEntityDrawable::fontFileFor(const HxString& fontName)
+HxString SceneEntityDrawable::fontFileFor(const HxString& fontName, std::string* problem)
 {
-  const std::string name = fontName.toStdString();
-  if (isReadable(name))
+  const FontFileRead& read = fontFileRead(fontName);
+  if (read.program)
     return fontName;
+  if (problem)
+    *problem = read.problem;
   return HxString(kFallbackFont);
 }
 
@@ -421,7 +441,7 @@ void SceneEntityDrawable::drawEntity(const HxSkEntityId& entityId, const HxGeMat
       break;
     case HxSkGeometryData::kText:
       if (auto text = id.openAsText())
-        drawText(geometry, *text, matrix);
+        drawText(geometry, *text, matrix, m_pNotes);
       break;
     case HxSkGeometryData::kCircularArc:
       if (auto arc = id.openAsCircleArc())

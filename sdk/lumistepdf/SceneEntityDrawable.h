@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <optional>
 #include <set>
+#include <string>
 
 namespace lumistepdf {
 
@@ -56,9 +57,15 @@ public:
 
   void worldDraw(HxGiWorldDraw* pWorldDraw) const override;
 
-  // The TrueType file a text style's font name stands for: the name itself when it is a
-  // readable file, else the font the export falls back to.
-  static HxString fontFileFor(const HxString& fontName);
+  // Where notes on what the pages show otherwise than the scene asks are collected (each
+  // once), such as a font file that is not used; none when null.
+  void setNotes(std::set<HxString>* pNotes) { m_pNotes = pNotes; }
+
+  // The TrueType file a text style's font name stands for: the name itself when it is a font
+  // file the export reads (HxNamedFile), else the font the export falls back to. Where the
+  // name leads to something that is not used (a folder, a device, a file too large or no
+  // font), `problem`, when given, says why.
+  static HxString fontFileFor(const HxString& fontName, std::string* problem = nullptr);
 
 private:
   // Draws one entity placed by a block's transform (identity for the entity itself) with the
@@ -77,6 +84,7 @@ private:
   std::optional<Highlight> m_highlight;
   lumistedevice::PenSettings m_pen;
   std::set<HxString>* m_pLeftOut = nullptr;
+  std::set<HxString>* m_pNotes = nullptr;
   std::uint64_t* m_pPlacementsLeft = nullptr;
 };
 

@@ -26,7 +26,7 @@ bool SnapshotKey::operator==(const SnapshotKey& other) const
 {
   return database == other.database && shownOn == other.shownOn && models == other.models &&
          renderMode == other.renderMode && visualStyle == other.visualStyle && projection == other.projection &&
-         width == other.width && height == other.height && background == other.background;
+         background == other.background;
 }
 
 SnapshotReuse::SnapshotReuse() : m_previous(t_current)
@@ -45,20 +45,35 @@ SnapshotReuse* SnapshotReuse::current()
   return t_current;
 }
 
-std::optional<SnapshotKey> SnapshotReuse::keyOf(const HxSkGsView& source, unsigned width, unsigned height,
-                                                std::uint32_t background)
+hfn::gl::HxEglOffscreenContext* SnapshotReuse::context(unsigned width, unsigned height)
 {
-  if (std::uint64_t(width) * height > kLargestKept || !source.getHighlighted().empty())
+  if (!m_glAsked) {
+    m_glAsked = true;
+    std::string why;
+    // Made with a frame buffer of a pixel: the first picture's size is asked for below, so that
+    // a context that cannot be had is told from a picture too large to draw.
+    m_gl = hfn::gl::HxEglOffscreenContext::create(1, 1, &why);
+    if (!m_gl) {
+      m_problem = "no offscreen OpenGL context could be made (" + why + ")";
+      return nullptr;
+    }
+  }
+  if (!m_gl)
+    return nullptr;
+  std::string why;
+  if (!m_gl->resize(width, height, &why)) {
+    m_problem = "no " + why.substr(0, why.find(" incomplete")) + " could be made";
+    return nullptr;
+  }
+  return m_gl.get();
+}
+
+std::optional<SnapshotKey> SnapshotReuse::keyOf(const HxSkGsView& source, std::uint32_t background)
+{
+  if (!source.getHighlighted().empty())
     return std::nullopt;
-  return SnapshotKey{source.getDatabase(),
-                     source.getDevice(),
-                     pageModels(source),
-                     source.getRenderMode(),
-                     source.getVisualStyle(),
-                     source.getProjection(),
-                     width,
-                     height,
-                     background};
+  return SnapshotKey{source.getDatabase(),   source.getDevice(),     pageModels(source), source.getRenderMode(),
+                     source.getVisualStyle(), source.getProjection(), background};
 }
 
 std::unique_ptr<Snapshot> SnapshotReuse::take(const SnapshotKey& key)
@@ -72,8 +87,10 @@ std::unique_ptr<Snapshot> SnapshotReuse::take(const SnapshotKey& key)
   return nullptr;
 }
 
-void SnapshotReuse::give(const SnapshotKey& key, std::unique_ptr<Snapshot> snapshot)
+void SnapshotReuse::give(const SnapshotKey& key, std::unique_ptr<Snapshot> snapshot, unsigned width, unsigned height)
 {
+  if (std::uint64_t(width) * height > kLargestKept)
+    return;
   m_kept.emplace_front(key, std::move(snapshot));
   while (m_kept.size() > kMostKept)
     m_kept.pop_back();

@@ -9,17 +9,19 @@
 #include <list>
 #include <memory>
 #include <optional>
+#include <string>
 #include <utility>
 #include <vector>
 
 namespace lumistepdf {
 
-// An offscreen picture's means: its GL context, the temporary device of the source view's
-// database that draws into it, and the device module that device needs loaded.
+// An offscreen picture's means apart from its GL context, which the pictures of an export
+// share: the temporary device of the source view's database that draws into that context,
+// and the device module that device needs loaded.
 struct Snapshot
 {
   HxRxModulePtr module; // goes last
-  std::unique_ptr<hfn::gl::HxEglOffscreenContext> gl;
+  hfn::gl::HxEglOffscreenContext* gl = nullptr; // the reuse's, which outlives the snapshot
   HxSkDatabaseId database;
   HxSkGsDeviceId device;
   Snapshot() = default;
@@ -29,8 +31,8 @@ struct Snapshot
   ~Snapshot();
 };
 
-// What a snapshot device shows apart from its camera: snapshots that agree on it differ in
-// their camera alone.
+// What a snapshot device shows apart from its camera and size: snapshots that agree on it
+// differ in their camera and size alone.
 struct SnapshotKey
 {
   HxSkDatabaseId database;
@@ -39,16 +41,17 @@ struct SnapshotKey
   HxSkGsView::RenderMode renderMode = HxSkGsView::kWireframe;
   HxSkVisualStyleId visualStyle;
   HxSkGsView::Projection projection = HxSkGsView::kParallel;
-  unsigned width = 0, height = 0;
   std::uint32_t background = 0;
   bool operator==(const SnapshotKey& other) const;
 };
 
-// Snapshots kept while an export draws many views of the same models, such as the viewports
-// of a sheet: the context, the device and what its drawing holds (compiled programs, the
-// models' display lists) serve the next picture of the same kind through another camera,
-// instead of being made again for each (some 15 ms and half a megabyte a viewport). Made on
-// the thread that draws, for as long as it lives; the few most recently used are kept.
+// The offscreen drawing of an export's pictures. Every picture is drawn in one GL context,
+// into its frame buffer made the picture's size, so that a sheet of viewports of any mix of
+// sizes costs one context (each made some 15 ms, and under a limit of address space the GL's
+// driver ended the program making the thousandth). The devices that drew (their compiled
+// programs and the models' display lists) are kept to draw the next picture of the same kind
+// through another camera, at any size, instead of being made again for each. Made on the
+// thread that draws, for as long as it lives; the few most recently used devices are kept.
 class SnapshotReuse
 {
 public:
@@ -59,20 +62,30 @@ public:
 
   // The calling thread's, or null.
   static SnapshotReuse* current();
-  // The key of a picture of the view at that size, where one may be kept: none for a
-  // view that highlights something or a picture of more than kLargestKept pixels.
-  static std::optional<SnapshotKey> keyOf(const HxSkGsView& source, unsigned width, unsigned height,
-                                          std::uint32_t background);
 
+  // The context, made at the first call, current and with its frame buffer of that size
+  // bound; null when it cannot be had, and problem() then says why. A context that could not
+  // be made is not asked for again.
+  hfn::gl::HxEglOffscreenContext* context(unsigned width, unsigned height);
+  // Why the last picture could not be drawn offscreen; empty when every one was.
+  const std::string& problem() const { return m_problem; }
+
+  // The key of a picture of the view, where its device may be kept: none for a view that
+  // highlights something.
+  static std::optional<SnapshotKey> keyOf(const HxSkGsView& source, std::uint32_t background);
   // A kept snapshot of that key, taken out; null when none.
   std::unique_ptr<Snapshot> take(const SnapshotKey& key);
-  // Keeps the snapshot for the next picture of its key.
-  void give(const SnapshotKey& key, std::unique_ptr<Snapshot> snapshot);
+  // Keeps the snapshot for the next picture of its key, unless it drew one of more than
+  // kLargestKept pixels (what its drawing holds grows with the picture).
+  void give(const SnapshotKey& key, std::unique_ptr<Snapshot> snapshot, unsigned width, unsigned height);
 
   static constexpr std::size_t kMostKept = 4;
   static constexpr std::uint64_t kLargestKept = 1024 * 1024;
 
 private:
+  std::unique_ptr<hfn::gl::HxEglOffscreenContext> m_gl; // goes after the snapshots
+  bool m_glAsked = false;
+  std::string m_problem;
   std::list<std::pair<SnapshotKey, std::unique_ptr<Snapshot>>> m_kept;
   SnapshotReuse* m_previous;
 };

@@ -93,13 +93,16 @@ HxSkGsDeviceId makeSnapshotDevice(const HxSkGsView& source, unsigned width, unsi
   return id;
 }
 
-// A kept snapshot device turned to look through another camera.
-void aimSnapshotDevice(const HxSkGsDeviceId& device, const HxSkGsView& source, const ViewCamera& camera)
+// A kept snapshot device turned to look through another camera, at another size.
+void aimSnapshotDevice(const HxSkGsDeviceId& device, const HxSkGsView& source, unsigned width, unsigned height,
+                       const ViewCamera& camera)
 {
   for (const HxSkGsViewId& viewId : device.openObject()->getViews())
-    if (auto view = viewId.openObject(HxSk::kForWrite))
+    if (auto view = viewId.openObject(HxSk::kForWrite)) {
+      view->setDeviceRect(HxSkDCRect(0, int(width), 0, int(height)));
       view->setView(camera.position, camera.target, camera.upVector, camera.fieldWidth, camera.fieldHeight,
                     source.getProjection());
+    }
 }
 
 } // namespace
@@ -225,19 +228,25 @@ HxSkResult drawView(const HxSkGsView& source, unsigned width, unsigned height, s
 {
   if (width == 0 || height == 0)
     return eHxSkInvalidInput;
+  // Outside an export the picture has means of its own.
+  std::optional<SnapshotReuse> own;
   SnapshotReuse* reuse = SnapshotReuse::current();
-  const std::optional<SnapshotKey> key = reuse ? SnapshotReuse::keyOf(source, width, height, background) : std::nullopt;
+  if (!reuse)
+    reuse = &own.emplace();
+  const std::optional<SnapshotKey> key = SnapshotReuse::keyOf(source, background);
   std::unique_ptr<Snapshot> snapshot = key ? reuse->take(*key) : nullptr;
+  HxRxModulePtr module;
+  if (!snapshot && !hxSkGsDeviceDriver())
+    module = hxrxDynamicLinker()->loadModule(HxString(kDeviceModule));
+  hfn::gl::HxEglOffscreenContext* gl = hxSkGsDeviceDriver() ? reuse->context(width, height) : nullptr;
+  if (!gl)
+    return eHxSkNotInitialized;
   if (snapshot) {
-    snapshot->gl->makeCurrent();
-    aimSnapshotDevice(snapshot->device, source, camera);
+    aimSnapshotDevice(snapshot->device, source, width, height, camera);
   } else {
     snapshot = std::make_unique<Snapshot>();
-    if (!hxSkGsDeviceDriver())
-      snapshot->module = hxrxDynamicLinker()->loadModule(HxString(kDeviceModule));
-    snapshot->gl = hxSkGsDeviceDriver() ? hfn::gl::HxEglOffscreenContext::create(width, height) : nullptr;
-    if (!snapshot->gl)
-      return eHxSkNotInitialized;
+    snapshot->module = std::move(module);
+    snapshot->gl = gl;
     snapshot->database = source.getDatabase();
     snapshot->device = makeSnapshotDevice(source, width, height, background, camera);
   }
@@ -264,7 +273,7 @@ HxSkResult drawView(const HxSkGsView& source, unsigned width, unsigned height, s
   }
   // A snapshot that drew is kept for the next picture of its kind; one that failed goes.
   if (key && result == eHxSkOk)
-    reuse->give(*key, std::move(snapshot));
+    reuse->give(*key, std::move(snapshot), width, height);
   return result;
 }
 

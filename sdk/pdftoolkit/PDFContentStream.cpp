@@ -14,10 +14,15 @@ namespace {
 constexpr double kLargestReal = 3.403e38;
 } // namespace
 
+bool PDFIContentCommands::isWritable(double value)
+{
+  return std::fabs(value) <= kLargestReal;
+}
+
 std::string PDFIContentCommands::number(double value)
 {
   // A reader would take "nan" or a cut-off number for a different one, or refuse the page.
-  if (!(std::fabs(value) <= kLargestReal))
+  if (!isWritable(value))
     throw PdfException(PdfException::kNumberOutOfRange);
   if (std::fabs(value) < 5e-7)
     return "0";

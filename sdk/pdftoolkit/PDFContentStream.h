@@ -18,6 +18,9 @@ class PDFIContentCommands
 public:
   virtual ~PDFIContentCommands() = default;
 
+  // Whether a number can be an operand: finite and within the range a reader has to take.
+  static bool isWritable(double value);
+
   void q() { op("q"); }
   void Q() { op("Q"); }
   void cm(double a, double b, double c, double d, double e, double f) { nums({a, b, c, d, e, f}, "cm"); }

@@ -1,11 +1,11 @@
 // TrueType programs read through FreeType.
 #include "pdftoolkit/PDFFontProgram.h"
 
+#include "kit/HxNamedFile.h"
 #include "pdftoolkit/PDFFontSubsetter.h"
 
 #include <algorithm>
-#include <fstream>
-#include <iterator>
+#include <utility>
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
@@ -26,30 +26,35 @@ int toGlyphSpace(FT_Face f, long fontUnits)
 }
 } // namespace
 
-std::shared_ptr<PDFFontProgram> PDFFontProgram::open(const std::string& path)
+std::shared_ptr<PDFFontProgram> PDFFontProgram::open(const std::string& path, std::string* problem)
 {
-  std::ifstream in(path, std::ios::binary);
-  if (!in)
+  const auto refused = [problem](std::string why) {
+    if (problem)
+      *problem = std::move(why);
     return nullptr;
+  };
+  HxNamedFile file = HxNamedFile::read(path, HxNamedFileKind::kFontProgram);
+  if (!file.isRead())
+    return refused(file.problem);
   std::shared_ptr<PDFFontProgram> program(new PDFFontProgram);
   program->m_path = path;
-  program->m_bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  program->m_bytes = std::move(file.bytes);
   FT_Library library = nullptr;
   if (FT_Init_FreeType(&library) != 0)
-    return nullptr;
+    return refused("FreeType cannot be started");
   program->m_library = library;
   FT_Face f = nullptr;
   if (FT_New_Memory_Face(library, reinterpret_cast<const FT_Byte*>(program->m_bytes.data()),
                          static_cast<FT_Long>(program->m_bytes.size()), 0, &f) != 0)
-    return nullptr;
+    return refused("it is no font FreeType reads");
   program->m_face = f;
   // Only fonts with TrueType outlines can go into /FontFile2.
   if (!FT_IS_SFNT(f) || !FT_Get_Sfnt_Table(f, FT_SFNT_HEAD) || !FT_Get_Sfnt_Table(f, FT_SFNT_MAXP))
-    return nullptr;
+    return refused("it holds no TrueType outlines");
   // A font without Unicode characters may still be a symbol font with codes of its own.
   if (FT_Select_Charmap(f, FT_ENCODING_UNICODE) != 0) {
     if (FT_Select_Charmap(f, FT_ENCODING_MS_SYMBOL) != 0)
-      return nullptr;
+      return refused("it maps no characters to its glyphs");
     program->m_unicodeMap = false;
   }
   const char* psName = FT_Get_Postscript_Name(f);

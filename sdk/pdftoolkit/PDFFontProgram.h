@@ -17,9 +17,10 @@ namespace SX_PDF {
 class PDFFontProgram
 {
 public:
-  // The font of the file, or null when FreeType cannot open it, it has no TrueType outlines
-  // or no character map (Unicode, else a symbol map).
-  static std::shared_ptr<PDFFontProgram> open(const std::string& path);
+  // The font of the file, or null when it is refused as a named file (HxNamedFile), FreeType
+  // cannot open it, it has no TrueType outlines or no character map (Unicode, else a symbol
+  // map); `problem`, when given, then says why, as a clause that follows the file's name.
+  static std::shared_ptr<PDFFontProgram> open(const std::string& path, std::string* problem = nullptr);
   ~PDFFontProgram();
 
   const std::string& path() const { return m_path; }

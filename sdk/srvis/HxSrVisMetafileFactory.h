@@ -92,7 +92,8 @@ public:
                     const char* string, const wchar_t* typeface) = 0;
   // The direction's length, in text heights (the capitals' height), at a width factor of 1.
   static constexpr double kLetterPitch = 0.9;
-  // The same for letters of any code: those past 255 come from further atlases of the typeface.
+  // The same for letters of any code: one past 255 is drawn from the first of the typeface's
+  // faces, then the default typeface's, that has a glyph for it, else as the missing-glyph box.
   virtual void text(const float* position, const float* direction, const float* normal, float height,
                     const wchar_t* string, const wchar_t* typeface) = 0;
   // How far the letters of the texts that follow lean forward, in radians from upright (their

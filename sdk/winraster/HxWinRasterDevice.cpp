@@ -4,12 +4,14 @@
 #include "gi/HxCmEntityColor.h"
 #include "kit/HxError.h"
 #include "kit/HxRxObjectImpl.h"
+#include "kit/HxRxVariantValue.h"
 
 #include <algorithm>
 
 HxWinRasterDevice::HxWinRasterDevice()
 {
   setLogicalPalette(hxcmDoziPalette(0xFFFFFF), 256);
+  properties().putAt(L"BitPerPixel", HxRxVariantValue(HxRxValue(std::uint32_t(32))).get());
 }
 
 HxGsViewPtr HxWinRasterDevice::createView()

@@ -9,7 +9,8 @@
 // parallel projection (a view looking another way paints nothing); an update paints the
 // faces of the shells their drawables draw (each face with its holes by the even-odd rule,
 // sampled at pixel centres) in their colour over the background; a colour index is looked
-// up in the device's palette.
+// up in the device's palette. Its pictures have 32 bits per pixel unless "BitPerPixel" is
+// set to 24.
 class HxWinRasterDevice : public HxGsBitmapDevice
 {
 public:

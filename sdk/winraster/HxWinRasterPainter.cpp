@@ -29,16 +29,18 @@ void HxWinRasterPainter::shell(int numVertices, const HxGePoint3d* vertices, int
   else
     packed = uint32_t(color.red()) | uint32_t(color.green()) << 8 | uint32_t(color.blue()) << 16;
   const uint8_t rgb[3] = {uint8_t(packed & 0xFF), uint8_t((packed >> 8) & 0xFF), uint8_t((packed >> 16) & 0xFF)};
-  // Each face is its outer loop with the holes after it.
+  // Each face is its outer loop with the holes after it. A face without vertices paints
+  // nothing and the faces after it go on; a loop that runs past the list ends it.
   for (int pos = 0; pos < faceListSize;) {
     const int first = pos;
-    int end = pos;
+    std::int64_t end = pos;
     while (end < faceListSize && (end == first || faceList[end] < 0))
-      end += std::abs(faceList[end]) + 1;
-    if (end > faceListSize || faceList[first] == 0)
+      end += std::llabs(std::int64_t(faceList[end])) + 1;
+    if (end > faceListSize)
       return;
-    paintFace(numVertices, vertices, faceList, first, end, rgb);
-    pos = end;
+    if (faceList[first] != 0)
+      paintFace(numVertices, vertices, faceList, first, int(end), rgb);
+    pos = int(end);
   }
 }
 

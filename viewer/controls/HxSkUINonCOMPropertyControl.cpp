@@ -1,12 +1,16 @@
 // The property control base and the choice of a control by the property's value.
 #include "controls/HxSkUINonCOMPropertyControl.h"
 
+#include "common/ErrorText.h"
 #include "common/StringConversion.h"
 #include "controls/HxSkUINonCOMPropertyValueControls.h"
 #include "properties/PropertyText.h"
 #include "pxm/PropertyInfo.h"
 
+#include "lumiste/HxSkEntity.h"
+
 #include <QHBoxLayout>
+#include <QLineEdit>
 
 HxSkUINonCOMPropertyControl::HxSkUINonCOMPropertyControl(const HxString& name, const QString& typeText,
                                                          HxSkUINonCOMPropertyControl* parent)
@@ -32,6 +36,36 @@ QHBoxLayout* HxSkUINonCOMPropertyControl::rowLayout()
   row->setContentsMargins(0, 0, 0, 0);
   row->setSpacing(2);
   return row;
+}
+
+bool HxSkUINonCOMPropertyControl::writeEntity(const HxSkEntityId& entity, const std::function<void(HxSkEntity&)>& write)
+{
+  const bool written = ErrorText::guard(this, [&] { write(*entity.openObject(HxSk::kForWrite)); });
+  if (written)
+    emit editedSg();
+  return written;
+}
+
+QLineEdit* HxSkUINonCOMPropertyControl::typedEdit(const QString& text,
+                                                  const std::function<QString(const QString&)>& take)
+{
+  auto* edit = new QLineEdit(text, this);
+  edit->setObjectName(QStringLiteral("TreeQLineEdit"));
+  edit->setCursorPosition(0);
+  edit->setToolTip(text);
+  auto taken = std::make_shared<QString>(text);
+  connect(edit, &QLineEdit::editingFinished, this, [edit, take, taken] {
+    if (edit->text() == *taken)
+      return;
+    const QString refusal = take(edit->text());
+    if (refusal.isEmpty())
+      *taken = edit->text();
+    else
+      edit->setText(*taken);
+    edit->setToolTip(refusal.isEmpty() ? *taken : refusal);
+    edit->setCursorPosition(0);
+  });
+  return edit;
 }
 
 HxSkUINonCOMPropertyControl* HxSkUINonCOMPropertyControl::createControl(const PropertyInfo& property, bool readOnly,

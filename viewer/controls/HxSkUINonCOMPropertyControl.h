@@ -1,11 +1,15 @@
 #pragma once
 
 #include "kit/HxString.h"
+#include "lumiste/HxSkObjectIds.h"
 
 #include <QString>
 #include <QWidget>
+#include <functional>
 #include <vector>
 
+class HxSkEntity;
+class QLineEdit;
 struct PropertyInfo;
 
 // An editor control of one property: the widget shown beside the property's name in a
@@ -29,9 +33,20 @@ public:
   QString getPropertyType() const { return m_typeText.isEmpty() ? QStringLiteral("undefined") : m_typeText; }
   const std::vector<HxSkUINonCOMPropertyControl*>& getChildrenControls() const { return m_children; }
 
+signals:
+  // The control wrote what the user gave it into the entity it edits.
+  void editedSg();
+
 protected:
   // A layout holding the editors side by side, spacing 2.
   class QHBoxLayout* rowLayout();
+  // Writes into the entity, opened for writing for as long as the write takes; a write that
+  // fails is reported over the control. True when it went through, editedSg then following.
+  bool writeEntity(const HxSkEntityId& entity, const std::function<void(HxSkEntity&)>& write);
+  // An editable "TreeQLineEdit" holding the text. When editing ends, `take` is handed the
+  // typed text and answers why it refuses it (empty when it took it): a refused text gives
+  // way to the last one taken, and the reason becomes the edit's tip.
+  QLineEdit* typedEdit(const QString& text, const std::function<QString(const QString&)>& take);
 
 private:
   QString m_name;

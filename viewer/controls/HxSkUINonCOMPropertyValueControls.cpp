@@ -5,13 +5,20 @@
 #include "common/StringConversion.h"
 #include "lumiste/HxSkEntity.h"
 #include "lumiste/HxSkLayer.h"
+#include "lumiste/HxSkDatabase.h"
 #include "lumiste/HxSkMaterial.h"
+#include "properties/PropertyText.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPixmap>
+#include <QSignalBlocker>
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
 
 namespace {
 QLineEdit* readOnlyEdit(QWidget* owner, const QString& text)
@@ -41,6 +48,37 @@ template <class Id>
 QString nameOf(const Id& id)
 {
   return id.isNull() ? QString() : toQString(id.openObject()->getName());
+}
+
+QString materialText(const HxSkMaterialDef& material)
+{
+  if (material.getType() == HxSkMaterialDef::kMaterial)
+    return nameOf(material.getMaterial());
+  if (material.getType() == HxSkMaterialDef::kInherited)
+    return material.getInheritedMaterial() == HxSkMaterialDef::kByBlock ? QStringLiteral("ByBlock")
+                                                                        : QStringLiteral("ByLayer");
+  return QString();
+}
+
+// A "TreeQComboBox" of the choices, the current one chosen; `choose` is handed each choice
+// the user makes and answers whether it took it: a refused one gives way to the last one
+// taken.
+QComboBox* choiceBox(QWidget* owner, const QStringList& choices, int current, std::function<bool(int)> choose)
+{
+  auto* box = new QComboBox(owner);
+  box->setObjectName(QStringLiteral("TreeQComboBox"));
+  box->addItems(choices);
+  box->setCurrentIndex(current < choices.size() ? current : -1);
+  auto taken = std::make_shared<int>(box->currentIndex());
+  QObject::connect(box, QOverload<int>::of(&QComboBox::activated), owner, [box, choose, taken](int index) {
+    if (index < 0 || index == *taken)
+      return;
+    if (choose(index))
+      *taken = index;
+    else
+      box->setCurrentIndex(*taken);
+  });
+  return box;
 }
 } // namespace
 
@@ -133,14 +171,34 @@ HxSkUIPropertyLinetypeScaleControl::HxSkUIPropertyLinetypeScaleControl(const HxS
                                                                        HxSkUINonCOMPropertyControl* parent)
     : HxSkUINonCOMPropertyControl(L"Linetype scale", QStringLiteral("double"), parent)
 {
-  rowLayout()->addWidget(
-      readOnlyEdit(this, QStringLiteral("%1").arg(entity.openObject()->getLinetypeScale(), 0, 'g', -1)));
+  const QString shown = QStringLiteral("%1").arg(entity.openObject()->getLinetypeScale(), 0, 'g', -1);
+  rowLayout()->addWidget(typedEdit(shown, [this, entity](const QString& typed) {
+    const std::optional<double> scale = PropertyText::readDouble(typed);
+    if (!scale || !std::isfinite(*scale) || !(*scale > 0.0))
+      return tr("A linetype scale is a number above 0.");
+    const bool same = entity.openObject()->getLinetypeScale() == *scale;
+    if (same || writeEntity(entity, [&](HxSkEntity& e) { e.setLinetypeScale(*scale); }))
+      return QString();
+    return tr("The linetype scale was not written.");
+  }));
 }
 
 HxSkUIPropertyLayerControl::HxSkUIPropertyLayerControl(const HxSkEntityId& entity, HxSkUINonCOMPropertyControl* parent)
     : HxSkUINonCOMPropertyControl(L"Layer", QStringLiteral("HxSkLayerId"), parent)
 {
-  rowLayout()->addWidget(readOnlyEdit(this, nameOf(entity.openObject()->getLayer())));
+  const HxSkSmartPtr<HxSkEntity> opened = entity.openObject();
+  std::vector<HxSkLayerId> layers{HxSkLayerId()};
+  for (const HxSkLayerId& layer : opened->getDatabase().openObject()->getLayers())
+    layers.push_back(layer);
+  QStringList names;
+  for (const HxSkLayerId& layer : layers)
+    names << nameOf(layer);
+  const auto current = std::find(layers.begin(), layers.end(), opened->getLayer());
+  rowLayout()->addWidget(choiceBox(this, names, int(current - layers.begin()), [this, entity, layers](int index) {
+    if (entity.openObject()->getLayer() == layers[size_t(index)])
+      return true;
+    return writeEntity(entity, [&](HxSkEntity& e) { e.setLayer(layers[size_t(index)]); });
+  }));
 }
 
 HxSkUIPropertyLayerControl::HxSkUIPropertyLayerControl(const HxSkLayerDef& layer, HxSkUINonCOMPropertyControl* parent)
@@ -153,20 +211,26 @@ HxSkUIPropertyMaterialControl::HxSkUIPropertyMaterialControl(const HxSkEntityId&
                                                              HxSkUINonCOMPropertyControl* parent)
     : HxSkUINonCOMPropertyControl(L"Material", QStringLiteral("HxSkMaterialDef"), parent)
 {
-  rowLayout()->addWidget(readOnlyEdit(this, nameOf(entity.openObject()->getMaterial())));
+  const HxSkSmartPtr<HxSkEntity> opened = entity.openObject();
+  std::vector<HxSkMaterialDef> materials{HxSkMaterialDef(), HxSkMaterialDef::byBlock(), HxSkMaterialDef::byLayer()};
+  for (const HxSkMaterialId& material : opened->getDatabase().openObject()->getMaterials())
+    materials.emplace_back(material);
+  QStringList names;
+  for (const HxSkMaterialDef& material : materials)
+    names << materialText(material);
+  const auto current = std::find(materials.begin(), materials.end(), opened->getMaterialDef());
+  rowLayout()->addWidget(choiceBox(this, names, int(current - materials.begin()), [this, entity, materials](int index) {
+    if (entity.openObject()->getMaterialDef() == materials[size_t(index)])
+      return true;
+    return writeEntity(entity, [&](HxSkEntity& e) { e.setMaterial(materials[size_t(index)]); });
+  }));
 }
 
 HxSkUIPropertyMaterialControl::HxSkUIPropertyMaterialControl(const HxSkMaterialDef& material,
                                                              HxSkUINonCOMPropertyControl* parent)
     : HxSkUINonCOMPropertyControl(L"Material", QStringLiteral("HxSkMaterialDef"), parent)
 {
-  QString text;
-  if (material.getType() == HxSkMaterialDef::kMaterial)
-    text = nameOf(material.getMaterial());
-  else if (material.getType() == HxSkMaterialDef::kInherited)
-    text = material.getInheritedMaterial() == HxSkMaterialDef::kByBlock ? QStringLiteral("ByBlock")
-                                                                        : QStringLiteral("ByLayer");
-  rowLayout()->addWidget(readOnlyEdit(this, text));
+  rowLayout()->addWidget(readOnlyEdit(this, materialText(material)));
 }
 
 HxSkUIPropertyVisibilityControl::HxSkUIPropertyVisibilityControl(HxSkGeometryData::Visibility visibility,
@@ -180,5 +244,15 @@ HxSkUIPropertyVisibilityControl::HxSkUIPropertyVisibilityControl(const HxSkEntit
                                                                  HxSkUINonCOMPropertyControl* parent)
     : HxSkUINonCOMPropertyControl(L"Visibility", QStringLiteral("HxSkVisibilityDef"), parent)
 {
-  rowLayout()->addWidget(shownCheckBox(this, entity.openObject()->getVisibility()));
+  auto* box = new QCheckBox(this);
+  box->setObjectName(QStringLiteral("TreeQCheckBox"));
+  box->setChecked(entity.openObject()->getVisibility());
+  connect(box, &QCheckBox::toggled, this, [this, box, entity](bool visible) {
+    const bool same = entity.openObject()->getVisibility() == visible;
+    if (same || writeEntity(entity, [&](HxSkEntity& e) { e.setVisibility(visible); }))
+      return;
+    const QSignalBlocker quiet(box);
+    box->setChecked(!visible);
+  });
+  rowLayout()->addWidget(box);
 }

@@ -105,7 +105,8 @@ public:
   HxSkUIPropertyMapperControl(const HxSkMapperDef& mapper, const HxString& name, HxSkUINonCOMPropertyControl* parent);
 };
 
-// The entity's linetype scale, read-only ("Linetype scale", "double").
+// The entity's linetype scale, edited: a typed number above 0 becomes it ("Linetype scale",
+// "double").
 class HxSkUIPropertyLinetypeScaleControl : public HxSkUINonCOMPropertyControl
 {
   Q_OBJECT
@@ -113,31 +114,35 @@ public:
   HxSkUIPropertyLinetypeScaleControl(const HxSkEntityId& entity, HxSkUINonCOMPropertyControl* parent);
 };
 
-// The entity's layer by name, read-only ("Layer", "HxSkLayerId").
+// A layer by name ("Layer", "HxSkLayerId").
 class HxSkUIPropertyLayerControl : public HxSkUINonCOMPropertyControl
 {
   Q_OBJECT
 public:
+  // The entity's layer, chosen among the layers of its database (or none).
   HxSkUIPropertyLayerControl(const HxSkEntityId& entity, HxSkUINonCOMPropertyControl* parent);
-  // The layer a reference names; empty for the default.
+  // The layer a reference names, read-only; empty for the default.
   HxSkUIPropertyLayerControl(const HxSkLayerDef& layer, HxSkUINonCOMPropertyControl* parent);
 };
 
-// The entity's material by name, read-only ("Material", "HxSkMaterialDef").
+// A material: its name, "ByBlock" or "ByLayer"; empty for the default ("Material",
+// "HxSkMaterialDef").
 class HxSkUIPropertyMaterialControl : public HxSkUINonCOMPropertyControl
 {
   Q_OBJECT
 public:
+  // The entity's material, chosen among these and the materials of its database.
   HxSkUIPropertyMaterialControl(const HxSkEntityId& entity, HxSkUINonCOMPropertyControl* parent);
-  // What a reference names: a material's name, "ByBlock" or "ByLayer"; empty for the default.
+  // What a reference names, read-only.
   HxSkUIPropertyMaterialControl(const HxSkMaterialDef& material, HxSkUINonCOMPropertyControl* parent);
 };
 
-// Whether the entity is visible ("Visibility", "HxSkVisibilityDef").
+// Whether something is visible ("Visibility", "HxSkVisibilityDef").
 class HxSkUIPropertyVisibilityControl : public HxSkUINonCOMPropertyControl
 {
   Q_OBJECT
 public:
+  // The entity's visibility, switched by its check box.
   HxSkUIPropertyVisibilityControl(const HxSkEntityId& entity, HxSkUINonCOMPropertyControl* parent);
   // A geometry's own visibility: checked when it is visible.
   HxSkUIPropertyVisibilityControl(HxSkGeometryData::Visibility visibility, HxSkUINonCOMPropertyControl* parent);

@@ -1,5 +1,8 @@
 #include "controls/HxSkUIPropertyDefControls.h"
 
+#include "lumiste/HxSkEntity.h"
+#include "properties/PropertyText.h"
+
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QHBoxLayout>
@@ -26,6 +29,23 @@ QString number(double value)
 }
 
 } // namespace
+
+HxSkUIPropertyLineWeightControl::HxSkUIPropertyLineWeightControl(const HxSkEntityId& entity,
+                                                                 HxSkUINonCOMPropertyControl* parent)
+    : HxSkUINonCOMPropertyControl(L"Lineweight", QStringLiteral("HxSkLineWeightDef"), parent)
+{
+  const QString shown = QString::number(entity.openObject()->getLineWeight().getValue());
+  rowLayout()->addWidget(typedEdit(shown, [this, entity](const QString& typed) {
+    const std::optional<std::int64_t> value = PropertyText::readInteger(typed);
+    if (!value || *value < 0 || *value > 255)
+      return tr("A lineweight is a whole number from 0 to 255.");
+    const HxSkLineWeightDef wanted{std::uint8_t(*value)};
+    const bool same = entity.openObject()->getLineWeight() == wanted;
+    if (same || writeEntity(entity, [&](HxSkEntity& e) { e.setLineWeight(wanted); }))
+      return QString();
+    return tr("The lineweight was not written.");
+  }));
+}
 
 HxSkUIPropertyLineWeightControl::HxSkUIPropertyLineWeightControl(const HxSkLineWeightDef& lineweight,
                                                                  HxSkUINonCOMPropertyControl* parent)

@@ -10,11 +10,14 @@
 
 class QPushButton;
 
-// A lineweight as a decimal integer, read-only ("Lineweight", "HxSkLineWeightDef").
+// A lineweight as a decimal integer ("Lineweight", "HxSkLineWeightDef").
 class HxSkUIPropertyLineWeightControl : public HxSkUINonCOMPropertyControl
 {
   Q_OBJECT
 public:
+  // The entity's own lineweight, edited: a typed whole number from 0 to 255 becomes it.
+  HxSkUIPropertyLineWeightControl(const HxSkEntityId& entity, HxSkUINonCOMPropertyControl* parent);
+  // A lineweight read-only.
   HxSkUIPropertyLineWeightControl(const HxSkLineWeightDef& lineweight, HxSkUINonCOMPropertyControl* parent);
 };
 

@@ -10,6 +10,7 @@
 #include "lumiste/HxSkBlock.h"
 #include "lumiste/HxSkEntity.h"
 #include "lumiste/HxSkInsert.h"
+#include "lumiste/HxSkMaterialDef.h"
 #include "lumiste/HxSkTextStyle.h"
 #include "lumiste/HxSkPXMTreeNode.h"
 #include "view/HxSkUIBaseView.h"
@@ -48,9 +49,8 @@ QString seconds(std::int64_t milliseconds)
 
 HxSkUIPXMNodesProperties::HxSkUIPXMNodesProperties(QWidget* parent) : HxSkUIBaseObjectProperties(parent)
 {
-  auto* layout = new QVBoxLayout(this);
-  layout->setContentsMargins(0, 0, 0, 0);
   newTree();
+  layOutTree();
 }
 
 HxSkUIPXMNodesProperties::~HxSkUIPXMNodesProperties()
@@ -68,7 +68,14 @@ void HxSkUIPXMNodesProperties::newTree()
   m_tree->setHeaderHidden(true);
   PropertyColumnSplit::install(m_tree);
   m_tree->setUniformRowHeights(false);
-  layout()->addWidget(m_tree);
+}
+
+void HxSkUIPXMNodesProperties::layOutTree()
+{
+  m_layout = new QVBoxLayout;
+  m_layout->setContentsMargins(0, 0, 0, 0);
+  m_layout->addWidget(m_tree);
+  setLayout(m_layout);
 }
 
 void HxSkUIPXMNodesProperties::deleteControls()
@@ -79,10 +86,25 @@ void HxSkUIPXMNodesProperties::deleteControls()
   m_sections.clear();
 }
 
-bool HxSkUIPXMNodesProperties::actionsBeforeFilling(QSize&)
+bool HxSkUIPXMNodesProperties::actionsBeforeFilling(QSize& size)
 {
+  deleteControls();
+  delete layout();
+  m_layout = nullptr;
+  hideWhileFilling(size);
   newTree();
   return true;
+}
+
+void HxSkUIPXMNodesProperties::actionsAfterFilling(QSize size)
+{
+  layOutTree();
+  restoreSize(size);
+}
+
+bool HxSkUIPXMNodesProperties::isActive() const
+{
+  return isVisible();
 }
 
 void HxSkUIPXMNodesProperties::initialize()
@@ -124,8 +146,10 @@ void HxSkUIPXMNodesProperties::onSetEmpty()
 {
   // Collision results of the file that went go with it.
   HxSkUIBaseObjectProperties::initialize();
+  deleteControls();
   m_node.reset();
-  newTree();
+  if (m_tree)
+    m_tree->clear();
 }
 
 QTreeWidgetItem* HxSkUIPXMNodesProperties::createSectionItem(QTreeWidgetItem* parent, const QString& name) const
@@ -146,9 +170,9 @@ QTreeWidgetItem* HxSkUIPXMNodesProperties::sectionItem(const QString& name)
 
 void HxSkUIPXMNodesProperties::fillProperties(const HxRxModelTreeBaseNodePtr& node)
 {
-  if (!node)
+  QSize size(-1, -1);
+  if (!node || !actionsBeforeFilling(size))
     return;
-  newTree();
   struct Pending
   {
     HxSkUINonCOMPropertyControl* control;
@@ -183,6 +207,7 @@ void HxSkUIPXMNodesProperties::fillProperties(const HxRxModelTreeBaseNodePtr& no
   for (int i = 0; i < m_tree->topLevelItemCount(); ++i)
     m_tree->topLevelItem(i)->setExpanded(true);
   m_sections.clear();
+  actionsAfterFilling(size);
 }
 
 void HxSkUIPXMNodesProperties::fillEntityNodeProperties(const HxSkPXMTreeNode& node)
@@ -204,11 +229,11 @@ void HxSkUIPXMNodesProperties::fillEntityNodeProperties(const HxSkPXMTreeNode& n
 void HxSkUIPXMNodesProperties::addEntityRows(const HxSkEntityId& id, QTreeWidgetItem* section)
 {
   const HxSkSmartPtr<HxSkEntity> entity = id.openObject();
-  const auto add = [&](HxSkUINonCOMPropertyControl* row) { addControlToTree(section, row, true); };
+  const auto add = [&](HxSkUINonCOMPropertyControl* row) { placeRow(section, row); };
   if (entity->getColor().getType() != HxSkColorDef::kDefault)
     add(new HxSkUINonCOMPropertyCmEntityColorControl(id, entity->getColor(), L"Color", QStringLiteral("HxSkColorDef"),
                                                      nullptr));
-  addLineWeightRow(*entity, section);
+  addLineWeightRow(id, *entity, section);
   // A transparency the entity sets is shown whatever its value, fully opaque included.
   if (const HxSkTransparencyDef transparency = entity->getTransparency();
       transparency.getType() != HxSkTransparencyDef::kDefault)
@@ -219,11 +244,13 @@ void HxSkUIPXMNodesProperties::addEntityRows(const HxSkEntityId& id, QTreeWidget
   if (const HxSkTextStyleId style = entity->getTextStyle(); !style.isNull())
     add(new HxSkUINonCOMPropertyLineEditControl(id, toQString(style.openObject()->getName()), L"Text style",
                                                 QStringLiteral("HxSkTextStyleId"), nullptr));
-  if (!entity->getMaterial().isNull())
+  if (entity->getMaterialDef().getType() != HxSkMaterialDef::kDefault)
     add(new HxSkUIPropertyMaterialControl(id, nullptr));
   if (const HxSkMapperDef mapper = entity->getMapper(); mapper.getType() != HxSkMapperDef::kDefault)
     add(new HxSkUIPropertyMapperControl(mapper, L"Mapper", nullptr));
-  add(new HxSkUIPropertyVisibilityControl(id, nullptr));
+  // An entity is visible unless it says otherwise: only a hidden one has a row.
+  if (!entity->getVisibility())
+    add(new HxSkUIPropertyVisibilityControl(id, nullptr));
   if (const HxGeMatrix3d matrix = entity->getModelingMatrix(); !matrix.isIdentity())
     fillMatrixInfo(m_tree, createChild(m_tree, section, QStringLiteral("Modeling matrix"), true), matrix);
   if (const int mode = entity->getTargetDisplayMode(); mode != 0)
@@ -241,7 +268,7 @@ void HxSkUIPXMNodesProperties::addInsertRows(const HxSkEntityId& id, QTreeWidget
   const HxSkSmartPtr<HxSkInsert> insert = id.openObjectAsInsert();
   if (insert.isNull())
     return;
-  const auto add = [&](HxSkUINonCOMPropertyControl* row) { addControlToTree(section, row, true); };
+  const auto add = [&](HxSkUINonCOMPropertyControl* row) { placeRow(section, row); };
   if (const HxSkBlockId block = insert->getBlock(); !block.isNull())
     add(new HxSkUINonCOMPropertyLineEditControl(id, toQString(block.openObject()->getName()), L"Block name",
                                                 QStringLiteral("HxString"), nullptr));
@@ -252,17 +279,28 @@ void HxSkUIPXMNodesProperties::addInsertRows(const HxSkEntityId& id, QTreeWidget
   add(new HxSkUIPropertyVector3dControl(id, insert->getNormal(), L"Normal", nullptr));
   fillMatrixInfo(m_tree, createChild(m_tree, section, QStringLiteral("Block transform"), true),
                  insert->getBlockTransform());
-  addLineWeightRow(*insert, section);
+  addLineWeightRow(id, *insert, section);
   if (!insert->getLayer().isNull())
     add(new HxSkUIPropertyLayerControl(id, nullptr));
   add(new HxSkUIPropertyVisibilityControl(id, nullptr));
 }
 
-void HxSkUIPXMNodesProperties::addLineWeightRow(const HxSkEntity& entity, QTreeWidgetItem* section)
+void HxSkUIPXMNodesProperties::addLineWeightRow(const HxSkEntityId& id, const HxSkEntity& entity,
+                                                QTreeWidgetItem* section)
 {
   const HxSkLineWeightDef lineweight = entity.getLineWeight();
   if (lineweight.getType() != HxSkLineWeightDef::kDefault && lineweight.getValue() != 0)
-    addControlToTree(section, new HxSkUIPropertyLineWeightControl(lineweight, nullptr), true);
+    placeRow(section, new HxSkUIPropertyLineWeightControl(id, nullptr));
+}
+
+// The entity's rows edit the entity: the view draws each edit.
+void HxSkUIPXMNodesProperties::placeRow(QTreeWidgetItem* section, HxSkUINonCOMPropertyControl* row)
+{
+  addControlToTree(section, row, true);
+  connect(row, &HxSkUINonCOMPropertyControl::editedSg, this, [this] {
+    if (m_activeView)
+      m_activeView->update();
+  });
 }
 
 void HxSkUIPXMNodesProperties::showMatrix()

@@ -27,8 +27,13 @@ public:
   ~HxSkUIPXMNodesProperties() override;
 
   const HxRxModelTreeBaseNodePtr& node() const { return m_node; }
-  // A fresh, empty tree for the next fill.
+  // A fill replaces the tree: the old one goes with its controls and the panel is hidden at
+  // 1 x 1, its size kept in `size`, until actionsAfterFilling lays the new tree out and shows
+  // the panel at that size again.
   bool actionsBeforeFilling(QSize& size) override;
+  void actionsAfterFilling(QSize size) override;
+  // Whether the panel shows.
+  bool isActive() const override;
   // Refills the held node's page unless a frame is shown in its place.
   void initialize() override;
 
@@ -52,9 +57,11 @@ private:
   void fillEntityNodeProperties(const HxSkPXMTreeNode& node);
   void addEntityRows(const HxSkEntityId& id, QTreeWidgetItem* section);
   void addInsertRows(const HxSkEntityId& id, QTreeWidgetItem* section);
-  void addLineWeightRow(const HxSkEntity& entity, QTreeWidgetItem* section);
+  void addLineWeightRow(const HxSkEntityId& id, const HxSkEntity& entity, QTreeWidgetItem* section);
+  void placeRow(QTreeWidgetItem* section, HxSkUINonCOMPropertyControl* row);
   void addFileInfo();
   void newTree();
+  void layOutTree();
   QTreeWidgetItem* sectionItem(const QString& name);
   void deleteControls();
 

@@ -57,10 +57,21 @@ bool HxSkUIBaseObjectProperties::isActive() const
   return !m_tabWidget || m_tabWidget->currentIndex() == m_tabIndex;
 }
 
+void HxSkUIBaseObjectProperties::hideWhileFilling(QSize& size)
+{
+  size = this->size();
+  m_hiddenBeforeFill = isHidden();
+  resize(1, 1);
+  hide();
+}
+
 void HxSkUIBaseObjectProperties::restoreSize(QSize size)
 {
-  resize(size);
-  show();
+  if (size.isValid())
+    resize(size);
+  if (!m_hiddenBeforeFill)
+    show();
+  m_hiddenBeforeFill = false;
 }
 
 void HxSkUIBaseObjectProperties::initialize()

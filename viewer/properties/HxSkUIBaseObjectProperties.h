@@ -70,6 +70,8 @@ public:
   // The refill protocol: false from actionsBeforeFilling stops the fill.
   virtual bool actionsBeforeFilling(QSize&) { return true; }
   virtual void actionsAfterFilling(QSize) {}
+  // Gives the panel the size a fill kept (an invalid size leaves it as it is) and shows it,
+  // unless hideWhileFilling found it hidden: a page the palette does not show stays hidden.
   virtual void restoreSize(QSize size);
   virtual void initialize();
   // False while a frame is shown in place of the page.
@@ -136,6 +138,9 @@ signals:
   void collisionPanelClosedSg();
 
 protected:
+  // Keeps the panel's size in `size` and hides it at 1 x 1 while a fill rebuilds its page, so
+  // that no half-built page is painted; restoreSize undoes it.
+  void hideWhileFilling(QSize& size);
   void showPageInFront();
   // A line edit or label font one step larger on high-density screens.
   void enlargeFont(QWidget* widget) const;
@@ -149,4 +154,6 @@ protected:
   // The enabled state of each tab from before the external frame was shown; empty when none is.
   HxArray<bool> m_savedTabStates;
   QList<HxSkUINonCOMPropertyControl*> m_placedControls;
+  // Whether the fill in hand found the panel hidden.
+  bool m_hiddenBeforeFill = false;
 };

@@ -202,9 +202,7 @@ bool HxSkUILumisteObjectProperties::actionsBeforeFilling(QSize& size)
   setTabEnabled(true);
   delete m_layout;
   m_layout = nullptr;
-  size = this->size();
-  resize(1, 1);
-  hide();
+  hideWhileFilling(size);
   for (QWidget* widget : m_pageWidgets)
     delete widget;
   m_pageWidgets.clear();

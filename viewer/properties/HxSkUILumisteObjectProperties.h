@@ -816,7 +816,7 @@ private:
   // they all read as numbers.
   // The edit answers whether it wrote: only a written change asks the viewer to repaint.
   void editCamera(const std::function<bool(HxSkCameraEntity&, const HxSkQPushButton*)>& edit, bool needsNumbers = true);
-  void fillPointCloudInfo(QTreeWidget* tree);
+  void fillPointCloudInfo(QTreeWidget* tree, QTreeWidgetItem* parent, HxSkSmartPtr<HxSkPointCloudData> cloud);
   // "Number of points:" and the "Points" button that lists them; they become the vertex list.
   void fillPointRows(QTreeWidget* tree, QTreeWidgetItem* parent, std::vector<HxGePoint3d> points);
   // The slots of a three-point arc's rows: a circular arc's or a circle wedge's.
@@ -1002,7 +1002,7 @@ private:
   // A combo box row of modes chosen by index.
   void modeRow(QTreeWidget* tree, QTreeWidgetItem* parent, const QString& label, const QStringList& modes, int current,
                void (HxSkUILumisteObjectProperties::*slot)(int));
-  void fillProgressiveMeshInfo(QTreeWidget* tree);
+  void fillProgressiveMeshInfo(QTreeWidget* tree, QTreeWidgetItem* parent, HxSkSmartPtr<HxSkProgressiveMeshData> mesh);
   // The selectability combo's entries, in the order of the selectability levels.
   static const QStringList& selectabilityEntries();
   // Writes the sending apply button's value as the minimum or the maximum pixel threshold.

@@ -16,6 +16,7 @@
 #include "params/options/HxSkUIGridOptions.h"
 #include "params/options/HxSkUIPerformanceOptions.h"
 #include "tools/HxSkUICollisionDetectionResults.h"
+#include "tools/HxSkUISelectionTree.h"
 #include "view/draggers/HxSkUICollideDragger.h"
 #include "view/HxSkUIBaseView.h"
 
@@ -317,6 +318,46 @@ TEST_F(CollisionTest, FailedSelectionRunIsReportedNotShownAsNoCollisions)
   EXPECT_TRUE(panel->collideSelected(sideB, sideC));
   EXPECT_TRUE(panel->status().isEmpty());
   EXPECT_EQ(panel->table()->rowCount(), 0);
+}
+
+// A selection run asks one collision of every pair of records: those that went well show what
+// they found, beside a word on those that failed; only a run whose every collision failed
+// shows no rows.
+TEST_F(CollisionTest, ASelectionRunShowsWhatItsCollisionsFoundAndNamesThoseThatFailed)
+{
+  // A record of another database's model: the view refuses that collision.
+  auto other = hxSkGetFactory().createDatabase().openObject(HxSk::kForWrite)->createModel(L"Other");
+  const HxSkEntityId x = appendCubeShell(*other.openObject(HxSk::kForWrite), L"x", 0, 1);
+  const auto record = [](const HxSkModelId& owner, std::vector<HxSkEntityId> entities) {
+    auto set = HxSkSelectionSetPtr(std::make_shared<HxSkSelectionSet>(HxSkSelectionOptions()));
+    for (const HxSkEntityId& entity : entities)
+      set->append(entity, {});
+    return HxSkUITreeSelectionData{owner, HxSkModelId(), set};
+  };
+  const HxSkUITreeSelectionData foreign = record(other, {x}), first = record(model, {a}), second = record(model, {b}),
+                                apart = record(model, {c});
+  struct Case
+  {
+    const char* what;
+    std::vector<HxSkUITreeSelectionData> sideA, sideB;
+    bool shown;
+    int rows;
+    QString status;
+  };
+  const QString oneFailed = QStringLiteral("1 of the 2 collision tests failed: the table lists what the others found.");
+  const Case cases[] = {
+      {"all went well", {first}, {second}, true, 1, QString()},
+      {"one of two failed", {foreign, first}, {second}, true, 1, oneFailed},
+      {"one failed, the other found nothing", {first, foreign}, {apart}, true, 0, oneFailed},
+      {"every one failed", {foreign}, {first, second}, false, 0, QStringLiteral("The collision run failed.")},
+  };
+  for (const Case& c : cases) {
+    ASSERT_TRUE(panel->collideAll(0, 0, false)) << c.what;
+    ASSERT_EQ(panel->table()->rowCount(), 1) << c.what;
+    EXPECT_EQ(panel->collideRecords(c.sideA, c.sideB), c.shown) << c.what;
+    EXPECT_EQ(panel->table()->rowCount(), c.rows) << c.what;
+    EXPECT_EQ(panel->status().toStdString(), c.status.toStdString()) << c.what;
+  }
 }
 
 TEST_F(CollisionTest, DraggerHighlightsWhatTheCopiesTouchAndEscapeGivesTheSourcesTheirLookBack)

@@ -166,27 +166,36 @@ TEST_F(HighlightStylesDialogTest, AddedStyleSurvivesTheSceneStream)
   EXPECT_FALSE(reread.openObject()->findHighlightStyle(HxString(L"Mine")).isNull());
 }
 
-TEST_F(HighlightStylesDialogTest, RemovalWaitsForOk)
+// Remove takes the style from the view's database at once, and Cancel does not bring it
+// back; a dialog opened on no style takes only the row out of its list.
+TEST_F(HighlightStylesDialogTest, RemovalTakesTheStyleAtOnce)
 {
-  HxSkHighlightStyleId mine;
-  database.openObject(HxSk::kForWrite)->createHighlightStyle(HxString(L"Mine"), HxSkHighlightStyleId(), mine);
+  struct Case
   {
-    HxSkUIHighlightStylesDlg dialog(mine, true, view.get(), nullptr);
-    select(dialog, QStringLiteral("Mine"));
-    EXPECT_TRUE(findButton<QPushButton>(&dialog, QStringLiteral("Remove"))->isEnabled());
-    findButton<QPushButton>(&dialog, QStringLiteral("Remove"))->click();
-    EXPECT_EQ(dialog.styleList()->count(), 2);
-    EXPECT_FALSE(style(L"Mine").isNull());
-    findButton<QPushButton>(&dialog, QStringLiteral("Cancel"))->click();
+    const char* what;
+    bool openedOnTheStyle;
+    bool removed;
+  };
+  for (const Case& c : {Case{"opened on the style", true, true}, Case{"opened on none", false, false}}) {
+    SCOPED_TRACE(c.what);
+    HxSkHighlightStyleId mine;
+    database.openObject(HxSk::kForWrite)->createHighlightStyle(HxString(L"Mine"), HxSkHighlightStyleId(), mine);
+    {
+      HxSkUIHighlightStylesDlg dialog(c.openedOnTheStyle ? mine : HxSkHighlightStyleId(), true, view.get(), nullptr);
+      select(dialog, QStringLiteral("Mine"));
+      const int listed = dialog.styleList()->count();
+      EXPECT_TRUE(findButton<QPushButton>(&dialog, QStringLiteral("Remove"))->isEnabled());
+      findButton<QPushButton>(&dialog, QStringLiteral("Remove"))->click();
+      EXPECT_EQ(dialog.styleList()->count(), listed - 1);
+      EXPECT_EQ(style(L"Mine").isNull(), c.removed) << "at once";
+      findButton<QPushButton>(&dialog, QStringLiteral("Cancel"))->click();
+    }
+    EXPECT_EQ(style(L"Mine").isNull(), c.removed) << "Cancel does not bring it back";
+    if (!style(L"Mine").isNull())
+      database.openObject(HxSk::kForWrite)->removeHighlightStyle(style(L"Mine"));
   }
-  EXPECT_FALSE(style(L"Mine").isNull()) << "Cancel keeps the style";
-
-  HxSkUIHighlightStylesDlg dialog(mine, true, view.get(), nullptr);
-  select(dialog, QStringLiteral("Mine"));
-  findButton<QPushButton>(&dialog, QStringLiteral("Remove"))->click();
-  dialog.okBtnClicked();
-  EXPECT_TRUE(style(L"Mine").isNull());
   // Built-in styles are reset, not removed.
+  HxSkUIHighlightStylesDlg dialog(HxSkHighlightStyleId(), true, view.get(), nullptr);
   select(dialog, QStringLiteral("Default"));
   EXPECT_FALSE(findButton<QPushButton>(&dialog, QStringLiteral("Remove"))->isEnabled());
   EXPECT_TRUE(findButton<QPushButton>(&dialog, QStringLiteral("Reset"))->isEnabled());

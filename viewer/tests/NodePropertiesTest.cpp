@@ -5,11 +5,13 @@
 #include "controls/HxSkUINonCOMPropertyValueControls.h"
 #include "explorer/HxSkUIPXMNodesProperties.h"
 #include "explorer/HxSkUIPXMObjectTreeExplorer.h"
+#include "properties/HxSkUILumisteObjectProperties.h"
 #include "lumiste/HxSkBlock.h"
 #include "lumiste/HxSkDatabase.h"
 #include "lumiste/HxSkInsert.h"
 #include "lumiste/HxSkEntity.h"
 #include "lumiste/HxSkFactory.h"
+#include "lumiste/HxSkMaterialDef.h"
 #include "lumiste/HxSkModel.h"
 #include "lumiste/HxSkPXMTreeNode.h"
 #include "lumiste/HxSkPolylineData.h"
@@ -20,11 +22,16 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QSignalSpy>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QTableWidget>
 #include <QTimer>
 #include <QTreeWidget>
+
+#include <functional>
 
 namespace {
 
@@ -478,6 +485,171 @@ TEST_F(NodePropertiesTest, ClosingCollisionResultsLeavesTheFileSection)
   EXPECT_EQ(topLevelTexts(panel.tree()), QStringList{"General"}) << "the next node is shown, not hidden";
 }
 
+// Counts the hiding and showing of a widget.
+class ShownCounter : public QObject
+{
+public:
+  bool eventFilter(QObject*, QEvent* event) override
+  {
+    hides += event->type() == QEvent::Hide;
+    shows += event->type() == QEvent::Show;
+    return false;
+  }
+  int hides = 0, shows = 0;
+};
+
+// A fill hides a panel and shows it again at its size, so that no half-built page is
+// painted; a panel on a page the palette does not show stays hidden, and the panel is active
+// exactly while it shows. The collision frame takes the panel's place at its size.
+TEST_F(NodePropertiesTest, AFillHidesThePanelAndGivesItsSizeBack)
+{
+  hxSkInitialize();
+  HxSkDatabaseId database = hxSkGetFactory().createDatabase();
+  auto node = std::make_shared<HxRxModelTreeBaseNode>(L"node", HxRxModelTreeBaseNode::kEntity);
+  node->addProperty(property(L"General", L"first", HxRxPropertyVariant(true), 1.0f));
+  {
+    QTabWidget tabs;
+    auto* nodes = new HxSkUIPXMNodesProperties;
+    auto* scene = new HxSkUILumisteObjectProperties;
+    tabs.addTab(nodes, QStringLiteral("Nodes"));
+    tabs.addTab(scene, QStringLiteral("Scene"));
+    nodes->setupTab(0, &tabs);
+    scene->setupTab(1, &tabs);
+    tabs.resize(320, 240);
+    tabs.show();
+    struct Panel
+    {
+      const char* what;
+      HxSkUIBaseObjectProperties* panel;
+      std::function<void()> fill;
+    };
+    const Panel panels[] = {
+        {"node panel", nodes, [&] { nodes->setHxSkObject(node, kBrowserModelTreeNode); }},
+        {"scene panel", scene, [&] { scene->setHxSkObject(database, kBrowserDatabase); }},
+    };
+    for (const Panel& p : panels)
+      for (const bool inFront : {true, false}) {
+        SCOPED_TRACE(std::string(p.what) + (inFront ? " in front" : " behind the other tab"));
+        tabs.setCurrentIndex(inFront ? p.panel->tabIndex() : 1 - p.panel->tabIndex());
+        const QSize size = tabs.currentWidget()->size();
+        ShownCounter counter;
+        p.panel->installEventFilter(&counter);
+        p.fill();
+        p.panel->removeEventFilter(&counter);
+        EXPECT_GT(p.panel->tree()->topLevelItemCount(), 0);
+        EXPECT_EQ(counter.hides, inFront ? 1 : 0);
+        EXPECT_EQ(counter.shows, inFront ? 1 : 0);
+        EXPECT_EQ(p.panel->isVisible(), inFront);
+        EXPECT_EQ(p.panel->isActive(), inFront);
+        if (inFront) {
+          EXPECT_EQ(p.panel->size(), size);
+          p.panel->showCollisionDetectionResults(true);
+          ASSERT_NE(p.panel->externalFrame(), nullptr);
+          EXPECT_TRUE(p.panel->isVisible());
+          EXPECT_EQ(p.panel->size(), size) << "the frame in the panel's place";
+          p.panel->onClearCollisionResultsSl();
+        }
+      }
+  }
+  hxSkGetFactory().removeDatabase(database);
+  hxSkUninitialize();
+}
+
+// The rows of an entity's own lineweight, linetype scale, layer, material and visibility edit
+// the entity: what the user gives them goes into the entity, once, and what the entity cannot
+// take (or the control cannot read) leaves it as it was, the row showing its value again.
+TEST_F(NodePropertiesTest, TheEntitysOwnRowsEditTheEntity)
+{
+  hxSkInitialize();
+  HxSkDatabaseId database = hxSkGetFactory().createDatabase();
+  {
+    const auto db = database.openObject(HxSk::kForWrite);
+    const HxSkLayerId walls = db->createLayer(L"Walls");
+    const HxSkMaterialId glass = db->createMaterial(L"Glass");
+    const HxSkEntityId id = db->createModel(L"Model").openObject(HxSk::kForWrite)->appendEntity(L"wall");
+    const auto state = [&] {
+      const auto e = id.openObject();
+      const HxSkMaterialDef material = e->getMaterialDef();
+      return QStringLiteral("%1 %2 %3 %4 %5")
+          .arg(e->getLineWeight().getValue())
+          .arg(e->getLinetypeScale())
+          .arg(e->getLayer() == walls ? "Walls" : "0")
+          .arg(material.getType() == HxSkMaterialDef::kMaterial  ? "Glass"
+               : material.getType() == HxSkMaterialDef::kDefault ? "none"
+                                                                 : "inherited")
+          .arg(e->getVisibility() ? "shown" : "hidden");
+    };
+    struct Case
+    {
+      const char* what;
+      std::function<HxSkUINonCOMPropertyControl*()> make;
+      QString given;
+      QString after;
+      int edits;
+      QString shown;
+    };
+    const QString before = QStringLiteral("13 2.5 0 Glass hidden");
+    const Case cases[] = {
+        {"lineweight", [&] { return new HxSkUIPropertyLineWeightControl(id, nullptr); }, "25", "25 2.5 0 Glass hidden",
+         1, "25"},
+        {"lineweight too wide", [&] { return new HxSkUIPropertyLineWeightControl(id, nullptr); }, "300", before, 0,
+         "13"},
+        {"lineweight of no number", [&] { return new HxSkUIPropertyLineWeightControl(id, nullptr); }, "1.5", before, 0,
+         "13"},
+        {"linetype scale", [&] { return new HxSkUIPropertyLinetypeScaleControl(id, nullptr); }, " 0.5 ",
+         "13 0.5 0 Glass hidden", 1, " 0.5 "},
+        {"linetype scale of 0", [&] { return new HxSkUIPropertyLinetypeScaleControl(id, nullptr); }, "0", before, 0,
+         "2.5"},
+        {"linetype scale of no number", [&] { return new HxSkUIPropertyLinetypeScaleControl(id, nullptr); }, "x",
+         before, 0, "2.5"},
+        {"layer", [&] { return new HxSkUIPropertyLayerControl(id, nullptr); }, "Walls", "13 2.5 Walls Glass hidden", 1,
+         "Walls"},
+        {"the same layer", [&] { return new HxSkUIPropertyLayerControl(id, nullptr); }, "0", before, 0, "0"},
+        {"material by layer", [&] { return new HxSkUIPropertyMaterialControl(id, nullptr); }, "ByLayer",
+         "13 2.5 0 inherited hidden", 1, "ByLayer"},
+        {"no material", [&] { return new HxSkUIPropertyMaterialControl(id, nullptr); }, "", "13 2.5 0 none hidden", 1,
+         ""},
+        {"visibility", [&] { return new HxSkUIPropertyVisibilityControl(id, nullptr); }, "checked",
+         "13 2.5 0 Glass shown", 1, "checked"},
+    };
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.what);
+      {
+        const auto e = id.openObject(HxSk::kForWrite);
+        e->setLineWeight(HxSkLineWeightDef(13));
+        e->setLinetypeScale(2.5);
+        e->setLayer(db->findLayer(L"0"));
+        e->setMaterial(glass);
+        e->setVisibility(false);
+      }
+      std::unique_ptr<HxSkUINonCOMPropertyControl> control(c.make());
+      QSignalSpy edits(control.get(), &HxSkUINonCOMPropertyControl::editedSg);
+      QString shown;
+      if (auto* edit = control->findChild<QLineEdit*>()) {
+        EXPECT_FALSE(edit->isReadOnly());
+        edit->setText(c.given);
+        emit edit->editingFinished();
+        shown = edit->text();
+      } else if (auto* box = control->findChild<QComboBox*>()) {
+        const int index = box->findText(c.given);
+        ASSERT_GE(index, 0);
+        box->setCurrentIndex(index);
+        emit box->activated(index);
+        shown = box->currentText();
+      } else if (auto* check = control->findChild<QCheckBox*>()) {
+        EXPECT_TRUE(check->isEnabled());
+        check->click();
+        shown = check->isChecked() ? QStringLiteral("checked") : QStringLiteral("clear");
+      }
+      EXPECT_EQ(state().toStdString(), c.after.toStdString());
+      EXPECT_EQ(edits.count(), c.edits);
+      EXPECT_EQ(shown.toStdString(), c.shown.toStdString());
+    }
+  }
+  hxSkGetFactory().removeDatabase(database);
+  hxSkUninitialize();
+}
+
 // The scene section lists what a plain entity sets for itself, and where an insert places its
 // block; a matrix row opens the matrix in a dialog.
 TEST_F(NodePropertiesTest, TheSceneSectionShowsTheEntitysOwnSettingsAndTheInsertsPlacement)
@@ -520,9 +692,8 @@ TEST_F(NodePropertiesTest, TheSceneSectionShowsTheEntitysOwnSettingsAndTheInsert
     panel.setHxSkObject(nodeOf(plain), kBrowserModelTreeNode);
     QTreeWidgetItem* scene = section(panel.tree(), "Lumiste properties");
     ASSERT_NE(scene, nullptr);
-    EXPECT_EQ(childTexts(scene),
-              (QStringList{"Color", "Lineweight", "Transparency", "Layer", "Text style", "Visibility",
-                           "Modeling matrix", "Target display mode", "Linetype scale"}));
+    EXPECT_EQ(childTexts(scene), (QStringList{"Color", "Lineweight", "Transparency", "Layer", "Text style",
+                                              "Modeling matrix", "Target display mode", "Linetype scale"}));
     EXPECT_EQ(rowText(panel.tree(), "Lumiste properties", "Lineweight"), "13");
     EXPECT_EQ(rowText(panel.tree(), "Lumiste properties", "Transparency"), "0.5");
     EXPECT_EQ(rowText(panel.tree(), "Lumiste properties", "Text style"), "Standard");
@@ -532,6 +703,20 @@ TEST_F(NodePropertiesTest, TheSceneSectionShowsTheEntitysOwnSettingsAndTheInsert
     EXPECT_EQ(matrixShownBy(panel.tree(), rowNamed(scene, "Modeling matrix")),
               (QStringList{"1 0 0 1", "0 1 0 2", "0 0 1 3", "0 0 0 1"}))
         << "an entry below 1e-16 reads 0";
+
+    // Visible unless it says otherwise, an entity has a visibility row only when hidden.
+    for (const bool visible : {true, false}) {
+      const HxSkEntityId other = model->appendEntity(L"other");
+      other.openObject(HxSk::kForWrite)->setVisibility(visible);
+      panel.setHxSkObject(nodeOf(other), kBrowserModelTreeNode);
+      QTreeWidgetItem* rows = section(panel.tree(), "Lumiste properties");
+      ASSERT_NE(rows, nullptr);
+      QTreeWidgetItem* row = rowNamed(rows, "Visibility");
+      EXPECT_EQ(row != nullptr, !visible) << childTexts(rows).join('|').toStdString();
+      if (row) {
+        EXPECT_FALSE(panel.tree()->itemWidget(row, 1)->findChild<QCheckBox*>()->isChecked());
+      }
+    }
 
     panel.setHxSkObject(nodeOf(insert), kBrowserModelTreeNode);
     scene = section(panel.tree(), "Lumiste properties");

@@ -2354,6 +2354,10 @@ TEST_F(PropertiesPanelTest, CurvePagesFillUnderTheItemTheyAreGiven)
       {9, {"Center", "Major point", "Minor point", "Misc"}},
       {10, {"Center", "Major point", "Minor point", "Start:", "End:", "Misc"}},
       {11, {"First point", "Second point", "Type of line:"}},
+      {5, {"Number of points:", "Point size:", "Points", "Use spatial tree for selection:"}},
+      {15,
+       {"Number of vertices:", "Number of faces:", "Number of LODs:", "LOD:", "Ignore face normals:",
+        "Progressive mesh generated", "Automatical LOD select:", "Min pixels threshold:", "Max pixels threshold:"}},
   };
   for (const auto& [index, expected] : cases) {
     panel->setHxSkObject(scene.geometries[index], kBrowserGeometry);
@@ -2367,6 +2371,60 @@ TEST_F(PropertiesPanelTest, CurvePagesFillUnderTheItemTheyAreGiven)
     EXPECT_EQ(children, expected) << index;
     EXPECT_EQ(panel->tree()->topLevelItemCount(), topLevel + 2) << index << ": the holder and the common group";
     EXPECT_EQ(panel->tree()->topLevelItem(panel->tree()->topLevelItemCount() - 1)->text(0), "Common properties");
+  }
+}
+
+// The point sizes of a point cloud and of an RCS cloud are read as whole numbers their
+// geometry can hold and handed to the SDK, which says which sizes it draws: one it refuses
+// is reported and leaves the size as it was.
+TEST_F(PropertiesPanelTest, PointSizesGoToTheSdkWhichRefusesThoseItDoesNotDraw)
+{
+  const SceneFixture scene(database);
+  using Slot = void (HxSkUILumisteObjectProperties::*)();
+  const auto pointSize = [](const HxSkGeometryDataId& geometry) {
+    return geometry.getType() == HxSkGeometryData::kPointCloud ? int(geometry.openAsPointCloud()->getPointSize())
+                                                               : geometry.openAsRcsPointCloud()->getPointSize();
+  };
+  struct Case
+  {
+    const char* what;
+    HxSkGeometryDataId geometry;
+    Slot slot;
+    const char* typed;
+    int size;
+    bool reported;
+  };
+  const Case cases[] = {
+      {"cloud", scene.geometries[5], &HxSkUILumisteObjectProperties::pointCloudPointSize, "3", 3, false},
+      {"cloud past its byte", scene.geometries[5], &HxSkUILumisteObjectProperties::pointCloudPointSize, "300", 1,
+       false},
+      {"cloud of a size not drawn", scene.geometries[5], &HxSkUILumisteObjectProperties::pointCloudPointSize, "5", 1,
+       true},
+      {"RCS cloud", scene.geometries[21], &HxSkUILumisteObjectProperties::rcsPointCloudPointSize, "3", 3, false},
+      {"RCS cloud of a size not drawn", scene.geometries[21], &HxSkUILumisteObjectProperties::rcsPointCloudPointSize,
+       "5", 1, true},
+      {"RCS cloud of a negative size", scene.geometries[21], &HxSkUILumisteObjectProperties::rcsPointCloudPointSize,
+       "-2", 1, true},
+      {"RCS cloud of no number", scene.geometries[21], &HxSkUILumisteObjectProperties::rcsPointCloudPointSize, "x", 1,
+       false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (c.geometry.getType() == HxSkGeometryData::kPointCloud)
+      c.geometry.openAsPointCloud(HxSk::kForWrite)->setPointSize(1);
+    else
+      c.geometry.openAsRcsPointCloud(HxSk::kForWrite)->setPointSize(1);
+    panel->setHxSkObject(c.geometry, kBrowserGeometry);
+    QLineEdit field(QStringLiteral("1"));
+    HxSkQPushButton apply(QStringLiteral("Apply"), &field);
+    QObject::connect(&apply, &QPushButton::clicked, panel.get(), c.slot);
+    field.setText(QString::fromLatin1(c.typed));
+    ModalCloser closer;
+    apply.click();
+    EXPECT_EQ(pointSize(c.geometry), c.size);
+    EXPECT_EQ(panel->lastError().contains(QStringLiteral("a point size is 1, 2 or 3")), c.reported)
+        << panel->lastError().toStdString();
+    EXPECT_EQ(closer.texts().size(), c.reported ? 1 : 0);
   }
 }
 

@@ -1560,10 +1560,13 @@ TEST_F(ViewWidgetCommandsTest, FirstStartSplitsThePaletteAndPropertyLabelsShowWh
           return tree;
     return nullptr;
   };
-  ASSERT_TRUE(QTest::qWaitFor([&] { return fileTree() != nullptr; }, 5000));
-  QCoreApplication::processEvents();
+  // Each refill fits the split once its rows are in: the last page is the one looked at.
+  const auto namesWhole = [&] {
+    QTreeWidget* tree = fileTree();
+    return tree && tree->columnWidth(0) >= static_cast<const QAbstractItemView*>(tree)->sizeHintForColumn(0);
+  };
+  EXPECT_TRUE(QTest::qWaitFor(namesWhole, 5000));
   ASSERT_NE(fileTree(), nullptr);
-  EXPECT_GE(fileTree()->columnWidth(0), static_cast<const QAbstractItemView*>(fileTree())->sizeHintForColumn(0));
   // and the values take the rest of the row, no more: the page does not scroll sideways.
   EXPECT_LE(fileTree()->header()->length(), fileTree()->viewport()->width());
 
@@ -1577,6 +1580,8 @@ TEST_F(ViewWidgetCommandsTest, FirstStartSplitsThePaletteAndPropertyLabelsShowWh
     ASSERT_NE(wall, nullptr) << caption;
   }
   explorer->setCurrentItem(wall);
+  // The split is fitted once the page's rows are in.
+  QCoreApplication::processEvents();
   auto* node = window->findChild<HxSkUIPXMNodesProperties*>();
   QTreeWidget* tree = node->tree();
   ASSERT_NE(tree, nullptr);

@@ -399,6 +399,19 @@ TEST_F(ViewWidgetFirstHourTest, RoomsStartHiddenAndTheTreeShowsThemOnDemand)
   ASSERT_FALSE(chosen->isEmpty());
   const HxSkEntityId entity = chosen->items().front().entity;
   EXPECT_FALSE(entity.openObject()->getVisibility()) << "the room is not drawn at first";
+  // The room's page lists its visibility while the room is hidden, a visible entity having
+  // nothing to tell of it.
+  const auto visibilityBox = [&]() -> QCheckBox* {
+    auto* node = window->findChild<HxSkUIPXMNodesProperties*>();
+    for (QTreeWidgetItemIterator it(node ? node->tree() : nullptr); node && *it; ++it)
+      if ((*it)->text(0) == QLatin1String("Visibility") && node->tree()->itemWidget(*it, 1)) {
+        QWidget* control = node->tree()->itemWidget(*it, 1);
+        return qobject_cast<QCheckBox*>(control) ? qobject_cast<QCheckBox*>(control) : control->findChild<QCheckBox*>();
+      }
+    return nullptr;
+  };
+  ASSERT_NE(visibilityBox(), nullptr) << "the hidden room's page has its Visibility box";
+  EXPECT_FALSE(visibilityBox()->isChecked());
   if (!drawsFrames(view))
     GTEST_SKIP() << "the render device updates only on a window system's GL surface";
   std::unique_ptr<QMenu> menu(explorer->buildContextMenu(room));
@@ -420,17 +433,7 @@ TEST_F(ViewWidgetFirstHourTest, RoomsStartHiddenAndTheTreeShowsThemOnDemand)
   EXPECT_TRUE(entity.openObject()->getVisibility());
   EXPECT_NE(room->foreground(0).color(), QColor(Qt::gray));
   EXPECT_EQ(explorer->verticalScrollBar()->value(), scrolled) << "Unhide keeps the tree where it was";
-  auto* node = window->findChild<HxSkUIPXMNodesProperties*>();
-  ASSERT_NE(node, nullptr);
-  QCheckBox* visibility = nullptr;
-  for (QTreeWidgetItemIterator it(node->tree()); *it && !visibility; ++it)
-    if ((*it)->text(0) == QLatin1String("Visibility") && node->tree()->itemWidget(*it, 1)) {
-      QWidget* control = node->tree()->itemWidget(*it, 1);
-      visibility =
-          qobject_cast<QCheckBox*>(control) ? qobject_cast<QCheckBox*>(control) : control->findChild<QCheckBox*>();
-    }
-  ASSERT_NE(visibility, nullptr) << "the room's page has its Visibility box";
-  EXPECT_TRUE(visibility->isChecked()) << "the palette shows the room visible";
+  EXPECT_EQ(visibilityBox(), nullptr) << "the palette no longer shows the room hidden";
 }
 
 // At the palette's first-start width an IFC object's native page shows its GlobalId and its

@@ -305,22 +305,27 @@ bool HxSkUICollisionDetectionResults::hasShell(const HxSkGeometryDataId& subEnti
   return opened && shellAnswer(opened->getGeometryDataList(), 1) == 1;
 }
 
-// Each pair of records asks the view for one collision: items with items, items with a whole
-// model, a model with itself, or one model's collidable entities with another whole model.
 void HxSkUICollisionDetectionResults::collideSelected()
 {
-  if (!m_pView || m_pView->getActiveSkViewId().isNull() || !m_pSideA || !m_pSideB)
-    return;
+  if (m_pSideA && m_pSideB)
+    collideRecords(m_pSideA->getSelectedItems(), m_pSideB->getSelectedItems());
+}
+
+// Each pair of records asks the view for one collision: items with items, items with a whole
+// model, a model with itself, or one model's collidable entities with another whole model.
+bool HxSkUICollisionDetectionResults::collideRecords(const std::vector<HxSkUITreeSelectionData>& sideA,
+                                                     const std::vector<HxSkUITreeSelectionData>& sideB)
+{
+  if (!m_pView || m_pView->getActiveSkViewId().isNull())
+    return false;
   if (!m_pView->collidedPair().empty())
     unisolateAllSl();
   HxSkCollisionOptions options;
   if (!runOptions(options))
-    return;
-  const std::vector<HxSkUITreeSelectionData> sideA = m_pSideA->getSelectedItems();
-  const std::vector<HxSkUITreeSelectionData> sideB = m_pSideB->getSelectedItems();
+    return false;
   HxSkSmartPtr<HxSkGsView> view = m_pView->getActiveSkViewPtr();
-  runAndShow([&](std::vector<HxSkCollidedPair>& pairs) {
-    HxSkResult worst = eHxSkOk;
+  return runAndShow([&](std::vector<HxSkCollidedPair>& pairs) {
+    RunOutcome outcome;
     for (const HxSkUITreeSelectionData& a : sideA)
       for (const HxSkUITreeSelectionData& b : sideB) {
         HxSkResult result = eHxSkOk;
@@ -334,10 +339,10 @@ void HxSkUICollisionDetectionResults::collideSelected()
           result = view->collide(a.m_wholeModel, pairs, options);
         else
           result = view->collide(*getEntitiesFromModel(a.m_wholeModel), b.m_wholeModel, pairs, options);
-        if (result != eHxSkOk)
-          worst = result;
+        ++outcome.calls;
+        outcome.failed += result != eHxSkOk;
       }
-    return worst;
+    return outcome;
   });
 }
 
@@ -428,7 +433,7 @@ bool HxSkUICollisionDetectionResults::collideAll(int modelIndex, int levelIndex,
   if (m_modelId.isNull() || !runOptions(options))
     return false;
   return runAndShow([&](std::vector<HxSkCollidedPair>& pairs) {
-    return m_pView->getActiveSkViewPtr()->collide(m_modelId, pairs, options);
+    return RunOutcome{1, m_pView->getActiveSkViewPtr()->collide(m_modelId, pairs, options) != eHxSkOk};
   });
 }
 
@@ -441,24 +446,28 @@ bool HxSkUICollisionDetectionResults::collideSelected(const HxSkSelectionSet& si
   if (!runOptions(options))
     return false;
   return runAndShow([&](std::vector<HxSkCollidedPair>& pairs) {
-    return m_pView->getActiveSkViewPtr()->collide(sideA, sideB, pairs, options);
+    return RunOutcome{1, m_pView->getActiveSkViewPtr()->collide(sideA, sideB, pairs, options) != eHxSkOk};
   });
 }
 
-// A failed run is no "no collisions": it says so and leaves the table empty.
-bool HxSkUICollisionDetectionResults::runAndShow(const std::function<HxSkResult(std::vector<HxSkCollidedPair>&)>& run)
+// A run whose every collision failed is no "no collisions": it says so and leaves the table
+// empty. One whose other collisions went well shows what they found and names the failures.
+bool HxSkUICollisionDetectionResults::runAndShow(const std::function<RunOutcome(std::vector<HxSkCollidedPair>&)>& run)
 {
   std::vector<HxSkCollidedPair> pairs;
-  HxSkResult result = eHxSkOk;
-  const qint64 elapsed = timed([&] { result = run(pairs); });
-  if (result != eHxSkOk) {
+  RunOutcome outcome;
+  const qint64 elapsed = timed([&] { outcome = run(pairs); });
+  if (outcome.failed > 0 && outcome.failed == outcome.calls) {
     if (m_pTable)
       m_pTable->setRowCount(0);
     report(tr("The collision run failed."));
     return false;
   }
-  report(QString());
   showCollisionResults(pairs, static_cast<unsigned long>(elapsed));
+  report(outcome.failed == 0 ? QString()
+                             : tr("%1 of the %2 collision tests failed: the table lists what the others found.")
+                                   .arg(outcome.failed)
+                                   .arg(outcome.calls));
   return true;
 }
 

@@ -14,6 +14,7 @@
 
 class HxSkUIBaseView;
 class HxSkUISelectionTree;
+struct HxSkUITreeSelectionData;
 class QComboBox;
 class QGroupBox;
 class QLabel;
@@ -42,6 +43,11 @@ public:
   bool collideAll(int modelIndex, int levelIndex, bool intersectionOnly);
   // Side A against side B; a failed run is reported and shows no rows. True on success.
   bool collideSelected(const HxSkSelectionSet& sideA, const HxSkSelectionSet& sideB);
+  // Every record of side A against every record of side B, as "Collide selection" runs them,
+  // in one run: the pairs all the collisions found are shown, with a word on those that
+  // failed; only a run whose every collision failed shows no rows. True when rows were shown.
+  bool collideRecords(const std::vector<HxSkUITreeSelectionData>& sideA,
+                      const std::vector<HxSkUITreeSelectionData>& sideB);
   HxSkUISelectionTree* sideTree(bool sideA) const { return sideA ? m_pSideA : m_pSideB; }
   // The entities of a model that have shell geometry, at the panel's level.
   HxSkSelectionSetPtr getEntitiesFromModel(const HxSkModelId& model) const;
@@ -114,8 +120,14 @@ private:
   bool runOptions(HxSkCollisionOptions& options);
   void bringResultsIntoView();
   void report(const QString& text);
-  // Times a run that fills the pairs, then shows them or reports its failure.
-  bool runAndShow(const std::function<HxSkResult(std::vector<HxSkCollidedPair>&)>& run);
+  // What a run asked of the view: how many collisions, and how many of them failed.
+  struct RunOutcome
+  {
+    int calls = 0;
+    int failed = 0;
+  };
+  // Times a run that fills the pairs, then shows them, or reports that it failed.
+  bool runAndShow(const std::function<RunOutcome(std::vector<HxSkCollidedPair>&)>& run);
   // An entity's name, then "/" and the geometry's text (a sub-entity by its name).
   QString sideText(const HxSkEntityId& entity, const HxSkGeometryDataId& geometry) const;
   // Finds or makes the X-Ray and side styles of the view's database and sets their options.

@@ -529,7 +529,6 @@ void HxSkUIHighlightStylesDlg::addHighlightStyle()
       QMessageBox::warning(this, windowTitle(), tr("Incorrect highlight style name"));
       continue;
     }
-    m_removedNames.removeAll(name);
     auto* item = new QListWidgetItem(name, m_pList);
     m_pList->setCurrentItem(item);
     m_currentStyleId = created;
@@ -539,7 +538,7 @@ void HxSkUIHighlightStylesDlg::addHighlightStyle()
   }
 }
 
-// The view's style goes on Ok only, so that Cancel keeps it.
+// The style goes from the view's database at once: Cancel does not bring it back.
 void HxSkUIHighlightStylesDlg::removeHighlightStyle()
 {
   if (!m_pView)
@@ -549,7 +548,12 @@ void HxSkUIHighlightStylesDlg::removeHighlightStyle()
     const HxSkHighlightStyleId shown = m_pPreview->highlightStyle();
     if (auto style = shown.isNull() ? HxSkSmartPtr<HxSkHighlightStyle>() : shown.openObject())
     {
-      m_removedNames.append(toQString(style->getName()));
+      const HxString name = style->getName();
+      style.release();
+      if (auto viewDb =
+              viewDatabase().isNull() ? HxSkSmartPtr<HxSkDatabase>() : viewDatabase().openObject(HxSk::kForWrite))
+        if (const HxSkHighlightStyleId gone = viewDb->findHighlightStyle(name); !gone.isNull())
+          viewDb->removeHighlightStyle(gone);
       m_pPreview->database().openObject(HxSk::kForWrite)->removeHighlightStyle(shown);
     }
   }
@@ -561,9 +565,6 @@ bool HxSkUIHighlightStylesDlg::applyChangesToApp()
   auto viewDb = viewDatabase().isNull() ? HxSkSmartPtr<HxSkDatabase>() : viewDatabase().openObject(HxSk::kForWrite);
   if (!m_pPreview || !viewDb)
     return false;
-  for (const QString& name : m_removedNames)
-    if (const HxSkHighlightStyleId gone = viewDb->findHighlightStyle(toHxString(name)); !gone.isNull())
-      viewDb->removeHighlightStyle(gone);
   bool initialChanged = false;
   bool regen = false;
   for (const QString& name : m_pPreview->styleNames())

@@ -33,9 +33,9 @@ public:
 };
 
 // "Highlight styles": every style of the view's database, the selected one shown on the
-// preview and edited there per entry. The view's database changes only on Ok, which copies
-// the edited styles back, creates the added ones and removes the removed ones; Cancel leaves
-// it as it was.
+// preview and edited there per entry. The view's database changes on Ok, which copies the
+// edited styles back and creates the added ones, and on Remove, which takes the style away
+// at once; Cancel leaves the edits and the added styles out.
 class HxSkUIHighlightStylesDlg : public QDialog
 {
   Q_OBJECT
@@ -93,6 +93,4 @@ private:
   QPushButton* m_pRemove;
   QPushButton* m_pReset;
   QMap<int, QList<QWidget*>> m_stippleDependents;
-  // Styles removed from the list: the view's database loses them on Ok only.
-  QStringList m_removedNames;
 };

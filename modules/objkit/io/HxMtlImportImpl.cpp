@@ -115,16 +115,13 @@ HxResult HxMtlImportImpl::importFile(const HxString& path)
   m_fileName = parts.fileName;
   if (m_fileName.isEmpty())
     return kNoFileName;
-  if (!HxObjFiles::exists(m_fullPath))
-    return kFileAccessError;
-  HxSmartPtr<HxStreamBuf> pFile = HxObjFiles::openForReading(m_fullPath);
+  // Read as a file a model names: a regular file no larger than a material library may be.
+  HxSmartPtr<HxStreamBuf> pFile = HxObjFiles::readNamedFile(m_fullPath, HxNamedFileKind::kMaterialLibrary);
   if (pFile.isNull())
     return kFileAccessError;
   ensureDb();
   m_pMtlDb->setPath(m_folder);
-  // The file is open only for the copy. A file that opened but cannot be read to its end
-  // is no missing file: the error that says why reaches the caller.
-  return importFile(HxObjFiles::readIntoMemory(pFile.get()));
+  return importFile(pFile);
 }
 
 HxResult HxMtlImportImpl::importFile(const HxSmartPtr<HxStreamBuf>& stream)

@@ -107,10 +107,15 @@ bool copyAll(HxStreamBuf* pSource, HxStreamBuf* pTarget)
   }
 }
 
-HxSmartPtr<HxStreamBuf> readIntoMemory(HxStreamBuf* pFile)
+HxSmartPtr<HxStreamBuf> readNamedFile(const HxString& path, HxNamedFileKind kind)
 {
+  const HxNamedFile file = HxNamedFile::read(native(path), kind);
+  if (!file.isRead())
+    return HxSmartPtr<HxStreamBuf>();
   HxSmartPtr<HxStreamBuf> pMemory = newMemoryStream();
-  copyStream(pFile, pMemory.get());
+  // Every kind's size limit fits one call.
+  if (!file.bytes.empty())
+    pMemory->putBytes(file.bytes.data(), std::uint32_t(file.bytes.size()));
   pMemory->rewind();
   return pMemory;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "kit/HxNamedFile.h"
 #include "kit/HxSmartPtr.h"
 #include "kit/HxStreamBuf.h"
 #include "kit/HxString.h"
@@ -22,9 +23,10 @@ HxSmartPtr<HxStreamBuf> openForReading(const HxString& path);
 HxSmartPtr<HxStreamBuf> createForWriting(const HxString& path);
 // A new growable stream in memory.
 HxSmartPtr<HxStreamBuf> newMemoryStream();
-// The whole of an open file copied into a rewound memory stream; an error while reading
-// it passes to the caller.
-HxSmartPtr<HxStreamBuf> readIntoMemory(HxStreamBuf* pFile);
+// A file a model names (its material library), read whole by the kit's reader of named files
+// into a rewound memory stream; null where that reader refuses it (not a regular file, past
+// the kind's size).
+HxSmartPtr<HxStreamBuf> readNamedFile(const HxString& path, HxNamedFileKind kind);
 // Copies everything from the start of source into target; false on any failure.
 bool copyAll(HxStreamBuf* pSource, HxStreamBuf* pTarget);
 

@@ -180,23 +180,18 @@ TEST_F(MaterialModelTest, ImportResultsAndLibraryFolder)
   EXPECT_DOUBLE_EQ(optionOf(*pMaterial, kMapNs, kOptTurbW), 0.3);
 }
 
-// A file that opens but ends before the size it reports (a kernel attribute file claims a
-// page and holds a few bytes) is no missing file: the read error reaches the caller with
-// the file's name.
-TEST_F(MaterialModelTest, AFileThatCannotBeReadToItsEndReportsWhy)
+// A file that ends before the size it reports (a kernel attribute file claims a page and
+// holds a few bytes) is read to its end as the kit's reader of named files reads it: what it
+// holds, here no materials, and no error.
+TEST_F(MaterialModelTest, AFileThatEndsBeforeItsSizeIsReadToItsEnd)
 {
   const HxString path(L"/sys/devices/system/cpu/online");
   struct stat info;
   if (::stat(path.toStdString().c_str(), &info) != 0 || info.st_size <= 16)
     GTEST_SKIP() << "no kernel attribute file to read";
   HxSmartPtr<HxMtlImportImpl> pImporter = HxMtlImportImpl::createObject();
-  try {
-    pImporter->importFile(path);
-    ADD_FAILURE() << "the short read passed unnoticed";
-  } catch (const HxError& error) {
-    EXPECT_EQ(error.code(), kEndOfFile);
-    EXPECT_NE(error.description().str().find(L"online"), std::wstring::npos) << error.description().toStdString();
-  }
+  EXPECT_EQ(pImporter->importFile(path), kOk);
+  EXPECT_TRUE(pImporter->mtlDb()->createMtlIterator()->done());
 }
 
 TEST_F(MaterialModelTest, DatabaseOrderIterationAndMerge)

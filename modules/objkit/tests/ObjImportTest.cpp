@@ -1,5 +1,8 @@
 #include "ObjKitTestSupport.h"
+#include "NamedFileCases.h"
 #include "ProcessCpuTime.h"
+
+#include <filesystem>
 
 #include <functional>
 #include <stdexcept>
@@ -348,6 +351,27 @@ TEST_F(ObjImportFileTest, LibraryNameIsTakenWithCase)
   HxSmartPtr<HxObjDbImpl> pDb(pB->getObjDb());
   EXPECT_EQ(face(*pDb, 0, 0).m_pMaterial->getName(), HxString(L"Default_Plain_White"));
   EXPECT_EQ(face(*pDb, 0, 1).m_pMaterial->getName(), HxString(L"red"));
+}
+
+// A material library is read as a file the model names: a pipe (whose opening waited for a
+// writer for ever), /dev/zero under a library's name (read until memory ran out), a folder, a
+// file past a library's size, one no one may read or of another kind are passed over at once,
+// their materials missing and the model read.
+TEST_F(ObjImportFileTest, LibrariesThatCannotBeReadArePassedOverAtOnce)
+{
+  const NamedFileCases files("objkit", "newmtl red\nKd 1 0 0\n", (256ull << 20) + 1, ".mtl");
+  for (const NamedFileCase& c : files.cases()) {
+    const std::string obj = (files.folder() / "model.obj").string();
+    writeFile(HxString(obj.c_str()), "mtllib " + std::filesystem::path(c.path).filename().string() +
+                                         "\nv 0 0 0\nusemtl red\nf 1 1 1\n");
+    HxSmartPtr<HxObjImportImpl> pImporter = HxObjImportImpl::createObject();
+    const double start = hfn::test::processCpuSeconds();
+    ASSERT_EQ(pImporter->importFile(HxString(obj.c_str()), nullptr), kOk) << c.label;
+    EXPECT_LT(hfn::test::processCpuSeconds() - start, 1.0) << c.label;
+    EXPECT_EQ(face(*HxSmartPtr<HxObjDbImpl>(pImporter->getObjDb()), 0, 0).m_pMaterial->getName(),
+              HxString(c.good ? L"red" : L"Default_Plain_White"))
+        << c.label;
+  }
 }
 
 // usemap names a texture map: the faces after it keep the material usemtl chose.

@@ -237,10 +237,10 @@ void Hx2dExportDevice::calculateRenderDeviceClipping(HxGsDevice* pDevice, HxGeEx
       clipOpen = false;
       continue;
     }
-    // An outline that crosses itself too often clips by its box, and the export says so.
+    // An outline too intricate to be cut in good time clips by its box, and the export says so.
     if (!unionNrcClips(clipCounts, clipPoints, pView->viewportClipCounts(), pView->viewportClipPoints(), clipCounts,
-                       clipPoints))
-      m_clipCutToItsBox = true;
+                       clipPoints, m_pClipBudget))
+      ++m_clipsCutToTheirBoxes;
   }
   if (!found)
     return;

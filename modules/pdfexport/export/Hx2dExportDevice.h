@@ -8,6 +8,7 @@
 #include "export/Hx2dExportGeometry.h"
 #include "pdfexport/PictureTiles.h"
 #include "ge/HxGeExtents3d.h"
+#include "ge/HxGeGpc.h"
 #include "gs/HxGsBaseVectorizeDevice.h"
 #include "gs/HxGsDCRect.h"
 #include "gs/HxGsDevice.h"
@@ -79,9 +80,13 @@ public:
   // Text drawn as geometry is followed by an invisible copy that stays searchable.
   void setHiddenTextCopy(bool on) { setFlags(kFirstFlags, kHiddenTextCopyFlag, on); }
   bool hiddenTextCopy() const { return isFlagSet(kFirstFlags, kHiddenTextCopyFlag); }
-  // Whether a rendered viewport's outline crossed itself too often to be cut in good time, so
-  // that its pictures were clipped to the outline's box.
-  bool clipCutToItsBox() const { return m_clipCutToItsBox; }
+  // How many rendered viewports' outlines were too intricate to be cut in good time (they
+  // cross themselves too often, or their edges lie side by side too many, for what is left of
+  // the budget), so that their pictures were clipped to the outlines' boxes.
+  int clipsCutToTheirBoxes() const { return m_clipsCutToTheirBoxes; }
+  // The budget the outlines of rendered viewports share; each outline has one of its own when
+  // none is given.
+  void setClipBudget(gpc_budget* pBudget) { m_pClipBudget = pBudget; }
   // The render device index of a viewport object, or -1.
   int renderDeviceIndexOf(uint64_t viewportObjectId) const;
 
@@ -128,7 +133,8 @@ private:
   std::unique_ptr<Hx2dExportGeometry> m_pGeometry;
   HxRxObject* m_pRenderDatabase = nullptr;
   bool m_useHLR = true;
-  mutable bool m_clipCutToItsBox = false;
+  mutable int m_clipsCutToTheirBoxes = 0;
+  gpc_budget* m_pClipBudget = nullptr;
 };
 
 } // namespace SX_PDF_2D_EXPORT

@@ -1,11 +1,7 @@
 // Each clip becomes a polygon of the polygon clipper, its contours together filled by the
-// even-odd rule, which is their exclusive or; the two are united and the result's contours
-// rounded to device units. The contours go in at once: combining them one at a time redid the
-// polygon so far for each, which a clip of thousands of contours (the pieces of an outline that
-// crosses itself) took minutes over.
+// even-odd rule; the two are united and the result's contours rounded to device units.
 #include "export/NrcClipUnion.h"
 
-#include "ge/HxGeGpc.h"
 #include "kit/HxError.h"
 #include "kit/HxRoundToLong.h"
 
@@ -13,7 +9,9 @@
 
 namespace SX_PDF_2D_EXPORT {
 namespace {
-// The clip as one polygon of all its contours.
+// The clip as one polygon of all its contours: the clipper fills them together by the
+// even-odd rule, which is where each contour combined with the others by exclusive or leaves
+// them, without a clip for each.
 gpc_polygon clipPolygon(const std::vector<int>& counts, const std::vector<HxGsDCPoint>& points)
 {
   gpc_polygon polygon{0, nullptr, nullptr};
@@ -50,7 +48,7 @@ double twiceArea(const std::vector<HxGsDCPoint>& corners)
 
 bool unionNrcClips(const std::vector<int>& counts1, const std::vector<HxGsDCPoint>& points1,
                    const std::vector<int>& counts2, const std::vector<HxGsDCPoint>& points2,
-                   std::vector<int>& outCounts, std::vector<HxGsDCPoint>& outPoints)
+                   std::vector<int>& outCounts, std::vector<HxGsDCPoint>& outPoints, gpc_budget* shared)
 {
   bool whole = true;
   gpc_polygon first = clipPolygon(counts1, points1);
@@ -58,7 +56,8 @@ bool unionNrcClips(const std::vector<int>& counts1, const std::vector<HxGsDCPoin
   gpc_polygon united{0, nullptr, nullptr};
   try {
     second = clipPolygon(counts2, points2);
-    whole = gpc_polygon_clip_within_budget(GPC_UNION, &first, &second, &united);
+    whole = shared ? gpc_polygon_clip_within_budget(GPC_UNION, &first, &second, &united, shared)
+                   : gpc_polygon_clip_within_budget(GPC_UNION, &first, &second, &united);
   } catch (...) {
     gpc_free_polygon(&first);
     gpc_free_polygon(&second);

@@ -20,6 +20,7 @@ namespace SX_PDF_2D_EXPORT {
 void PDF2dExportDevice::setParams(PdfExportParamsHolder* pHolder)
 {
   m_pHolder = pHolder;
+  setClipBudget(pHolder ? &pHolder->viewportClipBudget() : nullptr);
   geometry().setParams(pHolder);
   setMultithreadedVectorization(pHolder && pHolder->params().m_deviceCacheOption);
   syncWithParams();
@@ -127,9 +128,12 @@ void PDF2dExportDevice::update(HxGsDCRect* pUpdatedRect)
     if (auto* pRenderDevice = dynamic_cast<HxGsBaseVectorizeDevice*>(info.device.get()))
       invalidateViewModelChanges(*pRenderDevice);
   Hx2dExportDevice::update(pUpdatedRect);
-  if (clipCutToItsBox())
-    m_pHolder->addNote(L"A viewport's clip outline crosses itself too often to be cut in good time: its picture is "
-                       L"clipped to the outline's bounding box");
+  if (const int boxed = clipsCutToTheirBoxes())
+    m_pHolder->addNote(boxed == 1 ? HxString(L"A viewport's clip outline is too intricate to be cut in good time: its "
+                                             L"picture is clipped to the outline's bounding box")
+                                  : HxString(std::to_wstring(boxed).c_str()) +
+                                        L" viewports' clip outlines are too intricate to be cut in good time: their "
+                                        L"pictures are clipped to the outlines' bounding boxes");
   if (clipped)
     geometry().dc_popClip();
   if (m_pHolder->params().m_prcMode != 0)

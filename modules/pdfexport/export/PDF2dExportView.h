@@ -410,10 +410,12 @@ private:
   // Clip status bits of device extents against the output rectangle.
   static constexpr unsigned kPartiallyClipped = 0x08, kFullyClipped = 0x10;
   unsigned clipStatus(const HxGeExtents3d& extents) const;
-  // A hatch shell of the path route: its loops as paths; false when the shell is to be
-  // drawn as it is.
+  // A hatch shell of the path route, given the conveyor's clip status of its device extents:
+  // its loops as paths, when nothing or only the viewport's clip cuts it; false when the
+  // shell is to be drawn as it is.
   bool processSolidShell(const HxGeExtents3d& extents, unsigned clipStatus);
-  // The hatch's loops as one path filled once; false when its loops cannot be read.
+  // The hatch's loops as one path filled once; false when its loops cannot be read or
+  // written.
   bool drawHatchAsPaths();
   // The shell, within the device extents, as pictures with a transparent background
   // (recorded as the shell in a cache pass); false when it cannot be pictured (it then goes

@@ -5,9 +5,11 @@
 #include "export/PdfExportParamsHolder.h"
 #include "export/PDF2dExportViewRecords.h"
 #include "export/DeviceBox.h"
+#include "export/PdfExportClipStatus.h"
 #include "ge/HxGeCircArc2d.h"
 #include "gs/HxGsBaseVectorizeDevice.h"
 #include "kit/HxError.h"
+#include "pdftoolkit/PDFContentStream.h"
 #include "pdftoolkit/PDFImage.h"
 
 #include <algorithm>
@@ -150,8 +152,10 @@ void PDF2dExportView::shell(int numVertices, const HxGePoint3d* vertices, int fa
       deviceVertices.emplace_back(p.x, p.y, 0.0);
       extents.addPoint(deviceVertices.back());
     }
-    const unsigned status = clipStatus(extents);
-    // A shell wholly outside the output rectangle writes nothing.
+    // The conveyor's clip stages judge the shell as they would any primitive: one they would
+    // cut away whole (beyond the viewport, or in front of or behind its depth clips) writes
+    // nothing.
+    const unsigned status = SX_PDF_2D_EXPORT::clipStatus(extents, mainClipper());
     if (status & kFullyClipped)
       return;
     const bool done = m_pHatchPE ? processSolidShell(extents, status)
@@ -181,16 +185,30 @@ bool PDF2dExportView::isFullyClipped(const HxGeExtents3d& extents) const
   return (clipStatus(extents) & kFullyClipped) != 0;
 }
 
-bool PDF2dExportView::processSolidShell(const HxGeExtents3d&, unsigned clipStatus)
+bool PDF2dExportView::processSolidShell(const HxGeExtents3d& extents, unsigned clipStatus)
 {
-  // The output rectangle is the one clip a hatch meets here: one that crosses it goes out
-  // as paths with the viewport clip off, bounded by the page's clip path.
+  // While the hatch is drawn the viewport clip is off, and on again however the drawing ends.
   struct HatchDrawing
   {
-    bool& flag;
-    ~HatchDrawing() { flag = false; }
-  } scope{m_bHatchDrawing};
-  m_bHatchDrawing = (clipStatus & kPartiallyClipped) != 0;
+    PDF2dExportView& view;
+    ~HatchDrawing()
+    {
+      if (view.m_bHatchDrawing)
+        view.enableViewportClip(true);
+      view.m_bHatchDrawing = false;
+    }
+  } scope{*this};
+  if (!(clipStatus & kPartiallyClipped))
+    return drawHatchAsPaths();
+  // A hatch that only the viewport's clip cuts goes out as paths, which the page's clip path
+  // bounds as the viewport clip would; one that another stage cuts goes out as its shell.
+  // Only a page's geometry has that clip path.
+  if (!m_pGeometry || !mainClipper().enabled())
+    return false;
+  m_bHatchDrawing = true;
+  enableViewportClip(false);
+  if (SX_PDF_2D_EXPORT::clipStatus(extents, mainClipper()) & kPartiallyClipped)
+    return false;
   return drawHatchAsPaths();
 }
 
@@ -203,10 +221,11 @@ HatchPath PDF2dExportView::hatchLoopPath(int loop, int style) const
   const HxGeMatrix3d& toDevice = eyeToOutputTransform();
   const double scale = toDevice.scale() > 0.0 ? toDevice.scale() : 1.0;
   bool started = false;
-  // A loop point that is not a number spoils the whole hatch: it then goes out as its shell.
+  // A loop point the page cannot hold (not a number, or beyond the range of PDF numbers)
+  // spoils the whole hatch before any of it is written: it then goes out as its shell.
   auto device = [&](const HxGePoint2d& p) {
     const HxGePoint3d d = toDevice.transformPoint(HxGePoint3d(p.x, p.y, 0.0));
-    if (!std::isfinite(d.x) || !std::isfinite(d.y))
+    if (!SX_PDF::PDFIContentCommands::isWritable(d.x) || !SX_PDF::PDFIContentCommands::isWritable(d.y))
       throw HxError(kInvalidInput);
     return HxGePoint2d(d.x, d.y);
   };
@@ -331,13 +350,19 @@ bool PDF2dExportView::drawHatchAsPaths()
     return true;
   const double savedWeight = lineWeight();
   setLineWeight(0.0);
-  if (m_bHatchDrawing)
-    enableViewportClip(false);
-  writeHatchPaths(loops);
-  if (m_bHatchDrawing)
-    enableViewportClip(true);
+  bool written = true;
+  try {
+    writeHatchPaths(loops);
+  } catch (...) {
+    // Whatever stops the paths leaves the contour ended unfilled and the fill rule as it
+    // was: the hatch then goes out as its shell, and the export goes on.
+    setFillRule(PDF2dExportGeometry::kNoFill);
+    setDrawingContour(false);
+    setFillRule(PDF2dExportGeometry::kFillStroke);
+    written = false;
+  }
   setLineWeight(savedWeight);
-  return true;
+  return written;
 }
 
 void PDF2dExportView::writeHatchPaths(const std::vector<HatchPath>& loops)

@@ -57,7 +57,7 @@ HxGsBitmapDevice* PDF2dExportView::getBitmapDevice()
   const HxGsDevicePtr pDevice = pModule->createBitmapDevice();
   m_pBitmapDevice = HxGsBitmapDevicePtr(dynamic_cast<HxGsBitmapDevice*>(pDevice.get()));
   if (!m_pBitmapDevice.isNull())
-    m_pBitmapDevice->setLogicalPalette(hxcmDoziPalette(0xFFFFFF), 256);
+    prepareBitmapDevice(*m_pBitmapDevice);
   return m_pBitmapDevice.get();
 }
 

@@ -265,7 +265,11 @@ std::shared_ptr<HxGiShapeFont> PdfExportParamsHolder::shapeFont(const HxString& 
   auto found = m_shapeFonts.find(fontFile.str());
   if (found != m_shapeFonts.end())
     return found->second;
-  return m_shapeFonts[fontFile.str()] = HxGiShapeFont::load(fontFile.toStdString());
+  std::string problem;
+  std::shared_ptr<HxGiShapeFont> font = HxGiShapeFont::load(fontFile.toStdString(), &problem);
+  if (!font)
+    addUnusedFontNote(fontFile, problem);
+  return m_shapeFonts[fontFile.str()] = font;
 }
 
 std::shared_ptr<SX_PDF::PDFFontProgram> PdfExportParamsHolder::fontProgram(const HxString& fontFile)
@@ -273,7 +277,17 @@ std::shared_ptr<SX_PDF::PDFFontProgram> PdfExportParamsHolder::fontProgram(const
   auto found = m_fontPrograms.find(fontFile.str());
   if (found != m_fontPrograms.end())
     return found->second;
-  return m_fontPrograms[fontFile.str()] = SX_PDF::PDFFontProgram::open(fontFile.toStdString());
+  std::string problem;
+  std::shared_ptr<SX_PDF::PDFFontProgram> program = SX_PDF::PDFFontProgram::open(fontFile.toStdString(), &problem);
+  if (!program)
+    addUnusedFontNote(fontFile, problem);
+  return m_fontPrograms[fontFile.str()] = program;
+}
+
+void PdfExportParamsHolder::addUnusedFontNote(const HxString& fontFile, const std::string& problem)
+{
+  addNote(L"The font file \"" + fontFile + L"\" is not used (" + HxString(problem.c_str()) +
+          L"): what is written in it is left out");
 }
 
 std::shared_ptr<const HxFont> PdfExportParamsHolder::textFont(const HxGiTextStyle& style)

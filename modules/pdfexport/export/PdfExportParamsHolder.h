@@ -6,6 +6,7 @@
 
 #include "pdfexport/PDFExportParams.h"
 #include "export/PdfType3Optimizer.h"
+#include "ge/HxGeGpc.h"
 #include "gi/HxGiGeometry.h"
 #include "pdftoolkit/PDFContentStream.h"
 #include "pdftoolkit/PDFFontOptimizer.h"
@@ -53,10 +54,12 @@ public:
   const PDFExportParams& params() const { return m_params; }
   PDFExportParams& params() { return m_params; }
 
-  // The font program of a TrueType file, read on first use; null when the file is no font.
+  // The font program of a TrueType file, read on first use; null, and a note naming the file
+  // and why, when the file cannot be read or is no font.
   std::shared_ptr<SX_PDF::PDFFontProgram> fontProgram(const HxString& fontFile);
 
-  // The stroke font of a file, read on first use; null when the file is no such font.
+  // The stroke font of a file, read on first use; null, and a note naming the file and why,
+  // when the file cannot be read or is no such font.
   std::shared_ptr<HxGiShapeFont> shapeFont(const HxString& fontFile);
   PdfType3Optimizer& type3Optimizer() { return *m_pType3Optimizer; }
   // The loaded font of a text style (its stroke font, or its TrueType program); null when
@@ -65,10 +68,17 @@ public:
   // The optimizer the export's TrueType text reports its characters to.
   SX_PDF::PDFFontOptimizer& fontOptimizer() { return m_pFontOptimizer ? *m_pFontOptimizer : m_ownFontOptimizer; }
 
+  // What the clip outlines of all rendered viewports of the export may cost together: twice
+  // what one may, so that a sheet of viewports each cut within its own budget is cut within
+  // a few of them, and the viewports past it are clipped to their outlines' boxes.
+  gpc_budget& viewportClipBudget() { return m_viewportClipBudget; }
+  static constexpr gpc_budget kViewportClipBudget = {400'000, 100'000'000};
+
   SX_PDF::PDFContentStream* m_currentContent = nullptr;
   SX_PDF::PDFObject m_currentPage;
 
 private:
+  void addUnusedFontNote(const HxString& fontFile, const std::string& problem);
   uint32_t checkVersionAndPrc();
   uint32_t resolveLayouts();
   uint32_t resolvePageSizes();
@@ -86,6 +96,7 @@ private:
   std::map<std::wstring, std::shared_ptr<const HxFont>> m_textFonts;
   SX_PDF::PDFFontOptimizer* m_pFontOptimizer = nullptr;
   SX_PDF::PDFFontOptimizer m_ownFontOptimizer;
+  gpc_budget m_viewportClipBudget = kViewportClipBudget;
 };
 
 } // namespace SX_PDF_2D_EXPORT

@@ -14,9 +14,11 @@
 #include "gs/HxGsBaseVectorizeDevice.h"
 #include "kit/HxError.h"
 #include "kit/HxRxObjectImpl.h"
+#include "kit/HxRxVariantValue.h"
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <limits>
 #include <memory>
 
@@ -57,12 +59,19 @@ std::vector<Shell> groupShellFaces(const ShellDrawable& drawable)
     if (index >= 0 && index < drawable.m_nPoints)
       extents.addPoint(drawable.m_pPoints[index]);
   };
+  // The vertex count of the loop at i; -1 when it runs past the list, which then holds no
+  // more faces.
+  auto loopSize = [&](int at) {
+    const int64_t n = std::llabs(int64_t(list[at]));
+    return n <= int64_t(size) - at - 1 ? int(n) : -1;
+  };
   while (i < size) {
-    Shell piece;
-    const int n = list[i++];
-    piece.m_faces.push_back(n);
-    if (n <= 0 || i + n > size)
+    // A face's first loop outlines it, whatever its sign: the painter fills it so.
+    const int n = loopSize(i);
+    if (n < 0)
       break;
+    Shell piece;
+    piece.m_faces.push_back(list[i++]);
     for (int k = 0; k < n; ++k) {
       piece.m_faces.push_back(list[i + k]);
       if (drawable.m_pEdgeData)
@@ -73,8 +82,8 @@ std::vector<Shell> groupShellFaces(const ShellDrawable& drawable)
     if (drawable.m_pFaceData)
       piece.addFaceData(*drawable.m_pFaceData, face);
     while (i < size && list[i] < 0) {
-      const int m = -list[i];
-      if (i + m >= size)
+      const int m = loopSize(i);
+      if (m < 0)
         break;
       piece.m_faces.insert(piece.m_faces.end(), list + i, list + i + m + 1);
       if (drawable.m_pEdgeData)
@@ -82,6 +91,10 @@ std::vector<Shell> groupShellFaces(const ShellDrawable& drawable)
           piece.addEdgeData(*drawable.m_pEdgeData, edge + k);
       i += m + 1, edge += m;
     }
+    ++face;
+    // A face without a vertex of its own shows nothing: it needs no picture.
+    if (!piece.m_extents.isValidExtents())
+      continue;
     // The face joins the latest group it overlaps; every earlier group it overlaps joins
     // that one, in the earliest of them.
     int into = -1;
@@ -98,7 +111,6 @@ std::vector<Shell> groupShellFaces(const ShellDrawable& drawable)
     }
     if (into < 0)
       pieces.push_back(std::move(piece));
-    ++face;
   }
   return pieces;
 }
@@ -125,6 +137,16 @@ ShellDrawable::ShellDrawable(const HxGiSubEntityTraitsData& traits, const HxGsBa
     m_traits.trueColor = plotted;
   else
     m_traits.trueColor.setColorIndex(plotted.colorIndex());
+}
+
+void prepareBitmapDevice(HxGsBitmapDevice& device)
+{
+  HxRxDictionary& properties = device.properties();
+  if (properties.has(L"PrecisionMode"))
+    properties.putAt(L"PrecisionMode", HxRxVariantValue(true).get());
+  if (properties.has(L"BitPerPixel"))
+    properties.putAt(L"BitPerPixel", HxRxVariantValue(HxRxValue(uint32_t(24))).get());
+  device.setLogicalPalette(hxcmDoziPalette(0xFFFFFF), 256);
 }
 
 bool ShellDrawable::subWorldDraw(HxGiWorldDraw* pWorldDraw) const
@@ -170,12 +192,18 @@ void generateImage(std::vector<ImageData>& images, HxGsBitmapDevice& device, con
   const HxGiRasterImagePtr onWhite = device.rasterImage();
   device.setBackgroundColor(0);
   device.update();
-  const HxGiRasterImagePtr onBlack = device.rasterImage();
+  HxGiRasterImagePtr onBlack = device.rasterImage();
   if (!onWhite || !onBlack)
     return;
   const auto picture = std::dynamic_pointer_cast<HxGiRasterImageRGBA>(
       onWhite->convert(HxGiRasterImageDesc{onWhite->pixelWidth(), onWhite->pixelHeight(), 32}));
   if (!picture || onBlack->pixelWidth() != picture->pixelWidth() || onBlack->pixelHeight() != picture->pixelHeight())
+    return;
+  // The pass below reads the black render three bytes a pixel: a device that keeps another
+  // depth than the one asked of it is read through a copy in that layout.
+  if (onBlack->colorDepth() != 24)
+    onBlack = onBlack->convert(HxGiRasterImageDesc{onBlack->pixelWidth(), onBlack->pixelHeight(), 24});
+  if (!onBlack)
     return;
   // A pixel is clear exactly when it shows the background in both renders: a white or
   // black part of the shell stays opaque.

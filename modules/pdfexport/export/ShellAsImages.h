@@ -50,6 +50,11 @@ public:
   HxGiSubEntityTraitsData m_traits;
 };
 
+// Readies a new bitmap device for the pictures of shells: 24 bits per pixel (the transparency
+// pass reads the render on black three bytes a pixel) and its precise mode, each where the
+// device offers the setting, and the standard colours of colour indices over white.
+void prepareBitmapDevice(HxGsBitmapDevice& device);
+
 // The pixel size of a picture of extents dx x dy (in units of which `perPoint` make one
 // PDF point) at `pixelsPerPoint`: the shorter side first, the longer one in proportion.
 // False when the picture would be too large (more than 65,500 rows or 64,000,000 pixels).

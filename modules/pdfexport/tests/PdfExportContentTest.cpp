@@ -45,7 +45,14 @@ public:
   HxCmEntityColor m_color{0, 0, 200};
   bool m_withLoops = true;
   bool m_solid = true;
-  bool m_badBulge = false;
+  // A loop the page cannot hold: a bulge that is not a number, or a corner beyond the range
+  // of PDF numbers.
+  enum BadLoop
+  {
+    kNone,
+    kBulgeNotANumber,
+    kCornerPastRange
+  } m_badLoop = kNone;
   std::uint8_t m_opacity = 255;
   bool m_splineHole = false;
   // Moves the shell (not the loops) along x, in millimetres.
@@ -86,8 +93,8 @@ public:
                        std::vector<double>& bulges) const override
   {
     if (loop == 0) {
-      vertices = {{40, 40}, {80, 40}, {80, 80}, {40, 80}};
-      bulges = {0.0, hatch(p).m_badBulge ? std::nan("") : 1.0};
+      vertices = {{40, 40}, {80, 40}, {80, 80}, {40, hatch(p).m_badLoop == TestHatch::kCornerPastRange ? 1e38 : 80}};
+      bulges = {0.0, hatch(p).m_badLoop == TestHatch::kBulgeNotANumber ? std::nan("") : 1.0};
     } else {
       vertices = {{60, 45}, {75, 45}, {75, 50}, {60, 50}};
       bulges.clear();
@@ -204,7 +211,8 @@ struct HatchCase
 {
   const char* name;
   int solidMode, hatchMode;
-  bool solid, withLoops, badBulge;
+  bool solid, withLoops;
+  TestHatch::BadLoop badLoop;
   bool image;
   // Blue at: the square's corner, the circle's centre, the bulge, the text box.
   bool corner, circle, bulge, textBox;
@@ -218,7 +226,7 @@ TEST_P(PdfExportHatchCases, HatchGoesOutByItsMode)
   const HatchCase& c = GetParam();
   m_hatch.m_solid = c.solid;
   m_hatch.m_withLoops = c.withLoops;
-  m_hatch.m_badBulge = c.badBulge;
+  m_hatch.m_badLoop = c.badLoop;
   const std::string path = exportWith(c.solidMode, c.hatchMode, std::string("hatch-") + c.name + ".pdf");
   ASSERT_FALSE(path.empty());
   std::string report;
@@ -241,29 +249,32 @@ TEST_P(PdfExportHatchCases, HatchGoesOutByItsMode)
   EXPECT_EQ(stableObjects(cached), stableObjects(path));
 }
 
-INSTANTIATE_TEST_SUITE_P(Modes, PdfExportHatchCases,
-                         ::testing::Values(
-                             // Paths from the loops: the bulge is filled, the circle is a hole, the text box is not.
-                             HatchCase{"paths", 2, 0, true, true, false, false, true, false, true, true},
-                             HatchCase{"paths-changing-update", 3, 0, true, true, false, false, true, false, true,
-                                       true},
-                             // A loop that is not a number leaves the path route for the plain shell.
-                             HatchCase{"paths-bad-loop", 2, 0, true, true, true, false, true, true, false, true},
-                             // A hatch without loops drawn as paths writes nothing, not even its shell.
-                             HatchCase{"paths-no-loops", 2, 0, true, false, false, false, false, false, false, false},
-                             // A picture of the shell, with a transparent background.
-                             HatchCase{"solid-image", 0, 0, true, true, false, true, true, true, false, true},
-                             HatchCase{"pattern-image", 2, 0, false, true, false, true, true, true, false, true},
-                             // Plain geometry: the shell filled.
-                             HatchCase{"solid-geometry", 1, 0, true, true, false, false, true, true, false, true},
-                             HatchCase{"pattern-geometry", 2, 1, false, true, false, false, true, true, false, true}),
-                         [](const ::testing::TestParamInfo<HatchCase>& info) {
-                           std::string name = info.param.name;
-                           for (char& ch : name)
-                             if (ch == '-')
-                               ch = '_';
-                           return name;
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Modes, PdfExportHatchCases,
+    ::testing::Values(
+        // Paths from the loops: the bulge is filled, the circle is a hole, the text box is not.
+        HatchCase{"paths", 2, 0, true, true, TestHatch::kNone, false, true, false, true, true},
+        HatchCase{"paths-changing-update", 3, 0, true, true, TestHatch::kNone, false, true, false, true, true},
+        // A loop the page cannot hold leaves the path route for the plain shell, and
+        // the export goes on.
+        HatchCase{"paths-bad-loop", 2, 0, true, true, TestHatch::kBulgeNotANumber, false, true, true, false, true},
+        HatchCase{"paths-loop-past-range", 2, 0, true, true, TestHatch::kCornerPastRange, false, true, true, false,
+                  true},
+        // A hatch without loops drawn as paths writes nothing, not even its shell.
+        HatchCase{"paths-no-loops", 2, 0, true, false, TestHatch::kNone, false, false, false, false, false},
+        // A picture of the shell, with a transparent background.
+        HatchCase{"solid-image", 0, 0, true, true, TestHatch::kNone, true, true, true, false, true},
+        HatchCase{"pattern-image", 2, 0, false, true, TestHatch::kNone, true, true, true, false, true},
+        // Plain geometry: the shell filled.
+        HatchCase{"solid-geometry", 1, 0, true, true, TestHatch::kNone, false, true, true, false, true},
+        HatchCase{"pattern-geometry", 2, 1, false, true, TestHatch::kNone, false, true, true, false, true}),
+    [](const ::testing::TestParamInfo<HatchCase>& info) {
+      std::string name = info.param.name;
+      for (char& ch : name)
+        if (ch == '-')
+          ch = '_';
+      return name;
+    });
 // In a plot by plot style a hatch's picture shows the colour the style gives the hatch's
 // colour index, directly and through the cache alike.
 TEST_F(DrawnContent, AHatchPictureInAPlotByPlotStyleShowsTheStylesColour)
@@ -318,6 +329,61 @@ TEST_F(DrawnContent, AHatchPictureCrossingThePageEdgeIsRecordedAtTheBitmapResolu
     EXPECT_EQ(pictures, 1) << images;
   }
   EXPECT_EQ(stableObjects(cached), stableObjects(path));
+}
+
+// A hatch meets the view's clips as any geometry does: beyond its viewport or behind the
+// view's back clip it writes nothing, by paths or by pictures. Across the viewport's edge
+// only the viewport's clip cuts it: its paths go out whole, bounded by the page's clip path;
+// a cache pass, which has no page to bound them, records the shell, which the viewport's
+// clip cuts where it is played.
+TEST_F(DrawnContent, AHatchMeetsTheViewsClipsAsItsShellWould)
+{
+  m_pDrawing->m_drawables.clear();
+  TestViewport viewport;
+  viewport.maxX = viewport.maxY = 0.5;
+  viewport.width = 105;
+  viewport.height = 148.5;
+  viewport.drawables = {&m_hatch};
+  struct Case
+  {
+    const char* name;
+    int solidMode;
+    // Where the square's corner (drawing 45, 45) lands on the page, and whether the viewport
+    // clips the view behind the hatch.
+    double cornerX;
+    bool backClipped;
+    bool cornerShown, paths, pictures;
+  };
+  const Case cases[] = {
+      {"paths inside", 2, 45, false, true, true, false},
+      {"paths across the edge", 2, 90, false, true, true, false},
+      {"paths beyond the viewport", 2, 150, false, false, false, false},
+      {"paths behind the back clip", 2, 45, true, false, false, false},
+      {"picture across the edge", 0, 90, false, true, false, true},
+      {"picture beyond the viewport", 0, 150, false, false, false, false},
+      {"picture behind the back clip", 0, 45, true, false, false, false},
+  };
+  for (const Case& c : cases)
+    for (const bool cache : {false, true}) {
+      SCOPED_TRACE(std::string(c.name) + (cache ? ", cached" : ""));
+      viewport.center = {52.5 - (c.cornerX - 45), 74.25, 0};
+      viewport.backClipped = c.backClipped;
+      viewport.backClip = 2;
+      m_pDrawing->m_viewports = {viewport};
+      m_useGsCache = cache;
+      const std::string path = exportWith(c.solidMode, 0, "hatch-clipped.pdf");
+      ASSERT_FALSE(path.empty());
+      const PdfTest::RenderedPixels page = PdfTest::renderFirstPage(path, 50);
+      ASSERT_GT(page.width, 0);
+      EXPECT_EQ(isBlue(page, c.cornerX, 45), c.cornerShown);
+      // Nothing shows beyond the viewport's right edge (105 mm), where the square reaches
+      // across it.
+      EXPECT_FALSE(isBlue(page, 110, 45));
+      const std::string objects = PdfTest::objectsText(path);
+      EXPECT_EQ(objects.find("\nb*\n") != std::string::npos, c.paths && !(cache && c.cornerX == 90));
+      const std::string images = PdfTest::run("pdfimages -list '" + path + "'").output;
+      EXPECT_EQ(images.find("smask") != std::string::npos, c.pictures) << images;
+    }
 }
 
 // The loops of a path-drawn hatch keep their arcs as curves: the half circle of the bulge

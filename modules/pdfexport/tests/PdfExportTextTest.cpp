@@ -10,13 +10,17 @@
 #include "gi/HxGiShapeFont.h"
 #include "gi/HxGiTextBasis.h"
 #include "pdftoolkit/PDFHelperFuncs.h"
+#include "NamedFileCases.h"
 #include "PdfCheckTools.h"
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
 #include <cwchar>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <set>
 #include <sstream>
 
@@ -563,6 +567,49 @@ void expectPieces(const std::vector<Piece>& drawn, const std::vector<Piece>& exp
   }
 }
 
+// A text style's font file that leads to a device, a pipe, a folder, a file past a font's
+// size, a file no one may read, a name too long or a file of another kind is not read (the
+// export read /dev/zero until memory ran out, waited on a pipe for ever and failed whole on a
+// folder): what is written in it is left out, and one note names the file and why.
+TEST(TextFonts, FontFilesThatCannotBeReadAreLeftOutAndNamedOnce)
+{
+  std::ifstream in(kFont, std::ios::binary);
+  const std::string trueType((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const struct
+  {
+    const char* kind;
+    std::string goodBytes;
+    std::uint64_t oversize;
+    const char* extension;
+  } kinds[] = {{"TrueType", trueType, 300ull << 20, ".ttf"},
+               {"shapes", shapeFontBytes({{'A', std::string(1, char(0x84))}}, 8), 200ull << 20, ".shx"}};
+  for (const auto& kind : kinds) {
+    const NamedFileCases files("pdf-text", kind.goodBytes, kind.oversize, kind.extension);
+    for (const NamedFileCase& c : files.cases()) {
+      const std::string what = std::string(kind.kind) + ", " + c.label;
+      TextFixture f;
+      std::vector<HxString> notes;
+      f.holder.params().m_notes = &notes;
+      const HxString file(c.path.c_str());
+      const auto start = std::chrono::steady_clock::now();
+      for (int twice = 0; twice < 2; ++twice) {
+        const bool loaded =
+            kind.extension == std::string(".ttf") ? bool(f.holder.fontProgram(file)) : bool(f.holder.shapeFont(file));
+        EXPECT_EQ(loaded, c.good) << what;
+      }
+      EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), 2.0) << what;
+      if (c.good) {
+        EXPECT_TRUE(notes.empty()) << what;
+        continue;
+      }
+      ASSERT_EQ(notes.size(), 1u) << what;
+      const std::string note = notes.front().toStdString();
+      EXPECT_EQ(note.rfind("The font file \"" + c.path + "\" is not used (", 0), 0u) << what << ": " << note;
+      EXPECT_NE(note.find(c.reason), std::string::npos) << what << ": " << note;
+      EXPECT_NE(note.find("): what is written in it is left out"), std::string::npos) << what << ": " << note;
+    }
+  }
+}
 } // namespace
 
 // Each underlined or overlined character draws its piece of the line across its advance,

@@ -8,6 +8,7 @@
 #include "gs/HxGsModule.h"
 #include "kit/HxRxDynamicLinker.h"
 #include "kit/HxRxObjectImpl.h"
+#include "kit/HxRxVariantValue.h"
 
 #include <algorithm>
 #include <limits>
@@ -108,6 +109,39 @@ TEST(ShellImages, OverlappingFacesShareAGroupAndABridgeMergesGroups)
       ShellDrawable({}, nullptr, int(points.size()), points.data(), int(damaged.size()), damaged.data()));
   ASSERT_EQ(one.size(), 1u);
   EXPECT_DOUBLE_EQ(one[0].m_extents.maxPoint().y, 1.0);
+}
+
+// Entries a face list may hold that are not plain faces: a face of no vertices, a first loop
+// given as a hole, counts and holes that run past the list. Each face after a harmless one
+// still gets its picture; the list ends where a loop runs past it.
+TEST(ShellImages, GroupingGoesOnPastFacesWithoutVerticesAndStopsAtTheListsEnd)
+{
+  const std::vector<HxGePoint3d> points = threeSquares();
+  struct Case
+  {
+    const char* what;
+    std::vector<int> faces;
+    std::vector<std::vector<int>> groups;
+  };
+  const Case cases[] = {
+      {"a face of no vertices between two", {4, 0, 1, 2, 3, 0, 4, 4, 5, 6, 7}, {{4, 0, 1, 2, 3}, {4, 4, 5, 6, 7}}},
+      {"a face of no vertices with a hole", {0, -4, 0, 1, 2, 3, 4, 8, 9, 10, 11}, {{4, 8, 9, 10, 11}}},
+      {"a face of vertices the shell lacks",
+       {4, 0, 1, 2, 3, 3, 90, 91, 92, 4, 8, 9, 10, 11},
+       {{4, 0, 1, 2, 3}, {4, 8, 9, 10, 11}}},
+      {"a first loop given as a hole", {-4, 0, 1, 2, 3, 4, 4, 5, 6, 7}, {{-4, 0, 1, 2, 3}, {4, 4, 5, 6, 7}}},
+      {"a count past the list", {4, 0, 1, 2, 3, 9, 4, 5}, {{4, 0, 1, 2, 3}}},
+      {"a hole past the list", {4, 0, 1, 2, 3, -9, 4, 5}, {{4, 0, 1, 2, 3}}},
+      {"the most negative count", {4, 0, 1, 2, 3, std::numeric_limits<int>::min(), 4}, {{4, 0, 1, 2, 3}}},
+  };
+  for (const Case& c : cases) {
+    const auto groups = groupShellFaces(
+        ShellDrawable({}, nullptr, int(points.size()), points.data(), int(c.faces.size()), c.faces.data()));
+    std::vector<std::vector<int>> lists;
+    for (const Shell& group : groups)
+      lists.push_back(items(group.m_faces));
+    EXPECT_EQ(lists, c.groups) << c.what;
+  }
 }
 
 TEST(ShellData, MergingKeepsEachFacesAttributesAtItsPlace)
@@ -252,9 +286,84 @@ TEST(ShellImages, APictureShowsTheFacesAndLeavesHolesAndBackgroundClear)
     EXPECT_EQ(corner[3], 0xFF) << index;
   }
 }
+
+// A face of no vertices paints nothing and leaves the faces after it to be painted.
+TEST(ShellImages, APictureShowsTheFacesAfterOneWithoutVertices)
+{
+  const std::vector<HxGePoint3d> points = {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0},
+                                           {3, 0, 0}, {4, 0, 0}, {4, 1, 0}, {3, 1, 0}};
+  const std::vector<int> faces = {4, 0, 1, 2, 3, 0, 4, 4, 5, 6, 7};
+  ShellDrawable drawable({}, nullptr, int(points.size()), points.data(), int(faces.size()), faces.data());
+  const HxGsBitmapDevicePtr pDevice = bitmapDevice();
+  ASSERT_FALSE(pDevice.isNull());
+  const HxGsViewPtr pView = pDevice->createView();
+  pView->add(&drawable);
+  pView->setView({2, 0.5, 1}, {2, 0.5, 0}, {0, 1, 0}, 4, 1);
+  pDevice->addView(pView.get());
+  std::vector<ImageData> images;
+  generateImage(images, *pDevice, nullptr, HxGeExtents3d({0, 0, 0}, {4, 1, 0}), 4, 1, 4, 1);
+  ASSERT_EQ(images.size(), 1u);
+  const uint8_t* row = images[0].m_pImage->scanLine(0);
+  EXPECT_EQ((std::vector<int>{row[3], row[7], row[11], row[15]}), (std::vector<int>{255, 0, 0, 255}));
+}
 } // namespace
 
 namespace {
+// A bitmap device that offers the settings it is made with and draws nothing.
+class SettingsDevice : public HxGsBitmapDevice
+{
+public:
+  HxGsViewPtr createView() override { return HxGsViewPtr(); }
+  using HxGsBitmapDevice::addView;
+  void addView(HxGsView*) override {}
+  bool eraseView(HxGsView*) override { return false; }
+  void setLogicalPalette(const uint32_t* palette, int count) override { m_colors = palette ? count : 0; }
+  int m_colors = 0;
+
+protected:
+  void drawView(int, const ViewArea&, HxGiRasterImageRGB&) override {}
+};
+
+HxRxValue setting(const HxGsDevice& device, const wchar_t* name)
+{
+  const HxRxVariantValue value(device.properties().getAt(name).get());
+  return value.isNull() ? HxRxValue() : value->value();
+}
+
+// A new bitmap device renders the 24-bit pictures the transparency pass reads, in its
+// precise mode, with the standard colours: each setting where the device offers it.
+TEST(ShellImages, ABitmapDeviceIsAskedForTwentyFourBitsAndItsPreciseMode)
+{
+  const HxGsBitmapDevicePtr pRaster = bitmapDevice();
+  ASSERT_FALSE(pRaster.isNull());
+  EXPECT_EQ(pRaster->pictureDepth(), 32u) << "the bitmap module's own depth";
+  auto pBoth = HxRxObjectImpl<SettingsDevice>::createObject();
+  pBoth->properties().putAt(L"PrecisionMode", HxRxVariantValue(false).get());
+  pBoth->properties().putAt(L"BitPerPixel", HxRxVariantValue(HxRxValue(uint32_t(32))).get());
+  auto pNone = HxRxObjectImpl<SettingsDevice>::createObject();
+  struct Case
+  {
+    const char* what;
+    HxGsBitmapDevice* pDevice;
+    bool precise, depth;
+  };
+  for (const Case& c : {Case{"the bitmap module's", pRaster.get(), false, true}, Case{"both", pBoth.get(), true, true},
+                        Case{"none", pNone.get(), false, false}}) {
+    prepareBitmapDevice(*c.pDevice);
+    bool precise = false;
+    uint32_t depth = 0;
+    EXPECT_EQ(setting(*c.pDevice, L"PrecisionMode") >> precise && precise, c.precise) << c.what;
+    EXPECT_EQ(setting(*c.pDevice, L"BitPerPixel") >> depth && depth == 24, c.depth) << c.what;
+    EXPECT_EQ(c.pDevice->properties().numEntries(), int(c.precise) + int(c.depth)) << c.what << ": nothing added";
+    EXPECT_EQ(c.pDevice->pictureDepth(), 24u) << c.what;
+  }
+  EXPECT_EQ(pBoth->m_colors, 256);
+  pRaster->onSize(HxGsDCRect{{0, 0}, {2, 2}});
+  pRaster->update();
+  ASSERT_TRUE(pRaster->rasterImage());
+  EXPECT_EQ(pRaster->rasterImage()->colorDepth(), 24u);
+}
+
 // A plotting context whose plot style table maps colour index 1 to one colour.
 class PlottingContext : public HxGiDefaultContext
 {

@@ -11,11 +11,31 @@
 
 #include "fonts/HxWildcardMatch.h"
 #include "kit/HxError.h"
+#include "kit/HxNamedFile.h"
 #include "kit/HxSystemServices.h"
 
 namespace FontNameResolverHelpers {
 
 namespace {
+
+// A folder's entries, closed on every path out, memory that runs out on the way among them.
+class FolderListing
+{
+public:
+  explicit FolderListing(const std::string& path) : m_listing(opendir(path.c_str())) {}
+  ~FolderListing()
+  {
+    if (m_listing)
+      closedir(m_listing);
+  }
+  FolderListing(const FolderListing&) = delete;
+  FolderListing& operator=(const FolderListing&) = delete;
+  explicit operator bool() const { return m_listing != nullptr; }
+  const dirent* next() const { return readdir(m_listing); }
+
+private:
+  DIR* m_listing;
+};
 
 constexpr char kFontFoldersVariable[] = "DOZI";
 // Used when the setting names no folder.
@@ -123,22 +143,19 @@ std::string expandHome(const HxString& folder)
 
 void appendFolderTree(HxArray<HxString>& folders, const std::string& path)
 {
-  DIR* listing = opendir(path.c_str());
+  const FolderListing listing(path);
   if (!listing)
     return;
   folders.append(HxString(path.c_str()));
   std::vector<std::string> children;
-  while (const dirent* entry = readdir(listing)) {
+  while (const dirent* entry = listing.next()) {
     const std::string name = entry->d_name;
     if (name == "." || name == "..")
       continue;
     const std::string child = path + "/" + name;
-    if (DIR* sub = opendir(child.c_str())) {
-      closedir(sub);
+    if (FolderListing(child))
       children.push_back(child);
-    }
   }
-  closedir(listing);
   std::sort(children.begin(), children.end());
   for (const std::string& child : children)
     appendFolderTree(folders, child);
@@ -153,16 +170,15 @@ void collectFilePathsInDirectory(HxArray<HxString>& paths, const HxString& folde
   HxString escaped = pattern;
   escaped.replace(L".", L"`.");
   const std::string dirPath = expandHome(dir);
-  DIR* listing = opendir(dirPath.c_str());
+  const FolderListing listing(dirPath);
   if (!listing)
     return;
-  while (const dirent* entry = readdir(listing)) {
+  while (const dirent* entry = listing.next()) {
     const HxString name(entry->d_name);
     if (!escaped.isEmpty() && !hxutWcMatchNoCaseFT(name, escaped))
       continue;
     paths.append(HxString(dirPath.c_str()) + L"/" + name);
   }
-  closedir(listing);
 }
 
 bool getTrueTypeFontParams(HxSmartPtr<HxStreamBuf> stream, HxString& family, bool& bold, bool& italic)
@@ -269,7 +285,9 @@ bool HxFontNameResolver::getSystemFontFolders(HxArray<HxString>& folders)
 bool HxFontNameResolver::getFontParamsFromFile(const HxString& path, FontParams& params)
 {
   params = FontParams();
-  if (path.isEmpty())
+  // A font folder may hold anything under a font's name: only what would be read as a font
+  // file a drawing names (a regular file within a font's size) becomes a face.
+  if (!HxNamedFile::check(path.toStdString(), HxNamedFileKind::kFontProgram).isRead())
     return false;
   HxStreamBufPtr stream;
   try {
@@ -380,10 +398,9 @@ bool HxFontNameResolver::ttfFileNameByFontName(const HxString& typeface, unsigne
   for (const HxString& folder : folders)
     for (const wchar_t* pattern : kFontPatterns)
       collectFilePathsInDirectory(files, folder, pattern);
-  m_bScanned = true;
-  if (files.isEmpty())
-    return false;
   for (const HxString& file : files)
     registerFile(file);
-  return lookup(typeface, styleFlags, fileName);
+  // Only a whole scan counts: one that ran out of memory half-way is made again.
+  m_bScanned = true;
+  return !files.isEmpty() && lookup(typeface, styleFlags, fileName);
 }

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "fonts/HxSrVisFont.h"
+#include "fonts/HxSrVisFontFace.h"
 #include "fonts/HxSrVisGlyphOutline.h"
 #include "textures/HxSrVisTextureManager.h"
 
@@ -20,44 +21,7 @@ constexpr FT_ULong kLastCode = 255;
 constexpr unsigned kColumns = 32;
 constexpr unsigned kRows = 7;
 
-// Releases the library (and with it the face) on every path out.
-struct FreeTypeLibrary
-{
-  FT_Library library = nullptr;
-  ~FreeTypeLibrary()
-  {
-    if (library)
-      FT_Done_FreeType(library);
-  }
-};
-
-struct GlyphBounds
-{
-  FT_Pos maxXMax = 0, minXMin = 0, minYMin = 0, maxYMax = 0;
-};
-
-bool glyphBox(FT_Face face, FT_BBox& box)
-{
-  FT_Glyph glyph;
-  if (FT_Get_Glyph(face->glyph, &glyph))
-    return false;
-  FT_Glyph_Get_CBox(glyph, FT_GLYPH_BBOX_PIXELS, &box);
-  FT_Done_Glyph(glyph);
-  return true;
-}
-
-void measure(FT_Face face, FT_ULong first, FT_ULong last, GlyphBounds& b)
-{
-  for (FT_ULong code = first; code <= last; ++code) {
-    FT_BBox box;
-    if (FT_Load_Glyph(face, FT_Get_Char_Index(face, code), FT_LOAD_DEFAULT) || !glyphBox(face, box))
-      continue;
-    b.maxXMax = std::max(b.maxXMax, box.xMax);
-    b.minXMin = std::min(b.minXMin, box.xMin);
-    b.minYMin = std::min(b.minYMin, box.yMin);
-    b.maxYMax = std::max(b.maxYMax, box.yMax);
-  }
-}
+using GlyphBounds = HxSrVisFontFace::Bounds;
 
 struct AtlasBuffer
 {
@@ -109,116 +73,71 @@ HxSrVisFont::GlyphPlacement placementOf(FT_Face face, long start)
   return placement;
 }
 
-// Outlines are cut within this share of an atlas pixel of their curves: drawn 20 times the
-// atlas's size, a third of a screen pixel.
-constexpr double kOutlineTolerance = 1.0 / 64.0;
-
-// The loaded glyph's outline in its cell as the atlas shows it (HxSrVisFont::letterRect: from
-// one texel into the cell, cw texels wide and ch - 1 tall), once its bitmap starts `start`
-// texels into the cell: an outline point lies where the bitmap shows it.
-HxSrVisFont::GlyphShape shapeInCell(const FT_Outline& outline, long start, FT_Int bitmapLeft, const GlyphBounds& b,
-                                    const AtlasBuffer& atlas)
-{
-  const double width = double(atlas.cw), height = double(atlas.ch) - 1.0;
-  if (!(height > 0.0))
-    return HxSrVisFont::GlyphShape();
-  return glyphShapeOf(outline, kOutlineTolerance, [&](double x, double y) {
-    const double texelX = double(start) + x - double(bitmapLeft);
-    const double texelY = double(b.maxYMax) - y;
-    return HxGePoint2d((texelX - 1.0) / width, (texelY - 1.0) / height);
-  });
-}
-
 } // namespace
 
 HxSmartPtr<HxSrVisTexture> HxSrVisFont::generateFontTextureFT(const HxString& fontFile, unsigned size,
-                                                              unsigned firstCode,
                                                               std::vector<GlyphPlacement>* placements,
                                                               std::vector<GlyphShape>* shapes)
 {
-  FreeTypeLibrary ft;
-  if (FT_Init_FreeType(&ft.library))
+  const std::unique_ptr<HxSrVisFontFace> opened = HxSrVisFontFace::open(fontFile, size);
+  if (!opened)
     return HxSmartPtr<HxSrVisTexture>();
-  FT_Face face;
-  if (FT_New_Face(ft.library, fontFile.toStdString().c_str(), 0, &face))
-    return HxSmartPtr<HxSrVisTexture>();
-  FT_Select_Charmap(face, FT_ENCODING_UNICODE);
-  FT_Set_Char_Size(face, 0, FT_F26Dot6(size) * 64, 0, 0);
+  FT_Face face = opened->face();
 
-  // Cells fit the first atlas's letters too, so that every atlas of the typeface draws its
-  // letters at one scale.
-  const FT_ULong last = FT_ULong(firstCode) + kCodesPerAtlas - 1;
-  GlyphBounds bounds;
-  measure(face, kFirstCode, kLastCode, bounds);
-  if (firstCode != kFirstCode)
-    measure(face, firstCode, last, bounds);
-  if (bounds.maxYMax == 0 || bounds.maxXMax == 0)
+  const GlyphBounds& bounds = opened->bounds();
+  if (bounds.empty())
     return HxSmartPtr<HxSrVisTexture>();
   AtlasBuffer atlas;
-  atlas.cw = cellWidthForSpan(unsigned(bounds.maxXMax - bounds.minXMin + 1));
-  atlas.ch = unsigned(bounds.maxYMax - bounds.minYMin + 1);
+  atlas.cw = opened->cellWidth();
+  atlas.ch = opened->cellHeight();
   atlas.bytes.assign(std::size_t(atlas.ch) * atlas.cw * 672, 0);
   // A glyph that cannot be drawn still takes room on the line: half a cell.
-  std::vector<GlyphPlacement> placed(kCodesPerAtlas, GlyphPlacement{double(atlas.cw) / 2.0, 0.0});
-  std::vector<GlyphShape> outlined(shapes ? kCodesPerAtlas : 0);
+  std::vector<GlyphPlacement> placed(kCellsPerAtlas, GlyphPlacement{double(atlas.cw) / 2.0, 0.0});
+  std::vector<GlyphShape> outlined(shapes ? kCellsPerAtlas : 0);
   FT_Outline outline = {};
-  for (FT_ULong code = firstCode; code <= last; ++code) {
+  for (FT_ULong code = kFirstCode; code <= kLastCode; ++code) {
     if (FT_Load_Glyph(face, FT_Get_Char_Index(face, code), FT_LOAD_DEFAULT))
       continue;
     FT_BBox box;
-    const bool measured = glyphBox(face, box);
+    const bool measured = HxSrVisFontFace::loadedGlyphBox(face, box);
     // The outline as loaded, before rendering makes the slot a bitmap's.
     const bool hasOutline =
         shapes && face->glyph->format == FT_GLYPH_FORMAT_OUTLINE &&
-        !FT_Outline_New(ft.library, face->glyph->outline.n_points, face->glyph->outline.n_contours, &outline);
+        !FT_Outline_New(opened->library(), face->glyph->outline.n_points, face->glyph->outline.n_contours, &outline);
+    // Released on every path out, a failing allocation's too.
+    struct OutlineCopy
+    {
+      FT_Library library;
+      FT_Outline* outline;
+      ~OutlineCopy()
+      {
+        if (outline)
+          FT_Outline_Done(library, outline);
+      }
+    } copy{opened->library(), hasOutline ? &outline : nullptr};
     if (hasOutline)
       FT_Outline_Copy(&face->glyph->outline, &outline);
     if (!FT_Render_Glyph(face->glyph, FT_RENDER_MODE_LCD)) {
-      const long start = copyGlyph(face, unsigned(code - firstCode), bounds, measured ? &box : nullptr, atlas);
-      placed[code - firstCode] = placementOf(face, start);
+      const unsigned cell = unsigned(code - kFirstCode);
+      const long start = copyGlyph(face, cell, bounds, measured ? &box : nullptr, atlas);
+      placed[cell] = placementOf(face, start);
       if (hasOutline)
-        outlined[code - firstCode] = shapeInCell(outline, start, face->glyph->bitmap_left, bounds, atlas);
+        outlined[cell] = glyphShapeInCell(outline, start, face->glyph->bitmap_left, bounds.maxYMax, atlas.cw, atlas.ch);
     }
-    if (hasOutline)
-      FT_Outline_Done(ft.library, &outline);
   }
+  HxSmartPtr<HxSrVisTexture> texture = HxSrVisTextureManager::createTextureFrom(
+      HxSrVisTexture::kRGB8, kColumns * atlas.cw, kRows * atlas.ch, 1, atlas.bytes.data(), nullptr, false);
+  if (!texture)
+    return texture;
   if (placements)
     placements->swap(placed);
   if (shapes)
     shapes->swap(outlined);
-  return HxSrVisTextureManager::createTextureFrom(HxSrVisTexture::kRGB8, kColumns * atlas.cw, kRows * atlas.ch, 1,
-                                                  atlas.bytes.data(), nullptr, false);
+  return texture;
 }
 
-bool HxSrVisFont::measureFontFT(const HxString& fontFile, unsigned size, unsigned firstCode, LetterMetrics& metrics)
+bool HxSrVisFont::measureFontFT(const HxString& fontFile, unsigned size, LetterMetrics& metrics)
 {
-  FreeTypeLibrary ft;
-  if (FT_Init_FreeType(&ft.library))
-    return false;
-  FT_Face face;
-  if (FT_New_Face(ft.library, fontFile.toStdString().c_str(), 0, &face))
-    return false;
-  FT_Select_Charmap(face, FT_ENCODING_UNICODE);
-  FT_Set_Char_Size(face, 0, FT_F26Dot6(size) * 64, 0, 0);
-  // The cells' rows as generateFontTextureFT measures them.
-  GlyphBounds bounds;
-  measure(face, kFirstCode, kLastCode, bounds);
-  if (firstCode != kFirstCode)
-    measure(face, firstCode, FT_ULong(firstCode) + kCodesPerAtlas - 1, bounds);
-  const double rows = double(bounds.maxYMax - bounds.minYMin + 1);
-  // The capitals' height is the outline's own, as the advances are: hinting rounds it to whole
-  // pixels of the atlas, and the letters drawn to it would stand up to a pixel in 23 (some
-  // 1.5 % of their advances) wider apart than the typeface sets them.
-  FT_Glyph glyph;
-  if (!(rows > 1) || FT_Load_Glyph(face, FT_Get_Char_Index(face, 'H'), FT_LOAD_NO_HINTING) ||
-      FT_Get_Glyph(face->glyph, &glyph))
-    return false;
-  FT_BBox capital;
-  FT_Glyph_Get_CBox(glyph, FT_GLYPH_BBOX_SUBPIXELS, &capital);
-  FT_Done_Glyph(glyph);
-  if (capital.yMax <= 0)
-    return false;
-  metrics.baseline = double(bounds.maxYMax) / rows;
-  metrics.capitals = double(capital.yMax) / 64.0 / rows;
-  return true;
+  const std::unique_ptr<HxSrVisFontFace> opened = HxSrVisFontFace::open(fontFile, size);
+  return opened && opened->letterMetrics(metrics);
 }

@@ -100,20 +100,22 @@ HxSrVisFont::GlyphShape glyphShapeOf(const FT_Outline& outline, double tolerance
     return shape;
   HxGeTessellator tessellator(outline.flags & FT_OUTLINE_EVEN_ODD_FILL ? HxGeTessellator::kEvenOdd
                                                                        : HxGeTessellator::kNonZero);
-  std::vector<HxGePoint2d> given;
   for (std::vector<HxGePoint2d>& loop : flattener.loops) {
     if (loop.size() > 1 && loop.front() == loop.back())
       loop.pop_back();
-    if (loop.size() < 3)
-      continue;
-    tessellator.addLoop(loop);
-    given.insert(given.end(), loop.begin(), loop.end());
+    if (loop.size() >= 3)
+      tessellator.addLoop(loop);
   }
   const std::vector<HxGeTessellator::Triangle> triangles = tessellator.triangles();
   if (triangles.empty())
     return shape;
-  for (const HxGePoint2d& p : given)
-    shape.points.push_back(place(p.x, p.y));
+  for (const std::vector<HxGePoint2d>& loop : flattener.loops) {
+    if (loop.size() < 3)
+      continue;
+    for (const HxGePoint2d& p : loop)
+      shape.points.push_back(place(p.x, p.y));
+    shape.loopEnds.push_back(std::uint32_t(shape.points.size()));
+  }
   for (const HxGeTessellator::MadePoint& p : tessellator.madePoints())
     shape.points.push_back(place(p.x, p.y));
   // Counter-clockwise in the outline's y up is clockwise in the cell's y down, as the cell's
@@ -121,4 +123,22 @@ HxSrVisFont::GlyphShape glyphShapeOf(const FT_Outline& outline, double tolerance
   for (const HxGeTessellator::Triangle& t : triangles)
     shape.triangles.push_back({t[0], t[1], t[2]});
   return shape;
+}
+
+// Outlines are cut within this share of an atlas pixel of their curves: drawn 20 times the
+// atlas's size, two thirds of a screen pixel. Every piece is filled and drawn around as a
+// line: finer cuts cost a drawing of many texts more than they show.
+constexpr double kOutlineTolerance = 1.0 / 32.0;
+
+HxSrVisFont::GlyphShape glyphShapeInCell(const FT_Outline& outline, long start, long inkLeft, long baselineRow,
+                                         unsigned cellWidth, unsigned cellHeight)
+{
+  const double width = double(cellWidth), height = double(cellHeight) - 1.0;
+  if (!(height > 0.0))
+    return HxSrVisFont::GlyphShape();
+  return glyphShapeOf(outline, kOutlineTolerance, [&](double x, double y) {
+    const double texelX = double(start) + x - double(inkLeft);
+    const double texelY = double(baselineRow) - y;
+    return HxGePoint2d((texelX - 1.0) / width, (texelY - 1.0) / height);
+  });
 }

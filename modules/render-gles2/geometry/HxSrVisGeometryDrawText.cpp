@@ -1,27 +1,62 @@
-// World-coordinate drawing of text: each glyph's outline filled in its cell, or where the font
-// gives no outline for it, two textured triangles over its cell of the font's atlas.
+// World-coordinate drawing of text: each glyph's outline filled in its cell and drawn around
+// as lines, or where the font gives no outline for it, two textured triangles over its cell of
+// the font's atlas if it has one.
 #include <cstring>
 #include <vector>
 
 #include "fonts/HxSrVisFont.h"
 #include "geometry/HxSrVisGeometryDrawWCS.h"
 
-bool HxSrVisGeometryDrawWCS::outlinedGlyph(const HxSrVisFont::GlyphShape& shape, const HxGePoint3d& cellTop,
-                                           const HxGeVector3d& across, const HxGeVector3d& down)
+namespace {
+
+// The vertices of one draw of letters, which 16-bit indexes reach.
+constexpr std::size_t kMostLetterVertices = 65535;
+
+} // namespace
+
+void HxSrVisGeometryDrawWCS::outlinedGlyphs(const std::vector<PlacedGlyph>& glyphs, const HxGeVector3d& across,
+                                            const HxGeVector3d& down)
 {
-  if (shape.triangles.empty())
-    return false;
-  HxSrVisVertexData data;
-  data.colorRep = static_cast<HxSrVisColorRGBA::ColorRep>(0);
+  // The letters share one vertex array, filled by their triangles and drawn around by the
+  // segments of their loops.
   std::vector<HxGePoint3d> corners;
-  corners.reserve(3 * shape.triangles.size());
-  for (const std::array<std::uint32_t, 3>& t : shape.triangles)
-    for (const std::uint32_t k : t) {
-      const HxGePoint2d& p = shape.points[k];
-      corners.push_back(cellTop + across * p.x + down * p.y);
+  std::vector<std::int32_t> triangles, segments;
+  const auto draw = [&] {
+    if (triangles.empty())
+      return;
+    HxSrVisVertexData data;
+    data.colorRep = static_cast<HxSrVisColorRGBA::ColorRep>(0);
+    beginIndexedMode(std::uint32_t(corners.size()), corners.data(), data);
+    indexedTriangle(std::uint32_t(triangles.size()), triangles.data(), kTriangles);
+    if (!segments.empty())
+      indexedPolyline(std::uint32_t(segments.size()), segments.data(), kLines);
+    endIndexedMode();
+    corners.clear();
+    triangles.clear();
+    segments.clear();
+  };
+  for (const PlacedGlyph& glyph : glyphs) {
+    const HxSrVisFont::GlyphShape& shape = *glyph.shape;
+    if (shape.triangles.empty())
+      continue;
+    if (corners.size() + shape.points.size() > kMostLetterVertices)
+      draw();
+    const std::int32_t base = std::int32_t(corners.size());
+    for (const HxGePoint2d& p : shape.points)
+      corners.push_back(glyph.cellTop + across * p.x + down * p.y);
+    for (const std::array<std::uint32_t, 3>& t : shape.triangles)
+      for (const std::uint32_t k : t)
+        triangles.push_back(base + std::int32_t(k));
+    std::uint32_t first = 0;
+    for (const std::uint32_t end : shape.loopEnds) {
+      for (std::uint32_t k = first; k < end; ++k) {
+        segments.push_back(base + std::int32_t(k));
+        segments.push_back(base + std::int32_t(k + 1 < end ? k + 1 : first));
+      }
+      first = end;
     }
-  triangle(std::uint32_t(corners.size()), corners.data(), kTriangles, data);
-  return true;
+  }
+  draw();
 }
 
 void HxSrVisGeometryDrawWCS::text(const HxGePoint3d& position, const HxGeVector3d& direction,
@@ -29,18 +64,37 @@ void HxSrVisGeometryDrawWCS::text(const HxGePoint3d& position, const HxGeVector3
 {
   if (!string || !font || !*string || !m_pWriter)
     return;
+  const std::size_t length = std::strlen(string);
+  const HxGeVector3d advance = direction.normal(HxGeContext::gTol) * direction.length();
+  std::vector<HxGePoint3d> cells(length);
+  for (std::size_t i = 0; i < length; ++i)
+    cells[i] = position + advance * double(i);
+  text(cells.data(), direction, normal, string, font);
+}
+
+void HxSrVisGeometryDrawWCS::text(const HxGePoint3d* cells, const HxGeVector3d& direction, const HxGeVector3d& normal,
+                                  const char* string, const HxSrVisFont* font)
+{
+  if (!cells || !string || !font || !*string || !m_pWriter)
+    return;
   const double size = direction.length();
   const HxGeVector3d advance = direction.normal(HxGeContext::gTol) * size;
   const HxGeVector3d up = normal.crossProduct(direction).normal(HxGeContext::gTol) * size;
   HxSrVisFont::UVRect rect;
   bool textured = false; // the atlas bound, for the cells drawn from it
+  std::vector<PlacedGlyph> outlined;
   const std::size_t length = std::strlen(string);
   for (std::size_t i = 0; i < length; ++i) {
+    // Asked first, so that a font makes its atlas, and with it its letters' outlines; a page of
+    // letters has none, and only outlines.
     HxSmartPtr<HxSrVisTexture> glyph = font->getTextureForLetter(string[i], rect);
-    if (!glyph)
+    const HxSrVisFont::GlyphShape& shape = font->glyphShape(static_cast<unsigned char>(string[i]));
+    const HxGePoint3d p0 = cells[i], p1 = cells[i] + advance;
+    if (!shape.triangles.empty()) {
+      outlined.push_back({&shape, p0});
       continue;
-    const HxGePoint3d p0 = position + advance * double(i), p1 = position + advance * double(i + 1);
-    if (outlinedGlyph(font->glyphShape(static_cast<unsigned char>(string[i])), p0, advance, up))
+    }
+    if (!glyph)
       continue;
     if (!textured) {
       m_pWriter->enableAttribute(nullptr, 1);
@@ -60,4 +114,5 @@ void HxSrVisGeometryDrawWCS::text(const HxGePoint3d& position, const HxGeVector3
   }
   if (textured)
     m_pWriter->appendUninitTexture();
+  outlinedGlyphs(outlined, advance, up);
 }

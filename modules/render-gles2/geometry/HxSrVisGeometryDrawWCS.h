@@ -2,6 +2,8 @@
 // Geometry drawing in world coordinates: every call becomes a pack entry of the metafile
 // writer at once. Grows an extents box with the drawn points when asked to.
 
+#include <vector>
+
 #include "fonts/HxSrVisFont.h"
 #include "ge/HxGeExtents3d.h"
 #include "geometry/HxSrVisGeometryDraw.h"
@@ -47,6 +49,10 @@ public:
   void indexedPolygon(std::uint32_t count, const std::int32_t* indexes, std::uint8_t flags) override;
   void text(const HxGePoint3d& position, const HxGeVector3d& direction, const HxGeVector3d& normal, const char* string,
             const HxSrVisFont* font) override;
+  // The same with each letter's cell from its own top corner, one a letter: a line whose
+  // letters stand at their own advances, drawn in one go.
+  void text(const HxGePoint3d* cells, const HxGeVector3d& direction, const HxGeVector3d& normal, const char* string,
+            const HxSrVisFont* font);
 
   virtual void pointsForExtents(std::uint32_t count, const HxGePoint3d* points);
   virtual void getTransformedPoints(std::uint32_t count, const HxGePoint3d* in, HxGePoint3d* out);
@@ -56,10 +62,15 @@ public:
   virtual void setIndexedVetrexData(const HxSrVisVertexData& data);
 
   void setElevation(double elevation) { m_elevation = elevation; }
-  // A glyph's filled outline in its cell from the cell's top corner, the cell `across` wide
-  // and `down` tall; false where the shape holds no triangles.
-  bool outlinedGlyph(const HxSrVisFont::GlyphShape& shape, const HxGePoint3d& cellTop, const HxGeVector3d& across,
-                     const HxGeVector3d& down);
+  // Glyphs' filled outlines, with their loops drawn around as lines, each in its cell from the
+  // cell's top corner, the cells `across` wide and `down` tall; shapes without triangles draw
+  // nothing.
+  struct PlacedGlyph
+  {
+    const HxSrVisFont::GlyphShape* shape;
+    HxGePoint3d cellTop;
+  };
+  void outlinedGlyphs(const std::vector<PlacedGlyph>& glyphs, const HxGeVector3d& across, const HxGeVector3d& down);
   // Curve samples within the deviation (chord to curve), the ends included.
   static void sampleCurve(const HxGeCurve3d& curve, double deviation, std::vector<HxGePoint3d>& samples);
   static void sampleCurve(const HxGeCurve2d& curve, double deviation, double elevation,

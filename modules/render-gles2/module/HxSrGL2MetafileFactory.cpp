@@ -2,7 +2,9 @@
 
 #include "HxSrGL2BuiltTexture.h"
 
+#include "fonts/HxFontFileCache.h"
 #include "fonts/HxFontNameResolver.h"
+#include "geometry/HxSrVisGeometryDrawWCS.h"
 
 #include "kit/HxRxObjectImpl.h"
 #include "srvis/HxSrVisDeviceDefs.h"
@@ -12,6 +14,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
+#include <string>
+#include <utility>
 
 namespace {
 
@@ -382,40 +387,98 @@ void HxSrGL2MetafileFactory::texturedTriangles(std::uint64_t textureId, std::uin
   writer->appendUninitTexture();
 }
 
-namespace {
-
-// The atlas of a letter: 0 for the codes up to 255, then one for every 224 codes on.
-unsigned atlasOf(wchar_t letter)
+const std::vector<HxSrGL2MetafileFactory::TypefaceFonts*>& HxSrGL2MetafileFactory::fontsFor(const wchar_t* typeface)
 {
-  const std::uint32_t code = std::uint32_t(letter);
-  return code < 256 ? 0 : 1 + (code - 256) / HxSrVisFont::kCodesPerAtlas;
-}
-
-unsigned firstCodeOf(unsigned atlas)
-{
-  return atlas == 0 ? 32 : 256 + (atlas - 1) * HxSrVisFont::kCodesPerAtlas;
-}
-
-} // namespace
-
-const HxSrVisFont* HxSrGL2MetafileFactory::fontFor(const wchar_t* typeface, unsigned atlas)
-{
+  // A drawing's texts come in runs of one typeface: the last one's fonts are kept.
+  const wchar_t* named = typeface ? typeface : L"";
+  if (m_lastFonts.face == m_textFace && !m_lastFonts.fonts.empty() && m_lastFonts.typeface == named)
+    return m_lastFonts.fonts;
+  std::vector<TypefaceFonts*> fonts;
   for (const wchar_t* name : {typeface, kDefaultTypeface}) {
     if (!name || !*name)
       continue;
     for (const unsigned face : {m_textFace, unsigned(kRegularFace)}) {
-      HxSmartPtr<HxSrVisFont>& font = m_fonts[{name, face, atlas}];
-      if (!font) {
-        font = HxSrVisFont::createFont(name, kAtlasPixelSize, 0, static_cast<unsigned char>(face), nullptr);
-        font->setFirstCode(firstCodeOf(atlas));
+      auto key = std::make_pair(std::wstring(name), face);
+      auto found = m_typefaces.find(key);
+      if (found == m_typefaces.end()) {
+        TypefaceFonts fonts;
+        fonts.name = name;
+        fonts.face = face;
+        found = m_typefaces.emplace(std::move(key), std::move(fonts)).first;
       }
-      if (font->getTexture())
-        return font.get();
+      if (std::find(fonts.begin(), fonts.end(), &found->second) == fonts.end())
+        fonts.push_back(&found->second);
       if (face == kRegularFace)
         break;
     }
   }
-  return nullptr;
+  m_lastFonts.typeface = named;
+  m_lastFonts.face = m_textFace;
+  m_lastFonts.fonts.swap(fonts);
+  return m_lastFonts.fonts;
+}
+
+const HxSrVisFont* HxSrGL2MetafileFactory::atlasFont(TypefaceFonts& fonts)
+{
+  if (!fonts.atlas)
+    fonts.atlas = HxSrVisFont::createFont(fonts.name.c_str(), kAtlasPixelSize, 0,
+                                          static_cast<unsigned char>(fonts.face), nullptr);
+  return fonts.atlas->getTexture() ? fonts.atlas.get() : nullptr;
+}
+
+HxSrVisFontPages* HxSrGL2MetafileFactory::pagesOf(TypefaceFonts& fonts)
+{
+  if (!fonts.pagesLookedFor) {
+    HxString file;
+    if (HxFontFileCache::findFontFile(HxString(fonts.name.c_str()), fonts.face, file)) {
+      auto pages = std::make_unique<HxSrVisFontPages>(file, kAtlasPixelSize);
+      if (pages->isOpen())
+        fonts.pages = std::move(pages);
+    }
+    fonts.pagesLookedFor = true;
+  }
+  return fonts.pages.get();
+}
+
+// The codes up to 255 come from the atlas of the first typeface and face that has one, as
+// wholes; a letter past them from the first whose file has a glyph for it, else as the
+// missing-glyph box of the first file there is.
+HxSrVisFontPages::Letter HxSrGL2MetafileFactory::letterOf(const std::vector<TypefaceFonts*>& fonts, wchar_t letter)
+{
+  const std::uint32_t code = std::uint32_t(letter);
+  if (code < 256) {
+    for (TypefaceFonts* typeface : fonts)
+      if (const HxSrVisFont* atlas = atlasFont(*typeface))
+        return {atlas, static_cast<unsigned char>(code)};
+    return {};
+  }
+  for (TypefaceFonts* typeface : fonts)
+    if (HxSrVisFontPages* pages = pagesOf(*typeface)) {
+      const HxSrVisFontPages::Letter found = pages->letter(code);
+      if (found.page)
+        return found;
+    }
+  for (TypefaceFonts* typeface : fonts)
+    if (HxSrVisFontPages* pages = pagesOf(*typeface))
+      return pages->missingLetter();
+  return {};
+}
+
+std::vector<HxSrVisFontPages::Letter> HxSrGL2MetafileFactory::lettersOf(const wchar_t* string, const wchar_t* typeface)
+{
+  const std::vector<TypefaceFonts*>& fonts = fontsFor(typeface);
+  std::vector<HxSrVisFontPages::Letter> letters;
+  for (const wchar_t* c = string; *c; ++c)
+    letters.push_back(letterOf(fonts, *c));
+  return letters;
+}
+
+std::size_t HxSrGL2MetafileFactory::glyphPageCount() const
+{
+  std::size_t count = 0;
+  for (const auto& typeface : m_typefaces)
+    count += typeface.second.pages ? typeface.second.pages->pageCount() : 0;
+  return count;
 }
 
 void HxSrGL2MetafileFactory::text(const float* position, const float* direction, const float* normal, float height,
@@ -431,18 +494,21 @@ void HxSrGL2MetafileFactory::text(const float* position, const float* direction,
 
 namespace {
 
-// Runs of letters of one atlas each, in the string's order.
+using Letters = std::vector<HxSrVisFontPages::Letter>;
+
+// Runs of letters of one font each, in the string's order; letters no font draws are left out.
 template <class Visit>
-void forEachAtlasRun(const std::wstring& letters, const Visit& visit)
+void forEachFontRun(const Letters& letters, const Visit& visit)
 {
   for (std::size_t start = 0, end = 0; start < letters.size(); start = end) {
-    const unsigned atlas = atlasOf(letters[start]);
-    for (end = start; end < letters.size() && atlasOf(letters[end]) == atlas; ++end) {}
-    visit(atlas, start, end);
+    const HxSrVisFont* font = letters[start].page;
+    for (end = start; end < letters.size() && letters[end].page == font; ++end) {}
+    if (font)
+      visit(*font, start, end);
   }
 }
 
-// The height of an atlas's cell in text heights: its capitals are one text height tall.
+// The height of a font's cell in text heights: its capitals are one text height tall.
 double cellInHeights(const HxSrVisFont& font)
 {
   const HxSrVisFont::LetterMetrics metrics = font.letterMetrics();
@@ -455,11 +521,6 @@ double pixelInHeights(const HxSrVisFont& font)
   unsigned cellWidth = 0, cellHeight = 0;
   font.getLetterSize(cellWidth, cellHeight);
   return cellHeight > 0 ? cellInHeights(font) / double(cellHeight) : 0.0;
-}
-
-unsigned char cellCode(wchar_t letter, unsigned atlas)
-{
-  return static_cast<unsigned char>(std::uint32_t(letter) - firstCodeOf(atlas) + 32);
 }
 
 } // namespace
@@ -480,14 +541,12 @@ double HxSrGL2MetafileFactory::textWidth(const wchar_t* string, const wchar_t* t
 {
   if (!string)
     return 0.0;
-  const std::wstring letters(string);
+  const Letters letters = lettersOf(string, typeface);
   double width = 0.0;
-  forEachAtlasRun(letters, [&](unsigned atlas, std::size_t start, std::size_t end) {
-    if (const HxSrVisFont* font = fontFor(typeface, atlas)) {
-      const double pixel = pixelInHeights(*font);
-      for (std::size_t i = start; i < end; ++i)
-        width += font->glyphPlacement(cellCode(letters[i], atlas)).advance * pixel;
-    }
+  forEachFontRun(letters, [&](const HxSrVisFont& font, std::size_t start, std::size_t end) {
+    const double pixel = pixelInHeights(font);
+    for (std::size_t i = start; i < end; ++i)
+      width += font.glyphPlacement(letters[i].code).advance * pixel;
   });
   return width;
 }
@@ -513,40 +572,45 @@ void HxSrGL2MetafileFactory::text(const float* position, const float* direction,
   const double size = double(height);
   const HxGePoint3d baseline = top + down * size;
   const double widthFactor = along.length() / (kLetterPitch * size);
-  const std::wstring letters(string);
+  const Letters letters = lettersOf(string, typeface);
+  // The lines around the letters' fills are a pixel wide and continuous, whatever pen the
+  // lines before them took.
+  setLineweight(0);
+  setLinePattern(0);
   double pen = 0.0; // along the line from the position, in drawing units
   bool drawn = false;
   const bool leaning = m_textLean != 0.0;
   if (leaning)
     m_builder->pushTransform(shearAlong(baseline, advance, -down, m_textLean));
-  forEachAtlasRun(letters, [&](unsigned atlas, std::size_t start, std::size_t end) {
-    const HxSrVisFont* font = fontFor(typeface, atlas);
-    if (!font)
-      return;
+  forEachFontRun(letters, [&](const HxSrVisFont& font, std::size_t start, std::size_t end) {
     switchDepthOn(position);
     switchLighting(false);
-    HxSmartPtr<HxSrVisTexture> texture = font->getTexture();
-    if (std::find(m_atlases.begin(), m_atlases.end(), texture) == m_atlases.end())
+    // Pages draw their letters' outlines alone; an atlas goes with the metafile that may bind it.
+    const HxSmartPtr<HxSrVisTexture> texture = font.getTexture();
+    if (texture && std::find(m_atlases.begin(), m_atlases.end(), texture) == m_atlases.end())
       m_atlases.push_back(texture);
     unsigned cellWidth = 0, cellHeight = 0;
-    font->getLetterSize(cellWidth, cellHeight);
-    const HxSrVisFont::LetterMetrics metrics = font->letterMetrics();
-    const double cell = size * cellInHeights(*font);
-    const double pixel = size * pixelInHeights(*font) * widthFactor;
+    font.getLetterSize(cellWidth, cellHeight);
+    const HxSrVisFont::LetterMetrics metrics = font.letterMetrics();
+    const double cell = size * cellInHeights(font);
+    const double pixel = size * pixelInHeights(font) * widthFactor;
     const HxGePoint3d runTop = metrics.capitals > 0.0 ? baseline - down * (metrics.baseline * cell) : top;
     const double stretch = (cellHeight > 0 ? double(cellWidth) / double(cellHeight) : 1.0) * widthFactor;
     const bool stretched = std::abs(stretch - 1.0) > 1e-6;
     if (stretched)
       m_builder->pushTransform(stretchAlong(runTop, advance, stretch));
+    std::string codes;
+    std::vector<HxGePoint3d> cells;
     for (std::size_t i = start; i < end; ++i) {
-      const unsigned char code = cellCode(letters[i], atlas);
-      const HxSrVisFont::GlyphPlacement placement = font->glyphPlacement(code);
+      const unsigned char code = letters[i].code;
+      const HxSrVisFont::GlyphPlacement placement = font.glyphPlacement(code);
       // The letter's rectangle from the pen, in the frame before the stretch.
-      const double left = (pen + placement.cellLeft * pixel) / stretch;
-      const char letter[2] = {char(code), '\0'};
-      m_builder->wcsGeometry()->text(runTop + advance * left, advance * cell, up, letter, font);
+      cells.push_back(runTop + advance * ((pen + placement.cellLeft * pixel) / stretch));
+      codes.push_back(char(code));
       pen += placement.advance * pixel;
     }
+    static_cast<HxSrVisGeometryDrawWCS*>(m_builder->wcsGeometry())
+        ->text(cells.data(), advance * cell, up, codes.c_str(), &font);
     if (stretched)
       m_builder->popTransform();
     drawn = true;

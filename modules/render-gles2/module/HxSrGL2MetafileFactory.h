@@ -1,14 +1,16 @@
 #pragma once
 
 #include "fonts/HxSrVisFont.h"
+#include "fonts/HxSrVisFontPages.h"
 #include "geometry/HxSrVisMetafileBuilder.h"
 #include "srvis/HxSrVisMetafileFactory.h"
 
 #include "HxSrGL2VertexWelder.h"
 
 #include <map>
+#include <memory>
 #include <string>
-#include <tuple>
+#include <utility>
 #include <vector>
 
 // The device's metafile building over the module's metafile builder: world-space drawing
@@ -51,12 +53,30 @@ public:
   // the largest mesh it ever built would stay beside the drawing that mesh is now part of.
   std::size_t scratchBytes() const;
   static constexpr std::size_t kKeptScratchBytes = std::size_t(256) << 10;
+  // The pages the letters past code 255 drawn so far take, over all typefaces and faces.
+  std::size_t glyphPageCount() const;
 
 private:
   void releaseLargeScratch();
-  // The font of the typeface with the atlas (atlasOf) in the face set, else in its regular
-  // face, else the default typeface's in either; null without any.
-  const HxSrVisFont* fontFor(const wchar_t* typeface, unsigned atlas);
+  // The fonts of one typeface in one face: the atlas of the codes 32 to 255, made on first
+  // use, and the pages of the letters past them, opened on first need.
+  struct TypefaceFonts
+  {
+    std::wstring name;
+    unsigned face = kRegularFace;
+    HxSmartPtr<HxSrVisFont> atlas;
+    std::unique_ptr<HxSrVisFontPages> pages;
+    bool pagesLookedFor = false;
+  };
+  // What a text in the typeface draws from, first choice first: the typeface in the face set,
+  // in its regular face, then the default typeface in either. Valid until the next call.
+  const std::vector<TypefaceFonts*>& fontsFor(const wchar_t* typeface);
+  // The atlas font, or null where its typeface has no atlas; the pages, or null without a file.
+  const HxSrVisFont* atlasFont(TypefaceFonts& fonts);
+  HxSrVisFontPages* pagesOf(TypefaceFonts& fonts);
+  // The font and cell code each letter is drawn from; a null font where none draws it.
+  HxSrVisFontPages::Letter letterOf(const std::vector<TypefaceFonts*>& fonts, wchar_t letter);
+  std::vector<HxSrVisFontPages::Letter> lettersOf(const wchar_t* string, const wchar_t* typeface);
 
   // Fills the vertex and colour scratch arrays; answers the vertex data for the call.
   void switchDepthOn(const float* position);
@@ -95,8 +115,15 @@ private:
   std::vector<HxSrVisColorRGBA> m_colors;
   std::vector<HxGePoint2d> m_texCoords;
   HxSrGL2VertexWelder m_welder;
-  // By typeface, face and atlas.
-  std::map<std::tuple<std::wstring, unsigned, unsigned>, HxSmartPtr<HxSrVisFont>> m_fonts;
+  // By typeface and face.
+  std::map<std::pair<std::wstring, unsigned>, TypefaceFonts> m_typefaces;
+  // The fonts of the typeface and face fontsFor answered last.
+  struct LastFonts
+  {
+    std::wstring typeface;
+    unsigned face = kRegularFace;
+    std::vector<TypefaceFonts*> fonts;
+  } m_lastFonts;
   // The font atlases the metafile begun draws from, announced with it.
   std::vector<HxSmartPtr<HxSrVisTexture>> m_atlases;
 };

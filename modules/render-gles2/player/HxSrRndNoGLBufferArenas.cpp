@@ -38,8 +38,11 @@ void HxSrRndNoGLBufferArenas::remember(const Place& place, const void* bytes, st
     return;
   const std::uint64_t hash = hxHashBytes(bytes, size);
   const std::lock_guard<std::mutex> hold(m_lock);
-  if (m_users.count(place.name))
-    m_runs.emplace(hash, Run{place, size});
+  if (!m_users.count(place.name))
+    return;
+  // Listed by arena first: a run the arena does not list would outlast it.
+  m_hashesOf[place.name].push_back(hash);
+  m_runs.emplace(hash, Run{place, size});
 }
 
 HxSrRndNoGLBufferArenas::Place HxSrRndNoGLBufferArenas::placeShared(const void* bytes, std::uint64_t size,
@@ -64,8 +67,15 @@ HxSrRndNoGLBufferArenas::Place HxSrRndNoGLBufferArenas::placeShared(const void* 
 
 void HxSrRndNoGLBufferArenas::forgetRunsOf(std::uint32_t name)
 {
-  for (auto it = m_runs.begin(); it != m_runs.end();)
-    it = it->second.place.name == name ? m_runs.erase(it) : std::next(it);
+  const auto hashes = m_hashesOf.find(name);
+  if (hashes == m_hashesOf.end())
+    return;
+  for (const std::uint64_t hash : hashes->second) {
+    const auto [first, last] = m_runs.equal_range(hash);
+    for (auto it = first; it != last;)
+      it = it->second.place.name == name ? m_runs.erase(it) : std::next(it);
+  }
+  m_hashesOf.erase(hashes);
 }
 
 std::vector<std::uint32_t> HxSrRndNoGLBufferArenas::giveBack(const std::vector<std::uint32_t>& names)
@@ -101,6 +111,7 @@ void HxSrRndNoGLBufferArenas::clear()
   const std::lock_guard<std::mutex> hold(m_lock);
   m_users.clear();
   m_runs.clear();
+  m_hashesOf.clear();
   m_current = 0;
   m_mapping = nullptr;
   m_used = m_capacity = 0;

@@ -56,8 +56,10 @@ private:
   void forgetRunsOf(std::uint32_t name);
 
   mutable std::mutex m_lock;
-  // The runs of bytes remembered, by their hash.
+  // The runs of bytes remembered, by their hash, and the hashes of each arena's runs, so that an
+  // arena that goes forgets its own without a look at every other's.
   std::unordered_multimap<std::uint64_t, Run> m_runs;
+  std::unordered_map<std::uint32_t, std::vector<std::uint64_t>> m_hashesOf;
   std::unordered_map<std::uint32_t, std::uint32_t> m_users;
   std::uint32_t m_current = 0;
   std::uint64_t m_used = 0;

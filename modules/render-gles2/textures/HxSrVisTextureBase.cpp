@@ -33,10 +33,12 @@ void HxSrVisTextureBase::actualizeData()
 {
   if (!m_bForeignBuffer)
     return;
+  // The rows stay borrowed until the copy is made: a copy that cannot be had leaves the
+  // texture as it was, and its destructor leaves the caller's rows alone.
+  if (m_pData) {
+    auto* copy = static_cast<std::uint8_t*>(hxrxAllocOrThrow(dataSize()));
+    std::memcpy(copy, m_pData, dataSize());
+    m_pData = copy;
+  }
   m_bForeignBuffer = false;
-  if (!m_pData)
-    return;
-  auto* copy = static_cast<std::uint8_t*>(hxrxAllocOrThrow(dataSize()));
-  std::memcpy(copy, m_pData, dataSize());
-  m_pData = copy;
 }

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <string>
 
 using namespace hfn::gl;
 
@@ -43,6 +44,41 @@ TEST(HxEglOffscreenContext, DestroyingOneLeavesTheCallersContextCurrent)
   EXPECT_EQ(pixel, (std::array<unsigned char, 4>{0, 0, 255, 255})) << "the kept frame buffer is still bound";
   kept.reset();
   EXPECT_EQ(eglGetCurrentContext(), EGL_NO_CONTEXT) << "the current context was the one destroyed";
+}
+
+// One context draws pictures of any size in turn, each into its frame buffer made that size;
+// a size the driver cannot give fails with the reason, and the next one draws again.
+TEST(HxEglOffscreenContext, DrawsPicturesOfEverySizeInTurnIntoOneFrameBuffer)
+{
+  std::string error;
+  auto context = HxEglOffscreenContext::create(1, 1, &error);
+  ASSERT_TRUE(context) << error;
+  const struct
+  {
+    unsigned width, height;
+    bool made;
+  } cases[] = {{8, 4, true}, {3, 5, true}, {8, 4, true}, {1u << 20, 1u << 20, false}, {3, 5, true}};
+  for (const auto& c : cases) {
+    const std::string what = std::to_string(c.width) + " by " + std::to_string(c.height);
+    ASSERT_EQ(context->resize(c.width, c.height, &error), c.made) << what << ": " << error;
+    if (!c.made) {
+      EXPECT_EQ(error, "offscreen frame buffer of " + what + " pixels incomplete");
+      continue;
+    }
+    EXPECT_TRUE(context->hasSize(c.width, c.height)) << what;
+    // The last pixel of the frame buffer is green, the one beyond it left unread.
+    glViewport(0, 0, GLsizei(c.width), GLsizei(c.height));
+    glClearColor(1.0f, 0.0f, 0.0f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(GLint(c.width) - 1, GLint(c.height) - 1, 1, 1);
+    glClearColor(0.0f, 1.0f, 0.0f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glDisable(GL_SCISSOR_TEST);
+    std::array<unsigned char, 8> pixels{};
+    glReadPixels(GLint(c.width) - 2, GLint(c.height) - 1, 2, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    EXPECT_EQ(pixels, (std::array<unsigned char, 8>{255, 0, 0, 255, 0, 255, 0, 255})) << what;
+  }
 }
 
 TEST(HxEglOffscreenContext, RefusesAnEmptySize)

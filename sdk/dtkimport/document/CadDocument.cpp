@@ -16,6 +16,7 @@
 #include "io/OcctText.h"
 #include "io/ReadProblems.h"
 
+#include "kit/HxNamedFile.h"
 #include "lumiste/HxSkError.h"
 
 #include <HeaderSection_FileSchema.hxx>
@@ -138,6 +139,9 @@ void restorePlacements(const std::string& text, const StepRepair& repair, STEPCA
 // A part file of the assembly at the path.
 CadDocument readPartFile(const std::string& part, const std::string& assembly, const ReadContext& context)
 {
+  // Read as a file the assembly names: a regular file no larger than a part file may be.
+  if (const HxNamedFile named = HxNamedFile::check(part, HxNamedFileKind::kModelPart); !named.isRead())
+    fail(eHxSkCantOpenFile, CadFormat::Step, named.problem);
   std::error_code error;
   const std::string file = std::filesystem::weakly_canonical(part, error).string();
   ReadContext inner = context;

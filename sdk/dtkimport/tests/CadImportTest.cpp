@@ -2,6 +2,7 @@
 // on two layers, a trimmed IGES surface, their units, facet resolutions, and cut or damaged
 // copies of them.
 #include "CadImportFixture.h"
+#include "NamedFileCases.h"
 #include "NoImportTimings.h"
 #include "ProcessCpuTime.h"
 #include "ShadedModelDevice.h"
@@ -826,6 +827,48 @@ TEST_F(CadImport, AnAssemblysPartFilesGoThroughTheImportsOwnRead)
   EXPECT_EQ(entities(relative).size(), 2u);
   hxSkGetFactory().removeDatabase(relative);
   std::filesystem::remove_all(folder);
+}
+
+// A part file is read as a file the assembly names: one past a part file's size (a sparse
+// file of 2 GB and a byte was read whole), a pipe, a folder or a link to a device under a
+// part's name, and one no one may read or of another kind, are each left out and named, and
+// the good part beside them is drawn.
+TEST_F(CadImport, PartFilesThatCannotBeReadAreLeftOutAndNamed)
+{
+  const NamedFileCases files("dtkimport", StepAssemblyText::wide(1), (2048ull << 20) + 1, ".stp");
+  std::vector<std::pair<std::string, std::array<double, 3>>> placements;
+  for (const NamedFileCase& c : files.cases())
+    if (c.path != "/dev/zero")
+      placements.push_back({std::filesystem::path(c.path).filename().string(), {0, 0, 0}});
+  const std::string assembly = (files.folder() / "assembly.stp").string();
+  std::ofstream(assembly) << StepAssemblyText::external(placements);
+  const double start = hfn::test::processCpuSeconds();
+  HxSkMCADImportParams params;
+  HxSkResult result = eHxSkImportFailed;
+  HxSkDatabaseId db = import(assembly, params, result);
+  ASSERT_FALSE(db.isNull()) << result;
+  EXPECT_LT(hfn::test::processCpuSeconds() - start, 5.0 * kSanitizerSlowdown);
+  const std::string warnings = narrow(db.openObject()->getImportWarnings());
+  std::size_t drawn = 0;
+  for (const NamedFileCase& c : files.cases()) {
+    if (c.path == "/dev/zero")
+      continue;
+    // A name is read up to a STEP string's longest, 10,000 characters.
+    const std::string name = std::filesystem::path(c.path).filename().string().substr(0, 10000);
+    const std::string leftOut = "its part file " + name;
+    if (c.good) {
+      ++drawn;
+      EXPECT_EQ(warnings.find(leftOut), std::string::npos) << c.label << "\n" << warnings;
+      continue;
+    }
+    // Past a part file's size, of another kind, or no file at all under the name.
+    const std::string why = c.label == "a file past the size"    ? " cannot be read: it is larger than a part file"
+                            : c.label == "a file of another kind" ? " cannot be read: "
+                                                                  : " is not beside the assembly";
+    EXPECT_NE(warnings.find(leftOut + why), std::string::npos) << c.label << "\n" << warnings;
+  }
+  EXPECT_EQ(entities(db).size(), drawn);
+  hxSkGetFactory().removeDatabase(db);
 }
 
 // A part file with more problems than the reader lists counts the rest, and the assembly's

@@ -6,7 +6,28 @@
 
 namespace hxge_gpc {
 
-bool crossingsWithinBudget(std::vector<BudgetEdge> edges, std::size_t crossingBudget, std::size_t pairBudget)
+std::uint64_t overlappingSpans(const std::vector<BudgetEdge>& edges, bool alongY)
+{
+  std::vector<double> starts, ends;
+  starts.reserve(edges.size());
+  ends.reserve(edges.size());
+  for (const BudgetEdge& e : edges) {
+    const double a = alongY ? e.y0 : e.x0, b = alongY ? e.y1 : e.x1;
+    starts.push_back(std::min(a, b));
+    ends.push_back(std::max(a, b));
+  }
+  std::sort(starts.begin(), starts.end());
+  std::sort(ends.begin(), ends.end());
+  // Every pair but those where one span ends before the other starts.
+  const std::uint64_t n = edges.size();
+  std::uint64_t apart = 0;
+  for (const double start : starts)
+    apart += std::uint64_t(std::lower_bound(ends.begin(), ends.end(), start) - ends.begin());
+  return n * (n - 1) / 2 - apart;
+}
+
+bool crossingsWithinBudget(std::vector<BudgetEdge> edges, std::size_t crossingBudget, std::size_t pairBudget,
+                           std::size_t* crossingsCounted)
 {
   for (BudgetEdge& e : edges)
     if (e.x1 < e.x0) {
@@ -26,6 +47,8 @@ bool crossingsWithinBudget(std::vector<BudgetEdge> edges, std::size_t crossingBu
         return false;
     }
   }
+  if (crossingsCounted)
+    *crossingsCounted = crossings;
   return true;
 }
 

@@ -4,6 +4,7 @@
 // crossings or the pairs it has looked at pass their budgets.
 
 #include <cstddef>
+#include <cstdint>
 #include <vector>
 
 namespace hxge_gpc {
@@ -20,9 +21,16 @@ constexpr std::size_t kCrossingBudget = 200'000;
 // clip.
 constexpr std::size_t kPairBudget = 50'000'000;
 
+// Pairs of edges whose spans along x (along y with `alongY`) overlap or touch: the pairs a
+// sweep along that axis meets. A sweep of Clipper's along y inserts each edge that begins at
+// a local minimum past the edges beside it, and keeps every edge that spans a scan line in
+// that line's list: its time grows with these pairs, as the count of crossings does along x
+// (a comb of 20,000 teeth that cross nothing took 14 s).
+std::uint64_t overlappingSpans(const std::vector<BudgetEdge>& edges, bool alongY);
+
 // False once the edges cross more often than `crossingBudget` or ask to look at more than
-// `pairBudget` pairs.
+// `pairBudget` pairs; otherwise true, with the crossings counted in `crossings` when given.
 bool crossingsWithinBudget(std::vector<BudgetEdge> edges, std::size_t crossingBudget = kCrossingBudget,
-                           std::size_t pairBudget = kPairBudget);
+                           std::size_t pairBudget = kPairBudget, std::size_t* crossings = nullptr);
 
 } // namespace hxge_gpc

@@ -50,4 +50,9 @@ void fail(HxSkResult code)
   throw HxSkError(code);
 }
 
+void fail(HxSkResult code, const char* detail)
+{
+  throw HxSkError(code, toHx(widen(hxSkResultText(code)) + L": " + widen(detail)));
+}
+
 } // namespace lumiste

@@ -18,5 +18,7 @@ void reportOk(HxSkResult code, HxSkResult* pResult);
 
 // Raises HxSkError(code) with the SDK's text; for checks in object operations.
 [[noreturn]] void fail(HxSkResult code);
+// The same, the SDK's text followed by what was wrong (ASCII).
+[[noreturn]] void fail(HxSkResult code, const char* detail);
 
 } // namespace lumiste

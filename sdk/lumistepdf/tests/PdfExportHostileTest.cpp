@@ -12,6 +12,7 @@
 #include "lumiste/params/HxSkDwgImportParams.h"
 #include "lumiste/params/HxSkPdfExportParams.h"
 
+#include "NamedFileCases.h"
 #include "PdfCheckTools.h"
 
 #include <gtest/gtest.h>
@@ -23,7 +24,10 @@
 #include <cmath>
 #include <cstdio>
 #include <fstream>
+#include <iterator>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -45,29 +49,58 @@ const std::string kModel = "0\nSOLID\n8\n0\n62\n5\n10\n0\n20\n0\n11\n1\n21\n0\n1
                            "0\nLINE\n8\n0\n10\n0\n20\n0\n11\n1\n21\n1\n";
 const std::string kSheet = "0\nVIEWPORT\n67\n1\n8\n0\n10\n5\n20\n5\n30\n0\n40\n30\n41\n30\n68\n1\n69\n1\n";
 
-// A viewport of the sheet clipped to a star of n points, each edge jumping `jump` points on:
-// its edges cross some n * (jump - 1) times.
-std::string starClippedViewport(int n, int jump)
+// The points of a star of n points on the unit circle, each edge jumping `jump` points on: its
+// edges cross some n * (jump - 1) times (a star whose jump divides n traces a polygon of
+// n / jump points that many times).
+std::vector<std::pair<double, double>> star(int n, int jump)
 {
-  std::string outline = "0\nLWPOLYLINE\n5\nC1\n67\n1\n8\n0\n90\n" + std::to_string(n) + "\n70\n1\n";
+  std::vector<std::pair<double, double>> points;
   for (int i = 0; i < n; ++i) {
     const double a = 2.0 * M_PI * double((long long)i * jump % n) / double(n);
-    outline += "10\n" + number(5 + 3 * std::cos(a)) + "\n20\n" + number(5 + 3 * std::sin(a)) + "\n";
+    points.emplace_back(std::cos(a), std::sin(a));
   }
-  return drawing(kModel + kSheet +
-                 "0\nVIEWPORT\n67\n1\n8\n0\n68\n2\n69\n2\n10\n5\n20\n5\n40\n6\n41\n6\n12\n0.5\n22\n0.5\n45\n3\n"
-                 "90\n65536\n340\nC1\n" +
-                 outline);
+  return points;
 }
 
-// A sheet of `count` viewports on the model, 40 to a row, each 0.7 units square.
-std::string viewports(int count)
+// A polygon of `count` points on the unit circle, traced `turns` times.
+std::vector<std::pair<double, double>> tracedCircle(int count, int turns)
+{
+  std::vector<std::pair<double, double>> points;
+  for (int i = 0; i < count * turns; ++i) {
+    const double a = 2.0 * M_PI * double(i % count) / double(count);
+    points.emplace_back(std::cos(a), std::sin(a));
+  }
+  return points;
+}
+
+// `count` viewports of the sheet, 8 to a row, each 6 units square and clipped to the outline
+// scaled by 3 about its centre.
+std::string clippedViewports(const std::vector<std::pair<double, double>>& outline, int count = 1)
+{
+  std::string entities = kModel + kSheet;
+  for (int k = 0; k < count; ++k) {
+    const std::string handle = "C" + std::to_string(k + 1);
+    const double x = 5 + 7 * (k % 8), y = 5 + 7 * (k / 8);
+    entities += "0\nVIEWPORT\n67\n1\n8\n0\n68\n2\n69\n" + std::to_string(k + 2) + "\n10\n" + number(x) + "\n20\n" +
+                number(y) + "\n40\n6\n41\n6\n12\n0.5\n22\n0.5\n45\n3\n90\n65536\n340\n" + handle + "\n";
+    entities += "0\nLWPOLYLINE\n5\n" + handle + "\n67\n1\n8\n0\n90\n" + std::to_string(outline.size()) + "\n70\n1\n";
+    for (const auto& [px, py] : outline)
+      entities += "10\n" + number(x + 3 * px) + "\n20\n" + number(y + 3 * py) + "\n";
+  }
+  return drawing(entities);
+}
+
+// A sheet of `count` viewports on the model, 40 to a row, each 0.7 units square or, given
+// `sizes`, of as many sizes from 0.5 to 0.7 in turn.
+std::string viewports(int count, int sizes = 1)
 {
   std::string sheet = kSheet;
-  for (int k = 0; k < count; ++k)
+  for (int k = 0; k < count; ++k) {
+    const std::string side = number(sizes > 1 ? 0.5 + 0.2 * (k % sizes) / (sizes - 1) : 0.7);
     sheet += "0\nVIEWPORT\n67\n1\n8\n0\n68\n2\n69\n" + std::to_string(k + 2) + "\n10\n" +
-             number(0.5 + (k % 40) * 0.75) + "\n20\n" + number(0.5 + (k / 40) * 0.75) +
-             "\n40\n0.7\n41\n0.7\n12\n0.5\n22\n0.5\n45\n1\n";
+             number(0.5 + (k % 40) * 0.75) + "\n20\n" + number(0.5 + (k / 40) * 0.75) + "\n40\n" + side + "\n41\n" +
+             side + "\n12\n0.5\n22\n0.5\n45\n1\n";
+  }
   return drawing(kModel + sheet);
 }
 
@@ -79,6 +112,18 @@ std::string texts(int count)
     entities += "0\nTEXT\n8\n0\n10\n" + std::to_string(i % 300) + "\n20\n" + std::to_string(i / 300) +
                 "\n30\n0\n40\n0.5\n1\nText " + std::to_string(i) + "\n";
   return drawing(entities);
+}
+
+// A text in a style whose font is named by its file, as a TrueType face is named in a text
+// style's extended data.
+std::string textInFontFile(const std::string& fontFile)
+{
+  const std::string tables = "0\nSECTION\n2\nTABLES\n0\nTABLE\n2\nSTYLE\n70\n1\n0\nSTYLE\n2\nNamed\n70\n0\n40\n0\n"
+                             "41\n1\n50\n0\n71\n0\n42\n2.5\n3\nnamed.ttf\n4\n\n1001\nACAD\n1000\n" +
+                             fontFile + "\n1071\n0\n0\nENDTAB\n0\nENDSEC\n";
+  const std::string text = "0\nTEXT\n8\n0\n7\nNamed\n10\n0\n20\n0\n30\n0\n40\n1\n1\nNamedFontText\n";
+  return "0\nSECTION\n2\nHEADER\n9\n$ACADVER\n1\nAC1015\n0\nENDSEC\n" + tables + "0\nSECTION\n2\nENTITIES\n" + text +
+         "0\nENDSEC\n0\nEOF\n";
 }
 
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
@@ -190,23 +235,37 @@ protected:
 
 // A shaded viewport clipped to a self-crossing star: the clip union swept every band between
 // crossings (a 1,001-point star took 20 GB, and wrote through a null pointer under a limit).
-// A star of a hundred thousand crossings is clipped whole; past the clip's budget the viewport
-// is clipped to the outline's box and the export says so.
+// A star of a hundred thousand crossings is clipped whole; past the clip's budget the picture
+// is clipped to the outline's box and the export says so. An outline that runs over itself
+// (a circle traced three times took 24 s, a polygon of 33,333 points traced three times over
+// 60 s) is clipped whole, and a sheet of viewports shares one budget: 40 viewports of a
+// hundred thousand crossings each took 16 s, each clipped whole.
 TEST_F(PdfExportHostile, ViewportsClippedToSelfCrossingStarsExportInGoodTime)
 {
-  const std::string boxed = "A viewport's clip outline crosses itself too often to be cut in good time: the viewport "
-                            "is clipped to the outline's bounding box";
+  const std::string boxed = "A viewport's clip outline is too intricate to be cut in good time: its picture is "
+                            "clipped to the outline's bounding box";
   const struct
   {
-    int points, jump;
-    bool whole;
-  } cases[] = {{1001, 100, true}, {1001, 499, false}, {20000, 9999, false}};
+    const char* name;
+    std::vector<std::pair<double, double>> outline;
+    int viewports;
+    std::string message;
+  } cases[] = {
+      {"a 1,001-point star", star(1001, 100), 1, ""},
+      {"a 1,001-point star of 500,000 crossings", star(1001, 499), 1, boxed},
+      {"a 20,000-point star", star(20000, 9999), 1, boxed},
+      {"a circle traced 3 times", tracedCircle(2222, 3), 1, ""},
+      {"a 99,999-point star, every third", star(99999, 3), 1, ""},
+      // Four fit the sheet's budget of twice one clip's.
+      {"40 viewports of 1,001-point stars", star(1001, 100), 40,
+       "36 viewports' clip outlines are too intricate to be cut in good time: their pictures are clipped to the "
+       "outlines' bounding boxes"},
+  };
   for (const auto& c : cases) {
-    const Exported exported = exportDrawing(starClippedViewport(c.points, c.jump), HxSkGsView::kGouraudShaded);
-    const std::string what = std::to_string(c.points) + "-point star";
-    ASSERT_EQ(exported.result, eHxSkOk) << what << ": " << exported.message;
-    expectEndedWell(exported, what.c_str());
-    EXPECT_EQ(exported.message, c.whole ? std::string() : boxed) << what;
+    const Exported exported = exportDrawing(clippedViewports(c.outline, c.viewports), HxSkGsView::kGouraudShaded);
+    ASSERT_EQ(exported.result, eHxSkOk) << c.name << ": " << exported.message;
+    expectEndedWell(exported, c.name);
+    EXPECT_EQ(exported.message, c.message) << c.name;
   }
 }
 
@@ -235,17 +294,56 @@ TEST_F(PdfExportHostile, SixtyThousandShadedTextsExportOrRunOutOfMemoryAndSaySo)
 // A sheet of a thousand shaded viewports: each was drawn by a device of its own, made with a
 // view for every viewport of the sheet, and through an offscreen context and device made
 // again for each picture (13 s and 327 MB; 5,000 ran out of memory). Two thousand end in
-// good time too.
+// good time too, and so does a sheet of viewports in five sizes in turn, whose pictures each
+// made a context of their own (17.5 s): the pictures of an export share one.
 TEST_F(PdfExportHostile, SheetsOfThousandsOfShadedViewportsExportInGoodTime)
 {
-  for (int count : {1000, 2000}) {
-    const Exported exported = exportDrawing(viewports(count), HxSkGsView::kGouraudShaded);
-    const std::string what = std::to_string(count) + " viewports";
+  const struct
+  {
+    int count, sizes;
+  } cases[] = {{1000, 1}, {2000, 1}, {1000, 5}};
+  for (const auto& c : cases) {
+    const Exported exported = exportDrawing(viewports(c.count, c.sizes), HxSkGsView::kGouraudShaded);
+    const std::string what = std::to_string(c.count) + " viewports of " + std::to_string(c.sizes) + " sizes";
     ASSERT_EQ(exported.result, eHxSkOk) << what << ": " << exported.message;
     expectEndedWell(exported, what.c_str());
     // The model page and the sheet.
     EXPECT_EQ(PdfTest::pdfinfoField(path, "Pages"), "2") << what;
   }
+}
+
+// A text style's font file that leads to /dev/zero made the vector exports read it until
+// memory ran out, a pipe made them wait for ever and a folder failed them ("Internal error."),
+// and a file of another kind left the text out without a word. Each is now passed over: the
+// text is written in the fallback font, and the export names the file and why. A name that
+// is no file (a typeface's) falls back without a word, and a good font file is used.
+TEST_F(PdfExportHostile, TextStylesWhoseFontFilesCannotBeReadFallBackAndSaySo)
+{
+  std::ifstream in("/usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf", std::ios::binary);
+  const std::string mono((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  ASSERT_FALSE(mono.empty());
+  const NamedFileCases files("pdf-export", mono, 300ull << 20, ".ttf");
+  for (const NamedFileCase& c : files.cases())
+    for (const HxSkGsView::RenderMode mode : {HxSkGsView::kWireframe, HxSkGsView::kHiddenLine}) {
+      const std::string what = c.label + (mode == HxSkGsView::kWireframe ? ", wireframe" : ", hidden line");
+      const Exported exported = exportDrawing(textInFontFile(c.path), mode);
+      ASSERT_EQ(exported.result, eHxSkOk) << what << ": " << exported.message;
+      expectEndedWell(exported, what.c_str());
+      EXPECT_NE(PdfTest::run("pdftotext '" + path + "' -").output.find("NamedFontText"), std::string::npos) << what;
+      const std::string fonts = PdfTest::run("pdffonts '" + path + "'").output;
+      EXPECT_NE(fonts.find(c.good ? "DejaVuSansMono" : "DejaVuSans "), std::string::npos) << what << "\n" << fonts;
+      EXPECT_EQ(PdfTest::objectsText(path).find("not a file of this kind"), std::string::npos) << what;
+      if (c.good || c.label == "a missing file") {
+        EXPECT_EQ(exported.message, "") << what;
+        continue;
+      }
+      EXPECT_EQ(exported.message.rfind("The font file \"" + c.path + "\" is not used (", 0), 0u)
+          << what << ": " << exported.message;
+      EXPECT_NE(exported.message.find(c.reason.empty() ? "it is no font" : c.reason), std::string::npos)
+          << what << ": " << exported.message;
+      EXPECT_NE(exported.message.find("): its texts are written in DejaVu Sans"), std::string::npos)
+          << what << ": " << exported.message;
+    }
 }
 
 } // namespace

@@ -69,7 +69,7 @@ void HxSkUILumisteObjectProperties::fillGeometryInfo(QTreeWidget* tree, QTreeWid
   case HxSkGeometryData::kPolygon: fillPolygonInfo(tree, parent, m_geometryId.openAsPolygon()); break;
   case HxSkGeometryData::kShell: fillShellInfo(tree, parent, m_geometryId.openAsShell()); break;
   case HxSkGeometryData::kMesh: fillMeshInfo(tree, parent, m_geometryId.openAsMesh()); break;
-  case HxSkGeometryData::kPointCloud: fillPointCloudInfo(tree); break;
+  case HxSkGeometryData::kPointCloud: fillPointCloudInfo(tree, parent, m_geometryId.openAsPointCloud()); break;
   case HxSkGeometryData::kGrid: fillGridInfo(tree, parent, m_geometryId.openAsGrid()); break;
   case HxSkGeometryData::kCylinder: fillCylinderInfo(tree, parent, m_geometryId.openAsCylinder()); break;
   case HxSkGeometryData::kSubInsert: fillInsertDataInfo(tree, parent, m_geometryId.openAsInsert()); break;
@@ -78,7 +78,9 @@ void HxSkUILumisteObjectProperties::fillGeometryInfo(QTreeWidget* tree, QTreeWid
   case HxSkGeometryData::kColoredShape: fillPlaneColoredAreInfo(tree, parent, m_geometryId.openAsColoredShape()); break;
   case HxSkGeometryData::kBrep: fillBrepInfo(tree, parent, m_geometryId.openAsBrep()); break;
   case HxSkGeometryData::kRcsPointCloud: fillRcsPointCloudInfo(tree, parent, m_geometryId.openAsRcsPointCloud()); break;
-  case HxSkGeometryData::kProgressiveMesh: fillProgressiveMeshInfo(tree); break;
+  case HxSkGeometryData::kProgressiveMesh:
+    fillProgressiveMeshInfo(tree, parent, m_geometryId.openAsProgressiveMesh());
+    break;
   default: break;
   }
   fillGeomCommonProperties(tree, m_geometryId.openObject());
@@ -296,26 +298,28 @@ void HxSkUILumisteObjectProperties::geomDispMode(int mode)
   });
 }
 
-void HxSkUILumisteObjectProperties::fillPointCloudInfo(QTreeWidget* tree)
+void HxSkUILumisteObjectProperties::fillPointCloudInfo(QTreeWidget* tree, QTreeWidgetItem* parent,
+                                                       HxSkSmartPtr<HxSkPointCloudData> cloud)
 {
-  const auto cloud = m_geometryId.openAsPointCloud();
+  if (!cloud)
+    return;
   const std::uint32_t points = cloud->getPointsCount();
-  textRow(tree, nullptr, tr("Number of points:"), PropertyText::count(points));
-  connectApply(addToTree(tree, nullptr, tr("Point size:"), QStringLiteral("%1").arg(cloud->getPointSize())),
+  textRow(tree, parent, tr("Number of points:"), PropertyText::count(points));
+  connectApply(addToTree(tree, parent, tr("Point size:"), QStringLiteral("%1").arg(cloud->getPointSize())),
                &HxSkUILumisteObjectProperties::pointCloudPointSize);
   m_vertexList = cloud->getPoints();
-  arrayRow(tree, nullptr, QStringLiteral("Points"), false, &HxSkUILumisteObjectProperties::showPoints);
+  arrayRow(tree, parent, QStringLiteral("Points"), false, &HxSkUILumisteObjectProperties::showPoints);
   std::vector<HxSkRGBColor> colors = cloud->getColors();
   const bool noColors = colors.empty();
   keepVertexColors(std::move(colors), points);
-  arrayRow(tree, nullptr, QStringLiteral("Points colors"), noColors, &HxSkUILumisteObjectProperties::showVertexColors);
+  arrayRow(tree, parent, QStringLiteral("Points colors"), noColors, &HxSkUILumisteObjectProperties::showVertexColors);
   m_normals = cloud->getNormals();
   const bool noNormals = m_normals.empty();
   if (noNormals)
     m_normals.resize(points);
-  arrayRow(tree, nullptr, QStringLiteral("Points normals"), noNormals,
+  arrayRow(tree, parent, QStringLiteral("Points normals"), noNormals,
            &HxSkUILumisteObjectProperties::showVertexNormals);
-  connect(addToTree(tree, nullptr, tr("Use spatial tree for selection:"), cloud->getUseSpatialTreeForSelection()),
+  connect(addToTree(tree, parent, tr("Use spatial tree for selection:"), cloud->getUseSpatialTreeForSelection()),
           &QCheckBox::stateChanged, this, &HxSkUILumisteObjectProperties::pointCloudUseSpatialTreeForSelection);
 }
 
@@ -339,6 +343,7 @@ void HxSkUILumisteObjectProperties::geomColor(const HxSkColorDef& color)
 
 void HxSkUILumisteObjectProperties::pointCloudPointSize()
 {
+  // A size the point cloud's byte cannot hold is refused here; the SDK judges the rest.
   HxSkQPushButton* button = acceptedSender(true, 0, 255);
   if (m_geometryId.isNull() || !button)
     return;

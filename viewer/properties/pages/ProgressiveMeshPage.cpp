@@ -21,20 +21,22 @@ const char* const kAutoModes[] = {"None", "Sqr", "Sqrt", "Custom"};
 
 } // namespace
 
-void HxSkUILumisteObjectProperties::fillProgressiveMeshInfo(QTreeWidget* tree)
+void HxSkUILumisteObjectProperties::fillProgressiveMeshInfo(QTreeWidget* tree, QTreeWidgetItem* parent,
+                                                            HxSkSmartPtr<HxSkProgressiveMeshData> mesh)
 {
-  const auto mesh = m_geometryId.openAsProgressiveMesh();
+  if (!mesh)
+    return;
   m_progressiveMeshShown = true;
   m_lodVertices = createLineEdit(QStringLiteral("%1").arg(mesh->getVerticesCount()), true);
-  tree->setItemWidget(createChild(tree, nullptr, tr("Number of vertices:"), false, true), 1, m_lodVertices);
+  tree->setItemWidget(createChild(tree, parent, tr("Number of vertices:"), false, true), 1, m_lodVertices);
   m_lodFaces = createLineEdit(QStringLiteral("%1").arg(mesh->getFacesCount()), true);
-  tree->setItemWidget(createChild(tree, nullptr, tr("Number of faces:"), false, true), 1, m_lodFaces);
-  textRow(tree, nullptr, tr("Number of LODs:"), QStringLiteral("%1").arg(mesh->getLODsCount()));
-  QSlider* lod = addToTree(tree, nullptr, tr("LOD:"), 0, mesh->getLODsCount(), mesh->getLOD());
+  tree->setItemWidget(createChild(tree, parent, tr("Number of faces:"), false, true), 1, m_lodFaces);
+  textRow(tree, parent, tr("Number of LODs:"), QStringLiteral("%1").arg(mesh->getLODsCount()));
+  QSlider* lod = addToTree(tree, parent, tr("LOD:"), 0, mesh->getLODsCount(), mesh->getLOD());
   connect(lod, &QSlider::sliderReleased, this, &HxSkUILumisteObjectProperties::pmSetLOD);
-  connect(addToTree(tree, nullptr, tr("Ignore face normals:"), mesh->getIgnoreFaceNormals()), &QCheckBox::stateChanged,
+  connect(addToTree(tree, parent, tr("Ignore face normals:"), mesh->getIgnoreFaceNormals()), &QCheckBox::stateChanged,
           this, &HxSkUILumisteObjectProperties::pmIgnoreFaceNormals);
-  addToTree(tree, nullptr, tr("Progressive mesh generated"), mesh->isGenerated(), true);
+  addToTree(tree, parent, tr("Progressive mesh generated"), mesh->isGenerated(), true);
 
   // The automatic choice and its thresholds stay usable on a read-only panel.
   const bool readOnly = m_readOnly;
@@ -43,13 +45,13 @@ void HxSkUILumisteObjectProperties::fillProgressiveMeshInfo(QTreeWidget* tree)
   for (const char* mode : kAutoModes)
     modes << QLatin1String(mode);
   const std::uint8_t mode = mesh->getAutoLODMode();
-  connect(addToTree(tree, nullptr, tr("Automatical LOD select:"), modes, modes.value(mode, modes.front())),
+  connect(addToTree(tree, parent, tr("Automatical LOD select:"), modes, modes.value(mode, modes.front())),
           &QComboBox::textActivated, this, &HxSkUILumisteObjectProperties::pmAutoLOD);
   std::uint32_t minPixels = 0, maxPixels = 0;
   mesh->getPixelThresholds(minPixels, maxPixels);
-  connectApply(addToTree(tree, nullptr, tr("Min pixels threshold:"), QStringLiteral("%1").arg(minPixels)),
+  connectApply(addToTree(tree, parent, tr("Min pixels threshold:"), QStringLiteral("%1").arg(minPixels)),
                &HxSkUILumisteObjectProperties::pmSetMinPixels);
-  connectApply(addToTree(tree, nullptr, tr("Max pixels threshold:"), QStringLiteral("%1").arg(maxPixels)),
+  connectApply(addToTree(tree, parent, tr("Max pixels threshold:"), QStringLiteral("%1").arg(maxPixels)),
                &HxSkUILumisteObjectProperties::pmSetMaxPixels);
   m_readOnly = readOnly;
 }

@@ -13,6 +13,9 @@
 #include <QPushButton>
 #include <QTreeWidget>
 
+#include <cstdint>
+#include <limits>
+
 #include <cmath>
 
 namespace {
@@ -205,7 +208,9 @@ void HxSkUILumisteObjectProperties::brepShowStatistic()
 
 void HxSkUILumisteObjectProperties::rcsPointCloudPointSize()
 {
-  HxSkQPushButton* button = acceptedSender(true, 1, 3);
+  // Any whole number the cloud's size can hold: the SDK judges the size itself.
+  HxSkQPushButton* button =
+      acceptedSender(true, std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max());
   if (!button)
     return;
   editGeometryAs<HxSkRcsPointCloudData>(
@@ -213,7 +218,7 @@ void HxSkUILumisteObjectProperties::rcsPointCloudPointSize()
       [button](HxSkRcsPointCloudData& cloud, const HxSkQPushButton*) {
         if (cloud.getPointSize() == button->getInt())
           return false;
-        cloud.setPointSize(button->getInt());
+        cloud.setPointSize(std::int32_t(button->getInt()));
         return true;
       },
       false);

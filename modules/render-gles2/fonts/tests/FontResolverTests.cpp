@@ -3,11 +3,15 @@
 
 #include <cstdlib>
 #include <string>
+
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "FontFileBuilder.h"
+#include "RefusedAllocations.h"
 #include "fonts/HxFontFileCache.h"
 #include "fonts/HxFontNameResolver.h"
+#include "kit/HxError.h"
 
 namespace {
 
@@ -125,6 +129,32 @@ TEST(FontResolver, MalformedFilesAreLeftOut)
   }
 }
 
+// A font folder may hold anything under a font's name: a pipe (whose opening waited for a
+// writer for ever), a device, a folder, links to them, or a font padded past any font's size.
+// Each is passed over at once, and the good face beside them is found.
+TEST(FontResolver, NamesThatAreNoFontFilesAreLeftOutAtOnce)
+{
+  FontFolder folder;
+  folder.add("good.ttf", font({{1, 1, "Face"}}));
+  ASSERT_EQ(mkfifo((folder.dir + "/pipe.ttf").c_str(), 0600), 0);
+  ASSERT_EQ(mkdir((folder.dir + "/folder.ttf").c_str(), 0700), 0);
+  ASSERT_EQ(symlink("/dev/zero", (folder.dir + "/zero.ttf").c_str()), 0);
+  ASSERT_EQ(symlink((folder.dir + "/pipe.ttf").c_str(), (folder.dir + "/to-pipe.ttf").c_str()), 0);
+  // A sound naming table ahead of 300 MB of nothing (sparse: nothing is written to the disk).
+  folder.add("padded.ttf", font({{1, 1, "Padded"}}));
+  ASSERT_EQ(truncate((folder.dir + "/padded.ttf").c_str(), 300l << 20), 0);
+  for (const char* name : {"pipe.ttf", "folder.ttf", "zero.ttf", "to-pipe.ttf", "padded.ttf"}) {
+    Params params;
+    EXPECT_FALSE(HxFontNameResolver::getFontParamsFromFile(HxString((folder.dir + "/" + name).c_str()), params))
+        << name;
+  }
+  HxFontNameResolver resolver;
+  HxString file;
+  ASSERT_TRUE(resolver.ttfFileNameByFontName(L"Face", 0, file));
+  EXPECT_EQ(file, HxString((folder.dir + "/good.ttf").c_str()));
+  EXPECT_FALSE(resolver.ttfFileNameByFontName(L"Padded", 0, file));
+}
+
 TEST(FontResolver, LooksUpByFamilyAndStyleAndScansOnce)
 {
   FontFolder folder;
@@ -147,6 +177,37 @@ TEST(FontResolver, LooksUpByFamilyAndStyleAndScansOnce)
   HxString late((folder.dir + "/a-late.ttf").c_str());
   EXPECT_FALSE(resolver.ttfFileNameByFontName(HxString(), 0, late));
   EXPECT_TRUE(resolver.ttfFileNameByFontName(L"Late", 0, none));
+}
+
+// Memory that runs out while the folders are scanned fails that look-up alone, at whichever
+// allocation it runs out: the next look-up scans again and finds the typeface, which a scan
+// counted as made before its files were read would miss for good.
+TEST(FontResolver, ALookUpThatRunsOutOfMemoryLeavesTheTypefaceToTheNext)
+{
+  FontFolder folder;
+  folder.add("a.ttf", font({{1, 1, "Other"}}));
+  const HxString face = folder.add("b.ttf", font({{1, 1, "Face"}, {1, 2, "Regular"}}));
+  folder.add("c.ttc", collection({{{1, 1, "Third"}}, {{1, 1, "Fourth"}}}));
+  for (const long refusals : {RefusedAllocations::kAllAfter, 1L}) {
+    SCOPED_TRACE(refusals);
+    long refused = 1, runs = 0;
+    for (long allowed = 0; refused > 0; ++allowed, ++runs) {
+      HxFontNameResolver resolver;
+      HxString file;
+      {
+        const RefusedAllocations refusal(allowed, 0, refusals);
+        try {
+          resolver.ttfFileNameByFontName(L"Face", 0, file);
+        } catch (const HxError& e) {
+          ASSERT_EQ(e.code(), kOutOfMemory) << "after " << allowed;
+        } catch (const std::bad_alloc&) {}
+        refused = refusal.refused();
+      }
+      ASSERT_TRUE(resolver.ttfFileNameByFontName(L"Face", 0, file)) << "after " << allowed;
+      EXPECT_EQ(file, face);
+    }
+    EXPECT_GT(runs, 10);
+  }
 }
 
 // An oblique face (DejaVuSans-Oblique.ttf before DejaVuSans.ttf in path order) carries no

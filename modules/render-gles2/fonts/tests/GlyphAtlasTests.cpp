@@ -3,10 +3,16 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
+#include <fstream>
+#include <iterator>
 #include <map>
+#include <string>
 #include <vector>
 
+#include "NamedFileCases.h"
 #include "fonts/HxSrVisFont.h"
+#include "fonts/HxSrVisFontFace.h"
 #include "kit/HxRxObjectImpl.h"
 #include "srvis/HxSrVisRendition.h"
 #include "textures/HxSrVisTextureDef.h"
@@ -48,6 +54,22 @@ TEST(GlyphAtlas, LetterRectanglesFollowTheGrid)
   EXPECT_EQ(HxSrVisFont::cellWidthForSpan(5), 6u);
   EXPECT_EQ(HxSrVisFont::cellWidthForSpan(7), 10u);
   EXPECT_EQ(HxSrVisFont::cellWidthForSpan(8), 8u);
+}
+
+// A face is opened only from a file a font may be: a pipe under a font's name (FreeType's
+// opening waited on it for ever), a device, a folder, a file past a font's size or no one may
+// read, a name too long or a file of another kind give no face, at once.
+TEST(GlyphAtlas, FacesOpenOnlyFromFontFiles)
+{
+  std::ifstream in(kDejaVuSans.toStdString(), std::ios::binary);
+  const std::string dejaVu((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const NamedFileCases files("srgl2-face", dejaVu, 300ull << 20, ".ttf");
+  for (const NamedFileCase& c : files.cases()) {
+    const auto start = std::chrono::steady_clock::now();
+    const bool opened = HxSrVisFontFace::open(HxString(c.path.c_str()), 14) != nullptr;
+    EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), 1.0) << c.label;
+    EXPECT_EQ(opened, c.good) << c.label;
+  }
 }
 
 TEST(GlyphAtlas, DejaVuAtlasHasWholeCellsAndInkInTheLetterA)
@@ -99,7 +121,7 @@ TEST(GlyphAtlas, OutlinesLieWhereTheAtlasShowsTheInk)
 {
   std::vector<HxSrVisFont::GlyphPlacement> placements;
   std::vector<HxSrVisFont::GlyphShape> shapes;
-  auto atlas = HxSrVisFont::generateFontTextureFT(kDejaVuSans, 32, 32, &placements, &shapes);
+  auto atlas = HxSrVisFont::generateFontTextureFT(kDejaVuSans, 32, &placements, &shapes);
   ASSERT_TRUE(atlas);
   ASSERT_EQ(shapes.size(), 224u);
   EXPECT_TRUE(shapes[0].triangles.empty()); // the space
@@ -133,6 +155,31 @@ TEST(GlyphAtlas, OutlinesLieWhereTheAtlasShowsTheInk)
       const double middleX = (x0 + x1) / 2.0 / cw, middleY = (y0 + y1) / 2.0 / (ch - 1);
       EXPECT_FALSE(covers(shape, middleX, middleY));
       EXPECT_TRUE(covers(shape, (x0 + 1.0) / cw, middleY));
+    }
+  }
+}
+
+// The outline's loops are kept in order, first among the points, for the lines drawn around
+// the fill: one for "l", the stem and the dot of "i", the ring of "o" and its hole, "B"'s
+// outside and two holes. Each loop runs between the letter's edges.
+TEST(GlyphAtlas, OutlinesKeepTheirLoops)
+{
+  std::vector<HxSrVisFont::GlyphShape> shapes;
+  ASSERT_TRUE(HxSrVisFont::generateFontTextureFT(kDejaVuSans, 32, nullptr, &shapes));
+  const struct
+  {
+    char letter;
+    std::size_t loops;
+  } cases[] = {{'l', 1}, {'i', 2}, {'o', 2}, {'B', 3}, {'8', 3}, {' ', 0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.letter);
+    const HxSrVisFont::GlyphShape& shape = shapes[static_cast<unsigned char>(c.letter) - 32];
+    ASSERT_EQ(shape.loopEnds.size(), c.loops);
+    std::uint32_t first = 0;
+    for (const std::uint32_t end : shape.loopEnds) {
+      EXPECT_GE(end, first + 3) << "a loop of three points or more";
+      EXPECT_LE(end, shape.points.size());
+      first = end;
     }
   }
 }

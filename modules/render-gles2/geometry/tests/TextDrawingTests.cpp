@@ -54,16 +54,18 @@ bool hasRecordStarting(const std::vector<std::string>& records, const std::strin
 
 struct Corners : HxSrVisMetafilePlaybackCallback
 {
-  std::vector<HxGePoint3d> points;
+  std::vector<HxGePoint3d> points, segmentEnds;
   bool metafilePlayMetafile(std::uint64_t) override { return true; }
   void metafilePushTransform(const HxGeMatrix3d&) override {}
   void metafilePopTransform() override {}
   bool metafileTriangleProc(const HxGePoint3d* p) override { return points.insert(points.end(), p, p + 3), true; }
+  bool metafileLineProc(const HxGePoint3d* p) override { return segmentEnds.insert(segmentEnds.end(), p, p + 2), true; }
 };
 
 // Letters are filled outlines within their cells, one cell (a unit) apart along the direction
-// and hanging from the position along the normal turned by the direction; a control character,
-// which has none, leaves its textured cell empty.
+// and hanging from the position along the normal turned by the direction, each drawn around
+// by the segments of its outline's loops; a control character, which has none, leaves its
+// textured cell empty.
 TEST(TextDrawing, LettersAreFilledOutlinesInTheirCells)
 {
   auto font = HxSrVisFont::createFont(L"DejaVu Sans", 14, 50, 0, nullptr);
@@ -85,18 +87,20 @@ TEST(TextDrawing, LettersAreFilledOutlinesInTheirCells)
   HxSrVisMetafilePlayback playback;
   playback.setCallback(&corners);
   playback.play(&f.container, false, false);
-  ASSERT_EQ(corners.points.size(), 3 * (a + 2 + b));
+  // The textured cell first, then the letters' outlines.
+  ASSERT_EQ(corners.points.size(), 3 * (2 + a + b));
+  const auto inCell = [](const HxGePoint3d& p, double left) {
+    return p.x >= left && p.x <= left + 1.0 && p.y >= 0.0 && p.y <= 1.0;
+  };
   // The normal (0, 0, 1) crossed with the direction (1, 0, 0) lays the cells from y 0 to 1.
-  for (std::size_t i = 0; i < 3 * a; ++i) {
-    EXPECT_GE(corners.points[i].x, 0.0);
-    EXPECT_LE(corners.points[i].x, 1.0);
-    EXPECT_GE(corners.points[i].y, 0.0);
-    EXPECT_LE(corners.points[i].y, 1.0);
-  }
-  for (std::size_t i = 3 * (a + 2); i < corners.points.size(); ++i) {
-    EXPECT_GE(corners.points[i].x, 2.0);
-    EXPECT_LE(corners.points[i].x, 3.0);
-  }
+  for (std::size_t i = 0; i < corners.points.size(); ++i)
+    EXPECT_TRUE(inCell(corners.points[i], i < 6 ? 1.0 : i < 6 + 3 * a ? 0.0 : 2.0)) << i;
+  // A segment for every point of every loop, the loops closed.
+  const std::size_t aSegments = font->glyphShape('A').loopEnds.back(),
+                    bSegments = font->glyphShape('B').loopEnds.back();
+  ASSERT_EQ(corners.segmentEnds.size(), 2 * (aSegments + bSegments));
+  for (std::size_t i = 0; i < corners.segmentEnds.size(); ++i)
+    EXPECT_TRUE(inCell(corners.segmentEnds[i], i < 2 * aSegments ? 0.0 : 2.0)) << i;
 }
 
 TEST(TextDrawing, NothingWithoutTextAndNoTrianglesWithoutAnAtlas)

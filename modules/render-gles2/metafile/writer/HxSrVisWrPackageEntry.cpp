@@ -91,10 +91,10 @@ void HxSrVisWrPackageEntry::resetArrays(const HxSrVisWrMemorySettings& settings)
   // Markers gather while writing without their data-set bits: emptied only by those, the
   // markers of a write given up half-way would mark the geometry of the entry's next write.
   for (uint32_t kind : {uint32_t(kWrSelectionMarkers), uint32_t(kWrMetafileMarkers)})
-    markers(kind).setPhysicalLength(0);
+    hxSrVisWrEmptyArray(markers(kind), 0);
   dataSet.flags = 0;
   vertexBase = indexBase = 0;
-  runEnds.setPhysicalLength(0);
+  hxSrVisWrEmptyArray(runEnds, 0);
 }
 
 void HxSrVisWrPackageEntry::clear()

@@ -5,6 +5,7 @@
 // 16-bit indexes), chosen per entry by its substitution topology.
 
 #include <cstdint>
+#include <new>
 #include <type_traits>
 
 #include "insertion/HxSrVisColorRGBA.h"
@@ -355,15 +356,28 @@ struct HxSrVisWrPackageEntryMultiArraysProc
   }
 };
 
+// Empties an array, keeping room for at most `kept` items. Giving room back takes a smaller
+// block: where none can be had the array keeps its room, since emptying runs where nothing
+// may throw (as a flush ends by an exception).
+template <class V>
+void hxSrVisWrEmptyArray(HxVector<V>& v, std::size_t kept) noexcept
+{
+  v.clear();
+  if (v.physicalLength() <= kept)
+    return;
+  try {
+    v.setPhysicalLength(typename HxVector<V>::size_type(kept));
+  } catch (const HxError&) {
+  } catch (const std::bad_alloc&) {}
+}
+
 // Empties one array, keeping at most the settings' capacity.
 template <class V>
 struct HxSrVisWrPackageEntry_resetArrays
 {
-  static void call(HxVector<V>& v, const HxSrVisWrMemorySettings& settings)
+  static void call(HxVector<V>& v, const HxSrVisWrMemorySettings& settings) noexcept
   {
-    if (v.physicalLength() > settings.keptCapacity)
-      v.setPhysicalLength(settings.keptCapacity);
-    v.clear();
+    hxSrVisWrEmptyArray(v, settings.keptCapacity);
   }
 };
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstring>
 #include <vector>
 
@@ -104,6 +105,37 @@ TEST(HxSrRndNoGLBufferArenas, RunsLongerThanAnArenasShareAreNeitherKeptNorFound)
     arenas.remember(placed, bytes.data(), c.size);
     EXPECT_EQ(arenas.placeShared(bytes.data(), c.size, holds).name != 0, c.found);
   }
+}
+
+// An arena that goes forgets its own runs and no other's, the same bytes kept in another arena
+// among them, and without a look at every run of every arena: a drawing of 60,000 texts
+// remembers an index list for each, and gave its arenas back in time quadratic in them.
+TEST(HxSrRndNoGLBufferArenas, AnArenaThatGoesForgetsItsOwnRunsAlone)
+{
+  Arenas arenas;
+  auto holds = [](const Arenas::Place&) { return true; };
+  const std::uint32_t same[] = {1, 2, 3};
+  arenas.open(1, 1000);
+  arenas.remember(arenas.place(sizeof same, 1), same, sizeof same);
+  arenas.open(2, 1000);
+  arenas.remember(arenas.place(sizeof same, 1), same, sizeof same);
+  EXPECT_EQ(arenas.giveBack({1}), std::vector<std::uint32_t>({1}));
+  const Arenas::Place kept = arenas.placeShared(same, sizeof same, holds);
+  EXPECT_EQ(kept.name, 2u) << "the other arena's run of the same bytes stays";
+  EXPECT_EQ(arenas.giveBack({2, 2}), std::vector<std::uint32_t>({2}));
+  EXPECT_EQ(arenas.placeShared(same, sizeof same, holds).name, 0u);
+
+  constexpr std::uint32_t kCount = 30000;
+  for (std::uint32_t name = 10; name < 10 + kCount; ++name) {
+    arenas.open(name, 1000);
+    const std::uint32_t own[] = {name, name + 1, name + 2};
+    arenas.remember(arenas.place(sizeof own, 1), own, sizeof own);
+  }
+  const auto start = std::chrono::steady_clock::now();
+  for (std::uint32_t name = 10; name < 10 + kCount; ++name)
+    ASSERT_EQ(arenas.giveBack({name}), std::vector<std::uint32_t>({name}));
+  EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), 0.5);
+  EXPECT_EQ(arenas.arenas(), 0u);
 }
 
 } // namespace
