@@ -1,6 +1,6 @@
 #include "lumiste/HxSkViewportClipArea.h"
 
-#include "ge/HxGeGpc.h"
+#include "ge/detail/HxGeCrossingBudget.h"
 #include "ge/HxGeTessellator.h"
 #include "ge/HxGeTriangleHolds.h"
 
@@ -30,8 +30,27 @@ HxSkViewportClipArea::HxSkViewportClipArea(const HxSkViewportDesc& viewport) : m
     }
     next = end;
   }
-  if (!tessellate(ends) && !(resolveCrossings(ends) && tessellate(ends)))
+  if (!crossesFewTimes(ends) || !tessellate(ends))
     takeBox();
+}
+
+// Whether the contours cross one another few enough times for the tessellator, counted by a
+// sweep that stops at its limit: one that would give up takes a fifth of a second to find so
+// for an outline of a thousand points, a sheet of such viewports seconds.
+bool HxSkViewportClipArea::crossesFewTimes(const std::vector<std::size_t>& ends) const
+{
+  std::vector<hxge_gpc::BudgetEdge> edges;
+  std::size_t first = 0;
+  for (std::size_t end : ends) {
+    for (std::size_t i = first; i < end; ++i) {
+      const HxGePoint2d& a = m_points[i];
+      const HxGePoint2d& b = m_points[i + 1 < end ? i + 1 : first];
+      if (std::isfinite(a.x) && std::isfinite(a.y) && std::isfinite(b.x) && std::isfinite(b.y))
+        edges.push_back({a.x, a.y, b.x, b.y});
+    }
+    first = end;
+  }
+  return hxge_gpc::crossingsWithinBudget(std::move(edges), HxGeTessellator::kMostCrossings);
 }
 
 // The triangles and outlines of the contours that end at `ends`; false where they cross too
@@ -54,44 +73,6 @@ bool HxSkViewportClipArea::tessellate(const std::vector<std::size_t>& ends)
     m_outlines.push_back(std::move(piece.outline));
     for (std::vector<std::uint32_t>& hole : piece.holes)
       m_outlines.push_back(std::move(hole));
-  }
-  return true;
-}
-
-// Contours that cross more often than the tessellator takes are resolved by the polygon
-// clipper, which takes many more (within a budget of its own), into contours that do not
-// cross: these replace the points and `ends`. False past the clipper's budget.
-bool HxSkViewportClipArea::resolveCrossings(std::vector<std::size_t>& ends)
-{
-  gpc_polygon outline{0, nullptr, nullptr}, nothing{0, nullptr, nullptr}, resolved{0, nullptr, nullptr};
-  struct Free
-  {
-    gpc_polygon& a;
-    gpc_polygon& b;
-    ~Free()
-    {
-      gpc_free_polygon(&a);
-      gpc_free_polygon(&b);
-    }
-  } free{outline, resolved};
-  std::vector<gpc_vertex> vertices;
-  std::size_t first = 0;
-  for (std::size_t end : ends) {
-    vertices.clear();
-    for (std::size_t i = first; i < end; ++i)
-      vertices.push_back({m_points[i].x, m_points[i].y});
-    const gpc_vertex_list contour{int(vertices.size()), vertices.data()};
-    gpc_add_contour(&outline, &contour, 0);
-    first = end;
-  }
-  if (!gpc_polygon_clip_within_budget(GPC_UNION, &outline, &nothing, &resolved))
-    return false;
-  m_points.clear();
-  ends.clear();
-  for (int c = 0; c < resolved.num_contours; ++c) {
-    for (int i = 0; i < resolved.contour[c].num_vertices; ++i)
-      m_points.emplace_back(resolved.contour[c].vertex[i].x, resolved.contour[c].vertex[i].y);
-    ends.push_back(m_points.size());
   }
   return true;
 }

@@ -33,16 +33,16 @@ public:
   const std::vector<std::vector<std::uint32_t>>& outlines() const { return m_outlines; }
   // An outline that encloses nothing (or has a coordinate that is no number) shows nothing.
   bool empty() const { return m_triangles.empty(); }
-  // Whether the outline crossed itself too often to be resolved in good time (some 200,000
-  // times): the area is then the outline's bounding box.
+  // Whether the outline crossed itself too often to be resolved in good time (more than
+  // HxGeTessellator::kMostCrossings times): the area is then the outline's bounding box.
   bool boxed() const { return m_boxed; }
   // Whether a point lies in the area: in one of its triangles, a point on a side two of them
   // share in just one (hxGeTriangleHolds).
   bool contains(const HxGePoint2d& point) const;
 
 private:
+  bool crossesFewTimes(const std::vector<std::size_t>& ends) const;
   bool tessellate(const std::vector<std::size_t>& ends);
-  bool resolveCrossings(std::vector<std::size_t>& ends);
   void takeBox();
 
   HxSkViewportDesc m_viewport;

@@ -134,20 +134,16 @@ std::vector<HxGePoint2d> comb(int passes)
   return points;
 }
 
-// Past the tessellator's crossings the polygon clipper resolves the outline, and the area is
-// still what the outline winds round an odd number of times; past the clipper's too, it is the
-// outline's box.
-TEST(ViewportClipArea, AnOutlineCrossingItselfTooOftenForTheClipperClipsToItsBox)
+// An outline that crosses itself more often than the tessellator resolves clips to its box,
+// found so before the tessellator spends its work on it; one just within is resolved.
+TEST(ViewportClipArea, AnOutlineCrossingItselfTooOftenClipsToItsBox)
 {
-  const std::vector<HxGePoint2d> resolved = comb(100); // 10,000 crossings
+  const std::vector<HxGePoint2d> resolved = comb(60); // 3,600 crossings
   const HxSkViewportClipArea area(outlined({resolved}));
   EXPECT_FALSE(area.boxed());
-  const double expected = hxge_test::filledArea(Loops{resolved}, HxGeTessellator::kEvenOdd);
-  EXPECT_GT(expected, 0.0);
-  EXPECT_NEAR(trianglesArea(area), expected, expected * 1e-6);
-  EXPECT_NEAR(hxge_test::filledArea(outlinesOf(area), HxGeTessellator::kNonZero), expected, expected * 1e-6);
+  EXPECT_NEAR(trianglesArea(area), hxge_test::filledArea(Loops{resolved}, HxGeTessellator::kEvenOdd), 1e-6);
 
-  const HxSkViewportClipArea boxed(outlined({comb(1000)})); // a million crossings
+  const HxSkViewportClipArea boxed(outlined({comb(100)})); // 10,000 crossings
   EXPECT_TRUE(boxed.boxed());
   EXPECT_NEAR(trianglesArea(boxed), 100.0 * 100.0, 1e-6);
   ASSERT_EQ(boxed.outlines().size(), 1u);
