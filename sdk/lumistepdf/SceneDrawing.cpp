@@ -12,9 +12,11 @@
 #include "lumiste/HxSkHighlightStyle.h"
 #include "lumiste/HxSkLayer.h"
 #include "lumiste/HxSkModel.h"
+#include "lumiste/HxSkViewportClipArea.h"
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace lumistepdf {
 
@@ -128,16 +130,36 @@ void SceneDrawing::setupCurrentViews(HxGsBaseVectorizeDevice& device)
     auto view = viewId.openObject();
     if (!view)
       continue;
+    // The viewport clips as the views on the screen do, to the area its outline encloses,
+    // given by outlines that a clip path fills alike by either rule; an outline that encloses
+    // nothing shows nothing of the view. One that crosses itself too often to be resolved
+    // here goes to the export as it is: the export's union of the shaded pictures' clips has
+    // a budget of its own for such outlines, and says where they are boxed.
+    std::optional<HxSkViewportClipArea> area;
+    if (!desc.contourCounts.empty() && area.emplace(desc).empty())
+      continue;
     HxGsViewImpl* pView =
         addPageView(device, viewId, framedCamera(*view, false), fraction(desc.lowerLeft, true),
                     fraction(desc.lowerLeft, false), fraction(desc.upperRight, true), fraction(desc.upperRight, false));
-    if (!pView || desc.contourCounts.empty())
+    if (!pView || !area)
       continue;
+    const auto onPage = [&](const HxGePoint2d& p) {
+      return HxGsDCPoint{std::int64_t(std::lround(fraction(p, true) * pageWidth)),
+                         std::int64_t(std::lround(fraction(p, false) * pageHeight))};
+    };
+    std::vector<int> counts;
     std::vector<HxGsDCPoint> points;
-    for (const HxGePoint2d& p : desc.contourPoints)
-      points.push_back({std::int64_t(std::lround(fraction(p, true) * pageWidth)),
-                        std::int64_t(std::lround(fraction(p, false) * pageHeight))});
-    pView->setViewportClipRegion(std::vector<int>(desc.contourCounts.begin(), desc.contourCounts.end()), points);
+    if (area->boxed()) {
+      counts.assign(desc.contourCounts.begin(), desc.contourCounts.end());
+      for (const HxGePoint2d& p : desc.contourPoints)
+        points.push_back(onPage(p));
+    } else
+      for (const std::vector<std::uint32_t>& outline : area->outlines()) {
+        counts.push_back(int(outline.size()));
+        for (std::uint32_t corner : outline)
+          points.push_back(onPage(area->points()[corner]));
+      }
+    pView->setViewportClipRegion(counts, points);
   }
 }
 

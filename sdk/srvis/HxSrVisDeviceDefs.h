@@ -103,10 +103,11 @@ struct HxSrVisSectionDef
 };
 
 // The clip boundary of a viewport and its border. With `clip` the viewport draws only inside
-// the polygons of `clipRegion` (a point inside an odd number of them); with `border` the
-// polygons of `borderRegion` are drawn as lines in the border colour (red in the low byte,
-// alpha in the high byte) and weight in pixels. A device whose border follows the boundary
-// gives both regions the same arrays, which then share their buffers.
+// `clipRegion`, whose polygons are triangle strips (HxSrVisViewportRegionDef::
+// findStripTriangle) that do not overlap: the device tiles the area its clip outline encloses
+// with them, and the drawing, its picks and the viewport picks all read the same triangles.
+// With `border` the polygons of `borderRegion`, closed outlines, are drawn as lines in the
+// border colour (red in the low byte, alpha in the high byte) and weight in pixels.
 struct HxSrVisViewportClipDef
 {
   bool clip = false;
@@ -115,4 +116,8 @@ struct HxSrVisViewportClipDef
   uint32_t borderColor = 0;
   int32_t borderWeight = 1;
   HxSrVisViewportRegionDef borderRegion;
+
+  // Whether the viewport draws only inside its clip region: its clip flag is set and the
+  // region has polygons.
+  bool clips() const { return clip && !clipRegion.empty(); }
 };

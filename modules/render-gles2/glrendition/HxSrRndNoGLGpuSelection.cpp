@@ -59,13 +59,15 @@ unsigned selectionLevel(const unsigned* requested, const char* shadingLanguageVe
 }
 
 bool pickPixel(unsigned level, const Texture& a, const Texture& b, float scale, unsigned x, unsigned y,
-               std::size_t count, Hit& hit)
+               std::size_t count, Hit& hit, const std::function<bool(unsigned, unsigned)>& shown)
 {
   const long sx = long(float(x) * scale), sy = long(float(y) * scale);
-  for (const auto& d : kSamples)
+  for (const auto& d : kSamples) {
     // A negative coordinate taken as unsigned is past the texture and skipped.
-    if (decodeTexel(level, a, b, unsigned(sx + d[0]), unsigned(sy + d[1]), count, hit))
+    const unsigned tx = unsigned(sx + d[0]), ty = unsigned(sy + d[1]);
+    if ((!shown || shown(tx, ty)) && decodeTexel(level, a, b, tx, ty, count, hit))
       return true;
+  }
   return false;
 }
 

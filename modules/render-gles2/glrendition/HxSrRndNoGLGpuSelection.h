@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 // Picking on the GPU: the viewport is drawn once more with every draw coloured by the index
@@ -55,9 +56,11 @@ inline bool decodable(unsigned level)
   return level >= 1 && level <= 3;
 }
 
-// The pixel (x, y) counted from the top, or the first of its neighbours that decodes.
+// The pixel (x, y) counted from the top, or the first of its neighbours that decodes. `shown`,
+// where given, tells the texels (counted from the top) the viewport shows from those its clip
+// takes away, which are passed over.
 bool pickPixel(unsigned level, const Texture& a, const Texture& b, float scale, unsigned x, unsigned y,
-               std::size_t count, Hit& hit);
+               std::size_t count, Hit& hit, const std::function<bool(unsigned, unsigned)>& shown = {});
 
 // The nearest values of the kinds 3 to 7 backwards from `index` down to the first id or
 // metafile entry. A marker array is found only while it is in force: a marker of its kind set

@@ -570,30 +570,21 @@ void HxSrRndNoGLLocalRendition::clearOverlay(OverlayPresentationContextGL2& cont
 
 namespace {
 
-// The viewport's clip polygons limit its drawing when its clip flag is set.
+// The viewport's clip region limits its drawing when its clip flag is set.
 const HxSrVisViewportClipDef* drawingClip(const ViewportRec* viewport)
 {
-  if (!viewport || !viewport->clip.clip || viewport->clip.clipRegion.counts.empty())
-    return nullptr;
-  return &viewport->clip;
+  return viewport && viewport->clip.clips() ? &viewport->clip : nullptr;
 }
 
-// Triangles covering each point inside the clip's polygons an odd number of times and every
-// other point an even number: a fan from each polygon's first vertex. A polygon whose points
-// run out ends the list.
-std::vector<float> clipFans(const HxSrVisViewportClipDef& clip)
+// The triangles of the clip region's strips, as the viewport picks read them.
+std::vector<float> clipTriangles(const HxSrVisViewportClipDef& clip)
 {
-  std::vector<float> fans;
-  std::size_t at = 0;
-  for (std::uint32_t count : clip.clipRegion.counts) {
-    if (at + std::size_t(count) * 2 > clip.clipRegion.points.size())
-      break;
-    const float* p = clip.clipRegion.points.getPtr() + at;
-    for (std::uint32_t i = 1; i + 1 < count; ++i)
-      fans.insert(fans.end(), {p[0], p[1], p[2 * i], p[2 * i + 1], p[2 * i + 2], p[2 * i + 3]});
-    at += std::size_t(count) * 2;
-  }
-  return fans;
+  std::vector<float> triangles;
+  clip.clipRegion.findStripTriangle([&triangles](const float* t) {
+    triangles.insert(triangles.end(), t, t + 6);
+    return false;
+  });
+  return triangles;
 }
 
 } // namespace
@@ -636,9 +627,9 @@ bool HxSrRndNoGLLocalRendition::prepareFrameBuffer(const ViewportRec* viewport, 
 }
 
 // Only the stencil is written, from a cleared stencil: bit 0 inside the rectangles, bit 1
-// inside the clip's polygons (flipped by every triangle that covers a point). Drawing then
-// passes where every bit in use is set, the intersection of both; the depth buffer is left
-// as it was.
+// inside the clip region (flipped by every triangle of its strips that covers a point).
+// Drawing then passes where every bit in use is set, the intersection of both; the depth
+// buffer is left as it was.
 void HxSrRndNoGLLocalRendition::limitDrawing(HxSrRndNoGLPaintDefaultShader& paint, const HxArray<HxGsDCRect>* rects,
                                              const HxSrVisViewportClipDef* clip)
 {
@@ -653,7 +644,7 @@ void HxSrRndNoGLLocalRendition::limitDrawing(HxSrRndNoGLPaintDefaultShader& pain
     drawRects(paint, *rects);
   if (clip) {
     stencil.set(Defs::kAlways, 0, 0, 2, Defs::kKeep, Defs::kKeep, Defs::kInvert);
-    paint.drawTriangles(clipFans(*clip));
+    paint.drawTriangles(clipTriangles(*clip));
   }
   m_reader.glStates().color.setColorMask(0x0F);
   const std::uint8_t used = std::uint8_t((rects ? 1 : 0) | (clip ? 2 : 0));

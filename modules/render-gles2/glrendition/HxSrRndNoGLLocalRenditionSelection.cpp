@@ -61,9 +61,20 @@ void HxSrRndNoGLLocalRendition::getSelectedObject(std::uint64_t viewportId, std:
   }
   if (m_selection.textureA.empty())
     return;
+  // What the viewport's clip takes away is not drawn, so it is not picked either: a texel
+  // counts where its centre lies in the clip region, as a drawn pixel's does.
+  const ViewportRec* viewport = findViewport(viewportId);
+  const HxSrVisViewportClipDef* clip = viewport && viewport->clip.clips() ? &viewport->clip : nullptr;
+  const float scale = m_selection.scale;
+  const std::uint32_t rows = m_selection.textureA.height;
+  const auto shown = [clip, scale, rows](unsigned tx, unsigned ty) {
+    return clip->clipRegion.stripsHold((double(tx) + 0.5) / scale, (double(rows) - double(ty) - 0.5) / scale);
+  };
   GPUSelection::Hit hit;
   if (GPUSelection::pickPixel(m_selection.level, m_selection.textureA, m_selection.textureB, m_selection.scale, x, y,
-                              m_selection.list.size(), hit)) {
+                              m_selection.list.size(), hit,
+                              clip ? std::function<bool(unsigned, unsigned)>(shown)
+                                   : std::function<bool(unsigned, unsigned)>())) {
     if (m_selection.sceneGraphMode)
       resolveSceneGraphPick(hit, ids, marker);
     else

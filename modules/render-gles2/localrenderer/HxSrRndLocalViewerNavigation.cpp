@@ -203,40 +203,13 @@ void HxSrRndLocalViewerImpl::transformSectionPlanes(std::uint64_t viewportId, co
 
 // Clip boundaries ---------------------------------------------------------------------------------
 
-namespace {
-// An edge is crossed when x lies in its half-open span and the edge passes above the point.
-bool crosses(const float* a, const float* b, double x, double y)
-{
-  const double ax = a[0], ay = a[1], bx = b[0], by = b[1];
-  const bool inSpan = (x >= ax && x < bx) || (x >= bx && x < ax);
-  return inSpan && ay + (x - ax) * (by - ay) / (bx - ax) > y;
-}
-
-bool insideTriangle(const float* p0, const float* p1, const float* p2, double x, double y)
-{
-  return (int(crosses(p0, p1, x, y)) + int(crosses(p1, p2, x, y)) + int(crosses(p2, p0, x, y))) % 2 == 1;
-}
-} // namespace
-
+// The triangles of the boundary's strips, as the viewport's drawing is limited to them.
 bool HxSrRndLocalViewerImpl::insideClipBoundary(const ViewportRec& viewport, double x, double y,
                                                 bool& hasBoundary) const
 {
   const HxSrVisViewportClipDef* clip = host() ? host()->viewportClip(viewport.viewportId) : nullptr;
-  hasBoundary = clip && clip->clip && !clip->clipRegion.counts.empty();
-  if (!hasBoundary)
-    return false;
-  // Each contour is taken as a strip of triangles; a contour of two points encloses nothing.
-  std::size_t first = 0;
-  for (std::uint32_t n : clip->clipRegion.counts) {
-    if (2 * (first + n) > clip->clipRegion.points.size())
-      break; // a malformed boundary: the points run out
-    const float* p = clip->clipRegion.points.getPtr() + 2 * first;
-    for (std::uint32_t i = 0; n > 2 && i + 2 < n; ++i)
-      if (insideTriangle(p + 2 * i, p + 2 * i + 2, p + 2 * i + 4, x, y))
-        return true;
-    first += n;
-  }
-  return false;
+  hasBoundary = clip && clip->clips();
+  return hasBoundary && clip->clipRegion.stripsHold(x, y);
 }
 
 // Overlay views ------------------------------------------------------------------------------

@@ -191,11 +191,12 @@ void DeviceRenderer::render(const HxSkGsDeviceId& deviceId, const std::map<std::
     HxSkSmartPtr<HxSkGsView> view = viewId.openObject();
     if (view.isNull())
       continue;
-    PaperViewportPlacement placed =
-        placeInPaper(*active, viewport, *view, m_client.outputWindowWidth(), m_client.outputWindowHeight());
+    PaperViewportPlacement placed = placeInPaper(*active, m_clipAreas.areaOf(viewId.getHandle(), viewport), *view,
+                                                 m_client.outputWindowWidth(), m_client.outputWindowHeight());
     if (placed.onOutput && !shown.count(viewId.getHandle()))
       placements.emplace(viewId.getHandle(), std::move(placed));
   }
+  m_clipAreas.forgetUnplaced();
   for (const HxSkGsViewId& view : device->getViews()) {
     const auto display = views.find(view.getHandle());
     if (display == views.end())
@@ -325,12 +326,16 @@ void DeviceRenderer::announceClip(Viewport& viewport, std::uint64_t id, const Pa
     viewport.clipped = false;
     return;
   }
-  const HxSrVisViewportRegionDef& region = placed->clip.clipRegion;
-  if (viewport.clipped && viewport.clipRegion.counts == region.counts && viewport.clipRegion.points == region.points)
+  const auto same = [](const HxSrVisViewportRegionDef& a, const HxSrVisViewportRegionDef& b) {
+    return a.counts == b.counts && a.points == b.points;
+  };
+  if (viewport.clipped && same(viewport.clipRegion, placed->clip.clipRegion) &&
+      same(viewport.borderRegion, placed->clip.borderRegion))
     return;
   m_rendition->onViewportClipModified(id, placed->clip);
   viewport.clipped = true;
-  viewport.clipRegion = region;
+  viewport.clipRegion = placed->clip.clipRegion;
+  viewport.borderRegion = placed->clip.borderRegion;
 }
 
 // Bit 0 smooths lines, bit 1 asks for screen-space anti-aliasing where the device enables it.

@@ -139,10 +139,11 @@ private:
     std::vector<std::uint64_t> sceneLightIds;
     // The camera it was last drawn with: world to eye, projection, screen.
     std::array<HxGeMatrix3d, 3> camera;
-    // The clip outline the rendition was last told of, in window pixels; none when the view
-    // is drawn over the whole output.
+    // The clip region and border the rendition was last told of, in window pixels; none when
+    // the view is drawn over the whole output.
     bool clipped = false;
     HxSrVisViewportRegionDef clipRegion;
+    HxSrVisViewportRegionDef borderRegion;
   };
   class RenditionClient;
 
@@ -257,6 +258,8 @@ private:
   DrawingNotes m_notes;
   // Whether the viewports were announced for drawing through scene graphs.
   bool m_drawnThroughSceneGraph = false;
+  // The clip areas of the active paper view's viewports.
+  PaperClipAreas m_clipAreas;
   SlicedFrame* m_sliced = nullptr;
 };
 

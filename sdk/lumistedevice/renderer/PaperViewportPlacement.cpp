@@ -13,9 +13,10 @@ constexpr std::uint32_t kBorderColor = 0xFF808080;
 
 } // namespace
 
-PaperViewportPlacement placeInPaper(const HxSkGsView& paper, const HxSkViewportDesc& viewport, const HxSkGsView& view,
+PaperViewportPlacement placeInPaper(const HxSkGsView& paper, const HxSkViewportClipArea& area, const HxSkGsView& view,
                                     int outputWidth, int outputHeight)
 {
+  const HxSkViewportDesc& viewport = area.viewport();
   PaperViewportPlacement placed;
   const HxGeMatrix3d toDevice = paper.worldToDeviceMatrix();
   const auto device = [&toDevice](const HxGePoint2d& p) { return toDevice.transformPoint(HxGePoint3d(p.x, p.y, 0.0)); };
@@ -25,7 +26,6 @@ PaperViewportPlacement placeInPaper(const HxSkGsView& paper, const HxSkViewportD
   const double wide = std::fabs(upperRight.x - lowerLeft.x), high = std::fabs(upperRight.y - lowerLeft.y);
   if (!(wide >= 1.0) || !(high >= 1.0) || !std::isfinite(wide) || !std::isfinite(high))
     return placed;
-  placed.onOutput = true;
   // Views are drawn over the whole output, as the paper view is: the projection takes the
   // view's field onto the rectangle, its lower left corner onto the viewport's.
   HxGeMatrix3d toRectangle;
@@ -48,23 +48,30 @@ PaperViewportPlacement placeInPaper(const HxSkGsView& paper, const HxSkViewportD
 
   // The clip takes window pixels from the lower left corner of the output, which the paper
   // view fills.
-  const auto window = [&](const HxGePoint2d& corner) {
+  const auto window = [&](const HxGePoint2d& corner, HxSrVisViewportRegionDef& region) {
     const HxGePoint3d normalized = fromScreen.transformPoint(device(corner));
-    placed.clip.clipRegion.points.push_back(float((normalized.x + 1.0) / 2.0 * outputWidth));
-    placed.clip.clipRegion.points.push_back(float((normalized.y + 1.0) / 2.0 * outputHeight));
+    region.points.push_back(float((normalized.x + 1.0) / 2.0 * outputWidth));
+    region.points.push_back(float((normalized.y + 1.0) / 2.0 * outputHeight));
   };
+  // The rendition reads the clip as strips of triangles: each triangle of the area is one.
+  for (const HxSkViewportClipArea::Triangle& triangle : area.triangles()) {
+    placed.clip.clipRegion.counts.push_back(3);
+    for (std::uint32_t corner : triangle)
+      window(area.points()[corner], placed.clip.clipRegion);
+  }
   placed.clip.clip = true;
+  placed.onOutput = !area.empty();
+  // The border runs along the outline as given, each contour back to its first point.
   placed.clip.border = true;
   placed.clip.borderColor = kBorderColor;
   placed.clip.borderWeight = 1;
-  // Each contour comes back to its first point: the border is drawn as the contours' lines.
   const auto contour = [&](const std::vector<HxGePoint2d>& corners) {
     if (corners.empty())
       return;
-    placed.clip.clipRegion.counts.push_back(std::uint32_t(corners.size() + 1));
+    placed.clip.borderRegion.counts.push_back(std::uint32_t(corners.size() + 1));
     for (const HxGePoint2d& corner : corners)
-      window(corner);
-    window(corners.front());
+      window(corner, placed.clip.borderRegion);
+    window(corners.front(), placed.clip.borderRegion);
   };
   if (viewport.contourCounts.empty()) {
     contour({viewport.lowerLeft, HxGePoint2d(viewport.upperRight.x, viewport.lowerLeft.y), viewport.upperRight,
@@ -78,9 +85,27 @@ PaperViewportPlacement placeInPaper(const HxSkGsView& paper, const HxSkViewportD
       next = end;
     }
   }
-  // The border runs along the boundary: both regions share the arrays.
-  placed.clip.borderRegion = placed.clip.clipRegion;
   return placed;
+}
+
+const HxSkViewportClipArea& PaperClipAreas::areaOf(std::uint64_t view, const HxSkViewportDesc& viewport)
+{
+  auto found = m_areas.find(view);
+  if (found == m_areas.end() || found->second.area.viewport() != viewport)
+    found = m_areas.insert_or_assign(view, Entry{HxSkViewportClipArea(viewport), true}).first;
+  found->second.placed = true;
+  return found->second.area;
+}
+
+void PaperClipAreas::forgetUnplaced()
+{
+  for (auto it = m_areas.begin(); it != m_areas.end();) {
+    if (it->second.placed) {
+      it->second.placed = false;
+      ++it;
+    } else
+      it = m_areas.erase(it);
+  }
 }
 
 } // namespace lumistedevice

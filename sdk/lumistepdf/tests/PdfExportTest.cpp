@@ -237,6 +237,85 @@ TEST_F(PdfExportTest, PaperViewShowsEachViewportAtItsPlaceCutToItsOutline)
   EXPECT_TRUE(isWhite(at(5, 25))) << "the sheet left of the first";
 }
 
+// A viewport clipped to an outline whose area the fill rules tell apart: drawn as lines or as a
+// picture, the page shows the view where the outline winds round an odd number of times, as
+// the screen does, and nothing in a ring's hole turning the ring's way or a star's middle.
+TEST_F(PdfExportTest, PaperViewportsClipToWhatTheirOutlinesEncloseInEveryMode)
+{
+  auto database = db.openObject(HxSk::kForWrite);
+  const HxSkModelId grid = database->createModel(L"Grid");
+  // Lines an eighth of a unit apart (some five pixels on the page), filled when shaded.
+  std::vector<HxGePoint3d> corners;
+  for (int row = 0; row <= 160; ++row)
+    for (int column = 0; column <= 160; ++column)
+      corners.emplace_back(-10 + column * 0.125, -10 + row * 0.125, 0.0);
+  auto mesh = grid.openObject(HxSk::kForWrite)->appendEntity(L"grid").openObject(HxSk::kForWrite);
+  mesh->appendMesh(161, 161, corners);
+  mesh->setColor(HxSkColorDef(255, 0, 0));
+  auto device = database->createGsDevice(L"Sheet").openObject(HxSk::kForWrite);
+  auto paper = device->createView(L"Sheet").openObject(HxSk::kForWrite);
+  paper->addModel(database->createModel(L"Paper"));
+  paper->setView({50, 50, 1}, {50, 50, 0}, {0, 1, 0}, 100.0, 100.0);
+  device->setActiveView(paper->getId());
+  auto shown = device->createView().openObject(HxSk::kForWrite);
+  shown->addModel(grid);
+  shown->setView({0, 0, 10}, {0, 0, 0}, {0, 1, 0}, 6.0, 6.0);
+  params.deviceNames()[0] = HxString(L"Sheet");
+  params.setBackgroundColor(0x00FFFFFF);
+
+  struct Probe
+  {
+    double x, y;
+    bool shown;
+    const char* where;
+  };
+  struct Shape
+  {
+    const char* kind;
+    std::vector<std::int32_t> counts;
+    std::vector<HxGePoint2d> points;
+    std::vector<Probe> probes;
+  };
+  std::vector<HxGePoint2d> star;
+  for (int k = 0; k < 5; ++k) {
+    const double angle = (90.0 + 144.0 * k) * M_PI / 180.0;
+    star.emplace_back(50 + 28 * std::cos(angle), 50 + 28 * std::sin(angle));
+  }
+  const Shape shapes[] = {
+      {"ring whose hole turns its way",
+       {4, 4},
+       {{25, 25}, {75, 25}, {75, 75}, {25, 75}, {40, 40}, {60, 40}, {60, 60}, {40, 60}},
+       {{50, 50, false, "the hole"}, {32, 50, true, "the ring"}, {22.5, 50, false, "outside the outline"}}},
+      {"star", {5}, star, {{50, 50, false, "the middle"}, {50, 70, true, "the upper tip"}}},
+  };
+  // Whether the page (at 100 dots per inch, some four pixels a unit) shows the view within a
+  // unit of the sheet point.
+  const auto inkNear = [](const PdfTest::RenderedPixels& page, double x, double y) {
+    const int cx = int(page.width * x / 100), cy = int(page.height * (100 - y) / 100);
+    for (int dy = -4; dy <= 4; ++dy)
+      for (int dx = -4; dx <= 4; ++dx)
+        if (!isWhite(page.at(cx + dx, cy + dy)))
+          return true;
+    return false;
+  };
+  for (const HxSkGsView::RenderMode mode : {HxSkGsView::kWireframe, HxSkGsView::kGouraudShaded})
+    for (const Shape& shape : shapes) {
+      SCOPED_TRACE(std::string(shape.kind) + (mode == HxSkGsView::kWireframe ? ", as lines" : ", as a picture"));
+      shown->setRenderMode(mode);
+      HxSkViewportDesc place;
+      place.lowerLeft = {20, 20};
+      place.upperRight = {80, 80};
+      place.contourCounts = shape.counts;
+      place.contourPoints = shape.points;
+      paper->setViewportView(shown->getId(), place);
+      ASSERT_EQ(hxSkExportToPdf(db, params), eHxSkOk);
+      const PdfTest::RenderedPixels page = PdfTest::renderFirstPage(path, 100);
+      ASSERT_GT(page.width, 300);
+      for (const Probe& p : shape.probes)
+        EXPECT_EQ(inkNear(page, p.x, p.y), p.shown) << p.where;
+    }
+}
+
 TEST_F(PdfExportTest, ViewportDescriptionsAreChecked)
 {
   auto database = db.openObject(HxSk::kForWrite);

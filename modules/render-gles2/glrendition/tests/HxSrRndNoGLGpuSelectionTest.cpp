@@ -85,6 +85,36 @@ TEST_P(GpuSelectionTest, PicksFindTheMetafileUnderThePixelAndNothingElse)
 
 INSTANTIATE_TEST_SUITE_P(Levels, GpuSelectionTest, ::testing::Values(0u, 1u, 2u, 3u));
 
+// The viewport clipped to an L over the square (GL rows: x 8 to 24 over rows 40 to 46, and x 8
+// to 14 over rows 46 to 56): what the clip takes away is not drawn, so it is not picked, and
+// a pixel next to the clip's edge is found through the neighbour the clip shows.
+TEST_P(GpuSelectionTest, APickInTheNotchOfAClippedViewportFindsNothing)
+{
+  const unsigned requested = GetParam();
+  client.defineProperty(L"GPUSelectionLevel", HxRxVariantValue(requested));
+  HxSrVisViewportClipDef clip;
+  clip.clip = true;
+  clip.clipRegion.counts = {4, 4};
+  clip.clipRegion.points = {8, 40, 24, 40, 8, 46, 24, 46, 8, 46, 14, 46, 8, 56, 14, 56};
+  rendition->onViewportClipModified(1, clip);
+  device.run("update");
+  ASSERT_TRUE(renditionClient.context);
+  if (requested == 0) {
+    EXPECT_TRUE(pick(10, 12).empty()) << "level 0 picks nothing";
+    return;
+  }
+  struct Probe
+  {
+    unsigned x, y; // from the top left
+    bool picked;
+    const char* where;
+  };
+  for (const Probe& p : {Probe{10, 12, true, "upper arm"}, Probe{20, 21, true, "lower arm"},
+                         Probe{20, 12, false, "notch"}, Probe{17, 14, false, "notch, all neighbours in it"},
+                         Probe{14, 12, true, "a pixel past the edge, through the neighbour the clip shows"}})
+    EXPECT_EQ(pick(p.x, p.y), p.picked ? std::vector<std::uint64_t>{20} : std::vector<std::uint64_t>{}) << p.where;
+}
+
 // A half transparent square drawn over the first (vertex colours and transparent materials
 // switch blending on): the pass writes its id as it is, not mixed with the one behind.
 TEST_P(GpuSelectionTest, ABlendedDrawIsPickedAsItsOwnMetafile)

@@ -47,6 +47,16 @@ namespace {
 
 const Pixel kGrey{64, 64, 64, 255};
 
+// An L of window pixels, (8, 8) to (56, 24) and (8, 24) to (24, 56), as a clip region: a
+// strip of two triangles for each arm.
+HxSrVisViewportRegionDef lClipRegion()
+{
+  HxSrVisViewportRegionDef region;
+  region.counts = {4, 4};
+  region.points = {8, 8, 56, 8, 8, 24, 56, 24, 8, 24, 24, 24, 8, 56, 24, 56};
+  return region;
+}
+
 // The real GL context, able to pretend that its frame buffer is incomplete, counting draws.
 class TestContext : public HxGLES2LocalContextImpl
 {
@@ -380,7 +390,7 @@ TEST_F(GlRenditionTest, TheBorderFollowsItsOwnPolygonsAndTheClipItsBoundary)
   HxSrVisViewportClipDef clip;
   clip.clip = true;
   clip.clipRegion.counts = {4};
-  clip.clipRegion.points = {0, 0, 32, 0, 32, 64, 0, 64};
+  clip.clipRegion.points = {0, 0, 32, 0, 0, 64, 32, 64};
   clip.border = true;
   clip.borderColor = 0xFF00FF00;
   clip.borderWeight = 3;
@@ -493,8 +503,7 @@ TEST_F(GlRenditionTest, APartialUpdateDrawsInsideItsRectanglesAndClipOnEitherPat
     client.defineProperty(L"SingleOverlayMutation", HxRxVariantValue(row.single));
     HxSrVisViewportClipDef clip;
     clip.clip = row.clipped;
-    clip.clipRegion.counts = {6};
-    clip.clipRegion.points = {8, 8, 56, 8, 56, 24, 24, 24, 24, 56, 8, 56}; // an L
+    clip.clipRegion = lClipRegion();
     rendition->onViewportClipModified(1, clip);
     HxSrVisFlatMetafileContainer& main = *device.container(20);
     main.freeBuffer();
@@ -529,8 +538,7 @@ TEST_F(GlRenditionTest, AClippingViewportDrawsOnlyInsideItsPolygons)
   fillSquare(main, 0, 0, 64, 64, 255, 0, 0);
   HxSrVisViewportClipDef clip;
   clip.clip = true;
-  clip.clipRegion.counts = {6};
-  clip.clipRegion.points = {8, 8, 56, 8, 56, 24, 24, 24, 24, 56, 8, 56};
+  clip.clipRegion = lClipRegion();
   rendition->onViewportClipModified(1, clip);
   client.partial = true;
   update();
@@ -2984,8 +2992,7 @@ TEST_F(OitRenditionTest, BlendedDrawsTurningUpInAPartialUpdateKeepToItsRectangle
   setViewportShading(*rendition, 1, true, true);
   HxSrVisViewportClipDef clip;
   clip.clip = true;
-  clip.clipRegion.counts = {6};
-  clip.clipRegion.points = {8, 8, 56, 8, 56, 24, 24, 24, 24, 56, 8, 56};
+  clip.clipRegion = lClipRegion();
   rendition->onViewportClipModified(1, clip);
   client.partial = true;
   HxSrVisFlatMetafileContainer& c = *device.container(20);
